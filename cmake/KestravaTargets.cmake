@@ -1,0 +1,80 @@
+# Helpers shared by every target of the project.
+
+if(KESTRAVA_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+set(KESTRAVA_INCLUDE_ROOTS ${CMAKE_SOURCE_DIR}/libs ${CMAKE_SOURCE_DIR}/apps/kestrava/src)
+
+function(kestrava_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+endfunction()
+
+# Sources of a folder, without its tests: every .cpp below DIR except tests/ folders.
+function(kestrava_sources out dir)
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp)
+  list(FILTER found EXCLUDE REGEX "/tests/")
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# kestrava_library(name DIR dir [EXCLUDE regex...] [DEPS lib...])
+# One static library made of every source below DIR.
+function(kestrava_library name)
+  cmake_parse_arguments(ARG "" "DIR" "EXCLUDE;DEPS" ${ARGN})
+  kestrava_sources(sources ${ARG_DIR})
+  foreach(pattern IN LISTS ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${pattern}")
+  endforeach()
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${KESTRAVA_INCLUDE_ROOTS})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    kestrava_warnings(${name})
+  else()
+    # Nothing to compile yet: headers and dependencies only.
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${KESTRAVA_INCLUDE_ROOTS})
+    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
+
+# kestrava_test_suites(prefix DIR dir LIBS lib...)
+# Test binaries of one library, from the *_test.cpp files of dir/tests:
+#   tests/*_test.cpp          -> <prefix>_tests, each test case its own CTest test
+#   tests/gui/*_test.cpp      -> <prefix>_gui_tests, run under a virtual X server
+#   tests/keyring/*_test.cpp  -> <prefix>_keyring_tests, run in a private D-Bus session with a keyring
+function(kestrava_test_suites prefix)
+  if(NOT KESTRAVA_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(ARG "" "DIR" "LIBS" ${ARGN})
+
+  file(GLOB plain CONFIGURE_DEPENDS ${ARG_DIR}/tests/*_test.cpp)
+  if(plain)
+    _kestrava_test_binary(${prefix}_tests "${plain}" "${ARG_LIBS}")
+    gtest_discover_tests(${prefix}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+  endif()
+
+  file(GLOB gui CONFIGURE_DEPENDS ${ARG_DIR}/tests/gui/*_test.cpp)
+  if(gui)
+    _kestrava_test_binary(${prefix}_gui_tests "${gui}" "${ARG_LIBS}")
+    add_test(NAME ${prefix}_gui_tests
+             COMMAND ${CMAKE_SOURCE_DIR}/tests/support/run-under-xvfb $<TARGET_FILE:${prefix}_gui_tests>)
+    set_tests_properties(${prefix}_gui_tests PROPERTIES RESOURCE_LOCK xvfb)
+  endif()
+
+  file(GLOB keyring CONFIGURE_DEPENDS ${ARG_DIR}/tests/keyring/*_test.cpp)
+  if(keyring)
+    _kestrava_test_binary(${prefix}_keyring_tests "${keyring}" "${ARG_LIBS}")
+    add_test(NAME ${prefix}_keyring_tests
+             COMMAND ${CMAKE_SOURCE_DIR}/tests/support/run-with-keyring $<TARGET_FILE:${prefix}_keyring_tests>)
+    set_tests_properties(${prefix}_keyring_tests PROPERTIES RESOURCE_LOCK keyring)
+  endif()
+endfunction()
+
+function(_kestrava_test_binary name sources libs)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${libs} kestrava_test_support GTest::gmock GTest::gtest_main)
+  kestrava_warnings(${name})
+endfunction()
