@@ -78,3 +78,28 @@ function(_kestrava_test_binary name sources libs)
   target_link_libraries(${name} PRIVATE ${libs} kestrava_test_support GTest::gmock GTest::gtest_main)
   kestrava_warnings(${name})
 endfunction()
+
+# kestrava_module_library(lib_prefix test_prefix DEPS ...)
+# For a library split into module folders (libs/discord/model, libs/discord/http …):
+# called in the module folder's CMakeLists.txt, it makes the static library
+# <lib_prefix>_<folder> from that folder and its tests <test_prefix>_<folder>_tests.
+function(kestrava_module_library lib_prefix test_prefix)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  get_filename_component(module ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+  kestrava_library(${lib_prefix}_${module} DIR ${CMAKE_CURRENT_SOURCE_DIR} DEPS ${ARG_DEPS})
+  kestrava_test_suites(${test_prefix}_${module} DIR ${CMAKE_CURRENT_SOURCE_DIR} LIBS ${lib_prefix}_${module})
+endfunction()
+
+# Adds every module folder (one holding a CMakeLists.txt) below the current
+# folder and makes `target` an interface library over all of them.
+function(kestrava_module_aggregate target lib_prefix)
+  add_library(${target} INTERFACE)
+  file(GLOB module_lists CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(list_file IN LISTS module_lists)
+    get_filename_component(dir ${list_file} DIRECTORY)
+    get_filename_component(module ${dir} NAME)
+    add_subdirectory(${dir})
+    target_link_libraries(${target} INTERFACE ${lib_prefix}_${module})
+  endforeach()
+  target_include_directories(${target} INTERFACE ${KESTRAVA_INCLUDE_ROOTS})
+endfunction()
