@@ -39,7 +39,7 @@ function(kestrava_library name)
   endif()
 endfunction()
 
-# kestrava_test_suites(prefix DIR dir LIBS lib...)
+# kestrava_test_suites(prefix DIR dir LIBS lib... [TEST_DEPS lib...])
 # Test binaries of one library, from the *_test.cpp files of dir/tests:
 #   tests/*_test.cpp          -> <prefix>_tests, each test case its own CTest test
 #   tests/gui/*_test.cpp      -> <prefix>_gui_tests, run under a virtual X server
@@ -48,7 +48,8 @@ function(kestrava_test_suites prefix)
   if(NOT KESTRAVA_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "DIR" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR" "LIBS;TEST_DEPS" ${ARGN})
+  list(APPEND ARG_LIBS ${ARG_TEST_DEPS})
 
   file(GLOB plain CONFIGURE_DEPENDS ${ARG_DIR}/tests/*_test.cpp)
   if(plain)
@@ -79,15 +80,17 @@ function(_kestrava_test_binary name sources libs)
   kestrava_warnings(${name})
 endfunction()
 
-# kestrava_module_library(lib_prefix test_prefix DEPS ...)
+# kestrava_module_library(lib_prefix test_prefix DEPS ... [TEST_DEPS ...])
 # For a library split into module folders (libs/discord/model, libs/discord/http …):
 # called in the module folder's CMakeLists.txt, it makes the static library
-# <lib_prefix>_<folder> from that folder and its tests <test_prefix>_<folder>_tests.
+# <lib_prefix>_<folder> from that folder and its tests <test_prefix>_<folder>_tests;
+# TEST_DEPS are linked into the tests only (kestrava_fake_service, say).
 function(kestrava_module_library lib_prefix test_prefix)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS" ${ARGN})
   get_filename_component(module ${CMAKE_CURRENT_SOURCE_DIR} NAME)
   kestrava_library(${lib_prefix}_${module} DIR ${CMAKE_CURRENT_SOURCE_DIR} DEPS ${ARG_DEPS})
-  kestrava_test_suites(${test_prefix}_${module} DIR ${CMAKE_CURRENT_SOURCE_DIR} LIBS ${lib_prefix}_${module})
+  kestrava_test_suites(${test_prefix}_${module} DIR ${CMAKE_CURRENT_SOURCE_DIR} LIBS ${lib_prefix}_${module}
+                       TEST_DEPS ${ARG_TEST_DEPS})
 endfunction()
 
 # Adds every module folder (one holding a CMakeLists.txt) below the current
