@@ -1,0 +1,166 @@
+#include "text_render/gl/imgui_bridge.hpp"
+
+#include <imgui/imgui.h>
+
+#include <algorithm>
+#include <cstdint>
+
+#include "text_render/text/emoji.hpp"
+
+namespace ondrel_gl::imgui_bridge {
+
+namespace {
+
+using ondrel::Color32;
+using ondrel::TextureId;
+
+// Most vertices one PrimReserve may take with 16-bit indices (a multiple of 3).
+constexpr std::size_t kMaxVerticesPerReserve = 65532;
+
+// Recognises our own callbacks among ImGui's user callbacks.
+void run_callback_marker(const ImDrawList*, const ImDrawCmd*) {}
+
+ImU32 to_imgui_color(Color32 c) {
+    if (c.a == 0) return 0;
+    auto unmultiply = [&](std::uint8_t v) { return static_cast<ImU32>(std::min(255, (v * 255 + c.a / 2) / c.a)); };
+    return IM_COL32(unmultiply(c.r), unmultiply(c.g), unmultiply(c.b), c.a);
+}
+
+Color32 from_imgui_color(ImU32 col, bool premultiplied) {
+    const auto r = static_cast<std::uint8_t>(col >> IM_COL32_R_SHIFT);
+    const auto g = static_cast<std::uint8_t>(col >> IM_COL32_G_SHIFT);
+    const auto b = static_cast<std::uint8_t>(col >> IM_COL32_B_SHIFT);
+    const auto a = static_cast<std::uint8_t>(col >> IM_COL32_A_SHIFT);
+    return premultiplied ? Color32{r, g, b, a} : Color32::from_rgba_unmultiplied(r, g, b, a);
+}
+
+ImU32 packed_premultiplied(Color32 c) { return IM_COL32(c.r, c.g, c.b, c.a); }
+
+}  // namespace
+
+void* to_imgui(TextureId id) {
+    const std::uintptr_t value = (id.number << 1 | (id.kind == TextureId::Kind::user ? 1u : 0u)) + 1;
+    return reinterpret_cast<void*>(value);
+}
+
+TextureId from_imgui(void* id) {
+    const auto value = reinterpret_cast<std::uintptr_t>(id) - 1;
+    return {(value & 1) ? TextureId::Kind::user : TextureId::Kind::managed, value >> 1};
+}
+
+TextureId install_imgui_font_texture(ondrel::textures::TextureManager& textures) {
+    ImGuiIO& io = ImGui::GetIO();
+    unsigned char* pixels = nullptr;
+    int width = 0, height = 0;
+    io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+    ondrel::image::ColorImage image;
+    image.size = {static_cast<std::size_t>(width), static_cast<std::size_t>(height)};
+    image.rgba.resize(image.size[0] * image.size[1] * 4);
+    for (std::size_t i = 0; i < image.rgba.size(); i += 4) {
+        const Color32 c = Color32::from_rgba_unmultiplied(pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]);
+        image.rgba[i] = c.r, image.rgba[i + 1] = c.g, image.rgba[i + 2] = c.b, image.rgba[i + 3] = c.a;
+    }
+    const TextureId id = textures.alloc("imgui font atlas", std::move(image));
+    io.Fonts->SetTexID(to_imgui(id));
+    return id;
+}
+
+void add_text(ImDrawList& list, const ondrel::text::TextShape& shape) {
+    if (!shape.galley) return;
+    list.PushTextureID(to_imgui(TextureId::font_atlas()));
+    for (const auto& row : shape.galley->rows) {
+        const auto& mesh = row.visuals.mesh;
+        const auto [glyphs_begin, glyphs_end] = row.visuals.glyph_vertex_range;
+        auto write_vertex = [&](std::size_t i) {
+            const auto& v = mesh.vertices[i];
+            const bool glyph = i >= glyphs_begin && i < glyphs_end;
+            const Color32 color = glyph ? ondrel::text::text_vertex_color(shape, v.color) : v.color;
+            list.PrimWriteVtx({v.pos.x + shape.pos.x, v.pos.y + shape.pos.y}, {v.uv.x, v.uv.y},
+                              packed_premultiplied(color));
+        };
+        if (mesh.vertices.size() <= kMaxVerticesPerReserve) {
+            if (mesh.indices.empty()) continue;
+            list.PrimReserve(static_cast<int>(mesh.indices.size()), static_cast<int>(mesh.vertices.size()));
+            const auto base = static_cast<ImDrawIdx>(list._VtxCurrentIdx);
+            for (std::size_t i = 0; i < mesh.vertices.size(); ++i) write_vertex(i);
+            for (auto index : mesh.indices) list.PrimWriteIdx(static_cast<ImDrawIdx>(base + index));
+            continue;
+        }
+        // Beyond 16-bit indices: unshared triangles in chunks, each its own command.
+        for (std::size_t first = 0; first < mesh.indices.size(); first += kMaxVerticesPerReserve) {
+            const std::size_t count = std::min(kMaxVerticesPerReserve, mesh.indices.size() - first);
+            list.PrimReserve(static_cast<int>(count), static_cast<int>(count));
+            const auto base = static_cast<ImDrawIdx>(list._VtxCurrentIdx);
+            for (std::size_t k = 0; k < count; ++k) {
+                write_vertex(mesh.indices[first + k]);
+                list.PrimWriteIdx(static_cast<ImDrawIdx>(base + k));
+            }
+        }
+    }
+    list.PopTextureID();
+
+    const ImVec4 clip = list._ClipRectStack.back();
+    const ondrel::Rect clip_rect{{clip.x, clip.y}, {clip.z, clip.w}};
+    for (const auto& image : ondrel::text::emoji_images(shape, clip_rect)) {
+        list.AddImage(to_imgui(image.texture), {image.rect.min.x, image.rect.min.y},
+                      {image.rect.max.x, image.rect.max.y}, {0, 0}, {1, 1}, to_imgui_color(image.color));
+    }
+}
+
+void add_paint_callback(ImDrawList& list, const CallbackFn& fn) {
+    list.AddCallback(run_callback_marker, const_cast<CallbackFn*>(&fn));
+}
+
+void add_grayscale_text_callback(ImDrawList& list, bool grayscale) {
+    static const CallbackFn on = [](const ondrel::PaintCallbackInfo&, painter::Painter&) {
+        painter::TEXT_GRAY.store(true, std::memory_order_relaxed);
+    };
+    static const CallbackFn off = [](const ondrel::PaintCallbackInfo&, painter::Painter&) {
+        painter::TEXT_GRAY.store(false, std::memory_order_relaxed);
+    };
+    add_paint_callback(list, grayscale ? on : off);
+}
+
+std::vector<ondrel::ClippedPrimitive> primitives_from_draw_data(const ImDrawData& draw_data,
+                                                                std::array<std::size_t, 2> atlas_size) {
+    std::vector<ondrel::ClippedPrimitive> out;
+    const ImVec2 origin = draw_data.DisplayPos;
+    const float inv_w = 1.0f / static_cast<float>(atlas_size[0]);
+    const float inv_h = 1.0f / static_cast<float>(atlas_size[1]);
+    for (int l = 0; l < draw_data.CmdListsCount; ++l) {
+        const ImDrawList& list = *draw_data.CmdLists[l];
+        for (const ImDrawCmd& cmd : list.CmdBuffer) {
+            const ondrel::Rect clip{{cmd.ClipRect.x - origin.x, cmd.ClipRect.y - origin.y},
+                                    {cmd.ClipRect.z - origin.x, cmd.ClipRect.w - origin.y}};
+            if (cmd.UserCallback) {
+                if (cmd.UserCallback == ImDrawCallback_ResetRenderState) continue;
+                ondrel::PaintCallback callback{clip, nullptr};
+                if (cmd.UserCallback == run_callback_marker) {
+                    const auto* fn = static_cast<const CallbackFn*>(cmd.UserCallbackData);
+                    callback.callback = std::shared_ptr<const CallbackFn>(std::shared_ptr<void>(), fn);
+                }
+                out.push_back({clip, std::move(callback)});
+                continue;
+            }
+            if (cmd.ElemCount == 0) continue;
+            const ImDrawIdx* indices = list.IdxBuffer.Data + cmd.IdxOffset;
+            const auto [lo, hi] = std::minmax_element(indices, indices + cmd.ElemCount);
+            const TextureId texture = from_imgui(cmd.TextureId);
+            const bool atlas = texture == TextureId::font_atlas();
+            ondrel::mesh::Mesh mesh;
+            mesh.texture_id = texture;
+            mesh.vertices.reserve(static_cast<std::size_t>(*hi - *lo) + 1);
+            for (std::uint32_t i = *lo; i <= *hi; ++i) {
+                const ImDrawVert& v = list.VtxBuffer[static_cast<int>(cmd.VtxOffset + i)];
+                const ondrel::Pos2 uv = atlas ? ondrel::Pos2{v.uv.x * inv_w, v.uv.y * inv_h} : ondrel::Pos2{v.uv.x, v.uv.y};
+                mesh.vertices.push_back({{v.pos.x - origin.x, v.pos.y - origin.y}, uv, from_imgui_color(v.col, atlas)});
+            }
+            mesh.indices.reserve(cmd.ElemCount);
+            for (unsigned i = 0; i < cmd.ElemCount; ++i) mesh.indices.push_back(indices[i] - *lo);
+            out.push_back({clip, std::move(mesh)});
+        }
+    }
+    return out;
+}
+
+}  // namespace ondrel_gl::imgui_bridge

@@ -1,0 +1,43 @@
+#pragma once
+// Dear ImGui meets the text stack and the painter here: texture ids, our text
+// added to ImGui draw lists, paint callbacks, and ImGui's draw data turned
+// into the painter's clipped primitives.
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "text_render/gl/painter.hpp"
+#include "text_render/paint/mesh.hpp"
+#include "text_render/paint/textures.hpp"
+#include "text_render/text/text_shape.hpp"
+
+struct ImDrawData;
+struct ImDrawList;
+
+namespace ondrel_gl::imgui_bridge {
+
+// ImGui's texture id for one of ours (never null) and back.
+void* to_imgui(ondrel::TextureId id);
+ondrel::TextureId from_imgui(void* id);
+
+// Uploads ImGui's own font atlas through the texture manager and tells ImGui its id.
+ondrel::TextureId install_imgui_font_texture(ondrel::textures::TextureManager& textures);
+
+// Adds a galley's meshes (atlas texel coordinates, premultiplied colours) and
+// its emoji images to a draw list, clipped by the list's current clip rectangle.
+void add_text(ImDrawList& list, const ondrel::text::TextShape& shape);
+
+// Adds a paint callback over the list's clip rectangle; `fn` must outlive the frame.
+void add_paint_callback(ImDrawList& list, const CallbackFn& fn);
+
+// Adds the shared screen-wide callback that turns greyscale text on (true) or
+// off (false) for everything painted after it in this frame.
+void add_grayscale_text_callback(ImDrawList& list, bool grayscale);
+
+// The frame's draw data as clipped primitives in points; meshes of the glyph
+// atlas get their texel coordinates divided by the atlas size.
+std::vector<ondrel::ClippedPrimitive> primitives_from_draw_data(const ImDrawData& draw_data,
+                                                                std::array<std::size_t, 2> atlas_size);
+
+}  // namespace ondrel_gl::imgui_bridge

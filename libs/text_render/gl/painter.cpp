@@ -1,0 +1,518 @@
+#include "text_render/gl/painter.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include <epoxy/gl.h>
+#include <fmt/format.h>
+
+#include "text_render/gl/shader_source.hpp"
+#include "util/log.hpp"
+
+namespace ondrel_gl {
+
+namespace {
+
+spdlog::logger& gl_log() {
+    static auto logger = util::log::logger("ondrel_gl");
+    return *logger;
+}
+
+spdlog::logger& painter_log() {
+    static auto logger = util::log::logger("ondrel_gl::painter");
+    return *logger;
+}
+
+const char* gl_error_name(GLenum code) {
+    switch (code) {
+        case 0x0500: return "GL_INVALID_ENUM";
+        case 0x0501: return "GL_INVALID_VALUE";
+        case 0x0502: return "GL_INVALID_OPERATION";
+        case 0x0503: return "GL_STACK_OVERFLOW";
+        case 0x0504: return "GL_STACK_UNDERFLOW";
+        case 0x0505: return "GL_OUT_OF_MEMORY";
+        case 0x0506: return "GL_INVALID_FRAMEBUFFER_OPERATION";
+        case 0x0507: return "GL_CONTEXT_LOST";
+        case 0x8031: return "GL_TABLE_TOO_LARGE1";
+        case 0x9242: return "CONTEXT_LOST_WEBGL";
+        default: return "<unknown>";
+    }
+}
+
+constexpr const char* kBugReport = " Please file a bug report in the project's issue tracker.";
+
+}  // namespace
+
+ondrel::PaintCallback make_paint_callback(ondrel::Rect rect, CallbackFn fn) {
+    return {rect, std::make_shared<const CallbackFn>(std::move(fn))};
+}
+
+void check_for_gl_error_impl(const char* file, int line, std::string_view context) {
+    const GLenum code = glGetError();
+    if (code == GL_NO_ERROR) return;
+    if (context.empty()) {
+        gl_log().error("GL error, at {}:{}: {} (0x{:X}).{}", file, line, gl_error_name(code), code, kBugReport);
+    } else {
+        gl_log().error("GL error, at {}:{} ({}): {} (0x{:X}).{}", file, line, context, gl_error_name(code), code,
+                       kBugReport);
+    }
+}
+
+}  // namespace ondrel_gl
+
+namespace ondrel_gl::shader_version {
+
+ShaderVersion detect(std::string_view glsl) {
+    const bool es = glsl.find(" ES ") != std::string_view::npos || glsl.starts_with("OpenGL ES");
+    int major = 0, minor = 0;
+    const auto digit = glsl.find_first_of("0123456789");
+    if (digit != std::string_view::npos) {
+        std::sscanf(std::string(glsl.substr(digit)).c_str(), "%d.%d", &major, &minor);
+    }
+    const int version = major * 100 + minor;
+    if (es) return version >= 300 ? ShaderVersion::Es300 : ShaderVersion::Es100;
+    return version >= 140 ? ShaderVersion::Gl140 : ShaderVersion::Gl120;
+}
+
+}  // namespace ondrel_gl::shader_version
+
+namespace ondrel_gl::painter {
+
+using ondrel::TextureId;
+using shader_version::ShaderVersion;
+
+namespace {
+
+constexpr std::string_view kDestroyed = "the ondrel gl has already been destroyed!";
+
+std::string gl_string(GLenum name) {
+    const auto* text = glGetString(name);
+    return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+// The info log of a shader or program, read with the matching pair of calls.
+template <class GetParameter, class GetLog>
+std::string info_log(GLuint object, GetParameter get_parameter, GetLog get_log) {
+    GLint length = 0;
+    get_parameter(object, GL_INFO_LOG_LENGTH, &length);
+    std::string log(static_cast<std::size_t>(std::max(length, 1)), '\0');
+    get_log(object, length, nullptr, log.data());
+    return log;
+}
+
+std::string shader_info_log(GLuint shader) { return info_log(shader, glGetShaderiv, glGetShaderInfoLog); }
+std::string program_info_log(GLuint program) { return info_log(program, glGetProgramiv, glGetProgramInfoLog); }
+
+std::expected<GLuint, std::string> compile_shader(GLenum kind, const std::string& source) {
+    const GLuint shader = glCreateShader(kind);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint status = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
+    if (status != 1) {
+        auto log = shader_info_log(shader);
+        glDeleteShader(shader);
+        return std::unexpected(std::move(log));
+    }
+    return shader;
+}
+
+std::string texture_id_text(TextureId id) {
+    return fmt::format("{}({})", id.kind == TextureId::Kind::managed ? "Managed" : "User", id.number);
+}
+
+GLint gl_filter(ondrel::image::TextureFilter filter) {
+    return filter == ondrel::image::TextureFilter::nearest ? GL_NEAREST : GL_LINEAR;
+}
+
+GLint gl_min_filter(const ondrel::image::TextureOptions& o) {
+    using ondrel::image::MipmapMode;
+    using ondrel::image::TextureFilter;
+    const bool nearest = o.minification == TextureFilter::nearest;
+    switch (o.mipmap_mode) {
+        case MipmapMode::none: return nearest ? GL_NEAREST : GL_LINEAR;
+        case MipmapMode::nearest: return nearest ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_NEAREST;
+        case MipmapMode::linear: return nearest ? GL_NEAREST_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_LINEAR;
+    }
+    return GL_LINEAR;
+}
+
+GLint gl_wrap(ondrel::image::TextureWrapMode mode) {
+    switch (mode) {
+        case ondrel::image::TextureWrapMode::clamp_to_edge: return GL_CLAMP_TO_EDGE;
+        case ondrel::image::TextureWrapMode::repeat: return GL_REPEAT;
+        case ondrel::image::TextureWrapMode::mirrored_repeat: return GL_MIRRORED_REPEAT;
+    }
+    return GL_CLAMP_TO_EDGE;
+}
+
+bool has_extension_containing(const std::vector<std::string>& extensions, std::string_view part) {
+    return std::ranges::any_of(extensions, [&](const std::string& e) { return e.find(part) != std::string::npos; });
+}
+
+std::vector<std::string> supported_extensions() {
+    std::vector<std::string> out;
+    if (epoxy_gl_version() >= 30) {
+        GLint count = 0;
+        glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+        for (GLint i = 0; i < count; ++i) {
+            const auto* name = glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i));
+            if (name) out.emplace_back(reinterpret_cast<const char*>(name));
+        }
+    } else {
+        const std::string all = gl_string(GL_EXTENSIONS);
+        std::size_t start = 0;
+        while (start < all.size()) {
+            const auto end = std::min(all.find(' ', start), all.size());
+            if (end > start) out.push_back(all.substr(start, end - start));
+            start = end + 1;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+float u_font_value(bool is_font_atlas, bool dual_source, bool text_gray, std::uint8_t text_lcd) {
+    if (!is_font_atlas) return 0.0f;
+    if (!dual_source || text_gray) return 1.0f;
+    return static_cast<float>(std::min<std::uint8_t>(text_lcd, 2)) + 1.0f;
+}
+
+std::string fragment_shader_text(std::string_view declaration, bool new_interface, bool dual_source, bool dithering,
+                                 bool srgb_textures, std::string_view prefix) {
+    return fmt::format("{}\n#define NEW_SHADER_INTERFACE {}\n#define DUAL_SOURCE {}\n#define DITHERING {}\n"
+                       "#define SRGB_TEXTURES {}\n{}\n{}",
+                       declaration, new_interface ? 1 : 0, dual_source ? 1 : 0, dithering ? 1 : 0,
+                       srgb_textures ? 1 : 0, prefix, shader_source::kFragment);
+}
+
+std::expected<std::unique_ptr<Painter>, std::string> Painter::create(std::string_view shader_prefix,
+                                                                     std::optional<ShaderVersion> dialect,
+                                                                     bool dithering) {
+    ONDREL_CHECK_GL_ERROR("before Painter::new");
+    painter_log().debug("\nopengl version: {}\nopengl renderer: {}\nopengl vendor: {}", gl_string(GL_VERSION),
+                        gl_string(GL_RENDERER), gl_string(GL_VENDOR));
+    const int version = epoxy_gl_version();
+    const bool desktop = epoxy_is_desktop_gl();
+    if (version / 10 < 2) return std::unexpected(std::string("ondrel_gl requires opengl 2.0+. "));
+
+    std::unique_ptr<Painter> p(new Painter());
+    GLint max_side = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_side);
+    p->max_texture_side_ = static_cast<std::size_t>(std::max(max_side, 0));
+
+    p->dialect_ = dialect.value_or(shader_version::detect(gl_string(GL_SHADING_LANGUAGE_VERSION)));
+    std::string declaration;
+    switch (p->dialect_) {
+        case ShaderVersion::Gl120: declaration = "#version 120"; break;
+        case ShaderVersion::Gl140:
+            p->dual_source_ = desktop && version >= 33;
+            declaration = p->dual_source_ ? "#version 330" : "#version 140";
+            break;
+        case ShaderVersion::Es100: declaration = "#version 100"; break;
+        case ShaderVersion::Es300: declaration = "#version 300 es"; break;
+    }
+    const bool new_interface = p->dialect_ == ShaderVersion::Gl140 || p->dialect_ == ShaderVersion::Es300;
+    p->is_webgl_1_ = p->dialect_ == ShaderVersion::Es100;
+    painter_log().debug("Shader header: {:?}.", declaration);
+
+    const auto extensions = supported_extensions();
+    painter_log().trace("OpenGL extensions: {}", fmt::join(extensions, " "));
+    p->srgb_textures_ = p->dialect_ == ShaderVersion::Es300 || has_extension_containing(extensions, "sRGB");
+    painter_log().debug("SRGB texture Support: {}", p->srgb_textures_);
+    p->supports_srgb_framebuffer_ = std::ranges::any_of(
+        extensions, [](const std::string& e) { return e.ends_with("ARB_framebuffer_sRGB"); });
+    painter_log().debug("SRGB framebuffer Support: {}", p->supports_srgb_framebuffer_);
+
+    const std::string vertex_text = fmt::format("{}\n#define NEW_SHADER_INTERFACE {}\n{}\n{}", declaration,
+                                                new_interface ? 1 : 0, shader_prefix, shader_source::kVertex);
+    const std::string fragment_text = fragment_shader_text(declaration, new_interface, p->dual_source_, dithering,
+                                                           p->srgb_textures_, shader_prefix);
+    auto vertex = compile_shader(GL_VERTEX_SHADER, vertex_text);
+    if (!vertex) return std::unexpected(vertex.error());
+    auto fragment = compile_shader(GL_FRAGMENT_SHADER, fragment_text);
+    if (!fragment) {
+        glDeleteShader(*vertex);
+        return std::unexpected(fragment.error());
+    }
+    p->program_ = glCreateProgram();
+    glAttachShader(p->program_, *vertex);
+    glAttachShader(p->program_, *fragment);
+    glLinkProgram(p->program_);
+    GLint linked = 0;
+    glGetProgramiv(p->program_, GL_LINK_STATUS, &linked);
+    glDetachShader(p->program_, *vertex);
+    glDetachShader(p->program_, *fragment);
+    glDeleteShader(*vertex);
+    glDeleteShader(*fragment);
+    if (linked != 1) {
+        auto log = program_info_log(p->program_);
+        glDeleteProgram(p->program_);
+        p->destroyed_ = true;
+        return std::unexpected(std::move(log));
+    }
+
+    p->u_screen_size_ = glGetUniformLocation(p->program_, "u_screen_size");
+    p->u_sampler_ = glGetUniformLocation(p->program_, "u_sampler");
+    if (const GLint loc = glGetUniformLocation(p->program_, "u_font"); loc >= 0) p->u_font_ = loc;
+    if (const GLint loc = glGetUniformLocation(p->program_, "u_font_texel"); loc >= 0) p->u_font_texel_ = loc;
+    glGenBuffers(1, &p->vbo_);
+    p->a_pos_ = glGetAttribLocation(p->program_, "a_pos");
+    p->a_tc_ = glGetAttribLocation(p->program_, "a_tc");
+    p->a_srgba_ = glGetAttribLocation(p->program_, "a_srgba");
+    if (p->u_screen_size_ < 0 || p->u_sampler_ < 0 || p->a_pos_ < 0 || p->a_tc_ < 0 || p->a_srgba_ < 0) {
+        std::fputs("ondrel_gl: the painter's shader lacks a required uniform or attribute\n", stderr);
+        std::abort();
+    }
+    p->has_vao_ = version >= 30 || epoxy_has_gl_extension("GL_ARB_vertex_array_object") ||
+                  epoxy_has_gl_extension("GL_OES_vertex_array_object");
+    if (p->has_vao_) {
+        glGenVertexArrays(1, &p->vao_);
+        glBindVertexArray(p->vao_);
+        glBindBuffer(GL_ARRAY_BUFFER, p->vbo_);
+        p->bind_vertex_layout();
+        glBindVertexArray(0);
+    }
+    glGenBuffers(1, &p->element_array_buffer_);
+    if (p->vbo_ == 0 || p->element_array_buffer_ == 0) {
+        p->destroy();
+        return std::unexpected(std::string("ondrel_gl: failed to create a buffer"));
+    }
+    ONDREL_CHECK_GL_ERROR("after Painter::new");
+    return p;
+}
+
+Painter::~Painter() {
+    if (!destroyed_) {
+        painter_log().warn("You forgot to call destroy() on the ondrel gl painter. Resources will leak!");
+    }
+}
+
+void Painter::bind_vertex_layout() const {
+    constexpr GLsizei stride = sizeof(ondrel::mesh::Vertex);
+    glEnableVertexAttribArray(static_cast<GLuint>(a_pos_));
+    glVertexAttribPointer(static_cast<GLuint>(a_pos_), 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(static_cast<GLuint>(a_tc_));
+    glVertexAttribPointer(static_cast<GLuint>(a_tc_), 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8));
+    glEnableVertexAttribArray(static_cast<GLuint>(a_srgba_));
+    glVertexAttribPointer(static_cast<GLuint>(a_srgba_), 4, GL_UNSIGNED_BYTE, GL_FALSE, stride,
+                          reinterpret_cast<void*>(16));
+}
+
+void Painter::unbind_vertex_layout() const {
+    if (has_vao_) {
+        glBindVertexArray(0);
+    } else {
+        glDisableVertexAttribArray(static_cast<GLuint>(a_pos_));
+        glDisableVertexAttribArray(static_cast<GLuint>(a_tc_));
+        glDisableVertexAttribArray(static_cast<GLuint>(a_srgba_));
+    }
+}
+
+void Painter::prepare_frame_state(std::array<std::uint32_t, 2> screen, float ppp) const {
+    glEnable(GL_SCISSOR_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glEnable(GL_BLEND);
+    glBlendEquationSeparate(GL_FUNC_ADD, GL_FUNC_ADD);
+    glBlendFuncSeparate(GL_ONE, dual_source_ ? GL_ONE_MINUS_SRC1_COLOR : GL_ONE_MINUS_SRC_ALPHA,
+                        GL_ONE_MINUS_DST_ALPHA, GL_ONE);
+    if (supports_srgb_framebuffer_) glDisable(GL_FRAMEBUFFER_SRGB);
+    glViewport(0, 0, static_cast<GLsizei>(screen[0]), static_cast<GLsizei>(screen[1]));
+    glUseProgram(program_);
+    glUniform2f(u_screen_size_, static_cast<float>(screen[0]) / ppp, static_cast<float>(screen[1]) / ppp);
+    glUniform1i(u_sampler_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    if (has_vao_) glBindVertexArray(vao_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, element_array_buffer_);
+}
+
+std::expected<void, std::string> Painter::paint_and_update_textures(
+    std::array<std::uint32_t, 2> screen, float ppp, std::span<const ondrel::ClippedPrimitive> primitives,
+    const ondrel::textures::TexturesDelta& delta) {
+    for (const auto& [id, image_delta] : delta.set) {
+        if (auto r = set_texture(id, image_delta); !r) return r;
+    }
+    if (auto r = paint_primitives(screen, ppp, primitives); !r) return r;
+    for (const auto id : delta.free) free_texture(id);
+    return {};
+}
+
+std::expected<void, std::string> Painter::paint_primitives(std::array<std::uint32_t, 2> screen, float ppp,
+                                                           std::span<const ondrel::ClippedPrimitive> primitives) {
+    if (destroyed_) return std::unexpected(std::string(kDestroyed));
+    prepare_frame_state(screen, ppp);
+    TEXT_GRAY.store(false, std::memory_order_relaxed);
+
+    for (const auto& primitive : primitives) {
+        const auto& clip = primitive.clip_rect;
+        auto clamp_px = [](float v, float lo, float hi) { return std::clamp(std::round(v), lo, hi); };
+        const float w = static_cast<float>(screen[0]);
+        const float h = static_cast<float>(screen[1]);
+        const float min_x = clamp_px(clip.min.x * ppp, 0.0f, w);
+        const float min_y = clamp_px(clip.min.y * ppp, 0.0f, h);
+        const float max_x = clamp_px(clip.max.x * ppp, min_x, w);
+        const float max_y = clamp_px(clip.max.y * ppp, min_y, h);
+        glScissor(static_cast<GLint>(min_x), static_cast<GLint>(h - max_y), static_cast<GLsizei>(max_x - min_x),
+                  static_cast<GLsizei>(max_y - min_y));
+
+        if (const auto* mesh = std::get_if<ondrel::mesh::Mesh>(&primitive.primitive)) {
+            paint_mesh(*mesh);
+            continue;
+        }
+        const auto& callback = std::get<ondrel::PaintCallback>(primitive.primitive);
+        if (!callback.rect.is_positive()) continue;
+        ondrel::PaintCallbackInfo info{callback.rect, clip, ppp, {screen[0], screen[1]}};
+        const auto vp = info.viewport_in_pixels();
+        glViewport(vp.left, vp.from_bottom, vp.width, vp.height);
+        if (callback.callback) {
+            (*callback.callback)(info, *this);
+        } else {
+            painter_log().warn("Warning: Unsupported render callback. Expected ondrel_gl::CallbackFn");
+        }
+        prepare_frame_state(screen, ppp);
+    }
+
+    unbind_vertex_layout();
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    ONDREL_CHECK_GL_ERROR("paint_primitives");
+    return {};
+}
+
+void Painter::paint_mesh(const ondrel::mesh::Mesh& mesh) const {
+    const auto it = textures_.find(mesh.texture_id);
+    if (it == textures_.end()) {
+        painter_log().warn("Failed to find texture {}", texture_id_text(mesh.texture_id));
+        return;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(ondrel::mesh::Vertex)),
+                 mesh.vertices.data(), GL_STREAM_DRAW);
+    if (!has_vao_) bind_vertex_layout();
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, element_array_buffer_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+                 mesh.indices.data(), GL_STREAM_DRAW);
+    glBindTexture(GL_TEXTURE_2D, it->second);
+    if (u_font_) {
+        glUniform1f(*u_font_, u_font_value(mesh.texture_id == ondrel::TextureId::font_atlas(), dual_source_,
+                                           TEXT_GRAY.load(std::memory_order_relaxed),
+                                           TEXT_LCD.load(std::memory_order_relaxed)));
+    }
+    if (u_font_texel_) {
+        glUniform2f(*u_font_texel_, 1.0f / static_cast<float>(font_texture_size_[0]),
+                    24.0f / static_cast<float>(font_texture_size_[1]));
+    }
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.indices.size()), GL_UNSIGNED_INT, nullptr);
+}
+
+std::expected<void, std::string> Painter::set_texture(TextureId id, const ondrel::image::ImageDelta& delta) {
+    if (destroyed_) return std::unexpected(std::string(kDestroyed));
+    auto [it, inserted] = textures_.try_emplace(id, 0);
+    if (inserted) glGenTextures(1, &it->second);
+    glBindTexture(GL_TEXTURE_2D, it->second);
+
+    if (const auto* color = std::get_if<ondrel::image::ColorImage>(&delta.image)) {
+        if (color->width() * color->height() * 4 != color->rgba.size()) {
+            return std::unexpected(std::string("Mismatch between texture size and texel count"));
+        }
+        upload(static_cast<std::uint32_t>(color->width()), static_cast<std::uint32_t>(color->height()),
+               color->rgba.data(), delta);
+        return {};
+    }
+    const auto& font = std::get<ondrel::image::FontImage>(delta.image);
+    if (font.width() * font.height() != font.pixels.size()) {
+        return std::unexpected(std::string("Mismatch between texture size and texel count"));
+    }
+    std::vector<std::uint8_t> rgba(font.pixels.size() * 4);
+    for (std::size_t i = 0; i < font.pixels.size(); ++i) {
+        const auto b = font.pixels[i];
+        rgba[i * 4] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = rgba[i * 4 + 3] = b;
+    }
+    if (id == TextureId::font_atlas() && delta.is_whole()) {
+        font_texture_size_ = {static_cast<std::uint32_t>(font.width()), static_cast<std::uint32_t>(font.height())};
+    }
+    upload(static_cast<std::uint32_t>(font.width()), static_cast<std::uint32_t>(font.height()), rgba.data(), delta);
+    return {};
+}
+
+void Painter::upload(std::uint32_t width, std::uint32_t height, const std::uint8_t* rgba,
+                     const ondrel::image::ImageDelta& delta) {
+    if (width > max_texture_side_ || height > max_texture_side_) {
+        painter_log().error("Got a texture image of size {}x{}, but the maximum supported texture side is only {}",
+                            width, height, max_texture_side_);
+        return;
+    }
+    const auto& o = delta.options;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, gl_filter(o.magnification));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, gl_min_filter(o));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, gl_wrap(o.wrap_mode));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, gl_wrap(o.wrap_mode));
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (delta.pos) {
+        const GLenum format = is_webgl_1_ ? (srgb_textures_ ? GL_SRGB_ALPHA_EXT : GL_RGBA) : GL_RGBA;
+        glTexSubImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>((*delta.pos)[0]), static_cast<GLint>((*delta.pos)[1]),
+                        static_cast<GLsizei>(width), static_cast<GLsizei>(height), format, GL_UNSIGNED_BYTE, rgba);
+    } else {
+        GLint internal = srgb_textures_ ? GL_SRGB8_ALPHA8 : GL_RGBA8;
+        GLenum format = GL_RGBA;
+        if (is_webgl_1_) {
+            internal = srgb_textures_ ? GL_SRGB_ALPHA_EXT : GL_RGBA;
+            format = static_cast<GLenum>(internal);
+        }
+        glTexImage2D(GL_TEXTURE_2D, 0, internal, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0, format,
+                     GL_UNSIGNED_BYTE, rgba);
+    }
+    if (o.mipmap_mode != ondrel::image::MipmapMode::none) {
+        if (!is_webgl_1_) glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_LOD_BIAS, -0.5f);
+        glGenerateMipmap(GL_TEXTURE_2D);
+    }
+    ONDREL_CHECK_GL_ERROR("set_texture");
+}
+
+void Painter::free_texture(TextureId id) {
+    const auto it = textures_.find(id);
+    if (it == textures_.end()) return;
+    glDeleteTextures(1, &it->second);
+    textures_.erase(it);
+}
+
+ondrel::image::ColorImage Painter::read_screen_rgba(std::array<std::uint32_t, 2> screen) const {
+    const std::size_t w = screen[0], h = screen[1];
+    std::vector<std::uint8_t> bottom_up(w * h * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, static_cast<GLsizei>(w), static_cast<GLsizei>(h), GL_RGBA, GL_UNSIGNED_BYTE,
+                 bottom_up.data());
+    ondrel::image::ColorImage image;
+    image.size = {w, h};
+    image.rgba.resize(w * h * 4);
+    for (std::size_t row = 0; row < h; ++row) {
+        std::copy_n(bottom_up.data() + (h - 1 - row) * w * 4, w * 4, image.rgba.data() + row * w * 4);
+    }
+    return image;
+}
+
+void Painter::clear(std::array<std::uint32_t, 2> screen, std::array<float, 4> color) const {
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, static_cast<GLsizei>(screen[0]), static_cast<GLsizei>(screen[1]));
+    glClearColor(color[0], color[1], color[2], color[3]);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void Painter::destroy() {
+    if (destroyed_) return;
+    if (program_) glDeleteProgram(program_);
+    for (auto& [id, name] : textures_) glDeleteTextures(1, &name);
+    textures_.clear();
+    if (vbo_) glDeleteBuffers(1, &vbo_);
+    if (element_array_buffer_) glDeleteBuffers(1, &element_array_buffer_);
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+    destroyed_ = true;
+}
+
+}  // namespace ondrel_gl::painter

@@ -1,0 +1,119 @@
+#pragma once
+// The OpenGL painter: draws the frame's clipped meshes and paint callbacks,
+// keeps the OpenGL textures in step with the texture manager's changes, and
+// draws glyph-atlas text greyscale or LCD subpixel antialiased.
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "text_render/paint/image.hpp"
+#include "text_render/paint/mesh.hpp"
+#include "text_render/paint/textures.hpp"
+
+namespace ondrel_gl {
+
+using CallbackFn = ondrel::GlCallbackFn;
+
+// Wraps a callable into a paint callback the painter runs.
+ondrel::PaintCallback make_paint_callback(ondrel::Rect rect, CallbackFn fn);
+
+// Logs the pending OpenGL error, if any, with where it was noticed.
+void check_for_gl_error_impl(const char* file, int line, std::string_view context);
+#define ONDREL_CHECK_GL_ERROR(context) ::ondrel_gl::check_for_gl_error_impl(__FILE__, __LINE__, context)
+
+}  // namespace ondrel_gl
+
+namespace ondrel_gl::shader_version {
+
+enum class ShaderVersion : std::uint8_t { Gl120, Gl140, Es100, Es300 };
+
+// The dialect for a GL_SHADING_LANGUAGE_VERSION string.
+ShaderVersion detect(std::string_view shading_language_version);
+
+}  // namespace ondrel_gl::shader_version
+
+namespace ondrel_gl::painter {
+
+// 0 greyscale, 1 LCD red-left, 2 LCD blue-left (values above 2 act as 2). Set
+// once at start-up, read by the painter only.
+inline std::atomic<std::uint8_t> TEXT_LCD{0};
+// While set, text is greyscale whatever TEXT_LCD says; cleared at the start of
+// every paint_primitives and switched by paint callbacks in painting order.
+inline std::atomic<bool> TEXT_GRAY{false};
+
+// The shader's u_font for a mesh: 0 for any texture but the atlas, else 1
+// (greyscale) or TEXT_LCD + 1 when dual-source blending is on and text is not
+// switched to grey.
+float u_font_value(bool is_font_atlas, bool dual_source, bool text_gray, std::uint8_t text_lcd);
+
+// The complete fragment-shader text for a dialect and its switches.
+std::string fragment_shader_text(std::string_view declaration, bool new_interface, bool dual_source, bool dithering,
+                                 bool srgb_textures, std::string_view prefix);
+
+class Painter {
+public:
+    // Needs a current OpenGL context of version 2.0 or later.
+    static std::expected<std::unique_ptr<Painter>, std::string> create(
+        std::string_view shader_prefix, std::optional<shader_version::ShaderVersion> dialect, bool dithering);
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+
+    std::expected<void, std::string> paint_and_update_textures(std::array<std::uint32_t, 2> screen_size_px,
+                                                               float pixels_per_point,
+                                                               std::span<const ondrel::ClippedPrimitive> primitives,
+                                                               const ondrel::textures::TexturesDelta& textures_delta);
+    std::expected<void, std::string> paint_primitives(std::array<std::uint32_t, 2> screen_size_px,
+                                                      float pixels_per_point,
+                                                      std::span<const ondrel::ClippedPrimitive> primitives);
+    std::expected<void, std::string> set_texture(ondrel::TextureId id, const ondrel::image::ImageDelta& delta);
+    void free_texture(ondrel::TextureId id);
+    ondrel::image::ColorImage read_screen_rgba(std::array<std::uint32_t, 2> screen_size_px) const;
+    void clear(std::array<std::uint32_t, 2> screen_size_px, std::array<float, 4> clear_color) const;
+    void destroy();
+
+    std::size_t max_texture_side() const { return max_texture_side_; }
+    bool dual_source() const { return dual_source_; }
+    shader_version::ShaderVersion dialect() const { return dialect_; }
+    std::array<std::uint32_t, 2> font_texture_size() const { return font_texture_size_; }
+    bool has_texture(ondrel::TextureId id) const { return textures_.contains(id); }
+
+private:
+    Painter() = default;
+    void prepare_frame_state(std::array<std::uint32_t, 2> screen_size_px, float pixels_per_point) const;
+    void bind_vertex_layout() const;
+    void unbind_vertex_layout() const;
+    void paint_mesh(const ondrel::mesh::Mesh& mesh) const;
+    void upload(std::uint32_t width, std::uint32_t height, const std::uint8_t* rgba,
+                const ondrel::image::ImageDelta& delta);
+
+    std::uint32_t program_ = 0;
+    std::int32_t u_screen_size_ = -1;
+    std::int32_t u_sampler_ = -1;
+    std::optional<std::int32_t> u_font_;
+    std::optional<std::int32_t> u_font_texel_;
+    std::int32_t a_pos_ = -1, a_tc_ = -1, a_srgba_ = -1;
+    std::uint32_t vao_ = 0;
+    bool has_vao_ = false;
+    std::uint32_t vbo_ = 0;
+    std::uint32_t element_array_buffer_ = 0;
+    std::unordered_map<ondrel::TextureId, std::uint32_t, ondrel::TextureIdHash> textures_;
+    std::size_t max_texture_side_ = 0;
+    std::array<std::uint32_t, 2> font_texture_size_{1, 1};
+    shader_version::ShaderVersion dialect_ = shader_version::ShaderVersion::Gl140;
+    bool dual_source_ = false;
+    bool is_webgl_1_ = false;
+    bool srgb_textures_ = false;
+    bool supports_srgb_framebuffer_ = false;
+    bool destroyed_ = false;
+};
+
+}  // namespace ondrel_gl::painter

@@ -1,0 +1,125 @@
+#pragma once
+// Source text of the painter's one shader program. The painter prepends the
+// version line and the defines NEW_SHADER_INTERFACE, DUAL_SOURCE, DITHERING and
+// SRGB_TEXTURES.
+
+namespace ondrel_gl::shader_source {
+
+inline constexpr const char* kVertex = R"glsl(
+#ifdef GL_ES
+precision mediump float;
+#endif
+uniform vec2 u_screen_size;
+#if NEW_SHADER_INTERFACE
+in vec2 a_pos;
+in vec4 a_srgba;
+in vec2 a_tc;
+out vec4 v_rgba_gamma;
+out vec2 v_tc;
+#else
+attribute vec2 a_pos;
+attribute vec4 a_srgba;
+attribute vec2 a_tc;
+varying vec4 v_rgba_gamma;
+varying vec2 v_tc;
+#endif
+void main() {
+    gl_Position = vec4(2.0 * a_pos.x / u_screen_size.x - 1.0, 1.0 - 2.0 * a_pos.y / u_screen_size.y, 0.0, 1.0);
+    v_rgba_gamma = a_srgba / 255.0;
+    v_tc = a_tc;
+}
+)glsl";
+
+inline constexpr const char* kFragment = R"glsl(
+#ifdef GL_ES
+precision mediump float;
+#endif
+uniform sampler2D u_sampler;
+uniform float u_font;
+uniform vec2 u_font_texel;
+#if NEW_SHADER_INTERFACE
+in vec4 v_rgba_gamma;
+in vec2 v_tc;
+#if DUAL_SOURCE
+layout(location = 0, index = 0) out vec4 out_color;
+layout(location = 0, index = 1) out vec4 out_blend;
+#else
+out vec4 out_color;
+#endif
+#define SAMPLE(uv) texture(u_sampler, uv)
+#else
+varying vec4 v_rgba_gamma;
+varying vec2 v_tc;
+#define SAMPLE(uv) texture2D(u_sampler, uv)
+#endif
+
+vec3 srgb_gamma_from_linear(vec3 rgb) {
+    vec3 lower = rgb * 12.92;
+    vec3 higher = 1.055 * pow(rgb, vec3(1.0 / 2.4)) - 0.055;
+    return mix(higher, lower, vec3(lessThan(rgb, vec3(0.0031308))));
+}
+
+float coverage_at(vec2 uv) {
+    return pow(SAMPLE(uv).a, 1.0 / 0.45);
+}
+
+float interleaved_gradient_noise(vec2 n) {
+    float f = 0.06711056 * n.x + 0.00583715 * n.y;
+    return fract(52.9829189 * fract(f));
+}
+
+void main() {
+    bool mask = v_tc.x >= 2.0;
+    vec2 t = vec2(mask ? v_tc.x - 2.0 : v_tc.x, abs(v_tc.y));
+    vec4 c = v_rgba_gamma;
+
+    vec4 tex = SAMPLE(t);
+#if SRGB_TEXTURES
+    tex.rgb = srgb_gamma_from_linear(tex.rgb);
+#endif
+    vec4 o = c * tex;
+    vec3 b = vec3(o.a);
+
+#if DUAL_SOURCE
+    vec2 d = dFdx(t) / 3.0;
+#else
+    vec2 d = vec2(u_font_texel.x, 0.0);
+#endif
+
+    if (u_font > 0.5 && t.y >= u_font_texel.y) {
+        float s1 = coverage_at(t - 2.0 * d);
+        float s2 = coverage_at(t - d);
+        float s3 = coverage_at(t);
+        float s4 = coverage_at(t + d);
+        float s5 = coverage_at(t + 2.0 * d);
+        vec3 cov;
+        if (u_font > 1.5 && v_tc.y >= 0.0) {
+            float left = 0.125 * (s1 + s3) + 0.75 * s2;
+            float middle = 0.125 * (s2 + s4) + 0.75 * s3;
+            float right = 0.125 * (s3 + s5) + 0.75 * s4;
+            cov = u_font > 2.5 ? vec3(right, middle, left) : vec3(left, middle, right);
+        } else {
+            cov = vec3((s2 + s3 + s4) / 3.0);
+        }
+        cov = pow(cov, vec3(mask ? 1.0 : 0.40));
+        b = c.a * cov;
+        o = vec4(c.rgb * cov, (b.r + b.g + b.b) / 3.0);
+    }
+
+#if DITHERING
+    float n = interleaved_gradient_noise(gl_FragCoord.xy);
+    o.rgb += vec3((n - 0.5) * 0.95 / 255.0);
+#endif
+
+#if NEW_SHADER_INTERFACE
+    out_color = o;
+#if DUAL_SOURCE
+    out_blend = vec4(b, o.a);
+#endif
+#else
+    gl_FragColor = o;
+#endif
+}
+)glsl";
+
+}  // namespace ondrel_gl::shader_source

@@ -1,0 +1,59 @@
+#pragma once
+// Images and image changes handed from the text stack and the media code to the
+// painter's texture manager.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <variant>
+#include <vector>
+
+namespace ondrel::image {
+
+enum class TextureFilter : std::uint8_t { nearest, linear };
+enum class TextureWrapMode : std::uint8_t { clamp_to_edge, repeat, mirrored_repeat };
+enum class MipmapMode : std::uint8_t { none, nearest, linear };
+
+struct TextureOptions {
+    TextureFilter magnification = TextureFilter::linear;
+    TextureFilter minification = TextureFilter::linear;
+    TextureWrapMode wrap_mode = TextureWrapMode::clamp_to_edge;
+    MipmapMode mipmap_mode = MipmapMode::none;
+    bool operator==(const TextureOptions&) const = default;
+};
+
+// One coverage byte per texel (the glyph atlas), row-major, top row first.
+struct FontImage {
+    std::array<std::size_t, 2> size{0, 0};
+    std::vector<std::uint8_t> pixels;
+
+    std::size_t width() const { return size[0]; }
+    std::size_t height() const { return size[1]; }
+};
+
+// Four bytes per pixel, RGBA, premultiplied sRGB, row-major, top row first.
+struct ColorImage {
+    std::array<std::size_t, 2> size{0, 0};
+    std::vector<std::uint8_t> rgba;
+
+    std::size_t width() const { return size[0]; }
+    std::size_t height() const { return size[1]; }
+    std::array<std::uint8_t, 4> pixel(std::size_t x, std::size_t y) const {
+        const std::size_t i = (y * size[0] + x) * 4;
+        return {rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]};
+    }
+};
+
+using ImageData = std::variant<ColorImage, FontImage>;
+
+// A whole image (no position) or a sub-rectangle to replace at `pos`.
+struct ImageDelta {
+    ImageData image;
+    TextureOptions options;
+    std::optional<std::array<std::size_t, 2>> pos;
+
+    bool is_whole() const { return !pos.has_value(); }
+};
+
+}  // namespace ondrel::image

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "text_render/tests/test_fonts.hpp"
+
+namespace {
+
+using namespace ondrel::text;
+using namespace ondrel::text::fonts;
+using ondrel::Color32;
+
+TEST(FontDefinitions, BuiltinFacesAndFamilies) {
+    const auto defs = FontDefinitions::builtin();
+    EXPECT_EQ(defs.font_data.size(), 4u);
+    ASSERT_EQ(defs.families.size(), 2u);
+    EXPECT_EQ(defs.families.begin()->first, FontFamily::proportional());
+    const auto& proportional = defs.families.at(FontFamily::proportional());
+    EXPECT_EQ(std::ranges::count(proportional, "Hack"), 0);
+    EXPECT_EQ(defs.families.at(FontFamily::monospace()).front(), "Hack");
+    EXPECT_FLOAT_EQ(defs.font_data.at("NotoEmoji-Regular").tweak.scale, 0.81f);
+    EXPECT_TRUE(defs.font_data.at("Hack").is_static());
+}
+
+TEST(FontDefinitions, FamiliesOrderHashAndPrint) {
+    EXPECT_LT(FontFamily::proportional(), FontFamily::monospace());
+    EXPECT_LT(FontFamily::monospace(), FontFamily::name(""));
+    EXPECT_LT(FontFamily::name(""), FontFamily::name("a"));
+    EXPECT_LT(FontFamily::name("ab"), FontFamily::name("abc"));
+    EXPECT_EQ(FontFamily::name(std::string("bold")), FontFamily::name(std::string("bold")));
+    EXPECT_EQ(FontFamily::name("bold").hash(), FontFamily::name("bold").hash());
+    EXPECT_EQ(FontFamily::monospace().debug_form(), "Monospace");
+    EXPECT_EQ(FontFamily::name("bold").debug_form(), "Name(\"bold\")");
+
+    const FontId zero{0.0f, FontFamily::proportional()}, minus_zero{-0.0f, FontFamily::proportional()};
+    EXPECT_EQ(zero.hash(), minus_zero.hash());
+    const float nan1 = std::numeric_limits<float>::quiet_NaN(), nan2 = -std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ((FontId{nan1, FontFamily::monospace()}.hash()), (FontId{nan2, FontFamily::monospace()}.hash()));
+}
+
+TEST(FontSet, ClampsSizesAndSharesFaces) {
+    auto fonts = text_test::make_fonts(2.0f);
+    EXPECT_EQ(&fonts->font({5000.0f, FontFamily::proportional()}), &fonts->font({2048.0f, FontFamily::proportional()}));
+    auto& tiny = fonts->font({0.1f, FontFamily::proportional()});
+    for (float size : {0.0f, -3.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        EXPECT_EQ(&fonts->font({size, FontFamily::proportional()}), &tiny) << size;
+    }
+    auto& mono = fonts->font({14.0f, FontFamily::monospace()});
+    auto& prop = fonts->font({14.0f, FontFamily::proportional()});
+    EXPECT_EQ(mono.font_impls()[1], prop.font_impls()[0]);  // "Ubuntu-Light" shared
+    EXPECT_EQ(mono.font_impls()[2], prop.font_impls()[1]);
+    EXPECT_NE(fonts->font({14.5f, FontFamily::proportional()}).font_impls()[0], prop.font_impls()[0]);
+
+    // Static bytes give a hinting source at the em size times the tweak scale.
+    const auto& emoji = prop.font_impls()[1];
+    ASSERT_TRUE(emoji->hinting_source());
+    EXPECT_NEAR(emoji->hinting_source()->pixels_per_em, 28.0f * 0.81f, 1e-3);
+}
+
+TEST(FontSet, OwnedBytesAreNeverHinted) {
+    FontDefinitions defs = FontDefinitions::builtin();
+    defs.font_data.emplace("Hebrew", FontData::from_owned(text_test::read_bytes(text_test::kNotoSansHebrew)));
+    defs.families.emplace(FontFamily::name("hebrew"), std::vector<std::string>{"Hebrew"});
+    FontsImpl fonts(1.0f, 4096, std::move(defs));
+    EXPECT_FALSE(fonts.font({14.0f, FontFamily::name("hebrew")}).font_impls()[0]->hinting_source());
+}
+
+TEST(FontSet, SizeKeysCountSixtyFourthsOfAPixel) {
+    EXPECT_EQ(face_size_key(10.0f, 1.0f), 640u);
+    EXPECT_EQ(face_size_key(10.0f, 0.5f), 320u);
+    EXPECT_EQ(face_size_key(-1.0f, 1.0f), 0u);
+    EXPECT_EQ(face_size_key(std::numeric_limits<float>::quiet_NaN(), 1.0f), 0u);
+    EXPECT_EQ(face_size_key(1e12f, 1.0f), 4294967295u);
+}
+
+TEST(FontSet, AtlasWidthIsCappedButTheSideIsKept) {
+    FontsImpl fonts(1.0f, 16384, FontDefinitions::builtin());
+    EXPECT_EQ(fonts.atlas()->atlas.size()[0], 8192u);
+    EXPECT_EQ(fonts.max_texture_side(), 16384u);
+}
+
+TEST(FontSetDeathTest, BrokenPreconditionsStopWithAMessage) {
+    EXPECT_DEATH(FontsImpl(100.0f, 4096, FontDefinitions::builtin()), "pixels_per_point out of range: 100");
+    EXPECT_DEATH(FontsImpl(0.0f, 4096, FontDefinitions::builtin()), "pixels_per_point out of range: 0");
+    EXPECT_DEATH(
+        {
+            FontsImpl fonts(1.0f, 4096, FontDefinitions::builtin());
+            fonts.font({14.0f, FontFamily::name("bold")});
+        },
+        "FontFamily::Name\\(\"bold\"\\) is not bound to any fonts");
+    EXPECT_DEATH(
+        {
+            FontDefinitions defs = FontDefinitions::builtin();
+            defs.families[FontFamily::proportional()].push_back("Missing");
+            FontsImpl fonts(1.0f, 4096, std::move(defs));
+            fonts.font({14.0f, FontFamily::proportional()});
+        },
+        "No font data found for \"Missing\"");
+    EXPECT_DEATH(
+        {
+            FontDefinitions defs = FontDefinitions::builtin();
+            defs.font_data.emplace("Broken", FontData::from_owned(std::vector<std::uint8_t>(100, 1)));
+            FontsImpl fonts(1.0f, 4096, std::move(defs));
+        },
+        "Error parsing \"Broken\" TTF/OTF font file: ");
+    FontsImpl accepted(99.9f, 4096, FontDefinitions::builtin());
+}
+
+const FontId kFont{14.0f, FontFamily::proportional()};
+
+TEST(GalleyCache, SharesGalleysWithinAPassAndEvictsUnusedOnes) {
+    Fonts fonts(1.0f, 4096, FontDefinitions::builtin());
+    fonts.begin_pass(1.0f, 4096);
+    const auto first = fonts.layout("cached", kFont, Color32::white(), 200.0f);
+    EXPECT_EQ(fonts.layout("cached", kFont, Color32::white(), 200.0f), first);
+    EXPECT_EQ(fonts.layout("cached", kFont, Color32::white(), 199.6f), first);
+    EXPECT_EQ(fonts.layout("cached", kFont, Color32::white(), 200.4f), first);
+    EXPECT_NE(fonts.layout("cached", kFont, Color32::white(), 201.0f), first);
+    const auto every_pass = fonts.layout_no_wrap("every pass", kFont, Color32::white());
+    const std::weak_ptr<const ondrel::text::text_layout_types::Galley> watched = first;
+
+    fonts.begin_pass(1.0f, 4096);  // pass N + 1: only "every pass" is used
+    EXPECT_EQ(fonts.layout_no_wrap("every pass", kFont, Color32::white()), every_pass);
+    fonts.begin_pass(1.0f, 4096);  // start of pass N + 2 evicts "cached"
+    EXPECT_EQ(fonts.layout_no_wrap("every pass", kFont, Color32::white()), every_pass);
+    EXPECT_FALSE(watched.expired());  // our share keeps it valid
+    const auto again = fonts.layout("cached", kFont, Color32::white(), 200.0f);
+    EXPECT_NE(again, first);
+    fonts.with_lock([](FontsAndCache& fc) { EXPECT_EQ(fc.galley_cache.num_galleys(), 2u); });
+}
+
+TEST(GalleyCache, RebuildsOnNewScaleSideOrFullAtlas) {
+    Fonts fonts(1.0f, 4096, FontDefinitions::builtin());
+    fonts.layout_no_wrap("text", kFont, Color32::white());
+    // Whether begin_pass replaced the set; a new set starts a fresh galley cache.
+    auto rebuilt = [&](float ppp, std::size_t side) {
+        const auto atlas = fonts.with_lock([](FontsAndCache& fc) { return fc.fonts.atlas(); });
+        fonts.begin_pass(ppp, side);
+        return fonts.with_lock([&](FontsAndCache& fc) {
+            const bool fresh = fc.fonts.atlas() != atlas;
+            if (fresh) {
+                EXPECT_EQ(fc.galley_cache.generation(), 1u);
+            }
+            return fresh;
+        });
+    };
+    EXPECT_FALSE(rebuilt(1.0f, 4096));
+    EXPECT_TRUE(rebuilt(2.0f, 4096));
+    EXPECT_FLOAT_EQ(fonts.pixels_per_point(), 2.0f);
+    EXPECT_TRUE(rebuilt(2.0f, 16384));
+    EXPECT_TRUE(rebuilt(2.0f, 32768));  // both above 8192, still a new set
+
+    fonts.with_lock([](FontsAndCache& fc) {
+        auto& atlas = fc.fonts.atlas()->atlas;
+        atlas.allocate(8, 8192);  // past the width: overflow
+    });
+    EXPECT_FLOAT_EQ(fonts.font_atlas_fill_ratio(), 1.0f);
+    EXPECT_TRUE(rebuilt(2.0f, 32768));
+    EXPECT_LT(fonts.font_atlas_fill_ratio(), 0.8f);
+    EXPECT_EQ(fonts.font_image_size()[1], 32u);
+    EXPECT_TRUE(fonts.font_image_delta());
+}
+
+TEST(GalleyCache, SimpleJobsBreakOnNewlinesAndNeverElide) {
+    Fonts fonts(1.0f, 4096, FontDefinitions::builtin());
+    EXPECT_EQ(fonts.layout_no_wrap("one\ntwo", kFont, Color32::white())->rows.size(), 2u);
+    std::string long_text;
+    for (int i = 0; i < 40; ++i) long_text += "word ";
+    const auto galley = fonts.layout(long_text, kFont, Color32::white(), 100.0f);
+    EXPECT_GT(galley->rows.size(), 5u);
+    EXPECT_FALSE(galley->elided);
+
+    text_layout_types::LayoutJob job;
+    EXPECT_FLOAT_EQ(job.font_height(fonts), 0.0f);
+    job.append("a", 0.0f, text_layout_types::TextFormat::simple(kFont, Color32::white()));
+    job.append("b", 0.0f, text_layout_types::TextFormat::simple({28.0f, FontFamily::proportional()}, Color32::white()));
+    EXPECT_GT(job.font_height(fonts), 28.0f);
+}
+
+}  // namespace

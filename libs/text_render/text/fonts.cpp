@@ -1,0 +1,240 @@
+#include "text_render/text/fonts.hpp"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "text_render/text/fatal.hpp"
+
+namespace ondrel::text::fonts {
+
+namespace {
+
+std::shared_ptr<const font_file::ParsedFace> parse_font_face(const std::string& name, const FontData& data) {
+    auto parsed = data.is_static() ? font_file::ParsedFace::parse_static(data.data(), data.index)
+                                   : font_file::ParsedFace::parse_owned(data.data(), data.index);
+    if (!parsed) fatal(fmt::format("Error parsing \"{}\" TTF/OTF font file: {}", name, parsed.error()));
+    return *parsed;
+}
+
+// A 64-bit hash with a fixed seed, fed field by field.
+class JobHasher {
+public:
+    void add(std::uint64_t v) {
+        state_ ^= v + 0x9E3779B97F4A7C15ull + (state_ << 6) + (state_ >> 2);
+        state_ *= 0xFF51AFD7ED558CCDull;
+        state_ ^= state_ >> 33;
+    }
+    void add_float(float v) { add(float_hash_bits(v)); }
+    void add_bytes(std::string_view s) {
+        add(s.size());
+        std::uint64_t word = 0;
+        std::size_t n = 0;
+        for (const char c : s) {
+            word = word << 8 | static_cast<std::uint8_t>(c);
+            if (++n == 8) {
+                add(word);
+                word = 0;
+                n = 0;
+            }
+        }
+        add(word);
+    }
+    void add_color(Color32 c) { add(std::uint64_t{c.r} << 24 | std::uint64_t{c.g} << 16 | std::uint64_t{c.b} << 8 | c.a); }
+    std::uint64_t finish() const { return state_; }
+
+private:
+    std::uint64_t state_ = 0x243F6A8885A308D3ull;
+};
+
+}  // namespace
+
+std::uint32_t face_size_key(float scale_in_pixels, float tweak_scale) {
+    const float key = std::round(scale_in_pixels * tweak_scale * 64.0f);
+    if (!(key > 0.0f)) return 0;
+    if (key >= 4294967040.0f) return 4294967295u;
+    return static_cast<std::uint32_t>(key);
+}
+
+FontImplCache::FontImplCache(AtlasHandle atlas, float pixels_per_point, const std::map<std::string, FontData>& font_data)
+    : atlas_(std::move(atlas)), pixels_per_point_(pixels_per_point) {
+    for (const auto& [name, data] : font_data) {
+        faces_.emplace(name, Face{data.tweak, parse_font_face(name, data), data.index, data.coverage});
+    }
+    for (const auto& [name, data] : font_data) {
+        if (data.is_static()) hinting_sources_.emplace(name, std::pair{data.data(), data.index});
+    }
+}
+
+std::shared_ptr<FontImpl> FontImplCache::font_impl(float size_in_points, const std::string& name) {
+    const auto face_it = faces_.find(name);
+    if (face_it == faces_.end()) fatal(fmt::format("No font data found for \"{}\"", name));
+    const Face& face = face_it->second;
+    const float em_px = size_in_points * pixels_per_point_;
+    std::optional<font::HintingSource> hinting;
+    if (auto it = hinting_sources_.find(name); it != hinting_sources_.end()) {
+        hinting = font::HintingSource{it->second.first, it->second.second, em_px * face.tweak.scale};
+    }
+    const float height_factor = (face.face->ascender() - face.face->descender()) / face.face->units_per_em();
+    const float scale_in_pixels = em_px * height_factor;
+    const auto key = std::pair{face_size_key(scale_in_pixels, face.tweak.scale), name};
+    if (auto it = impls_.find(key); it != impls_.end()) return it->second;
+    auto impl = std::make_shared<FontImpl>(atlas_, pixels_per_point_, name, face.face, face.index, scale_in_pixels,
+                                           face.coverage, face.tweak, hinting);
+    impls_.emplace(key, impl);
+    return impl;
+}
+
+FontsImpl::FontsImpl(float pixels_per_point, std::size_t max_texture_side, FontDefinitions definitions)
+    : atlas_([&] {
+          if (!(pixels_per_point > 0.0f && pixels_per_point < 100.0f)) {
+              fatal(fmt::format("pixels_per_point out of range: {}", pixels_per_point));
+          }
+          return std::make_shared<font::SharedAtlas>(std::min<std::size_t>(max_texture_side, 8192), 32);
+      }()),
+      font_impl_cache_(atlas_, pixels_per_point, definitions.font_data),
+      max_texture_side_(max_texture_side),
+      definitions_(std::move(definitions)),
+      pixels_per_point_(pixels_per_point) {}
+
+Font& FontsImpl::font(const FontId& id) {
+    const float size = std::isnan(id.size) ? 0.1f : std::clamp(id.size, 0.1f, 2048.0f);
+    auto key = std::pair{size, id.family};
+    if (auto it = fonts_by_id_.find(key); it != fonts_by_id_.end()) return *it->second;
+    const auto family = definitions_.families.find(id.family);
+    if (family == definitions_.families.end()) {
+        fatal(fmt::format("FontFamily::{} is not bound to any fonts", id.family.debug_form()));
+    }
+    std::vector<std::shared_ptr<FontImpl>> impls;
+    for (const auto& name : family->second) impls.push_back(font_impl_cache_.font_impl(size, name));
+    auto [it, inserted] = fonts_by_id_.emplace(std::move(key), std::make_unique<Font>(std::move(impls)));
+    return *it->second;
+}
+
+std::uint64_t job_hash(const LayoutJob& job) {
+    JobHasher h;
+    h.add_bytes(job.text);
+    h.add(job.sections.size());
+    for (const auto& s : job.sections) {
+        h.add_float(s.leading_space);
+        h.add(s.byte_range.start);
+        h.add(s.byte_range.end);
+        const auto& f = s.format;
+        h.add_float(f.font_id.size);
+        h.add(f.font_id.family.hash());
+        h.add(f.line_height.has_value());
+        h.add_float(f.line_height.value_or(0.0f));
+        h.add_float(f.underline.width);
+        h.add_color(f.underline.color);
+        h.add_float(f.strikethrough.width);
+        h.add_color(f.strikethrough.color);
+        h.add_float(f.extra_letter_spacing);
+        h.add_color(f.color);
+        h.add_color(f.background);
+        h.add(f.italics);
+        h.add(f.valign);
+    }
+    h.add_float(job.wrap.max_width);
+    h.add(job.wrap.max_rows);
+    h.add(job.wrap.break_anywhere);
+    h.add(job.wrap.overflow_character.has_value() ? std::uint64_t{*job.wrap.overflow_character} + 1 : 0);
+    h.add_float(job.first_row_min_height);
+    h.add(job.break_on_newline);
+    h.add(job.justify);
+    h.add(job.round_output_to_gui);
+    h.add(job.halign);
+    return h.finish();
+}
+
+std::shared_ptr<const Galley> GalleyCache::layout(FontsImpl& fonts, LayoutJob job) {
+    if (std::isfinite(job.wrap.max_width)) job.wrap.max_width = std::round(job.wrap.max_width);
+    const std::uint64_t key = job_hash(job);
+    if (auto it = galleys_.find(key); it != galleys_.end()) {
+        it->second.last_used = generation_;
+        return it->second.galley;
+    }
+    auto shared_job = std::make_shared<const LayoutJob>(std::move(job));
+    auto galley = std::make_shared<const Galley>(text_layout::layout(fonts, std::move(shared_job)));
+    galleys_.emplace(key, CachedGalley{generation_, galley});
+    return galley;
+}
+
+void GalleyCache::flush_cache() {
+    std::erase_if(galleys_, [&](const auto& entry) { return entry.second.last_used != generation_; });
+    ++generation_;
+}
+
+Fonts::Fonts(float pixels_per_point, std::size_t max_texture_side, FontDefinitions definitions)
+    : state_(std::make_shared<State>(pixels_per_point, max_texture_side, std::move(definitions))) {}
+
+void Fonts::begin_pass(float pixels_per_point, std::size_t max_texture_side) {
+    std::lock_guard lock(state_->mutex);
+    auto& fc = state_->fonts_and_cache;
+    bool nearly_full = false;
+    {
+        std::lock_guard atlas_lock(fc.fonts.atlas()->mutex);
+        const auto& atlas = fc.fonts.atlas()->atlas;
+        nearly_full = atlas.overflowed() || atlas.fill_ratio() > 0.8f;
+    }
+    const bool same_scale = fc.fonts.pixels_per_point() == pixels_per_point;
+    if (max_texture_side != fc.fonts.max_texture_side() || nearly_full || !same_scale) {
+        FontDefinitions definitions = fc.fonts.definitions();
+        fc.fonts = FontsImpl(pixels_per_point, max_texture_side, std::move(definitions));
+        fc.galley_cache = GalleyCache{};
+    }
+    fc.galley_cache.flush_cache();
+}
+
+std::shared_ptr<const Galley> Fonts::layout_no_wrap(std::string text, FontId font_id, Color32 color) {
+    return layout_job(LayoutJob::simple(std::move(text), std::move(font_id), color, std::numeric_limits<float>::infinity()));
+}
+
+std::shared_ptr<const Galley> Fonts::layout(std::string text, FontId font_id, Color32 color, float wrap_width) {
+    return layout_job(LayoutJob::simple(std::move(text), std::move(font_id), color, wrap_width));
+}
+
+std::shared_ptr<const Galley> Fonts::layout_job(LayoutJob job) {
+    std::lock_guard lock(state_->mutex);
+    return state_->fonts_and_cache.layout_job(std::move(job));
+}
+
+std::array<std::size_t, 2> Fonts::font_image_size() const {
+    std::lock_guard lock(state_->mutex);
+    const auto& atlas = state_->fonts_and_cache.fonts.atlas();
+    std::lock_guard atlas_lock(atlas->mutex);
+    return atlas->atlas.size();
+}
+
+std::optional<image::ImageDelta> Fonts::font_image_delta() {
+    std::lock_guard lock(state_->mutex);
+    const auto& atlas = state_->fonts_and_cache.fonts.atlas();
+    std::lock_guard atlas_lock(atlas->mutex);
+    return atlas->atlas.take_delta();
+}
+
+float Fonts::font_atlas_fill_ratio() const {
+    std::lock_guard lock(state_->mutex);
+    const auto& atlas = state_->fonts_and_cache.fonts.atlas();
+    std::lock_guard atlas_lock(atlas->mutex);
+    return atlas->atlas.fill_ratio();
+}
+
+float Fonts::pixels_per_point() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->fonts_and_cache.fonts.pixels_per_point();
+}
+
+}  // namespace ondrel::text::fonts
+
+namespace ondrel::text::text_layout_types {
+
+float LayoutJob::font_height(fonts::Fonts& fonts) const {
+    float height = 0.0f;
+    for (const auto& section : sections) {
+        const float h = fonts.with_lock([&](fonts::FontsAndCache& fc) { return fc.fonts.font(section.format.font_id).row_height(); });
+        if (!std::isnan(h)) height = std::max(height, h);
+    }
+    return height;
+}
+
+}  // namespace ondrel::text::text_layout_types
