@@ -1,0 +1,54 @@
+// Random bytes as a Message, a Guild or a UserProfile (chosen by the first
+// byte), read straight from text and from the JSON value Boost.JSON makes of
+// them. Beyond not crashing: the consumed and looked-at value forms agree,
+// and text that reads gives the same record from its value.
+#include <boost/json/parse.hpp>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "discord/model/guild.hpp"
+#include "discord/model/message.hpp"
+#include "discord/model/profile.hpp"
+
+namespace {
+
+void require(bool condition) {
+    if (!condition) std::abort();
+}
+
+template <class T>
+void read_every_form(std::string_view text) {
+    auto from_text = T::deserialize_json_str(text);
+    auto from_bytes = T::deserialize_json_slice({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+    require(from_text.has_value() == from_bytes.has_value());
+
+    boost::json::parse_options options;
+    options.max_depth = 127;
+    boost::system::error_code ec;
+    boost::json::value value = boost::json::parse(text, ec, {}, options);
+    if (ec) return;
+    auto borrowed = T::deserialize_value_ref(value);
+    auto consumed = T::deserialize_value(std::move(value));
+    require(borrowed.has_value() == consumed.has_value());
+    if (borrowed) require(*borrowed == *consumed);
+    else require(borrowed.error().message == consumed.error().message);
+    if (from_text) {
+        require(borrowed.has_value());
+        require(*from_text == *borrowed);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
+    switch (data[0] % 3) {
+    case 0: read_every_form<discord::model::Message>(text); break;
+    case 1: read_every_form<discord::model::Guild>(text); break;
+    default: read_every_form<discord::model::UserProfile>(text); break;
+    }
+    return 0;
+}

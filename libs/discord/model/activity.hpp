@@ -1,0 +1,124 @@
+#pragma once
+// Presence activities, client statuses, relationships, applications and GIFs.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "discord/model/id.hpp"
+#include "discord/model/reading.hpp"
+#include "discord/model/user.hpp"
+
+namespace boost::json {
+class value;
+}
+
+namespace discord::model {
+
+struct ActivityEmoji {
+    std::optional<std::string> name;
+    std::optional<Id> id;
+    bool animated = false;
+
+    DISCORD_MODEL_READERS(ActivityEmoji);
+    friend bool operator==(const ActivityEmoji&, const ActivityEmoji&) = default;
+};
+
+// Milliseconds since the Unix epoch; read leniently, never failing.
+struct ActivityTimestamps {
+    std::optional<std::uint64_t> start;
+    std::optional<std::uint64_t> end;
+
+    DISCORD_MODEL_READERS(ActivityTimestamps);
+    friend bool operator==(const ActivityTimestamps&, const ActivityTimestamps&) = default;
+};
+
+struct ActivityAssets {
+    std::optional<std::string> large_image;
+    std::optional<std::string> large_text;
+    std::optional<std::string> small_image;
+    std::optional<std::string> small_text;
+
+    DISCORD_MODEL_READERS(ActivityAssets);
+    friend bool operator==(const ActivityAssets&, const ActivityAssets&) = default;
+};
+
+struct ActivityParty {
+    std::optional<std::string> id;
+
+    DISCORD_MODEL_READERS(ActivityParty);
+    friend bool operator==(const ActivityParty&, const ActivityParty&) = default;
+};
+
+struct Activity {
+    std::uint8_t type = 0;  // 0 playing … 4 custom status, 5 competing
+    std::string name;
+    std::optional<std::string> state;
+    std::optional<std::string> details;
+    std::optional<ActivityEmoji> emoji;
+    std::optional<Id> application_id;
+    std::optional<ActivityTimestamps> timestamps;
+    std::optional<ActivityAssets> assets;
+    std::optional<std::string> sync_id;
+    std::optional<ActivityParty> party;
+    std::uint32_t flags = 0;
+
+    // The picture of an asset key (large_image or small_image of `assets`).
+    std::optional<std::string> asset_url(std::string_view key) const;
+
+    DISCORD_MODEL_READERS(Activity);
+    friend bool operator==(const Activity&, const Activity&) = default;
+};
+
+struct ClientStatus {
+    std::optional<std::string> desktop;
+    std::optional<std::string> mobile;
+    std::optional<std::string> web;
+    std::optional<std::string> embedded;
+
+    DISCORD_MODEL_READERS(ClientStatus);
+    friend bool operator==(const ClientStatus&, const ClientStatus&) = default;
+};
+
+struct Relationship {
+    Id id;  // the other user's id
+    std::uint8_t type = 0;
+    bool user_ignored = false;
+    std::optional<std::string> nickname;
+    std::optional<User> user;
+    std::optional<std::string> since;
+
+    DISCORD_MODEL_READERS(Relationship);
+    friend bool operator==(const Relationship&, const Relationship&) = default;
+};
+
+struct AppInfo {
+    Id id;
+    std::string name;
+    std::optional<std::string> icon;
+    std::optional<std::string> cover_image;
+    std::optional<std::string> game_cover;  // a complete picture URL
+
+    std::optional<std::string> icon_url() const;
+    std::optional<std::string> cover_url() const;
+    // Builds an AppInfo from one record of the service's game catalogue.
+    static std::optional<AppInfo> from_game(const boost::json::value& game);
+
+    DISCORD_MODEL_READERS(AppInfo);
+    friend bool operator==(const AppInfo&, const AppInfo&) = default;
+};
+
+struct Gif {
+    std::string url;
+    std::string src;
+    std::optional<std::string> gif_src;
+    std::optional<std::string> preview;
+    float width = 0.0F;
+    float height = 0.0F;
+
+    DISCORD_MODEL_READERS(Gif);
+    friend bool operator==(const Gif&, const Gif&) = default;
+};
+
+}  // namespace discord::model

@@ -1,0 +1,593 @@
+#pragma once
+// The reader framework: one codec per field type, a few field rules for the
+// exceptions, and the object and array forms driven by each record's field
+// table. Every codec is written once against the source interface that
+// TextSource, OwnedSource and BorrowedSource share, so the three input forms
+// give the same records and the same error texts.
+
+#include <boost/json/array.hpp>
+#include <boost/json/value.hpp>
+
+#include <algorithm>
+#include <array>
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "discord/model/box.hpp"
+#include "discord/model/detail/records_io.hpp"
+#include "discord/model/id.hpp"
+
+namespace discord::model::detail {
+
+template <class T>
+concept Record = requires { T::record_name; };
+
+template <class T>
+struct Codec;
+
+// ---------------------------------------------------------------- plain values
+
+template <>
+struct Codec<std::string> {
+    template <class S>
+    static bool read(S& s, std::string& out) {
+        Kind kind;
+        if (!s.peek(kind)) return false;
+        if (kind != Kind::string) return s.fail_invalid_type("a string");
+        return s.take_string(out);
+    }
+};
+
+template <>
+struct Codec<bool> {
+    template <class S>
+    static bool read(S& s, bool& out) {
+        Kind kind;
+        if (!s.peek(kind)) return false;
+        if (kind != Kind::boolean) return s.fail_invalid_type("a boolean");
+        out = s.boolean();
+        return true;
+    }
+};
+
+template <class Int>
+constexpr std::string_view integer_word = "integer";
+template <>
+inline constexpr std::string_view integer_word<std::uint8_t> = "u8";
+template <>
+inline constexpr std::string_view integer_word<std::uint32_t> = "u32";
+template <>
+inline constexpr std::string_view integer_word<std::uint64_t> = "u64";
+template <>
+inline constexpr std::string_view integer_word<std::int32_t> = "i32";
+
+// Integers only, within the width: a fraction is the wrong type, an integer
+// outside the range (a negative one for an unsigned width) the wrong value.
+template <std::integral Int>
+struct Codec<Int> {
+    template <class S>
+    static bool read(S& s, Int& out) {
+        constexpr auto word = integer_word<Int>;
+        Kind kind;
+        if (!s.peek(kind)) return false;
+        if (kind == Kind::uinteger) {
+            std::uint64_t value = s.uinteger();
+            if (value > static_cast<std::uint64_t>(std::numeric_limits<Int>::max())) return s.fail_invalid_value(word);
+            out = static_cast<Int>(value);
+            return true;
+        }
+        if (kind == Kind::sinteger) {
+            if constexpr (std::is_signed_v<Int>) {
+                std::int64_t value = s.sinteger();
+                if (value >= static_cast<std::int64_t>(std::numeric_limits<Int>::min())) {
+                    out = static_cast<Int>(value);
+                    return true;
+                }
+            }
+            return s.fail_invalid_value(word);
+        }
+        return s.fail_invalid_type(word);
+    }
+};
+
+// Any JSON number; integers converted to the nearest value.
+template <std::floating_point Float>
+struct Codec<Float> {
+    template <class S>
+    static bool read(S& s, Float& out) {
+        Kind kind;
+        if (!s.peek(kind)) return false;
+        switch (kind) {
+        case Kind::uinteger: out = static_cast<Float>(s.uinteger()); return true;
+        case Kind::sinteger: out = static_cast<Float>(s.sinteger()); return true;
+        case Kind::floating: out = static_cast<Float>(s.floating()); return true;
+        default: return s.fail_invalid_type(std::same_as<Float, float> ? "f32" : "f64");
+        }
+    }
+};
+
+// A string of decimal digits (one optional "+") or an integer; a negative
+// integer is taken by its two's-complement bits.
+template <>
+struct Codec<Id> {
+    template <class S>
+    static bool read(S& s, Id& out) {
+        Kind kind;
+        if (!s.peek(kind)) return false;
+        switch (kind) {
+        case Kind::uinteger: out = Id(s.uinteger()); return true;
+        case Kind::sinteger: out = Id(static_cast<std::uint64_t>(s.sinteger())); return true;
+        case Kind::string: {
+            std::string scratch;
+            std::string_view text;
+            if (!s.take_string_view(text, scratch)) return false;
+            DecimalResult parsed = parse_decimal_u64(text);
+            if (parsed.status != DecimalParse::ok) return s.fail(std::string(decimal_parse_message(parsed.status)));
+            out = Id(parsed.value);
+            return true;
+        }
+        default: return s.fail_invalid_type("a snowflake id");
+        }
+    }
+};
+
+// Any JSON, kept as it came.
+template <>
+struct Codec<boost::json::value> {
+    template <class S>
+    static bool read(S& s, boost::json::value& out) {
+        return s.take_json(out);
+    }
+};
+
+// --------------------------------------------------------------- compositions
+
+template <class X>
+struct Codec<std::optional<X>> {
+    template <class S>
+    static bool read(S& s, std::optional<X>& out) {
+        Kind kind;
+        if (!s.peek(kind)) return false;
+        if (kind == Kind::null) {
+            out.reset();
+            return true;
+        }
+        return Codec<X>::read(s, out.emplace());
+    }
+};
+
+// The list rule: the elements of an array in order; the first that fails
+// fails the list. Room for at most 1 MiB of elements is reserved ahead.
+template <class E, class S>
+bool read_elements(S& s, std::vector<E>& out) {
+    out.clear();
+    if constexpr (!S::is_text) {
+        out.reserve(std::min<std::size_t>(s.array_size(), (std::size_t{1} << 20) / sizeof(E)));
+    }
+    return s.for_each_element([&out](std::size_t, S& element) { return Codec<E>::read(element, out.emplace_back()); });
+}
+
+template <class E>
+struct Codec<std::vector<E>> {
+    template <class S>
+    static bool read(S& s, std::vector<E>& out) {
+        Kind kind;
+        if (!s.peek(kind)) return false;
+        if (kind != Kind::array) return s.fail_invalid_type("a sequence");
+        return read_elements(s, out);
+    }
+};
+
+// A map's entries under their keys; a repeated key keeps the value read last.
+template <class R>
+struct Codec<std::unordered_map<std::string, R>> {
+    template <class S>
+    static bool read(S& s, std::unordered_map<std::string, R>& out) {
+        Kind kind;
+        if (!s.peek(kind)) return false;
+        if (kind != Kind::object) return s.fail_invalid_type("a map");
+        out.clear();
+        return s.for_each_member([&out](std::string_view key, S& value) {
+            R entry{};
+            if (!Codec<R>::read(value, entry)) return false;
+            out.insert_or_assign(std::string(key), std::move(entry));
+            return true;
+        });
+    }
+};
+
+// The pairs of the navigation file: [optional id, second].
+template <class Second>
+struct Codec<std::pair<std::optional<Id>, Second>> {
+    template <class S>
+    static bool read(S& s, std::pair<std::optional<Id>, Second>& out) {
+        constexpr std::string_view word = "a tuple of size 2";
+        Kind kind;
+        if (!s.peek(kind)) return false;
+        if (kind != Kind::array) return s.fail_invalid_type(word);
+        std::size_t count = 0;
+        bool ok = s.for_each_element([&](std::size_t index, S& element) {
+            count = index + 1;
+            if (index == 0) return Codec<std::optional<Id>>::read(element, out.first);
+            if (index == 1) return Codec<Second>::read(element, out.second);
+            return s.fail_surplus_element();
+        });
+        if (!ok) return false;
+        if (count < 2) return s.fail_invalid_length(count, word);
+        return true;
+    }
+};
+
+template <Record T>
+struct Codec<T> {
+    template <class S>
+    static bool read(S& s, T& out) {
+        return read_record(s, out);
+    }
+};
+
+// An optional record held in its own allocation.
+template <class T>
+struct Codec<Box<T>> {
+    template <class S>
+    static bool read(S& s, Box<T>& out) {
+        Kind kind;
+        if (!s.peek(kind)) return false;
+        if (kind == Kind::null) {
+            out.reset();
+            return true;
+        }
+        return read_record(s, out.emplace());
+    }
+};
+
+template <class T>
+struct Codec<Indirect<T>> {
+    template <class S>
+    static bool read(S& s, Indirect<T>& out) {
+        return read_record(s, *out);
+    }
+};
+
+// ------------------------------------------------------------------ field rules
+
+struct DefaultRule {
+    template <class S, class M>
+    static bool read(S& s, M& member) {
+        return Codec<M>::read(s, member);
+    }
+};
+
+// Null gives the field's default instead of failing.
+struct NullAsDefault {
+    template <class S, class M>
+    static bool read(S& s, M& member) {
+        Kind kind;
+        if (!s.peek(kind)) return false;
+        if (kind == Kind::null) {
+            member = M{};
+            return true;
+        }
+        return Codec<M>::read(s, member);
+    }
+};
+
+// Null, a list, or a string holding the list's JSON text (read with a fresh
+// nesting budget; its errors carry positions inside the string's text).
+struct ListOrJsonText {
+    template <class S, class E>
+    static bool read(S& s, std::vector<E>& out) {
+        Kind kind;
+        if (!s.peek(kind)) return false;
+        switch (kind) {
+        case Kind::null: out.clear(); return true;
+        case Kind::array: return read_elements(s, out);
+        case Kind::string: {
+            std::string scratch;
+            std::string_view text;
+            if (!s.take_string_view(text, scratch)) return false;
+            TextSource inner(text);
+            if (!Codec<std::vector<E>>::read(inner, out) || !inner.finish()) return s.adopt(inner.take_error());
+            return true;
+        }
+        default: return s.fail_invalid_type("a list, or its JSON text");
+        }
+    }
+};
+
+// A role's "tags": none for null; else present, true when it is an object
+// holding the key "premium_subscriber", whatever that key's value.
+struct PremiumSubscriberTags {
+    template <class S>
+    static bool read(S& s, std::optional<bool>& out) {
+        Kind kind;
+        if (!s.peek(kind)) return false;
+        if (kind == Kind::null) {
+            out.reset();
+            return true;
+        }
+        bool found = false;
+        if (kind == Kind::object) {
+            if (!s.for_each_member([&found](std::string_view key, S& value) {
+                    found = found || key == "premium_subscriber";
+                    return value.skip();
+                }))
+                return false;
+        } else if (!s.skip()) {
+            return false;
+        }
+        out = found;
+        return true;
+    }
+};
+
+// Activity times: never an error; what cannot be taken gives none.
+struct LenientU64 {
+    template <class S>
+    static bool read(S& s, std::optional<std::uint64_t>& out) {
+        Kind kind;
+        if (!s.peek(kind)) return false;
+        out.reset();
+        switch (kind) {
+        case Kind::uinteger: out = s.uinteger(); return true;
+        case Kind::sinteger: out = 0; return true;
+        case Kind::floating: {
+            double value = s.floating();
+            constexpr double two_to_64 = 18446744073709551616.0;
+            if (!(value > 0.0)) out = 0;
+            else if (value >= two_to_64) out = std::numeric_limits<std::uint64_t>::max();
+            else out = static_cast<std::uint64_t>(value);
+            return true;
+        }
+        case Kind::string: {
+            std::string scratch;
+            std::string_view text;
+            if (!s.take_string_view(text, scratch)) return false;
+            DecimalResult parsed = parse_decimal_u64(text);
+            if (parsed.status == DecimalParse::ok) out = parsed.value;
+            return true;
+        }
+        default: return s.skip();
+        }
+    }
+};
+
+// ------------------------------------------------------------------ field tables
+
+// One row of a record's field table: its JSON key, its member and its rule.
+template <auto Member, class Rule = DefaultRule>
+struct Field {
+    std::string_view key;
+};
+
+template <auto Member, class Rule = DefaultRule>
+constexpr Field<Member, Rule> field(std::string_view key) {
+    return {key};
+}
+
+// Specialised per record: static constexpr auto fields = std::tuple{field<…>(…), …};
+// in declaration order. The array form reads the same rows by position.
+template <class T>
+struct FieldTable;
+
+template <class F>
+struct FieldTraits;
+template <auto M, class R>
+struct FieldTraits<Field<M, R>> {
+    static constexpr auto member = M;
+    using Rule = R;
+};
+
+template <class T>
+using FieldTuple = std::remove_cvref_t<decltype(FieldTable<T>::fields)>;
+
+template <class T>
+constexpr std::size_t field_count = std::tuple_size_v<FieldTuple<T>>;
+
+template <class T, class S, std::size_t I>
+bool read_field(S& s, T& out) {
+    using Traits = FieldTraits<std::tuple_element_t<I, FieldTuple<T>>>;
+    return Traits::Rule::read(s, out.*(Traits::member));
+}
+
+template <class T, std::size_t... I>
+constexpr auto make_keys(std::index_sequence<I...>) {
+    return std::array<std::string_view, sizeof...(I)>{std::get<I>(FieldTable<T>::fields).key...};
+}
+
+template <class T, class S, std::size_t... I>
+constexpr auto make_readers(std::index_sequence<I...>) {
+    return std::array<bool (*)(S&, T&), sizeof...(I)>{&read_field<T, S, I>...};
+}
+
+template <class T>
+constexpr auto field_keys = make_keys<T>(std::make_index_sequence<field_count<T>>{});
+
+template <class T, class S>
+constexpr auto field_readers = make_readers<T, S>(std::make_index_sequence<field_count<T>>{});
+
+// Keys are found through a small hash of length and end bytes: each bucket
+// lists the few fields that may match, and one exact comparison decides.
+constexpr std::size_t key_bucket_count = 128;
+constexpr std::size_t key_bucket_slots = 4;
+
+constexpr std::size_t key_bucket(std::string_view key) {
+    return (key.size() * 31 + static_cast<unsigned char>(key.front()) * 7 + static_cast<unsigned char>(key.back())) %
+           key_bucket_count;
+}
+
+template <class T>
+constexpr auto make_key_buckets() {
+    std::array<std::array<std::uint8_t, key_bucket_slots>, key_bucket_count> buckets{};
+    for (auto& bucket : buckets) bucket.fill(0xFF);
+    for (std::size_t i = 0; i < field_count<T>; ++i) {
+        auto& bucket = buckets[key_bucket(field_keys<T>[i])];
+        std::size_t slot = 0;
+        while (slot < key_bucket_slots && bucket[slot] != 0xFF) ++slot;
+        if (slot == key_bucket_slots) throw "too many keys share a bucket";  // fails the constant evaluation
+        bucket[slot] = static_cast<std::uint8_t>(i);
+    }
+    return buckets;
+}
+
+template <class T>
+constexpr auto key_buckets = make_key_buckets<T>();
+
+inline bool same_key(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    if (a.size() >= 8 && a.size() <= 16) {
+        // Two overlapping 8-byte words cover the whole key.
+        std::uint64_t a_head, b_head, a_tail, b_tail;
+        std::memcpy(&a_head, a.data(), 8);
+        std::memcpy(&b_head, b.data(), 8);
+        std::memcpy(&a_tail, a.data() + a.size() - 8, 8);
+        std::memcpy(&b_tail, b.data() + b.size() - 8, 8);
+        return a_head == b_head && a_tail == b_tail;
+    }
+    return std::memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
+// Exact byte comparison of the whole key; any other key gives field_count<T>.
+template <class T>
+std::size_t find_field(std::string_view key) {
+    if (key.empty()) return field_count<T>;
+    for (std::uint8_t index : key_buckets<T>[key_bucket(key)]) {
+        if (index == 0xFF) break;
+        if (same_key(field_keys<T>[index], key)) return index;
+    }
+    return field_count<T>;
+}
+
+template <class T, class S>
+bool read_object_form(S& s, T& out) {
+    static_assert(field_count<T> <= 64, "the seen-field set is one 64-bit word");
+    std::uint64_t seen = 0;
+    return s.for_each_member([&](std::string_view key, S& value) {
+        std::size_t index = find_field<T>(key);
+        if (index == field_count<T>) return value.skip();
+        if constexpr (S::is_text) {  // a JSON value holds each key once
+            std::uint64_t bit = std::uint64_t{1} << index;
+            if ((seen & bit) != 0) return value.fail(duplicate_field(key));
+            seen |= bit;
+        }
+        return field_readers<T, S>[index](value, out);
+    });
+}
+
+template <class T, class S>
+bool read_array_form(S& s, T& out) {
+    return s.for_each_element([&](std::size_t index, S& element) {
+        if (index >= field_count<T>) return s.fail_surplus_element();
+        return field_readers<T, S>[index](element, out);
+    });
+}
+
+// The entry rule: an object reads the object form, an array the array form,
+// anything else is the wrong type for "struct <Name>".
+template <class T, class S>
+bool read_record_impl(S& s, T& out) {
+    Kind kind;
+    if (!s.peek(kind)) return false;
+    if (kind == Kind::object) return read_object_form(s, out);
+    if (kind == Kind::array) return read_array_form(s, out);
+    return s.fail_invalid_type(struct_word(T::record_name));
+}
+
+// ------------------------------------------------------------------ entries
+
+template <class T>
+ReadResult<T> read_owned(boost::json::value& value) {
+    ReadError error;
+    OwnedSource source(value, error);
+    T out{};
+    if (!Codec<T>::read(source, out)) return std::unexpected(std::move(error));
+    return out;
+}
+
+template <class T>
+ReadResult<T> read_borrowed(const boost::json::value& value) {
+    ReadError error;
+    BorrowedSource source(value, error);
+    T out{};
+    if (!Codec<T>::read(source, out)) return std::unexpected(std::move(error));
+    return out;
+}
+
+// The whole text must hold the one value, with only whitespace around it.
+template <class T>
+ReadResult<T> read_text(std::string_view text) {
+    TextSource source(text);
+    T out{};
+    if (!Codec<T>::read(source, out) || !source.finish()) return std::unexpected(source.take_error());
+    return out;
+}
+
+inline std::string_view as_text(ByteView bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+template <class E, bool Consume>
+ReadResult<std::vector<E>> read_array_elements(std::conditional_t<Consume, boost::json::array, const boost::json::array>& array) {
+    ReadError error;
+    std::vector<E> out;
+    out.reserve(std::min<std::size_t>(array.size(), (std::size_t{1} << 20) / sizeof(E)));
+    for (auto& element : array) {
+        ValueSource<Consume> source(element, error);
+        if (!Codec<E>::read(source, out.emplace_back())) return std::unexpected(std::move(error));
+    }
+    return out;
+}
+
+}  // namespace discord::model::detail
+
+// Defines the readers DISCORD_MODEL_READERS declared, for the record `ns::T`
+// whose FieldTable is in scope.
+#define DISCORD_MODEL_DEFINE_READERS(ns, T)                                                                        \
+    namespace discord::model::detail {                                                                             \
+    bool read_record(TextSource& s, ::discord::ns::T& out) { return read_record_impl(s, out); }                    \
+    bool read_record(OwnedSource& s, ::discord::ns::T& out) { return read_record_impl(s, out); }                   \
+    bool read_record(BorrowedSource& s, ::discord::ns::T& out) { return read_record_impl(s, out); }                \
+    }                                                                                                              \
+    ::discord::model::ReadResult<::discord::ns::T> discord::ns::T::deserialize_value(::boost::json::value&& value) { \
+        return ::discord::model::detail::read_owned<T>(value);                                                     \
+    }                                                                                                              \
+    ::discord::model::ReadResult<::discord::ns::T> discord::ns::T::deserialize_value_ref(                          \
+        const ::boost::json::value& value) {                                                                       \
+        return ::discord::model::detail::read_borrowed<T>(value);                                                  \
+    }                                                                                                              \
+    ::discord::model::ReadResult<::discord::ns::T> discord::ns::T::deserialize_json_str(std::string_view text) {  \
+        return ::discord::model::detail::read_text<T>(text);                                                       \
+    }                                                                                                              \
+    ::discord::model::ReadResult<::discord::ns::T> discord::ns::T::deserialize_json_slice(                         \
+        ::discord::model::ByteView bytes) {                                                                        \
+        return ::discord::model::detail::read_text<T>(::discord::model::detail::as_text(bytes));                   \
+    }                                                                                                              \
+    ::discord::model::ReadResult<std::vector<::discord::ns::T>> discord::ns::T::vec_from_value_seq(                \
+        ::boost::json::array&& array) {                                                                            \
+        return ::discord::model::detail::read_array_elements<T, true>(array);                                      \
+    }                                                                                                              \
+    ::discord::model::ReadResult<std::vector<::discord::ns::T>> discord::ns::T::vec_from_value_seq_ref(            \
+        const ::boost::json::array& array) {                                                                       \
+        return ::discord::model::detail::read_array_elements<T, false>(array);                                     \
+    }                                                                                                              \
+    ::discord::model::ReadResult<std::vector<::discord::ns::T>> discord::ns::T::vec_from_json_str(                 \
+        std::string_view text) {                                                                                   \
+        return ::discord::model::detail::read_text<std::vector<T>>(text);                                          \
+    }                                                                                                              \
+    ::discord::model::ReadResult<std::vector<::discord::ns::T>> discord::ns::T::vec_from_json_slice(               \
+        ::discord::model::ByteView bytes) {                                                                        \
+        return ::discord::model::detail::read_text<std::vector<T>>(::discord::model::detail::as_text(bytes));      \
+    }                                                                                                              \
+    std::size_t discord::ns::T::field_index(std::string_view key) {                                                \
+        return ::discord::model::detail::find_field<T>(key);                                                    \
+    }

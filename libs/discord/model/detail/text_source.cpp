@@ -1,0 +1,498 @@
+#include "discord/model/detail/text_source.hpp"
+
+#include <boost/json/value.hpp>
+
+#include <array>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+namespace discord::model::detail {
+namespace {
+
+constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Bytes a string copies as they are: printable ASCII but the quote and backslash.
+constexpr std::array<bool, 256> plain_bytes = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0x20; c < 0x80; ++c) table[c] = c != '"' && c != '\\';
+    return table;
+}();
+
+inline bool is_plain(char c) { return plain_bytes[static_cast<unsigned char>(c)]; }
+
+// Skips plain string bytes eight at a time: stops at the first byte that is a
+// quote, a backslash, a control character or not ASCII (or near the end).
+inline const char* skip_plain(const char* p, const char* end) {
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t highs = 0x8080808080808080ULL;
+    while (end - p >= 8) {
+        std::uint64_t v;
+        std::memcpy(&v, p, 8);
+        std::uint64_t quote = v ^ (ones * '"');
+        std::uint64_t backslash = v ^ (ones * '\\');
+        std::uint64_t special = ((v - ones * 0x20) & ~v) | ((quote - ones) & ~quote) | ((backslash - ones) & ~backslash) | v;
+        special &= highs;
+        if (special != 0) return p + (__builtin_ctzll(special) >> 3);
+        p += 8;
+    }
+    while (p != end && is_plain(*p)) ++p;
+    return p;
+}
+
+void append_utf8(std::string& out, std::uint32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+// The value at p_ (whitespace skipped) is no string, array or object.
+bool TextSource::peek_token(Kind& kind) {
+    if (p_ == end_) return fail("EOF while parsing a value");
+    switch (*p_) {
+    case '"': kind_ = Kind::string; break;
+    case '[': kind_ = Kind::array; break;
+    case '{': kind_ = Kind::object; break;
+    case 'n':
+        if (!literal("null")) return false;
+        kind_ = Kind::null;
+        break;
+    case 't':
+        if (!literal("true")) return false;
+        kind_ = Kind::boolean;
+        bool_ = true;
+        break;
+    case 'f':
+        if (!literal("false")) return false;
+        kind_ = Kind::boolean;
+        bool_ = false;
+        break;
+    case '-': case '0': case '1': case '2': case '3': case '4':
+    case '5': case '6': case '7': case '8': case '9':
+        if (!parse_number()) return false;
+        break;
+    default: ++p_; return fail("expected value");
+    }
+    peeked_ = true;
+    kind = kind_;
+    return true;
+}
+
+bool TextSource::literal(std::string_view word) {
+    for (char c : word) {
+        if (p_ == end_) return fail("EOF while parsing a value");
+        if (*p_++ != c) return fail("expected ident");
+    }
+    return true;
+}
+
+// Classes as the readers need them: an integer without fraction or exponent is
+// unsigned (0 … 2^64-1) or negative (-2^63 … -1); everything else, "-0"
+// included, is a float.
+bool TextSource::parse_number() {
+    const char* start = p_;
+    bool negative = false;
+    if (*p_ == '-') {
+        negative = true;
+        ++p_;
+    }
+    if (p_ == end_) return fail("EOF while parsing a value");
+    std::uint64_t magnitude = 0;
+    bool overflow = false;
+    bool integral = true;
+    if (*p_ == '0') {
+        ++p_;
+        if (p_ != end_ && is_digit(*p_)) {
+            ++p_;
+            return fail("invalid number");
+        }
+    } else if (is_digit(*p_)) {
+        constexpr auto max = std::numeric_limits<std::uint64_t>::max();
+        while (p_ != end_ && is_digit(*p_)) {
+            unsigned digit = static_cast<unsigned>(*p_ - '0');
+            if (magnitude > (max - digit) / 10) overflow = true;
+            else magnitude = magnitude * 10 + digit;
+            ++p_;
+        }
+    } else {
+        ++p_;
+        return fail("invalid number");
+    }
+    auto digits = [this]() {
+        if (p_ == end_) return fail("EOF while parsing a value");
+        if (!is_digit(*p_)) {
+            ++p_;
+            return fail("invalid number");
+        }
+        while (p_ != end_ && is_digit(*p_)) ++p_;
+        return true;
+    };
+    if (p_ != end_ && *p_ == '.') {
+        integral = false;
+        ++p_;
+        if (!digits()) return false;
+    }
+    if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
+        integral = false;
+        ++p_;
+        if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+        if (!digits()) return false;
+    }
+    if (integral && !overflow) {
+        constexpr std::uint64_t min_magnitude = std::uint64_t{1} << 63;
+        if (!negative) {
+            kind_ = Kind::uinteger;
+            uint_ = magnitude;
+            return true;
+        }
+        if (magnitude != 0 && magnitude <= min_magnitude) {
+            kind_ = Kind::sinteger;
+            sint_ = magnitude == min_magnitude ? std::numeric_limits<std::int64_t>::min()
+                                               : -static_cast<std::int64_t>(magnitude);
+            return true;
+        }
+    }
+    kind_ = Kind::floating;
+    auto result = std::from_chars(start, p_, double_);
+    if (result.ec == std::errc::result_out_of_range) {
+        // Beyond double's range: infinity or zero, as strtod gives them.
+        std::string copy(start, p_);
+        double_ = std::strtod(copy.c_str(), nullptr);
+    }
+    return true;
+}
+
+bool TextSource::utf8_sequence() {
+    auto byte = [this](int i) { return static_cast<unsigned char>(p_[i]); };
+    unsigned lead = byte(0);
+    int length = 0;
+    unsigned low = 0x80;
+    unsigned high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead == 0xE0) {
+        length = 3;
+        low = 0xA0;
+    } else if ((lead >= 0xE1 && lead <= 0xEC) || lead == 0xEE || lead == 0xEF) {
+        length = 3;
+    } else if (lead == 0xED) {
+        length = 3;
+        high = 0x9F;
+    } else if (lead == 0xF0) {
+        length = 4;
+        low = 0x90;
+    } else if (lead >= 0xF1 && lead <= 0xF3) {
+        length = 4;
+    } else if (lead == 0xF4) {
+        length = 4;
+        high = 0x8F;
+    } else {
+        ++p_;
+        return fail("invalid UTF-8 in string");
+    }
+    if (end_ - p_ < length) {
+        p_ = end_;
+        return fail("EOF while parsing a string");
+    }
+    bool ok = byte(1) >= low && byte(1) <= high;
+    for (int i = 2; i < length; ++i) ok = ok && (byte(i) & 0xC0) == 0x80;
+    p_ += length;
+    return ok || fail("invalid UTF-8 in string");
+}
+
+bool TextSource::escape(std::string& out) {
+    if (p_ == end_) return fail("EOF while parsing a string");
+    char c = *p_++;
+    switch (c) {
+    case '"': out += '"'; return true;
+    case '\\': out += '\\'; return true;
+    case '/': out += '/'; return true;
+    case 'b': out += '\b'; return true;
+    case 'f': out += '\f'; return true;
+    case 'n': out += '\n'; return true;
+    case 'r': out += '\r'; return true;
+    case 't': out += '\t'; return true;
+    case 'u': break;
+    default: return fail("invalid escape");
+    }
+    auto hex4 = [this](std::uint32_t& value) {
+        if (end_ - p_ < 4) {
+            p_ = end_;
+            return fail("EOF while parsing a string");
+        }
+        value = 0;
+        for (int i = 0; i < 4; ++i) {
+            int digit = hex_digit(*p_++);
+            if (digit < 0) return fail("invalid escape");
+            value = value * 16 + static_cast<std::uint32_t>(digit);
+        }
+        return true;
+    };
+    std::uint32_t cp = 0;
+    if (!hex4(cp)) return false;
+    if (cp >= 0xDC00 && cp <= 0xDFFF) return fail("invalid unicode code point");
+    if (cp >= 0xD800 && cp <= 0xDBFF) {
+        if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') return fail("lone leading surrogate in hex escape");
+        p_ += 2;
+        std::uint32_t low = 0;
+        if (!hex4(low)) return false;
+        if (low < 0xDC00 || low > 0xDFFF) return fail("lone leading surrogate in hex escape");
+        cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+    }
+    append_utf8(out, cp);
+    return true;
+}
+
+// p_ stands on the opening quote. Without escapes `out` views the text itself.
+bool TextSource::string_body(std::string& scratch, std::string_view& out) {
+    ++p_;
+    const char* start = p_;
+    for (;;) {
+        p_ = skip_plain(p_, end_);
+        while (p_ != end_ && is_plain(*p_)) ++p_;
+        if (p_ == end_) return fail("EOF while parsing a string");
+        auto c = static_cast<unsigned char>(*p_);
+        if (c == '"') {
+            out = std::string_view(start, static_cast<std::size_t>(p_ - start));
+            ++p_;
+            return true;
+        }
+        if (c == '\\') break;
+        if (c < 0x20) {
+            ++p_;
+            return fail("control character (\\u0000-\\u001F) found while parsing a string");
+        }
+        if (!utf8_sequence()) return false;
+    }
+    scratch.assign(start, p_);
+    for (;;) {
+        const char* run = p_;
+        p_ = skip_plain(p_, end_);
+        while (p_ != end_ && is_plain(*p_)) ++p_;
+        scratch.append(run, p_);
+        if (p_ == end_) return fail("EOF while parsing a string");
+        auto c = static_cast<unsigned char>(*p_);
+        if (c == '"') {
+            ++p_;
+            out = scratch;
+            return true;
+        }
+        if (c == '\\') {
+            ++p_;
+            if (!escape(scratch)) return false;
+            continue;
+        }
+        if (c < 0x20) {
+            ++p_;
+            return fail("control character (\\u0000-\\u001F) found while parsing a string");
+        }
+        const char* sequence = p_;
+        if (!utf8_sequence()) return false;
+        scratch.append(sequence, p_);
+    }
+}
+
+bool TextSource::take_string(std::string& out) {
+    peeked_ = false;
+    std::string_view view;
+    if (!string_body(out, view)) return false;
+    if (view.data() != out.data()) out.assign(view);
+    return true;
+}
+
+bool TextSource::take_string_view(std::string_view& out, std::string& scratch) {
+    peeked_ = false;
+    return string_body(scratch, out);
+}
+
+bool TextSource::skip() {
+    Kind kind;
+    if (!peek(kind)) return false;
+    switch (kind) {
+    case Kind::string: {
+        std::string_view ignored;
+        peeked_ = false;
+        return string_body(scratch_, ignored);
+    }
+    case Kind::array: return for_each_element([](std::size_t, TextSource& s) { return s.skip(); });
+    case Kind::object: return for_each_member([](std::string_view, TextSource& s) { return s.skip(); });
+    default: peeked_ = false; return true;
+    }
+}
+
+bool TextSource::take_json(boost::json::value& out) {
+    Kind kind;
+    if (!peek(kind)) return false;
+    switch (kind) {
+    case Kind::null: out = nullptr; break;
+    case Kind::boolean: out = bool_; break;
+    // Non-negative integers that fit are signed, as Boost.JSON's parser keeps them.
+    case Kind::uinteger:
+        if (uint_ <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+            out = static_cast<std::int64_t>(uint_);
+        else
+            out = uint_;
+        break;
+    case Kind::sinteger: out = sint_; break;
+    case Kind::floating: out = double_; break;
+    case Kind::string: {
+        std::string_view text;
+        if (!take_string_view(text, scratch_)) return false;
+        out = boost::json::string(text);
+        return true;
+    }
+    case Kind::array: {
+        auto& array = out.emplace_array();
+        return for_each_element([&array](std::size_t, TextSource& s) {
+            array.emplace_back(nullptr);
+            return s.take_json(array.back());
+        });
+    }
+    case Kind::object: {
+        auto& object = out.emplace_object();
+        return for_each_member([&object](std::string_view key, TextSource& s) {
+            boost::json::value member;
+            if (!s.take_json(member)) return false;
+            object.insert_or_assign(key, std::move(member));  // the last of a repeated key wins
+            return true;
+        });
+    }
+    }
+    peeked_ = false;
+    return true;
+}
+
+bool TextSource::enter(char /*bracket*/) {
+    ++p_;
+    peeked_ = false;
+    if (--budget_ == 0) return fail("recursion limit exceeded");
+    return true;
+}
+
+// Before an array element or object member: the closing bracket ends the
+// container (giving its nesting budget back); after the first one a comma
+// must come, and may not be followed by the closing bracket.
+bool TextSource::separator(bool first, char close, const char* eof, const char* expected, bool& has) {
+    peeked_ = false;
+    skip_whitespace();
+    if (p_ == end_) return fail(eof);
+    if (*p_ == close) {
+        ++p_;
+        ++budget_;
+        has = false;
+        return true;
+    }
+    if (!first) {
+        if (*p_ != ',') {
+            ++p_;
+            return fail(expected);
+        }
+        ++p_;
+        skip_whitespace();
+        if (p_ == end_) return fail("EOF while parsing a value");
+        if (*p_ == close) {
+            ++p_;
+            return fail("trailing comma");
+        }
+    }
+    has = true;
+    return true;
+}
+
+bool TextSource::next_element(bool first, bool& has) {
+    return separator(first, ']', "EOF while parsing a list", "expected `,` or `]`", has);
+}
+
+bool TextSource::next_member(bool first, bool& has, std::string_view& key, std::string& scratch) {
+    if (!separator(first, '}', "EOF while parsing an object", "expected `,` or `}`", has)) return false;
+    if (!has) return true;
+    if (*p_ != '"') {
+        ++p_;
+        return fail("key must be a string");
+    }
+    if (!string_body(scratch, key)) return false;
+    skip_whitespace();
+    if (p_ == end_) return fail("EOF while parsing an object");
+    if (*p_ != ':') {
+        ++p_;
+        return fail("expected `:`");
+    }
+    ++p_;
+    return true;
+}
+
+bool TextSource::finish() {
+    skip_whitespace();
+    if (p_ == end_) return true;
+    ++p_;
+    return fail("trailing characters");
+}
+
+TextPosition TextSource::position() const {
+    // Lines count from 1. The column is the number of bytes of the current line
+    // read when the failure was found: the 1-based column of the last byte read,
+    // 0 when nothing of the line was read yet. Bytes, not characters, are counted.
+    TextPosition position;
+    const char* line_start = begin_;
+    for (const char* q = begin_; q < p_;) {
+        const void* newline = std::memchr(q, '\n', static_cast<std::size_t>(p_ - q));
+        if (newline == nullptr) break;
+        q = static_cast<const char*>(newline) + 1;
+        ++position.line;
+        line_start = q;
+    }
+    position.column = static_cast<std::uint32_t>(p_ - line_start);
+    return position;
+}
+
+bool TextSource::fail(std::string message) {
+    error_ = ReadError{std::move(message), position()};
+    return false;
+}
+
+bool TextSource::fail_invalid_type(std::string_view expected) {
+    std::string found;
+    switch (kind_) {
+    case Kind::boolean: found = found_bool(bool_); break;
+    case Kind::uinteger: found = found_uint(uint_); break;
+    case Kind::sinteger: found = found_sint(sint_); break;
+    case Kind::floating: found = found_float(double_); break;
+    case Kind::string: {
+        std::string_view text;
+        if (!take_string_view(text, scratch_)) return false;
+        found = found_string(text);
+        break;
+    }
+    default: found = found_kind(kind_);
+    }
+    return fail(invalid_type(found, expected));
+}
+
+bool TextSource::fail_invalid_value(std::string_view expected) {
+    std::string found = kind_ == Kind::sinteger ? found_sint(sint_) : found_uint(uint_);
+    return fail(invalid_value(found, expected));
+}
+
+}  // namespace discord::model::detail

@@ -1,0 +1,61 @@
+#include "discord/model/id.hpp"
+
+#include <boost/json/value.hpp>
+
+#include "discord/model/detail/codecs.hpp"
+
+namespace discord::model {
+
+DecimalResult parse_decimal_u64(std::string_view text) {
+    if (text.empty()) return {DecimalParse::empty, 0};
+    if (text.front() == '+') {
+        text.remove_prefix(1);
+        if (text.empty()) return {DecimalParse::invalid_digit, 0};
+    }
+    std::uint64_t value = 0;
+    constexpr auto max = std::numeric_limits<std::uint64_t>::max();
+    for (char c : text) {
+        if (c < '0' || c > '9') return {DecimalParse::invalid_digit, 0};
+        auto digit = static_cast<std::uint64_t>(c - '0');
+        if (value > (max - digit) / 10) return {DecimalParse::too_large, 0};
+        value = value * 10 + digit;
+    }
+    return {DecimalParse::ok, value};
+}
+
+std::string_view decimal_parse_message(DecimalParse status) {
+    switch (status) {
+    case DecimalParse::empty: return "cannot parse integer from empty string";
+    case DecimalParse::invalid_digit: return "invalid digit found in string";
+    case DecimalParse::too_large: return "number too large to fit in target type";
+    case DecimalParse::ok: break;
+    }
+    return {};
+}
+
+std::string Id::to_string() const { return std::to_string(value); }
+
+std::optional<Id> Id::from_value(const boost::json::value& value) {
+    if (const auto* text = value.if_string()) {
+        DecimalResult parsed = parse_decimal_u64(*text);
+        if (parsed.status == DecimalParse::ok) return Id(parsed.value);
+        return std::nullopt;
+    }
+    if (const auto* u = value.if_uint64()) return Id(*u);
+    if (const auto* i = value.if_int64()) {
+        if (*i >= 0) return Id(static_cast<std::uint64_t>(*i));
+    }
+    return std::nullopt;
+}
+
+ReadResult<Id> Id::deserialize_value(const boost::json::value& value) { return detail::read_borrowed<Id>(value); }
+ReadResult<Id> Id::deserialize_value_ref(const boost::json::value& value) { return detail::read_borrowed<Id>(value); }
+ReadResult<Id> Id::deserialize_json_str(std::string_view text) { return detail::read_text<Id>(text); }
+ReadResult<Id> Id::deserialize_json_slice(ByteView bytes) { return detail::read_text<Id>(detail::as_text(bytes)); }
+
+std::string ReadError::text() const {
+    if (!position) return message;
+    return message + " at line " + std::to_string(position->line) + " column " + std::to_string(position->column);
+}
+
+}  // namespace discord::model
