@@ -59,6 +59,12 @@ std::expected<void, std::error_code> write_file_atomically(const std::filesystem
                                                            std::string_view content) {
     auto temporary = path;
     temporary += ".tmp";
+    return write_file_atomically(path, content, temporary);
+}
+
+std::expected<void, std::error_code> write_file_atomically(const std::filesystem::path& path,
+                                                           std::string_view content,
+                                                           const std::filesystem::path& temporary) {
     auto fail = [&](std::error_code error) -> std::expected<void, std::error_code> {
         ::unlink(temporary.c_str());
         return std::unexpected(error);

@@ -17,4 +17,10 @@ std::expected<std::string, std::error_code> read_file(const std::filesystem::pat
 std::expected<void, std::error_code> write_file_atomically(const std::filesystem::path& path,
                                                            std::string_view content);
 
+// The same through a temporary file of the caller's choice, for file formats
+// that fix its name; it must lie in the same directory as `path`.
+std::expected<void, std::error_code> write_file_atomically(const std::filesystem::path& path,
+                                                           std::string_view content,
+                                                           const std::filesystem::path& temporary);
+
 }  // namespace util

@@ -1,0 +1,277 @@
+#include "persistence/disk_cache.hpp"
+
+#include <array>
+#include <chrono>
+#include <system_error>
+
+#include <sys/stat.h>
+#include <zlib.h>
+
+#include <boost/json/monotonic_resource.hpp>
+#include <boost/json/parse.hpp>
+#include <boost/json/serializer.hpp>
+
+#include "app_dirs.hpp"
+#include "util/file_io.hpp"
+#include "util/log.hpp"
+#include "util/named_thread.hpp"
+
+namespace kestrava::cache {
+namespace {
+
+namespace fs = std::filesystem;
+namespace json = boost::json;
+
+constexpr size_t kSnapshotReserve = 2 * 1024 * 1024;
+constexpr size_t kJsonChunk = 64 * 1024;
+
+spdlog::logger& log() {
+    static const auto logger = util::log::logger("kestrava::cache");
+    return *logger;
+}
+
+// Writers of one path take the same lock; a few stripes bound the memory.
+std::mutex& path_lock(const fs::path& path) {
+    static std::array<std::mutex, 32> stripes;
+    return stripes[std::hash<std::string>{}(path.string()) % stripes.size()];
+}
+
+void start_detached(std::string name, std::function<void()> body) {
+    if (auto thread = util::start_named_thread(std::move(name), std::move(body))) thread->detach();
+}
+
+void erase_keys(json::value& value, std::initializer_list<std::string_view> keys) {
+    if (auto* object = value.if_object())
+        for (const auto key : keys) object->erase(key);
+}
+
+// The compact JSON text of `value`, deflated at level 1 into a zlib stream.
+std::optional<std::string> compress_json(const json::value& value) {
+    z_stream stream{};
+    if (deflateInit(&stream, 1) != Z_OK) return std::nullopt;
+    std::string out;
+    out.reserve(kSnapshotReserve);
+    std::array<char, kJsonChunk> chunk;
+    json::serializer serializer;
+    serializer.reset(&value);
+    bool ok = true;
+    auto deflate_some = [&](std::string_view input, int flush) {
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.data()));
+        stream.avail_in = static_cast<uInt>(input.size());
+        int status = Z_OK;
+        do {
+            if (out.capacity() - out.size() < kJsonChunk) out.reserve(out.capacity() * 2);
+            const size_t before = out.size();
+            out.resize(out.capacity());
+            stream.next_out = reinterpret_cast<Bytef*>(out.data() + before);
+            stream.avail_out = static_cast<uInt>(out.size() - before);
+            status = deflate(&stream, flush);
+            out.resize(out.size() - stream.avail_out);
+            if (status == Z_STREAM_ERROR) ok = false;
+        } while (ok && (stream.avail_in > 0 || (flush == Z_FINISH && status != Z_STREAM_END)));
+    };
+    while (ok && !serializer.done()) deflate_some(serializer.read(chunk.data(), chunk.size()), Z_NO_FLUSH);
+    if (ok) deflate_some({}, Z_FINISH);
+    deflateEnd(&stream);
+    if (!ok) return std::nullopt;
+    return out;
+}
+
+// Inflates a whole zlib stream (header and Adler-32 checked); none on any error.
+std::optional<std::string> inflate_all(std::string_view compressed) {
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK) return std::nullopt;
+    std::string out;
+    out.reserve(std::min(compressed.size() * 8, kMaxSnapshotBytes));
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
+    stream.avail_in = static_cast<uInt>(compressed.size());
+    int status = Z_OK;
+    while (status == Z_OK) {
+        if (out.size() >= kMaxSnapshotBytes) break;
+        if (out.capacity() == out.size()) out.reserve(std::min(std::max<size_t>(out.capacity() * 2, 4096), kMaxSnapshotBytes));
+        const size_t before = out.size();
+        out.resize(out.capacity());
+        stream.next_out = reinterpret_cast<Bytef*>(out.data() + before);
+        stream.avail_out = static_cast<uInt>(out.size() - before);
+        status = inflate(&stream, Z_NO_FLUSH);
+        out.resize(out.size() - stream.avail_out);
+    }
+    const bool complete = status == Z_STREAM_END && stream.avail_in == 0;
+    inflateEnd(&stream);
+    if (!complete) return std::nullopt;
+    return out;
+}
+
+bool belongs_to(const json::value& snapshot, uint64_t account_id) {
+    const auto* object = snapshot.if_object();
+    const auto* user = object ? object->if_contains("user") : nullptr;
+    const auto* user_object = user ? user->if_object() : nullptr;
+    const auto* id = user_object ? user_object->if_contains("id") : nullptr;
+    return id && id->is_string() && id->get_string() == std::to_string(account_id);
+}
+
+std::optional<fs::path> created(std::optional<fs::path> dir) {
+    if (!dir) return std::nullopt;
+    std::error_code error;
+    fs::create_directories(*dir, error);
+    if (error) return std::nullopt;
+    return dir;
+}
+
+}  // namespace
+
+std::optional<fs::path> account_dir(uint64_t account_id) {
+    auto base = app::project_data_dir();
+    if (!base) return std::nullopt;
+    return *base / "accounts" / std::to_string(account_id);
+}
+
+std::optional<fs::path> ready_path(uint64_t account_id) {
+    auto dir = created(account_dir(account_id));
+    if (!dir) return std::nullopt;
+    return *dir / "ready-v2.bin";
+}
+
+std::optional<fs::path> messages_dir(uint64_t account_id) {
+    auto dir = account_dir(account_id);
+    if (!dir) return std::nullopt;
+    return created(*dir / "msgs-v2");
+}
+
+void write_atomic(const fs::path& path, std::string_view bytes) {
+    auto temporary = path;
+    temporary.replace_extension("part");
+    std::lock_guard lock(path_lock(path));
+    (void)util::write_file_atomically(path, bytes, temporary);
+}
+
+std::string with_magic(std::string_view payload) {
+    std::string bytes;
+    bytes.reserve(kMagic.size() + payload.size());
+    bytes.append(kMagic);
+    bytes.append(payload);
+    return bytes;
+}
+
+void remove_volatile_keys(json::value& ready) {
+    erase_keys(ready, {"merged_presences", "presences", "sessions", "session_id", "resume_gateway_url"});
+    auto* object = ready.if_object();
+    if (!object) return;
+    if (auto* user = object->if_contains("user")) erase_keys(*user, {"email", "phone", "mfa_enabled", "nsfw_allowed", "verified"});
+    if (auto* guilds = object->if_contains("guilds"); guilds && guilds->is_array())
+        for (auto& guild : guilds->get_array()) erase_keys(guild, {"presences", "voice_states"});
+}
+
+void strip_volatile(uint64_t account_id, json::value ready) {
+    remove_volatile_keys(ready);
+    auto shared = std::make_shared<json::value>(std::move(ready));
+    start_detached("kestrava-cache", [shared, account_id] { write_snapshot(std::move(*shared), account_id); });
+}
+
+void write_snapshot(json::value ready, uint64_t account_id) {
+    const auto path = ready_path(account_id);
+    if (!path) return;
+    const auto compressed = compress_json(ready);
+    if (!compressed) return;
+    const auto bytes = with_magic(*compressed);
+    write_atomic(*path, bytes);
+    log().info("cache: account snapshot saved ({} KB)", bytes.size() / 1024);
+}
+
+std::optional<json::value> read_snapshot(uint64_t account_id) {
+    const auto path = ready_path(account_id);
+    if (!path) return std::nullopt;
+    const auto bytes = util::read_file(*path);
+    if (!bytes || bytes->size() <= kMagic.size() || !bytes->starts_with(kMagic)) return std::nullopt;
+    const auto text = inflate_all(std::string_view(*bytes).substr(kMagic.size()));
+    if (!text) return std::nullopt;
+    json::error_code error;
+    // One arena for the whole value; it lives as long as the value does.
+    auto value = json::parse(*text, error, json::make_shared_resource<json::monotonic_resource>());
+    if (error || !belongs_to(value, account_id)) return std::nullopt;
+    return value;
+}
+
+void SnapshotReturn::give_back(std::optional<json::value> value) {
+    std::lock_guard lock(mutex_);
+    value_ = std::move(value);
+    done_ = true;
+    returned_.notify_all();
+}
+
+void SnapshotReturn::wait_and_release() {
+    std::optional<json::value> value;
+    {
+        std::unique_lock lock(mutex_);
+        returned_.wait(lock, [&] { return done_; });
+        value = std::move(value_);
+    }
+    value.reset();
+}
+
+CachedSnapshot::CachedSnapshot(json::value value, std::shared_ptr<SnapshotReturn> way_back)
+    : value_(std::move(value)), way_back_(std::move(way_back)) {}
+
+CachedSnapshot::~CachedSnapshot() {
+    if (way_back_) way_back_->give_back(std::move(value_));
+}
+
+void load_snapshot(uint64_t account_id, SnapshotSink sink, const std::function<void()>& trim_memory) {
+    const auto started = std::chrono::steady_clock::now();
+    auto value = read_snapshot(account_id);
+    if (!value) return;
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+    log().info("cache: account snapshot read in {} ms", elapsed.count());
+    auto way_back = std::make_shared<SnapshotReturn>();
+    sink(CachedSnapshot(std::move(*value), way_back));
+    sink = nullptr;
+    way_back->wait_and_release();
+    if (trim_memory) trim_memory();
+}
+
+bool remove_dir_all(const fs::path& path) {
+    std::error_code error;
+    if (fs::is_directory(path, error)) {
+        fs::remove_all(path, error);
+        if (error) {
+            for (const auto& entry : fs::directory_iterator(path, error)) remove_dir_all(entry.path());
+            fs::remove(path, error);
+        }
+    } else if (fs::is_regular_file(path, error)) {
+        fs::remove(path, error);
+    }
+    return !fs::exists(path, error) && !error;
+}
+
+void move_account_files(uint64_t account_id) {
+    const auto base = app::project_data_dir();
+    const auto dir = created(account_dir(account_id));
+    if (!base || !dir) return;
+    std::error_code error;
+    for (const char* name : {"ready-v2.bin", "msgs-v2"}) {
+        if (fs::exists(*base / name, error)) fs::rename(*base / name, *dir / name, error);
+    }
+}
+
+void remove_old_files() { remove_old_files_in(app::data_dir(), app::project_data_dir()); }
+
+void remove_old_files_in(const std::optional<fs::path>& data_dir, const std::optional<fs::path>& cache_dir) {
+    if (data_dir) remove_dir_all(*data_dir / "api-dump");
+    if (!cache_dir) return;
+    for (const char* name : {"msgs-v1", "ready-v1.json.z", "ready-v2.bin", "msgs-v2"}) remove_dir_all(*cache_dir / name);
+}
+
+void secure_dir(const fs::path& dir) {
+    std::error_code error;
+    fs::create_directories(dir, error);
+    ::chmod(dir.c_str(), 0700);
+}
+
+void secure_data_dirs() {
+    if (auto cache = app::project_data_dir()) secure_dir(*cache);
+    if (auto data = app::data_dir()) secure_dir(*data);
+}
+
+void spawn_worker(std::function<void()> clean_up) { start_detached("kestrava-cache", std::move(clean_up)); }
+
+}  // namespace kestrava::cache

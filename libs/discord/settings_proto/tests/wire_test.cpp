@@ -1,0 +1,165 @@
+#include "discord/settings_proto/wire.hpp"
+
+#include <cstdio>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "discord/settings_proto/base64.hpp"
+#include "discord/settings_proto/raw_settings.hpp"
+#include "discord/settings_proto/user_settings.hpp"
+#include "discord/settings_proto/frecency.hpp"
+#include "discord/settings_proto/guild_folders.hpp"
+#include "support/temp_dir.hpp"
+
+namespace discord::settings_proto {
+namespace {
+
+using namespace std::string_literals;
+
+TEST(ParseMessage, AcceptsAndRejectsByTheWireRules) {
+    struct Case {
+        std::string bytes;
+        bool ok;
+        const char* why;
+    };
+    const Case cases[] = {
+        {""s, true, "empty message"},
+        {"\x08\x96\x01"s, true, "varint field"},
+        {"\x00\x01"s, false, "field number 0"},
+        {"\x0b"s, false, "wire type 3 (group start)"},
+        {"\x0c"s, false, "wire type 4 (group end)"},
+        {"\x0e"s, false, "wire type 6"},
+        {"\x80\x80\x80\x80\x10\x00"s, false, "tag of 2^32"},
+        {"\xf8\xff\xff\xff\x0f\x00"s, true, "tag just below 2^32"},
+        {"\x08\x80\x80\x80\x80\x80\x80\x80\x80\x80\x01"s, true, "10-byte varint ending 0x01"},
+        {"\x08\x80\x80\x80\x80\x80\x80\x80\x80\x80\x02"s, false, "10-byte varint ending 0x02"},
+        {"\x08\x80"s, false, "varint cut off"},
+        {"\x0a\x05" "abc"s, false, "length beyond the input"},
+        {"\x09\x01\x02\x03\x04\x05\x06\x07"s, false, "fixed64 short by one"},
+        {"\x0d\x01\x02\x03\x04"s, true, "fixed32"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(parse_message(c.bytes).has_value(), c.ok) << c.why;
+
+    const auto message = "\x08\x80\x80\x80\x80\x80\x80\x80\x80\x80\x01\x12\x02hi"s;
+    const auto fields = parse_message(message).value();
+    ASSERT_EQ(fields.size(), 2u);
+    EXPECT_EQ(varint_value(fields[0].value), uint64_t{1} << 63);
+    EXPECT_EQ(fields[1].value, "hi");
+    EXPECT_EQ(fields[1].raw, "\x12\x02hi");
+}
+
+TEST(ParseMessage, CapsTheFieldCountAt8192) {
+    std::string message;
+    for (size_t i = 0; i < kMaxFields; ++i) message += "\x08\x01";
+    EXPECT_EQ(parse_message(message)->size(), kMaxFields);
+    message += "\x08\x01";
+    EXPECT_FALSE(parse_message(message));
+    EXPECT_FALSE(RawSettings::from_wire(message));
+}
+
+TEST(WrapperValues, ReadTheLastFieldOneAndRejectWrongTypes) {
+    EXPECT_EQ(uint_value(""), 0u);
+    EXPECT_EQ(uint_value("\x08\x05\x08\x07"), 7u);
+    EXPECT_FALSE(uint_value("\x0a\x00"s));
+    EXPECT_EQ(string_value(""), "");
+    EXPECT_EQ(string_value("\x0a\x02hi"), "hi");
+    EXPECT_EQ(string_value("\x0a\x02\xff" "a"), "\xEF\xBF\xBD" "a");
+    EXPECT_FALSE(string_value("\x08\x01"));
+}
+
+TEST(Base64, IsStrictStandardBase64) {
+    EXPECT_EQ(base64_encode("ab"), "YWI=");
+    EXPECT_EQ(base64_encode("abc"), "YWJj");
+    EXPECT_EQ(base64_decode("YWI="), "ab");
+    EXPECT_EQ(base64_decode(""), "");
+    for (const char* bad : {"YWI", "YW\nI=", "YWJ=", "Y===", "YW=I", "YW I=", "YW-_"})
+        EXPECT_FALSE(base64_decode(bad)) << bad;
+    EXPECT_FALSE(RawSettings::from_base64("YWI"));
+}
+
+// The text `protoc --decode_raw` prints for a message, rebuilt from our split.
+std::string render_like_protoc(BytesView message, int depth = 0) {
+    const std::string indent(static_cast<size_t>(depth) * 2, ' ');
+    std::string out;
+    const auto fields = parse_message(message);
+    for (const auto& field : *fields) {
+        const auto number = std::to_string(field.number);
+        char hex[32];
+        switch (field.wire_type) {
+        case 0: out += indent + number + ": " + std::to_string(*varint_value(field.value)) + "\n"; break;
+        case 1:
+            std::snprintf(hex, sizeof hex, "0x%016llx", static_cast<unsigned long long>(fixed64_value(field.value)));
+            out += indent + number + ": " + hex + "\n";
+            break;
+        case 5:
+            std::snprintf(hex, sizeof hex, "0x%08llx", static_cast<unsigned long long>(fixed64_value(field.value)));
+            out += indent + number + ": " + hex + "\n";
+            break;
+        case 2:
+            if (!field.value.empty() && parse_message(field.value)) {
+                out += indent + number + " {\n" + render_like_protoc(field.value, depth + 1) + indent + "}\n";
+            } else {
+                out += indent + number + ": \"" + std::string(field.value) + "\"\n";  // test strings are plain ASCII
+            }
+            break;
+        }
+    }
+    return out;
+}
+
+std::string protoc_decode_raw(BytesView message) {
+    test_support::TempDir dir;
+    std::ofstream(dir / "in.bin", std::ios::binary) << message;
+    const auto command = "protoc --decode_raw < '" + (dir / "in.bin").string() + "' 2>&1";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    std::string out;
+    char buffer[4096];
+    while (auto got = std::fread(buffer, 1, sizeof buffer, pipe.get())) out.append(buffer, got);
+    return out;
+}
+
+TEST(Codec, AgreesWithProtocDecodeRaw) {
+    RawSettings settings;
+    const uint64_t angle[] = {13, 3, 4, 3};
+    ASSERT_TRUE(settings.set(SettingPath::share_online, {SettingValue::WrappedBool{false}}));
+    ASSERT_TRUE(settings.set(SettingPath::notify_friends_online, {SettingValue::WrappedBool{true}}));
+    ASSERT_TRUE(settings.set(SettingPath::spoilers, {SettingValue::WrappedString{"ALWAYS"}}));
+    ASSERT_TRUE(settings.set(SettingPath::explicit_filter_friend_dms, {SettingValue::U64{3}}));
+    ASSERT_TRUE(settings.set(SettingPath::sticker_animation, {SettingValue::WrappedU32{300}}));
+    ASSERT_TRUE(settings.set(angle, {SettingValue::U64{uint64_t{1} << 63}}));
+    const uint64_t flag[] = {19, 2}, ratio[] = {19, 3};
+    ASSERT_TRUE(settings.set(flag, {SettingValue::Bool{true}}));
+    ASSERT_TRUE(settings.set(ratio, {SettingValue::F32{1.0f}}));
+    ASSERT_EQ(settings.move_guild(0x1122334455667788, MoveTarget::Top, 0).kind, MoveResult::Kind::patch);
+
+    UserSettings user;
+    const auto status_patch = base64_decode(*encode_status_patch(
+        user, "dnd", CustomStatus{.text = "Hi", .emoji_id = 5, .emoji_name = {}, .expires_at_ms = 9, .details = {}}));
+    settings.merge(*RawSettings::from_wire(*status_patch));
+
+    const auto wire = settings.to_wire();
+    const auto rendered = render_like_protoc(wire);
+    EXPECT_EQ(protoc_decode_raw(wire), rendered);
+    EXPECT_NE(rendered.find("25: \"\""), std::string::npos);  // an empty wrapper stays present
+
+    // Timestamps in seconds: protoc reads tags of 2^32 and more modulo 2^32, which the codec refuses.
+    UsageMap uses{{"fire", Uses{{1'700'000'000, 1'700'000'001}, 2}}};
+    const auto frecency = *base64_decode(encode_emoji_frecency_patch(&uses, nullptr, 1'700'000'002'000));
+    EXPECT_EQ(protoc_decode_raw(frecency), render_like_protoc(frecency));
+}
+
+TEST(Codec, RoundTripsUnknownFieldsByteForByte) {
+    // Top-level fields the client never reads, nested unknowns, fixed32 and fixed64 values.
+    const auto wire = "\x12\x10\x08\x01\x15\x01\x02\x03\x04\x19\x00\x00"s + std::string(6, '\x00') +
+                      "\xfa\x01\x03\x0a\x01\x41"s + "\x82\x7d\x02\x10\x02"s;
+    const auto settings = RawSettings::from_wire(wire).value();
+    // Ascending order makes field 2000 (0x92 0x7d) come after field 31.
+    EXPECT_EQ(settings.to_wire(), wire);
+    EXPECT_EQ(RawSettings::from_wire(settings.to_wire()).value(), settings);
+    const auto decoded = decode_wire(wire).value();
+    EXPECT_EQ(decoded.raw.to_wire(), wire);
+}
+
+}  // namespace
+}  // namespace discord::settings_proto
