@@ -8,7 +8,8 @@ endif()
 set(KESTRAVA_INCLUDE_ROOTS ${CMAKE_SOURCE_DIR}/libs ${CMAKE_SOURCE_DIR}/apps/kestrava/src)
 
 function(kestrava_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # GCC 12 misreads the allocation of C++20 coroutine frames as mismatched new/delete.
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-mismatched-new-delete)
 endfunction()
 
 # Sources of a folder, without its tests: every .cpp below DIR except tests/ folders.
