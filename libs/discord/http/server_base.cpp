@@ -1,0 +1,84 @@
+#include "discord/http/server_base.hpp"
+
+#include <mutex>
+#include <shared_mutex>
+
+#include "discord/http/text.hpp"
+#include "discord/model/origins.hpp"
+
+namespace discord::server {
+namespace {
+
+struct StoredBase {
+    std::shared_mutex mutex;
+    std::string text;
+};
+
+StoredBase& stored() {
+    static StoredBase base;
+    return base;
+}
+
+bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c != prefix[i]) return false;
+    }
+    return true;
+}
+
+std::string_view without_trailing_slashes(std::string_view text) {
+    while (!text.empty() && text.back() == '/') text.remove_suffix(1);
+    return text;
+}
+
+}  // namespace
+
+std::string normalize(std::string_view typed) {
+    std::string_view text = str::trim(typed);
+    // A typed scheme counts in any letter case and with any number of slashes
+    // ("HTTPS://host", "https:/host"); it is written back as "http://" or "https://".
+    for (std::string_view scheme : {std::string_view("https"), std::string_view("http")}) {
+        if (starts_with_ignoring_case(text, scheme) && text.size() > scheme.size() + 1 &&
+            text[scheme.size()] == ':' && text[scheme.size() + 1] == '/') {
+            std::string_view rest = text.substr(scheme.size() + 1);
+            while (!rest.empty() && rest.front() == '/') rest.remove_prefix(1);
+            return std::string(scheme) + "://" + std::string(without_trailing_slashes(rest));
+        }
+    }
+    return "https://" + std::string(without_trailing_slashes(text));
+}
+
+void set(std::string_view typed) {
+    std::string normalized = normalize(typed);
+    auto& base = stored();
+    std::unique_lock lock(base.mutex);
+    base.text.swap(normalized);
+}
+
+std::string base() {
+    auto& base = stored();
+    std::shared_lock lock(base.mutex);
+    if (base.text.empty()) return std::string(kDefaultBase);
+    return base.text;
+}
+
+std::string resolve(std::string_view url) {
+    // Links on the service's CDN and media-proxy origins.
+    for (std::string_view origin : {model::origins::cdn, model::origins::media_proxy}) {
+        if (url.starts_with(origin)) return base() + "/cdn" + std::string(url.substr(origin.size()));
+    }
+    return std::string(url);
+}
+
+std::string gateway_url() {
+    std::string current = base();
+    std::string_view text = current;
+    if (text.starts_with("https://")) return "wss://" + std::string(text.substr(8)) + "/gateway";
+    while (text.starts_with("http://")) text.remove_prefix(7);
+    return "ws://" + std::string(text) + "/gateway";
+}
+
+}  // namespace discord::server

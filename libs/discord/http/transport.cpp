@@ -1,0 +1,499 @@
+#include "discord/http/transport.hpp"
+
+#include <algorithm>
+#include <functional>
+#include <mutex>
+#include <unordered_map>
+
+#include <curl/curl.h>
+
+#include <boost/asio/any_io_executor.hpp>
+#include <boost/asio/associated_cancellation_slot.hpp>
+#include <boost/asio/associated_executor.hpp>
+#include <boost/asio/async_result.hpp>
+#include <boost/asio/execution_context.hpp>
+#include <boost/asio/posix/stream_descriptor.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
+#include <boost/asio/this_coro.hpp>
+#include <boost/asio/thread_pool.hpp>
+#include <boost/asio/use_awaitable.hpp>
+
+namespace discord::http {
+namespace asio = boost::asio;
+namespace {
+
+// Answers larger than this are refused: the service's answers are far smaller.
+constexpr size_t kMaxAnswerBytes = 64u << 20;
+
+char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool same_name(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return ascii_lower(x) == ascii_lower(y); });
+}
+
+std::string_view trim_blanks(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
+        text.remove_suffix(1);
+    return text;
+}
+
+// Threads for blocking file reads of streamed bodies, off the network thread.
+asio::thread_pool& blocking_pool() {
+    static asio::thread_pool pool(2);
+    return pool;
+}
+
+struct Transfer {
+    ~Transfer() {
+        if (easy) curl_easy_cleanup(easy);
+        if (header_list) curl_slist_free_all(header_list);
+    }
+
+    CURL* easy = nullptr;
+    curl_slist* header_list = nullptr;
+    char error_buffer[CURL_ERROR_SIZE] = {};
+    Outgoing request;
+    Incoming incoming;
+    bool head_done = false;
+    bool too_large = false;
+    bool active = false;
+    bool cancelled = false;
+
+    // Streamed body: the chunk being handed to curl, and the worker read state.
+    std::string chunk;
+    size_t chunk_offset = 0;
+    bool reading_chunk = false;
+    bool stream_ended = false;
+    std::optional<std::string> stream_error;
+
+    // Resumes the awaiting coroutine on its own executor.
+    std::move_only_function<void(CURLcode)> complete;
+};
+
+class CurlService final : public asio::execution_context::service {
+public:
+    static inline asio::execution_context::id id;
+
+    explicit CurlService(asio::execution_context& context) : service(context) {
+        static std::once_flag global_init;
+        std::call_once(global_init, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+        multi_ = curl_multi_init();
+        curl_multi_setopt(multi_, CURLMOPT_SOCKETFUNCTION, &CurlService::socket_callback);
+        curl_multi_setopt(multi_, CURLMOPT_SOCKETDATA, this);
+        curl_multi_setopt(multi_, CURLMOPT_TIMERFUNCTION, &CurlService::timer_callback);
+        curl_multi_setopt(multi_, CURLMOPT_TIMERDATA, this);
+    }
+
+    ~CurlService() override { close_multi(); }
+
+    void shutdown() override {
+        for (auto& [easy, transfer] : transfers_) curl_multi_remove_handle(multi_, easy);
+        transfers_.clear();
+        for (auto& [socket, watch] : watches_) release(*watch);
+        watches_.clear();
+        timer_.reset();
+        // The strand's own service may be destroyed before this one.
+        strand_.reset();
+        close_multi();
+    }
+
+    // Binds the service to the executor of its first user; later users of the
+    // same context share that strand.
+    void bind(const asio::any_io_executor& executor) {
+        std::call_once(bound_, [&] {
+            strand_.emplace(asio::make_strand(executor));
+            timer_.emplace(*strand_);
+        });
+    }
+
+    template <typename Token>
+    auto async_run(std::shared_ptr<Transfer> transfer, Token&& token) {
+        return asio::async_initiate<Token, void(CURLcode)>(
+            [this](auto handler, std::shared_ptr<Transfer> transfer) {
+                auto slot = asio::get_associated_cancellation_slot(handler);
+                auto executor = asio::get_associated_executor(handler, *strand_);
+                transfer->complete = [handler = std::move(handler), executor](CURLcode code) mutable {
+                    asio::post(executor, [handler = std::move(handler), code]() mutable { std::move(handler)(code); });
+                };
+                if (slot.is_connected()) {
+                    std::weak_ptr<Transfer> weak = transfer;
+                    slot.assign([this, weak](asio::cancellation_type) {
+                        asio::post(*strand_, [this, weak] {
+                            if (auto transfer = weak.lock()) abort(transfer);
+                        });
+                    });
+                }
+                asio::post(*strand_, [this, transfer] { start(transfer); });
+            },
+            token, std::move(transfer));
+    }
+
+private:
+    struct Watch {
+        explicit Watch(const asio::any_io_executor& executor, curl_socket_t socket)
+            : descriptor(executor, socket) {}
+        asio::posix::stream_descriptor descriptor;
+        int what = 0;
+        bool waiting_read = false;
+        bool waiting_write = false;
+        bool gone = false;
+    };
+
+    void close_multi() {
+        if (!multi_) return;
+        curl_multi_setopt(multi_, CURLMOPT_SOCKETFUNCTION, nullptr);
+        curl_multi_setopt(multi_, CURLMOPT_TIMERFUNCTION, nullptr);
+        curl_multi_cleanup(multi_);
+        multi_ = nullptr;
+    }
+
+    static void release(Watch& watch) {
+        watch.gone = true;
+        boost::system::error_code ignored;
+        watch.descriptor.cancel(ignored);
+        (void)watch.descriptor.release();  // curl owns and closes the socket
+    }
+
+    void start(const std::shared_ptr<Transfer>& transfer) {
+        if (!multi_) return;
+        transfer->active = true;
+        transfers_[transfer->easy] = transfer;
+        if (curl_multi_add_handle(multi_, transfer->easy) != CURLM_OK) {
+            transfers_.erase(transfer->easy);
+            finish(transfer, CURLE_FAILED_INIT);
+        }
+    }
+
+    void abort(const std::shared_ptr<Transfer>& transfer) {
+        if (!transfer->active) return;
+        transfer->cancelled = true;
+        curl_multi_remove_handle(multi_, transfer->easy);
+        transfers_.erase(transfer->easy);
+        finish(transfer, CURLE_ABORTED_BY_CALLBACK);
+    }
+
+    void finish(const std::shared_ptr<Transfer>& transfer, CURLcode code) {
+        transfer->active = false;
+        auto complete = std::move(transfer->complete);
+        transfer->complete = nullptr;
+        if (complete) complete(code);
+    }
+
+    void act(curl_socket_t socket, int mask) {
+        int running = 0;
+        curl_multi_socket_action(multi_, socket, mask, &running);
+        drain();
+    }
+
+    void drain() {
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+            if (message->msg != CURLMSG_DONE) continue;
+            CURL* easy = message->easy_handle;
+            CURLcode code = message->data.result;
+            auto found = transfers_.find(easy);
+            curl_multi_remove_handle(multi_, easy);
+            if (found == transfers_.end()) continue;
+            auto transfer = found->second;
+            transfers_.erase(found);
+            finish(transfer, code);
+        }
+    }
+
+    static int socket_callback(CURL*, curl_socket_t socket, int what, void* self, void*) {
+        static_cast<CurlService*>(self)->on_socket(socket, what);
+        return 0;
+    }
+
+    static int timer_callback(CURLM*, long timeout_ms, void* self) {
+        static_cast<CurlService*>(self)->on_timer(timeout_ms);
+        return 0;
+    }
+
+    void on_socket(curl_socket_t socket, int what) {
+        if (what == CURL_POLL_REMOVE) {
+            auto found = watches_.find(socket);
+            if (found == watches_.end()) return;
+            release(*found->second);
+            watches_.erase(found);
+            return;
+        }
+        auto& watch = watches_[socket];
+        if (!watch) watch = std::make_shared<Watch>(*strand_, socket);
+        watch->what = what;
+        arm(socket, watch);
+    }
+
+    void arm(curl_socket_t socket, const std::shared_ptr<Watch>& watch) {
+        if ((watch->what & CURL_POLL_IN) && !watch->waiting_read) {
+            watch->waiting_read = true;
+            watch->descriptor.async_wait(asio::posix::stream_descriptor::wait_read,
+                                         [this, socket, watch](boost::system::error_code error) {
+                                             watch->waiting_read = false;
+                                             if (error || watch->gone || !(watch->what & CURL_POLL_IN)) return;
+                                             act(socket, CURL_CSELECT_IN);
+                                             if (!watch->gone) arm(socket, watch);
+                                         });
+        }
+        if ((watch->what & CURL_POLL_OUT) && !watch->waiting_write) {
+            watch->waiting_write = true;
+            watch->descriptor.async_wait(asio::posix::stream_descriptor::wait_write,
+                                         [this, socket, watch](boost::system::error_code error) {
+                                             watch->waiting_write = false;
+                                             if (error || watch->gone || !(watch->what & CURL_POLL_OUT)) return;
+                                             act(socket, CURL_CSELECT_OUT);
+                                             if (!watch->gone) arm(socket, watch);
+                                         });
+        }
+    }
+
+    void on_timer(long timeout_ms) {
+        if (!timer_) return;
+        if (timeout_ms < 0) {
+            timer_->cancel();
+            return;
+        }
+        timer_->expires_after(std::chrono::milliseconds(timeout_ms));
+        timer_->async_wait([this](boost::system::error_code error) {
+            if (!error && multi_) act(CURL_SOCKET_TIMEOUT, 0);
+        });
+    }
+
+public:
+    // Hands a streamed body's next chunk, read on the worker pool, back to curl.
+    void fetch_chunk(const std::shared_ptr<Transfer>& transfer) {
+        transfer->reading_chunk = true;
+        std::weak_ptr<Transfer> weak = transfer;
+        std::shared_ptr<BodyStream> stream = transfer->request.stream;
+        asio::post(blocking_pool(), [this, weak, stream] {
+            auto chunk = stream->next_chunk();
+            asio::post(*strand_, [this, weak, chunk = std::move(chunk)]() mutable {
+                auto transfer = weak.lock();
+                if (!transfer || !transfer->active) return;
+                transfer->reading_chunk = false;
+                if (!chunk) {
+                    transfer->stream_error = std::move(chunk.error());
+                } else if (chunk->empty()) {
+                    transfer->stream_ended = true;
+                } else {
+                    transfer->chunk = std::move(*chunk);
+                    transfer->chunk_offset = 0;
+                }
+                curl_easy_pause(transfer->easy, CURLPAUSE_CONT);
+                drain();
+            });
+        });
+    }
+
+    std::shared_ptr<Transfer> find(CURL* easy) {
+        auto found = transfers_.find(easy);
+        return found == transfers_.end() ? nullptr : found->second;
+    }
+
+private:
+    CURLM* multi_ = nullptr;
+    std::once_flag bound_;
+    std::optional<asio::strand<asio::any_io_executor>> strand_;
+    std::optional<asio::steady_timer> timer_;
+    std::unordered_map<CURL*, std::shared_ptr<Transfer>> transfers_;
+    std::unordered_map<curl_socket_t, std::shared_ptr<Watch>> watches_;
+};
+
+struct CallbackContext {
+    Transfer* transfer;
+    CurlService* service;
+};
+
+size_t on_header(char* data, size_t size, size_t count, void* user) {
+    auto& transfer = *static_cast<Transfer*>(user);
+    std::string_view line(data, size * count);
+    if (line.starts_with("HTTP/")) {
+        transfer.incoming.headers.clear();
+        transfer.head_done = false;
+        size_t space = line.find(' ');
+        if (space != std::string_view::npos && line.size() >= space + 4) {
+            uint16_t status = 0;
+            for (char c : line.substr(space + 1, 3)) status = static_cast<uint16_t>(status * 10 + (c - '0'));
+            transfer.incoming.status = status;
+        }
+    } else if (trim_blanks(line).empty()) {
+        if (transfer.incoming.status >= 200) transfer.head_done = true;
+    } else if (size_t colon = line.find(':'); colon != std::string_view::npos) {
+        std::string name(line.substr(0, colon));
+        std::transform(name.begin(), name.end(), name.begin(), ascii_lower);
+        transfer.incoming.headers.push_back({std::move(name), std::string(trim_blanks(line.substr(colon + 1)))});
+    }
+    return size * count;
+}
+
+size_t on_body(char* data, size_t size, size_t count, void* user) {
+    auto& transfer = *static_cast<Transfer*>(user);
+    if (transfer.incoming.body.size() + size * count > kMaxAnswerBytes) {
+        transfer.too_large = true;
+        return 0;
+    }
+    transfer.incoming.body.append(data, size * count);
+    return size * count;
+}
+
+size_t on_read(char* buffer, size_t size, size_t count, void* user) {
+    auto& context = *static_cast<CallbackContext*>(user);
+    Transfer& transfer = *context.transfer;
+    if (transfer.chunk_offset < transfer.chunk.size()) {
+        size_t n = std::min(size * count, transfer.chunk.size() - transfer.chunk_offset);
+        std::copy_n(transfer.chunk.data() + transfer.chunk_offset, n, buffer);
+        transfer.chunk_offset += n;
+        return n;
+    }
+    if (transfer.stream_error) return CURL_READFUNC_ABORT;
+    if (transfer.stream_ended) return 0;
+    if (!transfer.reading_chunk) {
+        if (auto shared = context.service->find(transfer.easy)) context.service->fetch_chunk(shared);
+    }
+    return CURL_READFUNC_PAUSE;
+}
+
+std::string version_name(long version) {
+    switch (version) {
+    case CURL_HTTP_VERSION_1_0: return "HTTP/1.0";
+    case CURL_HTTP_VERSION_1_1: return "HTTP/1.1";
+    case CURL_HTTP_VERSION_2_0: return "HTTP/2.0";
+    case CURL_HTTP_VERSION_3: return "HTTP/3.0";
+    default: return "HTTP/?";
+    }
+}
+
+bool request_sets(const Outgoing& request, std::string_view name) {
+    return std::any_of(request.headers.begin(), request.headers.end(),
+                       [&](const Header& header) { return same_name(header.name, name); });
+}
+
+void add_header(Transfer& transfer, std::string_view name, std::string_view value) {
+    std::string line;
+    line.reserve(name.size() + value.size() + 2);
+    line.append(name);
+    // "Name;" sends a header with an empty value; "Name:" would remove it.
+    if (value.empty()) {
+        line += ';';
+    } else {
+        line += ": ";
+        line.append(value);
+    }
+    transfer.header_list = curl_slist_append(transfer.header_list, line.c_str());
+}
+
+// Sets up the easy handle; false when curl refuses (no handle).
+bool configure(Transfer& transfer, const ClientConfig& client, CallbackContext& context) {
+    CURL* easy = transfer.easy = curl_easy_init();
+    if (!easy) return false;
+    const Outgoing& request = transfer.request;
+    curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.error_buffer);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &on_header);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &on_body);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout.value_or(client.timeout).count()));
+    if (!client.user_agent.empty()) curl_easy_setopt(easy, CURLOPT_USERAGENT, client.user_agent.c_str());
+    if (client.follow_redirects) {
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, client.max_redirects);
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    }
+
+    for (const auto& header : client.default_headers) {
+        if (!request_sets(request, header.name)) add_header(transfer, header.name, header.value);
+    }
+    for (const auto& header : request.headers) add_header(transfer, header.name, header.value);
+    // No "Expect: 100-continue" round trip before large bodies.
+    transfer.header_list = curl_slist_append(transfer.header_list, "Expect:");
+
+    const std::string& method = request.method;
+    std::optional<std::string_view> body;
+    if (request.shared_bytes) {
+        body.emplace(reinterpret_cast<const char*>(request.shared_bytes->data()), request.shared_bytes->size());
+    } else if (request.body) {
+        body.emplace(*request.body);
+    } else if (!request.stream && (method == "POST" || method == "PUT")) {
+        body.emplace("");
+    }
+    if (body) {
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body->data());
+        // curl would label a body as a form otherwise.
+        if (!request_sets(request, "content-type"))
+            transfer.header_list = curl_slist_append(transfer.header_list, "Content-Type:");
+        if (method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
+    } else if (request.stream) {
+        curl_easy_setopt(easy, CURLOPT_UPLOAD, 1L);
+        curl_easy_setopt(easy, CURLOPT_READFUNCTION, &on_read);
+        curl_easy_setopt(easy, CURLOPT_READDATA, &context);
+        curl_easy_setopt(easy, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(request.stream_length));
+        if (method != "PUT") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
+    } else if (method == "HEAD") {
+        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    } else if (method != "GET") {
+        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
+    }
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.header_list);
+    return true;
+}
+
+std::string describe(const Transfer& transfer, CURLcode code) {
+    if (transfer.cancelled) return "cancelled";
+    if (transfer.too_large) return "the answer is larger than 64 MiB";
+    long redirects = 0;
+    curl_easy_getinfo(transfer.easy, CURLINFO_REDIRECT_COUNT, &redirects);
+    if (code == CURLE_TOO_MANY_REDIRECTS) return "too many redirects";
+    if (code == CURLE_UNSUPPORTED_PROTOCOL && redirects > 0) return "redirected to an address that isn't https";
+    std::string text = curl_easy_strerror(code);
+    std::string detail = transfer.error_buffer;
+    // The address (with its query) never becomes part of a message.
+    for (size_t at; !transfer.request.url.empty() && (at = detail.find(transfer.request.url)) != std::string::npos;)
+        detail.replace(at, transfer.request.url.size(), "the address");
+    if (!detail.empty() && detail != text) text += ": " + detail;
+    if (transfer.stream_error) text += ": " + *transfer.stream_error;
+    return text;
+}
+
+}  // namespace
+
+std::optional<std::string_view> find_header(const Headers& headers, std::string_view name) {
+    for (const auto& header : headers) {
+        if (same_name(header.name, name)) return std::string_view(header.value);
+    }
+    return std::nullopt;
+}
+
+asio::awaitable<Exchange> perform(const ClientConfig& client, Outgoing request) {
+    auto executor = co_await asio::this_coro::executor;
+    auto& service = asio::use_service<CurlService>(asio::query(executor, asio::execution::context));
+    service.bind(executor);
+
+    auto transfer = std::make_shared<Transfer>();
+    transfer->request = std::move(request);
+    CallbackContext context{transfer.get(), &service};
+    if (!configure(*transfer, client, context))
+        co_return std::unexpected(TransportError{.text = "couldn't start an HTTP request"});
+
+    CURLcode code = co_await service.async_run(transfer, asio::use_awaitable);
+    Incoming& incoming = transfer->incoming;
+    long version = 0;
+    curl_easy_getinfo(transfer->easy, CURLINFO_HTTP_VERSION, &version);
+    incoming.version = version_name(version);
+    if (code != CURLE_OK || transfer->too_large) {
+        co_return std::unexpected(TransportError{
+            .got_head = transfer->head_done, .status = incoming.status, .text = describe(*transfer, code)});
+    }
+    co_return std::move(incoming);
+}
+
+}  // namespace discord::http

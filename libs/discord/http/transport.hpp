@@ -1,0 +1,84 @@
+#pragma once
+// HTTP exchanges on libcurl's multi interface, driven from the caller's Asio
+// runtime: one curl multi per execution context, its sockets watched by Asio,
+// and the awaiting coroutine resumed when the transfer completes.
+
+#include <chrono>
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <boost/asio/awaitable.hpp>
+
+namespace discord::http {
+
+struct Header {
+    std::string name;
+    std::string value;
+};
+using Headers = std::vector<Header>;
+
+// The value of the first header named `name` (ASCII case-insensitive).
+std::optional<std::string_view> find_header(const Headers& headers, std::string_view name);
+
+// The settings one client applies to all its requests.
+struct ClientConfig {
+    std::string user_agent;
+    // Sent with every request unless the request sets the same header itself.
+    Headers default_headers;
+    std::chrono::milliseconds timeout{30000};
+    // Off: a redirect answer is handed back as it is. On: only https targets,
+    // at most max_redirects hops.
+    bool follow_redirects = false;
+    long max_redirects = 10;
+};
+
+// A request body produced chunk by chunk (read on a worker thread, never on
+// the network thread): each call gives the next chunk, an empty chunk at the end.
+class BodyStream {
+public:
+    virtual ~BodyStream() = default;
+    virtual std::expected<std::string, std::string> next_chunk() = 0;
+};
+
+struct Outgoing {
+    std::string method = "GET";
+    std::string url;
+    Headers headers;
+    // In-memory body; shared bytes are sent without a copy.
+    std::optional<std::string> body;
+    std::shared_ptr<const std::vector<uint8_t>> shared_bytes;
+    // Streamed body with its announced length.
+    std::shared_ptr<BodyStream> stream;
+    uint64_t stream_length = 0;
+    // Replaces the client's time-out for this request.
+    std::optional<std::chrono::milliseconds> timeout;
+};
+
+struct Incoming {
+    uint16_t status = 0;
+    std::string version;  // "HTTP/1.1", "HTTP/2.0" …
+    Headers headers;      // names in lower case
+    std::string body;
+};
+
+struct TransportError {
+    // True when the answer's head had arrived before the failure (a body that
+    // could not be read), false when no answer came at all.
+    bool got_head = false;
+    uint16_t status = 0;
+    // The failure and its causes, outermost first, without the request address.
+    std::string text;
+};
+
+using Exchange = std::expected<Incoming, TransportError>;
+
+// Runs one exchange on the calling coroutine's execution context. Cancelling
+// the awaiting operation aborts the transfer (a TransportError "cancelled").
+boost::asio::awaitable<Exchange> perform(const ClientConfig& client, Outgoing request);
+
+}  // namespace discord::http
