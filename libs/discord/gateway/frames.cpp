@@ -1,0 +1,263 @@
+#include "discord/gateway/frames.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+#include <boost/json/monotonic_resource.hpp>
+#include <boost/json/parse.hpp>
+
+#include "discord/gateway/session_state.hpp"
+#include "discord/http/fingerprint.hpp"
+#include "util/log.hpp"
+
+namespace discord::gateway {
+namespace {
+
+constexpr unsigned char kFlushMarker[4] = {0x00, 0x00, 0xFF, 0xFF};
+constexpr unsigned kMaxDepth = 128;
+
+bool ends_with_flush(std::span<const unsigned char> bytes) {
+    return bytes.size() >= 4 && std::memcmp(bytes.data() + bytes.size() - 4, kFlushMarker, 4) == 0;
+}
+
+MessageText inflated(Inflater& inflater, std::span<const unsigned char> bytes) {
+    auto text = inflate(inflater, bytes);
+    if (!text) return std::unexpected(std::move(text.error()));
+    return std::optional<std::string>(std::move(*text));
+}
+
+std::unexpected<std::string> read_error(std::string text) { return std::unexpected(std::move(text)); }
+
+std::expected<boost::json::value, std::string> parse_value(std::string_view text, boost::json::storage_ptr storage = {}) {
+    boost::json::parse_options options;
+    options.max_depth = kMaxDepth;
+    boost::system::error_code ec;
+    auto value = boost::json::parse(text, ec, std::move(storage), options);
+    if (ec) return read_error(ec.message());
+    return value;
+}
+
+// Delimits the members of the envelope object without parsing their values,
+// so that "d" is parsed once, on its own.
+class EnvelopeReader {
+public:
+    explicit EnvelopeReader(std::string_view text) : text_(text) {}
+
+    std::expected<Envelope, std::string> read() {
+        Envelope envelope;
+        bool have_op = false, have_s = false, have_t = false;
+        std::optional<std::string_view> d_text;
+
+        skip_blank();
+        if (!take('{')) return error("expected an object");
+        skip_blank();
+        if (!take('}')) {
+            for (;;) {
+                skip_blank();
+                auto key = read_key();
+                if (!key) return std::unexpected(key.error());
+                skip_blank();
+                if (!take(':')) return error("expected ':'");
+                skip_blank();
+                auto value_text = delimit_value();
+                if (!value_text) return std::unexpected(value_text.error());
+                if (auto stored = store_member(*key, *value_text, envelope, have_op, have_s, have_t, d_text); !stored)
+                    return std::unexpected(stored.error());
+                skip_blank();
+                if (take(',')) continue;
+                if (take('}')) break;
+                return error("expected ',' or '}'");
+            }
+        }
+        skip_blank();
+        if (pos_ != text_.size()) return error("trailing characters");
+        if (!have_op) return read_error("missing field `op`");
+
+        if (d_text && *d_text != "null") {
+            const bool ready = envelope.op == 0 && envelope.t == "READY";
+            auto d = ready ? parse_ready_data(*d_text) : parse_value(*d_text);
+            if (!d) return std::unexpected(d.error());
+            envelope.d = std::move(*d);
+        }
+        return envelope;
+    }
+
+private:
+    std::unexpected<std::string> error(std::string_view what) const {
+        return read_error(std::string(what) + " at byte " + std::to_string(pos_));
+    }
+
+    void skip_blank() {
+        while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t' || text_[pos_] == '\n' || text_[pos_] == '\r'))
+            ++pos_;
+    }
+
+    bool take(char c) {
+        if (pos_ < text_.size() && text_[pos_] == c) {
+            ++pos_;
+            return true;
+        }
+        return false;
+    }
+
+    // Past the closing quote of the string that starts at pos_.
+    bool skip_string() {
+        ++pos_;
+        while (pos_ < text_.size()) {
+            const char c = text_[pos_++];
+            if (c == '"') return true;
+            if (c == '\\') ++pos_;
+        }
+        return false;
+    }
+
+    std::expected<std::string, std::string> read_key() {
+        if (pos_ >= text_.size() || text_[pos_] != '"') return error("expected a key");
+        const std::size_t start = pos_;
+        if (!skip_string()) return error("unterminated key");
+        const auto raw = text_.substr(start, pos_ - start);
+        if (raw.find('\\') == std::string_view::npos) return std::string(raw.substr(1, raw.size() - 2));
+        auto decoded = parse_value(raw);
+        if (!decoded) return std::unexpected(decoded.error());
+        return std::string(decoded->get_string());
+    }
+
+    // The text of the value at pos_; it is checked when it is parsed.
+    std::expected<std::string_view, std::string> delimit_value() {
+        const std::size_t start = pos_;
+        if (pos_ >= text_.size()) return error("expected a value");
+        const char first = text_[pos_];
+        if (first == '"') {
+            if (!skip_string()) return error("unterminated string");
+        } else if (first == '{' || first == '[') {
+            std::size_t depth = 0;
+            while (pos_ < text_.size()) {
+                const char c = text_[pos_];
+                if (c == '"') {
+                    if (!skip_string()) return error("unterminated string");
+                    continue;
+                }
+                ++pos_;
+                if (c == '{' || c == '[') {
+                    if (++depth > kMaxDepth) return error("nested too deeply");
+                } else if (c == '}' || c == ']') {
+                    if (--depth == 0) break;
+                }
+            }
+            if (depth != 0) return error("unterminated value");
+        } else {
+            while (pos_ < text_.size() && !std::strchr(",}] \t\r\n", text_[pos_])) ++pos_;
+        }
+        return text_.substr(start, pos_ - start);
+    }
+
+    static std::expected<void, std::string> store_member(const std::string& key, std::string_view value_text,
+                                                         Envelope& envelope, bool& have_op, bool& have_s, bool& have_t,
+                                                         std::optional<std::string_view>& d_text) {
+        auto duplicate = [&] { return read_error("duplicate field `" + key + "`"); };
+        if (key == "d") {
+            if (d_text) return duplicate();
+            d_text = value_text;
+            return {};
+        }
+        auto value = parse_value(value_text);
+        if (!value) return std::unexpected(value.error());
+        if (key == "op") {
+            if (have_op) return duplicate();
+            have_op = true;
+            auto op = as_unsigned(*value);
+            if (!op) return read_error("`op` is not an unsigned integer");
+            envelope.op = *op;
+        } else if (key == "s") {
+            if (have_s) return duplicate();
+            have_s = true;
+            if (value->is_null()) return {};
+            auto s = as_unsigned(*value);
+            if (!s) return read_error("`s` is not an unsigned integer");
+            envelope.s = *s;
+        } else if (key == "t") {
+            if (have_t) return duplicate();
+            have_t = true;
+            if (value->is_null()) return {};
+            if (!value->is_string()) return read_error("`t` is not a string");
+            envelope.t = std::string(value->get_string());
+        }
+        return {};
+    }
+
+    static std::optional<std::uint64_t> as_unsigned(const boost::json::value& value) {
+        if (value.is_uint64()) return value.get_uint64();
+        if (value.is_int64() && value.get_int64() >= 0) return static_cast<std::uint64_t>(value.get_int64());
+        return std::nullopt;
+    }
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
+};
+
+}  // namespace
+
+MessageText message_text(Message message, Inflater& inflater, std::vector<unsigned char>& buffer) {
+    switch (message.kind) {
+    case Message::Kind::text:
+        return std::optional<std::string>(std::in_place, reinterpret_cast<const char*>(message.bytes.data()),
+                                          message.bytes.size());
+    case Message::Kind::other:
+        return std::optional<std::string>();
+    case Message::Kind::binary:
+        break;
+    }
+    if (buffer.empty() && ends_with_flush(message.bytes)) return inflated(inflater, message.bytes);
+    if (buffer.size() + message.bytes.size() > inflater.max_output()) {
+        std::vector<unsigned char>().swap(buffer);
+        return std::unexpected(std::string(kMessageTooLarge));
+    }
+    buffer.insert(buffer.end(), message.bytes.begin(), message.bytes.end());
+    if (!ends_with_flush(buffer)) return std::optional<std::string>();
+    auto result = inflated(inflater, buffer);
+    std::vector<unsigned char>().swap(buffer);
+    return result;
+}
+
+std::expected<Envelope, std::string> parse_payload(std::string_view text) { return EnvelopeReader(text).read(); }
+
+std::expected<boost::json::value, std::string> parse_ready_data(std::string_view text) {
+    // The arena lives as long as the value; READY is read once and kept whole.
+    return parse_value(text, boost::json::make_shared_resource<boost::json::monotonic_resource>(text.size()));
+}
+
+boost::json::value identify(std::string_view token, const boost::json::value& presence, bool compact,
+                            std::uint64_t capabilities) {
+    boost::json::object data;
+    if (compact) {
+        data["capabilities"] = capabilities;
+        data["client_state"] = boost::json::object{{"guild_versions", boost::json::object{}}};
+    }
+    data["compress"] = false;
+    data["presence"] = presence;
+    data["properties"] = fingerprint::properties();
+    data["token"] = token;
+    return boost::json::object{{"d", std::move(data)}, {"op", static_cast<std::uint64_t>(Opcode::identify)}};
+}
+
+bool is_compact(const boost::json::value& data) {
+    const auto* object = data.if_object();
+    if (!object) return false;
+    const auto* users = object->if_contains("users");
+    const auto* guilds = object->if_contains("guilds");
+    if (!users || !users->is_array() || !guilds || !guilds->is_array()) return false;
+    const auto* members = object->if_contains("merged_members");
+    const std::size_t member_count = members && members->is_array() ? members->get_array().size() : 0;
+    return member_count == guilds->get_array().size();
+}
+
+std::string classic_instead(SessionState& state) {
+    static const auto logger = util::log::logger("discord::gateway");
+    logger->warn("gateway: READY isn't in the form the capabilities ask for; starting over for the classic one");
+    state.classic_ready = true;
+    state.session_id.reset();
+    state.seq.reset();
+    return std::string(kUnknownReadyForm);
+}
+
+}  // namespace discord::gateway

@@ -1,0 +1,652 @@
+#include "discord/gateway/session.hpp"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <random>
+
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/redirect_error.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/this_coro.hpp>
+#include <boost/asio/use_awaitable.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/ssl.hpp>
+#include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/ssl.hpp>
+#include <boost/json/parse.hpp>
+#include <boost/url/parse.hpp>
+
+#include "discord/gateway/frames.hpp"
+#include "discord/http/json_text.hpp"
+#include "discord/http/fingerprint.hpp"
+#include "util/log.hpp"
+
+namespace discord::gateway {
+namespace {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+using boost::system::error_code;
+using tcp = asio::ip::tcp;
+
+spdlog::logger& log() {
+    static const auto logger = util::log::logger("discord::gateway");
+    return *logger;
+}
+
+constexpr std::string_view kQuery = "/?encoding=json&v=9&compress=zlib-stream";
+
+SessionEnd reconnect(std::string reason) { return {SessionEnd::Reconnect{std::move(reason)}}; }
+
+// Each handler's answer: an ending, or none to go on.
+using MaybeEnd = std::optional<SessionEnd>;
+
+std::string to_lower_ascii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+struct Address {
+    bool tls = false;
+    std::string host;
+    std::string port;
+    std::string host_header;  // host, and the port when it is not the default
+    std::string target;       // path and query
+};
+
+std::expected<Address, std::string> parse_address(std::string_view url) {
+    auto parsed = boost::urls::parse_uri(url);
+    if (!parsed) return std::unexpected(parsed.error().message());
+    const auto scheme = to_lower_ascii(parsed->scheme());
+    if (scheme != "ws" && scheme != "wss") return std::unexpected("the scheme is not ws or wss");
+    Address address;
+    address.tls = scheme == "wss";
+    address.host = std::string(parsed->encoded_host());
+    if (parsed->host_type() == boost::urls::host_type::ipv6) address.host = parsed->host_ipv6_address().to_string();
+    if (address.host.empty()) return std::unexpected("the address names no host");
+    address.port = parsed->has_port() ? std::string(parsed->port()) : (address.tls ? "443" : "80");
+    address.host_header = std::string(parsed->encoded_host_and_port());
+    address.target = std::string(parsed->encoded_path());
+    if (address.target.empty()) address.target = "/";
+    if (parsed->has_query()) address.target += "?" + std::string(parsed->encoded_query());
+    return address;
+}
+
+bool header_value_allowed(std::string_view value) {
+    return std::ranges::none_of(value, [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte < 0x20 && byte != '\t') || byte == 0x7F;
+    });
+}
+
+std::string heartbeat_text(const SessionState& state) {
+    boost::json::value seq = nullptr;
+    if (state.seq) seq = *state.seq;
+    return discord::http::write_json(boost::json::object{{"d", seq}, {"op", static_cast<std::uint64_t>(Opcode::heartbeat)}});
+}
+
+std::uint64_t heartbeat_interval_of(const boost::json::object& hello) {
+    const auto* d = hello.if_contains("d");
+    if (!d || !d->is_object()) return kDefaultHeartbeatMs;
+    const auto* interval = d->get_object().if_contains("heartbeat_interval");
+    if (!interval) return kDefaultHeartbeatMs;
+    if (interval->is_uint64()) return interval->get_uint64();
+    if (interval->is_int64() && interval->get_int64() >= 0) return static_cast<std::uint64_t>(interval->get_int64());
+    return kDefaultHeartbeatMs;
+}
+
+bool is_hello(std::string_view text, std::uint64_t& interval) {
+    boost::system::error_code ec;
+    const auto value = boost::json::parse(text, ec);
+    if (ec || !value.is_object()) return false;
+    const auto* op = value.get_object().if_contains("op");
+    const bool hello = op && ((op->is_uint64() && op->get_uint64() == 10) || (op->is_int64() && op->get_int64() == 10));
+    if (hello) interval = heartbeat_interval_of(value.get_object());
+    return hello;
+}
+
+// One received message as the reader hands it over.
+struct Received {
+    error_code ec;
+    Message::Kind kind = Message::Kind::other;
+    beast::flat_buffer buffer;
+    websocket::close_reason close;
+
+    Message message() const {
+        const auto data = buffer.data();
+        return {kind, {static_cast<const unsigned char*>(data.data()), data.size()}};
+    }
+};
+
+// One connection after its handshake. A reader coroutine puts each message
+// into a one-place inbox; the main loop waits on one timer, `wake`, which
+// every source cancels when it has something, and handles one ready source
+// per pass.
+template <class Ws>
+class Connection {
+public:
+    Connection(Ws& ws, SessionState& state, CommandQueue& commands, const SessionSink& sink,
+               const SessionOptions& options)
+        : ws_(ws),
+          state_(state),
+          commands_(commands),
+          sink_(sink),
+          options_(options),
+          wake_(std::make_shared<asio::steady_timer>(ws.get_executor())),
+          reader_gate_(ws.get_executor()),
+          random_(static_cast<std::uint32_t>(jitter(1u << 31))) {}
+
+    asio::awaitable<SessionEnd> run() {
+        auto executor = ws_.get_executor();
+        std::weak_ptr<asio::steady_timer> weak_wake = wake_;
+        auto notify_guard = commands_.on_arrival([executor, weak_wake] {
+            asio::post(executor, [weak_wake] {
+                if (auto wake = weak_wake.lock()) wake->cancel();
+            });
+        });
+        asio::co_spawn(executor, read_loop(), asio::detached);
+
+        std::optional<SessionEnd> end;
+        try {
+            end = co_await talk();
+        } catch (const std::exception& e) {
+            end = reconnect(e.what());
+        }
+        co_await stop_reader();
+        co_return std::move(*end);
+    }
+
+private:
+    // ---- plumbing ----
+
+    asio::awaitable<void> read_loop() {
+        for (;;) {
+            Received received;
+            error_code ec;
+            co_await ws_.async_read(received.buffer, asio::redirect_error(asio::use_awaitable, ec));
+            received.ec = ec;
+            received.kind = ws_.got_binary() ? Message::Kind::binary : Message::Kind::text;
+            if (ec == websocket::error::closed) received.close = ws_.reason();
+            inbox_ = std::move(received);
+            wake_->cancel();
+            if (ec) break;
+            while (inbox_ && !stopping_) {
+                reader_gate_.expires_at(Instant::max());
+                co_await reader_gate_.async_wait(asio::redirect_error(asio::use_awaitable, ec));
+            }
+            if (stopping_) break;
+        }
+        reader_done_ = true;
+        wake_->cancel();
+    }
+
+    asio::awaitable<void> stop_reader() {
+        stopping_ = true;
+        reader_gate_.cancel();
+        error_code ignored;
+        beast::get_lowest_layer(ws_).socket().close(ignored);
+        while (!reader_done_) co_await wait_wake(Instant::max());
+    }
+
+    // Returns when a source may have become ready or at the deadline.
+    asio::awaitable<void> wait_wake(Instant deadline) {
+        error_code ignored;
+        wake_->expires_at(deadline);
+        co_await wake_->async_wait(asio::redirect_error(asio::use_awaitable, ignored));
+    }
+
+    std::optional<Received> take_inbox() {
+        auto received = std::move(inbox_);
+        inbox_.reset();
+        reader_gate_.cancel();
+        return received;
+    }
+
+    asio::awaitable<bool> send_text(std::string_view text) {
+        error_code ec;
+        ws_.text(true);
+        co_await ws_.async_write(asio::buffer(text.data(), text.size()), asio::redirect_error(asio::use_awaitable, ec));
+        co_return !ec;
+    }
+
+    asio::awaitable<void> send_close() {
+        error_code ignored;
+        co_await ws_.async_close(websocket::close_code::none, asio::redirect_error(asio::use_awaitable, ignored));
+    }
+
+    // ---- the conversation ----
+
+    asio::awaitable<SessionEnd> talk() {
+        auto hello = co_await wait_for_hello();
+        if (!hello) {
+            SessionEnd end = std::move(hello.error());
+            co_return end;
+        }
+        heartbeat_interval_ = std::chrono::milliseconds(*hello);
+
+        if (take_waiting_commands()) co_return SessionEnd{SessionEnd::Stopped{}};
+        const bool identified = co_await identify_or_resume();
+        if (!identified) co_return reconnect("failed to identify");
+        SessionEnd end = co_await main_loop();
+        co_return end;
+    }
+
+    using HelloResult = std::expected<std::uint64_t, SessionEnd>;
+
+    asio::awaitable<HelloResult> wait_for_hello() {
+        auto deadline = Clock::now() + options_.hello_timeout;
+        for (;;) {
+            if (!inbox_) {
+                if (Clock::now() >= deadline) co_return HelloResult(std::unexpect, reconnect("no hello from gateway"));
+                co_await wait_wake(deadline);
+                continue;
+            }
+            auto received = take_inbox();
+            if (received->ec) co_return HelloResult(std::unexpect, reconnect("no hello from gateway"));
+            deadline = Clock::now() + options_.hello_timeout;
+            auto text = message_text(received->message(), inflater_, binary_buffer_);
+            if (!text) co_return HelloResult(std::unexpect, reconnect(std::move(text.error())));
+            std::uint64_t interval = kDefaultHeartbeatMs;
+            if (*text && is_hello(**text, interval)) co_return HelloResult(interval);
+        }
+    }
+
+    // Takes what waits on the queue before IDENTIFY; true on Stop.
+    bool take_waiting_commands() {
+        for (;;) {
+            auto received = commands_.try_receive();
+            auto* command = std::get_if<Command>(&received);
+            if (!command) return false;
+            if (auto* send = std::get_if<Command::Send>(&command->value)) {
+                state_.queue(std::move(send->payload));
+            } else if (auto* presence = std::get_if<Command::Presence>(&command->value)) {
+                state_.presence_sender.wanted_presence = std::move(presence->presence);
+            } else {
+                return true;
+            }
+        }
+    }
+
+    asio::awaitable<bool> identify_or_resume() {
+        boost::json::value payload;
+        const bool resume = state_.session_id && state_.seq;
+        if (resume) {
+            compact_requested_ = false;
+            payload = boost::json::object{
+                {"d", {{"seq", *state_.seq}, {"session_id", *state_.session_id}, {"token", state_.login_token}}},
+                {"op", static_cast<std::uint64_t>(Opcode::resume)}};
+        } else {
+            compact_requested_ = !state_.classic_ready && CAPABILITIES != 0;
+            payload = identify(state_.login_token, state_.presence_sender.wanted_presence, compact_requested_,
+                               CAPABILITIES);
+        }
+        const std::string text = discord::http::write_json(payload);
+        const bool sent = co_await send_text(text);
+        if (!sent) co_return false;
+        log().info("gateway: sent {}", resume ? "RESUME" : "IDENTIFY");
+        next_heartbeat_ = Clock::now() + std::chrono::milliseconds(jitter(heartbeat_interval_.count()));
+        heartbeat_acked_ = true;
+        session_ready_ = false;
+        co_return true;
+    }
+
+    enum class Source { presence, heartbeat, message, command };
+
+    asio::awaitable<SessionEnd> main_loop() {
+        for (;;) {
+            const auto now = Clock::now();
+            std::array<Source, 4> ready{};
+            std::size_t count = 0;
+            auto& held = state_.presence_sender.held_back;
+            if (held && held->at <= now) ready[count++] = Source::presence;
+            if (next_heartbeat_ <= now) ready[count++] = Source::heartbeat;
+            if (inbox_) ready[count++] = Source::message;
+            if (commands_.ready()) ready[count++] = Source::command;
+            if (count == 0) {
+                co_await wait_wake(held ? std::min(held->at, next_heartbeat_) : next_heartbeat_);
+                continue;
+            }
+            // None has priority: pick among the ready ones at random.
+            const Source source = ready[std::uniform_int_distribution<std::size_t>(0, count - 1)(random_)];
+            MaybeEnd end;
+            if (source == Source::presence) {
+                co_await on_presence_timer();
+            } else if (source == Source::heartbeat) {
+                end = co_await on_heartbeat_due();
+            } else if (source == Source::message) {
+                Received received = std::move(*take_inbox());
+                end = co_await on_message(std::move(received));
+            } else {
+                end = co_await on_command();
+            }
+            if (end) co_return std::move(*end);
+        }
+    }
+
+    asio::awaitable<void> on_presence_timer() {
+        auto held = std::move(*state_.presence_sender.held_back);
+        state_.presence_sender.held_back.reset();
+        auto payload = state_.presence_sender.next_payload(std::move(held.presence), Clock::now());
+        if (payload && session_ready_) co_await send_presence(*payload);
+    }
+
+    asio::awaitable<void> send_presence(const boost::json::value& payload) {
+        const auto text = state_.presence_out(payload);
+        if (text) co_await send_text(*text);
+    }
+
+    asio::awaitable<MaybeEnd> on_heartbeat_due() {
+        if (!heartbeat_acked_) co_return MaybeEnd(reconnect("heartbeat not acknowledged"));
+        heartbeat_acked_ = false;
+        const std::string text = heartbeat_text(state_);
+        const bool sent = co_await send_text(text);
+        if (!sent) co_return MaybeEnd(reconnect("failed to send heartbeat"));
+        next_heartbeat_ = Clock::now() + heartbeat_interval_;
+        co_return MaybeEnd();
+    }
+
+    asio::awaitable<MaybeEnd> on_command() {
+        auto received = commands_.try_receive();
+        auto* command = std::get_if<Command>(&received);
+        if (!command || std::holds_alternative<Command::Stop>(command->value)) {
+            co_await send_close();
+            co_return MaybeEnd(SessionEnd{SessionEnd::Stopped{}});
+        }
+        if (auto* send = std::get_if<Command::Send>(&command->value)) {
+            if (!session_ready_) {
+                state_.queue(std::move(send->payload));
+            } else {
+                const auto text = state_.outgoing(send->payload);
+                if (text) co_await send_text(*text);
+            }
+        } else if (auto* presence = std::get_if<Command::Presence>(&command->value)) {
+            const auto payload =
+                state_.presence_sender.update(std::move(presence->presence), session_ready_, Clock::now());
+            if (payload) co_await send_presence(*payload);
+        }
+        co_return MaybeEnd();
+    }
+
+    asio::awaitable<MaybeEnd> on_message(Received received) {
+        if (received.ec == websocket::error::closed) co_return MaybeEnd(on_close(received.close));
+        if (received.ec == asio::error::eof) co_return MaybeEnd(reconnect("connection closed"));
+        if (received.ec) co_return MaybeEnd(reconnect(received.ec.message()));
+
+        auto text = message_text(received.message(), inflater_, binary_buffer_);
+        if (!text) co_return MaybeEnd(reconnect(std::move(text.error())));
+        if (!*text) co_return MaybeEnd();
+        auto envelope = parse_payload(**text);
+        if (!envelope) {
+            if (compact_requested_ && !session_ready_) {
+                log().warn("gateway: couldn't read READY ({})", envelope.error());
+                co_await send_close();
+                co_return MaybeEnd(reconnect(classic_instead(state_)));
+            }
+            log().warn("bad gateway payload: {}", envelope.error());
+            co_return MaybeEnd();
+        }
+        const auto op = static_cast<Opcode>(envelope->op);
+        if (op == Opcode::dispatch) {
+            if (envelope->s) state_.seq = envelope->s;
+            const std::size_t text_bytes = (*text)->size();
+            MaybeEnd end = co_await on_dispatch(std::move(*envelope), text_bytes);
+            co_return end;
+        }
+        if (op == Opcode::heartbeat) {
+            const std::string heartbeat = heartbeat_text(state_);
+            co_await send_text(heartbeat);
+        } else if (op == Opcode::reconnect) {
+            co_return MaybeEnd(reconnect("server asked to reconnect"));
+        } else if (op == Opcode::invalid_session) {
+            co_await invalid_session_pause(envelope->d);
+            co_return MaybeEnd(reconnect("invalid session"));
+        } else if (op == Opcode::heartbeat_ack) {
+            heartbeat_acked_ = true;
+        }
+        co_return MaybeEnd();
+    }
+
+    asio::awaitable<MaybeEnd> on_dispatch(Envelope envelope, std::size_t text_bytes) {
+        std::string name = envelope.t.value_or("");
+        boost::json::value data = std::move(envelope.d);
+        const bool ready = name == "READY";
+        if (ready) {
+            if (auto token = take_auth_token(data)) {
+                log().info("gateway: Discord replaced the login token");
+                state_.login_token = *token;
+                sink_(SessionEvent{SessionEvent::TokenReplaced{std::move(*token)}});
+            }
+            if (compact_requested_ && !is_compact(data)) {
+                co_await send_close();
+                co_return MaybeEnd(reconnect(classic_instead(state_)));
+            }
+            log().info("gateway: READY is {} KB ({})", text_bytes / 1024, compact_requested_ ? "compact" : "classic");
+            remember_session(data);
+        }
+        if (ready || name == "RESUMED") {
+            state_.backoff_secs = 1;
+            session_ready_ = true;
+            sink_(SessionEvent{SessionEvent::Connected{}});
+            if (!ready) {
+                const auto presence = state_.presence_sender.resend(Clock::now());
+                if (presence) co_await send_presence(*presence);
+            }
+            co_await send_backlog();
+        }
+        sink_(SessionEvent{SessionEvent::Dispatch{std::move(name), std::move(data)}});
+        co_return MaybeEnd();
+    }
+
+    void remember_session(const boost::json::value& data) {
+        const auto* object = data.if_object();
+        const auto* session_id = object ? object->if_contains("session_id") : nullptr;
+        const auto* resume_url = object ? object->if_contains("resume_gateway_url") : nullptr;
+        state_.session_id.reset();
+        if (session_id && session_id->is_string()) state_.session_id = std::string(session_id->get_string());
+        state_.resume_gateway_url.reset();
+        if (resume_url && resume_url->is_string() && is_discord_gateway(resume_url->get_string()))
+            state_.resume_gateway_url = std::string(resume_url->get_string());
+    }
+
+    asio::awaitable<void> send_backlog() {
+        auto backlog = std::move(state_.backlog);
+        state_.backlog.clear();
+        for (const auto& payload : backlog) {
+            const auto text = state_.outgoing(payload);
+            if (text) co_await send_text(*text);
+        }
+    }
+
+    // The session may be resumed only when "d" is true; then a pause.
+    asio::awaitable<void> invalid_session_pause(const boost::json::value& d) {
+        if (!(d.is_bool() && d.get_bool())) {
+            state_.session_id.reset();
+            state_.seq.reset();
+        }
+        asio::steady_timer delay(ws_.get_executor());
+        delay.expires_after(options_.invalid_session_delay +
+                            std::chrono::milliseconds(jitter(options_.invalid_session_jitter_ms)));
+        error_code ignored;
+        co_await delay.async_wait(asio::redirect_error(asio::use_awaitable, ignored));
+    }
+
+    SessionEnd on_close(const websocket::close_reason& close) {
+        const std::uint16_t code = close.code == websocket::close_code::none ? 1000 : close.code;
+        log().info("gateway: Discord closed the connection: {} {}", code, std::string_view(close.reason));
+        if (code == 4002) {
+            log().warn("gateway: last payloads sent before the 4002:");
+            for (const auto& sent : state_.sent_history) {
+                log().warn("  op {}, {} bytes", sent.op, sent.byte_len);
+                log().debug("    {}", sent.text_head);
+            }
+        }
+        state_.sent_history.clear();
+        if (code == 4004) return {SessionEnd::LoginEnded{}};
+        if (code == 4007 || code == 4009) {
+            state_.session_id.reset();
+            state_.seq.reset();
+            return reconnect(fmt::format("session expired ({})", code));
+        }
+        if (code >= 4010 && code <= 4014) return {SessionEnd::Fatal{fmt::format("gateway closed with code {}", code)}};
+        return reconnect(fmt::format("gateway closed ({})", code));
+    }
+
+    Ws& ws_;
+    SessionState& state_;
+    CommandQueue& commands_;
+    const SessionSink& sink_;
+    const SessionOptions& options_;
+
+    std::shared_ptr<asio::steady_timer> wake_;
+    asio::steady_timer reader_gate_;
+    std::optional<Received> inbox_;
+    bool reader_done_ = false;
+    bool stopping_ = false;
+
+    Inflater inflater_;
+    std::vector<unsigned char> binary_buffer_;
+    std::minstd_rand random_;
+
+    std::chrono::milliseconds heartbeat_interval_{kDefaultHeartbeatMs};
+    Instant next_heartbeat_{};
+    bool heartbeat_acked_ = true;
+    bool session_ready_ = false;
+    bool compact_requested_ = false;
+};
+
+template <class Ws>
+void configure_websocket(Ws& ws, const SessionOptions& options) {
+    ws.read_message_max(kMaxWebSocketMessage);
+    ws.auto_fragment(false);
+    websocket::stream_base::timeout timeout{};
+    timeout.handshake_timeout = options.connect_timeout;
+    timeout.idle_timeout = websocket::stream_base::none();
+    timeout.keep_alive_pings = false;
+    ws.set_option(timeout);
+    ws.set_option(websocket::stream_base::decorator([headers = fingerprint::websocket_headers()](
+                                                        websocket::request_type& request) {
+        for (const auto& [name, value] : headers)
+            if (header_value_allowed(value)) request.set(name, value);
+    }));
+}
+
+asio::awaitable<error_code> connect_tcp(beast::tcp_stream& stream, const Address& address,
+                                        const SessionOptions& options) {
+    error_code ec;
+    tcp::resolver resolver(stream.get_executor());
+    auto endpoints =
+        co_await resolver.async_resolve(address.host, address.port, asio::redirect_error(asio::use_awaitable, ec));
+    if (ec) co_return ec;
+    stream.expires_after(options.connect_timeout);
+    co_await stream.async_connect(endpoints, asio::redirect_error(asio::use_awaitable, ec));
+    co_return ec;
+}
+
+std::string connect_failure(const error_code& ec) { return "couldn't connect: " + ec.message(); }
+
+// The WebSocket handshake on a connected stream, then the conversation.
+template <class Ws>
+asio::awaitable<SessionEnd> handshake_and_run(Ws& ws, const Address& address, SessionState& state,
+                                              CommandQueue& commands, const SessionSink& sink,
+                                              const SessionOptions& options) {
+    beast::get_lowest_layer(ws).expires_never();
+    configure_websocket(ws, options);
+    error_code ec;
+    co_await ws.async_handshake(address.host_header, address.target, asio::redirect_error(asio::use_awaitable, ec));
+    if (ec) co_return reconnect(connect_failure(ec));
+    Connection connection(ws, state, commands, sink, options);
+    SessionEnd end = co_await connection.run();
+    co_return end;
+}
+
+asio::awaitable<SessionEnd> run_plain(const Address& address, SessionState& state, CommandQueue& commands,
+                                      const SessionSink& sink, const SessionOptions& options) {
+    websocket::stream<beast::tcp_stream> ws(co_await asio::this_coro::executor);
+    error_code ec = co_await connect_tcp(beast::get_lowest_layer(ws), address, options);
+    if (ec) co_return reconnect(connect_failure(ec));
+    SessionEnd end = co_await handshake_and_run(ws, address, state, commands, sink, options);
+    co_return end;
+}
+
+// TLS with server name indication, checked against the system's certificate
+// store and the host name.
+asio::awaitable<SessionEnd> run_tls(const Address& address, SessionState& state, CommandQueue& commands,
+                                    const SessionSink& sink, const SessionOptions& options) {
+    asio::ssl::context tls(asio::ssl::context::tls_client);
+    tls.set_default_verify_paths();
+    tls.set_verify_mode(asio::ssl::verify_peer);
+    websocket::stream<beast::ssl_stream<beast::tcp_stream>> ws(co_await asio::this_coro::executor, tls);
+    error_code ec = co_await connect_tcp(beast::get_lowest_layer(ws), address, options);
+    if (ec) co_return reconnect(connect_failure(ec));
+
+    auto& tls_stream = ws.next_layer();
+    if (!SSL_set_tlsext_host_name(tls_stream.native_handle(), address.host.c_str()))
+        co_return reconnect(
+            connect_failure(error_code(static_cast<int>(::ERR_get_error()), asio::error::get_ssl_category())));
+    tls_stream.set_verify_callback(asio::ssl::host_name_verification(address.host));
+    co_await tls_stream.async_handshake(asio::ssl::stream_base::client, asio::redirect_error(asio::use_awaitable, ec));
+    if (ec) co_return reconnect(connect_failure(ec));
+    SessionEnd end = co_await handshake_and_run(ws, address, state, commands, sink, options);
+    co_return end;
+}
+
+}  // namespace
+
+asio::awaitable<SessionEnd> run_session(std::string url, SessionState& state, CommandQueue& commands,
+                                        const SessionSink& sink, const SessionOptions& options) {
+    auto address = parse_address(url);
+    if (!address) co_return reconnect("bad gateway address: " + address.error());
+    SessionEnd end;
+    if (address->tls) {
+        end = co_await run_tls(*address, state, commands, sink, options);
+    } else {
+        end = co_await run_plain(*address, state, commands, sink, options);
+    }
+    co_return end;
+}
+
+std::string session_address(const SessionState& state, std::string_view gateway_url) {
+    std::string address(state.session_id && state.resume_gateway_url ? *state.resume_gateway_url : gateway_url);
+    while (!address.empty() && address.back() == '/') address.pop_back();
+    return address + std::string(kQuery);
+}
+
+std::uint64_t jitter(std::uint64_t max) {
+    const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
+    const auto nanos = since_epoch.count() < 0
+                           ? 0
+                           : std::chrono::duration_cast<std::chrono::nanoseconds>(since_epoch).count() % 1000000000;
+    return static_cast<std::uint64_t>(nanos) % std::max<std::uint64_t>(max, 1);
+}
+
+bool is_discord_gateway(std::string_view url) {
+    constexpr std::string_view scheme = "wss://";
+    if (!url.starts_with(scheme)) return false;
+    const auto rest = url.substr(scheme.size());
+    const auto host = to_lower_ascii(rest.substr(0, rest.find_first_of(":/?")));
+    if (host.empty()) return false;
+    return host == kGatewayDomain ||
+           (host.size() > kGatewayDomain.size() && host.ends_with(kGatewayDomain) &&
+            host[host.size() - kGatewayDomain.size() - 1] == '.');
+}
+
+std::optional<std::string> take_auth_token(boost::json::value& payload) {
+    auto* object = payload.if_object();
+    if (!object) return std::nullopt;
+    auto it = object->find("auth_token");
+    if (it == object->end()) return std::nullopt;
+    boost::json::value token = std::move(it->value());
+    object->erase(it);
+    if (!token.is_string() || token.get_string().empty()) return std::nullopt;
+    return std::string(token.get_string());
+}
+
+}  // namespace discord::gateway
