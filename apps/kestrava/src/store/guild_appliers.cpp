@@ -1,0 +1,255 @@
+// Whole guilds, private channels, guild members, passive updates and presences.
+
+#include <boost/json/serialize.hpp>
+#include <boost/json/value.hpp>
+
+#include <algorithm>
+
+#include "store/json_read.hpp"
+#include "store/store.hpp"
+#include "util/log.hpp"
+
+namespace kestrava {
+
+using namespace store;
+using discord::model::Activity;
+
+std::optional<Id> Store::apply_guild_create(const json::value& value) {
+    auto guild_id = read_id(member(value, "id"));
+    if (!guild_id) return std::nullopt;
+
+    Guild guild = read_record<Guild>(&value).value_or(Guild{});
+    guild.apply_extras(value);
+
+    auto default_level = as_count(member(value, "default_message_notifications"));
+    if (!default_level) default_level = as_count(member(value, "properties", "default_message_notifications"));
+    if (default_level) guild_default_notify_levels[*guild_id] = static_cast<std::uint8_t>(*default_level);
+
+    if (const auto* properties = member(value, "properties"); properties && properties->is_object()) {
+        if (auto name = as_text(member(properties, "name"))) guild.name = std::string(*name);
+        auto icon = as_text(member(properties, "icon"));
+        guild.icon = icon ? std::optional<std::string>(*icon) : std::nullopt;
+        guild.owner_id = read_id(member(properties, "owner_id"));
+        guild.apply_extras(*properties);
+    }
+
+    if (guild.unavailable && guild.name.empty()) return std::nullopt;
+
+    std::vector<Id> channel_ids;
+    auto listed = std::move(guild.channels);
+    guild.channels.clear();
+    channel_ids.reserve(listed.size());
+    for (auto& channel : listed) {
+        channel.guild_id = *guild_id;
+        channel_ids.push_back(channel.id);
+        Id id = channel.id;
+        channels.insert_or_assign(id, std::move(channel));
+    }
+
+    if (const auto* threads = as_array(member(value, "threads"))) {
+        for (const auto& element : *threads) {
+            auto thread = read_record<Channel>(&element);
+            if (!thread) continue;
+            thread->guild_id = *guild_id;
+            if (as_object(member(element, "member"))) joined_threads.insert(thread->id);
+            channel_ids.push_back(thread->id);
+            Id id = thread->id;
+            channels.insert_or_assign(id, std::move(*thread));
+        }
+    }
+
+    if (me) {
+        if (const auto* guild_members = as_array(member(value, "members"))) {
+            for (const auto& element : *guild_members) {
+                auto user_id = read_id(member(element, "user", "id"));
+                if (!user_id) user_id = read_id(member(element, "user_id"));
+                if (user_id && *user_id == me->id) my_roles[*guild_id] = read_id_list(member(element, "roles"));
+            }
+        }
+    }
+
+    guild.channel_ids = std::move(channel_ids);
+    guilds.insert_or_assign(*guild_id, std::move(guild));
+    if (std::find(guild_ids.begin(), guild_ids.end(), *guild_id) == guild_ids.end())
+        guild_ids.insert(guild_ids.begin(), *guild_id);
+    return guild_id;
+}
+
+void Store::apply_private_channel(const json::value& value) {
+    auto channel = read_record<Channel>(&value);
+    if (!channel) return;
+    if (channel->recipients.empty()) {
+        for (Id user_id : read_id_list(member(value, "recipient_ids"))) {
+            if (auto found = users.find(user_id); found != users.end()) channel->recipients.push_back(found->second);
+        }
+    }
+    Id id = channel->id;
+    channels.insert_or_assign(id, std::move(*channel));
+}
+
+namespace {
+
+GuildMember member_from_value(const json::value& value) {
+    GuildMember result;
+    if (auto nick = as_text(member(value, "nick"))) result.nick = std::string(*nick);
+    result.roles = read_id_list(member(value, "roles"));
+    result.display_name_styles = read_record<discord::model::DisplayNameStyle>(member(value, "display_name_styles"));
+    return result;
+}
+
+}  // namespace
+
+void Store::apply_member_upsert(Id guild_id, const json::value& value) {
+    auto user_id = read_id(member(value, "user", "id"));
+    if (!user_id) user_id = read_id(member(value, "user_id"));
+    if (!user_id) return;
+    members.insert_or_assign(GuildUser{guild_id, *user_id}, member_from_value(value));
+}
+
+void Store::apply_passive_update(const json::value& data) {
+    auto guild_id = read_id(member(data, "guild_id"));
+    if (!guild_id) return;
+
+    if (const auto* updated = as_array(member(data, "updated_channels"))) {
+        for (const auto& element : *updated) {
+            auto channel_id = read_id(member(element, "id"));
+            auto last_message_id = read_id(member(element, "last_message_id"));
+            if (!channel_id || !last_message_id) continue;
+            if (auto found = channels.find(*channel_id); found != channels.end())
+                found->second.last_message_id = *last_message_id;
+        }
+    }
+    if (const auto* updated = as_array(member(data, "updated_members"))) {
+        for (const auto& element : *updated) {
+            apply_member_upsert(*guild_id, element);
+            if (auto user = read_record<User>(member(element, "user"))) {
+                Id id = user->id;
+                users.try_emplace(id, std::move(*user));
+            }
+        }
+    }
+    if (const auto* updated = as_array(member(data, "updated_voice_states"))) {
+        for (const auto& element : *updated) apply_voice_state(true, *guild_id, element);
+    }
+    for (Id user_id : read_id_list(member(data, "removed_voice_states"))) {
+        auto found = user_voice_channels.find(VoiceScope{*guild_id, user_id});
+        if (found == user_voice_channels.end()) continue;
+        Id channel_id = found->second;
+        user_voice_channels.erase(found);
+        remove_voice_state(channel_id, user_id);
+    }
+}
+
+std::optional<std::pair<Id, Presence>> Presence::from_value(const json::value& value) {
+    auto user_id = read_id(member(value, "user", "id"));
+    if (!user_id) user_id = read_id(member(value, "user_id"));
+    if (!user_id) return std::nullopt;
+
+    Presence presence;
+    auto status = as_text(member(value, "status"));
+    presence.status = status ? std::string(*status) : std::string("offline");
+    if (const auto* activities = member(value, "activities"); activities && activities->is_array())
+        presence.activities = read_activities(*activities);
+    presence.client_status =
+        read_record<discord::model::ClientStatus>(member(value, "client_status")).value_or(discord::model::ClientStatus{});
+    return std::pair{*user_id, std::move(presence)};
+}
+
+void Store::apply_presence(const json::value& value) {
+    auto read = Presence::from_value(value);
+    if (!read) return;
+    auto& [user_id, presence] = *read;
+    if (is_me(user_id)) return;
+
+    auto processed_at = as_count(member(value, "processed_at_timestamp"));
+    auto [time, first] = presence_times.try_emplace(user_id, 0);
+    if (processed_at) {
+        if (!first && *processed_at <= time->second) return;
+        time->second = *processed_at;
+    }
+    presences.insert_or_assign(user_id, std::move(presence));
+}
+
+namespace store {
+
+std::optional<Activity> read_activity(const json::value& value) {
+    discord::model::ReadResult<Activity> read = std::unexpected(discord::model::ReadError{"invalid type", std::nullopt});
+    if (value.is_object() || value.is_array()) read = Activity::deserialize_value_ref(value);
+    if (read) return std::move(*read);
+    static const auto log = util::log::logger("kestrava::store");
+    log->debug("skipped activity ({}): {}", read.error().text(), json::serialize(value));
+    return std::nullopt;
+}
+
+std::vector<Activity> read_activities(const json::value& array) {
+    std::vector<Activity> result;
+    if (const auto* elements = array.if_array()) {
+        for (const auto& element : *elements) {
+            if (auto activity = read_activity(element)) result.push_back(std::move(*activity));
+        }
+    }
+    return result;
+}
+
+namespace {
+
+int activity_priority(std::uint8_t type) {
+    switch (type) {
+    case 4: return 0;
+    case 5: return 1;
+    case 1: return 2;
+    case 0: return 3;
+    default: return 4;
+    }
+}
+
+bool same_activity(const Activity& a, const Activity& b) {
+    return a.application_id == b.application_id && a.type == b.type && a.name == b.name;
+}
+
+}  // namespace
+
+std::vector<Activity> activities_from_sessions(std::span<const json::value> sessions,
+                                               const std::optional<std::string>& my_session_id, bool invisible) {
+    const json::value* own = nullptr;
+    const json::value* other = nullptr;
+    for (const auto& session : sessions) {
+        auto session_id = as_text(member(session, "session_id"));
+        bool mine = my_session_id && session_id && *session_id == *my_session_id;
+        if (my_session_id && mine && own == nullptr) own = &session;
+        bool other_candidate = my_session_id ? !mine : session_id.has_value();
+        if (other == nullptr && other_candidate && is_true(member(session, "active"))) other = &session;
+    }
+
+    std::vector<Activity> list;
+    if (own && !invisible) {
+        if (const auto* activities = member(*own, "activities"); activities && activities->is_array())
+            list = read_activities(*activities);
+    }
+    if (other) {
+        if (const auto* activities = member(*other, "activities"); activities && activities->is_array()) {
+            for (auto& activity : read_activities(*activities)) {
+                if (activity.type != 4) list.push_back(std::move(activity));
+            }
+        }
+    }
+    std::stable_sort(list.begin(), list.end(), [](const Activity& a, const Activity& b) {
+        return activity_priority(a.type) < activity_priority(b.type);
+    });
+
+    std::vector<Activity> kept;
+    bool playing_kept = false;
+    for (auto& activity : list) {
+        bool duplicate = std::any_of(kept.begin(), kept.end(), [&](const Activity& k) { return same_activity(k, activity); });
+        if (duplicate) continue;
+        if (activity.type == 0) {
+            if (playing_kept) continue;
+            playing_kept = true;
+        }
+        kept.push_back(std::move(activity));
+    }
+    return kept;
+}
+
+}  // namespace store
+}  // namespace kestrava

@@ -1,0 +1,76 @@
+#pragma once
+// Hash maps of the store. Their keys are ids the service chooses, so every map
+// gets its own random key: a server cannot pick ids that all fall into one
+// bucket without knowing it.
+
+#include <boost/unordered/unordered_flat_map.hpp>
+#include <boost/unordered/unordered_flat_set.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+
+#include "discord/model/id.hpp"
+
+namespace kestrava {
+
+using discord::model::Id;
+
+// A fresh random 64-bit key for one map.
+std::uint64_t fresh_hash_key();
+
+// Keyed mixing of ids and of the pairs the store uses as keys.
+class SeededHash {
+public:
+    using is_avalanching = void;
+
+    SeededHash() : key_(fresh_hash_key()) {}
+
+    std::size_t operator()(Id id) const { return mix(id.value ^ key_); }
+    std::size_t operator()(const std::pair<Id, Id>& key) const {
+        return mix(key.first.value ^ key_) ^ mix(key.second.value + key_);
+    }
+    std::size_t operator()(const std::pair<std::optional<Id>, Id>& key) const {
+        std::uint64_t scope = key.first ? key.first->value + 1 : 0;  // none differs from guild 0
+        return mix(scope ^ key_) ^ mix(key.second.value + key_);
+    }
+    std::size_t operator()(const std::pair<Id, std::string>& key) const {
+        return mix(key.first.value ^ key_) ^ std::hash<std::string_view>{}(key.second);
+    }
+
+private:
+    // The finaliser of splitmix64: every input bit changes every output bit.
+    static std::uint64_t mix(std::uint64_t x) {
+        x ^= x >> 30;
+        x *= 0xbf58476d1ce4e5b9ULL;
+        x ^= x >> 27;
+        x *= 0x94d049bb133111ebULL;
+        x ^= x >> 31;
+        return x;
+    }
+
+    std::uint64_t key_;
+};
+
+// Maps whose values are full records: one allocation per entry, so that a
+// half-empty table does not waste the size of a record per free slot.
+template <class K, class V>
+using RecordMap = std::unordered_map<K, V, SeededHash>;
+
+// Maps and sets of small values.
+template <class K, class V>
+using FlatMap = boost::unordered_flat_map<K, V, SeededHash>;
+template <class K>
+using FlatSet = boost::unordered_flat_set<K, SeededHash>;
+
+using IdSet = FlatSet<Id>;
+using GuildUser = std::pair<Id, Id>;                // (guild id, user id)
+using ChannelUser = std::pair<Id, Id>;              // (channel id, user id)
+using VoiceScope = std::pair<std::optional<Id>, Id>;  // (guild id or none, user id)
+using MemberListKey = std::pair<Id, std::string>;   // (guild id, list id)
+
+}  // namespace kestrava

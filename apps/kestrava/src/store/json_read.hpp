@@ -1,0 +1,70 @@
+#pragma once
+// The store's rules for taking values out of gateway payloads. A missing key
+// and a key of the wrong kind look the same to every caller: absent.
+
+#include <boost/json/value.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "discord/model/id.hpp"
+
+namespace kestrava::store {
+
+using discord::model::Id;
+namespace json = boost::json;
+
+// The member `key` of `value` when `value` is an object holding it.
+inline const json::value* member(const json::value* value, std::string_view key) {
+    if (value == nullptr) return nullptr;
+    const auto* object = value->if_object();
+    return object ? object->if_contains(key) : nullptr;
+}
+inline const json::value* member(const json::value& value, std::string_view key) { return member(&value, key); }
+
+// Path of keys: member(member(value, a), b) …
+inline const json::value* member(const json::value& value, std::string_view a, std::string_view b) {
+    return member(member(&value, a), b);
+}
+
+inline const json::array* as_array(const json::value* value) { return value ? value->if_array() : nullptr; }
+inline const json::object* as_object(const json::value* value) { return value ? value->if_object() : nullptr; }
+
+inline std::optional<std::string_view> as_text(const json::value* value) {
+    if (value == nullptr || !value->is_string()) return std::nullopt;
+    return std::string_view(value->get_string());
+}
+
+// The JSON boolean true; every other value is not.
+inline bool is_true(const json::value* value) { return value && value->is_bool() && value->get_bool(); }
+inline bool is_false(const json::value* value) { return value && value->is_bool() && !value->get_bool(); }
+
+// A non-negative JSON integer; strings, fractions and negatives are not.
+inline std::optional<std::uint64_t> as_count(const json::value* value) {
+    if (value == nullptr) return std::nullopt;
+    if (const auto* u = value->if_uint64()) return *u;
+    if (const auto* i = value->if_int64(); i && *i >= 0) return static_cast<std::uint64_t>(*i);
+    return std::nullopt;
+}
+
+// A decimal string (one leading "+") or a non-negative JSON integer.
+inline std::optional<Id> read_id(const json::value* value) {
+    return value ? Id::from_value(*value) : std::nullopt;
+}
+
+// The elements of an array that read as ids, in order; not an array: empty.
+std::vector<Id> read_id_list(const json::value* value);
+
+// A model record from its object or array form; anything else, or a value
+// the reader rejects, is none.
+template <class T>
+std::optional<T> read_record(const json::value* value) {
+    if (value == nullptr || !(value->is_object() || value->is_array())) return std::nullopt;
+    auto read = T::deserialize_value_ref(*value);
+    if (!read) return std::nullopt;
+    return std::move(*read);
+}
+
+}  // namespace kestrava::store

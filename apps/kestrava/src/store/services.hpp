@@ -1,0 +1,36 @@
+#pragma once
+// What the store asks of other subsystems: the account locale (REST client and
+// interface language), translations, Twemoji codes and the role colour
+// saturation. The shell connects the real ones at start-up; until then the
+// store uses English texts, plain code-point codes and full saturation.
+
+#include <string>
+#include <string_view>
+
+namespace kestrava::store {
+
+struct Services {
+    // Called with READY's "user"."locale": discord::http::set_account_locale,
+    // then i18n::set_language.
+    void (*apply_account_locale)(std::string_view locale) = nullptr;
+    // i18n::tr.
+    std::string (*translate)(std::string_view english) = nullptr;
+    // emoji::image_code.
+    std::string (*emoji_image_code)(std::string_view emoji) = nullptr;
+};
+
+// Replaces the connected services (interface thread, before the first READY).
+void connect_services(Services services);
+
+void apply_account_locale(std::string_view locale);
+std::string tr(std::string_view english);
+std::string emoji_image_code(std::string_view emoji);
+
+// The Twemoji code of an emoji without a table: its code points in lower-case
+// hex joined by "-", variation selectors (U+FE0F) left out.
+std::string plain_emoji_code(std::string_view emoji);
+
+// The process-wide role colour saturation, 0..1 (the preferences set it).
+float color_saturation();
+
+}  // namespace kestrava::store
