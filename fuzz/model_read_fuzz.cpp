@@ -1,11 +1,13 @@
-// Random bytes as a Message, a Guild or a UserProfile (chosen by the first
-// byte), read straight from text and from the JSON value Boost.JSON makes of
-// them. Beyond not crashing: the consumed and looked-at value forms agree,
-// and text that reads gives the same record from its value.
+// Random bytes as a Message, a Guild or a UserProfile, or as a channel's
+// message cache (chosen by the first byte), read straight from text and from
+// the JSON value Boost.JSON makes of them. Beyond not crashing: the consumed
+// and looked-at value forms agree, text that reads gives the same record from
+// its value, and a cache that reads is written and read back unchanged.
 #include <boost/json/parse.hpp>
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "discord/model/guild.hpp"
@@ -40,14 +42,28 @@ void read_every_form(std::string_view text) {
     }
 }
 
+// The message cache: what reads is written in the cache form and reads back
+// equal.
+void read_cache(std::string_view text) {
+    auto messages = discord::model::Message::vec_from_json_slice(
+        {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+    if (!messages) return;
+    std::string written;
+    discord::model::Message::serialize_json_list(*messages, written);
+    auto back = discord::model::Message::vec_from_json_str(written);
+    require(back.has_value());
+    require(*back == *messages);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
-    switch (data[0] % 3) {
+    switch (data[0] % 4) {
     case 0: read_every_form<discord::model::Message>(text); break;
     case 1: read_every_form<discord::model::Guild>(text); break;
+    case 2: read_cache(text); break;
     default: read_every_form<discord::model::UserProfile>(text); break;
     }
     return 0;

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "discord/model/detail/codecs.hpp"
+#include "discord/model/detail/writers.hpp"
 #include "discord/model/origins.hpp"
 
 namespace discord::model::detail {
@@ -54,9 +55,14 @@ struct FieldTable<StickerItem> {
 }  // namespace discord::model::detail
 
 DISCORD_MODEL_DEFINE_READERS(model, Attachment)
+DISCORD_MODEL_DEFINE_JSON_WRITER(model, Attachment)
 DISCORD_MODEL_DEFINE_READERS(model, ReactionEmoji)
+DISCORD_MODEL_DEFINE_JSON_WRITER(model, ReactionEmoji)
+DISCORD_MODEL_DEFINE_VALUE_WRITER(model, ReactionEmoji)
 DISCORD_MODEL_DEFINE_READERS(model, Reaction)
+DISCORD_MODEL_DEFINE_JSON_WRITER(model, Reaction)
 DISCORD_MODEL_DEFINE_READERS(model, StickerItem)
+DISCORD_MODEL_DEFINE_JSON_WRITER(model, StickerItem)
 
 namespace discord::model {
 namespace {

@@ -13,6 +13,8 @@
 #include <variant>
 #include <vector>
 
+#include <boost/json/object.hpp>
+
 #include "discord/model/id.hpp"
 #include "discord/model/reading.hpp"
 
@@ -34,6 +36,7 @@ struct Attachment {
     bool is_image() const;
 
     DISCORD_MODEL_READERS(Attachment);
+    DISCORD_MODEL_JSON_WRITER(Attachment);
     friend bool operator==(const Attachment&, const Attachment&) = default;
 };
 
@@ -50,6 +53,8 @@ struct ReactionEmoji {
     static std::string percent_encode(std::string_view text);
 
     DISCORD_MODEL_READERS(ReactionEmoji);
+    DISCORD_MODEL_JSON_WRITER(ReactionEmoji);
+    DISCORD_MODEL_VALUE_WRITER(ReactionEmoji);
     friend bool operator==(const ReactionEmoji&, const ReactionEmoji&) = default;
 };
 
@@ -59,6 +64,7 @@ struct Reaction {
     ReactionEmoji emoji;
 
     DISCORD_MODEL_READERS(Reaction);
+    DISCORD_MODEL_JSON_WRITER(Reaction);
     friend bool operator==(const Reaction&, const Reaction&) = default;
 };
 
@@ -68,6 +74,7 @@ struct StickerItem {
     std::uint8_t format_type = 0;
 
     DISCORD_MODEL_READERS(StickerItem);
+    DISCORD_MODEL_JSON_WRITER(StickerItem);
     friend bool operator==(const StickerItem&, const StickerItem&) = default;
 };
 

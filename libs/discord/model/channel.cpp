@@ -1,6 +1,7 @@
 #include "discord/model/channel.hpp"
 
 #include "discord/model/detail/codecs.hpp"
+#include "discord/model/detail/writers.hpp"
 
 namespace discord::model::detail {
 
@@ -81,10 +82,16 @@ struct FieldTable<Channel> {
 }  // namespace discord::model::detail
 
 DISCORD_MODEL_DEFINE_READERS(model, ThreadMetadata)
+DISCORD_MODEL_DEFINE_JSON_WRITER(model, ThreadMetadata)
 DISCORD_MODEL_DEFINE_READERS(model, ForumTag)
+DISCORD_MODEL_DEFINE_JSON_WRITER(model, ForumTag)
 DISCORD_MODEL_DEFINE_READERS(model, DefaultReaction)
+DISCORD_MODEL_DEFINE_JSON_WRITER(model, DefaultReaction)
 DISCORD_MODEL_DEFINE_READERS(model, PermissionOverwrite)
+DISCORD_MODEL_DEFINE_JSON_WRITER(model, PermissionOverwrite)
 DISCORD_MODEL_DEFINE_READERS(model, Channel)
+DISCORD_MODEL_DEFINE_JSON_WRITER(model, Channel)
+DISCORD_MODEL_DEFINE_BOXED_READERS(model, Channel)
 
 namespace discord::model {
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "discord/model/box.hpp"
 #include "discord/model/id.hpp"
 #include "discord/model/reading.hpp"
 #include "discord/model/user.hpp"
@@ -20,6 +21,7 @@ struct ThreadMetadata {
     std::optional<std::string> create_timestamp;
 
     DISCORD_MODEL_READERS(ThreadMetadata);
+    DISCORD_MODEL_JSON_WRITER(ThreadMetadata);
     friend bool operator==(const ThreadMetadata&, const ThreadMetadata&) = default;
 };
 
@@ -31,6 +33,7 @@ struct ForumTag {
     std::optional<std::string> emoji_name;
 
     DISCORD_MODEL_READERS(ForumTag);
+    DISCORD_MODEL_JSON_WRITER(ForumTag);
     friend bool operator==(const ForumTag&, const ForumTag&) = default;
 };
 
@@ -39,6 +42,7 @@ struct DefaultReaction {
     std::optional<std::string> emoji_name;
 
     DISCORD_MODEL_READERS(DefaultReaction);
+    DISCORD_MODEL_JSON_WRITER(DefaultReaction);
     friend bool operator==(const DefaultReaction&, const DefaultReaction&) = default;
 };
 
@@ -53,6 +57,7 @@ struct PermissionOverwrite {
     std::uint64_t deny_bits() const;
 
     DISCORD_MODEL_READERS(PermissionOverwrite);
+    DISCORD_MODEL_JSON_WRITER(PermissionOverwrite);
     friend bool operator==(const PermissionOverwrite&, const PermissionOverwrite&) = default;
 };
 
@@ -92,6 +97,8 @@ struct Channel {
     std::optional<std::uint32_t> default_auto_archive_duration;
 
     DISCORD_MODEL_READERS(Channel);
+    DISCORD_MODEL_JSON_WRITER(Channel);
+    DISCORD_MODEL_BOXED_READERS(Channel);
     friend bool operator==(const Channel&, const Channel&) = default;
 };
 

@@ -59,6 +59,7 @@ struct QuestTask {
     std::uint64_t target = 0;
     std::optional<QuestTaskAssets> assets;
     DISCORD_MODEL_READERS(QuestTask);
+    DISCORD_MODEL_MAP_READERS(QuestTask);
     friend bool operator==(const QuestTask&, const QuestTask&) = default;
 };
 
@@ -117,6 +118,7 @@ struct QuestConfig {
 struct QuestProgress {
     double value = 0.0;  // for timed tasks, seconds
     DISCORD_MODEL_READERS(QuestProgress);
+    DISCORD_MODEL_MAP_READERS(QuestProgress);
     friend bool operator==(const QuestProgress&, const QuestProgress&) = default;
 };
 
@@ -162,6 +164,7 @@ struct CountryPrices {
 struct ShopPrice {
     CountryPrices country_prices;
     DISCORD_MODEL_READERS(ShopPrice);
+    DISCORD_MODEL_MAP_READERS(ShopPrice);
     friend bool operator==(const ShopPrice&, const ShopPrice&) = default;
 };
 

@@ -1,6 +1,7 @@
 #include "discord/model/component.hpp"
 
 #include "discord/model/detail/codecs.hpp"
+#include "discord/model/detail/writers.hpp"
 
 namespace discord::model::detail {
 
@@ -71,6 +72,11 @@ struct FieldTable<Component> {
 }  // namespace discord::model::detail
 
 DISCORD_MODEL_DEFINE_READERS(model, SelectOption)
+DISCORD_MODEL_DEFINE_JSON_WRITER(model, SelectOption)
 DISCORD_MODEL_DEFINE_READERS(model, UnfurledMedia)
+DISCORD_MODEL_DEFINE_JSON_WRITER(model, UnfurledMedia)
 DISCORD_MODEL_DEFINE_READERS(model, MediaItem)
+DISCORD_MODEL_DEFINE_JSON_WRITER(model, MediaItem)
 DISCORD_MODEL_DEFINE_READERS(model, Component)
+DISCORD_MODEL_DEFINE_JSON_WRITER(model, Component)
+DISCORD_MODEL_DEFINE_BOXED_READERS(model, Component)

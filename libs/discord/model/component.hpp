@@ -20,6 +20,7 @@ struct SelectOption {
     bool default_ = false;  // key "default"
 
     DISCORD_MODEL_READERS(SelectOption);
+    DISCORD_MODEL_JSON_WRITER(SelectOption);
     friend bool operator==(const SelectOption&, const SelectOption&) = default;
 };
 
@@ -31,6 +32,7 @@ struct UnfurledMedia {
     std::optional<std::string> content_type;
 
     DISCORD_MODEL_READERS(UnfurledMedia);
+    DISCORD_MODEL_JSON_WRITER(UnfurledMedia);
     friend bool operator==(const UnfurledMedia&, const UnfurledMedia&) = default;
 };
 
@@ -40,6 +42,7 @@ struct MediaItem {
     bool spoiler = false;
 
     DISCORD_MODEL_READERS(MediaItem);
+    DISCORD_MODEL_JSON_WRITER(MediaItem);
     friend bool operator==(const MediaItem&, const MediaItem&) = default;
 };
 
@@ -74,6 +77,8 @@ struct Component {
     Box<Component> component;
 
     DISCORD_MODEL_READERS(Component);
+    DISCORD_MODEL_JSON_WRITER(Component);
+    DISCORD_MODEL_BOXED_READERS(Component);
     friend bool operator==(const Component&, const Component&) = default;
 };
 

@@ -1,6 +1,7 @@
 #include "discord/model/embed.hpp"
 
 #include "discord/model/detail/codecs.hpp"
+#include "discord/model/detail/writers.hpp"
 
 namespace discord::model::detail {
 
@@ -65,10 +66,15 @@ struct FieldTable<Embed> {
 }  // namespace discord::model::detail
 
 DISCORD_MODEL_DEFINE_READERS(model, EmbedField)
+DISCORD_MODEL_DEFINE_JSON_WRITER(model, EmbedField)
 DISCORD_MODEL_DEFINE_READERS(model, EmbedMedia)
+DISCORD_MODEL_DEFINE_JSON_WRITER(model, EmbedMedia)
 DISCORD_MODEL_DEFINE_READERS(model, EmbedNamed)
+DISCORD_MODEL_DEFINE_JSON_WRITER(model, EmbedNamed)
 DISCORD_MODEL_DEFINE_READERS(model, EmbedFooter)
+DISCORD_MODEL_DEFINE_JSON_WRITER(model, EmbedFooter)
 DISCORD_MODEL_DEFINE_READERS(model, Embed)
+DISCORD_MODEL_DEFINE_JSON_WRITER(model, Embed)
 
 namespace discord::model {
 namespace {

@@ -16,6 +16,7 @@ struct EmbedField {
     bool inline_ = false;  // key "inline"
 
     DISCORD_MODEL_READERS(EmbedField);
+    DISCORD_MODEL_JSON_WRITER(EmbedField);
     friend bool operator==(const EmbedField&, const EmbedField&) = default;
 };
 
@@ -27,6 +28,7 @@ struct EmbedMedia {
     std::optional<std::string> placeholder;
 
     DISCORD_MODEL_READERS(EmbedMedia);
+    DISCORD_MODEL_JSON_WRITER(EmbedMedia);
     friend bool operator==(const EmbedMedia&, const EmbedMedia&) = default;
 };
 
@@ -38,6 +40,7 @@ struct EmbedNamed {
     std::optional<std::string> proxy_icon_url;
 
     DISCORD_MODEL_READERS(EmbedNamed);
+    DISCORD_MODEL_JSON_WRITER(EmbedNamed);
     friend bool operator==(const EmbedNamed&, const EmbedNamed&) = default;
 };
 
@@ -47,6 +50,7 @@ struct EmbedFooter {
     std::optional<std::string> proxy_icon_url;
 
     DISCORD_MODEL_READERS(EmbedFooter);
+    DISCORD_MODEL_JSON_WRITER(EmbedFooter);
     friend bool operator==(const EmbedFooter&, const EmbedFooter&) = default;
 };
 
@@ -70,6 +74,7 @@ struct Embed {
     std::optional<std::string> gif_url() const;
 
     DISCORD_MODEL_READERS(Embed);
+    DISCORD_MODEL_JSON_WRITER(Embed);
     friend bool operator==(const Embed&, const Embed&) = default;
 };
 

@@ -117,6 +117,27 @@ DISCORD_MODEL_DEFINE_READERS(model, GuildTrait)
 DISCORD_MODEL_DEFINE_READERS(model, GuildProfile)
 
 namespace discord::model {
+
+template <class T>
+ReadResult<std::vector<T>> list_or_json_text(const boost::json::value& value) {
+    return detail::read_borrowed_by<detail::ListOrJsonText, std::vector<T>>(value);
+}
+
+template ReadResult<std::vector<Role>> list_or_json_text<Role>(const boost::json::value&);
+template ReadResult<std::vector<GuildEmoji>> list_or_json_text<GuildEmoji>(const boost::json::value&);
+template ReadResult<std::vector<Sticker>> list_or_json_text<Sticker>(const boost::json::value&);
+template ReadResult<std::vector<Channel>> list_or_json_text<Channel>(const boost::json::value&);
+
+std::optional<bool> Role::tags_premium_subscriber_ref(const boost::json::value& tags) {
+    // Every JSON value is well-formed, so this rule cannot fail on one.
+    auto read = detail::read_borrowed_by<detail::PremiumSubscriberTags, std::optional<bool>>(tags);
+    return read ? *read : std::nullopt;
+}
+
+ReadResult<std::optional<bool>> Role::tags_premium_subscriber_json_str(std::string_view text) {
+    return detail::read_text_by<detail::PremiumSubscriberTags, std::optional<bool>>(text);
+}
+
 namespace {
 
 // The string elements of an array; other elements are skipped.

@@ -32,6 +32,12 @@ struct Role {
 
     std::uint64_t permission_bits() const;
 
+    // "tags" alone: none for null; else true exactly for an object holding
+    // the key "premium_subscriber". From a value it never fails; from text
+    // the text must hold one well-formed value.
+    static std::optional<bool> tags_premium_subscriber_ref(const boost::json::value& tags);
+    static ReadResult<std::optional<bool>> tags_premium_subscriber_json_str(std::string_view text);
+
     DISCORD_MODEL_READERS(Role);
     friend bool operator==(const Role&, const Role&) = default;
 };
@@ -96,6 +102,14 @@ struct Guild {
     DISCORD_MODEL_READERS(Guild);
     friend bool operator==(const Guild&, const Guild&) = default;
 };
+
+// A guild's "roles", "emojis", "stickers" or "channels" (T is Role,
+// GuildEmoji, Sticker or Channel): null gives the empty list, an array is read
+// as the list, a string's content as the list's JSON text (errors then carry
+// their position inside that content); anything else fails with "a list, or
+// its JSON text".
+template <class T>
+ReadResult<std::vector<T>> list_or_json_text(const boost::json::value& value);
 
 struct GuildTrait {
     std::optional<Id> emoji_id;

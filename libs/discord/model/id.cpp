@@ -51,7 +51,27 @@ std::optional<Id> Id::from_value(const boost::json::value& value) {
 ReadResult<Id> Id::deserialize_value(const boost::json::value& value) { return detail::read_borrowed<Id>(value); }
 ReadResult<Id> Id::deserialize_value_ref(const boost::json::value& value) { return detail::read_borrowed<Id>(value); }
 ReadResult<Id> Id::deserialize_json_str(std::string_view text) { return detail::read_text<Id>(text); }
-ReadResult<Id> Id::deserialize_json_slice(ByteView bytes) { return detail::read_text<Id>(detail::as_text(bytes)); }
+ReadResult<Id> Id::deserialize_json_slice(ByteView bytes) { return detail::read_bytes<Id>(bytes); }
+
+ReadResult<std::optional<Id>> Id::deserialize_value_opt(const boost::json::value& value) {
+    return detail::read_borrowed<std::optional<Id>>(value);
+}
+ReadResult<std::optional<Id>> Id::deserialize_json_str_opt(std::string_view text) {
+    return detail::read_text<std::optional<Id>>(text);
+}
+ReadResult<std::optional<Id>> Id::deserialize_json_slice_opt(ByteView bytes) {
+    return detail::read_bytes<std::optional<Id>>(bytes);
+}
+ReadResult<std::vector<Id>> Id::vec_from_value_seq_ref(const boost::json::array& array) {
+    return detail::read_borrowed_elements<Id>(array);
+}
+ReadResult<std::vector<Id>> Id::vec_deserialize_value_ref(const boost::json::value& value) {
+    return detail::read_borrowed<std::vector<Id>>(value);
+}
+ReadResult<std::vector<Id>> Id::vec_from_json_str(std::string_view text) {
+    return detail::read_text<std::vector<Id>>(text);
+}
+ReadResult<std::vector<Id>> Id::vec_from_json_slice(ByteView bytes) { return detail::read_bytes<std::vector<Id>>(bytes); }
 
 std::string ReadError::text() const {
     if (!position) return message;

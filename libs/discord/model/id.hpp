@@ -7,11 +7,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "discord/model/reading.hpp"
 
 namespace boost::json {
 class value;
+class array;
 }
 
 namespace discord::model {
@@ -52,6 +54,16 @@ struct Id {
     static ReadResult<Id> deserialize_value_ref(const boost::json::value& value);
     static ReadResult<Id> deserialize_json_str(std::string_view text);
     static ReadResult<Id> deserialize_json_slice(ByteView bytes);
+    // Optional ids: null gives none, anything else the strict rule.
+    static ReadResult<std::optional<Id>> deserialize_value_opt(const boost::json::value& value);
+    static ReadResult<std::optional<Id>> deserialize_json_str_opt(std::string_view text);
+    static ReadResult<std::optional<Id>> deserialize_json_slice_opt(ByteView bytes);
+    // Lists of ids, each by the strict rule; any other value than an array
+    // fails with "a sequence".
+    static ReadResult<std::vector<Id>> vec_from_value_seq_ref(const boost::json::array& array);
+    static ReadResult<std::vector<Id>> vec_deserialize_value_ref(const boost::json::value& value);
+    static ReadResult<std::vector<Id>> vec_from_json_str(std::string_view text);
+    static ReadResult<std::vector<Id>> vec_from_json_slice(ByteView bytes);
 };
 
 }  // namespace discord::model

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "discord/model/detail/codecs.hpp"
+#include "discord/model/detail/writers.hpp"
 #include "discord/model/origins.hpp"
 
 namespace discord::model::detail {
@@ -88,11 +89,18 @@ struct FieldTable<Message> {
 }  // namespace discord::model::detail
 
 DISCORD_MODEL_DEFINE_READERS(model, MessageCall)
+DISCORD_MODEL_DEFINE_JSON_WRITER(model, MessageCall)
 DISCORD_MODEL_DEFINE_READERS(model, InteractionMetadata)
+DISCORD_MODEL_DEFINE_JSON_WRITER(model, InteractionMetadata)
 DISCORD_MODEL_DEFINE_READERS(model, IncomingReference)
+DISCORD_MODEL_DEFINE_JSON_WRITER(model, IncomingReference)
 DISCORD_MODEL_DEFINE_READERS(model, MessageSnapshot)
+DISCORD_MODEL_DEFINE_JSON_WRITER(model, MessageSnapshot)
 DISCORD_MODEL_DEFINE_READERS(model, PartialMember)
+DISCORD_MODEL_DEFINE_JSON_WRITER(model, PartialMember)
 DISCORD_MODEL_DEFINE_READERS(model, Message)
+DISCORD_MODEL_DEFINE_JSON_WRITER(model, Message)
+DISCORD_MODEL_DEFINE_BOXED_READERS(model, Message)
 
 namespace discord::model {
 namespace {
@@ -106,6 +114,15 @@ void replace_list(const boost::json::object& update, std::string_view key, std::
 }
 
 }  // namespace
+
+void Message::serialize_json_list(std::span<const Message> messages, std::string& out) {
+    out += '[';
+    for (std::size_t i = 0; i < messages.size(); ++i) {
+        if (i > 0) out += ',';
+        messages[i].serialize_json(out);
+    }
+    out += ']';
+}
 
 std::string Message::link() const {
     std::string url(origins::web);

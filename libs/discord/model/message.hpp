@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ struct MessageCall {
     std::optional<std::string> ended_timestamp;
 
     DISCORD_MODEL_READERS(MessageCall);
+    DISCORD_MODEL_JSON_WRITER(MessageCall);
     friend bool operator==(const MessageCall&, const MessageCall&) = default;
 };
 
@@ -36,6 +38,7 @@ struct InteractionMetadata {
     std::optional<User> user;
 
     DISCORD_MODEL_READERS(InteractionMetadata);
+    DISCORD_MODEL_JSON_WRITER(InteractionMetadata);
     friend bool operator==(const InteractionMetadata&, const InteractionMetadata&) = default;
 };
 
@@ -47,6 +50,7 @@ struct IncomingReference {
     std::optional<Id> guild_id;
 
     DISCORD_MODEL_READERS(IncomingReference);
+    DISCORD_MODEL_JSON_WRITER(IncomingReference);
     friend bool operator==(const IncomingReference&, const IncomingReference&) = default;
 };
 
@@ -55,6 +59,7 @@ struct MessageSnapshot {
     Indirect<Message> message;
 
     DISCORD_MODEL_READERS(MessageSnapshot);
+    DISCORD_MODEL_JSON_WRITER(MessageSnapshot);
     friend bool operator==(const MessageSnapshot&, const MessageSnapshot&);
 };
 
@@ -65,6 +70,7 @@ struct PartialMember {
     std::optional<DisplayNameStyle> display_name_styles;  // one style, not a list
 
     DISCORD_MODEL_READERS(PartialMember);
+    DISCORD_MODEL_JSON_WRITER(PartialMember);
     friend bool operator==(const PartialMember&, const PartialMember&) = default;
 };
 
@@ -113,6 +119,10 @@ struct Message {
     void apply_partial(const boost::json::value& update);
 
     DISCORD_MODEL_READERS(Message);
+    DISCORD_MODEL_JSON_WRITER(Message);
+    // A channel's messages as one JSON array of message objects.
+    static void serialize_json_list(std::span<const Message> messages, std::string& out);
+    DISCORD_MODEL_BOXED_READERS(Message);
     friend bool operator==(const Message&, const Message&) = default;
 };
 

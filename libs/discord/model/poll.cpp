@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "discord/model/detail/codecs.hpp"
+#include "discord/model/detail/writers.hpp"
 
 namespace discord::model::detail {
 
@@ -55,10 +56,15 @@ struct FieldTable<Poll> {
 }  // namespace discord::model::detail
 
 DISCORD_MODEL_DEFINE_READERS(model, PollMedia)
+DISCORD_MODEL_DEFINE_JSON_WRITER(model, PollMedia)
 DISCORD_MODEL_DEFINE_READERS(model, PollAnswer)
+DISCORD_MODEL_DEFINE_JSON_WRITER(model, PollAnswer)
 DISCORD_MODEL_DEFINE_READERS(model, PollAnswerCount)
+DISCORD_MODEL_DEFINE_JSON_WRITER(model, PollAnswerCount)
 DISCORD_MODEL_DEFINE_READERS(model, PollResults)
+DISCORD_MODEL_DEFINE_JSON_WRITER(model, PollResults)
 DISCORD_MODEL_DEFINE_READERS(model, Poll)
+DISCORD_MODEL_DEFINE_JSON_WRITER(model, Poll)
 
 namespace discord::model {
 

@@ -16,6 +16,7 @@ struct PollMedia {
     std::optional<ReactionEmoji> emoji;
 
     DISCORD_MODEL_READERS(PollMedia);
+    DISCORD_MODEL_JSON_WRITER(PollMedia);
     friend bool operator==(const PollMedia&, const PollMedia&) = default;
 };
 
@@ -24,6 +25,7 @@ struct PollAnswer {
     PollMedia poll_media;
 
     DISCORD_MODEL_READERS(PollAnswer);
+    DISCORD_MODEL_JSON_WRITER(PollAnswer);
     friend bool operator==(const PollAnswer&, const PollAnswer&) = default;
 };
 
@@ -33,6 +35,7 @@ struct PollAnswerCount {
     bool me_voted = false;
 
     DISCORD_MODEL_READERS(PollAnswerCount);
+    DISCORD_MODEL_JSON_WRITER(PollAnswerCount);
     friend bool operator==(const PollAnswerCount&, const PollAnswerCount&) = default;
 };
 
@@ -41,6 +44,7 @@ struct PollResults {
     std::vector<PollAnswerCount> answer_counts;
 
     DISCORD_MODEL_READERS(PollResults);
+    DISCORD_MODEL_JSON_WRITER(PollResults);
     friend bool operator==(const PollResults&, const PollResults&) = default;
 };
 
@@ -57,6 +61,7 @@ struct Poll {
     void apply_vote(std::uint32_t answer_id, bool add, bool mine);
 
     DISCORD_MODEL_READERS(Poll);
+    DISCORD_MODEL_JSON_WRITER(Poll);
     friend bool operator==(const Poll&, const Poll&) = default;
 };
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "discord/model/detail/codecs.hpp"
+#include "discord/model/detail/writers.hpp"
 #include "discord/model/origins.hpp"
 
 namespace discord::model::detail {
@@ -74,11 +75,23 @@ struct FieldTable<User> {
 }  // namespace discord::model::detail
 
 DISCORD_MODEL_DEFINE_READERS(model, PrimaryGuild)
+DISCORD_MODEL_DEFINE_JSON_WRITER(model, PrimaryGuild)
+DISCORD_MODEL_DEFINE_VALUE_WRITER(model, PrimaryGuild)
 DISCORD_MODEL_DEFINE_READERS(model, AvatarDecoration)
+DISCORD_MODEL_DEFINE_JSON_WRITER(model, AvatarDecoration)
+DISCORD_MODEL_DEFINE_VALUE_WRITER(model, AvatarDecoration)
 DISCORD_MODEL_DEFINE_READERS(model, Nameplate)
+DISCORD_MODEL_DEFINE_JSON_WRITER(model, Nameplate)
+DISCORD_MODEL_DEFINE_VALUE_WRITER(model, Nameplate)
 DISCORD_MODEL_DEFINE_READERS(model, Collectibles)
+DISCORD_MODEL_DEFINE_JSON_WRITER(model, Collectibles)
+DISCORD_MODEL_DEFINE_VALUE_WRITER(model, Collectibles)
 DISCORD_MODEL_DEFINE_READERS(model, DisplayNameStyle)
+DISCORD_MODEL_DEFINE_JSON_WRITER(model, DisplayNameStyle)
+DISCORD_MODEL_DEFINE_VALUE_WRITER(model, DisplayNameStyle)
 DISCORD_MODEL_DEFINE_READERS(model, User)
+DISCORD_MODEL_DEFINE_JSON_WRITER(model, User)
+DISCORD_MODEL_DEFINE_VALUE_WRITER(model, User)
 
 namespace discord::model {
 namespace {

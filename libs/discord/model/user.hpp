@@ -2,6 +2,8 @@
 // A user of the service with its decorations: server tag, avatar decoration,
 // nameplate and display-name style.
 
+#include <boost/json/object.hpp>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,6 +23,8 @@ struct PrimaryGuild {
     std::optional<std::string> badge;
 
     DISCORD_MODEL_READERS(PrimaryGuild);
+    DISCORD_MODEL_JSON_WRITER(PrimaryGuild);
+    DISCORD_MODEL_VALUE_WRITER(PrimaryGuild);
     friend bool operator==(const PrimaryGuild&, const PrimaryGuild&) = default;
 };
 
@@ -29,6 +33,8 @@ struct AvatarDecoration {
     std::optional<Id> sku_id;
 
     DISCORD_MODEL_READERS(AvatarDecoration);
+    DISCORD_MODEL_JSON_WRITER(AvatarDecoration);
+    DISCORD_MODEL_VALUE_WRITER(AvatarDecoration);
     friend bool operator==(const AvatarDecoration&, const AvatarDecoration&) = default;
 };
 
@@ -38,6 +44,8 @@ struct Nameplate {
     std::optional<std::string> label;
 
     DISCORD_MODEL_READERS(Nameplate);
+    DISCORD_MODEL_JSON_WRITER(Nameplate);
+    DISCORD_MODEL_VALUE_WRITER(Nameplate);
     friend bool operator==(const Nameplate&, const Nameplate&) = default;
 };
 
@@ -45,6 +53,8 @@ struct Collectibles {
     std::optional<Nameplate> nameplate;
 
     DISCORD_MODEL_READERS(Collectibles);
+    DISCORD_MODEL_JSON_WRITER(Collectibles);
+    DISCORD_MODEL_VALUE_WRITER(Collectibles);
     friend bool operator==(const Collectibles&, const Collectibles&) = default;
 };
 
@@ -54,6 +64,8 @@ struct DisplayNameStyle {
     std::vector<std::uint32_t> colors;
 
     DISCORD_MODEL_READERS(DisplayNameStyle);
+    DISCORD_MODEL_JSON_WRITER(DisplayNameStyle);
+    DISCORD_MODEL_VALUE_WRITER(DisplayNameStyle);
     friend bool operator==(const DisplayNameStyle&, const DisplayNameStyle&) = default;
 };
 
@@ -86,6 +98,8 @@ struct User {
     std::optional<Id> server_tag_guild() const;
 
     DISCORD_MODEL_READERS(User);
+    DISCORD_MODEL_JSON_WRITER(User);
+    DISCORD_MODEL_VALUE_WRITER(User);
     friend bool operator==(const User&, const User&) = default;
 
 private:

@@ -474,7 +474,7 @@ bool read_object_form(S& s, T& out) {
     std::uint64_t seen = 0;
     return s.for_each_member([&](std::string_view key, S& value) {
         std::size_t index = find_field<T>(key);
-        if (index == field_count<T>) return value.skip();
+        if (index == field_count<T>) return value.skip_unknown();
         if constexpr (S::is_text) {  // a JSON value holds each key once
             std::uint64_t bit = std::uint64_t{1} << index;
             if ((seen & bit) != 0) return value.fail(duplicate_field(key));
@@ -532,9 +532,57 @@ ReadResult<T> read_text(std::string_view text) {
     return out;
 }
 
+// A record of a shape the caller already knows: an array or an object held
+// outside a JSON value.
+template <class T, bool Consume, class Container>
+ReadResult<T> read_container(Container& container) {
+    ReadError error;
+    ValueSource<Consume> source(container, error);
+    T out{};
+    if (!Codec<T>::read(source, out)) return std::unexpected(std::move(error));
+    return out;
+}
+
+// A value read by one field rule alone, from a looked-at value or whole text.
+template <class Rule, class M>
+ReadResult<M> read_borrowed_by(const boost::json::value& value) {
+    ReadError error;
+    BorrowedSource source(value, error);
+    M out{};
+    if (!Rule::read(source, out)) return std::unexpected(std::move(error));
+    return out;
+}
+
+template <class Rule, class M>
+ReadResult<M> read_text_by(std::string_view text) {
+    TextSource source(text);
+    M out{};
+    if (!Rule::read(source, out) || !source.finish()) return std::unexpected(source.take_error());
+    return out;
+}
+
+template <class T, class Container>
+ReadResult<T> read_owned_container(Container& container) {
+    return read_container<T, true>(container);
+}
+
+template <class T, class Container>
+ReadResult<T> read_borrowed_container(const Container& container) {
+    return read_container<T, false>(container);
+}
+
+template <class T>
+using KeyedMap = std::unordered_map<std::string, T>;
+
 inline std::string_view as_text(ByteView bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
+
+template <class T>
+ReadResult<T> read_bytes(ByteView bytes) {
+    return read_text<T>(as_text(bytes));
+}
+
 
 template <class E, bool Consume>
 ReadResult<std::vector<E>> read_array_elements(std::conditional_t<Consume, boost::json::array, const boost::json::array>& array) {
@@ -548,6 +596,16 @@ ReadResult<std::vector<E>> read_array_elements(std::conditional_t<Consume, boost
     return out;
 }
 
+template <class E>
+ReadResult<std::vector<E>> read_owned_elements(boost::json::array& array) {
+    return read_array_elements<E, true>(array);
+}
+
+template <class E>
+ReadResult<std::vector<E>> read_borrowed_elements(const boost::json::array& array) {
+    return read_array_elements<E, false>(array);
+}
+
 }  // namespace discord::model::detail
 
 // Defines the readers DISCORD_MODEL_READERS declared, for the record `ns::T`
@@ -558,36 +616,60 @@ ReadResult<std::vector<E>> read_array_elements(std::conditional_t<Consume, boost
     bool read_record(OwnedSource& s, ::discord::ns::T& out) { return read_record_impl(s, out); }                   \
     bool read_record(BorrowedSource& s, ::discord::ns::T& out) { return read_record_impl(s, out); }                \
     }                                                                                                              \
-    ::discord::model::ReadResult<::discord::ns::T> discord::ns::T::deserialize_value(::boost::json::value&& value) { \
-        return ::discord::model::detail::read_owned<T>(value);                                                     \
-    }                                                                                                              \
-    ::discord::model::ReadResult<::discord::ns::T> discord::ns::T::deserialize_value_ref(                          \
-        const ::boost::json::value& value) {                                                                       \
-        return ::discord::model::detail::read_borrowed<T>(value);                                                  \
-    }                                                                                                              \
-    ::discord::model::ReadResult<::discord::ns::T> discord::ns::T::deserialize_json_str(std::string_view text) {  \
-        return ::discord::model::detail::read_text<T>(text);                                                       \
-    }                                                                                                              \
-    ::discord::model::ReadResult<::discord::ns::T> discord::ns::T::deserialize_json_slice(                         \
-        ::discord::model::ByteView bytes) {                                                                        \
-        return ::discord::model::detail::read_text<T>(::discord::model::detail::as_text(bytes));                   \
-    }                                                                                                              \
-    ::discord::model::ReadResult<std::vector<::discord::ns::T>> discord::ns::T::vec_from_value_seq(                \
-        ::boost::json::array&& array) {                                                                            \
-        return ::discord::model::detail::read_array_elements<T, true>(array);                                      \
-    }                                                                                                              \
-    ::discord::model::ReadResult<std::vector<::discord::ns::T>> discord::ns::T::vec_from_value_seq_ref(            \
-        const ::boost::json::array& array) {                                                                       \
-        return ::discord::model::detail::read_array_elements<T, false>(array);                                     \
-    }                                                                                                              \
-    ::discord::model::ReadResult<std::vector<::discord::ns::T>> discord::ns::T::vec_from_json_str(                 \
-        std::string_view text) {                                                                                   \
-        return ::discord::model::detail::read_text<std::vector<T>>(text);                                          \
-    }                                                                                                              \
-    ::discord::model::ReadResult<std::vector<::discord::ns::T>> discord::ns::T::vec_from_json_slice(               \
-        ::discord::model::ByteView bytes) {                                                                        \
-        return ::discord::model::detail::read_text<std::vector<T>>(::discord::model::detail::as_text(bytes));      \
-    }                                                                                                              \
-    std::size_t discord::ns::T::field_index(std::string_view key) {                                                \
-        return ::discord::model::detail::find_field<T>(key);                                                    \
+    DISCORD_MODEL_DEFINE_ENTRY(ns, T, T, deserialize_value, ::boost::json::value&&, read_owned<T>)                 \
+    DISCORD_MODEL_DEFINE_ENTRY(ns, T, T, deserialize_value_ref, const ::boost::json::value&, read_borrowed<T>)     \
+    DISCORD_MODEL_DEFINE_ENTRY(ns, T, T, deserialize_json_str, std::string_view, read_text<T>)                     \
+    DISCORD_MODEL_DEFINE_ENTRY(ns, T, T, deserialize_json_slice, ::discord::model::ByteView, read_bytes<T>)        \
+    DISCORD_MODEL_DEFINE_ENTRY(ns, T, T, visit_value_array, ::boost::json::array&&, read_owned_container<T>)       \
+    DISCORD_MODEL_DEFINE_ENTRY(ns, T, T, visit_value_array_ref, const ::boost::json::array&,                       \
+                               read_borrowed_container<T>)                                                           \
+    DISCORD_MODEL_DEFINE_ENTRY(ns, T, T, visit_value_object, ::boost::json::object&&, read_owned_container<T>)     \
+    DISCORD_MODEL_DEFINE_ENTRY(ns, T, T, visit_value_object_ref, const ::boost::json::object&,                     \
+                               read_borrowed_container<T>)                                                           \
+    DISCORD_MODEL_DEFINE_ENTRY(ns, T, std::optional<T>, deserialize_value_opt, ::boost::json::value&&,             \
+                               read_owned<std::optional<T>>)                                                       \
+    DISCORD_MODEL_DEFINE_ENTRY(ns, T, std::optional<T>, deserialize_value_ref_opt, const ::boost::json::value&,    \
+                               read_borrowed<std::optional<T>>)                                                    \
+    DISCORD_MODEL_DEFINE_ENTRY(ns, T, std::optional<T>, deserialize_json_str_opt, std::string_view,                \
+                               read_text<std::optional<T>>)                                                        \
+    DISCORD_MODEL_DEFINE_ENTRY(ns, T, std::optional<T>, deserialize_json_slice_opt, ::discord::model::ByteView,    \
+                               read_bytes<std::optional<T>>)                                                       \
+    DISCORD_MODEL_DEFINE_ENTRY(ns, T, std::vector<T>, vec_from_value_seq, ::boost::json::array&&,                  \
+                               read_owned_elements<T>)                                                     \
+    DISCORD_MODEL_DEFINE_ENTRY(ns, T, std::vector<T>, vec_from_value_seq_ref, const ::boost::json::array&,         \
+                               read_borrowed_elements<T>)                                                    \
+    DISCORD_MODEL_DEFINE_ENTRY(ns, T, std::vector<T>, vec_visit_value_array, ::boost::json::array&&,               \
+                               read_owned_elements<T>)                                                     \
+    DISCORD_MODEL_DEFINE_ENTRY(ns, T, std::vector<T>, vec_visit_value_array_ref, const ::boost::json::array&,      \
+                               read_borrowed_elements<T>)                                                    \
+    DISCORD_MODEL_DEFINE_ENTRY(ns, T, std::vector<T>, vec_deserialize_value, ::boost::json::value&&,               \
+                               read_owned<std::vector<T>>)                                                         \
+    DISCORD_MODEL_DEFINE_ENTRY(ns, T, std::vector<T>, vec_deserialize_value_ref, const ::boost::json::value&,      \
+                               read_borrowed<std::vector<T>>)                                                      \
+    DISCORD_MODEL_DEFINE_ENTRY(ns, T, std::vector<T>, vec_from_json_str, std::string_view,                         \
+                               read_text<std::vector<T>>)                                                          \
+    DISCORD_MODEL_DEFINE_ENTRY(ns, T, std::vector<T>, vec_from_json_slice, ::discord::model::ByteView,             \
+                               read_bytes<std::vector<T>>)                                                         \
+    std::size_t discord::ns::T::field_index(std::string_view key) { return ::discord::model::detail::find_field<T>(key); }
+
+// One entry point of record `ns::T`: `name(Param)` returning ReadResult<R> by `reader`.
+#define DISCORD_MODEL_DEFINE_ENTRY(ns, T, R, name, Param, reader)                                 \
+    auto discord::ns::T::name(Param input) -> ::discord::model::ReadResult<R> {                   \
+        return ::discord::model::detail::reader(input);                                           \
     }
+
+#define DISCORD_MODEL_DEFINE_BOXED_READERS(ns, T)                                                                  \
+    auto discord::ns::T::boxed_deserialize_value(::boost::json::value&& value)                                     \
+        -> ::discord::model::ReadResult<::discord::model::Box<T>> {                                                \
+        auto read = ::discord::model::detail::read_owned<T>(value);                                               \
+        if (!read) return std::unexpected(std::move(read.error()));                                                \
+        return ::discord::model::Box<T>(std::move(*read));                                                         \
+    }                                                                                                              \
+    DISCORD_MODEL_DEFINE_ENTRY(ns, T, ::discord::model::Box<T>, boxed_deserialize_value_opt, ::boost::json::value&&, \
+                               read_owned<::discord::model::Box<T>>)
+
+#define DISCORD_MODEL_DEFINE_MAP_READERS(ns, T)                                                           \
+    DISCORD_MODEL_DEFINE_ENTRY(ns, T, ::discord::model::detail::KeyedMap<T>, map_visit_value_object,      \
+                               ::boost::json::object&&, read_owned_container<::discord::model::detail::KeyedMap<T>>)               \
+    DISCORD_MODEL_DEFINE_ENTRY(ns, T, ::discord::model::detail::KeyedMap<T>, map_deserialize_value,       \
+                               ::boost::json::value&&, read_owned<::discord::model::detail::KeyedMap<T>>)

@@ -5,6 +5,10 @@
 #include "discord/model/detail/text_source.hpp"
 #include "discord/model/detail/value_source.hpp"
 
+#include <boost/json/fwd.hpp>
+
+#include <string>
+
 // X(namespace, record) for every record with a field table.
 #define DISCORD_MODEL_ALL_RECORDS(X)                                                                    \
     X(model, PrimaryGuild) X(model, AvatarDecoration) X(model, Nameplate) X(model, Collectibles)        \
@@ -40,10 +44,14 @@ DISCORD_MODEL_ALL_RECORDS(DISCORD_MODEL_FORWARD)
 namespace discord::model::detail {
 
 // Each reads one record (array or object form) at the source's position.
-#define DISCORD_MODEL_DECLARE_READ(ns, T)         \
-    bool read_record(TextSource&, ::discord::ns::T&); \
-    bool read_record(OwnedSource&, ::discord::ns::T&); \
-    bool read_record(BorrowedSource&, ::discord::ns::T&);
+// The writers exist only for the records that have them (the message cache's
+// records, the user's JSON object).
+#define DISCORD_MODEL_DECLARE_READ(ns, T)                            \
+    bool read_record(TextSource&, ::discord::ns::T&);                \
+    bool read_record(OwnedSource&, ::discord::ns::T&);               \
+    bool read_record(BorrowedSource&, ::discord::ns::T&);            \
+    void write_record(std::string&, const ::discord::ns::T&);        \
+    ::boost::json::object build_record(const ::discord::ns::T&);
 DISCORD_MODEL_ALL_RECORDS(DISCORD_MODEL_DECLARE_READ)
 #undef DISCORD_MODEL_DECLARE_READ
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 namespace discord::model::detail {
 namespace {
@@ -339,6 +340,45 @@ bool TextSource::skip() {
     case Kind::array: return for_each_element([](std::size_t, TextSource& s) { return s.skip(); });
     case Kind::object: return for_each_member([](std::string_view, TextSource& s) { return s.skip(); });
     default: peeked_ = false; return true;
+    }
+}
+
+bool TextSource::skip_unknown() {
+    struct Level {
+        bool object;
+        bool first;
+    };
+    std::vector<Level> levels;
+    const int budget = budget_;
+    budget_ = std::numeric_limits<int>::max();  // entering and leaving balance out
+    for (;;) {
+        Kind kind;
+        if (!peek(kind)) return false;
+        if (kind == Kind::array || kind == Kind::object) {
+            enter(kind == Kind::array ? '[' : '{');
+            levels.push_back({kind == Kind::object, true});
+        } else if (kind == Kind::string) {
+            std::string_view ignored;
+            peeked_ = false;
+            if (!string_body(scratch_, ignored)) return false;
+        } else {
+            peeked_ = false;
+        }
+        // Close what has ended, up to the next value to walk.
+        for (;;) {
+            if (levels.empty()) {
+                budget_ = budget;
+                return true;
+            }
+            Level& level = levels.back();
+            bool has = false;
+            std::string_view key;
+            if (level.object ? !next_member(level.first, has, key, scratch_) : !next_element(level.first, has))
+                return false;
+            level.first = false;
+            if (has) break;
+            levels.pop_back();
+        }
     }
 }
 

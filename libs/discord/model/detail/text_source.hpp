@@ -42,6 +42,9 @@ public:
     // A view into the text when the string has no escapes, else into scratch.
     bool take_string_view(std::string_view& out, std::string& scratch);
     bool skip();
+    // Skips the value under a key no field takes: well-formed JSON to any
+    // depth, walked without recursion and outside the nesting budget.
+    bool skip_unknown();
     bool take_json(boost::json::value& out);
 
     // f(index, source) for each element of the array at the current position.

@@ -24,11 +24,16 @@ class ValueSource {
 public:
     static constexpr bool is_text = false;
     using Json = std::conditional_t<Consume, boost::json::value, const boost::json::value>;
+    using Array = std::conditional_t<Consume, boost::json::array, const boost::json::array>;
+    using Object = std::conditional_t<Consume, boost::json::object, const boost::json::object>;
 
     ValueSource(Json& value, ReadError& error) : value_(&value), error_(&error) {}
+    // A source over an array or object that is held outside a JSON value.
+    ValueSource(Array& array, ReadError& error) : array_(&array), error_(&error) {}
+    ValueSource(Object& object, ReadError& error) : object_(&object), error_(&error) {}
 
     bool peek(Kind& kind) const {
-        kind = kind_of(*value_);
+        kind = array_ ? Kind::array : object_ ? Kind::object : kind_of(*value_);
         return true;
     }
     bool boolean() const { return value_->get_bool(); }
@@ -48,10 +53,16 @@ public:
         return true;
     }
     bool skip() { return true; }
+    bool skip_unknown() { return true; }
 
     // Record-owned values live in the default memory resource: a consumed value
     // moves when it already does, else it is copied.
     bool take_json(boost::json::value& out) {
+        if (array_ || object_) {
+            out = array_ ? boost::json::value(std::move(*array_), boost::json::storage_ptr())
+                         : boost::json::value(std::move(*object_), boost::json::storage_ptr());
+            return true;
+        }
         if constexpr (Consume)
             out = boost::json::value(std::move(*value_), boost::json::storage_ptr());
         else
@@ -61,7 +72,7 @@ public:
 
     template <class F>
     bool for_each_element(F&& f) {
-        auto& array = value_->get_array();
+        auto& array = elements();
         for (std::size_t index = 0; index < array.size(); ++index) {
             ValueSource element(array[index], *error_);
             if (!f(index, element)) return false;
@@ -71,7 +82,7 @@ public:
 
     template <class F>
     bool for_each_member(F&& f) {
-        auto& object = value_->get_object();
+        auto& object = object_ ? *object_ : value_->get_object();
         std::optional<std::string_view> failed_key;
         ReadError first_error;
         for (auto& member : object) {
@@ -87,7 +98,7 @@ public:
         return false;
     }
 
-    std::size_t array_size() const { return value_->get_array().size(); }
+    std::size_t array_size() const { return elements().size(); }
 
     bool fail(std::string message) {
         *error_ = ReadError{std::move(message), std::nullopt};
@@ -119,7 +130,10 @@ private:
         return Kind::null;
     }
 
+    Array& elements() const { return array_ ? *array_ : value_->get_array(); }
+
     std::string describe() const {
+        if (array_ || object_) return std::string(found_kind(array_ ? Kind::array : Kind::object));
         switch (kind_of(*value_)) {
         case Kind::boolean: return found_bool(value_->get_bool());
         case Kind::uinteger: return found_uint(uinteger());
@@ -130,7 +144,9 @@ private:
         }
     }
 
-    Json* value_;
+    Json* value_ = nullptr;
+    Array* array_ = nullptr;
+    Object* object_ = nullptr;
     ReadError* error_;
 };
 

@@ -171,9 +171,14 @@ TEST(ReadingRules, NestingBudgetOf127InText) {
     auto too_deep = Component::deserialize_json_str(nested(128));
     ASSERT_FALSE(too_deep);
     EXPECT_EQ(too_deep.error().message, "recursion limit exceeded");
-    // Skipped values count too.
-    std::string skipped = R"({"x": )" + std::string(127, '[') + std::string(127, ']') + "}";
-    EXPECT_EQ(EmbedNamed::deserialize_json_str(skipped).error().message, "recursion limit exceeded");
+    // A value under an unknown key is skipped at any depth, outside the budget,
+    // but must still be well-formed.
+    std::string skipped = R"({"x": )" + std::string(100000, '[') + std::string(100000, ']') + R"(, "name": "n"})";
+    EXPECT_EQ(EmbedNamed::deserialize_json_str(skipped)->name, "n");
+    std::string unbalanced = R"({"x": )" + std::string(3, '[') + std::string(2, ']') + "}";
+    EXPECT_EQ(EmbedNamed::deserialize_json_str(unbalanced).error().message, "expected `,` or `]`");
+    std::string skipped_object = R"({"x": {"a": [{"b": {}}, "s\"", 1e5, null]}, "name": "n"})";
+    EXPECT_EQ(EmbedNamed::deserialize_json_str(skipped_object)->name, "n");
     // A value has no depth limit of its own.
     EXPECT_TRUE(Component::deserialize_value_ref(model_test::parse(nested(300))));
 }
