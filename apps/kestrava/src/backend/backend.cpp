@@ -1,0 +1,196 @@
+#include "backend/backend.hpp"
+
+#include <atomic>
+
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/this_coro.hpp>
+#include <openssl/crypto.h>
+
+#include "backend/ack_token.hpp"
+#include "backend/gateway_task.hpp"
+#include "backend/memory.hpp"
+#include "backend/message_tasks.hpp"
+#include "backend/queue_wait.hpp"
+#include "backend/request_tasks.hpp"
+#include "backend/send_queue.hpp"
+#include "util/log.hpp"
+#include "util/login_tag.hpp"
+#include "util/named_thread.hpp"
+
+namespace kestrava::backend {
+namespace {
+
+namespace gw = discord::gateway;
+using boost::asio::awaitable;
+
+template <class... Ts>
+struct Overloaded : Ts... {
+    using Ts::operator()...;
+};
+
+spdlog::logger& logger() {
+    static auto instance = util::log::logger("kestrava::backend");
+    return *instance;
+}
+
+// What the loop keeps between commands.
+class Loop {
+public:
+    Loop(boost::asio::any_io_executor executor, EventSink sink, BackendOptions options)
+        : executor_(std::move(executor)),
+          sink_(std::move(sink)),
+          options_(std::move(options)),
+          http_(discord::http::Http::create(std::nullopt)) {
+        // The presence task, the Rich Presence server and the friend-list
+        // worker start here too, with their own queues.
+        spawn_task(executor_, send_queue_worker(send_queue_), "send queue");
+    }
+
+    ~Loop() {
+        // Ends the workers and the gateway connection with the loop.
+        send_queue_->close();
+        if (gateway_) gateway_->close();
+    }
+
+    void handle(Command command) {
+        const auto command_tag = tag(command);
+        std::visit(Overloaded{
+                       [&](Command::SendMessage& send) { send_message(std::move(send.message)); },
+                       [&](Command::Connect& connect) { this->connect(std::move(connect)); },
+                       [&](Command::SetToken& set) { http_.set_token(std::move(set.token)); },
+                       [&](Command::Logout& logout) { this->logout(std::move(logout.done)); },
+                       [&](Command::LoadMessages& load) { spawn(load_messages_task(task(), load), "history"); },
+                       [&](Command::EditMessage& edit) { spawn(edit_message_task(task(), std::move(edit)), "edit"); },
+                       [&](Command::DeleteMessage& del) { spawn(delete_message_task(task(), del), "delete"); },
+                       [&](Command::Typing& typing) { spawn(typing_task(task(), typing), "typing"); },
+                       [&](Command::SetReaction& reaction) {
+                           spawn(reaction_task(task(), std::move(reaction)), "reaction");
+                       },
+                       [&](Command::SetPinned& pin) { spawn(pin_task(task(), pin), "pin"); },
+                       [&](Command::AckMessage& ack) { spawn(ack_task(task(), ack_token_, ack), "ack"); },
+                       [&](Command::MarkUnread& unread) { spawn(mark_unread_task(task(), unread), "unread"); },
+                       [&](Command::LoadPins& pins) { spawn(load_pins_task(task(), pins), "pins"); },
+                       [&](Command::SendToUser& text) {
+                           send_queue_->push({SendJob::DirectText{std::move(text), task()}});
+                       },
+                       [&](Command::Request& request) {
+                           spawn(keyed_request_task(task(), std::move(request)), "request");
+                       },
+                       [&](Command::SendAttachments& upload) {
+                           spawn(send_attachments_task(task(), std::move(upload)), "attachments");
+                       },
+                       [&](Command::GatewaySend& send) { gateway_send(std::move(send.payload)); },
+                       [&](auto& other) { log_unhandled(command_tag, typeid(other).name()); },
+                   },
+                   command.value);
+    }
+
+private:
+    TaskContext task() const { return {http_, sink_}; }
+
+    void spawn(awaitable<void> body, std::string_view name) { spawn_task(executor_, std::move(body), name); }
+
+    void send_message(MessageSend message) {
+        // Without uploads in strict order through the queue; with uploads at once.
+        if (message.uploads.empty())
+            send_queue_->push({SendJob::Message{std::move(message), task()}});
+        else
+            spawn(send_with_captcha(task(), std::move(message)), "send");
+    }
+
+    void stop_gateway() {
+        if (!gateway_) return;
+        gateway_->send({gw::Command::Stop{}});
+        gateway_->close();
+        gateway_.reset();
+    }
+
+    void connect(Command::Connect connect) {
+        logger().info("connect: login {}", util::login_tag(connect.token));
+        stop_gateway();
+        http_ = discord::http::Http::create(std::move(connect.token));
+        sink_ = sink_.for_session(connect.session_id);
+        gateway_connected_ = std::make_shared<std::atomic<bool>>(false);
+        gateway_ = std::make_shared<GatewayQueue>();
+        // The snapshot reader of the disk cache starts here too.
+        spawn(gateway_task(task(), gateway_, gateway_connected_, options_.gateway), "gateway");
+    }
+
+    void logout(DoneNotifier done) {
+        stop_gateway();
+        auto old = std::exchange(http_, discord::http::Http::create(std::nullopt));
+        spawn(logout_task(std::move(old), std::move(done)), "logout");
+    }
+
+    static awaitable<void> logout_task(discord::http::Http http, DoneNotifier done) {
+        auto ended = co_await http.logout();
+        if (ended)
+            logger().info("logout: done");
+        else
+            logger().info("logout: {}", error_text(ended.error()));
+        if (done && *done) (*done)();
+    }
+
+    void gateway_send(boost::json::value payload) {
+        if (gateway_ && gateway_connected_->load()) gateway_->send({gw::Command::Send{std::move(payload)}});
+    }
+
+    boost::asio::any_io_executor executor_;
+    EventSink sink_;
+    BackendOptions options_;
+    discord::http::Http http_;
+    std::shared_ptr<AckToken> ack_token_ = std::make_shared<AckToken>();
+    std::shared_ptr<SendQueue> send_queue_ = std::make_shared<SendQueue>();
+    std::shared_ptr<GatewayQueue> gateway_;
+    std::shared_ptr<std::atomic<bool>> gateway_connected_ = std::make_shared<std::atomic<bool>>(false);
+};
+
+}  // namespace
+
+awaitable<void> run(std::shared_ptr<CommandQueue> commands, EventSink sink, BackendOptions options) {
+    Loop loop(co_await boost::asio::this_coro::executor, std::move(sink), std::move(options));
+    while (auto command = co_await receive(*commands)) {
+        loop.handle(std::move(*command));
+        command.reset();
+        hand_back_memory();
+    }
+    logger().info("backend: command queue closed");
+}
+
+BackendEnds start(std::shared_ptr<RepaintRequester> repaint, BackendOptions options) {
+    auto commands = std::make_shared<CommandQueue>();
+    auto [sink, events] = event_queue(std::move(repaint));
+    auto finished = std::make_shared<std::promise<void>>();
+    BackendEnds ends{CommandSender(commands), std::move(events), finished->get_future().share()};
+
+    auto body = [commands, sink = std::move(sink), options = std::move(options), finished]() mutable {
+        {
+            boost::asio::io_context context;
+            boost::asio::co_spawn(context, run(commands, std::move(sink), std::move(options)),
+                                  [&context](std::exception_ptr failure) {
+                                      if (failure) logger().error("backend: the command loop ended with an exception");
+                                      // Tasks still in flight end with the thread.
+                                      context.stop();
+                                  });
+            context.run();
+            commands->close();
+            commands->set_wake({});  // no wake-up reaches the runtime from here on
+        }
+        // Frees the thread's TLS-library state before `finished` lets the
+        // program end.
+        OPENSSL_thread_stop();
+        finished->set_value();
+    };
+    auto thread = util::start_named_thread("kestrava-net", std::move(body));
+    if (thread) {
+        thread->detach();
+    } else {
+        logger().error("backend: couldn't start the network thread: {}", thread.error().message());
+        commands->close();
+        finished->set_value();
+    }
+    return ends;
+}
+
+}  // namespace kestrava::backend

@@ -1,0 +1,47 @@
+#include <boost/json/parser.hpp>
+
+#include "backend/event.hpp"
+
+namespace kestrava::backend {
+namespace {
+
+std::optional<std::string> text_member(const boost::json::object& object, std::string_view key) {
+    const auto* found = object.if_contains(key);
+    if (!found || !found->is_string()) return std::nullopt;
+    return std::string(found->get_string());
+}
+
+// The JSON object that starts at text[0], if one does.
+std::optional<boost::json::object> object_at(std::string_view text) {
+    boost::json::parser parser;
+    boost::system::error_code error;
+    parser.write_some(text.data(), text.size(), error);
+    if (error) return std::nullopt;
+    auto value = parser.release();
+    if (!value.is_object()) return std::nullopt;
+    return std::move(value.as_object());
+}
+
+constexpr std::size_t kMaxSitekeyChars = 64;
+
+}  // namespace
+
+std::optional<CaptchaChallenge> CaptchaChallenge::from_body(std::string_view text) {
+    for (auto at = text.find('{'); at != std::string_view::npos; at = text.find('{', at + 1)) {
+        auto object = object_at(text.substr(at));
+        if (!object) continue;
+        auto sitekey = text_member(*object, "captcha_sitekey");
+        if (!sitekey || sitekey->empty() || sitekey->size() > kMaxSitekeyChars) return std::nullopt;
+        CaptchaChallenge challenge;
+        auto service = text_member(*object, "captcha_service");
+        challenge.service = service == "turnstile" ? "turnstile" : "hcaptcha";
+        challenge.sitekey = std::move(*sitekey);
+        challenge.rqdata = text_member(*object, "captcha_rqdata");
+        challenge.rqtoken = text_member(*object, "captcha_rqtoken");
+        challenge.session_id = text_member(*object, "captcha_session_id");
+        return challenge;
+    }
+    return std::nullopt;
+}
+
+}  // namespace kestrava::backend

@@ -1,0 +1,304 @@
+#pragma once
+// What the backend tells the interface: one `Event` per answer or report,
+// each variant with a fixed tag (kTag); the profile event's tag is 0 or 1 by
+// whether it names a guild. Outcomes are the value or the error text.
+
+#include <cstdint>
+#include <expected>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include <boost/json/value.hpp>
+
+#include "backend/command.hpp"
+#include "backend/gateway_event.hpp"
+#include "discord/model/activity.hpp"
+#include "discord/model/channel.hpp"
+#include "discord/model/commerce.hpp"
+#include "discord/model/guild.hpp"
+#include "discord/model/message.hpp"
+#include "discord/model/profile.hpp"
+
+namespace voice {
+// The call engine's types, held by handle until the engine exists here.
+struct VoiceEvent;
+struct CameraFeeds;
+struct StreamInner;
+struct WatchSession;
+}  // namespace voice
+
+namespace kestrava::backend {
+
+template <class T>
+using Outcome = std::expected<T, std::string>;
+
+// A captcha the service asks for before it takes a request.
+struct CaptchaChallenge {
+    std::string service;  // "hcaptcha" or "turnstile"
+    std::string sitekey;
+    std::optional<std::string> rqdata;
+    std::optional<std::string> rqtoken;
+    std::optional<std::string> session_id;
+
+    // The first JSON object in `text` whose "captcha_sitekey" is 1 to 64
+    // characters; none when there is no such object.
+    static std::optional<CaptchaChallenge> from_body(std::string_view text);
+    friend bool operator==(const CaptchaChallenge&, const CaptchaChallenge&) = default;
+};
+
+struct MessageRequestPreview {
+    Id channel_id;
+    discord::model::Message message_preview;
+};
+
+struct RegistryEntry {
+    std::uint64_t user_id = 0;
+    bool registered = false;
+    std::uint64_t first_seen = 0;  // seconds since the Unix epoch, when registered
+    std::uint64_t last_seen = 0;
+};
+
+using SharedBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
+
+struct Event {
+    struct Gateway {
+        static constexpr std::uint8_t kTag = 2;
+        GatewayEvent event;
+    };
+    struct UserProfileLoaded {
+        std::optional<Id> guild_id;
+        Id user_id;
+        Outcome<discord::model::UserProfile> result;
+    };
+    struct Loaded {
+        static constexpr std::uint8_t kTag = 4;
+        std::optional<Id> before;
+        Outcome<std::vector<discord::model::Message>> result;
+        Id channel_id;
+    };
+    struct SendFailed {
+        static constexpr std::uint8_t kTag = 5;
+        std::string nonce;
+        std::string error;
+        Id channel_id;
+    };
+    struct FriendCaptcha {
+        static constexpr std::uint8_t kTag = 6;
+        CaptchaChallenge challenge;
+        Id user_id;
+        bool confirm = false;
+    };
+    struct AddFriendCaptcha {
+        static constexpr std::uint8_t kTag = 7;
+        std::string username;
+        CaptchaChallenge challenge;
+    };
+    struct FriendNeedsConfirm {
+        static constexpr std::uint8_t kTag = 8;
+        Id user_id;
+    };
+    struct FriendChangeDone {
+        static constexpr std::uint8_t kTag = 9;
+        Id user_id;
+    };
+    struct MessageCaptcha {
+        static constexpr std::uint8_t kTag = 10;
+        CaptchaChallenge challenge;
+        std::unique_ptr<MessageSend> message;
+    };
+    struct AddServerResult {
+        static constexpr std::uint8_t kTag = 11;
+        AddServerRequest request;
+        std::optional<CaptchaChallenge> challenge;
+        Outcome<Id> result;  // the server's id
+    };
+    struct SpotifyState {
+        static constexpr std::uint8_t kTag = 12;
+        Outcome<discord::spotify::PlayerState> result;
+    };
+    struct SpotifyPlaylists {
+        static constexpr std::uint8_t kTag = 13;
+        Outcome<std::vector<discord::spotify::Playlist>> result;
+    };
+    struct SpotifyError {
+        static constexpr std::uint8_t kTag = 14;
+        std::string text;
+    };
+    struct Error {
+        static constexpr std::uint8_t kTag = 15;
+        std::string text;
+    };
+    struct ThemeLoaded {
+        static constexpr std::uint8_t kTag = 16;
+        std::string url;
+        Outcome<std::string> result;
+    };
+    struct DmOpened {
+        static constexpr std::uint8_t kTag = 18;
+        discord::model::Channel channel;
+    };
+    struct SoundLoaded {
+        static constexpr std::uint8_t kTag = 19;
+        std::string url;
+        Outcome<SharedBytes> result;
+    };
+    struct SettingsLoaded {
+        static constexpr std::uint8_t kTag = 20;
+        discord::settings_proto::UserSettings settings;
+    };
+    struct PinsLoaded {
+        static constexpr std::uint8_t kTag = 21;
+        Outcome<std::vector<discord::model::Message>> result;
+        Id channel_id;
+    };
+    struct PinChanged {
+        static constexpr std::uint8_t kTag = 22;
+        std::string error;
+        Id channel_id;
+        Id message_id;
+        bool pinned = false;
+    };
+    struct SearchResults {
+        static constexpr std::uint8_t kTag = 23;
+        Outcome<std::pair<std::uint64_t, std::vector<discord::model::Message>>> result;
+        std::string query_key;
+    };
+    struct MentionsLoaded {
+        static constexpr std::uint8_t kTag = 24;
+        Outcome<std::vector<discord::model::Message>> result;
+    };
+    struct GuildProfileLoaded {
+        static constexpr std::uint8_t kTag = 25;
+        Id guild_id;
+        Outcome<discord::model::GuildProfile> result;
+    };
+    struct InviteCreated {
+        static constexpr std::uint8_t kTag = 26;
+        Id channel_id;
+        Outcome<std::string> result;
+    };
+    struct SentToUser {
+        static constexpr std::uint8_t kTag = 27;
+        std::optional<std::string> error;
+        Id user_id;
+    };
+    struct IgnoreResult {
+        static constexpr std::uint8_t kTag = 28;
+        Id user_id;
+        bool ignore = false;
+        std::optional<std::string> error;
+    };
+    struct Notice {
+        static constexpr std::uint8_t kTag = 29;
+        std::string text;
+    };
+    struct ChannelLeft {
+        static constexpr std::uint8_t kTag = 30;
+        Id channel_id;
+    };
+    struct MessageRequestsLoaded {
+        static constexpr std::uint8_t kTag = 31;
+        std::vector<MessageRequestPreview> previews;
+    };
+    struct AddFriendResult {
+        static constexpr std::uint8_t kTag = 32;
+        Outcome<std::string> result;  // the user name
+    };
+    struct GameInfoLoaded {
+        static constexpr std::uint8_t kTag = 33;
+        std::vector<discord::model::AppInfo> apps;
+    };
+    struct GifsLoaded {
+        static constexpr std::uint8_t kTag = 34;
+        std::optional<std::string> query;
+        Outcome<std::vector<discord::model::Gif>> result;
+    };
+    struct QuestsLoaded {
+        static constexpr std::uint8_t kTag = 35;
+        Outcome<std::pair<discord::commerce::QuestList, std::optional<std::uint64_t>>> result;
+    };
+    struct ShopLoaded {
+        static constexpr std::uint8_t kTag = 36;
+        Outcome<discord::commerce::Shop> result;
+    };
+    struct SubscriptionsLoaded {
+        static constexpr std::uint8_t kTag = 37;
+        Outcome<std::vector<discord::commerce::Subscription>> result;
+    };
+    struct RequestDone {
+        static constexpr std::uint8_t kTag = 38;
+        std::string key;
+        Outcome<boost::json::value> result;
+    };
+    struct VoiceStatus {
+        static constexpr std::uint8_t kTag = 39;
+        std::shared_ptr<voice::VoiceEvent> status;
+        std::uint64_t attempt = 0;
+    };
+    struct CameraFeeds {
+        static constexpr std::uint8_t kTag = 40;
+        std::shared_ptr<voice::CameraFeeds> feeds;
+    };
+    struct CameraResult {
+        static constexpr std::uint8_t kTag = 41;
+        // A feed, no feed (camera off), or an error text.
+        Outcome<std::shared_ptr<voice::CameraFeeds>> result;
+    };
+    struct StreamEnded {
+        static constexpr std::uint8_t kTag = 42;
+        struct Connected {};
+        struct EndedWithoutReason {};
+        std::variant<Connected, EndedWithoutReason, std::string> report;  // a text: ended with that reason
+        std::uint64_t generation = 0;
+    };
+    struct StreamSession {
+        static constexpr std::uint8_t kTag = 43;
+        std::uint64_t generation = 0;
+        std::variant<std::shared_ptr<voice::StreamInner>, std::shared_ptr<voice::WatchSession>> handle;
+    };
+    struct CachedSnapshot {
+        static constexpr std::uint8_t kTag = 44;
+        // The cached READY payload; released back to the reader through
+        // `release` when the interface did not take it.
+        std::shared_ptr<boost::json::value> ready;
+        std::function<void(std::shared_ptr<boost::json::value>)> release;
+    };
+    struct RpcActivity {
+        static constexpr std::uint8_t kTag = 45;
+        struct Ended {};
+        struct Activity {
+            std::string client_id;
+            std::optional<boost::json::value> activity;
+        };
+        std::uint64_t connection = 0;
+        std::variant<Activity, Ended> change;
+    };
+    struct RegistryResult {
+        static constexpr std::uint8_t kTag = 46;
+        std::vector<RegistryEntry> entries;
+        std::uint64_t now = 0;
+    };
+    struct ReapplyStatus {
+        static constexpr std::uint8_t kTag = 47;
+    };
+
+    std::variant<Gateway, UserProfileLoaded, Loaded, SendFailed, FriendCaptcha, AddFriendCaptcha, FriendNeedsConfirm,
+                 FriendChangeDone, MessageCaptcha, AddServerResult, SpotifyState, SpotifyPlaylists, SpotifyError,
+                 Error, ThemeLoaded, DmOpened, SoundLoaded, SettingsLoaded, PinsLoaded, PinChanged, SearchResults,
+                 MentionsLoaded, GuildProfileLoaded, InviteCreated, SentToUser, IgnoreResult, Notice, ChannelLeft,
+                 MessageRequestsLoaded, AddFriendResult, GameInfoLoaded, GifsLoaded, QuestsLoaded, ShopLoaded,
+                 SubscriptionsLoaded, RequestDone, VoiceStatus, CameraFeeds, CameraResult, StreamEnded,
+                 StreamSession, CachedSnapshot, RpcActivity, RegistryResult, ReapplyStatus>
+        value;
+};
+
+// The event's fixed tag: 0 or 1 (guild id absent or present) for
+// UserProfileLoaded, the variant's kTag for every other.
+std::uint8_t tag(const Event& event);
+
+}  // namespace kestrava::backend

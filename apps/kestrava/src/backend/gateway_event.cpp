@@ -1,0 +1,47 @@
+#include "backend/gateway_event.hpp"
+
+namespace kestrava::backend {
+namespace {
+
+template <class... Ts>
+struct Overloaded : Ts... {
+    using Ts::operator()...;
+};
+
+}  // namespace
+
+void gateway_event_sink(GatewayEventTarget& backend, GatewayEvent event) {
+    std::visit(Overloaded{
+                   [&](const GatewayEvent::Connected&) {
+                       backend.set_gateway_connected(true);
+                       backend.set_login_armed(true);
+                   },
+                   [&](const GatewayEvent::TokenReplaced& replaced) { backend.set_token(replaced.token); },
+                   [&](const GatewayEvent::Dispatch& dispatch) {
+                       if (dispatch.name != "READY") return;
+                       // A READY without the member leaves the backend's settings as they are.
+                       if (const auto* data = dispatch.data.if_object())
+                           if (const auto* settings = data->if_contains("user_settings_proto"))
+                               backend.apply_user_settings_proto(*settings);
+                   },
+                   [&](const auto&) {
+                       // Connecting, Reconnecting, LoginEnded and Failed: the connection is down.
+                       backend.set_gateway_connected(false);
+                       backend.set_login_armed(false);
+                   },
+               },
+               event.value);
+    backend.forward(std::move(event));
+}
+
+GatewayEvent to_gateway_event(discord::gateway::SessionEvent event) {
+    return std::visit([](auto& reported) { return GatewayEvent{std::move(reported)}; }, event.value);
+}
+
+discord::gateway::SessionSink session_sink(GatewayEventTarget& backend) {
+    return [&backend](discord::gateway::SessionEvent event) {
+        gateway_event_sink(backend, to_gateway_event(std::move(event)));
+    };
+}
+
+}  // namespace kestrava::backend

@@ -1,0 +1,110 @@
+#include "backend/gateway_task.hpp"
+
+#include <algorithm>
+
+#include <boost/asio/experimental/awaitable_operators.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/redirect_error.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/this_coro.hpp>
+#include <boost/asio/use_awaitable.hpp>
+
+#include "backend/queue_wait.hpp"
+#include "discord/http/server_base.hpp"
+#include "discord/settings_proto/user_settings.hpp"
+#include "util/log.hpp"
+
+namespace kestrava::backend {
+namespace {
+
+namespace gw = discord::gateway;
+using boost::asio::awaitable;
+
+// Returns once the queue holds a command or is closed.
+awaitable<void> wait_for_arrival(GatewayQueue& queue) {
+    auto executor = co_await boost::asio::this_coro::executor;
+    auto timer = std::make_shared<boost::asio::steady_timer>(executor, boost::asio::steady_timer::time_point::max());
+    WakerGuard waker{std::make_shared<Waker>(executor, timer)};
+    auto guard = queue.on_arrival([waker = waker.waker] { waker->wake(); });
+    if (queue.ready()) co_return;
+    boost::system::error_code ignored;
+    co_await timer->async_wait(boost::asio::redirect_error(boost::asio::use_awaitable, ignored));
+}
+
+enum class Served { go_on, stop };
+
+// What arrived between sessions: payloads wait for the next session, the
+// latest presence wins, a stop or a closed queue ends the task.
+Served serve_between_sessions(GatewayQueue& queue, gw::SessionState& state) {
+    for (;;) {
+        auto received = queue.try_receive();
+        if (std::holds_alternative<GatewayQueue::Empty>(received)) return Served::go_on;
+        if (std::holds_alternative<GatewayQueue::Closed>(received)) return Served::stop;
+        auto& command = std::get<gw::Command>(received);
+        if (auto* send = std::get_if<gw::Command::Send>(&command.value)) {
+            state.queue(std::move(send->payload));
+        } else if (auto* presence = std::get_if<gw::Command::Presence>(&command.value)) {
+            state.presence_sender.update(std::move(presence->presence), false, gw::Clock::now());
+        } else {
+            return Served::stop;
+        }
+    }
+}
+
+// Waits `backoff` seconds while serving the queue; false when told to stop.
+awaitable<bool> wait_backoff(GatewayQueue& queue, gw::SessionState& state, std::uint64_t backoff) {
+    using namespace boost::asio::experimental::awaitable_operators;
+    auto clock = discord::http::clock();
+    const auto deadline = clock->now() + std::chrono::seconds(backoff);
+    for (;;) {
+        if (serve_between_sessions(queue, state) == Served::stop) co_return false;
+        const auto now = clock->now();
+        if (now >= deadline) co_return true;
+        co_await (clock->sleep(deadline - now) || wait_for_arrival(queue));
+    }
+}
+
+}  // namespace
+
+void GatewayLink::apply_user_settings_proto(const boost::json::value& settings) {
+    if (const auto* text = settings.if_string()) {
+        if (auto decoded = discord::settings_proto::decode(std::string_view(*text))) {
+            context_.sink.send({Event::SettingsLoaded{std::move(*decoded)}});
+            return;
+        }
+    }
+    // Reading the settings from the service instead is the settings task's.
+    static auto logger = util::log::logger("kestrava::backend");
+    logger->debug("settings: READY carried no readable settings; reading them from Discord is not handled yet");
+}
+
+awaitable<void> gateway_task(TaskContext context, std::shared_ptr<GatewayQueue> queue,
+                             std::shared_ptr<std::atomic<bool>> connected, gw::SessionOptions options) {
+    static auto logger = util::log::logger("kestrava::backend");
+    static auto gateway_logger = util::log::logger("discord::gateway");
+    logger->info("gateway: connecting");
+    GatewayLink link(context, std::move(connected));
+    const gw::SessionSink sink = session_sink(link);
+    gw::SessionState state(context.http.token().value_or(std::string()));
+    for (;;) {
+        gateway_event_sink(link, {GatewayEvent::Connecting{}});
+        const auto address = gw::session_address(state, discord::server::gateway_url());
+        auto end = co_await gw::run_session(address, state, *queue, sink, options);
+        if (auto* reconnect = std::get_if<gw::SessionEnd::Reconnect>(&end.value)) {
+            gateway_logger->info("gateway disconnected: {}", reconnect->reason);
+            gateway_event_sink(link, {GatewayEvent::Reconnecting{reconnect->reason}});
+        } else if (std::holds_alternative<gw::SessionEnd::LoginEnded>(end.value)) {
+            gateway_event_sink(link, {GatewayEvent::LoginEnded{}});
+            co_return;
+        } else if (auto* fatal = std::get_if<gw::SessionEnd::Fatal>(&end.value)) {
+            gateway_event_sink(link, {GatewayEvent::Failed{fatal->reason}});
+            co_return;
+        } else {
+            co_return;  // stopped
+        }
+        if (!co_await wait_backoff(*queue, state, state.backoff_secs)) co_return;
+        state.backoff_secs = std::min(2 * state.backoff_secs, kMaxBackoffSecs);
+    }
+}
+
+}  // namespace kestrava::backend

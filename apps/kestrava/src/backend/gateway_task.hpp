@@ -1,0 +1,44 @@
+#pragma once
+// The gateway connection task: keeps one gateway session of a login alive,
+// reconnecting after a wait that doubles up to a minute.
+
+#include <atomic>
+#include <memory>
+
+#include <boost/asio/awaitable.hpp>
+
+#include "backend/task_frame.hpp"
+#include "discord/gateway/command_queue.hpp"
+#include "discord/gateway/session.hpp"
+
+namespace kestrava::backend {
+
+using GatewayQueue = discord::gateway::CommandQueue;
+
+inline constexpr std::uint64_t kMaxBackoffSecs = 60;
+
+// The backend's side of the gateway events: the login's REST handle and the
+// connected flag, then on to the interface.
+class GatewayLink final : public GatewayEventTarget {
+public:
+    GatewayLink(TaskContext context, std::shared_ptr<std::atomic<bool>> connected)
+        : context_(std::move(context)), connected_(std::move(connected)) {}
+
+    void set_gateway_connected(bool connected) override { connected_->store(connected); }
+    void set_login_armed(bool armed) override { context_.http.arm(armed); }
+    void set_token(std::string token) override { context_.http.set_token(std::move(token)); }
+    void apply_user_settings_proto(const boost::json::value& settings) override;
+    void forward(GatewayEvent event) override { context_.sink.send({Event::Gateway{std::move(event)}}); }
+
+private:
+    TaskContext context_;
+    std::shared_ptr<std::atomic<bool>> connected_;
+};
+
+// Runs until the login ends, a failure that is not retried, or a stop (or a
+// closed queue). `connected` is the backend's gateway-connected flag.
+boost::asio::awaitable<void> gateway_task(TaskContext context, std::shared_ptr<GatewayQueue> queue,
+                                          std::shared_ptr<std::atomic<bool>> connected,
+                                          discord::gateway::SessionOptions options);
+
+}  // namespace kestrava::backend

@@ -1,0 +1,171 @@
+#include "backend/message_tasks.hpp"
+
+#include <fmt/format.h>
+
+#include "backend/history_pacer.hpp"
+#include "discord/http/calls.hpp"
+#include "util/log.hpp"
+
+namespace kestrava::backend {
+namespace {
+
+namespace json = boost::json;
+using boost::asio::awaitable;
+using discord::http::Result;
+using discord::model::Message;
+
+std::string messages_path(Id channel) { return fmt::format("/channels/{}/messages", channel.get()); }
+std::string message_path(Id channel, Id message) {
+    return fmt::format("/channels/{}/messages/{}", channel.get(), message.get());
+}
+
+// A JSON array of messages, in order; anything else is an error.
+Outcome<std::vector<Message>> read_message_list(Result<json::value> answer) {
+    if (!answer) return std::unexpected(error_text(answer.error()));
+    auto* array = answer->if_array();
+    if (!array) return std::unexpected(std::string("Discord's answer is not a list of messages"));
+    auto read = Message::vec_from_value_seq(std::move(*array));
+    if (!read) return std::unexpected(read.error().text());
+    return std::move(*read);
+}
+
+// Takes an older page's place from the pacer and waits for it; the time spent.
+awaitable<discord::http::Duration> pace_older_page() {
+    auto clock = discord::http::clock();
+    const auto started = clock->now();
+    const auto wait = history_pacer().take(started);
+    if (wait > discord::http::Duration::zero()) {
+        static auto logger = util::log::logger("discord::ratelimit");
+        logger->info("history: next older page in {:.1f}s", std::chrono::duration<double>(wait).count());
+        co_await clock->sleep(wait);
+    }
+    co_return clock->now() - started;
+}
+
+}  // namespace
+
+discord::http::OutgoingMessage outgoing_message(MessageSend message) {
+    discord::http::OutgoingMessage out;
+    out.channel_id = message.channel_id;
+    out.files = std::move(message.uploads);
+    if (message.captcha)
+        out.captcha = discord::http::CaptchaSolution{message.captcha->key, message.captcha->rqtoken,
+                                                     message.captcha->session_id};
+    out.serialize_value = [body = message.serialize_value()]() -> std::expected<json::object, std::string> {
+        return body;
+    };
+    return out;
+}
+
+awaitable<void> load_messages_task(TaskContext context, Command::LoadMessages command) {
+    std::string path = messages_path(command.channel_id) + "?limit=50";
+    discord::http::Duration held_back{};
+    if (command.before) {
+        held_back = co_await pace_older_page();
+        path += fmt::format("&before={}", command.before->get());
+    }
+    auto answer = co_await context.http.request("GET", std::move(path), std::nullopt, {}, held_back);
+    context.sink.send({Event::Loaded{command.before, read_message_list(std::move(answer)), command.channel_id}});
+}
+
+awaitable<void> send_with_captcha(TaskContext context, MessageSend message) {
+    auto sent = co_await context.http.send_message(outgoing_message(message));
+    if (sent) co_return;  // the gateway's MESSAGE_CREATE brings it
+    std::string error = error_text(sent.error());
+    auto challenge = CaptchaChallenge::from_body(error);
+    if (!challenge) {
+        context.sink.send({Event::SendFailed{message.nonce, std::move(error), message.channel_id}});
+    } else if (message.captcha || !message.uploads.empty()) {
+        // A second captcha is not offered again; uploads cannot carry the answer.
+        context.sink.send({Event::SendFailed{message.nonce, std::string(kCaptchaFailedText), message.channel_id}});
+    } else {
+        context.sink.send(
+            {Event::MessageCaptcha{std::move(*challenge), std::make_unique<MessageSend>(std::move(message))}});
+    }
+}
+
+awaitable<void> edit_message_task(TaskContext context, Command::EditMessage command) {
+    json::value body{{"content", command.content}};
+    auto answer =
+        co_await context.http.send("PATCH", message_path(command.channel_id, command.message_id), std::move(body));
+    std::optional<std::string> failure;
+    if (!answer) {
+        failure = error_text(answer.error());
+    } else if (auto read = Message::deserialize_value(std::move(*answer)); !read) {
+        failure = read.error().text();
+    }
+    if (failure) send_failure_toast(context.sink, "Couldn't edit message: {e}", *failure);
+}
+
+awaitable<void> delete_message_task(TaskContext context, Command::DeleteMessage command) {
+    auto answer =
+        co_await context.http.send("DELETE", message_path(command.channel_id, command.message_id), std::nullopt);
+    if (!answer) send_failure_toast(context.sink, "Couldn't delete message: {e}", error_text(answer.error()));
+}
+
+awaitable<void> typing_task(TaskContext context, Command::Typing command) {
+    co_await context.http.send("POST", fmt::format("/channels/{}/typing", command.channel_id.get()), std::nullopt);
+}
+
+awaitable<void> reaction_task(TaskContext context, Command::SetReaction command) {
+    auto path = fmt::format("{}/reactions/{}/@me", message_path(command.channel_id, command.message_id),
+                            command.emoji.api_path());
+    auto answer = co_await context.http.send(command.add ? "PUT" : "DELETE", std::move(path), std::nullopt);
+    if (!answer) send_failure_toast(context.sink, "Couldn't update reaction: {e}", error_text(answer.error()));
+}
+
+awaitable<void> pin_task(TaskContext context, Command::SetPinned command) {
+    auto path = fmt::format("/channels/{}/pins/{}", command.channel_id.get(), command.message_id.get());
+    auto answer = co_await context.http.send(command.pinned ? "PUT" : "DELETE", std::move(path), std::nullopt);
+    if (!answer)
+        context.sink.send({Event::PinChanged{error_text(answer.error()), command.channel_id, command.message_id,
+                                             command.pinned}});
+}
+
+awaitable<void> ack_task(TaskContext context, std::shared_ptr<AckToken> token, Command::AckMessage command) {
+    auto guard = co_await token->lock();
+    auto last = std::exchange(guard.token(), std::nullopt);
+    json::value body{{"token", last ? json::value(*last) : json::value(nullptr)}, {"manual", false}};
+    auto answer =
+        co_await context.http.send("POST", message_path(command.channel_id, command.message_id) + "/ack", body);
+    if (!answer) co_return;
+    if (const auto* object = answer->if_object())
+        if (const auto* next = object->if_contains("token"); next && next->is_string())
+            guard.token() = std::string(next->get_string());
+}
+
+awaitable<void> mark_unread_task(TaskContext context, Command::MarkUnread command) {
+    json::value body{{"manual", true}, {"mention_count", command.mention_count}};
+    co_await context.http.send("POST", message_path(command.channel_id, command.message_id) + "/ack", body);
+}
+
+awaitable<void> load_pins_task(TaskContext context, Command::LoadPins command) {
+    const auto channel = command.channel_id.get();
+    auto answer = co_await context.http.send("GET", fmt::format("/channels/{}/messages/pins?limit=50", channel),
+                                             std::nullopt);
+    const json::array* items = nullptr;
+    if (answer)
+        if (const auto* object = answer->if_object())
+            if (const auto* found = object->if_contains("items")) items = found->if_array();
+    if (items) {
+        std::vector<Message> pins;
+        for (const auto& item : *items) {
+            const auto* entry = item.if_object();
+            const auto* message = entry ? entry->if_contains("message") : nullptr;
+            auto read = message ? Message::deserialize_value_ref(*message)
+                                : std::unexpected(discord::model::ReadError{"a pin without its message", {}});
+            if (!read) {
+                context.sink.send({Event::PinsLoaded{std::unexpected(read.error().text()), command.channel_id}});
+                co_return;
+            }
+            pins.push_back(std::move(*read));
+        }
+        context.sink.send({Event::PinsLoaded{std::move(pins), command.channel_id}});
+        co_return;
+    }
+    // The older form of the list; the first outcome is not shown.
+    auto older = co_await context.http.send("GET", fmt::format("/channels/{}/pins", channel), std::nullopt);
+    context.sink.send({Event::PinsLoaded{read_message_list(std::move(older)), command.channel_id}});
+}
+
+}  // namespace kestrava::backend

@@ -1,0 +1,44 @@
+#include "backend/task_frame.hpp"
+
+#include <array>
+#include <atomic>
+#include <exception>
+
+#include <boost/asio/co_spawn.hpp>
+
+#include "util/log.hpp"
+
+namespace kestrava::backend {
+
+std::string error_text(const discord::http::Error& error) { return error.text(); }
+
+void send_failure_toast(const EventSink& sink, std::string_view english, std::string_view error) {
+    // The English key until the translations exist; "{e}" takes the error text.
+    std::string text(english);
+    if (auto at = text.find("{e}"); at != std::string::npos) text.replace(at, 3, error);
+    sink.send({Event::Error{std::move(text)}});
+}
+
+void spawn_task(const boost::asio::any_io_executor& executor, boost::asio::awaitable<void> task,
+                std::string_view name) {
+    boost::asio::co_spawn(executor, std::move(task), [name = std::string(name)](std::exception_ptr failure) {
+        if (!failure) return;
+        static auto logger = util::log::logger("kestrava::backend");
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception& e) {
+            logger->error("{}: task ended with an exception: {}", name, e.what());
+        } catch (...) {
+            logger->error("{}: task ended with an unknown exception", name);
+        }
+    });
+}
+
+void log_unhandled(std::uint8_t tag, std::string_view name) {
+    static std::array<std::atomic<bool>, 256> logged{};
+    if (logged[tag].exchange(true)) return;
+    static auto logger = util::log::logger("kestrava::backend");
+    logger->debug("backend: command {} (tag {}) is not handled yet", name, tag);
+}
+
+}  // namespace kestrava::backend

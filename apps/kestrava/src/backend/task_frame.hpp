@@ -1,0 +1,37 @@
+#pragma once
+// What every request task owns and the ways it answers: the keyed answer, the
+// failure toast and the error text they share.
+
+#include <string>
+#include <string_view>
+
+#include <boost/asio/any_io_executor.hpp>
+#include <boost/asio/awaitable.hpp>
+
+#include "backend/event_sink.hpp"
+#include "discord/http/errors.hpp"
+#include "discord/http/http.hpp"
+
+namespace kestrava::backend {
+
+// A task's own clones of the REST handle and the event sink.
+struct TaskContext {
+    discord::http::Http http;
+    EventSink sink;
+};
+
+// The error's message with its causes, joined by ": ".
+std::string error_text(const discord::http::Error& error);
+
+// Sends Event::Error with `english` ("Couldn't …: {e}") filled with `error`.
+void send_failure_toast(const EventSink& sink, std::string_view english, std::string_view error);
+
+// Starts `task` on `executor` without keeping a handle; an exception that
+// escapes it is logged, never rethrown into the loop.
+void spawn_task(const boost::asio::any_io_executor& executor, boost::asio::awaitable<void> task,
+                std::string_view name);
+
+// Logs at debug level, once per tag, that a command is not handled yet.
+void log_unhandled(std::uint8_t tag, std::string_view name);
+
+}  // namespace kestrava::backend

@@ -1,0 +1,295 @@
+// The backend against the fake service: connect, message tasks, keyed
+// requests, reconnects and the end of the loop.
+
+#include <gtest/gtest.h>
+
+#include <boost/json/parse.hpp>
+#include <boost/json/serialize.hpp>
+
+#include "backend/message_tasks.hpp"
+#include "backend_harness.hpp"
+#include "discord/http/tests/test_runtime.hpp"
+
+namespace {
+
+using namespace backend_test;
+using backend::Command;
+using backend::Event;
+using backend::GatewayEvent;
+using discord::model::Id;
+using test_support::HttpReply;
+namespace json = boost::json;
+
+const std::string kMessage = R"({"id":"100","channel_id":"5","content":"hi","nonce":"n1","author":{"id":"1","username":"a"}})";
+
+template <class E>
+const E& as(const std::optional<backend::TaggedEvent>& event) {
+    return std::get<E>(event->event.value);
+}
+
+TEST(Backend, ConnectYieldsConnectingConnectedAndReadyUnderTheLoginsSession) {
+    BackendRun run;
+    auto connection = run.connect_ready(7, "tok-7");
+    ASSERT_TRUE(connection);
+    ASSERT_TRUE(run.identify);
+    EXPECT_EQ(run.identify->at("d").at("token"), "tok-7");
+
+    auto connecting = run.next_gateway<GatewayEvent::Connecting>();
+    auto connected = run.next_gateway<GatewayEvent::Connected>();
+    auto ready = run.next_gateway<GatewayEvent::Dispatch>();
+    ASSERT_TRUE(connecting && connected && ready);
+    for (const auto* event : {&*connecting, &*connected, &*ready}) EXPECT_EQ(event->session_id, 7u);
+    EXPECT_EQ(std::get<GatewayEvent::Dispatch>(as<Event::Gateway>(ready).event.value).name, "READY");
+    EXPECT_GE(run.repaint->immediate(), 3);
+    EXPECT_EQ(run.repaint->delayed(), 0);
+}
+
+TEST(Backend, SentMessageComesBackAsMessageCreate) {
+    BackendRun run;
+    auto connection = run.connect_ready(1);
+    ASSERT_TRUE(connection);
+    ASSERT_TRUE(run.next_gateway<GatewayEvent::Dispatch>());
+    run.http.on("POST", "/api/v9/channels/5/messages", [&](const test_support::HttpRequestSeen& request) {
+        // The service announces the new message on the gateway, then answers.
+        connection->send_dispatch("MESSAGE_CREATE", json::parse(kMessage), 2);
+        EXPECT_EQ(json::parse(request.body).at("nonce"), "n1");
+        return HttpReply::json(200, kMessage);
+    });
+    discord::model::MessageSend message;
+    message.content = "hi";
+    message.nonce = "n1";
+    message.channel_id = Id(5);
+    run.send({Command::SendMessage{message}});
+
+    auto created = run.next_gateway<GatewayEvent::Dispatch>();
+    ASSERT_TRUE(created);
+    const auto& dispatch = std::get<GatewayEvent::Dispatch>(as<Event::Gateway>(created).event.value);
+    EXPECT_EQ(dispatch.name, "MESSAGE_CREATE");
+    EXPECT_EQ(dispatch.data.at("nonce"), "n1");
+    EXPECT_EQ(run.repaint->delayed(), 1) << "frequent dispatches repaint after 100 ms";
+    EXPECT_FALSE(run.next_of<Event::SendFailed>(200ms));
+}
+
+TEST(Backend, MessagesSentQuicklyArePostedInOrder) {
+    BackendRun run;
+    std::vector<std::string> posted;
+    run.http.on("POST", "/api/v9/channels/5/messages", [&](const test_support::HttpRequestSeen& request) {
+        posted.push_back(std::string(json::parse(request.body).at("nonce").as_string()));
+        return HttpReply::json(200, kMessage);
+    });
+    for (const char* nonce : {"a", "b", "c"}) {
+        discord::model::MessageSend message;
+        message.nonce = nonce;
+        message.channel_id = Id(5);
+        run.send({Command::SendMessage{message}});
+    }
+    ASSERT_TRUE(run.http.wait_for_requests(3));
+    ASSERT_TRUE(run.http.wait_for_replies(3));
+    EXPECT_EQ(posted, (std::vector<std::string>{"a", "b", "c"}));
+}
+
+TEST(Backend, CaptchaIsOfferedOnceThenTheSendFails) {
+    BackendRun run;
+    run.http.on("POST", "/api/v9/channels/5/messages", [](const test_support::HttpRequestSeen&) {
+        return HttpReply::json(400, R"({"captcha_key":["captcha-required"],"captcha_sitekey":"site","captcha_service":"hcaptcha","captcha_rqtoken":"rq"})");
+    });
+    discord::model::MessageSend message;
+    message.nonce = "n9";
+    message.channel_id = Id(5);
+    run.send({Command::SendMessage{message}});
+    auto captcha = run.next_of<Event::MessageCaptcha>();
+    ASSERT_TRUE(captcha);
+    const auto& offered = as<Event::MessageCaptcha>(captcha);
+    EXPECT_EQ(offered.challenge.sitekey, "site");
+    EXPECT_EQ(offered.challenge.rqtoken, "rq");
+    EXPECT_EQ(offered.message->nonce, "n9");
+
+    auto solved = *offered.message;
+    solved.captcha = discord::model::CaptchaAnswer{"answer", "rq", std::nullopt};
+    run.send({Command::SendMessage{solved}});
+    auto failed = run.next_of<Event::SendFailed>();
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(as<Event::SendFailed>(failed).error, backend::kCaptchaFailedText);
+    EXPECT_EQ(as<Event::SendFailed>(failed).nonce, "n9");
+    const auto requests = run.http.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].header("X-Captcha-Key"), "answer");
+
+    // Without a captcha in the answer the error text itself comes back.
+    run.http.on("POST", "/api/v9/channels/5/messages", [](const test_support::HttpRequestSeen&) {
+        return HttpReply::json(403, R"({"message":"Missing Access","code":50001})");
+    });
+    run.send({Command::SendMessage{message}});
+    failed = run.next_of<Event::SendFailed>();
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(as<Event::SendFailed>(failed).error, "Discord returned 403: Missing Access");
+}
+
+TEST(Backend, MessagePageLoadsAndOlderPagesArePaced) {
+    discord::http::testing::ScopedClock clock;  // sleeps move it at once
+    BackendRun run;
+    run.http.on("GET", "/api/v9/channels/5/messages",
+                [](const test_support::HttpRequestSeen&) { return HttpReply::json(200, "[" + kMessage + "]"); });
+    run.send({Command::LoadMessages{Id(5), std::nullopt}});
+    auto newest = run.next_of<Event::Loaded>();
+    ASSERT_TRUE(newest);
+    const auto& page = as<Event::Loaded>(newest);
+    ASSERT_TRUE(page.result.has_value()) << page.result.error();
+    ASSERT_EQ(page.result->size(), 1u);
+    EXPECT_EQ(page.result->front().id, Id(100));
+    EXPECT_FALSE(page.before);
+
+    // Four older pages at once: the short bucket lets three go, the fourth waits 2 s.
+    for (int i = 0; i < 4; ++i) run.send({Command::LoadMessages{Id(5), Id(100)}});
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(run.next_of<Event::Loaded>());
+    const auto sleeps = clock->sleeps();
+    EXPECT_EQ(std::count(sleeps.begin(), sleeps.end(), discord::http::seconds(2.0)), 1);
+    const auto requests = run.http.requests();
+    ASSERT_EQ(requests.size(), 5u);
+    EXPECT_EQ(requests[0].target, "/api/v9/channels/5/messages?limit=50");
+    EXPECT_EQ(requests[4].target, "/api/v9/channels/5/messages?limit=50&before=100");
+}
+
+TEST(Backend, HistoryThatIsNotAListIsAnError) {
+    BackendRun run;
+    run.http.on("GET", "/api/v9/channels/5/messages",
+                [](const test_support::HttpRequestSeen&) { return HttpReply::json(200, R"({"id":"1"})"); });
+    run.send({Command::LoadMessages{Id(5), std::nullopt}});
+    auto loaded = run.next_of<Event::Loaded>();
+    ASSERT_TRUE(loaded);
+    EXPECT_FALSE(as<Event::Loaded>(loaded).result.has_value());
+}
+
+TEST(Backend, EditDeleteReactionAndAcknowledgementReachTheService) {
+    BackendRun run;
+    run.http.on("PATCH", "/api/v9/channels/5/messages/100",
+                [](const test_support::HttpRequestSeen&) { return HttpReply::json(200, kMessage); });
+    run.http.on("DELETE", "/api/v9/channels/5/messages/100",
+                [](const test_support::HttpRequestSeen&) { return HttpReply::empty(204); });
+    run.http.on("PUT", "/api/v9/channels/5/messages/100/reactions/%F0%9F%91%8D/@me",
+                [](const test_support::HttpRequestSeen&) { return HttpReply::empty(204); });
+    run.http.script("POST", "/api/v9/channels/5/messages/100/ack",
+                    {HttpReply::json(200, R"({"token":"t1"})"), HttpReply::json(200, R"({"token":null})")});
+
+    run.send({Command::EditMessage{Id(5), Id(100), "changed"}});
+    run.send({Command::DeleteMessage{Id(5), Id(100)}});
+    run.send({Command::SetReaction{Id(5), Id(100), discord::model::ReactionEmoji::unicode("\xF0\x9F\x91\x8D"), true}});
+    run.send({Command::AckMessage{Id(5), Id(100)}});
+    run.send({Command::AckMessage{Id(5), Id(100)}});
+    ASSERT_TRUE(run.http.wait_for_replies(5));
+
+    std::vector<std::string> seen;
+    std::vector<json::value> ack_bodies;
+    for (const auto& request : run.http.requests()) {
+        seen.push_back(request.method + " " + request.target);
+        if (request.path.ends_with("/ack")) ack_bodies.push_back(json::parse(request.body));
+        if (request.method == "PATCH") {
+            EXPECT_EQ(json::parse(request.body), json::parse(R"({"content":"changed"})"));
+        }
+    }
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (std::vector<std::string>{
+                        "DELETE /api/v9/channels/5/messages/100",
+                        "PATCH /api/v9/channels/5/messages/100",
+                        "POST /api/v9/channels/5/messages/100/ack",
+                        "POST /api/v9/channels/5/messages/100/ack",
+                        "PUT /api/v9/channels/5/messages/100/reactions/%F0%9F%91%8D/@me",
+                    }));
+    ASSERT_EQ(ack_bodies.size(), 2u);
+    EXPECT_EQ(ack_bodies[0], json::parse(R"({"token":null,"manual":false})"));
+    EXPECT_EQ(ack_bodies[1], json::parse(R"({"token":"t1","manual":false})"));
+    EXPECT_FALSE(run.next_of<Event::Error>(200ms)) << "successes send no toast";
+}
+
+TEST(Backend, FailedEditAndDeleteBecomeToasts) {
+    BackendRun run;
+    run.http.on("PATCH", "/api/v9/channels/5/messages/100",
+                [](const test_support::HttpRequestSeen&) { return HttpReply::json(200, R"("not a message")"); });
+    run.http.on("DELETE", "/api/v9/channels/5/messages/100", [](const test_support::HttpRequestSeen&) {
+        return HttpReply::json(403, R"({"message":"Missing Permissions","code":50013})");
+    });
+    run.send({Command::EditMessage{Id(5), Id(100), "changed"}});
+    auto edit = run.next_of<Event::Error>();
+    ASSERT_TRUE(edit);
+    EXPECT_TRUE(as<Event::Error>(edit).text.starts_with("Couldn't edit message: ")) << as<Event::Error>(edit).text;
+    run.send({Command::DeleteMessage{Id(5), Id(100)}});
+    auto del = run.next_of<Event::Error>();
+    ASSERT_TRUE(del);
+    EXPECT_EQ(as<Event::Error>(del).text, "Couldn't delete message: Discord returned 403: Missing Permissions");
+}
+
+TEST(Backend, KeyedRequestAnswersOnceUnderItsKey) {
+    BackendRun run;
+    run.http.on("GET", "/api/v9/users/@me",
+                [](const test_support::HttpRequestSeen&) { return HttpReply::json(200, R"({"id":"1"})"); });
+    run.http.on("POST", "/api/v9/broken", [](const test_support::HttpRequestSeen&) {
+        return HttpReply::json(400, R"({"message":"Invalid Form Body","code":50035})");
+    });
+    run.send({Command::Request{"us:me", backend::HttpMethod::get, "/users/@me", std::nullopt}});
+    run.send({Command::Request{"us:bad", backend::HttpMethod::post, "/broken", json::value{{"a", 1}}}});
+
+    std::map<std::string, backend::Outcome<json::value>> answers;
+    for (int i = 0; i < 2; ++i) {
+        auto done = run.next_of<Event::RequestDone>();
+        ASSERT_TRUE(done);
+        const auto& request_done = as<Event::RequestDone>(done);
+        EXPECT_TRUE(answers.emplace(request_done.key, request_done.result).second) << "twice: " << request_done.key;
+    }
+    ASSERT_TRUE(answers.at("us:me").has_value());
+    EXPECT_EQ(*answers.at("us:me"), json::parse(R"({"id":"1"})"));
+    EXPECT_EQ(answers.at("us:bad").error(), "Discord returned 400: Invalid Form Body");
+    EXPECT_FALSE(run.next_of<Event::RequestDone>(200ms)) << "one answer per request";
+}
+
+TEST(Backend, EventsOfAnOlderLoginKeepTheirSessionId) {
+    BackendRun run;
+    run.http.on("GET", "/api/v9/slow", [](const test_support::HttpRequestSeen&) {
+        auto reply = HttpReply::json(200, "{}");
+        reply.delay = 300ms;
+        return reply;
+    });
+    run.send({Command::Connect{std::nullopt, "first", 1}});
+    run.send({Command::Request{"slow", backend::HttpMethod::get, "/slow", std::nullopt}});
+    ASSERT_TRUE(run.http.wait_for_requests(1));
+    run.send({Command::Connect{std::nullopt, "second", 2}});
+
+    auto done = run.next_of<Event::RequestDone>();
+    ASSERT_TRUE(done);
+    EXPECT_EQ(done->session_id, 1u);
+    EXPECT_FALSE(backend::is_current_session(*done, 2));
+    auto connecting = run.next([](const backend::TaggedEvent& e) { return e.session_id == 2u; });
+    ASSERT_TRUE(connecting);
+    EXPECT_TRUE(backend::is_current_session(*connecting, 2));
+}
+
+TEST(Backend, GatewayDropReconnectsAfterAGrowingWait) {
+    discord::http::testing::ScopedClock clock(false);  // waits end only when the test advances
+    BackendRun run;
+    run.send({Command::Connect{std::nullopt, "tok", 1}});
+    std::vector<discord::http::Duration> waits;
+    for (std::size_t attempt = 1; attempt <= 4; ++attempt) {
+        auto connection = run.gateway.next_connection();
+        ASSERT_TRUE(connection) << "attempt " << attempt;
+        connection->drop();
+        auto reconnecting = run.next_gateway<GatewayEvent::Reconnecting>();
+        ASSERT_TRUE(reconnecting) << "attempt " << attempt;
+        ASSERT_TRUE(clock->wait_for_sleeps(attempt));
+        waits.push_back(clock->sleeps().back());
+        EXPECT_EQ(run.gateway.connection_count(), attempt) << "no reconnect before the wait is over";
+        clock->advance(waits.back());
+    }
+    using discord::http::seconds;
+    EXPECT_EQ(waits, (std::vector{seconds(1), seconds(2), seconds(4), seconds(8)}));
+    EXPECT_TRUE(run.gateway.next_connection()) << "the fifth attempt";
+}
+
+TEST(Backend, ClosingTheCommandQueueEndsTheLoopAndTheThread) {
+    BackendRun run;
+    auto connection = run.connect_ready(1);
+    ASSERT_TRUE(connection);
+    ASSERT_TRUE(run.next_gateway<GatewayEvent::Dispatch>());
+    EXPECT_TRUE(run.close());
+    EXPECT_TRUE(connection->wait_closed()) << "the gateway session ends with the loop";
+}
+
+}  // namespace

@@ -1,0 +1,139 @@
+// The backend's pieces without the network: tags, repaint rules, the event
+// queue, the history pacer and the captcha reader.
+
+#include <gtest/gtest.h>
+
+#include <boost/json/parse.hpp>
+
+#include "backend/history_pacer.hpp"
+#include "backend/send_queue.hpp"
+#include "backend_harness.hpp"
+
+namespace {
+
+using namespace backend_test;
+using backend::Command;
+using backend::Event;
+using backend::GatewayEvent;
+using discord::model::Id;
+
+TEST(Tags, AreFixedPerVariant) {
+    discord::model::MessageSend plain;
+    auto reply = plain;
+    reply.message_reference = discord::model::OutgoingReference{0, Id(1), Id(2), std::nullopt};
+    auto guild_reply = reply;
+    guild_reply.message_reference->guild_id = Id(3);
+    EXPECT_EQ(backend::tag({Command::SendMessage{reply}}), 0);
+    EXPECT_EQ(backend::tag({Command::SendMessage{guild_reply}}), 1);
+    EXPECT_EQ(backend::tag({Command::SendMessage{plain}}), 2);
+    EXPECT_EQ(backend::tag({Command::Connect{}}), 3);
+    EXPECT_EQ(backend::tag({Command::LoadMessages{}}), 7);
+    EXPECT_EQ(backend::tag({Command::Request{}}), 63);
+    EXPECT_EQ(backend::tag({Command::StartWatchSession{}}), 80);
+
+    EXPECT_EQ(backend::tag({Event::UserProfileLoaded{std::nullopt, Id(1), std::unexpected("x")}}), 0);
+    EXPECT_EQ(backend::tag({Event::UserProfileLoaded{Id(2), Id(1), std::unexpected("x")}}), 1);
+    EXPECT_EQ(backend::tag({Event::Gateway{}}), 2);
+    EXPECT_EQ(backend::tag({Event::Error{}}), 15);
+    EXPECT_EQ(backend::tag({Event::RequestDone{}}), 38);
+    EXPECT_EQ(backend::tag({Event::RegistryResult{}}), 46);
+}
+
+TEST(Repaint, AtOnceLaterOrNotAtAll) {
+    using std::chrono::milliseconds;
+    const std::vector<std::pair<std::string, std::optional<milliseconds>>> dispatches = {
+        {"READY", milliseconds(0)},
+        {"RESUMED", milliseconds(0)},
+        {"READY_SUPPLEMENTAL", milliseconds(0)},
+        {"VOICE_CHANNEL_EFFECT_SEND", milliseconds(0)},
+        {"MESSAGE_CREATE", milliseconds(100)},
+        {"MESSAGE_REACTION_ADD_MANY", milliseconds(100)},
+        {"TYPING_START", milliseconds(100)},
+        {"GUILD_MEMBER_LIST_UPDATE", milliseconds(100)},
+        {"RELATIONSHIP_UPDATE", milliseconds(100)},
+        {"SESSIONS_REPLACE", std::nullopt},
+        {"INTERACTION_MODAL_CREATE", std::nullopt},
+    };
+    for (const auto& [name, delay] : dispatches) {
+        Event event{Event::Gateway{{GatewayEvent::Dispatch{name, nullptr}}}};
+        EXPECT_EQ(backend::repaint_delay(event), delay) << name;
+    }
+    EXPECT_EQ(backend::repaint_delay({Event::Gateway{{GatewayEvent::Reconnecting{"x"}}}}), milliseconds(0));
+    EXPECT_EQ(backend::repaint_delay({Event::Notice{"Created."}}), milliseconds(0));
+}
+
+TEST(EventSink, TagsWithItsSessionAndDropsOnceTheInterfaceIsGone) {
+    auto repaint = std::make_shared<CountingRepaint>();
+    auto [sink, receiver] = backend::event_queue(repaint);
+    sink.send({Event::Notice{"none"}});
+    sink.for_session(4).send({Event::Gateway{{GatewayEvent::Dispatch{"SESSIONS_REPLACE", nullptr}}}});
+    auto first = receiver.try_receive();
+    auto second = receiver.try_receive();
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->session_id, std::nullopt);
+    EXPECT_EQ(second->session_id, 4u);
+    EXPECT_FALSE(backend::is_current_session(*first, 4));
+    EXPECT_TRUE(backend::is_current_session(*second, 4));
+    EXPECT_EQ(repaint->immediate(), 1) << "no repaint for a quiet dispatch";
+    EXPECT_FALSE(receiver.try_receive());
+
+    { auto gone = std::move(receiver); }
+    sink.send({Event::Notice{"late"}});  // dropped, no repaint, no failure
+    EXPECT_EQ(repaint->immediate(), 1);
+}
+
+TEST(HistoryPacer, PagesAtOnceWaitForTheShortBucket) {
+    const auto start = std::chrono::steady_clock::now();
+    backend::HistoryPacer pacer(start);
+    std::vector<double> waits;
+    for (int i = 0; i < 6; ++i) waits.push_back(std::chrono::duration<double>(pacer.take(start)).count());
+    const std::vector<double> expected = {0, 0, 0, 2, 4, 6};
+    ASSERT_EQ(waits.size(), expected.size());
+    for (std::size_t i = 0; i < waits.size(); ++i) EXPECT_NEAR(waits[i], expected[i], 1e-6) << "page " << i + 1;
+}
+
+TEST(HistoryPacer, PagesEveryTwoSecondsDrainTheLongBucket) {
+    const auto start = std::chrono::steady_clock::now();
+    backend::HistoryPacer pacer(start);
+    std::vector<double> delayed;  // (request number, wait) of delayed ones
+    int first_delayed = 0;
+    for (int n = 1; n <= 40; ++n) {
+        const double wait = std::chrono::duration<double>(pacer.take(start + std::chrono::seconds(2 * (n - 1)))).count();
+        if (wait > 0 && !first_delayed) first_delayed = n;
+        if (wait > 0) delayed.push_back(wait);
+    }
+    EXPECT_EQ(first_delayed, 38);
+    ASSERT_EQ(delayed.size(), 3u);
+    EXPECT_NEAR(delayed[0], 6.0, 1e-6);
+    EXPECT_NEAR(delayed[1], 14.0, 1e-6);
+    EXPECT_NEAR(delayed[2], 22.0, 1e-6);
+}
+
+TEST(CaptchaChallenge, ReadsTheFirstObjectOfTheText) {
+    using backend::CaptchaChallenge;
+    auto challenge = CaptchaChallenge::from_body(
+        R"(Discord returned 400: {"captcha_key":["x"],"captcha_sitekey":"k","captcha_service":"turnstile","captcha_rqdata":"d","captcha_session_id":"s"})");
+    ASSERT_TRUE(challenge);
+    EXPECT_EQ(*challenge, (CaptchaChallenge{"turnstile", "k", "d", std::nullopt, "s"}));
+
+    const std::vector<std::string> none = {
+        "Discord returned 403: Missing Access",
+        R"(Discord returned 400: {"captcha_key":["x"]})",
+        R"(Discord returned 400: {"captcha_sitekey":""})",
+        R"(Discord returned 400: {"captcha_sitekey":")" + std::string(65, 'k') + R"("})",
+        R"(Discord returned 400: {"captcha_sitekey":"k")",
+    };
+    for (const auto& text : none) EXPECT_FALSE(CaptchaChallenge::from_body(text)) << text;
+}
+
+TEST(SendQueue, DirectTextPauseIsBetweenOnePointTwoAndOnePointEightSeconds) {
+    EXPECT_EQ(backend::direct_text_pause(0.0), discord::http::seconds(1.2));
+    EXPECT_EQ(backend::direct_text_pause(0.5), discord::http::seconds(1.5));
+    for (int i = 0; i < 100; ++i) {
+        const double u = backend::random_unit();
+        ASSERT_GE(u, 0.0);
+        ASSERT_LT(u, 1.0);
+    }
+}
+
+}  // namespace
