@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "store/json_read.hpp"
+#include "store/plain_records.hpp"
 #include "store/store.hpp"
 #include "util/log.hpp"
 
@@ -140,34 +141,62 @@ void Store::apply_passive_update(const json::value& data) {
     }
 }
 
-std::optional<std::pair<Id, Presence>> Presence::from_value(const json::value& value) {
+namespace {
+
+// Presences come by the ten thousand: the plain form skips the model's reader.
+discord::model::ClientStatus read_client_status(const json::value* value) {
+    discord::model::ClientStatus status;
+    if (const auto* object = as_object(value); object && read_plain_client_status(*object, status)) return status;
+    return read_record<discord::model::ClientStatus>(value).value_or(discord::model::ClientStatus{});
+}
+
+std::optional<Id> presence_user_id(const json::value& value) {
     auto user_id = read_id(member(value, "user", "id"));
     if (!user_id) user_id = read_id(member(value, "user_id"));
-    if (!user_id) return std::nullopt;
+    return user_id;
+}
 
-    Presence presence;
+std::vector<Activity> presence_activities(const json::value& value) {
+    const auto* activities = member(value, "activities");
+    return activities && activities->is_array() ? read_activities(*activities) : std::vector<Activity>{};
+}
+
+// Everything of a presence but its activities, into a default presence.
+void read_presence_statuses(const json::value& value, Presence& presence) {
     auto status = as_text(member(value, "status"));
     presence.status = status ? std::string(*status) : std::string("offline");
-    if (const auto* activities = member(value, "activities"); activities && activities->is_array())
-        presence.activities = read_activities(*activities);
-    presence.client_status =
-        read_record<discord::model::ClientStatus>(member(value, "client_status")).value_or(discord::model::ClientStatus{});
+    presence.client_status = read_client_status(member(value, "client_status"));
+}
+
+}  // namespace
+
+std::optional<std::pair<Id, Presence>> Presence::from_value(const json::value& value) {
+    auto user_id = presence_user_id(value);
+    if (!user_id) return std::nullopt;
+    Presence presence;
+    presence.activities = presence_activities(value);
+    read_presence_statuses(value, presence);
     return std::pair{*user_id, std::move(presence)};
 }
 
 void Store::apply_presence(const json::value& value) {
-    auto read = Presence::from_value(value);
-    if (!read) return;
-    auto& [user_id, presence] = *read;
-    if (is_me(user_id)) return;
+    auto user_id = presence_user_id(value);
+    if (!user_id) return;
+    // Read before anything can stop: reading logs the activities it skips.
+    auto activities = presence_activities(value);
+    if (is_me(*user_id)) return;
 
     auto processed_at = as_count(member(value, "processed_at_timestamp"));
-    auto [time, first] = presence_times.try_emplace(user_id, 0);
+    auto [time, first] = presence_times.try_emplace(*user_id, 0);
     if (processed_at) {
         if (!first && *processed_at <= time->second) return;
         time->second = *processed_at;
     }
-    presences.insert_or_assign(user_id, std::move(presence));
+    // Built in its place in the map: READY brings presences by the ten thousand.
+    auto [slot, inserted] = presences.try_emplace(*user_id);
+    if (!inserted) slot->second = Presence{};
+    read_presence_statuses(value, slot->second);
+    slot->second.activities = std::move(activities);
 }
 
 namespace store {

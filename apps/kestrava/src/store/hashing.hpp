@@ -5,13 +5,13 @@
 
 #include <boost/unordered/unordered_flat_map.hpp>
 #include <boost/unordered/unordered_flat_set.hpp>
+#include <boost/unordered/unordered_map.hpp>
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 
 #include "discord/model/id.hpp"
@@ -57,9 +57,10 @@ private:
 };
 
 // Maps whose values are full records: one allocation per entry, so that a
-// half-empty table does not waste the size of a record per free slot.
+// half-empty table does not waste the size of a record per free slot. Boost's
+// map keeps no hash per entry and reaches a bucket's first entry directly.
 template <class K, class V>
-using RecordMap = std::unordered_map<K, V, SeededHash>;
+using RecordMap = boost::unordered_map<K, V, SeededHash>;
 
 // Maps and sets of small values.
 template <class K, class V>

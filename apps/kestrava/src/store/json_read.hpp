@@ -4,9 +4,11 @@
 
 #include <boost/json/value.hpp>
 
+#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "discord/model/id.hpp"
@@ -49,9 +51,23 @@ inline std::optional<std::uint64_t> as_count(const json::value* value) {
     return std::nullopt;
 }
 
+// A decimal text: one optional leading "+", then ASCII digits only, at most
+// 2^64 - 1. The same rule as the model's, without a division per digit: READY
+// holds ids by the hundred thousand.
+inline std::optional<Id> id_from_text(std::string_view text) {
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    std::uint64_t value = 0;
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || stop != end) return std::nullopt;
+    return Id(value);
+}
+
 // A decimal string (one leading "+") or a non-negative JSON integer.
 inline std::optional<Id> read_id(const json::value* value) {
-    return value ? Id::from_value(*value) : std::nullopt;
+    if (value == nullptr) return std::nullopt;
+    if (const auto* text = value->if_string()) return id_from_text(*text);
+    return Id::from_value(*value);
 }
 
 // The elements of an array that read as ids, in order; not an array: empty.

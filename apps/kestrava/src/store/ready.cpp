@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "store/json_read.hpp"
+#include "store/plain_records.hpp"
 #include "store/services.hpp"
 #include "store/store.hpp"
 
@@ -22,6 +23,22 @@ std::optional<Id> merged_member_id(const json::value& entry) {
 
 }  // namespace
 
+// One element of READY's "users": read straight into its place in the map when
+// it is a plain user object (a user is large), through the model's reader
+// otherwise.
+void Store::store_ready_user(const json::value& element) {
+    if (const auto* object = element.if_object()) {
+        if (auto plain = PlainUser::of(*object)) {
+            auto [slot, inserted] = users.try_emplace(plain->id());
+            if (!inserted) slot->second = User{};
+            plain->fill(slot->second);
+            return;
+        }
+    }
+    if (!element.is_object() && !element.is_array()) return;
+    if (auto user = User::deserialize_value_ref(element)) users.insert_or_assign(user->id, std::move(*user));
+}
+
 void Store::apply_ready(const json::value& data) {
     const bool had_user = me.has_value();
 
@@ -32,11 +49,7 @@ void Store::apply_ready(const json::value& data) {
 
     if (const auto* ready_users = as_array(member(data, "users"))) {
         users.reserve(users.size() + ready_users->size());
-        for (const auto& element : *ready_users) {
-            if (!element.is_object() && !element.is_array()) continue;
-            // Straight from the reader's result into the map: a user is large.
-            if (auto user = User::deserialize_value_ref(element)) users.insert_or_assign(user->id, std::move(*user));
-        }
+        for (const auto& element : *ready_users) store_ready_user(element);
     }
 
     guild_ids.clear();

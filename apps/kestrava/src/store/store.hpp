@@ -224,11 +224,15 @@ private:
     const Channel* find_channel(Id channel_id) const;
     bool channel_visible(const Channel& channel, std::optional<std::uint64_t> base) const;
     void read_ready_states(const boost::json::value& data);
+    void store_ready_user(const boost::json::value& element);
     void write_member_list_through(Id guild_id, const MemberList& list);
     void shrink_unevictable_lists(std::vector<Id>& kept_whole);
 };
 
 namespace store {
+
+// The store as the store's own helpers and its callers name it.
+using kestrava::Store;
 
 // The snowflake id of today's local midnight in the system time zone; 0 when
 // that midnight does not exist (skipped by a daylight-saving change) or is

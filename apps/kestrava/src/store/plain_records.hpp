@@ -1,0 +1,44 @@
+#pragma once
+// Quick readers for the records READY carries by the ten thousand: users and
+// the per-client statuses of presences. They take only the plain shape the
+// service sends (known keys, each of the kind the model's reader expects) and
+// turn anything else down, so that the caller falls back to the model's
+// reader. For every object they take they give what the model's reader gives.
+
+#include <boost/json/object.hpp>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "discord/model/activity.hpp"
+#include "discord/model/id.hpp"
+#include "discord/model/user.hpp"
+
+namespace kestrava::store {
+
+// A user object of plain fields only: `of` says whether `object` is one and
+// reads its id (0 when "id" is absent, as the model reads it); `fill` then
+// reads the rest into a default user.
+class PlainUser {
+public:
+    static std::optional<PlainUser> of(const boost::json::object& object);
+
+    discord::model::Id id() const { return id_; }
+    void fill(discord::model::User& out) const;
+
+private:
+    static constexpr std::size_t kMaxMembers = 16;
+
+    explicit PlainUser(const boost::json::object& object) : object_(&object) {}
+
+    const boost::json::object* object_;
+    discord::model::Id id_;
+    std::array<std::uint8_t, kMaxMembers> fields_{};  // the field of each member, in order
+};
+
+// A client status object whose members are known keys holding text or null.
+bool read_plain_client_status(const boost::json::object& object, discord::model::ClientStatus& out);
+
+}  // namespace kestrava::store
