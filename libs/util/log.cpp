@@ -73,7 +73,14 @@ struct Registry {
         dist->add_sink(err);
         return dist;
     }();
+    Level max_level = Level::trace;
     std::map<std::string, std::shared_ptr<spdlog::logger>, std::less<>> loggers;
+
+    // The stricter of the filter's level and the cap; call with the mutex held.
+    Level level_for(std::string_view target) const { return std::max(filter.level_for(target), max_level); }
+    void apply_levels() {
+        for (auto& [target, logger] : loggers) logger->set_level(level_for(target));
+    }
 };
 
 Registry& registry() {
@@ -163,7 +170,14 @@ void configure(Config config) {
     std::lock_guard lock(reg.mutex);
     reg.filter = std::move(config.filter);
     reg.sink->set_sinks(std::move(config.sinks));
-    for (auto& [target, logger] : reg.loggers) logger->set_level(reg.filter.level_for(target));
+    reg.apply_levels();
+}
+
+void set_max_level(Level level) {
+    auto& reg = registry();
+    std::lock_guard lock(reg.mutex);
+    reg.max_level = level;
+    reg.apply_levels();
 }
 
 std::shared_ptr<spdlog::logger> logger(std::string_view target) {
@@ -171,7 +185,7 @@ std::shared_ptr<spdlog::logger> logger(std::string_view target) {
     std::lock_guard lock(reg.mutex);
     if (auto it = reg.loggers.find(target); it != reg.loggers.end()) return it->second;
     auto created = std::make_shared<spdlog::logger>(std::string(target), reg.sink);
-    created->set_level(reg.filter.level_for(target));
+    created->set_level(reg.level_for(target));
     created->flush_on(Level::err);
     reg.loggers.emplace(std::string(target), created);
     return created;

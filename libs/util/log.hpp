@@ -73,6 +73,10 @@ struct Config {
 // Replaces the filter and the sinks of every logger, present and future.
 void configure(Config config);
 
+// Caps every logger, present and future, at `level` on top of the filter: a
+// target logs at the stricter of the two. Trace lifts the cap; it outlives configure.
+void set_max_level(Level level);
+
 // The logger of a target. Cheap after the first call per target; keep it in a
 // function-local static where it is used often.
 std::shared_ptr<spdlog::logger> logger(std::string_view target);

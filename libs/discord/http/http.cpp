@@ -119,8 +119,16 @@ Error exchange_failed(const TransportError& failure, Sent& sent) {
     return Error(fmt::format("couldn't reach Discord ({})", failure.text));
 }
 
+// What sets a multipart upload apart from a JSON request in the core.
+struct FormShape {
+    std::shared_ptr<const Form> form;
+    int attempt_limit = kAttemptLimit;
+    std::optional<std::chrono::milliseconds> timeout;
+};
+
 awaitable<Result<json::value>> request_core(Http self, std::string method, std::string path,
-                                            std::optional<json::value> body, Headers headers, Duration held_back) {
+                                            std::optional<json::value> body, Headers headers, Duration held_back,
+                                            FormShape shape = {}) {
     const std::string address = server::base() + std::string(kApiPrefix) + path;
     const std::string key = ratelimit::route_key(method, path);
     guard::note(method, path, body ? &*body : nullptr);
@@ -128,7 +136,7 @@ awaitable<Result<json::value>> request_core(Http self, std::string method, std::
     auto clock = http::clock();
     Duration carried = held_back;
 
-    for (int attempt = 0; attempt < kAttemptLimit; ++attempt) {
+    for (int attempt = 0; attempt < shape.attempt_limit; ++attempt) {
         Instant attempt_start = clock->now();
         co_await ratelimit::wait(key);
         if (self.refused()) co_return std::unexpected(Error(refused_login_error()));
@@ -139,6 +147,8 @@ awaitable<Result<json::value>> request_core(Http self, std::string method, std::
 
         Prepared prepared = self.builder(method, address);
         sign(prepared, token_used, body_text, headers);
+        prepared.outgoing.form = shape.form;
+        prepared.outgoing.timeout = shape.timeout;
         Exchange exchange = co_await perform(*prepared.client, std::move(prepared.outgoing));
 
         if (!exchange) {
@@ -179,7 +189,18 @@ awaitable<Result<json::value>> request_core(Http self, std::string method, std::
         }
         co_return std::unexpected(Error(std::move(error)));
     }
+    if (shape.form) co_return std::unexpected(Error("rate limited too many times while uploading"));
     co_return std::unexpected(Error(fmt::format("rate limited too many times on {}", log_path(path))));
+}
+
+awaitable<Result<json::value>> post_form_core(Http self, std::string path, Form form) {
+    for (const FormPart& part : form) {
+        if (part.content_type && !is_mime_type(*part.content_type))
+            co_return std::unexpected(Error("the file's type isn't a valid MIME type"));
+    }
+    FormShape shape{std::make_shared<const Form>(std::move(form)), kFormAttemptLimit, kFormTimeout};
+    co_return co_await request_core(std::move(self), "POST", std::move(path), std::nullopt, {}, Duration::zero(),
+                                    std::move(shape));
 }
 
 awaitable<Result<void>> logout_core(Http self) {
@@ -219,6 +240,10 @@ awaitable<Result<json::value>> Http::call(std::string method, std::string path, 
 awaitable<Result<json::value>> Http::send(std::string method, std::string path,
                                           std::optional<json::value> body) const {
     return request_core(*this, std::move(method), std::move(path), std::move(body), {}, Duration::zero());
+}
+
+awaitable<Result<json::value>> Http::post_form(std::string path, Form form) const {
+    return post_form_core(*this, std::move(path), std::move(form));
 }
 
 awaitable<Result<void>> Http::logout() const { return logout_core(*this); }

@@ -64,6 +64,9 @@ inline constexpr std::string_view kProgramUserAgent = "Kestrava/0.4.47";
 inline constexpr std::chrono::milliseconds kApiTimeout{30000};
 inline constexpr std::chrono::milliseconds kWebTimeout{60000};
 inline constexpr int kAttemptLimit = 5;
+// A multipart upload: fewer attempts on 429, more time for the body.
+inline constexpr int kFormAttemptLimit = 3;
+inline constexpr std::chrono::milliseconds kFormTimeout{120000};
 
 // Count of 429 answers received in this run; compared by parts that back off.
 inline std::atomic<uint64_t> RATE_LIMITED{0};
@@ -109,6 +112,11 @@ public:
                                                             Headers headers) const;
     boost::asio::awaitable<Result<boost::json::value>> send(std::string method, std::string path,
                                                             std::optional<boost::json::value> body) const;
+
+    // The request core with a multipart form as the body of a POST to `path`:
+    // at most 3 attempts, 120 s each. A part whose content type is not a
+    // MIME type fails the call before anything is sent.
+    boost::asio::awaitable<Result<boost::json::value>> post_form(std::string path, Form form) const;
 
     // Ends the login at the service; sends nothing without a token or once refused.
     boost::asio::awaitable<Result<void>> logout() const;

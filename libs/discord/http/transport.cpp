@@ -51,10 +51,12 @@ struct Transfer {
     ~Transfer() {
         if (easy) curl_easy_cleanup(easy);
         if (header_list) curl_slist_free_all(header_list);
+        if (mime) curl_mime_free(mime);
     }
 
     CURL* easy = nullptr;
     curl_slist* header_list = nullptr;
+    curl_mime* mime = nullptr;
     char error_buffer[CURL_ERROR_SIZE] = {};
     Outgoing request;
     Incoming incoming;
@@ -386,6 +388,24 @@ void add_header(Transfer& transfer, std::string_view name, std::string_view valu
     transfer.header_list = curl_slist_append(transfer.header_list, line.c_str());
 }
 
+// The form as the multipart body of the transfer; false when curl refuses it
+// or a content type is not a MIME type.
+bool attach_form(Transfer& transfer, const Form& form) {
+    transfer.mime = curl_mime_init(transfer.easy);
+    if (!transfer.mime) return false;
+    for (const FormPart& field : form) {
+        curl_mimepart* part = curl_mime_addpart(transfer.mime);
+        if (!part || curl_mime_name(part, field.name.c_str()) != CURLE_OK ||
+            curl_mime_data(part, field.data.data(), field.data.size()) != CURLE_OK)
+            return false;
+        if (field.file_name && curl_mime_filename(part, field.file_name->c_str()) != CURLE_OK) return false;
+        if (field.content_type &&
+            (!is_mime_type(*field.content_type) || curl_mime_type(part, field.content_type->c_str()) != CURLE_OK))
+            return false;
+    }
+    return curl_easy_setopt(transfer.easy, CURLOPT_MIMEPOST, transfer.mime) == CURLE_OK;
+}
+
 // Sets up the easy handle; false when curl refuses (no handle).
 bool configure(Transfer& transfer, const ClientConfig& client, CallbackContext& context) {
     CURL* easy = transfer.easy = curl_easy_init();
@@ -418,7 +438,11 @@ bool configure(Transfer& transfer, const ClientConfig& client, CallbackContext& 
 
     const std::string& method = request.method;
     std::optional<std::string_view> body;
-    if (request.shared_bytes) {
+    if (request.form) {
+        // curl writes the Content-Type with its boundary itself.
+        if (!attach_form(transfer, *request.form)) return false;
+        if (method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
+    } else if (request.shared_bytes) {
         body.emplace(reinterpret_cast<const char*>(request.shared_bytes->data()), request.shared_bytes->size());
     } else if (request.body) {
         body.emplace(*request.body);
@@ -465,6 +489,43 @@ std::string describe(const Transfer& transfer, CURLcode code) {
 }
 
 }  // namespace
+
+bool is_mime_type(std::string_view text) {
+    auto is_tchar = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
+    };
+    size_t at = 0;
+    auto token = [&] {
+        size_t start = at;
+        while (at < text.size() && is_tchar(text[at])) ++at;
+        return at > start;
+    };
+    auto skip_blanks = [&] {
+        while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+    };
+    auto quoted = [&] {
+        if (at >= text.size() || text[at] != '"') return false;
+        for (++at; at < text.size(); ++at) {
+            if (text[at] == '"') {
+                ++at;
+                return true;
+            }
+            if (text[at] == '\\' && at + 1 < text.size()) ++at;  // the escaped byte is checked below
+            auto byte = static_cast<unsigned char>(text[at]);
+            if ((byte < 0x20 && byte != '\t') || byte == 0x7F) return false;
+        }
+        return false;
+    };
+    if (!token() || at >= text.size() || text[at++] != '/' || !token()) return false;
+    for (;;) {
+        skip_blanks();
+        if (at == text.size()) return true;
+        if (text[at++] != ';') return false;
+        skip_blanks();
+        if (!token() || at >= text.size() || text[at++] != '=' || !(token() || quoted())) return false;
+    }
+}
 
 std::optional<std::string_view> find_header(const Headers& headers, std::string_view name) {
     for (const auto& header : headers) {

@@ -45,6 +45,20 @@ public:
     virtual std::expected<std::string, std::string> next_chunk() = 0;
 };
 
+// One part of a multipart/form-data body: a text field, or a file with its
+// file name and content type.
+struct FormPart {
+    std::string name;
+    std::string data;
+    std::optional<std::string> file_name;
+    std::optional<std::string> content_type;
+};
+using Form = std::vector<FormPart>;
+
+// Whether `text` is a MIME type as a Content-Type header carries it:
+// "type/subtype" tokens with optional "; name=value" parameters.
+bool is_mime_type(std::string_view text);
+
 struct Outgoing {
     std::string method = "GET";
     std::string url;
@@ -55,6 +69,9 @@ struct Outgoing {
     // Streamed body with its announced length.
     std::shared_ptr<BodyStream> stream;
     uint64_t stream_length = 0;
+    // multipart/form-data body, its boundary chosen by the transport; shared
+    // so that attempts do not copy it.
+    std::shared_ptr<const Form> form;
     // Replaces the client's time-out for this request.
     std::optional<std::chrono::milliseconds> timeout;
 };

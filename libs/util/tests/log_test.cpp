@@ -79,4 +79,35 @@ TEST(LogConfigure, AppliesFilterToExistingAndNewLoggers) {
     util::log::configure({});
 }
 
+TEST(LogMaxLevel, CapsEveryLoggerOnTopOfTheFilter) {
+    std::ostringstream out;
+    auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(out);
+    auto chatty = util::log::logger("test::chatty");
+    util::log::configure({.filter = Filter::parse("info,test::chatty=debug,test::later=debug"), .sinks = {sink}});
+    auto plain = util::log::logger("test::plain");
+
+    util::log::set_max_level(Level::info);
+    auto later = util::log::logger("test::later");
+    chatty->debug("capped 1");
+    later->debug("capped 2");
+    chatty->info("kept 1");
+
+    util::log::set_max_level(Level::debug);
+    chatty->debug("lifted 1");
+    plain->debug("filtered 1");  // the cap never widens the filter
+
+    util::log::set_max_level(Level::warn);
+    util::log::configure({.filter = Filter::parse("trace"), .sinks = {sink}});
+    plain->info("capped 3");  // the cap outlives a new filter
+
+    util::log::set_max_level(Level::trace);
+    plain->trace("lifted 2");
+
+    const auto text = out.str();
+    for (const char* hidden : {"capped 1", "capped 2", "capped 3", "filtered 1"})
+        EXPECT_EQ(text.find(hidden), std::string::npos) << hidden;
+    for (const char* shown : {"kept 1", "lifted 1", "lifted 2"}) EXPECT_NE(text.find(shown), std::string::npos) << shown;
+    util::log::configure({});
+}
+
 }  // namespace

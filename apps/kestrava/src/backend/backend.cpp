@@ -8,12 +8,14 @@
 #include <openssl/crypto.h>
 
 #include "backend/ack_token.hpp"
+#include "backend/client_identity.hpp"
 #include "backend/gateway_task.hpp"
 #include "backend/memory.hpp"
 #include "backend/message_tasks.hpp"
 #include "backend/queue_wait.hpp"
 #include "backend/request_tasks.hpp"
 #include "backend/send_queue.hpp"
+#include "backend/snapshot_reader.hpp"
 #include "util/log.hpp"
 #include "util/login_tag.hpp"
 #include "util/named_thread.hpp"
@@ -77,6 +79,7 @@ public:
                        [&](Command::Request& request) {
                            spawn(keyed_request_task(task(), std::move(request)), "request");
                        },
+                       [&](Command::UploadForm& form) { spawn(upload_form_task(task(), std::move(form)), "form"); },
                        [&](Command::SendAttachments& upload) {
                            spawn(send_attachments_task(task(), std::move(upload)), "attachments");
                        },
@@ -113,7 +116,7 @@ private:
         sink_ = sink_.for_session(connect.session_id);
         gateway_connected_ = std::make_shared<std::atomic<bool>>(false);
         gateway_ = std::make_shared<GatewayQueue>();
-        // The snapshot reader of the disk cache starts here too.
+        if (connect.user_id) spawn_snapshot_reader(connect.user_id->get(), sink_);
         spawn(gateway_task(task(), gateway_, gateway_connected_, options_.gateway), "gateway");
     }
 
@@ -149,6 +152,7 @@ private:
 }  // namespace
 
 awaitable<void> run(std::shared_ptr<CommandQueue> commands, EventSink sink, BackendOptions options) {
+    init_client_identity();
     Loop loop(co_await boost::asio::this_coro::executor, std::move(sink), std::move(options));
     while (auto command = co_await receive(*commands)) {
         loop.handle(std::move(*command));
@@ -158,16 +162,16 @@ awaitable<void> run(std::shared_ptr<CommandQueue> commands, EventSink sink, Back
     logger().info("backend: command queue closed");
 }
 
-BackendEnds start(std::shared_ptr<RepaintRequester> repaint, BackendOptions options) {
+BackendEnds start_with_loop(std::shared_ptr<RepaintRequester> repaint, LoopBody loop) {
     auto commands = std::make_shared<CommandQueue>();
     auto [sink, events] = event_queue(std::move(repaint));
     auto finished = std::make_shared<std::promise<void>>();
     BackendEnds ends{CommandSender(commands), std::move(events), finished->get_future().share()};
 
-    auto body = [commands, sink = std::move(sink), options = std::move(options), finished]() mutable {
+    auto body = [commands, sink = std::move(sink), loop = std::move(loop), finished]() mutable {
         {
             boost::asio::io_context context;
-            boost::asio::co_spawn(context, run(commands, std::move(sink), std::move(options)),
+            boost::asio::co_spawn(context, loop(commands, std::move(sink)),
                                   [&context](std::exception_ptr failure) {
                                       if (failure) logger().error("backend: the command loop ended with an exception");
                                       // Tasks still in flight end with the thread.
@@ -191,6 +195,13 @@ BackendEnds start(std::shared_ptr<RepaintRequester> repaint, BackendOptions opti
         finished->set_value();
     }
     return ends;
+}
+
+BackendEnds start(std::shared_ptr<RepaintRequester> repaint, BackendOptions options) {
+    return start_with_loop(std::move(repaint), [options = std::move(options)](std::shared_ptr<CommandQueue> commands,
+                                                                              EventSink sink) {
+        return run(std::move(commands), std::move(sink), options);
+    });
 }
 
 }  // namespace kestrava::backend

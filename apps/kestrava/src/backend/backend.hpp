@@ -3,6 +3,7 @@
 // runtime, taking the interface's commands one at a time in arrival order and
 // answering with events.
 
+#include <functional>
 #include <future>
 #include <memory>
 
@@ -26,7 +27,15 @@ struct BackendEnds {
     std::shared_future<void> finished;
 };
 
-// Creates both queues and starts the detached network thread running `run`.
+// A loop the network thread runs: it owns the command queue's receiving end
+// and the event sink, and completes once the command queue is closed.
+using LoopBody = std::function<boost::asio::awaitable<void>(std::shared_ptr<CommandQueue>, EventSink)>;
+
+// Creates both queues and starts the detached network thread "kestrava-net"
+// running `loop` on its single-threaded runtime.
+BackendEnds start_with_loop(std::shared_ptr<RepaintRequester> repaint, LoopBody loop);
+
+// start_with_loop with the ordinary command loop `run`.
 BackendEnds start(std::shared_ptr<RepaintRequester> repaint, BackendOptions options = {});
 
 // The command loop; ends when the command queue is closed and empty.

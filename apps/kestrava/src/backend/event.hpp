@@ -24,6 +24,10 @@
 #include "discord/model/message.hpp"
 #include "discord/model/profile.hpp"
 
+namespace kestrava::cache {
+class CachedSnapshot;  // persistence/disk_cache.hpp
+}  // namespace kestrava::cache
+
 namespace voice {
 // The call engine's types, held by handle until the engine exists here.
 struct VoiceEvent;
@@ -263,10 +267,9 @@ struct Event {
     };
     struct CachedSnapshot {
         static constexpr std::uint8_t kTag = 44;
-        // The cached READY payload; released back to the reader through
-        // `release` when the interface did not take it.
-        std::shared_ptr<boost::json::value> ready;
-        std::function<void(std::shared_ptr<boost::json::value>)> release;
+        // The cached READY payload; once the last copy is dropped it goes
+        // back to the reader thread to be released there.
+        std::shared_ptr<const cache::CachedSnapshot> snapshot;
     };
     struct RpcActivity {
         static constexpr std::uint8_t kTag = 45;

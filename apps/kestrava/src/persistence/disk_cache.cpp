@@ -11,7 +11,7 @@
 #include <boost/json/parse.hpp>
 #include <boost/json/serializer.hpp>
 
-#include "app_dirs.hpp"
+#include "persistence/app_dirs.hpp"
 #include "util/file_io.hpp"
 #include "util/log.hpp"
 #include "util/named_thread.hpp"

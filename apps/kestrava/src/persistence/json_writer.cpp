@@ -9,36 +9,13 @@
 #include <boost/json/object.hpp>
 #include <boost/json/string.hpp>
 
+#include "discord/model/detail/json_text.hpp"
+
 namespace kestrava::persistence {
 namespace {
 
 namespace json = boost::json;
-
-void write_string(std::string_view text, std::string& out) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    out.push_back('"');
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (byte < 0x20) {
-                out += "\\u00";
-                out.push_back(kHex[byte >> 4]);
-                out.push_back(kHex[byte & 0xF]);
-            } else {
-                out.push_back(c);
-            }
-        }
-    }
-    out.push_back('"');
-}
+using discord::model::detail::write_json_string;
 
 // Shortest round-trip text of a double, always marked as a fraction ("16.0").
 void write_double(double number, std::string& out) {
@@ -65,7 +42,7 @@ void write_value(const json::value& value, std::string& out, WriteStyle style, i
     case json::kind::int64: out += std::to_string(value.get_int64()); break;
     case json::kind::uint64: out += std::to_string(value.get_uint64()); break;
     case json::kind::double_: write_double(value.get_double(), out); break;
-    case json::kind::string: write_string(value.get_string(), out); break;
+    case json::kind::string: write_json_string(out, value.get_string()); break;
     case json::kind::array: {
         const auto& array = value.get_array();
         out.push_back('[');
@@ -88,7 +65,7 @@ void write_value(const json::value& value, std::string& out, WriteStyle style, i
         for (size_t i = 0; i < members.size(); ++i) {
             if (i > 0) out.push_back(',');
             if (style.pretty) newline(out, depth + 1);
-            write_string(members[i]->key(), out);
+            write_json_string(out, members[i]->key());
             out += style.pretty ? ": " : ":";
             write_value(members[i]->value(), out, style, depth + 1);
         }

@@ -1,7 +1,5 @@
 #include "persistence/local_prefs.hpp"
 
-#include <limits>
-
 #include "persistence/json_writer.hpp"
 #include "persistence/record_fields.hpp"
 
@@ -43,25 +41,8 @@ struct PrefsCodec : persistence::BasicCodec {
     static ReadResult read(JsonReader& r, float& v) { return assign(persistence::read_f32(r), v); }
     static json::value write(float v) { return persistence::f32_widened_value(v); }
 
-    static ReadResult read(JsonReader& r, uint8_t& v) {
-        auto n = r.read_unsigned(std::numeric_limits<uint8_t>::max());
-        if (!n) return std::unexpected(n.error());
-        v = static_cast<uint8_t>(*n);
-        return {};
-    }
-    static json::value write(uint8_t v) { return v; }
-
-    static ReadResult read(JsonReader& r, int32_t& v) {
-        auto n = r.read_signed(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
-        if (!n) return std::unexpected(n.error());
-        v = static_cast<int32_t>(*n);
-        return {};
-    }
-    static json::value write(int32_t v) { return v; }
-
     static ReadResult read(JsonReader& r, std::string& v) { return assign(r.read_string(), v); }
     static json::value write(const std::string& v) { return json::value(v); }
-
 
     static ReadResult read(JsonReader& r, std::vector<std::string>& v) { return assign(persistence::read_string_list(r), v); }
     static json::value write(const std::vector<std::string>& v) {

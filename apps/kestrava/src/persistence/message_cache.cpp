@@ -39,27 +39,21 @@ std::vector<Message> select_messages(std::span<const Message> oldest_first, uint
     return selected;
 }
 
-void spawn_save(uint64_t account_id, uint64_t channel_id, std::span<const Message> oldest_first, uint64_t cutoff_id,
-                MessageWriter writer) {
+void spawn_save(uint64_t account_id, uint64_t channel_id, std::span<const Message> oldest_first, uint64_t cutoff_id) {
     auto selected = std::make_shared<std::vector<Message>>(select_messages(oldest_first, cutoff_id));
     if (selected->empty()) return;
-    auto thread = util::start_named_thread("kestrava-cache", [=, writer = std::move(writer)] {
-        save_messages(account_id, channel_id, std::move(*selected), writer);
+    auto thread = util::start_named_thread("kestrava-cache", [=] {
+        save_messages(account_id, channel_id, std::move(*selected));
     });
     if (thread) thread->detach();
 }
 
-void save_messages(uint64_t account_id, uint64_t channel_id, std::vector<Message> selected, const MessageWriter& writer) {
+void save_messages(uint64_t account_id, uint64_t channel_id, std::vector<Message> selected) {
     const auto dir = messages_dir(account_id);
     if (!dir) return;
     std::string text;
     text.reserve(128);
-    text.push_back('[');
-    for (size_t i = 0; i < selected.size(); ++i) {
-        if (i > 0) text.push_back(',');
-        writer(selected[i], text);
-    }
-    text.push_back(']');
+    Message::serialize_json_list(selected, text);
     write_atomic(*dir / std::to_string(channel_id), with_magic(text));
     prune_dir(*dir);
 }

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <mutex>
 
-#include "app_dirs.hpp"
+#include "persistence/app_dirs.hpp"
 #include "diagnostics/logging.hpp"
 #include "persistence/local_prefs.hpp"
 

@@ -31,12 +31,13 @@ inline std::atomic<bool> SPELLCHECK{true};
 inline std::atomic<uint8_t> ANIMATE_STICKERS{0};  // 0..2
 
 // Switches of other subsystems that apply_globals drives: the request log's
-// on/off switch and clearing (REST client) and the logger's maximum level.
-// The shell connects them at start-up; unconnected ones are left alone.
+// on/off switch and clearing (REST client) and the logger's maximum level
+// (the process's loggers unless replaced). The shell connects the request log
+// at start-up; unconnected switches are left alone.
 struct ExternalSwitches {
     std::atomic<bool>* request_log = nullptr;
     void (*clear_request_log)() = nullptr;
-    void (*set_log_max_level)(util::log::Level) = nullptr;
+    void (*set_log_max_level)(util::log::Level) = &util::log::set_max_level;
 };
 void connect_external_switches(ExternalSwitches switches);
 

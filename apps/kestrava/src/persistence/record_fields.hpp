@@ -4,12 +4,14 @@
 // gives the JSON form of each member type.
 
 #include <array>
+#include <concepts>
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <expected>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include <boost/json/object.hpp>
@@ -27,17 +29,31 @@ ReadResult assign(std::expected<T, std::string> read, T& target) {
     return {};
 }
 
+template <class T>
+concept Integer = std::integral<T> && !std::same_as<T, bool>;
+
+// A JSON integer within the range of `Int`.
+template <Integer Int>
+std::expected<Int, std::string> read_integer(JsonReader& r) {
+    if constexpr (std::is_signed_v<Int>) {
+        auto n = r.read_signed(std::numeric_limits<Int>::min(), std::numeric_limits<Int>::max());
+        if (!n) return std::unexpected(n.error());
+        return static_cast<Int>(*n);
+    } else {
+        auto n = r.read_unsigned(std::numeric_limits<Int>::max());
+        if (!n) return std::unexpected(n.error());
+        return static_cast<Int>(*n);
+    }
+}
+
 // The member types every record file shares.
 struct BasicCodec {
     static ReadResult read(JsonReader& r, bool& v) { return assign(r.read_bool(), v); }
     static boost::json::value write(bool v) { return v; }
-    static ReadResult read(JsonReader& r, uint32_t& v) {
-        auto n = r.read_unsigned(std::numeric_limits<uint32_t>::max());
-        if (!n) return std::unexpected(n.error());
-        v = static_cast<uint32_t>(*n);
-        return {};
-    }
-    static boost::json::value write(uint32_t v) { return v; }
+    template <Integer Int>
+    static ReadResult read(JsonReader& r, Int& v) { return assign(read_integer<Int>(r), v); }
+    template <Integer Int>
+    static boost::json::value write(Int v) { return v; }
     static ReadResult read(JsonReader& r, std::optional<std::string>& v) { return assign(read_optional_string(r), v); }
     static boost::json::value write(const std::optional<std::string>& v) {
         return v ? boost::json::value(*v) : boost::json::value(nullptr);

@@ -1,9 +1,8 @@
 #include "persistence/voice_prefs.hpp"
 
 #include <charconv>
-#include <limits>
 
-#include "app_dirs.hpp"
+#include "persistence/app_dirs.hpp"
 #include "persistence/json_writer.hpp"
 #include "persistence/record_fields.hpp"
 #include "util/file_io.hpp"
@@ -51,12 +50,6 @@ json::value write_id_map(const std::unordered_map<uint64_t, Value>& map, WriteVa
     return object;
 }
 
-std::expected<uint32_t, std::string> read_u32(JsonReader& r) {
-    uint32_t n = 0;
-    if (auto read = persistence::BasicCodec::read(r, n); !read) return std::unexpected(read.error());
-    return n;
-}
-
 // The JSON form of each member type of VoicePrefs.
 struct VoiceCodec : persistence::BasicCodec {
     using BasicCodec::read;
@@ -66,7 +59,7 @@ struct VoiceCodec : persistence::BasicCodec {
 
     static ReadResult read(JsonReader& r, std::unordered_map<uint64_t, float>& v) { return read_id_map(r, v, persistence::read_f32); }
     static json::value write(const std::unordered_map<uint64_t, float>& v) { return write_id_map(v, persistence::f32_value); }
-    static ReadResult read(JsonReader& r, std::unordered_map<uint64_t, uint32_t>& v) { return read_id_map(r, v, read_u32); }
+    static ReadResult read(JsonReader& r, std::unordered_map<uint64_t, uint32_t>& v) { return read_id_map(r, v, persistence::read_integer<uint32_t>); }
     static json::value write(const std::unordered_map<uint64_t, uint32_t>& v) {
         return write_id_map(v, [](uint32_t n) { return json::value(n); });
     }

@@ -1,8 +1,6 @@
 #include "persistence/window_state.hpp"
 
-#include <limits>
-
-#include "app_dirs.hpp"
+#include "persistence/app_dirs.hpp"
 #include "persistence/record_fields.hpp"
 #include "util/file_io.hpp"
 
@@ -10,28 +8,12 @@ namespace kestrava {
 namespace {
 
 namespace fs = std::filesystem;
-namespace json = boost::json;
 using persistence::FieldSpec;
 using persistence::JsonReader;
-using persistence::ReadResult;
-
-struct StateCodec : persistence::BasicCodec {
-    using BasicCodec::read;
-    using BasicCodec::write;
-    static ReadResult read(JsonReader& r, int32_t& v) {
-        auto n = r.read_signed(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
-        if (!n) return std::unexpected(n.error());
-        v = static_cast<int32_t>(*n);
-        return {};
-    }
-    static json::value write(int32_t v) { return v; }
-    static ReadResult read(JsonReader& r, uint64_t& v) { return persistence::assign(r.read_unsigned(), v); }
-    static json::value write(uint64_t v) { return v; }
-};
 
 template <auto Member>
 constexpr auto state(std::string_view key) {
-    return persistence::field<StateCodec, Member>(key);
+    return persistence::field<persistence::BasicCodec, Member>(key);
 }
 
 const std::array<FieldSpec<Placement>, 5> kPlacementFields{

@@ -8,6 +8,7 @@
 
 #include "backend/message_tasks.hpp"
 #include "backend_harness.hpp"
+#include "discord/http/tests/multipart_reader.hpp"
 #include "discord/http/tests/test_runtime.hpp"
 
 namespace {
@@ -239,6 +240,41 @@ TEST(Backend, KeyedRequestAnswersOnceUnderItsKey) {
     EXPECT_EQ(*answers.at("us:me"), json::parse(R"({"id":"1"})"));
     EXPECT_EQ(answers.at("us:bad").error(), "Discord returned 400: Invalid Form Body");
     EXPECT_FALSE(run.next_of<Event::RequestDone>(200ms)) << "one answer per request";
+}
+
+TEST(Backend, UploadFormPostsTheFieldsThenTheFileAndAnswersUnderItsKey) {
+    BackendRun run;
+    run.http.on("POST", "/api/v9/guilds/1/stickers",
+                [](const test_support::HttpRequestSeen&) { return HttpReply::json(201, R"({"id":"7"})"); });
+    const std::vector<std::uint8_t> bytes{0x89, 'P', 'N', 'G', 0, '\r', '\n'};
+    run.send({Command::UploadForm{"gs:sticker", "/guilds/1/stickers", {{"name", "wave"}, {"tags", "hi"}},
+                                  {"wave.png", bytes, "image/png"}}});
+    auto done = run.next_of<Event::RequestDone>();
+    ASSERT_TRUE(done);
+    const auto& answer = as<Event::RequestDone>(done);
+    EXPECT_EQ(answer.key, "gs:sticker");
+    ASSERT_TRUE(answer.result.has_value()) << answer.result.error();
+    EXPECT_EQ(*answer.result, json::parse(R"({"id":"7"})"));
+
+    const auto seen = run.http.requests().at(0);
+    const auto boundary = discord::http::testing::form_boundary(seen.header("content-type").value_or(""));
+    ASSERT_TRUE(boundary);
+    const auto parts = discord::http::testing::read_form(seen.body, *boundary);
+    ASSERT_TRUE(parts);
+    ASSERT_EQ(parts->size(), 3u);
+    EXPECT_EQ((*parts)[0].disposition, R"(form-data; name="name")");
+    EXPECT_EQ((*parts)[0].body, "wave");
+    EXPECT_EQ((*parts)[1].disposition, R"(form-data; name="tags")");
+    EXPECT_EQ((*parts)[2].disposition, R"(form-data; name="file"; filename="wave.png")");
+    EXPECT_EQ((*parts)[2].content_type, "image/png");
+    EXPECT_EQ((*parts)[2].body, std::string(bytes.begin(), bytes.end()));
+
+    run.send({Command::UploadForm{"gs:bad", "/guilds/1/stickers", {}, {"x.png", bytes, "not a type"}}});
+    auto refused = run.next_of<Event::RequestDone>();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(as<Event::RequestDone>(refused).key, "gs:bad");
+    EXPECT_EQ(as<Event::RequestDone>(refused).result.error(), "the file's type isn't a valid MIME type");
+    EXPECT_EQ(run.http.requests().size(), 1u);
 }
 
 TEST(Backend, EventsOfAnOlderLoginKeepTheirSessionId) {

@@ -230,7 +230,18 @@ TEST(ApplyGlobals, DrivesTheRequestLogAndTheLogLevel) {
     LocalPrefs::apply_globals(p);
     EXPECT_EQ(log_level, util::log::Level::debug);  // the variable wins, even empty
     ::unsetenv("SPDLOG_LEVEL");
+
+    // Unless replaced, the level switch drives the process's loggers.
     prefs::connect_external_switches({});
+    util::log::configure({.filter = util::log::Filter::parse("kestrava=debug"), .sinks = {}});
+    const auto logger = util::log::logger("kestrava::prefs_test");
+    LocalPrefs::apply_globals(p);
+    EXPECT_FALSE(logger->should_log(util::log::Level::debug));
+    p.debug_logging = true;
+    LocalPrefs::apply_globals(p);
+    EXPECT_TRUE(logger->should_log(util::log::Level::debug));
+    util::log::set_max_level(util::log::Level::trace);
+    util::log::configure({});
 }
 
 TEST(ZoomFactor, IgnoresChangesWithinAThousandth) {

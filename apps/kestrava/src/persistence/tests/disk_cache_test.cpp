@@ -153,20 +153,22 @@ TEST(SelectMessages, KeepsTheNewestFiftyAndToday) {
     EXPECT_EQ(selected.front().id, list[list.size() - 3].id);
 }
 
-void write_message(const Message& m, std::string& out) {
-    out += R"({"id":")" + m.id.to_string() + R"(","channel_id":")" + m.channel_id.to_string() + R"(","content":")" +
-           m.content + "\"}";
-}
-
 TEST_F(CacheDir, MessagesRoundTripNewestFirstOnDisk) {
-    const auto list = history(100, 3);
-    save_messages(kAccount, 9, select_messages(list, 0), write_message);
+    auto list = history(100, 3);
+    list[0].content = "quote \" backslash \\ line\nbreak \u00e9\u2603 \x01";
+    list[1].author.username = "someone";
+    list[1].author.global_name = "Some One";
+    list[1].guild_id = Id(77);
+    list[1].edited_timestamp = "2026-01-02T03:04:05.678000+00:00";
+    list[2].mention_roles = {Id(5), Id(6)};
+    list[2].nonce = boost::json::value("n-1");
+    save_messages(kAccount, 9, select_messages(list, 0));
+
     const auto bytes = util::read_file(account() / "msgs-v2" / "9").value();
-    EXPECT_TRUE(bytes.starts_with(R"(KVS1[{"id":"102")"));
-    const auto loaded = load_messages(kAccount, 9).value();
-    ASSERT_EQ(loaded.size(), 3u);
-    EXPECT_EQ(loaded.front().id, Id(100));
-    EXPECT_EQ(loaded.back().content, "m102");
+    std::string expected_text = "KVS1";
+    Message::serialize_json_list(std::vector{list[2], list[1], list[0]}, expected_text);
+    EXPECT_EQ(bytes, expected_text);  // the model's cache form, newest first
+    EXPECT_EQ(load_messages(kAccount, 9), list);
     EXPECT_FALSE(fs::exists(account() / "msgs-v2" / "9.part"));
 
     for (const char* bad : {"KVS1", "KVS1[]", "[{\"id\":\"1\"}]", "KVS1{\"id\":\"1\"}"}) {
@@ -183,7 +185,7 @@ TEST_F(CacheDir, The201stChannelFilePrunesTheOldest) {
         write(dir / std::to_string(1000 + i), "KVS1[]");
         fs::last_write_time(dir / std::to_string(1000 + i), now - std::chrono::hours(200 - i));
     }
-    save_messages(kAccount, 5, history(1, 1), write_message);
+    save_messages(kAccount, 5, history(1, 1));
     EXPECT_FALSE(fs::exists(dir / "1000"));
     EXPECT_TRUE(fs::exists(dir / "1001"));
     EXPECT_TRUE(fs::exists(dir / "5"));

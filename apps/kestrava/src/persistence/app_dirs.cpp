@@ -1,4 +1,4 @@
-#include "app_dirs.hpp"
+#include "persistence/app_dirs.hpp"
 
 #include <cstdlib>
 #include <vector>

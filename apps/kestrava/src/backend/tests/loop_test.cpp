@@ -1,0 +1,102 @@
+// What the network thread does around the command loop: running a loop of
+// the caller's choice, the client identity, the account snapshot on connect.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+
+#include <boost/json/parse.hpp>
+#include <cstdlib>
+
+#include "backend/backend.hpp"
+#include "backend/client_identity.hpp"
+#include "backend/queue_wait.hpp"
+#include "backend_harness.hpp"
+#include "discord/http/fingerprint.hpp"
+#include "persistence/disk_cache.hpp"
+#include "support/temp_dir.hpp"
+#include "util/named_thread.hpp"
+#include "voice/transport/user_agent.hpp"
+
+namespace {
+
+using namespace backend_test;
+using backend::Command;
+using backend::Event;
+
+// Answers every command with a notice naming the thread it runs on, and one
+// more notice once the queue is closed.
+boost::asio::awaitable<void> naming_loop(std::shared_ptr<backend::CommandQueue> commands, backend::EventSink sink) {
+    while (auto command = co_await backend::receive(*commands))
+        sink.send({Event::Notice{util::current_thread_name().value_or("?")}});
+    sink.send({Event::Notice{"closed"}});
+}
+
+TEST(StartWithLoop, RunsTheLoopOnTheNetworkThreadUntilTheQueueCloses) {
+    auto repaint = std::make_shared<CountingRepaint>();
+    auto ends = backend::start_with_loop(repaint, naming_loop);
+    auto events = std::move(ends.events);
+    auto finished = ends.finished;
+
+    ends.commands.send({Command::Typing{discord::model::Id{5}}});
+    std::optional<backend::TaggedEvent> answer;
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!answer && std::chrono::steady_clock::now() < deadline) {
+        answer = events.try_receive();
+        if (!answer) repaint->wait_for_change(50ms);
+    }
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(std::get<Event::Notice>(answer->event.value).text, "kestrava-net");
+
+    ends.commands = backend::CommandSender(std::make_shared<backend::CommandQueue>());  // drops the last sender
+    ASSERT_EQ(finished.wait_for(10s), std::future_status::ready);
+    auto last = events.try_receive();
+    ASSERT_TRUE(last);
+    EXPECT_EQ(std::get<Event::Notice>(last->event.value).text, "closed");
+}
+
+TEST(ClientIdentity, StoresTheBrowserUserAgentOnceForVoice) {
+    backend::init_client_identity();
+    const std::string* stored = voice::transport::USER_AGENT.get();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(*stored, discord::fingerprint::browser_user_agent());
+    EXPECT_FALSE(voice::transport::USER_AGENT.set("other agent"));
+    backend::init_client_identity();
+    EXPECT_EQ(voice::transport::USER_AGENT.get(), stored);
+    EXPECT_EQ(*voice::transport::USER_AGENT.get(), discord::fingerprint::browser_user_agent());
+}
+
+// Points the cache directory at a fresh temporary folder.
+class SnapshotOnConnect : public ::testing::Test {
+protected:
+    void SetUp() override { ::setenv("XDG_CACHE_HOME", dir_.path().c_str(), 1); }
+    void TearDown() override { ::unsetenv("XDG_CACHE_HOME"); }
+    test_support::TempDir dir_;
+};
+
+TEST_F(SnapshotOnConnect, AConnectWithTheAccountIdSendsTheCachedReady) {
+    kestrava::cache::write_snapshot(boost::json::parse(R"({"v":9,"user":{"id":"42","username":"me"},"guilds":[]})"),
+                                    42);
+    BackendRun run;
+    run.send({Command::Connect{discord::model::Id{42}, "tok", 3}});
+    auto cached = run.next_of<Event::CachedSnapshot>();
+    ASSERT_TRUE(cached);
+    EXPECT_EQ(cached->session_id, 3u);
+    const auto& snapshot = std::get<Event::CachedSnapshot>(cached->event.value).snapshot;
+    ASSERT_TRUE(snapshot);
+    EXPECT_EQ(snapshot->value().at("user").at("username"), "me");
+}
+
+TEST_F(SnapshotOnConnect, NoAccountIdOrNoSnapshotSendsNothing) {
+    kestrava::cache::write_snapshot(boost::json::parse(R"({"v":9,"user":{"id":"42","username":"me"},"guilds":[]})"),
+                                    42);
+    BackendRun run;
+    auto connection = run.connect_ready(1);  // no account id
+    ASSERT_TRUE(connection);
+    run.send({Command::Connect{discord::model::Id{43}, "tok", 2}});  // nothing cached for 43
+    ASSERT_TRUE(run.next_gateway<backend::GatewayEvent::Connecting>());
+    EXPECT_FALSE(run.next_of<Event::CachedSnapshot>(300ms));
+}
+
+}  // namespace
