@@ -1,0 +1,29 @@
+#pragma once
+// The demo's answers to keyed requests: a few request paths get sample data
+// (reaction lists, friend nicknames, settings saves, connected accounts,
+// stickers); every other request, and every keyed command with headers,
+// reasons, uploads or a multi-factor finish, is refused under its key.
+
+#include <string>
+#include <string_view>
+
+#include <boost/json/array.hpp>
+
+#include "backend/command.hpp"
+#include "backend/event_sink.hpp"
+
+namespace kestrava::demo {
+
+inline constexpr std::string_view kNeedsRealAccount = "Needs a real account (this is the demo).";
+
+// The six sample connected accounts, in their fixed order.
+boost::json::array sample_connections();
+
+// Tag 63: one RequestDone under the request's key; a nickname change also
+// sends RELATIONSHIP_UPDATE after it. The method is never consulted.
+void answer_keyed_request(backend::Command::Request request, const backend::EventSink& sink);
+
+// Tags 64 to 68: RequestDone under `key` with kNeedsRealAccount.
+void refuse_keyed_command(std::string key, const backend::EventSink& sink);
+
+}  // namespace kestrava::demo

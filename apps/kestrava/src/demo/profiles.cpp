@@ -1,0 +1,59 @@
+#include "demo/profiles.hpp"
+
+#include <boost/json/array.hpp>
+#include <boost/json/value.hpp>
+
+#include <string_view>
+
+#include "demo/sample_members.hpp"
+#include "demo/sample_settings.hpp"
+#include "demo/sample_users.hpp"
+
+namespace kestrava::demo {
+
+namespace {
+
+struct ProfileTexts {
+    std::string_view bio;
+    std::string_view pronouns;
+    std::uint64_t accent_color;
+};
+
+constexpr std::uint64_t blurple = 0x5865F2;
+// How long ago every sample member joined the server shown.
+constexpr std::uint64_t joined_ago_ms = 34'560'000'000;  // 400 days
+
+ProfileTexts texts_of(std::uint64_t user_id) {
+    switch (user_id) {
+        case 1000: return {"Trying out **Kestrava** \U0001F980", "they/them", blurple};
+        case 1001: return {"I'm Rust's unofficial mascot. Likes: `cargo`, crabs, *memory safety*.", "it/its", 0xE8590C};
+        case 1002:
+            return {"It looks like you're reading my bio. Would you like help with that? \U0001F4CE", "he/him", 0xFEE75C};
+        case 1003: return {"unsafe { be_spiky() }", "they/them", 0xEB459E};
+        case 1004: return {"I answer `ping`.", "", 0x57F287};
+        default: return {"", "", blurple};
+    }
+}
+
+}  // namespace
+
+boost::json::object user_profile(std::uint64_t user_id, std::optional<std::uint64_t> guild_id) {
+    const ProfileTexts texts = texts_of(user_id);
+    boost::json::value member = nullptr;
+    if (guild_id) {
+        const std::uint64_t now = now_ms();
+        const auto joined = static_cast<std::int64_t>(now) - static_cast<std::int64_t>(joined_ago_ms);
+        member = boost::json::object{{"roles", member_roles(user_id, *guild_id)}, {"joined_at", format_timestamp(joined)}};
+    }
+    return boost::json::object{
+        {"user", user(user_id)},
+        {"user_profile", boost::json::object{{"bio", texts.bio},
+                                             {"pronouns", texts.pronouns},
+                                             {"accent_color", texts.accent_color}}},
+        {"guild_member", std::move(member)},
+        {"badges", boost::json::array{}},
+        {"mutual_guilds", boost::json::array{boost::json::object{{"id", "10"}}, boost::json::object{{"id", "20"}}}},
+    };
+}
+
+}  // namespace kestrava::demo

@@ -1,0 +1,15 @@
+#pragma once
+// The sample profile answer of any user, as the service's profile request
+// returns it.
+
+#include <boost/json/object.hpp>
+
+#include <cstdint>
+#include <optional>
+
+namespace kestrava::demo {
+
+// Never fails; users other than the sample people get an empty profile.
+boost::json::object user_profile(std::uint64_t user_id, std::optional<std::uint64_t> guild_id);
+
+}  // namespace kestrava::demo

@@ -1,0 +1,141 @@
+#include "demo/run.hpp"
+
+#include <string>
+#include <type_traits>
+#include <variant>
+
+#include <boost/asio/redirect_error.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/this_coro.hpp>
+#include <boost/asio/use_awaitable.hpp>
+
+#include "backend/queue_wait.hpp"
+#include "backend/task_frame.hpp"
+#include "demo/background.hpp"
+#include "demo/message_answers.hpp"
+#include "demo/people_answers.hpp"
+#include "demo/sample_ready.hpp"
+#include "demo/sample_settings.hpp"
+#include "demo/service_answers.hpp"
+#include "demo/state.hpp"
+#include "discord/http/http.hpp"
+#include "util/log.hpp"
+
+namespace kestrava::demo {
+namespace {
+
+using backend::Command;
+using backend::Event;
+using backend::GatewayEvent;
+using boost::asio::awaitable;
+
+spdlog::logger& logger() {
+    static auto instance = util::log::logger("kestrava::demo");
+    return *instance;
+}
+
+constexpr std::chrono::milliseconds kConnectDelay{300};
+
+class SteadyClockWaits final : public DemoClock {
+public:
+    awaitable<void> wait(std::chrono::milliseconds delay) override {
+        boost::asio::steady_timer timer(co_await boost::asio::this_coro::executor, delay);
+        boost::system::error_code ignored;
+        co_await timer.async_wait(boost::asio::redirect_error(boost::asio::use_awaitable, ignored));
+    }
+};
+
+// Commands demo mode drops without an answer: logins, typing, read marks,
+// presence, voice and stream sessions, and the lookups the sample world has
+// no data for.
+template <class T>
+constexpr bool kIgnored =
+    std::is_same_v<T, Command::SetToken> || std::is_same_v<T, Command::Logout> ||
+    std::is_same_v<T, Command::LogoutToken> || std::is_same_v<T, Command::Typing> ||
+    std::is_same_v<T, Command::UpdatePresence> || std::is_same_v<T, Command::AckMessage> ||
+    std::is_same_v<T, Command::MarkUnread> || std::is_same_v<T, Command::RetryFriendChange> ||
+    std::is_same_v<T, Command::SubscribeChannels> || std::is_same_v<T, Command::LoadMessageRequests> ||
+    std::is_same_v<T, Command::LoadGameInfo> || std::is_same_v<T, Command::RequestGuildMembers> ||
+    std::is_same_v<T, Command::JoinVoice> || std::is_same_v<T, Command::LeaveVoice> ||
+    std::is_same_v<T, Command::SetSelfMuteDeaf> || std::is_same_v<T, Command::SpotifyPresence> ||
+    std::is_same_v<T, Command::SetCamera> || std::is_same_v<T, Command::GatewaySend> ||
+    std::is_same_v<T, Command::SetRpcUser> || std::is_same_v<T, Command::SetActivity> ||
+    std::is_same_v<T, Command::SetUserVolume> || std::is_same_v<T, Command::SetBitrate> ||
+    std::is_same_v<T, Command::SearchGuildMembers> || std::is_same_v<T, Command::StreamCreate> ||
+    std::is_same_v<T, Command::StreamWatch> || std::is_same_v<T, Command::StreamDelete> ||
+    std::is_same_v<T, Command::StreamSetPaused> || std::is_same_v<T, Command::StartStreamSession> ||
+    std::is_same_v<T, Command::StartWatchSession>;
+
+bool is_ignored(const Command& command) {
+    return std::visit([](const auto& held) { return kIgnored<std::remove_cvref_t<decltype(held)>>; },
+                      command.value);
+}
+
+void send_gateway(const backend::EventSink& sink, GatewayEvent event) {
+    sink.send({Event::Gateway{std::move(event)}});
+}
+
+// Connecting, 300 ms, then the account's settings, Connected and READY; the
+// chatter starts after the first READY of the run. The login is not looked
+// at, but the events carry the connect's backend session id as the ordinary
+// backend's do, so the interface's session filter keeps them.
+awaitable<void> connect(DemoRun& run, const Command::Connect& login) {
+    run.sink = run.sink.for_session(login.session_id);
+    send_gateway(run.sink, {GatewayEvent::Connecting{}});
+    co_await run.clock->wait(kConnectDelay);
+    run.sink.send({Event::SettingsLoaded{my_activities()}});
+    send_gateway(run.sink, {GatewayEvent::Connected{}});
+    dispatch(run.sink, "READY", guild());
+    if (!run.chatter_started) {
+        run.chatter_started = true;
+        run.spawn(chatter_task(run.task_handles()), "demo chatter");
+    }
+}
+
+awaitable<void> handle(DemoRun& run, Command& command) {
+    if (const auto* login = std::get_if<Command::Connect>(&command.value)) {
+        co_await connect(run, *login);
+        co_return;
+    }
+    if (is_ignored(command)) co_return;
+    if (auto* theme = std::get_if<Command::FetchTheme>(&command.value)) {
+        run.spawn(theme_task(run.http, std::move(theme->url), run.sink), "demo theme");
+        co_return;
+    }
+    if (answer_message_command(run, command)) co_return;
+    if (answer_people_command(run, command)) co_return;
+    if (answer_service_command(run, command)) co_return;
+    // Every command has an answer above; one that slips through is a fault here.
+    logger().warn("demo: command tag {} has no answer", backend::tag(command));
+}
+
+}  // namespace
+
+std::shared_ptr<DemoClock> steady_clock_waits() { return std::make_shared<SteadyClockWaits>(); }
+
+void DemoRun::spawn(awaitable<void> task, std::string_view name) const {
+    backend::spawn_task(executor, std::move(task), name);
+}
+
+awaitable<void> run(std::shared_ptr<backend::CommandQueue> commands, backend::EventSink sink,
+                    std::shared_ptr<DemoClock> clock) {
+    // Built step by step: GCC 12 mishandles a co_await inside a braced initializer.
+    auto executor = co_await boost::asio::this_coro::executor;
+    DemoRun run{.sink = std::move(sink), .state = nullptr, .ids = nullptr, .http = nullptr,
+                .executor = std::move(executor), .clock = std::move(clock)};
+    run.ids = std::make_shared<DemoIdCounter>(0);
+    run.state = std::make_shared<DemoState>();
+    run.http = std::make_shared<discord::http::Http>(discord::http::Http::create(std::nullopt));
+
+    while (auto command = co_await backend::receive(*commands)) {
+        co_await handle(run, *command);
+        command.reset();
+    }
+    logger().info("demo: command queue closed");
+}
+
+awaitable<void> run(std::shared_ptr<backend::CommandQueue> commands, backend::EventSink sink) {
+    return run(std::move(commands), std::move(sink), steady_clock_waits());
+}
+
+}  // namespace kestrava::demo

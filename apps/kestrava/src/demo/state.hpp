@@ -1,0 +1,99 @@
+#pragma once
+// What demo mode remembers for one run: the messages it handed out, the files
+// sent with messages and the pinned list of each channel. The loop and its
+// tasks share one DemoState; each map has its own lock.
+
+#include <boost/json/array.hpp>
+#include <boost/json/value.hpp>
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+
+#include "discord/model/attachment.hpp"
+
+namespace kestrava::demo {
+
+// A map behind its own mutex. A holder that fails (throws) while it holds the
+// lock leaves the map broken: every later use finds it unavailable, because
+// the map may have been left half changed.
+template <class Map>
+class LockedMap {
+public:
+    // Runs fn(map) under the lock. Gives fn's result (true for a void fn), or
+    // none (false) when the map is broken.
+    template <class Fn>
+    auto with(Fn&& fn) {
+        using Result = std::invoke_result_t<Fn&, Map&>;
+        std::lock_guard lock(mutex_);
+        if constexpr (std::is_void_v<Result>) {
+            if (broken_) return false;
+            guarded(fn);
+            return true;
+        } else {
+            if (broken_) return std::optional<Result>{};
+            return std::optional<Result>{guarded(fn)};
+        }
+    }
+
+    bool broken() const {
+        std::lock_guard lock(mutex_);
+        return broken_;
+    }
+
+private:
+    template <class Fn>
+    decltype(auto) guarded(Fn& fn) {
+        try {
+            return fn(map_);
+        } catch (...) {
+            broken_ = true;
+            throw;
+        }
+    }
+
+    mutable std::mutex mutex_;
+    bool broken_ = false;
+    Map map_;
+};
+
+using MessageStore = std::unordered_map<std::uint64_t, boost::json::value>;
+using UploadStore = std::unordered_map<std::string, discord::model::SharedBytes>;
+using PinStore = std::unordered_map<std::uint64_t, boost::json::array>;
+
+// Where two locks are held, `pins` is taken before `messages`.
+class DemoState {
+public:
+    LockedMap<MessageStore> messages;  // by message id
+    LockedMap<UploadStore> uploads;    // file bytes by their "bytes://demo-upload/…" address
+    LockedMap<PinStore> pins;          // by channel id, most recently pinned first
+};
+
+// The id of a JSON message: its "id" as a non-negative JSON integer, or as a
+// decimal text with an optional leading "+" that fits 64 bits; else none.
+std::optional<std::uint64_t> message_id_of(const boost::json::value& message);
+
+// Stores a copy of the message under its id, replacing an earlier one; a
+// message without an id is not stored.
+void remember_message(DemoState& state, const boost::json::value& message);
+
+// A copy of the remembered message with that id.
+std::optional<boost::json::value> sent_messages(DemoState& state, std::uint64_t message_id);
+
+enum class PinChange : std::uint8_t { none, pin, unpin };
+
+// The channel's pinned list after the change, as a copy. The first use for a
+// channel seeds the list with the two oldest messages of its first history
+// page. A pin puts the remembered message first (once); an unpin removes it.
+boost::json::array channel_messages(DemoState& state, std::uint64_t channel_id, std::uint64_t message_id,
+                                    PinChange change);
+
+// The upload store: keeps bytes under their address; looks them up.
+void store_upload(DemoState& state, std::string address, discord::model::SharedBytes bytes);
+std::optional<discord::model::SharedBytes> uploaded_file(DemoState& state, const std::string& address);
+
+}  // namespace kestrava::demo
