@@ -140,6 +140,8 @@ TEST(Session, MissedAcknowledgementEndsTheSession) {
     connection->set_ack_heartbeats(false);
     connection->send_hello(20);
     EXPECT_EQ(describe(run.wait()), "reconnect: heartbeat not acknowledged");
+    // The fake reads frames in order: once it has seen the end, it has seen the heartbeat.
+    EXPECT_TRUE(connection->wait_closed());
     EXPECT_EQ(connection->heartbeats_received(), 1u) << "the first heartbeat never fails the test";
 }
 
