@@ -6,6 +6,8 @@
 #include <boost/json/serialize.hpp>
 #include <boost/json/value.hpp>
 
+#include "util/utf8.hpp"
+
 namespace discord::http {
 namespace {
 
@@ -35,33 +37,6 @@ void write(const boost::json::value& value, std::string& out) {
     }
 }
 
-// Length of the valid UTF-8 sequence at `at`, or 0.
-size_t valid_sequence(std::string_view text, size_t at) {
-    auto byte = [&](size_t i) { return static_cast<unsigned char>(text[at + i]); };
-    unsigned char lead = byte(0);
-    size_t length;
-    unsigned char low = 0x80, high = 0xBF;
-    if (lead < 0x80) return 1;
-    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
-    else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (at + length > text.size()) return 0;
-    if (byte(1) < low || byte(1) > high) return 0;
-    for (size_t i = 2; i < length; ++i) {
-        if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
-    }
-    return length;
-}
-
 }  // namespace
 
 std::string write_json(const boost::json::value& value) {
@@ -72,11 +47,11 @@ std::string write_json(const boost::json::value& value) {
 
 std::string utf8_lossy(std::string text) {
     size_t at = 0;
-    while (at < text.size() && valid_sequence(text, at) > 0) at += valid_sequence(text, at);
+    for (size_t length; at < text.size() && (length = util::utf8_sequence_length(text, at)) > 0;) at += length;
     if (at == text.size()) return text;
     std::string out = text.substr(0, at);
     while (at < text.size()) {
-        size_t length = valid_sequence(text, at);
+        size_t length = util::utf8_sequence_length(text, at);
         if (length == 0) {
             out += "\xEF\xBF\xBD";
             ++at;
