@@ -5,6 +5,7 @@
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/this_coro.hpp>
+#include <boost/core/demangle.hpp>
 #include <openssl/crypto.h>
 
 #include "backend/ack_token.hpp"
@@ -62,6 +63,12 @@ public:
                        [&](Command::Connect& connect) { this->connect(std::move(connect)); },
                        [&](Command::SetToken& set) { http_.set_token(std::move(set.token)); },
                        [&](Command::Logout& logout) { this->logout(std::move(logout.done)); },
+                       [&](Command::LogoutToken& other) {
+                           // Another saved login: ended with a client of its own; ours is untouched.
+                           spawn(logout_task(discord::http::Http::create(std::move(other.token)),
+                                             std::move(other.done)),
+                                 "logout");
+                       },
                        [&](Command::LoadMessages& load) { spawn(load_messages_task(task(), load), "history"); },
                        [&](Command::EditMessage& edit) { spawn(edit_message_task(task(), std::move(edit)), "edit"); },
                        [&](Command::DeleteMessage& del) { spawn(delete_message_task(task(), del), "delete"); },
@@ -84,7 +91,7 @@ public:
                            spawn(send_attachments_task(task(), std::move(upload)), "attachments");
                        },
                        [&](Command::GatewaySend& send) { gateway_send(std::move(send.payload)); },
-                       [&](auto& other) { log_unhandled(command_tag, typeid(other).name()); },
+                       [&](auto& other) { log_unhandled(command_tag, boost::core::demangle(typeid(other).name())); },
                    },
                    command.value);
     }

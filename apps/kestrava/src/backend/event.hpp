@@ -49,8 +49,9 @@ struct CaptchaChallenge {
     std::optional<std::string> rqtoken;
     std::optional<std::string> session_id;
 
-    // The first JSON object in `text` whose "captcha_sitekey" is 1 to 64
-    // characters; none when there is no such object.
+    // The challenge in the first JSON object of `text`: its "captcha_sitekey"
+    // is 1 to 64 letters, digits, "-" or "_" and its service is known; none
+    // otherwise.
     static std::optional<CaptchaChallenge> from_body(std::string_view text);
     friend bool operator==(const CaptchaChallenge&, const CaptchaChallenge&) = default;
 };

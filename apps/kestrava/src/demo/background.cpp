@@ -85,20 +85,21 @@ boost::asio::awaitable<void> profile_task(std::optional<discord::model::Id> guil
     handles.sink.send({backend::Event::UserProfileLoaded{guild_id, user_id, std::move(result)}});
 }
 
-boost::asio::awaitable<void> chatter_task(TaskHandles handles) {
+boost::asio::awaitable<void> chatter_task(TaskHandles handles,
+                                          std::shared_ptr<const backend::EventSink> current_sink) {
     for (std::uint64_t row_counter = 0;; ++row_counter) {
         co_await handles.clock->wait(kChatterPause);
         const ChatterRow& row = CHATTER_ROWS[row_counter % CHATTER_ROWS.size()];
-        dispatch(handles.sink, "TYPING_START", typing_start(kChatterChannelId, row.author_id));
+        dispatch(*current_sink, "TYPING_START", typing_start(kChatterChannelId, row.author_id));
 
         co_await handles.clock->wait(kChatterTyping);
         const std::uint64_t id = live_message_id(*handles.ids);
         auto posted = message(id, kChatterChannelId, row.author_id, row.text);
         remember_message(*handles.state, posted);
-        dispatch(handles.sink, "MESSAGE_CREATE", std::move(posted));
+        dispatch(*current_sink, "MESSAGE_CREATE", std::move(posted));
 
         co_await handles.clock->wait(kChatterFollowUp);
-        send_follow_up(handles.sink, row, id);
+        send_follow_up(*current_sink, row, id);
     }
 }
 

@@ -43,8 +43,10 @@ struct ChatterRow {
 extern const std::array<ChatterRow, 6> CHATTER_ROWS;
 
 // Every 15 s: typing, 2 s later a message, 5 s later its edit or deletion;
-// runs until the runtime ends.
-boost::asio::awaitable<void> chatter_task(TaskHandles handles);
+// runs until the runtime ends. Each event goes through `current_sink` as it is
+// when the event is sent, so a later Connect's login receives the chatter.
+boost::asio::awaitable<void> chatter_task(TaskHandles handles,
+                                          std::shared_ptr<const backend::EventSink> current_sink);
 
 // Downloads the stylesheet at `url` and answers ThemeLoaded. Answers larger
 // than kThemeByteLimit fail.

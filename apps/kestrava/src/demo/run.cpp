@@ -76,7 +76,7 @@ void send_gateway(const backend::EventSink& sink, GatewayEvent event) {
 }
 
 // Connecting, 300 ms, then the account's settings, Connected and READY; the
-// chatter starts after the first READY of the run. The login is not looked
+// chatter starts after the first READY of the run and follows the latest login. The login is not looked
 // at, but the events carry the connect's backend session id as the ordinary
 // backend's do, so the interface's session filter keeps them.
 awaitable<void> connect(DemoRun& run, const Command::Connect& login) {
@@ -86,9 +86,11 @@ awaitable<void> connect(DemoRun& run, const Command::Connect& login) {
     run.sink.send({Event::SettingsLoaded{my_activities()}});
     send_gateway(run.sink, {GatewayEvent::Connected{}});
     dispatch(run.sink, "READY", guild());
-    if (!run.chatter_started) {
-        run.chatter_started = true;
-        run.spawn(chatter_task(run.task_handles()), "demo chatter");
+    if (run.chatter_sink) {
+        *run.chatter_sink = run.sink;
+    } else {
+        run.chatter_sink = std::make_shared<backend::EventSink>(run.sink);
+        run.spawn(chatter_task(run.task_handles(), run.chatter_sink), "demo chatter");
     }
 }
 

@@ -58,7 +58,9 @@ struct DemoRun {
     std::shared_ptr<discord::http::Http> http;  // theme downloads only
     boost::asio::any_io_executor executor;
     std::shared_ptr<DemoClock> clock;
-    bool chatter_started = false;
+    // The sink the chatter sends through: none until the first READY of the
+    // run, then the latest Connect's.
+    std::shared_ptr<backend::EventSink> chatter_sink;
     bool registry_announced = true;
 
     // Starts `task` on the run's runtime, detached; an exception that escapes

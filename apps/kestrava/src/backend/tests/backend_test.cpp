@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <future>
+
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 
@@ -217,6 +220,27 @@ TEST(Backend, FailedEditAndDeleteBecomeToasts) {
     auto del = run.next_of<Event::Error>();
     ASSERT_TRUE(del);
     EXPECT_EQ(as<Event::Error>(del).text, "Couldn't delete message: Discord returned 403: Missing Permissions");
+}
+
+TEST(Backend, LogoutOfAnotherLoginUsesItsTokenAndLeavesOursAlone) {
+    BackendRun run;
+    run.http.on("POST", "/api/v9/auth/logout",
+                [](const test_support::HttpRequestSeen&) { return HttpReply::empty(204); });
+    run.http.on("DELETE", "/api/v9/channels/5/messages/100",
+                [](const test_support::HttpRequestSeen&) { return HttpReply::empty(204); });
+    run.send({Command::SetToken{"ours"}});
+    std::promise<void> finished;
+    auto done = std::make_shared<std::function<void()>>([&finished] { finished.set_value(); });
+    run.send({Command::LogoutToken{done, "theirs"}});
+    ASSERT_EQ(finished.get_future().wait_for(10s), std::future_status::ready);
+
+    run.send({Command::DeleteMessage{Id(5), Id(100)}});
+    ASSERT_TRUE(run.http.wait_for_replies(2));
+    const auto requests = run.http.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].path, "/api/v9/auth/logout");
+    EXPECT_EQ(requests[0].header("authorization"), "theirs");
+    EXPECT_EQ(requests[1].header("authorization"), "ours");
 }
 
 TEST(Backend, KeyedRequestAnswersOnceUnderItsKey) {

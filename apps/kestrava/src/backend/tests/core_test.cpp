@@ -122,7 +122,14 @@ TEST(CaptchaChallenge, ReadsTheFirstObjectOfTheText) {
         R"(Discord returned 400: {"captcha_sitekey":""})",
         R"(Discord returned 400: {"captcha_sitekey":")" + std::string(65, 'k') + R"("})",
         R"(Discord returned 400: {"captcha_sitekey":"k")",
+        R"(Discord returned 400: {"captcha_sitekey":"k\"});alert(1);//"})",
+        R"(Discord returned 400: {"captcha_sitekey":"k k"})",
+        R"(Discord returned 400: {"captcha_sitekey":"k","captcha_service":"recaptcha"})",
     };
+    const auto plain = CaptchaChallenge::from_body(R"({"captcha_sitekey":"a-Z_09","captcha_service":7})");
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->service, "hcaptcha");
+    EXPECT_EQ(plain->sitekey, "a-Z_09");
     for (const auto& text : none) EXPECT_FALSE(CaptchaChallenge::from_body(text)) << text;
 }
 

@@ -75,7 +75,8 @@ private:
               .ids = std::make_shared<demo::DemoIdCounter>(0),
               .http = nullptr,
               .executor = {},
-              .clock = nullptr} {}
+              .clock = nullptr,
+              .chatter_sink = nullptr} {}
 };
 
 // The one event of the answer, which must be a T.

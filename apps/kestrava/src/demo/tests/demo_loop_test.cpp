@@ -249,20 +249,22 @@ TEST_F(DemoLoopTest, ConnectGivesConnectingThenSettingsConnectedAndTheSampleWorl
 }
 
 TEST_F(DemoLoopTest, SecondConnectRepeatsTheSequenceButNotTheChatter) {
-    send({Command::Connect{std::nullopt, "a", 0}});
+    send({Command::Connect{std::nullopt, "a", 1}});
     advance(300ms);
-    send({Command::Connect{std::nullopt, "b", 0}});
+    send({Command::Connect{std::nullopt, "b", 2}});
     advance(300ms);
     int readies = 0;
     for (auto& event : drain())
         if (const auto* dispatch = dispatch_of(event); dispatch && dispatch->name == "READY") ++readies;
     EXPECT_EQ(readies, 2);
 
+    // One chatter, sent under the latest login so the interface keeps it.
     advance(8s);
-    int typing = 0;
-    for (auto& event : drain())
-        if (const auto* dispatch = dispatch_of(event); dispatch && dispatch->name == "TYPING_START") ++typing;
-    EXPECT_EQ(typing, 1);
+    std::vector<std::optional<std::uint64_t>> typing_sessions;
+    while (auto tagged = receiver_->try_receive())
+        if (const auto* dispatch = dispatch_of(tagged->event); dispatch && dispatch->name == "TYPING_START")
+            typing_sessions.push_back(tagged->session_id);
+    EXPECT_EQ(typing_sessions, (std::vector<std::optional<std::uint64_t>>{2}));
 }
 
 TEST_F(DemoLoopTest, HistoryLoadsPageByPageWithIdsThatEncodeTheirTimes) {
