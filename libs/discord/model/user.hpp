@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "discord/model/box.hpp"
 #include "discord/model/id.hpp"
 #include "discord/model/reading.hpp"
 
@@ -76,17 +77,19 @@ struct User {
     std::optional<std::string> discriminator;
     std::optional<std::string> avatar;
     bool bot = false;
-    std::optional<PrimaryGuild> primary_guild;
-    std::optional<PrimaryGuild> clan;  // used only when primary_guild is none
-    std::optional<AvatarDecoration> avatar_decoration_data;
+    // The rarely present parts are held apart, which keeps a user small: an
+    // account holds users by the ten thousand.
+    Box<PrimaryGuild> primary_guild;
+    Box<PrimaryGuild> clan;  // used only when primary_guild is none
+    Box<AvatarDecoration> avatar_decoration_data;
     std::optional<std::uint8_t> premium_type;
     std::optional<std::string> banner;
     std::optional<std::uint32_t> accent_color;
     std::optional<std::string> bio;
     bool system = false;
     std::uint64_t public_flags = 0;
-    std::optional<Collectibles> collectibles;
-    std::optional<DisplayNameStyle> display_name_styles;
+    Box<Collectibles> collectibles;
+    Box<DisplayNameStyle> display_name_styles;
 
     // The avatar at `size`, or the default avatar when the user has none.
     std::string avatar_or_default(std::uint32_t size) const;

@@ -124,7 +124,7 @@ awaitable<void> run(std::shared_ptr<backend::CommandQueue> commands, backend::Ev
     // Built step by step: GCC 12 mishandles a co_await inside a braced initializer.
     auto executor = co_await boost::asio::this_coro::executor;
     DemoRun run{.sink = std::move(sink), .state = nullptr, .ids = nullptr, .http = nullptr,
-                .executor = std::move(executor), .clock = std::move(clock)};
+                .executor = std::move(executor), .clock = std::move(clock), .chatter_sink = nullptr};
     run.ids = std::make_shared<DemoIdCounter>(0);
     run.state = std::make_shared<DemoState>();
     run.http = std::make_shared<discord::http::Http>(discord::http::Http::create(std::nullopt));

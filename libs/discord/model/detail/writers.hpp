@@ -165,6 +165,13 @@ struct ValueWriter<std::optional<X>> {
     }
 };
 
+template <class X>
+struct ValueWriter<Box<X>> {
+    static boost::json::value build(const Box<X>& box) {
+        return box ? ValueWriter<X>::build(*box) : boost::json::value(nullptr);
+    }
+};
+
 template <class E>
 struct ValueWriter<std::vector<E>> {
     static boost::json::value build(const std::vector<E>& list) {
