@@ -63,20 +63,19 @@ awaitable<Result<std::pair<uint16_t, json::value>>> request_with_headers_core(Ht
     co_return std::pair<uint16_t, json::value>(status, std::move(parsed));
 }
 
-awaitable<Result<model::Message>> send_message_core(Http self, OutgoingMessage message) {
-    auto body = message.serialize_value();
-    if (!body) co_return std::unexpected(Error(std::move(body.error())));
+awaitable<Result<model::Message>> send_message_core(Http self, model::MessageSend message) {
+    json::object body = message.serialize_value();
     std::string path = fmt::format("/channels/{}/messages", message.channel_id.get());
     Result<json::value> answer = std::unexpected(Error(""));
-    if (!message.files.empty()) {
-        auto attachments = co_await self.upload_attachments(message.channel_id, std::move(message.files));
+    if (!message.uploads.empty()) {
+        auto attachments = co_await self.upload_attachments(message.channel_id, std::move(message.uploads));
         if (!attachments) co_return std::unexpected(std::move(attachments.error()));
         json::array list;
         for (auto& item : *attachments) list.emplace_back(std::move(item));
-        (*body)["attachments"] = std::move(list);
-        answer = co_await self.send("POST", path, json::value(std::move(*body)));
+        body = model::MessageSend::with_attachments(std::move(body), std::move(list));
+        answer = co_await self.send("POST", path, json::value(std::move(body)));
     } else {
-        answer = co_await self.call("POST", path, json::value(std::move(*body)), captcha_headers(message.captcha));
+        answer = co_await self.call("POST", path, json::value(std::move(body)), captcha_headers(message.captcha));
     }
     if (!answer) co_return std::unexpected(std::move(answer.error()));
     auto read = model::Message::deserialize_value(std::move(*answer));
@@ -185,7 +184,7 @@ awaitable<Result<std::pair<uint16_t, json::value>>> Http::request_with_headers(s
     return request_with_headers_core(*this, std::move(method), std::move(path), std::move(body), std::move(headers));
 }
 
-awaitable<Result<model::Message>> Http::send_message(OutgoingMessage message) const {
+awaitable<Result<model::Message>> Http::send_message(model::MessageSend message) const {
     return send_message_core(*this, std::move(message));
 }
 

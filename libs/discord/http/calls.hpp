@@ -3,7 +3,6 @@
 // percent-encoding, invite codes, the context and captcha headers; and what
 // a message send needs of its outgoing message.
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,15 +13,12 @@
 #include "discord/http/transport.hpp"
 #include "discord/model/attachment.hpp"
 #include "discord/model/id.hpp"
+#include "discord/model/message_send.hpp"
 
 namespace discord::http {
 
 // What the interface hands back after the user solved a captcha.
-struct CaptchaSolution {
-    std::string key;
-    std::optional<std::string> rqtoken;
-    std::optional<std::string> session_id;
-};
+using CaptchaSolution = model::CaptchaAnswer;
 
 // The filters of a message search, in the order the query string uses them.
 struct SearchQuery {
@@ -38,15 +34,6 @@ struct SearchQuery {
 
     // "content=…&author_id=…&…&sort_by=timestamp&sort_order=desc&offset=0"
     std::string to_query_string() const;
-};
-
-// An outgoing message as send_message needs it: where it goes, its files and
-// captcha answer, and the writer of its JSON body (content, nonce, flags …).
-struct OutgoingMessage {
-    model::Id channel_id;
-    std::vector<model::Upload> files;
-    std::optional<CaptchaSolution> captcha;
-    std::function<std::expected<boost::json::object, std::string>()> serialize_value;
 };
 
 // Keeps ASCII letters, digits and "-._~"; every other byte becomes "%XX".

@@ -29,8 +29,10 @@
 #include "util/once_value.hpp"
 
 namespace discord::model {
+struct CaptchaAnswer;
 struct Id;
 struct Message;
+struct MessageSend;
 struct Upload;
 struct UserProfile;
 }  // namespace discord::model
@@ -56,8 +58,6 @@ struct SpotifyToken {
 
 namespace discord::http {
 
-struct CaptchaSolution;
-struct OutgoingMessage;
 
 inline constexpr std::string_view kApiPrefix = "/api/v9";
 inline constexpr std::string_view kProgramUserAgent = "Kestrava/0.4.47";
@@ -128,12 +128,12 @@ public:
     boost::asio::awaitable<Result<std::pair<uint16_t, boost::json::value>>> request_with_headers(
         std::string method, std::string path, std::optional<boost::json::value> body, Headers headers) const;
     // Uploads the files (if any), then posts the message; the posted message.
-    boost::asio::awaitable<Result<model::Message>> send_message(OutgoingMessage message) const;
+    boost::asio::awaitable<Result<model::Message>> send_message(model::MessageSend message) const;
     boost::asio::awaitable<Result<model::UserProfile>> user_profile(model::Id user,
                                                                      std::optional<model::Id> guild) const;
     boost::asio::awaitable<Result<settings_proto::UserSettings>> settings_proto() const;
     boost::asio::awaitable<Result<void>> relationship_request(std::string location, model::Id user,
-                                                              std::optional<CaptchaSolution> captcha,
+                                                              std::optional<model::CaptchaAnswer> captcha,
                                                               bool confirm_stranger) const;
     boost::asio::awaitable<Result<boost::json::value>> open_dm(model::Id recipient) const;
     // The "attachments" list of a message body: the files uploaded to the

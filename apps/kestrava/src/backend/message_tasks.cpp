@@ -44,19 +44,6 @@ awaitable<discord::http::Duration> pace_older_page() {
 
 }  // namespace
 
-discord::http::OutgoingMessage outgoing_message(MessageSend message) {
-    discord::http::OutgoingMessage out;
-    out.channel_id = message.channel_id;
-    out.files = std::move(message.uploads);
-    if (message.captcha)
-        out.captcha = discord::http::CaptchaSolution{message.captcha->key, message.captcha->rqtoken,
-                                                     message.captcha->session_id};
-    out.serialize_value = [body = message.serialize_value()]() -> std::expected<json::object, std::string> {
-        return body;
-    };
-    return out;
-}
-
 awaitable<void> load_messages_task(TaskContext context, Command::LoadMessages command) {
     std::string path = messages_path(command.channel_id) + "?limit=50";
     discord::http::Duration held_back{};
@@ -69,7 +56,7 @@ awaitable<void> load_messages_task(TaskContext context, Command::LoadMessages co
 }
 
 awaitable<void> send_with_captcha(TaskContext context, MessageSend message) {
-    auto sent = co_await context.http.send_message(outgoing_message(message));
+    auto sent = co_await context.http.send_message(message);
     if (sent) co_return;  // the gateway's MESSAGE_CREATE brings it
     std::string error = error_text(sent.error());
     auto challenge = CaptchaChallenge::from_body(error);

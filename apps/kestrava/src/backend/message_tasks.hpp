@@ -17,9 +17,6 @@ inline constexpr std::string_view kCaptchaFailedText =
     "Discord wants a captcha for this message, and Kestrava couldn't complete it. Try again, or send it once from "
     "Discord itself.";
 
-// The REST client's form of a message to post.
-discord::http::OutgoingMessage outgoing_message(MessageSend message);
-
 boost::asio::awaitable<void> load_messages_task(TaskContext context, Command::LoadMessages command);
 // Posts the message; on failure SendFailed, or MessageCaptcha for a first captcha.
 boost::asio::awaitable<void> send_with_captcha(TaskContext context, MessageSend message);

@@ -31,7 +31,7 @@ awaitable<void> send_direct_text(const TaskContext& context, const Command::Send
         message.content = text.content;
         message.nonce = text.nonce;
         message.channel_id = *channel;
-        auto sent = co_await context.http.send_message(outgoing_message(std::move(message)));
+        auto sent = co_await context.http.send_message(std::move(message));
         if (!sent) error = error_text(sent.error());
     }
     context.sink.send({Event::SentToUser{std::move(error), text.user_id}});

@@ -121,21 +121,22 @@ TEST_F(Calls, MessageWithFilesIsPostedWithoutCaptchaHeaders) {
         return HttpReply::json(200, R"({"id": "10", "channel_id": "3", "content": "hi",
             "author": {"id": "1", "username": "ana"}, "timestamp": "2024-01-01T00:00:00+00:00"})");
     });
-    OutgoingMessage message;
+    discord::model::MessageSend message;
+    message.content = "hi";
+    message.nonce = "n1";
     message.channel_id = Id(3);
     message.captcha = CaptchaSolution{"key", std::nullopt, std::nullopt};
     auto bytes = std::make_shared<const std::vector<uint8_t>>(std::vector<uint8_t>{'a', 'b'});
-    message.files.push_back({"a.txt", {discord::model::UploadSource::Bytes{bytes}}});
-    message.serialize_value = [] { return std::expected<boost::json::object, std::string>({{"content", "hi"}}); };
+    message.uploads.push_back({"a.txt", {discord::model::UploadSource::Bytes{bytes}}});
 
     auto sent = run(http.send_message(std::move(message)));
     ASSERT_TRUE(sent) << sent.error().text();
     EXPECT_EQ(sent->id, Id(10));
     auto post = server.requests().at(2);
     EXPECT_FALSE(post.header("x-captcha-key"));
-    EXPECT_EQ(boost::json::parse(post.body),
-              boost::json::parse(R"({"attachments": [{"filename": "a.txt", "id": "0",
-                  "uploaded_filename": "stored/a.txt"}], "content": "hi"})"));
+    // The message body's keys in order, "attachments" among them.
+    EXPECT_EQ(post.body, R"({"attachments":[{"filename":"a.txt","id":"0","uploaded_filename":"stored/a.txt"}],)"
+                         R"("content":"hi","nonce":"n1","tts":false})");
 }
 
 TEST_F(Calls, AnswersReadIntoRecords) {
