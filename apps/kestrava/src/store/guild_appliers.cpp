@@ -206,7 +206,8 @@ std::optional<Activity> read_activity(const json::value& value) {
     if (value.is_object() || value.is_array()) read = Activity::deserialize_value_ref(value);
     if (read) return std::move(*read);
     static const auto log = util::log::logger("kestrava::store");
-    log->debug("skipped activity ({}): {}", read.error().text(), json::serialize(value));
+    if (log->should_log(util::log::Level::debug))
+        log->debug("skipped activity ({}): {}", read.error().text(), json::serialize(value));
     return std::nullopt;
 }
 
