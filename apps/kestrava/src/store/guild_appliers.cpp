@@ -144,10 +144,10 @@ void Store::apply_passive_update(const json::value& data) {
 namespace {
 
 // Presences come by the ten thousand: the plain form skips the model's reader.
-discord::model::ClientStatus read_client_status(const json::value* value) {
-    discord::model::ClientStatus status;
-    if (const auto* object = as_object(value); object && read_plain_client_status(*object, status)) return status;
-    return read_record<discord::model::ClientStatus>(value).value_or(discord::model::ClientStatus{});
+// `out` is a default status.
+void read_client_status(const json::value* value, discord::model::ClientStatus& out) {
+    if (const auto* object = as_object(value); object && read_plain_client_status(*object, out)) return;
+    if (auto status = read_record<discord::model::ClientStatus>(value)) out = std::move(*status);
 }
 
 std::optional<Id> presence_user_id(const json::value& value) {
@@ -164,8 +164,9 @@ std::vector<Activity> presence_activities(const json::value& value) {
 // Everything of a presence but its activities, into a default presence.
 void read_presence_statuses(const json::value& value, Presence& presence) {
     auto status = as_text(member(value, "status"));
-    presence.status = status ? std::string(*status) : std::string("offline");
-    presence.client_status = read_client_status(member(value, "client_status"));
+    if (status) presence.status.assign(status->data(), status->size());
+    else presence.status = "offline";
+    read_client_status(member(value, "client_status"), presence.client_status);
 }
 
 }  // namespace
@@ -201,7 +202,10 @@ void Store::apply_presence(const json::value& value) {
 
 namespace store {
 
-std::optional<Activity> read_activity(const json::value& value) {
+namespace {
+
+// An activity through the model's reader; one it rejects is logged and skipped.
+std::optional<Activity> model_activity(const json::value& value) {
     discord::model::ReadResult<Activity> read = std::unexpected(discord::model::ReadError{"invalid type", std::nullopt});
     if (value.is_object() || value.is_array()) read = Activity::deserialize_value_ref(value);
     if (read) return std::move(*read);
@@ -211,12 +215,28 @@ std::optional<Activity> read_activity(const json::value& value) {
     return std::nullopt;
 }
 
+}  // namespace
+
+std::optional<Activity> read_activity(const json::value& value) {
+    if (const auto* object = value.if_object()) {
+        std::optional<Activity> plain(std::in_place);
+        if (read_plain_activity(*object, *plain)) return plain;
+    }
+    return model_activity(value);
+}
+
 std::vector<Activity> read_activities(const json::value& array) {
     std::vector<Activity> result;
-    if (const auto* elements = array.if_array()) {
-        for (const auto& element : *elements) {
-            if (auto activity = read_activity(element)) result.push_back(std::move(*activity));
+    const auto* elements = array.if_array();
+    if (elements == nullptr) return result;
+    result.reserve(elements->size());
+    for (const auto& element : *elements) {
+        // The plain form is read in its place in the list.
+        if (const auto* object = element.if_object()) {
+            if (read_plain_activity(*object, result.emplace_back())) continue;
+            result.pop_back();
         }
+        if (auto activity = model_activity(element)) result.push_back(std::move(*activity));
     }
     return result;
 }

@@ -1,4 +1,4 @@
-// Plain users and client statuses, read without the model's general reader.
+// Plain users, client statuses and activities, read without the model's general reader.
 
 #include "store/plain_records.hpp"
 
@@ -16,6 +16,7 @@ namespace kestrava::store {
 
 namespace {
 
+using discord::model::Activity;
 using discord::model::User;
 
 // The model reads an integer field from a JSON integer within the width only.
@@ -33,9 +34,14 @@ Int integer_of(const json::value& value) {
 
 bool is_text_or_null(const json::value& value) { return value.is_string() || value.is_null(); }
 
-std::optional<std::string> optional_text(const json::value& value) {
-    if (value.is_null()) return std::nullopt;
-    return std::string(value.get_string());
+// Text or null, built in its place.
+void assign_text(std::optional<std::string>& out, const json::value& value) {
+    if (value.is_null()) {
+        out.reset();
+        return;
+    }
+    const auto& text = value.get_string();
+    out.emplace(text.data(), text.size());
 }
 
 // The model's id rule: any JSON integer (a negative one by its bits) or a
@@ -117,17 +123,90 @@ void assign_user_field(UserField field, const json::value& value, User& out) {
     switch (field) {
     case UserField::id: break;  // read once, by PlainUser::of
     case UserField::username: out.username.assign(value.get_string().data(), value.get_string().size()); break;
-    case UserField::global_name: out.global_name = optional_text(value); break;
-    case UserField::discriminator: out.discriminator = optional_text(value); break;
-    case UserField::avatar: out.avatar = optional_text(value); break;
-    case UserField::banner: out.banner = optional_text(value); break;
-    case UserField::bio: out.bio = optional_text(value); break;
+    case UserField::global_name: assign_text(out.global_name, value); break;
+    case UserField::discriminator: assign_text(out.discriminator, value); break;
+    case UserField::avatar: assign_text(out.avatar, value); break;
+    case UserField::banner: assign_text(out.banner, value); break;
+    case UserField::bio: assign_text(out.bio, value); break;
     case UserField::bot: out.bot = value.get_bool(); break;
     case UserField::system: out.system = value.get_bool(); break;
     case UserField::premium_type: out.premium_type = optional_integer<std::uint8_t>(value); break;
     case UserField::accent_color: out.accent_color = optional_integer<std::uint32_t>(value); break;
     case UserField::public_flags: out.public_flags = integer_of<std::uint64_t>(value); break;
     case UserField::other: break;
+    }
+}
+
+enum class ActivityField : std::uint8_t {
+    type,
+    name,
+    state,
+    details,
+    application_id,
+    sync_id,
+    flags,
+    nested,  // emoji, timestamps, assets or party: taken when null only
+    other,
+};
+
+constexpr std::size_t kActivityFields = 11;
+
+ActivityField activity_field(std::string_view key) {
+    switch (key.size()) {
+    case 4:
+        if (key == "type") return ActivityField::type;
+        if (key == "name") return ActivityField::name;
+        break;
+    case 5:
+        if (key == "state") return ActivityField::state;
+        if (key == "flags") return ActivityField::flags;
+        if (key == "emoji" || key == "party") return ActivityField::nested;
+        break;
+    case 6:
+        if (key == "assets") return ActivityField::nested;
+        break;
+    case 7:
+        if (key == "details") return ActivityField::details;
+        if (key == "sync_id") return ActivityField::sync_id;
+        break;
+    case 10:
+        if (key == "timestamps") return ActivityField::nested;
+        break;
+    case 14:
+        if (key == "application_id") return ActivityField::application_id;
+        break;
+    }
+    return ActivityField::other;
+}
+
+bool activity_field_fits(ActivityField field, const json::value& value) {
+    switch (field) {
+    case ActivityField::type: return fits_integer<std::uint8_t>(value);
+    case ActivityField::name: return value.is_string();
+    case ActivityField::state:
+    case ActivityField::details:
+    case ActivityField::sync_id: return is_text_or_null(value);
+    case ActivityField::application_id: return value.is_null() || model_id(value).has_value();
+    case ActivityField::flags: return fits_integer<std::uint32_t>(value);
+    case ActivityField::nested: return value.is_null();
+    case ActivityField::other: return false;
+    }
+    return false;
+}
+
+void assign_activity_field(ActivityField field, const json::value& value, Activity& out) {
+    switch (field) {
+    case ActivityField::type: out.type = integer_of<std::uint8_t>(value); break;
+    case ActivityField::name: out.name.assign(value.get_string().data(), value.get_string().size()); break;
+    case ActivityField::state: assign_text(out.state, value); break;
+    case ActivityField::details: assign_text(out.details, value); break;
+    case ActivityField::sync_id: assign_text(out.sync_id, value); break;
+    case ActivityField::application_id:
+        out.application_id = value.is_null() ? std::nullopt : model_id(value);
+        break;
+    case ActivityField::flags: out.flags = integer_of<std::uint32_t>(value); break;
+    case ActivityField::nested:  // null, which a default activity already holds
+    case ActivityField::other: break;
     }
 }
 
@@ -164,8 +243,22 @@ bool read_plain_client_status(const json::object& object, discord::model::Client
     for (const auto& member : object) {
         const std::string_view key = member.key();
         auto& slot = key == "desktop" ? out.desktop : key == "mobile" ? out.mobile : key == "web" ? out.web : out.embedded;
-        slot = optional_text(member.value());
+        assign_text(slot, member.value());
     }
+    return true;
+}
+
+bool read_plain_activity(const json::object& object, Activity& out) {
+    if (object.size() > kActivityFields) return false;
+    std::array<ActivityField, kActivityFields> fields;
+    std::size_t at = 0;
+    for (const auto& member : object) {
+        ActivityField field = activity_field(member.key());
+        if (!activity_field_fits(field, member.value())) return false;
+        fields[at++] = field;
+    }
+    at = 0;
+    for (const auto& member : object) assign_activity_field(fields[at++], member.value(), out);
     return true;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Quick readers for the records READY carries by the ten thousand: users and
-// the per-client statuses of presences. They take only the plain shape the
+// Quick readers for the records READY carries by the ten thousand: users, and
+// the per-client statuses and activities of presences. They take only the plain shape the
 // service sends (known keys, each of the kind the model's reader expects) and
 // turn anything else down, so that the caller falls back to the model's
 // reader. For every object they take they give what the model's reader gives.
@@ -40,5 +40,10 @@ private:
 
 // A client status object whose members are known keys holding text or null.
 bool read_plain_client_status(const boost::json::object& object, discord::model::ClientStatus& out);
+
+// An activity object whose members are known keys of the kind the model reads,
+// its nested records (emoji, timestamps, assets, party) null if present. Reads
+// it into `out`, a default activity; a refused object leaves `out` alone.
+bool read_plain_activity(const boost::json::object& object, discord::model::Activity& out);
 
 }  // namespace kestrava::store

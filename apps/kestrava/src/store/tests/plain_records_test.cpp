@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <boost/json/array.hpp>
 #include <boost/json/serialize.hpp>
 
 #include <string>
+#include <vector>
 
 #include "store/json_read.hpp"
 #include "store/plain_records.hpp"
@@ -11,6 +13,7 @@
 namespace kestrava {
 namespace {
 
+using discord::model::Activity;
 using discord::model::ClientStatus;
 using discord::model::User;
 using testing::js;
@@ -97,6 +100,73 @@ TEST(StorePlainRecords, ClientStatusesReadAsTheModelReadsThem) {
         store.apply_presence(js(R"({"user_id": "4", "status": "online", "client_status": )" + std::string(text) + "}"));
         EXPECT_EQ(store.presences.at(Id(4)).client_status, model.value_or(ClientStatus{}));
     }
+}
+
+TEST(StorePlainRecords, ActivitiesReadAsTheModelReadsThem) {
+    struct Case {
+        std::string_view json;
+        bool plain;
+    };
+    const Case cases[] = {
+        {R"({"type": 0, "name": "A Game", "application_id": "42"})", true},
+        {R"({"type": 255, "name": "x", "flags": 4294967295, "state": null, "details": "d", "sync_id": "s"})", true},
+        {R"({"type": 4, "name": "Custom Status", "state": "hi", "emoji": null, "timestamps": null, "assets": null,
+             "party": null})",
+         true},
+        {R"({"name": "", "application_id": "+7", "flags": 0})", true},
+        {R"({"application_id": -1})", true},
+        {R"({"application_id": 18446744073709551615, "details": null})", true},
+        {R"({"application_id": null, "sync_id": null})", true},
+        {R"({})", true},
+        // Taken by the model only.
+        {R"({"type": 4, "name": "x", "emoji": {"name": "e", "id": "5", "animated": true}})", false},
+        {R"({"type": 0, "name": "x", "timestamps": {"start": "12", "end": -3}})", false},
+        {R"({"type": 0, "name": "x", "assets": {"large_image": "mp:a"}, "party": {"id": "p"}})", false},
+        {R"({"type": 0, "name": "x", "created_at": 1700000000000})", false},
+        {R"([2, "array form"])", false},
+        // Rejected by both.
+        {R"({"type": 256, "name": "x"})", false},
+        {R"({"type": -1, "name": "x"})", false},
+        {R"({"type": 1.0, "name": "x"})", false},
+        {R"({"type": "0", "name": "x"})", false},
+        {R"({"type": null, "name": "x"})", false},
+        {R"({"name": null})", false},
+        {R"({"flags": 4294967296})", false},
+        {R"({"flags": -1})", false},
+        {R"({"flags": null})", false},
+        {R"({"application_id": "12x"})", false},
+        {R"({"application_id": "-1"})", false},
+        {R"({"application_id": 1.5})", false},
+        {R"({"state": 5})", false},
+        {R"({"emoji": "x"})", false},
+        {R"("not an activity")", false},
+    };
+    boost::json::array list;
+    std::vector<Activity> expected;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        auto value = js(c.json);
+        auto model = Activity::deserialize_value_ref(value);
+        if (const auto* object = value.if_object()) {
+            Activity plain;
+            ASSERT_EQ(store::read_plain_activity(*object, plain), c.plain);
+            if (c.plain) {
+                ASSERT_TRUE(model);
+                EXPECT_EQ(plain, *model);
+            } else {
+                EXPECT_EQ(plain, Activity{}) << "a refused object leaves the record alone";
+            }
+        }
+        auto read = store::read_activity(value);
+        ASSERT_EQ(read.has_value(), model.has_value());
+        if (read) {
+            EXPECT_EQ(*read, *model);
+        }
+
+        list.push_back(value);
+        if (model) expected.push_back(*model);
+    }
+    EXPECT_EQ(store::read_activities(list), expected) << "a list keeps the activities read, in order";
 }
 
 TEST(StorePlainRecords, IdTextsFollowTheModelsRule) {
