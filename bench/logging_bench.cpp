@@ -1,6 +1,7 @@
 // Logging sits on hot paths (every request, every gateway dispatch): a line
 // below the filter must cost next to nothing, a written one little.
-// Budgets: filtered-out line under 5 ns; formatted line under 1 µs.
+// Budgets: a debug line the filter drops (util::log::debug) under 5 ns; a
+// formatted line under 1 µs.
 #include <benchmark/benchmark.h>
 
 #include <mutex>
@@ -32,7 +33,7 @@ std::shared_ptr<spdlog::logger> bench_logger() {
 
 void BM_FilteredOutLine(benchmark::State& state) {
     auto logger = bench_logger();
-    for (auto _ : state) logger->debug("request {} {}", "GET", 42);
+    for (auto _ : state) util::log::debug(*logger, "request {} {}", "GET", 42);
     state.SetLabel("budget 5 ns");
 }
 BENCHMARK(BM_FilteredOutLine);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <spdlog/formatter.h>
@@ -80,5 +81,17 @@ void set_max_level(Level level);
 // The logger of a target. Cheap after the first call per target; keep it in a
 // function-local static where it is used often.
 std::shared_ptr<spdlog::logger> logger(std::string_view target);
+
+// Debug and trace lines, their level tested inline before the call: a line the
+// filter drops then costs a load and a compare (spdlog's own call costs about
+// ten times that).
+template <class... Args>
+void debug(spdlog::logger& to, spdlog::format_string_t<Args...> format, Args&&... args) {
+    if (to.should_log(Level::debug)) to.log(Level::debug, format, std::forward<Args>(args)...);
+}
+template <class... Args>
+void trace(spdlog::logger& to, spdlog::format_string_t<Args...> format, Args&&... args) {
+    if (to.should_log(Level::trace)) to.log(Level::trace, format, std::forward<Args>(args)...);
+}
 
 }  // namespace util::log

@@ -485,7 +485,7 @@ private:
             log().warn("gateway: last payloads sent before the 4002:");
             for (const auto& sent : state_.sent_history) {
                 log().warn("  op {}, {} bytes", sent.op, sent.byte_len);
-                log().debug("    {}", sent.text_head);
+                util::log::debug(log(), "    {}", sent.text_head);
             }
         }
         state_.sent_history.clear();

@@ -194,8 +194,8 @@ std::expected<std::unique_ptr<Painter>, std::string> Painter::create(std::string
                                                                      std::optional<ShaderVersion> dialect,
                                                                      bool dithering) {
     ONDREL_CHECK_GL_ERROR("before Painter::new");
-    painter_log().debug("\nopengl version: {}\nopengl renderer: {}\nopengl vendor: {}", gl_string(GL_VERSION),
-                        gl_string(GL_RENDERER), gl_string(GL_VENDOR));
+    util::log::debug(painter_log(), "\nopengl version: {}\nopengl renderer: {}\nopengl vendor: {}", gl_string(GL_VERSION),
+                     gl_string(GL_RENDERER), gl_string(GL_VENDOR));
     const int version = epoxy_gl_version();
     const bool desktop = epoxy_is_desktop_gl();
     if (version / 10 < 2) return std::unexpected(std::string("ondrel_gl requires opengl 2.0+. "));
@@ -218,15 +218,15 @@ std::expected<std::unique_ptr<Painter>, std::string> Painter::create(std::string
     }
     const bool new_interface = p->dialect_ == ShaderVersion::Gl140 || p->dialect_ == ShaderVersion::Es300;
     p->is_webgl_1_ = p->dialect_ == ShaderVersion::Es100;
-    painter_log().debug("Shader header: {:?}.", declaration);
+    util::log::debug(painter_log(), "Shader header: {:?}.", declaration);
 
     const auto extensions = supported_extensions();
-    painter_log().trace("OpenGL extensions: {}", fmt::join(extensions, " "));
+    util::log::trace(painter_log(), "OpenGL extensions: {}", fmt::join(extensions, " "));
     p->srgb_textures_ = p->dialect_ == ShaderVersion::Es300 || has_extension_containing(extensions, "sRGB");
-    painter_log().debug("SRGB texture Support: {}", p->srgb_textures_);
+    util::log::debug(painter_log(), "SRGB texture Support: {}", p->srgb_textures_);
     p->supports_srgb_framebuffer_ = std::ranges::any_of(
         extensions, [](const std::string& e) { return e.ends_with("ARB_framebuffer_sRGB"); });
-    painter_log().debug("SRGB framebuffer Support: {}", p->supports_srgb_framebuffer_);
+    util::log::debug(painter_log(), "SRGB framebuffer Support: {}", p->supports_srgb_framebuffer_);
 
     const std::string vertex_text = fmt::format("{}\n#define NEW_SHADER_INTERFACE {}\n{}\n{}", declaration,
                                                 new_interface ? 1 : 0, shader_prefix, shader_source::kVertex);

@@ -69,8 +69,10 @@ TEST(LogConfigure, AppliesFilterToExistingAndNewLoggers) {
     auto loud = util::log::logger("test::loud");
 
     before->info("hidden");
+    util::log::debug(*before, "hidden {}", "debug");
+    util::log::trace(*loud, "hidden {}", "trace");
     before->warn("shown {}", 1);
-    loud->debug("shown {}", 2);
+    util::log::debug(*loud, "shown {}", 2);
 
     const auto text = out.str();
     EXPECT_EQ(text.find("hidden"), std::string::npos);

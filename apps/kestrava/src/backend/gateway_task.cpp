@@ -75,7 +75,7 @@ void GatewayLink::apply_user_settings_proto(const boost::json::value& settings) 
     }
     // Reading the settings from the service instead is the settings task's.
     static auto logger = util::log::logger("kestrava::backend");
-    logger->debug("settings: READY carried no readable settings; reading them from Discord is not handled yet");
+    util::log::debug(*logger, "settings: READY carried no readable settings; reading them from Discord is not handled yet");
 }
 
 awaitable<void> gateway_task(TaskContext context, std::shared_ptr<GatewayQueue> queue,

@@ -38,7 +38,7 @@ void log_unhandled(std::uint8_t tag, std::string_view name) {
     static std::array<std::atomic<bool>, 256> logged{};
     if (logged[tag].exchange(true)) return;
     static auto logger = util::log::logger("kestrava::backend");
-    logger->debug("backend: command {} (tag {}) is not handled yet", name, tag);
+    util::log::debug(*logger, "backend: command {} (tag {}) is not handled yet", name, tag);
 }
 
 }  // namespace kestrava::backend

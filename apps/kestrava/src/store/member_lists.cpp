@@ -38,7 +38,7 @@ std::size_t range_at(const json::value& op, std::size_t n) {
 
 void note_budget(std::string_view what) {
     static const auto log = util::log::logger("kestrava::store");
-    log->debug("member list: {} over budget, cut", what);
+    util::log::debug(*log, "member list: {} over budget, cut", what);
 }
 
 }  // namespace
