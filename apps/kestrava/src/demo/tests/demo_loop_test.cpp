@@ -10,7 +10,11 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <type_traits>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include <boost/asio/co_spawn.hpp>
@@ -20,6 +24,7 @@
 #include <boost/asio/this_coro.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/json.hpp>
+#include <spdlog/sinks/ostream_sink.h>
 
 #include "backend/backend.hpp"
 #include "demo/run.hpp"
@@ -28,6 +33,7 @@
 #include "demo/start.hpp"
 #include "store/dispatch.hpp"
 #include "store/store.hpp"
+#include "util/log.hpp"
 
 namespace {
 
@@ -204,6 +210,31 @@ protected:
     bool finished = false;
     bool failed = false;
 };
+
+// Every command with an empty payload: the loop answers it or ignores it on
+// purpose, and nothing in it fails. (FetchTheme would go to the network.)
+TEST_F(DemoLoopTest, EveryCommandIsAnsweredOrIgnoredOnPurpose) {
+    std::ostringstream log;
+    util::log::configure({.filter = util::log::Filter::parse("warn"),
+                          .sinks = {std::make_shared<spdlog::sinks::ostream_sink_mt>(log)}});
+    connect_ready();
+    using Variant = decltype(Command::value);
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        auto send_empty = [&]<std::size_t N>(std::integral_constant<std::size_t, N>) {
+            using Payload = std::variant_alternative_t<N, Variant>;
+            if constexpr (!std::is_same_v<Payload, Command::FetchTheme>) {
+                send({Payload{}});
+                advance(2s);
+                drain();
+            }
+        };
+        (send_empty(std::integral_constant<std::size_t, I>{}), ...);
+    }(std::make_index_sequence<std::variant_size_v<Variant>>{});
+    util::log::configure({});
+
+    EXPECT_FALSE(finished);
+    EXPECT_EQ(log.str().find("has no answer"), std::string::npos) << log.str();
+}
 
 TEST_F(DemoLoopTest, ConnectGivesConnectingThenSettingsConnectedAndTheSampleWorld) {
     send({Command::Connect{std::nullopt, "ignored", 0}});
