@@ -231,12 +231,7 @@ std::vector<Activity> read_activities(const json::value& array) {
     if (elements == nullptr) return result;
     result.reserve(elements->size());
     for (const auto& element : *elements) {
-        // The plain form is read in its place in the list.
-        if (const auto* object = element.if_object()) {
-            if (read_plain_activity(*object, result.emplace_back())) continue;
-            result.pop_back();
-        }
-        if (auto activity = model_activity(element)) result.push_back(std::move(*activity));
+        if (auto activity = read_activity(element)) result.push_back(std::move(*activity));
     }
     return result;
 }

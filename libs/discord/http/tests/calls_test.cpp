@@ -6,6 +6,7 @@
 #include "discord/http/calls.hpp"
 #include "discord/http/http.hpp"
 #include "discord/http/server_base.hpp"
+#include "discord/http/tests/fake_service_test.hpp"
 #include "discord/http/tests/test_runtime.hpp"
 #include "discord/model/commerce.hpp"
 #include "discord/model/message.hpp"
@@ -58,14 +59,7 @@ TEST(Builders, ContextAndCaptchaHeaders) {
     EXPECT_EQ(headers[1].name, "X-Captcha-Session-Id");
 }
 
-class Calls : public ::testing::Test {
-protected:
-    void SetUp() override { discord::server::set(server.base_url()); }
-
-    test_support::HttpServer server;
-    ScopedClock clock;
-    Http http = Http::create("secret-token");
-};
+class Calls : public discord::http::testing::FakeServiceTest {};
 
 TEST_F(Calls, SingleAttemptHandsBackEveryStatus) {
     server.script("POST", "/api/v9/auth/mfa/totp",

@@ -6,6 +6,7 @@
 #include "discord/http/http.hpp"
 #include "discord/http/server_base.hpp"
 #include "discord/http/tests/multipart_reader.hpp"
+#include "discord/http/tests/fake_service_test.hpp"
 #include "discord/http/tests/test_runtime.hpp"
 #include "support/fake_service/http_server.hpp"
 
@@ -27,14 +28,7 @@ Form sample_form() {
             {"file", std::string("\x89PNG\0\r\n--x\r\n", 12), "party.png", "image/png"}};
 }
 
-class FormUpload : public ::testing::Test {
-protected:
-    void SetUp() override { discord::server::set(server.base_url()); }
-
-    test_support::HttpServer server;
-    ScopedClock clock;
-    Http http = Http::create("secret-token");
-};
+class FormUpload : public discord::http::testing::FakeServiceTest {};
 
 TEST_F(FormUpload, SendsTheFieldsInOrderThenTheFileUnderItsBoundary) {
     server.on("POST", kRoute, [](const HttpRequestSeen&) { return HttpReply::json(201, R"({"id":"9"})"); });

@@ -11,6 +11,7 @@
 #include "discord/http/http.hpp"
 #include "discord/http/ratelimit.hpp"
 #include "discord/http/server_base.hpp"
+#include "discord/http/tests/fake_service_test.hpp"
 #include "discord/http/tests/test_runtime.hpp"
 #include "support/fake_service/http_server.hpp"
 
@@ -29,10 +30,10 @@ std::vector<discord::reqlog::Entry> log_entries() {
     return entries;
 }
 
-class RequestCore : public ::testing::Test {
+class RequestCore : public discord::http::testing::FakeServiceTest {
 protected:
     void SetUp() override {
-        discord::server::set(server.base_url());
+        FakeServiceTest::SetUp();
         discord::reqlog::set_enabled(false);
         discord::reqlog::set_enabled(true);
         (void)discord::guard::take();
@@ -42,10 +43,6 @@ protected:
     Result<boost::json::value> get(std::string path, const Http& http) {
         return run(http.send("GET", std::move(path), std::nullopt));
     }
-
-    test_support::HttpServer server;
-    ScopedClock clock;
-    Http http = Http::create("secret-token");
 };
 
 TEST_F(RequestCore, SignsTheRequestAndKeepsTheQueryOutOfKeysButInTheLog) {

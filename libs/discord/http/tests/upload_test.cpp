@@ -8,6 +8,7 @@
 
 #include "discord/http/http.hpp"
 #include "discord/http/server_base.hpp"
+#include "discord/http/tests/fake_service_test.hpp"
 #include "discord/http/tests/test_runtime.hpp"
 #include "discord/http/upload.hpp"
 #include "discord/model/attachment.hpp"
@@ -61,10 +62,10 @@ TEST(UploadBodyStream, ReadsInChunksOfAtMost256KiB) {
     EXPECT_TRUE(after->empty());
 }
 
-class Uploads : public ::testing::Test {
+class Uploads : public discord::http::testing::FakeServiceTest {
 protected:
     void SetUp() override {
-        discord::server::set(server.base_url());
+        FakeServiceTest::SetUp();
         discord::reqlog::set_enabled(true);
     }
     void TearDown() override { discord::reqlog::set_enabled(false); }
@@ -91,10 +92,7 @@ protected:
         return out;
     }
 
-    test_support::HttpServer server;
     test_support::TempDir dir;
-    ScopedClock clock;
-    Http http = Http::create("secret-token");
 };
 
 TEST_F(Uploads, StreamsFilesToTheAddressesHandedOut) {

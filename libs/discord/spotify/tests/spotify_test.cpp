@@ -4,6 +4,7 @@
 #include <boost/json/parse.hpp>
 
 #include "discord/http/server_base.hpp"
+#include "discord/http/tests/fake_service_test.hpp"
 #include "discord/http/tests/test_runtime.hpp"
 #include "discord/spotify/spotify.hpp"
 #include "support/fake_service/http_server.hpp"
@@ -81,10 +82,10 @@ TEST(SpotifyReaders, PlayerPlaylistsAndImages) {
     EXPECT_TRUE(lists[0].is_public);
 }
 
-class SpotifyCalls : public ::testing::Test {
+class SpotifyCalls : public discord::http::testing::FakeServiceTest {
 protected:
     void SetUp() override {
-        discord::server::set(server.base_url());
+        FakeServiceTest::SetUp();
         server.on("GET", "/api/v9/users/@me/connections", [](const HttpRequestSeen&) {
             return HttpReply::json(200, R"([{"type": "twitch", "id": "t"}, {"type": "spotify", "id": 5}])");
         });
@@ -99,9 +100,6 @@ protected:
         return n;
     }
 
-    test_support::HttpServer server;
-    ScopedClock clock;
-    Http http = Http::create("secret-token");
     int tokens = 0;
 };
 
