@@ -93,8 +93,16 @@ public:
     ~CurlService() override { close_multi(); }
 
     void shutdown() override {
-        for (auto& [easy, transfer] : transfers_) curl_multi_remove_handle(multi_, easy);
+        close_worker_gate();
+        // A waiting coroutine and its transfer hold each other: drop the
+        // waiter so both are freed.
+        auto transfers = std::move(transfers_);
         transfers_.clear();
+        for (auto& [easy, transfer] : transfers) {
+            curl_multi_remove_handle(multi_, easy);
+            transfer->complete = nullptr;
+        }
+        transfers.clear();
         for (auto& [socket, watch] : watches_) release(*watch);
         watches_.clear();
         timer_.reset();
@@ -271,8 +279,12 @@ public:
         transfer->reading_chunk = true;
         std::weak_ptr<Transfer> weak = transfer;
         std::shared_ptr<BodyStream> stream = transfer->request.stream;
-        asio::post(blocking_pool(), [this, weak, stream] {
+        asio::post(blocking_pool(), [this, gate = worker_gate_, weak, stream] {
             auto chunk = stream->next_chunk();
+            // The context may be going away while the file was read: post only
+            // while the gate is open, and let the strand copy die inside it.
+            std::lock_guard lock(gate->mutex);
+            if (!gate->open) return;
             asio::post(*strand_, [this, weak, chunk = std::move(chunk)]() mutable {
                 auto transfer = weak.lock();
                 if (!transfer || !transfer->active) return;
@@ -297,7 +309,20 @@ public:
     }
 
 private:
+    // Lets a worker that finished a read hand its result back only while the
+    // service is alive; shutdown closes it before the strand goes.
+    struct WorkerGate {
+        std::mutex mutex;
+        bool open = true;
+    };
+
+    void close_worker_gate() {
+        std::lock_guard lock(worker_gate_->mutex);
+        worker_gate_->open = false;
+    }
+
     CURLM* multi_ = nullptr;
+    std::shared_ptr<WorkerGate> worker_gate_ = std::make_shared<WorkerGate>();
     std::once_flag bound_;
     std::optional<asio::strand<asio::any_io_executor>> strand_;
     std::optional<asio::steady_timer> timer_;

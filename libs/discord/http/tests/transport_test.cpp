@@ -1,5 +1,13 @@
-// Redirect rules of the two clients.
+// Redirect rules of the two clients; streamed bodies outliving their runtime.
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+#include <boost/asio/io_context.hpp>
 
 #include "discord/http/http.hpp"
 #include "discord/http/server_base.hpp"
@@ -42,6 +50,51 @@ TEST(Redirects, TheTokenNeverFollowsARedirect) {
     ASSERT_TRUE(result.error().api());
     EXPECT_EQ(result.error().api()->status, 302);
     EXPECT_TRUE(elsewhere.requests().empty());
+}
+
+// Hands out "abc", then holds its second read until released.
+class HeldSecondChunk final : public BodyStream {
+public:
+    ~HeldSecondChunk() override { destroyed.set_value(); }
+
+    std::expected<std::string, std::string> next_chunk() override {
+        if (reads_++ == 0) return "abc";
+        second_read_started = true;
+        release_.get_future().wait_for(std::chrono::seconds(60));
+        return "def";
+    }
+
+    void release() { release_.set_value(); }
+
+    std::atomic<bool> second_read_started = false;
+    std::promise<void> destroyed;
+
+private:
+    int reads_ = 0;
+    std::promise<void> release_;
+};
+
+TEST(StreamedBodies, AChunkReadAfterTheRuntimeIsGoneIsDropped) {
+    test_support::HttpServer server;
+    server.on("PUT", "/up", [](const HttpRequestSeen&) { return HttpReply::empty(200); });
+    auto stream = std::make_shared<HeldSecondChunk>();
+    auto destroyed = stream->destroyed.get_future();
+    {
+        Http http = Http::create(std::nullopt);
+        Prepared prepared = http.web_builder("PUT", server.base_url() + "/up");
+        prepared.outgoing.stream = stream;
+        prepared.outgoing.stream_length = 6;
+        boost::asio::io_context context;
+        boost::asio::co_spawn(context, perform(*prepared.client, std::move(prepared.outgoing)), boost::asio::detached);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!stream->second_read_started && std::chrono::steady_clock::now() < deadline)
+            context.run_one_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(stream->second_read_started);
+    }
+    // The worker finishes its read with the runtime gone; it must not touch it.
+    stream->release();
+    stream.reset();
+    EXPECT_EQ(destroyed.wait_for(std::chrono::seconds(60)), std::future_status::ready);
 }
 
 }  // namespace
