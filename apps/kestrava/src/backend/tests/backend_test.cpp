@@ -164,6 +164,59 @@ TEST(Backend, HistoryThatIsNotAListIsAnError) {
     EXPECT_FALSE(as<Event::Loaded>(loaded).result.has_value());
 }
 
+TEST(Backend, PinsComeFromTheNewListOrElseTheOlderOne) {
+    BackendRun run;
+    run.http.on("GET", "/api/v9/channels/5/messages/pins", [](const test_support::HttpRequestSeen&) {
+        return HttpReply::json(200, R"({"items":[{"pinned_at":"2026-01-01T00:00:00Z","message":)" + kMessage + "}]}");
+    });
+    run.http.on("GET", "/api/v9/channels/6/messages/pins",
+                [](const test_support::HttpRequestSeen&) { return HttpReply::json(404, R"({"message":"Unknown"})"); });
+    run.http.on("GET", "/api/v9/channels/6/pins",
+                [](const test_support::HttpRequestSeen&) { return HttpReply::json(200, "[" + kMessage + "]"); });
+
+    for (Id channel : {Id(5), Id(6)}) {
+        run.send({Command::LoadPins{channel}});
+        auto loaded = run.next_of<Event::PinsLoaded>();
+        ASSERT_TRUE(loaded);
+        const auto& pins = as<Event::PinsLoaded>(loaded);
+        EXPECT_EQ(pins.channel_id, channel);
+        ASSERT_TRUE(pins.result.has_value()) << pins.result.error();
+        ASSERT_EQ(pins.result->size(), 1u);
+        EXPECT_EQ(pins.result->front().id, Id(100));
+    }
+    const auto requests = run.http.requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[0].target, "/api/v9/channels/5/messages/pins?limit=50");
+    EXPECT_EQ(requests[2].target, "/api/v9/channels/6/pins");
+}
+
+TEST(Backend, DirectTextsOpenTheConversationAndAreSpacedApart) {
+    discord::http::testing::ScopedClock clock;  // sleeps move it at once
+    BackendRun run;
+    run.http.on("POST", "/api/v9/users/@me/channels",
+                [](const test_support::HttpRequestSeen&) { return HttpReply::json(200, R"({"id":"7","type":1})"); });
+    run.http.on("POST", "/api/v9/channels/7/messages",
+                [](const test_support::HttpRequestSeen&) { return HttpReply::json(200, kMessage); });
+    for (int i = 0; i < 3; ++i) run.send({Command::SendToUser{std::nullopt, "hello", "n" + std::to_string(i), Id(3)}});
+    for (int i = 0; i < 3; ++i) {
+        auto sent = run.next_of<Event::SentToUser>();
+        ASSERT_TRUE(sent);
+        EXPECT_EQ(as<Event::SentToUser>(sent).user_id, Id(3));
+        EXPECT_EQ(as<Event::SentToUser>(sent).error, std::nullopt);
+    }
+    // The first goes at once; each later one waits 1.2 to 1.8 s after the one before.
+    const auto sleeps = clock->sleeps();
+    ASSERT_EQ(sleeps.size(), 2u);
+    for (auto pause : sleeps) {
+        EXPECT_GE(pause, discord::http::seconds(1.2));
+        EXPECT_LE(pause, discord::http::seconds(1.8));
+    }
+    const auto requests = run.http.requests();
+    ASSERT_EQ(requests.size(), 6u);
+    EXPECT_EQ(json::parse(requests[0].body), json::parse(R"({"recipients":["3"]})"));
+    EXPECT_EQ(json::parse(requests[1].body).at("nonce"), "n0");
+}
+
 TEST(Backend, EditDeleteReactionAndAcknowledgementReachTheService) {
     BackendRun run;
     run.http.on("PATCH", "/api/v9/channels/5/messages/100",
