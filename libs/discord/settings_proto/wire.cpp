@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "util/utf8.hpp"
+
 namespace discord::settings_proto {
 
 std::optional<uint64_t> read_varint(BytesView& input) {
@@ -144,52 +146,16 @@ uint64_t wall_clock_ms() {
     return ms > 0 ? static_cast<uint64_t>(ms) : 0;
 }
 
-namespace {
-
-// Length of the valid UTF-8 sequence at the front of `bytes`, or of its
-// maximal invalid prefix negated (at least 1), following the Unicode
-// recommendation of one replacement per maximal subpart.
-int utf8_sequence(BytesView bytes) {
-    const auto b0 = static_cast<uint8_t>(bytes[0]);
-    if (b0 < 0x80) return 1;
-    int length = 0;
-    uint8_t low = 0x80, high = 0xBF;
-    if (b0 >= 0xC2 && b0 <= 0xDF) length = 2;
-    else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        length = 3;
-        if (b0 == 0xE0) low = 0xA0;
-        if (b0 == 0xED) high = 0x9F;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        length = 4;
-        if (b0 == 0xF0) low = 0x90;
-        if (b0 == 0xF4) high = 0x8F;
-    } else {
-        return -1;
-    }
-    for (int i = 1; i < length; ++i) {
-        if (static_cast<size_t>(i) >= bytes.size()) return -i;
-        const auto b = static_cast<uint8_t>(bytes[static_cast<size_t>(i)]);
-        if (b < low || b > high) return -i;
-        low = 0x80;
-        high = 0xBF;
-    }
-    return length;
-}
-
-}  // namespace
-
 std::string utf8_lossy(BytesView bytes) {
     std::string text;
     text.reserve(bytes.size());
-    while (!bytes.empty()) {
-        const int length = utf8_sequence(bytes);
-        if (length > 0) {
-            text.append(bytes.substr(0, static_cast<size_t>(length)));
-            bytes.remove_prefix(static_cast<size_t>(length));
-        } else {
+    for (size_t at = 0; at < bytes.size();) {
+        const util::Utf8Step step = util::utf8_step(bytes, at);
+        if (step.valid)
+            text.append(bytes.substr(at, step.length));
+        else
             text.append("\xEF\xBF\xBD");
-            bytes.remove_prefix(static_cast<size_t>(-length));
-        }
+        at += step.length;
     }
     return text;
 }

@@ -65,6 +65,7 @@ TEST(WrapperValues, ReadTheLastFieldOneAndRejectWrongTypes) {
     EXPECT_EQ(string_value(""), "");
     EXPECT_EQ(string_value("\x0a\x02hi"), "hi");
     EXPECT_EQ(string_value("\x0a\x02\xff" "a"), "\xEF\xBF\xBD" "a");
+    EXPECT_EQ(string_value("\x0a\x03\xe2\x82" "a"), "\xEF\xBF\xBD" "a") << "one replacement per broken sequence";
     EXPECT_FALSE(string_value("\x08\x01"));
 }
 
