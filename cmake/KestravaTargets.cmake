@@ -1,5 +1,21 @@
 # Helpers shared by every target of the project.
 
+# Paths in objects are relative to the source root, so two checkouts of the tree
+# (the work tree and CI's fresh clone) compile to the same objects.
+add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=)
+
+if(KESTRAVA_CCACHE)
+  find_program(KESTRAVA_CCACHE_PROGRAM ccache REQUIRED)
+  # base_dir turns the checkout's absolute paths into relative ones and the working
+  # directory is left out of the hash, so a build in one checkout hits in another.
+  # The sloppiness lets precompiled headers be cached.
+  set(launcher env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} CCACHE_NOHASHDIR=true
+      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+      ${KESTRAVA_CCACHE_PROGRAM})
+  set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
+endif()
+
 if(KESTRAVA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
