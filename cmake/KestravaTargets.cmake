@@ -4,6 +4,9 @@
 # (the work tree and CI's fresh clone) compile to the same objects.
 add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=)
 
+# Asio's and Beast's own functions are compiled once, in libs/util, not in every file that uses them.
+add_compile_definitions(BOOST_ASIO_SEPARATE_COMPILATION BOOST_BEAST_SEPARATE_COMPILATION)
+
 if(KESTRAVA_CCACHE)
   find_program(KESTRAVA_CCACHE_PROGRAM ccache REQUIRED)
   # base_dir turns the checkout's absolute paths into relative ones and the working

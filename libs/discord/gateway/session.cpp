@@ -7,23 +7,17 @@
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
-#include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/redirect_error.hpp>
-#include <boost/asio/ssl.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/this_coro.hpp>
 #include <boost/asio/use_awaitable.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/ssl.hpp>
-#include <boost/beast/websocket.hpp>
-#include <boost/beast/websocket/ssl.hpp>
+#include <boost/beast/websocket/error.hpp>
 #include <boost/json/parse.hpp>
 #include <boost/url/parse.hpp>
 
 #include "discord/gateway/frames.hpp"
+#include "discord/gateway/web_socket.hpp"
 #include "discord/http/json_text.hpp"
-#include "discord/http/fingerprint.hpp"
 #include "util/log.hpp"
 
 namespace discord::gateway {
@@ -33,7 +27,8 @@ namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace websocket = beast::websocket;
 using boost::system::error_code;
-using tcp = asio::ip::tcp;
+using detail::Address;
+using detail::WebSocket;
 
 spdlog::logger& log() {
     static const auto logger = util::log::logger("discord::gateway");
@@ -52,39 +47,6 @@ std::string to_lower_ascii(std::string_view text) {
     for (char& c : out)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return out;
-}
-
-struct Address {
-    bool tls = false;
-    std::string host;
-    std::string port;
-    std::string host_header;  // host, and the port when it is not the default
-    std::string target;       // path and query
-};
-
-std::expected<Address, std::string> parse_address(std::string_view url) {
-    auto parsed = boost::urls::parse_uri(url);
-    if (!parsed) return std::unexpected(parsed.error().message());
-    const auto scheme = to_lower_ascii(parsed->scheme());
-    if (scheme != "ws" && scheme != "wss") return std::unexpected("the scheme is not ws or wss");
-    Address address;
-    address.tls = scheme == "wss";
-    address.host = std::string(parsed->encoded_host());
-    if (parsed->host_type() == boost::urls::host_type::ipv6) address.host = parsed->host_ipv6_address().to_string();
-    if (address.host.empty()) return std::unexpected("the address names no host");
-    address.port = parsed->has_port() ? std::string(parsed->port()) : (address.tls ? "443" : "80");
-    address.host_header = std::string(parsed->encoded_host_and_port());
-    address.target = std::string(parsed->encoded_path());
-    if (address.target.empty()) address.target = "/";
-    if (parsed->has_query()) address.target += "?" + std::string(parsed->encoded_query());
-    return address;
-}
-
-bool header_value_allowed(std::string_view value) {
-    return std::ranges::none_of(value, [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return (byte < 0x20 && byte != '\t') || byte == 0x7F;
-    });
 }
 
 std::string heartbeat_text(const SessionState& state) {
@@ -130,22 +92,21 @@ struct Received {
 // into a one-place inbox; the main loop waits on one timer, `wake`, which
 // every source cancels when it has something, and handles one ready source
 // per pass.
-template <class Ws>
 class Connection {
 public:
-    Connection(Ws& ws, SessionState& state, CommandQueue& commands, const SessionSink& sink,
+    Connection(WebSocket& ws, SessionState& state, CommandQueue& commands, const SessionSink& sink,
                const SessionOptions& options)
         : ws_(ws),
           state_(state),
           commands_(commands),
           sink_(sink),
           options_(options),
-          wake_(std::make_shared<asio::steady_timer>(ws.get_executor())),
-          reader_gate_(ws.get_executor()),
+          wake_(std::make_shared<asio::steady_timer>(ws.executor())),
+          reader_gate_(ws.executor()),
           random_(static_cast<std::uint32_t>(jitter(1u << 31))) {}
 
     asio::awaitable<SessionEnd> run() {
-        auto executor = ws_.get_executor();
+        auto executor = ws_.executor();
         std::weak_ptr<asio::steady_timer> weak_wake = wake_;
         auto notify_guard = commands_.on_arrival([executor, weak_wake] {
             asio::post(executor, [weak_wake] {
@@ -170,8 +131,7 @@ private:
     asio::awaitable<void> read_loop() {
         for (;;) {
             Received received;
-            error_code ec;
-            co_await ws_.async_read(received.buffer, asio::redirect_error(asio::use_awaitable, ec));
+            error_code ec = co_await ws_.read(received.buffer);
             received.ec = ec;
             received.kind = ws_.got_binary() ? Message::Kind::binary : Message::Kind::text;
             if (ec == websocket::error::closed) received.close = ws_.reason();
@@ -191,8 +151,7 @@ private:
     asio::awaitable<void> stop_reader() {
         stopping_ = true;
         reader_gate_.cancel();
-        error_code ignored;
-        beast::get_lowest_layer(ws_).socket().close(ignored);
+        ws_.shut();
         while (!reader_done_) co_await wait_wake(Instant::max());
     }
 
@@ -211,15 +170,12 @@ private:
     }
 
     asio::awaitable<bool> send_text(std::string_view text) {
-        error_code ec;
-        ws_.text(true);
-        co_await ws_.async_write(asio::buffer(text.data(), text.size()), asio::redirect_error(asio::use_awaitable, ec));
+        const error_code ec = co_await ws_.write_text(text);
         co_return !ec;
     }
 
     asio::awaitable<void> send_close() {
-        error_code ignored;
-        co_await ws_.async_close(websocket::close_code::none, asio::redirect_error(asio::use_awaitable, ignored));
+        co_await ws_.close();
     }
 
     // ---- the conversation ----
@@ -471,7 +427,7 @@ private:
             state_.session_id.reset();
             state_.seq.reset();
         }
-        asio::steady_timer delay(ws_.get_executor());
+        asio::steady_timer delay(ws_.executor());
         delay.expires_after(options_.invalid_session_delay +
                             std::chrono::milliseconds(jitter(options_.invalid_session_jitter_ms)));
         error_code ignored;
@@ -499,7 +455,7 @@ private:
         return reconnect(fmt::format("gateway closed ({})", code));
     }
 
-    Ws& ws_;
+    WebSocket& ws_;
     SessionState& state_;
     CommandQueue& commands_;
     const SessionSink& sink_;
@@ -522,94 +478,45 @@ private:
     bool compact_requested_ = false;
 };
 
-template <class Ws>
-void configure_websocket(Ws& ws, const SessionOptions& options) {
-    ws.read_message_max(kMaxWebSocketMessage);
-    ws.auto_fragment(false);
-    websocket::stream_base::timeout timeout{};
-    timeout.handshake_timeout = options.connect_timeout;
-    timeout.idle_timeout = websocket::stream_base::none();
-    timeout.keep_alive_pings = false;
-    ws.set_option(timeout);
-    ws.set_option(websocket::stream_base::decorator([headers = fingerprint::websocket_headers()](
-                                                        websocket::request_type& request) {
-        for (const auto& [name, value] : headers)
-            if (header_value_allowed(value)) request.set(name, value);
-    }));
-}
-
-asio::awaitable<error_code> connect_tcp(beast::tcp_stream& stream, const Address& address,
-                                        const SessionOptions& options) {
-    error_code ec;
-    tcp::resolver resolver(stream.get_executor());
-    auto endpoints =
-        co_await resolver.async_resolve(address.host, address.port, asio::redirect_error(asio::use_awaitable, ec));
-    if (ec) co_return ec;
-    stream.expires_after(options.connect_timeout);
-    co_await stream.async_connect(endpoints, asio::redirect_error(asio::use_awaitable, ec));
-    co_return ec;
-}
-
-std::string connect_failure(const error_code& ec) { return "couldn't connect: " + ec.message(); }
-
-// The WebSocket handshake on a connected stream, then the conversation.
-template <class Ws>
-asio::awaitable<SessionEnd> handshake_and_run(Ws& ws, const Address& address, SessionState& state,
-                                              CommandQueue& commands, const SessionSink& sink,
-                                              const SessionOptions& options) {
-    beast::get_lowest_layer(ws).expires_never();
-    configure_websocket(ws, options);
-    error_code ec;
-    co_await ws.async_handshake(address.host_header, address.target, asio::redirect_error(asio::use_awaitable, ec));
-    if (ec) co_return reconnect(connect_failure(ec));
-    Connection connection(ws, state, commands, sink, options);
-    SessionEnd end = co_await connection.run();
-    co_return end;
-}
-
-asio::awaitable<SessionEnd> run_plain(const Address& address, SessionState& state, CommandQueue& commands,
-                                      const SessionSink& sink, const SessionOptions& options) {
-    websocket::stream<beast::tcp_stream> ws(co_await asio::this_coro::executor);
-    error_code ec = co_await connect_tcp(beast::get_lowest_layer(ws), address, options);
-    if (ec) co_return reconnect(connect_failure(ec));
-    SessionEnd end = co_await handshake_and_run(ws, address, state, commands, sink, options);
-    co_return end;
-}
-
-// TLS with server name indication, checked against the system's certificate
-// store and the host name.
-asio::awaitable<SessionEnd> run_tls(const Address& address, SessionState& state, CommandQueue& commands,
-                                    const SessionSink& sink, const SessionOptions& options) {
-    asio::ssl::context tls(asio::ssl::context::tls_client);
-    tls.set_default_verify_paths();
-    tls.set_verify_mode(asio::ssl::verify_peer);
-    websocket::stream<beast::ssl_stream<beast::tcp_stream>> ws(co_await asio::this_coro::executor, tls);
-    error_code ec = co_await connect_tcp(beast::get_lowest_layer(ws), address, options);
-    if (ec) co_return reconnect(connect_failure(ec));
-
-    auto& tls_stream = ws.next_layer();
-    if (!SSL_set_tlsext_host_name(tls_stream.native_handle(), address.host.c_str()))
-        co_return reconnect(
-            connect_failure(error_code(static_cast<int>(::ERR_get_error()), asio::error::get_ssl_category())));
-    tls_stream.set_verify_callback(asio::ssl::host_name_verification(address.host));
-    co_await tls_stream.async_handshake(asio::ssl::stream_base::client, asio::redirect_error(asio::use_awaitable, ec));
-    if (ec) co_return reconnect(connect_failure(ec));
-    SessionEnd end = co_await handshake_and_run(ws, address, state, commands, sink, options);
-    co_return end;
-}
-
 }  // namespace
+
+namespace detail {
+
+std::expected<Address, std::string> parse_address(std::string_view url) {
+    auto parsed = boost::urls::parse_uri(url);
+    if (!parsed) return std::unexpected(parsed.error().message());
+    const auto scheme = to_lower_ascii(parsed->scheme());
+    if (scheme != "ws" && scheme != "wss") return std::unexpected("the scheme is not ws or wss");
+    Address address;
+    address.tls = scheme == "wss";
+    address.host = std::string(parsed->encoded_host());
+    if (parsed->host_type() == boost::urls::host_type::ipv6) address.host = parsed->host_ipv6_address().to_string();
+    if (address.host.empty()) return std::unexpected("the address names no host");
+    address.port = parsed->has_port() ? std::string(parsed->port()) : (address.tls ? "443" : "80");
+    address.host_header = std::string(parsed->encoded_host_and_port());
+    address.target = std::string(parsed->encoded_path());
+    if (address.target.empty()) address.target = "/";
+    if (parsed->has_query()) address.target += "?" + std::string(parsed->encoded_query());
+    return address;
+}
+
+
+}  // namespace detail
 
 asio::awaitable<SessionEnd> run_session(std::string url, SessionState& state, CommandQueue& commands,
                                         const SessionSink& sink, const SessionOptions& options) {
-    auto address = parse_address(url);
+    auto address = detail::parse_address(url);
     if (!address) co_return reconnect("bad gateway address: " + address.error());
-    SessionEnd end;
+    // Not a conditional expression: GCC 12 ends the result's life too early when both arms co_await.
+    detail::Connected connected;
     if (address->tls) {
-        end = co_await run_tls(*address, state, commands, sink, options);
+        connected = co_await detail::connect_tls(*address, options);
     } else {
-        end = co_await run_plain(*address, state, commands, sink, options);
+        connected = co_await detail::connect_plain(*address, options);
     }
+    if (!connected) co_return reconnect(std::move(connected.error()));
+    Connection connection(**connected, state, commands, sink, options);
+    SessionEnd end = co_await connection.run();
     co_return end;
 }
 

@@ -18,6 +18,7 @@
 #include <boost/json/serialize.hpp>
 
 #include "support/fake_service/gateway_deflater.hpp"
+#include "support/fake_service/http_upgrade.hpp"
 
 namespace test_support {
 namespace {
@@ -69,7 +70,8 @@ struct GatewayConnection::Shared : std::enable_shared_from_this<Shared> {
     explicit Shared(asio::ip::tcp::socket socket) : ws(std::move(socket)), wake(ws.get_executor()) {}
 
     // Used on the HTTP server's thread only.
-    websocket::stream<beast::tcp_stream> ws;
+    // Without permessage-deflate, as the real gateway: the stream is compressed inside.
+    websocket::stream<beast::tcp_stream, false> ws;
     asio::steady_timer wake;  // the writer waits here for steps
     ZlibStreamWriter zlib;
 
@@ -314,13 +316,13 @@ FakeGateway::FakeGateway(HttpServer& http) : http_(&http) { attach(); }
 
 void FakeGateway::attach() {
     shared_ = std::make_shared<Shared>();
-    http_->on_upgrade([shared = shared_](auto socket, auto request) {
+    HttpServerUpgrades::on_upgrade(*http_, [shared = shared_](auto socket, auto request) {
         Shared::upgrade(shared, std::move(socket), std::move(request));
     });
 }
 
 FakeGateway::~FakeGateway() {
-    if (!own_http_) http_->on_upgrade(nullptr);
+    if (!own_http_) HttpServerUpgrades::on_upgrade(*http_, nullptr);
 }
 
 std::string FakeGateway::base_url() const { return http_->base_url(); }

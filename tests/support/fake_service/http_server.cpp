@@ -1,4 +1,5 @@
 #include "support/fake_service/http_server.hpp"
+#include "support/fake_service/http_upgrade.hpp"
 
 #include <algorithm>
 #include <condition_variable>
@@ -225,9 +226,9 @@ void HttpServer::serve_gateway_url(std::string url) {
     on("GET", "/api/v9/gateway", [body](const HttpRequestSeen&) { return HttpReply::json(200, body); });
 }
 
-void HttpServer::on_upgrade(HttpUpgradeHandler handler) {
-    std::lock_guard lock(state_->mutex);
-    state_->upgrade = std::move(handler);
+void HttpServerUpgrades::on_upgrade(HttpServer& server, HttpUpgradeHandler handler) {
+    std::lock_guard lock(server.state_->mutex);
+    server.state_->upgrade = std::move(handler);
 }
 
 std::vector<HttpRequestSeen> HttpServer::requests() const {

@@ -14,10 +14,6 @@
 #include <utility>
 #include <vector>
 
-#include <boost/asio/ip/tcp.hpp>
-#include <boost/beast/http/message.hpp>
-#include <boost/beast/http/string_body.hpp>
-
 namespace test_support {
 
 struct HttpRequestSeen {
@@ -51,8 +47,6 @@ struct HttpReply {
 };
 
 using HttpHandler = std::function<HttpReply(const HttpRequestSeen&)>;
-using HttpUpgradeHandler = std::function<void(boost::asio::ip::tcp::socket,
-                                              boost::beast::http::request<boost::beast::http::string_body>)>;
 
 class HttpServer {
 public:
@@ -73,8 +67,6 @@ public:
 
     // GET /api/v9/gateway answers {"url": url}.
     void serve_gateway_url(std::string url);
-    // WebSocket upgrade requests are handed over with their socket.
-    void on_upgrade(HttpUpgradeHandler handler);
 
     std::vector<HttpRequestSeen> requests() const;
     // Waits until `count` answers (stalled heads included) have been written.
@@ -83,6 +75,7 @@ public:
     bool wait_for_requests(size_t count, std::chrono::milliseconds bound = std::chrono::seconds(10)) const;
 
 private:
+    friend struct HttpServerUpgrades;
     struct State;
     std::shared_ptr<State> state_;
 };
