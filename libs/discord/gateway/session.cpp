@@ -22,7 +22,7 @@
 #include <boost/url/parse.hpp>
 
 #include "discord/gateway/frames.hpp"
-#include "discord/http/json_text.hpp"
+#include "util/json_text.hpp"
 #include "discord/http/fingerprint.hpp"
 #include "util/log.hpp"
 
@@ -90,7 +90,8 @@ bool header_value_allowed(std::string_view value) {
 std::string heartbeat_text(const SessionState& state) {
     boost::json::value seq = nullptr;
     if (state.seq) seq = *state.seq;
-    return discord::http::write_json(boost::json::object{{"d", seq}, {"op", static_cast<std::uint64_t>(Opcode::heartbeat)}});
+    return util::json::to_text(boost::json::object{{"d", seq}, {"op", static_cast<std::uint64_t>(Opcode::heartbeat)}},
+                               {.sort_keys = true});
 }
 
 std::uint64_t heartbeat_interval_of(const boost::json::object& hello) {
@@ -288,7 +289,7 @@ private:
             payload = identify(state_.login_token, state_.presence_sender.wanted_presence, compact_requested_,
                                CAPABILITIES);
         }
-        const std::string text = discord::http::write_json(payload);
+        const std::string text = util::json::to_text(payload, {.sort_keys = true});
         const bool sent = co_await send_text(text);
         if (!sent) co_return false;
         log().info("gateway: sent {}", resume ? "RESUME" : "IDENTIFY");

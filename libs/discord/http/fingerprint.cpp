@@ -6,7 +6,7 @@
 
 #include <boost/json/serialize.hpp>
 
-#include "discord/settings_proto/base64.hpp"
+#include "util/base64.hpp"
 
 namespace discord::fingerprint {
 namespace {
@@ -95,7 +95,7 @@ boost::json::object properties() {
 }
 
 std::string super_properties() {
-    return settings_proto::base64_encode(boost::json::serialize(properties()));
+    return util::base64_encode(boost::json::serialize(properties()));
 }
 
 std::vector<std::pair<std::string_view, std::string>> websocket_headers() {

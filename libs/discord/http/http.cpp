@@ -8,10 +8,11 @@
 
 #include "discord/http/fingerprint.hpp"
 #include "discord/http/guard.hpp"
-#include "discord/http/json_text.hpp"
 #include "discord/http/ratelimit.hpp"
 #include "discord/http/server_base.hpp"
+#include "util/json_text.hpp"
 #include "util/log.hpp"
+#include "util/utf8.hpp"
 
 namespace discord::http {
 namespace json = boost::json;
@@ -132,7 +133,7 @@ awaitable<Result<json::value>> request_core(Http self, std::string method, std::
     const std::string address = server::base() + std::string(kApiPrefix) + path;
     const std::string key = ratelimit::route_key(method, path);
     guard::note(method, path, body ? &*body : nullptr);
-    const std::optional<std::string> body_text = body ? std::optional(write_json(*body)) : std::nullopt;
+    const std::optional<std::string> body_text = body ? std::optional(util::json::to_text(*body, {.sort_keys = true})) : std::nullopt;
     auto clock = http::clock();
     Duration carried = held_back;
 
@@ -173,7 +174,7 @@ awaitable<Result<json::value>> request_core(Http self, std::string method, std::
             sent.done(204, 0, std::nullopt);
             co_return json::value(nullptr);
         }
-        std::string text = utf8_lossy(std::move(answer.body));
+        std::string text = util::utf8_lossy(std::move(answer.body), util::Utf8Replacement::per_byte);
         sent.done(answer.status, text.size(), std::nullopt);
         if (answer.status >= 200 && answer.status <= 299) {
             if (text.empty()) co_return json::value(nullptr);
@@ -327,7 +328,7 @@ awaitable<Result<Answer>> read_answer(Prepared prepared, std::string route_key, 
         sent.done(429, 0, retry_after(*exchange, route_key));
         co_return Answer{Answer::RateLimited{}};
     }
-    std::string text = utf8_lossy(std::move(exchange->body));
+    std::string text = util::utf8_lossy(std::move(exchange->body), util::Utf8Replacement::per_byte);
     sent.done(exchange->status, text.size(), std::nullopt);
     co_return Answer{Answer::Body{exchange->status, std::move(text)}};
 }

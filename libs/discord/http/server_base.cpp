@@ -3,7 +3,7 @@
 #include <mutex>
 #include <shared_mutex>
 
-#include "discord/http/text.hpp"
+#include "util/utf8.hpp"
 #include "discord/model/origins.hpp"
 
 namespace discord::server {
@@ -37,7 +37,7 @@ std::string_view without_trailing_slashes(std::string_view text) {
 }  // namespace
 
 std::string normalize(std::string_view typed) {
-    std::string_view text = str::trim(typed);
+    std::string_view text = util::trim_white_space(typed);
     // A typed scheme counts in any letter case and with any number of slashes
     // ("HTTPS://host", "https:/host"); it is written back as "http://" or "https://".
     for (std::string_view scheme : {std::string_view("https"), std::string_view("http")}) {

@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstring>
 
-#include "discord/settings_proto/base64.hpp"
+#include "util/base64.hpp"
 
 namespace discord::settings_proto {
 namespace {
@@ -88,7 +88,7 @@ std::expected<RawSettings, DecodeError> RawSettings::from_wire(BytesView message
 }
 
 std::expected<RawSettings, DecodeError> RawSettings::from_base64(std::string_view text) {
-    const auto bytes = base64_decode(text);
+    const auto bytes = util::base64_decode(text);
     if (!bytes) return std::unexpected(DecodeError{});
     return from_wire(*bytes);
 }
@@ -125,7 +125,7 @@ std::optional<std::string> RawSettings::set(Path path, const SettingValue& value
     Bytes patch;
     write_field(path.front(), *rebuilt, patch);
     fields_[path.front()] = std::move(*rebuilt);
-    return base64_encode(patch);
+    return util::base64_encode(patch);
 }
 
 void RawSettings::merge(const RawSettings& other) {

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "persistence/json_writer.hpp"
+#include "persistence/float_values.hpp"
+#include "util/json_text.hpp"
 #include "persistence/record_fields.hpp"
 #include "util/file_io.hpp"
 
@@ -104,7 +105,7 @@ const std::array<FieldSpec<NavState>, 5> kNavFields{
 std::string compact(const json::value& value) {
     std::string text;
     text.reserve(128);
-    persistence::write_json(value, text, {});
+    util::json::write_value(text, value);
     return text;
 }
 
