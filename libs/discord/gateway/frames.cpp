@@ -7,7 +7,7 @@
 #include <boost/json/parse.hpp>
 
 #include "discord/gateway/session_state.hpp"
-#include "discord/http/fingerprint.hpp"
+#include "discord/fingerprint/fingerprint.hpp"
 #include "util/log.hpp"
 
 namespace discord::gateway {

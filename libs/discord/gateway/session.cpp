@@ -23,8 +23,9 @@
 
 #include "discord/gateway/frames.hpp"
 #include "util/json_text.hpp"
-#include "discord/http/fingerprint.hpp"
+#include "discord/fingerprint/fingerprint.hpp"
 #include "util/log.hpp"
+#include "util/queue_wait.hpp"
 
 namespace discord::gateway {
 namespace {
@@ -147,12 +148,7 @@ public:
 
     asio::awaitable<SessionEnd> run() {
         auto executor = ws_.get_executor();
-        std::weak_ptr<asio::steady_timer> weak_wake = wake_;
-        auto notify_guard = commands_.on_arrival([executor, weak_wake] {
-            asio::post(executor, [weak_wake] {
-                if (auto wake = weak_wake.lock()) wake->cancel();
-            });
-        });
+        util::ArrivalWaker<Command> arrivals(commands_, executor, wake_);
         asio::co_spawn(executor, read_loop(), asio::detached);
 
         std::optional<SessionEnd> end;
@@ -263,9 +259,9 @@ private:
     // Takes what waits on the queue before IDENTIFY; true on Stop.
     bool take_waiting_commands() {
         for (;;) {
-            auto received = commands_.try_receive();
-            auto* command = std::get_if<Command>(&received);
-            if (!command) return false;
+            auto taken = commands_.try_pop();
+            if (!taken.item) return false;
+            auto* command = &*taken.item;
             if (auto* send = std::get_if<Command::Send>(&command->value)) {
                 state_.queue(std::move(send->payload));
             } else if (auto* presence = std::get_if<Command::Presence>(&command->value)) {
@@ -355,8 +351,8 @@ private:
     }
 
     asio::awaitable<MaybeEnd> on_command() {
-        auto received = commands_.try_receive();
-        auto* command = std::get_if<Command>(&received);
+        auto taken = commands_.try_pop();
+        auto* command = taken.item ? &*taken.item : nullptr;
         if (!command || std::holds_alternative<Command::Stop>(command->value)) {
             co_await send_close();
             co_return MaybeEnd(SessionEnd{SessionEnd::Stopped{}});

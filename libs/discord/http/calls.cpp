@@ -1,7 +1,6 @@
 #include "discord/http/calls.hpp"
 
 #include <boost/json/parse.hpp>
-#include <boost/json/serialize.hpp>
 #include <fmt/format.h>
 
 #include "discord/http/guard.hpp"
@@ -165,7 +164,7 @@ std::optional<std::string> invite_code(std::string_view text) {
 }
 
 Header context_header(std::string_view location) {
-    std::string text = json::serialize(json::value{{"location", location}});
+    std::string text = util::json::to_text(json::value{{"location", location}});
     return {"X-Context-Properties", util::base64_encode(text)};
 }
 

@@ -6,7 +6,7 @@
 #include <boost/json/parse.hpp>
 #include <fmt/format.h>
 
-#include "discord/http/fingerprint.hpp"
+#include "discord/fingerprint/fingerprint.hpp"
 #include "discord/http/guard.hpp"
 #include "discord/http/ratelimit.hpp"
 #include "discord/http/server_base.hpp"

@@ -13,7 +13,7 @@
 #include "backend/gateway_task.hpp"
 #include "backend/memory.hpp"
 #include "backend/message_tasks.hpp"
-#include "backend/queue_wait.hpp"
+#include "util/queue_wait.hpp"
 #include "backend/request_tasks.hpp"
 #include "backend/send_queue.hpp"
 #include "backend/snapshot_reader.hpp"
@@ -111,7 +111,7 @@ private:
 
     void stop_gateway() {
         if (!gateway_) return;
-        gateway_->send({gw::Command::Stop{}});
+        gateway_->push({gw::Command::Stop{}});
         gateway_->close();
         gateway_.reset();
     }
@@ -143,7 +143,7 @@ private:
     }
 
     void gateway_send(boost::json::value payload) {
-        if (gateway_ && gateway_connected_->load()) gateway_->send({gw::Command::Send{std::move(payload)}});
+        if (gateway_ && gateway_connected_->load()) gateway_->push({gw::Command::Send{std::move(payload)}});
     }
 
     boost::asio::any_io_executor executor_;
@@ -161,7 +161,7 @@ private:
 awaitable<void> run(std::shared_ptr<CommandQueue> commands, EventSink sink, BackendOptions options) {
     init_client_identity();
     Loop loop(co_await boost::asio::this_coro::executor, std::move(sink), std::move(options));
-    while (auto command = co_await receive(*commands)) {
+    while (auto command = co_await util::receive(*commands)) {
         loop.handle(std::move(*command));
         command.reset();
         hand_back_memory();
@@ -185,8 +185,7 @@ BackendEnds start_with_loop(std::shared_ptr<RepaintRequester> repaint, LoopBody 
                                       context.stop();
                                   });
             context.run();
-            commands->close();
-            commands->set_wake({});  // no wake-up reaches the runtime from here on
+            commands->close();  // no wake-up reaches the runtime from here on
         }
         // Frees the thread's TLS-library state before `finished` lets the
         // program end.

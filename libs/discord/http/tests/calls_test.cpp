@@ -51,7 +51,7 @@ TEST(Builders, InviteCodes) {
 TEST(Builders, ContextAndCaptchaHeaders) {
     Header context = context_header("Add Friend");
     EXPECT_EQ(context.name, "X-Context-Properties");
-    EXPECT_EQ(discord::util::base64_decode(context.value), R"({"location":"Add Friend"})");
+    EXPECT_EQ(util::base64_decode(context.value), R"({"location":"Add Friend"})");
     EXPECT_TRUE(captcha_headers(std::nullopt).empty());
     auto headers = captcha_headers(CaptchaSolution{"key", std::nullopt, "session"});
     ASSERT_EQ(headers.size(), 2u);

@@ -1,10 +1,10 @@
-#include "discord/http/fingerprint.hpp"
+#include "discord/fingerprint/fingerprint.hpp"
 
 #include <array>
 #include <mutex>
 #include <shared_mutex>
 
-#include <boost/json/serialize.hpp>
+#include "util/json_text.hpp"
 
 #include "util/base64.hpp"
 
@@ -95,7 +95,7 @@ boost::json::object properties() {
 }
 
 std::string super_properties() {
-    return util::base64_encode(boost::json::serialize(properties()));
+    return util::base64_encode(util::json::to_text(properties(), {.sort_keys = true}));
 }
 
 std::vector<std::pair<std::string_view, std::string>> websocket_headers() {
