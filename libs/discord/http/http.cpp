@@ -64,13 +64,8 @@ std::shared_ptr<const ClientConfig> make_web_client() {
     return client;
 }
 
-struct LocaleCell {
-    std::shared_mutex mutex;
-    std::optional<std::string> code;
-};
-
-LocaleCell& locale_cell() {
-    static LocaleCell cell;
+util::LockedValue<std::optional<std::string>>& locale_cell() {
+    static util::LockedValue<std::optional<std::string>> cell;
     return cell;
 }
 
@@ -220,10 +215,9 @@ Http Http::create(std::optional<std::string> token) {
     Http http;
     http.api_ = make_api_client();
     http.web_ = make_web_client();
-    http.token_ = std::make_shared<TokenCell>();
-    http.token_->token = std::move(token);
+    http.token_ = std::make_shared<util::LockedValue<std::optional<std::string>>>(std::move(token));
     http.login_ = std::make_shared<LoginState>();
-    http.spotify_ = std::make_shared<SpotifyCell>();
+    http.spotify_ = std::make_shared<util::LockedValue<std::optional<spotify::SpotifyToken>>>();
     return http;
 }
 
@@ -269,13 +263,11 @@ Prepared Http::web_builder(std::string method, std::string address) const {
 }
 
 std::optional<std::string> Http::token() const {
-    std::shared_lock lock(token_->mutex);
-    return token_->token;
+    return token_->get();
 }
 
 void Http::set_token(std::optional<std::string> token) const {
-    std::unique_lock lock(token_->mutex);
-    token_->token.swap(token);
+    token_->set(std::move(token));
 }
 
 void Http::on_refused(std::function<void()> callback) const { login_->on_refused.set(std::move(callback)); }
@@ -292,18 +284,15 @@ void Http::refused_with(const std::optional<std::string>& token_used, bool armed
 }
 
 std::optional<spotify::SpotifyToken> Http::spotify_token_cell() const {
-    std::lock_guard lock(spotify_->mutex);
-    return spotify_->token;
+    return spotify_->get();
 }
 
 void Http::store_spotify_token(spotify::SpotifyToken token) const {
-    std::lock_guard lock(spotify_->mutex);
-    spotify_->token = std::move(token);
+    spotify_->set(std::move(token));
 }
 
 void Http::forget_spotify_token() const {
-    std::lock_guard lock(spotify_->mutex);
-    spotify_->token.reset();
+    spotify_->set(std::nullopt);
 }
 
 void sign(Prepared& prepared, const std::optional<std::string>& token, const std::optional<std::string>& body_text,
@@ -376,9 +365,7 @@ void note_unauthorized(std::string_view method, std::string_view path, std::stri
 std::string_view log_path(std::string_view path) { return path.substr(0, path.find('?')); }
 
 std::optional<std::string> account_locale() {
-    auto& cell = locale_cell();
-    std::shared_lock lock(cell.mutex);
-    return cell.code;
+    return locale_cell().get();
 }
 
 void set_account_locale(std::string_view code) {
@@ -386,10 +373,7 @@ void set_account_locale(std::string_view code) {
     for (char c : code) {
         if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-')) return;
     }
-    std::optional<std::string> value(std::in_place, code);
-    auto& cell = locale_cell();
-    std::unique_lock lock(cell.mutex);
-    cell.code.swap(value);
+    locale_cell().set(std::string(code));
 }
 
 }  // namespace discord::http

@@ -1,21 +1,14 @@
 #include "discord/http/server_base.hpp"
 
-#include <mutex>
-#include <shared_mutex>
-
 #include "util/utf8.hpp"
 #include "discord/model/origins.hpp"
+#include "util/locked_value.hpp"
 
 namespace discord::server {
 namespace {
 
-struct StoredBase {
-    std::shared_mutex mutex;
-    std::string text;
-};
-
-StoredBase& stored() {
-    static StoredBase base;
+util::LockedValue<std::string>& stored() {
+    static util::LockedValue<std::string> base;
     return base;
 }
 
@@ -52,17 +45,13 @@ std::string normalize(std::string_view typed) {
 }
 
 void set(std::string_view typed) {
-    std::string normalized = normalize(typed);
-    auto& base = stored();
-    std::unique_lock lock(base.mutex);
-    base.text.swap(normalized);
+    stored().set(normalize(typed));
 }
 
 std::string base() {
-    auto& base = stored();
-    std::shared_lock lock(base.mutex);
-    if (base.text.empty()) return std::string(kDefaultBase);
-    return base.text;
+    std::string text = stored().get();
+    if (text.empty()) return std::string(kDefaultBase);
+    return text;
 }
 
 std::string resolve(std::string_view url) {

@@ -4,14 +4,10 @@
 #include <cstring>
 
 #include "util/base64.hpp"
+#include "util/overloaded.hpp"
 
 namespace discord::settings_proto {
 namespace {
-
-template <class... Ts>
-struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
 
 Bytes wrapper_of_uint(uint64_t value) {
     Bytes wrapper;
@@ -25,7 +21,7 @@ Bytes wrapper_of_uint(uint64_t value) {
 }  // namespace
 
 void encode_setting_value(uint64_t number, const SettingValue& value, Bytes& out) {
-    std::visit(Overloaded{
+    std::visit(util::Overloaded{
                    [&](const SettingValue::Bool& v) {
                        if (!v.value) return;
                        write_varint(number * 8, out);

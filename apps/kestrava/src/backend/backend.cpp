@@ -20,17 +20,13 @@
 #include "util/log.hpp"
 #include "util/login_tag.hpp"
 #include "util/named_thread.hpp"
+#include "util/overloaded.hpp"
 
 namespace kestrava::backend {
 namespace {
 
 namespace gw = discord::gateway;
 using boost::asio::awaitable;
-
-template <class... Ts>
-struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
 
 spdlog::logger& logger() {
     static auto instance = util::log::logger("kestrava::backend");
@@ -58,7 +54,7 @@ public:
 
     void handle(Command command) {
         const auto command_tag = tag(command);
-        std::visit(Overloaded{
+        std::visit(util::Overloaded{
                        [&](Command::SendMessage& send) { send_message(std::move(send.message)); },
                        [&](Command::Connect& connect) { this->connect(std::move(connect)); },
                        [&](Command::SetToken& set) { http_.set_token(std::move(set.token)); },
