@@ -15,7 +15,9 @@ TEST(LockedValue, ReadersSeeWholeValuesWhileAWriterReplacesThem) {
     });
     for (int i = 0; i < 2000; ++i) {
         const auto seen = cell.get();
-        if (seen) ASSERT_TRUE(*seen == a || *seen == b);
+        if (seen) {
+            ASSERT_TRUE(*seen == a || *seen == b);
+        }
     }
     writer.join();
     EXPECT_EQ(cell.read([](const auto& value) { return value->size(); }), 64u);
