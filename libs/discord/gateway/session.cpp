@@ -8,7 +8,6 @@
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
 #include <boost/asio/ip/tcp.hpp>
-#include <boost/asio/post.hpp>
 #include <boost/asio/redirect_error.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -21,9 +20,9 @@
 #include <boost/json/parse.hpp>
 #include <boost/url/parse.hpp>
 
+#include "discord/fingerprint/fingerprint.hpp"
 #include "discord/gateway/frames.hpp"
 #include "util/json_text.hpp"
-#include "discord/fingerprint/fingerprint.hpp"
 #include "util/log.hpp"
 #include "util/queue_wait.hpp"
 

@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "util/json_text.hpp"
-#include "util/utf8.hpp"
 #include "util/log.hpp"
+#include "util/utf8.hpp"
 
 namespace discord::gateway {
 namespace {

@@ -5,15 +5,15 @@
 
 #include "discord/http/guard.hpp"
 #include "discord/http/http.hpp"
-#include "util/json_text.hpp"
 #include "discord/http/ratelimit.hpp"
 #include "discord/http/server_base.hpp"
-#include "util/utf8.hpp"
+#include "util/base64.hpp"
+#include "util/json_text.hpp"
 #include "discord/model/message.hpp"
 #include "discord/model/profile.hpp"
-#include "util/base64.hpp"
 #include "discord/settings_proto/user_settings.hpp"
 #include "util/log.hpp"
+#include "util/utf8.hpp"
 
 namespace discord::http {
 namespace json = boost::json;

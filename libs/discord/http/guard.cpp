@@ -13,8 +13,8 @@
 #include <boost/json/value.hpp>
 #include <locale.h>
 
-#include "util/utf8.hpp"
 #include "util/log.hpp"
+#include "util/utf8.hpp"
 
 namespace discord::guard {
 namespace {

@@ -1,8 +1,8 @@
 #include "discord/http/server_base.hpp"
 
-#include "util/utf8.hpp"
 #include "discord/model/origins.hpp"
 #include "util/locked_value.hpp"
+#include "util/utf8.hpp"
 
 namespace discord::server {
 namespace {

@@ -10,9 +10,9 @@
 #include <fmt/format.h>
 
 #include "discord/http/clock.hpp"
-#include "util/json_text.hpp"
 #include "discord/http/server_base.hpp"
 #include "discord/http/transport.hpp"
+#include "util/json_text.hpp"
 
 namespace discord::server {
 namespace asio = boost::asio;

@@ -13,7 +13,6 @@
 #include "backend/gateway_task.hpp"
 #include "backend/memory.hpp"
 #include "backend/message_tasks.hpp"
-#include "util/queue_wait.hpp"
 #include "backend/request_tasks.hpp"
 #include "backend/send_queue.hpp"
 #include "backend/snapshot_reader.hpp"
@@ -21,6 +20,7 @@
 #include "util/login_tag.hpp"
 #include "util/named_thread.hpp"
 #include "util/overloaded.hpp"
+#include "util/queue_wait.hpp"
 
 namespace kestrava::backend {
 namespace {

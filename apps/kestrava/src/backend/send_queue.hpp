@@ -10,8 +10,8 @@
 #include <boost/asio/awaitable.hpp>
 
 #include "backend/command.hpp"
-#include "util/queue.hpp"
 #include "backend/task_frame.hpp"
+#include "util/queue.hpp"
 
 namespace kestrava::backend {
 

@@ -9,7 +9,6 @@
 #include <boost/asio/this_coro.hpp>
 #include <boost/asio/use_awaitable.hpp>
 
-#include "util/queue_wait.hpp"
 #include "backend/task_frame.hpp"
 #include "demo/background.hpp"
 #include "demo/message_answers.hpp"
@@ -20,6 +19,7 @@
 #include "demo/state.hpp"
 #include "discord/http/http.hpp"
 #include "util/log.hpp"
+#include "util/queue_wait.hpp"
 
 namespace kestrava::demo {
 namespace {

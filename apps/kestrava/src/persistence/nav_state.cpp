@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "persistence/float_values.hpp"
-#include "util/json_text.hpp"
 #include "persistence/record_fields.hpp"
 #include "util/file_io.hpp"
+#include "util/json_text.hpp"
 
 namespace kestrava {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <boost/json/parse.hpp>
 
-#include "util/json_text.hpp"
 #include "persistence/local_prefs.hpp"
 #include "util/file_io.hpp"
+#include "util/json_text.hpp"
 
 namespace kestrava {
 namespace {

@@ -4,9 +4,9 @@
 
 #include "persistence/app_dirs.hpp"
 #include "persistence/float_values.hpp"
-#include "util/json_text.hpp"
 #include "persistence/record_fields.hpp"
 #include "util/file_io.hpp"
+#include "util/json_text.hpp"
 
 namespace kestrava {
 namespace {

@@ -4,9 +4,9 @@
 #include <boost/json/serialize.hpp>
 
 #include "discord/gateway/frames.hpp"
-#include "util/json_text.hpp"
 #include "discord/gateway/session_state.hpp"
 #include "support/fake_service/gateway_deflater.hpp"
+#include "util/json_text.hpp"
 
 namespace gw = discord::gateway;
 

@@ -2,9 +2,9 @@
 
 #include <boost/json/parse.hpp>
 
-#include "util/json_text.hpp"
 #include "discord/gateway/session_state.hpp"
 #include "log_capture.hpp"
+#include "util/json_text.hpp"
 
 namespace gw = discord::gateway;
 using namespace std::chrono_literals;

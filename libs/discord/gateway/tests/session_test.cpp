@@ -2,8 +2,8 @@
 
 #include <boost/json/parse.hpp>
 
-#include "discord/gateway/frames.hpp"
 #include "discord/fingerprint/fingerprint.hpp"
+#include "discord/gateway/frames.hpp"
 #include "log_capture.hpp"
 #include "session_harness.hpp"
 #include "support/fake_service/gateway_server.hpp"

@@ -12,8 +12,8 @@
 #include "discord/model/message.hpp"
 #include "discord/model/profile.hpp"
 #include "discord/settings_proto/user_settings.hpp"
-#include "util/base64.hpp"
 #include "support/fake_service/http_server.hpp"
+#include "util/base64.hpp"
 
 namespace {
 

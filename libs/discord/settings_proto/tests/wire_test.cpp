@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "util/base64.hpp"
 #include "discord/settings_proto/raw_settings.hpp"
 #include "discord/settings_proto/user_settings.hpp"
 #include "discord/settings_proto/frecency.hpp"
 #include "discord/settings_proto/guild_folders.hpp"
 #include "support/temp_dir.hpp"
+#include "util/base64.hpp"
 
 namespace discord::settings_proto {
 namespace {

@@ -11,12 +11,12 @@
 
 #include "backend/backend.hpp"
 #include "backend/client_identity.hpp"
-#include "util/queue_wait.hpp"
 #include "backend_harness.hpp"
 #include "discord/fingerprint/fingerprint.hpp"
 #include "persistence/disk_cache.hpp"
 #include "support/temp_dir.hpp"
 #include "util/named_thread.hpp"
+#include "util/queue_wait.hpp"
 #include "voice/transport/user_agent.hpp"
 
 namespace {
