@@ -1,7 +1,10 @@
 #pragma once
-// Strict UTF-8 decoding steps shared by the readers of outside text.
+// UTF-8, written once: the strict decoding step, decoding to code points,
+// encoding, validation, lossy repair with the caller's replacement rule, and
+// the Unicode White_Space property the text trimmers share.
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace util {
@@ -49,5 +52,69 @@ inline std::size_t utf8_sequence_length(std::string_view text, std::size_t at) {
     const Utf8Step step = utf8_step(text, at);
     return step.valid ? step.length : 0;
 }
+
+// The length a sequence led by `lead` has when valid (1 to 4); 0 for a byte
+// that never leads one (a continuation byte, C0, C1, F5 to FF).
+inline std::size_t utf8_lead_length(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    return 0;
+}
+
+inline constexpr char32_t kReplacementChar = 0xFFFD;
+
+// How invalid bytes are replaced: one U+FFFD per byte, or one per maximal
+// invalid subpart (Unicode's recommended practice).
+enum class Utf8Replacement { per_byte, per_subpart };
+
+// One decoded character: its code point (U+FFFD for invalid bytes) and the
+// bytes it took.
+struct Utf8Char {
+    char32_t code_point;
+    std::size_t length;
+    bool valid;
+};
+
+// Decodes the character at `at` (before the end of `text`).
+inline Utf8Char utf8_decode(std::string_view text, std::size_t at,
+                            Utf8Replacement rule = Utf8Replacement::per_subpart) {
+    const Utf8Step step = utf8_step(text, at);
+    if (!step.valid) return {kReplacementChar, rule == Utf8Replacement::per_byte ? 1 : step.length, false};
+    auto byte = [&](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(text[at + i])); };
+    char32_t c = step.length == 1 ? byte(0) : byte(0) & (0x7Fu >> step.length);
+    for (std::size_t i = 1; i < step.length; ++i) c = c << 6 | (byte(i) & 0x3F);
+    return {c, step.length, true};
+}
+
+// Decodes the character at `at` and moves `at` past it.
+inline char32_t utf8_next(std::string_view text, std::size_t& at,
+                          Utf8Replacement rule = Utf8Replacement::per_subpart) {
+    const Utf8Char c = utf8_decode(text, at, rule);
+    at += c.length;
+    return c.code_point;
+}
+
+// Appends the UTF-8 form of `c`; a surrogate or a value above U+10FFFF is
+// written as U+FFFD.
+void utf8_append(std::string& out, char32_t c);
+
+// Whether all of `text` is valid UTF-8.
+bool utf8_valid(std::string_view text);
+
+// `text` with its invalid bytes replaced by U+FFFD under `rule`; valid text
+// is returned as it is, without a copy.
+std::string utf8_lossy(std::string text, Utf8Replacement rule);
+
+// The first `count` characters of valid UTF-8 text.
+std::string_view utf8_prefix(std::string_view text, std::size_t count);
+
+// The Unicode White_Space property.
+bool is_white_space(char32_t c);
+
+// `text` without its leading and trailing White_Space characters; invalid
+// bytes are never white space. Never allocates.
+std::string_view trim_white_space(std::string_view text);
 
 }  // namespace util

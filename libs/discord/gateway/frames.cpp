@@ -6,8 +6,8 @@
 #include <boost/json/monotonic_resource.hpp>
 #include <boost/json/parse.hpp>
 
+#include "discord/fingerprint/fingerprint.hpp"
 #include "discord/gateway/session_state.hpp"
-#include "discord/http/fingerprint.hpp"
 #include "util/log.hpp"
 
 namespace discord::gateway {

@@ -5,7 +5,7 @@
 
 #include <zlib.h>
 
-#include "discord/gateway/utf8.hpp"
+#include "util/utf8.hpp"
 
 namespace discord::gateway {
 
@@ -78,7 +78,7 @@ std::expected<std::string, std::string> inflate(Inflater& inflater, std::span<co
         }
         break;
     }
-    if (!is_valid_utf8(out)) return fail(kCouldNotDecompress);
+    if (!util::utf8_valid(out)) return fail(kCouldNotDecompress);
     return out;
 }
 

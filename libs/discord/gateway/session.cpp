@@ -7,7 +7,6 @@
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
-#include <boost/asio/post.hpp>
 #include <boost/asio/redirect_error.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/use_awaitable.hpp>
@@ -17,8 +16,9 @@
 
 #include "discord/gateway/frames.hpp"
 #include "discord/gateway/web_socket.hpp"
-#include "discord/http/json_text.hpp"
+#include "util/json_text.hpp"
 #include "util/log.hpp"
+#include "util/queue_wait.hpp"
 
 namespace discord::gateway {
 namespace {
@@ -52,7 +52,8 @@ std::string to_lower_ascii(std::string_view text) {
 std::string heartbeat_text(const SessionState& state) {
     boost::json::value seq = nullptr;
     if (state.seq) seq = *state.seq;
-    return discord::http::write_json(boost::json::object{{"d", seq}, {"op", static_cast<std::uint64_t>(Opcode::heartbeat)}});
+    return util::json::to_text(boost::json::object{{"d", seq}, {"op", static_cast<std::uint64_t>(Opcode::heartbeat)}},
+                               {.sort_keys = true});
 }
 
 std::uint64_t heartbeat_interval_of(const boost::json::object& hello) {
@@ -107,12 +108,7 @@ public:
 
     asio::awaitable<SessionEnd> run() {
         auto executor = ws_.executor();
-        std::weak_ptr<asio::steady_timer> weak_wake = wake_;
-        auto notify_guard = commands_.on_arrival([executor, weak_wake] {
-            asio::post(executor, [weak_wake] {
-                if (auto wake = weak_wake.lock()) wake->cancel();
-            });
-        });
+        util::ArrivalWaker<Command> arrivals(commands_, executor, wake_);
         asio::co_spawn(executor, read_loop(), asio::detached);
 
         std::optional<SessionEnd> end;
@@ -218,9 +214,9 @@ private:
     // Takes what waits on the queue before IDENTIFY; true on Stop.
     bool take_waiting_commands() {
         for (;;) {
-            auto received = commands_.try_receive();
-            auto* command = std::get_if<Command>(&received);
-            if (!command) return false;
+            auto taken = commands_.try_pop();
+            if (!taken.item) return false;
+            auto* command = &*taken.item;
             if (auto* send = std::get_if<Command::Send>(&command->value)) {
                 state_.queue(std::move(send->payload));
             } else if (auto* presence = std::get_if<Command::Presence>(&command->value)) {
@@ -244,7 +240,7 @@ private:
             payload = identify(state_.login_token, state_.presence_sender.wanted_presence, compact_requested_,
                                CAPABILITIES);
         }
-        const std::string text = discord::http::write_json(payload);
+        const std::string text = util::json::to_text(payload, {.sort_keys = true});
         const bool sent = co_await send_text(text);
         if (!sent) co_return false;
         log().info("gateway: sent {}", resume ? "RESUME" : "IDENTIFY");
@@ -310,8 +306,8 @@ private:
     }
 
     asio::awaitable<MaybeEnd> on_command() {
-        auto received = commands_.try_receive();
-        auto* command = std::get_if<Command>(&received);
+        auto taken = commands_.try_pop();
+        auto* command = taken.item ? &*taken.item : nullptr;
         if (!command || std::holds_alternative<Command::Stop>(command->value)) {
             co_await send_close();
             co_return MaybeEnd(SessionEnd{SessionEnd::Stopped{}});

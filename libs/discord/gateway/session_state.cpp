@@ -2,9 +2,9 @@
 
 #include <string_view>
 
-#include "discord/http/json_text.hpp"
-#include "discord/gateway/utf8.hpp"
+#include "util/json_text.hpp"
 #include "util/log.hpp"
+#include "util/utf8.hpp"
 
 namespace discord::gateway {
 namespace {
@@ -60,7 +60,7 @@ void SessionState::queue(boost::json::value payload) {
 }
 
 std::optional<std::string> SessionState::outgoing(const boost::json::value& payload) {
-    std::string text = discord::http::write_json(payload);
+    std::string text = util::json::to_text(payload, {.sort_keys = true});
     const std::uint64_t op = op_of(payload);
     if (text.size() > kMaxPayloadBytes) {
         log().warn("gateway: not sending op {}: {} bytes is over Discord's {}-byte limit", op, text.size(),
@@ -68,7 +68,7 @@ std::optional<std::string> SessionState::outgoing(const boost::json::value& payl
         return std::nullopt;
     }
     if (sent_history.size() >= kSentHistoryLength) sent_history.pop_front();
-    sent_history.push_back({op, text.size(), std::string(first_chars(text, kSentHistoryChars))});
+    sent_history.push_back({op, text.size(), std::string(util::utf8_prefix(text, kSentHistoryChars))});
     return text;
 }
 

@@ -11,7 +11,7 @@
 #include <boost/beast/websocket.hpp>
 
 #include "discord/gateway/web_socket.hpp"
-#include "discord/http/fingerprint.hpp"
+#include "discord/fingerprint/fingerprint.hpp"
 
 namespace discord::gateway::detail {
 

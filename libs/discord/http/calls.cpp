@@ -1,20 +1,19 @@
 #include "discord/http/calls.hpp"
 
 #include <boost/json/parse.hpp>
-#include <boost/json/serialize.hpp>
 #include <fmt/format.h>
 
 #include "discord/http/guard.hpp"
 #include "discord/http/http.hpp"
-#include "discord/http/json_text.hpp"
 #include "discord/http/ratelimit.hpp"
 #include "discord/http/server_base.hpp"
-#include "discord/http/text.hpp"
+#include "util/base64.hpp"
+#include "util/json_text.hpp"
 #include "discord/model/message.hpp"
 #include "discord/model/profile.hpp"
-#include "discord/settings_proto/base64.hpp"
 #include "discord/settings_proto/user_settings.hpp"
 #include "util/log.hpp"
+#include "util/utf8.hpp"
 
 namespace discord::http {
 namespace json = boost::json;
@@ -40,7 +39,7 @@ awaitable<Result<std::pair<uint16_t, json::value>>> request_with_headers_core(Ht
     std::optional<std::string> token_used = self.token();
     bool armed = self.armed();
     Prepared prepared = self.builder(method, server::base() + std::string(kApiPrefix) + path);
-    sign(prepared, token_used, body ? std::optional(write_json(*body)) : std::nullopt, headers);
+    sign(prepared, token_used, body ? std::optional(util::json::to_text(*body, {.sort_keys = true})) : std::nullopt, headers);
     std::string key = ratelimit::route_key(method, path);
     guard::note(method, path, body ? &*body : nullptr);
     Sent sent = Sent::start(method, path, Duration::zero());
@@ -112,7 +111,7 @@ awaitable<Result<settings_proto::UserSettings>> settings_proto_core(Http self) {
         if (const auto* settings = object->if_contains("settings"); settings && settings->is_string())
             text = settings->as_string();
     }
-    auto bytes = settings_proto::base64_decode(text);
+    auto bytes = util::base64_decode(text);
     if (!bytes) co_return std::unexpected(Error(std::string(settings_proto::DecodeError::kText)));
     auto decoded = settings_proto::decode_wire(*bytes);
     if (!decoded) co_return std::unexpected(Error(std::string(decoded.error().text())));
@@ -152,7 +151,7 @@ std::string SearchQuery::to_query_string() const {
 std::string percent_encode(std::string_view text) { return model::percent_encode_bytes(text, false); }
 
 std::optional<std::string> invite_code(std::string_view text) {
-    text = str::trim(text);
+    text = util::trim_white_space(text);
     text = text.substr(0, text.find_first_of("?#"));
     while (!text.empty() && text.back() == '/') text.remove_suffix(1);
     if (size_t slash = text.rfind('/'); slash != std::string_view::npos) text.remove_prefix(slash + 1);
@@ -165,8 +164,8 @@ std::optional<std::string> invite_code(std::string_view text) {
 }
 
 Header context_header(std::string_view location) {
-    std::string text = json::serialize(json::value{{"location", location}});
-    return {"X-Context-Properties", settings_proto::base64_encode(text)};
+    std::string text = util::json::to_text(json::value{{"location", location}});
+    return {"X-Context-Properties", util::base64_encode(text)};
 }
 
 Headers captcha_headers(const std::optional<CaptchaSolution>& solution) {

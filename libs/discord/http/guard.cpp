@@ -13,8 +13,8 @@
 #include <boost/json/value.hpp>
 #include <locale.h>
 
-#include "discord/http/text.hpp"
 #include "util/log.hpp"
+#include "util/utf8.hpp"
 
 namespace discord::guard {
 namespace {
@@ -130,45 +130,28 @@ std::optional<std::string_view> mention_id(std::string_view piece) {
     return id;
 }
 
-// Lower case by the C.UTF-8 locale's Unicode tables (ASCII only without it).
+// Lower case by the C.UTF-8 locale's Unicode tables (ASCII only without it);
+// invalid bytes are kept as they are.
 std::string lowercase(std::string_view text) {
     static locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
     std::string out;
     out.reserve(text.size());
-    size_t at = 0;
-    while (at < text.size()) {
-        unsigned char lead = static_cast<unsigned char>(text[at]);
-        int length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
-        if (length == 0 || at + length > text.size()) {
+    for (size_t at = 0; at < text.size();) {
+        const util::Utf8Char c = util::utf8_decode(text, at, util::Utf8Replacement::per_byte);
+        if (!c.valid) {
             out += text[at++];
             continue;
         }
-        char32_t c = length == 1 ? lead : (lead & (0x7F >> length));
-        for (int i = 1; i < length; ++i) c = (c << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
-        char32_t lower = utf8 ? static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), utf8))
-                              : (c >= 'A' && c <= 'Z' ? c + 32 : c);
-        if (lower < 0x80) {
-            out += static_cast<char>(lower);
-        } else if (lower < 0x800) {
-            out += static_cast<char>(0xC0 | (lower >> 6));
-            out += static_cast<char>(0x80 | (lower & 0x3F));
-        } else if (lower < 0x10000) {
-            out += static_cast<char>(0xE0 | (lower >> 12));
-            out += static_cast<char>(0x80 | ((lower >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (lower & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (lower >> 18));
-            out += static_cast<char>(0x80 | ((lower >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((lower >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (lower & 0x3F));
-        }
-        at += length;
+        const char32_t lower = utf8 ? static_cast<char32_t>(towlower_l(static_cast<wint_t>(c.code_point), utf8))
+                                    : (c.code_point >= 'A' && c.code_point <= 'Z' ? c.code_point + 32 : c.code_point);
+        util::utf8_append(out, lower);
+        at += c.length;
     }
     return out;
 }
 
 void check_message(GuardState& guard, std::string_view chat, std::string_view content, Instant now) {
-    if (str::trim(content).empty()) return;
+    if (util::trim_white_space(content).empty()) return;
 
     if (content.find("@everyone") != std::string_view::npos || content.find("@here") != std::string_view::npos ||
         mention_ids(content).size() >= kMassMention)
@@ -188,7 +171,7 @@ void check_message(GuardState& guard, std::string_view chat, std::string_view co
         if (chats.size() >= kInviteThreshold) raise(guard, Kind::InviteLinks, chats.size(), now);
     }
 
-    uint64_t key = std::hash<std::string>{}(lowercase(str::trim(content)));
+    uint64_t key = std::hash<std::string>{}(lowercase(util::trim_white_space(content)));
     guard.recent_texts.emplace_back(key, now);
     while (!guard.recent_texts.empty() && older_than(guard.recent_texts.front().second, now, kSameMessageWindow))
         guard.recent_texts.pop_front();

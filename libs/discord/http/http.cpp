@@ -6,12 +6,13 @@
 #include <boost/json/parse.hpp>
 #include <fmt/format.h>
 
-#include "discord/http/fingerprint.hpp"
+#include "discord/fingerprint/fingerprint.hpp"
 #include "discord/http/guard.hpp"
-#include "discord/http/json_text.hpp"
 #include "discord/http/ratelimit.hpp"
 #include "discord/http/server_base.hpp"
+#include "util/json_text.hpp"
 #include "util/log.hpp"
+#include "util/utf8.hpp"
 
 namespace discord::http {
 namespace json = boost::json;
@@ -63,13 +64,8 @@ std::shared_ptr<const ClientConfig> make_web_client() {
     return client;
 }
 
-struct LocaleCell {
-    std::shared_mutex mutex;
-    std::optional<std::string> code;
-};
-
-LocaleCell& locale_cell() {
-    static LocaleCell cell;
+util::LockedValue<std::optional<std::string>>& locale_cell() {
+    static util::LockedValue<std::optional<std::string>> cell;
     return cell;
 }
 
@@ -132,7 +128,7 @@ awaitable<Result<json::value>> request_core(Http self, std::string method, std::
     const std::string address = server::base() + std::string(kApiPrefix) + path;
     const std::string key = ratelimit::route_key(method, path);
     guard::note(method, path, body ? &*body : nullptr);
-    const std::optional<std::string> body_text = body ? std::optional(write_json(*body)) : std::nullopt;
+    const std::optional<std::string> body_text = body ? std::optional(util::json::to_text(*body, {.sort_keys = true})) : std::nullopt;
     auto clock = http::clock();
     Duration carried = held_back;
 
@@ -173,7 +169,7 @@ awaitable<Result<json::value>> request_core(Http self, std::string method, std::
             sent.done(204, 0, std::nullopt);
             co_return json::value(nullptr);
         }
-        std::string text = utf8_lossy(std::move(answer.body));
+        std::string text = util::utf8_lossy(std::move(answer.body), util::Utf8Replacement::per_byte);
         sent.done(answer.status, text.size(), std::nullopt);
         if (answer.status >= 200 && answer.status <= 299) {
             if (text.empty()) co_return json::value(nullptr);
@@ -219,10 +215,9 @@ Http Http::create(std::optional<std::string> token) {
     Http http;
     http.api_ = make_api_client();
     http.web_ = make_web_client();
-    http.token_ = std::make_shared<TokenCell>();
-    http.token_->token = std::move(token);
+    http.token_ = std::make_shared<util::LockedValue<std::optional<std::string>>>(std::move(token));
     http.login_ = std::make_shared<LoginState>();
-    http.spotify_ = std::make_shared<SpotifyCell>();
+    http.spotify_ = std::make_shared<util::LockedValue<std::optional<spotify::SpotifyToken>>>();
     return http;
 }
 
@@ -268,13 +263,11 @@ Prepared Http::web_builder(std::string method, std::string address) const {
 }
 
 std::optional<std::string> Http::token() const {
-    std::shared_lock lock(token_->mutex);
-    return token_->token;
+    return token_->get();
 }
 
 void Http::set_token(std::optional<std::string> token) const {
-    std::unique_lock lock(token_->mutex);
-    token_->token.swap(token);
+    token_->set(std::move(token));
 }
 
 void Http::on_refused(std::function<void()> callback) const { login_->on_refused.set(std::move(callback)); }
@@ -291,18 +284,15 @@ void Http::refused_with(const std::optional<std::string>& token_used, bool armed
 }
 
 std::optional<spotify::SpotifyToken> Http::spotify_token_cell() const {
-    std::lock_guard lock(spotify_->mutex);
-    return spotify_->token;
+    return spotify_->get();
 }
 
 void Http::store_spotify_token(spotify::SpotifyToken token) const {
-    std::lock_guard lock(spotify_->mutex);
-    spotify_->token = std::move(token);
+    spotify_->set(std::move(token));
 }
 
 void Http::forget_spotify_token() const {
-    std::lock_guard lock(spotify_->mutex);
-    spotify_->token.reset();
+    spotify_->set(std::nullopt);
 }
 
 void sign(Prepared& prepared, const std::optional<std::string>& token, const std::optional<std::string>& body_text,
@@ -327,7 +317,7 @@ awaitable<Result<Answer>> read_answer(Prepared prepared, std::string route_key, 
         sent.done(429, 0, retry_after(*exchange, route_key));
         co_return Answer{Answer::RateLimited{}};
     }
-    std::string text = utf8_lossy(std::move(exchange->body));
+    std::string text = util::utf8_lossy(std::move(exchange->body), util::Utf8Replacement::per_byte);
     sent.done(exchange->status, text.size(), std::nullopt);
     co_return Answer{Answer::Body{exchange->status, std::move(text)}};
 }
@@ -375,9 +365,7 @@ void note_unauthorized(std::string_view method, std::string_view path, std::stri
 std::string_view log_path(std::string_view path) { return path.substr(0, path.find('?')); }
 
 std::optional<std::string> account_locale() {
-    auto& cell = locale_cell();
-    std::shared_lock lock(cell.mutex);
-    return cell.code;
+    return locale_cell().get();
 }
 
 void set_account_locale(std::string_view code) {
@@ -385,10 +373,7 @@ void set_account_locale(std::string_view code) {
     for (char c : code) {
         if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-')) return;
     }
-    std::optional<std::string> value(std::in_place, code);
-    auto& cell = locale_cell();
-    std::unique_lock lock(cell.mutex);
-    cell.code.swap(value);
+    locale_cell().set(std::string(code));
 }
 
 }  // namespace discord::http

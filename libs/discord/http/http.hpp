@@ -26,6 +26,7 @@
 #include "discord/http/errors.hpp"
 #include "discord/http/reqlog.hpp"
 #include "discord/http/transport.hpp"
+#include "util/locked_value.hpp"
 #include "util/once_value.hpp"
 
 namespace discord::model {
@@ -172,20 +173,11 @@ public:
     const ClientConfig& web_client() const { return *web_; }
 
 private:
-    struct TokenCell {
-        mutable std::shared_mutex mutex;
-        std::optional<std::string> token;
-    };
-    struct SpotifyCell {
-        std::mutex mutex;
-        std::optional<spotify::SpotifyToken> token;
-    };
-
     std::shared_ptr<const ClientConfig> api_;
     std::shared_ptr<const ClientConfig> web_;
-    std::shared_ptr<TokenCell> token_;
+    std::shared_ptr<util::LockedValue<std::optional<std::string>>> token_;
     std::shared_ptr<LoginState> login_;
-    std::shared_ptr<SpotifyCell> spotify_;
+    std::shared_ptr<util::LockedValue<std::optional<spotify::SpotifyToken>>> spotify_;
 };
 
 // Adds the headers every API request carries (origin, Authorization, account

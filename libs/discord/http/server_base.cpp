@@ -1,21 +1,14 @@
 #include "discord/http/server_base.hpp"
 
-#include <mutex>
-#include <shared_mutex>
-
-#include "discord/http/text.hpp"
 #include "discord/model/origins.hpp"
+#include "util/locked_value.hpp"
+#include "util/utf8.hpp"
 
 namespace discord::server {
 namespace {
 
-struct StoredBase {
-    std::shared_mutex mutex;
-    std::string text;
-};
-
-StoredBase& stored() {
-    static StoredBase base;
+util::LockedValue<std::string>& stored() {
+    static util::LockedValue<std::string> base;
     return base;
 }
 
@@ -37,7 +30,7 @@ std::string_view without_trailing_slashes(std::string_view text) {
 }  // namespace
 
 std::string normalize(std::string_view typed) {
-    std::string_view text = str::trim(typed);
+    std::string_view text = util::trim_white_space(typed);
     // A typed scheme counts in any letter case and with any number of slashes
     // ("HTTPS://host", "https:/host"); it is written back as "http://" or "https://".
     for (std::string_view scheme : {std::string_view("https"), std::string_view("http")}) {
@@ -52,17 +45,13 @@ std::string normalize(std::string_view typed) {
 }
 
 void set(std::string_view typed) {
-    std::string normalized = normalize(typed);
-    auto& base = stored();
-    std::unique_lock lock(base.mutex);
-    base.text.swap(normalized);
+    stored().set(normalize(typed));
 }
 
 std::string base() {
-    auto& base = stored();
-    std::shared_lock lock(base.mutex);
-    if (base.text.empty()) return std::string(kDefaultBase);
-    return base.text;
+    std::string text = stored().get();
+    if (text.empty()) return std::string(kDefaultBase);
+    return text;
 }
 
 std::string resolve(std::string_view url) {

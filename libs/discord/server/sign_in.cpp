@@ -10,9 +10,9 @@
 #include <fmt/format.h>
 
 #include "discord/http/clock.hpp"
-#include "discord/http/json_text.hpp"
 #include "discord/http/server_base.hpp"
 #include "discord/http/transport.hpp"
+#include "util/json_text.hpp"
 
 namespace discord::server {
 namespace asio = boost::asio;
@@ -62,7 +62,7 @@ asio::awaitable<std::expected<std::string, std::string>> sign_in(std::string add
     outgoing.method = "POST";
     outgoing.url = fmt::format("{}/api/v9/auth/{}", server, request.word);
     outgoing.headers = {{"Content-Type", "application/json"}};
-    outgoing.body = http::write_json(request.body);
+    outgoing.body = util::json::to_text(request.body, {.sort_keys = true});
 
     // The whole exchange is bounded by the program's clock.
     auto executor = co_await asio::this_coro::executor;

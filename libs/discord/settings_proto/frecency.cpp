@@ -5,7 +5,7 @@
 #include <compare>
 #include <limits>
 
-#include "discord/settings_proto/base64.hpp"
+#include "util/base64.hpp"
 
 namespace discord::settings_proto {
 namespace {
@@ -251,7 +251,7 @@ std::optional<FavoriteGif> decode_favorite_gif(std::string url, BytesView record
 }
 
 std::optional<Frecency> decode_frecency(std::string_view base64_text, uint64_t now_ms) {
-    const auto message = base64_decode(base64_text);
+    const auto message = util::base64_decode(base64_text);
     if (!message || message->size() > kMaxFrecencyBytes) return std::nullopt;
     const auto fields = parse_message(*message);
     if (!fields) return std::nullopt;
@@ -387,7 +387,7 @@ std::optional<std::string> encode_favorite_gif_patch(const Frecency& frecency, c
     if (!rebuilt) return std::nullopt;
     Bytes patch;
     write_field(2, *rebuilt, patch);
-    return base64_encode(patch);
+    return util::base64_encode(patch);
 }
 
 void encode_usage_map(uint64_t now_ms, uint64_t field_number, const UsageMap& uses, Bytes& out) {
@@ -418,7 +418,7 @@ std::string encode_emoji_frecency_patch(const UsageMap* emoji_uses, const UsageM
     Bytes message;
     if (emoji_uses) encode_usage_map(now_ms, 6, *emoji_uses, message);
     if (reaction_uses) encode_usage_map(now_ms, 13, *reaction_uses, message);
-    return base64_encode(message);
+    return util::base64_encode(message);
 }
 
 }  // namespace discord::settings_proto

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "discord/settings_proto/base64.hpp"
+#include "util/base64.hpp"
 
 namespace discord::settings_proto {
 namespace {
@@ -90,7 +90,7 @@ MoveResult commit_folders(RawSettings& settings, const FolderEntries& entries) {
     Bytes patch;
     write_field(kFolderListField, body, patch);
     settings.store(kFolderListField, std::move(body));
-    return {MoveResult::Kind::patch, base64_encode(patch)};
+    return {MoveResult::Kind::patch, util::base64_encode(patch)};
 }
 
 std::optional<Bytes> reencode_guild_ids(BytesView raw_entry, const std::vector<uint64_t>& guild_ids) {

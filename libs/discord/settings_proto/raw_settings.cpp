@@ -3,15 +3,11 @@
 #include <bit>
 #include <cstring>
 
-#include "discord/settings_proto/base64.hpp"
+#include "util/base64.hpp"
+#include "util/overloaded.hpp"
 
 namespace discord::settings_proto {
 namespace {
-
-template <class... Ts>
-struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
 
 Bytes wrapper_of_uint(uint64_t value) {
     Bytes wrapper;
@@ -25,7 +21,7 @@ Bytes wrapper_of_uint(uint64_t value) {
 }  // namespace
 
 void encode_setting_value(uint64_t number, const SettingValue& value, Bytes& out) {
-    std::visit(Overloaded{
+    std::visit(util::Overloaded{
                    [&](const SettingValue::Bool& v) {
                        if (!v.value) return;
                        write_varint(number * 8, out);
@@ -88,7 +84,7 @@ std::expected<RawSettings, DecodeError> RawSettings::from_wire(BytesView message
 }
 
 std::expected<RawSettings, DecodeError> RawSettings::from_base64(std::string_view text) {
-    const auto bytes = base64_decode(text);
+    const auto bytes = util::base64_decode(text);
     if (!bytes) return std::unexpected(DecodeError{});
     return from_wire(*bytes);
 }
@@ -125,7 +121,7 @@ std::optional<std::string> RawSettings::set(Path path, const SettingValue& value
     Bytes patch;
     write_field(path.front(), *rebuilt, patch);
     fields_[path.front()] = std::move(*rebuilt);
-    return base64_encode(patch);
+    return util::base64_encode(patch);
 }
 
 void RawSettings::merge(const RawSettings& other) {

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "discord/settings_proto/base64.hpp"
+#include "util/base64.hpp"
+#include "util/utf8.hpp"
 
 namespace discord::settings_proto {
 namespace {
@@ -12,22 +13,9 @@ constexpr size_t kMaxFolderNameChars = 100;
 
 inline std::unexpected<DecodeError> fail() { return std::unexpected(DecodeError{}); }
 
-bool is_unicode_space(char32_t c) {
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
-}
-
 // True when valid UTF-8 `text` is empty or holds only white space (Unicode's White_Space).
 bool is_blank(std::string_view text) {
-    for (size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<uint8_t>(text[i]);
-        const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-        for (size_t k = 1; k < length; ++k) c = c << 6 | (static_cast<uint8_t>(text[i + k]) & 0x3F);
-        if (!is_unicode_space(c)) return false;
-        i += length;
-    }
-    return true;
+    return util::trim_white_space(text).empty();
 }
 
 // At most the first 100 characters, control characters (C0, DEL, C1) as spaces.
@@ -36,7 +24,7 @@ std::string clean_folder_name(std::string_view text) {
     size_t chars = 0;
     for (size_t i = 0; i < text.size() && chars < kMaxFolderNameChars; ++chars) {
         const auto lead = static_cast<uint8_t>(text[i]);
-        const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;  // text is valid UTF-8
+        const size_t length = util::utf8_decode(text, i).length;
         const bool c0_or_del = lead < 0x20 || lead == 0x7F;
         const bool c1 = lead == 0xC2 && static_cast<uint8_t>(text[i + 1]) < 0xA0;
         if (c0_or_del || c1) cleaned.push_back(' ');
@@ -342,7 +330,7 @@ std::expected<UserSettings, DecodeError> decode_wire(BytesView message, uint64_t
 }
 
 std::expected<UserSettings, DecodeError> decode(std::string_view base64_text, uint64_t now_ms) {
-    const auto bytes = base64_decode(base64_text);
+    const auto bytes = util::base64_decode(base64_text);
     if (!bytes) return fail();
     return decode_wire(*bytes, now_ms);
 }
@@ -376,7 +364,7 @@ std::optional<std::string> encode_status_patch(const UserSettings& settings, con
     if (message.size() > kMaxStatusBytes) return std::nullopt;
     Bytes patch;
     write_field(11, message, patch);
-    return base64_encode(patch);
+    return util::base64_encode(patch);
 }
 
 }  // namespace discord::settings_proto

@@ -147,17 +147,7 @@ uint64_t wall_clock_ms() {
 }
 
 std::string utf8_lossy(BytesView bytes) {
-    std::string text;
-    text.reserve(bytes.size());
-    for (size_t at = 0; at < bytes.size();) {
-        const util::Utf8Step step = util::utf8_step(bytes, at);
-        if (step.valid)
-            text.append(bytes.substr(at, step.length));
-        else
-            text.append("\xEF\xBF\xBD");
-        at += step.length;
-    }
-    return text;
+    return util::utf8_lossy(std::string(bytes), util::Utf8Replacement::per_subpart);
 }
 
 }  // namespace discord::settings_proto

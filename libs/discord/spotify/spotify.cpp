@@ -5,8 +5,8 @@
 #include <boost/json/parse.hpp>
 #include <fmt/format.h>
 
-#include "discord/http/json_text.hpp"
-#include "discord/http/text.hpp"
+#include "util/json_text.hpp"
+#include "util/utf8.hpp"
 
 namespace discord::spotify {
 namespace json = boost::json;
@@ -135,7 +135,7 @@ std::optional<Player> player_from(const json::value& root) {
 
 std::optional<Playlist> playlist_from(const json::value& value) {
     auto name = string_at(&value, "name");
-    if (!name || discord::str::trim(*name).empty()) return std::nullopt;
+    if (!name || util::trim_white_space(*name).empty()) return std::nullopt;
     auto id = string_at(&value, "id");
     if (!id) return std::nullopt;
     Playlist playlist;
@@ -198,7 +198,7 @@ awaitable<Result<Answer>> spotify_request(http::Http http, std::string method, s
         http::Outgoing& out = prepared.outgoing;
         out.headers.push_back({"Authorization", "Bearer " + token->second});
         if (body) {
-            out.body = http::write_json(*body);
+            out.body = util::json::to_text(*body, {.sort_keys = true});
             out.headers.push_back({"Content-Type", "application/json"});
         } else if (method != "GET") {
             out.headers.push_back({"Content-Length", "0"});

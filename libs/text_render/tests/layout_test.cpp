@@ -6,6 +6,7 @@
 #include "text_render/tests/test_fonts.hpp"
 #include "text_render/text/layout_stages.hpp"
 #include "text_render/text/unicode.hpp"
+#include "util/utf8.hpp"
 
 namespace {
 
@@ -25,7 +26,7 @@ fonts::FontsImpl& shared_fonts() {
 
 std::string row_text(const Row& row) {
     std::string out;
-    for (const auto& g : row.glyphs) unicode::append_utf8(out, g.chr);
+    for (const auto& g : row.glyphs) util::utf8_append(out, g.chr);
     return out;
 }
 
@@ -224,7 +225,7 @@ TEST(Alignment, JustifiedRowsFillTheWrapWidth) {
         const auto& row = galley.rows[r];
         const auto& glyphs = row.glyphs;
         std::size_t last = glyphs.size() - 1;
-        while (unicode::is_white_space(glyphs[last].chr)) --last;
+        while (util::is_white_space(glyphs[last].chr)) --last;
         EXPECT_FLOAT_EQ(glyphs.front().pos.x, 0.0f) << r;
         EXPECT_NEAR(glyphs[last].max_x(), 150.0f, 1.0f) << r;
         EXPECT_FLOAT_EQ(row.rect.max.x, 150.0f) << r;

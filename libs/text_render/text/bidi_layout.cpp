@@ -5,6 +5,7 @@
 
 #include "text_render/text/layout_stages.hpp"
 #include "text_render/text/unicode.hpp"
+#include "util/utf8.hpp"
 
 namespace ondrel::text::text_layout::detail {
 
@@ -34,7 +35,7 @@ void assign_bidi_levels(std::vector<Paragraph>& paragraphs) {
 void reorder_row(Row& row, float ppp) {
     if (!row.has_rtl()) return;
     auto& glyphs = row.glyphs;
-    for (auto it = glyphs.rbegin(); it != glyphs.rend() && unicode::is_white_space(it->chr); ++it) {
+    for (auto it = glyphs.rbegin(); it != glyphs.rend() && util::is_white_space(it->chr); ++it) {
         it->bidi_level = 0;  // rule L1: trailing white space takes the paragraph level
     }
     std::vector<std::uint8_t> levels;

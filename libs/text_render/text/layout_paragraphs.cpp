@@ -7,6 +7,7 @@
 #include "text_render/text/emoji.hpp"
 #include "text_render/text/layout_stages.hpp"
 #include "text_render/text/unicode.hpp"
+#include "util/utf8.hpp"
 
 namespace ondrel::text::text_layout::detail {
 
@@ -69,7 +70,7 @@ public:
         std::size_t char_index = 0;
         for (std::size_t pos = 0; pos < text.size(); ++char_index) {
             const std::size_t offset = pos;
-            const char32_t c = unicode::next_char(text, pos);
+            const char32_t c = util::utf8_next(text, pos);
             if (offset < shaped_end_) continue;
             treat(text, offset, char_index, c);
         }
@@ -101,7 +102,7 @@ private:
     // treated as an ordinary one.
     bool shape_run(std::string_view text, std::size_t offset) {
         std::size_t pos = offset;
-        const char32_t first = unicode::next_char(text, pos);
+        const char32_t first = util::utf8_next(text, pos);
         const FontImpl* face = nullptr;
         for (const auto& impl : ctx_.font.font_impls()) {
             if (impl->has_glyph(first)) {
@@ -113,7 +114,7 @@ private:
         std::size_t end = pos;
         while (end < text.size()) {
             std::size_t next = end;
-            const char32_t c = unicode::next_char(text, next);
+            const char32_t c = util::utf8_next(text, next);
             if (!continues_run(c) || !face->has_glyph(c)) break;
             end = next;
         }
@@ -132,7 +133,7 @@ private:
             std::size_t cpos = 0;
             bool first_char = true;
             while (cpos < cluster_text.size()) {
-                Glyph g = ctx_.glyph(unicode::next_char(cluster_text, cpos));
+                Glyph g = ctx_.glyph(util::utf8_next(cluster_text, cpos));
                 g.font_impl_ascent = face->ascent();
                 g.font_impl_height = face->height_in_points();
                 g.snap_pending = arabic ? 1 : 0;

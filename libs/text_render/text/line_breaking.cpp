@@ -7,6 +7,7 @@
 
 #include "text_render/text/layout_stages.hpp"
 #include "text_render/text/unicode.hpp"
+#include "util/utf8.hpp"
 
 namespace ondrel::text::text_layout::detail {
 
@@ -27,7 +28,7 @@ bool is_cjk(char32_t c) {
            (c >= 0x3040 && c <= 0x309F) || (c >= 0x30A0 && c <= 0x30FF);
 }
 
-bool is_break_space(char32_t c) { return c != 0x00A0 && unicode::is_white_space(c); }
+bool is_break_space(char32_t c) { return c != 0x00A0 && util::is_white_space(c); }
 
 bool is_ascii_punctuation(char32_t c) {
     return (c >= 0x21 && c <= 0x2F) || (c >= 0x3A && c <= 0x40) || (c >= 0x5B && c <= 0x60) || (c >= 0x7B && c <= 0x7E);

@@ -5,6 +5,7 @@
 
 #include "text_render/text/layout_stages.hpp"
 #include "text_render/text/unicode.hpp"
+#include "util/utf8.hpp"
 
 namespace ondrel::text::text_layout::detail {
 
@@ -26,7 +27,7 @@ float valign_factor(std::uint8_t valign) {
 void align_row(const LayoutJob& job, Row& row, bool justified, float ppp) {
     auto& glyphs = row.glyphs;
     if (glyphs.empty()) return;
-    const auto visible = [](const Glyph& g) { return !unicode::is_white_space(g.chr); };
+    const auto visible = [](const Glyph& g) { return !util::is_white_space(g.chr); };
     std::size_t first = 0, last = glyphs.size() - 1;
     const auto first_it = std::ranges::find_if(glyphs, visible);
     if (first_it != glyphs.end()) {
@@ -55,7 +56,7 @@ void align_row(const LayoutJob& job, Row& row, bool justified, float ppp) {
     else if (job.halign != 0) range_min = -target, range_max = 0.0f;
 
     std::size_t spaces = 0;
-    for (std::size_t i = first; i <= last; ++i) spaces += unicode::is_white_space(glyphs[i].chr) ? 1 : 0;
+    for (std::size_t i = first; i <= last; ++i) spaces += util::is_white_space(glyphs[i].chr) ? 1 : 0;
     float per_glyph = n == 1 ? 0.0f : std::max((target - w) / static_cast<float>(n - 1), 0.0f);
     float per_space = 0.0f;
     if (spaces > 0 && spaces < n) {
@@ -66,7 +67,7 @@ void align_row(const LayoutJob& job, Row& row, bool justified, float ppp) {
     for (auto& g : glyphs) {
         g.pos.x = round_to_pixel(g.pos.x + offset, ppp);
         offset += per_glyph;
-        if (unicode::is_white_space(g.chr)) offset += per_space;
+        if (util::is_white_space(g.chr)) offset += per_space;
     }
     row.rect.min.x = range_min;
     row.rect.max.x = range_max;

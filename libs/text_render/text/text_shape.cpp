@@ -7,6 +7,7 @@
 #include "text_render/paint/tessellator.hpp"
 #include "text_render/text/emoji.hpp"
 #include "text_render/text/unicode.hpp"
+#include "util/utf8.hpp"
 
 namespace ondrel::text {
 
@@ -49,7 +50,7 @@ std::vector<EmojiImage> emoji_images(const TextShape& shape, const Rect& clip) {
                 continue;
             }
             std::string text;
-            for (std::size_t k = m; k < m + *n; ++k) unicode::append_utf8(text, chars[k]);
+            for (std::size_t k = m; k < m + *n; ++k) util::utf8_append(text, chars[k]);
             m += *n;
 
             const float size = g.advance_width - 2.0f;

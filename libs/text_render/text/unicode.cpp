@@ -5,64 +5,15 @@
 
 #include <fribidi.h>
 
+#include "util/utf8.hpp"
+
 namespace ondrel::text::unicode {
-
-char32_t next_char(std::string_view s, std::size_t& pos) {
-    const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(s[i]); };
-    const std::uint8_t b0 = byte(pos);
-    std::size_t len = 1;
-    char32_t c = b0;
-    if (b0 >= 0xF0) len = 4, c = b0 & 0x07;
-    else if (b0 >= 0xE0) len = 3, c = b0 & 0x0F;
-    else if (b0 >= 0xC0) len = 2, c = b0 & 0x1F;
-    else if (b0 >= 0x80) {
-        ++pos;
-        return 0xFFFD;
-    }
-    if (pos + len > s.size()) {
-        pos = s.size();
-        return 0xFFFD;
-    }
-    for (std::size_t i = 1; i < len; ++i) {
-        const std::uint8_t b = byte(pos + i);
-        if ((b & 0xC0) != 0x80) {
-            pos += i;
-            return 0xFFFD;
-        }
-        c = c << 6 | (b & 0x3F);
-    }
-    pos += len;
-    return c;
-}
-
-void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
 
 std::vector<char32_t> code_points(std::string_view text) {
     std::vector<char32_t> out;
     out.reserve(text.size());
-    for (std::size_t pos = 0; pos < text.size();) out.push_back(next_char(text, pos));
+    for (std::size_t pos = 0; pos < text.size();) out.push_back(util::utf8_next(text, pos));
     return out;
-}
-
-bool is_white_space(char32_t c) {
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
 BidiClass bidi_class(char32_t c) {

@@ -1,6 +1,7 @@
 #pragma once
-// The few Unicode facts the layout needs: UTF-8 decoding, white space, the
-// bidirectional class of a character, bidi levels and the L2 visual order.
+// The few Unicode facts the layout needs beyond util/utf8.hpp (decoding,
+// White_Space): the bidirectional class of a character, bidi levels and the
+// L2 visual order.
 
 #include <cstdint>
 #include <string>
@@ -9,13 +10,8 @@
 
 namespace ondrel::text::unicode {
 
-// Decodes the character at `pos` and moves `pos` past it; invalid bytes give U+FFFD.
-char32_t next_char(std::string_view text, std::size_t& pos);
-void append_utf8(std::string& out, char32_t c);
+// The code points of `text`; each maximal invalid subpart gives one U+FFFD.
 std::vector<char32_t> code_points(std::string_view text);
-
-// The Unicode White_Space property.
-bool is_white_space(char32_t c);
 
 enum class BidiClass : std::uint8_t { L, R, AL, NSM, RLE, RLI, RLO, Other };
 BidiClass bidi_class(char32_t c);

@@ -13,24 +13,20 @@
 #include "backend/gateway_task.hpp"
 #include "backend/memory.hpp"
 #include "backend/message_tasks.hpp"
-#include "backend/queue_wait.hpp"
 #include "backend/request_tasks.hpp"
 #include "backend/send_queue.hpp"
 #include "backend/snapshot_reader.hpp"
 #include "util/log.hpp"
 #include "util/login_tag.hpp"
 #include "util/named_thread.hpp"
+#include "util/overloaded.hpp"
+#include "util/queue_wait.hpp"
 
 namespace kestrava::backend {
 namespace {
 
 namespace gw = discord::gateway;
 using boost::asio::awaitable;
-
-template <class... Ts>
-struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
 
 spdlog::logger& logger() {
     static auto instance = util::log::logger("kestrava::backend");
@@ -58,7 +54,7 @@ public:
 
     void handle(Command command) {
         const auto command_tag = tag(command);
-        std::visit(Overloaded{
+        std::visit(util::Overloaded{
                        [&](Command::SendMessage& send) { send_message(std::move(send.message)); },
                        [&](Command::Connect& connect) { this->connect(std::move(connect)); },
                        [&](Command::SetToken& set) { http_.set_token(std::move(set.token)); },
@@ -111,7 +107,7 @@ private:
 
     void stop_gateway() {
         if (!gateway_) return;
-        gateway_->send({gw::Command::Stop{}});
+        gateway_->push({gw::Command::Stop{}});
         gateway_->close();
         gateway_.reset();
     }
@@ -143,7 +139,7 @@ private:
     }
 
     void gateway_send(boost::json::value payload) {
-        if (gateway_ && gateway_connected_->load()) gateway_->send({gw::Command::Send{std::move(payload)}});
+        if (gateway_ && gateway_connected_->load()) gateway_->push({gw::Command::Send{std::move(payload)}});
     }
 
     boost::asio::any_io_executor executor_;
@@ -161,7 +157,7 @@ private:
 awaitable<void> run(std::shared_ptr<CommandQueue> commands, EventSink sink, BackendOptions options) {
     init_client_identity();
     Loop loop(co_await boost::asio::this_coro::executor, std::move(sink), std::move(options));
-    while (auto command = co_await receive(*commands)) {
+    while (auto command = co_await util::receive(*commands)) {
         loop.handle(std::move(*command));
         command.reset();
         hand_back_memory();
@@ -185,8 +181,7 @@ BackendEnds start_with_loop(std::shared_ptr<RepaintRequester> repaint, LoopBody 
                                       context.stop();
                                   });
             context.run();
-            commands->close();
-            commands->set_wake({});  // no wake-up reaches the runtime from here on
+            commands->close();  // no wake-up reaches the runtime from here on
         }
         // Frees the thread's TLS-library state before `finished` lets the
         // program end.

@@ -1,6 +1,6 @@
 #include "backend/client_identity.hpp"
 
-#include "discord/http/fingerprint.hpp"
+#include "discord/fingerprint/fingerprint.hpp"
 #include "voice/transport/user_agent.hpp"
 
 namespace kestrava::backend {

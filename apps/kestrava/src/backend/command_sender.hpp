@@ -5,11 +5,11 @@
 #include <memory>
 
 #include "backend/command.hpp"
-#include "backend/queue.hpp"
+#include "util/queue.hpp"
 
 namespace kestrava::backend {
 
-using CommandQueue = Queue<Command>;
+using CommandQueue = util::Queue<Command>;
 
 class CommandSender {
 public:

@@ -4,12 +4,6 @@
 
 namespace kestrava::backend {
 
-struct EventChannel {
-    std::mutex mutex;
-    std::deque<TaggedEvent> events;
-    bool receiver_gone = false;
-};
-
 namespace {
 
 using namespace std::string_view_literals;
@@ -52,11 +46,7 @@ std::optional<std::chrono::milliseconds> repaint_delay(const Event& event) {
 
 void EventSink::send(Event event) const {
     const auto delay = repaint_delay(event);
-    {
-        std::lock_guard lock(channel_->mutex);
-        if (channel_->receiver_gone) return;
-        channel_->events.push_back({session_id_, std::move(event)});
-    }
+    if (!channel_->push({session_id_, std::move(event)})) return;  // the interface is gone
     if (delay && repaint_) repaint_->request_repaint(*delay);
 }
 
@@ -64,6 +54,7 @@ EventReceiver& EventReceiver::operator=(EventReceiver&& other) noexcept {
     if (this != &other) {
         close();
         channel_ = std::move(other.channel_);
+        taken_ = std::move(other.taken_);
     }
     return *this;
 }
@@ -72,17 +63,25 @@ EventReceiver::~EventReceiver() { close(); }
 
 void EventReceiver::close() {
     if (!channel_) return;
-    std::deque<TaggedEvent> dropped;
-    std::lock_guard lock(channel_->mutex);
-    channel_->receiver_gone = true;
-    dropped.swap(channel_->events);
+    channel_->close();
+    channel_->drain();  // what was sent is dropped with the receiver
+    taken_.clear();
+}
+
+std::deque<TaggedEvent> EventReceiver::drain() {
+    std::deque<TaggedEvent> events = std::move(taken_);
+    taken_.clear();
+    auto drained = channel_->drain();
+    if (events.empty()) return std::move(drained.items);
+    for (auto& event : drained.items) events.push_back(std::move(event));
+    return events;
 }
 
 std::optional<TaggedEvent> EventReceiver::try_receive() {
-    std::lock_guard lock(channel_->mutex);
-    if (channel_->events.empty()) return std::nullopt;
-    TaggedEvent next = std::move(channel_->events.front());
-    channel_->events.pop_front();
+    if (taken_.empty()) taken_ = channel_->drain().items;
+    if (taken_.empty()) return std::nullopt;
+    TaggedEvent next = std::move(taken_.front());
+    taken_.pop_front();
     return next;
 }
 

@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string_view>
 #include <utility>
 
 #include "backend/event.hpp"
+#include "util/queue.hpp"
 
 namespace kestrava::backend {
 
@@ -37,7 +37,7 @@ struct TaggedEvent {
     Event event;
 };
 
-struct EventChannel;
+using EventChannel = util::Queue<TaggedEvent>;
 
 // The interface's end: takes events without waiting. Dropping it makes every
 // later send a no-op.
@@ -48,11 +48,15 @@ public:
     EventReceiver& operator=(EventReceiver&&) noexcept;
     ~EventReceiver();
 
+    // Every event sent so far, oldest first, taken at once.
+    std::deque<TaggedEvent> drain();
+    // The next event, from what the last drain took (draining again when that is used up).
     std::optional<TaggedEvent> try_receive();
 
 private:
     void close();
     std::shared_ptr<EventChannel> channel_;
+    std::deque<TaggedEvent> taken_;
 };
 
 // Whether an event belongs to the interface's current login. Events of an

@@ -1,17 +1,11 @@
 #include "backend/gateway_event.hpp"
 
+#include "util/overloaded.hpp"
+
 namespace kestrava::backend {
-namespace {
-
-template <class... Ts>
-struct Overloaded : Ts... {
-    using Ts::operator()...;
-};
-
-}  // namespace
 
 void gateway_event_sink(GatewayEventTarget& backend, GatewayEvent event) {
-    std::visit(Overloaded{
+    std::visit(util::Overloaded{
                    [&](const GatewayEvent::Connected&) {
                        backend.set_gateway_connected(true);
                        backend.set_login_armed(true);

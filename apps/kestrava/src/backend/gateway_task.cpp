@@ -3,16 +3,11 @@
 #include <algorithm>
 
 #include <boost/asio/experimental/awaitable_operators.hpp>
-#include <boost/asio/post.hpp>
-#include <boost/asio/redirect_error.hpp>
-#include <boost/asio/steady_timer.hpp>
-#include <boost/asio/this_coro.hpp>
-#include <boost/asio/use_awaitable.hpp>
 
-#include "backend/queue_wait.hpp"
 #include "discord/http/server_base.hpp"
 #include "discord/settings_proto/user_settings.hpp"
 #include "util/log.hpp"
+#include "util/queue_wait.hpp"
 
 namespace kestrava::backend {
 namespace {
@@ -20,27 +15,15 @@ namespace {
 namespace gw = discord::gateway;
 using boost::asio::awaitable;
 
-// Returns once the queue holds a command or is closed.
-awaitable<void> wait_for_arrival(GatewayQueue& queue) {
-    auto executor = co_await boost::asio::this_coro::executor;
-    auto timer = std::make_shared<boost::asio::steady_timer>(executor, boost::asio::steady_timer::time_point::max());
-    WakerGuard waker{std::make_shared<Waker>(executor, timer)};
-    auto guard = queue.on_arrival([waker = waker.waker] { waker->wake(); });
-    if (queue.ready()) co_return;
-    boost::system::error_code ignored;
-    co_await timer->async_wait(boost::asio::redirect_error(boost::asio::use_awaitable, ignored));
-}
-
 enum class Served { go_on, stop };
 
 // What arrived between sessions: payloads wait for the next session, the
 // latest presence wins, a stop or a closed queue ends the task.
 Served serve_between_sessions(GatewayQueue& queue, gw::SessionState& state) {
     for (;;) {
-        auto received = queue.try_receive();
-        if (std::holds_alternative<GatewayQueue::Empty>(received)) return Served::go_on;
-        if (std::holds_alternative<GatewayQueue::Closed>(received)) return Served::stop;
-        auto& command = std::get<gw::Command>(received);
+        auto taken = queue.try_pop();
+        if (!taken.item) return taken.closed ? Served::stop : Served::go_on;
+        auto& command = *taken.item;
         if (auto* send = std::get_if<gw::Command::Send>(&command.value)) {
             state.queue(std::move(send->payload));
         } else if (auto* presence = std::get_if<gw::Command::Presence>(&command.value)) {
@@ -60,7 +43,7 @@ awaitable<bool> wait_backoff(GatewayQueue& queue, gw::SessionState& state, std::
         if (serve_between_sessions(queue, state) == Served::stop) co_return false;
         const auto now = clock->now();
         if (now >= deadline) co_return true;
-        co_await (clock->sleep(deadline - now) || wait_for_arrival(queue));
+        co_await (clock->sleep(deadline - now) || util::wait_ready(queue));
     }
 }
 

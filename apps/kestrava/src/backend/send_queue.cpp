@@ -3,7 +3,7 @@
 #include <random>
 
 #include "backend/message_tasks.hpp"
-#include "backend/queue_wait.hpp"
+#include "util/queue_wait.hpp"
 
 namespace kestrava::backend {
 namespace {
@@ -49,7 +49,7 @@ double random_unit() {
 awaitable<void> send_queue_worker(std::shared_ptr<SendQueue> jobs) {
     auto clock = discord::http::clock();
     std::optional<discord::http::Instant> last_direct;
-    while (auto job = co_await receive(*jobs)) {
+    while (auto job = co_await util::receive(*jobs)) {
         if (auto* message = std::get_if<SendJob::Message>(&job->value)) {
             co_await send_with_captcha(std::move(message->context), std::move(message->message));
             continue;

@@ -10,8 +10,8 @@
 #include <boost/asio/awaitable.hpp>
 
 #include "backend/command.hpp"
-#include "backend/queue.hpp"
 #include "backend/task_frame.hpp"
+#include "util/queue.hpp"
 
 namespace kestrava::backend {
 
@@ -26,7 +26,7 @@ struct SendJob {
     };
     std::variant<Message, DirectText> value;
 };
-using SendQueue = Queue<SendJob>;
+using SendQueue = util::Queue<SendJob>;
 
 inline constexpr std::string_view kNoDmText = "Discord didn't return the DM";
 

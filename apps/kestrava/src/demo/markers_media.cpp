@@ -6,7 +6,7 @@
 #include "demo/markers.hpp"
 #include "demo/message_builder.hpp"
 #include "demo/sample_settings.hpp"
-#include "discord/http/text.hpp"
+#include "util/utf8.hpp"
 
 namespace kestrava::demo::markers {
 
@@ -121,7 +121,7 @@ boost::json::object gif_attachment(const Origin& origin, std::string_view gif_id
 }
 
 boost::json::object picture(const Origin& origin, std::string_view rest) {
-    boost::json::object result = message_of(origin, discord::str::trim(rest));
+    boost::json::object result = message_of(origin, util::trim_white_space(rest));
     result["attachments"] = boost::json::array{sample_picture("900", SAMPLE_PICTURE_NAME)};
     return result;
 }

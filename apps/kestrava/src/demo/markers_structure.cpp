@@ -6,7 +6,7 @@
 #include "demo/markers.hpp"
 #include "demo/message_builder.hpp"
 #include "demo/sample_settings.hpp"
-#include "discord/http/text.hpp"
+#include "util/utf8.hpp"
 
 namespace kestrava::demo::markers {
 
@@ -34,7 +34,7 @@ boost::json::object thread_channel(const Origin& origin, const boost::json::valu
 }  // namespace
 
 boost::json::object thread(const Origin& origin, std::string_view rest) {
-    boost::json::object result = message(origin.id, origin.channel_id, origin.author_id, discord::str::trim(rest));
+    boost::json::object result = message(origin.id, origin.channel_id, origin.author_id, util::trim_white_space(rest));
     result["flags"] = has_thread_flag;
     result["thread"] = thread_channel(origin, result.at("timestamp"));
     return result;
@@ -46,7 +46,7 @@ boost::json::object forward(const Origin& origin, std::string_view rest) {
         boost::json::object{{"type", 1}, {"channel_id", "12"}, {"guild_id", "10"}, {"message_id", "1"}};
     const auto hour_ago = static_cast<std::int64_t>(now_ms()) - 3'600'000;
     boost::json::object snapshot{
-        {"content", discord::str::trim(rest)},
+        {"content", util::trim_white_space(rest)},
         {"timestamp", format_timestamp(hour_ago)},
         {"attachments", boost::json::array{}},
     };

@@ -9,7 +9,6 @@
 #include <boost/asio/this_coro.hpp>
 #include <boost/asio/use_awaitable.hpp>
 
-#include "backend/queue_wait.hpp"
 #include "backend/task_frame.hpp"
 #include "demo/background.hpp"
 #include "demo/message_answers.hpp"
@@ -20,6 +19,7 @@
 #include "demo/state.hpp"
 #include "discord/http/http.hpp"
 #include "util/log.hpp"
+#include "util/queue_wait.hpp"
 
 namespace kestrava::demo {
 namespace {
@@ -129,7 +129,7 @@ awaitable<void> run(std::shared_ptr<backend::CommandQueue> commands, backend::Ev
     run.state = std::make_shared<DemoState>();
     run.http = std::make_shared<discord::http::Http>(discord::http::Http::create(std::nullopt));
 
-    while (auto command = co_await backend::receive(*commands)) {
+    while (auto command = co_await util::receive(*commands)) {
         co_await handle(run, *command);
         command.reset();
     }

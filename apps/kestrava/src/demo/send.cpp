@@ -10,7 +10,7 @@
 #include "demo/sample_settings.hpp"
 #include "demo/sample_users.hpp"
 #include "demo/state.hpp"
-#include "discord/http/text.hpp"
+#include "util/utf8.hpp"
 
 namespace kestrava::demo {
 namespace {
@@ -196,7 +196,7 @@ json::object typing_start(std::uint64_t channel_id, std::uint64_t user_id) {
 bool asks_for_ping(std::string_view content) { return lower_case(content).find("ping") != std::string::npos; }
 
 bool asks_for_form(std::string_view content) {
-    const auto word = discord::str::trim(content);
+    const auto word = util::trim_white_space(content);
     if (word.size() != 4) return false;
     for (std::size_t i = 0; i < 4; ++i) {
         char c = word[i];

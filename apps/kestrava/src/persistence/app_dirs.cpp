@@ -7,24 +7,13 @@
 #include <unistd.h>
 
 #include "util/once_value.hpp"
+#include "util/utf8.hpp"
 
 namespace kestrava::app {
 namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kProduct = "kestrava";
-
-bool valid_utf8(std::string_view text) {
-    for (size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-        if (length == 0 || i + length > text.size()) return false;
-        for (size_t k = 1; k < length; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
-        i += length;
-    }
-    return true;
-}
 
 std::optional<fs::path> home_dir(const EnvLookup& env) {
     if (auto home = env("HOME"); home && !home->empty()) return fs::path(*home);
@@ -49,7 +38,7 @@ std::optional<fs::path> xdg_dir(const EnvLookup& env, const char* variable, cons
 
 std::optional<std::string> process_env(const char* name) {
     const char* value = std::getenv(name);
-    if (!value || !valid_utf8(value)) return std::nullopt;
+    if (!value || !util::utf8_valid(value)) return std::nullopt;
     return std::string(value);
 }
 

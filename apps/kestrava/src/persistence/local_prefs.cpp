@@ -1,6 +1,6 @@
 #include "persistence/local_prefs.hpp"
 
-#include "persistence/json_writer.hpp"
+#include "persistence/float_values.hpp"
 #include "persistence/record_fields.hpp"
 
 namespace kestrava {

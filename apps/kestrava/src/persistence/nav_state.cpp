@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-#include "persistence/json_writer.hpp"
+#include "persistence/float_values.hpp"
 #include "persistence/record_fields.hpp"
 #include "util/file_io.hpp"
+#include "util/json_text.hpp"
 
 namespace kestrava {
 namespace {
@@ -104,7 +105,7 @@ const std::array<FieldSpec<NavState>, 5> kNavFields{
 std::string compact(const json::value& value) {
     std::string text;
     text.reserve(128);
-    persistence::write_json(value, text, {});
+    util::json::write_value(text, value);
     return text;
 }
 

@@ -4,9 +4,9 @@
 
 #include <boost/json/parse.hpp>
 
-#include "persistence/json_writer.hpp"
 #include "persistence/local_prefs.hpp"
 #include "util/file_io.hpp"
+#include "util/json_text.hpp"
 
 namespace kestrava {
 namespace {
@@ -83,7 +83,7 @@ void LocalPrefs::save(const std::optional<fs::path>& data_dir, const LocalPrefs&
         std::error_code ignored;
         fs::create_directories(*data_dir, ignored);
         std::string text;
-        persistence::write_json(merged, text, {.pretty = true, .sort_keys = true});
+        util::json::write_value(text, merged, {.pretty = true, .sort_keys = true});
         // prefs.json.tmp, then a rename: a crash never leaves a torn file.
         if (util::write_file_atomically(file, text)) base.value = std::move(fresh);
     } catch (...) {

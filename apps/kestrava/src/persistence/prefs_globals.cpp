@@ -2,29 +2,24 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 #include "persistence/app_dirs.hpp"
 #include "diagnostics/logging.hpp"
 #include "persistence/local_prefs.hpp"
+#include "util/locked_value.hpp"
 
 namespace kestrava {
 namespace prefs {
 namespace {
 
-std::mutex switches_mutex;
-ExternalSwitches connected;
+util::LockedValue<ExternalSwitches> connected;
 
-ExternalSwitches external_switches() {
-    std::lock_guard lock(switches_mutex);
-    return connected;
-}
+ExternalSwitches external_switches() { return connected.get(); }
 
 }  // namespace
 
 void connect_external_switches(ExternalSwitches switches) {
-    std::lock_guard lock(switches_mutex);
-    connected = switches;
+    connected.set(switches);
 }
 
 }  // namespace prefs

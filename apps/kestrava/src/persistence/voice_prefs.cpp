@@ -3,9 +3,10 @@
 #include <charconv>
 
 #include "persistence/app_dirs.hpp"
-#include "persistence/json_writer.hpp"
+#include "persistence/float_values.hpp"
 #include "persistence/record_fields.hpp"
 #include "util/file_io.hpp"
+#include "util/json_text.hpp"
 
 namespace kestrava {
 namespace {
@@ -144,7 +145,7 @@ VoicePrefs VoicePrefs::load(const std::optional<fs::path>& file) {
 std::string VoicePrefs::serialize() const {
     std::string text;
     text.reserve(128);
-    persistence::write_json(persistence::fields_to_object(kVoiceFields, *this), text, {.pretty = true, .sort_keys = false});
+    util::json::write_value(text, persistence::fields_to_object(kVoiceFields, *this), {.pretty = true});
     return text;
 }
 

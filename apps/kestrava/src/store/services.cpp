@@ -1,10 +1,11 @@
 #include "store/services.hpp"
 
+#include <atomic>
 #include <cstdint>
 
 #include <fmt/format.h>
 
-#include "persistence/prefs_globals.hpp"
+#include "util/utf8.hpp"
 
 namespace kestrava::store {
 namespace {
@@ -12,25 +13,6 @@ namespace {
 Services& connected() {
     static Services services;
     return services;
-}
-
-// Decodes one UTF-8 sequence at `at`; malformed bytes read as themselves.
-char32_t next_code_point(std::string_view text, std::size_t& at) {
-    auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
-    std::uint8_t lead = byte(at);
-    std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
-    if (at + length > text.size()) length = 1;
-    char32_t cp = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(at + i) & 0xC0) != 0x80) {
-            length = 1;
-            cp = lead;
-            break;
-        }
-        cp = (cp << 6) | (byte(at + i) & 0x3F);
-    }
-    at += length;
-    return cp;
 }
 
 }  // namespace
@@ -54,7 +36,10 @@ std::string emoji_image_code(std::string_view emoji) {
 std::string plain_emoji_code(std::string_view emoji) {
     std::string code;
     for (std::size_t at = 0; at < emoji.size();) {
-        char32_t cp = next_code_point(emoji, at);
+        // Malformed bytes read as themselves.
+        const util::Utf8Char c = util::utf8_decode(emoji, at, util::Utf8Replacement::per_byte);
+        const char32_t cp = c.valid ? c.code_point : static_cast<unsigned char>(emoji[at]);
+        at += c.length;
         if (cp == 0xFE0F) continue;
         if (!code.empty()) code += '-';
         code += fmt::format("{:x}", static_cast<std::uint32_t>(cp));
@@ -62,6 +47,12 @@ std::string plain_emoji_code(std::string_view emoji) {
     return code;
 }
 
-float color_saturation() { return prefs::COLOR_SATURATION.load(std::memory_order_relaxed); }
+namespace {
+std::atomic<float> saturation{1.0f};
+}  // namespace
+
+void set_color_saturation(float value) { saturation.store(value, std::memory_order_relaxed); }
+
+float color_saturation() { return saturation.load(std::memory_order_relaxed); }
 
 }  // namespace kestrava::store

@@ -30,7 +30,9 @@ std::string emoji_image_code(std::string_view emoji);
 // hex joined by "-", variation selectors (U+FE0F) left out.
 std::string plain_emoji_code(std::string_view emoji);
 
-// The process-wide role colour saturation, 0..1 (the preferences set it).
+// The role colour saturation, 0..1; full until set. The shell sets it from the
+// local preferences (prefs::COLOR_SATURATION) whenever it applies them.
+void set_color_saturation(float saturation);
 float color_saturation();
 
 }  // namespace kestrava::store

@@ -4,9 +4,9 @@
 #include <boost/json/serialize.hpp>
 
 #include "discord/gateway/frames.hpp"
-#include "discord/http/json_text.hpp"
 #include "discord/gateway/session_state.hpp"
 #include "support/fake_service/gateway_deflater.hpp"
+#include "util/json_text.hpp"
 
 namespace gw = discord::gateway;
 
@@ -177,14 +177,14 @@ TEST(ParsePayload, RefusesWhatIsNotAnEnvelope) {
 
 TEST(Identify, ClassicAndCompactForms) {
     const boost::json::value presence = {{"status", "idle"}};
-    const auto classic = discord::http::write_json(gw::identify("tok", presence, false, gw::CAPABILITIES));
+    const auto classic = util::json::to_text(gw::identify("tok", presence, false, gw::CAPABILITIES), {.sort_keys = true});
     EXPECT_TRUE(classic.starts_with(R"({"d":{"compress":false,"presence":{"status":"idle"},"properties":{)")) << classic;
     EXPECT_TRUE(classic.ends_with(R"("token":"tok"},"op":2})")) << classic;
     const auto data = boost::json::parse(classic).at("d").as_object();
     EXPECT_EQ(data.size(), 4u);
     EXPECT_EQ(data.at("properties").at("os"), "Mac OS X");
 
-    const auto compact = discord::http::write_json(gw::identify("tok", nullptr, true, gw::CAPABILITIES));
+    const auto compact = util::json::to_text(gw::identify("tok", nullptr, true, gw::CAPABILITIES), {.sort_keys = true});
     EXPECT_TRUE(compact.starts_with(
         R"({"d":{"capabilities":1767421,"client_state":{"guild_versions":{}},"compress":false,"presence":null,)"))
         << compact;

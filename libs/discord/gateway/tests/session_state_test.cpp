@@ -2,9 +2,9 @@
 
 #include <boost/json/parse.hpp>
 
-#include "discord/http/json_text.hpp"
 #include "discord/gateway/session_state.hpp"
 #include "log_capture.hpp"
+#include "util/json_text.hpp"
 
 namespace gw = discord::gateway;
 using namespace std::chrono_literals;
@@ -12,7 +12,7 @@ using namespace std::chrono_literals;
 namespace {
 
 boost::json::value payload_of_size(std::size_t bytes, std::uint64_t op = 4) {
-    const auto around = discord::http::write_json(boost::json::object{{"d", ""}, {"op", op}}).size();
+    const auto around = util::json::to_text(boost::json::object{{"d", ""}, {"op", op}}, {.sort_keys = true}).size();
     return boost::json::object{{"d", std::string(bytes - around, 'x')}, {"op", op}};
 }
 

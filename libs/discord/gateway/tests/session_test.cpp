@@ -2,8 +2,8 @@
 
 #include <boost/json/parse.hpp>
 
+#include "discord/fingerprint/fingerprint.hpp"
 #include "discord/gateway/frames.hpp"
-#include "discord/http/fingerprint.hpp"
 #include "log_capture.hpp"
 #include "session_harness.hpp"
 #include "support/fake_service/gateway_server.hpp"
@@ -53,8 +53,8 @@ TEST(Session, IdentifiesWithWaitingCommandsAndClientIdentity) {
     SessionRun run(gw::session_address(state, gateway.url()), state);
     auto connection = gateway.next_connection();
     ASSERT_TRUE(connection);
-    run.commands().send({gw::Command::Presence{{{"status", "idle"}}}});
-    run.commands().send({gw::Command::Send{{{"op", 14}, {"d", 1}}}});
+    run.commands().push({gw::Command::Presence{{{"status", "idle"}}}});
+    run.commands().push({gw::Command::Send{{{"op", 14}, {"d", 1}}}});
     connection->send_hello(60000);
 
     auto identify = connection->receive();
@@ -68,7 +68,7 @@ TEST(Session, IdentifiesWithWaitingCommandsAndClientIdentity) {
     EXPECT_EQ(connection->header("user-agent"), discord::fingerprint::browser_user_agent());
     EXPECT_EQ(connection->header("origin"), "https://discord.com");
 
-    run.commands().send({gw::Command::Stop{}});
+    run.commands().push({gw::Command::Stop{}});
     EXPECT_EQ(describe(run.wait()), "stopped");
     ASSERT_EQ(state.backlog.size(), 1u) << "a payload sent before READY waits in the backlog";
     auto close = connection->wait_closed();
@@ -103,11 +103,11 @@ TEST(Session, ReadyDeliversTokenConnectedThenBacklogThenDispatch) {
     connection->send({{"op", 0}, {"s", 2}, {"d", {{"x", 1}}}});  // no "t"
     connection->send_op(1);                                      // asks for a heartbeat now
     ASSERT_TRUE(connection->wait_heartbeats(1));
-    run.commands().send({gw::Command::Presence{{{"status", "idle"}}}});
-    run.commands().send({gw::Command::Send{{{"op", 14}, {"d", "after"}}}});
+    run.commands().push({gw::Command::Presence{{{"status", "idle"}}}});
+    run.commands().push({gw::Command::Send{{{"op", 14}, {"d", "after"}}}});
     EXPECT_EQ(op_of(connection->receive()), 3u);
     EXPECT_EQ(connection->receive()->at("d"), "after");
-    run.commands().send({gw::Command::Stop{}});
+    run.commands().push({gw::Command::Stop{}});
     ASSERT_EQ(describe(run.wait()), "stopped");
 
     const auto events = run.events();
@@ -301,7 +301,7 @@ TEST(Session, StopWaitingAtHelloEndsBeforeIdentify) {
     SessionRun run(gw::session_address(state, gateway.url()), state);
     auto connection = gateway.next_connection();
     ASSERT_TRUE(connection);
-    run.commands().send({gw::Command::Stop{}});
+    run.commands().push({gw::Command::Stop{}});
     connection->send_hello(60000);
     EXPECT_EQ(describe(run.wait()), "stopped");
     auto close = connection->wait_closed();

@@ -12,8 +12,8 @@
 #include "discord/model/message.hpp"
 #include "discord/model/profile.hpp"
 #include "discord/settings_proto/user_settings.hpp"
-#include "discord/settings_proto/base64.hpp"
 #include "support/fake_service/http_server.hpp"
+#include "util/base64.hpp"
 
 namespace {
 
@@ -51,7 +51,7 @@ TEST(Builders, InviteCodes) {
 TEST(Builders, ContextAndCaptchaHeaders) {
     Header context = context_header("Add Friend");
     EXPECT_EQ(context.name, "X-Context-Properties");
-    EXPECT_EQ(discord::settings_proto::base64_decode(context.value), R"({"location":"Add Friend"})");
+    EXPECT_EQ(util::base64_decode(context.value), R"({"location":"Add Friend"})");
     EXPECT_TRUE(captcha_headers(std::nullopt).empty());
     auto headers = captcha_headers(CaptchaSolution{"key", std::nullopt, "session"});
     ASSERT_EQ(headers.size(), 2u);

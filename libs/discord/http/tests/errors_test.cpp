@@ -3,7 +3,6 @@
 #include <boost/json/parse.hpp>
 
 #include "discord/http/errors.hpp"
-#include "discord/http/json_text.hpp"
 
 namespace {
 
@@ -41,12 +40,6 @@ TEST(Errors, DisplayTexts) {
     Error plain("couldn't reach Discord (x)");
     EXPECT_FALSE(plain.api());
     EXPECT_EQ(plain.text(), "couldn't reach Discord (x)");
-}
-
-TEST(Errors, WrittenJsonHasSortedKeys) {
-    EXPECT_EQ(write_json(parse(R"({"b": 1, "a": {"d": [1, {"z": 0, "y": null}], "c": "\u00e9"}})")),
-              R"({"a":{"c":"é","d":[1,{"y":null,"z":0}]},"b":1})");
-    EXPECT_EQ(utf8_lossy("ok \xff\xc3\xa9"), "ok \xef\xbf\xbd\xc3\xa9");
 }
 
 }  // namespace

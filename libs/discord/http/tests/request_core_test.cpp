@@ -6,7 +6,7 @@
 
 #include <boost/json/parse.hpp>
 
-#include "discord/http/fingerprint.hpp"
+#include "discord/fingerprint/fingerprint.hpp"
 #include "discord/http/guard.hpp"
 #include "discord/http/http.hpp"
 #include "discord/http/ratelimit.hpp"

@@ -9,6 +9,8 @@
 #include <limits>
 #include <vector>
 
+#include "util/utf8.hpp"
+
 namespace discord::model::detail {
 namespace {
 
@@ -40,24 +42,6 @@ inline const char* skip_plain(const char* p, const char* end) {
     }
     while (p != end && is_plain(*p)) ++p;
     return p;
-}
-
-void append_utf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 int hex_digit(char c) {
@@ -186,30 +170,8 @@ bool TextSource::parse_number() {
 }
 
 bool TextSource::utf8_sequence() {
-    auto byte = [this](int i) { return static_cast<unsigned char>(p_[i]); };
-    unsigned lead = byte(0);
-    int length = 0;
-    unsigned low = 0x80;
-    unsigned high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead == 0xE0) {
-        length = 3;
-        low = 0xA0;
-    } else if ((lead >= 0xE1 && lead <= 0xEC) || lead == 0xEE || lead == 0xEF) {
-        length = 3;
-    } else if (lead == 0xED) {
-        length = 3;
-        high = 0x9F;
-    } else if (lead == 0xF0) {
-        length = 4;
-        low = 0x90;
-    } else if (lead >= 0xF1 && lead <= 0xF3) {
-        length = 4;
-    } else if (lead == 0xF4) {
-        length = 4;
-        high = 0x8F;
-    } else {
+    const auto length = static_cast<std::ptrdiff_t>(util::utf8_lead_length(static_cast<unsigned char>(*p_)));
+    if (length == 0) {
         ++p_;
         return fail("invalid UTF-8 in string");
     }
@@ -217,10 +179,9 @@ bool TextSource::utf8_sequence() {
         p_ = end_;
         return fail("EOF while parsing a string");
     }
-    bool ok = byte(1) >= low && byte(1) <= high;
-    for (int i = 2; i < length; ++i) ok = ok && (byte(i) & 0xC0) == 0x80;
+    const bool valid = util::utf8_step(std::string_view(p_, static_cast<std::size_t>(length)), 0).valid;
     p_ += length;
-    return ok || fail("invalid UTF-8 in string");
+    return valid || fail("invalid UTF-8 in string");
 }
 
 bool TextSource::escape(std::string& out) {
@@ -262,7 +223,7 @@ bool TextSource::escape(std::string& out) {
         if (low < 0xDC00 || low > 0xDFFF) return fail("lone leading surrogate in hex escape");
         cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
     }
-    append_utf8(out, cp);
+    util::utf8_append(out, cp);
     return true;
 }
 

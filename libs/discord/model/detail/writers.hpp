@@ -20,8 +20,8 @@
 
 #include "discord/model/box.hpp"
 #include "discord/model/detail/codecs.hpp"
-#include "discord/model/detail/json_text.hpp"
 #include "discord/model/id.hpp"
+#include "util/json_text.hpp"
 
 namespace discord::model::detail {
 
@@ -32,7 +32,7 @@ struct TextWriter;
 
 template <>
 struct TextWriter<std::string> {
-    static void write(std::string& out, const std::string& value) { write_json_string(out, value); }
+    static void write(std::string& out, const std::string& value) { util::json::write_string(out, value); }
 };
 
 template <>
@@ -42,21 +42,24 @@ struct TextWriter<bool> {
 
 template <std::integral Int>
 struct TextWriter<Int> {
-    static void write(std::string& out, Int value) { write_json_integer(out, value); }
+    static void write(std::string& out, Int value) { util::json::write_integer(out, value); }
 };
 
 template <>
 struct TextWriter<Id> {
     static void write(std::string& out, Id id) {
         out += '"';
-        write_json_integer(out, id.value);
+        util::json::write_integer(out, id.value);
         out += '"';
     }
 };
 
 template <>
 struct TextWriter<boost::json::value> {
-    static void write(std::string& out, const boost::json::value& value) { write_json_value(out, value); }
+    static void write(std::string& out, const boost::json::value& value) {
+        // Infinities read back as themselves from the cache.
+        util::json::write_value(out, value, {.infinity = util::json::Infinity::huge_exponent});
+    }
 };
 
 template <class X>

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "builders.hpp"
-#include "discord/settings_proto/base64.hpp"
+#include "util/base64.hpp"
 
 namespace discord::settings_proto {
 namespace {
@@ -24,7 +24,7 @@ std::string usage_entry(const std::string& key, uint64_t total, std::initializer
     return ld(1, ld(1, key) + ld(2, vi(1, total) + ld(2, packed(recent))));
 }
 
-Frecency decode(const std::string& wire) { return decode_frecency(base64_encode(wire), kNow).value(); }
+Frecency decode(const std::string& wire) { return decode_frecency(util::base64_encode(wire), kNow).value(); }
 
 TEST(AgeWeight, FollowsTheAgeBands) {
     struct Case {
@@ -88,17 +88,17 @@ TEST(Frecency, OrdersStickersByScoreThenIdDescending) {
 
 TEST(Frecency, FailsAsAWholeOnlyWhereTheFormatSays) {
     const auto good_gif = ld(1, ld(1, "u") + ld(2, vi(5, 1)));
-    EXPECT_TRUE(decode_frecency(base64_encode(ld(2, good_gif) + ld(6, ld(1, "\x08"s))), kNow));  // bad emoji map: truncated
-    EXPECT_FALSE(decode_frecency(base64_encode(ld(2, good_gif + ld(1, ld(1, "v") + ld(2, ld(1, "x"))))), kNow));
-    EXPECT_FALSE(decode_frecency(base64_encode(vi(6, 1)), kNow));
-    EXPECT_FALSE(decode_frecency(base64_encode(ld(1, ld(3, ""))), kNow));
+    EXPECT_TRUE(decode_frecency(util::base64_encode(ld(2, good_gif) + ld(6, ld(1, "\x08"s))), kNow));  // bad emoji map: truncated
+    EXPECT_FALSE(decode_frecency(util::base64_encode(ld(2, good_gif + ld(1, ld(1, "v") + ld(2, ld(1, "x"))))), kNow));
+    EXPECT_FALSE(decode_frecency(util::base64_encode(vi(6, 1)), kNow));
+    EXPECT_FALSE(decode_frecency(util::base64_encode(ld(1, ld(3, ""))), kNow));
     EXPECT_FALSE(decode_frecency("not base64", kNow));
 
     std::string limit = ld(9, "");
     limit += ld(9, std::string(kMaxFrecencyBytes - limit.size() - 5, 'a'));
     ASSERT_EQ(limit.size(), kMaxFrecencyBytes);
-    EXPECT_TRUE(decode_frecency(base64_encode(limit), kNow));
-    EXPECT_FALSE(decode_frecency(base64_encode(limit + "\x00"s), kNow));
+    EXPECT_TRUE(decode_frecency(util::base64_encode(limit), kNow));
+    EXPECT_FALSE(decode_frecency(util::base64_encode(limit + "\x00"s), kNow));
 }
 
 TEST(FavoriteGifs, AddMovesToTheFrontAndRemoveKeepsBytes) {
@@ -115,11 +115,11 @@ TEST(FavoriteGifs, AddMovesToTheFrontAndRemoveKeepsBytes) {
     frecency.set_favorite_gif(absent, false);
     EXPECT_EQ(frecency.favorite_gifs, gifs_before);
     EXPECT_EQ(frecency.favorite_gifs_raw, map);
-    EXPECT_EQ(base64_decode(*encode_favorite_gif_patch(frecency, absent, false)), ld(2, map));
+    EXPECT_EQ(util::base64_decode(*encode_favorite_gif_patch(frecency, absent, false)), ld(2, map));
 
     // Adding a present favourite moves it to the front with the largest other order + 1.
     const FavoriteGif a{.url = "a", .src = "s", .number1 = 2, .number3 = 0, .number4 = 0, .order = 0};
-    const auto patch = base64_decode(*encode_favorite_gif_patch(frecency, a, true));
+    const auto patch = util::base64_decode(*encode_favorite_gif_patch(frecency, a, true));
     frecency.set_favorite_gif(a, true);
     const auto expected = vi(3, 1) + ld(1, ld(1, "b") + ld(2, vi(1, 9) + vi(5, 7))) +
                           ld(1, ld(1, "a") + ld(2, vi(1, 2) + ld(2, "s") + vi(5, 8)));
@@ -132,14 +132,14 @@ TEST(FavoriteGifs, AddMovesToTheFrontAndRemoveKeepsBytes) {
 }
 
 TEST(EmojiPatch, WritesWholeMapsWithTheirScores) {
-    EXPECT_EQ(base64_decode(encode_emoji_frecency_patch(nullptr, nullptr, kNow)), "");
+    EXPECT_EQ(util::base64_decode(encode_emoji_frecency_patch(nullptr, nullptr, kNow)), "");
     const UsageMap empty;
-    EXPECT_EQ(base64_decode(encode_emoji_frecency_patch(&empty, nullptr, kNow)), "\x32\x00"s);
+    EXPECT_EQ(util::base64_decode(encode_emoji_frecency_patch(&empty, nullptr, kNow)), "\x32\x00"s);
     const UsageMap uses{{"x", Uses{{kNow, kNow - 5 * kDay}, 3}}};  // weights 100 + 70 → ceil(3 × 170 / 2) = 255
     const auto record = vi(1, 3) + ld(2, packed({kNow, kNow - 5 * kDay})) + vi(3, 255) + vi(4, 255);
-    EXPECT_EQ(base64_decode(encode_emoji_frecency_patch(nullptr, &uses, kNow)), ld(13, ld(1, ld(1, "x") + ld(2, record))));
+    EXPECT_EQ(util::base64_decode(encode_emoji_frecency_patch(nullptr, &uses, kNow)), ld(13, ld(1, ld(1, "x") + ld(2, record))));
     // What is written reads back.
-    const auto back = decode(*base64_decode(encode_emoji_frecency_patch(&uses, nullptr, kNow)));
+    const auto back = decode(*util::base64_decode(encode_emoji_frecency_patch(&uses, nullptr, kNow)));
     EXPECT_EQ(back.emoji_uses.at("x").total, 3u);
 }
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "builders.hpp"
-#include "discord/settings_proto/base64.hpp"
+#include "util/base64.hpp"
 
 namespace discord::settings_proto {
 namespace {
@@ -60,7 +60,7 @@ TEST(MoveGuild, PlacesTheGuildAndKeepsUnreadBytes) {
         const auto result = settings.move_guild(A, c.target, c.target_id);
         ASSERT_EQ(result.kind, Kind::patch) << static_cast<int>(c.target);
         EXPECT_EQ(layout(settings), c.expected) << static_cast<int>(c.target);
-        EXPECT_EQ(base64_decode(result.patch), ld(14, *settings.payload(14)));
+        EXPECT_EQ(util::base64_decode(result.patch), ld(14, *settings.payload(14)));
         EXPECT_EQ(*settings.payload(5), "\x08\x01"s);
     }
     // The folder's name, colour and unknown field follow its new field 1.

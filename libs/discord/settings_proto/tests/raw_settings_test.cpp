@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "discord/settings_proto/base64.hpp"
+#include "util/base64.hpp"
 
 namespace discord::settings_proto {
 namespace {
@@ -59,7 +59,7 @@ TEST(RawSettings, SetWritesEachValueKindAsSpecified) {
         EXPECT_EQ(*settings.payload(7), c.inner);
         std::string expected_patch;
         write_field(7, c.inner, expected_patch);
-        EXPECT_EQ(base64_decode(*patch), expected_patch);
+        EXPECT_EQ(util::base64_decode(*patch), expected_patch);
     }
 }
 

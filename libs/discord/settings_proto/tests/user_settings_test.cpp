@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "builders.hpp"
-#include "discord/settings_proto/base64.hpp"
+#include "util/base64.hpp"
 
 namespace discord::settings_proto {
 namespace {
@@ -73,7 +73,7 @@ TEST(DecodeWire, FailsAsAWholeOnMalformedKnownFields) {
         ld(15, ld(1, vi(1, 5) + ld(2, ""))),          // favourite key of wire type 0
         "\x0a"s,                                      // truncated
     };
-    for (const auto& wire : bad) EXPECT_FALSE(decode_wire(wire, kNow)) << base64_encode(wire);
+    for (const auto& wire : bad) EXPECT_FALSE(decode_wire(wire, kNow)) << util::base64_encode(wire);
     // 65,536 bytes are accepted: a status wrapper padded by one long unknown field.
     std::string padded = tw(1, "idle");
     padded += ld(9, std::string(65536 - padded.size() - 4, 'a'));
@@ -124,12 +124,12 @@ TEST(EncodeStatusPatch, KeepsUnknownStatusFieldsAndRewritesTheRest) {
     UserSettings settings;
     settings.status_raw = tw(1, "idle") + vi(3, 5) + vi(4, 6) + ld(2, ld(1, "old"));
     const CustomStatus custom{.text = "hi", .emoji_id = 1, .emoji_name = "e", .expires_at_ms = 2, .details = "not sent"};
-    const auto patch = base64_decode(*encode_status_patch(settings, "dnd", custom));
+    const auto patch = util::base64_decode(*encode_status_patch(settings, "dnd", custom));
     const auto expected_custom = ld(1, "hi") + "\x11"s + ids({1}) + ld(3, "e") + "\x21"s + ids({2});
     EXPECT_EQ(patch, ld(11, vi(3, 5) + tw(1, "dnd") + ld(2, expected_custom)));
 
     // No text and no emoji name clears the custom status; an empty status is still written.
-    EXPECT_EQ(base64_decode(*encode_status_patch(settings, "", CustomStatus{})), ld(11, vi(3, 5) + tw(1, "")));
+    EXPECT_EQ(util::base64_decode(*encode_status_patch(settings, "", CustomStatus{})), ld(11, vi(3, 5) + tw(1, "")));
 
     settings.status_raw = "\x0a"s;
     EXPECT_FALSE(encode_status_patch(settings, "dnd", std::nullopt));

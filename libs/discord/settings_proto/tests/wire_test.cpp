@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "discord/settings_proto/base64.hpp"
 #include "discord/settings_proto/raw_settings.hpp"
 #include "discord/settings_proto/user_settings.hpp"
 #include "discord/settings_proto/frecency.hpp"
 #include "discord/settings_proto/guild_folders.hpp"
 #include "support/temp_dir.hpp"
+#include "util/base64.hpp"
 
 namespace discord::settings_proto {
 namespace {
@@ -69,15 +69,7 @@ TEST(WrapperValues, ReadTheLastFieldOneAndRejectWrongTypes) {
     EXPECT_FALSE(string_value("\x08\x01"));
 }
 
-TEST(Base64, IsStrictStandardBase64) {
-    EXPECT_EQ(base64_encode("ab"), "YWI=");
-    EXPECT_EQ(base64_encode("abc"), "YWJj");
-    EXPECT_EQ(base64_decode("YWI="), "ab");
-    EXPECT_EQ(base64_decode(""), "");
-    for (const char* bad : {"YWI", "YW\nI=", "YWJ=", "Y===", "YW=I", "YW I=", "YW-_"})
-        EXPECT_FALSE(base64_decode(bad)) << bad;
-    EXPECT_FALSE(RawSettings::from_base64("YWI"));
-}
+TEST(Base64, SettingsRefuseLooseBase64) { EXPECT_FALSE(RawSettings::from_base64("YWI")); }
 
 // The text `protoc --decode_raw` prints for a message, rebuilt from our split.
 std::string render_like_protoc(BytesView message, int depth = 0) {
@@ -135,7 +127,7 @@ TEST(Codec, AgreesWithProtocDecodeRaw) {
     ASSERT_EQ(settings.move_guild(0x1122334455667788, MoveTarget::Top, 0).kind, MoveResult::Kind::patch);
 
     UserSettings user;
-    const auto status_patch = base64_decode(*encode_status_patch(
+    const auto status_patch = util::base64_decode(*encode_status_patch(
         user, "dnd", CustomStatus{.text = "Hi", .emoji_id = 5, .emoji_name = {}, .expires_at_ms = 9, .details = {}}));
     settings.merge(*RawSettings::from_wire(*status_patch));
 
@@ -146,7 +138,7 @@ TEST(Codec, AgreesWithProtocDecodeRaw) {
 
     // Timestamps in seconds: protoc reads tags of 2^32 and more modulo 2^32, which the codec refuses.
     UsageMap uses{{"fire", Uses{{1'700'000'000, 1'700'000'001}, 2}}};
-    const auto frecency = *base64_decode(encode_emoji_frecency_patch(&uses, nullptr, 1'700'000'002'000));
+    const auto frecency = *util::base64_decode(encode_emoji_frecency_patch(&uses, nullptr, 1'700'000'002'000));
     EXPECT_EQ(protoc_decode_raw(frecency), render_like_protoc(frecency));
 }
 

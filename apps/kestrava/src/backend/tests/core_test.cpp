@@ -68,8 +68,10 @@ TEST(EventSink, TagsWithItsSessionAndDropsOnceTheInterfaceIsGone) {
     sink.send({Event::Notice{"none"}});
     sink.for_session(4).send({Event::Gateway{{GatewayEvent::Dispatch{"SESSIONS_REPLACE", nullptr}}}});
     auto first = receiver.try_receive();
-    auto second = receiver.try_receive();
-    ASSERT_TRUE(first && second);
+    auto rest = receiver.drain();  // what the last take left, then the queue
+    ASSERT_TRUE(first);
+    ASSERT_EQ(rest.size(), 1u);
+    auto* second = &rest.front();
     EXPECT_EQ(first->session_id, std::nullopt);
     EXPECT_EQ(second->session_id, 4u);
     EXPECT_FALSE(backend::is_current_session(*first, 4));

@@ -11,12 +11,12 @@
 
 #include "backend/backend.hpp"
 #include "backend/client_identity.hpp"
-#include "backend/queue_wait.hpp"
 #include "backend_harness.hpp"
-#include "discord/http/fingerprint.hpp"
+#include "discord/fingerprint/fingerprint.hpp"
 #include "persistence/disk_cache.hpp"
 #include "support/temp_dir.hpp"
 #include "util/named_thread.hpp"
+#include "util/queue_wait.hpp"
 #include "voice/transport/user_agent.hpp"
 
 namespace {
@@ -28,7 +28,7 @@ using backend::Event;
 // Answers every command with a notice naming the thread it runs on, and one
 // more notice once the queue is closed.
 boost::asio::awaitable<void> naming_loop(std::shared_ptr<backend::CommandQueue> commands, backend::EventSink sink) {
-    while (auto command = co_await backend::receive(*commands))
+    while (auto command = co_await util::receive(*commands))
         sink.send({Event::Notice{util::current_thread_name().value_or("?")}});
     sink.send({Event::Notice{"closed"}});
 }

@@ -2,6 +2,9 @@
 
 #include <fstream>
 #include <map>
+#include <utility>
+
+#include <stdlib.h>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +32,18 @@ TEST(AppDirs, FollowTheXdgBaseDirectories) {
               fs::path("/home/u/.cache/kestrava"));
     EXPECT_TRUE(keep_others_set(env_of({{"KESTRAVA_KEEP_OTHERS", ""}})));
     EXPECT_FALSE(keep_others_set(env_of({})));
+}
+
+// A variable whose value is not strict UTF-8 (an overlong "/", say) reads as unset.
+TEST(AppDirs, ProcessEnvRefusesValuesThatAreNotStrictUtf8) {
+    constexpr const char* kName = "KESTRAVA_APP_DIRS_TEST_VALUE";
+    const std::pair<const char*, bool> cases[] = {
+        {"/home/\xC3\xA9", true}, {"/home/\xC0\xAF", false}, {"\xE0\x80\xAF", false}, {"\xED\xA0\x80", false}};
+    for (const auto& [value, kept] : cases) {
+        ::setenv(kName, value, 1);
+        EXPECT_EQ(process_env(kName).has_value(), kept) << testing::PrintToString(std::string(value));
+    }
+    ::unsetenv(kName);
 }
 
 TEST(AppDirs, TestInstanceGetsASeededSibling) {

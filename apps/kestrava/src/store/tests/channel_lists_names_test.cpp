@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "persistence/prefs_globals.hpp"
+#include "store/services.hpp"
 #include "store/tests/store_fixture.hpp"
 
 namespace kestrava {
@@ -153,12 +153,12 @@ TEST(StoreNames, RoleColoursIconsAndSaturation) {
     EXPECT_EQ(store.role_icon(Id(5), red_blue), "https://cdn.discordapp.com/role-icons/10/abc.png?size=40");
     EXPECT_EQ(store.role_icon(Id(5), tied), "1f44d-1f3fd");
 
-    prefs::COLOR_SATURATION = 0.0f;
+    store::set_color_saturation(0.0f);
     EXPECT_EQ(store.member_color(Id(5), tied), 0x5D5D5Du);
     EXPECT_EQ(store.member_color(Id(5), std::vector<Id>{Id(13)}), 1u) << "black stays a colour";
-    prefs::COLOR_SATURATION = 0.995f;
+    store::set_color_saturation(0.995f);
     EXPECT_EQ(store.member_color(Id(5), tied), 0x336699u);
-    prefs::COLOR_SATURATION = 1.0f;
+    store::set_color_saturation(1.0f);
 }
 
 }  // namespace

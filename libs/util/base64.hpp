@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-namespace discord::settings_proto {
+namespace util {
 
 std::string base64_encode(std::string_view bytes);
 std::optional<std::string> base64_decode(std::string_view text);
 
-}  // namespace discord::settings_proto
+}  // namespace util

@@ -2,8 +2,8 @@
 
 #include <boost/json/serialize.hpp>
 
-#include "discord/http/fingerprint.hpp"
-#include "discord/settings_proto/base64.hpp"
+#include "discord/fingerprint/fingerprint.hpp"
+#include "util/base64.hpp"
 
 namespace {
 
@@ -20,7 +20,7 @@ TEST(Fingerprint, DefaultsAndProperties) {
     EXPECT_TRUE(text.ends_with(R"("system_locale":"en-US"})"));
     EXPECT_NE(text.find(R"("client_build_number":688682,"client_event_source":null,)"), std::string::npos);
     EXPECT_EQ(properties().size(), 15u);
-    EXPECT_EQ(discord::settings_proto::base64_decode(super_properties()), text);
+    EXPECT_EQ(util::base64_decode(super_properties()), text);
     EXPECT_EQ(accept_language(), "en-US,en;q=0.9");
     EXPECT_EQ(discord_locale(), "en-US");
 

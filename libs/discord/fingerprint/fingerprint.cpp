@@ -1,12 +1,11 @@
-#include "discord/http/fingerprint.hpp"
+#include "discord/fingerprint/fingerprint.hpp"
 
 #include <array>
-#include <mutex>
-#include <shared_mutex>
 
-#include <boost/json/serialize.hpp>
+#include "util/json_text.hpp"
 
-#include "discord/settings_proto/base64.hpp"
+#include "util/base64.hpp"
+#include "util/locked_value.hpp"
 
 namespace discord::fingerprint {
 namespace {
@@ -17,10 +16,8 @@ constexpr std::array<std::string_view, 31> kSupportedLocales = {
     "uk",    "fi",    "no",    "hr",    "ro", "lt", "th",     "vi",     "hi"};
 
 struct Cells {
-    std::shared_mutex timezone_mutex;
-    std::optional<std::string> timezone;
-    std::shared_mutex languages_mutex;
-    std::vector<std::string> languages;
+    util::LockedValue<std::optional<std::string>> timezone;
+    util::LockedValue<std::vector<std::string>> languages;
 };
 
 Cells& cells() {
@@ -95,7 +92,7 @@ boost::json::object properties() {
 }
 
 std::string super_properties() {
-    return settings_proto::base64_encode(boost::json::serialize(properties()));
+    return util::base64_encode(util::json::to_text(properties(), {.sort_keys = true}));
 }
 
 std::vector<std::pair<std::string_view, std::string>> websocket_headers() {
@@ -111,17 +108,12 @@ bool set_timezone(std::string_view zone) {
     for (char c : zone) {
         if (!is_ascii_alnum(c) && c != '+' && c != '-' && c != '/' && c != '_') return false;
     }
-    std::optional<std::string> value(std::in_place, zone);
-    auto& c = cells();
-    std::unique_lock lock(c.timezone_mutex);
-    c.timezone.swap(value);
+    cells().timezone.set(std::string(zone));
     return true;
 }
 
 std::optional<std::string> timezone() {
-    auto& c = cells();
-    std::shared_lock lock(c.timezone_mutex);
-    return c.timezone;
+    return cells().timezone.get();
 }
 
 bool set_languages(const std::vector<std::string>& languages) {
@@ -129,18 +121,14 @@ bool set_languages(const std::vector<std::string>& languages) {
     for (const auto& tag : languages) {
         if (!is_language_tag(tag)) return false;
     }
-    std::vector<std::string> copy = languages;
-    auto& c = cells();
-    std::unique_lock lock(c.languages_mutex);
-    c.languages.swap(copy);
+    cells().languages.set(languages);
     return true;
 }
 
 std::vector<std::string> languages() {
-    auto& c = cells();
-    std::shared_lock lock(c.languages_mutex);
-    if (c.languages.empty()) return {"en-US", "en"};
-    return c.languages;
+    auto stored = cells().languages.get();
+    if (stored.empty()) return {"en-US", "en"};
+    return stored;
 }
 
 std::string system_locale() { return languages().front(); }
