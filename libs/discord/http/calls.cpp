@@ -24,6 +24,11 @@ namespace {
 
 std::atomic<bool> profile_logged{false};
 
+spdlog::logger& log() {
+    static auto logger = util::log::logger("discord::http");
+    return *logger;
+}
+
 std::string joined_keys(const json::value& value) {
     std::vector<std::string_view> keys;
     if (const auto* object = value.if_object()) {
@@ -63,7 +68,7 @@ awaitable<Result<std::pair<uint16_t, json::value>>> request_with_headers_core(Ht
     co_return std::pair<uint16_t, json::value>(status, std::move(parsed));
 }
 
-awaitable<Result<model::Message>> send_message_core(Http self, model::MessageSend message) {
+awaitable<Result<std::optional<model::Message>>> send_message_core(Http self, model::MessageSend message) {
     json::object body = message.serialize_value();
     std::string path = fmt::format("/channels/{}/messages", message.channel_id.get());
     Result<json::value> answer = std::unexpected(Error(""));
@@ -77,9 +82,17 @@ awaitable<Result<model::Message>> send_message_core(Http self, model::MessageSen
     } else {
         answer = co_await self.call("POST", path, json::value(std::move(body)), captcha_headers(message.captcha));
     }
+    // Accepted is sent, whatever the echo says: the gateway brings the record.
+    if (!answer && answer.error().kind() == FailureKind::accepted_unreadable) {
+        log().warn("send: Discord took the message but its answer was unreadable: {}", answer.error().text());
+        co_return std::nullopt;
+    }
     if (!answer) co_return std::unexpected(std::move(answer.error()));
     auto read = model::Message::deserialize_value(std::move(*answer));
-    if (!read) co_return std::unexpected(Error(read.error().text()));
+    if (!read) {
+        log().warn("send: Discord took the message but its answer isn't one: {}", read.error().text());
+        co_return std::nullopt;
+    }
     co_return std::move(*read);
 }
 
@@ -184,7 +197,7 @@ awaitable<Result<std::pair<uint16_t, json::value>>> Http::request_with_headers(s
     return request_with_headers_core(*this, std::move(method), std::move(path), std::move(body), std::move(headers));
 }
 
-awaitable<Result<model::Message>> Http::send_message(model::MessageSend message) const {
+awaitable<Result<std::optional<model::Message>>> Http::send_message(model::MessageSend message) const {
     return send_message_core(*this, std::move(message));
 }
 

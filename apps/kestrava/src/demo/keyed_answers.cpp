@@ -19,7 +19,7 @@ constexpr std::string_view kRelationshipsPrefix = "/users/@me/relationships/";
 constexpr std::string_view kSettingsProtoPath = "/users/@me/settings-proto/1";
 constexpr std::string_view kConnectionsPath = "/users/@me/connections";
 
-backend::Outcome<json::value> refused() { return std::unexpected(std::string(kNeedsRealAccount)); }
+backend::Outcome<json::value> refused() { return std::unexpected(backend::Error::local(std::string(kNeedsRealAccount))); }
 
 void send_done(const backend::EventSink& sink, std::string key, backend::Outcome<json::value> result) {
     sink.send({backend::Event::RequestDone{std::move(key), std::move(result)}});
@@ -67,7 +67,8 @@ void answer_keyed_request(backend::Command::Request request, const backend::Even
         return send_done(sink, std::move(request.key), json::value(json::object{}));
     if (path == kConnectionsPath) return send_done(sink, std::move(request.key), json::value(sample_connections()));
     if (path.starts_with("/stickers/") || path == "/sticker-packs")
-        return send_done(sink, std::move(request.key), stickers(path));
+        return send_done(sink, std::move(request.key),
+                         stickers(path).transform_error([](std::string text) { return backend::Error::local(std::move(text)); }));
     send_done(sink, std::move(request.key), refused());
 }
 
