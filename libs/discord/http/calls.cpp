@@ -59,12 +59,7 @@ awaitable<Result<std::pair<uint16_t, json::value>>> request_with_headers_core(Ht
     boost::system::error_code parse_error;
     json::value parsed = json::parse(text, parse_error);
     if (parse_error) parsed = nullptr;
-    if (status == 401) {
-        const auto* object = parsed.if_object();
-        const auto* code = object ? object->if_contains("code") : nullptr;
-        if (code && ((code->is_int64() && code->as_int64() == 0) || (code->is_uint64() && code->as_uint64() == 0)))
-            self.refused_with(token_used, armed);
-    }
+    if (status == 401 && service_code(parsed) == 0u) self.refused_with(token_used, armed);
     co_return std::pair<uint16_t, json::value>(status, std::move(parsed));
 }
 

@@ -16,15 +16,6 @@ const boost::json::value& errors_tree(const boost::json::value& body) {
     return tree ? *tree : null;
 }
 
-std::optional<uint64_t> service_code(const boost::json::value& body) {
-    const auto* object = body.if_object();
-    const auto* code = object ? object->if_contains("code") : nullptr;
-    if (!code) return std::nullopt;
-    if (code->is_uint64()) return code->as_uint64();
-    if (code->is_int64() && code->as_int64() >= 0) return static_cast<uint64_t>(code->as_int64());
-    return std::nullopt;
-}
-
 void collect_field_errors(const boost::json::value& value, const std::string& path, std::vector<FieldError>& out) {
     const auto* object = value.if_object();
     if (!object) return;
@@ -69,7 +60,9 @@ std::string ApiError::user_text() const {
 }
 
 ApiError api_error(uint16_t status, std::string_view text) {
-    ApiError error{.status = status, .code = std::nullopt, .message = std::string(text)};
+    ApiError error;
+    error.status = status;
+    error.message = std::string(text);
     boost::system::error_code parse_error;
     boost::json::value body = boost::json::parse(text, parse_error);
     if (parse_error) return error;
@@ -84,7 +77,22 @@ ApiError api_error(uint16_t status, std::string_view text) {
     return error;
 }
 
-ApiError refused_login_error() { return ApiError{.status = 401, .code = 0, .message = "401: Unauthorized"}; }
+std::optional<uint64_t> service_code(const boost::json::value& body) {
+    const auto* object = body.if_object();
+    const auto* code = object ? object->if_contains("code") : nullptr;
+    if (!code) return std::nullopt;
+    if (code->is_uint64()) return code->as_uint64();
+    if (code->is_int64() && code->as_int64() >= 0) return static_cast<uint64_t>(code->as_int64());
+    return std::nullopt;
+}
+
+ApiError refused_login_error() {
+    ApiError error;
+    error.status = 401;
+    error.code = 0;
+    error.message = "401: Unauthorized";
+    return error;
+}
 
 std::optional<FailureKind> Error::kind() const {
     if (const auto* text = std::get_if<Text>(&value_)) return text->kind;

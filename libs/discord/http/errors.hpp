@@ -48,6 +48,9 @@ struct ApiError {
 // details, the parsed body and its captcha challenge.
 ApiError api_error(uint16_t status, std::string_view text);
 
+// The body's "code" when it is a non-negative integer.
+std::optional<uint64_t> service_code(const boost::json::value& body);
+
 // The answer to every call once the service has refused the login.
 ApiError refused_login_error();
 

@@ -24,17 +24,27 @@ ErrorKind kind_of(discord::http::FailureKind failure) {
 
 }  // namespace
 
-Error Error::local(std::string text) { return Error{.kind = ErrorKind::local, .text = std::move(text)}; }
+Error Error::local(std::string text) {
+    Error error;
+    error.text = std::move(text);
+    return error;
+}
 
-Error Error::from(const discord::http::Error& error) {
-    const auto* api = error.api();
-    if (!api) return Error{.kind = kind_of(*error.kind()), .text = error.text()};
-    return Error{.kind = kind_of(*api),
-                 .text = api->user_text(),
-                 .status = api->status,
-                 .code = api->code,
-                 .fields = api->fields(),
-                 .captcha = api->captcha};
+Error Error::from(const discord::http::Error& failure) {
+    Error error;
+    error.text = failure.text();
+    const auto* api = failure.api();
+    if (!api) {
+        error.kind = kind_of(*failure.kind());
+        return error;
+    }
+    error.kind = kind_of(*api);
+    error.text = api->user_text();
+    error.status = api->status;
+    error.code = api->code;
+    error.fields = api->fields();
+    error.captcha = api->captcha;
+    return error;
 }
 
 std::ostream& operator<<(std::ostream& out, const Error& error) { return out << error.text; }

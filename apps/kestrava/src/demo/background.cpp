@@ -43,10 +43,16 @@ void send_follow_up(const backend::EventSink& sink, const ChatterRow& row, std::
 }
 
 backend::Outcome<std::string> theme_outcome(const discord::http::Exchange& exchange) {
-    if (!exchange) return std::unexpected(backend::Error{.kind = backend::ErrorKind::network, .text = exchange.error().text});
+    if (!exchange) {
+        auto unreachable = backend::Error::local(exchange.error().text);
+        unreachable.kind = backend::ErrorKind::network;
+        return std::unexpected(std::move(unreachable));
+    }
     if (exchange->status < 200 || exchange->status > 299)
-        return std::unexpected(backend::Error::local("the theme server answered HTTP " + std::to_string(exchange->status)));
-    if (exchange->body.size() > kThemeByteLimit) return std::unexpected(backend::Error::local("the theme is larger than 8 MB"));
+        return std::unexpected(
+            backend::Error::local("the theme server answered HTTP " + std::to_string(exchange->status)));
+    if (exchange->body.size() > kThemeByteLimit)
+        return std::unexpected(backend::Error::local("the theme is larger than 8 MB"));
     return exchange->body;
 }
 

@@ -73,7 +73,7 @@ TEST(Errors, CaptchaChallengeIsReadFromTheBody) {
     EXPECT_EQ(plain->service, "hcaptcha");
     EXPECT_EQ(plain->sitekey, "a-Z_09");
 
-    for (const std::string body : {
+    for (const std::string& body : std::vector<std::string>{
              R"({"message": "Missing Access"})",
              R"({"captcha_key": ["x"]})",
              R"({"captcha_sitekey": ""})",
@@ -83,7 +83,8 @@ TEST(Errors, CaptchaChallengeIsReadFromTheBody) {
              R"({"captcha_sitekey": "k", "captcha_service": "recaptcha"})",
              R"(["captcha_sitekey", "k"])",
          }) {
-        EXPECT_FALSE(CaptchaChallenge::from_body(parse(body))) << body;
+        boost::system::error_code invalid;
+        EXPECT_FALSE(CaptchaChallenge::from_body(parse(body, invalid))) << body;
         EXPECT_FALSE(api_error(400, body).captcha) << body;
     }
     // A text that merely holds a challenge is no challenge.

@@ -237,7 +237,8 @@ TEST_F(RequestCore, RefusedLoginWhileArmedEndsItOnce) {
 
     auto first = get("/users/@me", http);
     ASSERT_FALSE(first);
-    EXPECT_EQ(*first.error().api(), refused_login_error());
+    EXPECT_EQ(first.error().text(), refused_login_error().display());
+    EXPECT_EQ(first.error().api()->code, 0u);
     EXPECT_EQ(called, 1);
     EXPECT_TRUE(http.refused());
 
