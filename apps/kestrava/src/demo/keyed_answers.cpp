@@ -66,9 +66,11 @@ void answer_keyed_request(backend::Command::Request request, const backend::Even
     if (path == kSettingsProtoPath && request.body)
         return send_done(sink, std::move(request.key), json::value(json::object{}));
     if (path == kConnectionsPath) return send_done(sink, std::move(request.key), json::value(sample_connections()));
-    if (path.starts_with("/stickers/") || path == "/sticker-packs")
-        return send_done(sink, std::move(request.key),
-                         stickers(path).transform_error([](std::string text) { return backend::Error::local(std::move(text)); }));
+    if (path.starts_with("/stickers/") || path == "/sticker-packs") {
+        auto found = stickers(path);
+        if (!found) return send_done(sink, std::move(request.key), std::unexpected(backend::Error::local(found.error())));
+        return send_done(sink, std::move(request.key), std::move(*found));
+    }
     send_done(sink, std::move(request.key), refused());
 }
 

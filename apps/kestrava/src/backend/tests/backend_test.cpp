@@ -167,7 +167,7 @@ TEST(Backend, HistoryPageKeepsTheMessagesThatRead) {
     EXPECT_EQ(page.result->at(1).id, Id(102));
 }
 
-TEST(Backend, RefusedLoginReachesTheInterfaceOnce) {
+TEST(Backend, RefusedLoginReachesTheInterfaceAsAnEvent) {
     BackendRun run;
     auto connection = run.connect_ready(3, "tok-3");
     ASSERT_TRUE(connection);

@@ -230,7 +230,7 @@ TEST_F(ServiceAnswers, KeyedRequestsWithSampleData) {
 
     EXPECT_EQ(value_of(request("/sticker-packs")), demo::stickers("/sticker-packs").value());
     const auto& unknown = only<Event::RequestDone>(answer(request("/stickers/1")));
-    EXPECT_EQ(unknown.result, std::unexpected(std::string("Unknown Sticker")));
+    EXPECT_EQ(unknown.result, std::unexpected(backend::Error::local("Unknown Sticker")));
 }
 
 TEST_F(ServiceAnswers, NicknameChangeAnswersNullThenDispatches) {
@@ -264,7 +264,7 @@ TEST_F(ServiceAnswers, KeyedCommandsThatNeedTheServiceAreRefusedUnderTheirKey) {
     for (std::size_t i = 0; i < commands.size(); ++i) {
         const auto& done = only<Event::RequestDone>(answer(std::move(commands[i])));
         EXPECT_EQ(done.key, keys[i]);
-        EXPECT_EQ(done.result, std::unexpected(std::string(kNeedsAccount)));
+        EXPECT_EQ(done.result, std::unexpected(backend::Error::local(std::string(kNeedsAccount))));
     }
 }
 

@@ -560,7 +560,7 @@ TEST_F(DemoLoopTest, UploadsBecomeAttachmentsServedFromMemory) {
     EXPECT_EQ(**found.result, (std::vector<std::uint8_t>{'h', 'i'}));
     const auto& missing = std::get<Event::SoundLoaded>(fetched[1].value);
     EXPECT_EQ(missing.url, "bytes://demo-upload/up/notes.txT");
-    EXPECT_EQ(missing.result, std::unexpected(std::string("file not found")));
+    EXPECT_EQ(missing.result, std::unexpected(backend::Error::local("file not found")));
 }
 
 TEST_F(DemoLoopTest, EditDeleteReactionAndPinComeBackAsTheServiceWouldSendThem) {

@@ -239,7 +239,7 @@ TEST(StoreDispatch, RecordThatCannotBeReadIsLoggedWithTheEventName) {
         gateway_test::LogCapture log;
         EXPECT_TRUE(apply_dispatch(store, name, data).known);
         const std::string lines = log.text();
-        EXPECT_NE(lines.find("[warn"), std::string::npos) << lines;
+        EXPECT_NE(lines.find("WARN  kestrava::store"), std::string::npos) << lines;
         EXPECT_NE(lines.find(std::string(name) + ": skipped a"), std::string::npos) << lines;
         EXPECT_NE(lines.find(discord::model::Channel::deserialize_value_ref(data).error().text()), std::string::npos)
             << lines;
