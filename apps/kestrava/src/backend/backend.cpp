@@ -146,7 +146,8 @@ private:
             logger().info("logout: {}", error->text);
         }
         // A reply to the interface's own request, not an event of the login it ended.
-        if (reply_key) sink.for_session(std::nullopt).send({Event::LogoutDone{std::move(*reply_key), std::move(error)}});
+        if (!reply_key) co_return;
+        sink.for_session(std::nullopt).send({Event::LogoutDone{std::move(*reply_key), std::move(error)}});
     }
 
     void gateway_send(boost::json::value payload) {
