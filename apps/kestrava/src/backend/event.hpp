@@ -151,7 +151,7 @@ struct Event {
     };
     struct PinChanged {
         static constexpr std::uint8_t kTag = 22;
-        std::string error;
+        backend::Error error;
         Id channel_id;
         Id message_id;
         bool pinned = false;
@@ -177,14 +177,14 @@ struct Event {
     };
     struct SentToUser {
         static constexpr std::uint8_t kTag = 27;
-        std::optional<std::string> error;
+        std::optional<backend::Error> error;
         Id user_id;
     };
     struct IgnoreResult {
         static constexpr std::uint8_t kTag = 28;
         Id user_id;
         bool ignore = false;
-        std::optional<std::string> error;
+        std::optional<backend::Error> error;
     };
     struct Notice {
         static constexpr std::uint8_t kTag = 29;

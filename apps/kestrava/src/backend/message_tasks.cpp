@@ -141,7 +141,7 @@ awaitable<void> pin_task(TaskContext context, Command::SetPinned command) {
     auto path = fmt::format("/channels/{}/pins/{}", command.channel_id.get(), command.message_id.get());
     auto answer = co_await context.http.send(command.pinned ? "PUT" : "DELETE", std::move(path), std::nullopt);
     if (!answer)
-        context.sink.send({Event::PinChanged{error_text(answer.error()), command.channel_id, command.message_id,
+        context.sink.send({Event::PinChanged{Error::from(answer.error()), command.channel_id, command.message_id,
                                              command.pinned}});
 }
 

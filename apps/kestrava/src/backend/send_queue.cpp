@@ -23,16 +23,16 @@ awaitable<Outcome<Id>> direct_channel(const TaskContext& context, const Command:
 
 awaitable<void> send_direct_text(const TaskContext& context, const Command::SendToUser& text) {
     auto channel = co_await direct_channel(context, text);
-    std::optional<std::string> error;
+    std::optional<Error> error;
     if (!channel) {
-        error = channel.error().text;
+        error = std::move(channel.error());
     } else {
         MessageSend message;
         message.content = text.content;
         message.nonce = text.nonce;
         message.channel_id = *channel;
         auto sent = co_await context.http.send_message(std::move(message));
-        if (!sent) error = error_text(sent.error());
+        if (!sent) error = Error::from(sent.error());
     }
     context.sink.send({Event::SentToUser{std::move(error), text.user_id}});
 }
