@@ -23,6 +23,11 @@ namespace {
 
 std::atomic<bool> profile_logged{false};
 
+spdlog::logger& log() {
+    static auto logger = util::log::logger("discord::http");
+    return *logger;
+}
+
 std::string joined_keys(const json::value& value) {
     std::vector<std::string_view> keys;
     if (const auto* object = value.if_object()) {
@@ -53,16 +58,11 @@ awaitable<Result<std::pair<uint16_t, json::value>>> request_with_headers_core(Ht
     boost::system::error_code parse_error;
     json::value parsed = json::parse(text, parse_error);
     if (parse_error) parsed = nullptr;
-    if (status == 401) {
-        const auto* object = parsed.if_object();
-        const auto* code = object ? object->if_contains("code") : nullptr;
-        if (code && ((code->is_int64() && code->as_int64() == 0) || (code->is_uint64() && code->as_uint64() == 0)))
-            self.refused_with(token_used, armed);
-    }
+    if (status == 401 && service_code(parsed) == 0u) self.refused_with(token_used, armed);
     co_return std::pair<uint16_t, json::value>(status, std::move(parsed));
 }
 
-awaitable<Result<model::Message>> send_message_core(Http self, model::MessageSend message) {
+awaitable<Result<std::optional<model::Message>>> send_message_core(Http self, model::MessageSend message) {
     json::object body = message.serialize_value();
     std::string path = fmt::format("/channels/{}/messages", message.channel_id.get());
     Result<json::value> answer = std::unexpected(Error(""));
@@ -76,9 +76,17 @@ awaitable<Result<model::Message>> send_message_core(Http self, model::MessageSen
     } else {
         answer = co_await self.call("POST", path, json::value(std::move(body)), captcha_headers(message.captcha));
     }
+    // Accepted is sent, whatever the echo says: the gateway brings the record.
+    if (!answer && answer.error().kind() == FailureKind::accepted_unreadable) {
+        log().warn("send: Discord took the message but its answer was unreadable: {}", answer.error().text());
+        co_return std::nullopt;
+    }
     if (!answer) co_return std::unexpected(std::move(answer.error()));
     auto read = model::Message::deserialize_value(std::move(*answer));
-    if (!read) co_return std::unexpected(Error(read.error().text()));
+    if (!read) {
+        log().warn("send: Discord took the message but its answer isn't one: {}", read.error().text());
+        co_return std::nullopt;
+    }
     co_return std::move(*read);
 }
 
@@ -183,7 +191,7 @@ awaitable<Result<std::pair<uint16_t, json::value>>> Http::request_with_headers(s
     return request_with_headers_core(*this, std::move(method), std::move(path), std::move(body), std::move(headers));
 }
 
-awaitable<Result<model::Message>> Http::send_message(model::MessageSend message) const {
+awaitable<Result<std::optional<model::Message>>> Http::send_message(model::MessageSend message) const {
     return send_message_core(*this, std::move(message));
 }
 

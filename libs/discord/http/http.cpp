@@ -85,34 +85,17 @@ std::optional<double> header_seconds(const Incoming& answer) {
     return seconds;
 }
 
-ApiError api_error(uint16_t status, const std::string& text) {
-    ApiError error{.status = status, .code = std::nullopt, .message = text};
-    boost::system::error_code parse_error;
-    json::value body = json::parse(text, parse_error);
-    if (parse_error) return error;
-    static const json::value null;
-    const json::value* errors = &null;
-    if (const auto* object = body.if_object()) {
-        if (const auto* message = object->if_contains("message"); message && message->is_string())
-            error.message = std::string(message->as_string());
-        if (const auto* tree = object->if_contains("errors")) errors = tree;
-        if (const auto* code = object->if_contains("code")) {
-            if (code->is_uint64()) error.code = code->as_uint64();
-            else if (code->is_int64() && code->as_int64() >= 0) error.code = static_cast<uint64_t>(code->as_int64());
-        }
-    }
-    error.message = with_details(std::move(error.message), form_errors(*errors, ""));
-    return error;
-}
-
 // Finishes the log entry of an exchange that brought no usable answer.
 Error exchange_failed(const TransportError& failure, Sent& sent) {
     if (failure.got_head) {
         sent.done(failure.status, 0, failure.text);
-        return Error(fmt::format("couldn't read Discord's answer ({})", failure.text));
+        // A 2xx head means the service did what was asked; only its answer broke off.
+        const bool accepted = failure.status >= 200 && failure.status <= 299;
+        return Error(accepted ? FailureKind::accepted_unreadable : FailureKind::network,
+                     fmt::format("couldn't read Discord's answer ({})", failure.text));
     }
     sent.done(std::nullopt, 0, failure.text);
-    return Error(fmt::format("couldn't reach Discord ({})", failure.text));
+    return Error(FailureKind::network, fmt::format("couldn't reach Discord ({})", failure.text));
 }
 
 // What sets a multipart upload apart from a JSON request in the core.
@@ -175,7 +158,8 @@ awaitable<Result<json::value>> request_core(Http self, std::string method, std::
             if (text.empty()) co_return json::value(nullptr);
             boost::system::error_code parse_error;
             json::value value = json::parse(text, parse_error);
-            if (parse_error) co_return std::unexpected(Error(parse_error.message()));
+            if (parse_error)
+                co_return std::unexpected(Error(FailureKind::accepted_unreadable, parse_error.message()));
             co_return value;
         }
         ApiError error = api_error(answer.status, text);
@@ -185,8 +169,10 @@ awaitable<Result<json::value>> request_core(Http self, std::string method, std::
         }
         co_return std::unexpected(Error(std::move(error)));
     }
-    if (shape.form) co_return std::unexpected(Error("rate limited too many times while uploading"));
-    co_return std::unexpected(Error(fmt::format("rate limited too many times on {}", log_path(path))));
+    if (shape.form)
+        co_return std::unexpected(Error(FailureKind::rate_limited, "rate limited too many times while uploading"));
+    co_return std::unexpected(
+        Error(FailureKind::rate_limited, fmt::format("rate limited too many times on {}", log_path(path))));
 }
 
 awaitable<Result<json::value>> post_form_core(Http self, std::string path, Form form) {

@@ -128,8 +128,9 @@ public:
     // its body (a 429 as {"message": "You are being rate limited."}).
     boost::asio::awaitable<Result<std::pair<uint16_t, boost::json::value>>> request_with_headers(
         std::string method, std::string path, std::optional<boost::json::value> body, Headers headers) const;
-    // Uploads the files (if any), then posts the message; the posted message.
-    boost::asio::awaitable<Result<model::Message>> send_message(model::MessageSend message) const;
+    // Uploads the files (if any), then posts the message; the posted message,
+    // or none when the service took it but its answer could not be read as one.
+    boost::asio::awaitable<Result<std::optional<model::Message>>> send_message(model::MessageSend message) const;
     boost::asio::awaitable<Result<model::UserProfile>> user_profile(model::Id user,
                                                                      std::optional<model::Id> guild) const;
     boost::asio::awaitable<Result<settings_proto::UserSettings>> settings_proto() const;

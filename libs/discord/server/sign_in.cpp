@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "discord/http/clock.hpp"
+#include "discord/http/errors.hpp"
 #include "discord/http/server_base.hpp"
 #include "discord/http/transport.hpp"
 #include "util/json_text.hpp"
@@ -44,6 +45,11 @@ std::expected<std::string, std::string> outcome(const http::Incoming& answer) {
         if (!token || !token->is_string() || token->as_string().empty())
             return std::unexpected("Resposta inesperada do servidor");
         return std::string(token->as_string());
+    }
+    // A form error ("Invalid Form Body") says what went wrong in its fields.
+    if (const json::value* errors = object ? object->if_contains("errors") : nullptr) {
+        auto fields = http::field_errors(*errors);
+        if (!fields.empty()) return std::unexpected(std::move(fields.front().message));
     }
     const json::value* message = object ? object->if_contains("message") : nullptr;
     if (message && message->is_string()) return std::unexpected(std::string(message->as_string()));

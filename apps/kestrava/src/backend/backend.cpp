@@ -58,13 +58,14 @@ public:
                        [&](Command::SendMessage& send) { send_message(std::move(send.message)); },
                        [&](Command::Connect& connect) { this->connect(std::move(connect)); },
                        [&](Command::SetToken& set) { http_.set_token(std::move(set.token)); },
-                       [&](Command::Logout& logout) { this->logout(std::move(logout.done)); },
+                       [&](Command::Logout& logout) { this->logout(std::move(logout.reply_key)); },
                        [&](Command::LogoutToken& other) {
                            // Another saved login: ended with a client of its own; ours is untouched.
-                           spawn(logout_task(discord::http::Http::create(std::move(other.token)),
-                                             std::move(other.done)),
+                           spawn(logout_task(discord::http::Http::create(std::move(other.token)), sink_,
+                                             std::move(other.reply_key)),
                                  "logout");
                        },
+                       [&](Command::SetAccountLocale& locale) { discord::http::set_account_locale(locale.locale); },
                        [&](Command::LoadMessages& load) { spawn(load_messages_task(task(), load), "history"); },
                        [&](Command::EditMessage& edit) { spawn(edit_message_task(task(), std::move(edit)), "edit"); },
                        [&](Command::DeleteMessage& del) { spawn(delete_message_task(task(), del), "delete"); },
@@ -117,25 +118,32 @@ private:
         stop_gateway();
         http_ = discord::http::Http::create(std::move(connect.token));
         sink_ = sink_.for_session(connect.session_id);
+        http_.on_refused([sink = sink_] { sink.send({Event::LoginRefused{}}); });
         gateway_connected_ = std::make_shared<std::atomic<bool>>(false);
         gateway_ = std::make_shared<GatewayQueue>();
         if (connect.user_id) spawn_snapshot_reader(connect.user_id->get(), sink_);
         spawn(gateway_task(task(), gateway_, gateway_connected_, options_.gateway), "gateway");
     }
 
-    void logout(DoneNotifier done) {
+    void logout(std::optional<std::string> reply_key) {
         stop_gateway();
         auto old = std::exchange(http_, discord::http::Http::create(std::nullopt));
-        spawn(logout_task(std::move(old), std::move(done)), "logout");
+        spawn(logout_task(std::move(old), sink_, std::move(reply_key)), "logout");
     }
 
-    static awaitable<void> logout_task(discord::http::Http http, DoneNotifier done) {
+    static awaitable<void> logout_task(discord::http::Http http, EventSink sink,
+                                       std::optional<std::string> reply_key) {
         auto ended = co_await http.logout();
-        if (ended)
+        std::optional<Error> error;
+        if (ended) {
             logger().info("logout: done");
-        else
-            logger().info("logout: {}", error_text(ended.error()));
-        if (done && *done) (*done)();
+        } else {
+            error = Error::from(ended.error());
+            logger().info("logout: {}", error->text);
+        }
+        // A reply to the interface's own request, not an event of the login it ended.
+        if (!reply_key) co_return;
+        sink.for_session(std::nullopt).send({Event::LogoutDone{std::move(*reply_key), std::move(error)}});
     }
 
     void gateway_send(boost::json::value payload) {

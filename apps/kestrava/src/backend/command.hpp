@@ -27,9 +27,6 @@ using discord::model::Id;
 using discord::model::MessageSend;
 using CaptchaSolution = discord::model::CaptchaAnswer;
 
-// A one-shot completion notifier: called once when the work is done.
-using DoneNotifier = std::shared_ptr<std::function<void()>>;
-
 enum class HttpMethod : std::uint8_t { get, post, put, patch, del };
 // "GET", "POST", "PUT", "PATCH", "DELETE".
 std::string_view method_name(HttpMethod method);
@@ -92,13 +89,14 @@ struct Command {
         static constexpr std::uint8_t kTag = 4;
         std::string token;
     };
+    // A logout answers with Event::LogoutDone under `reply_key` when one is given.
     struct Logout {
         static constexpr std::uint8_t kTag = 5;
-        DoneNotifier done;
+        std::optional<std::string> reply_key;
     };
     struct LogoutToken {
         static constexpr std::uint8_t kTag = 6;
-        DoneNotifier done;
+        std::optional<std::string> reply_key;
         std::string token;
     };
     struct LoadMessages {
@@ -467,6 +465,12 @@ struct Command {
         static constexpr std::uint8_t kTag = 80;
         MediaConnection connection;
     };
+    // The account's locale as the service reported it; the REST client sends
+    // it with every request from then on.
+    struct SetAccountLocale {
+        static constexpr std::uint8_t kTag = 81;
+        std::string locale;
+    };
 
     std::variant<SendMessage, Connect, SetToken, Logout, LogoutToken, LoadMessages, EditMessage, DeleteMessage,
                  Typing, SetReaction, SetPinned, LoadUserProfile, OpenDm, LoadSound, SaveStatus, UpdatePresence,
@@ -479,7 +483,8 @@ struct Command {
                  SpotifyPresence, SetCamera, GatewaySend, SetRpcUser, SetActivity, SetUserVolume, SetBitrate,
                  Request, RequestWithStatus, ModerationAction, UploadForm, SendAttachments, FinishMfa, ListenAlong,
                  LoadSpotifyPlaylists, SpotifyPlayer, RegistryAnnounce, RegistryLookup, SearchGuildMembers,
-                 StreamCreate, StreamWatch, StreamDelete, StreamSetPaused, StartStreamSession, StartWatchSession>
+                 StreamCreate, StreamWatch, StreamDelete, StreamSetPaused, StartStreamSession, StartWatchSession,
+                 SetAccountLocale>
         value;
 };
 

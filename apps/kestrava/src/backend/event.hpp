@@ -1,7 +1,7 @@
 #pragma once
 // What the backend tells the interface: one `Event` per answer or report,
 // each variant with a fixed tag (kTag); the profile event's tag is 0 or 1 by
-// whether it names a guild. Outcomes are the value or the error text.
+// whether it names a guild. Outcomes are the value or a typed error.
 
 #include <cstdint>
 #include <expected>
@@ -16,6 +16,7 @@
 #include <boost/json/value.hpp>
 
 #include "backend/command.hpp"
+#include "backend/error.hpp"
 #include "backend/gateway_event.hpp"
 #include "discord/model/activity.hpp"
 #include "discord/model/channel.hpp"
@@ -39,22 +40,9 @@ struct WatchSession;
 namespace kestrava::backend {
 
 template <class T>
-using Outcome = std::expected<T, std::string>;
+using Outcome = std::expected<T, Error>;
 
-// A captcha the service asks for before it takes a request.
-struct CaptchaChallenge {
-    std::string service;  // "hcaptcha" or "turnstile"
-    std::string sitekey;
-    std::optional<std::string> rqdata;
-    std::optional<std::string> rqtoken;
-    std::optional<std::string> session_id;
-
-    // The challenge in the first JSON object of `text`: its "captcha_sitekey"
-    // is 1 to 64 letters, digits, "-" or "_" and its service is known; none
-    // otherwise.
-    static std::optional<CaptchaChallenge> from_body(std::string_view text);
-    friend bool operator==(const CaptchaChallenge&, const CaptchaChallenge&) = default;
-};
+using CaptchaChallenge = discord::http::CaptchaChallenge;
 
 struct MessageRequestPreview {
     Id channel_id;
@@ -89,7 +77,7 @@ struct Event {
     struct SendFailed {
         static constexpr std::uint8_t kTag = 5;
         std::string nonce;
-        std::string error;
+        backend::Error error;
         Id channel_id;
     };
     struct FriendCaptcha {
@@ -163,7 +151,7 @@ struct Event {
     };
     struct PinChanged {
         static constexpr std::uint8_t kTag = 22;
-        std::string error;
+        backend::Error error;
         Id channel_id;
         Id message_id;
         bool pinned = false;
@@ -189,14 +177,14 @@ struct Event {
     };
     struct SentToUser {
         static constexpr std::uint8_t kTag = 27;
-        std::optional<std::string> error;
+        std::optional<backend::Error> error;
         Id user_id;
     };
     struct IgnoreResult {
         static constexpr std::uint8_t kTag = 28;
         Id user_id;
         bool ignore = false;
-        std::optional<std::string> error;
+        std::optional<backend::Error> error;
     };
     struct Notice {
         static constexpr std::uint8_t kTag = 29;
@@ -290,6 +278,18 @@ struct Event {
     struct ReapplyStatus {
         static constexpr std::uint8_t kTag = 47;
     };
+    // The service no longer takes the login of this session: the interface
+    // logs out and says the session ended.
+    struct LoginRefused {
+        static constexpr std::uint8_t kTag = 48;
+    };
+    // A logout asked with a reply key has finished, whatever its outcome. It
+    // carries no session: it answers a request, whichever login is current.
+    struct LogoutDone {
+        static constexpr std::uint8_t kTag = 49;
+        std::string reply_key;
+        std::optional<backend::Error> error;
+    };
 
     std::variant<Gateway, UserProfileLoaded, Loaded, SendFailed, FriendCaptcha, AddFriendCaptcha, FriendNeedsConfirm,
                  FriendChangeDone, MessageCaptcha, AddServerResult, SpotifyState, SpotifyPlaylists, SpotifyError,
@@ -297,7 +297,8 @@ struct Event {
                  MentionsLoaded, GuildProfileLoaded, InviteCreated, SentToUser, IgnoreResult, Notice, ChannelLeft,
                  MessageRequestsLoaded, AddFriendResult, GameInfoLoaded, GifsLoaded, QuestsLoaded, ShopLoaded,
                  SubscriptionsLoaded, RequestDone, VoiceStatus, CameraFeeds, CameraResult, StreamEnded,
-                 StreamSession, CachedSnapshot, RpcActivity, RegistryResult, ReapplyStatus>
+                 StreamSession, CachedSnapshot, RpcActivity, RegistryResult, ReapplyStatus, LoginRefused,
+                 LogoutDone>
         value;
 };
 

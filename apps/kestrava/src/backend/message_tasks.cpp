@@ -19,13 +19,48 @@ std::string message_path(Id channel, Id message) {
     return fmt::format("/channels/{}/messages/{}", channel.get(), message.get());
 }
 
-// A JSON array of messages, in order; anything else is an error.
-Outcome<std::vector<Message>> read_message_list(Result<json::value> answer) {
-    if (!answer) return std::unexpected(error_text(answer.error()));
+spdlog::logger& logger() {
+    static auto instance = util::log::logger("kestrava::backend");
+    return *instance;
+}
+
+// A message of a list, or none (logged) when it cannot be read: one bad record
+// costs that record, not the page.
+std::optional<Message> read_listed_message(json::value item, Id channel) {
+    const auto* object = item.if_object();
+    const auto* id = object ? object->if_contains("id") : nullptr;
+    std::string id_text = id && id->is_string() ? std::string(id->get_string()) : std::string("?");
+    auto read = Message::deserialize_value(std::move(item));
+    if (read) return std::move(*read);
+    logger().warn("messages: skipped message {} of channel {}: {}", id_text, channel.get(), read.error().text());
+    return std::nullopt;
+}
+
+// The JSON array a list request answered with; anything but an array is an error.
+Outcome<json::array> list_answer(Result<json::value> answer) {
+    if (!answer) return std::unexpected(Error::from(answer.error()));
     auto* array = answer->if_array();
-    if (!array) return std::unexpected(std::string("Discord's answer is not a list of messages"));
+    if (!array) return std::unexpected(Error::local("Discord's answer is not a list of messages"));
+    return std::move(*array);
+}
+
+// A history page: its messages in order, without those that cannot be read.
+Outcome<std::vector<Message>> read_message_list(Result<json::value> answer, Id channel) {
+    auto array = list_answer(std::move(answer));
+    if (!array) return std::unexpected(std::move(array.error()));
+    std::vector<Message> messages;
+    messages.reserve(array->size());
+    for (auto& item : *array)
+        if (auto message = read_listed_message(std::move(item), channel)) messages.push_back(std::move(*message));
+    return messages;
+}
+
+// The older form of the pins: a JSON array of messages, each one readable.
+Outcome<std::vector<Message>> read_pin_list(Result<json::value> answer) {
+    auto array = list_answer(std::move(answer));
+    if (!array) return std::unexpected(std::move(array.error()));
     auto read = Message::vec_from_value_seq(std::move(*array));
-    if (!read) return std::unexpected(read.error().text());
+    if (!read) return std::unexpected(Error::local(read.error().text()));
     return std::move(*read);
 }
 
@@ -52,22 +87,23 @@ awaitable<void> load_messages_task(TaskContext context, Command::LoadMessages co
         path += fmt::format("&before={}", command.before->get());
     }
     auto answer = co_await context.http.request("GET", std::move(path), std::nullopt, {}, held_back);
-    context.sink.send({Event::Loaded{command.before, read_message_list(std::move(answer)), command.channel_id}});
+    context.sink.send(
+        {Event::Loaded{command.before, read_message_list(std::move(answer), command.channel_id), command.channel_id}});
 }
 
 awaitable<void> send_with_captcha(TaskContext context, MessageSend message) {
     auto sent = co_await context.http.send_message(message);
     if (sent) co_return;  // the gateway's MESSAGE_CREATE brings it
-    std::string error = error_text(sent.error());
-    auto challenge = CaptchaChallenge::from_body(error);
-    if (!challenge) {
+    Error error = Error::from(sent.error());
+    if (error.kind != ErrorKind::captcha) {
         context.sink.send({Event::SendFailed{message.nonce, std::move(error), message.channel_id}});
     } else if (message.captcha || !message.uploads.empty()) {
         // A second captcha is not offered again; uploads cannot carry the answer.
-        context.sink.send({Event::SendFailed{message.nonce, std::string(kCaptchaFailedText), message.channel_id}});
+        error.text = std::string(kCaptchaFailedText);
+        context.sink.send({Event::SendFailed{message.nonce, std::move(error), message.channel_id}});
     } else {
-        context.sink.send(
-            {Event::MessageCaptcha{std::move(*challenge), std::make_unique<MessageSend>(std::move(message))}});
+        auto challenge = std::move(*error.captcha);
+        context.sink.send({Event::MessageCaptcha{std::move(challenge), std::make_unique<MessageSend>(std::move(message))}});
     }
 }
 
@@ -105,7 +141,7 @@ awaitable<void> pin_task(TaskContext context, Command::SetPinned command) {
     auto path = fmt::format("/channels/{}/pins/{}", command.channel_id.get(), command.message_id.get());
     auto answer = co_await context.http.send(command.pinned ? "PUT" : "DELETE", std::move(path), std::nullopt);
     if (!answer)
-        context.sink.send({Event::PinChanged{error_text(answer.error()), command.channel_id, command.message_id,
+        context.sink.send({Event::PinChanged{Error::from(answer.error()), command.channel_id, command.message_id,
                                              command.pinned}});
 }
 
@@ -142,7 +178,8 @@ awaitable<void> load_pins_task(TaskContext context, Command::LoadPins command) {
             auto read = message ? Message::deserialize_value_ref(*message)
                                 : std::unexpected(discord::model::ReadError{"a pin without its message", {}});
             if (!read) {
-                context.sink.send({Event::PinsLoaded{std::unexpected(read.error().text()), command.channel_id}});
+                context.sink.send(
+                    {Event::PinsLoaded{std::unexpected(Error::local(read.error().text())), command.channel_id}});
                 co_return;
             }
             pins.push_back(std::move(*read));
@@ -152,7 +189,7 @@ awaitable<void> load_pins_task(TaskContext context, Command::LoadPins command) {
     }
     // The older form of the list; the first outcome is not shown.
     auto older = co_await context.http.send("GET", fmt::format("/channels/{}/pins", channel), std::nullopt);
-    context.sink.send({Event::PinsLoaded{read_message_list(std::move(older)), command.channel_id}});
+    context.sink.send({Event::PinsLoaded{read_pin_list(std::move(older)), command.channel_id}});
 }
 
 }  // namespace kestrava::backend

@@ -15,10 +15,10 @@ std::string_view method_name(HttpMethod method) {
 
 namespace {
 
-// The keyed answer: the JSON value, or the error text.
+// The keyed answer: the JSON value, or the typed error.
 void answer_key(const EventSink& sink, std::string key, discord::http::Result<boost::json::value> answer) {
     Outcome<boost::json::value> result =
-        answer ? Outcome<boost::json::value>(std::move(*answer)) : std::unexpected(error_text(answer.error()));
+        answer ? Outcome<boost::json::value>(std::move(*answer)) : std::unexpected(Error::from(answer.error()));
     sink.send({Event::RequestDone{std::move(key), std::move(result)}});
 }
 

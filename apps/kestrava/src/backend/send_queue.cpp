@@ -13,26 +13,26 @@ using boost::asio::awaitable;
 awaitable<Outcome<Id>> direct_channel(const TaskContext& context, const Command::SendToUser& text) {
     if (text.channel_id) co_return *text.channel_id;
     auto answer = co_await context.http.open_dm(text.user_id);
-    if (!answer) co_return std::unexpected(error_text(answer.error()));
+    if (!answer) co_return std::unexpected(Error::from(answer.error()));
     const auto* object = answer->if_object();
     const auto* id = object ? object->if_contains("id") : nullptr;
     auto channel = id ? Id::from_value(*id) : std::nullopt;
-    if (!channel) co_return std::unexpected(std::string(kNoDmText));
+    if (!channel) co_return std::unexpected(Error::local(std::string(kNoDmText)));
     co_return *channel;
 }
 
 awaitable<void> send_direct_text(const TaskContext& context, const Command::SendToUser& text) {
     auto channel = co_await direct_channel(context, text);
-    std::optional<std::string> error;
+    std::optional<Error> error;
     if (!channel) {
-        error = channel.error();
+        error = std::move(channel.error());
     } else {
         MessageSend message;
         message.content = text.content;
         message.nonce = text.nonce;
         message.channel_id = *channel;
         auto sent = co_await context.http.send_message(std::move(message));
-        if (!sent) error = error_text(sent.error());
+        if (!sent) error = Error::from(sent.error());
     }
     context.sink.send({Event::SentToUser{std::move(error), text.user_id}});
 }

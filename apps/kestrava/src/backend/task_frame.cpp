@@ -10,7 +10,7 @@
 
 namespace kestrava::backend {
 
-std::string error_text(const discord::http::Error& error) { return error.text(); }
+std::string error_text(const discord::http::Error& error) { return Error::from(error).text; }
 
 void send_failure_toast(const EventSink& sink, std::string_view english, std::string_view error) {
     // The English key until the translations exist; "{e}" takes the error text.

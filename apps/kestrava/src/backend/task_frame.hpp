@@ -20,7 +20,7 @@ struct TaskContext {
     EventSink sink;
 };
 
-// The error's message with its causes, joined by ": ".
+// The text the user reads for the REST client's error (Error::from's text).
 std::string error_text(const discord::http::Error& error);
 
 // Sends Event::Error with `english` ("Couldn't …: {e}") filled with `error`.

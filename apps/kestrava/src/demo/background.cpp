@@ -43,10 +43,16 @@ void send_follow_up(const backend::EventSink& sink, const ChatterRow& row, std::
 }
 
 backend::Outcome<std::string> theme_outcome(const discord::http::Exchange& exchange) {
-    if (!exchange) return std::unexpected(exchange.error().text);
+    if (!exchange) {
+        auto unreachable = backend::Error::local(exchange.error().text);
+        unreachable.kind = backend::ErrorKind::network;
+        return std::unexpected(std::move(unreachable));
+    }
     if (exchange->status < 200 || exchange->status > 299)
-        return std::unexpected("the theme server answered HTTP " + std::to_string(exchange->status));
-    if (exchange->body.size() > kThemeByteLimit) return std::unexpected(std::string("the theme is larger than 8 MB"));
+        return std::unexpected(
+            backend::Error::local("the theme server answered HTTP " + std::to_string(exchange->status)));
+    if (exchange->body.size() > kThemeByteLimit)
+        return std::unexpected(backend::Error::local("the theme is larger than 8 MB"));
     return exchange->body;
 }
 
@@ -81,7 +87,7 @@ boost::asio::awaitable<void> profile_task(std::optional<discord::model::Id> guil
     const json::value profile = user_profile(user_id.get(), guild);
     auto read = discord::model::UserProfile::deserialize_value_ref(profile);
     backend::Outcome<discord::model::UserProfile> result =
-        read ? backend::Outcome<discord::model::UserProfile>(std::move(*read)) : std::unexpected(read.error().text());
+        read ? backend::Outcome<discord::model::UserProfile>(std::move(*read)) : std::unexpected(backend::Error::local(read.error().text()));
     handles.sink.send({backend::Event::UserProfileLoaded{guild_id, user_id, std::move(result)}});
 }
 

@@ -19,7 +19,7 @@ constexpr std::string_view kRelationshipsPrefix = "/users/@me/relationships/";
 constexpr std::string_view kSettingsProtoPath = "/users/@me/settings-proto/1";
 constexpr std::string_view kConnectionsPath = "/users/@me/connections";
 
-backend::Outcome<json::value> refused() { return std::unexpected(std::string(kNeedsRealAccount)); }
+backend::Outcome<json::value> refused() { return std::unexpected(backend::Error::local(std::string(kNeedsRealAccount))); }
 
 void send_done(const backend::EventSink& sink, std::string key, backend::Outcome<json::value> result) {
     sink.send({backend::Event::RequestDone{std::move(key), std::move(result)}});
@@ -66,8 +66,11 @@ void answer_keyed_request(backend::Command::Request request, const backend::Even
     if (path == kSettingsProtoPath && request.body)
         return send_done(sink, std::move(request.key), json::value(json::object{}));
     if (path == kConnectionsPath) return send_done(sink, std::move(request.key), json::value(sample_connections()));
-    if (path.starts_with("/stickers/") || path == "/sticker-packs")
-        return send_done(sink, std::move(request.key), stickers(path));
+    if (path.starts_with("/stickers/") || path == "/sticker-packs") {
+        auto found = stickers(path);
+        if (!found) return send_done(sink, std::move(request.key), std::unexpected(backend::Error::local(found.error())));
+        return send_done(sink, std::move(request.key), std::move(*found));
+    }
     send_done(sink, std::move(request.key), refused());
 }
 

@@ -45,13 +45,13 @@ public:
     }
 };
 
-// Commands demo mode drops without an answer: logins, typing, read marks,
+// Commands demo mode drops without an answer: logins and the account locale, typing, read marks,
 // presence, voice and stream sessions, and the lookups the sample world has
 // no data for.
 template <class T>
 constexpr bool kIgnored =
-    std::is_same_v<T, Command::SetToken> || std::is_same_v<T, Command::Logout> ||
-    std::is_same_v<T, Command::LogoutToken> || std::is_same_v<T, Command::Typing> ||
+    std::is_same_v<T, Command::SetToken> || std::is_same_v<T, Command::SetAccountLocale> ||
+    std::is_same_v<T, Command::Typing> ||
     std::is_same_v<T, Command::UpdatePresence> || std::is_same_v<T, Command::AckMessage> ||
     std::is_same_v<T, Command::MarkUnread> || std::is_same_v<T, Command::RetryFriendChange> ||
     std::is_same_v<T, Command::SubscribeChannels> || std::is_same_v<T, Command::LoadMessageRequests> ||
@@ -94,12 +94,24 @@ awaitable<void> connect(DemoRun& run, const Command::Connect& login) {
     }
 }
 
+// A logout ends nothing here; one asked with a reply key is answered at once.
+bool answer_logout(const DemoRun& run, Command& command) {
+    std::optional<std::string>* reply_key = nullptr;
+    if (auto* logout = std::get_if<Command::Logout>(&command.value)) reply_key = &logout->reply_key;
+    if (auto* other = std::get_if<Command::LogoutToken>(&command.value)) reply_key = &other->reply_key;
+    if (!reply_key) return false;
+    if (*reply_key)
+        run.sink.for_session(std::nullopt).send({Event::LogoutDone{std::move(**reply_key), std::nullopt}});
+    return true;
+}
+
 awaitable<void> handle(DemoRun& run, Command& command) {
     if (const auto* login = std::get_if<Command::Connect>(&command.value)) {
         co_await connect(run, *login);
         co_return;
     }
     if (is_ignored(command)) co_return;
+    if (answer_logout(run, command)) co_return;
     if (auto* theme = std::get_if<Command::FetchTheme>(&command.value)) {
         run.spawn(theme_task(run.http, std::move(theme->url), run.sink), "demo theme");
         co_return;

@@ -65,15 +65,15 @@ void answer_mentions(DemoState& state, const backend::EventSink& sink) {
 }
 
 void refuse_gifs(std::optional<std::string> query, const backend::EventSink& sink) {
-    sink.send({backend::Event::GifsLoaded{std::move(query), std::unexpected(std::string(kGifsRefusal))}});
+    sink.send({backend::Event::GifsLoaded{std::move(query), std::unexpected(backend::Error::local(std::string(kGifsRefusal)))}});
 }
 
 void refuse_quests(const backend::EventSink& sink) {
-    sink.send({backend::Event::QuestsLoaded{std::unexpected(std::string(kQuestsRefusal))}});
+    sink.send({backend::Event::QuestsLoaded{std::unexpected(backend::Error::local(std::string(kQuestsRefusal)))}});
 }
 
 void refuse_shop(const backend::EventSink& sink) {
-    sink.send({backend::Event::ShopLoaded{std::unexpected(std::string(kShopRefusal))}});
+    sink.send({backend::Event::ShopLoaded{std::unexpected(backend::Error::local(std::string(kShopRefusal)))}});
 }
 
 }  // namespace kestrava::demo

@@ -45,7 +45,7 @@ void answer_guild_profile(discord::model::Id guild_id, const backend::EventSink&
     auto profile = discord::model::GuildProfile::visit_value_object_ref(sample_guild_profile(guild_id));
     backend::Outcome<discord::model::GuildProfile> result =
         profile ? backend::Outcome<discord::model::GuildProfile>(std::move(*profile))
-                : std::unexpected(profile.error().text());
+                : std::unexpected(backend::Error::local(profile.error().text()));
     sink.send({backend::Event::GuildProfileLoaded{guild_id, std::move(result)}});
 }
 
@@ -55,7 +55,7 @@ void refuse_server_change(const backend::EventSink& sink) {
 
 void refuse_join(backend::AddServerRequest request, const backend::EventSink& sink) {
     sink.send({backend::Event::AddServerResult{
-        std::move(request), std::nullopt, std::unexpected(std::string(kNothingChangedNotice))}});
+        std::move(request), std::nullopt, std::unexpected(backend::Error::local(std::string(kNothingChangedNotice)))}});
 }
 
 void answer_create_invite(discord::model::Id channel_id, const backend::EventSink& sink) {

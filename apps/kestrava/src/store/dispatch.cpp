@@ -227,6 +227,7 @@ DispatchOutcome apply_dispatch(Store& store, std::string_view event_name, const 
                                 [&](const auto& entry) { return entry.first == event_name; });
     if (handler == kHandlers.end()) return outcome;
     outcome.known = true;
+    const DispatchScope scope(event_name);
     Dispatch dispatch{store, event_name, data, on_message_create, outcome};
     handler->second(dispatch);
     return outcome;

@@ -2,6 +2,7 @@
 // The store's rules for taking values out of gateway payloads. A missing key
 // and a key of the wrong kind look the same to every caller: absent.
 
+#include <boost/core/demangle.hpp>
 #include <boost/json/value.hpp>
 
 #include <charconv>
@@ -9,9 +10,11 @@
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <typeinfo>
 #include <vector>
 
 #include "discord/model/id.hpp"
+#include "discord/model/reading.hpp"
 
 namespace kestrava::store {
 
@@ -73,14 +76,34 @@ inline std::optional<Id> read_id(const json::value* value) {
 // The elements of an array that read as ids, in order; not an array: empty.
 std::vector<Id> read_id_list(const json::value* value);
 
-// A model record from its object or array form; anything else, or a value
-// the reader rejects, is none.
+// Logs at warn that a record of `type` was skipped, naming the dispatch being
+// applied on this thread (see DispatchScope) and the reader's error.
+void warn_unreadable_record(std::string_view type, std::string_view error);
+
+// While alive, records that fail to read on this thread are logged under `name`.
+class DispatchScope {
+public:
+    explicit DispatchScope(std::string_view name);
+    ~DispatchScope();
+    DispatchScope(const DispatchScope&) = delete;
+    DispatchScope& operator=(const DispatchScope&) = delete;
+
+private:
+    std::string_view previous_;
+};
+
+// A model record from its object or array form. Absent or null is none; any
+// other value, or one the reader rejects, is none and logged: a record is
+// never dropped in silence.
 template <class T>
 std::optional<T> read_record(const json::value* value) {
-    if (value == nullptr || !(value->is_object() || value->is_array())) return std::nullopt;
-    auto read = T::deserialize_value_ref(*value);
-    if (!read) return std::nullopt;
-    return std::move(*read);
+    if (value == nullptr || value->is_null()) return std::nullopt;
+    auto read = value->is_object() || value->is_array()
+                    ? T::deserialize_value_ref(*value)
+                    : std::unexpected(discord::model::ReadError{"not an object or a list", std::nullopt});
+    if (read) return std::move(*read);
+    warn_unreadable_record(boost::core::demangle(typeid(T).name()), read.error().text());
+    return std::nullopt;
 }
 
 }  // namespace kestrava::store

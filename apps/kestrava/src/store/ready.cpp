@@ -35,8 +35,7 @@ void Store::store_ready_user(const json::value& element) {
             return;
         }
     }
-    if (!element.is_object() && !element.is_array()) return;
-    if (auto user = User::deserialize_value_ref(element)) users.insert_or_assign(user->id, std::move(*user));
+    if (auto user = read_record<User>(&element)) users.insert_or_assign(user->id, std::move(*user));
 }
 
 void Store::apply_ready(const json::value& data) {

@@ -10,8 +10,9 @@
 namespace kestrava::store {
 
 struct Services {
-    // Called with READY's "user"."locale": discord::http::set_account_locale,
-    // then i18n::set_language.
+    // Called with READY's "user"."locale": the shell sends the backend
+    // Command::SetAccountLocale (the REST client's locale is the network
+    // thread's), then calls i18n::set_language.
     void (*apply_account_locale)(std::string_view locale) = nullptr;
     // i18n::tr.
     std::string (*translate)(std::string_view english) = nullptr;

@@ -124,8 +124,8 @@ TEST_F(Calls, MessageWithFilesIsPostedWithoutCaptchaHeaders) {
     message.uploads.push_back({"a.txt", {discord::model::UploadSource::Bytes{bytes}}});
 
     auto sent = run(http.send_message(std::move(message)));
-    ASSERT_TRUE(sent) << sent.error().text();
-    EXPECT_EQ(sent->id, Id(10));
+    ASSERT_TRUE(sent && *sent) << (sent ? "no message" : sent.error().text());
+    EXPECT_EQ((*sent)->id, Id(10));
     auto post = server.requests().at(2);
     EXPECT_FALSE(post.header("x-captcha-key"));
     // The message body's keys in order, "attachments" among them.

@@ -208,18 +208,22 @@ TEST_F(RequestCore, AnswersBecomeValuesOrReadableErrors) {
     auto b = get("/b", http);
     ASSERT_TRUE(b);
     EXPECT_TRUE(b->is_null());
-    EXPECT_FALSE(get("/c", http));
+    auto c = get("/c", http);
+    ASSERT_FALSE(c);
+    EXPECT_EQ(c.error().kind(), FailureKind::accepted_unreadable);
 
     auto d = get("/d", http);
     ASSERT_FALSE(d);
     ASSERT_TRUE(d.error().api());
-    EXPECT_EQ(*d.error().api(),
-              (ApiError{400, 50035, "Invalid Form Body (content: A; embeds.0.title: B)"}));
+    EXPECT_EQ(d.error().api()->status, 400);
+    EXPECT_EQ(d.error().api()->code, 50035u);
+    EXPECT_EQ(d.error().api()->message, "Invalid Form Body (content: A; embeds.0.title: B)");
+    EXPECT_EQ(d.error().api()->fields().size(), 2u);
     EXPECT_EQ(d.error().text(), "Discord returned 400: Invalid Form Body (content: A; embeds.0.title: B)");
 
     auto e = get("/e", http);
     ASSERT_FALSE(e);
-    EXPECT_EQ(*e.error().api(), (ApiError{502, std::nullopt, "<html>bad gateway</html>"}));
+    EXPECT_EQ(*e.error().api(), (ApiError{502, std::nullopt, "<html>bad gateway</html>", nullptr, std::nullopt}));
     auto f = get("/f", http);
     EXPECT_EQ(f.error().api()->code, std::nullopt);
 }
@@ -233,7 +237,8 @@ TEST_F(RequestCore, RefusedLoginWhileArmedEndsItOnce) {
 
     auto first = get("/users/@me", http);
     ASSERT_FALSE(first);
-    EXPECT_EQ(*first.error().api(), refused_login_error());
+    EXPECT_EQ(first.error().text(), refused_login_error().display());
+    EXPECT_EQ(first.error().api()->code, 0u);
     EXPECT_EQ(called, 1);
     EXPECT_TRUE(http.refused());
 

@@ -20,6 +20,10 @@ using namespace std::chrono_literals;
 
 Credentials login() { return {Credentials::Login{"ana", "s3cret"}}; }
 
+constexpr const char* kWrongPassword = R"({"message": "Invalid Form Body", "code": 50035, "errors": {
+    "login": {"_errors": [{"code": "INVALID_LOGIN", "message": "Login or password is invalid."}]},
+    "password": {"_errors": [{"code": "INVALID_LOGIN", "message": "Login or password is invalid."}]}}})";
+
 class SignIn : public ::testing::Test {
 protected:
     std::expected<std::string, std::string> answer_with(HttpReply reply) {
@@ -46,6 +50,8 @@ TEST_F(SignIn, OutcomesByAnswer) {
         {HttpReply::json(401, R"({"message": "Senha errada"})"), std::unexpected("Senha errada")},
         {HttpReply::json(401, R"({"message": ""})"), std::unexpected("")},
         {HttpReply::json(401, "{}"), std::unexpected("O servidor recusou o pedido")},
+        // A wrong password comes as a form error: the field says what went wrong.
+        {HttpReply::json(400, kWrongPassword), std::unexpected("Login or password is invalid.")},
         {HttpReply::json(200, R"({"token": 5})"), std::unexpected("Resposta inesperada do servidor")},
         // An empty token signs in nobody.
         {HttpReply::json(200, R"({"token": ""})"), std::unexpected("Resposta inesperada do servidor")},

@@ -113,7 +113,8 @@ TEST(Backend, CaptchaIsOfferedOnceThenTheSendFails) {
     run.send({Command::SendMessage{solved}});
     auto failed = run.next_of<Event::SendFailed>();
     ASSERT_TRUE(failed);
-    EXPECT_EQ(as<Event::SendFailed>(failed).error, backend::kCaptchaFailedText);
+    EXPECT_EQ(as<Event::SendFailed>(failed).error.text, backend::kCaptchaFailedText);
+    EXPECT_EQ(as<Event::SendFailed>(failed).error.kind, backend::ErrorKind::captcha);
     EXPECT_EQ(as<Event::SendFailed>(failed).nonce, "n9");
     const auto requests = run.http.requests();
     ASSERT_EQ(requests.size(), 2u);
@@ -126,7 +127,91 @@ TEST(Backend, CaptchaIsOfferedOnceThenTheSendFails) {
     run.send({Command::SendMessage{message}});
     failed = run.next_of<Event::SendFailed>();
     ASSERT_TRUE(failed);
-    EXPECT_EQ(as<Event::SendFailed>(failed).error, "Discord returned 403: Missing Access");
+    EXPECT_EQ(as<Event::SendFailed>(failed).error.text, "Discord returned 403: Missing Access");
+    EXPECT_EQ(as<Event::SendFailed>(failed).error.kind, backend::ErrorKind::service);
+    EXPECT_EQ(as<Event::SendFailed>(failed).error.code, 50001u);
+}
+
+TEST(Backend, AcceptedSendWithAnUnreadableAnswerIsNotAFailure) {
+    BackendRun run;
+    std::vector<HttpReply> replies = {HttpReply::json(200, "ok"), HttpReply::json(200, R"({"id":"not a message"})"),
+                                      HttpReply::json(403, R"({"message":"Missing Access","code":50001})")};
+    std::size_t next_reply = 0;
+    run.http.on("POST", "/api/v9/channels/5/messages",
+                [&](const test_support::HttpRequestSeen&) { return replies.at(next_reply++); });
+    for (const char* nonce : {"accepted-1", "accepted-2", "refused"}) {
+        discord::model::MessageSend message;
+        message.nonce = nonce;
+        message.channel_id = Id(5);
+        run.send({Command::SendMessage{message}});
+    }
+    // Sends go in order, so a failure of either accepted one would come first.
+    auto failed = run.next_of<Event::SendFailed>();
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(as<Event::SendFailed>(failed).nonce, "refused");
+}
+
+TEST(Backend, HistoryPageKeepsTheMessagesThatRead) {
+    BackendRun run;
+    run.http.on("GET", "/api/v9/channels/5/messages", [](const test_support::HttpRequestSeen&) {
+        return HttpReply::json(200, "[" + kMessage + R"(,{"id":"101","channel_id":"5","author":7},)" +
+                                        R"({"id":"102","channel_id":"5","content":"b","author":{"id":"1","username":"a"}}])");
+    });
+    run.send({Command::LoadMessages{Id(5), std::nullopt}});
+    auto loaded = run.next_of<Event::Loaded>();
+    ASSERT_TRUE(loaded);
+    const auto& page = as<Event::Loaded>(loaded);
+    ASSERT_TRUE(page.result.has_value()) << page.result.error();
+    ASSERT_EQ(page.result->size(), 2u);
+    EXPECT_EQ(page.result->at(0).id, Id(100));
+    EXPECT_EQ(page.result->at(1).id, Id(102));
+}
+
+TEST(Backend, RefusedLoginReachesTheInterfaceAsAnEvent) {
+    BackendRun run;
+    auto connection = run.connect_ready(3, "tok-3");
+    ASSERT_TRUE(connection);
+    ASSERT_TRUE(run.next_gateway<GatewayEvent::Connected>());
+    run.http.on("GET", "/api/v9/users/@me", [](const test_support::HttpRequestSeen&) {
+        return HttpReply::json(401, R"({"message":"401: Unauthorized","code":0})");
+    });
+    run.send({Command::Request{"me", backend::HttpMethod::get, "/users/@me", std::nullopt}});
+    auto refused = run.next_of<Event::LoginRefused>();
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->session_id, 3u);
+    auto done = run.next_of<Event::RequestDone>();
+    ASSERT_TRUE(done);
+    EXPECT_EQ(as<Event::RequestDone>(done).result.error().kind, backend::ErrorKind::refused_login);
+}
+
+TEST(Backend, WrongPasswordReadsAsTheFieldsMessage) {
+    BackendRun run;
+    run.http.on("POST", "/api/v9/auth/login", [](const test_support::HttpRequestSeen&) {
+        return HttpReply::json(400, R"({"message":"Invalid Form Body","code":50035,"errors":{)"
+                                    R"("login":{"_errors":[{"code":"INVALID_LOGIN","message":"Login or password is invalid."}]},)"
+                                    R"("password":{"_errors":[{"code":"INVALID_LOGIN","message":"Login or password is invalid."}]}}})");
+    });
+    run.send({Command::Request{"login", backend::HttpMethod::post, "/auth/login",
+                               json::value{{"login", "ana"}, {"password", "wrong"}}}});
+    auto done = run.next_of<Event::RequestDone>();
+    ASSERT_TRUE(done);
+    const auto& error = as<Event::RequestDone>(done).result.error();
+    EXPECT_EQ(error.kind, backend::ErrorKind::service);
+    EXPECT_EQ(error.text, "Login or password is invalid.");
+    EXPECT_EQ(error.code, 50035u);
+    ASSERT_EQ(error.fields.size(), 2u);
+    EXPECT_EQ(error.fields[0].path, "login");
+    EXPECT_EQ(error.fields[0].code, "INVALID_LOGIN");
+}
+
+TEST(Backend, AccountLocaleIsSetByCommand) {
+    BackendRun run;
+    run.http.on("GET", "/api/v9/users/@me",
+                [](const test_support::HttpRequestSeen&) { return HttpReply::json(200, "{}"); });
+    run.send({Command::SetAccountLocale{"pt-BR"}});
+    run.send({Command::Request{"me", backend::HttpMethod::get, "/users/@me", std::nullopt}});
+    ASSERT_TRUE(run.next_of<Event::RequestDone>());
+    EXPECT_EQ(run.http.requests().at(0).header("x-discord-locale"), "pt-BR");
 }
 
 TEST(Backend, MessagePageLoadsAndOlderPagesArePaced) {
@@ -282,10 +367,12 @@ TEST(Backend, LogoutOfAnotherLoginUsesItsTokenAndLeavesOursAlone) {
     run.http.on("DELETE", "/api/v9/channels/5/messages/100",
                 [](const test_support::HttpRequestSeen&) { return HttpReply::empty(204); });
     run.send({Command::SetToken{"ours"}});
-    std::promise<void> finished;
-    auto done = std::make_shared<std::function<void()>>([&finished] { finished.set_value(); });
-    run.send({Command::LogoutToken{done, "theirs"}});
-    ASSERT_EQ(finished.get_future().wait_for(10s), std::future_status::ready);
+    run.send({Command::LogoutToken{"logout:theirs", "theirs"}});
+    auto done = run.next_of<Event::LogoutDone>();
+    ASSERT_TRUE(done);
+    EXPECT_EQ(as<Event::LogoutDone>(done).reply_key, "logout:theirs");
+    EXPECT_EQ(as<Event::LogoutDone>(done).error, std::nullopt);
+    EXPECT_EQ(done->session_id, std::nullopt);
 
     run.send({Command::DeleteMessage{Id(5), Id(100)}});
     ASSERT_TRUE(run.http.wait_for_replies(2));
@@ -315,7 +402,8 @@ TEST(Backend, KeyedRequestAnswersOnceUnderItsKey) {
     }
     ASSERT_TRUE(answers.at("us:me").has_value());
     EXPECT_EQ(*answers.at("us:me"), json::parse(R"({"id":"1"})"));
-    EXPECT_EQ(answers.at("us:bad").error(), "Discord returned 400: Invalid Form Body");
+    EXPECT_EQ(answers.at("us:bad").error().text, "Discord returned 400: Invalid Form Body");
+    EXPECT_EQ(answers.at("us:bad").error().kind, backend::ErrorKind::service);
     EXPECT_FALSE(run.next_of<Event::RequestDone>(200ms)) << "one answer per request";
 }
 
@@ -350,7 +438,8 @@ TEST(Backend, UploadFormPostsTheFieldsThenTheFileAndAnswersUnderItsKey) {
     auto refused = run.next_of<Event::RequestDone>();
     ASSERT_TRUE(refused);
     EXPECT_EQ(as<Event::RequestDone>(refused).key, "gs:bad");
-    EXPECT_EQ(as<Event::RequestDone>(refused).result.error(), "the file's type isn't a valid MIME type");
+    EXPECT_EQ(as<Event::RequestDone>(refused).result.error(),
+              backend::Error::local("the file's type isn't a valid MIME type"));
     EXPECT_EQ(run.http.requests().size(), 1u);
 }
 

@@ -1,5 +1,5 @@
 // The backend's pieces without the network: tags, repaint rules, the event
-// queue, the history pacer and the captcha reader.
+// queue and the history pacer.
 
 #include <gtest/gtest.h>
 
@@ -30,13 +30,16 @@ TEST(Tags, AreFixedPerVariant) {
     EXPECT_EQ(backend::tag({Command::LoadMessages{}}), 7);
     EXPECT_EQ(backend::tag({Command::Request{}}), 63);
     EXPECT_EQ(backend::tag({Command::StartWatchSession{}}), 80);
+    EXPECT_EQ(backend::tag({Command::SetAccountLocale{}}), 81);
 
-    EXPECT_EQ(backend::tag({Event::UserProfileLoaded{std::nullopt, Id(1), std::unexpected("x")}}), 0);
-    EXPECT_EQ(backend::tag({Event::UserProfileLoaded{Id(2), Id(1), std::unexpected("x")}}), 1);
+    EXPECT_EQ(backend::tag({Event::UserProfileLoaded{std::nullopt, Id(1), std::unexpected(backend::Error::local("x"))}}), 0);
+    EXPECT_EQ(backend::tag({Event::UserProfileLoaded{Id(2), Id(1), std::unexpected(backend::Error::local("x"))}}), 1);
     EXPECT_EQ(backend::tag({Event::Gateway{}}), 2);
     EXPECT_EQ(backend::tag({Event::Error{}}), 15);
     EXPECT_EQ(backend::tag({Event::RequestDone{}}), 38);
     EXPECT_EQ(backend::tag({Event::RegistryResult{}}), 46);
+    EXPECT_EQ(backend::tag({Event::LoginRefused{}}), 48);
+    EXPECT_EQ(backend::tag({Event::LogoutDone{}}), 49);
 }
 
 TEST(Repaint, AtOnceLaterOrNotAtAll) {
@@ -109,30 +112,6 @@ TEST(HistoryPacer, PagesEveryTwoSecondsDrainTheLongBucket) {
     EXPECT_NEAR(delayed[0], 6.0, 1e-6);
     EXPECT_NEAR(delayed[1], 14.0, 1e-6);
     EXPECT_NEAR(delayed[2], 22.0, 1e-6);
-}
-
-TEST(CaptchaChallenge, ReadsTheFirstObjectOfTheText) {
-    using backend::CaptchaChallenge;
-    auto challenge = CaptchaChallenge::from_body(
-        R"(Discord returned 400: {"captcha_key":["x"],"captcha_sitekey":"k","captcha_service":"turnstile","captcha_rqdata":"d","captcha_session_id":"s"})");
-    ASSERT_TRUE(challenge);
-    EXPECT_EQ(*challenge, (CaptchaChallenge{"turnstile", "k", "d", std::nullopt, "s"}));
-
-    const std::vector<std::string> none = {
-        "Discord returned 403: Missing Access",
-        R"(Discord returned 400: {"captcha_key":["x"]})",
-        R"(Discord returned 400: {"captcha_sitekey":""})",
-        R"(Discord returned 400: {"captcha_sitekey":")" + std::string(65, 'k') + R"("})",
-        R"(Discord returned 400: {"captcha_sitekey":"k")",
-        R"(Discord returned 400: {"captcha_sitekey":"k\"});alert(1);//"})",
-        R"(Discord returned 400: {"captcha_sitekey":"k k"})",
-        R"(Discord returned 400: {"captcha_sitekey":"k","captcha_service":"recaptcha"})",
-    };
-    const auto plain = CaptchaChallenge::from_body(R"({"captcha_sitekey":"a-Z_09","captcha_service":7})");
-    ASSERT_TRUE(plain);
-    EXPECT_EQ(plain->service, "hcaptcha");
-    EXPECT_EQ(plain->sitekey, "a-Z_09");
-    for (const auto& text : none) EXPECT_FALSE(CaptchaChallenge::from_body(text)) << text;
 }
 
 TEST(SendQueue, DirectTextPauseIsBetweenOnePointTwoAndOnePointEightSeconds) {

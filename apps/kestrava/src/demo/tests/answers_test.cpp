@@ -159,7 +159,7 @@ TEST_F(ServiceAnswers, JoinFailsWithTheNoticeAndEchoesTheInvite) {
     backend::AddServerRequest request{backend::AddServerRequest::Join{"abc", "discord.gg/abc", "s1"}};
     const auto& result = only<Event::AddServerResult>(answer({Command::AddServer{request, std::nullopt}}));
     ASSERT_FALSE(result.result.has_value());
-    EXPECT_EQ(result.result.error(), kNotice);
+    EXPECT_EQ(result.result.error().text, kNotice);
     EXPECT_FALSE(result.challenge.has_value());
     const auto& join = std::get<backend::AddServerRequest::Join>(result.request.value);
     EXPECT_EQ(join.code, "abc");
@@ -199,14 +199,14 @@ TEST_F(ServiceAnswers, KeyedRequestsWithoutSampleDataAreRefused) {
         const auto& done = only<Event::RequestDone>(answer(request(path, body)));
         EXPECT_EQ(done.key, "k");
         ASSERT_FALSE(done.result.has_value());
-        EXPECT_EQ(done.result.error(), kNeedsAccount);
+        EXPECT_EQ(done.result.error().text, kNeedsAccount);
     }
 }
 
 TEST_F(ServiceAnswers, KeyedRequestsWithSampleData) {
     const auto value_of = [&](Command command) {
         const auto& done = only<Event::RequestDone>(answer(std::move(command)));
-        EXPECT_TRUE(done.result.has_value()) << (done.result ? "" : done.result.error());
+        EXPECT_TRUE(done.result.has_value()) << (done.result ? "" : done.result.error().text);
         return done.result.value_or(json::value("failed"));
     };
     const json::array reacting{demo::user(1001), demo::user(1002), demo::user(1003)};
@@ -230,7 +230,7 @@ TEST_F(ServiceAnswers, KeyedRequestsWithSampleData) {
 
     EXPECT_EQ(value_of(request("/sticker-packs")), demo::stickers("/sticker-packs").value());
     const auto& unknown = only<Event::RequestDone>(answer(request("/stickers/1")));
-    EXPECT_EQ(unknown.result, std::unexpected(std::string("Unknown Sticker")));
+    EXPECT_EQ(unknown.result, std::unexpected(backend::Error::local("Unknown Sticker")));
 }
 
 TEST_F(ServiceAnswers, NicknameChangeAnswersNullThenDispatches) {
@@ -264,7 +264,7 @@ TEST_F(ServiceAnswers, KeyedCommandsThatNeedTheServiceAreRefusedUnderTheirKey) {
     for (std::size_t i = 0; i < commands.size(); ++i) {
         const auto& done = only<Event::RequestDone>(answer(std::move(commands[i])));
         EXPECT_EQ(done.key, keys[i]);
-        EXPECT_EQ(done.result, std::unexpected(std::string(kNeedsAccount)));
+        EXPECT_EQ(done.result, std::unexpected(backend::Error::local(std::string(kNeedsAccount))));
     }
 }
 
@@ -347,14 +347,14 @@ TEST_F(ServiceAnswers, MentionsNeverExceedTwentyFive) {
 TEST_F(ServiceAnswers, ServiceContentIsRefusedWithItsText) {
     const auto& trending = only<Event::GifsLoaded>(answer({Command::LoadTrendingGifs{std::nullopt}}));
     EXPECT_FALSE(trending.query.has_value());
-    EXPECT_EQ(trending.result.error(), "GIFs come from Discord, so they need a real account (this is the demo).");
+    EXPECT_EQ(trending.result.error().text, "GIFs come from Discord, so they need a real account (this is the demo).");
     const auto& searched = only<Event::GifsLoaded>(answer({Command::LoadTrendingGifs{"crab"}}));
     EXPECT_EQ(searched.query, std::optional<std::string>("crab"));
 
     const std::string quests = "Quests come from Discord, so they need a real account (this is the demo).";
-    EXPECT_EQ(only<Event::QuestsLoaded>(answer({Command::LoadQuests{}})).result.error(), quests);
-    EXPECT_EQ(only<Event::QuestsLoaded>(answer({Command::AcceptQuest{Id(9), std::nullopt}})).result.error(), quests);
-    EXPECT_EQ(only<Event::ShopLoaded>(answer({Command::LoadShop{}})).result.error(),
+    EXPECT_EQ(only<Event::QuestsLoaded>(answer({Command::LoadQuests{}})).result.error().text, quests);
+    EXPECT_EQ(only<Event::QuestsLoaded>(answer({Command::AcceptQuest{Id(9), std::nullopt}})).result.error().text, quests);
+    EXPECT_EQ(only<Event::ShopLoaded>(answer({Command::LoadShop{}})).result.error().text,
               "The Shop comes from Discord, so it needs a real account (this is the demo).");
 }
 

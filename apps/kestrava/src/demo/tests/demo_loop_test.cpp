@@ -236,6 +236,17 @@ TEST_F(DemoLoopTest, EveryCommandIsAnsweredOrIgnoredOnPurpose) {
     EXPECT_EQ(log.str().find("has no answer"), std::string::npos) << log.str();
 }
 
+TEST_F(DemoLoopTest, LogoutAskedWithAReplyKeyIsAnswered) {
+    send({Command::Logout{"bye"}});
+    send({Command::LogoutToken{std::nullopt, "other"}});
+    auto events = drain();
+    ASSERT_EQ(events.size(), 1u);
+    const auto* done = std::get_if<Event::LogoutDone>(&events[0].value);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(done->reply_key, "bye");
+    EXPECT_EQ(done->error, std::nullopt);
+}
+
 TEST_F(DemoLoopTest, ConnectGivesConnectingThenSettingsConnectedAndTheSampleWorld) {
     send({Command::Connect{std::nullopt, "ignored", 0}});
     auto first = drain();
@@ -549,7 +560,7 @@ TEST_F(DemoLoopTest, UploadsBecomeAttachmentsServedFromMemory) {
     EXPECT_EQ(**found.result, (std::vector<std::uint8_t>{'h', 'i'}));
     const auto& missing = std::get<Event::SoundLoaded>(fetched[1].value);
     EXPECT_EQ(missing.url, "bytes://demo-upload/up/notes.txT");
-    EXPECT_EQ(missing.result, std::unexpected(std::string("file not found")));
+    EXPECT_EQ(missing.result, std::unexpected(backend::Error::local("file not found")));
 }
 
 TEST_F(DemoLoopTest, EditDeleteReactionAndPinComeBackAsTheServiceWouldSendThem) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "discord/gateway/tests/log_capture.hpp"
 #include "store/dispatch.hpp"
 #include "store/tests/store_fixture.hpp"
 
@@ -229,6 +230,21 @@ TEST(StoreDispatch, SmallerDispatchesReachTheirAppliers) {
     EXPECT_EQ(store.read_state_mentions(Id(kChannel)), 2u);
     EXPECT_EQ(store.relationships.at(Id(3)).nickname, "B");
     EXPECT_EQ(store.role_name(Id(kGuild), Id(8)), "mods");
+}
+
+TEST(StoreDispatch, RecordThatCannotBeReadIsLoggedWithTheEventName) {
+    Store store;
+    for (std::string_view name : {"CHANNEL_CREATE", "MESSAGE_CREATE", "RELATIONSHIP_ADD"}) {
+        const auto data = js(R"({"id": "not a number", "type": 0, "channel_id": "110"})");
+        gateway_test::LogCapture log;
+        EXPECT_TRUE(apply_dispatch(store, name, data).known);
+        const std::string lines = log.text();
+        EXPECT_NE(lines.find("WARN  kestrava::store"), std::string::npos) << lines;
+        EXPECT_NE(lines.find(std::string(name) + ": skipped a"), std::string::npos) << lines;
+        EXPECT_NE(lines.find(discord::model::Channel::deserialize_value_ref(data).error().text()), std::string::npos)
+            << lines;
+    }
+    EXPECT_TRUE(store.channels.empty());
 }
 
 }  // namespace
