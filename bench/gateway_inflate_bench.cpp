@@ -1,13 +1,21 @@
 // A large account's READY arrives as one zlib-stream message of several
 // megabytes; inflating and parsing it holds up the first paint after login.
-// Budgets: a 5 MB READY inflated and parsed in under 50 ms (100 MB/s of
-// inflated text); inflation alone within 1.5 times zlib's raw inflate.
+// Budgets: our inflate + parse at least 0.8 times the speed of its two
+// references composed, 1 / (1/inflate + 1/parse), where inflate is our
+// inflater alone and parse is Boost.JSON alone into a monotonic resource, all
+// three timed in the same iterations (BM_InflateParseAgainstComposed's
+// ours_to_composed at least 0.8); our inflater within 1.5 times zlib's raw
+// inflate.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include <boost/json/monotonic_resource.hpp>
+#include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 #include <boost/json/value.hpp>
 #include <zlib.h>
@@ -89,31 +97,83 @@ void label(benchmark::State& state, const char* budget) {
                    " kB; " + budget);
 }
 
-void BM_GatewayInflateAndParse(benchmark::State& state) {
+// The three timed steps, each on its own; `inflated` is the text to parse.
+void inflate_only(const Fixture& f) {
+    gw::Inflater inflater;
+    auto text = gw::inflate(inflater, f.compressed);
+    if (!text || text->size() != f.text.size()) throw std::runtime_error("inflate failed");
+    benchmark::DoNotOptimize(text);
+}
+
+void parse_only(const Fixture& f) {
+    boost::json::monotonic_resource resource;
+    auto value = boost::json::parse(f.text, &resource);
+    benchmark::DoNotOptimize(value);
+}
+
+void inflate_and_parse(const Fixture& f) {
+    gw::Inflater inflater;
+    std::vector<unsigned char> buffer;
+    auto text = gw::message_text({gw::Message::Kind::binary, f.compressed}, inflater, buffer);
+    if (!text || !*text) throw std::runtime_error("inflate failed");
+    auto envelope = gw::parse_payload(**text);
+    if (!envelope) throw std::runtime_error(envelope.error());
+    benchmark::DoNotOptimize(envelope);
+}
+
+template <void (*Step)(const Fixture&)>
+void BM_Step(benchmark::State& state, const char* budget) {
     const auto& f = fixture();
-    for (auto _ : state) {
-        gw::Inflater inflater;
-        std::vector<unsigned char> buffer;
-        auto text = gw::message_text({gw::Message::Kind::binary, f.compressed}, inflater, buffer);
-        auto envelope = gw::parse_payload(**text);
-        if (!envelope) state.SkipWithError(envelope.error().c_str());
-        benchmark::DoNotOptimize(envelope);
-    }
-    label(state, "budget 100 MB/s");
+    for (auto _ : state) Step(f);
+    label(state, budget);
+}
+
+void BM_GatewayInflateAndParse(benchmark::State& state) {
+    BM_Step<inflate_and_parse>(state, "see BM_InflateParseAgainstComposed");
 }
 BENCHMARK(BM_GatewayInflateAndParse)->Unit(benchmark::kMillisecond);
 
 void BM_GatewayInflate(benchmark::State& state) {
-    const auto& f = fixture();
-    for (auto _ : state) {
-        gw::Inflater inflater;
-        auto text = gw::inflate(inflater, f.compressed);
-        if (!text || text->size() != f.text.size()) state.SkipWithError("inflate failed");
-        benchmark::DoNotOptimize(text);
-    }
-    label(state, "budget: at least 2/3 of the raw inflate's speed");
+    BM_Step<inflate_only>(state, "budget: at least 2/3 of the raw inflate's speed");
 }
 BENCHMARK(BM_GatewayInflate)->Unit(benchmark::kMillisecond);
+
+void BM_MonotonicParse(benchmark::State& state) { BM_Step<parse_only>(state, "reference"); }
+BENCHMARK(BM_MonotonicParse)->Unit(benchmark::kMillisecond);
+
+// The three steps timed side by side in each iteration, so that a busy shared
+// machine slows them alike; the figures are the medians, in MB/s of text.
+void BM_InflateParseAgainstComposed(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const auto& f = fixture();
+    const double megabytes = static_cast<double>(f.text.size()) / 1e6;
+    std::vector<double> inflate_rate, parse_rate, ours_rate, ratios;
+    auto rate = [&](void (*step)(const Fixture&)) {
+        const auto start = Clock::now();
+        step(f);
+        return megabytes / std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    for (auto _ : state) {
+        inflate_rate.push_back(rate(inflate_only));
+        parse_rate.push_back(rate(parse_only));
+        ours_rate.push_back(rate(inflate_and_parse));
+        const double composed = 1.0 / (1.0 / inflate_rate.back() + 1.0 / parse_rate.back());
+        ratios.push_back(ours_rate.back() / composed);
+    }
+    auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values.empty() ? 0.0 : values[values.size() / 2];
+    };
+    const double composed = 1.0 / (1.0 / median(inflate_rate) + 1.0 / median(parse_rate));
+    state.counters["inflate_MBps"] = median(inflate_rate);
+    state.counters["parse_MBps"] = median(parse_rate);
+    state.counters["composed_MBps"] = composed;
+    state.counters["budget_MBps"] = 0.8 * composed;
+    state.counters["ours_MBps"] = median(ours_rate);
+    state.counters["ours_to_composed"] = median(ratios);
+    state.SetLabel("budget: ours_to_composed >= 0.8");
+}
+BENCHMARK(BM_InflateParseAgainstComposed)->Unit(benchmark::kMillisecond)->Iterations(21);
 
 // zlib alone, into a buffer of the right size: the floor for the two above.
 void BM_ZlibRawInflate(benchmark::State& state) {

@@ -5,6 +5,7 @@
 
 #include <boost/json/monotonic_resource.hpp>
 #include <boost/json/parse.hpp>
+#include <boost/json/parser.hpp>
 
 #include "discord/fingerprint/fingerprint.hpp"
 #include "discord/gateway/session_state.hpp"
@@ -37,17 +38,14 @@ std::expected<boost::json::value, std::string> parse_value(std::string_view text
     return value;
 }
 
-// Delimits the members of the envelope object without parsing their values,
-// so that "d" is parsed once, on its own.
+// Reads the envelope in one pass: each member's value is parsed where it
+// stands, so "d" is parsed once and its text never scanned twice.
 class EnvelopeReader {
 public:
-    explicit EnvelopeReader(std::string_view text) : text_(text) {}
+    explicit EnvelopeReader(std::string_view text) : text_(text), parser_(boost::json::storage_ptr(), parse_options()) {}
 
     std::expected<Envelope, std::string> read() {
-        Envelope envelope;
-        bool have_op = false, have_s = false, have_t = false;
-        std::optional<std::string_view> d_text;
-
+        Members members;
         skip_blank();
         if (!take('{')) return error("expected an object");
         skip_blank();
@@ -59,10 +57,7 @@ public:
                 skip_blank();
                 if (!take(':')) return error("expected ':'");
                 skip_blank();
-                auto value_text = delimit_value();
-                if (!value_text) return std::unexpected(value_text.error());
-                if (auto stored = store_member(*key, *value_text, envelope, have_op, have_s, have_t, d_text); !stored)
-                    return std::unexpected(stored.error());
+                if (auto stored = read_member(*key, members); !stored) return std::unexpected(stored.error());
                 skip_blank();
                 if (take(',')) continue;
                 if (take('}')) break;
@@ -71,18 +66,32 @@ public:
         }
         skip_blank();
         if (pos_ != text_.size()) return error("trailing characters");
-        if (!have_op) return read_error("missing field `op`");
-
-        if (d_text && *d_text != "null") {
-            const bool ready = envelope.op == 0 && envelope.t == "READY";
-            auto d = ready ? parse_ready_data(*d_text) : parse_value(*d_text);
-            if (!d) return std::unexpected(d.error());
-            envelope.d = std::move(*d);
-        }
-        return envelope;
+        if (!members.have_op) return read_error("missing field `op`");
+        // Built in place: assigning a value to one of another memory resource
+        // would copy the whole tree out of the arena.
+        return Envelope{members.op, members.s, std::move(members.t),
+                        members.d ? std::move(*members.d) : boost::json::value()};
     }
 
 private:
+    // Large payloads (READY, big guilds) are parsed into one arena that lives as
+    // long as the value.
+    static constexpr std::size_t kArenaFrom = 64 * 1024;
+
+    struct Members {
+        bool have_op = false, have_s = false, have_t = false;
+        std::uint64_t op = 0;
+        std::optional<std::uint64_t> s;
+        std::optional<std::string> t;
+        std::optional<boost::json::value> d;
+    };
+
+    static boost::json::parse_options parse_options() {
+        boost::json::parse_options options;
+        options.max_depth = kMaxDepth;
+        return options;
+    }
+
     std::unexpected<std::string> error(std::string_view what) const {
         return read_error(std::string(what) + " at byte " + std::to_string(pos_));
     }
@@ -122,65 +131,49 @@ private:
         return std::string(decoded->get_string());
     }
 
-    // The text of the value at pos_; it is checked when it is parsed.
-    std::expected<std::string_view, std::string> delimit_value() {
-        const std::size_t start = pos_;
-        if (pos_ >= text_.size()) return error("expected a value");
-        const char first = text_[pos_];
-        if (first == '"') {
-            if (!skip_string()) return error("unterminated string");
-        } else if (first == '{' || first == '[') {
-            std::size_t depth = 0;
-            while (pos_ < text_.size()) {
-                const char c = text_[pos_];
-                if (c == '"') {
-                    if (!skip_string()) return error("unterminated string");
-                    continue;
-                }
-                ++pos_;
-                if (c == '{' || c == '[') {
-                    if (++depth > kMaxDepth) return error("nested too deeply");
-                } else if (c == '}' || c == ']') {
-                    if (--depth == 0) break;
-                }
-            }
-            if (depth != 0) return error("unterminated value");
-        } else {
-            while (pos_ < text_.size() && !std::strchr(",}] \t\r\n", text_[pos_])) ++pos_;
-        }
-        return text_.substr(start, pos_ - start);
+    // The value at pos_, parsed up to its end; the rest of the text is left.
+    std::expected<boost::json::value, std::string> value_here(boost::json::storage_ptr storage) {
+        parser_.reset(std::move(storage));
+        boost::system::error_code ec;
+        const std::size_t used = parser_.write_some(text_.data() + pos_, text_.size() - pos_, ec);
+        if (ec) return read_error(ec.message());
+        pos_ += used;
+        return parser_.release();
     }
 
-    static std::expected<void, std::string> store_member(const std::string& key, std::string_view value_text,
-                                                         Envelope& envelope, bool& have_op, bool& have_s, bool& have_t,
-                                                         std::optional<std::string_view>& d_text) {
+    std::expected<void, std::string> read_member(const std::string& key, Members& members) {
         auto duplicate = [&] { return read_error("duplicate field `" + key + "`"); };
         if (key == "d") {
-            if (d_text) return duplicate();
-            d_text = value_text;
+            if (members.d) return duplicate();
+            const bool large = text_.size() - pos_ >= kArenaFrom;
+            auto value = value_here(large ? boost::json::make_shared_resource<boost::json::monotonic_resource>(
+                                                text_.size() - pos_)
+                                          : boost::json::storage_ptr());
+            if (!value) return std::unexpected(value.error());
+            members.d.emplace(std::move(*value));
             return {};
         }
-        auto value = parse_value(value_text);
+        auto value = value_here({});
         if (!value) return std::unexpected(value.error());
         if (key == "op") {
-            if (have_op) return duplicate();
-            have_op = true;
+            if (members.have_op) return duplicate();
+            members.have_op = true;
             auto op = as_unsigned(*value);
             if (!op) return read_error("`op` is not an unsigned integer");
-            envelope.op = *op;
+            members.op = *op;
         } else if (key == "s") {
-            if (have_s) return duplicate();
-            have_s = true;
+            if (members.have_s) return duplicate();
+            members.have_s = true;
             if (value->is_null()) return {};
             auto s = as_unsigned(*value);
             if (!s) return read_error("`s` is not an unsigned integer");
-            envelope.s = *s;
+            members.s = *s;
         } else if (key == "t") {
-            if (have_t) return duplicate();
-            have_t = true;
+            if (members.have_t) return duplicate();
+            members.have_t = true;
             if (value->is_null()) return {};
             if (!value->is_string()) return read_error("`t` is not a string");
-            envelope.t = std::string(value->get_string());
+            members.t = std::string(value->get_string());
         }
         return {};
     }
@@ -193,6 +186,7 @@ private:
 
     std::string_view text_;
     std::size_t pos_ = 0;
+    boost::json::parser parser_;
 };
 
 }  // namespace

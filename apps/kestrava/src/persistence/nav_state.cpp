@@ -2,10 +2,34 @@
 
 #include <algorithm>
 
+#include "persistence/file_records.hpp"
 #include "persistence/float_values.hpp"
-#include "persistence/record_fields.hpp"
 #include "util/file_io.hpp"
 #include "util/json_text.hpp"
+
+namespace discord::model::detail {
+
+using kestrava::NavState;
+using kestrava::persistence::F32;
+using kestrava::persistence::ListOf;
+using kestrava::persistence::PairWith;
+
+template <>
+inline constexpr bool reads_by_table<NavState> = true;
+
+template <>
+struct FieldTable<NavState> {
+    static constexpr std::string_view record_name = "NavState";
+    static constexpr auto fields = std::tuple{
+        field<&NavState::guild>("guild"),
+        field<&NavState::channel>("channel"),
+        field<&NavState::last_channel>("last_channel"),
+        field<&NavState::collapsed>("collapsed"),
+        field<&NavState::channel_scroll, ListOf<PairWith<F32>>>("channel_scroll"),
+    };
+};
+
+}  // namespace discord::model::detail
 
 namespace kestrava {
 namespace {
@@ -13,68 +37,15 @@ namespace {
 namespace fs = std::filesystem;
 namespace json = boost::json;
 using discord::model::Id;
-using persistence::FieldSpec;
-using persistence::JsonReader;
-using persistence::ReadResult;
-
-std::expected<Id, std::string> read_id(JsonReader& r) {
-    auto value = r.read_scalar();
-    if (!value) return std::unexpected(value.error());
-    auto id = Id::deserialize_value_ref(*value);
-    if (!id) return std::unexpected(id.error().message);
-    return *id;
-}
-
-std::expected<std::optional<Id>, std::string> read_optional_id(JsonReader& r) {
-    if (r.take_null()) return std::nullopt;
-    return read_id(r);
-}
 
 json::value id_value(const std::optional<Id>& id) { return id ? json::value(id->to_string()) : json::value(nullptr); }
 
-// A two-element array: null or a guild id, then the second value.
-template <class Second, class ReadSecond>
-std::expected<std::pair<std::optional<Id>, Second>, std::string> read_pair(JsonReader& r, ReadSecond read_second) {
-    if (auto begun = r.begin_array(); !begun) return std::unexpected(begun.error());
-    if (!r.next_element()) return std::unexpected("a pair has two elements");
-    auto first = read_optional_id(r);
-    if (!first) return std::unexpected(first.error());
-    if (!r.next_element()) return std::unexpected("a pair has two elements");
-    auto second = read_second(r);
-    if (!second) return std::unexpected(second.error());
-    if (r.next_element()) return std::unexpected("a pair has two elements");
-    return std::pair(*first, *second);
-}
-
-template <class T, class ReadOne>
-ReadResult read_list(JsonReader& r, std::vector<T>& target, ReadOne read_one) {
-    if (auto begun = r.begin_array(); !begun) return begun;
-    std::vector<T> list;
-    while (r.next_element()) {
-        auto one = read_one(r);
-        if (!one) return std::unexpected(one.error());
-        list.push_back(std::move(*one));
-    }
-    target = std::move(list);
-    return {};
-}
-
-struct NavCodec {
-    static ReadResult read(JsonReader& r, std::optional<Id>& v) { return persistence::assign(read_optional_id(r), v); }
+struct NavWriter {
     static json::value write(const std::optional<Id>& v) { return id_value(v); }
-
-    static ReadResult read(JsonReader& r, std::vector<Id>& v) { return read_list(r, v, read_id); }
     static json::value write(const std::vector<Id>& v) {
         json::array array;
         for (const auto id : v) array.emplace_back(id.to_string());
         return array;
-    }
-
-    static ReadResult read(JsonReader& r, std::vector<std::pair<std::optional<Id>, Id>>& v) {
-        return read_list(r, v, [](JsonReader& in) { return read_pair<Id>(in, read_id); });
-    }
-    static ReadResult read(JsonReader& r, std::vector<std::pair<std::optional<Id>, float>>& v) {
-        return read_list(r, v, [](JsonReader& in) { return read_pair<float>(in, persistence::read_f32); });
     }
     template <class Second>
     static json::value write(const std::vector<std::pair<std::optional<Id>, Second>>& v) {
@@ -89,19 +60,6 @@ struct NavCodec {
     }
 };
 
-template <auto Member>
-constexpr auto nav(std::string_view key) {
-    return persistence::field<NavCodec, Member>(key);
-}
-
-const std::array<FieldSpec<NavState>, 5> kNavFields{
-    nav<&NavState::guild>("guild"),
-    nav<&NavState::channel>("channel"),
-    nav<&NavState::last_channel>("last_channel"),
-    nav<&NavState::collapsed>("collapsed"),
-    nav<&NavState::channel_scroll>("channel_scroll"),
-};
-
 std::string compact(const json::value& value) {
     std::string text;
     text.reserve(128);
@@ -112,7 +70,7 @@ std::string compact(const json::value& value) {
 }  // namespace
 
 std::expected<NavState, std::string> NavState::deserialize(std::string_view text) {
-    return persistence::read_fields_text(text, kNavFields, NavState{});
+    return persistence::read_file_value<NavState>(text);
 }
 
 std::optional<NavState> NavState::load(const std::optional<fs::path>& path) {
@@ -124,7 +82,7 @@ std::optional<NavState> NavState::load(const std::optional<fs::path>& path) {
     return std::move(*state);
 }
 
-std::string NavState::serialize() const { return compact(persistence::fields_to_object(kNavFields, *this)); }
+std::string NavState::serialize() const { return compact(persistence::table_to_object<NavWriter>(*this)); }
 
 void NavState::save(const std::optional<fs::path>& path, const NavState& state) {
     if (!path) return;
@@ -139,15 +97,9 @@ std::unordered_set<uint64_t> load(const std::optional<fs::path>& data_dir) {
     if (!data_dir) return {};
     const auto text = util::read_file(*data_dir / "open-folders.json");
     if (!text) return {};
-    auto reader = JsonReader::parse(*text);
-    if (!reader || !reader->begin_array()) return {};
-    std::unordered_set<uint64_t> expanded;
-    while (reader->next_element()) {
-        auto id = reader->read_unsigned();
-        if (!id) return {};
-        expanded.insert(*id);
-    }
-    return expanded;
+    auto ids = persistence::read_file_value<std::vector<uint64_t>>(*text);
+    if (!ids) return {};
+    return std::unordered_set<uint64_t>(ids->begin(), ids->end());
 }
 
 void save(const std::optional<fs::path>& data_dir, const std::unordered_set<uint64_t>& expanded) {
@@ -173,9 +125,7 @@ std::vector<std::string> load(const std::optional<fs::path>& data_dir) {
     if (!data_dir) return default_list();
     const auto text = util::read_file(*data_dir / "frequent-emoji.json");
     if (!text) return default_list();
-    auto reader = JsonReader::parse(*text);
-    if (!reader) return default_list();
-    auto list = persistence::read_string_list(*reader);
+    auto list = persistence::read_file_value<std::vector<std::string>>(*text);
     if (!list || list->empty()) return default_list();
     return std::move(*list);
 }

@@ -1,48 +1,62 @@
 #include "persistence/voice_prefs.hpp"
 
-#include <charconv>
-
 #include "persistence/app_dirs.hpp"
+#include "persistence/file_records.hpp"
 #include "persistence/float_values.hpp"
-#include "persistence/record_fields.hpp"
 #include "util/file_io.hpp"
 #include "util/json_text.hpp"
+
+namespace discord::model::detail {
+
+using kestrava::VoicePrefs;
+using kestrava::persistence::F32;
+using kestrava::persistence::IdKeyed;
+using kestrava::persistence::IdSet;
+
+template <>
+inline constexpr bool reads_by_table<VoicePrefs> = true;
+
+// Declaration order: field index, array position and the writer's key order.
+template <>
+struct FieldTable<VoicePrefs> {
+    static constexpr std::string_view record_name = "VoicePrefs";
+    static constexpr auto fields = std::tuple{
+        field<&VoicePrefs::input_device>("input_device"),
+        field<&VoicePrefs::input_name>("input_name"),
+        field<&VoicePrefs::output_device>("output_device"),
+        field<&VoicePrefs::output_name>("output_name"),
+        field<&VoicePrefs::input_volume, F32>("input_volume"),
+        field<&VoicePrefs::output_volume, F32>("output_volume"),
+        field<&VoicePrefs::voice_isolation>("voice_isolation"),
+        field<&VoicePrefs::automatic_gain_control>("automatic_gain_control"),
+        field<&VoicePrefs::echo_cancellation>("echo_cancellation"),
+        field<&VoicePrefs::listen_to_mic>("listen_to_mic"),
+        field<&VoicePrefs::input_sensitivity, F32>("input_sensitivity"),
+        field<&VoicePrefs::sounds>("sounds"),
+        field<&VoicePrefs::user_volumes, IdKeyed<F32>>("user_volumes"),
+        field<&VoicePrefs::stream_volumes, IdKeyed<F32>>("stream_volumes"),
+        field<&VoicePrefs::local_mutes, IdSet>("local_mutes"),
+        field<&VoicePrefs::show_non_video>("show_non_video"),
+        field<&VoicePrefs::soundboard_volume, F32>("soundboard_volume"),
+        field<&VoicePrefs::sound_uses, IdKeyed<DefaultRule>>("sound_uses"),
+        field<&VoicePrefs::push_to_talk>("push_to_talk"),
+        field<&VoicePrefs::ptt_key>("ptt_key"),
+        field<&VoicePrefs::custom_profile>("custom_profile"),
+        field<&VoicePrefs::camera_device>("camera_device"),
+        field<&VoicePrefs::camera_device_name>("camera_device_name"),
+        field<&VoicePrefs::always_preview_video>("always_preview_video"),
+        field<&VoicePrefs::video_hardware_acceleration>("video_hardware_acceleration"),
+    };
+};
+static_assert(field_count<VoicePrefs> == VoicePrefs::kFieldCount);
+
+}  // namespace discord::model::detail
 
 namespace kestrava {
 namespace {
 
 namespace fs = std::filesystem;
 namespace json = boost::json;
-using persistence::FieldSpec;
-using persistence::JsonReader;
-using persistence::ReadResult;
-
-// An id key: the whole text is a non-negative integer in JSON form (no sign, no leading zero).
-std::optional<uint64_t> parse_id_key(std::string_view key) {
-    if (key.empty() || (key.size() > 1 && key[0] == '0')) return std::nullopt;
-    uint64_t id = 0;
-    const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), id);
-    if (error != std::errc{} || end != key.data() + key.size()) return std::nullopt;
-    return id;
-}
-
-template <class Value, class ReadValue>
-ReadResult read_id_map(JsonReader& r, std::unordered_map<uint64_t, Value>& target, ReadValue read_value) {
-    if (auto begun = r.begin_object(); !begun) return begun;
-    std::unordered_map<uint64_t, Value> map;
-    for (;;) {
-        auto key = r.next_key();
-        if (!key) return std::unexpected(key.error());
-        if (!*key) break;
-        const auto id = parse_id_key(**key);
-        if (!id) return std::unexpected("an id key must be a decimal integer");
-        auto value = read_value(r);
-        if (!value) return std::unexpected(value.error());
-        map.insert_or_assign(*id, *value);  // a repeated key keeps the later value
-    }
-    target = std::move(map);
-    return {};
-}
 
 template <class Value, class WriteValue>
 json::value write_id_map(const std::unordered_map<uint64_t, Value>& map, WriteValue write_value) {
@@ -52,69 +66,18 @@ json::value write_id_map(const std::unordered_map<uint64_t, Value>& map, WriteVa
 }
 
 // The JSON form of each member type of VoicePrefs.
-struct VoiceCodec : persistence::BasicCodec {
-    using BasicCodec::read;
-    using BasicCodec::write;
-    static ReadResult read(JsonReader& r, float& v) { return persistence::assign(persistence::read_f32(r), v); }
+struct VoiceWriter : persistence::BasicWriter {
+    using BasicWriter::write;
     static json::value write(float v) { return persistence::f32_value(v); }
-
-    static ReadResult read(JsonReader& r, std::unordered_map<uint64_t, float>& v) { return read_id_map(r, v, persistence::read_f32); }
     static json::value write(const std::unordered_map<uint64_t, float>& v) { return write_id_map(v, persistence::f32_value); }
-    static ReadResult read(JsonReader& r, std::unordered_map<uint64_t, uint32_t>& v) { return read_id_map(r, v, persistence::read_integer<uint32_t>); }
     static json::value write(const std::unordered_map<uint64_t, uint32_t>& v) {
         return write_id_map(v, [](uint32_t n) { return json::value(n); });
-    }
-
-    static ReadResult read(JsonReader& r, std::unordered_set<uint64_t>& v) {
-        if (auto begun = r.begin_array(); !begun) return begun;
-        std::unordered_set<uint64_t> ids;
-        while (r.next_element()) {
-            auto id = r.read_unsigned();
-            if (!id) return std::unexpected(id.error());
-            ids.insert(*id);
-        }
-        v = std::move(ids);
-        return {};
     }
     static json::value write(const std::unordered_set<uint64_t>& v) {
         json::array array;
         for (const auto id : v) array.emplace_back(id);
         return array;
     }
-};
-
-template <auto Member>
-constexpr auto voice(std::string_view key) {
-    return persistence::field<VoiceCodec, Member>(key);
-}
-
-// Declaration order: field index, array position and the writer's key order.
-const std::array<FieldSpec<VoicePrefs>, VoicePrefs::kFieldCount> kVoiceFields{
-    voice<&VoicePrefs::input_device>("input_device"),
-    voice<&VoicePrefs::input_name>("input_name"),
-    voice<&VoicePrefs::output_device>("output_device"),
-    voice<&VoicePrefs::output_name>("output_name"),
-    voice<&VoicePrefs::input_volume>("input_volume"),
-    voice<&VoicePrefs::output_volume>("output_volume"),
-    voice<&VoicePrefs::voice_isolation>("voice_isolation"),
-    voice<&VoicePrefs::automatic_gain_control>("automatic_gain_control"),
-    voice<&VoicePrefs::echo_cancellation>("echo_cancellation"),
-    voice<&VoicePrefs::listen_to_mic>("listen_to_mic"),
-    voice<&VoicePrefs::input_sensitivity>("input_sensitivity"),
-    voice<&VoicePrefs::sounds>("sounds"),
-    voice<&VoicePrefs::user_volumes>("user_volumes"),
-    voice<&VoicePrefs::stream_volumes>("stream_volumes"),
-    voice<&VoicePrefs::local_mutes>("local_mutes"),
-    voice<&VoicePrefs::show_non_video>("show_non_video"),
-    voice<&VoicePrefs::soundboard_volume>("soundboard_volume"),
-    voice<&VoicePrefs::sound_uses>("sound_uses"),
-    voice<&VoicePrefs::push_to_talk>("push_to_talk"),
-    voice<&VoicePrefs::ptt_key>("ptt_key"),
-    voice<&VoicePrefs::custom_profile>("custom_profile"),
-    voice<&VoicePrefs::camera_device>("camera_device"),
-    voice<&VoicePrefs::camera_device_name>("camera_device_name"),
-    voice<&VoicePrefs::always_preview_video>("always_preview_video"),
-    voice<&VoicePrefs::video_hardware_acceleration>("video_hardware_acceleration"),
 };
 
 }  // namespace
@@ -126,14 +89,10 @@ std::optional<fs::path> VoicePrefs::path() {
 }
 
 std::expected<VoicePrefs, std::string> VoicePrefs::deserialize(std::string_view text) {
-    return persistence::read_fields_text(text, kVoiceFields, VoicePrefs{});
+    return persistence::read_file_value<VoicePrefs>(text);
 }
 
-size_t VoicePrefs::field_index(std::string_view key) {
-    for (size_t i = 0; i < kFieldCount; ++i)
-        if (kVoiceFields[i].key == key) return i;
-    return kFieldCount;
-}
+size_t VoicePrefs::field_index(std::string_view key) { return discord::model::detail::find_field<VoicePrefs>(key); }
 
 VoicePrefs VoicePrefs::load(const std::optional<fs::path>& file) {
     if (!file) return {};
@@ -145,7 +104,7 @@ VoicePrefs VoicePrefs::load(const std::optional<fs::path>& file) {
 std::string VoicePrefs::serialize() const {
     std::string text;
     text.reserve(128);
-    util::json::write_value(text, persistence::fields_to_object(kVoiceFields, *this), {.pretty = true});
+    util::json::write_value(text, persistence::table_to_object<VoiceWriter>(*this), {.pretty = true});
     return text;
 }
 

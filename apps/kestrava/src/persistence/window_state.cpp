@@ -1,41 +1,41 @@
 #include "persistence/window_state.hpp"
 
 #include "persistence/app_dirs.hpp"
-#include "persistence/record_fields.hpp"
+#include "persistence/file_records.hpp"
 #include "util/file_io.hpp"
+
+namespace discord::model::detail {
+
+using kestrava::LastCall;
+using kestrava::Placement;
+
+template <>
+inline constexpr bool reads_by_table<Placement> = true;
+template <>
+inline constexpr bool reads_by_table<LastCall> = true;
+
+template <>
+struct FieldTable<Placement> {
+    static constexpr std::string_view record_name = "Placement";
+    static constexpr auto fields = std::tuple{
+        field<&Placement::x>("x"),         field<&Placement::y>("y"),
+        field<&Placement::width>("width"), field<&Placement::height>("height"),
+        field<&Placement::maximized>("maximized"),
+    };
+};
+
+template <>
+struct FieldTable<LastCall> {
+    static constexpr std::string_view record_name = "LastCall";
+    static constexpr auto fields = std::tuple{field<&LastCall::user>("user"), field<&LastCall::channel>("channel")};
+};
+
+}  // namespace discord::model::detail
 
 namespace kestrava {
 namespace {
 
 namespace fs = std::filesystem;
-using persistence::FieldSpec;
-using persistence::JsonReader;
-
-template <auto Member>
-constexpr auto state(std::string_view key) {
-    return persistence::field<persistence::BasicCodec, Member>(key);
-}
-
-const std::array<FieldSpec<Placement>, 5> kPlacementFields{
-    state<&Placement::x>("x"),           state<&Placement::y>("y"),
-    state<&Placement::width>("width"),   state<&Placement::height>("height"),
-    state<&Placement::maximized>("maximized"),
-};
-
-const std::array<FieldSpec<LastCall>, 2> kLastCallFields{state<&LastCall::user>("user"), state<&LastCall::channel>("channel")};
-
-// A record whose every field is required, in either form.
-template <class Record, size_t N>
-std::expected<Record, std::string> read_complete(std::string_view text, const std::array<FieldSpec<Record>, N>& fields) {
-    auto reader = JsonReader::parse(text);
-    if (!reader) return std::unexpected(reader.error());
-    Record record;
-    auto seen = persistence::read_fields(*reader, fields, record);
-    if (!seen) return std::unexpected(seen.error());
-    for (size_t i = 0; i < N; ++i)
-        if (!(*seen)[i]) return std::unexpected("missing field " + std::string(fields[i].key));
-    return record;
-}
 
 template <class Record>
 std::optional<Record> load_file(const fs::path& file) {
@@ -49,7 +49,7 @@ std::optional<Record> load_file(const fs::path& file) {
 }  // namespace
 
 std::expected<Placement, std::string> Placement::deserialize(std::string_view text) {
-    return read_complete(text, kPlacementFields);
+    return persistence::read_complete_record<Placement>(text);
 }
 
 void Placement::serialize_json(std::string& out) const {
@@ -57,7 +57,7 @@ void Placement::serialize_json(std::string& out) const {
            ",\"height\":" + std::to_string(height) + ",\"maximized\":" + (maximized ? "true" : "false") + "}";
 }
 
-std::expected<LastCall, std::string> LastCall::deserialize(std::string_view text) { return read_complete(text, kLastCallFields); }
+std::expected<LastCall, std::string> LastCall::deserialize(std::string_view text) { return persistence::read_complete_record<LastCall>(text); }
 
 namespace window_state {
 

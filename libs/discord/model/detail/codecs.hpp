@@ -236,6 +236,19 @@ struct Codec<T> {
     }
 };
 
+// Records of the app's own files opt in here beside their FieldTable (which
+// then also names them: `record_name`); they are read through the table in
+// the file that reads them.
+template <class T>
+inline constexpr bool reads_by_table = false;
+
+template <class T>
+    requires reads_by_table<T>
+struct Codec<T> {
+    template <class S>
+    static bool read(S& s, T& out);
+};
+
 // An optional record held in its own allocation.
 template <class T>
 struct Codec<Box<T>> {
@@ -468,26 +481,26 @@ std::size_t find_field(std::string_view key) {
     return field_count<T>;
 }
 
+// `given` gets one bit per field read, by field index.
 template <class T, class S>
-bool read_object_form(S& s, T& out) {
+bool read_object_form(S& s, T& out, std::uint64_t& given) {
     static_assert(field_count<T> <= 64, "the seen-field set is one 64-bit word");
-    std::uint64_t seen = 0;
     return s.for_each_member([&](std::string_view key, S& value) {
         std::size_t index = find_field<T>(key);
         if (index == field_count<T>) return value.skip_unknown();
-        if constexpr (S::is_text) {  // a JSON value holds each key once
-            std::uint64_t bit = std::uint64_t{1} << index;
-            if ((seen & bit) != 0) return value.fail(duplicate_field(key));
-            seen |= bit;
-        }
+        const std::uint64_t bit = std::uint64_t{1} << index;
+        // A JSON value holds each key once; text may repeat one.
+        if (S::is_text && (given & bit) != 0) return value.fail(duplicate_field(key));
+        given |= bit;
         return field_readers<T, S>[index](value, out);
     });
 }
 
 template <class T, class S>
-bool read_array_form(S& s, T& out) {
+bool read_array_form(S& s, T& out, std::uint64_t& given) {
     return s.for_each_element([&](std::size_t index, S& element) {
         if (index >= field_count<T>) return s.fail_surplus_element();
+        given |= std::uint64_t{1} << index;
         return field_readers<T, S>[index](element, out);
     });
 }
@@ -495,12 +508,26 @@ bool read_array_form(S& s, T& out) {
 // The entry rule: an object reads the object form, an array the array form,
 // anything else is the wrong type for "struct <Name>".
 template <class T, class S>
-bool read_record_impl(S& s, T& out) {
+bool read_record_given(S& s, T& out, std::uint64_t& given, std::string_view name) {
     Kind kind;
     if (!s.peek(kind)) return false;
-    if (kind == Kind::object) return read_object_form(s, out);
-    if (kind == Kind::array) return read_array_form(s, out);
-    return s.fail_invalid_type(struct_word(T::record_name));
+    if (kind == Kind::object) return read_object_form(s, out, given);
+    if (kind == Kind::array) return read_array_form(s, out, given);
+    return s.fail_invalid_type(struct_word(name));
+}
+
+template <class T, class S>
+bool read_record_impl(S& s, T& out) {
+    std::uint64_t given = 0;
+    return read_record_given(s, out, given, T::record_name);
+}
+
+template <class T>
+    requires reads_by_table<T>
+template <class S>
+bool Codec<T>::read(S& s, T& out) {
+    std::uint64_t given = 0;
+    return read_record_given(s, out, given, FieldTable<T>::record_name);
 }
 
 // ------------------------------------------------------------------ entries
