@@ -47,7 +47,9 @@ public:
         z_.avail_in = static_cast<uInt>(text.size());
         z_.next_out = out.data();
         z_.avail_out = static_cast<uInt>(out.size());
-        require(deflate(&z_, Z_SYNC_FLUSH) == Z_OK && z_.avail_in == 0);
+        // Nothing new after a flush is "no progress": no bytes at all.
+        const int status = deflate(&z_, Z_SYNC_FLUSH);
+        require((status == Z_OK || (status == Z_BUF_ERROR && text.empty())) && z_.avail_in == 0);
         out.resize(out.size() - z_.avail_out);
         return out;
     }
@@ -101,7 +103,7 @@ private:
         const std::size_t half = split ? bytes.size() / 2 : bytes.size();
         std::vector<unsigned char> first(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(half));
         if (split && ends_a_flush(first)) intact_ = false;
-        const bool checked = intact_ && text.size() <= kMaxInflated && gateway::is_valid_utf8(text);
+        const bool checked = intact_ && !text.empty() && text.size() <= kMaxInflated && gateway::is_valid_utf8(text);
         std::optional<std::string> got;
         if (split) {
             got = deliver(gateway::Message::Kind::binary, first);
