@@ -14,7 +14,7 @@ using namespace std::string_literals;
 
 constexpr uint64_t kNow = 1'700'000'000'000;
 
-// Stored settings as the service sends them (protoc --decode_raw):
+// Stored settings shaped as the service keeps them (protoc --decode_raw):
 //   1 { 1: 12  3: 42 }
 //   11 { 1 { 1: "online" }
 //        2 { 1: "Deep work"  2: 0x0123456789abcdef  3: "wave"  4: 0x0000018bcfee8fc0 (expiry)
@@ -172,7 +172,7 @@ TEST(DecodeWire, ReadsTheThemeBaseMixSigned) {
     };
     const Case cases[] = {
         {static_cast<uint64_t>(int64_t{-20}), -20.0f},           // sign-extended, ten bytes
-        {0xFFFFFFEC, -20.0f},                                    // five bytes, as older writers sent it
+        {0xFFFFFFEC, -20.0f},                                    // five bytes, the 32-bit form
         {40, 40.0f},
         {static_cast<uint64_t>(int64_t{INT32_MIN}), -2147483648.0f},
     };
