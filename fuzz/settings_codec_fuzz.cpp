@@ -131,6 +131,15 @@ void write_settings(RawSettings raw, uint8_t choice) {
             require(raw.uint(path) == expected);
         }
     }
+    // The two kinds no settings-window path writes: a plain bool and a float.
+    const uint64_t flag[] = {19, 2}, ratio[] = {19, 3};
+    const bool on = choice & 0x10;
+    if (raw.set(flag, {SettingValue::Bool{on}})) require(raw.uint(flag) == (on ? std::optional<uint64_t>(1) : std::nullopt));
+    if (raw.set(ratio, {SettingValue::F32{static_cast<float>(choice) / 7.0f}})) {
+        const auto* top = raw.payload(19);
+        const auto field = top ? field_at(*top, std::span(ratio).subspan(1)) : std::nullopt;
+        require(choice == 0 ? !field : field && field->wire_type == 5);
+    }
     require(decode_wire(raw.to_wire(), kNow).has_value());
 }
 
