@@ -6,6 +6,7 @@
 #include <version>
 
 #if !defined(__cpp_lib_expected)
+#include <exception>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -26,6 +27,12 @@ private:
 
 template <class E>
 unexpected(E) -> unexpected<E>;
+
+template <class E>
+class bad_expected_access : public std::exception {
+public:
+    const char* what() const noexcept override { return "bad expected access"; }
+};
 
 template <class T, class E>
 class expected {
@@ -49,12 +56,47 @@ public:
     T&& operator*() && { return std::get<0>(std::move(state_)); }
     T* operator->() { return &std::get<0>(state_); }
     const T* operator->() const { return &std::get<0>(state_); }
+    T& value() & { return checked(), std::get<0>(state_); }
+    const T& value() const& { return checked(), std::get<0>(state_); }
+    T&& value() && { return checked(), std::get<0>(std::move(state_)); }
+    template <class U>
+    T value_or(U&& fallback) const& { return has_value() ? **this : static_cast<T>(std::forward<U>(fallback)); }
     E& error() & { return std::get<1>(state_); }
     const E& error() const& { return std::get<1>(state_); }
     E&& error() && { return std::get<1>(std::move(state_)); }
 
 private:
+    void checked() const {
+        if (!has_value()) throw bad_expected_access<E>();
+    }
     std::variant<T, E> state_;
+};
+
+template <class E>
+class expected<void, E> {
+public:
+    using value_type = void;
+    using error_type = E;
+
+    expected() = default;
+    template <class G>
+    expected(const unexpected<G>& error) : error_(error.error()), failed_(true) {}
+    template <class G>
+    expected(unexpected<G>&& error) : error_(std::move(error).error()), failed_(true) {}
+
+    bool has_value() const { return !failed_; }
+    explicit operator bool() const { return has_value(); }
+    void operator*() const {}
+    void value() const {
+        if (failed_) throw bad_expected_access<E>();
+    }
+    E& error() & { return error_; }
+    const E& error() const& { return error_; }
+    E&& error() && { return std::move(error_); }
+
+private:
+    E error_{};
+    bool failed_ = false;
 };
 
 }  // namespace std

@@ -132,8 +132,9 @@ std::expected<void, DecodeError> decode_custom_theme(BytesView payload, UserSett
         } else if ((field.number == 3 || field.number == 4) && field.wire_type == 0) {
             const auto value = varint_value(field.value);
             if (!value) return fail();
-            if (field.number == 3) settings.angle = static_cast<float>(static_cast<int32_t>(static_cast<uint32_t>(*value)));
-            else settings.base_mix = static_cast<float>(*value);
+            // Both are int32 on the wire: a stored -20 is a ten-byte varint, not 1.8e19.
+            auto& target = field.number == 3 ? settings.angle : settings.base_mix;
+            target = static_cast<float>(int32_value(*value));
         }
     }
     return {};
@@ -221,6 +222,38 @@ std::optional<Favorite> decode_favorite(uint64_t channel_id, BytesView message) 
         }
     }
     return favorite;
+}
+
+// The stored custom-status message the view shows, if any: an expired or
+// replaced one lends nothing to the next status.
+BytesView shown_custom_status(const std::vector<Field>& status_fields, const std::optional<CustomStatus>& shown) {
+    BytesView found;
+    if (!shown) return found;
+    for (const auto& field : status_fields)
+        if (field.number == 2 && field.wire_type == 2 && decode_custom_status(field.value) == shown) found = field.value;
+    return found;
+}
+
+// The custom-status message a save writes: text, emoji and expiry from
+// `custom`, every other field of `stored` (creation time, label, fields we do
+// not know) kept as stored, after them. None when `stored` does not split.
+std::optional<Bytes> patch_custom_status(BytesView stored, const CustomStatus& custom) {
+    const auto kept = parse_message(stored);
+    if (!kept) return std::nullopt;
+    Bytes out;
+    if (!custom.text.empty()) write_field(1, custom.text, out);
+    if (custom.emoji_id) {
+        out.push_back(0x11);
+        write_fixed64(*custom.emoji_id, out);
+    }
+    if (custom.emoji_name) write_field(3, *custom.emoji_name, out);
+    if (custom.expires_at_ms) {
+        out.push_back(0x21);
+        write_fixed64(*custom.expires_at_ms, out);
+    }
+    for (const auto& field : *kept)
+        if (field.number > 4) out.append(field.raw);
+    return out;
 }
 
 }  // namespace
@@ -348,18 +381,9 @@ std::optional<std::string> encode_status_patch(const UserSettings& settings, con
     write_field(1, status_wrapper, message);
 
     if (custom_status && (!custom_status->text.empty() || custom_status->emoji_name)) {
-        Bytes custom;
-        if (!custom_status->text.empty()) write_field(1, custom_status->text, custom);
-        if (custom_status->emoji_id) {
-            custom.push_back(0x11);
-            write_fixed64(*custom_status->emoji_id, custom);
-        }
-        if (custom_status->emoji_name) write_field(3, *custom_status->emoji_name, custom);
-        if (custom_status->expires_at_ms) {
-            custom.push_back(0x21);
-            write_fixed64(*custom_status->expires_at_ms, custom);
-        }
-        write_field(2, custom, message);
+        const auto custom = patch_custom_status(shown_custom_status(*fields, settings.custom_status), *custom_status);
+        if (!custom) return std::nullopt;
+        write_field(2, *custom, message);
     }
     if (message.size() > kMaxStatusBytes) return std::nullopt;
     Bytes patch;

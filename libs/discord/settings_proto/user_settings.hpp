@@ -81,6 +81,8 @@ std::optional<Favorites> decode_favorites(BytesView favorites_message);
 
 // The patch of field 11 with a new status and custom status; none when the
 // stored status bytes do not split or the result exceeds kMaxStatusBytes.
+// The custom status is patched, not rebuilt: of the shown one, every field
+// besides text, emoji and expiry stays as stored.
 std::optional<std::string> encode_status_patch(const UserSettings& settings, const std::string& status,
                                                const std::optional<CustomStatus>& custom_status);
 

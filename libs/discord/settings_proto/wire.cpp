@@ -30,6 +30,8 @@ std::optional<uint64_t> varint_value(BytesView bytes) {
     return value;
 }
 
+int32_t int32_value(uint64_t varint) { return static_cast<int32_t>(static_cast<uint32_t>(varint)); }
+
 uint64_t fixed64_value(BytesView bytes) {
     uint64_t value = 0;
     for (size_t i = 0; i < 8 && i < bytes.size(); ++i) value |= static_cast<uint64_t>(static_cast<uint8_t>(bytes[i])) << (8 * i);

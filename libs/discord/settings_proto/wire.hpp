@@ -40,6 +40,10 @@ std::optional<uint64_t> read_varint(BytesView& input);
 // The varint of a whole span (a wire-type-0 value), or none when it is empty or malformed.
 std::optional<uint64_t> varint_value(BytesView bytes);
 
+// A varint read as a protobuf int32: its low 32 bits, signed. Negative values
+// arrive sign-extended to ten bytes, older writers sent five; both read alike.
+int32_t int32_value(uint64_t varint);
+
 // The little-endian number of an 8-byte span.
 uint64_t fixed64_value(BytesView bytes);
 

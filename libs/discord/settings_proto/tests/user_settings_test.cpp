@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "builders.hpp"
+#include "protoc.hpp"
 #include "util/base64.hpp"
 
 namespace discord::settings_proto {
@@ -12,6 +13,27 @@ using namespace test;
 using namespace std::string_literals;
 
 constexpr uint64_t kNow = 1'700'000'000'000;
+
+// Stored settings shaped as the service keeps them (protoc --decode_raw):
+//   1 { 1: 12  3: 42 }
+//   11 { 1 { 1: "online" }
+//        2 { 1: "Deep work"  2: 0x0123456789abcdef  3: "wave"  4: 0x0000018bcfee8fc0 (expiry)
+//            5: 0x0000018bcfd625c0 (created)  6 { 1: "Focus" } (label)  7: 1 (unknown) }
+//        3 { 1: 1 } }
+//   13 { 1: 2  2: 1  3 { 2 { 1: 5 }  4 { 1: "#5865f2"  1: "#eb459e"  3: -45  4: -20 } } }
+// The two negative int32 values are ten-byte varints.
+const std::string kStoredSettings =
+    "\x0a\x04\x08\x0c\x18\x2a\x5a\x47\x0a\x08\x0a\x06\x6f\x6e\x6c\x69\x6e\x65\x12\x37\x0a\x09\x44\x65\x65\x70\x20"
+    "\x77\x6f\x72\x6b\x11\xef\xcd\xab\x89\x67\x45\x23\x01\x1a\x04\x77\x61\x76\x65\x21\xc0\x8f\xee\xcf\x8b\x01\x00"
+    "\x00\x29\xc0\x25\xd6\xcf\x8b\x01\x00\x00\x32\x07\x0a\x05\x46\x6f\x63\x75\x73\x38\x01\x1a\x02\x08\x01\x6a\x34"
+    "\x08\x02\x10\x01\x1a\x2e\x12\x02\x08\x05\x22\x28\x0a\x07\x23\x35\x38\x36\x35\x66\x32\x0a\x07\x23\x65\x62\x34"
+    "\x35\x39\x65\x18\xd3\xff\xff\xff\xff\xff\xff\xff\xff\x01\x20\xec\xff\xff\xff\xff\xff\xff\xff\xff\x01"s;
+constexpr uint64_t kStoredExpiry = 1'700'000'600'000;
+
+BytesView payload_at(BytesView message, std::initializer_list<uint64_t> path) {
+    const std::vector<uint64_t> numbers(path);
+    return field_at(message, numbers).value().value;
+}
 
 TEST(DecodeWire, EmptyInputGivesTheDefaults) {
     const auto settings = decode_wire("").value();
@@ -135,6 +157,84 @@ TEST(EncodeStatusPatch, KeepsUnknownStatusFieldsAndRewritesTheRest) {
     EXPECT_FALSE(encode_status_patch(settings, "dnd", std::nullopt));
     settings.status_raw.clear();
     EXPECT_FALSE(encode_status_patch(settings, std::string(65536, 'x'), std::nullopt));
+}
+
+TEST(DecodeWire, ReadsTheThemeBaseMixSigned) {
+    const auto stored = decode_wire(kStoredSettings, kNow).value();
+    EXPECT_EQ(stored.base_mix, -20.0f);
+    EXPECT_EQ(stored.angle, -45.0f);
+    EXPECT_EQ(stored.preset, 5u);
+    EXPECT_EQ(stored.colors, (std::vector<std::string>{"#5865f2", "#eb459e"}));
+
+    struct Case {
+        uint64_t varint;
+        float base_mix;
+    };
+    const Case cases[] = {
+        {static_cast<uint64_t>(int64_t{-20}), -20.0f},           // sign-extended, ten bytes
+        {0xFFFFFFEC, -20.0f},                                    // five bytes, the 32-bit form
+        {40, 40.0f},
+        {static_cast<uint64_t>(int64_t{INT32_MIN}), -2147483648.0f},
+    };
+    for (const auto& c : cases) EXPECT_EQ(decode_wire(ld(13, ld(3, ld(4, vi(4, c.varint)))))->base_mix, c.base_mix) << c.varint;
+}
+
+TEST(DecodeWire, WritesNegativeThemeValuesBackAsStored) {
+    auto stored = decode_wire(kStoredSettings, kNow).value();
+    EXPECT_EQ(stored.raw.to_wire(), kStoredSettings);
+    // A write beside the theme keeps its ten-byte varints.
+    const uint64_t developer_mode[] = {13, 2};
+    ASSERT_TRUE(stored.raw.set(developer_mode, {SettingValue::Bool{false}}));
+    const auto written = stored.raw.to_wire();
+    EXPECT_EQ(payload_at(written, {13, 3, 4}), payload_at(kStoredSettings, {13, 3, 4}));
+    EXPECT_NE(protoc_decode_raw(written).find("4: 18446744073709551596"), std::string::npos);
+    EXPECT_EQ(decode_wire(written, kNow)->base_mix, -20.0f);
+}
+
+TEST(EncodeStatusPatch, KeepsTheCustomStatusFieldsItDoesNotWrite) {
+    const auto stored = decode_wire(kStoredSettings, kNow).value();
+    ASSERT_EQ(stored.custom_status->details, "Focus");
+    const auto stored_custom = payload_at(kStoredSettings, {11, 2});
+
+    // Online to idle: the custom status goes back byte for byte, label and creation time included.
+    const auto idle = util::base64_decode(*encode_status_patch(stored, "idle", stored.custom_status)).value();
+    EXPECT_EQ(payload_at(idle, {11, 2}), stored_custom);
+    EXPECT_EQ(protoc_decode_raw(idle), R"(11 {
+  3 {
+    1: 1
+  }
+  1 {
+    1: "idle"
+  }
+  2 {
+    1: "Deep work"
+    2: 0x0123456789abcdef
+    3: "wave"
+    4: 0x0000018bcfee8fc0
+    5: 0x0000018bcfd625c0
+    6 {
+      1: "Focus"
+    }
+    7: 1
+  }
+}
+)");
+    auto merged = stored.raw;
+    merged.merge(RawSettings::from_wire(idle).value());
+    const auto after = decode_wire(merged.to_wire(), kNow).value();
+    EXPECT_EQ(after.status, "idle");
+    EXPECT_EQ(after.custom_status, stored.custom_status);
+
+    // A new text without emoji or expiry replaces those, the rest stays.
+    const CustomStatus lunch{.text = "Lunch", .emoji_id = {}, .emoji_name = {}, .expires_at_ms = {}, .details = {}};
+    const auto changed = util::base64_decode(*encode_status_patch(stored, "idle", lunch)).value();
+    EXPECT_EQ(payload_at(changed, {11, 2}), ld(1, "Lunch") + f64(5, 1'699'999'000'000) + tw(6, "Focus") + vi(7, 1));
+
+    // An expired custom status lends nothing to the next one.
+    const auto expired = decode_wire(kStoredSettings, kStoredExpiry + 1).value();
+    ASSERT_FALSE(expired.custom_status);
+    const auto fresh = util::base64_decode(*encode_status_patch(expired, "online", lunch)).value();
+    EXPECT_EQ(payload_at(fresh, {11, 2}), ld(1, "Lunch"));
 }
 
 }  // namespace

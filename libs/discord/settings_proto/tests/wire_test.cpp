@@ -1,21 +1,19 @@
 #include "discord/settings_proto/wire.hpp"
 
-#include <cstdio>
-#include <fstream>
-
 #include <gtest/gtest.h>
 
 #include "discord/settings_proto/raw_settings.hpp"
 #include "discord/settings_proto/user_settings.hpp"
 #include "discord/settings_proto/frecency.hpp"
 #include "discord/settings_proto/guild_folders.hpp"
-#include "support/temp_dir.hpp"
+#include "protoc.hpp"
 #include "util/base64.hpp"
 
 namespace discord::settings_proto {
 namespace {
 
 using namespace std::string_literals;
+using namespace test;
 
 TEST(ParseMessage, AcceptsAndRejectsByTheWireRules) {
     struct Case {
@@ -70,47 +68,6 @@ TEST(WrapperValues, ReadTheLastFieldOneAndRejectWrongTypes) {
 }
 
 TEST(Base64, SettingsRefuseLooseBase64) { EXPECT_FALSE(RawSettings::from_base64("YWI")); }
-
-// The text `protoc --decode_raw` prints for a message, rebuilt from our split.
-std::string render_like_protoc(BytesView message, int depth = 0) {
-    const std::string indent(static_cast<size_t>(depth) * 2, ' ');
-    std::string out;
-    const auto fields = parse_message(message);
-    for (const auto& field : *fields) {
-        const auto number = std::to_string(field.number);
-        char hex[32];
-        switch (field.wire_type) {
-        case 0: out += indent + number + ": " + std::to_string(*varint_value(field.value)) + "\n"; break;
-        case 1:
-            std::snprintf(hex, sizeof hex, "0x%016llx", static_cast<unsigned long long>(fixed64_value(field.value)));
-            out += indent + number + ": " + hex + "\n";
-            break;
-        case 5:
-            std::snprintf(hex, sizeof hex, "0x%08llx", static_cast<unsigned long long>(fixed64_value(field.value)));
-            out += indent + number + ": " + hex + "\n";
-            break;
-        case 2:
-            if (!field.value.empty() && parse_message(field.value)) {
-                out += indent + number + " {\n" + render_like_protoc(field.value, depth + 1) + indent + "}\n";
-            } else {
-                out += indent + number + ": \"" + std::string(field.value) + "\"\n";  // test strings are plain ASCII
-            }
-            break;
-        }
-    }
-    return out;
-}
-
-std::string protoc_decode_raw(BytesView message) {
-    test_support::TempDir dir;
-    std::ofstream(dir / "in.bin", std::ios::binary) << message;
-    const auto command = "protoc --decode_raw < '" + (dir / "in.bin").string() + "' 2>&1";
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-    std::string out;
-    char buffer[4096];
-    while (auto got = std::fread(buffer, 1, sizeof buffer, pipe.get())) out.append(buffer, got);
-    return out;
-}
 
 TEST(Codec, AgreesWithProtocDecodeRaw) {
     RawSettings settings;
