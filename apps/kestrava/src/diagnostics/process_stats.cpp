@@ -7,7 +7,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "util/utf8.hpp"
+#include "discord/http/json_text.hpp"
 
 namespace kestrava::diagnostics {
 namespace fs = std::filesystem;
@@ -28,20 +28,11 @@ std::optional<uint64_t> value_after(std::string_view line, std::string_view key)
     return value;
 }
 
-bool valid_utf8(std::string_view text) {
-    for (size_t at = 0; at < text.size();) {
-        const auto step = util::utf8_step(text, at);
-        if (!step.valid) return false;
-        at += step.length;
-    }
-    return true;
-}
-
 std::string executable_name(const fs::path& executable) {
     std::error_code error;
     const auto target = fs::read_symlink(executable, error);
     const auto name = error ? std::string() : target.filename().string();
-    return !name.empty() && valid_utf8(name) ? name : "kestrava";
+    return !name.empty() && discord::http::utf8_lossy(name) == name ? name : "kestrava";
 }
 
 uint32_t count_entries(const fs::path& dir) {

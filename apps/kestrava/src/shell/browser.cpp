@@ -1,5 +1,6 @@
 #include "shell/browser.hpp"
 
+#include <cerrno>
 #include <cstring>
 
 #include <spawn.h>
@@ -14,7 +15,7 @@ extern char** environ;
 namespace kestrava::shell {
 namespace {
 
-spdlog::logger& log() {
+spdlog::logger& shell_log() {
     static const auto logger = util::log::logger("kestrava::app");
     return *logger;
 }
@@ -29,14 +30,14 @@ void reap(pid_t child) {
 
 bool open_in_browser(const std::string& url, const std::string& program) {
     if (!is_web_url(url)) {
-        log().warn("browser: refused to open a link that isn't a web address");
+        shell_log().warn("browser: refused to open a link that isn't a web address");
         return false;
     }
     std::string program_argument = program, url_argument = url;
     char* const argv[] = {program_argument.data(), url_argument.data(), nullptr};
     pid_t child = 0;
     if (const int error = ::posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv, environ); error != 0) {
-        log().warn("browser: couldn't start {}: {}", program, std::strerror(error));
+        shell_log().warn("browser: couldn't start {}: {}", program, std::strerror(error));
         return false;
     }
     // Some openers wait for the browser to close; their end is awaited aside.

@@ -9,7 +9,7 @@
 namespace kestrava::shell {
 namespace {
 
-spdlog::logger& log() {
+spdlog::logger& shell_log() {
     static const auto logger = util::log::logger("kestrava::app");
     return *logger;
 }
@@ -53,7 +53,7 @@ LinkGuard::LinkGuard(BrowserLauncher launcher) : launcher_(std::move(launcher)) 
 bool LinkGuard::request_open(const std::string& url, const LinkPolicy& policy) {
     auto host = link_host(url);
     if (!host) {
-        log().warn("refused to open a link that isn't a web address ({})", scheme_of(url));
+        shell_log().warn("refused to open a link that isn't a web address ({})", scheme_of(url));
         return false;
     }
     if (allowed_at_once(*host, policy)) {

@@ -67,8 +67,8 @@ TEST(LinkGuard, WhatOpensAtOnceWhatWaitsAndWhatIsRefused) {
 
 TEST(LinkGuard, AlwaysTrustOpensEveryWebLinkOnly) {
     Guard g;
-    EXPECT_FALSE(g.guard.request_open("https://anything.example", {.always_trust = true}));
-    EXPECT_FALSE(g.guard.request_open("mailto:a@b.c", {.always_trust = true}));
+    EXPECT_FALSE(g.guard.request_open("https://anything.example", {.trusted_domains = {}, .always_trust = true}));
+    EXPECT_FALSE(g.guard.request_open("mailto:a@b.c", {.trusted_domains = {}, .always_trust = true}));
     EXPECT_EQ(g.opened, std::vector<std::string>{"https://anything.example"});
 }
 
