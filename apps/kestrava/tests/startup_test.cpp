@@ -1,14 +1,15 @@
 // The program's start-up, run as a child process with a temporary home.
 #include "startup.hpp"
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
-#include <regex>
 #include <sstream>
 #include <vector>
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -33,7 +34,7 @@ std::string read_text(const fs::path& path) {
 
 void write_text(const fs::path& path, std::string_view text) { std::ofstream(path, std::ios::binary) << text; }
 
-struct Run {
+struct ChildRun {
     int status = -1;  // exit status, -1 when the process did not exit
     pid_t pid = 0;
     std::string error_output;
@@ -43,7 +44,7 @@ class Startup : public ::testing::Test {
 protected:
     // Runs the program with this home; the caller's own directory variables
     // and logger settings are left out.
-    Run run(std::vector<std::string> arguments, std::vector<std::string> extra_environment = {}) {
+    ChildRun run(std::vector<std::string> arguments, std::vector<std::string> extra_environment = {}) {
         std::vector<std::string> environment = {"HOME=" + home.path().string()};
         for (char** entry = environ; *entry; ++entry) {
             const std::string_view text(*entry);
@@ -65,7 +66,7 @@ protected:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, error_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                          0600);
-        Run result;
+        ChildRun result;
         const int spawned = ::posix_spawn(&result.pid, argv[0], &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         EXPECT_EQ(spawned, 0);
@@ -92,12 +93,20 @@ std::vector<std::string> lines_of(const std::string& text) {
     return lines;
 }
 
-const std::string kStamp = R"(\[\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}Z )";
+// "[" + a UTC timestamp with milliseconds + " " + `rest`.
+void expect_log_line(const std::string& line, const std::string& rest) {
+    constexpr std::string_view shape = "[dddd-dd-ddTdd:dd:dd.dddZ ";
+    bool stamped = line.size() >= shape.size();
+    for (size_t i = 0; stamped && i < shape.size(); ++i)
+        stamped = shape[i] == 'd' ? std::isdigit(static_cast<unsigned char>(line[i])) != 0 : line[i] == shape[i];
+    EXPECT_TRUE(stamped) << line;
+    if (stamped) {
+        EXPECT_EQ(line.substr(shape.size()), rest);
+    }
+}
 
 void expect_start_line(const std::string& line, pid_t pid) {
-    EXPECT_TRUE(std::regex_match(line, std::regex(kStamp + R"(INFO  kestrava::diagnostics\] Kestrava )" +
-                                                  KESTRAVA_VERSION + " starting \\(pid " + std::to_string(pid) + "\\)")))
-        << line;
+    expect_log_line(line, fmt::format("INFO  kestrava::diagnostics] Kestrava {} starting (pid {})", KESTRAVA_VERSION, pid));
 }
 
 fs::perms mode_of(const fs::path& path) { return fs::status(path).permissions(); }
@@ -123,9 +132,7 @@ TEST_F(Startup, StartAndEndLinesInTheLogAndOnStandardError) {
     const auto lines = lines_of(log);
     ASSERT_EQ(lines.size(), 2u) << log;
     expect_start_line(lines[0], run_result.pid);
-    EXPECT_TRUE(std::regex_match(lines[1], std::regex(kStamp + R"(ERROR kestrava\] Kestrava exited with an error: )"
-                                                                R"(this build has no window yet)")))
-        << lines[1];
+    expect_log_line(lines[1], "ERROR kestrava] Kestrava exited with an error: this build has no window yet");
     EXPECT_EQ(run_result.error_output, log + "Error: this build has no window yet\n");
 }
 
@@ -185,7 +192,9 @@ TEST_F(Startup, LogFileRotation) {
 
         struct stat after_run {};
         ASSERT_EQ(::stat((data_dir() / c.log_name).c_str(), &after_run), 0);
-        if (existed && before_run.st_size == 0) EXPECT_EQ(after_run.st_ino, before_run.st_ino);
+        if (existed && before_run.st_size == 0) {
+            EXPECT_EQ(after_run.st_ino, before_run.st_ino);
+        }
     }
 }
 
@@ -211,9 +220,9 @@ TEST_F(Startup, TestInstanceKeepsItsSettingsAndLogApart) {
     const auto lines = lines_of(read_text(test_data_dir() / "kestrava-test.log"));
     ASSERT_GE(lines.size(), 2u);
     expect_start_line(lines[0], first.pid);
-    EXPECT_TRUE(lines[1].ends_with(
-        "INFO  kestrava::diagnostics] test window: settings kept apart from the Kestrava in use, in kestrava-test"))
-        << lines[1];
+    expect_log_line(lines[1],
+                    "INFO  kestrava::diagnostics] test window: settings kept apart from the Kestrava in use, in "
+                    "kestrava-test");
     // The instance in use keeps its log and gets no previous one.
     EXPECT_EQ(read_text(data_dir() / "kestrava.log"), "normal instance\n");
     EXPECT_FALSE(fs::exists(data_dir() / "kestrava-previous.log"));
@@ -226,24 +235,26 @@ TEST_F(Startup, TestInstanceKeepsItsSettingsAndLogApart) {
     expect_start_line(lines_of(read_text(test_data_dir() / "kestrava-test.log")).front(), second.pid);
 }
 
+// Ends the process with the status of a run whose window closed normally.
+void run_with_a_window_that_closes(const std::filesystem::path& home) {
+    ::setenv("HOME", home.c_str(), 1);
+    ::unsetenv("XDG_DATA_HOME");
+    ::unsetenv("XDG_CACHE_HOME");
+    const char* arguments[] = {"kestrava", "--demo"};
+    bool demo = false;
+    const StartupSteps steps{.set_allocator_options = {}, .run_window = [&](const StartedProgram& started) {
+                                 demo = started.demo;
+                                 return std::expected<void, std::string>();
+                             }};
+    const int status = run_program(arguments, steps);
+    std::exit(demo ? status : 2);
+}
+
 TEST(StartupEnd, NormalEndOfTheWindowLoop) {
     GTEST_FLAG_SET(death_test_style, "fast");
     TempDir home;
-    EXPECT_EXIT(
-        {
-            ::setenv("HOME", home.path().c_str(), 1);
-            ::unsetenv("XDG_DATA_HOME");
-            ::unsetenv("XDG_CACHE_HOME");
-            const char* arguments[] = {"kestrava", "--demo"};
-            bool demo = false;
-            const int status = run_program(arguments, {.set_allocator_options = {},
-                                                       .run_window = [&](const StartedProgram& started) {
-                                                           demo = started.demo;
-                                                           return std::expected<void, std::string>();
-                                                       }});
-            std::exit(demo ? status : 2);
-        },
-        ::testing::ExitedWithCode(0), "INFO  kestrava\\] Kestrava exited normally \\(window closed\\)\n$");
+    EXPECT_EXIT(run_with_a_window_that_closes(home.path()), ::testing::ExitedWithCode(0),
+                "INFO  kestrava\\] Kestrava exited normally \\(window closed\\)\n$");
 }
 
 }  // namespace

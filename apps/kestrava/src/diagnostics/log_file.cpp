@@ -1,6 +1,6 @@
 #include "diagnostics/log_file.hpp"
 
-#include <initializer_list>
+#include <span>
 #include <string_view>
 
 #include <fcntl.h>
@@ -43,8 +43,9 @@ std::optional<LogFile> open_log_file(const std::optional<fs::path>& data_dir, bo
     if (!data_dir) return std::nullopt;
     std::error_code ignored;
     fs::create_directories(*data_dir, ignored);
-    const auto candidates = test_instance ? std::initializer_list<const char*>{kTestLogName}
-                                          : std::initializer_list<const char*>{kLogName, kSecondLogName};
+    static constexpr const char* kNormalNames[] = {kLogName, kSecondLogName};
+    static constexpr const char* kTestNames[] = {kTestLogName};
+    const auto candidates = test_instance ? std::span<const char* const>(kTestNames) : std::span<const char* const>(kNormalNames);
     for (const char* name : candidates) {
         if (std::string_view(name) == kLogName) keep_previous_log(*data_dir);
         const auto path = *data_dir / name;
