@@ -11,9 +11,11 @@ namespace {
 void set_allocator_options() {
 #if KESTRAVA_MIMALLOC
     // Commit pages on demand and hand freed memory back without delay. This
-    // mimalloc (2.0) names them eager commit (off) and decommit delay.
+    // mimalloc (2.0) has no page-commit-on-demand or purge-delay options: the
+    // nearest are eager commit (off) and the page and segment decommit delays.
     mi_option_set(mi_option_eager_commit, 0);
     mi_option_set(mi_option_decommit_delay, 0);
+    mi_option_set(mi_option_segment_decommit_delay, 0);
 #endif
 }
 

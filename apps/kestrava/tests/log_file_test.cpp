@@ -1,7 +1,6 @@
 // The log file's writer; which file is opened is tested through the program
 // itself (startup_test.cpp).
 #include <csignal>
-#include <fstream>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "diagnostics/panic_hook.hpp"
 #include "diagnostics/tee_writer.hpp"
 #include "support/temp_dir.hpp"
+#include "util/file_io.hpp"
 #include "util/named_thread.hpp"
 
 namespace kestrava::diagnostics {
@@ -23,12 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using test_support::TempDir;
 
-std::string read_text(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::string read_text(const fs::path& path) { return util::read_file(path).value_or(""); }
 
 int open_for_writing(const fs::path& path) { return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600); }
 

@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 
 #include "support/temp_dir.hpp"
+#include "util/file_io.hpp"
 
 extern char** environ;
 
@@ -25,12 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using test_support::TempDir;
 
-std::string read_text(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::string read_text(const fs::path& path) { return util::read_file(path).value_or(""); }
 
 void write_text(const fs::path& path, std::string_view text) { std::ofstream(path, std::ios::binary) << text; }
 
