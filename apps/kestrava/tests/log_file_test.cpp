@@ -25,7 +25,9 @@ using test_support::TempDir;
 
 std::string read_text(const fs::path& path) { return util::read_file(path).value_or(""); }
 
-int open_for_writing(const fs::path& path) { return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600); }
+int open_for_writing(const fs::path& path) {
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+}
 
 TEST(LogFile, TestInstanceHasNoSecondName) {
     TempDir dir;

@@ -102,7 +102,8 @@ void expect_log_line(const std::string& line, const std::string& rest) {
 }
 
 void expect_start_line(const std::string& line, pid_t pid) {
-    expect_log_line(line, fmt::format("INFO  kestrava::diagnostics] Kestrava {} starting (pid {})", KESTRAVA_VERSION, pid));
+    expect_log_line(line,
+                    fmt::format("INFO  kestrava::diagnostics] Kestrava {} starting (pid {})", KESTRAVA_VERSION, pid));
 }
 
 fs::perms mode_of(const fs::path& path) { return fs::status(path).permissions(); }

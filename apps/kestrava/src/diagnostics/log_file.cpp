@@ -45,7 +45,8 @@ std::optional<LogFile> open_log_file(const std::optional<fs::path>& data_dir, bo
     fs::create_directories(*data_dir, ignored);
     static constexpr const char* kNormalNames[] = {kLogName, kSecondLogName};
     static constexpr const char* kTestNames[] = {kTestLogName};
-    const auto candidates = test_instance ? std::span<const char* const>(kTestNames) : std::span<const char* const>(kNormalNames);
+    const auto candidates =
+        test_instance ? std::span<const char* const>(kTestNames) : std::span<const char* const>(kNormalNames);
     for (const char* name : candidates) {
         if (std::string_view(name) == kLogName) keep_previous_log(*data_dir);
         const auto path = *data_dir / name;

@@ -12,7 +12,8 @@ namespace kestrava::diagnostics {
 class LogFile {
 public:
     LogFile(int descriptor, std::filesystem::path path) : descriptor_(descriptor), path_(std::move(path)) {}
-    LogFile(LogFile&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)), path_(std::move(other.path_)) {}
+    LogFile(LogFile&& other) noexcept
+        : descriptor_(std::exchange(other.descriptor_, -1)), path_(std::move(other.path_)) {}
     LogFile& operator=(LogFile&&) = delete;
     LogFile(const LogFile&) = delete;
     ~LogFile();

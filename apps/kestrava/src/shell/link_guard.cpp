@@ -4,6 +4,7 @@
 
 #include <boost/url/parse.hpp>
 
+#include "shell/browser.hpp"
 #include "util/log.hpp"
 
 namespace kestrava::shell {
@@ -48,7 +49,9 @@ bool host_matches(std::string_view host, std::string_view domain) {
     return host.size() > domain.size() && host.ends_with(domain) && host[host.size() - domain.size() - 1] == '.';
 }
 
-LinkGuard::LinkGuard(BrowserLauncher launcher) : launcher_(std::move(launcher)) {}
+LinkGuard::LinkGuard(BrowserLauncher launcher) : launcher_(std::move(launcher)) {
+    if (!launcher_) launcher_ = [](const std::string& url) { return open_in_browser(url); };
+}
 
 bool LinkGuard::request_open(const std::string& url, const LinkPolicy& policy) {
     auto host = link_host(url);
@@ -68,7 +71,8 @@ bool LinkGuard::proceed(std::vector<std::string>& trusted_domains) {
     if (!pending_) return false;
     auto link = std::move(*pending_);
     pending_.reset();
-    const bool add = link.trust && !link.host.empty() && std::ranges::find(trusted_domains, link.host) == trusted_domains.end();
+    const bool add =
+        link.trust && !link.host.empty() && std::ranges::find(trusted_domains, link.host) == trusted_domains.end();
     if (add) trusted_domains.push_back(link.host);
     launcher_(link.url);
     return add;

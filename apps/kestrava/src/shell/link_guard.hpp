@@ -15,7 +15,7 @@ namespace kestrava::shell {
 
 // The service's own domains; each covers its subdomains.
 inline constexpr std::string_view kServiceDomains[] = {
-    "discord.com",    "discord.gg", "discord.gift",   "discord.new",       "discordapp.net",
+    "discord.com",    "discord.gg",     "discord.gift",  "discord.new",       "discordapp.net",
     "discord.co",     "discordapp.com", "discord.media", "discordstatus.com", "dis.gd",
 };
 
@@ -48,7 +48,8 @@ using BrowserLauncher = std::function<bool(const std::string& url)>;
 
 class LinkGuard {
 public:
-    explicit LinkGuard(BrowserLauncher launcher);
+    // The launcher defaults to open_in_browser (browser.hpp); tests pass their own.
+    explicit LinkGuard(BrowserLauncher launcher = {});
 
     // A link the window asks to open: refused, opened, or held for the dialog
     // (replacing a link held before). True when a dialog is now waiting.
