@@ -1,34 +1,34 @@
 #include <span>
 
-#include <unistd.h>
-
 #if KESTRAVA_MIMALLOC
 #include <mimalloc.h>
 #endif
 
-#include "command_line.hpp"
-#include "diagnostics/logging.hpp"
-#include "diagnostics/panic_hook.hpp"
-#include "util/log.hpp"
+#include "startup.hpp"
 
-int main(int argc, char** argv) {
-    using namespace kestrava;
-    const auto command_line = parse_command_line(std::span<const char* const>(argv, static_cast<size_t>(argc)));
-    if (command_line.logout_all) {
-        // No login is saved by this build yet, so there is nothing to sign out.
-        return 0;
-    }
+namespace {
 
+void set_allocator_options() {
 #if KESTRAVA_MIMALLOC
-    // Commit pages on demand and hand freed memory back without delay.
+    // Commit pages on demand and hand freed memory back without delay. This
+    // mimalloc (2.0) has no page-commit-on-demand or purge-delay options: the
+    // nearest are eager commit (off) and the page and segment decommit delays.
     mi_option_set(mi_option_eager_commit, 0);
     mi_option_set(mi_option_decommit_delay, 0);
+    mi_option_set(mi_option_segment_decommit_delay, 0);
 #endif
+}
 
-    diagnostics::install_logger();
-    util::log::logger("kestrava::diagnostics")->info("Kestrava {} starting (pid {})", KESTRAVA_VERSION, ::getpid());
-    diagnostics::install_panic_hook();
+// The window step: starts the backend, sends the saved login and runs the
+// window loop until the window closes. The window arrives with its own change;
+// until then a run ends here, reported as the error it is.
+std::expected<void, std::string> run_window(const kestrava::StartedProgram&) {
+    return std::unexpected(std::string("this build has no window yet"));
+}
 
-    util::log::logger("kestrava")->info("Kestrava exited normally{}", command_line.demo ? " (demo)" : "");
-    return 0;
+}  // namespace
+
+int main(int argc, char** argv) {
+    return kestrava::run_program(std::span<const char* const>(argv, static_cast<size_t>(argc)),
+                                 {.set_allocator_options = set_allocator_options, .run_window = run_window});
 }

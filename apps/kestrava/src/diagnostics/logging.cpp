@@ -4,6 +4,9 @@
 
 #include <unistd.h>
 
+#include "diagnostics/tee_writer.hpp"
+#include "discord/http/json_text.hpp"
+
 namespace kestrava::diagnostics {
 namespace {
 
@@ -38,12 +41,28 @@ bool use_colour(const std::optional<std::string>& style_variable) {
     return ::isatty(STDERR_FILENO) == 1;
 }
 
-void install_logger() {
+void install_logger(std::optional<LogFile> file) {
     util::log::configure({
         .filter = program_filter(environment(kFilterVariable)),
-        .sinks = {},
+        .sinks = {std::make_shared<TeeWriter>(std::move(file))},
         .colour = use_colour(environment(kStyleVariable)),
     });
+}
+
+std::string test_window_folder(const std::optional<std::filesystem::path>& data_dir) {
+    if (!data_dir) return "no folder";
+    auto dir = *data_dir;
+    while (dir.has_relative_path() && dir.filename().empty()) dir = dir.parent_path();  // trailing separators
+    const auto name = dir.filename().string();
+    if (name.empty() || name == "." || name == "..") return "no folder";
+    return discord::http::utf8_lossy(name);
+}
+
+void log_start_lines(bool test_instance, const std::optional<std::filesystem::path>& data_dir) {
+    const auto logger = util::log::logger("kestrava::diagnostics");
+    logger->info("Kestrava {} starting (pid {})", KESTRAVA_VERSION, ::getpid());
+    if (test_instance)
+        logger->info("test window: settings kept apart from the Kestrava in use, in {}", test_window_folder(data_dir));
 }
 
 }  // namespace kestrava::diagnostics

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
+#include "diagnostics/log_file.hpp"
 #include "util/log.hpp"
 
 namespace kestrava::diagnostics {
@@ -19,7 +21,16 @@ util::log::Filter program_filter(const std::optional<std::string>& filter_variab
 // Colour of the level names: "always", "never", else when standard error is a terminal.
 bool use_colour(const std::optional<std::string>& style_variable);
 
-// Installs the process-wide logger from the environment, writing to standard error.
-void install_logger();
+// Installs the process-wide logger from the environment, writing every line
+// to standard error and to `file` when there is one.
+void install_logger(std::optional<LogFile> file = std::nullopt);
+
+// The folder a test instance names in its test-window line: the data
+// directory's last component, or "no folder".
+std::string test_window_folder(const std::optional<std::filesystem::path>& data_dir);
+
+// The first lines of a run: the start line and, for a test instance, the
+// test-window line.
+void log_start_lines(bool test_instance, const std::optional<std::filesystem::path>& data_dir);
 
 }  // namespace kestrava::diagnostics
