@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "diagnostics/tee_writer.hpp"
-#include "discord/http/json_text.hpp"
+#include "util/utf8.hpp"
 
 namespace kestrava::diagnostics {
 namespace {
@@ -55,7 +55,7 @@ std::string test_window_folder(const std::optional<std::filesystem::path>& data_
     while (dir.has_relative_path() && dir.filename().empty()) dir = dir.parent_path();  // trailing separators
     const auto name = dir.filename().string();
     if (name.empty() || name == "." || name == "..") return "no folder";
-    return discord::http::utf8_lossy(name);
+    return util::utf8_lossy(name, util::Utf8Replacement::per_byte);
 }
 
 void log_start_lines(bool test_instance, const std::optional<std::filesystem::path>& data_dir) {

@@ -7,7 +7,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "discord/http/json_text.hpp"
+#include "util/utf8.hpp"
 
 namespace kestrava::diagnostics {
 namespace fs = std::filesystem;
@@ -32,7 +32,7 @@ std::string executable_name(const fs::path& executable) {
     std::error_code error;
     const auto target = fs::read_symlink(executable, error);
     const auto name = error ? std::string() : target.filename().string();
-    return !name.empty() && discord::http::utf8_lossy(name) == name ? name : "kestrava";
+    return !name.empty() && util::utf8_valid(name) ? name : "kestrava";
 }
 
 uint32_t count_entries(const fs::path& dir) {
