@@ -71,6 +71,7 @@ void Store::apply_member_list_update(const json::value& data) {
     auto guild_id = read_id(member(data, "guild_id"));
     auto list_id = as_text(member(data, "id"));
     if (!guild_id || !list_id) return;
+    note_change(Domain::members | Domain::users | Domain::presences);
 
     MemberListKey key{*guild_id, std::string(*list_id)};
     auto found = member_lists.find(key);

@@ -169,6 +169,15 @@ struct SidebarRow {
     friend bool operator==(const SidebarRow&, const SidebarRow&) = default;
 };
 
+// A server's badge on the server rail: the unread dot (unread and not muted)
+// and the count of mentions in the channels I can see.
+struct RailBadge {
+    Id guild_id;
+    bool unread = false;
+    std::uint32_t mentions = 0;
+    friend bool operator==(const RailBadge&, const RailBadge&) = default;
+};
+
 // Who sits in a guild's voice channels, by kind.
 struct GuildVoiceUsers {
     std::vector<Id> stage;
