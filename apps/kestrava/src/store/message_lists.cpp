@@ -203,7 +203,7 @@ void Store::remove_channel(Id channel_id) {
     typing.erase(channel_id);
     voice_channel_users.erase(channel_id);
     boost::unordered::erase_if(user_voice_channels, [&](const auto& entry) { return entry.second == channel_id; });
-    boost::unordered::erase_if(voice_states, [&](const auto& entry) { return entry.first.first == channel_id; });
+    boost::unordered::erase_if(voice_states, [&](const auto& entry) { return entry.first.channel_id == channel_id; });
 }
 
 }  // namespace kestrava
