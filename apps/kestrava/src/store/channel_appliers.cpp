@@ -16,7 +16,7 @@ void Store::upsert_channel(const json::value& value) {
     auto channel = read_record<Channel>(&value);
     if (!channel) return;
     note_change(Domain::guilds);
-    if (value.is_object() && as_object(member(value, "member")) && is_thread_type(channel->type))
+    if (value.is_object() && as_object(member(value, "member")) && is_thread(channel->type))
         joined_threads.insert(channel->id);
     if (channel->guild_id) {
         if (auto guild = guilds.find(*channel->guild_id); guild != guilds.end()) {
@@ -97,7 +97,7 @@ void Store::apply_typing_start(const json::value& data) {
 
     auto typing_name = [&]() -> std::string {
         if (auto nick = as_text(member(data, "member", "nick"))) return std::string(*nick);
-        if (const auto* channel = find_channel(*channel_id); channel && (channel->type == 1 || channel->type == 3)) {
+        if (const auto* channel = find_channel(*channel_id); channel && is_private(channel->type)) {
             auto friendship = relationships.find(*user_id);
             if (friendship != relationships.end() && friendship->second.nickname && !friendship->second.nickname->empty())
                 return *friendship->second.nickname;

@@ -243,12 +243,13 @@ std::vector<Activity> read_activities(const json::value& array) {
 
 namespace {
 
-int activity_priority(std::uint8_t type) {
+int activity_priority(discord::model::ActivityType type) {
+    using discord::model::ActivityType;
     switch (type) {
-    case 4: return 0;
-    case 5: return 1;
-    case 1: return 2;
-    case 0: return 3;
+    case ActivityType::custom_status: return 0;
+    case ActivityType::competing: return 1;
+    case ActivityType::streaming: return 2;
+    case ActivityType::playing: return 3;
     default: return 4;
     }
 }
@@ -279,7 +280,7 @@ std::vector<Activity> activities_from_sessions(std::span<const json::value> sess
     if (other) {
         if (const auto* activities = member(*other, "activities"); activities && activities->is_array()) {
             for (auto& activity : read_activities(*activities)) {
-                if (activity.type != 4) list.push_back(std::move(activity));
+                if (!is_custom_status(activity.type)) list.push_back(std::move(activity));
             }
         }
     }
@@ -292,7 +293,7 @@ std::vector<Activity> activities_from_sessions(std::span<const json::value> sess
     for (auto& activity : list) {
         bool duplicate = std::any_of(kept.begin(), kept.end(), [&](const Activity& k) { return same_activity(k, activity); });
         if (duplicate) continue;
-        if (activity.type == 0) {
+        if (activity.type == discord::model::ActivityType::playing) {
             if (playing_kept) continue;
             playing_kept = true;
         }

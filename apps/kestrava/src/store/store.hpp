@@ -183,7 +183,7 @@ struct Store {
     bool is_private_channel(const Channel& channel) const;
     bool can_send_messages(const Channel& channel) const;
     std::int64_t my_highest_role_position(Id guild_id) const;
-    std::optional<std::pair<Id, std::string>> member_list_id(Id channel_id) const;
+    std::optional<MemberListKey> member_list_id(Id channel_id) const;
     std::optional<Id> owner_crown(Id guild_id) const;
 
     // Unread, mute and read state.
@@ -270,7 +270,7 @@ private:
     bool channel_visible(const Channel& channel, std::optional<std::uint64_t> base) const;
     void read_ready_states(const boost::json::value& data);
     void store_ready_user(const boost::json::value& element);
-    void write_member_list_through(Id guild_id, const MemberList& list);
+    void write_member_list_through(Id guild_id, const MemberList& list, std::vector<User>& read_users);
     void shrink_unevictable_lists(std::vector<Id>& kept_whole);
 };
 
@@ -304,9 +304,6 @@ bool has_user_id(Id my_id, const boost::json::value& value);
 // A channel's title from its record alone: its name, else its recipients'
 // names, else "Unnamed" translated.
 std::string channel_title(const discord::model::Channel& channel);
-
-// Thread channel types: 10, 11, 12 and 19.
-bool is_thread_type(std::uint8_t type);
 
 // MurmurHash3, x86 32-bit variant.
 std::uint32_t murmur3_32(std::string_view bytes, std::uint32_t seed = 0);

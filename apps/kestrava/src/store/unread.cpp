@@ -15,13 +15,6 @@ namespace {
 
 using Clock = std::chrono::system_clock;
 
-bool unread_capable(std::uint8_t type) {
-    switch (type) {
-    case 0: case 1: case 3: case 5: case 10: case 11: case 12: case 19: return true;
-    default: return false;
-    }
-}
-
 constexpr std::uint32_t kMentionsSuppressedFlag = 0x80;
 constexpr std::uint64_t kDiscordEpochMs = 1420070400000;
 
@@ -143,8 +136,8 @@ std::optional<Clock::time_point> Store::next_mute_end(Clock::time_point now) con
 }
 
 bool Store::is_unread(const Channel& channel, std::optional<std::uint64_t> base) const {
-    if (!unread_capable(channel.type) || is_channel_muted(channel.id)) return false;
-    if (store::is_thread_type(channel.type) && !joined_threads.contains(channel.id)) return false;
+    if (!is_text(channel.type) || is_channel_muted(channel.id)) return false;
+    if (is_thread(channel.type) && !joined_threads.contains(channel.id)) return false;
     if (!channel.last_message_id) return false;
     if (auto state = read_states.find(channel.id); state != read_states.end()) {
         return !state->second.last_message_id || *state->second.last_message_id < *channel.last_message_id;
@@ -198,7 +191,7 @@ std::uint32_t Store::mention_count(const Channel& channel, std::optional<std::ui
     if (channel.flags & kMentionsSuppressedFlag) return 0;
     if (base && channel.guild_id) {
         std::uint64_t needed = permission::view_channel;
-        if (channel.type == 2 || channel.type == 13) needed |= permission::connect;
+        if (is_voice(channel.type)) needed |= permission::connect;
         auto bits = channel_permissions(channel, *base);
         if (bits && (*bits & needed) != needed) return 0;
     }

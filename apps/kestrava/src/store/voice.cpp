@@ -107,7 +107,7 @@ GuildVoiceUsers Store::guild_voice_users(Id guild_id) const {
         for (Id user_id : voice_channel_users.at(channel->id)) {
             if (voice_flags(channel->id, user_id).self_stream)
                 result.streaming.push_back(user_id);
-            else if (channel->type == 13)
+            else if (channel->type == discord::model::ChannelType::guild_stage_voice)
                 result.stage.push_back(user_id);
             else
                 result.voice.push_back(user_id);

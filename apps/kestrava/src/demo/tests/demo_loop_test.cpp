@@ -633,7 +633,7 @@ TEST_F(DemoLoopTest, DirectMessagesStatusFriendsAndMemberLists) {
     const auto dm_event = only_event();
     const auto& dm = std::get<Event::DmOpened>(dm_event.value).channel;
     EXPECT_EQ(dm.id, Id(4002));
-    EXPECT_EQ(dm.type, 1);
+    EXPECT_EQ(dm.type, discord::model::ChannelType::dm);
     ASSERT_EQ(dm.recipients.size(), 1u);
     EXPECT_EQ(dm.recipients[0].id, Id(1002));
 
