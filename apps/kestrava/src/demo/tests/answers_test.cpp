@@ -467,7 +467,8 @@ TEST_F(ServiceAnswers, RegistryFollowsTheLastAnnounce) {
 }
 
 TEST(RegistryTimes, ClockBeforeTheirHistoryDoesNotWrap) {
-    const auto result = demo::registry_lookup_result({1001, 1000}, true, 100);
+    const std::vector<Id> ids{Id(1001), Id(1000)};
+    const auto result = demo::registry_lookup_result(ids, true, 100);
     EXPECT_EQ(result.entries[0].first_seen, 0u);
     EXPECT_EQ(result.entries[0].last_seen, 0u);
     EXPECT_EQ(result.entries[1].first_seen, 0u);

@@ -458,15 +458,15 @@ TEST_F(DemoLoopTest, ReplyAndForwardCarryTheirReference) {
 
     auto reply = send_command(13, "a reply", "n1");
     std::get<Command::SendMessage>(reply.value).message.message_reference =
-        discord::model::OutgoingReference{0, Id(original_id), Id(13), std::nullopt};
+        discord::model::OutgoingReference{discord::model::ReferenceType::reply, Id(original_id), Id(13), std::nullopt};
     send(std::move(reply));
     auto forward = send_command(12, "", "n2");
     std::get<Command::SendMessage>(forward.value).message.message_reference =
-        discord::model::OutgoingReference{1, Id(original_id), Id(13), Id(10)};
+        discord::model::OutgoingReference{discord::model::ReferenceType::forward, Id(original_id), Id(13), Id(10)};
     send(std::move(forward));
     auto lost_forward = send_command(12, "", "n3");
     std::get<Command::SendMessage>(lost_forward.value).message.message_reference =
-        discord::model::OutgoingReference{1, Id(777), Id(13), std::nullopt};
+        discord::model::OutgoingReference{discord::model::ReferenceType::forward, Id(777), Id(13), std::nullopt};
     send(std::move(lost_forward));
     advance(120ms);
 
