@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "discord/model/detail/codecs.hpp"
+#include "discord/model/enum_codecs.hpp"
 #include "discord/model/origins.hpp"
 
 namespace discord::model::detail {

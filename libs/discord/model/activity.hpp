@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "discord/model/id.hpp"
+#include "discord/model/kinds.hpp"
 #include "discord/model/reading.hpp"
 #include "discord/model/user.hpp"
 
@@ -52,7 +53,7 @@ struct ActivityParty {
 };
 
 struct Activity {
-    std::uint8_t type = 0;  // 0 playing … 4 custom status, 5 competing
+    ActivityType type = ActivityType::playing;
     std::string name;
     std::optional<std::string> state;
     std::optional<std::string> details;
@@ -83,7 +84,7 @@ struct ClientStatus {
 
 struct Relationship {
     Id id;  // the other user's id
-    std::uint8_t type = 0;
+    RelationshipType type = RelationshipType::none;
     bool user_ignored = false;
     std::optional<std::string> nickname;
     std::optional<User> user;

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "discord/model/detail/codecs.hpp"
+#include "discord/model/enum_codecs.hpp"
 #include "discord/model/detail/writers.hpp"
 #include "discord/model/origins.hpp"
 

@@ -1,6 +1,7 @@
 #include "discord/model/channel.hpp"
 
 #include "discord/model/detail/codecs.hpp"
+#include "discord/model/enum_codecs.hpp"
 #include "discord/model/detail/writers.hpp"
 
 namespace discord::model::detail {

@@ -10,6 +10,7 @@
 
 #include "discord/model/box.hpp"
 #include "discord/model/id.hpp"
+#include "discord/model/kinds.hpp"
 #include "discord/model/reading.hpp"
 #include "discord/model/user.hpp"
 
@@ -66,7 +67,7 @@ std::uint64_t permission_bits_of(std::string_view text);
 
 struct Channel {
     Id id;
-    std::uint8_t type = 0;
+    ChannelType type = ChannelType::guild_text;
     std::optional<Id> guild_id;
     std::optional<std::string> name;
     std::optional<std::string> topic;

@@ -1,6 +1,7 @@
 #include "discord/model/commerce.hpp"
 
 #include "discord/model/detail/codecs.hpp"
+#include "discord/model/enum_codecs.hpp"
 
 namespace discord::model::detail {
 

@@ -4,6 +4,7 @@
 
 #include "discord/model/attachment.hpp"
 #include "discord/model/detail/codecs.hpp"
+#include "discord/model/enum_codecs.hpp"
 
 namespace discord::model::detail {
 

@@ -3,6 +3,7 @@
 #include <boost/json/value.hpp>
 
 #include "discord/model/detail/codecs.hpp"
+#include "discord/model/enum_codecs.hpp"
 
 namespace discord::model {
 

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "discord/model/detail/codecs.hpp"
+#include "discord/model/enum_codecs.hpp"
 #include "discord/model/detail/writers.hpp"
 #include "discord/model/origins.hpp"
 

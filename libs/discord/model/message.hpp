@@ -15,6 +15,7 @@
 #include "discord/model/component.hpp"
 #include "discord/model/embed.hpp"
 #include "discord/model/id.hpp"
+#include "discord/model/kinds.hpp"
 #include "discord/model/poll.hpp"
 #include "discord/model/reading.hpp"
 #include "discord/model/user.hpp"
@@ -44,7 +45,7 @@ struct InteractionMetadata {
 
 // The "message_reference" of a message as the service sends it.
 struct IncomingReference {
-    std::uint8_t type = 0;
+    ReferenceType type = ReferenceType::reply;
     std::optional<Id> message_id;
     std::optional<Id> channel_id;
     std::optional<Id> guild_id;

@@ -10,7 +10,7 @@ boost::json::object OutgoingReference::serialize_value() const {
     object.emplace("channel_id", channel_id.to_string());
     if (guild_id) object.emplace("guild_id", guild_id->to_string());
     object.emplace("message_id", message_id.to_string());
-    if (type != 0) object.emplace("type", type);
+    if (type != ReferenceType::reply) object.emplace("type", static_cast<std::uint8_t>(type));
     return object;
 }
 

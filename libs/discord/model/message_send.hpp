@@ -13,12 +13,13 @@
 
 #include "discord/model/attachment.hpp"
 #include "discord/model/id.hpp"
+#include "discord/model/kinds.hpp"
 
 namespace discord::model {
 
 // The message a sent message refers to (the one a reply answers).
 struct OutgoingReference {
-    std::uint8_t type = 0;  // 0: a reply
+    ReferenceType type = ReferenceType::reply;
     Id message_id;
     Id channel_id;
     std::optional<Id> guild_id;  // none in direct messages

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "discord/model/detail/codecs.hpp"
+#include "discord/model/enum_codecs.hpp"
 #include "discord/model/detail/writers.hpp"
 
 namespace discord::model::detail {

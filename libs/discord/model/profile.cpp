@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "discord/model/detail/codecs.hpp"
+#include "discord/model/enum_codecs.hpp"
 #include "discord/model/origins.hpp"
 
 namespace discord::model::detail {

@@ -332,7 +332,7 @@ struct Command {
     };
     struct SpotifyPresence {
         static constexpr std::uint8_t kTag = 56;
-        std::uint64_t user_id = 0;
+        Id user_id;
         bool enabled = false;
         bool reset = false;
     };
@@ -350,7 +350,7 @@ struct Command {
     };
     struct SetActivity {
         static constexpr std::uint8_t kTag = 60;
-        std::vector<std::pair<std::string, boost::json::value>> activities;  // (application id, activity)
+        std::vector<std::pair<Id, boost::json::value>> activities;  // (application id, activity)
     };
     struct SetUserVolume {
         static constexpr std::uint8_t kTag = 61;
@@ -418,13 +418,13 @@ struct Command {
     };
     struct RegistryAnnounce {
         static constexpr std::uint8_t kTag = 72;
-        std::uint64_t user_id = 0;
+        Id user_id;
         bool on = false;
         bool invisible = false;
     };
     struct RegistryLookup {
         static constexpr std::uint8_t kTag = 73;
-        std::vector<std::uint64_t> user_ids;
+        std::vector<Id> user_ids;
     };
     struct SearchGuildMembers {
         static constexpr std::uint8_t kTag = 74;

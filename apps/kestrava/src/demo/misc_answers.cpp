@@ -42,11 +42,12 @@ backend::Event::RegistryResult registry_announce_result(std::uint64_t user_id, b
     return {{announce ? announced_account(user_id, now_s) : absent(user_id)}, now_s};
 }
 
-backend::Event::RegistryResult registry_lookup_result(const std::vector<std::uint64_t>& user_ids,
+backend::Event::RegistryResult registry_lookup_result(std::span<const discord::model::Id> user_ids,
                                                       bool account_announced, std::uint64_t now_s) {
     backend::Event::RegistryResult result{{}, now_s};
     result.entries.reserve(user_ids.size());
-    for (const std::uint64_t id : user_ids) {
+    for (const discord::model::Id user_id : user_ids) {
+        const std::uint64_t id = user_id.value;
         if (id == kRegisteredSampleUser)
             result.entries.push_back(
                 registered(id, before(now_s, kSampleUserRegisteredFor), before(now_s, kSampleUserLastSeenAgo)));

@@ -2,6 +2,7 @@
 // The demo's answers to billing subscriptions, voice and the user registry.
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -22,7 +23,7 @@ void refuse_voice(const backend::EventSink& sink);
 backend::Event::RegistryResult registry_announce_result(std::uint64_t user_id, bool announce, std::uint64_t now_s);
 // Tag 73: one entry per asked id, in order. Only user 1001 (for a year) and,
 // while `account_announced`, the demo account (for 122 days) are registered.
-backend::Event::RegistryResult registry_lookup_result(const std::vector<std::uint64_t>& user_ids,
+backend::Event::RegistryResult registry_lookup_result(std::span<const discord::model::Id> user_ids,
                                                       bool account_announced, std::uint64_t now_s);
 
 }  // namespace kestrava::demo

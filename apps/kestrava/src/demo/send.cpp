@@ -52,10 +52,10 @@ json::array forward_snapshots(const json::value& forwarded) {
 void add_reference(json::object& echo, const discord::model::OutgoingReference& reference, DemoState& state) {
     auto referenced = sent_messages(state, reference.message_id.get());
     echo["message_reference"] = reference_object(reference);
-    if (reference.type == 0) {
+    if (reference.type == discord::model::ReferenceType::reply) {
         echo["type"] = kReplyType;
         if (referenced) echo["referenced_message"] = std::move(*referenced);
-    } else if (reference.type == 1 && referenced) {
+    } else if (is_forward(reference.type) && referenced) {
         echo["message_snapshots"] = forward_snapshots(*referenced);
     }
 }

@@ -86,7 +86,7 @@ struct Answerer {
     void answer(C::UpdateVoiceState&) const { refuse_voice(sink()); }
     void answer(C::RegistryAnnounce& c) const {
         run.registry_announced = c.on;
-        sink().send({registry_announce_result(c.user_id, c.on, now_seconds())});
+        sink().send({registry_announce_result(c.user_id.value, c.on, now_seconds())});
     }
     void answer(C::RegistryLookup& c) const {
         sink().send({registry_lookup_result(c.user_ids, run.registry_announced, now_seconds())});

@@ -15,7 +15,8 @@ using namespace store;
 void Store::upsert_channel(const json::value& value) {
     auto channel = read_record<Channel>(&value);
     if (!channel) return;
-    if (value.is_object() && as_object(member(value, "member")) && is_thread_type(channel->type))
+    note_change(Domain::guilds);
+    if (value.is_object() && as_object(member(value, "member")) && is_thread(channel->type))
         joined_threads.insert(channel->id);
     if (channel->guild_id) {
         if (auto guild = guilds.find(*channel->guild_id); guild != guilds.end()) {
@@ -28,6 +29,7 @@ void Store::upsert_channel(const json::value& value) {
 }
 
 void Store::apply_thread_list_sync(const json::value& data) {
+    note_change(Domain::guilds);
     auto guild_id = read_id(member(data, "guild_id"));
     if (const auto* threads = as_array(member(data, "threads"))) {
         for (const auto& element : *threads) {
@@ -50,6 +52,7 @@ void Store::apply_thread_list_sync(const json::value& data) {
 void Store::apply_thread_members_update(const json::value& data) {
     auto thread_id = read_id(member(data, "id"));
     if (!thread_id || !me) return;
+    note_change(Domain::guilds);
     if (const auto* added = as_array(member(data, "added_members"))) {
         bool mine = std::any_of(added->begin(), added->end(), [&](const json::value& m) { return has_user_id(me->id, m); });
         if (mine) joined_threads.insert(*thread_id);
@@ -69,6 +72,7 @@ void Store::apply_recipient_change(const json::value& data, bool add) {
     if (!channel_id || !user) return;
     auto found = channels.find(*channel_id);
     if (found == channels.end()) return;
+    note_change(Domain::guilds);
     auto& recipients = found->second.recipients;
     std::erase_if(recipients, [&](const User& r) { return r.id == user->id; });
     if (add && !is_me(user->id)) recipients.push_back(std::move(*user));
@@ -77,6 +81,7 @@ void Store::apply_recipient_change(const json::value& data, bool add) {
 void Store::apply_message_ack(const json::value& data) {
     auto channel_id = read_id(member(data, "channel_id"));
     if (!channel_id) return;
+    note_change(Domain::read_state);
     ReadState& state = read_states[*channel_id];
     auto message_id = read_id(member(data, "message_id"));
     bool manual = is_true(member(data, "manual"));
@@ -92,7 +97,7 @@ void Store::apply_typing_start(const json::value& data) {
 
     auto typing_name = [&]() -> std::string {
         if (auto nick = as_text(member(data, "member", "nick"))) return std::string(*nick);
-        if (const auto* channel = find_channel(*channel_id); channel && (channel->type == 1 || channel->type == 3)) {
+        if (const auto* channel = find_channel(*channel_id); channel && is_private(channel->type)) {
             auto friendship = relationships.find(*user_id);
             if (friendship != relationships.end() && friendship->second.nickname && !friendship->second.nickname->empty())
                 return *friendship->second.nickname;
@@ -108,14 +113,17 @@ void Store::apply_typing_start(const json::value& data) {
         return tr("Someone");
     };
 
+    note_change(Domain::typing);
     auto& entries = typing[*channel_id];
     std::erase_if(entries, [&](const TypingEntry& e) { return e.user_id == *user_id; });
     entries.push_back(TypingEntry{typing_name(), clocks.monotonic(), *user_id});
 }
 
 void Store::clear_typing(Id channel_id, Id user_id) {
-    if (auto found = typing.find(channel_id); found != typing.end())
+    if (auto found = typing.find(channel_id); found != typing.end() && !found->second.empty()) {
+        note_change(Domain::typing);
         std::erase_if(found->second, [&](const TypingEntry& e) { return e.user_id == user_id; });
+    }
 }
 
 }  // namespace kestrava

@@ -12,30 +12,13 @@ namespace {
 
 using discord::model::Channel;
 
-constexpr std::uint8_t kCategory = 4;
 constexpr std::uint32_t kHiddenChannelFlag = 0x20000;
 constexpr std::uint64_t kOptInGuildFlag = 0x4000;
 constexpr std::uint64_t kOptedInChannelFlag = 0x1000;
 constexpr Id kFavoritesGuild{1};
 
-bool listable_in_tree(std::uint8_t type) {
-    switch (type) {
-    case 0: case 2: case 4: case 5: case 13: case 14: case 15: case 16: case 21: return true;
-    default: return false;
-    }
-}
-
-bool voice_like(std::uint8_t type) { return type == 2 || type == 13; }
-
-bool openable(std::uint8_t type) {
-    switch (type) {
-    case 0: case 1: case 3: case 5: case 10: case 11: case 12: case 19: return true;
-    default: return false;
-    }
-}
-
 bool channel_order(const Channel* a, const Channel* b) {
-    if (voice_like(a->type) != voice_like(b->type)) return !voice_like(a->type);
+    if (is_voice(a->type) != is_voice(b->type)) return !is_voice(a->type);
     if (a->position != b->position) return a->position < b->position;
     return a->id < b->id;
 }
@@ -68,7 +51,7 @@ std::vector<SidebarRow> Store::channel_tree(Id guild_id) const {
     std::vector<const Channel*> listed;
     for (Id id : guild->second.channel_ids) {
         const Channel* channel = find_channel(id);
-        if (channel && listable_in_tree(channel->type) && !(channel->flags & kHiddenChannelFlag)) listed.push_back(channel);
+        if (channel && is_listed_in_tree(channel->type) && !(channel->flags & kHiddenChannelFlag)) listed.push_back(channel);
     }
 
     FlatMap<Id, std::vector<const Channel*>> threads_of;
@@ -91,7 +74,7 @@ std::vector<SidebarRow> Store::channel_tree(Id guild_id) const {
             return flags != channel_flags.end() && (flags->second & kOptedInChannelFlag);
         };
         std::erase_if(listed, [&](const Channel* c) {
-            return c->type != kCategory && !opted_in(c->id) && !opted_in(c->parent_id);
+            return !is_category(c->type) && !opted_in(c->id) && !opted_in(c->parent_id);
         });
     }
 
@@ -110,7 +93,7 @@ std::vector<SidebarRow> Store::channel_tree(Id guild_id) const {
     std::vector<const Channel*> top_level;
     std::vector<const Channel*> categories;
     for (const Channel* channel : listed) {
-        if (channel->type == kCategory)
+        if (is_category(channel->type))
             categories.push_back(channel);
         else if (!channel->parent_id && channel_visible(*channel, base))
             top_level.push_back(channel);
@@ -122,7 +105,7 @@ std::vector<SidebarRow> Store::channel_tree(Id guild_id) const {
     for (const Channel* category : categories) {
         std::vector<const Channel*> children;
         for (const Channel* channel : listed) {
-            if (channel->type != kCategory && channel->parent_id == category->id && channel_visible(*channel, base))
+            if (!is_category(channel->type) && channel->parent_id == category->id && channel_visible(*channel, base))
                 children.push_back(channel);
         }
         if (children.empty()) continue;
@@ -144,13 +127,13 @@ std::optional<Id> Store::default_channel(std::optional<Id> guild_id) const {
             const Channel* channel = find_channel(Id(favorite.channel_id));
             if (channel == nullptr || !channel->guild_id) continue;
             if (!channel_visible(*channel, my_guild_permissions(*channel->guild_id))) continue;
-            if (openable(channel->type)) return channel->id;
+            if (is_text(channel->type)) return channel->id;
         }
         return std::nullopt;
     }
     for (const SidebarRow& row : channel_tree(*guild_id)) {
         const auto* channel = std::get_if<SidebarRow::Channel>(&row.row);
-        if (channel && openable(channel->channel_type) && can_view_channel(channel->id)) return channel->id;
+        if (channel && is_text(channel->channel_type) && can_view_channel(channel->id)) return channel->id;
     }
     return std::nullopt;
 }
@@ -158,7 +141,7 @@ std::optional<Id> Store::default_channel(std::optional<Id> guild_id) const {
 std::vector<Id> Store::private_channels() const {
     std::vector<const Channel*> found;
     for (const auto& [id, channel] : channels) {
-        if (!channel.guild_id && !channel.is_message_request && (channel.type == 1 || channel.type == 3))
+        if (!channel.guild_id && !channel.is_message_request && is_private(channel.type))
             found.push_back(&channel);
     }
     std::sort(found.begin(), found.end(), activity_order);

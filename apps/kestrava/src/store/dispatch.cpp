@@ -54,8 +54,10 @@ void message_create(Dispatch& d) {
     if (ephemeral) created.notify = false;
 
     if (!ephemeral) {
-        if (auto channel = store.channels.find(message->channel_id); channel != store.channels.end())
+        if (auto channel = store.channels.find(message->channel_id); channel != store.channels.end()) {
+            store.note_change(Domain::guilds);
             channel->second.last_message_id = message->id;
+        }
     }
     const Id author_id = message->author.id;
     store.clear_typing(message->channel_id, author_id);
@@ -63,6 +65,7 @@ void message_create(Dispatch& d) {
     if (store.is_me(author_id)) {
         store.mark_channel_read(created.channel_id);
     } else if (created.mentions_me) {
+        store.note_change(Domain::read_state);
         store.read_states[created.channel_id].mention_count += 1;
     }
     d.outcome.created = created;
@@ -108,7 +111,10 @@ void guild_member_update(Dispatch& d) {
 }
 
 void thread_member_update(Dispatch& d) {
-    if (auto thread_id = read_id(member(d.data, "id"))) d.store.joined_threads.insert(*thread_id);
+    if (auto thread_id = read_id(member(d.data, "id"))) {
+        d.store.note_change(Domain::guilds);
+        d.store.joined_threads.insert(*thread_id);
+    }
 }
 
 // The store's part of READY_SUPPLEMENTAL: "merged_members" and "voice_states"

@@ -18,6 +18,7 @@ using discord::model::Activity;
 std::optional<Id> Store::apply_guild_create(const json::value& value) {
     auto guild_id = read_id(member(value, "id"));
     if (!guild_id) return std::nullopt;
+    note_change(Domain::guilds | Domain::settings);
 
     Guild guild = read_record<Guild>(&value).value_or(Guild{});
     guild.apply_extras(value);
@@ -79,6 +80,7 @@ std::optional<Id> Store::apply_guild_create(const json::value& value) {
 void Store::apply_private_channel(const json::value& value) {
     auto channel = read_record<Channel>(&value);
     if (!channel) return;
+    note_change(Domain::guilds);
     if (channel->recipients.empty()) {
         for (Id user_id : read_id_list(member(value, "recipient_ids"))) {
             if (auto found = users.find(user_id); found != users.end()) channel->recipients.push_back(found->second);
@@ -104,12 +106,14 @@ void Store::apply_member_upsert(Id guild_id, const json::value& value) {
     auto user_id = read_id(member(value, "user", "id"));
     if (!user_id) user_id = read_id(member(value, "user_id"));
     if (!user_id) return;
+    note_change(Domain::members);
     members.insert_or_assign(GuildUser{guild_id, *user_id}, member_from_value(value));
 }
 
 void Store::apply_passive_update(const json::value& data) {
     auto guild_id = read_id(member(data, "guild_id"));
     if (!guild_id) return;
+    note_change(Domain::guilds | Domain::members | Domain::users | Domain::voice);
 
     if (const auto* updated = as_array(member(data, "updated_channels"))) {
         for (const auto& element : *updated) {
@@ -186,6 +190,7 @@ void Store::apply_presence(const json::value& value) {
     // Read before anything can stop: reading logs the activities it skips.
     auto activities = presence_activities(value);
     if (is_me(*user_id)) return;
+    note_change(Domain::presences);
 
     auto processed_at = as_count(member(value, "processed_at_timestamp"));
     auto [time, first] = presence_times.try_emplace(*user_id, 0);
@@ -238,12 +243,13 @@ std::vector<Activity> read_activities(const json::value& array) {
 
 namespace {
 
-int activity_priority(std::uint8_t type) {
+int activity_priority(discord::model::ActivityType type) {
+    using discord::model::ActivityType;
     switch (type) {
-    case 4: return 0;
-    case 5: return 1;
-    case 1: return 2;
-    case 0: return 3;
+    case ActivityType::custom_status: return 0;
+    case ActivityType::competing: return 1;
+    case ActivityType::streaming: return 2;
+    case ActivityType::playing: return 3;
     default: return 4;
     }
 }
@@ -274,7 +280,7 @@ std::vector<Activity> activities_from_sessions(std::span<const json::value> sess
     if (other) {
         if (const auto* activities = member(*other, "activities"); activities && activities->is_array()) {
             for (auto& activity : read_activities(*activities)) {
-                if (activity.type != 4) list.push_back(std::move(activity));
+                if (!is_custom_status(activity.type)) list.push_back(std::move(activity));
             }
         }
     }
@@ -287,7 +293,7 @@ std::vector<Activity> activities_from_sessions(std::span<const json::value> sess
     for (auto& activity : list) {
         bool duplicate = std::any_of(kept.begin(), kept.end(), [&](const Activity& k) { return same_activity(k, activity); });
         if (duplicate) continue;
-        if (activity.type == 0) {
+        if (activity.type == discord::model::ActivityType::playing) {
             if (playing_kept) continue;
             playing_kept = true;
         }

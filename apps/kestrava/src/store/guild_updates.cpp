@@ -25,6 +25,7 @@ void replace_list(Store& store, const json::value& data, std::string_view key,
     auto* guild = stored_guild(store, member(data, "guild_id"));
     const auto* elements = as_array(member(data, key));
     if (guild == nullptr || elements == nullptr) return;
+    store.note_change(Domain::guilds);
     if (auto list = T::vec_from_value_seq_ref(*elements)) guild->*field = std::move(*list);
 }
 
@@ -33,6 +34,7 @@ void replace_list(Store& store, const json::value& data, std::string_view key,
 void Store::apply_guild_update(const json::value& data) {
     auto* guild = stored_guild(*this, member(data, "id"));
     if (guild == nullptr) return;
+    note_change(Domain::guilds);
     if (auto name = as_text(member(data, "name"))) guild->name = std::string(*name);
     if (const auto* icon = member(data, "icon")) {
         auto text = as_text(icon);
@@ -43,6 +45,7 @@ void Store::apply_guild_update(const json::value& data) {
 }
 
 void Store::apply_guild_delete(Id guild_id) {
+    note_change(Domain::guilds);
     if (auto found = guilds.find(guild_id); found != guilds.end()) {
         for (Id channel_id : found->second.channel_ids) channels.erase(channel_id);
         guilds.erase(found);
@@ -55,6 +58,7 @@ void Store::apply_role_upsert(const json::value& data) {
     auto* guild = stored_guild(*this, member(data, "guild_id"));
     auto role = read_record<discord::model::Role>(member(data, "role"));
     if (guild == nullptr || !role) return;
+    note_change(Domain::guilds);
     std::erase_if(guild->roles, [&](const discord::model::Role& r) { return r.id == role->id; });
     guild->roles.push_back(std::move(*role));
 }
@@ -63,6 +67,7 @@ void Store::apply_role_delete(const json::value& data) {
     auto* guild = stored_guild(*this, member(data, "guild_id"));
     auto role_id = read_id(member(data, "role_id"));
     if (guild == nullptr || !role_id) return;
+    note_change(Domain::guilds);
     std::erase_if(guild->roles, [&](const discord::model::Role& r) { return r.id == *role_id; });
 }
 
@@ -79,6 +84,7 @@ void Store::apply_my_member_roles(const json::value& data) {
     if (!user_id || !is_me(*user_id)) return;
     auto guild_id = read_id(member(data, "guild_id"));
     if (!guild_id) return;
+    note_change(Domain::guilds);
     my_roles.insert_or_assign(*guild_id, read_id_list(member(data, "roles")));
 }
 

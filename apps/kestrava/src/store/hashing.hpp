@@ -20,10 +20,33 @@ namespace kestrava {
 
 using discord::model::Id;
 
+// The pairs the store keys its maps by.
+struct GuildUser {
+    Id guild_id;
+    Id user_id;
+    friend bool operator==(const GuildUser&, const GuildUser&) = default;
+};
+struct ChannelUser {
+    Id channel_id;
+    Id user_id;
+    friend bool operator==(const ChannelUser&, const ChannelUser&) = default;
+};
+// A user's voice connection is one per guild, or one outside any guild.
+struct VoiceScope {
+    std::optional<Id> guild_id;
+    Id user_id;
+    friend bool operator==(const VoiceScope&, const VoiceScope&) = default;
+};
+struct MemberListKey {
+    Id guild_id;
+    std::string list_id;
+    friend bool operator==(const MemberListKey&, const MemberListKey&) = default;
+};
+
 // A fresh random 64-bit key for one map.
 std::uint64_t fresh_hash_key();
 
-// Keyed mixing of ids and of the pairs the store uses as keys.
+// Keyed mixing of ids and of the store's key pairs.
 class SeededHash {
 public:
     using is_avalanching = void;
@@ -31,18 +54,19 @@ public:
     SeededHash() : key_(fresh_hash_key()) {}
 
     std::size_t operator()(Id id) const { return mix(id.value ^ key_); }
-    std::size_t operator()(const std::pair<Id, Id>& key) const {
-        return mix(key.first.value ^ key_) ^ mix(key.second.value + key_);
+    std::size_t operator()(const GuildUser& key) const { return pair(key.guild_id.value, key.user_id.value); }
+    std::size_t operator()(const ChannelUser& key) const { return pair(key.channel_id.value, key.user_id.value); }
+    std::size_t operator()(const VoiceScope& key) const {
+        std::uint64_t scope = key.guild_id ? key.guild_id->value + 1 : 0;  // none differs from guild 0
+        return pair(scope, key.user_id.value);
     }
-    std::size_t operator()(const std::pair<std::optional<Id>, Id>& key) const {
-        std::uint64_t scope = key.first ? key.first->value + 1 : 0;  // none differs from guild 0
-        return mix(scope ^ key_) ^ mix(key.second.value + key_);
-    }
-    std::size_t operator()(const std::pair<Id, std::string>& key) const {
-        return mix(key.first.value ^ key_) ^ std::hash<std::string_view>{}(key.second);
+    std::size_t operator()(const MemberListKey& key) const {
+        return mix(key.guild_id.value ^ key_) ^ std::hash<std::string_view>{}(key.list_id);
     }
 
 private:
+    std::size_t pair(std::uint64_t first, std::uint64_t second) const { return mix(first ^ key_) ^ mix(second + key_); }
+
     // The finaliser of splitmix64: every input bit changes every output bit.
     static std::uint64_t mix(std::uint64_t x) {
         x ^= x >> 30;
@@ -69,9 +93,5 @@ template <class K>
 using FlatSet = boost::unordered_flat_set<K, SeededHash>;
 
 using IdSet = FlatSet<Id>;
-using GuildUser = std::pair<Id, Id>;                // (guild id, user id)
-using ChannelUser = std::pair<Id, Id>;              // (channel id, user id)
-using VoiceScope = std::pair<std::optional<Id>, Id>;  // (guild id or none, user id)
-using MemberListKey = std::pair<Id, std::string>;   // (guild id, list id)
 
 }  // namespace kestrava

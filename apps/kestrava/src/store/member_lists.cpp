@@ -43,7 +43,7 @@ void note_budget(std::string_view what) {
 
 }  // namespace
 
-MemberListItem MemberListItem::from_value(const json::value& value) {
+MemberListItem MemberListItem::from_value(const json::value& value, std::vector<discord::model::User>& read_users) {
     if (const auto* group = store::member(value, "group")) {
         auto id = group_id_text(store::member(group, "id"));
         if (!id) return {};
@@ -56,7 +56,8 @@ MemberListItem MemberListItem::from_value(const json::value& value) {
     if (!user) return {};
 
     MemberListMember result;
-    result.user = std::move(*user);
+    result.user_id = user->id;
+    read_users.push_back(std::move(*user));
     if (const auto* presence = store::member(row, "presence")) {
         if (auto read = Presence::from_value(*presence)) result.presence = std::move(read->second);
     }
@@ -71,6 +72,7 @@ void Store::apply_member_list_update(const json::value& data) {
     auto guild_id = read_id(member(data, "guild_id"));
     auto list_id = as_text(member(data, "id"));
     if (!guild_id || !list_id) return;
+    note_change(Domain::members | Domain::users | Domain::presences);
 
     MemberListKey key{*guild_id, std::string(*list_id)};
     auto found = member_lists.find(key);
@@ -98,6 +100,7 @@ void Store::apply_member_list_update(const json::value& data) {
     std::size_t bound = std::size_t{list.member_count} + list.groups.size() + kSlack;
     if (bound > store_budget::max_member_list_slots) bound = store_budget::max_member_list_slots;
     auto& items = list.items;
+    std::vector<discord::model::User> read_users;
 
     const auto* ops = as_array(member(data, "ops"));
     for (const json::value& op : ops ? std::span<const json::value>(ops->data(), ops->size())
@@ -110,14 +113,14 @@ void Store::apply_member_list_update(const json::value& data) {
                 for (const auto& element : *elements) {
                     if (position >= bound) break;
                     if (position >= items.size()) items.resize(position + 1);
-                    items[position++] = MemberListItem::from_value(element);
+                    items[position++] = MemberListItem::from_value(element, read_users);
                 }
             }
         } else if (*name == "INSERT") {
             std::size_t position = std::min({index_of(op, "index"), bound, items.size()});
             const auto* item = member(op, "item");
             items.insert(items.begin() + static_cast<std::ptrdiff_t>(position),
-                         item ? MemberListItem::from_value(*item) : MemberListItem{});
+                         item ? MemberListItem::from_value(*item, read_users) : MemberListItem{});
             if (items.size() > store_budget::max_member_list_slots) {
                 note_budget("slots");
                 items.pop_back();
@@ -127,7 +130,7 @@ void Store::apply_member_list_update(const json::value& data) {
             if (position >= bound) continue;
             if (items.size() < position + 1) items.resize(position + 1);
             const auto* item = member(op, "item");
-            items[position] = item ? MemberListItem::from_value(*item) : MemberListItem{};
+            items[position] = item ? MemberListItem::from_value(*item, read_users) : MemberListItem{};
         } else if (*name == "DELETE") {
             std::size_t position = std::min(index_of(op, "index"), bound);
             if (position < items.size()) items.erase(items.begin() + static_cast<std::ptrdiff_t>(position));
@@ -138,19 +141,23 @@ void Store::apply_member_list_update(const json::value& data) {
         }
     }
 
-    write_member_list_through(*guild_id, list);
+    write_member_list_through(*guild_id, list, read_users);
 }
 
-void Store::write_member_list_through(Id guild_id, const MemberList& list) {
+void Store::write_member_list_through(Id guild_id, const MemberList& list, std::vector<User>& read_users) {
+    // The users this update read, by id; the last read of an id is its slot's.
+    FlatMap<Id, User*> read_by_id;
+    for (User& user : read_users) read_by_id.insert_or_assign(user.id, &user);
     for (const auto& item : list.items) {
         const MemberListMember* row = item.member();
         if (row == nullptr) continue;
-        Id user_id = row->user.id;
+        Id user_id = row->user_id;
         // A presence update wins over the list; my own presence is never stored.
         bool keep_presence = is_me(user_id) || presence_times.contains(user_id);
         bool offline_and_unknown = row->presence.status == "offline" && !presences.contains(user_id);
         if (!keep_presence && !offline_and_unknown) presences.insert_or_assign(user_id, row->presence);
-        users.try_emplace(user_id, row->user);
+        if (auto read = read_by_id.find(user_id); read != read_by_id.end() && !users.contains(user_id))
+            users.try_emplace(user_id, std::move(*read->second));
         members.insert_or_assign(GuildUser{guild_id, user_id},
                                  GuildMember{row->roles, row->nick, row->display_name_styles});
     }

@@ -45,6 +45,8 @@ bool Store::push_message(Message message) {
     auto found = messages.find(message.channel_id);
     if (found == messages.end() || !found->second.loaded) return false;
     MessageList& list = found->second;
+    note_messages_change(message.channel_id);
+    note_change(Domain::users | (message.thread ? Domains(Domain::guilds) : Domains()));
 
     take_thread(*this, message);
     users.insert_or_assign(message.author.id, message.author);
@@ -70,6 +72,8 @@ bool Store::push_message(Message message) {
 }
 
 void Store::apply_message_page(Id channel_id, std::optional<Id> before, std::vector<Message> page) {
+    note_messages_change(channel_id);
+    note_change(Domain::users | Domain::guilds);
     for (auto& message : page) {
         users.insert_or_assign(message.author.id, message.author);
         take_thread(*this, message);
@@ -126,16 +130,20 @@ const Store::Message* Store::message(Id channel_id, Id message_id) const {
 }
 
 Store::Message* Store::message(Id channel_id, Id message_id) {
+    note_messages_change(channel_id);
     return const_cast<Message*>(std::as_const(*this).message(channel_id, message_id));
 }
 
 void Store::remove_message(Id channel_id, Id message_id) {
-    if (auto found = messages.find(channel_id); found != messages.end())
+    if (auto found = messages.find(channel_id); found != messages.end()) {
+        note_messages_change(channel_id);
         std::erase_if(found->second.messages, [&](const Message& m) { return m.id == message_id; });
+    }
 }
 
 void Store::open_message_list(Id channel_id) {
     const MonotonicTime now = clocks.monotonic();
+    note_messages_change(channel_id);
     messages[channel_id].last_opened = now;
     if (messages.size() <= store_budget::open_message_lists) return;
 
@@ -156,7 +164,9 @@ void Store::open_message_list(Id channel_id) {
 
     for (const auto& candidate : candidates) {
         if (messages.size() <= store_budget::open_message_lists) return;
-        if (!candidate.local_state) messages.erase(candidate.channel);
+        if (candidate.local_state) continue;
+        note_messages_change(candidate.channel);
+        messages.erase(candidate.channel);
     }
 
     // Lists that must stay because of unsent or failed messages keep only
@@ -166,6 +176,7 @@ void Store::open_message_list(Id channel_id) {
         if (excess == 0) break;
         if (!candidate.local_state) continue;
         MessageList& list = messages.at(candidate.channel);
+        note_messages_change(candidate.channel);
         std::erase_if(list.messages, [](const Message& m) { return !has_local_state(m); });
         list.outdated = true;
         list.has_more = true;
@@ -174,6 +185,8 @@ void Store::open_message_list(Id channel_id) {
 }
 
 void Store::remove_channel(Id channel_id) {
+    note_messages_change(channel_id);
+    note_change(Domain::guilds | Domain::read_state | Domain::settings | Domain::typing | Domain::voice);
     if (auto found = channels.find(channel_id); found != channels.end()) {
         std::optional<Id> guild_id = found->second.guild_id;
         channels.erase(found);
@@ -190,7 +203,7 @@ void Store::remove_channel(Id channel_id) {
     typing.erase(channel_id);
     voice_channel_users.erase(channel_id);
     boost::unordered::erase_if(user_voice_channels, [&](const auto& entry) { return entry.second == channel_id; });
-    boost::unordered::erase_if(voice_states, [&](const auto& entry) { return entry.first.first == channel_id; });
+    boost::unordered::erase_if(voice_states, [&](const auto& entry) { return entry.first.channel_id == channel_id; });
 }
 
 }  // namespace kestrava

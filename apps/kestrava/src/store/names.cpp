@@ -121,7 +121,7 @@ std::optional<std::string> Store::nickname(std::optional<Id> guild_id, std::opti
     }
     if (!channel_id) return std::nullopt;
     const Channel* channel = find_channel(*channel_id);
-    if (channel == nullptr || (channel->type != 1 && channel->type != 3)) return std::nullopt;
+    if (channel == nullptr || !is_private(channel->type)) return std::nullopt;
     auto friendship = relationships.find(user_id);
     if (friendship != relationships.end() && has_text(friendship->second.nickname)) return friendship->second.nickname;
     return std::nullopt;

@@ -71,7 +71,7 @@ bool Store::should_notify(const Message& message) const {
             level = kOnlyMentions;
         }
     }
-    if (channel && store::is_thread_type(channel->type) && !joined_threads.contains(channel->id) &&
+    if (channel && is_thread(channel->type) && !joined_threads.contains(channel->id) &&
         *level == kAllMessages)
         level = kOnlyMentions;
 

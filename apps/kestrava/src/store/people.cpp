@@ -12,6 +12,7 @@ using namespace store;
 void Store::apply_presence_update(const json::value& data) {
     auto user = read_record<User>(member(data, "user"));
     if (user && !user->username.empty() && !is_me(user->id)) {
+        note_change(Domain::users);
         Id id = user->id;
         users.insert_or_assign(id, std::move(*user));
     }
@@ -21,6 +22,7 @@ void Store::apply_presence_update(const json::value& data) {
 void Store::apply_relationship_upsert(const json::value& data) {
     auto relationship = read_record<discord::model::Relationship>(&data);
     if (!relationship) return;
+    note_change(Domain::relationships | Domain::users);
     if (relationship->user) users.insert_or_assign(relationship->user->id, *relationship->user);
 
     if (auto earlier = relationships.find(relationship->id); earlier != relationships.end()) {
@@ -35,10 +37,14 @@ void Store::apply_relationship_upsert(const json::value& data) {
 }
 
 void Store::apply_relationship_remove(const json::value& data) {
-    if (auto id = read_id(member(data, "id"))) relationships.erase(*id);
+    if (auto id = read_id(member(data, "id"))) {
+        note_change(Domain::relationships);
+        relationships.erase(*id);
+    }
 }
 
 void Store::apply_sessions_replace(const json::value& data) {
+    note_change(Domain::presences);
     std::span<const json::value> sessions;
     if (const auto* list = data.if_array(); list && !list->empty()) {
         sessions = {list->data(), list->size()};

@@ -65,7 +65,7 @@ std::optional<std::uint64_t> Store::channel_permissions(const Channel& channel, 
     if (roles == my_roles.end()) return std::nullopt;
 
     const auto* overwrites = &channel.permission_overwrites;
-    if (store::is_thread_type(channel.type) && channel.parent_id) {
+    if (is_thread(channel.type) && channel.parent_id) {
         if (const Channel* parent = find_channel(*channel.parent_id)) overwrites = &parent->permission_overwrites;
     }
 
@@ -102,13 +102,8 @@ std::optional<std::uint64_t> Store::my_channel_permissions(const Channel& channe
 
 namespace {
 
-bool viewable_guild_type(std::uint8_t type) {
-    switch (type) {
-    case 0: case 2: case 4: case 5: case 10: case 11: case 12: case 13: case 14: case 15: case 16: case 19: case 21:
-        return true;
-    default:
-        return false;
-    }
+bool viewable_guild_type(discord::model::ChannelType type) {
+    return discord::model::is_listed_in_tree(type) || discord::model::is_thread(type);
 }
 
 constexpr std::uint32_t kHiddenChannelFlag = 0x20000;
@@ -141,7 +136,7 @@ bool Store::can_send_messages(const Channel& channel) const {
     auto base = my_guild_permissions(*channel.guild_id);
     if (!base) return true;
     std::uint64_t needed =
-        store::is_thread_type(channel.type) ? permission::send_messages_in_threads : permission::send_messages;
+        is_thread(channel.type) ? permission::send_messages_in_threads : permission::send_messages;
     auto bits = channel_permissions(channel, *base);
     return !bits || (*bits & needed);
 }
@@ -159,7 +154,7 @@ std::int64_t Store::my_highest_role_position(Id guild_id) const {
     return highest.value_or(0);
 }
 
-std::optional<std::pair<Id, std::string>> Store::member_list_id(Id channel_id) const {
+std::optional<MemberListKey> Store::member_list_id(Id channel_id) const {
     const Channel* channel = find_channel(channel_id);
     if (channel == nullptr || !channel->guild_id) return std::nullopt;
     auto guild = guilds.find(*channel->guild_id);
@@ -172,7 +167,7 @@ std::optional<std::pair<Id, std::string>> Store::member_list_id(Id channel_id) c
     bool any_deny = std::any_of(overwrites.begin(), overwrites.end(), [](const PermissionOverwrite& o) {
         return o.deny_bits() & permission::view_channel;
     });
-    if (everyone_sees && !any_deny) return std::pair{guild_id, std::string("everyone")};
+    if (everyone_sees && !any_deny) return MemberListKey{guild_id, "everyone"};
 
     std::vector<std::string> entries;
     for (const auto& overwrite : overwrites) {
@@ -187,7 +182,7 @@ std::optional<std::pair<Id, std::string>> Store::member_list_id(Id channel_id) c
         if (!joined.empty()) joined += ',';
         joined += entry;
     }
-    return std::pair{guild_id, std::to_string(store::murmur3_32(joined))};
+    return MemberListKey{guild_id, std::to_string(store::murmur3_32(joined))};
 }
 
 std::optional<Id> Store::owner_crown(Id guild_id) const {

@@ -196,7 +196,7 @@ bool activity_field_fits(ActivityField field, const json::value& value) {
 
 void assign_activity_field(ActivityField field, const json::value& value, Activity& out) {
     switch (field) {
-    case ActivityField::type: out.type = integer_of<std::uint8_t>(value); break;
+    case ActivityField::type: out.type = static_cast<discord::model::ActivityType>(integer_of<std::uint8_t>(value)); break;
     case ActivityField::name: out.name.assign(value.get_string().data(), value.get_string().size()); break;
     case ActivityField::state: assign_text(out.state, value); break;
     case ActivityField::details: assign_text(out.details, value); break;

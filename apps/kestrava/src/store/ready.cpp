@@ -39,6 +39,7 @@ void Store::store_ready_user(const json::value& element) {
 }
 
 void Store::apply_ready(const json::value& data) {
+    note_change(Domains::all());
     const bool had_user = me.has_value();
 
     me = read_record<User>(member(data, "user"));

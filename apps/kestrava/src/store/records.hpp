@@ -101,9 +101,10 @@ struct TypingEntry {
     Id user_id;
 };
 
-// One member row of a lazy member list.
+// One member row of a lazy member list. The user's name and avatar are in
+// the store's user directory (Store::users) under `user_id`.
 struct MemberListMember {
-    discord::model::User user;
+    Id user_id;
     Presence presence;
     std::optional<std::string> nick;
     std::vector<Id> roles;
@@ -127,7 +128,9 @@ struct MemberListPlaceholder {
 struct MemberListItem {
     std::variant<MemberListPlaceholder, MemberListGroup, discord::model::Box<MemberListMember>> slot;
 
-    static MemberListItem from_value(const boost::json::value& value);
+    // The slot of an item value. A member's user goes to `read_users`, which
+    // the update writes through to the user directory.
+    static MemberListItem from_value(const boost::json::value& value, std::vector<discord::model::User>& read_users);
 
     bool is_placeholder() const { return std::holds_alternative<MemberListPlaceholder>(slot); }
     const MemberListGroup* group() const { return std::get_if<MemberListGroup>(&slot); }
@@ -152,7 +155,7 @@ struct SidebarRow {
         friend bool operator==(const Category&, const Category&) = default;
     };
     struct Channel {
-        std::uint8_t channel_type = 0;
+        discord::model::ChannelType channel_type = discord::model::ChannelType::guild_text;
         Id id;
         std::string title;
         std::optional<Id> category;
@@ -167,6 +170,15 @@ struct SidebarRow {
     };
     std::variant<Category, Channel, Thread> row;
     friend bool operator==(const SidebarRow&, const SidebarRow&) = default;
+};
+
+// A server's badge on the server rail: the unread dot (unread and not muted)
+// and the count of mentions in the channels I can see.
+struct RailBadge {
+    Id guild_id;
+    bool unread = false;
+    std::uint32_t mentions = 0;
+    friend bool operator==(const RailBadge&, const RailBadge&) = default;
 };
 
 // Who sits in a guild's voice channels, by kind.

@@ -4,6 +4,11 @@
 // It lives on the interface thread only and takes no locks. Appliers never
 // fail: a missing key or one of the wrong kind skips what depended on it.
 // Queries compute each answer on demand and never change the store.
+//
+// Who changes it: the appliers (and apply_dispatch, which routes to them) and
+// the shell's own store operations, each recording the domains it touched
+// (note_change), between frames. Panels read it through a StoreView
+// (store/store_view.hpp), which also states how long what they read holds.
 
 #include <chrono>
 #include <cstdint>
@@ -23,6 +28,7 @@
 #include "discord/settings_proto/user_settings.hpp"
 #include "store/hashing.hpp"
 #include "store/records.hpp"
+#include "store/revisions.hpp"
 
 namespace boost::json {
 class value;
@@ -61,6 +67,24 @@ inline constexpr std::size_t max_member_list_slots = 250'000;
 // Distinct lazy member lists; updates for further lists are dropped.
 inline constexpr std::size_t max_member_lists = 1000;
 }  // namespace store_budget
+
+class StoreView;
+
+// Memoised answers of the lists asked for every frame, each with the revision
+// it was computed at.
+struct DerivedLists {
+    template <class T>
+    struct Memo {
+        std::optional<std::uint64_t> revision;
+        T value{};
+    };
+    Memo<std::vector<RailBadge>> rail_badges;
+    // Mute ends make the badges change with time: they hold until this instant.
+    std::chrono::system_clock::time_point rail_badges_until;
+    Memo<std::uint32_t> total_mentions;
+    FlatMap<Id, Memo<std::vector<SidebarRow>>> channel_trees;
+    Memo<std::vector<Id>> private_channels;
+};
 
 struct Store {
     using Channel = discord::model::Channel;
@@ -109,6 +133,18 @@ struct Store {
 
     StoreClocks clocks;
 
+    // Changes: whoever writes the store's records records the domains it
+    // touched, so that memoised answers see the change.
+    void note_change(Domains domains) { revisions_.bump(domains); }
+    void note_messages_change(Id channel_id) { revisions_.bump_messages(channel_id); }
+    const Revisions& revisions() const { return revisions_; }
+    std::uint64_t changes() const { return revisions_.changes(); }
+
+    // Frames: once per frame, after the frame's changes are applied and before
+    // panels are laid out; the view is what the panels read.
+    StoreView begin_frame();
+    std::uint64_t frame() const { return frame_; }
+
     // My user id, when a user is signed in.
     std::optional<Id> my_id() const { return me ? std::optional<Id>(me->id) : std::nullopt; }
     bool is_me(Id user) const { return me && me->id == user; }
@@ -147,7 +183,7 @@ struct Store {
     bool is_private_channel(const Channel& channel) const;
     bool can_send_messages(const Channel& channel) const;
     std::int64_t my_highest_role_position(Id guild_id) const;
-    std::optional<std::pair<Id, std::string>> member_list_id(Id channel_id) const;
+    std::optional<MemberListKey> member_list_id(Id channel_id) const;
     std::optional<Id> owner_crown(Id guild_id) const;
 
     // Unread, mute and read state.
@@ -221,11 +257,20 @@ struct Store {
     std::vector<Id> voice_members_to_fetch(Id guild_id) const;
 
 private:
+    friend class StoreView;
+
+    Revisions revisions_;
+    std::uint64_t frame_ = 0;
+    mutable DerivedLists derived_;
+
+    // The earliest mute end at or after `now` among the mutes in force; none
+    // when no mute in force has an end.
+    std::optional<std::chrono::system_clock::time_point> next_mute_end(std::chrono::system_clock::time_point now) const;
     const Channel* find_channel(Id channel_id) const;
     bool channel_visible(const Channel& channel, std::optional<std::uint64_t> base) const;
     void read_ready_states(const boost::json::value& data);
     void store_ready_user(const boost::json::value& element);
-    void write_member_list_through(Id guild_id, const MemberList& list);
+    void write_member_list_through(Id guild_id, const MemberList& list, std::vector<User>& read_users);
     void shrink_unevictable_lists(std::vector<Id>& kept_whole);
 };
 
@@ -259,9 +304,6 @@ bool has_user_id(Id my_id, const boost::json::value& value);
 // A channel's title from its record alone: its name, else its recipients'
 // names, else "Unnamed" translated.
 std::string channel_title(const discord::model::Channel& channel);
-
-// Thread channel types: 10, 11, 12 and 19.
-bool is_thread_type(std::uint8_t type);
 
 // MurmurHash3, x86 32-bit variant.
 std::uint32_t murmur3_32(std::string_view bytes, std::uint32_t seed = 0);

@@ -43,8 +43,6 @@ std::vector<Id> read_id_list(const json::value* value) {
     return ids;
 }
 
-bool is_thread_type(std::uint8_t type) { return type == 10 || type == 11 || type == 12 || type == 19; }
-
 std::span<const json::value> settings_entries(const json::value& value) {
     const json::array* array = value.if_array();
     if (array == nullptr) array = as_array(member(value, "entries"));

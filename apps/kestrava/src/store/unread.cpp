@@ -15,13 +15,6 @@ namespace {
 
 using Clock = std::chrono::system_clock;
 
-bool unread_capable(std::uint8_t type) {
-    switch (type) {
-    case 0: case 1: case 3: case 5: case 10: case 11: case 12: case 19: return true;
-    default: return false;
-    }
-}
-
 constexpr std::uint32_t kMentionsSuppressedFlag = 0x80;
 constexpr std::uint64_t kDiscordEpochMs = 1420070400000;
 
@@ -127,9 +120,24 @@ bool Store::is_channel_muted(Id channel_id) const {
     return false;
 }
 
+std::optional<Clock::time_point> Store::next_mute_end(Clock::time_point now) const {
+    std::optional<Clock::time_point> earliest;
+    auto consider = [&](const std::string& end) {
+        auto instant = parse_rfc3339(end);
+        if (instant && *instant >= now && (!earliest || *instant < *earliest)) earliest = instant;
+    };
+    for (const auto& [guild_id, settings] : guild_settings) {
+        if (settings.mute_end && muted_guilds.contains(guild_id)) consider(*settings.mute_end);
+    }
+    for (const auto& [channel_id, end] : channel_mute_ends) {
+        if (muted_channels.contains(channel_id)) consider(end);
+    }
+    return earliest;
+}
+
 bool Store::is_unread(const Channel& channel, std::optional<std::uint64_t> base) const {
-    if (!unread_capable(channel.type) || is_channel_muted(channel.id)) return false;
-    if (store::is_thread_type(channel.type) && !joined_threads.contains(channel.id)) return false;
+    if (!is_text(channel.type) || is_channel_muted(channel.id)) return false;
+    if (is_thread(channel.type) && !joined_threads.contains(channel.id)) return false;
     if (!channel.last_message_id) return false;
     if (auto state = read_states.find(channel.id); state != read_states.end()) {
         return !state->second.last_message_id || *state->second.last_message_id < *channel.last_message_id;
@@ -164,6 +172,7 @@ std::optional<Id> Store::mark_channel_read(Id channel_id) {
     const Id newest = *channel->last_message_id;
     ReadState& state = read_states[channel_id];
     if (!state.last_message_id || *state.last_message_id < newest || state.mention_count != 0) {
+        note_change(Domain::read_state);
         state.last_message_id = newest;
         state.mention_count = 0;
         return newest;
@@ -172,6 +181,7 @@ std::optional<Id> Store::mark_channel_read(Id channel_id) {
 }
 
 void Store::mark_unread_from(Id channel_id, Id message_id) {
+    note_change(Domain::read_state);
     read_states[channel_id].last_message_id = Id(message_id.value == 0 ? 0 : message_id.value - 1);
 }
 
@@ -181,7 +191,7 @@ std::uint32_t Store::mention_count(const Channel& channel, std::optional<std::ui
     if (channel.flags & kMentionsSuppressedFlag) return 0;
     if (base && channel.guild_id) {
         std::uint64_t needed = permission::view_channel;
-        if (channel.type == 2 || channel.type == 13) needed |= permission::connect;
+        if (is_voice(channel.type)) needed |= permission::connect;
         auto bits = channel_permissions(channel, *base);
         if (bits && (*bits & needed) != needed) return 0;
     }

@@ -24,6 +24,7 @@ void set_membership(Set& set, Id id, bool present) {
 }  // namespace
 
 void Store::apply_user_guild_settings(const json::value& entry) {
+    note_change(Domain::settings);
     const auto* overrides = as_array(member(entry, "channel_overrides"));
 
     // Mute and end time of one override, the same for guild and DM entries.

@@ -36,6 +36,7 @@ void Store::apply_voice_state_update(const json::value& data) {
 void Store::apply_voice_state(bool has_guild, Id guild_id, const json::value& state) {
     auto user_id = read_id(member(state, "user_id"));
     if (!user_id) return;
+    note_change(Domain::voice | Domain::members | Domain::users);
     auto channel_id = read_id(member(state, "channel_id"));
 
     std::optional<Id> scope;
@@ -77,6 +78,7 @@ void Store::apply_voice_state(bool has_guild, Id guild_id, const json::value& st
 }
 
 void Store::remove_voice_state(Id channel_id, Id user_id) {
+    note_change(Domain::voice);
     if (auto occupants = voice_channel_users.find(channel_id); occupants != voice_channel_users.end()) {
         std::erase(occupants->second, user_id);
         if (occupants->second.empty()) voice_channel_users.erase(occupants);
@@ -105,7 +107,7 @@ GuildVoiceUsers Store::guild_voice_users(Id guild_id) const {
         for (Id user_id : voice_channel_users.at(channel->id)) {
             if (voice_flags(channel->id, user_id).self_stream)
                 result.streaming.push_back(user_id);
-            else if (channel->type == 13)
+            else if (channel->type == discord::model::ChannelType::guild_stage_voice)
                 result.stage.push_back(user_id);
             else
                 result.voice.push_back(user_id);

@@ -87,7 +87,7 @@ TEST(ReadingRules, OptionalRecordsNullEmptyAndWrongKind) {
 TEST(ReadingRules, ArrayFormFollowsDeclarationOrder) {
     auto channel = read_ok<Channel>(R"(["42", 2])");
     EXPECT_EQ(channel.id, Id(42));
-    EXPECT_EQ(channel.type, 2);
+    EXPECT_EQ(channel.type, ChannelType::guild_voice);
     EXPECT_EQ(channel.name, std::nullopt);
     auto user = read_ok<User>(R"([7, "bob", null, null, "hash", true])");
     EXPECT_EQ(user.username, "bob");

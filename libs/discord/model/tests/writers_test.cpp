@@ -222,7 +222,7 @@ TEST(MessageSendBody, PlainReplyAndForwardBodiesByteForByte) {
     EXPECT_EQ(boost::json::serialize(empty.serialize_value()), R"({"content":"","nonce":"","tts":false})");
 
     MessageSend reply = plain;
-    reply.message_reference = OutgoingReference{.type = 0, .message_id = Id(9), .channel_id = Id(10), .guild_id = Id(11)};
+    reply.message_reference = OutgoingReference{.type = ReferenceType::reply, .message_id = Id(9), .channel_id = Id(10), .guild_id = Id(11)};
     reply.allowed_mentions = AllowedMentions::without_reply_ping();
     EXPECT_EQ(boost::json::serialize(reply.serialize_value()),
               R"({"allowed_mentions":{"parse":["users","roles","everyone"],"replied_user":false},"content":"hi",)"
@@ -230,7 +230,7 @@ TEST(MessageSendBody, PlainReplyAndForwardBodiesByteForByte) {
               R"("nonce":"1300000000000000000","tts":false})");
 
     MessageSend direct_reply = plain;
-    direct_reply.message_reference = OutgoingReference{.type = 0, .message_id = Id(0), .channel_id = Id(10), .guild_id = std::nullopt};
+    direct_reply.message_reference = OutgoingReference{.type = ReferenceType::reply, .message_id = Id(0), .channel_id = Id(10), .guild_id = std::nullopt};
     EXPECT_EQ(boost::json::serialize(direct_reply.serialize_value()),
               R"({"content":"hi","message_reference":{"channel_id":"10","message_id":"0"},)"
               R"("nonce":"1300000000000000000","tts":false})");
@@ -239,7 +239,7 @@ TEST(MessageSendBody, PlainReplyAndForwardBodiesByteForByte) {
     forward.nonce = "5";
     forward.flags = 4096;
     forward.message_reference =
-        OutgoingReference{.type = 1, .message_id = Id(18446744073709551615ULL), .channel_id = Id(10), .guild_id = Id(3)};
+        OutgoingReference{.type = ReferenceType::forward, .message_id = Id(18446744073709551615ULL), .channel_id = Id(10), .guild_id = Id(3)};
     EXPECT_EQ(boost::json::serialize(forward.serialize_value()),
               R"({"content":"","flags":4096,"message_reference":{"channel_id":"10","guild_id":"3",)"
               R"("message_id":"18446744073709551615","type":1},"nonce":"5","tts":false})");

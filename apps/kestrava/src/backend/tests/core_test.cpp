@@ -20,7 +20,7 @@ using discord::model::Id;
 TEST(Tags, AreFixedPerVariant) {
     discord::model::MessageSend plain;
     auto reply = plain;
-    reply.message_reference = discord::model::OutgoingReference{0, Id(1), Id(2), std::nullopt};
+    reply.message_reference = discord::model::OutgoingReference{discord::model::ReferenceType::reply, Id(1), Id(2), std::nullopt};
     auto guild_reply = reply;
     guild_reply.message_reference->guild_id = Id(3);
     EXPECT_EQ(backend::tag({Command::SendMessage{reply}}), 0);

@@ -428,7 +428,7 @@ TEST_F(ServiceAnswers, TheLoopsOwnCommandsAreDeclinedUntouched) {
 
 TEST_F(ServiceAnswers, RegistryKnowsTheAccountAndOneSampleUser) {
     const auto before = demo::now_ms() / 1000;
-    const auto& lookup = only<Event::RegistryResult>(answer({Command::RegistryLookup{{1000, 1001, 1002, 1001}}}));
+    const auto& lookup = only<Event::RegistryResult>(answer({Command::RegistryLookup{{Id(1000), Id(1001), Id(1002), Id(1001)}}}));
     const auto now = lookup.now;
     EXPECT_GE(now, before);
     EXPECT_LE(now, demo::now_ms() / 1000);
@@ -452,22 +452,23 @@ TEST_F(ServiceAnswers, RegistryKnowsTheAccountAndOneSampleUser) {
 }
 
 TEST_F(ServiceAnswers, RegistryFollowsTheLastAnnounce) {
-    const auto& withdrawn = only<Event::RegistryResult>(answer({Command::RegistryAnnounce{1000, false, false}}));
+    const auto& withdrawn = only<Event::RegistryResult>(answer({Command::RegistryAnnounce{Id(1000), false, false}}));
     ASSERT_EQ(withdrawn.entries.size(), 1u);
     EXPECT_FALSE(withdrawn.entries[0].registered);
-    EXPECT_FALSE(only<Event::RegistryResult>(answer({Command::RegistryLookup{{1000}}})).entries[0].registered);
+    EXPECT_FALSE(only<Event::RegistryResult>(answer({Command::RegistryLookup{{Id(1000)}}})).entries[0].registered);
 
-    const auto& announced = only<Event::RegistryResult>(answer({Command::RegistryAnnounce{77, true, false}}));
+    const auto& announced = only<Event::RegistryResult>(answer({Command::RegistryAnnounce{Id(77), true, false}}));
     ASSERT_EQ(announced.entries.size(), 1u);
     EXPECT_EQ(announced.entries[0].user_id, 77u);
     EXPECT_TRUE(announced.entries[0].registered);
     EXPECT_EQ(announced.entries[0].first_seen, announced.now - 10'540'800);
     EXPECT_EQ(announced.entries[0].last_seen, announced.now);
-    EXPECT_TRUE(only<Event::RegistryResult>(answer({Command::RegistryLookup{{1000}}})).entries[0].registered);
+    EXPECT_TRUE(only<Event::RegistryResult>(answer({Command::RegistryLookup{{Id(1000)}}})).entries[0].registered);
 }
 
 TEST(RegistryTimes, ClockBeforeTheirHistoryDoesNotWrap) {
-    const auto result = demo::registry_lookup_result({1001, 1000}, true, 100);
+    const std::vector<Id> ids{Id(1001), Id(1000)};
+    const auto result = demo::registry_lookup_result(ids, true, 100);
     EXPECT_EQ(result.entries[0].first_seen, 0u);
     EXPECT_EQ(result.entries[0].last_seen, 0u);
     EXPECT_EQ(result.entries[1].first_seen, 0u);

@@ -469,15 +469,15 @@ TEST_F(DemoLoopTest, ReplyAndForwardCarryTheirReference) {
 
     auto reply = send_command(13, "a reply", "n1");
     std::get<Command::SendMessage>(reply.value).message.message_reference =
-        discord::model::OutgoingReference{0, Id(original_id), Id(13), std::nullopt};
+        discord::model::OutgoingReference{discord::model::ReferenceType::reply, Id(original_id), Id(13), std::nullopt};
     send(std::move(reply));
     auto forward = send_command(12, "", "n2");
     std::get<Command::SendMessage>(forward.value).message.message_reference =
-        discord::model::OutgoingReference{1, Id(original_id), Id(13), Id(10)};
+        discord::model::OutgoingReference{discord::model::ReferenceType::forward, Id(original_id), Id(13), Id(10)};
     send(std::move(forward));
     auto lost_forward = send_command(12, "", "n3");
     std::get<Command::SendMessage>(lost_forward.value).message.message_reference =
-        discord::model::OutgoingReference{1, Id(777), Id(13), std::nullopt};
+        discord::model::OutgoingReference{discord::model::ReferenceType::forward, Id(777), Id(13), std::nullopt};
     send(std::move(lost_forward));
     advance(120ms);
 
@@ -644,7 +644,7 @@ TEST_F(DemoLoopTest, DirectMessagesStatusFriendsAndMemberLists) {
     const auto dm_event = only_event();
     const auto& dm = std::get<Event::DmOpened>(dm_event.value).channel;
     EXPECT_EQ(dm.id, Id(4002));
-    EXPECT_EQ(dm.type, 1);
+    EXPECT_EQ(dm.type, discord::model::ChannelType::dm);
     ASSERT_EQ(dm.recipients.size(), 1u);
     EXPECT_EQ(dm.recipients[0].id, Id(1002));
 

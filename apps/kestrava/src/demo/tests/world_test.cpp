@@ -276,7 +276,7 @@ TEST_F(SampleReady, ChannelTreesOfBothServers) {
               "#Voice Channels | Hangout");
     // "mod-only" is hidden from the demo account by its overwrite.
     EXPECT_EQ(titles(20), "#Chat | chat | themes");
-    EXPECT_EQ(store.channels.at(Id(16)).type, 2);
+    EXPECT_EQ(store.channels.at(Id(16)).type, discord::model::ChannelType::guild_voice);
     EXPECT_EQ(store.channels.at(Id(16)).user_limit, 5u);
     EXPECT_EQ(store.channels.at(Id(24)).permission_overwrites.size(), 1u);
 }
@@ -326,13 +326,14 @@ TEST_F(SampleReady, PresencesRelationshipsAndVoice) {
     EXPECT_EQ(CODE_EDITOR_NAME.size(), 18u);
     EXPECT_EQ(activities[1].name, "Spotify");
     const auto& custom = store.presences.at(Id(1001)).activities.at(0);
-    EXPECT_EQ(custom.type, 4);
+    EXPECT_EQ(custom.type, discord::model::ActivityType::custom_status);
     EXPECT_EQ(custom.state, CUSTOM_STATUS_TEXT);
     EXPECT_FALSE(store.presences.contains(Id(1004)));
 
-    EXPECT_EQ(store.relationships.at(Id(1001)).type, 1);
-    EXPECT_EQ(store.relationships.at(Id(1002)).type, 1);
-    EXPECT_EQ(store.relationships.at(Id(1003)).type, 3);
+    using discord::model::RelationshipType;
+    EXPECT_EQ(store.relationships.at(Id(1001)).type, RelationshipType::friend_);
+    EXPECT_EQ(store.relationships.at(Id(1002)).type, RelationshipType::friend_);
+    EXPECT_EQ(store.relationships.at(Id(1003)).type, RelationshipType::incoming_request);
     EXPECT_EQ(store.relationships.at(Id(1003)).user->username, "pinch");
 
     EXPECT_EQ(store.voice_channel_users.at(Id(16)), std::vector<Id>{Id(1002)});
@@ -424,12 +425,12 @@ TEST(SampleMembers, ListAppliedThroughTheDispatch) {
                 shape += "g:" + group->id;
                 EXPECT_EQ(group->count, 1u);
             } else if (const auto* member = item.member()) {
-                shape += member->user.username + "/" + member->presence.status;
+                shape += store.users.at(member->user_id).username + "/" + member->presence.status;
                 std::vector<Id> expected_roles;
-                for (const auto& role : member_roles(member->user.id.value, guild_id))
+                for (const auto& role : member_roles(member->user_id.value, guild_id))
                     expected_roles.emplace_back(std::stoull(std::string(role.as_string())));
                 EXPECT_EQ(member->roles, expected_roles);
-                EXPECT_EQ(member->premium_since.has_value(), member->user.id.value == 1002);
+                EXPECT_EQ(member->premium_since.has_value(), member->user_id.value == 1002);
             } else {
                 shape += '.';
             }

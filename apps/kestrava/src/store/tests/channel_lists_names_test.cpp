@@ -70,7 +70,7 @@ TEST(StoreChannelTree, HiddenMutesAndOptIn) {
 
 TEST(StoreChannelTree, DefaultChannels) {
     Store store = tree_fixture();
-    store.channels.at(Id(11)).type = 2;  // the first row is now a voice channel
+    store.channels.at(Id(11)).type = discord::model::ChannelType::guild_voice;  // the first row is now a voice channel
     EXPECT_EQ(store.default_channel(Id(5)), Id(10));
 
     store.upsert_channel(js(R"({"id": "60", "type": 1, "last_message_id": "100"})"));

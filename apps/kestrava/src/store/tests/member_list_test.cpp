@@ -29,7 +29,7 @@ std::string shape(const Store& store) {
         if (const auto* group = item.group())
             text += "g:" + group->id;
         else if (const auto* member = item.member())
-            text += std::to_string(member->user.id.value);
+            text += std::to_string(member->user_id.value);
         else
             text += '.';
     }
@@ -88,7 +88,7 @@ TEST(StoreMemberList, PositionsAreClampedToTheBound) {
     store.apply_member_list_update(js(update(R"({"op": "INSERT", "index": 0, "item": )" + member_item(34) + "}",
                                              R"("member_count": 4294967295)")));
     EXPECT_EQ(list_of(store).items.size(), store_budget::max_member_list_slots) << "INSERT keeps within the budget";
-    EXPECT_EQ(list_of(store).items.front().member()->user.id, Id(34));
+    EXPECT_EQ(list_of(store).items.front().member()->user_id, Id(34));
 }
 
 TEST(StoreMemberList, CountsGroupsAndMalformedEvents) {

@@ -136,9 +136,9 @@ TEST(StorePermissions, MurmurHashMatchesReferenceVectors) {
 
 TEST(StorePermissions, MemberListIdHashesSortedOverwriteEntries) {
     Store store = permissions_fixture();
-    EXPECT_EQ(store.member_list_id(Id(100)), (std::pair{Id(5), std::string("everyone")}));
+    EXPECT_EQ(store.member_list_id(Id(100)), (MemberListKey{Id(5), "everyone"}));
     // allow:10 and deny:5, hashed as "allow:10,deny:5".
-    EXPECT_EQ(store.member_list_id(Id(101)), (std::pair{Id(5), std::string("1132789514")}));
+    EXPECT_EQ(store.member_list_id(Id(101)), (MemberListKey{Id(5), "1132789514"}));
     EXPECT_EQ(store.member_list_id(Id(300)), std::nullopt) << "a DM has no member list";
 
     store.upsert_channel(js(R"({"id": "110", "type": 0, "guild_id": "5", "permission_overwrites": [
@@ -146,10 +146,10 @@ TEST(StorePermissions, MemberListIdHashesSortedOverwriteEntries) {
         {"id": "5", "type": 0, "allow": "0", "deny": "1024"},
         {"id": "10", "type": 0, "allow": "1024", "deny": "0"},
         {"id": "30", "type": 0, "allow": "2048", "deny": "0"}]})"));
-    EXPECT_EQ(store.member_list_id(Id(110))->second, "3828401774") << "allow:10,allow:20,deny:5";
+    EXPECT_EQ(store.member_list_id(Id(110))->list_id, "3828401774") << "allow:10,allow:20,deny:5";
 
     store.guilds.at(Id(5)).roles[0].permissions.clear();
-    EXPECT_EQ(store.member_list_id(Id(100))->second, "0") << "@everyone cannot view and no entries: empty text";
+    EXPECT_EQ(store.member_list_id(Id(100))->list_id, "0") << "@everyone cannot view and no entries: empty text";
 }
 
 }  // namespace
