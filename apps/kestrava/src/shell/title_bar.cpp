@@ -1,0 +1,54 @@
+#include "shell/title_bar.hpp"
+
+#include "discord/model/origins.hpp"
+#include "util/utf8.hpp"
+
+namespace kestrava::shell {
+namespace {
+
+struct HomePage {
+    const char* title;
+    char32_t glyph;
+};
+
+constexpr HomePage kFriends{"Friends", U'\U000F100C'};
+constexpr HomePage kStorePages[] = {{"Zovar", U'\uE945'}, {"Shop", U'\uE7BF'}, {"Quests", U'\U000F1007'}};
+constexpr HomePage kMessageRequests{"Message Requests", U'\U000F1006'};
+
+HomePage home_page(const TitlePlace& place) {
+    if (place.message_requests_shown) return kMessageRequests;
+    if (place.store_tab && *place.store_tab < std::size(kStorePages)) return kStorePages[*place.store_tab];
+    return kFriends;
+}
+
+std::string glyph_key(char32_t glyph) {
+    std::string key = "glyph:";
+    util::utf8_append(key, glyph);
+    return key;
+}
+
+std::string icon_url(Id guild_id, std::string_view hash) {
+    std::string url(discord::model::origins::cdn);
+    url += "/icons/" + guild_id.to_string() + "/";
+    url += hash;
+    url += ".png?size=32";
+    return url;
+}
+
+}  // namespace
+
+TitleBarContent title_bar_content(const TitlePlace& place, const StoreView& store, const AcronymFn& acronym) {
+    if (!place.signed_in_view) return {"Kestrava", false, std::nullopt};
+    if (place.guild) {
+        if (place.guild->value == kFavouritesGuild) return {"Favourites", true, std::nullopt};
+        const auto guild = store.guild(*place.guild);
+        if (!guild) return {};
+        if (guild->icon) return {guild->name, false, icon_url(guild->id, *guild->icon)};
+        return {guild->name, false, "acronym:" + acronym(guild->name)};
+    }
+    if (!place.home_page_shown && place.channel) return {"Direct Messages", true, "logo:"};
+    const HomePage page = home_page(place);
+    return {page.title, true, glyph_key(page.glyph)};
+}
+
+}  // namespace kestrava::shell
