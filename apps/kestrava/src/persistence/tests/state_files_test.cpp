@@ -112,5 +112,18 @@ TEST(LastCallFile, FollowsTheCall) {
     EXPECT_FALSE(last_call::load(dir.path()));
 }
 
+TEST(WindowPlacementFile, MakesItsDirectoryAndKeepsTheOldFileOnFailure) {
+    TempDir dir;
+    const Placement first{.x = 1, .y = 2, .width = 940, .height = 560, .maximized = true};
+    const auto nested = dir / "a" / "b" / "window.json";
+    window_state::save(nested, first);
+    EXPECT_EQ(window_state::load(nested), first);
+
+    // The sibling cannot be written: the earlier file stays, and nothing is reported.
+    std::filesystem::create_directory(dir / "a" / "b" / "window.json.tmp");
+    window_state::save(nested, Placement{.x = 9, .y = 9, .width = 1280, .height = 800, .maximized = false});
+    EXPECT_EQ(window_state::load(nested), first);
+}
+
 }  // namespace
 }  // namespace kestrava
