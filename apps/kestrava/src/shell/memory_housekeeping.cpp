@@ -51,10 +51,14 @@ uint64_t frame_secs(double input_time) {
     return static_cast<uint64_t>(input_time);
 }
 
-std::string MemoryHousekeeping::trim(uint64_t t, uint64_t rss, const MemoryHooks& hooks) {
+void MemoryHousekeeping::trim(uint64_t t, const MemoryHooks& hooks) {
     state_.last_trim_secs = std::max<uint64_t>(t, 1);
     state_.idle_peak_mb = 0;
     hooks.full_collection();
+}
+
+std::string MemoryHousekeeping::adaptive_trim_now(uint64_t t, uint64_t rss, const MemoryHooks& hooks) {
+    trim(t, hooks);
     return fmt::format("memory: {} MB in RAM, unused pages handed back to the system", rss);
 }
 
@@ -66,9 +70,7 @@ std::optional<std::string> MemoryHousekeeping::trim_step(const MemoryFrame& fram
     std::optional<std::string> line;
     if (!frame.in_call && queue.take_due(frame.ms_since_start)) {
         const uint64_t rss = hooks.resident_mib();
-        hooks.full_collection();
-        state_.last_trim_secs = std::max<uint64_t>(t, 1);
-        state_.idle_peak_mb = 0;
+        trim(t, hooks);
         line = fmt::format("memory: account loaded with {} MB in RAM, start-up's unused pages handed back to the system",
                            rss);
     } else {
@@ -88,7 +90,7 @@ std::optional<std::string> MemoryHousekeeping::adaptive_trim(const MemoryFrame& 
     const bool idle = t >= state_.last_input_frame_secs + kIdleAfterSecs && !frame.popup_open && !frame.gif_results;
 
     if (frame.in_call) return std::nullopt;
-    if (state_.last_trim_secs == 0) return trim(t, rss, hooks);
+    if (state_.last_trim_secs == 0) return adaptive_trim_now(t, rss, hooks);
     if (t < state_.last_trim_secs + kIdlePeakWindowSecs) {
         if (idle) state_.idle_peak_mb = std::max(state_.idle_peak_mb, rss);
         return std::nullopt;
@@ -99,7 +101,7 @@ std::optional<std::string> MemoryHousekeeping::adaptive_trim(const MemoryFrame& 
     const bool worth_it = rss > baseline + baseline / 2 && idle && rss > baseline + kAboveBaselineMb &&
                           rss <= previous && t >= state_.last_trim_secs + kTrimGapSecs;
     if (!worth_it) return std::nullopt;
-    return trim(t, rss, hooks);
+    return adaptive_trim_now(t, rss, hooks);
 }
 
 void MemoryHousekeeping::sweep_step(const MemoryFrame& frame, const MemoryHooks& hooks) {

@@ -75,7 +75,8 @@ public:
 
 private:
     std::optional<std::string> adaptive_trim(const MemoryFrame& frame, const MemoryHooks& hooks);
-    std::string trim(uint64_t t, uint64_t rss, const MemoryHooks& hooks);
+    void trim(uint64_t t, const MemoryHooks& hooks);
+    std::string adaptive_trim_now(uint64_t t, uint64_t rss, const MemoryHooks& hooks);
 
     MemoryTrimState state_;
 };
