@@ -30,7 +30,7 @@ Outcome from_position(int32_t dx, int32_t dy) {
 }
 
 std::string describe(const Answer& answer) {
-    return answer ? fmt::format("Some(({}, {}))", answer->first, answer->second) : "None";
+    return answer ? fmt::format("({}, {})", answer->first, answer->second) : "nowhere";
 }
 
 }  // namespace

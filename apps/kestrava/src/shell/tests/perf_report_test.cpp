@@ -10,7 +10,7 @@ using namespace std::chrono_literals;
 PerfSources sources() {
     PerfSources s;
     s.bytes_loaders = {{"bytes::a", 1u << 20}, {"bytes::b", 1u << 20}};
-    s.image_loaders = {{"egui::image::small", 512u << 10}, {"kestrava::media::net_images", 3u << 20}};
+    s.image_loaders = {{"ui::images::small", 512u << 10}, {"kestrava::media::net_images", 3u << 20}};
     s.texture_loaders = {{"tex", 5u << 19}};
     s.atlas_width = 2048;
     s.atlas_height = 1024;
@@ -31,7 +31,7 @@ TEST(PerfReport, FiveSecondsOf60FramesGiveOneLine) {
     for (int frame = 0; frame < 300; ++frame) {
         const Instant now = t0 + frame * std::chrono::duration_cast<Duration>(5s) / 299;
         report.counters().add("total", 5.0);
-        if (frame % 10 == 0) report.counters().add(cause_key("src/ui\\chat/view.rs", 42), 1);
+        if (frame % 10 == 0) report.counters().add(cause_key("src/ui\\chat/view.cpp", 42), 1);
         if (auto out = report.step(now, true, sources)) {
             line = out;
             ++lines;
@@ -39,7 +39,7 @@ TEST(PerfReport, FiveSecondsOf60FramesGiveOneLine) {
     }
     ASSERT_EQ(lines, 1);
     EXPECT_EQ(*line,
-              "perf: 60.0 fps; per frame: total 5.00ms, cause view.rs:42 0.10ms; image caches: files 2.0 MB, "
+              "perf: 60.0 fps; per frame: total 5.00ms, cause view.cpp:42 0.10ms; image caches: files 2.0 MB, "
               "decoded 3.5 MB [net_images 3], textures 2.5 MB; glyph atlas 2048x1024 (25% full); "
               "process: rss 60 MB (peak 70), commit 50 MB (peak 55)");
     EXPECT_TRUE(report.counters().entries().empty());
