@@ -46,7 +46,7 @@ TEST(StorePlainRecords, UsersReadAsTheModelReadsThem) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
         auto value = js(c.json);
-        auto plain = store::PlainUser::of(value.as_object());
+        auto plain = store::PlainUser::of(value->as_object());
         ASSERT_EQ(plain.has_value(), c.plain);
         if (!plain) continue;
         auto model = User::deserialize_value_ref(value);
@@ -69,9 +69,9 @@ TEST(StorePlainRecords, ReadyUsersMatchTheModelWhateverTheirShape) {
     Store store;
     store.apply_ready(js(R"({"users": )" + boost::json::serialize(users) + "}"));
 
-    Store::User expected_5 = *User::deserialize_value_ref(users.as_array()[4]);
+    Store::User expected_5 = *User::deserialize_value_ref(users->as_array()[4]);
     EXPECT_EQ(store.users.at(Id(5)), expected_5) << "a later entry replaces the whole record";
-    EXPECT_EQ(store.users.at(Id(6)), *User::deserialize_value_ref(users.as_array()[1]));
+    EXPECT_EQ(store.users.at(Id(6)), *User::deserialize_value_ref(users->as_array()[1]));
     EXPECT_EQ(store.users.at(Id(7)).username, "array form");
     EXPECT_FALSE(store.users.contains(Id(8))) << "the model rejects it";
     EXPECT_EQ(store.users.size(), 3u);
@@ -89,7 +89,7 @@ TEST(StorePlainRecords, ClientStatusesReadAsTheModelReadsThem) {
         auto value = js(text);
         auto model = ClientStatus::deserialize_value_ref(value);
         ClientStatus plain;
-        if (store::read_plain_client_status(value.as_object(), plain)) {
+        if (store::read_plain_client_status(value->as_object(), plain)) {
             ASSERT_TRUE(model);
             EXPECT_EQ(plain, *model);
         } else {
@@ -147,7 +147,7 @@ TEST(StorePlainRecords, ActivitiesReadAsTheModelReadsThem) {
         SCOPED_TRACE(c.json);
         auto value = js(c.json);
         auto model = Activity::deserialize_value_ref(value);
-        if (const auto* object = value.if_object()) {
+        if (const auto* object = value->if_object()) {
             Activity plain;
             ASSERT_EQ(store::read_plain_activity(*object, plain), c.plain);
             if (c.plain) {
