@@ -64,8 +64,15 @@ bool JsonDocument::erase_member(std::string_view key) {
     return object != nullptr && object->erase(key) != 0;
 }
 
-JsonArena::JsonArena(std::size_t initial_bytes)
-    : arena_(std::make_unique<boost::json::monotonic_resource>(initial_bytes)), previous_(open_arena) {
+// A parsed value takes about three times the size of its text (2.9 for a
+// READY: short strings and objects of few members). Fresh blocks are what the
+// parse pays for most, so the first is meant to be the only one.
+constexpr std::size_t kArenaPerTextByte = 3;
+constexpr std::size_t kMinArena = 1024;
+
+JsonArena::JsonArena(std::size_t text_bytes)
+    : arena_(std::make_unique<boost::json::monotonic_resource>(std::max(text_bytes * kArenaPerTextByte, kMinArena))),
+      previous_(open_arena) {
     open_arena = arena_.get();
 }
 
@@ -86,8 +93,7 @@ JsonDocument JsonArena::take(boost::json::value value) {
 
 std::expected<JsonDocument, boost::system::error_code> parse_document(std::string_view text,
                                                                       const boost::json::parse_options& options) {
-    // The value takes about as much memory as its text.
-    JsonArena arena(std::max<std::size_t>(text.size(), 1024));
+    JsonArena arena(text.size());
     boost::system::error_code ec;
     auto value = boost::json::parse(text, ec, arena.storage(), options);
     if (ec) return std::unexpected(ec);

@@ -69,7 +69,9 @@ private:
 // nothing else in between), then take the document.
 class JsonArena {
 public:
-    explicit JsonArena(std::size_t initial_bytes);
+    // Sized for a value read from `text_bytes` of text, so that one block
+    // usually holds it (pages it leaves untouched cost no memory).
+    explicit JsonArena(std::size_t text_bytes);
     ~JsonArena();
     JsonArena(const JsonArena&) = delete;
     JsonArena& operator=(const JsonArena&) = delete;

@@ -74,9 +74,6 @@ public:
     }
 
 private:
-    // "d" is parsed into an arena of its own, first sized by the text left; the
-    // value takes about as much memory as its text.
-    static constexpr std::size_t kMinArena = 1024;
 
     struct Members {
         bool have_op = false, have_s = false, have_t = false;
@@ -145,7 +142,7 @@ private:
         auto duplicate = [&] { return read_error("duplicate field `" + key + "`"); };
         if (key == "d") {
             if (members.d) return duplicate();
-            util::json::JsonArena arena(std::max(text_.size() - pos_, kMinArena));
+            util::json::JsonArena arena(text_.size() - pos_);
             auto value = value_here(arena.storage());
             if (!value) return std::unexpected(value.error());
             members.d.emplace(arena.take(std::move(*value)));
