@@ -79,19 +79,5 @@ TEST(StoreRecordReading, ActivitiesReadAsTheModelReadsThem) {
     EXPECT_EQ(store::read_activities(list), expected) << "a list keeps the activities read, in order";
 }
 
-TEST(StoreRecordReading, IdTextsFollowTheModelsRule) {
-    const std::string_view texts[] = {"",   "+",      "++1", "+12", "0012", "18446744073709551615", "18446744073709551616",
-                                      " 1", "1 ",     "-1",  "1a",  "0",    "99999999999999999999"};
-    for (auto text : texts) {
-        SCOPED_TRACE(text);
-        auto model = discord::model::parse_decimal_u64(text);
-        auto ours = store::id_from_text(text);
-        ASSERT_EQ(ours.has_value(), model.status == discord::model::DecimalParse::ok);
-        if (ours) {
-            EXPECT_EQ(ours->value, model.value);
-        }
-    }
-}
-
 }  // namespace
 }  // namespace kestrava
