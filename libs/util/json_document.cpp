@@ -66,12 +66,16 @@ bool JsonDocument::erase_member(std::string_view key) {
 
 // A parsed value takes about three times the size of its text (2.9 for a
 // READY: short strings and objects of few members). Fresh blocks are what the
-// parse pays for most, so the first is meant to be the only one.
+// parse pays for most, so the first is meant to be the only one, up to a size
+// the allocator still serves from memory it reuses (glibc maps every block of
+// 32 MiB or more afresh, page by page); larger values grow past it.
 constexpr std::size_t kArenaPerTextByte = 3;
 constexpr std::size_t kMinArena = 1024;
+constexpr std::size_t kMaxFirstBlock = std::size_t{16} << 20;
 
 JsonArena::JsonArena(std::size_t text_bytes)
-    : arena_(std::make_unique<boost::json::monotonic_resource>(std::max(text_bytes * kArenaPerTextByte, kMinArena))),
+    : arena_(std::make_unique<boost::json::monotonic_resource>(
+          std::clamp(text_bytes * kArenaPerTextByte, kMinArena, kMaxFirstBlock))),
       previous_(open_arena) {
     open_arena = arena_.get();
 }
