@@ -86,7 +86,7 @@ void BM_ApplyLoadedSnapshot(benchmark::State& state) {
         state.PauseTiming();
         auto store = std::make_unique<kestrava::Store>();
         state.ResumeTiming();
-        store->apply_ready(*snapshot);
+        store->apply_ready(**snapshot);
         benchmark::DoNotOptimize(store->channels.size());
         state.PauseTiming();
         store.reset();
@@ -100,7 +100,7 @@ void BM_LoadAndApplySnapshot(benchmark::State& state) {
         const auto snapshot = kestrava::cache::read_snapshot(kAccountId);
         if (!snapshot) break;
         kestrava::Store store;
-        store.apply_ready(*snapshot);
+        store.apply_ready(**snapshot);
         benchmark::DoNotOptimize(store.channels.size());
     }
     state.SetLabel("budget: no more than BM_ParseAndApplyReady");

@@ -134,8 +134,8 @@ private:
     void route(std::string_view text) {
         auto envelope = gateway::parse_payload(text);
         if (!envelope || envelope->op != static_cast<std::uint64_t>(gateway::Opcode::dispatch) || !envelope->t) return;
-        if (*envelope->t == "READY") (void)gateway::is_compact(envelope->d);
-        kestrava::store::apply_dispatch(store_, *envelope->t, envelope->d);
+        if (*envelope->t == "READY") (void)gateway::is_compact(*envelope->d);
+        kestrava::store::apply_dispatch(store_, *envelope->t, *envelope->d);
         // The shell loads a channel's history when it is opened: give every
         // known channel a list, so later message dispatches reach one.
         for (const auto& [id, channel] : store_.channels)

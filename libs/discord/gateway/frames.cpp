@@ -29,11 +29,11 @@ MessageText inflated(Inflater& inflater, std::span<const unsigned char> bytes) {
 
 std::unexpected<std::string> read_error(std::string text) { return std::unexpected(std::move(text)); }
 
-std::expected<boost::json::value, std::string> parse_value(std::string_view text, boost::json::storage_ptr storage = {}) {
+std::expected<boost::json::value, std::string> parse_value(std::string_view text) {
     boost::json::parse_options options;
     options.max_depth = kMaxDepth;
     boost::system::error_code ec;
-    auto value = boost::json::parse(text, ec, std::move(storage), options);
+    auto value = boost::json::parse(text, ec, {}, options);
     if (ec) return read_error(ec.message());
     return value;
 }
@@ -70,20 +70,17 @@ public:
         // Built in place: assigning a value to one of another memory resource
         // would copy the whole tree out of the arena.
         return Envelope{members.op, members.s, std::move(members.t),
-                        members.d ? std::move(*members.d) : boost::json::value()};
+                        members.d ? std::move(*members.d) : util::json::JsonDocument()};
     }
 
 private:
-    // Large payloads (READY, big guilds) are parsed into one arena that lives as
-    // long as the value.
-    static constexpr std::size_t kArenaFrom = 64 * 1024;
 
     struct Members {
         bool have_op = false, have_s = false, have_t = false;
         std::uint64_t op = 0;
         std::optional<std::uint64_t> s;
         std::optional<std::string> t;
-        std::optional<boost::json::value> d;
+        std::optional<util::json::JsonDocument> d;
     };
 
     static boost::json::parse_options parse_options() {
@@ -145,12 +142,10 @@ private:
         auto duplicate = [&] { return read_error("duplicate field `" + key + "`"); };
         if (key == "d") {
             if (members.d) return duplicate();
-            const bool large = text_.size() - pos_ >= kArenaFrom;
-            auto value = value_here(large ? boost::json::make_shared_resource<boost::json::monotonic_resource>(
-                                                text_.size() - pos_)
-                                          : boost::json::storage_ptr());
+            util::json::JsonArena arena(text_.size() - pos_);
+            auto value = value_here(arena.storage());
             if (!value) return std::unexpected(value.error());
-            members.d.emplace(std::move(*value));
+            members.d.emplace(arena.take(std::move(*value)));
             return {};
         }
         auto value = value_here({});
@@ -215,9 +210,12 @@ MessageText message_text(Message message, Inflater& inflater, std::vector<unsign
 
 std::expected<Envelope, std::string> parse_payload(std::string_view text) { return EnvelopeReader(text).read(); }
 
-std::expected<boost::json::value, std::string> parse_ready_data(std::string_view text) {
-    // The arena lives as long as the value; READY is read once and kept whole.
-    return parse_value(text, boost::json::make_shared_resource<boost::json::monotonic_resource>(text.size()));
+std::expected<util::json::JsonDocument, std::string> parse_ready_data(std::string_view text) {
+    boost::json::parse_options options;
+    options.max_depth = kMaxDepth;
+    auto document = util::json::parse_document(text, options);
+    if (!document) return read_error(document.error().message());
+    return std::move(*document);
 }
 
 boost::json::value identify(std::string_view token, const boost::json::value& presence, bool compact,

@@ -14,6 +14,7 @@
 #include <boost/json/value.hpp>
 
 #include "discord/gateway/inflater.hpp"
+#include "util/json_document.hpp"
 
 namespace discord::gateway {
 
@@ -36,12 +37,13 @@ inline constexpr std::uint64_t CAPABILITIES = 1767421;
 
 inline constexpr std::string_view kUnknownReadyForm = "READY in an unknown form";
 
-// One received payload.
+// One received payload. A large "d" is parsed into an arena of its own and is
+// read-only (util/json_document.hpp).
 struct Envelope {
     std::uint64_t op = 0;
     std::optional<std::uint64_t> s;
     std::optional<std::string> t;
-    boost::json::value d;
+    util::json::JsonDocument d;
 };
 
 // One received WebSocket message, borrowed.
@@ -63,7 +65,7 @@ MessageText message_text(Message message, Inflater& inflater, std::vector<unsign
 std::expected<Envelope, std::string> parse_payload(std::string_view text);
 
 // READY's own parse entry: one arena for the whole, often many-megabyte, value.
-std::expected<boost::json::value, std::string> parse_ready_data(std::string_view text);
+std::expected<util::json::JsonDocument, std::string> parse_ready_data(std::string_view text);
 
 // {"op": 2, "d": {...}}; with `compact` it asks for the compact READY.
 boost::json::value identify(std::string_view token, const boost::json::value& presence, bool compact,

@@ -358,7 +358,7 @@ private:
         } else if (op == Opcode::reconnect) {
             co_return MaybeEnd(reconnect("server asked to reconnect"));
         } else if (op == Opcode::invalid_session) {
-            co_await invalid_session_pause(envelope->d);
+            co_await invalid_session_pause(*envelope->d);
             co_return MaybeEnd(reconnect("invalid session"));
         } else if (op == Opcode::heartbeat_ack) {
             heartbeat_acked_ = true;
@@ -368,7 +368,7 @@ private:
 
     asio::awaitable<MaybeEnd> on_dispatch(Envelope envelope, std::size_t text_bytes) {
         std::string name = envelope.t.value_or("");
-        boost::json::value data = std::move(envelope.d);
+        util::json::JsonDocument data = std::move(envelope.d);
         const bool ready = name == "READY";
         if (ready) {
             if (auto token = take_auth_token(data)) {
@@ -376,12 +376,12 @@ private:
                 state_.login_token = *token;
                 sink_(SessionEvent{SessionEvent::TokenReplaced{std::move(*token)}});
             }
-            if (compact_requested_ && !is_compact(data)) {
+            if (compact_requested_ && !is_compact(*data)) {
                 co_await send_close();
                 co_return MaybeEnd(reconnect(classic_instead(state_)));
             }
             log().info("gateway: READY is {} KB ({})", text_bytes / 1024, compact_requested_ ? "compact" : "classic");
-            remember_session(data);
+            remember_session(*data);
         }
         if (ready || name == "RESUMED") {
             state_.backoff_secs = 1;
@@ -541,15 +541,14 @@ bool is_discord_gateway(std::string_view url) {
             host[host.size() - kGatewayDomain.size() - 1] == '.');
 }
 
-std::optional<std::string> take_auth_token(boost::json::value& payload) {
-    auto* object = payload.if_object();
-    if (!object) return std::nullopt;
-    auto it = object->find("auth_token");
-    if (it == object->end()) return std::nullopt;
-    boost::json::value token = std::move(it->value());
-    object->erase(it);
-    if (!token.is_string() || token.get_string().empty()) return std::nullopt;
-    return std::string(token.get_string());
+std::optional<std::string> take_auth_token(util::json::JsonDocument& payload) {
+    const auto* object = payload->if_object();
+    const auto* token = object ? object->if_contains("auth_token") : nullptr;
+    if (!token) return std::nullopt;
+    std::optional<std::string> text;
+    if (token->is_string() && !token->get_string().empty()) text.emplace(token->get_string());
+    payload.erase_member("auth_token");
+    return text;
 }
 
 }  // namespace discord::gateway

@@ -18,6 +18,7 @@
 
 #include "discord/gateway/command_queue.hpp"
 #include "discord/gateway/session_state.hpp"
+#include "util/json_document.hpp"
 
 namespace discord::gateway {
 
@@ -40,7 +41,7 @@ struct SessionEvent {
     struct Connected {};
     struct Dispatch {
         std::string name;
-        boost::json::value data;
+        util::json::JsonDocument data;  // read-only: copy parts out into storage of their own
     };
     struct TokenReplaced {
         std::string token;
@@ -82,6 +83,6 @@ std::uint64_t jitter(std::uint64_t max);
 bool is_discord_gateway(std::string_view url);
 
 // Removes "auth_token" from an object; returns it when it was a non-empty string.
-std::optional<std::string> take_auth_token(boost::json::value& payload);
+std::optional<std::string> take_auth_token(util::json::JsonDocument& payload);
 
 }  // namespace discord::gateway

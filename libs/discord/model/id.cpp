@@ -1,5 +1,8 @@
 #include "discord/model/id.hpp"
 
+#include <charconv>
+#include <system_error>
+
 #include <boost/json/value.hpp>
 
 #include "discord/model/detail/codecs.hpp"
@@ -9,18 +12,15 @@ namespace discord::model {
 
 DecimalResult parse_decimal_u64(std::string_view text) {
     if (text.empty()) return {DecimalParse::empty, 0};
-    if (text.front() == '+') {
-        text.remove_prefix(1);
-        if (text.empty()) return {DecimalParse::invalid_digit, 0};
-    }
+    if (text.front() == '+') text.remove_prefix(1);
+    // from_chars reads the digits and stops at the first other character; it
+    // takes no sign of its own for an unsigned number. READY holds ids by the
+    // hundred thousand, so this is a hot path.
     std::uint64_t value = 0;
-    constexpr auto max = std::numeric_limits<std::uint64_t>::max();
-    for (char c : text) {
-        if (c < '0' || c > '9') return {DecimalParse::invalid_digit, 0};
-        auto digit = static_cast<std::uint64_t>(c - '0');
-        if (value > (max - digit) / 10) return {DecimalParse::too_large, 0};
-        value = value * 10 + digit;
-    }
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error == std::errc::result_out_of_range) return {DecimalParse::too_large, 0};
+    if (error != std::errc() || stop != end) return {DecimalParse::invalid_digit, 0};
     return {DecimalParse::ok, value};
 }
 

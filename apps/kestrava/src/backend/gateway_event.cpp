@@ -14,7 +14,7 @@ void gateway_event_sink(GatewayEventTarget& backend, GatewayEvent event) {
                    [&](const GatewayEvent::Dispatch& dispatch) {
                        if (dispatch.name != "READY") return;
                        // A READY without the member leaves the backend's settings as they are.
-                       if (const auto* data = dispatch.data.if_object())
+                       if (const auto* data = dispatch.data->if_object())
                            if (const auto* settings = data->if_contains("user_settings_proto"))
                                backend.apply_user_settings_proto(*settings);
                    },

@@ -7,14 +7,13 @@
 #include <sys/stat.h>
 #include <zlib.h>
 
-#include <boost/json/monotonic_resource.hpp>
-#include <boost/json/parse.hpp>
 #include <boost/json/serializer.hpp>
 
 #include "persistence/app_dirs.hpp"
 #include "util/file_io.hpp"
 #include "util/log.hpp"
 #include "util/named_thread.hpp"
+#include "util/zlib_inflate.hpp"
 
 namespace kestrava::cache {
 namespace {
@@ -74,31 +73,6 @@ std::optional<std::string> compress_json(const json::value& value) {
     if (ok) deflate_some({}, Z_FINISH);
     deflateEnd(&stream);
     if (!ok) return std::nullopt;
-    return out;
-}
-
-// Inflates a whole zlib stream (header and Adler-32 checked); none on any error.
-std::optional<std::string> inflate_all(std::string_view compressed) {
-    z_stream stream{};
-    if (inflateInit(&stream) != Z_OK) return std::nullopt;
-    std::string out;
-    out.reserve(std::min(compressed.size() * 8, kMaxSnapshotBytes));
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(compressed.data()));
-    stream.avail_in = static_cast<uInt>(compressed.size());
-    int status = Z_OK;
-    while (status == Z_OK) {
-        if (out.size() >= kMaxSnapshotBytes) break;
-        if (out.capacity() == out.size()) out.reserve(std::min(std::max<size_t>(out.capacity() * 2, 4096), kMaxSnapshotBytes));
-        const size_t before = out.size();
-        out.resize(out.capacity());
-        stream.next_out = reinterpret_cast<Bytef*>(out.data() + before);
-        stream.avail_out = static_cast<uInt>(out.size() - before);
-        status = inflate(&stream, Z_NO_FLUSH);
-        out.resize(out.size() - stream.avail_out);
-    }
-    const bool complete = status == Z_STREAM_END && stream.avail_in == 0;
-    inflateEnd(&stream);
-    if (!complete) return std::nullopt;
     return out;
 }
 
@@ -178,21 +152,21 @@ void write_snapshot(json::value ready, uint64_t account_id) {
     log().info("cache: account snapshot saved ({} KB)", bytes.size() / 1024);
 }
 
-std::optional<json::value> read_snapshot(uint64_t account_id) {
+std::optional<util::json::JsonDocument> read_snapshot(uint64_t account_id) {
     const auto path = ready_path(account_id);
     if (!path) return std::nullopt;
     const auto bytes = util::read_file(*path);
     if (!bytes || bytes->size() <= kMagic.size() || !bytes->starts_with(kMagic)) return std::nullopt;
-    const auto text = inflate_all(std::string_view(*bytes).substr(kMagic.size()));
+    const auto compressed = std::string_view(*bytes).substr(kMagic.size());
+    const auto text = util::zlib::inflate_whole_text(
+        {reinterpret_cast<const unsigned char*>(compressed.data()), compressed.size()}, kMaxSnapshotBytes);
     if (!text) return std::nullopt;
-    json::error_code error;
-    // One arena for the whole value; it lives as long as the value does.
-    auto value = json::parse(*text, error, json::make_shared_resource<json::monotonic_resource>());
-    if (error || !belongs_to(value, account_id)) return std::nullopt;
-    return value;
+    auto document = util::json::parse_document(*text);
+    if (!document || !belongs_to(**document, account_id)) return std::nullopt;
+    return std::move(*document);
 }
 
-void SnapshotReturn::give_back(std::optional<json::value> value) {
+void SnapshotReturn::give_back(std::optional<util::json::JsonDocument> value) {
     std::lock_guard lock(mutex_);
     value_ = std::move(value);
     done_ = true;
@@ -200,7 +174,7 @@ void SnapshotReturn::give_back(std::optional<json::value> value) {
 }
 
 void SnapshotReturn::wait_and_release() {
-    std::optional<json::value> value;
+    std::optional<util::json::JsonDocument> value;
     {
         std::unique_lock lock(mutex_);
         returned_.wait(lock, [&] { return done_; });
@@ -209,7 +183,7 @@ void SnapshotReturn::wait_and_release() {
     value.reset();
 }
 
-CachedSnapshot::CachedSnapshot(json::value value, std::shared_ptr<SnapshotReturn> way_back)
+CachedSnapshot::CachedSnapshot(util::json::JsonDocument value, std::shared_ptr<SnapshotReturn> way_back)
     : value_(std::move(value)), way_back_(std::move(way_back)) {}
 
 CachedSnapshot::~CachedSnapshot() {

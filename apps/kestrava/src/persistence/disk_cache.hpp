@@ -15,6 +15,8 @@
 
 #include <boost/json/value.hpp>
 
+#include "util/json_document.hpp"
+
 namespace kestrava::cache {
 
 // Magic of every cache file, in front of the payload.
@@ -40,14 +42,15 @@ void remove_volatile_keys(boost::json::value& ready);
 void strip_volatile(uint64_t account_id, boost::json::value ready);
 // Writes ready-v2.bin: "KVS1" and the zlib stream of the compact JSON.
 void write_snapshot(boost::json::value ready, uint64_t account_id);
-// The snapshot when it is intact and belongs to the account.
-std::optional<boost::json::value> read_snapshot(uint64_t account_id);
+// The snapshot when it is intact and belongs to the account; read-only
+// (util/json_document.hpp).
+std::optional<util::json::JsonDocument> read_snapshot(uint64_t account_id);
 
 // One-value channel on which the interface gives a snapshot back, so that the
 // large value is released on the reader thread.
 class SnapshotReturn {
 public:
-    void give_back(std::optional<boost::json::value> value);
+    void give_back(std::optional<util::json::JsonDocument> value);
     // Blocks until the value came back, then releases it.
     void wait_and_release();
 
@@ -55,23 +58,23 @@ private:
     std::mutex mutex_;
     std::condition_variable returned_;
     bool done_ = false;
-    std::optional<boost::json::value> value_;
+    std::optional<util::json::JsonDocument> value_;
 };
 
 // The payload of the backend's cached-snapshot event: the verified snapshot
 // and the way back. Destroying it (used or not) gives the value back.
 class CachedSnapshot {
 public:
-    CachedSnapshot(boost::json::value value, std::shared_ptr<SnapshotReturn> way_back);
+    CachedSnapshot(util::json::JsonDocument value, std::shared_ptr<SnapshotReturn> way_back);
     CachedSnapshot(CachedSnapshot&&) noexcept = default;
     CachedSnapshot& operator=(CachedSnapshot&&) = delete;
     ~CachedSnapshot();
 
     // The READY-shaped value, for the store's READY applier.
-    const boost::json::value& value() const { return *value_; }
+    const boost::json::value& value() const { return **value_; }
 
 private:
-    std::optional<boost::json::value> value_;
+    std::optional<util::json::JsonDocument> value_;
     std::shared_ptr<SnapshotReturn> way_back_;
 };
 

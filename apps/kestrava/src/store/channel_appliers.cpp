@@ -34,7 +34,7 @@ void Store::apply_thread_list_sync(const json::value& data) {
     if (const auto* threads = as_array(member(data, "threads"))) {
         for (const auto& element : *threads) {
             if (guild_id && element.is_object() && !element.get_object().contains("guild_id")) {
-                json::value copy = element;
+                json::value copy(element, json::storage_ptr());  // dispatch data is read-only
                 copy.get_object()["guild_id"] = guild_id->to_string();
                 upsert_channel(copy);
             } else {

@@ -31,7 +31,7 @@ void upsert_message_member(Store& store, const json::value& data) {
     const auto* member_object = as_object(member(data, "member"));
     auto guild_id = read_id(member(data, "guild_id"));
     if (member_object == nullptr || !guild_id) return;
-    json::object with_user = *member_object;
+    json::object with_user(*member_object, json::storage_ptr());  // dispatch data is read-only
     if (const auto* author = member(data, "author")) with_user["user"] = *author;
     else with_user.erase("user");
     store.apply_member_upsert(*guild_id, json::value(std::move(with_user)));

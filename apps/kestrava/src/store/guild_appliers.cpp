@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
+#include "discord/model/quick_readers.hpp"
 #include "store/json_read.hpp"
-#include "store/plain_records.hpp"
 #include "store/store.hpp"
 #include "util/log.hpp"
 
@@ -150,7 +150,7 @@ namespace {
 // Presences come by the ten thousand: the plain form skips the model's reader.
 // `out` is a default status.
 void read_client_status(const json::value* value, discord::model::ClientStatus& out) {
-    if (const auto* object = as_object(value); object && read_plain_client_status(*object, out)) return;
+    if (const auto* object = as_object(value); object && discord::model::read_plain_client_status(*object, out)) return;
     if (auto status = read_record<discord::model::ClientStatus>(value)) out = std::move(*status);
 }
 
@@ -225,7 +225,7 @@ std::optional<Activity> model_activity(const json::value& value) {
 std::optional<Activity> read_activity(const json::value& value) {
     if (const auto* object = value.if_object()) {
         std::optional<Activity> plain(std::in_place);
-        if (read_plain_activity(*object, *plain)) return plain;
+        if (discord::model::read_plain_activity(*object, *plain)) return plain;
     }
     return model_activity(value);
 }

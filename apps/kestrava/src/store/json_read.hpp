@@ -5,11 +5,9 @@
 #include <boost/core/demangle.hpp>
 #include <boost/json/value.hpp>
 
-#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <string_view>
-#include <system_error>
 #include <typeinfo>
 #include <vector>
 
@@ -55,15 +53,11 @@ inline std::optional<std::uint64_t> as_count(const json::value* value) {
 }
 
 // A decimal text: one optional leading "+", then ASCII digits only, at most
-// 2^64 - 1. The same rule as the model's, without a division per digit: READY
-// holds ids by the hundred thousand.
+// 2^64 - 1 (the model's rule).
 inline std::optional<Id> id_from_text(std::string_view text) {
-    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    std::uint64_t value = 0;
-    const char* end = text.data() + text.size();
-    auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc() || stop != end) return std::nullopt;
-    return Id(value);
+    const auto parsed = discord::model::parse_decimal_u64(text);
+    if (parsed.status != discord::model::DecimalParse::ok) return std::nullopt;
+    return Id(parsed.value);
 }
 
 // A decimal string (one leading "+") or a non-negative JSON integer.

@@ -71,7 +71,9 @@ void Store::apply_add_many(std::string_view event_name, const json::value& data)
     const auto* entries = as_array(member(data, list_key));
     if (entries == nullptr) return;
 
-    auto copy_of = [](const json::value* value) { return value ? *value : json::value(nullptr); };
+    auto copy_of = [](const json::value* value) {
+        return value ? json::value(*value, json::storage_ptr()) : json::value(nullptr);
+    };
     for (const auto& entry : *entries) {
         const auto* entry_users = as_array(member(entry, "users"));
         if (!entry.is_object() || entry_users == nullptr) continue;

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
+#include "discord/model/quick_readers.hpp"
 #include "store/json_read.hpp"
-#include "store/plain_records.hpp"
 #include "store/services.hpp"
 #include "store/store.hpp"
 
@@ -28,7 +28,7 @@ std::optional<Id> merged_member_id(const json::value& entry) {
 // otherwise.
 void Store::store_ready_user(const json::value& element) {
     if (const auto* object = element.if_object()) {
-        if (auto plain = PlainUser::of(*object)) {
+        if (auto plain = discord::model::PlainUser::of(*object)) {
             auto [slot, inserted] = users.try_emplace(plain->id());
             if (!inserted) slot->second = User{};
             plain->fill(slot->second);

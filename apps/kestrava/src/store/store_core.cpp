@@ -51,8 +51,9 @@ std::span<const json::value> settings_entries(const json::value& value) {
 }
 
 std::vector<json::value> user_guild_settings_entries(const json::value& value) {
-    auto entries = settings_entries(value);
-    return {entries.begin(), entries.end()};
+    std::vector<json::value> out;
+    for (const auto& entry : settings_entries(value)) out.emplace_back(entry, json::storage_ptr());
+    return out;
 }
 
 bool has_user_id(Id my_id, const json::value& value) {

@@ -127,7 +127,7 @@ TEST(ParsePayload, ReadsTheEnvelope) {
     EXPECT_EQ(heartbeat_ack->op, 11u);
     EXPECT_FALSE(heartbeat_ack->s);
     EXPECT_FALSE(heartbeat_ack->t);
-    EXPECT_TRUE(heartbeat_ack->d.is_null());
+    EXPECT_TRUE(heartbeat_ack->d->is_null());
 
     auto dispatch = gw::parse_payload(
         " {\"t\":\"MESSAGE_CREATE\", \"extra\":[{\"x\":\"}]\"}], \"s\":42,\"op\":0,\"d\":{\"content\":\"a \\\"quoted\\\" }\"}} \n");
@@ -135,7 +135,7 @@ TEST(ParsePayload, ReadsTheEnvelope) {
     EXPECT_EQ(dispatch->op, 0u);
     EXPECT_EQ(dispatch->s, 42u);
     EXPECT_EQ(dispatch->t, "MESSAGE_CREATE");
-    EXPECT_EQ(dispatch->d, boost::json::parse(R"({"content":"a \"quoted\" }"})"));
+    EXPECT_EQ(dispatch->d.copy(), boost::json::parse(R"({"content":"a \"quoted\" }"})"));
 
     auto nulls = gw::parse_payload(R"({"op":0,"s":null,"t":null,"d":null})");
     ASSERT_TRUE(nulls);
@@ -148,7 +148,7 @@ TEST(ParsePayload, ReadsTheEnvelope) {
 
     auto ready = gw::parse_payload(R"({"op":0,"t":"READY","s":1,"d":{"v":9,"users":[]}})");
     ASSERT_TRUE(ready);
-    EXPECT_EQ(ready->d, boost::json::parse(R"({"v":9,"users":[]})"));
+    EXPECT_EQ(ready->d.copy(), boost::json::parse(R"({"v":9,"users":[]})"));
 }
 
 TEST(ParsePayload, RefusesWhatIsNotAnEnvelope) {

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <boost/asio/co_spawn.hpp>
@@ -70,9 +71,10 @@ public:
         return end_;
     }
 
-    std::vector<gw::SessionEvent> events() const {
+    // What the sink received so far, handed over (dispatch data moves, never copies).
+    std::vector<gw::SessionEvent> take_events() {
         std::lock_guard lock(mutex_);
-        return events_;
+        return std::exchange(events_, {});
     }
 
 private:

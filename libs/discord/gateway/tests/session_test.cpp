@@ -110,14 +110,14 @@ TEST(Session, ReadyDeliversTokenConnectedThenBacklogThenDispatch) {
     run.commands().push({gw::Command::Stop{}});
     ASSERT_EQ(describe(run.wait()), "stopped");
 
-    const auto events = run.events();
+    const auto events = run.take_events();
     ASSERT_EQ(events.size(), 4u);
     ASSERT_TRUE(std::holds_alternative<gw::SessionEvent::TokenReplaced>(events[0].value));
     EXPECT_EQ(std::get<gw::SessionEvent::TokenReplaced>(events[0].value).token, "new-token");
     EXPECT_TRUE(std::holds_alternative<gw::SessionEvent::Connected>(events[1].value));
     const auto& dispatch = std::get<gw::SessionEvent::Dispatch>(events[2].value);
     EXPECT_EQ(dispatch.name, "READY");
-    EXPECT_EQ(dispatch.data, kReady) << "READY without its auth_token";
+    EXPECT_EQ(dispatch.data.copy(), kReady) << "READY without its auth_token";
     EXPECT_EQ(std::get<gw::SessionEvent::Dispatch>(events[3].value).name, "");
     EXPECT_EQ(history_at_event[1], 0u) << "nothing of the backlog before Connected";
     EXPECT_EQ(history_at_event[2], gw::kSentHistoryLength) << "all of it before the READY dispatch";
@@ -283,7 +283,7 @@ TEST(Session, ReadyInAnotherFormFallsBackToClassic) {
             auto close = connection->wait_closed();
             ASSERT_TRUE(close) << name;
             EXPECT_TRUE(close->close_frame) << name;
-            EXPECT_TRUE(run.events().empty()) << name;
+            EXPECT_TRUE(run.take_events().empty()) << name;
         }
         EXPECT_TRUE(state.classic_ready);
         SessionRun again(gw::session_address(state, gateway.url()), state);
@@ -359,9 +359,10 @@ TEST(SessionHelpers, TakeAuthToken) {
         {R"(["auth_token"])", std::nullopt, R"(["auth_token"])"},
     };
     for (const auto& [input, token, rest] : cases) {
-        auto value = boost::json::parse(input);
-        EXPECT_EQ(gw::take_auth_token(value), token) << input;
-        EXPECT_EQ(value, boost::json::parse(rest)) << input;
+        auto document = gw::parse_ready_data(input);
+        ASSERT_TRUE(document) << input;
+        EXPECT_EQ(gw::take_auth_token(*document), token) << input;
+        EXPECT_EQ(document->copy(), boost::json::parse(rest)) << input;
     }
 }
 

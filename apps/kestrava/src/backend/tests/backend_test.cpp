@@ -69,7 +69,7 @@ TEST(Backend, SentMessageComesBackAsMessageCreate) {
     ASSERT_TRUE(created);
     const auto& dispatch = std::get<GatewayEvent::Dispatch>(as<Event::Gateway>(created).event.value);
     EXPECT_EQ(dispatch.name, "MESSAGE_CREATE");
-    EXPECT_EQ(dispatch.data.at("nonce"), "n1");
+    EXPECT_EQ(dispatch.data->at("nonce"), "n1");
     EXPECT_EQ(run.repaint->delayed(), 1) << "frequent dispatches repaint after 100 ms";
     EXPECT_FALSE(run.next_of<Event::SendFailed>(200ms));
 }

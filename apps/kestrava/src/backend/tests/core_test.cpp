@@ -58,7 +58,7 @@ TEST(Repaint, AtOnceLaterOrNotAtAll) {
         {"INTERACTION_MODAL_CREATE", std::nullopt},
     };
     for (const auto& [name, delay] : dispatches) {
-        Event event{Event::Gateway{{GatewayEvent::Dispatch{name, nullptr}}}};
+        Event event{Event::Gateway{{GatewayEvent::Dispatch{name, {}}}}};
         EXPECT_EQ(backend::repaint_delay(event), delay) << name;
     }
     EXPECT_EQ(backend::repaint_delay({Event::Gateway{{GatewayEvent::Reconnecting{"x"}}}}), milliseconds(0));
@@ -69,7 +69,7 @@ TEST(EventSink, TagsWithItsSessionAndDropsOnceTheInterfaceIsGone) {
     auto repaint = std::make_shared<CountingRepaint>();
     auto [sink, receiver] = backend::event_queue(repaint);
     sink.send({Event::Notice{"none"}});
-    sink.for_session(4).send({Event::Gateway{{GatewayEvent::Dispatch{"SESSIONS_REPLACE", nullptr}}}});
+    sink.for_session(4).send({Event::Gateway{{GatewayEvent::Dispatch{"SESSIONS_REPLACE", {}}}}});
     auto first = receiver.try_receive();
     auto rest = receiver.drain();  // what the last take left, then the queue
     ASSERT_TRUE(first);

@@ -29,7 +29,7 @@ TEST(GatewayEventSink, ActsThenForwards) {
         GatewayEvent event;
         std::vector<std::string> calls;
     };
-    const std::vector<Case> cases = {
+    Case cases[] = {
         {{GatewayEvent::Connecting{}}, {"disconnected", "disarmed", "forward 0"}},
         {{GatewayEvent::Connected{}}, {"connected", "armed", "forward 1"}},
         {{GatewayEvent::Dispatch{"READY", ready}}, {"settings \"CgIIAQ==\"", "forward 2"}},
@@ -40,10 +40,11 @@ TEST(GatewayEventSink, ActsThenForwards) {
         {{GatewayEvent::LoginEnded{}}, {"disconnected", "disarmed", "forward 5"}},
         {{GatewayEvent::Failed{"gateway closed with code 4010"}}, {"disconnected", "disarmed", "forward 6"}},
     };
-    for (const auto& c : cases) {
+    for (auto& c : cases) {
         RecordingBackend backend;
-        kestrava::backend::gateway_event_sink(backend, c.event);
-        EXPECT_EQ(backend.calls, c.calls) << "event " << c.event.value.index();
+        const auto index = c.event.value.index();
+        kestrava::backend::gateway_event_sink(backend, std::move(c.event));
+        EXPECT_EQ(backend.calls, c.calls) << "event " << index;
     }
 }
 

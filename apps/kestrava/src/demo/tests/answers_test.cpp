@@ -245,12 +245,12 @@ TEST_F(ServiceAnswers, NicknameChangeAnswersNullThenDispatches) {
         EXPECT_EQ(done.result, json::value(nullptr));
         const auto& update = dispatch_at(events, 1);
         EXPECT_EQ(update.name, "RELATIONSHIP_UPDATE");
-        EXPECT_EQ(update.data, (json::object{{"id", "1002"}, {"type", 1}, {"nickname", nickname}}));
+        EXPECT_EQ(*update.data, (json::object{{"id", "1002"}, {"type", 1}, {"nickname", nickname}}));
     }
     // The id is everything after the last slash, empty when there is none.
     const auto events = answer(request("/users/@me/relationships/", json::object{{"nickname", "n"}}));
     ASSERT_EQ(events.size(), 2u);
-    EXPECT_EQ(dispatch_at(events, 1).data.at("id"), "");
+    EXPECT_EQ(dispatch_at(events, 1).data->at("id"), "");
 }
 
 TEST_F(ServiceAnswers, KeyedCommandsThatNeedTheServiceAreRefusedUnderTheirKey) {
@@ -364,17 +364,17 @@ TEST_F(ServiceAnswers, GroupsAndMessageRequestsBecomeChannelDispatches) {
     const auto left = answer({Command::LeaveGroup{Id(33), false}});
     ASSERT_EQ(left.size(), 1u);
     EXPECT_EQ(dispatch_at(left, 0).name, "CHANNEL_DELETE");
-    EXPECT_EQ(dispatch_at(left, 0).data, (json::object{{"id", "33"}, {"type", 3}}));
+    EXPECT_EQ(*dispatch_at(left, 0).data, (json::object{{"id", "33"}, {"type", 3}}));
 
     const auto declined = answer({Command::AnswerMessageRequest{Id(34), false}});
     ASSERT_EQ(declined.size(), 1u);
     EXPECT_EQ(dispatch_at(declined, 0).name, "CHANNEL_DELETE");
-    EXPECT_EQ(dispatch_at(declined, 0).data, (json::object{{"id", "34"}, {"type", 1}}));
+    EXPECT_EQ(*dispatch_at(declined, 0).data, (json::object{{"id", "34"}, {"type", 1}}));
 
     const auto accepted = answer({Command::AnswerMessageRequest{Id(34), true}});
     ASSERT_EQ(accepted.size(), 1u);
     EXPECT_EQ(dispatch_at(accepted, 0).name, "CHANNEL_UPDATE");
-    EXPECT_EQ(dispatch_at(accepted, 0).data,
+    EXPECT_EQ(*dispatch_at(accepted, 0).data,
               (json::object{{"id", "34"}, {"type", 1}, {"recipients", json::array{demo::user(1003)}}}));
 }
 

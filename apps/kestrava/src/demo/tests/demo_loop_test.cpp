@@ -132,7 +132,7 @@ std::uint64_t id_of(const json::value& value) { return std::stoull(std::string(v
 // into their message lists.
 void apply_to_store(kestrava::store::Store& store, const Event& event) {
     if (const auto* dispatch = dispatch_of(event)) {
-        kestrava::store::apply_dispatch(store, dispatch->name, dispatch->data);
+        kestrava::store::apply_dispatch(store, dispatch->name, *dispatch->data);
     } else if (const auto* loaded = std::get_if<Event::Loaded>(&event.value); loaded && loaded->result) {
         store.apply_message_page(loaded->channel_id, loaded->before, *loaded->result);
     }
@@ -360,10 +360,10 @@ TEST_F(DemoLoopTest, SentMessageEchoesAfter120msWithItsNonceThenASampleReaction)
     const auto* echo = dispatch_of(echo_events[0]);
     ASSERT_TRUE(echo);
     EXPECT_EQ(echo->name, "MESSAGE_CREATE");
-    EXPECT_EQ(echo->data.at("nonce"), "nonce-1");
-    EXPECT_EQ(echo->data.at("author").at("id"), "1000");
-    EXPECT_EQ(echo->data.at("attachments"), json::array());
-    const Id echo_id(id_of(echo->data.at("id")));
+    EXPECT_EQ(echo->data->at("nonce"), "nonce-1");
+    EXPECT_EQ(echo->data->at("author").at("id"), "1000");
+    EXPECT_EQ(echo->data->at("attachments"), json::array());
+    const Id echo_id(id_of(echo->data->at("id")));
 
     const auto* stored = store.message(Id(13), echo_id);
     ASSERT_TRUE(stored);
@@ -378,8 +378,8 @@ TEST_F(DemoLoopTest, SentMessageEchoesAfter120msWithItsNonceThenASampleReaction)
     const auto* reaction = dispatch_of(reaction_events[0]);
     ASSERT_TRUE(reaction);
     EXPECT_EQ(reaction->name, "MESSAGE_REACTION_ADD");
-    EXPECT_EQ(reaction->data.at("user_id"), "1001");
-    EXPECT_EQ(reaction->data.at("emoji").at("name"), "\U0001F980");
+    EXPECT_EQ(reaction->data->at("user_id"), "1001");
+    EXPECT_EQ(reaction->data->at("emoji").at("name"), "\U0001F980");
     ASSERT_EQ(store.message(Id(13), echo_id)->reactions.size(), 1u);
 
     // Nothing more before the chatter begins (8 s after READY).
@@ -394,12 +394,12 @@ TEST_F(DemoLoopTest, SampleBotAnswersPing) {
     advance(1620ms);
     auto events = drain();
     ASSERT_EQ(events.size(), 3u);
-    const auto echo_id = id_of(dispatch_of(events[0])->data.at("id"));
+    const auto echo_id = id_of(dispatch_of(events[0])->data->at("id"));
     const auto* typing = dispatch_of(events[2]);
     ASSERT_TRUE(typing);
     EXPECT_EQ(typing->name, "TYPING_START");
-    EXPECT_EQ(keys_of(typing->data), (std::vector<std::string>{"channel_id", "user_id"}));
-    EXPECT_EQ(typing->data.at("user_id"), "1004");
+    EXPECT_EQ(keys_of(*typing->data), (std::vector<std::string>{"channel_id", "user_id"}));
+    EXPECT_EQ(typing->data->at("user_id"), "1004");
 
     advance(899ms);
     EXPECT_TRUE(drain().empty());
@@ -409,13 +409,13 @@ TEST_F(DemoLoopTest, SampleBotAnswersPing) {
     const auto* reply = dispatch_of(reply_events[0]);
     ASSERT_TRUE(reply);
     EXPECT_EQ(reply->name, "MESSAGE_CREATE");
-    EXPECT_EQ(reply->data.at("author").at("id"), "1004");
-    EXPECT_EQ(reply->data.at("content"), "pong! \U0001F3D3");
-    EXPECT_EQ(reply->data.at("type"), 19);
-    EXPECT_EQ(id_of(reply->data.at("referenced_message").at("id")), echo_id);
-    EXPECT_FALSE(reply->data.as_object().contains("message_reference"));
+    EXPECT_EQ(reply->data->at("author").at("id"), "1004");
+    EXPECT_EQ(reply->data->at("content"), "pong! \U0001F3D3");
+    EXPECT_EQ(reply->data->at("type"), 19);
+    EXPECT_EQ(id_of(reply->data->at("referenced_message").at("id")), echo_id);
+    EXPECT_FALSE(reply->data->as_object().contains("message_reference"));
 
-    const auto* stored = store.message(Id(13), Id(id_of(reply->data.at("id"))));
+    const auto* stored = store.message(Id(13), Id(id_of(reply->data->at("id"))));
     ASSERT_TRUE(stored);
     ASSERT_TRUE(stored->referenced_message);
     EXPECT_EQ(stored->referenced_message->content, "is anyone there? PINGING the bot");
@@ -444,10 +444,10 @@ TEST_F(DemoLoopTest, FormTextOpensTheSampleFormAfterTheReaction) {
     const auto* form = dispatch_of(events[2]);
     ASSERT_TRUE(form);
     EXPECT_EQ(form->name, "INTERACTION_MODAL_CREATE");
-    EXPECT_EQ(form->data.at("channel_id"), "12");
-    EXPECT_EQ(form->data.at("custom_id"), "confession");
-    ASSERT_EQ(form->data.at("components").as_array().size(), 3u);
-    EXPECT_EQ(form->data.at("components").at(2).at("component").at("type"), 19);
+    EXPECT_EQ(form->data->at("channel_id"), "12");
+    EXPECT_EQ(form->data->at("custom_id"), "confession");
+    ASSERT_EQ(form->data->at("components").as_array().size(), 3u);
+    EXPECT_EQ(form->data->at("components").at(2).at("component").at("type"), 19);
 }
 
 TEST(DemoSendTextTest, LiveIdsOfOneMillisecondDifferAndNeverGoBeforeTheEpoch) {
@@ -465,7 +465,7 @@ TEST_F(DemoLoopTest, ReplyAndForwardCarryTheirReference) {
     load_page(13);
     send(send_command(13, "original", "n0"));
     advance(120ms);
-    const auto original_id = id_of(dispatch_of(drain().at(0))->data.at("id"));
+    const auto original_id = id_of(dispatch_of(drain().at(0))->data->at("id"));
 
     auto reply = send_command(13, "a reply", "n1");
     std::get<Command::SendMessage>(reply.value).message.message_reference =
@@ -483,19 +483,19 @@ TEST_F(DemoLoopTest, ReplyAndForwardCarryTheirReference) {
 
     auto events = drain();
     ASSERT_EQ(events.size(), 3u);
-    const auto& reply_data = dispatch_of(events[0])->data;
+    const auto& reply_data = *dispatch_of(events[0])->data;
     EXPECT_EQ(reply_data.at("type"), 19);
     EXPECT_EQ(reply_data.at("message_reference").at("type"), 0);
     EXPECT_EQ(reply_data.at("message_reference").at("guild_id"), nullptr);
     EXPECT_EQ(reply_data.at("referenced_message").at("content"), "original");
 
-    const auto& forward_data = dispatch_of(events[1])->data;
+    const auto& forward_data = *dispatch_of(events[1])->data;
     EXPECT_EQ(forward_data.at("message_reference").at("guild_id"), "10");
     const auto& snapshot = forward_data.at("message_snapshots").at(0).at("message");
     EXPECT_EQ(keys_of(snapshot), (std::vector<std::string>{"attachments", "content", "embeds", "timestamp"}));
     EXPECT_EQ(snapshot.at("content"), "original");
 
-    const auto& lost = dispatch_of(events[2])->data.as_object();
+    const auto& lost = dispatch_of(events[2])->data->as_object();
     EXPECT_TRUE(lost.contains("message_reference"));
     EXPECT_FALSE(lost.contains("message_snapshots"));
     EXPECT_FALSE(lost.contains("referenced_message"));
@@ -524,7 +524,7 @@ TEST_F(DemoLoopTest, UploadsBecomeAttachmentsServedFromMemory) {
     uploads.push_back({"gone.bin", {discord::model::UploadSource::Path{"/nonexistent/kestrava/gone.bin"}}});
     send(std::move(command));
     advance(120ms);
-    const auto attachments = dispatch_of(drain().at(0))->data.at("attachments").as_array();
+    const auto attachments = dispatch_of(drain().at(0))->data->at("attachments").as_array();
     ASSERT_EQ(attachments.size(), 4u);
 
     struct Expected {
@@ -574,9 +574,9 @@ TEST_F(DemoLoopTest, EditDeleteReactionAndPinComeBackAsTheServiceWouldSendThem) 
     const auto* update = dispatch_of(edit);
     ASSERT_TRUE(update);
     EXPECT_EQ(update->name, "MESSAGE_UPDATE");
-    EXPECT_EQ(keys_of(update->data),
+    EXPECT_EQ(keys_of(*update->data),
               (std::vector<std::string>{"channel_id", "content", "edited_timestamp", "guild_id", "id"}));
-    EXPECT_EQ(update->data.at("guild_id"), "10");
+    EXPECT_EQ(update->data->at("guild_id"), "10");
     EXPECT_EQ(store.message(Id(12), newest)->content, "edited text");
     EXPECT_TRUE(store.message(Id(12), newest)->edited_timestamp);
 
@@ -585,9 +585,9 @@ TEST_F(DemoLoopTest, EditDeleteReactionAndPinComeBackAsTheServiceWouldSendThem) 
     const auto reaction = only_event();
     ASSERT_TRUE(dispatch_of(reaction));
     EXPECT_EQ(dispatch_of(reaction)->name, "MESSAGE_REACTION_ADD");
-    EXPECT_EQ(dispatch_of(reaction)->data.at("user_id"), "1000");
-    EXPECT_EQ(dispatch_of(reaction)->data.at("emoji").at("id"), "55");
-    EXPECT_EQ(dispatch_of(reaction)->data.at("emoji").at("animated"), true);
+    EXPECT_EQ(dispatch_of(reaction)->data->at("user_id"), "1000");
+    EXPECT_EQ(dispatch_of(reaction)->data->at("emoji").at("id"), "55");
+    EXPECT_EQ(dispatch_of(reaction)->data->at("emoji").at("animated"), true);
     const auto& reactions = store.message(Id(12), newest)->reactions;
     const auto mine = std::find_if(reactions.begin(), reactions.end(),
                                    [](const auto& r) { return r.emoji.id == Id(55); });
@@ -609,9 +609,9 @@ TEST_F(DemoLoopTest, EditDeleteReactionAndPinComeBackAsTheServiceWouldSendThem) 
     auto pin_events = drain();
     ASSERT_EQ(pin_events.size(), 2u);
     EXPECT_EQ(dispatch_of(pin_events[0])->name, "MESSAGE_UPDATE");
-    EXPECT_EQ(keys_of(dispatch_of(pin_events[0])->data), (std::vector<std::string>{"channel_id", "id", "pinned"}));
+    EXPECT_EQ(keys_of(*dispatch_of(pin_events[0])->data), (std::vector<std::string>{"channel_id", "id", "pinned"}));
     EXPECT_EQ(dispatch_of(pin_events[1])->name, "CHANNEL_PINS_UPDATE");
-    EXPECT_EQ(keys_of(dispatch_of(pin_events[1])->data),
+    EXPECT_EQ(keys_of(*dispatch_of(pin_events[1])->data),
               (std::vector<std::string>{"channel_id", "last_pin_timestamp"}));
     EXPECT_TRUE(store.message(Id(12), newest)->pinned);
 
@@ -625,7 +625,7 @@ TEST_F(DemoLoopTest, EditDeleteReactionAndPinComeBackAsTheServiceWouldSendThem) 
     send({Command::DeleteMessage{Id(12), newest}});
     const auto deleted = only_event();
     EXPECT_EQ(dispatch_of(deleted)->name, "MESSAGE_DELETE");
-    EXPECT_EQ(keys_of(dispatch_of(deleted)->data), (std::vector<std::string>{"channel_id", "id"}));
+    EXPECT_EQ(keys_of(*dispatch_of(deleted)->data), (std::vector<std::string>{"channel_id", "id"}));
     EXPECT_FALSE(store.message(Id(12), newest));
 }
 
@@ -633,7 +633,7 @@ TEST_F(DemoLoopTest, EditNamesTheServerOfSampleChannelsOnly) {
     const std::pair<std::uint64_t, json::value> cases[] = {{12, "10"}, {22, "20"}, {17, nullptr}, {4001, nullptr}};
     for (const auto& [channel_id, guild_id] : cases) {
         send({Command::EditMessage{Id(channel_id), Id(1), "x"}});
-        EXPECT_EQ(dispatch_of(only_event())->data.at("guild_id"), guild_id) << channel_id;
+        EXPECT_EQ(dispatch_of(only_event())->data->at("guild_id"), guild_id) << channel_id;
     }
 }
 
@@ -651,20 +651,20 @@ TEST_F(DemoLoopTest, DirectMessagesStatusFriendsAndMemberLists) {
     send({Command::SaveStatus{"idle", std::nullopt}});
     const auto status = only_event();
     EXPECT_EQ(dispatch_of(status)->name, "SESSIONS_REPLACE");
-    EXPECT_EQ(dispatch_of(status)->data, json::parse(R"([{"session_id":"all","status":"idle"}])"));
+    EXPECT_EQ(*dispatch_of(status)->data, json::parse(R"([{"session_id":"all","status":"idle"}])"));
 
     send({Command::FriendChange{Id(1003), std::string("User Profile"), false}});
     auto removed = drain();
     ASSERT_EQ(removed.size(), 2u);
     EXPECT_EQ(dispatch_of(removed[0])->name, "RELATIONSHIP_REMOVE");
-    EXPECT_EQ(keys_of(dispatch_of(removed[0])->data), (std::vector<std::string>{"id", "type"}));
+    EXPECT_EQ(keys_of(*dispatch_of(removed[0])->data), (std::vector<std::string>{"id", "type"}));
     EXPECT_EQ(std::get<Event::FriendChangeDone>(removed[1].value).user_id, Id(1003));
     EXPECT_FALSE(store.relationships.contains(Id(1003)));
 
     send({Command::AcceptStrangerRequest{Id(1003)}});
     const auto accepted = only_event();
     EXPECT_EQ(dispatch_of(accepted)->name, "RELATIONSHIP_ADD");
-    EXPECT_EQ(dispatch_of(accepted)->data.at("type"), 1);
+    EXPECT_EQ(dispatch_of(accepted)->data->at("type"), 1);
     EXPECT_TRUE(store.relationships.contains(Id(1003)));
 
     send({Command::SubscribeGuild{Id(10), json::object()}});
@@ -743,8 +743,8 @@ TEST_F(DemoLoopTest, ChatterPostsEditsAndDeletesInChannel12) {
         const auto* dispatch = dispatch_of(event);
         ASSERT_TRUE(dispatch);
         names.push_back(dispatch->name);
-        EXPECT_EQ(dispatch->data.at("channel_id"), "12");
-        if (dispatch->name == "MESSAGE_CREATE") authors.push_back(id_of(dispatch->data.at("author").at("id")));
+        EXPECT_EQ(dispatch->data->at("channel_id"), "12");
+        if (dispatch->name == "MESSAGE_CREATE") authors.push_back(id_of(dispatch->data->at("author").at("id")));
     }
     EXPECT_EQ(names, (std::vector<std::string>{"TYPING_START", "MESSAGE_CREATE", "MESSAGE_UPDATE", "TYPING_START",
                                                "MESSAGE_CREATE", "MESSAGE_DELETE"}));
@@ -784,7 +784,7 @@ TEST(DemoStartTest, RunsTheSampleWorldOnTheNetworkThread) {
     ends->commands.send(send_command(12, "hi", "live-nonce"));
     const auto echo = next(named("MESSAGE_CREATE"));
     ASSERT_TRUE(echo);
-    EXPECT_EQ(dispatch_of(*echo)->data.at("nonce"), "live-nonce");
+    EXPECT_EQ(dispatch_of(*echo)->data->at("nonce"), "live-nonce");
 
     auto finished = ends->finished;
     ends.reset();  // drops the command sender: the loop ends

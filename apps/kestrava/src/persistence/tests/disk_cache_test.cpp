@@ -62,13 +62,13 @@ TEST_F(CacheDir, SnapshotRoundTripsThroughMagicAndZlib) {
     text.resize(length);
     EXPECT_EQ(json::parse(text), expected);
     EXPECT_FALSE(fs::exists(account() / "ready-v2.part"));
-    EXPECT_EQ(read_snapshot(kAccount), expected);
+    EXPECT_EQ(read_snapshot(kAccount).value().copy(), expected);
     EXPECT_FALSE(read_snapshot(43));  // another account's file is separate and absent
 
     // The write goes through ready-v2.part: when that cannot be written, the old file stays.
     fs::create_directory(account() / "ready-v2.part");
     write_snapshot(json::parse(R"({"user": {"id": "42"}, "v": 10})"), kAccount);
-    EXPECT_EQ(read_snapshot(kAccount), expected);
+    EXPECT_EQ(read_snapshot(kAccount).value().copy(), expected);
 }
 
 TEST_F(CacheDir, DamagedOrForeignSnapshotsReadAsAbsent) {

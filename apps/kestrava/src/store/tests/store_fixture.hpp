@@ -7,10 +7,18 @@
 #include <string_view>
 
 #include "store/store.hpp"
+#include "util/json_document.hpp"
 
 namespace kestrava::testing {
 
-inline boost::json::value js(std::string_view text) { return boost::json::parse(text); }
+// Dispatch data as the gateway hands it over: in an arena, read-only, so an
+// applier that copies a part without a storage of its own fails its test.
+struct ReadOnlyJson {
+    util::json::JsonDocument document;
+    operator const boost::json::value&() const { return *document; }
+    const boost::json::value* operator->() const { return &*document; }
+};
+inline ReadOnlyJson js(std::string_view text) { return {std::move(util::json::parse_document(text).value())}; }
 
 inline discord::model::User user(std::uint64_t id, std::string name = "someone") {
     discord::model::User u;

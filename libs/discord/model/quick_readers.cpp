@@ -1,6 +1,6 @@
-// Plain users, client statuses and activities, read without the model's general reader.
+// Plain users, client statuses and activities, read without the general reader.
 
-#include "store/plain_records.hpp"
+#include "discord/model/quick_readers.hpp"
 
 #include <boost/json/value.hpp>
 
@@ -10,14 +10,11 @@
 #include <string>
 #include <string_view>
 
-#include "store/json_read.hpp"
-
-namespace kestrava::store {
+namespace discord::model {
 
 namespace {
 
-using discord::model::Activity;
-using discord::model::User;
+namespace json = boost::json;
 
 // The model reads an integer field from a JSON integer within the width only.
 template <class Int>
@@ -49,7 +46,10 @@ void assign_text(std::optional<std::string>& out, const json::value& value) {
 std::optional<Id> model_id(const json::value& value) {
     if (const auto* u = value.if_uint64()) return Id(*u);
     if (const auto* i = value.if_int64()) return Id(static_cast<std::uint64_t>(*i));
-    if (const auto* text = value.if_string()) return id_from_text(*text);
+    if (const auto* text = value.if_string()) {
+        const auto parsed = parse_decimal_u64(*text);
+        if (parsed.status == DecimalParse::ok) return Id(parsed.value);
+    }
     return std::nullopt;
 }
 
@@ -196,7 +196,7 @@ bool activity_field_fits(ActivityField field, const json::value& value) {
 
 void assign_activity_field(ActivityField field, const json::value& value, Activity& out) {
     switch (field) {
-    case ActivityField::type: out.type = static_cast<discord::model::ActivityType>(integer_of<std::uint8_t>(value)); break;
+    case ActivityField::type: out.type = static_cast<ActivityType>(integer_of<std::uint8_t>(value)); break;
     case ActivityField::name: out.name.assign(value.get_string().data(), value.get_string().size()); break;
     case ActivityField::state: assign_text(out.state, value); break;
     case ActivityField::details: assign_text(out.details, value); break;
@@ -234,7 +234,7 @@ void PlainUser::fill(User& out) const {
     }
 }
 
-bool read_plain_client_status(const json::object& object, discord::model::ClientStatus& out) {
+bool read_plain_client_status(const json::object& object, ClientStatus& out) {
     for (const auto& member : object) {
         if (!is_text_or_null(member.value())) return false;
         const std::string_view key = member.key();
@@ -262,4 +262,4 @@ bool read_plain_activity(const json::object& object, Activity& out) {
     return true;
 }
 
-}  // namespace kestrava::store
+}  // namespace discord::model

@@ -1,25 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <boost/json/array.hpp>
-#include <boost/json/serialize.hpp>
-
 #include <string>
-#include <vector>
+#include <string_view>
 
-#include "store/json_read.hpp"
-#include "store/plain_records.hpp"
-#include "store/tests/store_fixture.hpp"
+#include <boost/json/parse.hpp>
 
-namespace kestrava {
-namespace {
+#include "discord/model/activity.hpp"
+#include "discord/model/quick_readers.hpp"
+#include "discord/model/user.hpp"
 
-using discord::model::Activity;
-using discord::model::ClientStatus;
-using discord::model::User;
-using testing::js;
+using namespace discord::model;
 
-// The quick readers must agree with the model's reader on everything they take.
-TEST(StorePlainRecords, UsersReadAsTheModelReadsThem) {
+// The quick readers agree with the general reader on everything they take.
+TEST(QuickReaders, UsersReadAsTheGeneralReaderReadsThem) {
     struct Case {
         std::string_view json;
         bool plain;
@@ -45,8 +38,8 @@ TEST(StorePlainRecords, UsersReadAsTheModelReadsThem) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
-        auto value = js(c.json);
-        auto plain = store::PlainUser::of(value.as_object());
+        const auto value = boost::json::parse(c.json);
+        auto plain = PlainUser::of(value.as_object());
         ASSERT_EQ(plain.has_value(), c.plain);
         if (!plain) continue;
         auto model = User::deserialize_value_ref(value);
@@ -58,26 +51,7 @@ TEST(StorePlainRecords, UsersReadAsTheModelReadsThem) {
     }
 }
 
-TEST(StorePlainRecords, ReadyUsersMatchTheModelWhateverTheirShape) {
-    const auto users = js(R"([
-        {"id": "5", "username": "plain", "avatar": "0123456789abcdef0123456789abcdef"},
-        {"id": "6", "username": "nested", "primary_guild": {"identity_guild_id": "1", "tag": "T"}},
-        ["7", "array form"],
-        {"id": "8", "username": 8},
-        {"id": "5", "username": "plain again"},
-        "not a user"])");
-    Store store;
-    store.apply_ready(js(R"({"users": )" + boost::json::serialize(users) + "}"));
-
-    Store::User expected_5 = *User::deserialize_value_ref(users.as_array()[4]);
-    EXPECT_EQ(store.users.at(Id(5)), expected_5) << "a later entry replaces the whole record";
-    EXPECT_EQ(store.users.at(Id(6)), *User::deserialize_value_ref(users.as_array()[1]));
-    EXPECT_EQ(store.users.at(Id(7)).username, "array form");
-    EXPECT_FALSE(store.users.contains(Id(8))) << "the model rejects it";
-    EXPECT_EQ(store.users.size(), 3u);
-}
-
-TEST(StorePlainRecords, ClientStatusesReadAsTheModelReadsThem) {
+TEST(QuickReaders, ClientStatusesReadAsTheGeneralReaderReadsThem) {
     const std::string_view cases[] = {
         R"({"desktop": "online", "mobile": "idle", "web": null, "embedded": "dnd"})",
         R"({})",
@@ -86,23 +60,19 @@ TEST(StorePlainRecords, ClientStatusesReadAsTheModelReadsThem) {
     };
     for (auto text : cases) {
         SCOPED_TRACE(text);
-        auto value = js(text);
+        const auto value = boost::json::parse(text);
         auto model = ClientStatus::deserialize_value_ref(value);
         ClientStatus plain;
-        if (store::read_plain_client_status(value.as_object(), plain)) {
+        if (read_plain_client_status(value.as_object(), plain)) {
             ASSERT_TRUE(model);
             EXPECT_EQ(plain, *model);
         } else {
             EXPECT_EQ(plain, ClientStatus{}) << "a refused object leaves the record alone";
         }
-
-        Store store;
-        store.apply_presence(js(R"({"user_id": "4", "status": "online", "client_status": )" + std::string(text) + "}"));
-        EXPECT_EQ(store.presences.at(Id(4)).client_status, model.value_or(ClientStatus{}));
     }
 }
 
-TEST(StorePlainRecords, ActivitiesReadAsTheModelReadsThem) {
+TEST(QuickReaders, ActivitiesReadAsTheGeneralReaderReadsThem) {
     struct Case {
         std::string_view json;
         bool plain;
@@ -141,15 +111,13 @@ TEST(StorePlainRecords, ActivitiesReadAsTheModelReadsThem) {
         {R"({"emoji": "x"})", false},
         {R"("not an activity")", false},
     };
-    boost::json::array list;
-    std::vector<Activity> expected;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);
-        auto value = js(c.json);
+        const auto value = boost::json::parse(c.json);
         auto model = Activity::deserialize_value_ref(value);
         if (const auto* object = value.if_object()) {
             Activity plain;
-            ASSERT_EQ(store::read_plain_activity(*object, plain), c.plain);
+            ASSERT_EQ(read_plain_activity(*object, plain), c.plain);
             if (c.plain) {
                 ASSERT_TRUE(model);
                 EXPECT_EQ(plain, *model);
@@ -157,31 +125,6 @@ TEST(StorePlainRecords, ActivitiesReadAsTheModelReadsThem) {
                 EXPECT_EQ(plain, Activity{}) << "a refused object leaves the record alone";
             }
         }
-        auto read = store::read_activity(value);
-        ASSERT_EQ(read.has_value(), model.has_value());
-        if (read) {
-            EXPECT_EQ(*read, *model);
-        }
-
-        list.push_back(value);
-        if (model) expected.push_back(*model);
-    }
-    EXPECT_EQ(store::read_activities(list), expected) << "a list keeps the activities read, in order";
-}
-
-TEST(StorePlainRecords, IdTextsFollowTheModelsRule) {
-    const std::string_view texts[] = {"",   "+",      "++1", "+12", "0012", "18446744073709551615", "18446744073709551616",
-                                      " 1", "1 ",     "-1",  "1a",  "0",    "99999999999999999999"};
-    for (auto text : texts) {
-        SCOPED_TRACE(text);
-        auto model = discord::model::parse_decimal_u64(text);
-        auto ours = store::id_from_text(text);
-        ASSERT_EQ(ours.has_value(), model.status == discord::model::DecimalParse::ok);
-        if (ours) {
-            EXPECT_EQ(ours->value, model.value);
-        }
     }
 }
 
-}  // namespace
-}  // namespace kestrava

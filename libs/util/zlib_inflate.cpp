@@ -1,0 +1,106 @@
+#include "util/zlib_inflate.hpp"
+
+#include <algorithm>
+#include <limits>
+#include <string_view>
+
+#include <zlib.h>
+
+#include "util/utf8.hpp"
+
+namespace util::zlib {
+namespace {
+
+constexpr std::size_t kReserveFactor = 8;
+constexpr std::size_t kMinReserve = 16384;
+// Each call inflates this much at most, so the text is checked while it is
+// still in the cache.
+constexpr std::size_t kStep = 65536;
+// zlib counts in 32-bit units; larger inputs are fed in pieces.
+constexpr std::size_t kMaxZlibChunk = std::numeric_limits<uInt>::max();
+
+// The length of the part of `text` that ends on a whole UTF-8 sequence: a
+// last sequence cut off by the end of a step waits for the next step.
+std::size_t whole_sequences(std::string_view text) {
+    const std::size_t n = text.size();
+    for (std::size_t back = 1; back <= std::min<std::size_t>(3, n); ++back) {
+        const auto c = static_cast<unsigned char>(text[n - back]);
+        if ((c & 0xC0) == 0x80) continue;
+        const std::size_t length = c < 0xC0 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        return length > back ? n - back : n;
+    }
+    return n;
+}
+
+// Room for `grow` more bytes past `used`, doubling the capacity as needed;
+// the new bytes are left for zlib to write.
+void make_room(std::string& out, std::size_t used, std::size_t grow) {
+    const std::size_t want = used + grow;
+    if (want > out.capacity()) out.reserve(std::max(want, 2 * out.capacity()));
+    out.resize_and_overwrite(want, [](char*, std::size_t size) { return size; });
+}
+
+bool failed(int status) {
+    return status == Z_NEED_DICT || status == Z_DATA_ERROR || status == Z_MEM_ERROR || status == Z_STREAM_ERROR;
+}
+
+}  // namespace
+
+std::expected<std::string, InflateError> inflate_text(z_stream_s& z, std::span<const unsigned char> input,
+                                                      const InflateLimits& limits) {
+    const std::size_t cap = limits.max_output;
+    std::string out;
+    out.reserve(std::min(std::max(kReserveFactor * input.size(), kMinReserve), cap));
+    std::size_t written = 0;
+    std::size_t checked = 0;  // bytes known to be valid UTF-8
+    std::size_t input_left = input.size();
+    const unsigned char* next_in = input.data();
+    int status = Z_OK;
+
+    for (;;) {
+        if (written >= cap) return std::unexpected(InflateError::too_large);
+        const std::size_t grow = std::min(kStep, cap - written);
+        make_room(out, written, grow);
+
+        const std::size_t feed = std::min(input_left, kMaxZlibChunk);
+        z.next_in = const_cast<Bytef*>(next_in);
+        z.avail_in = static_cast<uInt>(feed);
+        z.next_out = reinterpret_cast<Bytef*>(out.data() + written);
+        z.avail_out = static_cast<uInt>(grow);
+        status = ::inflate(&z, Z_SYNC_FLUSH);
+        const std::size_t consumed = feed - z.avail_in;
+        const std::size_t produced = grow - z.avail_out;
+        next_in += consumed;
+        input_left -= consumed;
+        written += produced;
+
+        if (failed(status)) return std::unexpected(InflateError::corrupt);
+        const std::string_view fresh(out.data() + checked, written - checked);
+        const std::size_t whole = whole_sequences(fresh);
+        if (!util::utf8_valid(fresh.substr(0, whole))) return std::unexpected(InflateError::corrupt);
+        checked += whole;
+
+        if (status == Z_STREAM_END) break;
+        const bool filled_step = produced == grow;
+        if (filled_step || input_left > 0) {
+            if (consumed == 0 && produced == 0) return std::unexpected(InflateError::corrupt);
+            continue;
+        }
+        break;
+    }
+    out.resize(written);
+    if (checked != written) return std::unexpected(InflateError::corrupt);  // ends inside a sequence
+    if (limits.whole_stream && (status != Z_STREAM_END || input_left > 0)) return std::unexpected(InflateError::corrupt);
+    return out;
+}
+
+std::expected<std::string, InflateError> inflate_whole_text(std::span<const unsigned char> input,
+                                                            std::size_t max_output) {
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) return std::unexpected(InflateError::corrupt);
+    auto text = inflate_text(z, input, {.max_output = max_output, .whole_stream = true});
+    inflateEnd(&z);
+    return text;
+}
+
+}  // namespace util::zlib
