@@ -242,11 +242,21 @@ struct Codec<T> {
 template <class T>
 inline constexpr bool reads_by_table = false;
 
+template <class T, class S>
+bool read_record_given(S& s, T& out, std::uint64_t& given, std::string_view name);
+template <class T>
+struct FieldTable;
+
+// Defined in the class: clang 14 (the fuzz build) refuses an out-of-line
+// member template of a constrained specialization.
 template <class T>
     requires reads_by_table<T>
 struct Codec<T> {
     template <class S>
-    static bool read(S& s, T& out);
+    static bool read(S& s, T& out) {
+        std::uint64_t given = 0;
+        return read_record_given(s, out, given, FieldTable<T>::record_name);
+    }
 };
 
 // An optional record held in its own allocation.
@@ -520,14 +530,6 @@ template <class T, class S>
 bool read_record_impl(S& s, T& out) {
     std::uint64_t given = 0;
     return read_record_given(s, out, given, T::record_name);
-}
-
-template <class T>
-    requires reads_by_table<T>
-template <class S>
-bool Codec<T>::read(S& s, T& out) {
-    std::uint64_t given = 0;
-    return read_record_given(s, out, given, FieldTable<T>::record_name);
 }
 
 // ------------------------------------------------------------------ entries
