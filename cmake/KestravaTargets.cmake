@@ -38,6 +38,22 @@ function(kestrava_sources out dir)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
+# Headers parsed once per library that uses them (a precompiled header): the
+# JSON set for the data libraries, the async set (Asio coroutines) for the
+# libraries that talk to the network.
+set(KESTRAVA_PCH_JSON <boost/json/value.hpp> <boost/json/object.hpp> <boost/json/array.hpp> <boost/json/string.hpp>
+    <spdlog/spdlog.h> <fmt/format.h> <string> <string_view> <vector> <optional> <variant> <memory> <expected>)
+set(KESTRAVA_PCH_ASYNC ${KESTRAVA_PCH_JSON} <boost/asio/awaitable.hpp> <boost/asio/co_spawn.hpp>
+    <boost/asio/steady_timer.hpp> <boost/asio/use_awaitable.hpp> <boost/asio/redirect_error.hpp>
+    <boost/asio/io_context.hpp> <boost/asio/detached.hpp>)
+
+# kestrava_precompile(target json|async)
+function(kestrava_precompile target kind)
+  string(TOUPPER ${kind} kind)
+  target_precompile_headers(${target} PRIVATE ${KESTRAVA_PCH_${kind}})
+  target_compile_options(${target} PRIVATE -Winvalid-pch)
+endfunction()
+
 # kestrava_library(name DIR dir [EXCLUDE regex...] [DEPS lib...])
 # One static library made of every source below DIR.
 function(kestrava_library name)
@@ -98,17 +114,23 @@ function(_kestrava_test_binary name sources libs)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${libs} kestrava_test_support GTest::gmock GTest::gtest_main)
   kestrava_warnings(${name})
+  target_precompile_headers(${name} REUSE_FROM kestrava_test_support)
+  target_compile_options(${name} PRIVATE -Winvalid-pch)
 endfunction()
 
-# kestrava_module_library(lib_prefix test_prefix DEPS ... [TEST_DEPS ...])
+# kestrava_module_library(lib_prefix test_prefix DEPS ... [TEST_DEPS ...] [PCH json|async])
 # For a library split into module folders (libs/discord/model, libs/discord/http …):
 # called in the module folder's CMakeLists.txt, it makes the static library
 # <lib_prefix>_<folder> from that folder and its tests <test_prefix>_<folder>_tests;
-# TEST_DEPS are linked into the tests only (kestrava_fake_service, say).
+# TEST_DEPS are linked into the tests only (kestrava_fake_service, say); PCH
+# names the precompiled header set of the library.
 function(kestrava_module_library lib_prefix test_prefix)
-  cmake_parse_arguments(ARG "" "" "DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "PCH" "DEPS;TEST_DEPS" ${ARGN})
   get_filename_component(module ${CMAKE_CURRENT_SOURCE_DIR} NAME)
   kestrava_library(${lib_prefix}_${module} DIR ${CMAKE_CURRENT_SOURCE_DIR} DEPS ${ARG_DEPS})
+  if(ARG_PCH)
+    kestrava_precompile(${lib_prefix}_${module} ${ARG_PCH})
+  endif()
   kestrava_test_suites(${test_prefix}_${module} DIR ${CMAKE_CURRENT_SOURCE_DIR} LIBS ${lib_prefix}_${module}
                        TEST_DEPS ${ARG_TEST_DEPS})
 endfunction()
