@@ -9,6 +9,8 @@
 #include <SDL.h>
 #include <stb_image_write.h>
 
+#include <dlfcn.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -72,6 +74,12 @@ bool thread_named(const std::string& name) {
     }
     return false;
 }
+
+// Mesa's software driver leaks two small blocks per window drawn to and then
+// unloads itself, so its frames cannot be named; kept loaded, they can.
+const bool kDriverKeptLoaded = [] {
+    return ::dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE | RTLD_GLOBAL) != nullptr;
+}();
 
 // SDL's global state goes with the process's last test.
 class SdlEnvironment final : public ::testing::Environment {
@@ -205,3 +213,5 @@ TEST(Window, AnIdleWindowDrawsOnlyItsFallbackFrames) {
 }
 
 }  // namespace
+
+extern "C" const char* __lsan_default_suppressions() { return "leak:swrast_dri.so\n"; }
