@@ -177,7 +177,7 @@ TEST(EventIntake, KeepsTheCurrentLoginAndUntaggedEventsInArrivalOrder) {
 
     const auto events = kestrava::app::drain_events(receiver, 3);
     std::vector<std::string> texts;
-    for (const auto& event : events) texts.push_back(std::get<Event::Notice>(event.value).text);
+    for (const auto& item : events) texts.push_back(std::get<Event::Notice>(item.event.value).text);
     EXPECT_EQ(texts, (std::vector<std::string>{"current", "untagged"}));
     EXPECT_TRUE(kestrava::app::drain_events(receiver, 3).empty());
 }

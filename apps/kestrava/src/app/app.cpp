@@ -82,7 +82,7 @@ void App::update(FrameHost& host) {
 }
 
 void App::take_in_events() {
-    for (auto& event : app::drain_events(events_, backend_session_)) handle_backend_event(std::move(event));
+    for (auto& item : app::drain_events(events_, backend_session_)) handle_backend_event(item.event);
 }
 
 void App::schedule_fallback_repaint(FrameHost& host) const {
@@ -97,9 +97,9 @@ void App::publish_idle_signals(const FrameHost& host) const {
     signals.window_shown = !host.minimized();
 }
 
-void App::handle_backend_event(Event event) {
+void App::handle_backend_event(Event& event) {
     std::visit(util::Overloaded{
-                   [&](Event::Gateway& gateway) { handle_gateway(std::move(gateway.event)); },
+                   [&](Event::Gateway& gateway) { handle_gateway(gateway.event); },
                    [&](Event::CachedSnapshot& cached) {
                        // The account as last seen, until the gateway's READY replaces it.
                        if (cached.snapshot && !store_.me) store_.apply_ready(cached.snapshot->value());
@@ -141,7 +141,7 @@ void App::handle_backend_event(Event event) {
                event.value);
 }
 
-void App::handle_gateway(GatewayEvent event) {
+void App::handle_gateway(GatewayEvent& event) {
     std::visit(util::Overloaded{
                    [&](GatewayEvent::Connecting&) { connection_ = ConnectionState::connecting; },
                    [&](GatewayEvent::Connected&) { connection_ = ConnectionState::connected; },

@@ -110,8 +110,8 @@ public:
     // Per-login reset: a new empty store and empty per-login maps.
     void reset_session();
 
-    // Applies one backend event of the current login.
-    void handle_backend_event(backend::Event event);
+    // Applies one backend event of the current login; may take what it holds.
+    void handle_backend_event(backend::Event& event);
 
     // Sends a text message and shows it at once as pending; returns its nonce.
     std::string send_message(Id channel_id, std::string content);
@@ -142,7 +142,7 @@ public:
 
 private:
     void take_in_events();
-    void handle_gateway(backend::GatewayEvent event);
+    void handle_gateway(backend::GatewayEvent& event);
     void schedule_fallback_repaint(FrameHost& host) const;
     void publish_idle_signals(const FrameHost& host) const;
     std::string next_nonce();

@@ -3,8 +3,8 @@
 // frame in one swap of the queue.
 
 #include <cstdint>
+#include <deque>
 #include <optional>
-#include <vector>
 
 #include "backend/event_sink.hpp"
 
@@ -16,7 +16,8 @@ namespace kestrava::app {
 bool takes_in(std::optional<std::uint64_t> session, std::uint64_t current);
 
 // Everything queued so far, in arrival order, without the events of other
-// logins; those are dropped unseen. Never blocks.
-std::vector<backend::Event> drain_events(backend::EventReceiver& events, std::uint64_t current);
+// logins; those are dropped unseen. Never blocks; the events stay where the
+// queue's one swap put them (an event is large: no copy per event).
+std::deque<backend::TaggedEvent> drain_events(backend::EventReceiver& events, std::uint64_t current);
 
 }  // namespace kestrava::app
