@@ -7,20 +7,16 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
-#include <tuple>
 #include <vector>
 
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
 #include <boost/asio/io_context.hpp>
-#include <boost/asio/redirect_error.hpp>
-#include <boost/asio/steady_timer.hpp>
-#include <boost/asio/this_coro.hpp>
-#include <boost/asio/use_awaitable.hpp>
 
 #include "app/app.hpp"
 #include "app/event_intake.hpp"
 #include "demo/run.hpp"
+#include "support/manual_demo_clock.hpp"
 
 namespace {
 
@@ -33,44 +29,7 @@ using kestrava::App;
 using kestrava::ConnectionState;
 using std::chrono::milliseconds;
 
-// A clock that moves only when the test says so; advancing wakes the waits
-// that fall due, in deadline order, and runs what they start.
-class ManualClock final : public kestrava::demo::DemoClock {
-public:
-    boost::asio::awaitable<void> wait(milliseconds delay) override {
-        auto timer = std::make_shared<boost::asio::steady_timer>(co_await boost::asio::this_coro::executor,
-                                                                  boost::asio::steady_timer::time_point::max());
-        waiters_.push_back({now_ + delay, sequence_++, timer});
-        boost::system::error_code woken;
-        co_await timer->async_wait(boost::asio::redirect_error(boost::asio::use_awaitable, woken));
-    }
-
-    void advance(boost::asio::io_context& context, milliseconds by) {
-        const auto target = now_ + by;
-        for (;;) {
-            context.poll();
-            auto due = std::min_element(waiters_.begin(), waiters_.end(), [](const Waiter& a, const Waiter& b) {
-                return std::tie(a.deadline, a.sequence) < std::tie(b.deadline, b.sequence);
-            });
-            if (due == waiters_.end() || due->deadline > target) break;
-            now_ = due->deadline;
-            if (auto timer = due->timer.lock()) timer->cancel();
-            waiters_.erase(due);
-        }
-        now_ = target;
-        context.poll();
-    }
-
-private:
-    struct Waiter {
-        milliseconds deadline;
-        std::uint64_t sequence;
-        std::weak_ptr<boost::asio::steady_timer> timer;
-    };
-    std::vector<Waiter> waiters_;
-    milliseconds now_{0};
-    std::uint64_t sequence_ = 0;
-};
+using test_support::ManualClock;
 
 class RecordingHost final : public kestrava::FrameHost {
 public:
