@@ -153,8 +153,12 @@ void App::handle_gateway(GatewayEvent& event) {
                    [&](GatewayEvent::LoginEnded&) { connection_ = ConnectionState::signed_out; },
                    [&](GatewayEvent::TokenReplaced& replaced) { token_ = std::move(replaced.token); },
                    [&](GatewayEvent::Dispatch& dispatch) {
-                       if (dispatch.name == "READY") connection_ = ConnectionState::connected;
                        store::apply_dispatch(store_, dispatch.name, dispatch.data);
+                       if (dispatch.name == "READY") {
+                           connection_ = ConnectionState::connected;
+                           // A login saved before its user was known learns it here.
+                           if (!user_id_ && store_.me) user_id_ = store_.me->id;
+                       }
                    },
                },
                event.value);
