@@ -5,6 +5,7 @@
 #endif
 
 #include "startup.hpp"
+#include "window/run_window.hpp"
 
 namespace {
 
@@ -19,16 +20,11 @@ void set_allocator_options() {
 #endif
 }
 
-// The window step: starts the backend, sends the saved login and runs the
-// window loop until the window closes. The window arrives with its own change;
-// until then a run ends here, reported as the error it is.
-std::expected<void, std::string> run_window(const kestrava::StartedProgram&) {
-    return std::unexpected(std::string("this build has no window yet"));
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     return kestrava::run_program(std::span<const char* const>(argv, static_cast<size_t>(argc)),
-                                 {.set_allocator_options = set_allocator_options, .run_window = run_window});
+                                 {.set_allocator_options = set_allocator_options, .run_window = [](const kestrava::StartedProgram& started) {
+                                     return kestrava::window::run_window(started);
+                                 }});
 }

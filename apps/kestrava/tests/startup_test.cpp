@@ -36,16 +36,19 @@ struct ChildRun {
     std::string error_output;
 };
 
+const std::string kNoVideo = "kestrava-no-video";
+
 class Startup : public ::testing::Test {
 protected:
     // Runs the program with this home; the caller's own directory variables
-    // and logger settings are left out.
+    // and logger settings are left out. SDL is given a video driver that does
+    // not exist, so the window step ends the run with its error at once.
     ChildRun run(std::vector<std::string> arguments, std::vector<std::string> extra_environment = {}) {
-        std::vector<std::string> environment = {"HOME=" + home.path().string()};
+        std::vector<std::string> environment = {"HOME=" + home.path().string(), "SDL_VIDEODRIVER=" + kNoVideo};
         for (char** entry = environ; *entry; ++entry) {
             const std::string_view text(*entry);
             const bool ours = text.starts_with("HOME=") || text.starts_with("XDG_") || text.starts_with("SPDLOG_") ||
-                              text.starts_with("KESTRAVA_");
+                              text.starts_with("KESTRAVA_") || text.starts_with("SDL_VIDEODRIVER=");
             if (!ours) environment.emplace_back(text);
         }
         environment.insert(environment.end(), extra_environment.begin(), extra_environment.end());
@@ -123,14 +126,15 @@ TEST_F(Startup, LogoutAllEndsBeforeAnyLogInPrivateDirectories) {
 
 TEST_F(Startup, StartAndEndLinesInTheLogAndOnStandardError) {
     const auto run_result = run({});
-    // This build has no window: the run ends with the loop's error.
+    // Without video the window loop cannot start: the run ends with its error.
     EXPECT_EQ(run_result.status, 1);
     const auto log = read_text(data_dir() / "kestrava.log");
     const auto lines = lines_of(log);
     ASSERT_EQ(lines.size(), 2u) << log;
     expect_start_line(lines[0], run_result.pid);
-    expect_log_line(lines[1], "ERROR kestrava] Kestrava exited with an error: this build has no window yet");
-    EXPECT_EQ(run_result.error_output, log + "Error: this build has no window yet\n");
+    const std::string error = "couldn't start SDL's video: " + kNoVideo + " not available";
+    expect_log_line(lines[1], "ERROR kestrava] Kestrava exited with an error: " + error);
+    EXPECT_EQ(run_result.error_output, log + "Error: " + error + "\n");
 }
 
 TEST_F(Startup, LogFileRotation) {

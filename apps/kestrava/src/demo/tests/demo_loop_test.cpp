@@ -33,6 +33,7 @@
 #include "demo/start.hpp"
 #include "store/dispatch.hpp"
 #include "store/store.hpp"
+#include "support/manual_demo_clock.hpp"
 #include "util/log.hpp"
 
 namespace {
@@ -48,45 +49,7 @@ using std::chrono::milliseconds;
 
 constexpr std::uint64_t kServiceEpochMs = 1420070400000;
 
-// A clock that moves only when the test says so. Each wait parks on a timer
-// that never expires by itself; advancing wakes the waits that fall due, in
-// deadline order, and lets the runtime run what they start.
-class ManualClock final : public demo::DemoClock {
-public:
-    boost::asio::awaitable<void> wait(milliseconds delay) override {
-        auto timer = std::make_shared<boost::asio::steady_timer>(co_await boost::asio::this_coro::executor,
-                                                                  boost::asio::steady_timer::time_point::max());
-        waiters_.push_back({now_ + delay, sequence_++, timer});
-        boost::system::error_code woken;
-        co_await timer->async_wait(boost::asio::redirect_error(boost::asio::use_awaitable, woken));
-    }
-
-    void advance(boost::asio::io_context& context, milliseconds by) {
-        const auto target = now_ + by;
-        for (;;) {
-            context.poll();
-            auto due = std::min_element(waiters_.begin(), waiters_.end(), [](const Waiter& a, const Waiter& b) {
-                return std::tie(a.deadline, a.sequence) < std::tie(b.deadline, b.sequence);
-            });
-            if (due == waiters_.end() || due->deadline > target) break;
-            now_ = due->deadline;
-            if (auto timer = due->timer.lock()) timer->cancel();
-            waiters_.erase(due);
-        }
-        now_ = target;
-        context.poll();
-    }
-
-private:
-    struct Waiter {
-        milliseconds deadline;
-        std::uint64_t sequence;
-        std::weak_ptr<boost::asio::steady_timer> timer;  // the waiting frame owns it
-    };
-    std::vector<Waiter> waiters_;
-    milliseconds now_{0};
-    std::uint64_t sequence_ = 0;
-};
+using ManualClock = test_support::ManualClock;
 
 class CountingRepaint final : public backend::RepaintRequester {
 public:

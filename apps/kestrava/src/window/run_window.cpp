@@ -1,0 +1,97 @@
+#include "window/run_window.hpp"
+
+#include <SDL.h>
+
+#include "app/app.hpp"
+#include "demo/start.hpp"
+#include "persistence/app_dirs.hpp"
+#include "persistence/local_prefs.hpp"
+#include "persistence/window_state.hpp"
+#include "util/log.hpp"
+#include "window/repaint_signal.hpp"
+#include "window/theme.hpp"
+#include "window/window.hpp"
+#include "window/window_loop.hpp"
+
+namespace kestrava::window {
+
+namespace {
+
+spdlog::logger& log() {
+    static const auto logger = util::log::logger("kestrava");
+    return *logger;
+}
+
+// SDL's video subsystem for the length of the run.
+class VideoSubsystem {
+public:
+    VideoSubsystem() : ok_(SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {}
+    ~VideoSubsystem() {
+        if (ok_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    bool ok() const { return ok_; }
+
+private:
+    bool ok_;
+};
+
+WindowOptions window_options(bool demo, const LocalPrefs& prefs, const std::optional<Placement>& placement,
+                             bool hidden) {
+    WindowOptions options;
+    options.title = demo ? "Kestrava (demo)" : "Kestrava";
+    options.system_title_bar = prefs.windows_title_bar.value_or(false);
+    options.hidden = hidden;
+    if (placement) {
+        options.placement = std::array<int, 4>{placement->x, placement->y, placement->width, placement->height};
+        options.maximized = placement->maximized;
+    }
+    return options;
+}
+
+}  // namespace
+
+std::expected<void, std::string> run_window(const StartedProgram& started, const RunHooks& hooks) {
+    VideoSubsystem video;
+    if (!video.ok()) return std::unexpected(std::string("couldn't start SDL's video: ") + SDL_GetError());
+    const Uint32 wake_event = SDL_RegisterEvents(1);
+    const LoopTiming timing = real_timing();
+    auto repaint = std::make_shared<RepaintSignal>(timing.now, wake_event == Uint32(-1) ? 0 : wake_event);
+
+    auto ends = started.demo ? demo::start(repaint) : backend::start(repaint);
+    const auto finished = ends.finished;
+    const LocalPrefs prefs = LocalPrefs::load(started.data_dir);
+
+    AppOptions options;
+    options.demo = started.demo;
+    options.now = timing.now;
+    options.placement_path = window_state::path(started.demo);
+    options.data_dir = started.data_dir;
+    options.keep_others = app::keep_others_set();
+    // The saved accounts' login joins here once they exist; until then a
+    // normal run starts signed out.
+    auto app = std::make_unique<App>(std::move(ends.commands), std::move(ends.events), std::move(options));
+
+    auto window = Window::open(window_options(started.demo, prefs, window_state::load(window_state::path(started.demo)),
+                                              hooks.hidden));
+    if (!window) return std::unexpected(window.error());
+    if (const auto& description = (*window)->gl_description(); !description.empty())
+        log().info("graphics: {}", description);
+    apply_dark_theme();
+
+    {
+        WindowLoop loop(**window, *app, repaint, timing);
+        if (hooks.opened) hooks.opened(**window, *app, loop);
+        std::function<bool()> after_frame;
+        if (hooks.after_frame) after_frame = [&] { return hooks.after_frame(**window, *app); };
+        loop.run(after_frame);
+    }
+
+    app->on_exit();
+    app.reset();  // closes the command queue: the backend loop ends
+    if (finished.wait_for(kBackendEndBound) != std::future_status::ready)
+        log().warn("the network thread didn't end within {} s", kBackendEndBound.count());
+    window->reset();
+    return {};
+}
+
+}  // namespace kestrava::window

@@ -1,0 +1,36 @@
+#pragma once
+// The start-up's window step: starts the backend (the demo world in demo
+// mode), builds the application state, opens the window and runs its loop
+// until the window closes; then the exit hook, the backend's end and the
+// window's.
+
+#include <chrono>
+#include <expected>
+#include <functional>
+#include <string>
+
+#include "startup.hpp"
+
+namespace kestrava {
+class App;
+}  // namespace kestrava
+
+namespace kestrava::window {
+
+class Window;
+class WindowLoop;
+
+// Test hooks: `opened` runs once the window and its loop exist; `after_frame`
+// after every frame (false closes the window, as the user would).
+struct RunHooks {
+    std::function<void(Window&, App&, WindowLoop&)> opened;
+    std::function<bool(Window&, App&)> after_frame;
+    bool hidden = false;
+};
+
+// How long the end waits for the network thread.
+inline constexpr std::chrono::seconds kBackendEndBound{5};
+
+std::expected<void, std::string> run_window(const StartedProgram& started, const RunHooks& hooks = {});
+
+}  // namespace kestrava::window

@@ -1,0 +1,204 @@
+#include "window/window.hpp"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <imgui/backends/imgui_impl_sdl.h>
+#include <imgui/imgui.h>
+
+#include "text_render/gl/imgui_bridge.hpp"
+#include "text_render/gl/painter.hpp"
+#include "text_render/paint/textures.hpp"
+#include "text_render/text/builtin_faces.hpp"
+#include "util/log.hpp"
+#include "window/theme.hpp"
+
+namespace kestrava::window {
+
+namespace {
+
+namespace bridge = ondrel_gl::imgui_bridge;
+using ondrel_gl::painter::Painter;
+
+spdlog::logger& log() {
+    static const auto logger = util::log::logger(util::log::kWindowTarget);
+    return *logger;
+}
+
+constexpr float kFontSize = 15.0f;
+constexpr int kResizeBorder = 5;  // pixels at the window's edges that resize it
+
+// Borderless windows: our title bar strip drags the window, its edges resize it.
+SDL_HitTestResult hit_test(SDL_Window* sdl, const SDL_Point* point, void* data) {
+    const auto& window = *static_cast<const Window*>(data);
+    int width = 0, height = 0;
+    SDL_GetWindowSize(sdl, &width, &height);
+    const bool left = point->x < kResizeBorder, right = point->x >= width - kResizeBorder;
+    const bool top = point->y < kResizeBorder, bottom = point->y >= height - kResizeBorder;
+    if (top && left) return SDL_HITTEST_RESIZE_TOPLEFT;
+    if (top && right) return SDL_HITTEST_RESIZE_TOPRIGHT;
+    if (bottom && left) return SDL_HITTEST_RESIZE_BOTTOMLEFT;
+    if (bottom && right) return SDL_HITTEST_RESIZE_BOTTOMRIGHT;
+    if (top) return SDL_HITTEST_RESIZE_TOP;
+    if (bottom) return SDL_HITTEST_RESIZE_BOTTOM;
+    if (left) return SDL_HITTEST_RESIZE_LEFT;
+    if (right) return SDL_HITTEST_RESIZE_RIGHT;
+    const float scale = window.pixels_per_point();
+    const float x = static_cast<float>(point->x) / scale, y = static_cast<float>(point->y) / scale;
+    if (y < kTitleBarHeight && x >= kWindowButtonsWidth) return SDL_HITTEST_DRAGGABLE;
+    return SDL_HITTEST_NORMAL;
+}
+
+// A context of `major`.`minor` (core profile from 3.2 on).
+SDL_GLContext create_context(SDL_Window* window, int major, int minor) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, major);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, minor);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, major >= 3 ? SDL_GL_CONTEXT_PROFILE_CORE : 0);
+    return SDL_GL_CreateContext(window);
+}
+
+std::string gl_text(GLenum name) {
+    const auto* text = reinterpret_cast<const char*>(glGetString(name));
+    return text ? text : "";
+}
+
+}  // namespace
+
+struct Window::Gui {
+    ImGuiContext* context = nullptr;
+    std::unique_ptr<Painter> painter;
+    ondrel::textures::TextureManager textures;
+    bool backend_ready = false;
+
+    ~Gui() {
+        if (painter) painter->destroy();
+        if (backend_ready) ImGui_ImplSDL2_Shutdown();
+        if (context) ImGui::DestroyContext(context);
+    }
+};
+
+std::expected<std::unique_ptr<Window>, std::string> Window::open(const WindowOptions& options) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return std::unexpected(std::string("couldn't start the video subsystem: ") + SDL_GetError());
+    std::unique_ptr<Window> window(new Window());
+    window->system_title_bar_ = options.system_title_bar;
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (!options.system_title_bar) flags |= SDL_WINDOW_BORDERLESS;
+    if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+    if (options.maximized) flags |= SDL_WINDOW_MAXIMIZED;
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, width = options.width, height = options.height;
+    if (options.placement) {
+        const auto [px, py, pw, ph] = *options.placement;
+        x = px, y = py, width = std::max(pw, options.min_width), height = std::max(ph, options.min_height);
+    }
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    window->window_ = SDL_CreateWindow(options.title.c_str(), x, y, width, height, flags);
+    if (!window->window_) return std::unexpected(std::string("couldn't open the window: ") + SDL_GetError());
+    SDL_SetWindowMinimumSize(window->window_, options.min_width, options.min_height);
+    if (!options.system_title_bar) SDL_SetWindowHitTest(window->window_, hit_test, window.get());
+
+    window->gl_context_ = create_context(window->window_, 3, 3);
+    if (!window->gl_context_) {
+        log().info("window: no OpenGL 3.3 core context ({}); trying OpenGL 2.0", SDL_GetError());
+        window->gl_context_ = create_context(window->window_, 2, 0);
+    }
+    if (!window->gl_context_)
+        return std::unexpected(std::string("couldn't create an OpenGL context: ") + SDL_GetError());
+    SDL_GL_MakeCurrent(window->window_, window->gl_context_);
+    SDL_GL_SetSwapInterval(1);
+    window->gl_description_ = gl_text(GL_RENDERER) + ", OpenGL " + gl_text(GL_VERSION);
+
+    auto gui = std::make_unique<Gui>();
+    gui->context = ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
+    const auto face = ondrel::text::builtin_faces::ui_face();
+    ImFontConfig config;
+    config.FontDataOwnedByAtlas = false;  // the embedded face lives as long as the program
+    for (const float size : {kFontSize, kHeadingSize})
+        io.Fonts->AddFontFromMemoryTTF(const_cast<unsigned char*>(face.data()), static_cast<int>(face.size()), size,
+                                       &config);
+    auto painter = Painter::create("", std::nullopt, false);
+    if (!painter) return std::unexpected("couldn't set up the painter: " + painter.error());
+    gui->painter = std::move(*painter);
+    bridge::install_imgui_font_texture(gui->textures);
+    gui->backend_ready = ImGui_ImplSDL2_InitForOpenGL(window->window_, window->gl_context_);
+    window->gui_ = std::move(gui);
+    return window;
+}
+
+Window::~Window() {
+    gui_.reset();
+    if (gl_context_) SDL_GL_DeleteContext(gl_context_);
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+bool Window::feed(const SDL_Event& event) {
+    ImGui_ImplSDL2_ProcessEvent(&event);
+    switch (event.type) {
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEWHEEL:
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+    case SDL_TEXTINPUT:
+    case SDL_TEXTEDITING:
+    case SDL_WINDOWEVENT:
+    case SDL_DROPFILE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::array<std::uint32_t, 2> Window::pixel_size() const {
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(window_, &width, &height);
+    return {static_cast<std::uint32_t>(std::max(width, 1)), static_cast<std::uint32_t>(std::max(height, 1))};
+}
+
+float Window::pixels_per_point() const {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    const auto pixels = pixel_size();
+    // The display's scale; the zoom steps multiply it once they exist.
+    return width > 0 ? static_cast<float>(pixels[0]) / static_cast<float>(width) : 1.0f;
+}
+
+void Window::set_system_title_bar(bool on) {
+    system_title_bar_ = on;
+    SDL_SetWindowBordered(window_, on ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowHitTest(window_, on ? nullptr : hit_test, on ? nullptr : this);
+}
+
+void Window::frame(const std::function<void()>& build) {
+    const auto pixels = pixel_size();
+    const float scale = pixels_per_point();
+    ImGui_ImplSDL2_NewFrame();
+    ImGuiIO& io = ImGui::GetIO();
+    // Points: the backend gave window coordinates.
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    const float window_to_points = width > 0 ? static_cast<float>(pixels[0]) / static_cast<float>(width) / scale : 1.0f;
+    io.DisplaySize = {static_cast<float>(pixels[0]) / scale, static_cast<float>(pixels[1]) / scale};
+    io.DisplayFramebufferScale = {scale, scale};
+    if (io.MousePos.x > -FLT_MAX) io.MousePos = {io.MousePos.x * window_to_points, io.MousePos.y * window_to_points};
+
+    ImGui::NewFrame();
+    build();
+    ImGui::Render();
+
+    const auto primitives = bridge::primitives_from_draw_data(*ImGui::GetDrawData(), {1, 1});
+    gui_->painter->clear(pixels, {12.0f / 255.0f, 12.0f / 255.0f, 12.0f / 255.0f, 1.0f});
+    if (auto painted = gui_->painter->paint_and_update_textures(pixels, scale, primitives, gui_->textures.take_delta());
+        !painted)
+        log().error("window: painting failed: {}", painted.error());
+}
+
+void Window::present() { SDL_GL_SwapWindow(window_); }
+
+ondrel::image::ColorImage Window::read_pixels() const { return gui_->painter->read_screen_rgba(pixel_size()); }
+
+}  // namespace kestrava::window

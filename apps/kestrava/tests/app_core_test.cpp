@@ -1,0 +1,250 @@
+// The application's headless core: the demo loop's events taken in by
+// App::update and applied to the store, with no window. Time runs on a clock
+// the test advances.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+#include <boost/asio/io_context.hpp>
+
+#include "app/app.hpp"
+#include "app/event_intake.hpp"
+#include "demo/run.hpp"
+#include "support/manual_demo_clock.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace backend = kestrava::backend;
+using backend::Command;
+using backend::Event;
+using discord::model::Id;
+using kestrava::App;
+using kestrava::ConnectionState;
+using std::chrono::milliseconds;
+
+using test_support::ManualClock;
+
+class RecordingHost final : public kestrava::FrameHost {
+public:
+    void request_repaint(milliseconds delay) override { repaints.push_back(delay); }
+    void lay_out(App&, const kestrava::StoreView&) override { ++layouts; }
+    bool had_input() const override { return false; }
+    bool minimized() const override { return false; }
+
+    std::vector<milliseconds> repaints;
+    int layouts = 0;
+};
+
+// The demo loop on the test's own runtime, feeding one App.
+class DemoWorld : public ::testing::Test {
+protected:
+    DemoWorld() {
+        auto [sink, receiver] = backend::event_queue(nullptr);
+        kestrava::AppOptions options;
+        options.demo = true;
+        app_ = std::make_unique<App>(backend::CommandSender(commands_), std::move(receiver), std::move(options));
+        boost::asio::co_spawn(context_, kestrava::demo::run(commands_, sink, clock_), boost::asio::detached);
+    }
+    ~DemoWorld() override {
+        app_.reset();  // closes the command queue: the loop ends
+        context_.poll();
+    }
+
+    void advance(milliseconds by) { clock_->advance(context_, by); }
+    void frame() { app_->update(host_); }
+
+    std::optional<Id> first_text_channel() const {
+        for (const auto& [id, channel] : app_->store().channels)
+            if (channel.type == discord::model::ChannelType::guild_text && channel.guild_id) return id;
+        return std::nullopt;
+    }
+
+    boost::asio::io_context context_;
+    std::shared_ptr<ManualClock> clock_ = std::make_shared<ManualClock>();
+    std::shared_ptr<backend::CommandQueue> commands_ = std::make_shared<backend::CommandQueue>();
+    std::unique_ptr<App> app_;
+    RecordingHost host_;
+};
+
+TEST_F(DemoWorld, ReadyReachesTheStoreThroughUpdateAndEchoesReplaceTheirPendingMessage) {
+    advance(0ms);
+    frame();
+    EXPECT_EQ(app_->connection(), ConnectionState::connecting);
+    EXPECT_FALSE(app_->store().me);
+
+    advance(300ms);
+    frame();
+    EXPECT_EQ(app_->connection(), ConnectionState::connected);
+    ASSERT_TRUE(app_->store().me);
+    EXPECT_FALSE(app_->store().guild_ids.empty());
+    EXPECT_EQ(host_.layouts, 2);
+
+    const auto channel = first_text_channel();
+    ASSERT_TRUE(channel);
+    commands_->push({Command::LoadMessages{.channel_id = *channel, .before = std::nullopt}});
+    advance(200ms);
+    frame();
+    ASSERT_TRUE(app_->store().messages.contains(*channel));
+
+    const auto nonce = app_->send_message(*channel, "hello from the test");
+    const auto pending_with_nonce = [&](bool pending) {
+        const auto& list = app_->store().messages.at(*channel).messages;
+        return std::count_if(list.begin(), list.end(), [&](const auto& m) {
+            return m.nonce_string() == nonce && m.pending == pending && m.content == "hello from the test";
+        });
+    };
+    EXPECT_EQ(pending_with_nonce(true), 1);  // shown at once, before the service answers
+
+    advance(120ms);
+    frame();
+    EXPECT_EQ(pending_with_nonce(true), 0);
+    EXPECT_EQ(pending_with_nonce(false), 1);  // the echo took its place
+}
+
+TEST_F(DemoWorld, AnOlderLoginsEventsAreDroppedAndUntaggedAnswersKept) {
+    app_->connect(std::nullopt, "demo");  // a second login before the first one's READY
+    EXPECT_EQ(app_->backend_session(), 2u);
+    commands_->push({Command::Logout{.reply_key = "logout"}});
+
+    advance(300ms);  // the first login's READY is queued now, tagged 1
+    frame();
+    EXPECT_FALSE(app_->store().me) << "the first login's READY reached the store";
+
+    advance(300ms);  // the second login's READY, then the untagged logout answer
+    frame();
+    EXPECT_TRUE(app_->store().me);
+    EXPECT_EQ(app_->connection(), ConnectionState::connected);
+    const auto logout = app_->take_result("logout");
+    ASSERT_TRUE(logout);
+    EXPECT_TRUE(logout->has_value());
+}
+
+// The same rule on a bare queue: the current login's, untagged, and an older login's.
+TEST(EventIntake, KeepsTheCurrentLoginAndUntaggedEventsInArrivalOrder) {
+    auto [sink, receiver] = backend::event_queue(nullptr);
+    sink.for_session(3).send({Event::Notice{"current"}});
+    sink.for_session(2).send({Event::Notice{"older"}});
+    sink.send({Event::Notice{"untagged"}});
+    sink.for_session(4).send({Event::Notice{"newer"}});
+
+    const auto events = kestrava::app::drain_events(receiver, 3);
+    std::vector<std::string> texts;
+    for (const auto& item : events) texts.push_back(std::get<Event::Notice>(item.event.value).text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"current", "untagged"}));
+    EXPECT_TRUE(kestrava::app::drain_events(receiver, 3).empty());
+}
+
+Command::Request get(std::string key, std::string path) {
+    Command::Request request;
+    request.key = std::move(key);
+    request.path = std::move(path);
+    return request;
+}
+
+// An App on a bare queue, the test playing the backend.
+class BareApp : public ::testing::Test {
+protected:
+    BareApp() {
+        auto [sink, receiver] = backend::event_queue(nullptr);
+        sink_ = std::make_unique<backend::EventSink>(sink.for_session(1));
+        kestrava::AppOptions options;
+        options.account = {.user_id = Id(7), .token = "t"};
+        app_ = std::make_unique<App>(backend::CommandSender(commands_), std::move(receiver), std::move(options));
+    }
+    std::vector<Command> sent() {
+        std::vector<Command> out;
+        for (auto& c : commands_->drain().items) out.push_back(std::move(c));
+        return out;
+    }
+
+    std::shared_ptr<backend::CommandQueue> commands_ = std::make_shared<backend::CommandQueue>();
+    std::unique_ptr<backend::EventSink> sink_;
+    std::unique_ptr<App> app_;
+    RecordingHost host_;
+};
+
+TEST_F(BareApp, ConnectsTheSavedLoginWithSessionOne) {
+    const auto commands = sent();
+    ASSERT_EQ(commands.size(), 1u);
+    const auto& connect = std::get<Command::Connect>(commands[0].value);
+    EXPECT_EQ(connect.session_id, 1u);
+    EXPECT_EQ(connect.token, "t");
+    EXPECT_EQ(connect.user_id, Id(7));
+    EXPECT_TRUE(app_->signed_in_view());
+}
+
+TEST_F(BareApp, AFailedSendMarksOnlyItsOwnPendingEcho) {
+    const Id channel(50);
+    app_->store().apply_message_page(channel, std::nullopt, {});
+    const auto failing = app_->send_message(channel, "one");
+    const auto other = app_->send_message(channel, "two");
+    sink_->send({Event::SendFailed{.nonce = failing, .error = backend::Error::local("refused"), .channel_id = channel}});
+    app_->update(host_);
+
+    const auto& list = app_->store().messages.at(channel).messages;
+    ASSERT_EQ(list.size(), 2u);
+    for (const auto& message : list) {
+        const bool is_failing = message.nonce_string() == failing;
+        EXPECT_EQ(message.failed, is_failing);
+        EXPECT_EQ(message.pending, !is_failing);
+    }
+    EXPECT_NE(failing, other);
+    const auto notices = app_->take_notices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_TRUE(notices[0].error);
+}
+
+TEST_F(BareApp, KeyedRequestsOneInFlightPerKeyAnswersKeptByKey) {
+    sent();
+    EXPECT_TRUE(app_->request(get("us:me", "/users/@me")));
+    EXPECT_FALSE(app_->request(get("us:me", "/users/@me")));  // still in flight
+    EXPECT_TRUE(app_->request(get("us:settings", "/users/@me/settings")));
+    EXPECT_EQ(sent().size(), 2u);
+
+    sink_->send({Event::RequestDone{.key = "us:me", .result = boost::json::value("answer")}});
+    sink_->send({Event::RequestDone{.key = "us:settings", .result = std::unexpected(backend::Error::local("no"))}});
+    app_->update(host_);
+    EXPECT_FALSE(app_->in_flight("us:me"));
+    const auto me = app_->take_result("us:me");
+    ASSERT_TRUE(me && me->has_value());
+    EXPECT_EQ(**me, boost::json::value("answer"));
+    EXPECT_FALSE(app_->take_result("us:me")) << "taken once";
+    const auto settings = app_->take_result("us:settings");
+    ASSERT_TRUE(settings);
+    EXPECT_FALSE(settings->has_value());
+    EXPECT_TRUE(app_->request(get("us:me", "/users/@me")));  // may ask again
+}
+
+TEST(FramePacing, FallbackRepaintIntervals) {
+    struct Case {
+        kestrava::FrameActivity activity;
+        milliseconds expected;
+    };
+    const Case cases[] = {
+        {{}, 4000ms},
+        {{.toasts = true}, 1000ms},
+        {{.typing = true}, 1000ms},
+        {{.in_call = true}, 1000ms},
+        {{.watching = true}, 1000ms},
+        {{.sound_playing = true, .in_call = true}, 150ms},
+    };
+    for (const auto& c : cases) EXPECT_EQ(kestrava::fallback_repaint_interval(c.activity), c.expected);
+}
+
+TEST_F(BareApp, AnIdleFrameAsksForItsNextFrameFourSecondsLaterAndANoticeMakesItOne) {
+    app_->update(host_);
+    ASSERT_FALSE(host_.repaints.empty());
+    EXPECT_EQ(host_.repaints.back(), 4000ms);
+    sink_->send({Event::Error{"something failed"}});
+    app_->update(host_);
+    EXPECT_EQ(host_.repaints.back(), 1000ms);
+}
+
+}  // namespace
