@@ -153,7 +153,7 @@ void App::handle_gateway(GatewayEvent& event) {
                    [&](GatewayEvent::LoginEnded&) { connection_ = ConnectionState::signed_out; },
                    [&](GatewayEvent::TokenReplaced& replaced) { token_ = std::move(replaced.token); },
                    [&](GatewayEvent::Dispatch& dispatch) {
-                       store::apply_dispatch(store_, dispatch.name, dispatch.data);
+                       store::apply_dispatch(store_, dispatch.name, dispatch.data.value());
                        if (dispatch.name == "READY") {
                            connection_ = ConnectionState::connected;
                            // A login saved before its user was known learns it here.
