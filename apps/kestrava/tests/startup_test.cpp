@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -38,6 +39,11 @@ struct ChildRun {
 
 const std::string kNoVideo = "kestrava-no-video";
 
+// The program, built beside this test binary.
+std::string program_path() {
+    return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / KESTRAVA_PROGRAM_NAME).string();
+}
+
 class Startup : public ::testing::Test {
 protected:
     // Runs the program with this home; the caller's own directory variables
@@ -52,7 +58,7 @@ protected:
             if (!ours) environment.emplace_back(text);
         }
         environment.insert(environment.end(), extra_environment.begin(), extra_environment.end());
-        arguments.insert(arguments.begin(), KESTRAVA_PROGRAM_PATH);
+        arguments.insert(arguments.begin(), program_path());
 
         std::vector<char*> argv, envp;
         for (auto& argument : arguments) argv.push_back(argument.data());
