@@ -41,7 +41,9 @@ Response allocate(ImVec2 size, Sense s, Id id) {
     ImGuiWindow* window = ImGui::GetCurrentWindow();
     const ImVec2 pos = window->DC.CursorPos;
     const ImRect bb(pos, {pos.x + size.x, pos.y + size.y});
-    if (id == 0) id = ImHashData(&bb, sizeof(bb), window->IDStack.back());
+    // From the top-left corner only: a scroll bar appearing narrows widgets
+    // without changing their identity.
+    if (id == 0) id = ImHashData(&bb.Min, sizeof(bb.Min), window->IDStack.back());
     ImGui::ItemSize(size);
     const bool added = ImGui::ItemAdd(bb, id);
     return sense(bb, id, s, added);

@@ -35,7 +35,7 @@ struct Response {
 };
 
 // Reserves exactly `size` at the layout cursor and senses input over it.
-// `id` 0 takes an id from the window's id stack and the current position.
+// `id` 0 takes an id from the window's id stack and the widget's top-left corner.
 Response allocate(ImVec2 size, Sense sense, Id id = 0);
 // Senses input over a rectangle without reserving layout space.
 Response interact(ImVec2 min, ImVec2 max, Id id, Sense sense);

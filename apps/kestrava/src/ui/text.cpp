@@ -7,6 +7,16 @@
 
 namespace kestrava::ui {
 
+bool has_family(std::string_view family) {
+    const FontFamily named = FontFamily::name(std::string(family));
+    return context().fonts().with_lock(
+        [&](ondrel::text::fonts::FontsAndCache& f) { return f.fonts.definitions().families.contains(named); });
+}
+
+FontId family_font(std::string_view family, float size) {
+    return has_family(family) ? FontId{size, FontFamily::name(std::string(family))} : default_font(size);
+}
+
 GalleyPtr layout(std::string text, const FontId& font, Color32 color, float wrap_width) {
     return context().fonts().layout(std::move(text), font, color, wrap_width);
 }

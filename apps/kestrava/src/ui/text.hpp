@@ -23,7 +23,10 @@ using LayoutJob = ondrel::text::text_layout_types::LayoutJob;
 
 // The default proportional face of labels.
 inline FontId default_font(float size = 16.0f) { return {size, FontFamily::proportional()}; }
-inline FontId named_font(std::string family, float size) { return {size, FontFamily::name(std::move(family))}; }
+// A named family ("bold", "medium", "icons" …) when the font set binds it,
+// else the proportional family at that size.
+FontId family_font(std::string_view family, float size);
+bool has_family(std::string_view family);
 
 // Horizontal and vertical alignment of a point: 0 start, 1 centre, 2 end.
 struct Align2 {

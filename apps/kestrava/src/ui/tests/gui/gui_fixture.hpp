@@ -17,6 +17,7 @@
 #include "text_render/tests/gui/gl_context.hpp"
 #include "text_render/text/fonts.hpp"
 #include "ui/context.hpp"
+#include "ui/layers.hpp"
 
 namespace kestrava::ui::test {
 
@@ -76,6 +77,7 @@ public:
         ImGui::Begin("test", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground);
         build();
         ImGui::End();
+        order_layers();
         context_.end_pass();
         ImGui::Render();
         auto delta = textures_.take_delta();
