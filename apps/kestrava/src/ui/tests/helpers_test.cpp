@@ -4,6 +4,7 @@
 
 #include <boost/json/parse.hpp>
 #include <boost/json/value.hpp>
+#include <imgui/imgui.h>
 
 #include "discord/model/user.hpp"
 #include "ui/animation_switches.hpp"
@@ -170,3 +171,38 @@ TEST(Shapes, ClipPolygonAtX) {
 
 }  // namespace
 }  // namespace kestrava::ui
+
+#include "ui/tinted_svg.hpp"
+
+namespace kestrava::ui::icons {
+namespace {
+
+std::string text_of(const SvgBytes& bytes) { return std::string(bytes->begin(), bytes->end()); }
+
+TEST(TintedSvg, BuiltInIconsByNameAndColour) {
+    const auto red = tinted_svg("gift", IM_COL32(255, 0, 0, 255));
+    ASSERT_TRUE(red);
+    EXPECT_EQ(red->uri, "bytes://settings-gift-ff0000.svg");
+    const std::string svg = text_of(red->bytes);
+    EXPECT_TRUE(svg.starts_with(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24" fill="#ff0000">)"));
+    EXPECT_EQ(svg.find(R"(<path fill-rule="evenodd" clip-rule="evenodd" d=")"), svg.find("<path")) << "first path even-odd";
+    EXPECT_EQ(tinted_svg("gift", IM_COL32(255, 0, 0, 255))->bytes, red->bytes) << "the same shared bytes again";
+    const auto green = tinted_svg("gift", IM_COL32(0, 255, 0, 255));
+    EXPECT_EQ(green->uri, "bytes://settings-gift-00ff00.svg");
+    EXPECT_NE(green->bytes, red->bytes);
+    for (const char* missing : {"", "abc", "notifications-x", "unknownicon"}) EXPECT_FALSE(tinted_svg(missing, 0)) << missing;
+    const char* all[] = {"account", "privacy", "messaging", "notifications", "nitro", "boost", "subscriptions", "gift",
+                         "billing", "voice", "appearance", "accessibility", "system", "language", "activity",
+                         "connections", "experimental", "developer", "logout", "search-at", "search-has", "search-more"};
+    for (const char* name : all) EXPECT_TRUE(tinted_svg(name, 0)) << name;
+}
+
+TEST(TintedSvg, TintInsertsTheFillAfterTheRootTag) {
+    const auto out = tint_svg("logo-test-1", R"(<svg width="2" height="2"><rect/></svg>)", 0x12AB0F);
+    EXPECT_EQ(text_of(out), R"(<svg fill="#12AB0F" width="2" height="2"><rect/></svg>)");
+    EXPECT_EQ(tint_svg("logo-test-1", "<svg other>", 0), out) << "cached by key";
+    EXPECT_EQ(text_of(tint_svg("logo-test-2", "<nosvg/>", 0x0)), "<nosvg/>");
+}
+
+}  // namespace
+}  // namespace kestrava::ui::icons
