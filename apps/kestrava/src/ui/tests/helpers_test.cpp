@@ -206,3 +206,38 @@ TEST(TintedSvg, TintInsertsTheFillAfterTheRootTag) {
 
 }  // namespace
 }  // namespace kestrava::ui::icons
+
+#include "ui/display_name.hpp"
+
+namespace kestrava::ui {
+namespace {
+
+TEST(DisplayNames, FontsSpacingAndDerivedColours) {
+    discord::model::DisplayNameStyle style;
+    style.font_id = 5;
+    const FontId base = default_font(14.0f);
+    EXPECT_EQ(display_name_font(&style, base), base) << "no face for id 5";
+    set_display_name_faces({5});
+    EXPECT_EQ(display_name_font(&style, base).family, FontFamily::name("dns-5"));
+    EXPECT_EQ(display_name_font(nullptr, base), base);
+    set_display_name_styles(false);
+    EXPECT_EQ(display_name_font(&style, base), base) << "switched off";
+    set_display_name_styles(true);
+    set_display_name_faces({});
+
+    const std::pair<std::uint32_t, float> spacing[] = {{3, 0.04f}, {4, 0}, {6, 0.01f}, {7, 0.02f}, {8, 0.02f},
+                                                       {10, 0.01f}, {12, 0.03f}, {14, 0.03f}, {99, 0}};
+    for (const auto& [id, factor] : spacing) EXPECT_FLOAT_EQ(letter_spacing_factor(id), factor) << id;
+
+    const NameColors red = name_colors(0xff0000);
+    EXPECT_EQ(red.c0, Color32::from_rgb(255, 0, 0));
+    EXPECT_EQ(red.light, Color32::from_rgb(255, 51, 51));
+    EXPECT_EQ(red.dark, Color32::from_rgb(102, 0, 0));
+    EXPECT_EQ(red.darker, Color32::from_rgb(51, 0, 0));
+    EXPECT_EQ(red.brighter, Color32::from_rgb(255, 51, 51));
+    const NameColors gray = name_colors(0x808080);
+    EXPECT_EQ(gray.dark, Color32::from_rgb(51, 51, 51)) << "no saturation: lightness 0.4 × 0.5";
+}
+
+}  // namespace
+}  // namespace kestrava::ui
