@@ -6,6 +6,7 @@
 
 #include "ui/image_loader.hpp"
 #include "ui/person.hpp"
+#include "ui/shape_sprites.hpp"
 #include "ui/shapes.hpp"
 #include "ui/text.hpp"
 #include "ui/translate.hpp"
@@ -30,14 +31,14 @@ void avatar(ImDrawList& list, ImVec2 min, ImVec2 max, const std::optional<std::s
     if (url) {
         const ImageResult image = load_image(*url, {max.x - min.x, max.y - min.y});
         if (image.state == ImageState::ready) paint_texture(list, image, min, max, r);
-        else list.AddCircleFilled(c, r, imgui(with_alpha(Color32::from_rgb(0x9e, 0x96, 0x8f), 31)), 32);
+        else paint_circle(list, c, r, imgui(with_alpha(Color32::from_rgb(0x9e, 0x96, 0x8f), 31)));
         return;
     }
     if (name.empty()) {
-        list.AddCircleFilled(c, r, imgui(Color32::from_rgb(0xc4, 0x51, 0x1f)), 32);
+        paint_circle(list, c, r, imgui(Color32::from_rgb(0xc4, 0x51, 0x1f)));
         return;
     }
-    list.AddCircleFilled(c, r, imgui(avatar_fallback_color(name)), 32);
+    paint_circle(list, c, r, imgui(avatar_fallback_color(name)));
     paint_text(list, c, Align2::center_center(), avatar_initial(name), default_font(0.45f * (max.x - min.x)),
                Color32::white());
 }
@@ -60,15 +61,15 @@ void paint_status_dot(ImDrawList& list, std::string_view status, Color32 backgro
         list.AddRectFilled(offset(body_min, 0.28f * r, 0.30f * r), offset(body_max, -0.28f * r, -0.62f * r), bg, 0.08f * r);
         return;
     }
-    list.AddCircleFilled(c, r + 2.5f, bg, 24);
-    list.AddCircleFilled(c, r, col, 24);
+    paint_circle(list, c, r + 2.5f, bg);
+    paint_circle(list, c, r, col);
     if (status == "online") return;
     if (status == "idle") {
-        list.AddCircleFilled(offset(c, -0.45f * r, -0.45f * r), 0.62f * r, bg, 24);
+        paint_circle(list, offset(c, -0.45f * r, -0.45f * r), 0.62f * r, bg);
     } else if (status == "dnd") {
         list.AddRectFilled(offset(c, -0.6f * r, -0.225f * r), offset(c, 0.6f * r, 0.225f * r), bg, 0.2f * r);
     } else {
-        list.AddCircleFilled(c, 0.45f * r, bg, 24);
+        paint_circle(list, c, 0.45f * r, bg);
     }
 }
 
@@ -83,18 +84,18 @@ void paint_platform_glyph(ImDrawList& list, ImVec2 min, ImVec2 max, unsigned cha
         break;
     case 1:
         list.AddRect(offset(c, -3.25f, -5.25f), offset(c, 3.25f, 5.25f), col, 1.5f, 0, kGlyphStroke);
-        list.AddCircleFilled(offset(c, 0, 3.45f), 0.75f, col, 8);
+        paint_circle(list, offset(c, 0, 3.45f), 0.75f, col);
         break;
     case 2:
-        list.AddCircle(c, 4.8f, col, 24, kGlyphStroke);
+        list.AddCircle(c, 4.8f, col, 0, kGlyphStroke);
         list.AddLine(offset(c, -4.8f, 0), offset(c, 4.8f, 0), col, kGlyphStroke);
         list.AddLine(offset(c, 0, -4.8f), offset(c, 0, 4.8f), col, kGlyphStroke);
         break;
     default:
         list.AddRect(offset(c, -5.25f, -3.25f), offset(c, 5.25f, 3.25f), col, 2.5f, 0, kGlyphStroke);
-        list.AddCircleFilled(offset(c, -2.3f, 0), 0.85f, col, 8);
-        list.AddCircleFilled(offset(c, 2.3f, -0.7f), 0.7f, col, 8);
-        list.AddCircleFilled(offset(c, 2.3f, 0.9f), 0.7f, col, 8);
+        paint_circle(list, offset(c, -2.3f, 0), 0.85f, col);
+        paint_circle(list, offset(c, 2.3f, -0.7f), 0.7f, col);
+        paint_circle(list, offset(c, 2.3f, 0.9f), 0.7f, col);
         break;
     }
 }

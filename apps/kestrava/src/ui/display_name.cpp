@@ -117,7 +117,8 @@ ImVec4 paint_display_name(ImDrawList& list, Align2 anchor, std::string_view text
     const NameColors derived = plain ? NameColors{} : name_colors(style->colors.front());
 
     // Per character: its colour in the main text.
-    const auto chars = characters(text);
+    const auto chars = plain || !(style->effect_id == 7 || style->effect_id == 8) ? std::vector<std::string>{}
+                                                                                   : characters(text);
     const auto char_color = [&](std::size_t i) -> Color32 {
         if (plain) return color;
         switch (style->effect_id) {
@@ -134,8 +135,16 @@ ImVec4 paint_display_name(ImDrawList& list, Align2 anchor, std::string_view text
         default: return derived.c0;
         }
     };
+    // One section when every character has the same colour; one per character otherwise.
+    const bool per_character = !plain && (style->effect_id == 7 || style->effect_id == 8);
     const auto job_in = [&](const std::function<Color32(std::size_t)>& colour_of) {
         LayoutJob job;
+        if (!per_character) {
+            ondrel::text::text_layout_types::TextFormat format = ondrel::text::text_layout_types::TextFormat::simple(font, colour_of(0));
+            format.extra_letter_spacing = spacing;
+            job.append(text, 0.0f, format);
+            return layout_job(std::move(job));
+        }
         for (std::size_t i = 0; i < chars.size(); ++i) {
             ondrel::text::text_layout_types::TextFormat format = ondrel::text::text_layout_types::TextFormat::simple(font, colour_of(i));
             format.extra_letter_spacing = spacing;

@@ -17,6 +17,7 @@
 #include "text_render/tests/gui/gl_context.hpp"
 #include "text_render/text/fonts.hpp"
 #include "ui/context.hpp"
+#include "ui/shape_sprites.hpp"
 #include "ui/layers.hpp"
 
 namespace kestrava::ui::test {
@@ -45,6 +46,7 @@ public:
             {ImGuiKey_C, SDL_SCANCODE_C}, {ImGuiKey_V, SDL_SCANCODE_V}, {ImGuiKey_X, SDL_SCANCODE_X},
             {ImGuiKey_Y, SDL_SCANCODE_Y}, {ImGuiKey_Z, SDL_SCANCODE_Z}, {ImGuiKey_Tab, SDL_SCANCODE_TAB}};
         for (const auto& [key, code] : keys) io.KeyMap[key] = code;
+        add_shape_sprites(*io.Fonts);
         ondrel_gl::imgui_bridge::install_imgui_font_texture(textures_);
     }
     ~GuiFrame() {
