@@ -130,3 +130,57 @@ TEST_F(DropdownFrame, NearTheBottomEdgeItMovesAboveOnceItsHeightIsKnown) {
 
 }  // namespace
 }  // namespace kestrava::ui
+
+#include "ui/channel_picker.hpp"
+#include "ui/image_loader.hpp"
+
+namespace kestrava::ui {
+namespace {
+
+TEST(ChannelPicker, PlaceholderRowClearsAndChannelRowsChoose) {
+    test::GuiFrame gui(400, 400);
+    Palette palette;
+    std::optional<std::uint64_t> current = 99;  // no longer in the list
+    const std::vector<ChannelChoice> channels = {{10, "general", std::string("Text Channels")}, {11, "lounge", std::nullopt}};
+    Response button;
+    const auto step = [&] {
+        gui.frame([&] { button = dropdown_row(palette, "ss_afk_channel", current, channels, "No Inactive Channel", true); });
+    };
+    const auto click = [&](ImVec2 at) {
+        gui.pointer(at, true);
+        step();
+        gui.pointer(at, false);
+        step();
+    };
+    const auto open_list = [&] {
+        click(button.center());
+        for (int i = 0; i < 4; ++i) step();  // the list grows to its rows
+    };
+    step();
+    open_list();
+    // Rows are 40 high below the button, 5 points inside the list.
+    const auto row = [&](int i) { return ImVec2{button.min.x + 30, button.max.y + 4 + 5 + 40.0f * i + 20}; };
+    click(row(2));
+    EXPECT_EQ(current, 11u);
+    EXPECT_TRUE(button.changed);
+    open_list();
+    click(row(0));
+    EXPECT_EQ(current, std::nullopt);
+}
+
+TEST(ChannelPicker, StillUrlOnlyOnceLoaded) {
+    test::GuiFrame gui(100, 100);
+    std::string asked;
+    set_image_loader([&](std::string_view uri, ImVec2) {
+        asked = std::string(uri);
+        return ImageResult{uri.find("ready") != std::string_view::npos ? ImageState::ready : ImageState::pending, {}, {1, 1}};
+    });
+    EXPECT_EQ(ready_still_url_or(std::nullopt, "fallback", 10, 10), "fallback");
+    EXPECT_EQ(ready_still_url_or("https://x/ready.gif", "fallback", 10, 10), "https://x/ready.gif#still");
+    EXPECT_EQ(asked, "https://x/ready.gif#still");
+    EXPECT_EQ(ready_still_url_or("https://x/slow.gif", "fallback", 10, 10), "fallback");
+    set_image_loader(nullptr);
+}
+
+}  // namespace
+}  // namespace kestrava::ui
