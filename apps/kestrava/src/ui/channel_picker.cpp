@@ -6,7 +6,6 @@
 #include <imgui/imgui_internal.h>
 
 #include "ui/context.hpp"
-#include "ui/glyphs.hpp"
 #include "ui/image_loader.hpp"
 #include "ui/image_url.hpp"
 
@@ -23,27 +22,6 @@ std::string upper(std::string_view text) {
 }
 
 using ondrel::text::text_layout_types::TextFormat;
-
-// A row of a picker list: selected, hovered and clicked like an option row, with a styled label.
-Response choice_row(const Palette& palette, bool selected, const LayoutJob& label) {
-    Response r = allocate({available_width(), 40.0f}, Sense::click);
-    pointing_hand_on_hover(r);
-    if (r.visible) {
-        ImDrawList& list = *ImGui::GetWindowDrawList();
-        if (selected) list.AddRectFilled(r.min, r.max, imgui(palette.bg_selected_row), 4.0f);
-        else if (r.hovered) list.AddRectFilled(r.min, r.max, imgui(palette.bg_selected), 4.0f);
-        LayoutJob job = label;
-        job.wrap.max_width = r.width() - 40.0f;
-        job.wrap.max_rows = 1;
-        job.wrap.break_anywhere = true;
-        const GalleyPtr text = layout_job(std::move(job));
-        paint_galley(list, {r.min.x + 8.0f, r.center().y - text->rect.height() * 0.5f}, text);
-        if (selected) paint_check_mark(list, {r.max.x - 14.0f, r.center().y}, palette.header_primary);
-    }
-    if (selected && dropdown_just_opened()) ImGui::SetScrollHereY(0.5f);
-    if (r.clicked) context().set_open_popup(std::nullopt);
-    return r;
-}
 
 }  // namespace
 
@@ -74,13 +52,13 @@ Response dropdown_row(const Palette& palette, std::string_view id_salt, std::opt
     settings.job = selected != channels.end() ? icon_text_job(palette, *selected, voice_icons) : placeholder_job;
     bool changed = false;
     Response r = dropdown(palette, settings, [&] {
-                     if (choice_row(palette, !current, placeholder_job).clicked && current) {
+                     if (option_row(palette, !current, placeholder_job).clicked && current) {
                          current.reset();
                          changed = true;
                      }
                      for (const ChannelChoice& channel : channels) {
                          const bool is_current = current && *current == channel.id;
-                         if (choice_row(palette, is_current, icon_text_job(palette, channel, voice_icons)).clicked &&
+                         if (option_row(palette, is_current, icon_text_job(palette, channel, voice_icons)).clicked &&
                              !is_current) {
                              current = channel.id;
                              changed = true;

@@ -4,6 +4,7 @@
 #include <imgui/imgui_internal.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "ui/context.hpp"
 #include "ui/glyphs.hpp"
@@ -140,20 +141,29 @@ DropdownResult dropdown(const Palette& palette, const Dropdown& settings, const 
     return result;
 }
 
-Response option_row(const Palette& palette, bool selected, std::string_view label) {
+Response option_row(const Palette& palette, bool selected, const LayoutJob& label) {
     Response r = allocate({available_width(), 40.0f}, Sense::click);
     pointing_hand_on_hover(r);
     if (r.visible) {
         ImDrawList& list = *ImGui::GetWindowDrawList();
         if (selected) list.AddRectFilled(r.min, r.max, imgui(palette.bg_selected_row), 4.0f);
         else if (r.hovered) list.AddRectFilled(r.min, r.max, imgui(palette.bg_selected), 4.0f);
-        const GalleyPtr text = layout_one_row(tr(label), default_font(16.0f), palette.header_primary, r.width() - 40.0f);
+        LayoutJob job = label;
+        job.wrap.max_width = r.width() - 40.0f;
+        job.wrap.max_rows = 1;
+        job.wrap.break_anywhere = true;
+        const GalleyPtr text = layout_job(std::move(job));
         paint_galley(list, {r.min.x + 8.0f, r.center().y - text->rect.height() * 0.5f}, text);
         if (selected) paint_check_mark(list, {r.max.x - 14.0f, r.center().y}, palette.header_primary);
     }
     if (selected && dropdown_just_opened()) scroll_to_last_item_centered();
     if (r.clicked) context().set_open_popup(std::nullopt);
     return r;
+}
+
+Response option_row(const Palette& palette, bool selected, std::string_view label) {
+    return option_row(palette, selected, LayoutJob::simple(tr(label), default_font(16.0f), palette.header_primary,
+                                                           std::numeric_limits<float>::infinity()));
 }
 
 }  // namespace kestrava::ui

@@ -43,8 +43,10 @@ DropdownResult dropdown(const Palette& palette, const Dropdown& settings, const 
 // True while the rows of a list opened by a click this frame are drawn.
 bool dropdown_just_opened();
 
-// One selectable row of a list; closes the open list when clicked.
+// One selectable row of a list; closes the open list when clicked. The label
+// is an English text (translated here) or a styled layout.
 Response option_row(const Palette& palette, bool selected, std::string_view label);
+Response option_row(const Palette& palette, bool selected, const LayoutJob& label);
 
 // A row bound to a value: choosing it stores `value` and marks the response changed.
 template <class T>

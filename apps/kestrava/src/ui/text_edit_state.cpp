@@ -155,11 +155,11 @@ std::optional<std::string> TextEditState::cut(std::string& text) {
     return taken;
 }
 
-bool TextEditState::undo(std::string& text) {
-    if (undo_.empty()) return false;
-    redo_.push_back({text, cursor_, anchor_});
-    Snapshot s = std::move(undo_.back());
-    undo_.pop_back();
+bool TextEditState::step_history(std::vector<Snapshot>& from, std::vector<Snapshot>& to, std::string& text) {
+    if (from.empty()) return false;
+    to.push_back({text, cursor_, anchor_});
+    Snapshot s = std::move(from.back());
+    from.pop_back();
     text = std::move(s.text);
     cursor_ = s.cursor;
     anchor_ = s.anchor;
@@ -167,16 +167,8 @@ bool TextEditState::undo(std::string& text) {
     return true;
 }
 
-bool TextEditState::redo(std::string& text) {
-    if (redo_.empty()) return false;
-    undo_.push_back({text, cursor_, anchor_});
-    Snapshot s = std::move(redo_.back());
-    redo_.pop_back();
-    text = std::move(s.text);
-    cursor_ = s.cursor;
-    anchor_ = s.anchor;
-    last_kind_ = EditKind::none;
-    return true;
-}
+bool TextEditState::undo(std::string& text) { return step_history(undo_, redo_, text); }
+
+bool TextEditState::redo(std::string& text) { return step_history(redo_, undo_, text); }
 
 }  // namespace kestrava::ui

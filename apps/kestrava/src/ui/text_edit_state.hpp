@@ -60,6 +60,8 @@ private:
     };
     // Records the state before an edit unless it continues the last one.
     void remember(const std::string& text, EditKind kind, bool word_boundary);
+    // Moves one step from `from` to `to` (undo or redo).
+    bool step_history(std::vector<Snapshot>& from, std::vector<Snapshot>& to, std::string& text);
     void replace_range(std::string& text, std::size_t start, std::size_t end, std::string_view with);
     std::size_t word_left(std::string_view text, std::size_t from) const;
     std::size_t word_right(std::string_view text, std::size_t from) const;
