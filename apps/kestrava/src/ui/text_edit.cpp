@@ -68,9 +68,10 @@ bool handle_keyboard(EditMemory& m, std::string& text, const TextEditOptions& op
 
     if (std::string typed = context().take_text_input(); !typed.empty() && !ctrl) {
         if (options.char_limit) {
-            const std::size_t room = *options.char_limit > char_count(text) - (s.selection().second - s.selection().first)
-                                         ? *options.char_limit - (char_count(text) - (s.selection().second - s.selection().first))
-                                         : 0;
+            // What stays after the selection is replaced, and the room left beside it.
+            const auto [start, end] = s.selection();
+            const std::size_t kept = char_count(text) - (end - start);
+            const std::size_t room = *options.char_limit > kept ? *options.char_limit - kept : 0;
             typed.resize(byte_offset(typed, room));
         }
         s.insert(text, typed, !options.multiline);
