@@ -36,6 +36,16 @@ bool handle_keyboard(EditMemory& m, std::string& text, const TextEditOptions& op
     const std::string before = text;
     TextEditState& s = m.state;
     s.clamp_to(text);
+    // Typed or pasted text, cut to the room the character limit leaves.
+    const auto insert = [&](std::string piece) {
+        if (options.char_limit) {
+            const auto [start, end] = s.selection();
+            const std::size_t kept = char_count(text) - (end - start);
+            const std::size_t room = *options.char_limit > kept ? *options.char_limit - kept : 0;
+            piece.resize(byte_offset(piece, room));
+        }
+        s.insert(text, piece, !options.multiline);
+    };
 
     if (ctrl && pressed(ImGuiKey_A)) s.select_all(text);
     if (ctrl && (pressed(ImGuiKey_C) || pressed(ImGuiKey_X)) && s.has_selection() && !options.password) {
@@ -43,7 +53,7 @@ bool handle_keyboard(EditMemory& m, std::string& text, const TextEditOptions& op
         if (pressed(ImGuiKey_X)) s.cut(text);
     }
     if (ctrl && pressed(ImGuiKey_V))
-        if (auto pasted = clipboard::text()) s.insert(text, *pasted, !options.multiline);
+        if (auto pasted = clipboard::text()) insert(std::move(*pasted));
     if (ctrl && pressed(ImGuiKey_Z)) shift ? s.redo(text) : s.undo(text);
     if (ctrl && pressed(ImGuiKey_Y)) s.redo(text);
 
@@ -61,21 +71,12 @@ bool handle_keyboard(EditMemory& m, std::string& text, const TextEditOptions& op
     if (pressed(ImGuiKey_Backspace)) s.backspace(text, word);
     if (pressed(ImGuiKey_Delete)) s.delete_forward(text, word);
     if (pressed(ImGuiKey_Enter) || pressed(ImGuiKey_KeyPadEnter)) {
-        if (options.multiline && !ctrl) s.insert(text, "\n", false);
+        if (options.multiline && !ctrl) insert("\n");
         else submitted = true;
     }
     if (pressed(ImGuiKey_Escape)) lose_focus = true;
 
-    if (std::string typed = context().take_text_input(); !typed.empty() && !ctrl) {
-        if (options.char_limit) {
-            // What stays after the selection is replaced, and the room left beside it.
-            const auto [start, end] = s.selection();
-            const std::size_t kept = char_count(text) - (end - start);
-            const std::size_t room = *options.char_limit > kept ? *options.char_limit - kept : 0;
-            typed.resize(byte_offset(typed, room));
-        }
-        s.insert(text, typed, !options.multiline);
-    }
+    if (std::string typed = context().take_text_input(); !typed.empty() && !ctrl) insert(std::move(typed));
     return text != before;
 }
 

@@ -156,6 +156,12 @@ TEST_F(TextEditFrame, CharacterLimitAndEnterSubmitsASingleLine) {
     gui_.press(SDL_SCANCODE_RETURN);
     EXPECT_TRUE(step().submitted);
     EXPECT_EQ(text_, "abcd");
+    clipboard::set_text("xyz");
+    gui_.press(SDL_SCANCODE_LEFT, false, true);  // select "d"
+    step();
+    gui_.press(SDL_SCANCODE_V, true);
+    step();
+    EXPECT_EQ(text_, "abcx") << "a paste is cut to the limit too";
 }
 
 }  // namespace
