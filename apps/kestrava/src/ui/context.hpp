@@ -3,6 +3,15 @@
 // texture manager, typed per-id memory, the single pop-up slot, the frame's
 // opened links, the IME composition, and repaint requests. One per window,
 // made current while the window lays out its frame.
+//
+// A window drives it like this:
+//   at start-up   add_shape_sprites(*io.Fonts) before ImGui's atlas is uploaded;
+//   each event    feed_sdl_event (text input and composition) beside ImGui's backend;
+//   each frame    fonts.begin_pass, ImGui::NewFrame, then begin_pass();
+//                 lay out; order_layers(); motion::paint_effects(); end_pass();
+//                 ImGui::Render, the glyph atlas delta into the painter's
+//                 textures, primitives with the atlas size; a repaint soon
+//                 when take_repaint_request() says so.
 
 #include <cstdint>
 #include <optional>
