@@ -20,12 +20,6 @@ constexpr std::size_t kMaxVerticesPerReserve = 65532;
 // Recognises our own callbacks among ImGui's user callbacks.
 void run_callback_marker(const ImDrawList*, const ImDrawCmd*) {}
 
-ImU32 to_imgui_color(Color32 c) {
-    if (c.a == 0) return 0;
-    auto unmultiply = [&](std::uint8_t v) { return static_cast<ImU32>(std::min(255, (v * 255 + c.a / 2) / c.a)); };
-    return IM_COL32(unmultiply(c.r), unmultiply(c.g), unmultiply(c.b), c.a);
-}
-
 Color32 from_imgui_color(ImU32 col, bool premultiplied) {
     const auto r = static_cast<std::uint8_t>(col >> IM_COL32_R_SHIFT);
     const auto g = static_cast<std::uint8_t>(col >> IM_COL32_G_SHIFT);
@@ -37,6 +31,12 @@ Color32 from_imgui_color(ImU32 col, bool premultiplied) {
 ImU32 packed_premultiplied(Color32 c) { return IM_COL32(c.r, c.g, c.b, c.a); }
 
 }  // namespace
+
+std::uint32_t to_imgui_color(Color32 c) {
+    if (c.a == 0) return 0;
+    auto unmultiply = [&](std::uint8_t v) { return static_cast<ImU32>(std::min(255, (v * 255 + c.a / 2) / c.a)); };
+    return IM_COL32(unmultiply(c.r), unmultiply(c.g), unmultiply(c.b), c.a);
+}
 
 void* to_imgui(TextureId id) {
     const std::uintptr_t value = (id.number << 1 | (id.kind == TextureId::Kind::user ? 1u : 0u)) + 1;

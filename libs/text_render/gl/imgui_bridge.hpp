@@ -4,6 +4,7 @@
 // into the painter's clipped primitives.
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,10 @@ struct ImDrawData;
 struct ImDrawList;
 
 namespace ondrel_gl::imgui_bridge {
+
+// ImGui's vertex colour (straight alpha, IM_COL32 packing) of a premultiplied
+// colour: the one conversion for everything drawn through ImGui's draw lists.
+std::uint32_t to_imgui_color(ondrel::Color32 c);
 
 // ImGui's texture id for one of ours (never null) and back.
 void* to_imgui(ondrel::TextureId id);

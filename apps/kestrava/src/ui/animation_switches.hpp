@@ -1,0 +1,36 @@
+#pragma once
+// The process-wide switches that decide whether animated images move and
+// layers animate, and the animated-frame source the media code installs.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kestrava::ui::animation {
+
+// Set by the shell every frame; false stops every animated form.
+void set_animate_now(bool on);
+// The accessibility setting (counted off while it follows the computer's setting).
+void set_reduced_motion(bool on);
+// The account's "Play animated emojis".
+void set_animate_emoji(bool on);
+// The "Open and close animations" preference.
+void set_layer_animations(bool on);
+
+bool animate_now();
+bool reduced_motion();
+bool animate_emoji();
+// Animated images may move: animate-now and no reduced motion.
+bool images_allowed();
+// Layers open and close with animations: the preference on and no reduced motion.
+bool layers_allowed();
+
+// Answers with the address of the frame of an animated image to draw now, or
+// none. Installed once by the media subsystem; before that still forms show.
+using FrameSource = std::function<std::optional<std::string>(std::string_view url, bool animate)>;
+void set_frame_source(FrameSource source);
+// The source's answer, when a source is installed and images may move.
+std::optional<std::string> animated_frame(std::string_view url);
+
+}  // namespace kestrava::ui::animation

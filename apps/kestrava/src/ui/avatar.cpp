@@ -1,0 +1,166 @@
+#include "ui/avatar.hpp"
+
+#include <imgui/imgui_internal.h>
+
+#include <cmath>
+
+#include "ui/image_loader.hpp"
+#include "ui/person.hpp"
+#include "ui/shape_sprites.hpp"
+#include "ui/shapes.hpp"
+#include "ui/text.hpp"
+#include "ui/translate.hpp"
+#include "text_render/gl/imgui_bridge.hpp"
+
+namespace kestrava::ui {
+
+namespace {
+
+constexpr float kGlyphStroke = 1.3f;
+
+ImVec2 offset(ImVec2 c, float dx, float dy) { return {c.x + dx, c.y + dy}; }
+
+// Half away from zero, as the pixel grid snap asks.
+float snap(float v, float ppp) { return std::round(v * ppp) / ppp; }
+
+}  // namespace
+
+void avatar(ImDrawList& list, ImVec2 min, ImVec2 max, const std::optional<std::string>& url, std::string_view name) {
+    const float r = (max.x - min.x) * 0.5f;
+    const ImVec2 c{(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f};
+    if (url) {
+        const ImageResult image = load_image(*url, {max.x - min.x, max.y - min.y});
+        if (image.state == ImageState::ready) paint_texture(list, image, min, max, r);
+        else paint_circle(list, c, r, imgui(with_alpha(Color32::from_rgb(0x9e, 0x96, 0x8f), 31)));
+        return;
+    }
+    if (name.empty()) {
+        paint_circle(list, c, r, imgui(Color32::from_rgb(0xc4, 0x51, 0x1f)));
+        return;
+    }
+    paint_circle(list, c, r, imgui(avatar_fallback_color(name)));
+    paint_text(list, c, Align2::center_center(), avatar_initial(name), default_font(0.45f * (max.x - min.x)),
+               Color32::white());
+}
+
+std::string status_text(std::string_view status) {
+    if (status == "dnd") return tr("Do Not Disturb");
+    if (status == "idle") return tr("Idle");
+    if (status == "online" || status == "mobile") return tr("Online");
+    if (status == "invisible") return tr("Invisible");
+    return tr("Offline");
+}
+
+void paint_status_dot(ImDrawList& list, std::string_view status, Color32 background, ImVec2 c, float r) {
+    const ImU32 bg = imgui(background);
+    const ImU32 col = imgui(status_color(status));
+    if (status == "mobile") {
+        const ImVec2 body_min = offset(c, -0.72f * r, -1.55f * r), body_max = offset(c, 0.72f * r, 1.55f * r);
+        list.AddRectFilled(offset(body_min, -2.5f, -2.5f), offset(body_max, 2.5f, 2.5f), bg, 0.6f * r);
+        list.AddRectFilled(body_min, body_max, col, 0.35f * r);
+        list.AddRectFilled(offset(body_min, 0.28f * r, 0.30f * r), offset(body_max, -0.28f * r, -0.62f * r), bg, 0.08f * r);
+        return;
+    }
+    paint_circle(list, c, r + 2.5f, bg);
+    paint_circle(list, c, r, col);
+    if (status == "online") return;
+    if (status == "idle") {
+        paint_circle(list, offset(c, -0.45f * r, -0.45f * r), 0.62f * r, bg);
+    } else if (status == "dnd") {
+        list.AddRectFilled(offset(c, -0.6f * r, -0.225f * r), offset(c, 0.6f * r, 0.225f * r), bg, 0.2f * r);
+    } else {
+        paint_circle(list, c, 0.45f * r, bg);
+    }
+}
+
+void paint_platform_glyph(ImDrawList& list, ImVec2 min, ImVec2 max, unsigned char kind, Color32 color) {
+    const ImVec2 c{(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f};
+    const ImU32 col = imgui(color);
+    switch (kind) {
+    case 0:
+        list.AddRect(offset(c, -5, -4.7f), offset(c, 5, 2.3f), col, 1.5f, 0, kGlyphStroke);
+        list.AddLine(offset(c, 0, 2.3f), offset(c, 0, 4.3f), col, kGlyphStroke);
+        list.AddLine(offset(c, -2.8f, 4.3f), offset(c, 2.8f, 4.3f), col, kGlyphStroke);
+        break;
+    case 1:
+        list.AddRect(offset(c, -3.25f, -5.25f), offset(c, 3.25f, 5.25f), col, 1.5f, 0, kGlyphStroke);
+        paint_circle(list, offset(c, 0, 3.45f), 0.75f, col);
+        break;
+    case 2:
+        list.AddCircle(c, 4.8f, col, 0, kGlyphStroke);
+        list.AddLine(offset(c, -4.8f, 0), offset(c, 4.8f, 0), col, kGlyphStroke);
+        list.AddLine(offset(c, 0, -4.8f), offset(c, 0, 4.8f), col, kGlyphStroke);
+        break;
+    default:
+        list.AddRect(offset(c, -5.25f, -3.25f), offset(c, 5.25f, 3.25f), col, 2.5f, 0, kGlyphStroke);
+        paint_circle(list, offset(c, -2.3f, 0), 0.85f, col);
+        paint_circle(list, offset(c, 2.3f, -0.7f), 0.7f, col);
+        paint_circle(list, offset(c, 2.3f, 0.9f), 0.7f, col);
+        break;
+    }
+}
+
+float platform_dots(ImDrawList& list, const std::vector<PlatformPresence>& platforms, bool by_status, Color32 color,
+                    ImVec2 position) {
+    if (platforms.empty()) return 0.0f;
+    const auto n = static_cast<float>(platforms.size());
+    const float width = n * 12.0f + (n - 1.0f) * 3.0f;
+    const ImVec2 min{position.x, position.y - 6.0f}, max{position.x + width, position.y + 6.0f};
+    for (std::size_t i = 0; i < platforms.size(); ++i) {
+        const float x = position.x + 15.0f * static_cast<float>(i);
+        paint_platform_glyph(list, {x, min.y}, {x + 12.0f, max.y}, platforms[i].kind,
+                             by_status ? status_color(platforms[i].status) : color);
+    }
+    const ImVec2 mouse = ImGui::GetIO().MousePos;
+    const ImVec4 clip = list._ClipRectStack.back();
+    const bool over = mouse.x >= std::max(min.x, clip.x) && mouse.x <= std::min(max.x, clip.z) &&
+                      mouse.y >= std::max(min.y, clip.y) && mouse.y <= std::min(max.y, clip.w);
+    if (over) {
+        std::string tip;
+        for (const auto& p : platforms) tip += (tip.empty() ? "" : " \u00B7 ") + p.label + ": " + p.status;
+        ImGui::BeginTooltip();
+        label(tip, default_font(14.0f), Color32::from_rgb(0xdb, 0xde, 0xe1));
+        ImGui::EndTooltip();
+    }
+    return width;
+}
+
+bool paint_rail_icon(ImDrawList& list, ImVec2 min, ImVec2 max, std::string_view url) {
+    const float ppp = ImGui::GetIO().DisplayFramebufferScale.x > 0 ? ImGui::GetIO().DisplayFramebufferScale.x : 1.0f;
+    const ImVec2 smin{snap(min.x, ppp), snap(min.y, ppp)}, smax{snap(max.x, ppp), snap(max.y, ppp)};
+    const ImVec2 size{smax.x - smin.x, smax.y - smin.y};
+    const ImageResult image = load_image(url, size);
+    if (image.state != ImageState::ready || size.x <= 0 || size.y <= 0) return false;
+
+    const auto points = outline_points({{smin.x, smin.y}, {smax.x, smax.y}});
+    const auto uv = [&](ImVec2 p) { return ImVec2{(p.x - smin.x) / size.x, (p.y - smin.y) / size.y}; };
+    const std::size_t n = points.size();
+    list.PushTextureID(ondrel_gl::imgui_bridge::to_imgui(image.texture));
+    list.PrimReserve(static_cast<int>(n * 9), static_cast<int>(1 + 2 * n));
+    const auto base = static_cast<ImDrawIdx>(list._VtxCurrentIdx);
+    const ImVec2 centre{(smin.x + smax.x) * 0.5f, (smin.y + smax.y) * 0.5f};
+    list.PrimWriteVtx(centre, {0.5f, 0.5f}, IM_COL32_WHITE);
+    for (std::size_t k = 0; k < n; ++k) {
+        const auto& prev = points[(k + n - 1) % n];
+        const auto& next = points[(k + 1) % n];
+        ImVec2 t{next.x - prev.x, next.y - prev.y};
+        const float len = std::sqrt(t.x * t.x + t.y * t.y);
+        if (len > 0) t = {t.x / len, t.y / len};
+        const ImVec2 normal{t.y * 0.5f / ppp, -t.x * 0.5f / ppp};
+        const ImVec2 p{points[k].x, points[k].y};
+        const ImVec2 inner{p.x - normal.x, p.y - normal.y}, outer{p.x + normal.x, p.y + normal.y};
+        list.PrimWriteVtx(inner, uv(inner), IM_COL32_WHITE);
+        list.PrimWriteVtx(outer, uv(outer), IM_COL32(255, 255, 255, 0));
+    }
+    const auto inner = [&](std::size_t k) { return static_cast<ImDrawIdx>(base + 1 + 2 * (k % n)); };
+    const auto outer = [&](std::size_t k) { return static_cast<ImDrawIdx>(base + 2 + 2 * (k % n)); };
+    for (std::size_t k = 0; k < n; ++k) {
+        list.PrimWriteIdx(base), list.PrimWriteIdx(inner(k)), list.PrimWriteIdx(inner(k + 1));
+        list.PrimWriteIdx(inner(k)), list.PrimWriteIdx(outer(k)), list.PrimWriteIdx(outer(k + 1));
+        list.PrimWriteIdx(inner(k)), list.PrimWriteIdx(outer(k + 1)), list.PrimWriteIdx(inner(k + 1));
+    }
+    list.PopTextureID();
+    return true;
+}
+
+}  // namespace kestrava::ui

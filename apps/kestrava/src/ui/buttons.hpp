@@ -1,0 +1,33 @@
+#pragma once
+// Push buttons, small icon buttons, clickable bold text, the on/off switch,
+// settings rows and menu rows. Texts are English keys, translated when drawn.
+
+#include <optional>
+#include <string_view>
+
+#include "ui/palette.hpp"
+#include "ui/response.hpp"
+
+namespace kestrava::ui {
+
+enum class ButtonKind : unsigned char { primary = 0, secondary = 1, danger = 2, success = 3 };
+// The local visual density preference: 0 compact, 1 default, 2 spacious.
+enum class Density : unsigned char { compact = 0, normal = 1, spacious = 2 };
+
+Response button(const Palette& palette, ButtonKind kind, std::string_view label, bool enabled = true);
+Response icon_button_small(const Palette& palette, std::string_view glyph, bool active);
+Response bold_label(std::string_view text, Color32 color);
+// The response is marked changed when the value flipped.
+Response check_toggle(bool& value, const Palette& palette);
+// True when the switch changed this frame.
+bool setting_row(const Palette& palette, std::string_view title, std::optional<std::string_view> description,
+                 bool& value);
+Response menu_item(const Palette& palette, std::optional<std::string_view> icon, std::string_view label,
+                   std::optional<std::string_view> detail, bool danger, bool enabled, Density density = Density::normal);
+
+// The fill of a push button in a state (exposed for its table of colours).
+Color32 button_fill(const Palette& palette, ButtonKind kind, bool enabled, bool hovered);
+// The height of a menu row.
+float menu_item_height(bool has_icon_or_detail, Density density);
+
+}  // namespace kestrava::ui

@@ -1,0 +1,115 @@
+#include "ui/chips.hpp"
+
+#include <imgui/imgui_internal.h>
+
+#include <algorithm>
+
+#include "discord/model/user.hpp"
+#include "ui/context.hpp"
+#include "ui/glyphs.hpp"
+#include "ui/image_loader.hpp"
+#include "ui/text.hpp"
+
+namespace kestrava::ui {
+
+namespace {
+
+constexpr Id kSecondaryClickId = 0x73636c6b;  // "sclk"
+constexpr std::uint64_t kVerifiedBot = 1ull << 16;
+
+bool inside_clip(ImDrawList& list, ImVec2 min, ImVec2 max) {
+    const ImVec4 clip = list._ClipRectStack.back();
+    return min.x >= clip.x && min.y >= clip.y && max.x <= clip.z && max.y <= clip.w;
+}
+
+}  // namespace
+
+float paint_chip(ImDrawList& list, std::string_view text, const std::optional<std::string>& image_url, float x,
+                 float centre_y, const Palette& palette) {
+    const GalleyPtr galley = layout(std::string(text), family_font("bold", 11.0f), palette.header_primary);
+    const float i = image_url ? 15.0f : 0.0f;
+    const float w = galley->rect.width() + 4.0f + i + 5.0f;
+    list.AddRectFilled({x, centre_y - 9}, {x + w, centre_y + 9}, imgui(warm_gray(41)), 4.0f);
+    if (image_url) {
+        const ImVec2 min{x + 4, centre_y - 6}, max{x + 16, centre_y + 6};
+        if (inside_clip(list, min, max)) paint_texture(list, load_image(*image_url, {12, 12}), min, max);
+    }
+    paint_galley(list, {x + 4.0f + i, centre_y - galley->rect.height() * 0.5f}, galley);
+    return w;
+}
+
+TagKind tag_kind(const discord::model::User& person) {
+    if (person.system) return TagKind::official;
+    if (person.bot) return (person.public_flags & kVerifiedBot) ? TagKind::verified_app : TagKind::app;
+    return TagKind::none;
+}
+
+std::pair<bool, float> paint_app_tag(ImDrawList& list, const discord::model::User& person, const Palette& palette,
+                                     float x, float centre_y) {
+    const TagKind kind = tag_kind(person);
+    if (kind == TagKind::none) return {false, x};
+    const GalleyPtr text = layout(kind == TagKind::official ? "OFFICIAL" : "APP", family_font("bold", 10.0f), Color32::white());
+    const float g = kind == TagKind::app ? 0.0f : 12.0f;
+    const float right = x + text->rect.width() + g + 8.0f;
+    list.AddRectFilled({x, centre_y - 8}, {right, centre_y + 8}, imgui(palette.accent), 4.0f);
+    if (g > 0) paint_icon_glyph(list, {x + 9, centre_y}, kCheckGlyph, 9.0f, Color32::white());
+    paint_galley(list, {x + 4.0f + g, centre_y - text->rect.height() * 0.5f}, text);
+    return {true, right};
+}
+
+void app_tag(const discord::model::User& person, const Palette& palette) {
+    const TagKind kind = tag_kind(person);
+    if (kind == TagKind::none) return;
+    const GalleyPtr text = layout(kind == TagKind::official ? "OFFICIAL" : "APP", family_font("bold", 10.0f), Color32::white());
+    const float g = kind == TagKind::app ? 0.0f : 9.0f + 3.0f;
+    const ImVec2 size{4.0f + g + text->rect.width() + 4.0f, 1.0f + text->rect.height() + 1.0f};
+    const Response r = allocate(size, Sense::hover);
+    if (!r.visible) return;
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    list.AddRectFilled(r.min, r.max, imgui(palette.accent), 4.0f);
+    if (g > 0) paint_icon_glyph(list, {r.min.x + 4.0f + 4.5f, r.center().y}, kCheckGlyph, 9.0f, Color32::white());
+    paint_galley(list, {r.min.x + 4.0f + g, r.min.y + 1.0f}, text);
+}
+
+Response hover_card(const Palette& palette, const std::function<void()>& contents) {
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    list.ChannelsSplit(2);
+    list.ChannelsSetCurrent(1);
+    const ImVec2 start = ImGui::GetCursorScreenPos();
+    ImGui::SetCursorScreenPos({start.x + 10, start.y + 8});
+    ImGui::BeginGroup();
+    contents();
+    ImGui::EndGroup();
+    const ImVec2 inner_max = ImGui::GetItemRectMax();
+    ImGui::SetCursorScreenPos(start);
+    const Response r = allocate({inner_max.x + 10 - start.x, inner_max.y + 8 - start.y}, Sense::hover);
+    list.ChannelsSetCurrent(0);
+    list.AddRectFilled(r.min, r.max, imgui(Color32{0, 0, 0, 31}), 8.0f);
+    list.AddRect(r.min, r.max, imgui(warm_gray(51)), 8.0f, 0, 1.0f);
+    list.ChannelsMerge();
+    if (r.hovered) list.AddRect(r.min, r.max, imgui(palette.text_link), 8.0f, 0, 1.0f);
+    return r;
+}
+
+void remember_secondary_click(ImVec2 min, ImVec2 max, std::string first, std::string second) {
+    const ImGuiIO& io = ImGui::GetIO();
+    if (!io.MouseClicked[ImGuiMouseButton_Right]) return;
+    const ImVec4 clip = ImGui::GetWindowDrawList()->_ClipRectStack.back();
+    const ImVec2 p = io.MousePos;
+    if (p.x < std::max(min.x, clip.x) || p.x > std::min(max.x, clip.z) || p.y < std::max(min.y, clip.y) ||
+        p.y > std::min(max.y, clip.w))
+        return;
+    context().memory().insert_persisted(kSecondaryClickId, SecondaryClick{std::move(first), std::move(second), context().pass()});
+}
+
+std::optional<SecondaryClick> take_secondary_click() { return context().memory().take<SecondaryClick>(kSecondaryClickId); }
+
+bool clicked_outside(ImVec2 min, ImVec2 max) {
+    if (context().open_popup()) return false;
+    const ImGuiIO& io = ImGui::GetIO();
+    if (!io.MouseClicked[ImGuiMouseButton_Left] || !ImGui::IsMousePosValid()) return false;
+    const ImVec2 p = io.MousePos;
+    return p.x < min.x || p.x > max.x || p.y < min.y || p.y > max.y;
+}
+
+}  // namespace kestrava::ui

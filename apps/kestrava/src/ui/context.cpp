@@ -1,0 +1,57 @@
+#include "ui/context.hpp"
+
+#include <SDL.h>
+#include <imgui/imgui.h>
+
+#include <cassert>
+
+
+namespace kestrava::ui {
+
+namespace {
+
+thread_local Context* g_current = nullptr;
+
+}  // namespace
+
+Context::Context(ondrel::text::fonts::Fonts& fonts, ondrel::textures::TextureManager& textures)
+    : fonts_(fonts), textures_(textures) {}
+
+void Context::begin_pass() {
+    pass_ = static_cast<std::uint64_t>(ImGui::GetFrameCount());
+    memory_.begin_pass();
+}
+
+void Context::end_pass() { text_input_.clear(); }
+
+Context& context() {
+    assert(g_current && "no widget context is current");
+    return *g_current;
+}
+bool has_context() { return g_current != nullptr; }
+void set_context(Context* context) { g_current = context; }
+
+ContextScope::ContextScope(Context& context) : previous_(g_current) { g_current = &context; }
+ContextScope::~ContextScope() { g_current = previous_; }
+
+bool feed_sdl_event(Context& context, const void* sdl_event) {
+    const auto& event = *static_cast<const SDL_Event*>(sdl_event);
+    switch (event.type) {
+    case SDL_TEXTEDITING: {
+        // SDL counts the composition cursor in characters.
+        const std::string text = event.edit.text;
+        const auto cursor = static_cast<std::size_t>(std::max(event.edit.start, 0));
+        context.set_ime_composition({text, cursor});
+        return true;
+    }
+    case SDL_TEXTINPUT:
+        // Taken from SDL rather than ImGui's queue, which holds 16-bit characters only.
+        context.set_ime_composition({});
+        context.add_text_input(event.text.text);
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace kestrava::ui

@@ -1,0 +1,115 @@
+#pragma once
+// The widget layer's per-window state beside ImGui's context: our font set and
+// texture manager, typed per-id memory, the single pop-up slot, the frame's
+// opened links, the IME composition, and repaint requests. One per window,
+// made current while the window lays out its frame.
+//
+// A window drives it like this:
+//   at start-up   add_shape_sprites(*io.Fonts) before ImGui's atlas is uploaded;
+//   each event    feed_sdl_event (text input and composition) beside ImGui's backend;
+//   each frame    fonts.begin_pass, ImGui::NewFrame, then begin_pass();
+//                 lay out; order_layers(); motion::paint_effects(); end_pass();
+//                 ImGui::Render, the glyph atlas delta into the painter's
+//                 textures, primitives with the atlas size; a repaint soon
+//                 when take_repaint_request() says so.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "ui/memory.hpp"
+
+namespace ondrel::text::fonts {
+class Fonts;
+}
+namespace ondrel::textures {
+class TextureManager;
+}
+
+namespace kestrava::ui {
+
+// Text being composed by an input method, not yet committed.
+struct ImeComposition {
+    std::string text;
+    std::size_t cursor = 0;  // characters into `text`
+};
+
+class Context {
+public:
+    Context(ondrel::text::fonts::Fonts& fonts, ondrel::textures::TextureManager& textures);
+
+    ondrel::text::fonts::Fonts& fonts() { return fonts_; }
+    ondrel::textures::TextureManager& textures() { return textures_; }
+    Memory& memory() { return memory_; }
+
+    // Call after ImGui::NewFrame: the pass number becomes ImGui's frame count
+    // and the last pass's temporary memory is dropped.
+    void begin_pass();
+    std::uint64_t pass() const { return pass_; }
+
+    // The one open pop-up of the window (a drop-down list, a menu), or none.
+    std::optional<Id> open_popup() const { return open_popup_; }
+    void set_open_popup(std::optional<Id> id) { open_popup_ = id; }
+    bool is_popup_open(Id id) const { return open_popup_ == id; }
+
+    // Links the user opened this frame; the shell's link guard drains them.
+    void open_link(std::string url) { opened_links_.push_back(std::move(url)); }
+    std::vector<std::string> take_opened_links() { return std::exchange(opened_links_, {}); }
+
+    // The text edit that owns the keyboard, if any.
+    std::optional<Id> focused_edit() const { return focused_edit_; }
+    void set_focused_edit(std::optional<Id> id) { focused_edit_ = id; }
+
+    // Input method state fed from the window's SDL events.
+    const ImeComposition& ime() const { return ime_; }
+    void set_ime_composition(ImeComposition composition) { ime_ = std::move(composition); }
+
+    // Text committed by the keyboard or an input method this frame; the
+    // focused text edit takes it, the end of the pass drops what is left.
+    void add_text_input(std::string_view text) { text_input_.append(text); }
+    std::string take_text_input() { return std::exchange(text_input_, {}); }
+    // End of the frame's layout.
+    void end_pass();
+
+    // Something moves: the window should draw another frame soon.
+    void request_repaint() { repaint_ = true; }
+    bool take_repaint_request() { return std::exchange(repaint_, false); }
+
+private:
+    ondrel::text::fonts::Fonts& fonts_;
+    ondrel::textures::TextureManager& textures_;
+    Memory memory_;
+    std::uint64_t pass_ = 0;
+    std::optional<Id> open_popup_;
+    std::vector<std::string> opened_links_;
+    std::optional<Id> focused_edit_;
+    ImeComposition ime_;
+    std::string text_input_;
+    bool repaint_ = false;
+};
+
+// The context of the window laying out its frame; set around each frame.
+Context& context();
+bool has_context();
+void set_context(Context* context);
+
+// Makes `context` current for its lifetime (and restores the previous one).
+class ContextScope {
+public:
+    explicit ContextScope(Context& context);
+    ~ContextScope();
+    ContextScope(const ContextScope&) = delete;
+    ContextScope& operator=(const ContextScope&) = delete;
+
+private:
+    Context* previous_;
+};
+
+// Hands an SDL event to the widget layer: committed text and the input
+// method's composition. False for events that are not ours.
+bool feed_sdl_event(Context& context, const void* sdl_event);
+
+}  // namespace kestrava::ui

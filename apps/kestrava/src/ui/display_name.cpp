@@ -1,0 +1,212 @@
+#include "ui/display_name.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <mutex>
+
+#include "discord/model/user.hpp"
+#include "util/utf8.hpp"
+
+namespace kestrava::ui {
+
+namespace {
+
+std::atomic<bool> g_styles_on{true};
+std::mutex g_faces_mutex;
+std::vector<std::uint32_t> g_faces;
+
+Color32 opaque(std::uint32_t rgb) {
+    return Color32::from_rgb(static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+                             static_cast<std::uint8_t>(rgb));
+}
+
+struct Hsl {
+    float h = 0, s = 0, l = 0;
+};
+
+Hsl to_hsl(Color32 c) {
+    const float r = c.r / 255.0f, g = c.g / 255.0f, b = c.b / 255.0f;
+    const float max = std::max({r, g, b}), min = std::min({r, g, b});
+    Hsl out;
+    out.l = (max + min) / 2;
+    const float d = max - min;
+    if (d < 1.1920929e-7f) return out;
+    out.s = out.l <= 0.5f ? d / (max + min) : d / (2 - max - min);
+    if (max == r) out.h = 60 * std::fmod((g - b) / d + 6, 6.0f);
+    else if (max == g) out.h = 60 * ((b - r) / d + 2);
+    else out.h = 60 * ((r - g) / d + 4);
+    return out;
+}
+
+Color32 from_hsl(Hsl c) {
+    const float a = c.s * std::min(c.l, 1 - c.l);
+    const auto f = [&](float m) {
+        const float k = std::fmod(m + c.h / 30.0f, 12.0f);
+        const float v = c.l - a * std::max(-1.0f, std::min({k - 3, 9 - k, 1.0f}));
+        return static_cast<std::uint8_t>(std::clamp(std::round(v * 255.0f), 0.0f, 255.0f));
+    };
+    return Color32::from_rgb(f(0), f(8), f(4));
+}
+
+Color32 mix(Color32 a, Color32 b, float t) {
+    const auto ch = [&](std::uint8_t x, std::uint8_t y) {
+        return static_cast<std::uint8_t>(std::clamp(std::round(x * (1 - t) + y * t), 0.0f, 255.0f));
+    };
+    return {ch(a.r, b.r), ch(a.g, b.g), ch(a.b, b.b), ch(a.a, b.a)};
+}
+
+std::vector<std::string> characters(std::string_view text) {
+    std::vector<std::string> out;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t start = at;
+        util::utf8_next(text, at);
+        out.emplace_back(text.substr(start, at - start));
+    }
+    return out;
+}
+
+}  // namespace
+
+void set_display_name_styles(bool on) { g_styles_on = on; }
+bool display_name_styles() { return g_styles_on; }
+void set_display_name_faces(std::vector<std::uint32_t> font_ids) {
+    std::lock_guard lock(g_faces_mutex);
+    g_faces = std::move(font_ids);
+}
+
+FontId display_name_font(const discord::model::DisplayNameStyle* style, const FontId& font) {
+    if (!g_styles_on || !style) return font;
+    std::lock_guard lock(g_faces_mutex);
+    if (std::find(g_faces.begin(), g_faces.end(), style->font_id) == g_faces.end()) return font;
+    return {font.size, FontFamily::name(fmt::format("dns-{}", style->font_id))};
+}
+
+float letter_spacing_factor(std::uint32_t font_id) {
+    switch (font_id) {
+    case 3: return 0.04f;
+    case 6:
+    case 10: return 0.01f;
+    case 7:
+    case 8: return 0.02f;
+    case 12:
+    case 14: return 0.03f;
+    default: return 0.0f;
+    }
+}
+
+NameColors name_colors(std::uint32_t rgb) {
+    const Color32 c0 = opaque(rgb);
+    const Hsl h = to_hsl(c0);
+    return {c0,
+            from_hsl({h.h, std::min(1.2f * h.s, 1.0f), std::min(h.l + 0.1f, 0.6f)}),
+            from_hsl({h.h, h.s, std::max(0.4f * h.l, 0.12f)}),
+            from_hsl({h.h, h.s, 0.2f * h.l}),
+            from_hsl({h.h, h.s, std::min(1.2f * h.l, 1.0f)})};
+}
+
+ImVec4 paint_display_name(ImDrawList& list, Align2 anchor, std::string_view text, const FontId& base_font, ImVec2 pos,
+                          const discord::model::DisplayNameStyle* style, Color32 color) {
+    const bool styled = g_styles_on && style;
+    const FontId font = display_name_font(style, base_font);
+    const float spacing = styled ? letter_spacing_factor(style->font_id) * font.size : 0.0f;
+    const bool plain = !styled || style->colors.empty();
+    const std::size_t n = plain ? 0 : style->colors.size();
+    const NameColors derived = plain ? NameColors{} : name_colors(style->colors.front());
+
+    // Per character: its colour in the main text.
+    const auto chars = plain || !(style->effect_id == 7 || style->effect_id == 8) ? std::vector<std::string>{}
+                                                                                   : characters(text);
+    const auto char_color = [&](std::size_t i) -> Color32 {
+        if (plain) return color;
+        switch (style->effect_id) {
+        case 3:
+        case 5: return Color32::white();
+        case 4: return derived.brighter;
+        case 7: {
+            const float u = std::min(std::fmod(0.5f * i, static_cast<float>(n + 1)) / (n + 1), 1.0f) * n;
+            const std::size_t k = std::min(static_cast<std::size_t>(u), n - 1);
+            const Color32 next = k + 1 < n ? opaque(style->colors[k + 1]) : opaque(style->colors[0]);
+            return mix(opaque(style->colors[k]), next, u - k);
+        }
+        case 8: return opaque(style->colors[i % n]);
+        default: return derived.c0;
+        }
+    };
+    // One section when every character has the same colour; one per character otherwise.
+    const bool per_character = !plain && (style->effect_id == 7 || style->effect_id == 8);
+    const auto job_in = [&](const std::function<Color32(std::size_t)>& colour_of) {
+        LayoutJob job;
+        if (!per_character) {
+            ondrel::text::text_layout_types::TextFormat format = ondrel::text::text_layout_types::TextFormat::simple(font, colour_of(0));
+            format.extra_letter_spacing = spacing;
+            job.append(text, 0.0f, format);
+            return layout_job(std::move(job));
+        }
+        for (std::size_t i = 0; i < chars.size(); ++i) {
+            ondrel::text::text_layout_types::TextFormat format = ondrel::text::text_layout_types::TextFormat::simple(font, colour_of(i));
+            format.extra_letter_spacing = spacing;
+            job.append(chars[i], 0.0f, format);
+        }
+        job.wrap.max_width = std::numeric_limits<float>::infinity();
+        return layout_job(std::move(job));
+    };
+    const GalleyPtr main = job_in(char_color);
+    const float w = std::max(main->rect.width(), 1.0f), h = std::max(main->rect.height(), 1.0f);
+    const ImVec2 origin{pos.x - main->rect.width() * 0.5f * anchor.x, pos.y - main->rect.height() * 0.5f * anchor.y};
+
+    if (!plain) {
+        const auto ring = [&](ImVec2 at, float d, Color32 c) {
+            const GalleyPtr g = job_in([&](std::size_t) { return c; });
+            const ImVec2 offsets[] = {{d, 0}, {-d, 0}, {0, d}, {0, -d}, {d, d}, {d, -d}, {-d, d}, {-d, -d}};
+            for (const ImVec2& o : offsets) paint_galley(list, {at.x + o.x, at.y + o.y}, g);
+        };
+        switch (style->effect_id) {
+        case 3:
+            ring(origin, 3.5f, dimmed(derived.c0, 0.10f));
+            ring(origin, 2.0f, dimmed(derived.c0, 0.10f));
+            ring(origin, 1.0f, derived.light);
+            break;
+        case 4:
+            ring(origin, 1.6f, derived.dark);
+            ring(origin, 0.8f, derived.dark);
+            break;
+        case 5: {
+            const ImVec2 shadow{origin.x, origin.y + 1.0f + std::max(0.08f * font.size, 1.0f)};
+            ring(shadow, 1.2f, derived.darker);
+            paint_galley(list, shadow, job_in([&](std::size_t) { return derived.c0; }));
+            ring(origin, 1.2f, derived.darker);
+            break;
+        }
+        case 6: ring(origin, 2.0f, dimmed(derived.c0, 0.12f)); break;
+        default: break;
+        }
+    }
+
+    const int first_vertex = list.VtxBuffer.Size;
+    paint_galley(list, origin, main);
+    if (!plain && (style->effect_id == 2 || style->effect_id == 6)) {
+        // A gradient across the name, from the top-left to the bottom-right corner.
+        const float len = std::sqrt(w * w + h * h);
+        for (int i = first_vertex; i < list.VtxBuffer.Size; ++i) {
+            ImDrawVert& v = list.VtxBuffer[i];
+            const float x = v.pos.x - origin.x, y = v.pos.y - origin.y;
+            const float t = std::clamp(0.5f + ((x - w / 2) * h + (y - h / 2) * w) / len / (2 * w * h / len), 0.0f, 1.0f);
+            Color32 c = derived.c0;
+            if (n >= 2) {
+                const float u = t * (n - 1);
+                const std::size_t k = std::min(static_cast<std::size_t>(u), n - 2);
+                c = mix(opaque(style->colors[k]), opaque(style->colors[k + 1]), u - k);
+            }
+            // Glyph meshes carry premultiplied colours; keep each vertex's coverage alpha.
+            const auto alpha = static_cast<std::uint8_t>((v.col >> IM_COL32_A_SHIFT) & 0xFF);
+            const Color32 p = dimmed(c, alpha / 255.0f);
+            v.col = IM_COL32(p.r, p.g, p.b, alpha);
+        }
+    }
+    return {origin.x, origin.y, origin.x + main->rect.width(), origin.y + main->rect.height()};
+}
+
+}  // namespace kestrava::ui

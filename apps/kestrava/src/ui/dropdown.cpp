@@ -1,0 +1,169 @@
+#include "ui/dropdown.hpp"
+
+#include <fmt/format.h>
+#include <imgui/imgui_internal.h>
+
+#include <algorithm>
+#include <limits>
+
+#include "ui/context.hpp"
+#include "ui/glyphs.hpp"
+#include "ui/layers.hpp"
+#include "ui/scroll_area.hpp"
+
+namespace kestrava::ui {
+
+namespace {
+
+constexpr Id kJustOpenedId = 0x646a6f70;  // "djop"
+
+void paint_shadow(ImDrawList& list, ImVec2 min, ImVec2 max, float rounding) {
+    // A blur of 8 with offset (0, 2), approximated by rings of falling opacity.
+    constexpr int kSteps = 4;
+    for (int i = kSteps; i >= 1; --i) {
+        const float grow = 8.0f * static_cast<float>(i) / kSteps;
+        const auto alpha = static_cast<std::uint8_t>(41 / (kSteps + 1));
+        list.AddRectFilled({min.x - grow * 0.5f, min.y + 2.0f - grow * 0.5f}, {max.x + grow * 0.5f, max.y + 2.0f + grow * 0.5f},
+                           imgui(Color32{0, 0, 0, alpha}), rounding + grow * 0.5f);
+    }
+}
+
+}  // namespace
+
+Dropdown Dropdown::make(std::string_view id_value) {
+    Dropdown d;
+    d.id = ImHashStr(id_value.data(), id_value.size());
+    return d;
+}
+
+Dropdown Dropdown::make(std::string_view id_value, std::uint64_t number) {
+    Dropdown d;
+    d.id = ImHashData(&number, sizeof(number), ImHashStr(id_value.data(), id_value.size()));
+    return d;
+}
+
+bool dropdown_just_opened() {
+    const bool* flag = context().memory().get<bool>(kJustOpenedId);
+    return flag && *flag;
+}
+
+DropdownResult dropdown(const Palette& palette, const Dropdown& settings, const std::function<void()>& content) {
+    Context& ctx = context();
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    const Id popup_id = ImHashData(&settings.id, sizeof(settings.id), window->IDStack.back());
+    const float width = std::max(settings.width.value_or(available_width()), 48.0f);
+
+    DropdownResult result;
+    // The button's own item id comes from its place, so that two buttons
+    // sharing one list each sense their own clicks.
+    Response& r = result.response = allocate({width, settings.height}, Sense::click_and_focus);
+    pointing_hand_on_hover(r);
+    const bool was_open = ctx.is_popup_open(popup_id);
+    const bool just_opened = r.clicked && !was_open;
+    if (r.clicked) ctx.set_open_popup(was_open ? std::nullopt : std::optional<Id>(popup_id));
+    const bool open = ctx.is_popup_open(popup_id);
+
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    if (r.visible) {
+        list.AddRectFilled(r.min, r.max, imgui(Color32{0, 0, 0, static_cast<std::uint8_t>(palette.light ? 10 : 31)}), 8.0f);
+        if (open)
+            list.AddRect({r.min.x + 1, r.min.y + 1}, {r.max.x - 1, r.max.y - 1}, imgui(palette.accent), 7.0f, 0, 2.0f);
+        else
+            list.AddRect({r.min.x + 0.5f, r.min.y + 0.5f}, {r.max.x - 0.5f, r.max.y - 0.5f}, imgui(warm_gray(51)), 8.0f, 0, 1.0f);
+        GalleyPtr text;
+        if (settings.job) {
+            LayoutJob job = *settings.job;
+            job.wrap.max_width = width - 53.0f;
+            job.wrap.max_rows = 1;
+            job.wrap.break_anywhere = true;
+            text = layout_job(std::move(job));
+        } else if (!settings.text.empty()) {
+            text = layout_one_row(settings.text, default_font(16.0f), palette.header_primary, width - 53.0f);
+        }
+        if (text) paint_galley(list, {r.min.x + 13.0f, r.center().y - text->rect.height() * 0.5f}, text);
+        paint_icon_glyph(list, {r.max.x - 21.0f, r.center().y}, kChevronDown, 20.0f, palette.header_primary);
+    }
+    if (!open) return result;
+
+    // The list: below the button, or above it when last frame's size shows it
+    // would run past the bottom and fits above.
+    const std::string name = fmt::format("##dropdown{:08x}", popup_id);
+    const ImVec2 screen = ImGui::GetIO().DisplaySize;
+    ImVec2 pos{r.min.x, r.max.y + 4.0f};
+    if (const auto previous = previous_area_rect(name)) {
+        const float h = previous->w - previous->y;
+        if (r.max.y + 4.0f + h > screen.y - 8.0f && r.min.y - 4.0f - h >= 0.0f) pos.y = r.min.y - 4.0f - h;
+    }
+    ctx.memory().insert_temp<bool>(kJustOpenedId, just_opened);
+    AreaOptions options;
+    options.constrain_to_screen = false;  // a list that fits nowhere stays below, cut off
+    const LayerId button_layer = current_layer();
+    if (button_layer.order == Order::foreground) options.sublayer_of = button_layer;
+    const Response area_response = area(name, pos, options, [&] {
+        ImDrawList& frame = *ImGui::GetWindowDrawList();
+        frame.ChannelsSplit(2);
+        frame.ChannelsSetCurrent(1);
+        const ImVec2 top_left = ImGui::GetCursorScreenPos();
+        ImGui::SetCursorScreenPos({top_left.x + 5.0f, top_left.y + 5.0f});
+        ImGui::BeginGroup();
+        ScrollAreaOptions scroll;
+        scroll.max_height = settings.max_height;
+        scroll.width = width - 10.0f;
+        scroll_area(name + "##rows", scroll, [&] {
+            ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
+            ImGui::PushItemWidth(width - 10.0f);
+            content();
+            ImGui::PopItemWidth();
+            ImGui::PopStyleVar();
+        });
+        ImGui::EndGroup();
+        const ImVec2 inner_max = ImGui::GetItemRectMax();
+        const ImVec2 frame_max{top_left.x + width, inner_max.y + 5.0f};
+        ImGui::SetCursorScreenPos(top_left);
+        ImGui::Dummy({width, frame_max.y - top_left.y});
+        frame.ChannelsSetCurrent(0);
+        paint_shadow(frame, top_left, frame_max, 8.0f);
+        frame.AddRectFilled(top_left, frame_max, imgui(palette.bg_floating), 8.0f);
+        frame.AddRect(top_left, frame_max, imgui(palette.border), 8.0f, 0, 1.0f);
+        frame.ChannelsMerge();
+    });
+    ctx.memory().remove<bool>(kJustOpenedId);
+    result.shown = true;
+
+    const ImGuiIO& io = ImGui::GetIO();
+    // A click counts when released, as the button's toggle does, so that a
+    // button sharing this list toggles it alone.
+    const bool clicked = io.MouseReleased[ImGuiMouseButton_Left] || io.MouseReleased[ImGuiMouseButton_Right];
+    const bool on_button = r.contains(io.MousePos);
+    if ((clicked && !area_response.contains(io.MousePos) && !on_button) ||
+        ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false))
+        if (ctx.is_popup_open(popup_id)) ctx.set_open_popup(std::nullopt);
+    return result;
+}
+
+Response option_row(const Palette& palette, bool selected, const LayoutJob& label) {
+    Response r = allocate({available_width(), 40.0f}, Sense::click);
+    pointing_hand_on_hover(r);
+    if (r.visible) {
+        ImDrawList& list = *ImGui::GetWindowDrawList();
+        if (selected) list.AddRectFilled(r.min, r.max, imgui(palette.bg_selected_row), 4.0f);
+        else if (r.hovered) list.AddRectFilled(r.min, r.max, imgui(palette.bg_selected), 4.0f);
+        LayoutJob job = label;
+        job.wrap.max_width = r.width() - 40.0f;
+        job.wrap.max_rows = 1;
+        job.wrap.break_anywhere = true;
+        const GalleyPtr text = layout_job(std::move(job));
+        paint_galley(list, {r.min.x + 8.0f, r.center().y - text->rect.height() * 0.5f}, text);
+        if (selected) paint_check_mark(list, {r.max.x - 14.0f, r.center().y}, palette.header_primary);
+    }
+    if (selected && dropdown_just_opened()) scroll_to_last_item_centered();
+    if (r.clicked) context().set_open_popup(std::nullopt);
+    return r;
+}
+
+Response option_row(const Palette& palette, bool selected, std::string_view label) {
+    return option_row(palette, selected, LayoutJob::simple(tr(label), default_font(16.0f), palette.header_primary,
+                                                           std::numeric_limits<float>::infinity()));
+}
+
+}  // namespace kestrava::ui

@@ -1,0 +1,84 @@
+#pragma once
+// The one drop-down of the interface: a button showing the current choice and
+// a chevron, and under it (or above, near the bottom edge) a floating list
+// whose rows the caller draws. Option rows fill the list.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "ui/palette.hpp"
+#include "ui/response.hpp"
+#include "ui/text.hpp"
+#include "ui/translate.hpp"
+
+namespace kestrava::ui {
+
+struct Dropdown {
+    std::string text;                  // the current choice as shown
+    std::optional<LayoutJob> job;      // a styled choice instead of `text`
+    std::optional<float> width;        // none: the available width
+    Id id = 0;
+    float max_height = 200.0f;
+    float height = 40.0f;
+
+    static Dropdown make(std::string_view id_value);
+    static Dropdown make(std::string_view id_value, std::uint64_t number);
+    Dropdown& selected_text(std::string shown) {
+        text = std::move(shown);
+        return *this;
+    }
+};
+
+struct DropdownResult {
+    Response response;  // the button's
+    bool shown = false; // the list was shown this frame
+};
+
+DropdownResult dropdown(const Palette& palette, const Dropdown& settings, const std::function<void()>& content);
+
+// True while the rows of a list opened by a click this frame are drawn.
+bool dropdown_just_opened();
+
+// One selectable row of a list; closes the open list when clicked. The label
+// is an English text (translated here) or a styled layout.
+Response option_row(const Palette& palette, bool selected, std::string_view label);
+Response option_row(const Palette& palette, bool selected, const LayoutJob& label);
+
+// A row bound to a value: choosing it stores `value` and marks the response changed.
+template <class T>
+Response option_row_value(const Palette& palette, T& current, const T& value, std::string_view label) {
+    const bool selected = current == value;
+    Response r = option_row(palette, selected, label);
+    if (r.clicked && !selected) {
+        current = value;
+        r.mark_changed();
+    }
+    return r;
+}
+
+// The value-select form of the settings pages: one row per (value, label).
+template <class T>
+Response select_dropdown(const Palette& palette, std::string_view id_salt, T& current,
+                         const std::vector<std::pair<T, std::string>>& options, std::string_view fallback) {
+    Dropdown settings = Dropdown::make(id_salt);
+    settings.max_height = 320.0f;
+    settings.text = std::string(fallback);
+    for (const auto& [value, label] : options)
+        if (value == current) {
+            settings.text = tr(label);
+            break;
+        }
+    bool changed = false;
+    Response r = dropdown(palette, settings, [&] {
+                     for (const auto& [value, label] : options)
+                         changed |= option_row_value(palette, current, value, label).changed;
+                 }).response;
+    if (changed) r.mark_changed();
+    return r;
+}
+
+}  // namespace kestrava::ui

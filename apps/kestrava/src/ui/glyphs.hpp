@@ -1,0 +1,25 @@
+#pragma once
+// Icon-font glyphs and the small vector marks the widgets draw.
+
+#include <string_view>
+
+#include <imgui/imgui.h>
+
+#include "ui/colors.hpp"
+
+namespace kestrava::ui {
+
+inline constexpr std::string_view kChevronDown = "\uE70D";
+inline constexpr std::string_view kCheckGlyph = "\uE73E";
+
+// The glyph of the "icons" family centred at `centre`; without that family,
+// the known glyphs are drawn as vectors and others are left out.
+void paint_icon_glyph(ImDrawList& list, ImVec2 centre, std::string_view glyph, float size, Color32 color);
+
+// The check mark of selected option rows: two 2.5-point segments with round ends.
+void paint_check_mark(ImDrawList& list, ImVec2 centre, Color32 color);
+
+// The glyph inside a switch's knob: a check when on, a cross when off.
+void paint_toggle_glyph(ImDrawList& list, bool on, Color32 color, ImVec2 centre);
+
+}  // namespace kestrava::ui

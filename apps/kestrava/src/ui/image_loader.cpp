@@ -1,0 +1,31 @@
+#include "ui/image_loader.hpp"
+
+#include "text_render/gl/imgui_bridge.hpp"
+
+namespace kestrava::ui {
+
+namespace {
+
+ImageLoader& installed() {
+    static ImageLoader loader;
+    return loader;
+}
+
+}  // namespace
+
+void set_image_loader(ImageLoader loader) { installed() = std::move(loader); }
+
+ImageResult load_image(std::string_view uri, ImVec2 size) {
+    const ImageLoader& loader = installed();
+    return loader ? loader(uri, size) : ImageResult{};
+}
+
+void paint_texture(ImDrawList& list, const ImageResult& image, ImVec2 min, ImVec2 max, float rounding, ImVec2 uv0,
+                   ImVec2 uv1) {
+    if (image.state != ImageState::ready) return;
+    void* id = ondrel_gl::imgui_bridge::to_imgui(image.texture);
+    if (rounding > 0.0f) list.AddImageRounded(id, min, max, uv0, uv1, IM_COL32_WHITE, rounding);
+    else list.AddImage(id, min, max, uv0, uv1, IM_COL32_WHITE);
+}
+
+}  // namespace kestrava::ui

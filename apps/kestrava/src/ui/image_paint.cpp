@@ -1,0 +1,88 @@
+#include "ui/image_paint.hpp"
+
+#include <fmt/format.h>
+#include <imgui/imgui_internal.h>
+
+#include <algorithm>
+
+#include "text_render/gl/imgui_bridge.hpp"
+#include "text_render/paint/textures.hpp"
+#include "ui/colors.hpp"
+#include "ui/context.hpp"
+#include "ui/image_loader.hpp"
+#include "ui/thumbhash.hpp"
+
+namespace kestrava::ui {
+
+namespace {
+
+// What a ThumbHash text gave: a texture, or nothing (the flat fill stays).
+struct Placeholder {
+    std::optional<ondrel::TextureId> texture;
+};
+
+std::optional<ondrel::TextureId> decode_placeholder(const std::string& text) {
+    const auto bytes = thumbhash::bytes_from_text(text);
+    if (!bytes) return std::nullopt;
+    const auto image = thumbhash::decode(*bytes);
+    if (!image || image->width == 0 || image->height == 0 || image->width * image->height * 4 != image->rgba.size())
+        return std::nullopt;
+    return context().textures().alloc(fmt::format("thumbhash-{}", text), thumbhash::premultiplied(*image));
+}
+
+}  // namespace
+
+ImVec4 cover_uv(ImVec2 rect, ImVec2 image) {
+    const float iw = std::max(image.x, 1.0f), ih = std::max(image.y, 1.0f);
+    const float s = std::max(rect.x / iw, rect.y / ih);
+    const float vx = std::min(rect.x / s / iw, 1.0f), vy = std::min(rect.y / s / ih, 1.0f);
+    return {(1 - vx) / 2, (1 - vy) / 2, (1 + vx) / 2, (1 + vy) / 2};
+}
+
+void paint_image_cover(ImDrawList& list, ImVec2 min, ImVec2 max, std::string_view url, float rounding) {
+    const ImVec2 size{max.x - min.x, max.y - min.y};
+    const ImageResult image = load_image(url, size);
+    if (image.state != ImageState::ready) return;
+    const ImVec4 uv = cover_uv(size, image.size);
+    paint_texture(list, image, min, max, rounding, {uv.x, uv.y}, {uv.z, uv.w});
+}
+
+Response placeholder_image(const SizedImage& image, const std::optional<std::string>& hash, ImVec2 size, float rounding) {
+    const ImageResult loaded = load_image(image.url, size);
+    Response r = allocate(size, Sense::click);
+    if (loaded.state == ImageState::ready) {
+        if (r.visible) paint_texture(*ImGui::GetWindowDrawList(), loaded, r.min, r.max, rounding);
+        return r;
+    }
+    pointing_hand_on_hover(r);
+    if (!r.visible) return r;
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    std::optional<ondrel::TextureId> texture;
+    if (hash) {
+        const std::string key_text = "thumbhash" + *hash;
+        const Id key = ImHashStr(key_text.c_str(), key_text.size());
+        texture = context().memory().get_or_insert_with<Placeholder>(key, Memory::Lifetime::persistent, [&] {
+            return Placeholder{decode_placeholder(*hash)};
+        }).texture;
+    }
+    if (texture) {
+        const ImageResult ready{ImageState::ready, *texture, size};
+        paint_texture(list, ready, r.min, r.max, rounding);
+    } else {
+        list.AddRectFilled(r.min, r.max, imgui(with_alpha(Color32::from_rgb(0x9e, 0x96, 0x8f), 15)), rounding);
+    }
+    return r;
+}
+
+void texture_from_rgba(TextureSlot& slot, std::string_view name, const std::uint8_t* pixels, std::size_t byte_count,
+                       std::size_t width, std::size_t height) {
+    if (width == 0 || height == 0 || byte_count < width * height * 4) return;
+    ondrel::image::ColorImage image;
+    image.size = {width, height};
+    image.rgba.assign(pixels, pixels + width * height * 4);
+    auto& textures = context().textures();
+    if (slot.texture) textures.set(*slot.texture, {std::move(image), {}, std::nullopt});
+    else slot.texture = textures.alloc(std::string(name), std::move(image));
+}
+
+}  // namespace kestrava::ui

@@ -1,0 +1,40 @@
+#pragma once
+// Painting images: cover-filling a rectangle, an image with a ThumbHash
+// placeholder until it loads, and textures made from pixel buffers.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <imgui/imgui.h>
+
+#include "text_render/paint/mesh.hpp"
+#include "ui/response.hpp"
+
+namespace kestrava::ui {
+
+// The texture coordinates that show the centre of an iw × ih image filling a
+// w × h rectangle without distortion: (u0, v0, u1, v1).
+ImVec4 cover_uv(ImVec2 rect_size, ImVec2 image_size);
+
+// Paints the image at `url` over [min, max], centre-cropped; nothing while it loads or failed.
+void paint_image_cover(ImDrawList& list, ImVec2 min, ImVec2 max, std::string_view url, float rounding);
+
+struct SizedImage {
+    std::string url;
+    float width = 0;
+    float height = 0;
+};
+// The image when loaded; until then its ThumbHash (decoded once per text) or a flat tint.
+Response placeholder_image(const SizedImage& image, const std::optional<std::string>& thumbhash, ImVec2 size,
+                           float rounding);
+
+// A texture slot the caller keeps across frames.
+struct TextureSlot {
+    std::optional<ondrel::TextureId> texture;
+};
+// Copies premultiplied RGBA pixels into the slot's texture (made on first use).
+void texture_from_rgba(TextureSlot& slot, std::string_view name, const std::uint8_t* pixels, std::size_t byte_count,
+                       std::size_t width, std::size_t height);
+
+}  // namespace kestrava::ui

@@ -1,0 +1,184 @@
+#include "ui/layers.hpp"
+
+#include <imgui/imgui_internal.h>
+
+#include <algorithm>
+#include <string>
+
+#include "text_render/gl/imgui_bridge.hpp"
+#include "ui/context.hpp"
+
+namespace kestrava::ui {
+
+namespace {
+
+// The order given to each window this frame, and sub-layer parents.
+struct LayerPlan {
+    std::vector<std::pair<ImGuiWindow*, Order>> windows;
+    std::vector<std::pair<ImGuiWindow*, ImGuiWindow*>> sublayers;  // (child, parent)
+    int frame = -1;
+};
+
+constexpr Id kLayerPlanId = 0x6c617972;  // "layr"
+
+LayerPlan& plan() {
+    auto& p = context().memory().get_or_insert_with<LayerPlan>(kLayerPlanId, Memory::Lifetime::persistent,
+                                                               [] { return LayerPlan{}; });
+    if (p.frame != ImGui::GetFrameCount()) p = LayerPlan{{}, {}, ImGui::GetFrameCount()};
+    return p;
+}
+
+Order order_of(const ImGuiWindow* window) {
+    for (const auto& [w, order] : plan().windows)
+        if (w == window) return order;
+    if (window->Flags & ImGuiWindowFlags_Tooltip) return Order::tooltip;
+    return Order::middle;
+}
+
+// Our text meshes (glyph atlas) carry premultiplied colours: every channel
+// fades; ImGui's own shapes carry straight colours: only alpha does.
+std::uint32_t faded_color(std::uint32_t col, float opacity, bool premultiplied) {
+    std::uint32_t out = 0;
+    for (const int shift : {IM_COL32_R_SHIFT, IM_COL32_G_SHIFT, IM_COL32_B_SHIFT, IM_COL32_A_SHIFT}) {
+        const auto c = static_cast<float>((col >> shift) & 0xFF);
+        const bool fades = premultiplied || shift == IM_COL32_A_SHIFT;
+        const auto v = static_cast<std::uint32_t>(std::clamp(fades ? c * opacity + 0.5f : c, 0.0f, 255.0f));
+        out |= v << shift;
+    }
+    return out;
+}
+
+bool premultiplied_texture(ImTextureID id) {
+    return id == ondrel_gl::imgui_bridge::to_imgui(ondrel::TextureId::font_atlas());
+}
+
+ImVec2 map(ImVec2 p, float scale, ImVec2 t) { return {p.x * scale + t.x, p.y * scale + t.y}; }
+ImVec4 map_clip(ImVec4 c, float scale, ImVec2 t) {
+    return {c.x * scale + t.x, c.y * scale + t.y, c.z * scale + t.x, c.w * scale + t.y};
+}
+
+}  // namespace
+
+Response area(std::string_view id, ImVec2 pos, const AreaOptions& options, const std::function<void()>& content) {
+    const std::string name(id);
+    ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
+                             ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBackground |
+                             ImGuiWindowFlags_NoFocusOnAppearing;
+    if (!options.movable) flags |= ImGuiWindowFlags_NoMove;
+    if (options.order == Order::background) flags |= ImGuiWindowFlags_NoBringToFrontOnFocus;
+    ImGui::SetNextWindowPos(pos, options.movable ? ImGuiCond_Appearing : ImGuiCond_Always);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0);
+    ImGui::Begin(name.c_str(), nullptr, flags);
+    ImGui::PopStyleVar(2);
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    if (options.constrain_to_screen) {
+        const ImVec2 display = ImGui::GetIO().DisplaySize;
+        const ImVec2 clamped{std::clamp(window->Pos.x, 0.0f, std::max(display.x - window->Size.x, 0.0f)),
+                             std::clamp(window->Pos.y, 0.0f, std::max(display.y - window->Size.y, 0.0f))};
+        if (clamped.x != window->Pos.x || clamped.y != window->Pos.y) ImGui::SetWindowPos(clamped);
+    }
+    auto& p = plan();
+    p.windows.emplace_back(window, options.order);
+    if (options.sublayer_of)
+        for (const auto& [w, order] : p.windows)
+            if (w->ID == options.sublayer_of->id) p.sublayers.emplace_back(window, w);
+    content();
+    Response r;
+    r.id = window->ID;
+    r.min = window->Pos;
+    r.max = {window->Pos.x + window->Size.x, window->Pos.y + window->Size.y};
+    r.visible = true;
+    r.hovered = ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem);
+    ImGui::End();
+    return r;
+}
+
+Response popup_area(std::string_view id, ImVec2 pos, const std::function<void()>& content) {
+    return area(id, pos, AreaOptions{}, content);
+}
+
+LayerId current_layer() {
+    ImGuiWindow* window = ImGui::GetCurrentWindow()->RootWindow;
+    return {order_of(window), window->ID};
+}
+
+std::optional<ImVec4> previous_area_rect(std::string_view id) {
+    const std::string name(id);
+    const ImGuiWindow* window = ImGui::FindWindowByName(name.c_str());
+    if (!window || !window->WasActive) return std::nullopt;
+    return ImVec4{window->Pos.x, window->Pos.y, window->Pos.x + window->Size.x, window->Pos.y + window->Size.y};
+}
+
+void order_layers() {
+    auto& p = plan();
+    auto with_order = [&](Order order) {
+        std::vector<ImGuiWindow*> out;
+        for (const auto& [w, o] : p.windows)
+            if (o == order) out.push_back(w);
+        return out;
+    };
+    for (auto it = p.windows.rbegin(); it != p.windows.rend(); ++it)
+        if (it->second == Order::background) ImGui::BringWindowToDisplayBack(it->first);
+    for (const Order order : {Order::foreground, Order::tooltip}) {
+        for (ImGuiWindow* w : with_order(order)) {
+            ImGui::BringWindowToDisplayFront(w);
+            for (const auto& [child, parent] : p.sublayers)
+                if (parent == w) ImGui::BringWindowToDisplayFront(child);
+        }
+    }
+    // ImGui's own tooltips stay on top of everything.
+    for (ImGuiWindow* w : ImGui::GetCurrentContext()->Windows)
+        if ((w->Flags & ImGuiWindowFlags_Tooltip) && w->Active) ImGui::BringWindowToDisplayFront(w);
+}
+
+std::vector<LayerShapes> visible_layers() {
+    std::vector<LayerShapes> out;
+    for (ImGuiWindow* w : ImGui::GetCurrentContext()->Windows) {
+        if (!w->Active || w->Hidden || w->ParentWindow) continue;
+        out.push_back({{order_of(w), w->ID}, {w->Pos.x, w->Pos.y, w->Pos.x + w->Size.x, w->Pos.y + w->Size.y}, w->DrawList});
+    }
+    return out;
+}
+
+void DrawListDeleter::operator()(ImDrawList* list) const { IM_DELETE(list); }
+
+ShapesCopy clone_shapes(const ImDrawList& list) { return ShapesCopy(list.CloneOutput()); }
+
+void append_transformed(ImDrawList& list, const ImDrawList& copy, float scale, ImVec2 translate, float opacity) {
+    for (const ImDrawCmd& cmd : copy.CmdBuffer) {
+        if (cmd.UserCallback || cmd.ElemCount == 0) continue;
+        const ImVec4 clip = map_clip(cmd.ClipRect, scale, translate);
+        list.PushClipRect({clip.x, clip.y}, {clip.z, clip.w});
+        list.PushTextureID(cmd.TextureId);
+        const ImDrawIdx* indices = copy.IdxBuffer.Data + cmd.IdxOffset;
+        const bool premultiplied = premultiplied_texture(cmd.TextureId);
+        list.PrimReserve(static_cast<int>(cmd.ElemCount), static_cast<int>(cmd.ElemCount));
+        const auto base = static_cast<ImDrawIdx>(list._VtxCurrentIdx);
+        for (unsigned i = 0; i < cmd.ElemCount; ++i) {
+            const ImDrawVert& v = copy.VtxBuffer[static_cast<int>(cmd.VtxOffset + indices[i])];
+            list.PrimWriteVtx(map(v.pos, scale, translate), v.uv, faded_color(v.col, opacity, premultiplied));
+            list.PrimWriteIdx(static_cast<ImDrawIdx>(base + i));
+        }
+        list.PopTextureID();
+        list.PopClipRect();
+    }
+}
+
+void transform_shapes(ImDrawList& list, float scale, ImVec2 translate, float opacity) {
+    for (ImDrawVert& v : list.VtxBuffer) v.pos = map(v.pos, scale, translate);
+    std::vector<bool> faded(static_cast<std::size_t>(list.VtxBuffer.Size), opacity >= 1.0f);
+    for (ImDrawCmd& cmd : list.CmdBuffer) {
+        cmd.ClipRect = map_clip(cmd.ClipRect, scale, translate);
+        if (cmd.UserCallback) continue;
+        const bool premultiplied = premultiplied_texture(cmd.TextureId);
+        for (unsigned i = 0; i < cmd.ElemCount; ++i) {
+            const auto v = cmd.VtxOffset + list.IdxBuffer[static_cast<int>(cmd.IdxOffset + i)];
+            if (faded[v]) continue;
+            faded[v] = true;
+            list.VtxBuffer[static_cast<int>(v)].col = faded_color(list.VtxBuffer[static_cast<int>(v)].col, opacity, premultiplied);
+        }
+    }
+}
+
+}  // namespace kestrava::ui

@@ -1,0 +1,71 @@
+#pragma once
+// Layers on ImGui windows: every area is a window placed in one of four
+// orders (background, middle, foreground, tooltip), drawn in that order;
+// within an order, later areas and sub-layers paint above earlier ones. Also
+// the copy of a layer's finished shapes, which may be rewritten after layout.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include <imgui/imgui.h>
+
+#include "ui/response.hpp"
+
+namespace kestrava::ui {
+
+enum class Order : unsigned char { background, middle, foreground, tooltip };
+
+struct LayerId {
+    Order order = Order::middle;
+    Id id = 0;  // the ImGui window's id
+    bool operator==(const LayerId&) const = default;
+};
+
+struct AreaOptions {
+    Order order = Order::foreground;
+    bool movable = false;
+    bool constrain_to_screen = true;
+    // Paints directly above this layer (a list opened from a button in a foreground window).
+    std::optional<LayerId> sublayer_of;
+};
+
+// A floating area with its top-left at `pos`, running `content` inside.
+// The response covers the area's rectangle.
+Response area(std::string_view id, ImVec2 pos, const AreaOptions& options, const std::function<void()>& content);
+// A foreground area at a fixed position (the pop-ups of drop-downs and menus).
+Response popup_area(std::string_view id, ImVec2 pos, const std::function<void()>& content);
+
+// The layer the current ImGui window belongs to.
+LayerId current_layer();
+// The rectangle an area had in the last frame, if it was shown.
+std::optional<ImVec4> previous_area_rect(std::string_view id);
+
+// Puts the frame's layers into their paint order; the shell calls it once
+// after laying out the frame, before ImGui::Render.
+void order_layers();
+
+// A layer as finished this frame, for effects applied after layout.
+struct LayerShapes {
+    LayerId layer;
+    ImVec4 rect{0, 0, 0, 0};
+    ImDrawList* shapes = nullptr;
+};
+// The layers drawn this frame, in paint order.
+std::vector<LayerShapes> visible_layers();
+
+// A deep copy of a draw list's finished shapes (made and freed by ImGui's allocator).
+struct DrawListDeleter {
+    void operator()(ImDrawList* list) const;
+};
+using ShapesCopy = std::unique_ptr<ImDrawList, DrawListDeleter>;
+ShapesCopy clone_shapes(const ImDrawList& list);
+// Appends `copy`'s shapes to `list` (both with the same shared data), mapped by
+// p ↦ p × scale + translate with their opacity multiplied by `opacity`.
+void append_transformed(ImDrawList& list, const ImDrawList& copy, float scale, ImVec2 translate, float opacity);
+// Rewrites a list's shapes in place the same way (clip rectangles included).
+void transform_shapes(ImDrawList& list, float scale, ImVec2 translate, float opacity);
+
+}  // namespace kestrava::ui

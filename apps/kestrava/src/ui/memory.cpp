@@ -1,0 +1,15 @@
+#include "ui/memory.hpp"
+
+#include <imgui/imgui.h>
+
+#include <type_traits>
+
+namespace kestrava::ui {
+
+static_assert(std::is_same_v<Id, ImGuiID>);
+
+void Memory::begin_pass() {
+    std::erase_if(entries_, [](const auto& entry) { return entry.second.lifetime == Lifetime::temporary; });
+}
+
+}  // namespace kestrava::ui

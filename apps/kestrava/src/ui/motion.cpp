@@ -1,0 +1,164 @@
+#include "ui/motion.hpp"
+
+#include <imgui/imgui_internal.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "ui/animation_switches.hpp"
+#include "ui/context.hpp"
+
+namespace kestrava::ui::motion {
+
+namespace {
+
+bool covers_screen(ImVec4 rect, ImVec4 screen) {
+    return rect.z - rect.x >= 0.9f * (screen.z - screen.x) && rect.w - rect.y >= 0.9f * (screen.w - screen.y);
+}
+
+ImVec2 centre(ImVec4 r) { return {(r.x + r.z) * 0.5f, (r.y + r.w) * 0.5f}; }
+
+struct Motion {
+    float start_scale = 1.0f;
+    bool fade = true;
+    bool quadratic = false;
+    float duration = 0.2f;
+};
+
+Motion opening(const Effect& effect, ImVec4 rect, ImVec4 screen, bool tooltip) {
+    switch (effect.kind) {
+    case 1: return {1.0f, false, false, 0.2f};
+    case 2: return {0.7f, true, true, 0.2f};
+    default:
+        if (covers_screen(rect, screen)) return {1.0f, true, false, 0.2f};
+        return {0.96f, true, false, tooltip ? 0.10f : 0.14f};
+    }
+}
+
+float progress(double now, double start, float duration) {
+    return std::clamp(static_cast<float>((now - start) / duration), 0.0f, 1.0f);
+}
+
+constexpr Id kMotionStateId = 0x6d6f746e;  // "motn"
+
+}  // namespace
+
+float bezier_ease_out(float p) {
+    // Control points (0, 0) and (0.58, 1) between (0, 0) and (1, 1).
+    const auto x_at = [](float t) { return 3.0f * (1 - t) * t * t * 0.58f + t * t * t; };
+    const auto y_at = [](float t) { return 3.0f * (1 - t) * t * t + t * t * t; };
+    float lo = 0.0f, hi = 1.0f, t = p;
+    for (int i = 0; i < 16; ++i) {
+        t = (lo + hi) * 0.5f;
+        const float x = x_at(t);
+        if (std::abs(x - p) < 0.0001f) break;
+        (x < p ? lo : hi) = t;
+    }
+    return y_at(t);
+}
+
+float quadratic_ease_out(float p) { return 1.0f - (1.0f - p) * (1.0f - p); }
+
+void MotionState::clear() {
+    requested_.clear();
+    states_.clear();
+    closing_.clear();
+}
+
+bool MotionState::animate_layers(const std::vector<VisibleLayer>& visible, ImVec4 screen, double now,
+                                 std::uint64_t pass, ImDrawList* closing_target) {
+    bool running = false;
+    for (const VisibleLayer& v : visible) {
+        if (!v.shapes || v.shapes->VtxBuffer.empty()) continue;
+        const Key k = key(v.layer);
+        const auto req = requested_.find(k);
+        const Effect effect = req != requested_.end() ? req->second : Effect{};
+        if (effect.kind == 3) {
+            states_.erase(k);
+            continue;
+        }
+        const ImVec4 rect = v.area_rect.value_or(screen);
+        auto [it, created] = states_.try_emplace(k);
+        LayerState& s = it->second;
+        if (created || s.effect.key != effect.key) s.start = now;
+        s.effect = effect;
+        s.rect = rect;
+        s.pass = pass;
+        s.tooltip = v.layer.order == Order::tooltip;
+        std::erase_if(closing_, [&](const Closing& c) { return c.layer == k; });
+        s.stored = v.shape_count < kMaxStoredShapes ? clone_shapes(*v.shapes) : nullptr;
+
+        const Motion m = opening(effect, rect, screen, s.tooltip);
+        const float p = progress(now, s.start, m.duration);
+        if (p >= 1.0f) continue;
+        const float e = m.quadratic ? quadratic_ease_out(p) : bezier_ease_out(p);
+        const float scale = m.start_scale + (1.0f - m.start_scale) * e;
+        const ImVec2 c = centre(rect);
+        const ImVec2 t{c.x * (1 - scale) + effect.offset.x * (1 - e), c.y * (1 - scale) + effect.offset.y * (1 - e)};
+        transform_shapes(*v.shapes, scale, t, m.fade ? e : 1.0f);
+        running = true;
+    }
+    for (auto it = states_.begin(); it != states_.end();) {
+        if (it->second.pass == pass) {
+            ++it;
+            continue;
+        }
+        if (it->second.stored)
+            closing_.push_back({it->first, std::move(it->second.stored), now, it->second.effect.kind, it->second.rect,
+                                it->second.tooltip});
+        it = states_.erase(it);
+    }
+    return paint_closing(screen, now, closing_target) || running;
+}
+
+bool MotionState::paint_closing(ImVec4 screen, double now, ImDrawList* target) {
+    bool running = false;
+    for (auto it = closing_.begin(); it != closing_.end();) {
+        float duration = 0.10f, zoom = 0.0f;
+        bool quadratic = false;
+        if (it->kind == 2) duration = 0.2f, zoom = 0.3f, quadratic = true;
+        else if (it->kind != 1) duration = covers_screen(it->rect, screen) ? 0.15f : it->tooltip ? 0.08f : 0.10f;
+        const float p = progress(now, it->start, duration);
+        if (p >= 1.0f) {
+            it = closing_.erase(it);
+            continue;
+        }
+        const float e = quadratic ? quadratic_ease_out(p) : bezier_ease_out(p);
+        const float scale = 1.0f - zoom * e;
+        const ImVec2 c = centre(it->rect);
+        if (target) append_transformed(*target, *it->stored, scale, {c.x * (1 - scale), c.y * (1 - scale)}, 1.0f - e);
+        running = true;
+        ++it;
+    }
+    return running;
+}
+
+void spawn_effect(const Effect& effect) {
+    if (!animation::layers_allowed()) return;
+    auto& state = context().memory().get_or_insert_with<std::shared_ptr<MotionState>>(
+        kMotionStateId, Memory::Lifetime::persistent, [] { return std::make_shared<MotionState>(); });
+    state->request(current_layer(), effect);
+}
+
+void paint_effects() {
+    auto& state = context().memory().get_or_insert_with<std::shared_ptr<MotionState>>(
+        kMotionStateId, Memory::Lifetime::persistent, [] { return std::make_shared<MotionState>(); });
+    if (!animation::layers_allowed()) {
+        state->clear();
+        return;
+    }
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    std::vector<VisibleLayer> visible;
+    for (const LayerShapes& l : visible_layers()) {
+        const bool covers = l.rect.x <= 0 && l.rect.y <= 0 && l.rect.z >= display.x && l.rect.w >= display.y;
+        // Shapes are counted as ImGui's quads: six indices each.
+        visible.push_back({l.layer, covers ? std::nullopt : std::optional<ImVec4>(l.rect), l.shapes,
+                           static_cast<std::size_t>(l.shapes->IdxBuffer.Size) / 6});
+    }
+    const bool running = state->animate_layers(visible, {0, 0, display.x, display.y}, ImGui::GetTime(),
+                                               context().pass(), ImGui::GetForegroundDrawList());
+    state->end_frame();
+    if (running) context().request_repaint();
+}
+
+}  // namespace kestrava::ui::motion

@@ -1,0 +1,87 @@
+#pragma once
+// Opening and closing animations of layers, applied after the frame is laid
+// out by rewriting each layer's finished shapes. Pop-ups may request an effect
+// for their layer; every other layer gets the default zoom and fade. When a
+// layer disappears its last shapes are animated out.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include <imgui/imgui.h>
+
+#include "ui/layers.hpp"
+
+namespace kestrava::ui::motion {
+
+struct Effect {
+    std::uint32_t kind = 0;  // 1 slide in from the offset, 2 zoom from 0.7 with a fade, 3 none
+    ImVec2 offset{0, 0};
+    std::uint64_t key = 0;   // what the layer shows; a new key restarts the animation
+};
+
+// One layer as finished this frame.
+struct VisibleLayer {
+    LayerId layer;
+    std::optional<ImVec4> area_rect;  // none: the screen
+    ImDrawList* shapes = nullptr;
+    std::size_t shape_count = 0;
+};
+
+// Copies are kept only of layers with fewer shapes than this.
+inline constexpr std::size_t kMaxStoredShapes = 3001;
+
+// The CSS ease-out curve (control points (0, 0) and (0.58, 1)) at progress p.
+float bezier_ease_out(float p);
+float quadratic_ease_out(float p);
+
+class MotionState {
+public:
+    // A later request for the same layer in a frame replaces the earlier one.
+    void request(LayerId layer, Effect effect) { requested_[key(layer)] = effect; }
+
+    // The opening animations over the visible layers, then the closing ones
+    // painted into `closing_target`; true while anything still moves.
+    bool animate_layers(const std::vector<VisibleLayer>& visible, ImVec4 screen, double now, std::uint64_t pass,
+                        ImDrawList* closing_target);
+    void end_frame() { requested_.clear(); }
+    void clear();
+
+    std::size_t layer_count() const { return states_.size(); }
+    std::size_t closing_count() const { return closing_.size(); }
+
+private:
+    using Key = std::pair<unsigned char, Id>;
+    static Key key(LayerId l) { return {static_cast<unsigned char>(l.order), l.id}; }
+
+    struct LayerState {
+        double start = 0;
+        Effect effect;
+        ImVec4 rect{0, 0, 0, 0};
+        std::uint64_t pass = 0;
+        bool tooltip = false;
+        ShapesCopy stored;
+    };
+    struct Closing {
+        Key layer;
+        ShapesCopy stored;
+        double start = 0;
+        std::uint32_t kind = 0;
+        ImVec4 rect{0, 0, 0, 0};
+        bool tooltip = false;
+    };
+    bool paint_closing(ImVec4 screen, double now, ImDrawList* target);
+
+    std::map<Key, Effect> requested_;
+    std::map<Key, LayerState> states_;
+    std::vector<Closing> closing_;
+};
+
+// Requests an effect for the current window's layer; nothing unless layer animations run.
+void spawn_effect(const Effect& effect);
+// Once per frame after the layout and before ImGui::Render; asks for a repaint while something moves.
+void paint_effects();
+
+}  // namespace kestrava::ui::motion

@@ -1,0 +1,33 @@
+#pragma once
+// The colours the widgets read, by the theme's token names. The active theme
+// fills one each frame; until themes exist, dark() stands in.
+
+#include "ui/colors.hpp"
+
+namespace kestrava::ui {
+
+struct Palette {
+    bool light = false;
+    Color32 accent = Color32::from_rgb(0x58, 0x65, 0xf2);
+    Color32 danger = Color32::from_rgb(0xda, 0x37, 0x3c);
+    Color32 header_primary = Color32::from_rgb(0xf2, 0xf3, 0xf5);
+    Color32 text_normal = Color32::from_rgb(0xdb, 0xde, 0xe1);
+    Color32 text_muted = Color32::from_rgb(0x94, 0x9b, 0xa4);
+    Color32 text_link = Color32::from_rgb(0x00, 0xa8, 0xfc);
+    Color32 interactive_normal = Color32::from_rgb(0xb5, 0xba, 0xc1);
+    Color32 interactive_hover = Color32::from_rgb(0xdb, 0xde, 0xe1);
+    Color32 interactive_muted = Color32::from_rgb(0x4e, 0x50, 0x58);
+    Color32 bg_floating = Color32::from_rgb(0x11, 0x12, 0x14);
+    Color32 bg_hover = with_alpha(Color32::from_rgb(0x9e, 0x96, 0x8f), 41);
+    Color32 bg_selected = with_alpha(Color32::from_rgb(0x9e, 0x96, 0x8f), 31);
+    Color32 bg_selected_row = with_alpha(Color32::from_rgb(0x9e, 0x96, 0x8f), 51);
+    Color32 border = Color32::from_rgb(0x2b, 0x2d, 0x31);
+
+    static Palette dark() { return {}; }
+    static Palette light_palette();
+};
+
+// The warm grey of the Parts, #9e968f, at an alpha.
+inline Color32 warm_gray(std::uint8_t alpha) { return with_alpha(Color32::from_rgb(0x9e, 0x96, 0x8f), alpha); }
+
+}  // namespace kestrava::ui

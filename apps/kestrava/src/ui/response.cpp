@@ -1,0 +1,64 @@
+#include "ui/response.hpp"
+
+#include <imgui/imgui_internal.h>
+
+#include <algorithm>
+
+namespace kestrava::ui {
+
+namespace {
+
+Response sense(const ImRect& bb, Id id, Sense sense, bool added) {
+    Response r;
+    r.id = id;
+    r.min = bb.Min;
+    r.max = bb.Max;
+    r.visible = added;
+    if (!added) return r;
+    if (sense == Sense::hover) {
+        r.hovered = ImGui::ItemHoverable(bb, id);
+        return r;
+    }
+    bool hovered = false, held = false;
+    const ImGuiButtonFlags flags = ImGuiButtonFlags_MouseButtonLeft | ImGuiButtonFlags_MouseButtonRight |
+                                   ImGuiButtonFlags_PressedOnClickRelease;
+    const bool pressed = ImGui::ButtonBehavior(bb, id, &hovered, &held, flags);
+    const ImGuiIO& io = ImGui::GetIO();
+    r.hovered = hovered;
+    r.held = held;
+    if (pressed) {
+        r.clicked = io.MouseReleased[ImGuiMouseButton_Left];
+        r.secondary_clicked = io.MouseReleased[ImGuiMouseButton_Right];
+    }
+    r.double_clicked = hovered && io.MouseDoubleClicked[ImGuiMouseButton_Left];
+    if (sense == Sense::click_and_focus) r.has_focus = ImGui::GetFocusID() == id;
+    return r;
+}
+
+}  // namespace
+
+Response allocate(ImVec2 size, Sense s, Id id) {
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    const ImVec2 pos = window->DC.CursorPos;
+    const ImRect bb(pos, {pos.x + size.x, pos.y + size.y});
+    // From the top-left corner only: a scroll bar appearing narrows widgets
+    // without changing their identity.
+    if (id == 0) id = ImHashData(&bb.Min, sizeof(bb.Min), window->IDStack.back());
+    ImGui::ItemSize(size);
+    const bool added = ImGui::ItemAdd(bb, id);
+    return sense(bb, id, s, added);
+}
+
+Response interact(ImVec2 min, ImVec2 max, Id id, Sense s) {
+    const ImRect bb(min, max);
+    const bool added = ImGui::ItemAdd(bb, id, nullptr, ImGuiItemFlags_NoNav);
+    return sense(bb, id, s, added);
+}
+
+void pointing_hand_on_hover(const Response& response) {
+    if (response.hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+}
+
+float available_width() { return std::max(ImGui::GetContentRegionAvail().x, 0.0f); }
+
+}  // namespace kestrava::ui

@@ -1,0 +1,81 @@
+#include "ui/scroll_area.hpp"
+
+#include <imgui/imgui_internal.h>
+
+#include <algorithm>
+#include <string>
+
+#include "ui/context.hpp"
+
+namespace kestrava::ui {
+
+namespace {
+
+struct ScrollMemory {
+    float content_height = 0.0f;
+    bool at_bottom = true;
+    std::optional<float> glide_from;
+    float glide_to = 0.0f;
+    double glide_start = 0.0;
+};
+
+float ease_out(float t) { return 1.0f - (1.0f - t) * (1.0f - t); }
+
+}  // namespace
+
+ScrollAreaOutput scroll_area(std::string_view id, const ScrollAreaOptions& options, const std::function<void()>& content) {
+    const std::string name(id);
+    const Id key = ImGui::GetID(name.c_str());
+    auto& m = context().memory().get_or_insert_with<ScrollMemory>(key, Memory::Lifetime::persistent,
+                                                                  [] { return ScrollMemory{}; });
+    const float width = options.width > 0.0f ? options.width : ImGui::GetContentRegionAvail().x;
+    const float height =
+        std::max(options.min_scrolled_size.y, std::min(m.content_height, options.max_height));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
+    ImGui::BeginChild(key, {std::max(width, options.min_scrolled_size.x), height}, false,
+                      ImGuiWindowFlags_NoBackground);
+    ImGui::PopStyleVar();
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+
+    const double now = ImGui::GetTime();
+    if (options.offset_y) {
+        ImGui::SetScrollY(*options.offset_y);
+        m.glide_from.reset();
+    }
+    if (options.scroll_to_y) {
+        m.glide_from = window->Scroll.y;
+        m.glide_to = *options.scroll_to_y;
+        m.glide_start = now;
+    }
+    if (m.glide_from) {
+        const float t = options.glide_time > 0 ? std::clamp(static_cast<float>((now - m.glide_start) / options.glide_time), 0.0f, 1.0f) : 1.0f;
+        ImGui::SetScrollY(*m.glide_from + (m.glide_to - *m.glide_from) * ease_out(t));
+        if (t >= 1.0f) m.glide_from.reset();
+        else context().request_repaint();
+    }
+
+    content();
+
+    ScrollAreaOutput out;
+    m.content_height = window->ContentSize.y;
+    const float max_y = ImGui::GetScrollMaxY();
+    if (options.stick_to_bottom && m.at_bottom && !options.offset_y && !m.glide_from) ImGui::SetScrollY(max_y);
+    out.offset_y = window->Scroll.y;
+    out.max_offset_y = max_y;
+    out.content_size = window->ContentSize;
+    out.inner_rect = {window->InnerRect.Min.x, window->InnerRect.Min.y, window->InnerRect.Max.x, window->InnerRect.Max.y};
+    out.visible = {window->Scroll.x, window->Scroll.y, window->Scroll.x + window->InnerRect.GetWidth(),
+                   window->Scroll.y + window->InnerRect.GetHeight()};
+    // ImGui applies a scroll set now at the next frame; judge "at the bottom" by the target.
+    const float target = window->ScrollTarget.y < FLT_MAX ? window->ScrollTarget.y : window->Scroll.y;
+    m.at_bottom = target >= max_y - 1.0f;
+    ImGui::EndChild();
+    return out;
+}
+
+void scroll_to_last_item_centered() {
+    const float centre = (ImGui::GetItemRectMin().y + ImGui::GetItemRectMax().y) * 0.5f;
+    ImGui::SetScrollFromPosY(centre - ImGui::GetWindowPos().y, 0.5f);
+}
+
+}  // namespace kestrava::ui

@@ -1,0 +1,161 @@
+// The toolkit layer in real frames: layers in their order, copies of finished
+// shapes, scroll areas, flow rows, tooltips and animated values.
+#include <gtest/gtest.h>
+
+#include <imgui/imgui_internal.h>
+
+#include "ui/animate.hpp"
+#include "ui/flow.hpp"
+#include "ui/layers.hpp"
+#include "ui/scroll_area.hpp"
+#include "ui/tests/gui/gui_fixture.hpp"
+#include "ui/tooltip.hpp"
+
+namespace kestrava::ui {
+namespace {
+
+AreaOptions in(Order order) {
+    AreaOptions options;
+    options.order = order;
+    return options;
+}
+AreaOptions above(LayerId parent) {
+    AreaOptions options;
+    options.sublayer_of = parent;
+    return options;
+}
+
+class Toolkit : public ::testing::Test {
+protected:
+    Toolkit() : gui_(400, 300) {}
+    test::GuiFrame gui_;
+};
+
+TEST_F(Toolkit, LayersPaintInTheirOrderWithSublayersAboveTheirParent) {
+    std::vector<LayerShapes> layers;
+    LayerId menu;
+    for (int frame = 0; frame < 2; ++frame) {
+        gui_.frame([&] {
+            area("tip", {5, 5}, in(Order::tooltip), [] { ImGui::Dummy({10, 10}); });
+            area("menu", {10, 10}, in(Order::foreground), [&] {
+                menu = current_layer();
+                ImGui::Dummy({10, 10});
+            });
+            area("list", {20, 20}, above(menu), [] { ImGui::Dummy({10, 10}); });
+            area("later", {30, 30}, in(Order::foreground), [] { ImGui::Dummy({10, 10}); });
+            area("back", {0, 0}, in(Order::background), [] { ImGui::Dummy({10, 10}); });
+            order_layers();
+            layers = visible_layers();
+        });
+    }
+    std::vector<std::string> names;
+    for (const auto& l : layers) names.push_back(ImGui::FindWindowByID(l.layer.id)->Name);
+    const auto at = [&](const char* name) { return std::find(names.begin(), names.end(), name) - names.begin(); };
+    EXPECT_LT(at("back"), at("test"));
+    EXPECT_LT(at("test"), at("menu"));
+    EXPECT_EQ(at("list"), at("menu") + 1);
+    EXPECT_LT(at("list"), at("later"));
+    EXPECT_LT(at("later"), at("tip"));
+    EXPECT_EQ(menu.order, Order::foreground);
+}
+
+TEST_F(Toolkit, CopiedShapesCanBeRewrittenAfterLayout) {
+    ShapesCopy copy;
+    gui_.frame([&] {
+        ImDrawList& list = *ImGui::GetWindowDrawList();
+        list.AddRectFilled({100, 100}, {120, 110}, IM_COL32(255, 0, 0, 200));
+        copy = clone_shapes(list);
+        transform_shapes(list, 0.5f, {10, 10}, 0.5f);
+        const ImDrawVert& moved = list.VtxBuffer.back();
+        EXPECT_NEAR(moved.pos.x, 0.5f * 100 + 10, 0.01) << "the last vertex is the rectangle's bottom-left";
+        EXPECT_EQ((moved.col >> IM_COL32_A_SHIFT) & 0xFF, 100u);
+        EXPECT_EQ(moved.col & 0xFF, 255u) << "straight colours keep their channels";
+    });
+    ASSERT_TRUE(copy);
+    EXPECT_NEAR(copy->VtxBuffer.back().pos.x, 100.0f, 0.01);
+}
+
+TEST_F(Toolkit, ScrollAreaSticksToTheBottomAndTakesOffsetsFromTheProgram) {
+    int rows = 3;
+    ScrollAreaOptions options;
+    options.max_height = 100;
+    options.stick_to_bottom = true;
+    ScrollAreaOutput out;
+    const auto draw = [&] {
+        gui_.frame([&] {
+            out = scroll_area("list", options, [&] {
+                for (int i = 0; i < rows; ++i) ImGui::Dummy({50, 20});
+            });
+        });
+    };
+    for (int i = 0; i < 3; ++i) draw();
+    EXPECT_EQ(out.max_offset_y, 0.0f);
+    rows = 40;
+    for (int i = 0; i < 3; ++i) draw();
+    EXPECT_GT(out.max_offset_y, 0.0f);
+    EXPECT_FLOAT_EQ(out.offset_y, out.max_offset_y);
+    EXPECT_NEAR(out.visible.w - out.visible.y, 100.0f, 1.0f);
+
+    options.offset_y = 40.0f;
+    draw();
+    options.offset_y.reset();
+    draw();
+    draw();
+    EXPECT_FLOAT_EQ(out.offset_y, 40.0f) << "no longer at the bottom, so it stays";
+    EXPECT_FLOAT_EQ(out.visible.y, 40.0f);
+
+    options.scroll_to_y = 200.0f;
+    draw();
+    options.scroll_to_y.reset();
+    gui_.set_delta_time(0.1f);
+    draw();
+    draw();  // ImGui applies a scroll position in the frame after it is set
+    EXPECT_GT(out.offset_y, 40.0f);
+    EXPECT_LT(out.offset_y, 200.0f) << "it glides";
+    for (int i = 0; i < 5; ++i) draw();
+    EXPECT_FLOAT_EQ(out.offset_y, 200.0f);
+}
+
+TEST_F(Toolkit, FlowRowWrapsItemsThatDoNotFit) {
+    std::vector<ImVec2> positions;
+    gui_.frame([&] {
+        ImGui::BeginChild("narrow", {100, 200});
+        FlowRow row(4.0f);
+        for (int i = 0; i < 5; ++i) {
+            row.next(40);
+            positions.push_back(ImGui::GetCursorScreenPos());
+            ImGui::Dummy({40, 10});
+        }
+        ImGui::EndChild();
+    });
+    ASSERT_EQ(positions.size(), 5u);
+    EXPECT_FLOAT_EQ(positions[1].y, positions[0].y);
+    EXPECT_FLOAT_EQ(positions[1].x, positions[0].x + 44);
+    EXPECT_GT(positions[2].y, positions[0].y) << "a third item of 40 does not fit in 100";
+    EXPECT_FLOAT_EQ(positions[2].x, positions[0].x);
+    EXPECT_FLOAT_EQ(positions[3].y, positions[2].y);
+}
+
+TEST_F(Toolkit, TooltipWaitsForTheHoverDelayAndAnimatedValuesMove) {
+    gui_.set_delta_time(0.1f);
+    gui_.pointer({10, 10}, false);
+    std::vector<bool> shown;
+    std::vector<float> knob;
+    for (int frame = 0; frame < 8; ++frame) {
+        gui_.frame([&] {
+            const Response r = allocate({50, 50}, Sense::hover, 77);
+            shown.push_back(tooltip_text_on_hover(r, "tip"));
+            knob.push_back(animate_bool(78, frame >= 2, 0.2f));
+        });
+    }
+    // Hovered from the first frame; ImGui's clock advances 0.1 s per frame.
+    EXPECT_FALSE(shown[3]);
+    EXPECT_TRUE(shown[7]);
+    EXPECT_EQ(knob[1], 0.0f);
+    EXPECT_GT(knob[3], 0.0f);
+    EXPECT_LT(knob[3], 1.0f);
+    EXPECT_EQ(knob[7], 1.0f);
+}
+
+}  // namespace
+}  // namespace kestrava::ui

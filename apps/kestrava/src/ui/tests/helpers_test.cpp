@@ -1,0 +1,243 @@
+// The window-free helpers: JSON getters, CDN image URLs, people and servers,
+// and the shape helpers.
+#include <gtest/gtest.h>
+
+#include <boost/json/parse.hpp>
+#include <boost/json/value.hpp>
+#include <imgui/imgui.h>
+
+#include "discord/model/user.hpp"
+#include "ui/animation_switches.hpp"
+#include "ui/colors.hpp"
+#include "ui/image_url.hpp"
+#include "ui/json_get.hpp"
+#include "ui/person.hpp"
+#include "ui/shapes.hpp"
+
+namespace kestrava::ui {
+namespace {
+
+TEST(JsonGetters, AcceptOnlyNonNegativeIntegersThatFit) {
+    const auto v = boost::json::parse(R"({"plus":"+42","neg":"-1","junk":"4x","empty":"","sign":"+","max":18446744073709551615,
+        "over":"18446744073709551616","maxs":"18446744073709551615","float":3.0,"negn":-3,"null":null,"n":7,"s":"text"})");
+    struct Case {
+        const char* key;
+        std::optional<std::uint64_t> expected;
+    };
+    const Case cases[] = {{"plus", 42},     {"neg", std::nullopt},   {"junk", std::nullopt}, {"empty", std::nullopt},
+                          {"sign", std::nullopt}, {"max", 18446744073709551615ull}, {"over", std::nullopt},
+                          {"maxs", 18446744073709551615ull}, {"float", std::nullopt}, {"negn", std::nullopt},
+                          {"null", std::nullopt}, {"missing", std::nullopt}, {"n", 7}, {"s", std::nullopt}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(json::get_u64(v, c.key), c.expected) << c.key;
+        EXPECT_EQ(json::get_u64_or_zero(v, c.key), c.expected.value_or(0)) << c.key;
+    }
+    EXPECT_EQ(json::get_str(v, "s"), "text");
+    EXPECT_EQ(json::get_str(v, "n"), "");
+    EXPECT_EQ(json::get_str(v, "missing"), "");
+    const boost::json::value not_object = boost::json::parse("[1,2]");
+    EXPECT_EQ(json::get_u64(not_object, "0"), std::nullopt);
+    EXPECT_EQ(json::get_str(not_object, "0"), "");
+}
+
+class ImageUrls : public ::testing::Test {
+protected:
+    void SetUp() override { animation::set_animate_now(false); }
+    void TearDown() override {
+        animation::set_animate_now(true);
+        animation::set_frame_source(nullptr);
+    }
+    const std::string cdn = cdn_prefix();
+};
+
+TEST_F(ImageUrls, StillFormsWithoutAnimation) {
+    const std::pair<std::string, std::string> cases[] = {
+        {cdn + "avatars/1/a_x.gif?size=128", cdn + "avatars/1/a_x.png?size=128"},
+        {cdn + "avatars/1/x.png", cdn + "avatars/1/x.png"},
+        {cdn + "avatars/1/a_x.gif.gif", cdn + "avatars/1/a_x.png"},
+        {cdn + "emojis/5.gif#frag", cdn + "emojis/5.png"},
+        {"https://example.com/cat.gif#t=1", "https://example.com/cat.gif#still"},
+        {cdn + "attachments/1/2/cat.gif", cdn + "attachments/1/2/cat.gif#still"},
+        {cdn + "avatars/1/x.png?f=.gif", cdn + "avatars/1/x.png?f=.gif"},
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(still_image_url(in), out) << in;
+}
+
+TEST_F(ImageUrls, AnimatedFrameReplacesTheStillFormOnlyWhenAllowed) {
+    animation::set_frame_source([](std::string_view url, bool) { return std::string(url) + "@frame"; });
+    EXPECT_EQ(still_image_url(cdn + "avatars/1/a_x.gif#f"), cdn + "avatars/1/a_x.png");
+    animation::set_animate_now(true);
+    EXPECT_EQ(still_image_url(cdn + "avatars/1/a_x.gif#f"), cdn + "avatars/1/a_x.gif@frame");
+    animation::set_reduced_motion(true);
+    EXPECT_EQ(still_image_url(cdn + "avatars/1/a_x.gif#f"), cdn + "avatars/1/a_x.png");
+    animation::set_reduced_motion(false);
+}
+
+TEST_F(ImageUrls, EmojiAndDecorationAndSize) {
+    EXPECT_EQ(emoji_url(12, true, 48), cdn + "emojis/12.png?size=48");
+    EXPECT_EQ(emoji_url(12, false, 48), cdn + "emojis/12.png?size=48");
+
+    discord::model::User user;
+    EXPECT_EQ(avatar_decoration_url(user, true), std::nullopt);
+    user.avatar_decoration_data = discord::model::AvatarDecoration{"a_", std::nullopt};
+    EXPECT_EQ(avatar_decoration_url(user, true), cdn + "avatar-decoration-presets/a_.png?size=96&passthrough=false");
+    animation::set_animate_now(true);
+    std::vector<std::string> asked;
+    animation::set_frame_source([&](std::string_view url, bool) {
+        asked.emplace_back(url);
+        return std::optional<std::string>("frame");
+    });
+    EXPECT_EQ(avatar_decoration_url(user, true), "frame");
+    EXPECT_EQ(asked.back(), cdn + "avatar-decoration-presets/a_.png?size=96&passthrough=true");
+    user.avatar_decoration_data = discord::model::AvatarDecoration{"a", std::nullopt};
+    EXPECT_EQ(avatar_decoration_url(user, true), cdn + "avatar-decoration-presets/a.png?size=96&passthrough=false");
+
+    EXPECT_EQ(with_size_param("https://x/y.png?size=64&x=1", 256), "https://x/y.png?size=256&x=1");
+    EXPECT_EQ(with_size_param("https://x/y.png?size=&x=1", 16), "https://x/y.png?size=16&x=1");
+    EXPECT_EQ(with_size_param("https://x/y.png?w=1", 256), "https://x/y.png?w=1");
+}
+
+TEST(Person, AvatarColourInitialAndStatus) {
+    EXPECT_EQ(avatar_color_index("a"), 1u);
+    EXPECT_EQ(avatar_fallback_color("a"), Color32::from_rgb(0x6e, 0x66, 0x5f));
+    EXPECT_EQ(avatar_color_index("Some Name"), avatar_color_index("Some Name"));
+    const std::pair<const char*, const char*> initials[] = {
+        {"alice", "A"}, {"élodie", "É"}, {"ßtraße", "SS"}, {"Bob", "B"}, {"", ""}, {"1st", "1"}};
+    for (const auto& [name, initial] : initials) EXPECT_EQ(avatar_initial(name), initial) << name;
+    EXPECT_EQ(status_color("online"), Color32::from_rgb(0x4c, 0xb5, 0x9b));
+    EXPECT_EQ(status_color("mobile"), status_color("online"));
+    EXPECT_EQ(status_color("Online"), Color32::from_rgb(0x85, 0x7e, 0x78));
+    EXPECT_EQ(status_color("dnd"), Color32::from_rgb(0xe5, 0x48, 0x4d));
+}
+
+TEST(Person, Acronyms) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"My Cool Server", "MCS"}, {"  a   b  ", "ab"}, {"über straße", "üs"}, {"", "?"}, {" \t\u3000", "?"},
+        {"x\u00a0y", "xy"}};
+    for (const auto& [name, expected] : cases) EXPECT_EQ(acronym(name), expected) << name;
+}
+
+TEST(Shapes, RailOutlineHas76PointsClockwiseInsideTheRect) {
+    const ondrel::Rect rect{{10, 20}, {60, 70}};
+    const auto points = outline_points(rect);
+    ASSERT_EQ(points.size(), 76u);
+    EXPECT_FLOAT_EQ(points.front().x, 10.0f);
+    EXPECT_NEAR(points.front().y, 20.0f + 0.436363f * 50.0f, 1e-4);
+    EXPECT_NEAR(points[18].x, 10.0f + 0.436363f * 50.0f, 1e-4);  // end of the top-left corner
+    EXPECT_FLOAT_EQ(points[18].y, 20.0f);
+    EXPECT_NEAR(points[19].x, 60.0f - 0.436363f * 50.0f, 1e-4);  // top-right starts mirrored
+    EXPECT_FLOAT_EQ(points[37].x, 60.0f);
+    EXPECT_NEAR(points[56].x, 60.0f - 0.436363f * 50.0f, 1e-4);  // bottom-right ends on the bottom edge
+    EXPECT_FLOAT_EQ(points[56].y, 70.0f);
+    EXPECT_FLOAT_EQ(points[75].x, 10.0f);
+    // Clockwise on screen (y down): positive shoelace area.
+    double area = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const auto& a = points[i];
+        const auto& b = points[(i + 1) % points.size()];
+        area += a.x * b.y - b.x * a.y;
+    }
+    EXPECT_GT(area, 0.0);
+    for (const auto& p : points) {
+        EXPECT_GE(p.x, 10.0f);
+        EXPECT_LE(p.x, 60.0f);
+        EXPECT_GE(p.y, 20.0f);
+        EXPECT_LE(p.y, 70.0f);
+    }
+}
+
+TEST(Shapes, ClipPolygonAtX) {
+    using P = ondrel::Pos2;
+    const std::vector<P> square = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    struct Case {
+        float x;
+        bool keep_left;
+        std::vector<P> expected;
+    };
+    const Case cases[] = {
+        {5, true, {{0, 0}, {5, 0}, {5, 10}, {0, 10}}},
+        {5, false, {{5, 0}, {10, 0}, {10, 10}, {5, 10}}},
+        {-1, true, {}},
+        {20, false, {}},
+        {20, true, square},
+        {-1, false, square},
+        {10, true, square},  // points on the line are kept, no crossing is added
+    };
+    for (const auto& c : cases) EXPECT_EQ(clip_polygon_at_x(square, c.x, c.keep_left), c.expected) << c.x << c.keep_left;
+    const std::vector<P> triangle = {{0, 0}, {10, 10}, {0, 10}};
+    EXPECT_EQ(clip_polygon_at_x(triangle, 5, false), (std::vector<P>{{5, 5}, {10, 10}, {5, 10}}));
+    EXPECT_TRUE(clip_polygon_at_x({}, 1, true).empty());
+}
+
+}  // namespace
+}  // namespace kestrava::ui
+
+#include "ui/tinted_svg.hpp"
+
+namespace kestrava::ui::icons {
+namespace {
+
+std::string text_of(const SvgBytes& bytes) { return std::string(bytes->begin(), bytes->end()); }
+
+TEST(TintedSvg, BuiltInIconsByNameAndColour) {
+    const auto red = tinted_svg("gift", IM_COL32(255, 0, 0, 255));
+    ASSERT_TRUE(red);
+    EXPECT_EQ(red->uri, "bytes://settings-gift-ff0000.svg");
+    const std::string svg = text_of(red->bytes);
+    EXPECT_TRUE(svg.starts_with(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24" fill="#ff0000">)"));
+    EXPECT_EQ(svg.find(R"(<path fill-rule="evenodd" clip-rule="evenodd" d=")"), svg.find("<path")) << "first path even-odd";
+    EXPECT_EQ(tinted_svg("gift", IM_COL32(255, 0, 0, 255))->bytes, red->bytes) << "the same shared bytes again";
+    const auto green = tinted_svg("gift", IM_COL32(0, 255, 0, 255));
+    EXPECT_EQ(green->uri, "bytes://settings-gift-00ff00.svg");
+    EXPECT_NE(green->bytes, red->bytes);
+    for (const char* missing : {"", "abc", "notifications-x", "unknownicon"}) EXPECT_FALSE(tinted_svg(missing, 0)) << missing;
+    const char* all[] = {"account", "privacy", "messaging", "notifications", "nitro", "boost", "subscriptions", "gift",
+                         "billing", "voice", "appearance", "accessibility", "system", "language", "activity",
+                         "connections", "experimental", "developer", "logout", "search-at", "search-has", "search-more"};
+    for (const char* name : all) EXPECT_TRUE(tinted_svg(name, 0)) << name;
+}
+
+TEST(TintedSvg, TintInsertsTheFillAfterTheRootTag) {
+    const auto out = tint_svg("logo-test-1", R"(<svg width="2" height="2"><rect/></svg>)", 0x12AB0F);
+    EXPECT_EQ(text_of(out), R"(<svg fill="#12AB0F" width="2" height="2"><rect/></svg>)");
+    EXPECT_EQ(tint_svg("logo-test-1", "<svg other>", 0), out) << "cached by key";
+    EXPECT_EQ(text_of(tint_svg("logo-test-2", "<nosvg/>", 0x0)), "<nosvg/>");
+}
+
+}  // namespace
+}  // namespace kestrava::ui::icons
+
+#include "ui/display_name.hpp"
+
+namespace kestrava::ui {
+namespace {
+
+TEST(DisplayNames, FontsSpacingAndDerivedColours) {
+    discord::model::DisplayNameStyle style;
+    style.font_id = 5;
+    const FontId base = default_font(14.0f);
+    EXPECT_EQ(display_name_font(&style, base), base) << "no face for id 5";
+    set_display_name_faces({5});
+    EXPECT_EQ(display_name_font(&style, base).family, FontFamily::name("dns-5"));
+    EXPECT_EQ(display_name_font(nullptr, base), base);
+    set_display_name_styles(false);
+    EXPECT_EQ(display_name_font(&style, base), base) << "switched off";
+    set_display_name_styles(true);
+    set_display_name_faces({});
+
+    const std::pair<std::uint32_t, float> spacing[] = {{3, 0.04f}, {4, 0}, {6, 0.01f}, {7, 0.02f}, {8, 0.02f},
+                                                       {10, 0.01f}, {12, 0.03f}, {14, 0.03f}, {99, 0}};
+    for (const auto& [id, factor] : spacing) EXPECT_FLOAT_EQ(letter_spacing_factor(id), factor) << id;
+
+    const NameColors red = name_colors(0xff0000);
+    EXPECT_EQ(red.c0, Color32::from_rgb(255, 0, 0));
+    EXPECT_EQ(red.light, Color32::from_rgb(255, 51, 51));
+    EXPECT_EQ(red.dark, Color32::from_rgb(102, 0, 0));
+    EXPECT_EQ(red.darker, Color32::from_rgb(51, 0, 0));
+    EXPECT_EQ(red.brighter, Color32::from_rgb(255, 51, 51));
+    const NameColors gray = name_colors(0x808080);
+    EXPECT_EQ(gray.dark, Color32::from_rgb(51, 51, 51)) << "no saturation: lightness 0.4 × 0.5";
+}
+
+}  // namespace
+}  // namespace kestrava::ui

@@ -1,0 +1,70 @@
+#include "ui/text.hpp"
+
+#include "text_render/gl/imgui_bridge.hpp"
+#include "text_render/text/fonts.hpp"
+#include "text_render/text/text_shape.hpp"
+#include "ui/context.hpp"
+
+namespace kestrava::ui {
+
+bool has_family(std::string_view family) {
+    const FontFamily named = FontFamily::name(std::string(family));
+    return context().fonts().with_lock(
+        [&](ondrel::text::fonts::FontsAndCache& f) { return f.fonts.definitions().families.contains(named); });
+}
+
+FontId family_font(std::string_view family, float size) {
+    return has_family(family) ? FontId{size, FontFamily::name(std::string(family))} : default_font(size);
+}
+
+GalleyPtr layout(std::string text, const FontId& font, Color32 color, float wrap_width) {
+    return context().fonts().layout(std::move(text), font, color, wrap_width);
+}
+
+GalleyPtr layout_job(LayoutJob job) { return context().fonts().layout_job(std::move(job)); }
+
+GalleyPtr layout_one_row(std::string text, const FontId& font, Color32 color, float max_width) {
+    LayoutJob job = LayoutJob::simple(std::move(text), font, color, std::max(max_width, 0.0f));
+    job.wrap.max_rows = 1;
+    job.wrap.break_anywhere = true;
+    job.break_on_newline = false;
+    return layout_job(std::move(job));
+}
+
+ImVec2 galley_size(const Galley& galley) { return {galley.rect.width(), galley.rect.height()}; }
+
+ImVec2 measure(std::string_view text, const FontId& font) {
+    return galley_size(*layout(std::string(text), font, Color32::white()));
+}
+
+void paint_galley(ImDrawList& list, ImVec2 pos, const GalleyPtr& galley, float opacity) {
+    ondrel::text::TextShape shape;
+    shape.pos = {pos.x, pos.y};
+    shape.galley = galley;
+    shape.opacity_factor = opacity;
+    ondrel_gl::imgui_bridge::add_text(list, shape);
+}
+
+ImVec4 paint_text(ImDrawList& list, ImVec2 pos, Align2 anchor, std::string text, const FontId& font, Color32 color) {
+    const GalleyPtr galley = layout(std::move(text), font, color);
+    const ImVec2 size = galley_size(*galley);
+    const ImVec2 top_left{pos.x - size.x * 0.5f * anchor.x, pos.y - size.y * 0.5f * anchor.y};
+    paint_galley(list, top_left, galley);
+    return {top_left.x, top_left.y, top_left.x + size.x, top_left.y + size.y};
+}
+
+Response galley_widget(const GalleyPtr& galley, Sense sense) {
+    Response response = allocate(galley_size(*galley), sense);
+    if (response.visible) paint_galley(*ImGui::GetWindowDrawList(), response.min, galley);
+    return response;
+}
+
+Response label(std::string text, const FontId& font, Color32 color, Sense sense) {
+    return galley_widget(layout(std::move(text), font, color), sense);
+}
+
+Response wrapped(std::string text, const FontId& font, Color32 color) {
+    return galley_widget(layout(std::move(text), font, color, available_width()));
+}
+
+}  // namespace kestrava::ui

@@ -1,0 +1,64 @@
+#pragma once
+// Text through our text stack: galleys laid out by ondrel and added to ImGui's
+// draw lists for our painter. Labels, wrapped text, one-line painting with an
+// anchor, and measuring.
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <imgui/imgui.h>
+
+#include "text_render/text/layout_types.hpp"
+#include "ui/colors.hpp"
+#include "ui/response.hpp"
+
+namespace kestrava::ui {
+
+using FontId = ondrel::text::fonts::FontId;
+using FontFamily = ondrel::text::fonts::FontFamily;
+using Galley = ondrel::text::text_layout_types::Galley;
+using GalleyPtr = std::shared_ptr<const Galley>;
+using LayoutJob = ondrel::text::text_layout_types::LayoutJob;
+
+// The default proportional face of labels.
+inline FontId default_font(float size = 16.0f) { return {size, FontFamily::proportional()}; }
+// A named family ("bold", "medium", "icons" …) when the font set binds it,
+// else the proportional family at that size.
+FontId family_font(std::string_view family, float size);
+bool has_family(std::string_view family);
+
+// Horizontal and vertical alignment of a point: 0 start, 1 centre, 2 end.
+struct Align2 {
+    unsigned char x = 0;
+    unsigned char y = 0;
+    static constexpr Align2 left_top() { return {0, 0}; }
+    static constexpr Align2 left_center() { return {0, 1}; }
+    static constexpr Align2 center_center() { return {1, 1}; }
+    static constexpr Align2 right_center() { return {2, 1}; }
+};
+
+GalleyPtr layout(std::string text, const FontId& font, Color32 color,
+                 float wrap_width = std::numeric_limits<float>::infinity());
+GalleyPtr layout_job(LayoutJob job);
+// One row no wider than max_width, cut with "…" when longer.
+GalleyPtr layout_one_row(std::string text, const FontId& font, Color32 color, float max_width);
+
+ImVec2 galley_size(const Galley& galley);
+// The text's size on one row, without wrapping.
+ImVec2 measure(std::string_view text, const FontId& font);
+
+// Adds the galley's meshes at `pos` (its top-left) to a draw list.
+void paint_galley(ImDrawList& list, ImVec2 pos, const GalleyPtr& galley, float opacity = 1.0f);
+// Paints one row of text anchored at `pos`; returns the rectangle it covers.
+ImVec4 paint_text(ImDrawList& list, ImVec2 pos, Align2 anchor, std::string text, const FontId& font, Color32 color);
+
+// A label at the layout cursor (no wrapping); the response senses hover only
+// unless `sense` says otherwise.
+Response label(std::string text, const FontId& font, Color32 color, Sense sense = Sense::hover);
+// Text wrapped at the available width.
+Response wrapped(std::string text, const FontId& font, Color32 color);
+// A laid-out galley placed at the layout cursor.
+Response galley_widget(const GalleyPtr& galley, Sense sense = Sense::hover);
+
+}  // namespace kestrava::ui

@@ -1,0 +1,232 @@
+#include "ui/text_edit.hpp"
+
+#include <SDL.h>
+#include <imgui/imgui_internal.h>
+
+#include <algorithm>
+
+#include "ui/clipboard.hpp"
+#include "ui/context.hpp"
+
+namespace kestrava::ui {
+
+namespace {
+
+constexpr std::string_view kMask = "\u2022";
+
+struct EditMemory {
+    TextEditState state;
+    float scroll_x = 0.0f;  // single-line: how far the text is scrolled left
+    bool dragging = false;
+};
+
+bool pressed(ImGuiKey key) { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(key), true); }
+
+std::string masked(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0, n = char_count(text); i < n; ++i) out.append(kMask);
+    return out;
+}
+
+// Keyboard and committed text for the focused edit; true when the text changed.
+bool handle_keyboard(EditMemory& m, std::string& text, const TextEditOptions& options, bool& submitted,
+                     bool& lose_focus, const Galley* galley) {
+    const ImGuiIO& io = ImGui::GetIO();
+    const bool shift = io.KeyShift, ctrl = io.KeyCtrl;
+    const std::string before = text;
+    TextEditState& s = m.state;
+    s.clamp_to(text);
+    // Typed or pasted text, cut to the room the character limit leaves.
+    const auto insert = [&](std::string piece) {
+        if (options.char_limit) {
+            const auto [start, end] = s.selection();
+            const std::size_t kept = char_count(text) - (end - start);
+            const std::size_t room = *options.char_limit > kept ? *options.char_limit - kept : 0;
+            piece.resize(byte_offset(piece, room));
+        }
+        s.insert(text, piece, !options.multiline);
+    };
+
+    if (ctrl && pressed(ImGuiKey_A)) s.select_all(text);
+    if (ctrl && (pressed(ImGuiKey_C) || pressed(ImGuiKey_X)) && s.has_selection() && !options.password) {
+        clipboard::set_text(s.selected_text(text));
+        if (pressed(ImGuiKey_X)) s.cut(text);
+    }
+    if (ctrl && pressed(ImGuiKey_V))
+        if (auto pasted = clipboard::text()) insert(std::move(*pasted));
+    if (ctrl && pressed(ImGuiKey_Z)) shift ? s.redo(text) : s.undo(text);
+    if (ctrl && pressed(ImGuiKey_Y)) s.redo(text);
+
+    const bool word = ctrl;
+    if (pressed(ImGuiKey_LeftArrow)) s.move_left(text, shift, word);
+    if (pressed(ImGuiKey_RightArrow)) s.move_right(text, shift, word);
+    if (pressed(ImGuiKey_Home)) s.move_home(shift);
+    if (pressed(ImGuiKey_End)) s.move_end(text, shift);
+    if (galley && options.multiline && (pressed(ImGuiKey_UpArrow) || pressed(ImGuiKey_DownArrow))) {
+        using ondrel::text::text_layout_types::CCursor;
+        const auto here = galley->from_ccursor(CCursor{s.cursor()});
+        const auto there = pressed(ImGuiKey_UpArrow) ? galley->cursor_up_one_row(here) : galley->cursor_down_one_row(here);
+        s.set_cursor(there.ccursor.index, shift);
+    }
+    if (pressed(ImGuiKey_Backspace)) s.backspace(text, word);
+    if (pressed(ImGuiKey_Delete)) s.delete_forward(text, word);
+    if (pressed(ImGuiKey_Enter) || pressed(ImGuiKey_KeyPadEnter)) {
+        if (options.multiline && !ctrl) insert("\n");
+        else submitted = true;
+    }
+    if (pressed(ImGuiKey_Escape)) lose_focus = true;
+
+    if (std::string typed = context().take_text_input(); !typed.empty() && !ctrl) insert(std::move(typed));
+    return text != before;
+}
+
+// Selection rectangles, row by row, for character range [start, end).
+void paint_selection(ImDrawList& list, ImVec2 origin, const Galley& galley, std::size_t start, std::size_t end,
+                     Color32 color) {
+    std::size_t row_start = 0;
+    for (const auto& row : galley.rows) {
+        const std::size_t row_end = row_start + row.char_count_excluding_newline();
+        const std::size_t a = std::max(start, row_start), b = std::min(end, row_end);
+        const bool newline_selected = row.ends_with_newline && start <= row_end && end > row_end;
+        if (a < b || newline_selected) {
+            const float x0 = row.x_offset(a - row_start);
+            float x1 = row.x_offset(std::max(a, b) - row_start);
+            if (newline_selected) x1 += 4.0f;
+            list.AddRectFilled({origin.x + x0, origin.y + row.rect.min.y}, {origin.x + x1, origin.y + row.rect.max.y},
+                               imgui(color));
+        }
+        row_start += row.char_count_including_newline();
+    }
+}
+
+}  // namespace
+
+TextEditState* text_edit_state(Id id) {
+    auto* m = context().memory().get<EditMemory>(id);
+    return m ? &m->state : nullptr;
+}
+
+void focus_text_edit(Id id) { context().set_focused_edit(id); }
+
+TextEditOutput text_edit(std::string_view id_salt, std::string& text, const TextEditOptions& options) {
+    Context& ctx = context();
+    const Id id = ImGui::GetID(id_salt.data(), id_salt.data() + id_salt.size());
+    auto& m = ctx.memory().get_or_insert_with<EditMemory>(id, Memory::Lifetime::persistent, [] { return EditMemory{}; });
+    m.state.clamp_to(text);
+
+    const float width = options.width > 0.0f ? options.width : std::max(available_width(), 24.0f);
+    const float row_height = layout(" ", options.font, options.colors.text)->rect.height();
+    const auto lay = [&](std::string_view shown, Color32 color) {
+        const float wrap = options.multiline ? width : std::numeric_limits<float>::infinity();
+        if (options.layouter) return options.layouter(shown, wrap);
+        return layout(std::string(shown), options.font, color, wrap);
+    };
+
+    const bool was_focused = ctx.focused_edit() == id;
+    bool focused = was_focused;
+    TextEditOutput out;
+
+    // Keyboard first (it needs last frame's layout only for up and down).
+    bool lose_focus = false;
+    if (focused) {
+        const std::string shown_before = options.password ? masked(text) : text;
+        const GalleyPtr previous = options.multiline ? lay(shown_before, options.colors.text) : nullptr;
+        if (handle_keyboard(m, text, options, out.submitted, lose_focus, previous.get())) out.response.changed = true;
+    }
+
+    // What is shown: masked text with the composition at the caret.
+    const ImeComposition& ime = focused ? ctx.ime() : ImeComposition{};
+    std::string shown = options.password ? masked(text) : text;
+    const std::size_t caret_in_text = m.state.cursor();
+    const std::size_t composition_chars = char_count(ime.text);
+    if (!ime.text.empty()) shown.insert(byte_offset(shown, caret_in_text), ime.text);
+    const GalleyPtr galley = lay(shown, options.colors.text);
+
+    const float rows_height = std::max(galley->rect.height(), row_height * static_cast<float>(options.min_rows));
+    const float height = options.multiline ? rows_height : row_height;
+    const bool changed = out.response.changed;
+    out.response = allocate({width, height}, Sense::click_and_focus, id);
+    out.response.changed = changed;
+    if (out.response.hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_TextInput);
+
+    // Pointer: focus, caret placement, drag selection, word selection.
+    const ImGuiIO& io = ImGui::GetIO();
+    auto char_at_pointer = [&](float scroll_x) {
+        const ImVec2 p{io.MousePos.x - out.response.min.x + scroll_x, io.MousePos.y - out.response.min.y};
+        const std::size_t shown_index = galley->cursor_from_pos({p.x, p.y}).ccursor.index;
+        return std::min(shown_index, char_count(text));
+    };
+    if (out.response.hovered && io.MouseClicked[ImGuiMouseButton_Left]) {
+        focused = true;
+        const std::size_t at = char_at_pointer(m.scroll_x);
+        if (io.MouseDoubleClicked[ImGuiMouseButton_Left] && !options.password) m.state.select_word_at(text, at);
+        else m.state.set_cursor(at, io.KeyShift);
+        m.dragging = true;
+    } else if (m.dragging && io.MouseDown[ImGuiMouseButton_Left]) {
+        m.state.set_cursor(char_at_pointer(m.scroll_x), true);
+    } else {
+        m.dragging = false;
+    }
+    if (!out.response.hovered && io.MouseClicked[ImGuiMouseButton_Left] && focused && !m.dragging) focused = false;
+    if (lose_focus) focused = false;
+    if (focused != was_focused) {
+        ctx.set_focused_edit(focused ? std::optional<Id>(id) : std::nullopt);
+        if (focused && SDL_WasInit(SDL_INIT_VIDEO)) SDL_StartTextInput();
+        if (!focused && SDL_WasInit(SDL_INIT_VIDEO)) SDL_StopTextInput();
+        out.response.gained_focus = focused;
+        out.response.lost_focus = !focused;
+    }
+    out.response.has_focus = focused;
+
+    // Caret in the shown text (after the composition's own cursor).
+    using ondrel::text::text_layout_types::CCursor;
+    const std::size_t caret_shown = m.state.cursor() + (ime.text.empty() ? 0 : std::min(ime.cursor, composition_chars));
+    const ondrel::Rect caret = galley->pos_from_ccursor(CCursor{caret_shown});
+
+    // Single-line: scroll so that the caret stays visible.
+    if (!options.multiline) {
+        if (caret.min.x - m.scroll_x > width - 2.0f) m.scroll_x = caret.min.x - width + 2.0f;
+        if (caret.min.x - m.scroll_x < 0.0f) m.scroll_x = caret.min.x;
+        m.scroll_x = std::clamp(m.scroll_x, 0.0f, std::max(galley->rect.width() - width + 2.0f, 0.0f));
+    } else {
+        m.scroll_x = 0.0f;
+    }
+    out.galley = galley;
+    out.galley_pos = {out.response.min.x - m.scroll_x, out.response.min.y};
+    out.cursor = m.state.cursor();
+    out.caret = {out.galley_pos.x + caret.min.x, out.galley_pos.y + caret.min.y, out.galley_pos.x + caret.min.x + 1.5f,
+                 out.galley_pos.y + caret.max.y};
+    if (!out.response.visible) return out;
+
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    list.PushClipRect(out.response.min, {out.response.max.x, out.response.max.y}, true);
+    if (focused && m.state.has_selection()) {
+        const auto [start, end] = m.state.selection();
+        const std::size_t shift = ime.text.empty() ? 0 : composition_chars;
+        const auto shown_index = [&](std::size_t i) { return i >= caret_in_text ? i + shift : i; };
+        paint_selection(list, out.galley_pos, *galley, shown_index(start), shown_index(end), options.colors.selection);
+    }
+    if (text.empty() && ime.text.empty() && !options.hint.empty())
+        paint_galley(list, out.galley_pos, lay(options.hint, options.colors.hint));
+    else
+        paint_galley(list, out.galley_pos, galley);
+    if (!ime.text.empty()) {
+        // The composition is underlined until the input method commits it.
+        const ondrel::Rect from = galley->pos_from_ccursor(CCursor{caret_in_text});
+        const ondrel::Rect to = galley->pos_from_ccursor(CCursor{caret_in_text + composition_chars});
+        const float y = out.galley_pos.y + from.max.y - 1.0f;
+        list.AddLine({out.galley_pos.x + from.min.x, y}, {out.galley_pos.x + to.min.x, y}, imgui(options.colors.text));
+    }
+    if (focused) {
+        list.AddRectFilled({out.caret.x, out.caret.y}, {out.caret.z, out.caret.w}, imgui(options.colors.caret));
+        if (SDL_WasInit(SDL_INIT_VIDEO)) {
+            SDL_Rect rect{static_cast<int>(out.caret.x), static_cast<int>(out.caret.y), 1,
+                          static_cast<int>(out.caret.w - out.caret.y)};
+            SDL_SetTextInputRect(&rect);
+        }
+    }
+    list.PopClipRect();
+    return out;
+}
+
+}  // namespace kestrava::ui

@@ -1,0 +1,59 @@
+#pragma once
+// The one text edit of the program, on our text stack: single and multi-line,
+// caret and selection by keyboard and pointer, undo, clipboard, password
+// masking and input-method composition. A layouter hook may lay the text out
+// itself (the composer draws emoji in it); the output exposes the galley and
+// the caret.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ui/response.hpp"
+#include "ui/text.hpp"
+#include "ui/text_edit_state.hpp"
+
+namespace kestrava::ui {
+
+struct TextEditColors {
+    Color32 text = Color32::from_rgb(0xdb, 0xde, 0xe1);
+    Color32 hint = Color32::from_rgb(0x87, 0x89, 0x8c);
+    Color32 caret = Color32::from_rgb(0xff, 0xff, 0xff);
+    Color32 selection = Color32{38, 64, 115, 160};
+};
+
+// Lays out the text to show (already masked, composition included) for a wrap width.
+using Layouter = std::function<GalleyPtr(std::string_view text, float wrap_width)>;
+
+struct TextEditOptions {
+    bool multiline = false;
+    bool password = false;  // every character shown as "•"
+    std::string hint;       // shown while the text is empty
+    float width = 0.0f;     // 0: the available width
+    std::size_t min_rows = 1;
+    std::optional<std::size_t> char_limit;
+    FontId font = default_font(16.0f);
+    TextEditColors colors;
+    Layouter layouter;
+};
+
+struct TextEditOutput {
+    Response response;
+    GalleyPtr galley;           // as shown
+    ImVec2 galley_pos{0, 0};    // top-left of the galley on screen
+    ImVec4 caret{0, 0, 0, 0};   // caret rectangle on screen (only meaningful while focused)
+    std::size_t cursor = 0;     // caret, in characters of the text
+    bool submitted = false;     // Enter in a single-line edit
+};
+
+// The edit under `id_salt` in the current ID scope, bound to `text`.
+TextEditOutput text_edit(std::string_view id_salt, std::string& text, const TextEditOptions& options = {});
+
+// The state of an edit by id (persistent in GUI memory), for callers that move
+// the caret from outside (a composer text rewritten by a pop-up).
+TextEditState* text_edit_state(Id id);
+// Gives the keyboard to an edit.
+void focus_text_edit(Id id);
+
+}  // namespace kestrava::ui

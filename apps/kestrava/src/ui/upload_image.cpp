@@ -1,0 +1,74 @@
+#include "ui/upload_image.hpp"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string_view>
+
+#include "ui/image_codec.hpp"
+#include "util/base64.hpp"
+#include "util/utf8.hpp"
+
+namespace kestrava::ui {
+
+namespace {
+
+std::string_view mime_type(const std::vector<std::uint8_t>& b) {
+    if (b.size() >= 4 && b[0] == 0x89 && b[1] == 0x50 && b[2] == 0x4E && b[3] == 0x47) return "image/png";
+    if (b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF) return "image/jpeg";
+    if (b.size() >= 4 && b[0] == 'G' && b[1] == 'I' && b[2] == 'F' && b[3] == '8') return "image/gif";
+    return {};
+}
+
+std::expected<std::vector<std::uint8_t>, std::string> read_file(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return std::unexpected(std::string("it is a folder"));
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::unexpected(std::string(std::strerror(errno)));
+    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad()) return std::unexpected(std::string("read error"));
+    return bytes;
+}
+
+UploadImage make(std::string_view mime, std::vector<std::uint8_t> bytes, std::string stem) {
+    const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return {fmt::format("data:{};base64,{}", mime, util::base64_encode(view)), std::move(stem), std::move(bytes)};
+}
+
+// Scaled to fit a max_side square, keeping the aspect ratio; never enlarged.
+image_codec::RgbaImage fit(image_codec::RgbaImage image, std::uint32_t max_side) {
+    if (image.width <= max_side && image.height <= max_side) return image;
+    const double f = std::min(static_cast<double>(max_side) / image.width, static_cast<double>(max_side) / image.height);
+    const auto side = [&](std::uint32_t v) { return std::max<std::uint32_t>(1, static_cast<std::uint32_t>(std::lround(v * f))); };
+    return image_codec::resize_lanczos3(image, side(image.width), side(image.height));
+}
+
+}  // namespace
+
+std::expected<UploadImage, std::string> load_image_data_url(const std::filesystem::path& path,
+                                                           std::uint32_t max_side, std::uint64_t max_bytes) {
+    auto bytes = read_file(path);
+    if (!bytes) return std::unexpected(fmt::format("Couldn't read the file: {}", bytes.error()));
+    std::string stem = util::utf8_lossy(path.filename().empty() ? std::string() : path.stem().string(),
+                                        util::Utf8Replacement::per_subpart);
+    const std::string_view mime = mime_type(*bytes);
+    const std::uint64_t kb = max_bytes / 1024;
+    if (!mime.empty() && bytes->size() <= max_bytes) return make(mime, std::move(*bytes), std::move(stem));
+    if (mime == "image/gif") return std::unexpected(fmt::format("Animated GIFs must be under {} KB.", kb));
+
+    auto decoded = image_codec::decode(*bytes);
+    if (!decoded) return std::unexpected(fmt::format("That file isn't an image Kestrava can read ({}).", decoded.error()));
+    const auto image = fit(std::move(*decoded), max_side);
+    auto png = image_codec::encode_png(image);
+    if (!png) return std::unexpected(fmt::format("Couldn't convert the image: {}", png.error()));
+    if (png->size() <= max_bytes) return make("image/png", std::move(*png), std::move(stem));
+    auto jpeg = image_codec::encode_jpeg(image, 75);
+    if (!jpeg) return std::unexpected(fmt::format("Couldn't convert the image: {}", jpeg.error()));
+    if (jpeg->size() <= max_bytes) return make("image/jpeg", std::move(*jpeg), std::move(stem));
+    return std::unexpected(fmt::format("That image is too big (the limit is {} KB).", kb));
+}
+
+}  // namespace kestrava::ui

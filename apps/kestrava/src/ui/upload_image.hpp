@@ -1,0 +1,25 @@
+#pragma once
+// An image file chosen by the user as a "data:" URL within the service's
+// upload limits: small enough files go as they are, larger PNG and JPEG files
+// are shrunk and re-encoded, animated GIFs are refused.
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace kestrava::ui {
+
+struct UploadImage {
+    std::string data_url;
+    std::string stem;  // the file name without its last extension
+    std::vector<std::uint8_t> bytes;  // what the URL encodes
+};
+
+// Errors are English texts with their argument filled in, ready for the
+// translation lookup when shown.
+std::expected<UploadImage, std::string> load_image_data_url(const std::filesystem::path& path,
+                                                           std::uint32_t max_side, std::uint64_t max_bytes);
+
+}  // namespace kestrava::ui

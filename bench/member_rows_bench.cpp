@@ -1,0 +1,163 @@
+// A frame of 200 member rows (avatar, styled name, status dot, platform
+// glyphs) from warm caches, against the same 200 names drawn as plain text by
+// the text stack. Both are full ImGui frames turned into the painter's
+// primitives, timed side by side in each iteration.
+//
+// Budget: rows_to_plain at most 2.0 (median of the iterations).
+
+#include <benchmark/benchmark.h>
+
+#include <imgui/imgui.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "discord/model/user.hpp"
+#include "text_render/gl/imgui_bridge.hpp"
+#include "text_render/paint/textures.hpp"
+#include "text_render/text/fonts.hpp"
+#include "ui/avatar.hpp"
+#include "ui/context.hpp"
+#include "ui/shape_sprites.hpp"
+#include "ui/display_name.hpp"
+#include "ui/image_loader.hpp"
+#include "ui/text.hpp"
+
+namespace {
+
+using namespace kestrava::ui;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kRows = 200;
+constexpr float kRowHeight = 44.0f;
+
+struct Member {
+    std::string name;
+    std::string status;
+    std::optional<std::string> avatar;
+    std::optional<discord::model::DisplayNameStyle> style;
+    std::vector<PlatformPresence> platforms;
+};
+
+std::vector<Member> members() {
+    const char* statuses[] = {"online", "idle", "dnd", "offline", "mobile"};
+    std::vector<Member> out;
+    for (int i = 0; i < kRows; ++i) {
+        Member m;
+        m.name = "Member " + std::to_string(i) + (i % 3 == 0 ? " ✨" : "");
+        m.status = statuses[i % 5];
+        if (i % 4 != 0) m.avatar = "https://cdn.discordapp.com/avatars/" + std::to_string(i) + "/a.png?size=64";
+        if (i % 2 == 0) m.style = discord::model::DisplayNameStyle{0, static_cast<std::uint32_t>(i % 4 == 0 ? 2 : 8), {0xff5f6d, 0xffc371}};
+        for (unsigned char k = 0; k < static_cast<unsigned char>(i % 3); ++k) m.platforms.push_back({k, "Desktop", "online"});
+        out.push_back(std::move(m));
+    }
+    return out;
+}
+
+class Frame {
+public:
+    Frame() : fonts_(1.0f, 8192, ondrel::text::fonts::FontDefinitions::builtin()), context_(fonts_, textures_) {
+        imgui_ = ImGui::CreateContext();
+        ImGui::SetCurrentContext(imgui_);
+        ImGuiIO& io = ImGui::GetIO();
+        io.DisplaySize = {400, kRows * kRowHeight + 20};
+        io.IniFilename = nullptr;
+        add_shape_sprites(*io.Fonts);
+        ondrel_gl::imgui_bridge::install_imgui_font_texture(textures_);
+        // Warm image caches: every avatar is a loaded texture.
+        set_image_loader([](std::string_view, ImVec2 size) {
+            return ImageResult{ImageState::ready, ondrel::TextureId::managed(7), size};
+        });
+    }
+    ~Frame() {
+        set_image_loader(nullptr);
+        ImGui::DestroyContext(imgui_);
+    }
+
+    template <class Build>
+    std::size_t run(Build&& build) {
+        ContextScope scope(context_);
+        ImGui::SetCurrentContext(imgui_);
+        ImGui::GetIO().DeltaTime = 1.0f / 60.0f;
+        fonts_.begin_pass(1.0f, 8192);
+        ImGui::NewFrame();
+        context_.begin_pass();
+        ImGui::SetNextWindowPos({0, 0});
+        ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
+        ImGui::Begin("rows", nullptr, ImGuiWindowFlags_NoDecoration);
+        build(*ImGui::GetWindowDrawList(), ImGui::GetCursorScreenPos());
+        ImGui::End();
+        context_.end_pass();
+        ImGui::Render();
+        (void)fonts_.font_image_delta();
+        const auto primitives =
+            ondrel_gl::imgui_bridge::primitives_from_draw_data(*ImGui::GetDrawData(), fonts_.font_image_size());
+        return primitives.size();
+    }
+
+private:
+    ondrel::text::fonts::Fonts fonts_;
+    ondrel::textures::TextureManager textures_;
+    Context context_;
+    ImGuiContext* imgui_ = nullptr;
+};
+
+void member_rows(ImDrawList& list, ImVec2 origin, const std::vector<Member>& rows) {
+    const Color32 background = Color32::from_rgb(0x2b, 0x2d, 0x31);
+    const Color32 name_colour = Color32::from_rgb(0xdb, 0xde, 0xe1);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const Member& m = rows[i];
+        const float top = origin.y + kRowHeight * static_cast<float>(i);
+        const ImVec2 avatar_min{origin.x + 8, top + 6};
+        avatar(list, avatar_min, {avatar_min.x + 32, avatar_min.y + 32}, m.avatar, m.name);
+        paint_status_dot(list, m.status, background, {avatar_min.x + 27, avatar_min.y + 27}, 5.0f);
+        const ImVec4 name = paint_display_name(list, Align2::left_center(), m.name, default_font(15.0f),
+                                               {origin.x + 50, top + kRowHeight * 0.5f}, m.style ? &*m.style : nullptr,
+                                               name_colour);
+        platform_dots(list, m.platforms, true, name_colour, {name.z + 6, top + kRowHeight * 0.5f});
+    }
+}
+
+void plain_names(ImDrawList& list, ImVec2 origin, const std::vector<Member>& rows) {
+    const Color32 name_colour = Color32::from_rgb(0xdb, 0xde, 0xe1);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        paint_text(list, {origin.x + 50, origin.y + kRowHeight * (static_cast<float>(i) + 0.5f)}, Align2::left_center(),
+                   rows[i].name, default_font(15.0f), name_colour);
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void BM_MemberRowsAgainstPlainNames(benchmark::State& state) {
+    const auto rows = members();
+    // Each kind of frame has its own font set and GUI context, so that both
+    // run from their own warm galley caches.
+    Frame frame, plain_frame;
+    for (int warm = 0; warm < 3; ++warm) {
+        frame.run([&](ImDrawList& l, ImVec2 o) { member_rows(l, o, rows); });
+        plain_frame.run([&](ImDrawList& l, ImVec2 o) { plain_names(l, o, rows); });
+    }
+    std::vector<double> rows_us, plain_us, ratios;
+    for (auto _ : state) {
+        const auto plain_start = Clock::now();
+        benchmark::DoNotOptimize(plain_frame.run([&](ImDrawList& l, ImVec2 o) { plain_names(l, o, rows); }));
+        const std::chrono::duration<double, std::micro> plain = Clock::now() - plain_start;
+        const auto rows_start = Clock::now();
+        benchmark::DoNotOptimize(frame.run([&](ImDrawList& l, ImVec2 o) { member_rows(l, o, rows); }));
+        const std::chrono::duration<double, std::micro> styled = Clock::now() - rows_start;
+        plain_us.push_back(plain.count());
+        rows_us.push_back(styled.count());
+        ratios.push_back(styled.count() / plain.count());
+    }
+    state.counters["plain_us"] = median(plain_us);
+    state.counters["rows_us"] = median(rows_us);
+    state.counters["rows_to_plain"] = median(ratios);
+    state.SetLabel("200 rows; budget: rows_to_plain <= 2.0");
+}
+BENCHMARK(BM_MemberRowsAgainstPlainNames)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+}  // namespace
