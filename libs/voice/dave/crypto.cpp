@@ -41,7 +41,7 @@ const EC_GROUP* p256_group() {
     return group.get();
 }
 
-PkeyPtr pkey_from_params(const std::optional<Bytes>& scalar, ByteView point) {
+std::shared_ptr<EVP_PKEY> pkey_from_params(const std::optional<Bytes>& scalar, ByteView point) {
     Owned<OSSL_PARAM_BLD> builder{OSSL_PARAM_BLD_new()};
     Owned<BIGNUM> priv;
     if (!builder) fail("OSSL_PARAM_BLD_new");
@@ -57,12 +57,10 @@ PkeyPtr pkey_from_params(const std::optional<Bytes>& scalar, ByteView point) {
     if (!params || !ctx || EVP_PKEY_fromdata_init(ctx.get()) <= 0 ||
         EVP_PKEY_fromdata(ctx.get(), &raw, scalar ? EVP_PKEY_KEYPAIR : EVP_PKEY_PUBLIC_KEY, params.get()) <= 0)
         return nullptr;
-    return PkeyPtr{raw};
+    return std::shared_ptr<EVP_PKEY>(raw, EVP_PKEY_free);
 }
 
 }  // namespace
-
-void PkeyDeleter::operator()(EVP_PKEY* key) const noexcept { EVP_PKEY_free(key); }
 
 Bytes sha256(ByteView data) {
     Bytes out(kHashSize);

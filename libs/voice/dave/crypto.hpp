@@ -35,12 +35,8 @@ void aes_gcm_seal_detached(ByteView key, ByteView nonce, ByteView aad, ByteView 
 bool aes_gcm_open_detached(ByteView key, ByteView nonce, ByteView aad, ByteView cipher, ByteView tag,
                            std::uint8_t* plain_out);
 
-struct PkeyDeleter {
-    void operator()(EVP_PKEY* key) const noexcept;
-};
-using PkeyPtr = std::unique_ptr<EVP_PKEY, PkeyDeleter>;
-
 // A P-256 key pair (or a public key alone) usable for both ECDH and ECDSA.
+// Copies share the immutable OpenSSL key.
 class P256Key {
 public:
     static std::optional<P256Key> from_private(ByteView scalar);
@@ -58,7 +54,7 @@ public:
     bool verify(ByteView message, ByteView der_signature) const;
 
 private:
-    PkeyPtr key_;
+    std::shared_ptr<EVP_PKEY> key_;
     Bytes public_point_;
     Bytes private_scalar_;
 };
