@@ -31,7 +31,9 @@ TEST(MlsRatchetTree, ResolutionsHashesAndSignaturesMatchTheValidationVectors) {
         bool bound_to_group = false;  // leaves from commits sign the group id
         for (tree::LeafIndex i = 0; i < tree.leaf_count(); ++i)
             bound_to_group = bound_to_group || (tree.leaf(i) && tree.leaf(i)->source != LeafNodeSource::key_package);
-        if (bound_to_group) EXPECT_FALSE(tree.leaf_signatures_valid(view_of("another group")));
+        if (bound_to_group) {
+            EXPECT_FALSE(tree.leaf_signatures_valid(view_of("another group")));
+        }
     }
 }
 
