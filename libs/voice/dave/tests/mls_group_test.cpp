@@ -109,3 +109,118 @@ TEST(MlsPassiveClient, FollowsEveryCommitVector) {
 
 }  // namespace
 }  // namespace voice::dave::mls
+
+namespace voice::dave::mls {
+namespace {
+
+// A group run the way DAVE runs it: the server is the external sender that
+// proposes adds and removes, members commit and newcomers join by Welcome.
+class MlsGroupFlow : public ::testing::Test {
+protected:
+    struct Client {
+        P256Key signature = P256Key::generate();
+        KeyPackageSecrets key_package;
+        std::optional<Group> group;
+        explicit Client(std::string_view id) : key_package(make_key_package(signature, view_of(id))) {}
+    };
+
+    Extensions external_senders() const {
+        Writer list;
+        list.nested([&](Writer& w) {
+            encode(w, ExternalSender{server.public_point(), Credential{CredentialType::basic, to_bytes("server"), {}}});
+        });
+        return {Extension{static_cast<std::uint16_t>(ExtensionType::external_senders), list.take()}};
+    }
+
+    PublicMessage propose(const Group& g, Proposal proposal, std::uint32_t sender_index = 0) const {
+        return std::get<PublicMessage>(
+            decoded<MlsMessage>(external_proposal(g.group_id(), g.epoch(), sender_index, proposal, server)).body);
+    }
+    static Proposal add(const Client& c) { return Proposal{ProposalType::add, c.key_package.key_package, {}, 0, {}}; }
+    static Proposal remove(tree::LeafIndex leaf) { return Proposal{ProposalType::remove, {}, {}, leaf, {}}; }
+
+    static void expect_same_keys(const Group& a, const Group& b) {
+        EXPECT_EQ(a.epoch(), b.epoch());
+        EXPECT_EQ(to_hex(a.export_secret("label", view_of("ctx"), 16)), to_hex(b.export_secret("label", view_of("ctx"), 16)));
+    }
+
+    P256Key server = P256Key::generate();
+    Bytes group_id = from_hex("0000000000000457");
+};
+
+TEST_F(MlsGroupFlow, ExternalAddsCommitWelcomeThenRemoveWithPath) {
+    Client a("alice"), b("bob"), c("carol");
+    a.group = Group::create(group_id, a.key_package, a.signature, external_senders());
+    ASSERT_EQ(a.group->epoch(), 0u);
+
+    ASSERT_TRUE(a.group->handle_proposal(propose(*a.group, add(b))));
+    ASSERT_TRUE(a.group->handle_proposal(propose(*a.group, add(c))));
+    auto committed = a.group->commit();
+    ASSERT_TRUE(committed) << committed.error();
+    ASSERT_TRUE(committed->welcome_message);
+    const auto welcome = std::get<Welcome>(decoded<MlsMessage>(*committed->welcome_message).body);
+    a.group = committed->next;
+    for (Client* joiner : {&b, &c}) {
+        auto joined = Group::join(welcome, joiner->key_package, joiner->signature);
+        ASSERT_TRUE(joined) << joined.error();
+        joiner->group = std::move(*joined);
+        expect_same_keys(*a.group, *joiner->group);
+    }
+    EXPECT_EQ(a.group->member_identities().size(), 3u);
+
+    // The server removes carol (one message relayed to all); bob commits, which needs an update path.
+    const PublicMessage removal_proposal = propose(*a.group, remove(2));
+    for (Client* member : {&a, &b, &c}) ASSERT_TRUE(member->group->handle_proposal(removal_proposal));
+    auto removal = b.group->commit();
+    ASSERT_TRUE(removal) << removal.error();
+    EXPECT_FALSE(removal->welcome_message);
+    const auto commit = std::get<PublicMessage>(decoded<MlsMessage>(removal->commit_message).body);
+    ASSERT_TRUE(commit.content.commit->path);
+    auto a_next = a.group->handle_commit(commit);
+    ASSERT_TRUE(a_next) << a_next.error();
+    expect_same_keys(*a_next, removal->next);
+    EXPECT_EQ(a_next->member_identities().size(), 2u);
+    EXPECT_FALSE(c.group->handle_commit(commit)) << "the removed member cannot follow";
+}
+
+TEST_F(MlsGroupFlow, ForgedOrMisdirectedMessagesChangeNothing) {
+    Client a("alice"), b("bob"), c("carol");
+    a.group = Group::create(group_id, a.key_package, a.signature, external_senders());
+    ASSERT_TRUE(a.group->handle_proposal(propose(*a.group, add(b))));
+    auto committed = a.group->commit();
+    ASSERT_TRUE(committed);
+    a.group = committed->next;
+    b.group = *Group::join(std::get<Welcome>(decoded<MlsMessage>(*committed->welcome_message).body), b.key_package,
+                           b.signature);
+
+    // Proposals: unknown external sender index, a forged server signature, another group's id.
+    EXPECT_FALSE(a.group->handle_proposal(propose(*a.group, add(c), 1)));
+    auto forged = propose(*a.group, add(c));
+    forged.signature.back() ^= 1;
+    EXPECT_FALSE(a.group->handle_proposal(forged));
+    auto elsewhere = propose(*a.group, add(c));
+    elsewhere.content.group_id = from_hex("5704000000000000");
+    EXPECT_FALSE(a.group->handle_proposal(elsewhere));
+    EXPECT_TRUE(a.group->proposals().empty());
+
+    // A commit whose membership tag, signature or confirmation tag was touched is refused.
+    const PublicMessage add_carol = propose(*a.group, add(c));
+    ASSERT_TRUE(b.group->handle_proposal(add_carol));
+    ASSERT_TRUE(a.group->handle_proposal(add_carol));
+    auto by_b = b.group->commit(/*force_path=*/true);
+    ASSERT_TRUE(by_b);
+    const auto good = std::get<PublicMessage>(decoded<MlsMessage>(by_b->commit_message).body);
+    for (Bytes PublicMessage::*field : {&PublicMessage::membership_tag, &PublicMessage::signature,
+                                        &PublicMessage::confirmation_tag}) {
+        PublicMessage tampered = good;
+        (tampered.*field)[3] ^= 0x40;
+        EXPECT_FALSE(a.group->handle_commit(tampered));
+    }
+    EXPECT_EQ(a.group->epoch(), 1u);
+    auto followed = a.group->handle_commit(good);
+    ASSERT_TRUE(followed) << followed.error();
+    expect_same_keys(*followed, by_b->next);
+}
+
+}  // namespace
+}  // namespace voice::dave::mls
