@@ -366,6 +366,10 @@ Result<void> Group::handle_proposal(const PublicMessage& message) {
     return {};
 }
 
+bool Group::revoke_proposal(ByteView reference) {
+    return std::erase_if(proposals_, [&](const QueuedProposal& q) { return equal(q.reference, reference); }) > 0;
+}
+
 Bytes Group::advance(const FramedContent& content, ByteView signature, ByteView commit_secret, ByteView psk) {
     const Bytes confirmed =
         confirmed_transcript_hash(interim_transcript_hash_, WireFormat::public_message, content, signature);

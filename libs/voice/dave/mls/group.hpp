@@ -59,6 +59,8 @@ public:
 
     // Verifies and queues a proposal sent as a public message.
     Result<void> handle_proposal(const PublicMessage& message);
+    // Withdraws a queued proposal; false when none has this reference.
+    bool revoke_proposal(ByteView reference);
     // Verifies and applies another member's commit; the result is the next epoch.
     Result<Group> handle_commit(const PublicMessage& message, const std::vector<ExternalPsk>& psks = {}) const;
 
