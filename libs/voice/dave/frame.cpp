@@ -228,9 +228,14 @@ std::optional<std::vector<std::uint8_t>> FrameEncryptor::encrypt(Codec codec, By
     return std::nullopt;
 }
 
-void FrameDecryptor::add_ratchet(mls::HashRatchet ratchet, Clock::time_point now) {
+void FrameDecryptor::retire(Clock::time_point now) {
     for (auto& epoch : ratchets_)
         if (!epoch.expires) epoch.expires = now + kRetention;
+    expire(now);
+}
+
+void FrameDecryptor::add_ratchet(mls::HashRatchet ratchet, Clock::time_point now) {
+    retire(now);
     ratchets_.push_back(Epoch{std::move(ratchet), std::nullopt, 0, false, {}, 0});
     expire(now);
 }

@@ -82,6 +82,8 @@ public:
 
     // Installs the new epoch's ratchet; older ones expire `kRetention` after `now`.
     void add_ratchet(mls::HashRatchet ratchet, Clock::time_point now);
+    // The sender left the group: its keys serve in-flight frames for the retention period only.
+    void retire(Clock::time_point now);
     std::optional<std::vector<std::uint8_t>> decrypt(ByteView frame, Clock::time_point now);
     std::size_t ratchet_count() const { return ratchets_.size(); }
 

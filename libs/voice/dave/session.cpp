@@ -153,14 +153,20 @@ Result<void> Session::process_welcome(ByteView message, Clock::time_point now) {
 }
 
 void Session::install_receive_keys(Clock::time_point now) {
+    std::set<std::uint64_t> members;
     for (const auto& [leaf, identity] : group_->member_identities()) {
         const auto user = identity_user_id(identity);
         if (!user) continue;
+        members.insert(*user);
         if (*user == own_user_id_) {
             staged_send_ratchet_ = sender_key_ratchet(*group_, *user);
         } else {
             decryptors_[*user].add_ratchet(sender_key_ratchet(*group_, *user), now);
         }
+    }
+    for (auto it = decryptors_.begin(); it != decryptors_.end();) {
+        if (!members.contains(it->first)) it->second.retire(now);
+        it = it->second.ratchet_count() == 0 ? decryptors_.erase(it) : std::next(it);
     }
 }
 
