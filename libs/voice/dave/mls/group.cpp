@@ -49,26 +49,13 @@ const Bytes& node_public_key(const TreeNode& node) {
 
 struct PskId {
     Bytes encoded;
-    std::uint8_t type = 0;
-    Bytes id;        // external
-    Bytes group_id;  // resumption
-    std::uint64_t epoch = 0;
+    PreSharedKeyId id;
 };
 
 PskId read_psk_id(Reader& r) {
     const std::size_t start = r.position();
     PskId psk;
-    psk.type = r.u8();
-    if (psk.type == 1) {
-        psk.id = r.vector();
-    } else if (psk.type == 2) {
-        r.u8();
-        psk.group_id = r.vector();
-        psk.epoch = r.u64();
-    } else {
-        throw DecodeError("unknown PSK type");
-    }
-    r.vector_view();  // nonce
+    decode(r, psk.id);
     psk.encoded = to_bytes(r.consumed_since(start));
     return psk;
 }
@@ -79,14 +66,14 @@ constexpr std::size_t kKeptResumptionPsks = 8;
 
 PskInputEntry resolve_psk(const PskId& id, const std::vector<ExternalPsk>& psks, ByteView group_id,
                           const ResumptionPsks& resumption) {
-    if (id.type == 2) {
-        require(equal(id.group_id, group_id), "resumption PSK of another group");
-        const auto it = resumption.find(id.epoch);
+    if (id.id.type == 2) {
+        require(equal(id.id.group_id, group_id), "resumption PSK of another group");
+        const auto it = resumption.find(id.id.epoch);
         require(it != resumption.end(), "unknown resumption epoch");
         return PskInputEntry{id.encoded, it->second};
     }
     for (const auto& p : psks)
-        if (equal(p.id, id.id)) return PskInputEntry{id.encoded, p.secret};
+        if (equal(p.id, id.id.psk_id)) return PskInputEntry{id.encoded, p.secret};
     throw ProtocolError("unknown PSK");
 }
 

@@ -70,17 +70,8 @@ void encode_group_info_fields(Writer& w, const GroupInfo& v) {
 
 // Reads a PreSharedKeyID only to find its end.
 void skip_psk_id(Reader& r) {
-    const std::uint8_t type = r.u8();
-    if (type == 1) {
-        r.vector_view();
-    } else if (type == 2) {
-        r.u8();
-        r.vector_view();
-        r.u64();
-    } else {
-        throw DecodeError("unknown PSK type");
-    }
-    r.vector_view();
+    PreSharedKeyId ignored;
+    decode(r, ignored);
 }
 
 }  // namespace
@@ -430,6 +421,31 @@ void decode(Reader& r, GroupSecrets& v) {
     v.psks = r.vector();
     Reader psks(v.psks);
     while (!psks.empty()) skip_psk_id(psks);
+}
+
+void encode(Writer& w, const PreSharedKeyId& v) {
+    w.u8(v.type);
+    if (v.type == 1) {
+        w.vector(v.psk_id);
+    } else {
+        w.u8(v.usage);
+        w.vector(v.group_id);
+        w.u64(v.epoch);
+    }
+    w.vector(v.nonce);
+}
+void decode(Reader& r, PreSharedKeyId& v) {
+    v.type = r.u8();
+    if (v.type == 1) {
+        v.psk_id = r.vector();
+    } else if (v.type == 2) {
+        v.usage = r.u8();
+        v.group_id = r.vector();
+        v.epoch = r.u64();
+    } else {
+        throw DecodeError("unknown PSK type");
+    }
+    v.nonce = r.vector();
 }
 
 void encode(Writer& w, const ExternalSender& v) {

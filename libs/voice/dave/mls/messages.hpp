@@ -198,6 +198,16 @@ struct GroupSecrets {
     bool operator==(const GroupSecrets&) const = default;
 };
 
+struct PreSharedKeyId {
+    std::uint8_t type = 1;  // 1 external, 2 resumption
+    Bytes psk_id;           // external
+    std::uint8_t usage = 0; // resumption
+    Bytes group_id;         // resumption
+    std::uint64_t epoch = 0;
+    Bytes nonce;
+    bool operator==(const PreSharedKeyId&) const = default;
+};
+
 struct ExternalSender {
     Bytes signature_key;
     Credential credential;
@@ -238,6 +248,7 @@ void encode(Writer& w, const GroupContext& v);
 void encode(Writer& w, const GroupInfo& v);
 void encode(Writer& w, const Welcome& v);
 void encode(Writer& w, const GroupSecrets& v);
+void encode(Writer& w, const PreSharedKeyId& v);
 void encode(Writer& w, const ExternalSender& v);
 void encode(Writer& w, const RatchetTree& v);
 void encode(Writer& w, const MlsMessage& v);
@@ -261,6 +272,7 @@ void decode(Reader& r, GroupContext& v);
 void decode(Reader& r, GroupInfo& v);
 void decode(Reader& r, Welcome& v);
 void decode(Reader& r, GroupSecrets& v);
+void decode(Reader& r, PreSharedKeyId& v);
 void decode(Reader& r, ExternalSender& v);
 void decode(Reader& r, RatchetTree& v);
 void decode(Reader& r, MlsMessage& v);

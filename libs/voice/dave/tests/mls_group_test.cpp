@@ -47,11 +47,8 @@ TEST(MlsPsk, SecretMatchesTheVectors) {
     for (const auto& v : vectors.as_array()) {
         std::vector<PskInputEntry> entries;
         for (const auto& p : v.at("psks").as_array()) {
-            Writer id;
-            id.u8(1);
-            id.vector(hex(p.at("psk_id")));
-            id.vector(hex(p.at("psk_nonce")));
-            entries.push_back({id.take(), hex(p.at("psk"))});
+            const PreSharedKeyId id{1, hex(p.at("psk_id")), 0, {}, 0, hex(p.at("psk_nonce"))};
+            entries.push_back({encoded(id), hex(p.at("psk"))});
         }
         EXPECT_EQ(to_hex(psk_secret(entries)), v.at("psk_secret").as_string()) << entries.size();
     }
