@@ -1,5 +1,6 @@
 #include "voice/dave/mls/group.hpp"
 
+#include "voice/dave/mls/framing.hpp"
 #include "voice/dave/mls/primitives.hpp"
 
 #include <algorithm>
@@ -155,14 +156,6 @@ Applied apply_proposals(RatchetTreeState& tree, Extensions& extensions, ByteView
     return applied;
 }
 
-Bytes tbm(const PublicMessage& message, const GroupContext& context) {
-    Writer w;
-    w.raw(framed_content_tbs(WireFormat::public_message, message.content, &context));
-    w.vector(message.signature);
-    if (message.content.content_type == ContentType::commit) w.vector(message.confirmation_tag);
-    return w.take();
-}
-
 Bytes welcome_key(ByteView welcome_secret) { return expand_with_label(welcome_secret, "key", {}, kAeadKeySize); }
 Bytes welcome_nonce(ByteView welcome_secret) { return expand_with_label(welcome_secret, "nonce", {}, kAeadNonceSize); }
 
@@ -313,28 +306,21 @@ std::vector<std::pair<LeafIndex, Bytes>> Group::member_identities() const {
     return out;
 }
 
-Bytes Group::membership_tag(const PublicMessage& message) const {
-    return hmac_sha256(secrets_.membership_key, tbm(message, context_));
-}
-
 Result<void> Group::verify_member_content(const PublicMessage& message) const {
     return guarded([&] {
         const FramedContent& c = message.content;
         require(equal(c.group_id, context_.group_id), "wrong group");
         require(c.epoch == context_.epoch, "wrong epoch");
-        const Bytes tbs = framed_content_tbs(WireFormat::public_message, c, &context_);
         if (c.sender.type == SenderType::member) {
             const LeafNode* sender = tree_.leaf(c.sender.index);
             require(sender != nullptr, "sender is not a member");
-            require(equal_secret(membership_tag(message), message.membership_tag), "membership tag");
-            require(verify_with_label(sender->signature_key, "FramedContentTBS", tbs, message.signature), "signature");
+            require(verify_public(message, context_, secrets_.membership_key, sender->signature_key),
+                    "membership tag or signature");
         } else if (c.sender.type == SenderType::external) {
             const auto senders = external_senders();
             require(c.sender.index < senders.size(), "unknown external sender");
             require(c.content_type == ContentType::proposal, "external senders only propose");
-            require(verify_with_label(senders[c.sender.index].signature_key, "FramedContentTBS", tbs,
-                                      message.signature),
-                    "signature");
+            require(verify_public(message, context_, {}, senders[c.sender.index].signature_key), "signature");
         } else {
             throw ProtocolError("unsupported sender");
         }
@@ -516,7 +502,7 @@ Result<Group::Committed> Group::commit(bool force_path) const {
         message.signature = sign_with_label(signature_key_, "FramedContentTBS",
                                             framed_content_tbs(WireFormat::public_message, content, &context_));
         message.confirmation_tag = next.advance(content, message.signature, commit_secret, psk_secret(applied.psks));
-        message.membership_tag = membership_tag(message);
+        message.membership_tag = membership_tag(message, context_, secrets_.membership_key);
 
         Committed out{encoded(MlsMessage{WireFormat::public_message, message}), std::nullopt, next};
         if (!applied.welcomed.empty()) {

@@ -87,7 +87,6 @@ private:
     Group() = default;
 
     Result<void> verify_member_content(const PublicMessage& message) const;
-    Bytes membership_tag(const PublicMessage& message) const;
     // Moves to the next epoch after a commit and returns its confirmation tag.
     Bytes advance(const FramedContent& content, ByteView signature, ByteView commit_secret, ByteView psk_secret);
     void prune_keys();

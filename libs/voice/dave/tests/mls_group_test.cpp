@@ -1,3 +1,4 @@
+#include "voice/dave/mls/framing.hpp"
 #include "voice/dave/mls/group.hpp"
 #include "voice/dave/mls/primitives.hpp"
 
@@ -217,6 +218,66 @@ TEST_F(MlsGroupFlow, ForgedOrMisdirectedMessagesChangeNothing) {
     auto followed = a.group->handle_commit(good);
     ASSERT_TRUE(followed) << followed.error();
     expect_same_keys(*followed, by_b->next);
+}
+
+}  // namespace
+}  // namespace voice::dave::mls
+
+namespace voice::dave::mls {
+namespace {
+
+TEST(MlsMessageProtection, PublicAndPrivateMessagesMatchTheVectors) {
+    const auto vectors = read_json("message-protection.json");
+    const auto& v = vectors.as_array().at(0);
+    const GroupContext context{kCipherSuite, hex(v.at("group_id")), v.at("epoch").to_number<std::uint64_t>(),
+                               hex(v.at("tree_hash")), hex(v.at("confirmed_transcript_hash")), {}};
+    const Bytes membership_key = hex(v.at("membership_key"));
+    const Bytes signature_pub = hex(v.at("signature_pub"));
+    const auto signer = P256Key::from_private(hex(v.at("signature_priv")));
+    ASSERT_TRUE(signer);
+    const Bytes sender_data_secret = hex(v.at("sender_data_secret"));
+    const Bytes encryption_secret = hex(v.at("encryption_secret"));
+    const SecretTreeKeys keys{sender_data_secret, encryption_secret, 2};
+    const auto key_of = [&](std::uint32_t leaf) { return leaf == 1 ? std::optional{signature_pub} : std::nullopt; };
+
+    for (const char* kind : {"proposal", "commit", "application"}) {
+        SCOPED_TRACE(kind);
+        const Bytes raw = hex(v.at(kind));
+        const std::string name(kind);
+        std::optional<FramedContent> content;
+        Bytes confirmation_tag;
+        if (name != "application") {
+            const auto pub = std::get<PublicMessage>(decoded<MlsMessage>(hex(v.at(name + "_pub"))).body);
+            EXPECT_TRUE(verify_public(pub, context, membership_key, signature_pub));
+            const Bytes inner = name == "proposal" ? encoded(*pub.content.proposal) : encoded(*pub.content.commit);
+            EXPECT_EQ(to_hex(inner), to_hex(raw));
+            PublicMessage tampered = pub;
+            tampered.membership_tag[0] ^= 1;
+            EXPECT_FALSE(verify_public(tampered, context, membership_key, signature_pub));
+            content = pub.content;
+            confirmation_tag = pub.confirmation_tag;
+            const auto again = protect_public(*content, confirmation_tag, *signer, context, membership_key);
+            ASSERT_TRUE(again);
+            EXPECT_TRUE(verify_public(*again, context, membership_key, signature_pub));
+        }
+        const auto priv = std::get<PrivateMessage>(decoded<MlsMessage>(hex(v.at(name + "_priv"))).body);
+        const auto opened = unprotect_private(priv, context, keys, key_of);
+        ASSERT_TRUE(opened);
+        if (name == "application") {
+            EXPECT_EQ(to_hex(opened->content.application_data), to_hex(raw));
+            FramedContent app = opened->content;
+            EXPECT_FALSE(protect_public(app, {}, *signer, context, membership_key)) << "application data is never public";
+        } else {
+            EXPECT_EQ(opened->content, *content);
+        }
+        const PrivateMessage sealed = protect_private(opened->content, opened->confirmation_tag, *signer, context, keys, 3);
+        const auto reopened = unprotect_private(sealed, context, keys, key_of);
+        ASSERT_TRUE(reopened);
+        EXPECT_EQ(reopened->content, opened->content);
+        PrivateMessage tampered = sealed;
+        tampered.ciphertext[0] ^= 1;
+        EXPECT_FALSE(unprotect_private(tampered, context, keys, key_of));
+    }
 }
 
 }  // namespace

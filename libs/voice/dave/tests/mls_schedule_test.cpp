@@ -1,3 +1,4 @@
+#include "voice/dave/mls/framing.hpp"
 #include "voice/dave/mls/key_schedule.hpp"
 #include "voice/dave/mls/primitives.hpp"
 #include "voice/dave/mls/tree_math.hpp"
@@ -45,18 +46,6 @@ TEST(MlsKeySchedule, EpochChainMatchesTheVectors) {
     EXPECT_GT(epoch, 1u);
 }
 
-// The leaf's secret in the secret tree: walk down from the root.
-Bytes leaf_secret(Bytes secret, std::uint32_t leaves, std::uint32_t leaf) {
-    tree::NodeIndex node = tree::root(leaves);
-    const tree::NodeIndex target = tree::leaf_node(leaf);
-    while (node != target) {
-        const bool go_left = target < node;
-        secret = expand_with_label(secret, "tree", view_of(go_left ? "left" : "right"), kHashSize);
-        node = go_left ? tree::left(node) : tree::right(node);
-    }
-    return secret;
-}
-
 TEST(MlsSecretTree, RatchetsMatchTheVectors) {
     const auto vectors = read_json("secret-tree.json");
     for (const auto& v : vectors.as_array()) {
@@ -70,7 +59,7 @@ TEST(MlsSecretTree, RatchetsMatchTheVectors) {
 
         const auto& leaves = v.at("leaves").as_array();
         for (std::uint32_t i = 0; i < leaves.size(); ++i) {
-            const Bytes leaf = leaf_secret(hex(v.at("encryption_secret")), static_cast<std::uint32_t>(leaves.size()), i);
+            const Bytes leaf = secret_tree_leaf(hex(v.at("encryption_secret")), static_cast<std::uint32_t>(leaves.size()), i);
             HashRatchet handshake(expand_with_label(leaf, "handshake", {}, kHashSize), kAeadKeySize, kAeadNonceSize);
             HashRatchet application(expand_with_label(leaf, "application", {}, kHashSize), kAeadKeySize,
                                     kAeadNonceSize, 1u << 20);
