@@ -201,3 +201,76 @@ TEST(DaveGroupCheck, LittleEndianGroupIdIsRefused) {
 
 }  // namespace
 }  // namespace voice::dave
+
+namespace voice::dave {
+namespace {
+
+TEST(DaveRevoke, WithdrawsQueuedProposalsByReferenceOnly) {
+    Clock::time_point now{};
+    FakeDaveServer server(kChannel);
+    auto& a = server.join(1, &now);
+    server.join(2, &now);
+    const auto kp = mls::decoded<mls::KeyPackage>(*server.engine(2).key_package);
+    const Bytes add = mls::external_proposal(a.dave.session().group_id(), 0, 0,
+                                             mls::Proposal{mls::ProposalType::add, kp, {}, 0, {}}, server.key());
+    const auto committed = a.dave.proposals(FakeDaveServer::append_payload({add}));
+    ASSERT_TRUE(committed && *committed) << "an add for a participant is committed";
+    const Bytes reference = a.dave.session().group()->proposals().front().reference;
+
+    const auto revoke = [](std::vector<Bytes> references) {
+        mls::Writer w;
+        w.u8(1);
+        w.nested([&](mls::Writer& inner) {
+            for (const auto& r : references) inner.vector(r);
+        });
+        return w.take();
+    };
+    EXPECT_EQ(a.dave.proposals(revoke({Bytes(32, 7)})).error(), "DAVE proposal validation failed") << "not queued";
+    EXPECT_EQ(a.dave.proposals(from_hex("01" "4002" "0100")).error(), "DAVE proposal validation failed")
+        << "a long form length";
+    EXPECT_EQ(a.dave.session().group()->proposals().size(), 1u) << "failed revokes change nothing";
+    const auto withdrawn = a.dave.proposals(revoke({reference}));
+    ASSERT_TRUE(withdrawn);
+    EXPECT_FALSE(*withdrawn) << "nothing left to commit";
+    EXPECT_TRUE(a.dave.session().group()->proposals().empty());
+}
+
+TEST(DaveVideo, OpenedFramesFollowMembershipDecryptionAndTheReceivers) {
+    struct Receivers : VideoReceivers {
+        std::vector<std::uint64_t> keyframes_requested;
+        bool admit = true;
+        void require_keyframe(std::uint64_t user) override {
+            if (std::find(keyframes_requested.begin(), keyframes_requested.end(), user) == keyframes_requested.end())
+                keyframes_requested.push_back(user);
+        }
+        bool accept(std::uint64_t, bool) override { return admit; }
+    };
+    Clock::time_point now{};
+    FakeDaveServer server(kChannel);
+    auto& a = server.join(1, &now);
+    auto& b = server.join(2, &now);
+    server.add(2, 6);
+    const std::vector<std::uint8_t> idr = {0, 0, 0, 1, 0x65, 0x88, 0x84, 0x21, 0x43, 0x65, 0x87, 0xa9};
+    const auto sealed = a.dave.encrypt_h264(idr);
+    ASSERT_TRUE(sealed);
+
+    Receivers receivers;
+    const auto opened = decrypt_video_frame(receivers, b.dave, 1, *sealed, false);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->frame, idr);
+    EXPECT_TRUE(opened->keyframe);
+    EXPECT_FALSE(decrypt_video_frame(receivers, b.dave, 99, *sealed, false)) << "not a participant";
+    auto broken = *sealed;
+    broken[6] ^= 1;
+    EXPECT_FALSE(decrypt_video_frame(receivers, b.dave, 1, broken, false));
+    EXPECT_FALSE(decrypt_video_frame(receivers, b.dave, 1, broken, true)) << "force does not open what fails";
+    EXPECT_EQ(receivers.keyframes_requested, std::vector<std::uint64_t>{1});
+    receivers.admit = false;
+    const auto next = a.dave.encrypt_h264(idr);
+    EXPECT_FALSE(decrypt_video_frame(receivers, b.dave, 1, *next, false)) << "the receivers say no";
+    const auto again = a.dave.encrypt_h264(idr);
+    EXPECT_TRUE(decrypt_video_frame(receivers, b.dave, 1, *again, true)) << "unless forced";
+}
+
+}  // namespace
+}  // namespace voice::dave
