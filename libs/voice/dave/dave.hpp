@@ -50,6 +50,9 @@ public:
     Outcome<std::vector<std::uint8_t>> encrypt_h264(ByteView frame);
     Outcome<std::vector<std::uint8_t>> decrypt(std::uint64_t user_id, MediaType media, ByteView frame);
 
+    // For the media loop's periodic tick: old-epoch keys are zeroed once retention ends.
+    void expire_keys() { session_.expire_keys(now_()); }
+
     std::optional<std::string> check_group() const;
     void retain_participants();
 

@@ -86,6 +86,8 @@ public:
     void retire(Clock::time_point now);
     std::optional<std::vector<std::uint8_t>> decrypt(ByteView frame, Clock::time_point now);
     std::size_t ratchet_count() const { return ratchets_.size(); }
+    // Drops (and so zeroes) the keys whose retention has ended.
+    void expire(Clock::time_point now);
 
 private:
     struct Epoch {
@@ -99,7 +101,6 @@ private:
     std::optional<std::vector<std::uint8_t>> try_epoch(Epoch& epoch, ByteView body, ByteView tag,
                                                        std::uint32_t truncated_nonce,
                                                        const std::vector<ClearRange>& clear);
-    void expire(Clock::time_point now);
 
     std::deque<Epoch> ratchets_;  // newest last
 };

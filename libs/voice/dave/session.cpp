@@ -164,10 +164,22 @@ void Session::install_receive_keys(Clock::time_point now) {
             decryptors_[*user].add_ratchet(sender_key_ratchet(*group_, *user), now);
         }
     }
+    for (auto& [user, decryptor] : decryptors_)
+        if (!members.contains(user)) decryptor.retire(now);
+    expire_keys(now);
+}
+
+void Session::expire_keys(Clock::time_point now) {
     for (auto it = decryptors_.begin(); it != decryptors_.end();) {
-        if (!members.contains(it->first)) it->second.retire(now);
+        it->second.expire(now);
         it = it->second.ratchet_count() == 0 ? decryptors_.erase(it) : std::next(it);
     }
+}
+
+std::size_t Session::receive_ratchet_count() const {
+    std::size_t count = 0;
+    for (const auto& [user, decryptor] : decryptors_) count += decryptor.ratchet_count();
+    return count;
 }
 
 void Session::activate_send_key() {

@@ -49,6 +49,9 @@ public:
                                    const P256Key& signing_key);
     // Starts sending under the newest group's key (a transition executes).
     void activate_send_key();
+    // Zeroes the receive keys whose retention ended, also for senders that went quiet.
+    void expire_keys(Clock::time_point now);
+    std::size_t receive_ratchet_count() const;
 
     mls::Result<std::vector<std::uint8_t>> encrypt(MediaType media, Codec codec, ByteView frame);
     mls::Result<std::vector<std::uint8_t>> decrypt(std::uint64_t user_id, MediaType media, ByteView frame,

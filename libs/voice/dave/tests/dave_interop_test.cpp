@@ -65,7 +65,10 @@ TEST_F(DaveInterop, TwoEnginesThenAThirdThatJoinsAndLeaves) {
     const auto late = gone.dave.encrypt_opus(tone(8));
     ASSERT_TRUE(late);
     EXPECT_TRUE(alice.dave.decrypt(kCarol, MediaType::audio, *late)) << "in flight during retention";
+    const std::size_t retained = alice.dave.session().receive_ratchet_count();
     now += FrameDecryptor::kRetention + 1s;
+    alice.dave.expire_keys();
+    EXPECT_LT(alice.dave.session().receive_ratchet_count(), retained) << "zeroed without waiting for a frame";
     const auto later = gone.dave.encrypt_opus(tone(9));
     EXPECT_FALSE(alice.dave.decrypt(kCarol, MediaType::audio, *later)) << "refused once retention ends";
     expect_hears(alice, bob, 10);
