@@ -61,6 +61,8 @@ public:
     void set_passthrough(bool on) { passthrough_ = on; }
     bool media_ready() const { return media_ready_; }
     void clear_media_ready() { media_ready_ = false; }
+    // Without DAVE (passthrough) the session itself declares media ready; otherwise only an executed transition does.
+    void set_media_ready() { media_ready_ = passthrough_; }
     bool sole_member_waiting() const { return sole_member_waiting_; }
     void set_prepared_transition(std::uint16_t id) { prepared_ = id; }
     void clear_prepared_transition() { prepared_.reset(); }

@@ -42,7 +42,11 @@ TEST(DaveParticipants, DisconnectAndPassthrough) {
     EXPECT_EQ(dave.disconnect(7), false) << "nothing left to remove";
     EXPECT_FALSE(dave.contains(7));
 
+    dave.set_media_ready();
+    EXPECT_FALSE(dave.media_ready()) << "with DAVE, only an executed transition makes media ready";
     dave.set_passthrough(true);
+    dave.set_media_ready();
+    EXPECT_TRUE(dave.media_ready());
     EXPECT_TRUE(dave.contains(99));
     EXPECT_FALSE(dave.contains(0));
     const std::vector<std::uint8_t> frame{1, 2, 3, 4};
