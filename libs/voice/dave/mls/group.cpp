@@ -165,6 +165,90 @@ NodeIndex common_ancestor(LeafIndex a, LeafIndex b, std::uint32_t leaves) {
     throw ProtocolError("no common ancestor");
 }
 
+// A committer's fresh path: new leaf and path keys merged into the tree, the
+// path secrets encrypted to the copath (newcomers excluded, they get theirs by Welcome).
+struct NewPath {
+    UpdatePath path;
+    std::vector<NodeIndex> filtered;
+    std::vector<Bytes> path_secrets;
+    Bytes commit_secret;
+};
+
+NewPath create_path(RatchetTreeState& tree, TreePrivateKeys& keys, LeafIndex own, const P256Key& signer,
+                    GroupContext provisional, const std::set<LeafIndex>& added) {
+    NewPath out;
+    out.filtered = tree.filtered_direct_path(own);
+    const Bytes leaf_secret = random_bytes(kHashSize);
+    const auto leaf_key = node_key_from_path_secret(leaf_secret);
+    require(leaf_key.has_value(), "leaf key");
+    keys.keys.clear();
+    keys.keys.emplace(tree::leaf_node(own), *leaf_key);
+    std::vector<Bytes> public_keys;
+    Bytes secret = leaf_secret;
+    for (NodeIndex node : out.filtered) {
+        secret = next_path_secret(secret);
+        auto key = node_key_from_path_secret(secret);
+        require(key.has_value(), "path key");
+        public_keys.push_back(key->public_point());
+        keys.keys.emplace(node, std::move(*key));
+        out.path_secrets.push_back(secret);
+    }
+    out.commit_secret = next_path_secret(secret);
+
+    LeafNode leaf = *tree.leaf(own);
+    leaf.encryption_key = leaf_key->public_point();
+    leaf.source = LeafNodeSource::commit;
+    leaf.parent_hash = tree.apply_path_keys(own, public_keys);
+    leaf.signature = sign_with_label(signer, "LeafNodeTBS", leaf.to_be_signed(provisional.group_id, own));
+    tree.set_leaf(own, leaf);
+
+    provisional.tree_hash = tree.tree_hash();
+    const Bytes context = encoded(provisional);
+    out.path.leaf_node = leaf;
+    const NodeIndex own_node = tree::leaf_node(own);
+    for (std::size_t i = 0; i < out.filtered.size(); ++i) {
+        const NodeIndex p = out.filtered[i];
+        const NodeIndex copath_child = tree::in_subtree(own_node, tree::left(p)) ? tree::right(p) : tree::left(p);
+        UpdatePathNode node{public_keys[i], {}};
+        for (NodeIndex r : tree.resolution(copath_child, added)) {
+            auto sealed = encrypt_with_label(node_public_key(*tree.node(r)), "UpdatePathNode", context, out.path_secrets[i]);
+            require(sealed.has_value(), "path encryption");
+            node.encrypted_path_secret.push_back({std::move(sealed->kem_output), std::move(sealed->ciphertext)});
+        }
+        out.path.nodes.push_back(std::move(node));
+    }
+    return out;
+}
+
+// The Welcome for the members a commit adds: GroupInfo with the ratchet tree,
+// and each newcomer's joiner secret and (with a path) the path secret of
+// its common ancestor with the committer.
+Bytes make_welcome(const GroupContext& context, const RatchetTreeState& tree, const EpochSecrets& secrets,
+                   const Bytes& confirmation_tag, LeafIndex own, const P256Key& signer,
+                   const std::vector<std::pair<LeafIndex, const KeyPackage*>>& welcomed, const NewPath* path) {
+    GroupInfo info{context, {}, confirmation_tag, own, {}};
+    info.extensions.push_back(
+        Extension{static_cast<std::uint16_t>(ExtensionType::ratchet_tree), encoded(tree.to_nodes())});
+    info.signature = sign_with_label(signer, "GroupInfoTBS", info.to_be_signed());
+    Welcome welcome{kCipherSuite, {},
+                    aes_gcm_seal(welcome_key(secrets.welcome_secret), welcome_nonce(secrets.welcome_secret), {},
+                                 encoded(info))};
+    for (const auto& [leaf, kp] : welcomed) {
+        GroupSecrets group_secrets{secrets.joiner_secret, std::nullopt, {}};
+        for (std::size_t i = 0; path && i < path->filtered.size(); ++i) {
+            if (tree::in_subtree(tree::leaf_node(leaf), path->filtered[i])) {
+                group_secrets.path_secret = path->path_secrets[i];
+                break;
+            }
+        }
+        auto sealed = encrypt_with_label(kp->init_key, "Welcome", welcome.encrypted_group_info, encoded(group_secrets));
+        require(sealed.has_value(), "welcome encryption");
+        welcome.secrets.push_back(
+            {kp->reference(), HpkeCiphertextData{std::move(sealed->kem_output), std::move(sealed->ciphertext)}});
+    }
+    return encoded(MlsMessage{WireFormat::welcome, welcome});
+}
+
 }  // namespace
 
 Bytes psk_secret(const std::vector<PskInputEntry>& psks) {
@@ -446,54 +530,12 @@ Result<Group::Committed> Group::commit(bool force_path) const {
             apply_proposals(next.tree_, next.context_.extensions, context_.group_id, list, own_leaf_, {},
                             resumption_psks_);
 
-        Bytes commit_secret = zero_secret();
-        std::vector<NodeIndex> filtered;
-        std::vector<Bytes> path_secrets;
+        std::optional<NewPath> path;
         if (applied.path_required || force_path) {
-            filtered = next.tree_.filtered_direct_path(own_leaf_);
-            const Bytes leaf_secret = random_bytes(kHashSize);
-            const auto leaf_key = node_key_from_path_secret(leaf_secret);
-            require(leaf_key.has_value(), "leaf key");
-            next.keys_.keys.clear();
-            next.keys_.keys.emplace(tree::leaf_node(own_leaf_), *leaf_key);
-            std::vector<Bytes> public_keys;
-            Bytes secret = leaf_secret;
-            for (NodeIndex node : filtered) {
-                secret = next_path_secret(secret);
-                auto key = node_key_from_path_secret(secret);
-                require(key.has_value(), "path key");
-                public_keys.push_back(key->public_point());
-                next.keys_.keys.emplace(node, std::move(*key));
-                path_secrets.push_back(secret);
-            }
-            commit_secret = next_path_secret(secret);
-
-            LeafNode leaf = *tree_.leaf(own_leaf_);
-            leaf.encryption_key = leaf_key->public_point();
-            leaf.source = LeafNodeSource::commit;
-            leaf.parent_hash = next.tree_.apply_path_keys(own_leaf_, public_keys);
-            leaf.signature = sign_with_label(signature_key_, "LeafNodeTBS", leaf.to_be_signed(context_.group_id, own_leaf_));
-            next.tree_.set_leaf(own_leaf_, leaf);
-
             GroupContext provisional = next.context_;
             provisional.epoch = context_.epoch + 1;
-            provisional.tree_hash = next.tree_.tree_hash();
-            const Bytes provisional_bytes = encoded(provisional);
-            UpdatePath path{leaf, {}};
-            for (std::size_t i = 0; i < filtered.size(); ++i) {
-                const NodeIndex p = filtered[i];
-                const NodeIndex own_node = tree::leaf_node(own_leaf_);
-                const NodeIndex copath_child = tree::in_subtree(own_node, tree::left(p)) ? tree::right(p) : tree::left(p);
-                UpdatePathNode node{public_keys[i], {}};
-                for (NodeIndex r : next.tree_.resolution(copath_child, applied.added)) {
-                    auto sealed = encrypt_with_label(node_public_key(*next.tree_.node(r)), "UpdatePathNode",
-                                                     provisional_bytes, path_secrets[i]);
-                    require(sealed.has_value(), "path encryption");
-                    node.encrypted_path_secret.push_back({std::move(sealed->kem_output), std::move(sealed->ciphertext)});
-                }
-                path.nodes.push_back(std::move(node));
-            }
-            commit.path = std::move(path);
+            path = create_path(next.tree_, next.keys_, own_leaf_, signature_key_, provisional, applied.added);
+            commit.path = path->path;
         }
 
         FramedContent content{context_.group_id, context_.epoch, Sender{SenderType::member, own_leaf_}, {},
@@ -501,33 +543,14 @@ Result<Group::Committed> Group::commit(bool force_path) const {
         PublicMessage message{content, {}, {}, {}};
         message.signature = sign_with_label(signature_key_, "FramedContentTBS",
                                             framed_content_tbs(WireFormat::public_message, content, &context_));
-        message.confirmation_tag = next.advance(content, message.signature, commit_secret, psk_secret(applied.psks));
+        message.confirmation_tag = next.advance(content, message.signature, path ? path->commit_secret : zero_secret(),
+                                                psk_secret(applied.psks));
         message.membership_tag = membership_tag(message, context_, secrets_.membership_key);
 
         Committed out{encoded(MlsMessage{WireFormat::public_message, message}), std::nullopt, next};
-        if (!applied.welcomed.empty()) {
-            GroupInfo info{next.context_, {}, message.confirmation_tag, own_leaf_, {}};
-            info.extensions.push_back(Extension{static_cast<std::uint16_t>(ExtensionType::ratchet_tree),
-                                                encoded(next.tree_.to_nodes())});
-            info.signature = sign_with_label(signature_key_, "GroupInfoTBS", info.to_be_signed());
-            const Bytes& welcome_secret = next.secrets_.welcome_secret;
-            Welcome welcome{kCipherSuite, {},
-                            aes_gcm_seal(welcome_key(welcome_secret), welcome_nonce(welcome_secret), {}, encoded(info))};
-            for (const auto& [leaf, kp] : applied.welcomed) {
-                GroupSecrets secrets{next.secrets_.joiner_secret, std::nullopt, {}};
-                for (std::size_t i = 0; i < filtered.size(); ++i) {
-                    if (tree::in_subtree(tree::leaf_node(leaf), filtered[i])) {
-                        secrets.path_secret = path_secrets[i];
-                        break;
-                    }
-                }
-                auto sealed = encrypt_with_label(kp->init_key, "Welcome", welcome.encrypted_group_info, encoded(secrets));
-                require(sealed.has_value(), "welcome encryption");
-                welcome.secrets.push_back(
-                    {kp->reference(), HpkeCiphertextData{std::move(sealed->kem_output), std::move(sealed->ciphertext)}});
-            }
-            out.welcome_message = encoded(MlsMessage{WireFormat::welcome, welcome});
-        }
+        if (!applied.welcomed.empty())
+            out.welcome_message = make_welcome(next.context_, next.tree_, next.secrets_, message.confirmation_tag,
+                                               own_leaf_, signature_key_, applied.welcomed, path ? &*path : nullptr);
         return out;
     });
 }
