@@ -136,9 +136,7 @@ TEST(DaveTransitions, InitialCommitMustBeTheOneProposedHere) {
     FakeDaveServer server(kChannel);
     auto& a = server.join(1, &now);
     server.join(2, &now);
-    const auto kp = mls::decoded<mls::KeyPackage>(*server.engine(2).key_package);
-    const Bytes add = mls::external_proposal(a.dave.session().group_id(), 0, 0,
-                                             mls::Proposal{mls::ProposalType::add, kp, {}, 0, {}}, server.key());
+    const Bytes add = server.proposal_for(a, server.add_of(2));
     const auto reply = a.dave.proposals(FakeDaveServer::append_payload({add}));
     ASSERT_TRUE(reply && *reply);
     mls::Reader r(ByteView(**reply).subspan(1));
@@ -214,9 +212,7 @@ TEST(DaveRevoke, WithdrawsQueuedProposalsByReferenceOnly) {
     FakeDaveServer server(kChannel);
     auto& a = server.join(1, &now);
     server.join(2, &now);
-    const auto kp = mls::decoded<mls::KeyPackage>(*server.engine(2).key_package);
-    const Bytes add = mls::external_proposal(a.dave.session().group_id(), 0, 0,
-                                             mls::Proposal{mls::ProposalType::add, kp, {}, 0, {}}, server.key());
+    const Bytes add = server.proposal_for(a, server.add_of(2));
     const auto committed = a.dave.proposals(FakeDaveServer::append_payload({add}));
     ASSERT_TRUE(committed && *committed) << "an add for a participant is committed";
     const Bytes reference = a.dave.session().group()->proposals().front().reference;

@@ -62,10 +62,19 @@ public:
     // Proposes adding `newcomer` to the members, relays the first commit and
     // its welcome under `transition_id`, then executes the transition.
     void add(std::uint64_t newcomer, std::uint16_t transition_id, bool execute = true) {
-        Engine& joiner = engines_.at(newcomer);
-        ASSERT_TRUE(joiner.key_package);
-        const auto kp = mls::decoded<mls::KeyPackage>(*joiner.key_package);
-        propose_round(mls::Proposal{mls::ProposalType::add, kp, {}, 0, {}}, newcomer, transition_id, execute);
+        propose_round(add_of(newcomer), newcomer, transition_id, execute);
+    }
+
+    // The add proposal for a connected client's last key package.
+    mls::Proposal add_of(std::uint64_t newcomer) const {
+        const Engine& joiner = engines_.at(newcomer);
+        EXPECT_TRUE(joiner.key_package);
+        return mls::Proposal{mls::ProposalType::add, mls::decoded<mls::KeyPackage>(*joiner.key_package), {}, 0, {}};
+    }
+    // A proposal as the server signs it for the group `member` is in.
+    Bytes proposal_for(const Engine& member, const mls::Proposal& proposal) const {
+        const auto& session = member.dave.session();
+        return mls::external_proposal(session.group_id(), session.epoch(), 0, proposal, key_);
     }
 
     void remove(std::uint64_t leaver, std::uint16_t transition_id, bool execute = true) {
@@ -127,9 +136,7 @@ private:
                        std::uint16_t transition_id, bool execute) {
         const auto group_members = members();
         ASSERT_FALSE(group_members.empty());
-        const auto* group = group_members.front()->dave.session().group();
-        const Bytes message = mls::external_proposal(group->group_id(), group->epoch(), 0, proposal, key_);
-        const Bytes payload = append_payload({message});
+        const Bytes payload = append_payload({proposal_for(*group_members.front(), proposal)});
         std::optional<std::vector<std::uint8_t>> winner;
         for (Engine* m : group_members) {
             m->last_commit_reply.reset();
