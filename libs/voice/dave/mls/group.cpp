@@ -116,11 +116,9 @@ Applied apply_proposals(RatchetTreeState& tree, Extensions& extensions, ByteView
         require(sender.type == SenderType::member && sender.index != committer, "update sender");
         require(touched.insert(sender.index).second, "leaf changed twice");
         const LeafNode& leaf = *p->update;
-        require(leaf.source == LeafNodeSource::update, "update leaf source");
-        require(tree.leaf(sender.index) != nullptr, "update of a blank leaf");
-        require(verify_with_label(leaf.signature_key, "LeafNodeTBS", leaf.to_be_signed(group_id, sender.index),
-                                  leaf.signature),
-                "update leaf signature");
+        const LeafNode* current = tree.leaf(sender.index);
+        require(current != nullptr, "update of a blank leaf");
+        require(valid_leaf_replacement(*current, leaf, LeafNodeSource::update, group_id, sender.index), "update leaf");
         tree.remove_leaf(sender.index);  // blanks the path; the leaf comes back below
         tree.set_leaf(sender.index, leaf);
         applied.path_required = true;
@@ -250,6 +248,13 @@ Bytes make_welcome(const GroupContext& context, const RatchetTreeState& tree, co
 }
 
 }  // namespace
+
+bool valid_leaf_replacement(const LeafNode& current, const LeafNode& replacement, LeafNodeSource source,
+                            ByteView group_id, LeafIndex index) {
+    return replacement.source == source && replacement.credential == current.credential &&
+           verify_with_label(replacement.signature_key, "LeafNodeTBS", replacement.to_be_signed(group_id, index),
+                             replacement.signature);
+}
 
 Bytes psk_secret(const std::vector<PskInputEntry>& psks) {
     Bytes secret = zero_secret();
@@ -486,10 +491,9 @@ Result<Group> Group::handle_commit(const PublicMessage& message, const std::vect
         if (commit.path) {
             const UpdatePath& path = *commit.path;
             const LeafNode& leaf = path.leaf_node;
-            require(leaf.source == LeafNodeSource::commit, "path leaf source");
-            require(verify_with_label(leaf.signature_key, "LeafNodeTBS", leaf.to_be_signed(context_.group_id, committer),
-                                      leaf.signature),
-                    "path leaf signature");
+            require(valid_leaf_replacement(*tree_.leaf(committer), leaf, LeafNodeSource::commit, context_.group_id,
+                                           committer),
+                    "path leaf");
             std::vector<Bytes> keys;
             for (const auto& node : path.nodes) keys.push_back(node.encryption_key);
             require(keys.size() == next.tree_.filtered_direct_path(committer).size(), "path length");

@@ -27,6 +27,12 @@ KeyPackageSecrets make_key_package(const P256Key& signature_key, ByteView identi
 Bytes external_proposal(ByteView group_id, std::uint64_t epoch, std::uint32_t sender_index, const Proposal& proposal,
                         const P256Key& signer);
 
+// A member's new leaf (from an Update or a commit's path) must come from the
+// same client: the expected source, a valid signature for this group and leaf,
+// and the credential (the user id) it had.
+bool valid_leaf_replacement(const LeafNode& current, const LeafNode& replacement, LeafNodeSource source,
+                            ByteView group_id, tree::LeafIndex index);
+
 struct ExternalPsk {
     Bytes id;
     Bytes secret;

@@ -282,3 +282,35 @@ TEST(MlsMessageProtection, PublicAndPrivateMessagesMatchTheVectors) {
 
 }  // namespace
 }  // namespace voice::dave::mls
+
+namespace voice::dave::mls {
+namespace {
+
+TEST(MlsLeafReplacement, OnlyTheSameClientMayReplaceItsLeaf) {
+    const P256Key key = P256Key::generate();
+    const LeafNode current = make_key_package(key, view_of("bob")).key_package.leaf_node;
+    const Bytes group_id = to_bytes("group");
+    const auto signed_leaf = [&](std::string_view identity, LeafNodeSource source, ByteView group, std::uint32_t index) {
+        LeafNode leaf = current;
+        leaf.credential.identity = to_bytes(identity);
+        leaf.source = source;
+        leaf.signature = sign_with_label(key, "LeafNodeTBS", leaf.to_be_signed(group, index));
+        return leaf;
+    };
+    const struct {
+        LeafNode replacement;
+        bool valid;
+        const char* why;
+    } cases[] = {
+        {signed_leaf("bob", LeafNodeSource::commit, group_id, 3), true, "the same client"},
+        {signed_leaf("carol", LeafNodeSource::commit, group_id, 3), false, "another user id"},
+        {signed_leaf("bob", LeafNodeSource::update, group_id, 3), false, "the wrong source"},
+        {signed_leaf("bob", LeafNodeSource::commit, group_id, 4), false, "signed for another leaf"},
+        {signed_leaf("bob", LeafNodeSource::commit, view_of("other"), 3), false, "signed for another group"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(valid_leaf_replacement(current, c.replacement, LeafNodeSource::commit, group_id, 3), c.valid) << c.why;
+}
+
+}  // namespace
+}  // namespace voice::dave::mls
