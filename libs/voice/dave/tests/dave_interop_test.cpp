@@ -93,3 +93,29 @@ TEST_F(DaveInterop, TamperedCommitIsAnsweredWithInvalidAndRecovered) {
 
 }  // namespace
 }  // namespace voice::dave
+
+namespace voice::dave {
+namespace {
+
+TEST_F(DaveInterop, ScriptedServerFaultsEndTheCallWithTheirTexts) {
+    auto& alice = server.join(kAlice, &now);
+    server.join(kBob, &now);
+    const mls::Proposal add = server.add_of(kBob);
+
+    // Proposals signed for another group (the channel id in little-endian order).
+    Bytes wrong_group = user_id_identity(kChannel);
+    std::reverse(wrong_group.begin(), wrong_group.end());
+    server.deliver(alice, 27,
+                   FakeDaveServer::append_payload({mls::external_proposal(wrong_group, 0, 0, add, server.key())}));
+    EXPECT_EQ(alice.ended, "DAVE proposal validation failed");
+
+    auto& carol = server.join(kCarol, &now);
+    carol.ended.reset();
+    // 257 small proposals (adds carry key packages and would pass 64 KiB first).
+    const Bytes one = server.proposal_for(carol, mls::Proposal{mls::ProposalType::remove, {}, {}, 1, {}});
+    server.deliver(carol, 27, FakeDaveServer::append_payload(std::vector<Bytes>(257, one)));
+    EXPECT_EQ(carol.ended, "Too many DAVE proposals");
+}
+
+}  // namespace
+}  // namespace voice::dave
