@@ -110,7 +110,6 @@ TEST_F(DaveInterop, ScriptedServerFaultsEndTheCallWithTheirTexts) {
     EXPECT_EQ(alice.ended, "DAVE proposal validation failed");
 
     auto& carol = server.join(kCarol, &now);
-    carol.ended.reset();
     // 257 small proposals (adds carry key packages and would pass 64 KiB first).
     const Bytes one = server.proposal_for(carol, mls::Proposal{mls::ProposalType::remove, {}, {}, 1, {}});
     server.deliver(carol, 27, FakeDaveServer::append_payload(std::vector<Bytes>(257, one)));
