@@ -33,6 +33,9 @@ auto guarded(F&& f) -> Result<decltype(f())> {
         return std::unexpected(std::string(e.what()));
     } catch (const DecodeError& e) {
         return std::unexpected(std::string("malformed: ") + e.what());
+    } catch (const std::exception& e) {
+        // A budget of the tree or a primitive refused the input: never an exception for the caller.
+        return std::unexpected(std::string("refused: ") + e.what());
     }
 }
 

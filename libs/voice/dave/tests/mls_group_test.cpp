@@ -314,3 +314,21 @@ TEST(MlsLeafReplacement, OnlyTheSameClientMayReplaceItsLeaf) {
 
 }  // namespace
 }  // namespace voice::dave::mls
+
+namespace voice::dave::mls {
+namespace {
+
+TEST_F(MlsGroupFlow, AddsBeyondTheTreeBudgetFailTheCommitWithoutThrowing) {
+    Client a("alice");
+    auto group = Group::create(group_id, a.key_package, a.signature, external_senders());
+    for (std::size_t i = 0; i < kMaxTreeLeaves; ++i) {
+        const auto package = make_key_package(P256Key::generate(), view_of("x"));
+        ASSERT_TRUE(group.handle_proposal(propose(group, Proposal{ProposalType::add, package.key_package, {}, 0, {}})));
+    }
+    const auto committed = group.commit();
+    ASSERT_FALSE(committed);
+    EXPECT_NE(committed.error().find("full"), std::string::npos) << committed.error();
+}
+
+}  // namespace
+}  // namespace voice::dave::mls
