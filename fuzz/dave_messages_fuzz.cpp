@@ -1,0 +1,87 @@
+// What the voice server relays to DAVE, on random bytes; the first byte picks
+// the reader: MLS messages (which, once decoded, encode back to the same
+// bytes), ratchet trees, Welcomes processed against a key package, media frame
+// trailers and frames, and the proposals payload of opcode 27.
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "voice/dave/dave.hpp"
+#include "voice/dave/frame.hpp"
+#include "voice/dave/mls/group.hpp"
+#include "voice/dave/mls/ratchet_tree.hpp"
+
+namespace {
+
+namespace vd = voice::dave;
+namespace mls = voice::dave::mls;
+
+void require(bool condition) {
+    if (!condition) std::abort();
+}
+
+void mls_message(vd::ByteView data) {
+    try {
+        const auto message = mls::decoded<mls::MlsMessage>(data);
+        require(vd::equal(mls::encoded(message), data));
+    } catch (const mls::DecodeError&) {
+    }
+}
+
+void ratchet_tree(vd::ByteView data) {
+    try {
+        const auto tree = mls::RatchetTreeState::from_nodes(mls::decoded<mls::RatchetTree>(data));
+        require(tree.leaf_count() <= mls::kMaxTreeLeaves);
+        (void)tree.tree_hash();
+        (void)tree.parent_hashes_valid();
+    } catch (const mls::DecodeError&) {
+    }
+}
+
+void welcome(vd::ByteView data) {
+    static const vd::P256Key signer = vd::P256Key::generate();
+    static const auto package = mls::make_key_package(signer, vd::user_id_identity(7));
+    try {
+        const auto message = mls::decoded<mls::MlsMessage>(data);
+        if (const auto* w = std::get_if<mls::Welcome>(&message.body)) (void)mls::Group::join(*w, package, signer);
+    } catch (const mls::DecodeError&) {
+    }
+}
+
+void frame(vd::ByteView data) {
+    const auto trailer = vd::parse_trailer(data);
+    if (trailer) {
+        std::size_t end = 0;
+        for (const auto& r : trailer->clear) {
+            require(r.offset >= end && r.offset + r.size <= trailer->body_size);
+            end = r.offset + r.size;
+        }
+    }
+    vd::FrameDecryptor decryptor;
+    decryptor.add_ratchet(vd::sender_key_ratchet_from_base(vd::Bytes(16, 1)), vd::Clock::time_point{});
+    require(!decryptor.decrypt(data, vd::Clock::time_point{}));
+}
+
+void proposals(vd::ByteView data) {
+    static const vd::P256Key server = vd::P256Key::generate();
+    auto dave = vd::Dave::with_identity(7, 8, vd::Identity::generate());
+    require(dave.has_value());
+    const auto sender = mls::encoded(mls::ExternalSender{server.public_point(), {mls::CredentialType::basic, vd::to_bytes("s"), {}}});
+    require(dave->set_external_sender(sender).has_value());
+    (void)dave->proposals(data);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    const vd::ByteView input(data + 1, size - 1);
+    switch (data[0] % 5) {
+        case 0: mls_message(input); break;
+        case 1: ratchet_tree(input); break;
+        case 2: welcome(input); break;
+        case 3: frame(input); break;
+        default: proposals(input); break;
+    }
+    return 0;
+}
