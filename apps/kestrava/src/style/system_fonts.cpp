@@ -147,6 +147,8 @@ bool is_font_file(const std::filesystem::path& path) {
     return ext == "ttf" || ext == "otf" || ext == "ttc" || ext == "otc";
 }
 
+}  // namespace
+
 std::uint32_t face_count(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::array<unsigned char, 12> header{};
@@ -155,8 +157,6 @@ std::uint32_t face_count(const std::string& path) {
     const std::uint32_t declared = (std::uint32_t{header[8]} << 24) | (header[9] << 16) | (header[10] << 8) | header[11];
     return std::min<std::uint32_t>(declared, 64);
 }
-
-}  // namespace
 
 FontIndex font_dirs() {
     FontIndex index;

@@ -52,6 +52,8 @@ const Face& best_face(const Family& family, std::uint16_t weight, bool italic);
 
 // Scans directories (deepest four levels below each) for .ttf, .otf, .ttc and .otc faces.
 std::vector<ScannedFace> scan(const std::vector<std::filesystem::path>& dirs);
+// How many faces a file holds: a collection's declared count, at most 64; 1 otherwise.
+std::uint32_t face_count(const std::string& path);
 // The faces of one font file (collections up to 64 faces).
 std::vector<ScannedFace> faces_of_file(const std::string& path);
 
