@@ -38,8 +38,30 @@ std::string_view LanguageTable::string(std::size_t i) const {
     return std::string_view(text).substr(begin, ends[i] - begin);
 }
 
+Catalogue::Catalogue(CatalogueData data) : data_(data), bucket_starts_((1u << kBucketBits) + 1) {
+    std::size_t position = 0;
+    for (std::uint32_t bucket = 0; bucket <= (1u << kBucketBits); ++bucket) {
+        while (position < data_.hashes.size() && (data_.hashes[position] >> (64 - kBucketBits)) < bucket) ++position;
+        bucket_starts_[bucket] = static_cast<std::uint32_t>(position);
+    }
+}
+
+std::optional<std::size_t> Catalogue::index_of(std::uint64_t hash) const {
+    const std::size_t bucket = hash >> (64 - kBucketBits);
+    const auto begin = data_.hashes.begin() + bucket_starts_[bucket];
+    const auto end = data_.hashes.begin() + bucket_starts_[bucket + 1];
+    const auto found = std::lower_bound(begin, end, hash);
+    if (found == end || *found != hash) return std::nullopt;
+    return static_cast<std::size_t>(found - data_.hashes.begin());
+}
+
 const LanguageTable& Catalogue::load_table(std::size_t language) const {
-    std::call_once(loaded_.at(language), [&] {
+    if (ready_.at(language).load(std::memory_order_acquire)) return tables_[language];
+    std::call_once(loaded_[language], [&] {
+        struct MarkReady {
+            std::atomic<bool>& ready;
+            ~MarkReady() { ready.store(true, std::memory_order_release); }
+        } mark{ready_[language]};
         LanguageTable& table = tables_[language];
         auto text = raw_inflate(data_.packs[language]);
         std::vector<std::uint32_t> ends;
@@ -61,21 +83,18 @@ const LanguageTable& Catalogue::load_table(std::size_t language) const {
     return tables_[language];
 }
 
-std::optional<std::string_view> Catalogue::lookup(std::size_t language, std::string_view key) const {
+std::optional<std::string_view> Catalogue::lookup_hash(std::size_t language, std::uint64_t hash) const {
     if (language >= kLanguageCount) return std::nullopt;
-    const std::uint64_t hash = key_hash(key);
-    const auto found = std::lower_bound(data_.hashes.begin(), data_.hashes.end(), hash);
-    if (found == data_.hashes.end() || *found != hash) return std::nullopt;
-    const auto index = static_cast<std::size_t>(found - data_.hashes.begin());
+    const auto index = index_of(hash);
+    if (!index) return std::nullopt;
     const LanguageTable& table = load_table(language);
-    if (index >= table.count) return std::nullopt;
-    const std::string_view text = table.string(index);
+    if (*index >= table.count) return std::nullopt;
+    const std::string_view text = table.string(*index);
     if (text.empty()) return std::nullopt;
     return text;
 }
 
-std::string_view Catalogue::tr(std::size_t language, std::string_view key) const {
-    const auto text = lookup(language, key);
+std::string_view Catalogue::shown(std::optional<std::string_view> text, std::string_view key) {
     if (!text) return key;
     if (text->front() != kPluralMark) return *text;
     return plural_form(*text, "other").value_or(key);

@@ -3,6 +3,7 @@
 // string pack per language, each pack inflated once on first use.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -11,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "i18n/key.hpp"
 #include "i18n/language_codes.hpp"
 
 namespace kestrava::i18n {
@@ -35,22 +37,39 @@ inline constexpr std::size_t kNoLanguage = static_cast<std::size_t>(-1);
 
 class Catalogue {
 public:
-    explicit Catalogue(CatalogueData data) : data_(data) {}
+    explicit Catalogue(CatalogueData data);
     Catalogue(const Catalogue&) = delete;
     Catalogue& operator=(const Catalogue&) = delete;
 
     // The stored translation; none for no language, an unknown key, a damaged
     // pack or an empty string. Loads the pack on first use.
-    std::optional<std::string_view> lookup(std::size_t language, std::string_view key) const;
+    std::optional<std::string_view> lookup(std::size_t language, std::string_view key) const {
+        return lookup_hash(language, key_hash(key));
+    }
+    std::optional<std::string_view> lookup_hash(std::size_t language, std::uint64_t hash) const;
     // The text to show: the translation (a plural entry's "other" form) or the key.
-    std::string_view tr(std::size_t language, std::string_view key) const;
+    std::string_view tr(std::size_t language, Key key) const { return shown(lookup_hash(language, key.hash()), key.text()); }
+    template <RuntimeKey T>
+    std::string_view tr(std::size_t language, const T& key) const {
+        const std::string_view text(key);
+        return shown(lookup(language, text), text);
+    }
     // The language's table, inflated once.
     const LanguageTable& load_table(std::size_t language) const;
     std::size_t key_count() const { return data_.hashes.size(); }
 
 private:
+    static std::string_view shown(std::optional<std::string_view> text, std::string_view key);
+    // The position of a hash in the sorted table.
+    std::optional<std::size_t> index_of(std::uint64_t hash) const;
+
+    static constexpr int kBucketBits = 12;
     CatalogueData data_;
+    // First table position of each value of a hash's top bits: an exact search in a
+    // bucket of about one entry instead of a dozen halvings.
+    std::vector<std::uint32_t> bucket_starts_;
     mutable std::array<std::once_flag, kLanguageCount> loaded_;
+    mutable std::array<std::atomic<bool>, kLanguageCount> ready_{};
     mutable std::array<LanguageTable, kLanguageCount> tables_;
 };
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "i18n/key.hpp"
+
 namespace kestrava::i18n {
 
 class Catalogue;
@@ -28,8 +30,14 @@ struct Arg {
     Arg(std::string_view n, double v);
 };
 
-// The text to show for an English key; allocates nothing.
-std::string_view tr(std::string_view key);
+// The text to show for an English key; allocates nothing. Literal keys are
+// hashed by the compiler; texts known only at run time are hashed here.
+std::string_view tr(Key key);
+std::string_view tr_runtime(std::string_view key);
+template <RuntimeKey T>
+std::string_view tr(const T& key) {
+    return tr_runtime(std::string_view(key));
+}
 // The key translated (with the plural form for its count) and its placeholders filled.
 std::string tr_args(std::string_view key, std::initializer_list<Arg> args);
 std::string tr_args(std::string_view key, std::span<const Arg> args);

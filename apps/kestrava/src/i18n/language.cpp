@@ -66,7 +66,8 @@ std::optional<std::string_view> lookup(std::size_t language, std::string_view ke
     return builtin_catalogue().lookup(language, key);
 }
 
-std::string_view tr(std::string_view key) { return builtin_catalogue().tr(current_language(), key); }
+std::string_view tr(Key key) { return builtin_catalogue().tr(current_language(), key); }
+std::string_view tr_runtime(std::string_view key) { return builtin_catalogue().tr(current_language(), key); }
 
 std::string tr_args(std::string_view key, std::span<const Arg> args) {
     return translate_args(builtin_catalogue(), current_language(), key, args);

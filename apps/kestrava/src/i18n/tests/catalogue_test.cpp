@@ -81,6 +81,7 @@ TEST(Catalogue, TrAllocatesNothingOnceThePackIsLoaded) {
     const auto fixture = sample();
     const std::size_t pt = language("pt-BR");
     fixture.catalogue->load_table(pt);
+    kestrava::i18n::builtin_catalogue();  // made once, on first use
     g_allocations = 0;
     g_counting = true;
     std::size_t shown = 0;
