@@ -40,7 +40,9 @@ std::span<const unsigned char> name_headbang();
 std::span<const unsigned char> name_journal();
 std::span<const unsigned char> name_pricedown();
 
-// The icon fonts ("discord-icons", then "discord-icons-fallback") that are built in.
+// The icon font generated from Material Icons (tools/icon_font).
+std::span<const unsigned char> icon_font();
+// The icon faces in the order the "icons" family consults them.
 std::vector<std::pair<std::string_view, std::span<const unsigned char>>> icon_faces();
 
 }  // namespace kestrava::style::embedded

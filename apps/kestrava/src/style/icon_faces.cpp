@@ -2,7 +2,9 @@
 
 namespace kestrava::style::embedded {
 
-// The icon fonts are not generated yet: the "icons" family is the proportional one.
-std::vector<std::pair<std::string_view, std::span<const unsigned char>>> icon_faces() { return {}; }
+// One generated face holds every icon the widgets draw, so no fallback face is needed.
+std::vector<std::pair<std::string_view, std::span<const unsigned char>>> icon_faces() {
+    return {{"discord-icons", icon_font()}};
+}
 
 }  // namespace kestrava::style::embedded

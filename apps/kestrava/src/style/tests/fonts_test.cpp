@@ -5,6 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include "style/builtin_fonts.hpp"
 #include "style/fonts.hpp"
 #include "style/system_fonts.hpp"
 #include "style/theme_font.hpp"
@@ -70,6 +74,7 @@ TEST(FontDefinitions, FamiliesWithTheLinuxStandIns) {
     EXPECT_EQ(named(defs, "display"), after({"display"}, named(defs, "strong")));
     EXPECT_EQ(named(defs, "ginto-900i"), after({"ginto-900i"}, named(defs, "strong-italic")));
     EXPECT_EQ(named(defs, "dns-17"), after({"dns-17"}, proportional));
+    EXPECT_EQ(named(defs, "icons"), after({"discord-icons"}, proportional));
     EXPECT_EQ(display_name_font_ids(), (std::vector<std::uint32_t>{3, 4, 6, 7, 8, 10, 12, 13, 14, 15, 16, 17}));
     EXPECT_FALSE(defs.families.contains(FontFamily::name("dns-5")));
     EXPECT_EQ(defs.font_data.at("hiragino-sans-gb").index, 2u);  // Simplified Chinese in Noto Sans CJK
@@ -106,7 +111,8 @@ TEST(FontDefinitions, ThemeFacesGoInFrontOfTheirFamiliesOnly) {
         EXPECT_EQ(std::find(names.begin(), names.end(), face), names.end()) << name;
     }
     EXPECT_EQ(named(defs, "dns-3")[1], face);
-    EXPECT_EQ(named(defs, "icons").front(), face);  // no icon faces yet: the proportional list
+    EXPECT_EQ(named(defs, "icons")[0], "discord-icons");
+    EXPECT_EQ(named(defs, "icons")[1], face);
 
     FontState unparsable;
     unparsable.text_family = Family{"Broken", {{"/etc/hostname", 0, 400, false}}};
@@ -273,6 +279,24 @@ TEST(ThemeFont, StatusLines) {
               "Font: none of Missing, Other is installed on this PC, so Kestrava's is used\n"
               "Code font: Missing isn't installed on this PC, so Kestrava's is used");
     EXPECT_EQ(*target.builds, 2);
+}
+
+TEST(Fonts, TheIconFontHoldsTheWidgetsCodePoints) {
+    const auto bytes = embedded::icon_font();
+    FT_Library library;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    FT_Face face;
+    ASSERT_EQ(FT_New_Memory_Face(library, bytes.data(), static_cast<FT_Long>(bytes.size()), 0, &face), 0);
+    ASSERT_EQ(FT_Select_Charmap(face, FT_ENCODING_UNICODE), 0);  // the full (format 12) map
+    int mapped = 0;
+    FT_UInt glyph;
+    for (FT_ULong c = FT_Get_First_Char(face, &glyph); glyph != 0; c = FT_Get_Next_Char(face, c, &glyph)) ++mapped;
+    EXPECT_EQ(mapped, 104);
+    for (FT_ULong c : {0xE70Du, 0xE711u, 0xE73Eu, 0xE8BDu, 0xF1001u, 0xF101Cu, 0xF1029u})
+        EXPECT_NE(FT_Get_Char_Index(face, c), 0u) << std::hex << c;
+    EXPECT_EQ(FT_Get_Char_Index(face, 'a'), 0u);  // the ligature letters are gone
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
 }
 
 TEST(Fonts, EmphasisAndMathFilter) {
