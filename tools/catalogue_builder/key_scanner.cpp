@@ -1,5 +1,7 @@
 #include "key_scanner.hpp"
 
+#include "util/utf8.hpp"
+
 #include <cctype>
 #include <cstdint>
 #include <fstream>
@@ -9,24 +11,6 @@
 
 namespace catalogue_builder {
 namespace {
-
-void append_utf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
 
 bool is_hex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
 
@@ -52,14 +36,15 @@ std::string read_literal(std::string_view s, std::size_t& pos) {
             case 'v': out.push_back('\v'); break;
             case 'x': {
                 std::uint32_t v = 0;
-                while (pos < s.size() && is_hex(s[pos])) v = v * 16 + std::stoul(std::string(1, s[pos++]), nullptr, 16);
+                for (; pos < s.size() && is_hex(s[pos]); ++pos)
+                    v = v * 16 + static_cast<std::uint32_t>(std::stoul(std::string(1, s[pos]), nullptr, 16));
                 out.push_back(static_cast<char>(v));
                 break;
             }
             case 'u':
             case 'U': {
                 const std::size_t digits = c == 'u' ? 4 : 8;
-                append_utf8(out, static_cast<std::uint32_t>(std::stoul(std::string(s.substr(pos, digits)), nullptr, 16)));
+                util::utf8_append(out, static_cast<char32_t>(std::stoul(std::string(s.substr(pos, digits)), nullptr, 16)));
                 pos += digits;
                 break;
             }

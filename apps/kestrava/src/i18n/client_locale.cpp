@@ -28,13 +28,6 @@ bool known_zone(const std::string& name) {
     }
 }
 
-std::string trimmed(std::string text) {
-    const auto begin = text.find_first_not_of(" \t\r\n");
-    if (begin == std::string::npos) return {};
-    const auto end = text.find_last_not_of(" \t\r\n");
-    return text.substr(begin, end - begin + 1);
-}
-
 }  // namespace
 
 std::optional<std::string> process_env(const char* name) { return app::process_env(name); }
@@ -72,7 +65,7 @@ std::optional<std::string> local_zone_name(const ZoneSources& sources) {
     std::ifstream in(sources.timezone);
     std::stringstream text;
     text << in.rdbuf();
-    if (const std::string name = trimmed(text.str()); known_zone(name)) return name;
+    if (const std::string name(util::trim_white_space(text.str())); known_zone(name)) return name;
     return std::nullopt;
 }
 

@@ -9,6 +9,7 @@
 
 #include "i18n/client_locale.hpp"
 #include "i18n/i18n.hpp"
+#include "util/utf8.hpp"
 
 namespace kestrava::i18n {
 namespace {
@@ -26,16 +27,6 @@ constexpr std::array<std::string_view, 12> kPtMonths{"janeiro", "fevereiro", "ma
                                                      "julho",   "agosto",    "setembro", "outubro", "novembro", "dezembro"};
 constexpr std::array<std::string_view, 7> kPtWeekdays{"segunda-feira", "terça-feira", "quarta-feira", "quinta-feira",
                                                       "sexta-feira",   "sábado",      "domingo"};
-
-// The first `n` characters (not bytes) of UTF-8 text.
-std::string_view first_chars(std::string_view text, std::size_t n) {
-    std::size_t i = 0;
-    for (std::size_t chars = 0; i < text.size() && chars < n; ++chars) {
-        ++i;
-        while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
-    }
-    return text.substr(0, i);
-}
 
 void replace_all(std::string& text, std::string_view from, std::string_view to) {
     for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
@@ -198,9 +189,9 @@ std::string pt_br_date_format(std::string_view pattern, unsigned month, unsigned
     const std::string_view month_name = kPtMonths[month % 12];
     const std::string_view weekday_name = kPtWeekdays[weekday % 7];
     replace_all(out, "%B", month_name);
-    replace_all(out, "%b", first_chars(month_name, 3));
+    replace_all(out, "%b", util::utf8_prefix(month_name, 3));
     replace_all(out, "%A", weekday_name);
-    replace_all(out, "%a", first_chars(weekday_name, 3));
+    replace_all(out, "%a", util::utf8_prefix(weekday_name, 3));
     return out;
 }
 
