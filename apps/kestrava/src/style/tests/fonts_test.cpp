@@ -9,6 +9,7 @@
 #include FT_FREETYPE_H
 
 #include "style/builtin_fonts.hpp"
+#include "text_render/gl/painter.hpp"
 #include "style/fonts.hpp"
 #include "style/system_fonts.hpp"
 #include "style/theme_font.hpp"
@@ -297,6 +298,20 @@ TEST(Fonts, TheIconFontHoldsTheWidgetsCodePoints) {
     EXPECT_EQ(FT_Get_Char_Index(face, 'a'), 0u);  // the ligature letters are gone
     FT_Done_Face(face);
     FT_Done_FreeType(library);
+}
+
+TEST(Fonts, AntialiasingFromTheEnvironmentThenTheFonts) {
+    const std::pair<const char*, std::uint8_t> cases[]{{"bgr", 2}, {"rgb", 1}, {"RGB", 0}, {"lcd", 0}, {"", 0}};
+    for (const auto& [value, mode] : cases) {
+        ::setenv("KESTRAVA_TEXT_AA", value, 1);
+        CountingTarget target;
+        EXPECT_EQ(antialiasing_from_env(*target.target), mode) << value;
+        EXPECT_EQ(ondrel_gl::painter::TEXT_LCD.load(), mode) << value;
+        EXPECT_EQ(*target.builds, 1) << value;
+        EXPECT_EQ(font_state().script, kDefaultScript);
+    }
+    ::unsetenv("KESTRAVA_TEXT_AA");
+    ondrel_gl::painter::TEXT_LCD = 0;
 }
 
 TEST(Fonts, EmphasisAndMathFilter) {
