@@ -80,9 +80,10 @@ std::expected<Translations, std::string> parse_translations(std::string_view jso
 }
 
 std::expected<Catalogue, std::string> build_catalogue(
-    const std::set<std::string>& keys, const std::map<std::string, Translations, std::less<>>& by_language) {
+    const std::set<std::string>& keys, const std::map<std::string, Translations, std::less<>>& by_language,
+    KeyHash hash) {
     std::vector<std::pair<std::uint64_t, const std::string*>> hashed;
-    for (const auto& key : keys) hashed.emplace_back(kestrava::i18n::key_hash(key), &key);
+    for (const auto& key : keys) hashed.emplace_back(hash(key), &key);
     std::sort(hashed.begin(), hashed.end());
     for (std::size_t i = 1; i < hashed.size(); ++i)
         if (hashed[i].first == hashed[i - 1].first)

@@ -34,8 +34,10 @@ struct Catalogue {
 };
 
 // Fails when two keys share a hash. Missing translations are empty strings.
+using KeyHash = std::uint64_t (*)(std::string_view key);
 std::expected<Catalogue, std::string> build_catalogue(
-    const std::set<std::string>& keys, const std::map<std::string, Translations, std::less<>>& by_language);
+    const std::set<std::string>& keys, const std::map<std::string, Translations, std::less<>>& by_language,
+    KeyHash hash = kestrava::i18n::key_hash);
 
 // Raw DEFLATE (no header) of the bytes.
 std::vector<unsigned char> raw_deflate(std::string_view bytes);

@@ -103,6 +103,14 @@ TEST(Catalogue, SortedTableAndPacksFromAFixtureTree) {
     EXPECT_NE(source.find(fmt::format("0x{:016x}ull", built->hashes[0])), std::string::npos);
 }
 
+TEST(Catalogue, TwoKeysWithOneHashFail) {
+    const auto first_byte = [](std::string_view key) -> std::uint64_t { return static_cast<unsigned char>(key[0]); };
+    EXPECT_TRUE(catalogue_builder::build_catalogue({"Apple", "Banana"}, {}, first_byte));
+    const auto built = catalogue_builder::build_catalogue({"Apple", "Avocado", "Banana"}, {}, first_byte);
+    ASSERT_FALSE(built);
+    EXPECT_EQ(built.error(), "\"Apple\" and \"Avocado\" have the same hash");
+}
+
 TEST(Catalogue, TranslationFolderFailsOnABadFile) {
     const fs::path folder = fs::temp_directory_path() / ("catalogue_translations_" + std::to_string(::getpid()));
     fs::create_directories(folder);

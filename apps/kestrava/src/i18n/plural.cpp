@@ -45,7 +45,7 @@ std::string_view template_for(std::string_view entry, std::string_view key, std:
     const std::string_view count_name = rest.substr(0, rest.find(kFormMark));
     if (const Arg* arg = find_arg(args, count_name)) {
         if (const auto count = read_count(arg->value)) {
-            if (auto exact = plural_form(entry, "=" + std::to_string(*count))) return *exact;
+            if (auto exact = plural_form(entry, fmt::format("={}", *count))) return *exact;
             if (auto form = plural_form(entry, plural_category(base, *count))) return *form;
         }
     }

@@ -172,10 +172,11 @@ std::vector<ScannedFace> faces_of_file(const std::string& path) {
     for (std::uint32_t i = 0; i < count; ++i) {
         FT_Face face = nullptr;
         if (FT_New_Face(ft.library, path.c_str(), static_cast<FT_Long>(i), &face) != 0) continue;
-        ScannedFace scanned{{path, i, 400, false}, family_names(face)};
-        read_style(face, scanned.face);
+        auto names = family_names(face);
+        Face info{path, i, 400, false};
+        read_style(face, info);
         FT_Done_Face(face);
-        if (!scanned.family_names.empty()) out.push_back(std::move(scanned));
+        if (!names.empty()) out.push_back({std::move(info), std::move(names)});
     }
     return out;
 }
