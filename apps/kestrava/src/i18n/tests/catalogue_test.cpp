@@ -97,6 +97,14 @@ TEST(Catalogue, TrAllocatesNothingOnceThePackIsLoaded) {
     EXPECT_GT(g_allocations, 0);
 }
 
+TEST(Catalogue, PortugueseCoversEveryKeyTheCodeUses) {
+    const auto& table = kestrava::i18n::builtin_catalogue().load_table(language("pt-BR"));
+    ASSERT_EQ(table.count, kestrava::i18n::builtin_catalogue().key_count());
+    ASSERT_GT(table.count, 0u);
+    for (std::size_t i = 0; i < table.count; ++i) EXPECT_FALSE(table.string(i).empty()) << "key " << i;
+    EXPECT_EQ(kestrava::i18n::builtin_catalogue().tr(language("pt-BR"), "Yesterday at {time}"), "Ontem às {time}");
+}
+
 TEST(Language, CodesResolveByWholeCodeThenBase) {
     const std::pair<const char*, const char*> cases[]{
         {"de_DE.UTF-8", "de"}, {"zh", "zh-CN"}, {"nb-NO", "no"},   {"nn", "no"},    {"en", "en-US"},
