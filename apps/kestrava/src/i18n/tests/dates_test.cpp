@@ -2,6 +2,8 @@
 
 #include <date/tz.h>
 
+#include <cstdlib>
+
 #include "i18n/dates.hpp"
 #include "i18n/i18n.hpp"
 
@@ -55,7 +57,12 @@ TEST(Dates, YesterdayAcrossAYearBoundaryInPortuguese) {
 
 TEST(Dates, LocalOffsetOfTheMomentAcrossADaylightSavingChange) {
     Language english("xx");
-    const Clock march = clock_at("America/New_York", "2026-03-09T22:00:00Z");
+    ::setenv("TZ", "America/New_York", 1);  // the local zone as the program reads it
+    Clock march = system_clock();
+    ::unsetenv("TZ");
+    ASSERT_NE(march.zone, nullptr);
+    EXPECT_EQ(march.zone->name(), "America/New_York");
+    march.now = *parse_rfc3339("2026-03-09T22:00:00Z");
     EXPECT_EQ(time_of_day("2026-03-07T20:00:00Z", march), "3:00 PM");  // EST, before the change
     EXPECT_EQ(time_of_day("2026-03-09T20:00:00Z", march), "4:00 PM");  // EDT
     EXPECT_EQ(message_timestamp("2026-03-08T04:30:00Z", march), "07/03/2026, 11:30 PM");
