@@ -1,17 +1,23 @@
 #pragma once
-// The least of the dark theme: ImGui's colours and spacing for the shell.
+// The shell's look: the dark theme (style::Theme) in ImGui, with the shell's spacing.
 
 #include <cstdint>
 
+namespace kestrava::style {
+struct Theme;
+}
+
 namespace kestrava::window {
 
-// Colours of the shell in ImGui's packing (0xAABBGGRR).
+// Colours of the shell in ImGui's packing (0xAABBGGRR), taken from a theme.
 struct ShellColours {
-    std::uint32_t base = 0xFF221F1E;     // title bar and server rail: RGB 30, 31, 34
-    std::uint32_t sidebar = 0xFF312D2B;  // channel column: 43, 45, 49
-    std::uint32_t main = 0xFF383331;     // main area: 49, 51, 56
+    std::uint32_t base;     // title bar and server rail: bg_tertiary
+    std::uint32_t sidebar;  // channel column: bg_secondary
+    std::uint32_t main;     // main area: bg_primary
 };
-inline constexpr ShellColours kDark{};
+ShellColours shell_colours(const style::Theme& theme);
+// The dark theme's.
+extern const ShellColours kDark;
 
 // Applies the dark theme to the current ImGui context.
 void apply_dark_theme();

@@ -1,0 +1,60 @@
+#pragma once
+// Dates and times in the local time zone, in the words of the interface
+// language: message and embed times, timestamp markup, Portuguese patterns.
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace date {
+class time_zone;
+}
+
+namespace kestrava::i18n {
+
+// The 24-hour preference (the user's local preferences).
+void set_24_hour(bool on);
+bool uses_24_hour();
+std::string_view short_time_pattern();  // "%H:%M" or "%-I:%M %p"
+std::string_view long_time_pattern();   // "%H:%M:%S" or "%-I:%M:%S %p"
+
+// Where and when "now" is: the local zone and the current instant.
+struct Clock {
+    const date::time_zone* zone = nullptr;  // none: UTC
+    std::chrono::sys_seconds now;
+};
+Clock system_clock();  // the local zone (local_zone_name) and the system clock
+
+// A moment with the UTC offset it is shown in.
+struct ZonedMoment {
+    std::chrono::sys_seconds instant;
+    std::chrono::seconds offset{0};
+};
+
+// An RFC 3339 timestamp ("2026-12-15T15:04:05.123+00:00"); none when it does not parse.
+std::optional<std::chrono::sys_seconds> parse_rfc3339(std::string_view text);
+
+// strftime-style formatting of a wall-clock time: %Y %m %d %e %H %M %S %I %p %B %b %A %a %y %j %%,
+// with '-' for no padding ("%-d", "%-I"); English names.
+std::string format_wall_time(std::string_view pattern, std::chrono::seconds since_epoch_local);
+
+// Portuguese word order and month and weekday names (month 0..11, weekday 0..6 from Monday).
+std::string pt_br_date_format(std::string_view pattern, unsigned month, unsigned weekday);
+// The pattern for the current language and a day (days since 1970-01-01).
+std::string localize_date_pattern(std::string_view pattern, std::chrono::sys_days day);
+std::string format_date_time(const ZonedMoment& moment, std::string_view pattern);
+
+std::string time_of_day(std::string_view iso, const Clock& clock = system_clock());
+std::string message_timestamp(std::string_view iso, const Clock& clock = system_clock());
+std::string embed_timestamp(std::string_view iso, const Clock& clock = system_clock());
+// The service's timestamp markup: Unix seconds and a style letter.
+std::string markup_timestamp(std::int64_t seconds, char style, const Clock& clock = system_clock());
+
+// Relative times for markup style 'R' (seconds from now, positive in the future); the widget
+// layer installs its own, until then the moment is shown as style 'f'.
+using RelativeTimeText = std::string (*)(std::int64_t seconds_from_now);
+void set_relative_time_text(RelativeTimeText text);
+
+}  // namespace kestrava::i18n

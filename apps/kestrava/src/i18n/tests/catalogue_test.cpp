@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "i18n/i18n.hpp"
+#include "i18n/tests/fixture_catalogue.hpp"
+
+// Counts allocations of this thread while a test asks it to.
+namespace {
+thread_local bool g_counting = false;
+thread_local int g_allocations = 0;
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (g_counting) ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using i18n_test::FixtureCatalogue;
+using i18n_test::language;
+using kestrava::i18n::kNoLanguage;
+
+const std::string kPlural = std::string("\x01n\x1Fone\x1E{n} mensagem\x1Fother\x1E{n} mensagens");
+
+FixtureCatalogue sample() {
+    return FixtureCatalogue::make({"Cancel", "Save", "{n} messages", "Untranslated"},
+                                  {{"pt-BR", {{"Cancel", "Cancelar"}, {"Save", "Salvar"}, {"{n} messages", kPlural}}},
+                                   {"de", {{"Cancel", "Abbrechen"}}}});
+}
+
+TEST(Catalogue, LookupAndTr) {
+    const auto fixture = sample();
+    const auto& catalogue = *fixture.catalogue;
+    const std::size_t pt = language("pt-BR"), de = language("de");
+    EXPECT_EQ(catalogue.tr(kNoLanguage, "Cancel"), "Cancel");
+    EXPECT_EQ(catalogue.tr(pt, "Cancel"), "Cancelar");
+    EXPECT_EQ(catalogue.tr(de, "Cancel"), "Abbrechen");
+    EXPECT_EQ(catalogue.tr(de, "Save"), "Save");           // empty in that pack
+    EXPECT_EQ(catalogue.tr(pt, "Untranslated"), "Untranslated");
+    EXPECT_EQ(catalogue.tr(pt, "Not a key"), "Not a key");
+    EXPECT_EQ(catalogue.tr(pt, "{n} messages"), "{n} mensagens");  // the "other" form, unfilled
+    EXPECT_EQ(catalogue.lookup(de, "Save"), std::nullopt);
+    EXPECT_EQ(catalogue.lookup(language("ja"), "Cancel"), std::nullopt);  // a pack with only empty strings
+    EXPECT_EQ(catalogue.load_table(pt).count, 4u);
+}
+
+TEST(Catalogue, APackOneStringShortOrLongIsDamagedAsAWhole) {
+    for (const int change : {-1, +1}) {
+        const auto fixture = FixtureCatalogue::make(
+            {"Cancel", "Save"}, {{"pt-BR", {{"Cancel", "Cancelar"}, {"Save", "Salvar"}}}}, [&](auto& packs) {
+                auto& pack = packs[language("pt-BR")];
+                if (change < 0) pack.pop_back();  // drops the last NUL
+                else pack.push_back('\0');
+            });
+        const std::size_t pt = language("pt-BR");
+        EXPECT_EQ(fixture.catalogue->tr(pt, "Cancel"), "Cancel") << change;
+        EXPECT_EQ(fixture.catalogue->tr(pt, "Save"), "Save") << change;
+        EXPECT_EQ(fixture.catalogue->load_table(pt).count, 0u);
+    }
+}
+
+TEST(Catalogue, CorruptDeflateDataShowsEnglish) {
+    auto fixture = sample();
+    auto& pack = fixture.packs[language("de")];
+    pack.resize(pack.size() / 2);  // cut off before the stream's end
+    kestrava::i18n::CatalogueData data{fixture.hashes, {}};
+    for (std::size_t i = 0; i < fixture.packs.size(); ++i) data.packs[i] = fixture.packs[i];
+    const kestrava::i18n::Catalogue cut(data);
+    EXPECT_EQ(cut.tr(language("de"), "Cancel"), "Cancel");
+    EXPECT_EQ(cut.tr(language("pt-BR"), "Cancel"), "Cancelar");
+}
+
+TEST(Catalogue, TrAllocatesNothingOnceThePackIsLoaded) {
+    const auto fixture = sample();
+    const std::size_t pt = language("pt-BR");
+    fixture.catalogue->load_table(pt);
+    kestrava::i18n::builtin_catalogue();  // made once, on first use
+    g_allocations = 0;
+    g_counting = true;
+    std::size_t shown = 0;
+    for (const char* key : {"Cancel", "Save", "{n} messages", "Untranslated", "Not a key"})
+        shown += fixture.catalogue->tr(pt, key).size();
+    shown += kestrava::i18n::tr("Cancel").size();
+    g_counting = false;
+    EXPECT_EQ(g_allocations, 0);
+    EXPECT_GT(shown, 0u);
+    g_counting = true;  // the hook does see this thread's allocations
+    const auto control = std::make_unique<std::string>(64, 'x');
+    g_counting = false;
+    EXPECT_GT(g_allocations, 0);
+}
+
+TEST(Catalogue, PortugueseCoversEveryKeyTheCodeUses) {
+    const auto& table = kestrava::i18n::builtin_catalogue().load_table(language("pt-BR"));
+    ASSERT_EQ(table.count, kestrava::i18n::builtin_catalogue().key_count());
+    ASSERT_GT(table.count, 0u);
+    for (std::size_t i = 0; i < table.count; ++i) EXPECT_FALSE(table.string(i).empty()) << "key " << i;
+    EXPECT_EQ(kestrava::i18n::builtin_catalogue().tr(language("pt-BR"), "Yesterday at {time}"), "Ontem às {time}");
+}
+
+TEST(Language, CodesResolveByWholeCodeThenBase) {
+    const std::pair<const char*, const char*> cases[]{
+        {"de_DE.UTF-8", "de"}, {"zh", "zh-CN"}, {"nb-NO", "no"},   {"nn", "no"},    {"en", "en-US"},
+        {"EN-gb", "en-GB"},    {"EN-us", "en-US"}, {"fr-CA", "fr"}, {"de_AT", "de"}, {"pt", "pt-BR"},
+        {"es-MX", "es-ES"},    {"es-419", "es-419"}, {"zh-TW", "zh-TW"}, {"sv", "sv-SE"}};
+    for (const auto& [code, want] : cases) {
+        const auto got = kestrava::i18n::resolve_language(code);
+        ASSERT_TRUE(got) << code;
+        EXPECT_EQ(kestrava::i18n::kLanguageCodes[*got], want) << code;
+    }
+    for (const char* none : {"xx", "gsw", "sr-Latn", "", "C"})
+        EXPECT_EQ(kestrava::i18n::resolve_language(none), std::nullopt) << none;
+}
+
+TEST(Language, SetLanguageSwitchesTheProcessLanguage) {
+    kestrava::i18n::set_language("pt_BR.UTF-8");
+    EXPECT_EQ(kestrava::i18n::current_language_code(), "pt-BR");
+    kestrava::i18n::set_language("xx");
+    EXPECT_EQ(kestrava::i18n::current_language(), kNoLanguage);
+    EXPECT_EQ(kestrava::i18n::current_language_code(), std::nullopt);
+    EXPECT_EQ(kestrava::i18n::tr("Cancel"), "Cancel");
+}
+
+}  // namespace

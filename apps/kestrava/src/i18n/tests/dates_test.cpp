@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <date/tz.h>
+
+#include <cstdlib>
+
+#include "i18n/dates.hpp"
+#include "i18n/i18n.hpp"
+
+namespace {
+
+using namespace kestrava::i18n;
+
+Clock clock_at(const char* zone, const char* now) { return {date::locate_zone(zone), *parse_rfc3339(now)}; }
+
+// Sets the interface language (and the 24-hour preference) for one test.
+struct Language {
+    explicit Language(const char* code, bool twenty_four = false) {
+        set_language(code);
+        set_24_hour(twenty_four);
+    }
+    ~Language() {
+        set_language("xx");
+        set_24_hour(false);
+    }
+};
+
+// New York: 15:04 local on 2026-12-15 is 20:04 UTC.
+const Clock kEvening = clock_at("America/New_York", "2026-12-15T21:00:00Z");
+
+TEST(Dates, MessageAndEmbedTimes) {
+    Language english("xx");
+    EXPECT_EQ(message_timestamp("2026-12-15T20:04:00Z", kEvening), "3:04 PM");
+    EXPECT_EQ(embed_timestamp("2026-12-15T20:04:00.250+00:00", kEvening), "Today at 3:04 PM");
+    EXPECT_EQ(message_timestamp("2026-12-14T20:04:00Z", kEvening), "Yesterday at 3:04 PM");
+    EXPECT_EQ(message_timestamp("2026-12-12T20:04:00Z", kEvening), "12/12/2026, 3:04 PM");
+    EXPECT_EQ(embed_timestamp("2026-12-12T15:04:00-05:00", kEvening), "12/12/2026 3:04 PM");
+    EXPECT_EQ(message_timestamp("2026-12-17T20:04:00Z", kEvening), "17/12/2026, 3:04 PM");
+    set_24_hour(true);
+    EXPECT_EQ(message_timestamp("2026-12-15T20:04:00Z", kEvening), "15:04");
+    EXPECT_EQ(time_of_day("2026-12-15T05:09:00Z", kEvening), "00:09");
+    set_24_hour(false);
+    EXPECT_EQ(time_of_day("2026-12-15T05:09:00Z", kEvening), "12:09 AM");
+    for (const char* bad : {"", "yesterday", "2026-13-01T00:00:00Z", "2026-12-15T20:04:00", "2026-12-15 20:04"}) {
+        EXPECT_EQ(message_timestamp(bad, kEvening), "") << bad;
+        EXPECT_EQ(embed_timestamp(bad, kEvening), "") << bad;
+        EXPECT_EQ(time_of_day(bad, kEvening), "") << bad;
+    }
+}
+
+TEST(Dates, YesterdayAcrossAYearBoundaryInPortuguese) {
+    Language portuguese("pt-BR", true);
+    const Clock new_year = clock_at("America/Sao_Paulo", "2027-01-01T12:00:00Z");
+    EXPECT_EQ(message_timestamp("2026-12-31T23:30:00Z", new_year), "Ontem às 20:30");
+    EXPECT_EQ(embed_timestamp("2027-01-01T11:00:00Z", new_year), "Hoje às 08:00");
+}
+
+TEST(Dates, LocalOffsetOfTheMomentAcrossADaylightSavingChange) {
+    Language english("xx");
+    ::setenv("TZ", "America/New_York", 1);  // the local zone as the program reads it
+    Clock march = system_clock();
+    ::unsetenv("TZ");
+    ASSERT_NE(march.zone, nullptr);
+    EXPECT_EQ(march.zone->name(), "America/New_York");
+    march.now = *parse_rfc3339("2026-03-09T22:00:00Z");
+    EXPECT_EQ(time_of_day("2026-03-07T20:00:00Z", march), "3:00 PM");  // EST, before the change
+    EXPECT_EQ(time_of_day("2026-03-09T20:00:00Z", march), "4:00 PM");  // EDT
+    EXPECT_EQ(message_timestamp("2026-03-08T04:30:00Z", march), "07/03/2026, 11:30 PM");
+}
+
+TEST(Dates, MarkupStyles) {
+    const std::int64_t dec15 = 1797365040;  // 2026-12-15T20:04:00Z, a Tuesday
+    {
+        Language english("xx");
+        EXPECT_EQ(markup_timestamp(dec15, 'D', kEvening), "December 15, 2026");
+        EXPECT_EQ(markup_timestamp(dec15, 'F', kEvening), "Tuesday, December 15, 2026 3:04 PM");
+        EXPECT_EQ(markup_timestamp(dec15, 'f', kEvening), "December 15, 2026 3:04 PM");
+        EXPECT_EQ(markup_timestamp(dec15, 'x', kEvening), "December 15, 2026 3:04 PM");
+        EXPECT_EQ(markup_timestamp(dec15, 'd', kEvening), "12/15/2026");
+        EXPECT_EQ(markup_timestamp(dec15, 't', kEvening), "3:04 PM");
+        EXPECT_EQ(markup_timestamp(dec15, 'T', kEvening), "3:04:00 PM");
+        EXPECT_EQ(markup_timestamp(99999999999999, 'D', kEvening), "99999999999999");
+        EXPECT_EQ(markup_timestamp(-99999999999999, 'D', kEvening), "-99999999999999");
+    }
+    Language portuguese("pt-BR");
+    EXPECT_EQ(markup_timestamp(dec15, 'D', kEvening), "15 de dezembro de 2026");
+    EXPECT_EQ(markup_timestamp(dec15, 'F', kEvening), "terça-feira, 15 de dezembro de 2026 3:04 PM");
+    EXPECT_EQ(markup_timestamp(dec15, 'd', kEvening), "15/12/2026");
+}
+
+TEST(Dates, PortuguesePatterns) {
+    EXPECT_EQ(pt_br_date_format("%b", 2, 0), "mar");
+    EXPECT_EQ(pt_br_date_format("%a", 0, 5), "sáb");
+    EXPECT_EQ(pt_br_date_format("%B %Y", 13, 0), "fevereiro de %Y");  // month taken modulo 12
+    EXPECT_EQ(pt_br_date_format("%b %-d, %Y at %H:%M", 11, 1), "%-d de dez de %Y às %H:%M");
+    EXPECT_EQ(pt_br_date_format("%A %-d %B", 0, 6), "domingo %-d de janeiro");
+    EXPECT_EQ(format_wall_time("%-d/%-m %e|%y %%", std::chrono::seconds(0)), "1/1  1|70 %");
+}
+
+}  // namespace

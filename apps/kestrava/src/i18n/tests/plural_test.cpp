@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "i18n/i18n.hpp"
+#include "i18n/tests/fixture_catalogue.hpp"
+
+namespace {
+
+using i18n_test::FixtureCatalogue;
+using i18n_test::language;
+using kestrava::i18n::Arg;
+using kestrava::i18n::plural_category;
+
+struct CategoryCase {
+    const char* base;
+    std::uint64_t n;
+    const char* want;
+};
+
+TEST(Plural, CategoriesByLanguage) {
+    const CategoryCase cases[]{
+        {"ru", 21, "one"},  {"ru", 22, "few"},   {"ru", 25, "many"},  {"ru", 11, "many"},  {"ru", 112, "many"},
+        {"uk", 1, "one"},   {"pl", 1, "one"},    {"pl", 22, "few"},   {"pl", 21, "many"},  {"pl", 12, "many"},
+        {"ro", 0, "few"},   {"ro", 1, "one"},    {"ro", 101, "few"},  {"ro", 120, "other"}, {"ro", 19, "few"},
+        {"fr", 0, "one"},   {"fr", 1, "one"},    {"fr", 2, "other"},  {"fr", 1000000, "many"}, {"pt", 0, "one"},
+        {"lt", 1, "one"},   {"lt", 21, "one"},   {"lt", 11, "other"}, {"lt", 2, "few"},    {"lt", 10, "other"},
+        {"lt", 112, "other"}, {"lt", 29, "few"}, {"cs", 3, "few"},    {"cs", 5, "other"},  {"hr", 21, "one"},
+        {"hr", 25, "other"}, {"es", 0, "other"}, {"es", 2000000, "many"}, {"hi", 0, "one"}, {"ja", 1, "other"},
+        {"de", 1, "one"},   {"de", 0, "other"},  {"en", 1, "one"}};
+    for (const auto& c : cases) EXPECT_EQ(plural_category(c.base, c.n), c.want) << c.base << " " << c.n;
+}
+
+TEST(Plural, CountsReadFromTheArgumentText) {
+    const std::pair<const char*, std::optional<std::uint64_t>> cases[]{
+        {"1,234", 1234},       {"1 234", 1234},   {"1\xC2\xA0" "234", 1234}, {"1\xE2\x80\xAF" "234", 1234},
+        {"+7", 7},             {"2.0", 2},        {"2.5", std::nullopt},      {"-3", std::nullopt},
+        {"abc", std::nullopt}, {"+", std::nullopt}, {"-", std::nullopt},      {"", std::nullopt},
+        {"inf", std::nullopt}, {"99999999999999999999", std::numeric_limits<std::uint64_t>::max()}};
+    for (const auto& [text, want] : cases) EXPECT_EQ(kestrava::i18n::read_count(text), want) << text;
+}
+
+TEST(Plural, PlaceholdersAreFilledLiterally) {
+    const std::vector<Arg> n5{{"n", 5}};
+    const std::tuple<const char*, std::vector<Arg>, const char*> cases[]{
+        {"Hello {nobody}", {}, "Hello {nobody}"},
+        {"Hello {nobody}", n5, "Hello {nobody}"},
+        {"{open", n5, "{open"},
+        {"{{n}", n5, "{5"},
+        {"{n} of {n}", n5, "5 of 5"},
+        {"{a}{b}", {{"a", "x"}, {"b", "y"}, {"a", "z"}}, "xy"},
+        {"{}", {{"", "empty"}}, "empty"}};
+    for (const auto& [pattern, args, want] : cases)
+        EXPECT_EQ(kestrava::i18n::fill_placeholders(pattern, args), want) << pattern;
+}
+
+TEST(Plural, FormsChosenByCountInTheLanguage) {
+    const std::string ru_entry = "\x01n\x1F=0\x1Eнет сообщений\x1F" "few\x1E{n} сообщения\x1Fmany\x1E{n} сообщений"
+                                 "\x1Fone\x1E{n} сообщение\x1Fother\x1E{n} сообщения*";
+    const std::string ro_entry = "\x01n\x1F" "few\x1E{n} mesaje\x1Fone\x1E{n} mesaj\x1Fother\x1E{n} de mesaje";
+    const auto fixture = FixtureCatalogue::make({"{n} messages"}, {{"ru", {{"{n} messages", ru_entry}}},
+                                                                   {"ro", {{"{n} messages", ro_entry}}}});
+    const auto& catalogue = *fixture.catalogue;
+    auto shown = [&](const char* code, Arg count) {
+        const std::vector<Arg> args{std::move(count)};
+        return kestrava::i18n::translate_args(catalogue, language(code), "{n} messages", args);
+    };
+    EXPECT_EQ(shown("ru", {"n", 21}), "21 сообщение");
+    EXPECT_EQ(shown("ru", {"n", 22}), "22 сообщения");
+    EXPECT_EQ(shown("ru", {"n", 25}), "25 сообщений");
+    EXPECT_EQ(shown("ru", {"n", 0}), "нет сообщений");  // "=0" wins in every language
+    EXPECT_EQ(shown("ru", {"n", "2.5"}), "2.5 сообщения*");  // no count: "other"
+    EXPECT_EQ(shown("ru", {"count", 3}), "{n} сообщения*");    // no count argument
+    EXPECT_EQ(shown("ro", {"n", 0}), "0 mesaje");
+    EXPECT_EQ(shown("ro", {"n", 120}), "120 de mesaje");
+    EXPECT_EQ(shown("ro", {"n", "1,234"}), "1,234 de mesaje");
+    const std::vector<Arg> three{{"n", 3}};
+    EXPECT_EQ(kestrava::i18n::translate_args(catalogue, kestrava::i18n::kNoLanguage, "{n} messages", three),
+              "3 messages");
+}
+
+}  // namespace

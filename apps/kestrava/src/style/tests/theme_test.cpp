@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <imgui/imgui.h>
+
+#include "style/client_theme_presets.hpp"
+#include "style/theme.hpp"
+
+namespace {
+
+using kestrava::style::Colour;
+using kestrava::style::Theme;
+
+Colour rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) { return Colour::from_rgb(r, g, b); }
+Colour rgba(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) { return {r, g, b, a}; }
+
+void expect_near(const std::array<float, 3>& got, const std::array<float, 3>& want) {
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], want[i], 1e-4) << i;
+}
+
+TEST(Theme, NamesChooseBuiltInThemesCaseSensitively) {
+    EXPECT_EQ(Theme::from_name("ash").bg_primary, rgb(0x32, 0x33, 0x39));
+    EXPECT_EQ(Theme::from_name("onyx").bg_floating, rgb(0x12, 0x12, 0x14));
+    EXPECT_TRUE(Theme::from_name("light").light);
+    for (const char* other : {"Light", "", "dark", "midnight"}) {
+        EXPECT_EQ(Theme::from_name(other), Theme::from_name("dark")) << other;
+    }
+}
+
+TEST(Theme, TranslucentTokensFollowThePerThemeAlphas) {
+    const Theme dark = Theme::from_name("dark"), onyx = Theme::from_name("onyx"), light = Theme::from_name("light");
+    EXPECT_EQ(dark.border, rgba(19, 18, 17, 31));
+    EXPECT_EQ(dark.bg_selected, rgba(25, 24, 23, 41));
+    EXPECT_EQ(dark.bg_selected_row.a, 51);
+    EXPECT_EQ(onyx.bg_selected_row.a, 61);
+    EXPECT_EQ(dark.interactive_muted.a, 89);
+    EXPECT_EQ(light.interactive_muted.a, 99);
+    EXPECT_EQ(light.bg_faint.a, 51);
+    EXPECT_EQ(light.palette[11], rgb(0x73, 0x16, 0x23));
+}
+
+TEST(Theme, OverridesMakeBackgroundsOpaqueAndPremultiplyTheRest) {
+    const Theme theme = Theme::with_overrides(
+        "dark", {{"bg_primary", rgba(10, 20, 30, 0)}, {"bg_hover", rgba(255, 255, 255, 128)}, {"border", rgb(1, 2, 3)}});
+    EXPECT_EQ(theme.bg_primary, rgb(10, 20, 30));
+    EXPECT_EQ(theme.bg_hover, rgba(128, 128, 128, 128));
+    EXPECT_EQ(theme.border, Theme::from_name("dark").border);  // not replaceable by name
+    EXPECT_EQ(Theme::with_overrides("ash", {{"nonsense", rgb(1, 2, 3)}}), Theme::from_name("ash"));
+}
+
+TEST(Theme, OtherNamesOfTokensMapOntoTheirRoles) {
+    const Theme dark = Theme::from_name("dark");
+    EXPECT_EQ(dark.token("bg_popup"), dark.bg_floating);
+    EXPECT_EQ(dark.token("channels_default"), dark.interactive_normal);
+    EXPECT_EQ(dark.token("outline"), rgba(19, 18, 17, 31));
+    EXPECT_EQ(dark.token("bg_card"), rgb(38, 35, 31));
+    EXPECT_EQ(Theme::from_name("onyx").token("bg_card"), rgb(10, 10, 12));
+    EXPECT_EQ(dark.token("overlay"), dark.gradient_overlay);
+    EXPECT_EQ(dark.token("gradient_overlay"), rgb(0, 0, 0));
+    EXPECT_EQ(dark.token("text_link"), dark.text_link);
+    EXPECT_EQ(dark.token("no_such_token"), std::nullopt);
+}
+
+TEST(ThemeDerivations, TintedDarkAndLight) {
+    const Colour colours[]{rgb(255, 0, 0), rgb(0, 0, 255)};
+    const Theme dark = Theme::from_name("dark").tinted(colours, 45, 85);
+    EXPECT_EQ(dark.tint_color, rgb(247, 247, 255));
+    EXPECT_EQ(dark.bg_primary, rgb(15, 14, 23));
+    EXPECT_NEAR(dark.tint_amount, 30.0f / 130.0f, 1e-6);
+    EXPECT_TRUE(dark.tinted_flag);
+    expect_near(dark.gradient_overlay_alpha, {0.5334f, 0.6096f, 0.4953f});
+    ASSERT_TRUE(dark.gradient);
+    EXPECT_EQ(dark.gradient->stops, (std::vector<kestrava::style::GradientStop>{{colours[0], 0}, {colours[1], 1}}));
+    EXPECT_EQ(dark.gradient->angle, 45);
+
+    const Theme light = Theme::from_name("light").tinted(colours, 45, 85);
+    EXPECT_EQ(light.tint_color, rgb(4, 0, 0));
+    EXPECT_EQ(light.gradient_overlay, Colour::white());
+    expect_near(light.gradient_overlay_alpha, {0.4566f, 0.6477f, 0.837f});
+    // The background tint (255, 204, 204) moves bg_primary #fbfaf9 with weight 13/113.
+    EXPECT_EQ(light.bg_primary, rgb(251, 245, 244));
+
+    EXPECT_EQ(Theme::from_name("dark").tinted({}, 10, 50), Theme::from_name("dark"));
+}
+
+TEST(ThemeDerivations, CustomColoursFromPresets) {
+    const kestrava::style::PresetStop stops[]{{0xff0000, 0}, {0x0000ff, 100}};
+    const kestrava::style::ClientThemePreset red_blue{"test", 99, 90, false, stops};
+    const Theme dark = Theme::from_name("dark").from_custom_colors(red_blue);
+    EXPECT_EQ(dark.tint_color, rgb(255, 230, 230));
+    EXPECT_EQ(dark.bg_primary, rgb(17, 15, 23));
+    EXPECT_NEAR(dark.tint_amount, 38.0f / 138.0f, 1e-6);
+    expect_near(dark.gradient_overlay_alpha, {0.7f, 0.8f, 0.65f});
+
+    const kestrava::style::PresetStop greys[]{{0x202020, 0}, {0xc0c0c0, 100}};
+    const kestrava::style::ClientThemePreset grey{"grey", 98, 0, false, greys};
+    EXPECT_EQ(Theme::from_name("dark").from_custom_colors(grey).tint_color, rgb(255, 230, 230));  // hue 0, L 0.95
+    EXPECT_EQ(Theme::from_name("light").from_custom_colors(grey).tint_color, rgb(77, 0, 0));      // hue 0, L 0.15
+}
+
+TEST(ThemeDerivations, SaturationGreysTheTokensOnly) {
+    const Theme dark = Theme::from_name("dark");
+    const Theme half = dark.with_saturation(0.5f);
+    EXPECT_EQ(half.bg_primary, rgb(24, 23, 22));
+    EXPECT_EQ(half.palette, dark.palette);
+    EXPECT_EQ(half.danger_text, dark.danger_text);
+    EXPECT_EQ(dark.with_saturation(1.0f), dark);
+    const Theme grey = dark.with_saturation(0.0f);
+    EXPECT_EQ(grey.accent.r, grey.accent.g);
+    EXPECT_EQ(grey.accent.g, grey.accent.b);
+    EXPECT_EQ(grey.bg_hover.a, dark.bg_hover.a);
+}
+
+TEST(ClientThemePresets, TheTableOf24) {
+    for (std::uint32_t id = 0; id < 24; ++id) {
+        const auto preset = kestrava::style::client_theme_preset(id);
+        ASSERT_TRUE(preset) << id;
+        EXPECT_EQ(preset->id, id);
+        EXPECT_GE(preset->stops.size(), 2u);
+        EXPECT_EQ(preset->light, id <= 7 || id == 16) << id;
+    }
+    EXPECT_FALSE(kestrava::style::client_theme_preset(24));
+    EXPECT_FALSE(kestrava::style::client_theme_preset(1000));
+    const auto memory_lane = kestrava::style::client_theme_preset(16);
+    EXPECT_EQ(memory_lane->name, "Memory Lane");
+    EXPECT_EQ(kestrava::style::client_theme_preset(23)->stops[1].rgb, 0xAF01F3u);
+    EXPECT_FLOAT_EQ(kestrava::style::client_theme_preset(0)->stops[2].percent, 93.07f);
+}
+
+TEST(ThemeVisuals, AppliedThemeReachesImGuiAndCurrentTheme) {
+    ImGuiContext* context = ImGui::CreateContext();
+    const Theme light = Theme::from_name("light");
+    light.apply_to_visuals(*context);
+    const ImVec4 text = ImGui::GetStyle().Colors[ImGuiCol_Text];
+    EXPECT_NEAR(text.x, 0x2b / 255.0f, 1e-6);
+    EXPECT_NEAR(ImGui::GetStyle().Colors[ImGuiCol_Border].w, 31 / 255.0f, 1e-6);
+    EXPECT_NEAR(ImGui::GetStyle().Colors[ImGuiCol_Border].x, 0x9e / 255.0f, 0.01);  // straight alpha for ImGui
+    EXPECT_EQ(ImGui::GetStyle().WindowRounding, 8.0f);
+    EXPECT_EQ(kestrava::style::current_theme(), light);
+    ImGui::DestroyContext(context);
+}
+
+}  // namespace

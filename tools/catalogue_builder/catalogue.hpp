@@ -1,0 +1,52 @@
+#pragma once
+// Translations read from their files, and the catalogue built from the keys
+// and translations: sorted hashes, packs and the generated C++ source.
+
+#include <array>
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "i18n/language_codes.hpp"
+
+namespace catalogue_builder {
+
+// Key → stored text (a plural entry already encoded).
+using Translations = std::map<std::string, std::string>;
+
+// Placeholder names ({name}) in a text.
+std::set<std::string> placeholders(std::string_view text);
+
+// A language file: a JSON object of key → text, or key → {"plural": count
+// argument, category: text …} with categories one, few, many, other, =N.
+// Fails on bad JSON or a text whose placeholders differ from its key's.
+std::expected<Translations, std::string> parse_translations(std::string_view json);
+
+struct Catalogue {
+    std::vector<std::uint64_t> hashes;  // sorted
+    std::array<std::string, kestrava::i18n::kLanguageCount> packs;  // inflated: one NUL-terminated string per hash
+    std::vector<std::string> unused_keys;  // translated keys no code uses
+};
+
+// Fails when two keys share a hash. Missing translations are empty strings.
+using KeyHash = std::uint64_t (*)(std::string_view key);
+std::expected<Catalogue, std::string> build_catalogue(
+    const std::set<std::string>& keys, const std::map<std::string, Translations, std::less<>>& by_language,
+    KeyHash hash = kestrava::i18n::key_hash);
+
+// Raw DEFLATE (no header) of the bytes.
+std::vector<unsigned char> raw_deflate(std::string_view bytes);
+
+// The C++ source that defines kestrava::i18n::builtin_catalogue_data().
+std::string catalogue_source(const Catalogue& catalogue);
+
+// Reads every <code>.json of the folder whose name is a language code.
+std::expected<std::map<std::string, Translations, std::less<>>, std::string> read_translation_folder(
+    const std::filesystem::path& folder);
+
+}  // namespace catalogue_builder

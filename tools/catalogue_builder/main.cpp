@@ -1,0 +1,57 @@
+// catalogue_builder --out <file.cpp> --translations <folder> <source root>...
+#include <fmt/format.h>
+
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "catalogue.hpp"
+#include "key_scanner.hpp"
+
+namespace {
+
+// Rewrites the file only when its contents change, so an unchanged catalogue relinks nothing.
+bool write_if_changed(const std::filesystem::path& path, const std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream old;
+    if (in) old << in.rdbuf();
+    if (in && old.str() == text) return true;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::filesystem::path out_path, translations;
+    std::vector<std::filesystem::path> roots;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--out" && i + 1 < argc) out_path = argv[++i];
+        else if (arg == "--translations" && i + 1 < argc) translations = argv[++i];
+        else roots.emplace_back(arg);
+    }
+    if (out_path.empty() || translations.empty() || roots.empty()) {
+        std::cerr << "usage: catalogue_builder --out <file.cpp> --translations <folder> <source root>...\n";
+        return 2;
+    }
+    const auto keys = catalogue_builder::keys_in_tree(roots);
+    const auto by_language = catalogue_builder::read_translation_folder(translations);
+    if (!by_language) {
+        std::cerr << "catalogue_builder: " << by_language.error() << "\n";
+        return 1;
+    }
+    const auto catalogue = catalogue_builder::build_catalogue(keys, *by_language);
+    if (!catalogue) {
+        std::cerr << "catalogue_builder: " << catalogue.error() << "\n";
+        return 1;
+    }
+    for (const auto& unused : catalogue->unused_keys)
+        std::cerr << "catalogue_builder: warning: no code uses " << unused << "\n";
+    if (!write_if_changed(out_path, catalogue_builder::catalogue_source(*catalogue))) {
+        std::cerr << "catalogue_builder: cannot write " << out_path << "\n";
+        return 1;
+    }
+    return 0;
+}

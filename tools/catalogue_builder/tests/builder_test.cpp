@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <fstream>
+
+#include "catalogue_builder/catalogue.hpp"
+#include "catalogue_builder/key_scanner.hpp"
+#include "i18n/language_codes.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using catalogue_builder::keys_in_source;
+
+std::string raw_inflate(const std::vector<unsigned char>& in) {
+    z_stream s{};
+    inflateInit2(&s, -MAX_WBITS);
+    std::string out(1 << 16, '\0');
+    s.next_in = const_cast<Bytef*>(in.data());
+    s.avail_in = static_cast<uInt>(in.size());
+    s.next_out = reinterpret_cast<Bytef*>(out.data());
+    s.avail_out = static_cast<uInt>(out.size());
+    EXPECT_EQ(inflate(&s, Z_FINISH), Z_STREAM_END);
+    out.resize(s.total_out);
+    inflateEnd(&s);
+    return out;
+}
+
+TEST(KeyScanner, LiteralsDecodedAndJoined) {
+    const std::string source = R"cpp(
+        ui::label(i18n::tr("Cancel"));
+        auto a = i18n::tr_args("Yesterday at {time}", {{"time", t}});
+        auto b = i18n::tr("Line one\n" "and \"two\"\t\x41\u00e9");
+        auto c = i18n::tr(
+            "Spread "
+            "over lines");
+        auto d = i18n::tr(name);               // not a literal
+        auto e = i18n::tr("Joined " + rest);   // an expression, not a key
+        auto f = i18n::tr(u8"Prefixed");
+        auto g = i18n::tr_args("Octal\101", {});
+    )cpp";
+    EXPECT_EQ(keys_in_source(source),
+              (std::set<std::string>{"Cancel", "Yesterday at {time}", "Line one\nand \"two\"\tA\xC3\xA9",
+                                     "Spread over lines", "Prefixed", "OctalA"}));
+}
+
+TEST(KeyScanner, TreeLeavesOutTests) {
+    const fs::path root = fs::temp_directory_path() / ("catalogue_tree_" + std::to_string(::getpid()));
+    fs::create_directories(root / "ui" / "tests");
+    std::ofstream(root / "ui" / "panel.cpp") << "i18n::tr(\"Panel\");";
+    std::ofstream(root / "ui" / "panel.hpp") << "i18n::tr(\"Header\");";
+    std::ofstream(root / "ui" / "notes.txt") << "i18n::tr(\"Not code\");";
+    std::ofstream(root / "ui" / "tests" / "panel_test.cpp") << "i18n::tr(\"Test only\");";
+    EXPECT_EQ(catalogue_builder::keys_in_tree({root}), (std::set<std::string>{"Header", "Panel"}));
+    fs::remove_all(root);
+}
+
+TEST(Translations, PlaceholdersMustMatchTheKey) {
+    EXPECT_TRUE(catalogue_builder::parse_translations(R"({"Hi {name}": "Oi {name}"})"));
+    for (const char* bad : {R"({"Hi {name}": "Oi {nome}"})", R"({"Hi {name}": "Oi"})", R"({"Hi": "Oi {name}"})",
+                            R"({"{n} files": {"plural": "n", "one": "{count} arquivo"}})",
+                            R"({"{n} files": {"plural": "n", "some": "x"}})", R"({"{n} files": {"one": "x"}})",
+                            R"(["not", "an object"])", R"({"Hi": 3})"})
+        EXPECT_FALSE(catalogue_builder::parse_translations(bad)) << bad;
+}
+
+TEST(Translations, PluralEntriesEncodedSortedByCategory) {
+    const auto parsed = catalogue_builder::parse_translations(
+        R"({"{n} files": {"plural": "n", "other": "{n} arquivos", "=0": "nenhum arquivo", "one": "{n} arquivo"}})");
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->at("{n} files"),
+              std::string("\x01n\x1F=0\x1Enenhum arquivo\x1Fone\x1E{n} arquivo\x1Fother\x1E{n} arquivos"));
+}
+
+TEST(Catalogue, SortedTableAndPacksFromAFixtureTree) {
+    const std::set<std::string> keys{"Cancel", "Save", "Delete"};
+    const auto built = catalogue_builder::build_catalogue(
+        keys, {{"pt-BR", {{"Cancel", "Cancelar"}, {"Delete", "Excluir"}, {"Gone", "Sumiu"}}}});
+    ASSERT_TRUE(built);
+    std::vector<std::pair<std::uint64_t, std::string>> expected;
+    for (const auto& key : keys) expected.emplace_back(kestrava::i18n::key_hash(key), key);
+    std::sort(expected.begin(), expected.end());
+    ASSERT_EQ(built->hashes.size(), 3u);
+    std::string pt_pack;
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(built->hashes[i], expected[i].first);
+        const std::string& key = expected[i].second;
+        pt_pack += (key == "Cancel" ? "Cancelar" : key == "Delete" ? "Excluir" : "") + std::string(1, '\0');
+    }
+    EXPECT_EQ(kestrava::i18n::key_hash("a"), 0xaf63dc4c8601ec8cull);  // the FNV-1a 64 reference value
+    const std::size_t pt = 22;
+    ASSERT_EQ(kestrava::i18n::kLanguageCodes[pt], "pt-BR");
+    EXPECT_EQ(built->packs[pt], pt_pack);
+    EXPECT_EQ(built->packs[0], std::string(3, '\0'));  // no translations: three empty strings
+    EXPECT_EQ(raw_inflate(catalogue_builder::raw_deflate(built->packs[pt])), pt_pack);
+    EXPECT_EQ(built->unused_keys, (std::vector<std::string>{"pt-BR: \"Gone\""}));
+
+    const std::string source = catalogue_builder::catalogue_source(*built);
+    EXPECT_NE(source.find("builtin_catalogue_data"), std::string::npos);
+    EXPECT_NE(source.find(fmt::format("0x{:016x}ull", built->hashes[0])), std::string::npos);
+}
+
+TEST(Catalogue, TwoKeysWithOneHashFail) {
+    const auto first_byte = [](std::string_view key) -> std::uint64_t { return static_cast<unsigned char>(key[0]); };
+    EXPECT_TRUE(catalogue_builder::build_catalogue({"Apple", "Banana"}, {}, first_byte));
+    const auto built = catalogue_builder::build_catalogue({"Apple", "Avocado", "Banana"}, {}, first_byte);
+    ASSERT_FALSE(built);
+    EXPECT_EQ(built.error(), "\"Apple\" and \"Avocado\" have the same hash");
+}
+
+TEST(Catalogue, TranslationFolderFailsOnABadFile) {
+    const fs::path folder = fs::temp_directory_path() / ("catalogue_translations_" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    std::ofstream(folder / "pt-BR.json") << R"({"Cancel": "Cancelar"})";
+    std::ofstream(folder / "xx.json") << "not read: not a language";
+    auto read = catalogue_builder::read_translation_folder(folder);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->size(), 1u);
+    std::ofstream(folder / "de.json") << R"({"{n} files": "{n} Dateien {m}"})";
+    read = catalogue_builder::read_translation_folder(folder);
+    ASSERT_FALSE(read);
+    EXPECT_NE(read.error().find("de.json"), std::string::npos);
+    fs::remove_all(folder);
+}
+
+}  // namespace
