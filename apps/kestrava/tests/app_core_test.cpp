@@ -248,3 +248,32 @@ TEST_F(BareApp, AnIdleFrameAsksForItsNextFrameFourSecondsLaterAndANoticeMakesItO
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BareApp, ALoginTheServiceRefusedIsLoggedOutAndSaysSo) {
+    sent();
+    sink_->send({Event::Gateway{{backend::GatewayEvent::Connected{}}}});
+    app_->update(host_);
+    ASSERT_TRUE(app_->signed_in_view());
+
+    sink_->send({Event::LoginRefused{}});
+    app_->update(host_);
+    const auto commands = sent();
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_TRUE(std::holds_alternative<Command::Logout>(commands[0].value));
+    EXPECT_FALSE(app_->signed_in_view()) << "the login screen takes the window";
+    EXPECT_EQ(app_->connection(), ConnectionState::signed_out);
+    const auto notices = app_->take_notices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].text, "Discord ended this session. Log in again.");
+    EXPECT_TRUE(notices[0].error);
+
+    // Refused again while signed out: the login screen says it.
+    sink_->send({Event::LoginRefused{}});
+    app_->update(host_);
+    EXPECT_TRUE(app_->take_notices().empty());
+    EXPECT_EQ(app_->login_notice(), "Discord ended this session. Log in again.");
+}
+
+}  // namespace

@@ -66,6 +66,15 @@ void App::reset_session() {
     reset_requests();
 }
 
+void App::log_out() {
+    commands_.send({backend::Command::Logout{}});
+    reset_session();
+    user_id_.reset();
+    token_.clear();
+    connection_ = ConnectionState::signed_out;
+    signed_in_view_ = false;
+}
+
 void App::update(FrameHost& host) {
     ++frames_;
     // Shell actions, the delayed preference save and the shortcuts run here
@@ -123,11 +132,11 @@ void App::handle_backend_event(Event& event) {
                    [&](Event::Error& error) { notices_.push_back({std::move(error.text), true}); },
                    [&](Event::Notice& notice) { notices_.push_back({std::move(notice.text), false}); },
                    [&](Event::LoginRefused&) {
-                       log().info("login: Discord ended this session");
-                       connection_ = ConnectionState::signed_out;
+                       log().info("login: Discord ended this session (the service refused its token)");
                        const std::string text = "Discord ended this session. Log in again.";
                        if (signed_in_view_) notices_.push_back({text, true});
                        else login_notice_ = text;
+                       log_out();
                    },
                    [&](Event::LogoutDone& done) {
                        request_results_.insert_or_assign(

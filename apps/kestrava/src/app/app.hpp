@@ -141,6 +141,9 @@ public:
     std::uint64_t frames() const { return frames_; }
 
 private:
+    // The login ends here: the backend logs it out, its state goes and the
+    // login screen takes the window.
+    void log_out();
     void take_in_events();
     void handle_gateway(backend::GatewayEvent& event);
     void schedule_fallback_repaint(FrameHost& host) const;
