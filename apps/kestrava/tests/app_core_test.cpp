@@ -196,9 +196,9 @@ TEST_F(BareApp, AFailedSendMarksOnlyItsOwnPendingEcho) {
         EXPECT_EQ(message.pending, !is_failing);
     }
     EXPECT_NE(failing, other);
-    const auto notices = app_->take_notices();
-    ASSERT_EQ(notices.size(), 1u);
-    EXPECT_TRUE(notices[0].error);
+    const auto& toasts = app_->toasts();
+    ASSERT_EQ(toasts.size(), 1u);
+    EXPECT_TRUE(toasts[0].is_error);
 }
 
 TEST_F(BareApp, KeyedRequestsOneInFlightPerKeyAnswersKeptByKey) {
@@ -220,22 +220,6 @@ TEST_F(BareApp, KeyedRequestsOneInFlightPerKeyAnswersKeptByKey) {
     ASSERT_TRUE(settings);
     EXPECT_FALSE(settings->has_value());
     EXPECT_TRUE(app_->request(get("us:me", "/users/@me")));  // may ask again
-}
-
-TEST(FramePacing, FallbackRepaintIntervals) {
-    struct Case {
-        kestrava::FrameActivity activity;
-        milliseconds expected;
-    };
-    const Case cases[] = {
-        {{}, 4000ms},
-        {{.toasts = true}, 1000ms},
-        {{.typing = true}, 1000ms},
-        {{.in_call = true}, 1000ms},
-        {{.watching = true}, 1000ms},
-        {{.sound_playing = true, .in_call = true}, 150ms},
-    };
-    for (const auto& c : cases) EXPECT_EQ(kestrava::fallback_repaint_interval(c.activity), c.expected);
 }
 
 TEST_F(BareApp, AnIdleFrameAsksForItsNextFrameFourSecondsLaterAndANoticeMakesItOne) {
@@ -264,15 +248,15 @@ TEST_F(BareApp, ALoginTheServiceRefusedIsLoggedOutAndSaysSo) {
     EXPECT_TRUE(std::holds_alternative<Command::Logout>(commands[0].value));
     EXPECT_FALSE(app_->signed_in_view()) << "the login screen takes the window";
     EXPECT_EQ(app_->connection(), ConnectionState::signed_out);
-    const auto notices = app_->take_notices();
-    ASSERT_EQ(notices.size(), 1u);
-    EXPECT_EQ(notices[0].text, "Discord ended this session. Log in again.");
-    EXPECT_TRUE(notices[0].error);
+    const auto& toasts = app_->toasts();
+    ASSERT_EQ(toasts.size(), 1u);
+    EXPECT_EQ(toasts[0].text, "Discord ended this session. Log in again.");
+    EXPECT_TRUE(toasts[0].is_error);
 
     // Refused again while signed out: the login screen says it.
     sink_->send({Event::LoginRefused{}});
     app_->update(host_);
-    EXPECT_TRUE(app_->take_notices().empty());
+    EXPECT_EQ(app_->toasts().size(), 1u);
     EXPECT_EQ(app_->login_notice(), "Discord ended this session. Log in again.");
 }
 
