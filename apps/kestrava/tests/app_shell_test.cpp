@@ -1,0 +1,168 @@
+// The shell's steps as App::update runs them, on a clock the test moves and a
+// host that records what the frame asked of the window.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "app/app.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace backend = kestrava::backend;
+using namespace std::chrono_literals;
+using backend::Event;
+using kestrava::App;
+using kestrava::shell::InputEvent;
+using kestrava::shell::Key;
+using std::chrono::milliseconds;
+
+class FakeZoom final : public kestrava::ui_zoom::ZoomControl {
+public:
+    float zoom_factor() const override { return zoom; }
+    void set_zoom_factor(float value) override { zoom = value; }
+    float zoom = 1.0f;
+};
+
+class ShellHost final : public kestrava::FrameHost {
+public:
+    void request_repaint(milliseconds delay) override { repaints.push_back(delay); }
+    void lay_out(App& app, const kestrava::StoreView&) override {
+        ++layouts;
+        toasts_seen.push_back(app.toasts().size());
+        if (discards_left > 0) {
+            --discards_left;
+            app.request_discard("a size known only after layout");
+        }
+    }
+    bool had_input() const override { return false; }
+    bool minimized() const override { return false; }
+    kestrava::ui_zoom::ZoomControl* zoom_control() override { return &zoom; }
+    void close_window() override { closed = true; }
+
+    // The fallback repaint the frame asked for last.
+    milliseconds fallback() const { return repaints.back(); }
+
+    std::vector<milliseconds> repaints;
+    int layouts = 0;
+    int discards_left = 0;
+    std::vector<std::size_t> toasts_seen;
+    FakeZoom zoom;
+    bool closed = false;
+};
+
+InputEvent ctrl(Key key) { return {.is_key = true, .key = key, .pressed = true, .ctrl = true}; }
+
+class ShellFrame : public ::testing::Test {
+protected:
+    ShellFrame() {
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        auto [sink, receiver] = backend::event_queue(nullptr);
+        sink_ = std::make_unique<backend::EventSink>(sink);
+        kestrava::AppOptions options;
+        options.now = [this] { return now_; };
+        options.data_dir = dir_;
+        app_ = std::make_unique<App>(backend::CommandSender(std::make_shared<backend::CommandQueue>()),
+                                     std::move(receiver), std::move(options));
+    }
+    ~ShellFrame() override { fs::remove_all(dir_); }
+
+    void frame_at(milliseconds at) {
+        now_ = start_ + at;
+        app_->update(host_);
+    }
+    fs::path prefs_file() const { return dir_ / "prefs.json"; }
+
+    const fs::path dir_ = fs::temp_directory_path() / ("kestrava-shell-" + std::to_string(::getpid()));
+    const std::chrono::steady_clock::time_point start_{std::chrono::hours(1)};
+    std::chrono::steady_clock::time_point now_ = start_;
+    std::unique_ptr<backend::EventSink> sink_;
+    std::unique_ptr<App> app_;
+    ShellHost host_;
+};
+
+TEST_F(ShellFrame, ADiscardedPassIsLaidOutAgainOnTheSameInputAtMostTwice) {
+    sink_->send({Event::Error{"one"}});
+    int between = 0;
+    host_.discards_left = 1;
+    EXPECT_EQ(app_->update_passes(host_, [&] { ++between; }), 2);
+    EXPECT_EQ(between, 1);
+    // The second pass sees the state the first pass's events made, once.
+    EXPECT_EQ(host_.toasts_seen, (std::vector<std::size_t>{1, 1}));
+
+    host_.discards_left = 5;  // asks every time: the second pass is shown anyway
+    EXPECT_EQ(app_->update_passes(host_, [&] { ++between; }), kestrava::kMaxFramePasses);
+    EXPECT_EQ(between, 2);
+    EXPECT_EQ(host_.layouts, 4);
+
+    host_.discards_left = 0;
+    EXPECT_EQ(app_->update_passes(host_), 1) << "a frame that asks nothing is laid out once";
+}
+
+TEST_F(ShellFrame, ThreeZoomStepsWithinHalfASecondWritePrefsOnceHalfASecondAfterTheLast) {
+    frame_at(0ms);
+    EXPECT_EQ(host_.zoom.zoom, 1.0f) << "the first frame hands the saved zoom to the toolkit";
+    for (const auto at : {0ms, 200ms, 400ms}) {
+        EXPECT_TRUE(app_->take_shortcut(ctrl(Key::equals))) << "the panels must not see the key";
+        frame_at(at);
+    }
+    EXPECT_FLOAT_EQ(host_.zoom.zoom, 1.5f);
+    EXPECT_EQ(host_.repaints.back(), 4000ms);
+    EXPECT_NE(std::find(host_.repaints.begin(), host_.repaints.end(), 500ms), host_.repaints.end())
+        << "a frame is asked for when the save is due";
+
+    frame_at(899ms);
+    EXPECT_FALSE(fs::exists(prefs_file()));
+    frame_at(900ms);
+    ASSERT_TRUE(fs::exists(prefs_file()));
+    EXPECT_FLOAT_EQ(kestrava::LocalPrefs::load(dir_).zoom, 1.5f);
+
+    fs::remove(prefs_file());
+    frame_at(2000ms);
+    app_->on_exit();
+    EXPECT_FALSE(fs::exists(prefs_file())) << "written once; the exit has nothing pending";
+}
+
+TEST_F(ShellFrame, ClosingWithinTheSaveDelayStillWritesPrefs) {
+    EXPECT_TRUE(app_->take_shortcut(ctrl(Key::minus)));
+    frame_at(0ms);
+    app_->on_exit();
+    ASSERT_TRUE(fs::exists(prefs_file()));
+    EXPECT_FLOAT_EQ(kestrava::LocalPrefs::load(dir_).zoom, 0.9f);
+}
+
+TEST_F(ShellFrame, CtrlWAndTheQuitActionCloseTheWindowOtherKeysReachThePanels) {
+    EXPECT_FALSE(app_->take_shortcut({.is_key = true, .key = Key::w, .pressed = true}));
+    EXPECT_FALSE(app_->take_shortcut(ctrl(Key::other)));
+    frame_at(0ms);
+    EXPECT_FALSE(host_.closed);
+    EXPECT_TRUE(app_->take_shortcut(ctrl(Key::w)));
+    frame_at(10ms);
+    EXPECT_TRUE(host_.closed);
+
+    host_.closed = false;
+    app_->shell_actions().push(static_cast<std::uint8_t>(kestrava::shell::ShellAction::quit));
+    frame_at(20ms);
+    EXPECT_TRUE(host_.closed);
+}
+
+TEST_F(ShellFrame, AToastLivesItsSecondsAndKeepsTheWindowDrawingEverySecond) {
+    frame_at(0ms);
+    EXPECT_EQ(host_.fallback(), 4000ms);
+    sink_->send({Event::Error{"something failed"}});
+    frame_at(1000ms);
+    ASSERT_EQ(app_->toasts().size(), 1u);
+    EXPECT_EQ(host_.fallback(), 1000ms);
+    frame_at(5999ms);
+    EXPECT_EQ(app_->toasts().size(), 1u);
+    frame_at(6000ms);
+    EXPECT_TRUE(app_->toasts().empty()) << "5 s, the shortest lifetime";
+    EXPECT_EQ(host_.fallback(), 4000ms);
+}
+
+}  // namespace
