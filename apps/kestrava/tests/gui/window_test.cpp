@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/app.hpp"
+#include "persistence/local_prefs.hpp"
 #include "persistence/window_state.hpp"
 #include "window/repaint_signal.hpp"
 #include "window/run_window.hpp"
@@ -210,6 +211,52 @@ TEST(Window, AnIdleWindowDrawsOnlyItsFallbackFrames) {
     for (auto ms : frame_ms) drawn << ms << ' ';
     EXPECT_EQ(after_start, (std::vector<std::int64_t>{4000, 8000, 12000, 16000, 20000, 24000, 28000, 32000}))
         << "frames at " << drawn.str();
+}
+
+// The frame check on a real screen: the markers are found where they were
+// drawn, the driver's key is remembered; then the preference turns the window
+// manager's decorations on at run time, and off again.
+TEST(Window, TheFrameCheckFindsItsMarkersOnScreenAndTheTitleBarChoiceFollowsThePreference) {
+    const auto data_dir = data_home() / "kestrava";
+    enum class Stage { checking, system_bar, own_bar, done } stage = Stage::checking;
+    std::string key;
+    bool borderless_with_system_bar = true, borderless_with_own_bar = false;
+    const auto bound = std::chrono::steady_clock::now() + 20s;
+    kestrava::window::RunHooks hooks;
+    hooks.opened = [&](Window& window, App& app, kestrava::window::WindowLoop&) {
+        key = window.gl_description();
+        app.frame_check().restart(std::chrono::steady_clock::now());
+    };
+    hooks.after_frame = [&](Window& window, App& app) {
+        const auto borderless = [&] { return (SDL_GetWindowFlags(window.sdl()) & SDL_WINDOW_BORDERLESS) != 0; };
+        switch (stage) {
+            case Stage::checking:
+                if (app.frame_check().slot != kestrava::window_frame::CheckState::Slot::done) break;
+                app.prefs().windows_title_bar = true;
+                stage = Stage::system_bar;
+                break;
+            case Stage::system_bar:
+                borderless_with_system_bar = borderless();
+                app.prefs().windows_title_bar = false;
+                stage = Stage::own_bar;
+                break;
+            case Stage::own_bar:
+                borderless_with_own_bar = borderless();
+                stage = Stage::done;
+                push_quit();
+                break;
+            case Stage::done: break;
+        }
+        return std::chrono::steady_clock::now() < bound;
+    };
+    const auto ended = kestrava::window::run_window({.demo = false, .data_dir = data_dir}, hooks);
+    ASSERT_TRUE(ended) << ended.error();
+    EXPECT_EQ(stage, Stage::done);
+    ASSERT_FALSE(key.empty());
+    EXPECT_EQ(kestrava::LocalPrefs::load(data_dir).frame_checked, key) << "the picture was not found in place";
+    EXPECT_FALSE(borderless_with_system_bar);
+    EXPECT_TRUE(borderless_with_own_bar);
+    fs::remove(data_dir / "prefs.json");
 }
 
 }  // namespace
