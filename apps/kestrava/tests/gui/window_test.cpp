@@ -20,7 +20,13 @@
 #include <string>
 #include <vector>
 
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+#include <boost/asio/io_context.hpp>
+
 #include "app/app.hpp"
+#include "demo/run.hpp"
+#include "support/manual_demo_clock.hpp"
 #include "persistence/local_prefs.hpp"
 #include "persistence/window_state.hpp"
 #include "window/repaint_signal.hpp"
@@ -171,46 +177,99 @@ TEST(Window, SignedOutWindowShowsTheProductNameAndClosingWritesThePlacement) {
 
 // The loop on a clock the test moves: waiting jumps the clock to the
 // earliest repaint instead of sleeping.
-TEST(Window, AnIdleWindowDrawsOnlyItsFallbackFrames) {
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
-    auto now = std::make_shared<std::chrono::steady_clock::time_point>(std::chrono::steady_clock::time_point{});
-    const auto start = *now;
+struct InjectedTiming {
+    std::shared_ptr<std::chrono::steady_clock::time_point> now =
+        std::make_shared<std::chrono::steady_clock::time_point>(std::chrono::hours(1));
     kestrava::window::LoopTiming timing{
-        .now = [now] { return *now; },
-        .wait = [now](SDL_Event& event, std::optional<std::chrono::milliseconds> timeout) {
+        .now = [now = now] { return *now; },
+        .wait = [now = now](SDL_Event& event, std::optional<std::chrono::milliseconds> timeout) {
             if (SDL_PollEvent(&event)) return true;
             if (timeout) *now += *timeout;
             return false;
         }};
-    auto repaint = std::make_shared<kestrava::window::RepaintSignal>(timing.now, 0);
-    auto [sink, receiver] = kestrava::backend::event_queue(repaint);
-    kestrava::AppOptions options;
-    options.now = timing.now;
-    App app(kestrava::backend::CommandSender(std::make_shared<kestrava::backend::CommandQueue>()),
-            std::move(receiver), std::move(options));
+};
+
+// Runs `app` in a hidden window for 30 s of the injected clock; the instants
+// of the frames drawn after the first, in ms from the start, and all of them
+// as text.
+std::pair<std::vector<std::int64_t>, std::string> idle_frames(App& app, const InjectedTiming& injected,
+                                                             std::shared_ptr<kestrava::window::RepaintSignal> repaint) {
     kestrava::window::WindowOptions window_options;
     window_options.hidden = true;
     auto window = Window::open(window_options);
-    ASSERT_TRUE(window) << window.error();
+    EXPECT_TRUE(window) << window.error();
+    if (!window) return {};
     kestrava::window::apply_dark_theme();
+    const auto start = *injected.now;
     std::vector<std::int64_t> frame_ms;
     {
-        kestrava::window::WindowLoop loop(**window, app, repaint, timing);
+        kestrava::window::WindowLoop loop(**window, app, std::move(repaint), injected.timing);
         loop.run([&] {
-            frame_ms.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(*now - start).count());
-            return *now - start < 30s;
+            frame_ms.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(*injected.now - start).count());
+            return *injected.now - start < 30s;
         });
     }
     window->reset();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-
     std::vector<std::int64_t> after_start;
-    for (auto ms : frame_ms)
-        if (ms > 0) after_start.push_back(ms);
     std::ostringstream drawn;
-    for (auto ms : frame_ms) drawn << ms << ' ';
-    EXPECT_EQ(after_start, (std::vector<std::int64_t>{4000, 8000, 12000, 16000, 20000, 24000, 28000, 32000}))
-        << "frames at " << drawn.str();
+    for (auto ms : frame_ms) {
+        if (ms > 0) after_start.push_back(ms);
+        drawn << ms << ' ';
+    }
+    return {after_start, drawn.str()};
+}
+
+const std::vector<std::int64_t> kFallbackFrames{4000, 8000, 12000, 16000, 20000, 24000, 28000, 32000};
+
+TEST(Window, AnIdleWindowDrawsOnlyItsFallbackFrames) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
+    InjectedTiming injected;
+    auto repaint = std::make_shared<kestrava::window::RepaintSignal>(injected.timing.now, 0);
+    auto [sink, receiver] = kestrava::backend::event_queue(repaint);
+    kestrava::AppOptions options;
+    options.now = injected.timing.now;
+    App app(kestrava::backend::CommandSender(std::make_shared<kestrava::backend::CommandQueue>()),
+            std::move(receiver), std::move(options));
+    const auto [frames, drawn] = idle_frames(app, injected, repaint);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    EXPECT_EQ(frames, kFallbackFrames) << "frames at " << drawn;
+}
+
+// Signed in to the demo world, whose clock stands still once READY is in:
+// nothing but the fallback frames.
+TEST(Window, AnIdleSignedInWindowDrawsOnlyItsFallbackFrames) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
+    InjectedTiming injected;
+    auto repaint = std::make_shared<kestrava::window::RepaintSignal>(injected.timing.now, 0);
+    auto [sink, receiver] = kestrava::backend::event_queue(repaint);
+    auto commands = std::make_shared<kestrava::backend::CommandQueue>();
+    kestrava::AppOptions options;
+    options.demo = true;
+    options.now = injected.timing.now;
+    auto app = std::make_unique<App>(kestrava::backend::CommandSender(commands), std::move(receiver),
+                                     std::move(options));
+    boost::asio::io_context context;
+    auto clock = std::make_shared<test_support::ManualClock>();
+    boost::asio::co_spawn(context, kestrava::demo::run(commands, sink, clock), boost::asio::detached);
+    struct Headless final : kestrava::FrameHost {
+        void request_repaint(std::chrono::milliseconds) override {}
+        void lay_out(App&, const kestrava::StoreView&) override {}
+        bool had_input() const override { return false; }
+        bool minimized() const override { return false; }
+    } headless;
+    for (int step = 0; step < 20 && !app->store().me; ++step) {
+        clock->advance(context, 100ms);
+        app->update(headless);
+    }
+    ASSERT_TRUE(app->store().me) << "no READY";
+    repaint->take_due(*injected.now + 1h);  // what READY asked for is served
+
+    const auto [frames, drawn] = idle_frames(*app, injected, repaint);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    EXPECT_TRUE(app->signed_in_view());
+    EXPECT_EQ(frames, kFallbackFrames) << "frames at " << drawn;
+    app.reset();
+    context.poll();
 }
 
 // The frame check on a real screen: the markers are found where they were
