@@ -86,7 +86,9 @@ std::expected<void, std::string> run_window(const StartedProgram& started, const
         if (hooks.opened) hooks.opened(**window, *app, loop);
         std::function<bool()> after_frame;
         if (hooks.after_frame) after_frame = [&] { return hooks.after_frame(**window, *app); };
-        loop.run(after_frame);
+        std::function<void()> presented;
+        if (hooks.presented) presented = [&] { hooks.presented(**window, *app); };
+        loop.run(after_frame, presented);
     }
 
     app->on_exit();

@@ -119,7 +119,7 @@ bool WindowLoop::handle(const SDL_Event& event) {
     return true;
 }
 
-void WindowLoop::run(const std::function<bool()>& after_frame) {
+void WindowLoop::run(const std::function<bool()>& after_frame, const std::function<void()>& presented) {
     note_placement();
     bool frame_due = true;
     while (!quit_) {
@@ -130,6 +130,7 @@ void WindowLoop::run(const std::function<bool()>& after_frame) {
             had_input_ = false;
             if (after_frame && !after_frame()) break;
             window_.present();
+            if (presented) presented();
             frame_due = false;
             continue;
         }

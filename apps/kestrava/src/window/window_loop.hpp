@@ -33,8 +33,9 @@ public:
     WindowLoop(Window& window, App& app, std::shared_ptr<RepaintSignal> repaint, LoopTiming timing);
 
     // Runs until the window is closed, or until `after_frame` returns false
-    // (it runs after every frame, before the frame is presented).
-    void run(const std::function<bool()>& after_frame = {});
+    // (it runs after every frame, before the frame is presented);
+    // `presented` runs once each frame is on screen.
+    void run(const std::function<bool()>& after_frame = {}, const std::function<void()>& presented = {});
     std::uint64_t frames_drawn() const { return frames_; }
 
     // FrameHost
