@@ -40,6 +40,10 @@ int main(int argc, char** argv) {
     glClear(GL_COLOR_BUFFER_BIT);
     SDL_GL_SwapWindow(window);
     const std::string line = "first " + resident_kib() + "\n";
+    if (const char* out = std::getenv("STARTUP_PROBE_SMAPS")) {
+        std::ifstream smaps("/proc/self/smaps");  // where the memory goes; its size reads as 0
+        std::ofstream(out) << smaps.rdbuf();
+    }
     if (::write(fd, line.data(), line.size()) < 0) return 2;
     std::_Exit(0);
 }

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <span>
 #include <string>
 
@@ -17,6 +18,15 @@
 #include "window/run_window.hpp"
 
 namespace {
+
+// With STARTUP_PROBE_SMAPS set, the memory map with resident sizes at the
+// first frame is copied there (where the memory goes).
+void copy_memory_map() {
+    if (const char* out = std::getenv("STARTUP_PROBE_SMAPS")) {
+        std::ifstream smaps("/proc/self/smaps");  // its size reads as 0: copied by reading
+        std::ofstream(out) << smaps.rdbuf();
+    }
+}
 
 void report(int fd, const char* what) {
     const auto stats = kestrava::diagnostics::process_stats();
@@ -37,7 +47,10 @@ int main(int argc, char** argv) {
          .run_window = [&](const kestrava::StartedProgram& started) {
              kestrava::window::RunHooks hooks;
              hooks.presented = [&](kestrava::window::Window&, kestrava::App& app) {
-                 if (std::exchange(first, false)) report(fd, "first");
+                 if (std::exchange(first, false)) {
+                     report(fd, "first");
+                     copy_memory_map();
+                 }
                  if (app.store().me) {
                      report(fd, "ready");
                      std::_Exit(0);

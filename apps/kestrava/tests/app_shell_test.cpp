@@ -166,3 +166,36 @@ TEST_F(ShellFrame, AToastLivesItsSecondsAndKeepsTheWindowDrawingEverySecond) {
 }
 
 }  // namespace
+
+namespace {
+
+// The account's navigation state on closing: written by a normal signed-in
+// run, not in demo mode nor by a test instance. (The window tests show the
+// placement file: written by a normal run, not in demo mode.)
+TEST(ExitHook, ANormalSignedInRunWritesTheNavigationStateDemoModeDoesNot) {
+    struct Case {
+        bool demo;
+        bool keep_others;
+        bool writes;
+    };
+    for (const auto c : {Case{false, false, true}, Case{true, false, false}, Case{false, true, false}}) {
+        const auto dir = fs::temp_directory_path() / ("kestrava-exit-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        {
+            auto [sink, receiver] = backend::event_queue(nullptr);
+            kestrava::AppOptions options;
+            options.demo = c.demo;
+            options.keep_others = c.keep_others;
+            options.data_dir = dir;
+            options.account = {.user_id = discord::model::Id(7), .token = "t"};
+            App app(backend::CommandSender(std::make_shared<backend::CommandQueue>()), std::move(receiver),
+                    std::move(options));
+            app.on_exit();
+        }
+        SCOPED_TRACE(::testing::Message() << "demo " << c.demo << ", test instance " << c.keep_others);
+        EXPECT_EQ(fs::exists(dir / "accounts" / "7" / "nav.json"), c.writes);
+        fs::remove_all(dir);
+    }
+}
+
+}  // namespace

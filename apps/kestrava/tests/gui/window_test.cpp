@@ -148,26 +148,40 @@ TEST(Window, DemoRunOpensAtItsSizeReachesReadyAndClosingEndsTheNetworkThread) {
 TEST(Window, SignedOutWindowShowsTheProductNameAndClosingWritesThePlacement) {
     const auto data_dir = data_home() / "kestrava";
     fs::remove(data_dir / "window.json");
-    bool shot = false;
+    bool shot = false, zoomed = false;
     kestrava::window::RunHooks hooks;
     hooks.after_frame = [&](Window& window, App& app) {
-        if (shot) return true;
+        if (zoomed) return true;
+        const auto image = window.read_pixels();
+        if (shot) {
+            // At zoom 2 the 32-point title bar is 64 pixels high.
+            zoomed = true;
+            EXPECT_FLOAT_EQ(window.pixels_per_point(), 2.0f);
+            EXPECT_EQ(rgb_at(image, 640, 50), rgb(kestrava::window::kDark.base));
+            EXPECT_EQ(rgb_at(image, 640, 70), rgb(kestrava::window::kDark.main));
+            push_quit();
+            return true;
+        }
         shot = true;
         EXPECT_FALSE(app.signed_in_view());
         write_png(window, "kestrava-signed-out-window.png");
-        const auto image = window.read_pixels();
         EXPECT_EQ(rgb_at(image, 640, 4), rgb(kestrava::window::kDark.base));
+        EXPECT_EQ(rgb_at(image, 640, 50), rgb(kestrava::window::kDark.main));
         // The product name in the middle: some pixels there are light.
         int light = 0;
         for (std::size_t x = 560; x < 720; ++x)
             for (std::size_t y = 370; y < 420; ++y) light += image.pixel(x, y)[0] > 150;
         EXPECT_GT(light, 50);
-        push_quit();
+        window.set_zoom_factor(2.0f);
+        SDL_Event wake{};
+        wake.type = SDL_MOUSEMOTION;  // input: one more frame
+        SDL_PushEvent(&wake);
         return true;
     };
     const auto ended = kestrava::window::run_window({.demo = false, .data_dir = data_dir}, hooks);
     ASSERT_TRUE(ended) << ended.error();
-    ASSERT_TRUE(shot);
+    ASSERT_TRUE(zoomed);
+    EXPECT_FALSE(fs::exists(data_dir / "accounts")) << "signed out: no navigation state";
     const auto placement = kestrava::window_state::load(data_dir / "window.json");
     ASSERT_TRUE(placement) << "no window.json after closing";
     EXPECT_EQ(placement->width, 1280);
