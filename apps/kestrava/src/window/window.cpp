@@ -124,6 +124,7 @@ std::expected<std::unique_ptr<Window>, std::string> Window::open(const WindowOpt
     if (!painter) return std::unexpected("couldn't set up the painter: " + painter.error());
     gui->painter = std::move(*painter);
     bridge::install_imgui_font_texture(gui->textures);
+    io.Fonts->ClearTexData();  // the painter holds the atlas now: ImGui's two pixel copies go
     gui->backend_ready = ImGui_ImplSDL2_InitForOpenGL(window->window_, window->gl_context_);
     window->gui_ = std::move(gui);
     return window;
