@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/app.hpp"
+#include "store/tests/store_fixture.hpp"
 
 namespace {
 
@@ -28,6 +29,13 @@ public:
     float zoom = 1.0f;
 };
 
+struct TitleWindow final : kestrava::shell::BadgeWindow {
+    void set_title(const std::string& title) override { titles.push_back(title); }
+    void request_attention() override { ++attention; }
+    std::vector<std::string> titles;
+    int attention = 0;
+};
+
 class ShellHost final : public kestrava::FrameHost {
 public:
     void request_repaint(milliseconds delay) override { repaints.push_back(delay); }
@@ -42,6 +50,7 @@ public:
     bool had_input() const override { return false; }
     bool minimized() const override { return false; }
     kestrava::ui_zoom::ZoomControl* zoom_control() override { return &zoom; }
+    kestrava::shell::BadgeWindow* badge_window() override { return &badge; }
     void close_window() override { closed = true; }
 
     // The fallback repaint the frame asked for last.
@@ -52,6 +61,7 @@ public:
     int discards_left = 0;
     std::vector<std::size_t> toasts_seen;
     FakeZoom zoom;
+    TitleWindow badge;
     bool closed = false;
 };
 
@@ -163,6 +173,32 @@ TEST_F(ShellFrame, AToastLivesItsSecondsAndKeepsTheWindowDrawingEverySecond) {
     frame_at(6000ms);
     EXPECT_TRUE(app_->toasts().empty()) << "5 s, the shortest lifetime";
     EXPECT_EQ(host_.fallback(), 4000ms);
+}
+
+TEST_F(ShellFrame, TheUnreadLabelGoesIntoTheWindowTitleWithTheUrgencyHintWhenItRises) {
+    using discord::model::Id;
+    frame_at(0ms);
+    EXPECT_EQ(host_.badge.titles, (std::vector<std::string>{"Kestrava"})) << "signed out: no label";
+
+    app_->connect(Id(1), "t");
+    auto& store = app_->store();
+    store = kestrava::testing::store_with_me(1);
+    store.apply_guild_create(kestrava::testing::js(
+        R"({"id": "5", "name": "A", "roles": [{"id": "5", "permissions": "1024"}],
+            "channels": [{"id": "51", "type": 0, "last_message_id": "100"}]})"));
+    store.my_roles[Id(5)] = {};
+    store.read_states[Id(51)] = {Id(90), 3};
+    frame_at(500ms);
+    EXPECT_EQ(host_.badge.titles.size(), 1u) << "evaluated at most once a second";
+    frame_at(1000ms);
+    EXPECT_EQ(host_.badge.titles.back(), "(3) Kestrava");
+    EXPECT_EQ(host_.badge.attention, 1);
+
+    store.read_states[Id(51)] = {Id(100), 0};
+    store.note_change(kestrava::Domains::all());
+    frame_at(2000ms);
+    EXPECT_EQ(host_.badge.titles.back(), "Kestrava");
+    EXPECT_EQ(host_.badge.attention, 1) << "a falling label asks for nothing";
 }
 
 }  // namespace
