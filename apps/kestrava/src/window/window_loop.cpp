@@ -49,6 +49,15 @@ LoopTiming real_timing() {
             }};
 }
 
+LoopTiming manual_timing(std::shared_ptr<std::chrono::steady_clock::time_point> now) {
+    return {.now = [now] { return *now; },
+            .wait = [now](SDL_Event& event, std::optional<std::chrono::milliseconds> timeout) {
+                if (SDL_PollEvent(&event)) return true;
+                if (timeout) *now += *timeout;
+                return false;
+            }};
+}
+
 WindowLoop::WindowLoop(Window& window, App& app, std::shared_ptr<RepaintSignal> repaint, LoopTiming timing)
     : window_(window), app_(app), repaint_(std::move(repaint)), timing_(std::move(timing)) {}
 

@@ -27,6 +27,9 @@ struct LoopTiming {
 };
 // The monotonic clock and SDL_WaitEventTimeout.
 LoopTiming real_timing();
+// A clock the caller owns: waiting takes a queued SDL event if there is one,
+// else moves `now` on by the timeout instead of sleeping (tests, benchmarks).
+LoopTiming manual_timing(std::shared_ptr<std::chrono::steady_clock::time_point> now);
 
 class WindowLoop final : public FrameHost, private shell::BadgeWindow {
 public:

@@ -194,13 +194,7 @@ TEST(Window, SignedOutWindowShowsTheProductNameAndClosingWritesThePlacement) {
 struct InjectedTiming {
     std::shared_ptr<std::chrono::steady_clock::time_point> now =
         std::make_shared<std::chrono::steady_clock::time_point>(std::chrono::hours(1));
-    kestrava::window::LoopTiming timing{
-        .now = [now = now] { return *now; },
-        .wait = [now = now](SDL_Event& event, std::optional<std::chrono::milliseconds> timeout) {
-            if (SDL_PollEvent(&event)) return true;
-            if (timeout) *now += *timeout;
-            return false;
-        }};
+    kestrava::window::LoopTiming timing = kestrava::window::manual_timing(now);
 };
 
 // Runs `app` in a hidden window for 30 s of the injected clock; the instants
