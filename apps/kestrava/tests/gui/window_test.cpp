@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <imgui/imgui.h>
 #include <stb_image_write.h>
 
 #include <dlfcn.h>
@@ -270,7 +271,6 @@ TEST(Window, AnIdleSignedInWindowDrawsOnlyItsFallbackFrames) {
         app->update(headless);
     }
     ASSERT_TRUE(app->store().me) << "no READY";
-    repaint->take_due(*injected.now + 1h);  // what READY asked for is served
 
     const auto [frames, drawn] = idle_frames(*app, injected, repaint);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -278,6 +278,32 @@ TEST(Window, AnIdleSignedInWindowDrawsOnlyItsFallbackFrames) {
     EXPECT_EQ(frames, kFallbackFrames) << "frames at " << drawn;
     app.reset();
     context.poll();
+}
+
+// A pass laid out again: only the last pass's picture is drawn.
+TEST(Window, ADiscardedPassLeavesNothingOnScreen) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
+    kestrava::window::WindowOptions options;
+    options.hidden = true;
+    auto window = Window::open(options);
+    ASSERT_TRUE(window) << window.error();
+    const auto fill = [](float x, ImU32 colour) {
+        ImGui::GetForegroundDrawList()->AddRectFilled({x, 0}, {x + 100, 100}, colour);
+    };
+    int passes = 0;
+    (*window)->frame([&](const Window::NextPass& next_pass) {
+        ++passes;
+        fill(0, IM_COL32(255, 0, 0, 255));  // the pass to discard
+        next_pass();
+        ++passes;
+        fill(200, IM_COL32(0, 0, 255, 255));
+    });
+    const auto image = (*window)->read_pixels();
+    window->reset();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    EXPECT_EQ(passes, 2);
+    EXPECT_EQ(rgb_at(image, 50, 50), (std::array<std::uint8_t, 3>{12, 12, 12})) << "the discarded pass was drawn";
+    EXPECT_EQ(rgb_at(image, 250, 50), (std::array<std::uint8_t, 3>{0, 0, 255}));
 }
 
 // The frame check on a real screen: the markers are found where they were
