@@ -77,8 +77,7 @@ protected:
         kestrava::AppOptions options;
         options.now = [this] { return now_; };
         options.data_dir = dir_;
-        app_ = std::make_unique<App>(backend::CommandSender(std::make_shared<backend::CommandQueue>()),
-                                     std::move(receiver), std::move(options));
+        app_ = std::make_unique<App>(backend::CommandSender(commands_), std::move(receiver), std::move(options));
     }
     ~ShellFrame() override { fs::remove_all(dir_); }
 
@@ -91,6 +90,7 @@ protected:
     const fs::path dir_ = fs::temp_directory_path() / ("kestrava-shell-" + std::to_string(::getpid()));
     const std::chrono::steady_clock::time_point start_{std::chrono::hours(1)};
     std::chrono::steady_clock::time_point now_ = start_;
+    std::shared_ptr<backend::CommandQueue> commands_ = std::make_shared<backend::CommandQueue>();
     std::unique_ptr<backend::EventSink> sink_;
     std::unique_ptr<App> app_;
     ShellHost host_;
@@ -159,6 +159,32 @@ TEST_F(ShellFrame, CtrlWAndTheQuitActionCloseTheWindowOtherKeysReachThePanels) {
     app_->shell_actions().push(static_cast<std::uint8_t>(kestrava::shell::ShellAction::quit));
     frame_at(20ms);
     EXPECT_TRUE(host_.closed);
+}
+
+TEST_F(ShellFrame, CtrlRConnectsTheSameLoginAgainOnAFreshStoreOnlyWhenSignedIn) {
+    const auto connects = [&] {
+        std::vector<backend::Command::Connect> out;
+        for (auto& command : commands_->drain().items)
+            if (auto* connect = std::get_if<backend::Command::Connect>(&command.value)) out.push_back(*connect);
+        return out;
+    };
+    EXPECT_FALSE(app_->take_shortcut(ctrl(Key::r))) << "signed out the key is the panels'";
+    frame_at(0ms);
+    EXPECT_TRUE(connects().empty()) << "signed out: nothing to reload";
+
+    app_->connect(discord::model::Id(7), "t");
+    connects();
+    app_->store() = kestrava::testing::store_with_me(7);
+    EXPECT_TRUE(app_->take_shortcut({.is_key = true, .key = Key::r, .pressed = true, .ctrl = true, .shift = true}));
+    host_.repaints.clear();
+    frame_at(10ms);
+    const auto again = connects();
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0].token, "t");
+    EXPECT_EQ(again[0].user_id, discord::model::Id(7));
+    EXPECT_EQ(again[0].session_id, 2u) << "a new connection number: the old one's events are dropped";
+    EXPECT_FALSE(app_->store().me) << "a fresh store";
+    EXPECT_EQ(host_.repaints.front(), 0ms) << "a frame at once";
 }
 
 TEST_F(ShellFrame, AToastLivesItsSecondsAndKeepsTheWindowDrawingEverySecond) {

@@ -202,6 +202,7 @@ void App::run_shortcuts(FrameHost& host, shell::Instant now) {
                 if (auto* zoom = host.zoom_control()) shell::apply_zoom(action, prefs_, *zoom, prefs_save_, now);
                 break;
             case ShortcutAction::close_window: host.close_window(); break;
+            case ShortcutAction::reload: reload(host); break;
             case ShortcutAction::shortcuts_overlay: shortcuts_open_ = !shortcuts_open_; break;
             case ShortcutAction::history_back:
                 if (auto place = upkeep_.history().back(place_)) place_ = *place;
@@ -210,14 +211,28 @@ void App::run_shortcuts(FrameHost& host, shell::Instant now) {
                 if (auto place = upkeep_.history().forward(place_)) place_ = *place;
                 break;
             default:
-                // Reload, the quick switcher, settings, focus, mute and deafen
-                // act on panels that are not built yet.
+                // The quick switcher, settings, focus, mute and deafen act on
+                // panels that are not built yet.
                 util::log::debug(log(), "shortcut {} has nothing to act on yet", static_cast<int>(action));
                 break;
         }
     }
     if (prefs_save_.pending()) host.request_repaint(std::chrono::duration_cast<std::chrono::milliseconds>(
         shell::PendingPrefsSave::kDelay));
+}
+
+void App::reload(FrameHost& host) {
+    if (!signed_in_view_ || token_.empty()) return;
+    std::string token = token_;
+    log().info("refresh: reloading the client (Ctrl+R)");
+    const shell::Place place = place_;
+    save_nav_state();
+    reset_session();
+    place_ = place;
+    shortcuts_open_ = false;
+    diagnostics::collect_memory(diagnostics::Collection::full);
+    connect(user_id_, std::move(token));
+    host.request_repaint(std::chrono::milliseconds(0));
 }
 
 void App::run_upkeep(shell::Instant now) {

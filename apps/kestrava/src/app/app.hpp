@@ -190,6 +190,8 @@ private:
     // The login ends here: the backend logs it out, its state goes and the
     // login screen takes the window.
     void log_out();
+    // The reload shortcut: the same login again on a fresh store, back at the same place.
+    void reload(FrameHost& host);
     class ShellActionsHost;
 
     void take_in_events();
