@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include <boost/json/parse.hpp>
+
 #include "app/app.hpp"
 #include "store/tests/store_fixture.hpp"
 
@@ -185,6 +187,25 @@ TEST_F(ShellFrame, CtrlRConnectsTheSameLoginAgainOnAFreshStoreOnlyWhenSignedIn) 
     EXPECT_EQ(again[0].session_id, 2u) << "a new connection number: the old one's events are dropped";
     EXPECT_FALSE(app_->store().me) << "a fresh store";
     EXPECT_EQ(host_.repaints.front(), 0ms) << "a frame at once";
+}
+
+// The trims READY schedules (300 ms and 1.5 s later) each get a frame, not
+// only the first.
+TEST_F(ShellFrame, EachTrimAfterReadyGetsAFrame) {
+    sink_->send({Event::Gateway{{backend::GatewayEvent::Dispatch{
+        "READY", boost::json::parse(R"({"v": 9, "user": {"id": "7", "username": "me"}, "guilds": []})")}}}});
+    frame_at(0ms);
+    ASSERT_TRUE(app_->store().me);
+    const auto asked = [&](milliseconds delay) {
+        return std::find(host_.repaints.begin(), host_.repaints.end(), delay) != host_.repaints.end();
+    };
+    EXPECT_TRUE(asked(320ms));
+    host_.repaints.clear();
+    frame_at(320ms);
+    EXPECT_TRUE(asked(1200ms)) << "the second trim's frame";
+    host_.repaints.clear();
+    frame_at(1520ms);
+    EXPECT_EQ(host_.repaints, std::vector<milliseconds>{4000ms}) << "then only the fallback";
 }
 
 TEST_F(ShellFrame, AToastLivesItsSecondsAndKeepsTheWindowDrawingEverySecond) {

@@ -1,5 +1,6 @@
 #include "app/app.hpp"
 
+#include <algorithm>
 #include <utility>
 #include <variant>
 
@@ -126,7 +127,6 @@ void App::update(FrameHost& host) {
     save_prefs_when_due(host, frame_start);
     run_shortcuts(host, frame_start);
     take_in_events();
-    if (trim_repaint_) host.request_repaint(*std::exchange(trim_repaint_, std::nullopt));
     if (options_.perf_mode)
         perf_.counters().add("events", std::chrono::duration<double, std::milli>(options_.now() - frame_start).count());
     run_upkeep(frame_start);
@@ -283,6 +283,13 @@ void App::schedule_fallback_repaint(FrameHost& host) const {
 }
 
 void App::housekeep_memory(FrameHost& host, bool trim) {
+    if (trim) {
+        // Each scheduled trim needs a frame of its own.
+        const auto now = options_.now();
+        std::erase_if(trim_frames_, [&](shell::Instant at) { return at <= now; });
+        if (!trim_frames_.empty())
+            host.request_repaint(repaint_delay(*std::ranges::min_element(trim_frames_) - now));
+    }
     const shell::MemoryFrame frame{.secs = shell::frame_secs(host.input_time()),
                                    .had_input = host.had_input(),
                                    .ms_since_start = app::ms_since_start()};
@@ -369,9 +376,9 @@ void App::handle_gateway(GatewayEvent& event) {
                        if (dispatch.name == "READY") {
                            connection_ = ConnectionState::connected;
                            for (const auto delay : kTrimsAfterReadyMs)
-                               trim_repaint_ = std::min(trim_repaint_.value_or(std::chrono::milliseconds::max()),
-                                                        shell::schedule_trim(shell::trim_queue(),
-                                                                             app::ms_since_start(), delay));
+                               trim_frames_.push_back(options_.now() + shell::schedule_trim(shell::trim_queue(),
+                                                                                            app::ms_since_start(),
+                                                                                            delay));
                            // A login saved before its user was known learns it here.
                            if (!user_id_ && store_.me) user_id_ = store_.me->id;
                        }

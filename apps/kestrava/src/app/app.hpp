@@ -246,7 +246,7 @@ private:
     window_frame::CheckState frame_check_;
     std::string frame_check_key_;
     shell::MemoryHousekeeping memory_;
-    std::optional<std::chrono::milliseconds> trim_repaint_;  // a frame for a scheduled trim
+    std::vector<shell::Instant> trim_frames_;  // frames the scheduled trims need
     shell::PerfReport perf_;
 };
 
