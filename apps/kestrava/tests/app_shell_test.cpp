@@ -163,6 +163,26 @@ TEST_F(ShellFrame, CtrlWAndTheQuitActionCloseTheWindowOtherKeysReachThePanels) {
     EXPECT_TRUE(host_.closed);
 }
 
+TEST(ShellActions, RestartStartsANewInstanceThenClosesTheWindowEvenWhenItCannot) {
+    for (const bool starts : {true, false}) {
+        int started = 0;
+        auto [sink, receiver] = backend::event_queue(nullptr);
+        kestrava::AppOptions options;
+        options.start_new_instance = [&]() -> std::expected<void, std::string> {
+            ++started;
+            if (starts) return {};
+            return std::unexpected("no such program");
+        };
+        App app(backend::CommandSender(std::make_shared<backend::CommandQueue>()), std::move(receiver),
+                std::move(options));
+        ShellHost host;
+        app.shell_actions().push(static_cast<std::uint8_t>(kestrava::shell::ShellAction::restart));
+        app.update(host);
+        EXPECT_EQ(started, 1);
+        EXPECT_TRUE(host.closed);
+    }
+}
+
 TEST_F(ShellFrame, CtrlRConnectsTheSameLoginAgainOnAFreshStoreOnlyWhenSignedIn) {
     const auto connects = [&] {
         std::vector<backend::Command::Connect> out;

@@ -110,7 +110,7 @@ public:
     }
     void open_notification_target() override { show_window(); }
     void reset() override { log().warn("tray: reset isn't available in this build"); }
-    void restart() override { log().warn("tray: restart isn't available in this build"); }
+    void restart() override { app_.restart(host_); }
     void quit() override { host_.close_window(); }
 
 private:
@@ -219,6 +219,15 @@ void App::run_shortcuts(FrameHost& host, shell::Instant now) {
     }
     if (prefs_save_.pending()) host.request_repaint(std::chrono::duration_cast<std::chrono::milliseconds>(
         shell::PendingPrefsSave::kDelay));
+}
+
+void App::restart(FrameHost& host) {
+    const auto started = options_.start_new_instance
+                             ? options_.start_new_instance()
+                             : std::expected<void, std::string>(std::unexpected("no program to start"));
+    if (started) log().info("tray: restarting");
+    else log().warn("tray: couldn't restart: {}", started.error());
+    host.close_window();
 }
 
 void App::reload(FrameHost& host) {

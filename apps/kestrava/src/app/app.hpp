@@ -9,6 +9,7 @@
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <expected>
 #include <functional>
 #include <optional>
 #include <string>
@@ -98,6 +99,9 @@ struct AppOptions {
     bool keep_others = false;
     // The performance report (KESTRAVA_PERF) every 5 s.
     bool perf_mode = false;
+    // Starts a new instance of the program with the same arguments; none:
+    // this process cannot restart itself.
+    std::function<std::expected<void, std::string>()> start_new_instance;
 };
 
 // How many times one frame is laid out at most when its passes ask to be
@@ -192,6 +196,8 @@ private:
     void log_out();
     // The reload shortcut: the same login again on a fresh store, back at the same place.
     void reload(FrameHost& host);
+    // A new instance of the program, then this window closes.
+    void restart(FrameHost& host);
     class ShellActionsHost;
 
     void take_in_events();

@@ -9,6 +9,7 @@
 #include "persistence/app_dirs.hpp"
 #include "persistence/local_prefs.hpp"
 #include "persistence/window_state.hpp"
+#include "shell/restart.hpp"
 #include "util/log.hpp"
 #include "window/repaint_signal.hpp"
 #include "window/theme.hpp"
@@ -69,6 +70,7 @@ std::expected<void, std::string> run_window(const StartedProgram& started, const
     options.data_dir = started.data_dir;
     options.keep_others = app::keep_others_set();
     options.perf_mode = std::getenv("KESTRAVA_PERF") != nullptr;
+    options.start_new_instance = [arguments = started.arguments] { return shell::start_program_again(arguments); };
     // The saved accounts' login joins here once they exist; until then a
     // normal run starts signed out.
     auto app = std::make_unique<App>(std::move(ends.commands), std::move(ends.events), std::move(options));
