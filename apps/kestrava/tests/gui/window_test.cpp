@@ -131,7 +131,7 @@ TEST(Window, DemoRunOpensAtItsSizeReachesReadyAndClosingEndsTheNetworkThread) {
         }
         return std::chrono::steady_clock::now() < bound;
     };
-    const auto ended = kestrava::window::run_window({.demo = true, .data_dir = data_dir}, hooks);
+    const auto ended = kestrava::window::run_window({.demo = true, .data_dir = data_dir, .arguments = {}}, hooks);
     ASSERT_TRUE(ended) << ended.error();
     EXPECT_EQ(seen.title, "Kestrava (demo)");
     EXPECT_EQ(seen.width, 1280);
@@ -179,7 +179,7 @@ TEST(Window, SignedOutWindowShowsTheProductNameAndClosingWritesThePlacement) {
         SDL_PushEvent(&wake);
         return true;
     };
-    const auto ended = kestrava::window::run_window({.demo = false, .data_dir = data_dir}, hooks);
+    const auto ended = kestrava::window::run_window({.demo = false, .data_dir = data_dir, .arguments = {}}, hooks);
     ASSERT_TRUE(ended) << ended.error();
     ASSERT_TRUE(zoomed);
     EXPECT_FALSE(fs::exists(data_dir / "accounts")) << "signed out: no navigation state";
@@ -244,8 +244,8 @@ TEST(Window, AnIdleWindowDrawsOnlyItsFallbackFrames) {
     EXPECT_EQ(frames, kFallbackFrames) << "frames at " << drawn;
 }
 
-// Signed in to the demo world, whose clock stands still once READY is in:
-// nothing but the fallback frames.
+// Signed in to the demo world, whose clock stands still once READY is in and
+// its trims are done: nothing but the fallback frames.
 TEST(Window, AnIdleSignedInWindowDrawsOnlyItsFallbackFrames) {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
     InjectedTiming injected;
@@ -271,6 +271,8 @@ TEST(Window, AnIdleSignedInWindowDrawsOnlyItsFallbackFrames) {
         app->update(headless);
     }
     ASSERT_TRUE(app->store().me) << "no READY";
+    *injected.now += 2s;  // past the trims READY scheduled, each of which wants its frame
+    app->update(headless);
 
     const auto [frames, drawn] = idle_frames(*app, injected, repaint);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -342,7 +344,7 @@ TEST(Window, TheFrameCheckFindsItsMarkersOnScreenAndTheTitleBarChoiceFollowsTheP
         }
         return std::chrono::steady_clock::now() < bound;
     };
-    const auto ended = kestrava::window::run_window({.demo = false, .data_dir = data_dir}, hooks);
+    const auto ended = kestrava::window::run_window({.demo = false, .data_dir = data_dir, .arguments = {}}, hooks);
     ASSERT_TRUE(ended) << ended.error();
     EXPECT_EQ(stage, Stage::done);
     ASSERT_FALSE(key.empty());
