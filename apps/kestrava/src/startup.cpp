@@ -56,7 +56,9 @@ int run_program(std::span<const char* const> arguments, const StartupSteps& step
     // The interface language is set to "pt-BR" here, until READY brings the
     // account's own, once the translation catalogue exists.
 
-    const auto ended = steps.run_window(StartedProgram{.demo = command_line.demo, .data_dir = app::data_dir()});
+    const auto ended = steps.run_window(StartedProgram{.demo = command_line.demo,
+                                                       .data_dir = app::data_dir(),
+                                                       .arguments = {arguments.begin(), arguments.end()}});
     return log_end(ended);
 }
 

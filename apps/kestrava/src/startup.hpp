@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace kestrava {
 
@@ -15,6 +16,8 @@ namespace kestrava {
 struct StartedProgram {
     bool demo = false;
     std::optional<std::filesystem::path> data_dir;
+    // The command line as given (for a restart with the same arguments).
+    std::vector<std::string> arguments;
 };
 
 // The steps the caller supplies: the allocator's options (only the program

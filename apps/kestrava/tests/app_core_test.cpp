@@ -196,9 +196,9 @@ TEST_F(BareApp, AFailedSendMarksOnlyItsOwnPendingEcho) {
         EXPECT_EQ(message.pending, !is_failing);
     }
     EXPECT_NE(failing, other);
-    const auto notices = app_->take_notices();
-    ASSERT_EQ(notices.size(), 1u);
-    EXPECT_TRUE(notices[0].error);
+    const auto& toasts = app_->toasts();
+    ASSERT_EQ(toasts.size(), 1u);
+    EXPECT_TRUE(toasts[0].is_error);
 }
 
 TEST_F(BareApp, KeyedRequestsOneInFlightPerKeyAnswersKeptByKey) {
@@ -222,22 +222,6 @@ TEST_F(BareApp, KeyedRequestsOneInFlightPerKeyAnswersKeptByKey) {
     EXPECT_TRUE(app_->request(get("us:me", "/users/@me")));  // may ask again
 }
 
-TEST(FramePacing, FallbackRepaintIntervals) {
-    struct Case {
-        kestrava::FrameActivity activity;
-        milliseconds expected;
-    };
-    const Case cases[] = {
-        {{}, 4000ms},
-        {{.toasts = true}, 1000ms},
-        {{.typing = true}, 1000ms},
-        {{.in_call = true}, 1000ms},
-        {{.watching = true}, 1000ms},
-        {{.sound_playing = true, .in_call = true}, 150ms},
-    };
-    for (const auto& c : cases) EXPECT_EQ(kestrava::fallback_repaint_interval(c.activity), c.expected);
-}
-
 TEST_F(BareApp, AnIdleFrameAsksForItsNextFrameFourSecondsLaterAndANoticeMakesItOne) {
     app_->update(host_);
     ASSERT_FALSE(host_.repaints.empty());
@@ -245,6 +229,35 @@ TEST_F(BareApp, AnIdleFrameAsksForItsNextFrameFourSecondsLaterAndANoticeMakesItO
     sink_->send({Event::Error{"something failed"}});
     app_->update(host_);
     EXPECT_EQ(host_.repaints.back(), 1000ms);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BareApp, ALoginTheServiceRefusedIsLoggedOutAndSaysSo) {
+    sent();
+    sink_->send({Event::Gateway{{backend::GatewayEvent::Connected{}}}});
+    app_->update(host_);
+    ASSERT_TRUE(app_->signed_in_view());
+
+    sink_->send({Event::LoginRefused{}});
+    app_->update(host_);
+    const auto commands = sent();
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_TRUE(std::holds_alternative<Command::Logout>(commands[0].value));
+    EXPECT_FALSE(app_->signed_in_view()) << "the login screen takes the window";
+    EXPECT_EQ(app_->connection(), ConnectionState::signed_out);
+    const auto& toasts = app_->toasts();
+    ASSERT_EQ(toasts.size(), 1u);
+    EXPECT_EQ(toasts[0].text, "Discord ended this session. Log in again.");
+    EXPECT_TRUE(toasts[0].is_error);
+
+    // Refused again while signed out: the login screen says it.
+    sink_->send({Event::LoginRefused{}});
+    app_->update(host_);
+    EXPECT_EQ(app_->toasts().size(), 1u);
+    EXPECT_EQ(app_->login_notice(), "Discord ended this session. Log in again.");
 }
 
 }  // namespace

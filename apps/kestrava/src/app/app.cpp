@@ -1,11 +1,14 @@
 #include "app/app.hpp"
 
+#include <algorithm>
 #include <utility>
 #include <variant>
 
 #include "app/event_intake.hpp"
-#include "diagnostics/memory_trim.hpp"
 #include "app_clock.hpp"
+#include "diagnostics/memory_trim.hpp"
+#include "diagnostics/process_stats.hpp"
+#include "shell/frame_pacing.hpp"
 #include "persistence/disk_cache.hpp"
 #include "store/dispatch.hpp"
 #include "util/log.hpp"
@@ -27,17 +30,35 @@ spdlog::logger& log() {
 // Milliseconds of the service's epoch (2015-01-01) on the Unix clock.
 constexpr std::uint64_t kServiceEpochMs = 1'420'070'400'000;
 
-}  // namespace
+// Trims after READY: once the first panels are built, and once the account's
+// first burst of work is over.
+constexpr std::uint64_t kTrimsAfterReadyMs[] = {300, 1500};
 
-std::chrono::milliseconds fallback_repaint_interval(const FrameActivity& activity) {
-    if (activity.sound_playing) return 150ms;
-    if (activity.toasts || activity.typing || activity.in_call || activity.watching) return 1000ms;
-    return 4000ms;
+std::chrono::milliseconds repaint_delay(shell::Duration delay) {
+    return std::max(std::chrono::ceil<std::chrono::milliseconds>(delay), std::chrono::milliseconds(0));
 }
+
+uint64_t resident_mib() {
+    const auto stats = diagnostics::process_stats();
+    return stats ? stats->resident >> 20 : 0;
+}
+
+const shell::MemoryHooks& memory_hooks() {
+    static const shell::MemoryHooks hooks{
+        .resident_mib = resident_mib,
+        .full_collection = [] { diagnostics::collect_memory(diagnostics::Collection::full); },
+        .sweep_image_caches = [] {},  // no image caches yet
+    };
+    return hooks;
+}
+
+}  // namespace
 
 App::App(backend::CommandSender commands, backend::EventReceiver events, AppOptions options)
     : commands_(std::move(commands)), events_(std::move(events)), options_(std::move(options)) {
     store_.clocks.monotonic = options_.now;
+    prefs_ = LocalPrefs::load(options_.data_dir);
+    LocalPrefs::apply_globals(prefs_);
     placement_ = window_state::load(options_.placement_path);
     user_id_ = options_.account.user_id;
     if (auto path = nav_path())
@@ -66,19 +87,198 @@ void App::reset_session() {
     reset_requests();
 }
 
+void App::log_out() {
+    commands_.send({backend::Command::Logout{}});
+    reset_session();
+    user_id_.reset();
+    token_.clear();
+    connection_ = ConnectionState::signed_out;
+    signed_in_view_ = false;
+}
+
+// What the tray's or menu's actions do to this App and its window.
+class App::ShellActionsHost final : public shell::ShellHost {
+public:
+    ShellActionsHost(App& app, FrameHost& host) : app_(app), host_(host) {}
+    void show_window() override {
+        app_.window_hidden_ = false;
+        host_.show_window();
+    }
+    void open_settings_page(uint8_t page) override {
+        show_window();
+        log().info("tray: the settings window (page {}) isn't built yet", page);
+    }
+    void open_notification_target() override { show_window(); }
+    void reset() override { log().warn("tray: reset isn't available in this build"); }
+    void restart() override { app_.restart(host_); }
+    void quit() override { host_.close_window(); }
+
+private:
+    App& app_;
+    FrameHost& host_;
+};
+
 void App::update(FrameHost& host) {
     ++frames_;
-    // Shell actions, the delayed preference save and the shortcuts run here
-    // first (shell/ holds their tables).
+    const shell::Instant frame_start = options_.now();
+    discard_reason_.reset();
+    if (!handle_taken_) first_frame(host);
+    run_shell_actions(host);
+    save_prefs_when_due(host, frame_start);
+    run_shortcuts(host, frame_start);
     take_in_events();
-    // Per-frame upkeep (read marking, window label, navigation history) comes here.
+    if (options_.perf_mode)
+        perf_.counters().add("events", std::chrono::duration<double, std::milli>(options_.now() - frame_start).count());
+    run_upkeep(frame_start);
     const StoreView view = store_.begin_frame();
+    if (auto* window = host.badge_window())
+        badge_.update(frame_start, prefs_.unread_badge, signed_in_view_, view, *window,
+                      options_.demo ? "Kestrava (demo)" : "Kestrava");
+    upkeep_.history().record(place_);
     host.lay_out(*this, view);
+    check_window_frame(host, frame_start);
+    keep_title_bar_choice(host);
     // The later upkeep steps (calls, login and captcha views, settings host,
-    // overlays, link warning, toast stack) come here, in the frame's order.
+    // overlays, link warning) come here, in the frame's order.
+    show_toasts(host, frame_start);
     schedule_fallback_repaint(host);
-    // Frame statistics and memory-trim decisions come here.
+    housekeep_memory(host, true);
     publish_idle_signals(host);
+    housekeep_memory(host, false);
+    if (options_.perf_mode) report_performance(frame_start);
+}
+
+int App::update_passes(FrameHost& host, const std::function<void()>& next_pass) {
+    for (int pass = 1;; ++pass) {
+        update(host);
+        if (!discard_reason_ || pass >= kMaxFramePasses) return pass;
+        util::log::debug(log(), "frame: laid out again ({})", *discard_reason_);
+        if (next_pass) next_pass();
+    }
+}
+
+void App::request_discard(std::string reason) {
+    if (!discard_reason_) discard_reason_ = std::move(reason);
+}
+
+void App::first_frame(FrameHost& host) {
+    handle_taken_ = true;
+    if (auto* zoom = host.zoom_control()) ui_zoom::set_zoom_factor(*zoom, prefs_.zoom);
+}
+
+void App::run_shell_actions(FrameHost& host) {
+    const auto actions = shell::drain_shell_actions(shell_actions_.get());
+    if (actions.empty()) return;
+    ShellActionsHost actions_host(*this, host);
+    shell::run_shell_actions(actions, actions_host);
+}
+
+void App::save_prefs_when_due(FrameHost& host, shell::Instant now) {
+    const auto poll = prefs_save_.poll(now);
+    if (poll.save_now) save_prefs();
+    if (poll.redraw_in) host.request_repaint(repaint_delay(*poll.redraw_in));
+}
+
+void App::save_prefs() {
+    LocalPrefs::save(options_.data_dir, prefs_);
+    LocalPrefs::apply_globals(prefs_);
+}
+
+bool App::take_shortcut(const shell::InputEvent& event) {
+    const auto match = shell::match_shortcut(event, shortcuts_open_, signed_in_view_);
+    if (match.action) shortcut_actions_.push_back(*match.action);
+    close_overlay_ = close_overlay_ || match.close_overlay;
+    return match.consumed;
+}
+
+void App::run_shortcuts(FrameHost& host, shell::Instant now) {
+    using shell::ShortcutAction;
+    if (std::exchange(close_overlay_, false)) shortcuts_open_ = false;
+    for (const ShortcutAction action : std::exchange(shortcut_actions_, {})) {
+        switch (action) {
+            case ShortcutAction::zoom_in:
+            case ShortcutAction::zoom_out:
+            case ShortcutAction::zoom_reset:
+                if (auto* zoom = host.zoom_control()) shell::apply_zoom(action, prefs_, *zoom, prefs_save_, now);
+                break;
+            case ShortcutAction::close_window: host.close_window(); break;
+            case ShortcutAction::reload: reload(host); break;
+            case ShortcutAction::shortcuts_overlay: shortcuts_open_ = !shortcuts_open_; break;
+            case ShortcutAction::history_back:
+                if (auto place = upkeep_.history().back(place_)) place_ = *place;
+                break;
+            case ShortcutAction::history_forward:
+                if (auto place = upkeep_.history().forward(place_)) place_ = *place;
+                break;
+            default:
+                // The quick switcher, settings, focus, mute and deafen act on
+                // panels that are not built yet.
+                util::log::debug(log(), "shortcut {} has nothing to act on yet", static_cast<int>(action));
+                break;
+        }
+    }
+    if (prefs_save_.pending()) host.request_repaint(std::chrono::duration_cast<std::chrono::milliseconds>(
+        shell::PendingPrefsSave::kDelay));
+}
+
+void App::restart(FrameHost& host) {
+    const auto started = options_.start_new_instance
+                             ? options_.start_new_instance()
+                             : std::expected<void, std::string>(std::unexpected("no program to start"));
+    if (started) log().info("tray: restarting");
+    else log().warn("tray: couldn't restart: {}", started.error());
+    host.close_window();
+}
+
+void App::reload(FrameHost& host) {
+    if (!signed_in_view_ || token_.empty()) return;
+    std::string token = token_;
+    log().info("refresh: reloading the client (Ctrl+R)");
+    const shell::Place place = place_;
+    save_nav_state();
+    reset_session();
+    place_ = place;
+    shortcuts_open_ = false;
+    diagnostics::collect_memory(diagnostics::Collection::full);
+    connect(user_id_, std::move(token));
+    host.request_repaint(std::chrono::milliseconds(0));
+}
+
+void App::run_upkeep(shell::Instant now) {
+    if (upkeep_.take_nav_save(now)) save_nav_state();
+    const shell::OpenChannel open{.logged_in = signed_in_view_, .channel = place_.channel};
+    upkeep_.update_new_message_marker(open, store_);
+    if (auto marking = upkeep_.mark_read(now, open, store_); marking.ack)
+        commands_.send({std::move(*marking.ack)});
+}
+
+void App::check_window_frame(FrameHost& host, shell::Instant now) {
+    if (frame_check_.slot == window_frame::CheckState::Slot::done) return;
+    const auto native = host.native_window();
+    const bool enabled = native != 0 && !window_hidden_ && !host.minimized();
+    const auto step = window_frame::check(frame_check_, now, enabled, native, window_frame::search_on_screen);
+    if (step.paint_markers) host.paint_markers(window_frame::markers(host.pixels_per_point()));
+    if (step.redraw_in) host.request_repaint(repaint_delay(*step.redraw_in));
+    if (!step.outcome) return;
+    bool system_title_bar = host.system_title_bar();
+    const auto reaction =
+        window_frame::act_on_outcome(*step.outcome, frame_check_, now, system_title_bar, prefs_, frame_check_key_);
+    if (reaction.save_prefs) save_prefs();
+}
+
+void App::keep_title_bar_choice(FrameHost& host) {
+    // The preference, whoever changed it, decides the window's decorations.
+    const bool wanted = prefs_.windows_title_bar.value_or(false);
+    if (host.system_title_bar() != wanted) host.set_system_title_bar(wanted);
+}
+
+void App::add_toast(std::string text, bool error) {
+    toasts_.push_back({.text = std::move(text), .created = options_.now(), .is_error = error});
+}
+
+void App::show_toasts(FrameHost& host, shell::Instant now) {
+    shell::expire_toasts(toasts_, shell::toast_lifetime(prefs_.toast_seconds), now);
+    if (!toasts_.empty()) host.show_toasts(toasts_);
 }
 
 void App::take_in_events() {
@@ -88,13 +288,41 @@ void App::take_in_events() {
 void App::schedule_fallback_repaint(FrameHost& host) const {
     bool typing = false;
     for (const auto& [channel, entries] : store_.typing) typing = typing || !entries.empty();
-    host.request_repaint(fallback_repaint_interval({.toasts = has_notices(), .typing = typing}));
+    host.request_repaint(repaint_delay(shell::fallback_interval({.toasts = !toasts_.empty(), .typing = typing})));
+}
+
+void App::housekeep_memory(FrameHost& host, bool trim) {
+    if (trim) {
+        // Each scheduled trim needs a frame of its own.
+        const auto now = options_.now();
+        std::erase_if(trim_frames_, [&](shell::Instant at) { return at <= now; });
+        if (!trim_frames_.empty())
+            host.request_repaint(repaint_delay(*std::ranges::min_element(trim_frames_) - now));
+    }
+    const shell::MemoryFrame frame{.secs = shell::frame_secs(host.input_time()),
+                                   .had_input = host.had_input(),
+                                   .ms_since_start = app::ms_since_start()};
+    if (trim) memory_.trim_step(frame, shell::trim_queue(), memory_hooks());
+    else memory_.sweep_step(frame, memory_hooks());
 }
 
 void App::publish_idle_signals(const FrameHost& host) const {
-    auto& signals = diagnostics::idle_signals();
-    if (host.had_input()) signals.last_input_secs = app::secs_since_start();
-    signals.window_shown = !host.minimized();
+    shell::publish_idle_signals(diagnostics::idle_signals(), {.had_input = host.had_input(),
+                                                              .secs_since_start = app::secs_since_start(),
+                                                              .minimized = host.minimized()});
+}
+
+void App::report_performance(shell::Instant now) {
+    const auto line = perf_.step(now, log().should_log(spdlog::level::info), [] {
+        shell::PerfSources sources;
+        if (const auto stats = diagnostics::process_stats()) {
+            sources.resident = stats->resident;
+            sources.peak_resident = stats->peak_resident;
+            sources.committed = stats->commit;
+        }
+        return sources;
+    });
+    if (line) log().info("{}", *line);
 }
 
 void App::handle_backend_event(Event& event) {
@@ -108,11 +336,11 @@ void App::handle_backend_event(Event& event) {
                        if (loaded.result)
                            store_.apply_message_page(loaded.channel_id, loaded.before, std::move(*loaded.result));
                        else
-                           notices_.push_back({loaded.result.error().text, true});
+                           add_toast(loaded.result.error().text, true);
                    },
                    [&](Event::SendFailed& failed) {
                        mark_message_failed(failed.channel_id, failed.nonce);
-                       notices_.push_back({failed.error.text, true});
+                       add_toast(failed.error.text, true);
                    },
                    [&](Event::RequestDone& done) {
                        requests_in_flight_.erase(done.key);
@@ -120,14 +348,14 @@ void App::handle_backend_event(Event& event) {
                            log().warn("interaction: {}", done.result.error().text);
                        request_results_.insert_or_assign(std::move(done.key), std::move(done.result));
                    },
-                   [&](Event::Error& error) { notices_.push_back({std::move(error.text), true}); },
-                   [&](Event::Notice& notice) { notices_.push_back({std::move(notice.text), false}); },
+                   [&](Event::Error& error) { add_toast(std::move(error.text), true); },
+                   [&](Event::Notice& notice) { add_toast(std::move(notice.text), false); },
                    [&](Event::LoginRefused&) {
-                       log().info("login: Discord ended this session");
-                       connection_ = ConnectionState::signed_out;
+                       log().info("login: Discord ended this session (the service refused its token)");
                        const std::string text = "Discord ended this session. Log in again.";
-                       if (signed_in_view_) notices_.push_back({text, true});
+                       if (signed_in_view_) add_toast(text, true);
                        else login_notice_ = text;
+                       log_out();
                    },
                    [&](Event::LogoutDone& done) {
                        request_results_.insert_or_assign(
@@ -156,6 +384,10 @@ void App::handle_gateway(GatewayEvent& event) {
                        store::apply_dispatch(store_, dispatch.name, dispatch.data.value());
                        if (dispatch.name == "READY") {
                            connection_ = ConnectionState::connected;
+                           for (const auto delay : kTrimsAfterReadyMs)
+                               trim_frames_.push_back(options_.now() + shell::schedule_trim(shell::trim_queue(),
+                                                                                            app::ms_since_start(),
+                                                                                            delay));
                            // A login saved before its user was known learns it here.
                            if (!user_id_ && store_.me) user_id_ = store_.me->id;
                        }
@@ -224,8 +456,6 @@ void App::reset_requests() {
     request_results_.clear();
 }
 
-std::vector<Notice> App::take_notices() { return std::exchange(notices_, {}); }
-
 std::optional<std::filesystem::path> App::nav_path() const {
     if (!options_.data_dir || !user_id_) return std::nullopt;
     return *options_.data_dir / "accounts" / std::to_string(user_id_->get()) / "nav.json";
@@ -243,6 +473,10 @@ void App::save_nav_state() const {
 void App::on_exit() {
     save_nav_state();
     if (placement_ && options_.placement_path) window_state::save(*options_.placement_path, *placement_);
+    if (prefs_save_.pending()) {
+        prefs_save_ = {};
+        save_prefs();
+    }
 }
 
 }  // namespace kestrava

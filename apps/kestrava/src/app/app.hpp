@@ -6,7 +6,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <array>
 #include <filesystem>
+#include <memory>
+#include <expected>
 #include <functional>
 #include <optional>
 #include <string>
@@ -20,8 +23,18 @@
 #include "backend/command_sender.hpp"
 #include "backend/event.hpp"
 #include "backend/event_sink.hpp"
+#include "persistence/local_prefs.hpp"
 #include "persistence/nav_state.hpp"
+#include "persistence/prefs_globals.hpp"
 #include "persistence/window_state.hpp"
+#include "shell/dock_badge.hpp"
+#include "shell/frame_upkeep.hpp"
+#include "shell/memory_housekeeping.hpp"
+#include "shell/perf_report.hpp"
+#include "shell/shell_actions.hpp"
+#include "shell/shortcuts.hpp"
+#include "shell/toasts.hpp"
+#include "shell/window_frame.hpp"
 #include "store/store.hpp"
 #include "store/store_view.hpp"
 
@@ -33,7 +46,8 @@ class App;
 enum class ConnectionState { signed_out, connecting, connected, reconnecting, failed };
 
 // What a frame needs of the window it runs in. The window loop implements it;
-// headless tests record what is asked.
+// headless tests record what is asked. What a host does not offer stays a
+// no-op.
 class FrameHost {
 public:
     virtual ~FrameHost() = default;
@@ -46,13 +60,25 @@ public:
     virtual bool had_input() const = 0;
     // Whether the window is minimized.
     virtual bool minimized() const = 0;
-};
 
-// A message the user can read about: errors and notices from the backend,
-// waiting for the toast stack to show them.
-struct Notice {
-    std::string text;
-    bool error = false;
+    // The toolkit's zoom (points per display point); none: no zoom here.
+    virtual ui_zoom::ZoomControl* zoom_control() { return nullptr; }
+    // The title and urgency hint that carry the unread label.
+    virtual shell::BadgeWindow* badge_window() { return nullptr; }
+    // The native window the frame check reads; 0: none.
+    virtual window_frame::NativeWindow native_window() const { return 0; }
+    virtual float pixels_per_point() const { return 1.0f; }
+    // The window manager's decorations (the system title bar) on or off.
+    virtual bool system_title_bar() const { return false; }
+    virtual void set_system_title_bar(bool) {}
+    // The frame check's markers, on top of everything this frame.
+    virtual void paint_markers(const std::array<window_frame::Marker, 2>&) {}
+    // The toast stack in the bottom-right corner.
+    virtual void show_toasts(const std::vector<shell::Toast>&) {}
+    // The toolkit's input time in seconds (for the memory steps).
+    virtual double input_time() const { return 0.0; }
+    virtual void show_window() {}
+    virtual void close_window() {}
 };
 
 // The login the application starts with (from the saved accounts).
@@ -71,17 +97,16 @@ struct AppOptions {
     std::optional<std::filesystem::path> data_dir;
     // A test instance keeps the navigation state of the normal one untouched.
     bool keep_others = false;
+    // The performance report (KESTRAVA_PERF) every 5 s.
+    bool perf_mode = false;
+    // Starts a new instance of the program with the same arguments; none:
+    // this process cannot restart itself.
+    std::function<std::expected<void, std::string>()> start_new_instance;
 };
 
-// The fallback repaint interval: a frame comes at least this often.
-struct FrameActivity {
-    bool sound_playing = false;  // an interface sound is queued and not paused
-    bool toasts = false;
-    bool typing = false;         // someone types in some channel
-    bool in_call = false;        // in a voice call or streaming
-    bool watching = false;       // watching at least one stream
-};
-std::chrono::milliseconds fallback_repaint_interval(const FrameActivity& activity);
+// How many times one frame is laid out at most when its passes ask to be
+// discarded; the last pass is shown whatever it asked.
+inline constexpr int kMaxFramePasses = 2;
 
 // The token the demo world's login carries; the demo backend never reads it.
 inline constexpr std::string_view kDemoToken = "demo";
@@ -94,6 +119,30 @@ public:
 
     // One frame, in the frame's fixed order.
     void update(FrameHost& host);
+    // One frame laid out until a pass keeps its picture, at most
+    // kMaxFramePasses times on the same input; `next_pass` runs between
+    // passes (the window ends the toolkit's frame and begins another).
+    // Returns the passes run.
+    int update_passes(FrameHost& host, const std::function<void()>& next_pass = {});
+    // A panel asks that this pass be laid out again before it is shown
+    // (a size known only after layout, say); `reason` is logged.
+    void request_discard(std::string reason);
+    bool discard_requested() const { return discard_reason_.has_value(); }
+
+    // An input event before the frame: true when a global shortcut takes it
+    // (the panels must not see it); its action runs in the next frame.
+    bool take_shortcut(const shell::InputEvent& event);
+    bool shortcuts_open() const { return shortcuts_open_; }
+    // What the user looks at.
+    const shell::Place& place() const { return place_; }
+    // The queue a tray or menu feeds with shell action codes.
+    shell::ShellActionQueue& shell_actions() { return *shell_actions_; }
+    // "{renderer}, OpenGL {version}", made once the window has its context.
+    void set_frame_check_key(std::string key) { frame_check_key_ = std::move(key); }
+    window_frame::CheckState& frame_check() { return frame_check_; }
+    LocalPrefs& prefs() { return prefs_; }
+    // A preference changed that is saved 500 ms after the last change.
+    void mark_prefs_changed() { prefs_save_.mark(options_.now()); }
 
     // A new login: the next backend session, the connect command with it.
     void connect(std::optional<Id> user_id, std::string token);
@@ -125,9 +174,9 @@ public:
     std::optional<backend::Outcome<boost::json::value>> take_result(std::string_view key);
     void reset_requests();
 
-    // Notices waiting for the toast stack.
-    std::vector<Notice> take_notices();
-    bool has_notices() const { return !notices_.empty(); }
+    // The toasts shown now, oldest first.
+    void add_toast(std::string text, bool error);
+    const std::vector<shell::Toast>& toasts() const { return toasts_; }
 
     // The window placement, kept current by the window; written on exit.
     void set_placement(Placement placement) { placement_ = placement; }
@@ -135,16 +184,37 @@ public:
     // mode, not for a test instance, not while signed out).
     NavState& nav_state() { return nav_; }
     void save_nav_state() const;
-    // The exit hook: navigation state, then the placement file.
+    // The exit hook: navigation state, the placement file, then a pending
+    // preference save.
     void on_exit();
 
     std::uint64_t frames() const { return frames_; }
 
 private:
+    // The login ends here: the backend logs it out, its state goes and the
+    // login screen takes the window.
+    void log_out();
+    // The reload shortcut: the same login again on a fresh store, back at the same place.
+    void reload(FrameHost& host);
+    // A new instance of the program, then this window closes.
+    void restart(FrameHost& host);
+    class ShellActionsHost;
+
     void take_in_events();
     void handle_gateway(backend::GatewayEvent& event);
+    void first_frame(FrameHost& host);
+    void run_shell_actions(FrameHost& host);
+    void save_prefs_when_due(FrameHost& host, shell::Instant now);
+    void run_shortcuts(FrameHost& host, shell::Instant now);
+    void run_upkeep(shell::Instant now);
+    void check_window_frame(FrameHost& host, shell::Instant now);
+    void keep_title_bar_choice(FrameHost& host);
+    void show_toasts(FrameHost& host, shell::Instant now);
     void schedule_fallback_repaint(FrameHost& host) const;
+    void housekeep_memory(FrameHost& host, bool trim);
     void publish_idle_signals(const FrameHost& host) const;
+    void report_performance(shell::Instant now);
+    void save_prefs();
     std::string next_nonce();
     std::optional<std::filesystem::path> nav_path() const;
 
@@ -158,13 +228,32 @@ private:
     ConnectionState connection_ = ConnectionState::signed_out;
     bool signed_in_view_ = false;
     std::optional<std::string> login_notice_;
-    std::vector<Notice> notices_;
+    std::vector<shell::Toast> toasts_;
     std::unordered_set<std::string> requests_in_flight_;
     std::unordered_map<std::string, backend::Outcome<boost::json::value>> request_results_;
     std::optional<Placement> placement_;
     NavState nav_;
     std::uint64_t nonce_counter_ = 0;
     std::uint64_t frames_ = 0;
+
+    // The shell's per-frame state.
+    LocalPrefs prefs_;
+    shell::PendingPrefsSave prefs_save_;
+    std::vector<shell::ShortcutAction> shortcut_actions_;
+    bool close_overlay_ = false;
+    bool shortcuts_open_ = false;
+    std::shared_ptr<shell::ShellActionQueue> shell_actions_ = std::make_shared<shell::ShellActionQueue>();
+    bool window_hidden_ = false;
+    bool handle_taken_ = false;
+    std::optional<std::string> discard_reason_;
+    shell::FrameUpkeep upkeep_;
+    shell::Place place_;
+    shell::DockBadgeKeeper badge_;
+    window_frame::CheckState frame_check_;
+    std::string frame_check_key_;
+    shell::MemoryHousekeeping memory_;
+    std::vector<shell::Instant> trim_frames_;  // frames the scheduled trims need
+    shell::PerfReport perf_;
 };
 
 }  // namespace kestrava

@@ -10,14 +10,10 @@
 
 namespace kestrava::app {
 
-// Whether the interface takes in an event tagged `session` while
-// `current` is the login: untagged events (answers to a request, whichever
-// login is current) always, tagged ones only of the current login.
-bool takes_in(std::optional<std::uint64_t> session, std::uint64_t current);
-
 // Everything queued so far, in arrival order, without the events of other
-// logins; those are dropped unseen. Never blocks; the events stay where the
-// queue's one swap put them (an event is large: no copy per event).
+// logins (backend::is_current_session); those are dropped unseen. Never
+// blocks; the events stay where the queue's one swap put them (an event is
+// large: no copy per event).
 std::deque<backend::TaggedEvent> drain_events(backend::EventReceiver& events, std::uint64_t current);
 
 }  // namespace kestrava::app

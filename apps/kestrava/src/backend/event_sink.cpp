@@ -85,8 +85,8 @@ std::optional<TaggedEvent> EventReceiver::try_receive() {
     return next;
 }
 
-bool is_current_session(const TaggedEvent& event, std::optional<std::uint64_t> current) {
-    return event.session_id == current;
+bool is_current_session(const TaggedEvent& event, std::uint64_t current) {
+    return !event.session_id || *event.session_id == current;
 }
 
 std::pair<EventSink, EventReceiver> event_queue(std::shared_ptr<RepaintRequester> repaint) {

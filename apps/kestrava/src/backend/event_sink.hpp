@@ -59,9 +59,10 @@ private:
     std::deque<TaggedEvent> taken_;
 };
 
-// Whether an event belongs to the interface's current login. Events of an
-// older login (or of none, once a login is current) are to be dropped.
-bool is_current_session(const TaggedEvent& event, std::optional<std::uint64_t> current);
+// Whether the interface takes in an event while `current` is the login:
+// untagged events (answers to a request, whichever login is current) always,
+// tagged ones only of the current login; the others are dropped unseen.
+bool is_current_session(const TaggedEvent& event, std::uint64_t current);
 
 // The backend's sending handle; cheap to copy, every task holds its own.
 class EventSink {

@@ -1,12 +1,9 @@
 #include "backend/memory.hpp"
 
-// Resolved only when mimalloc is linked into the program.
-extern "C" void mi_collect(bool force) __attribute__((weak));
+#include "util/allocator.hpp"
 
 namespace kestrava::backend {
 
-void hand_back_memory() {
-    if (mi_collect) mi_collect(false);
-}
+void hand_back_memory() { util::allocator::collect(false); }
 
 }  // namespace kestrava::backend

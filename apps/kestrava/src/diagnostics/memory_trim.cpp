@@ -6,11 +6,9 @@
 
 #include "app_clock.hpp"
 #include "diagnostics/process_stats.hpp"
+#include "util/allocator.hpp"
 #include "util/log.hpp"
 #include "util/named_thread.hpp"
-
-// Resolved only when mimalloc is linked into the program.
-extern "C" void mi_collect(bool force) __attribute__((weak));
 
 namespace kestrava::diagnostics {
 namespace {
@@ -36,7 +34,7 @@ uint64_t resident_mib() {
 }  // namespace
 
 void collect_memory(Collection collection) {
-    if (collection != Collection::none && mi_collect) mi_collect(collection == Collection::full);
+    if (collection != Collection::none) util::allocator::collect(collection == Collection::full);
 }
 
 void note_snapshot_written() { generation.fetch_add(1, std::memory_order_relaxed); }

@@ -6,7 +6,6 @@
 #include <fmt/format.h>
 
 #include "persistence/local_prefs.hpp"
-#include "util/named_thread.hpp"
 
 namespace kestrava::window_frame {
 namespace {
@@ -34,14 +33,6 @@ std::string describe(const Answer& answer) {
 }
 
 }  // namespace
-
-std::future<Answer> search_on_screen(NativeWindow) {
-    auto promise = std::make_shared<std::promise<Answer>>();
-    auto answer = promise->get_future();
-    auto thread = util::start_named_thread("window check", [promise] { promise->set_value(std::nullopt); });
-    if (thread) thread->detach();
-    return answer;  // a thread that did not start dropped the promise: not found
-}
 
 void CheckState::restart(Instant next) {
     slot = Slot::waiting;

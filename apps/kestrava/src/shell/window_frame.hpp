@@ -36,8 +36,9 @@ using Answer = std::optional<std::pair<int32_t, int32_t>>;
 // (a future whose promise was dropped counts as not found).
 using MarkerSearch = std::function<std::future<Answer>(NativeWindow window)>;
 
-// Starts the thread "window check". This build cannot read the screen yet:
-// its answer is always that the marker was not found.
+// Starts the thread "window check", which reads the screen around the window
+// (X11) and answers where the markers are; not found without an X display or
+// when the window is gone.
 std::future<Answer> search_on_screen(NativeWindow window);
 
 struct Outcome {

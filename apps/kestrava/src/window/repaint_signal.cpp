@@ -5,9 +5,9 @@
 namespace kestrava::window {
 
 void RepaintSignal::note(std::chrono::milliseconds delay) {
-    const auto at = now_() + std::max(delay, std::chrono::milliseconds(0));
+    const auto now = now_();
     std::lock_guard lock(mutex_);
-    if (!earliest_ || at < *earliest_) earliest_ = at;
+    schedule_.request_after(now, std::max(delay, std::chrono::milliseconds(0)));
 }
 
 void RepaintSignal::request_repaint(std::chrono::milliseconds delay) {
@@ -22,13 +22,14 @@ void RepaintSignal::request_from_frame(std::chrono::milliseconds delay) { note(d
 
 std::optional<std::chrono::steady_clock::time_point> RepaintSignal::earliest() const {
     std::lock_guard lock(mutex_);
-    return earliest_;
+    return schedule_.next_due();
 }
 
 bool RepaintSignal::take_due(std::chrono::steady_clock::time_point now) {
     std::lock_guard lock(mutex_);
-    if (!earliest_ || *earliest_ > now) return false;
-    earliest_.reset();
+    const auto due = schedule_.next_due();
+    if (!due || *due > now) return false;
+    schedule_.frame_drawn(now);
     return true;
 }
 

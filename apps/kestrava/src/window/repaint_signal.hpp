@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "backend/event_sink.hpp"
+#include "shell/frame_pacing.hpp"
 
 namespace kestrava::window {
 
@@ -38,7 +39,7 @@ private:
     Clock now_;
     std::uint32_t wake_event_;
     mutable std::mutex mutex_;
-    std::optional<std::chrono::steady_clock::time_point> earliest_;
+    shell::RepaintSchedule schedule_;
 };
 
 }  // namespace kestrava::window

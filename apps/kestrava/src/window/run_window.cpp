@@ -1,5 +1,7 @@
 #include "window/run_window.hpp"
 
+#include <cstdlib>
+
 #include <SDL.h>
 
 #include "app/app.hpp"
@@ -7,6 +9,7 @@
 #include "persistence/app_dirs.hpp"
 #include "persistence/local_prefs.hpp"
 #include "persistence/window_state.hpp"
+#include "shell/restart.hpp"
 #include "util/log.hpp"
 #include "window/repaint_signal.hpp"
 #include "window/theme.hpp"
@@ -59,7 +62,6 @@ std::expected<void, std::string> run_window(const StartedProgram& started, const
 
     auto ends = started.demo ? demo::start(repaint) : backend::start(repaint);
     const auto finished = ends.finished;
-    const LocalPrefs prefs = LocalPrefs::load(started.data_dir);
 
     AppOptions options;
     options.demo = started.demo;
@@ -67,15 +69,18 @@ std::expected<void, std::string> run_window(const StartedProgram& started, const
     options.placement_path = window_state::path(started.demo);
     options.data_dir = started.data_dir;
     options.keep_others = app::keep_others_set();
+    options.perf_mode = std::getenv("KESTRAVA_PERF") != nullptr;
+    options.start_new_instance = [arguments = started.arguments] { return shell::start_program_again(arguments); };
     // The saved accounts' login joins here once they exist; until then a
     // normal run starts signed out.
     auto app = std::make_unique<App>(std::move(ends.commands), std::move(ends.events), std::move(options));
 
-    auto window = Window::open(window_options(started.demo, prefs, window_state::load(window_state::path(started.demo)),
-                                              hooks.hidden));
+    auto window = Window::open(window_options(started.demo, app->prefs(),
+                                              window_state::load(window_state::path(started.demo)), hooks.hidden));
     if (!window) return std::unexpected(window.error());
     if (const auto& description = (*window)->gl_description(); !description.empty())
         log().info("graphics: {}", description);
+    app->set_frame_check_key((*window)->gl_description());
     apply_dark_theme();
 
     {
@@ -83,7 +88,9 @@ std::expected<void, std::string> run_window(const StartedProgram& started, const
         if (hooks.opened) hooks.opened(**window, *app, loop);
         std::function<bool()> after_frame;
         if (hooks.after_frame) after_frame = [&] { return hooks.after_frame(**window, *app); };
-        loop.run(after_frame);
+        std::function<void()> presented;
+        if (hooks.presented) presented = [&] { hooks.presented(**window, *app); };
+        loop.run(after_frame, presented);
     }
 
     app->on_exit();

@@ -21,10 +21,12 @@ class Window;
 class WindowLoop;
 
 // Test hooks: `opened` runs once the window and its loop exist; `after_frame`
-// after every frame (false closes the window, as the user would).
+// after every frame (false closes the window, as the user would);
+// `presented` once a frame is on screen.
 struct RunHooks {
     std::function<void(Window&, App&, WindowLoop&)> opened;
     std::function<bool(Window&, App&)> after_frame;
+    std::function<void(Window&, App&)> presented;
     bool hidden = false;
 };
 

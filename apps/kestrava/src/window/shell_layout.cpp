@@ -2,6 +2,7 @@
 
 #include <imgui/imgui.h>
 
+#include "shell/title_bar.hpp"
 #include "window/theme.hpp"
 #include "window/window.hpp"
 
@@ -46,10 +47,47 @@ const char* connection_text(ConnectionState state) {
 
 }  // namespace
 
-std::string window_title(const App& app) {
-    // Signed out the title is the product name; the signed-in titles come from the title table.
-    (void)app;
-    return "Kestrava";
+std::string window_title(const App& app, const StoreView& view) {
+    shell::TitlePlace place;
+    place.signed_in_view = app.signed_in_view();
+    place.guild = app.place().guild;
+    place.channel = app.place().channel;
+    // Icons are not drawn yet, so no acronym is needed.
+    const auto content = shell::title_bar_content(place, view, [](std::string_view) { return std::string(); });
+    return content.title.value_or("");
+}
+
+void toast_stack(const std::vector<shell::Toast>& toasts) {
+    namespace stack = shell::toast_stack;
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    auto& list = *ImGui::GetForegroundDrawList();
+    std::vector<ImVec2> sizes;
+    float total = 0;
+    for (const auto& toast : toasts) {
+        const ImVec2 text = ImGui::CalcTextSize(toast.text.c_str(), nullptr, false, stack::text_width);
+        sizes.push_back({text.x + 2 * stack::margin_x, text.y + 2 * stack::margin_y});
+        total += sizes.back().y + (sizes.size() > 1 ? stack::spacing : 0.0f);
+    }
+    float y = display.y + stack::anchor_y - total;
+    for (std::size_t i = 0; i < toasts.size(); ++i) {
+        const ImVec2 min{display.x + stack::anchor_x - sizes[i].x, y};
+        const ImVec2 max{display.x + stack::anchor_x, y + sizes[i].y};
+        list.AddRectFilled(min, max, kDark.sidebar, stack::corner_radius);
+        list.AddRect(min, max, toasts[i].is_error ? IM_COL32(218, 55, 60, 255) : IM_COL32(78, 80, 88, 255),
+                     stack::corner_radius, 0, stack::border_width);
+        list.AddText(ImGui::GetFont(), ImGui::GetFontSize(), {min.x + stack::margin_x, min.y + stack::margin_y},
+                     ImGui::GetColorU32(ImGuiCol_Text), toasts[i].text.c_str(), nullptr, stack::text_width);
+        y = max.y + stack::spacing;
+    }
+}
+
+void paint_markers(const std::array<window_frame::Marker, 2>& markers) {
+    auto& list = *ImGui::GetForegroundDrawList();
+    list.PushClipRectFullScreen();
+    for (const auto& marker : markers)
+        list.AddRectFilled({marker.x0, marker.y0}, {marker.x1, marker.y1},
+                           IM_COL32(marker.rgba[0], marker.rgba[1], marker.rgba[2], marker.rgba[3]));
+    list.PopClipRect();
 }
 
 TitleBarAction title_bar(const TitleBarInput& input) {

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "app/app.hpp"
+#include "shell/toasts.hpp"
+#include "shell/window_frame.hpp"
 
 namespace kestrava::window {
 
@@ -21,8 +23,14 @@ TitleBarAction title_bar(const TitleBarInput& input);
 // The main area below the title bar.
 void main_area(const App& app, const StoreView& view);
 
-// The window's title for this frame. The title table of the shell (server,
-// home pages) takes over here once it exists.
-std::string window_title(const App& app);
+// The title bar's title for this frame: the product name signed out, else
+// the place the user looks at (server, direct messages, a home page).
+std::string window_title(const App& app, const StoreView& view);
+
+// The toast stack in the bottom-right corner, oldest on top.
+void toast_stack(const std::vector<shell::Toast>& toasts);
+
+// The frame check's markers over everything else.
+void paint_markers(const std::array<window_frame::Marker, 2>& markers);
 
 }  // namespace kestrava::window

@@ -1,6 +1,7 @@
 #include "window/window.hpp"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <epoxy/gl.h>
 #include <imgui/backends/imgui_impl_sdl.h>
 #include <imgui/imgui.h>
@@ -123,6 +124,7 @@ std::expected<std::unique_ptr<Window>, std::string> Window::open(const WindowOpt
     if (!painter) return std::unexpected("couldn't set up the painter: " + painter.error());
     gui->painter = std::move(*painter);
     bridge::install_imgui_font_texture(gui->textures);
+    io.Fonts->ClearTexData();  // the painter holds the atlas now: ImGui's two pixel copies go
     gui->backend_ready = ImGui_ImplSDL2_InitForOpenGL(window->window_, window->gl_context_);
     window->gui_ = std::move(gui);
     return window;
@@ -163,9 +165,20 @@ float Window::pixels_per_point() const {
     int width = 0, height = 0;
     SDL_GetWindowSize(window_, &width, &height);
     const auto pixels = pixel_size();
-    // The display's scale; the zoom steps multiply it once they exist.
-    return width > 0 ? static_cast<float>(pixels[0]) / static_cast<float>(width) : 1.0f;
+    const float display_scale = width > 0 ? static_cast<float>(pixels[0]) / static_cast<float>(width) : 1.0f;
+    return display_scale * zoom_;
 }
+
+std::uintptr_t Window::native_handle() const {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
+    return static_cast<std::uintptr_t>(info.info.x11.window);
+}
+
+void Window::set_title(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
+
+void Window::request_attention() { SDL_FlashWindow(window_, SDL_FLASH_UNTIL_FOCUSED); }
 
 void Window::set_system_title_bar(bool on) {
     system_title_bar_ = on;
@@ -173,7 +186,7 @@ void Window::set_system_title_bar(bool on) {
     SDL_SetWindowHitTest(window_, on ? nullptr : hit_test, on ? nullptr : this);
 }
 
-void Window::frame(const std::function<void()>& build) {
+void Window::frame(const std::function<void(const NextPass& next_pass)>& build) {
     const auto pixels = pixel_size();
     const float scale = pixels_per_point();
     ImGui_ImplSDL2_NewFrame();
@@ -187,7 +200,10 @@ void Window::frame(const std::function<void()>& build) {
     if (io.MousePos.x > -FLT_MAX) io.MousePos = {io.MousePos.x * window_to_points, io.MousePos.y * window_to_points};
 
     ImGui::NewFrame();
-    build();
+    build([] {
+        ImGui::EndFrame();
+        ImGui::NewFrame();
+    });
     ImGui::Render();
 
     const auto primitives = bridge::primitives_from_draw_data(*ImGui::GetDrawData(), {1, 1});

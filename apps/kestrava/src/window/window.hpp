@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "persistence/prefs_globals.hpp"
 #include "text_render/paint/image.hpp"
 
 union SDL_Event;
@@ -37,7 +38,7 @@ struct WindowOptions {
 inline constexpr float kTitleBarHeight = 32.0f;
 inline constexpr float kWindowButtonsWidth = 76.0f;
 
-class Window {
+class Window final : public ui_zoom::ZoomControl {
 public:
     static std::expected<std::unique_ptr<Window>, std::string> open(const WindowOptions& options);
     ~Window();
@@ -47,15 +48,27 @@ public:
     // Hands one SDL event to ImGui; false for events that are not input.
     bool feed(const SDL_Event& event);
     // One frame: ImGui's new frame, `build` lays it out, our painter draws it
-    // into the back buffer; present() shows it.
-    void frame(const std::function<void()>& build);
+    // into the back buffer; present() shows it. `build` may lay the frame out
+    // again on the same input after calling the `next_pass` it is given.
+    using NextPass = std::function<void()>;
+    void frame(const std::function<void(const NextPass& next_pass)>& build);
     void present();
     // The drawn frame's pixels before it is presented (RGBA, top row first).
     ondrel::image::ColorImage read_pixels() const;
 
     SDL_Window* sdl() const { return window_; }
     std::array<std::uint32_t, 2> pixel_size() const;
+    // The display's scale times the zoom.
     float pixels_per_point() const;
+    // The X11 window id; 0 on other video drivers.
+    std::uintptr_t native_handle() const;
+    void set_title(const std::string& title);
+    // The urgency hint until the window has the focus.
+    void request_attention();
+
+    // ui_zoom::ZoomControl
+    float zoom_factor() const override { return zoom_; }
+    void set_zoom_factor(float zoom) override { zoom_ = zoom; }
     // "{renderer}, OpenGL {version}".
     const std::string& gl_description() const { return gl_description_; }
     bool system_title_bar() const { return system_title_bar_; }
@@ -70,6 +83,7 @@ private:
     std::unique_ptr<Gui> gui_;
     std::string gl_description_;
     bool system_title_bar_ = false;
+    float zoom_ = 1.0f;
 };
 
 }  // namespace kestrava::window

@@ -1,10 +1,45 @@
 #include "window/window_loop.hpp"
 
 #include <SDL.h>
+#include <imgui/imgui.h>
 
 #include "window/shell_layout.hpp"
 
 namespace kestrava::window {
+
+namespace {
+
+shell::Key shortcut_key(SDL_Keycode code) {
+    using shell::Key;
+    switch (code) {
+        case SDLK_r: return Key::r;
+        case SDLK_k: return Key::k;
+        case SDLK_f: return Key::f;
+        case SDLK_m: return Key::m;
+        case SDLK_d: return Key::d;
+        case SDLK_w: return Key::w;
+        case SDLK_COMMA: return Key::comma;
+        case SDLK_SLASH: return Key::slash;
+        case SDLK_QUESTION: return Key::question;
+        case SDLK_LEFTBRACKET: return Key::open_bracket;
+        case SDLK_RIGHTBRACKET: return Key::close_bracket;
+        case SDLK_PLUS:
+        case SDLK_KP_PLUS: return Key::plus;
+        case SDLK_EQUALS: return Key::equals;
+        case SDLK_MINUS:
+        case SDLK_KP_MINUS: return Key::minus;
+        case SDLK_0:
+        case SDLK_KP_0: return Key::num0;
+        case SDLK_ESCAPE: return Key::escape;
+        case SDLK_UP: return Key::arrow_up;
+        case SDLK_DOWN: return Key::arrow_down;
+        case SDLK_LEFT: return Key::arrow_left;
+        case SDLK_RIGHT: return Key::arrow_right;
+        default: return Key::other;
+    }
+}
+
+}  // namespace
 
 LoopTiming real_timing() {
     return {.now = [] { return std::chrono::steady_clock::now(); },
@@ -14,14 +49,47 @@ LoopTiming real_timing() {
             }};
 }
 
+LoopTiming manual_timing(std::shared_ptr<std::chrono::steady_clock::time_point> now) {
+    return {.now = [now] { return *now; },
+            .wait = [now](SDL_Event& event, std::optional<std::chrono::milliseconds> timeout) {
+                if (SDL_PollEvent(&event)) return true;
+                if (timeout) *now += *timeout;
+                return false;
+            }};
+}
+
 WindowLoop::WindowLoop(Window& window, App& app, std::shared_ptr<RepaintSignal> repaint, LoopTiming timing)
     : window_(window), app_(app), repaint_(std::move(repaint)), timing_(std::move(timing)) {}
 
 bool WindowLoop::minimized() const { return (SDL_GetWindowFlags(window_.sdl()) & SDL_WINDOW_MINIMIZED) != 0; }
 
 void WindowLoop::lay_out(App& app, const StoreView& view) {
-    act_on(title_bar({.title = window_title(app), .system_title_bar = window_.system_title_bar()}));
+    act_on(title_bar({.title = window_title(app, view), .system_title_bar = window_.system_title_bar()}));
     main_area(app, view);
+}
+
+void WindowLoop::paint_markers(const std::array<window_frame::Marker, 2>& markers) { window::paint_markers(markers); }
+
+void WindowLoop::show_toasts(const std::vector<shell::Toast>& toasts) { toast_stack(toasts); }
+
+double WindowLoop::input_time() const { return ImGui::GetTime(); }
+
+void WindowLoop::show_window() {
+    SDL_ShowWindow(window_.sdl());
+    SDL_RestoreWindow(window_.sdl());
+    SDL_RaiseWindow(window_.sdl());
+}
+
+bool WindowLoop::taken_by_shortcut(const SDL_Event& event) {
+    if (event.type != SDL_KEYDOWN && event.type != SDL_KEYUP) return false;
+    const auto mods = event.key.keysym.mod;
+    return app_.take_shortcut({.is_key = true,
+                               .key = shortcut_key(event.key.keysym.sym),
+                               .pressed = event.type == SDL_KEYDOWN,
+                               .repeat = event.key.repeat != 0,
+                               .ctrl = (mods & KMOD_CTRL) != 0,
+                               .shift = (mods & KMOD_SHIFT) != 0,
+                               .alt = (mods & KMOD_ALT) != 0});
 }
 
 void WindowLoop::act_on(TitleBarAction action) {
@@ -56,21 +124,22 @@ bool WindowLoop::handle(const SDL_Event& event) {
     }
     // A wake-up from another thread only moves the next repaint.
     if (event.type >= SDL_USEREVENT) return true;
-    if (window_.feed(event)) had_input_ = true;
+    if (taken_by_shortcut(event) || window_.feed(event)) had_input_ = true;
     return true;
 }
 
-void WindowLoop::run(const std::function<bool()>& after_frame) {
+void WindowLoop::run(const std::function<bool()>& after_frame, const std::function<void()>& presented) {
     note_placement();
     bool frame_due = true;
     while (!quit_) {
         if (frame_due) {
             repaint_->take_due(timing_.now());
-            window_.frame([&] { app_.update(*this); });
+            window_.frame([&](const Window::NextPass& next_pass) { app_.update_passes(*this, next_pass); });
             ++frames_;
             had_input_ = false;
             if (after_frame && !after_frame()) break;
             window_.present();
+            if (presented) presented();
             frame_due = false;
             continue;
         }

@@ -27,14 +27,18 @@ struct LoopTiming {
 };
 // The monotonic clock and SDL_WaitEventTimeout.
 LoopTiming real_timing();
+// A clock the caller owns: waiting takes a queued SDL event if there is one,
+// else moves `now` on by the timeout instead of sleeping (tests, benchmarks).
+LoopTiming manual_timing(std::shared_ptr<std::chrono::steady_clock::time_point> now);
 
-class WindowLoop final : public FrameHost {
+class WindowLoop final : public FrameHost, private shell::BadgeWindow {
 public:
     WindowLoop(Window& window, App& app, std::shared_ptr<RepaintSignal> repaint, LoopTiming timing);
 
     // Runs until the window is closed, or until `after_frame` returns false
-    // (it runs after every frame, before the frame is presented).
-    void run(const std::function<bool()>& after_frame = {});
+    // (it runs after every frame, before the frame is presented);
+    // `presented` runs once each frame is on screen.
+    void run(const std::function<bool()>& after_frame = {}, const std::function<void()>& presented = {});
     std::uint64_t frames_drawn() const { return frames_; }
 
     // FrameHost
@@ -42,10 +46,27 @@ public:
     void lay_out(App& app, const StoreView& view) override;
     bool had_input() const override { return had_input_; }
     bool minimized() const override;
+    ui_zoom::ZoomControl* zoom_control() override { return &window_; }
+    shell::BadgeWindow* badge_window() override { return this; }
+    window_frame::NativeWindow native_window() const override { return window_.native_handle(); }
+    float pixels_per_point() const override { return window_.pixels_per_point(); }
+    bool system_title_bar() const override { return window_.system_title_bar(); }
+    void set_system_title_bar(bool on) override { window_.set_system_title_bar(on); }
+    void paint_markers(const std::array<window_frame::Marker, 2>& markers) override;
+    void show_toasts(const std::vector<shell::Toast>& toasts) override;
+    double input_time() const override;
+    void show_window() override;
+    void close_window() override { quit_ = true; }
 
 private:
+    // shell::BadgeWindow
+    void set_title(const std::string& title) override { window_.set_title(title); }
+    void request_attention() override { window_.request_attention(); }
+
     // False once the window is to close.
     bool handle(const SDL_Event& event);
+    // Global shortcuts take their keys before ImGui sees them.
+    bool taken_by_shortcut(const SDL_Event& event);
     void note_placement();
     void act_on(TitleBarAction action);
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <imgui/imgui.h>
 #include <stb_image_write.h>
 
 #include <dlfcn.h>
@@ -20,7 +21,14 @@
 #include <string>
 #include <vector>
 
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+#include <boost/asio/io_context.hpp>
+
 #include "app/app.hpp"
+#include "demo/run.hpp"
+#include "support/manual_demo_clock.hpp"
+#include "persistence/local_prefs.hpp"
 #include "persistence/window_state.hpp"
 #include "window/repaint_signal.hpp"
 #include "window/run_window.hpp"
@@ -123,7 +131,7 @@ TEST(Window, DemoRunOpensAtItsSizeReachesReadyAndClosingEndsTheNetworkThread) {
         }
         return std::chrono::steady_clock::now() < bound;
     };
-    const auto ended = kestrava::window::run_window({.demo = true, .data_dir = data_dir}, hooks);
+    const auto ended = kestrava::window::run_window({.demo = true, .data_dir = data_dir, .arguments = {}}, hooks);
     ASSERT_TRUE(ended) << ended.error();
     EXPECT_EQ(seen.title, "Kestrava (demo)");
     EXPECT_EQ(seen.width, 1280);
@@ -141,26 +149,40 @@ TEST(Window, DemoRunOpensAtItsSizeReachesReadyAndClosingEndsTheNetworkThread) {
 TEST(Window, SignedOutWindowShowsTheProductNameAndClosingWritesThePlacement) {
     const auto data_dir = data_home() / "kestrava";
     fs::remove(data_dir / "window.json");
-    bool shot = false;
+    bool shot = false, zoomed = false;
     kestrava::window::RunHooks hooks;
     hooks.after_frame = [&](Window& window, App& app) {
-        if (shot) return true;
+        if (zoomed) return true;
+        const auto image = window.read_pixels();
+        if (shot) {
+            // At zoom 2 the 32-point title bar is 64 pixels high.
+            zoomed = true;
+            EXPECT_FLOAT_EQ(window.pixels_per_point(), 2.0f);
+            EXPECT_EQ(rgb_at(image, 640, 50), rgb(kestrava::window::kDark.base));
+            EXPECT_EQ(rgb_at(image, 640, 70), rgb(kestrava::window::kDark.main));
+            push_quit();
+            return true;
+        }
         shot = true;
         EXPECT_FALSE(app.signed_in_view());
         write_png(window, "kestrava-signed-out-window.png");
-        const auto image = window.read_pixels();
         EXPECT_EQ(rgb_at(image, 640, 4), rgb(kestrava::window::kDark.base));
+        EXPECT_EQ(rgb_at(image, 640, 50), rgb(kestrava::window::kDark.main));
         // The product name in the middle: some pixels there are light.
         int light = 0;
         for (std::size_t x = 560; x < 720; ++x)
             for (std::size_t y = 370; y < 420; ++y) light += image.pixel(x, y)[0] > 150;
         EXPECT_GT(light, 50);
-        push_quit();
+        window.set_zoom_factor(2.0f);
+        SDL_Event wake{};
+        wake.type = SDL_MOUSEMOTION;  // input: one more frame
+        SDL_PushEvent(&wake);
         return true;
     };
-    const auto ended = kestrava::window::run_window({.demo = false, .data_dir = data_dir}, hooks);
+    const auto ended = kestrava::window::run_window({.demo = false, .data_dir = data_dir, .arguments = {}}, hooks);
     ASSERT_TRUE(ended) << ended.error();
-    ASSERT_TRUE(shot);
+    ASSERT_TRUE(zoomed);
+    EXPECT_FALSE(fs::exists(data_dir / "accounts")) << "signed out: no navigation state";
     const auto placement = kestrava::window_state::load(data_dir / "window.json");
     ASSERT_TRUE(placement) << "no window.json after closing";
     EXPECT_EQ(placement->width, 1280);
@@ -170,46 +192,166 @@ TEST(Window, SignedOutWindowShowsTheProductNameAndClosingWritesThePlacement) {
 
 // The loop on a clock the test moves: waiting jumps the clock to the
 // earliest repaint instead of sleeping.
-TEST(Window, AnIdleWindowDrawsOnlyItsFallbackFrames) {
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
-    auto now = std::make_shared<std::chrono::steady_clock::time_point>(std::chrono::steady_clock::time_point{});
-    const auto start = *now;
-    kestrava::window::LoopTiming timing{
-        .now = [now] { return *now; },
-        .wait = [now](SDL_Event& event, std::optional<std::chrono::milliseconds> timeout) {
-            if (SDL_PollEvent(&event)) return true;
-            if (timeout) *now += *timeout;
-            return false;
-        }};
-    auto repaint = std::make_shared<kestrava::window::RepaintSignal>(timing.now, 0);
-    auto [sink, receiver] = kestrava::backend::event_queue(repaint);
-    kestrava::AppOptions options;
-    options.now = timing.now;
-    App app(kestrava::backend::CommandSender(std::make_shared<kestrava::backend::CommandQueue>()),
-            std::move(receiver), std::move(options));
+struct InjectedTiming {
+    std::shared_ptr<std::chrono::steady_clock::time_point> now =
+        std::make_shared<std::chrono::steady_clock::time_point>(std::chrono::hours(1));
+    kestrava::window::LoopTiming timing = kestrava::window::manual_timing(now);
+};
+
+// Runs `app` in a hidden window for 30 s of the injected clock; the instants
+// of the frames drawn after the first, in ms from the start, and all of them
+// as text.
+std::pair<std::vector<std::int64_t>, std::string> idle_frames(App& app, const InjectedTiming& injected,
+                                                             std::shared_ptr<kestrava::window::RepaintSignal> repaint) {
     kestrava::window::WindowOptions window_options;
     window_options.hidden = true;
     auto window = Window::open(window_options);
-    ASSERT_TRUE(window) << window.error();
+    EXPECT_TRUE(window) << window.error();
+    if (!window) return {};
     kestrava::window::apply_dark_theme();
+    const auto start = *injected.now;
     std::vector<std::int64_t> frame_ms;
     {
-        kestrava::window::WindowLoop loop(**window, app, repaint, timing);
+        kestrava::window::WindowLoop loop(**window, app, std::move(repaint), injected.timing);
         loop.run([&] {
-            frame_ms.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(*now - start).count());
-            return *now - start < 30s;
+            frame_ms.push_back(std::chrono::duration_cast<std::chrono::milliseconds>(*injected.now - start).count());
+            return *injected.now - start < 30s;
         });
     }
     window->reset();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-
     std::vector<std::int64_t> after_start;
-    for (auto ms : frame_ms)
-        if (ms > 0) after_start.push_back(ms);
     std::ostringstream drawn;
-    for (auto ms : frame_ms) drawn << ms << ' ';
-    EXPECT_EQ(after_start, (std::vector<std::int64_t>{4000, 8000, 12000, 16000, 20000, 24000, 28000, 32000}))
-        << "frames at " << drawn.str();
+    for (auto ms : frame_ms) {
+        if (ms > 0) after_start.push_back(ms);
+        drawn << ms << ' ';
+    }
+    return {after_start, drawn.str()};
+}
+
+const std::vector<std::int64_t> kFallbackFrames{4000, 8000, 12000, 16000, 20000, 24000, 28000, 32000};
+
+TEST(Window, AnIdleWindowDrawsOnlyItsFallbackFrames) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
+    InjectedTiming injected;
+    auto repaint = std::make_shared<kestrava::window::RepaintSignal>(injected.timing.now, 0);
+    auto [sink, receiver] = kestrava::backend::event_queue(repaint);
+    kestrava::AppOptions options;
+    options.now = injected.timing.now;
+    App app(kestrava::backend::CommandSender(std::make_shared<kestrava::backend::CommandQueue>()),
+            std::move(receiver), std::move(options));
+    const auto [frames, drawn] = idle_frames(app, injected, repaint);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    EXPECT_EQ(frames, kFallbackFrames) << "frames at " << drawn;
+}
+
+// Signed in to the demo world, whose clock stands still once READY is in and
+// its trims are done: nothing but the fallback frames.
+TEST(Window, AnIdleSignedInWindowDrawsOnlyItsFallbackFrames) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
+    InjectedTiming injected;
+    auto repaint = std::make_shared<kestrava::window::RepaintSignal>(injected.timing.now, 0);
+    auto [sink, receiver] = kestrava::backend::event_queue(repaint);
+    auto commands = std::make_shared<kestrava::backend::CommandQueue>();
+    kestrava::AppOptions options;
+    options.demo = true;
+    options.now = injected.timing.now;
+    auto app = std::make_unique<App>(kestrava::backend::CommandSender(commands), std::move(receiver),
+                                     std::move(options));
+    boost::asio::io_context context;
+    auto clock = std::make_shared<test_support::ManualClock>();
+    boost::asio::co_spawn(context, kestrava::demo::run(commands, sink, clock), boost::asio::detached);
+    struct Headless final : kestrava::FrameHost {
+        void request_repaint(std::chrono::milliseconds) override {}
+        void lay_out(App&, const kestrava::StoreView&) override {}
+        bool had_input() const override { return false; }
+        bool minimized() const override { return false; }
+    } headless;
+    for (int step = 0; step < 20 && !app->store().me; ++step) {
+        clock->advance(context, 100ms);
+        app->update(headless);
+    }
+    ASSERT_TRUE(app->store().me) << "no READY";
+    *injected.now += 2s;  // past the trims READY scheduled, each of which wants its frame
+    app->update(headless);
+
+    const auto [frames, drawn] = idle_frames(*app, injected, repaint);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    EXPECT_TRUE(app->signed_in_view());
+    EXPECT_EQ(frames, kFallbackFrames) << "frames at " << drawn;
+    app.reset();
+    context.poll();
+}
+
+// A pass laid out again: only the last pass's picture is drawn.
+TEST(Window, ADiscardedPassLeavesNothingOnScreen) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
+    kestrava::window::WindowOptions options;
+    options.hidden = true;
+    auto window = Window::open(options);
+    ASSERT_TRUE(window) << window.error();
+    const auto fill = [](float x, ImU32 colour) {
+        ImGui::GetForegroundDrawList()->AddRectFilled({x, 0}, {x + 100, 100}, colour);
+    };
+    int passes = 0;
+    (*window)->frame([&](const Window::NextPass& next_pass) {
+        ++passes;
+        fill(0, IM_COL32(255, 0, 0, 255));  // the pass to discard
+        next_pass();
+        ++passes;
+        fill(200, IM_COL32(0, 0, 255, 255));
+    });
+    const auto image = (*window)->read_pixels();
+    window->reset();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    EXPECT_EQ(passes, 2);
+    EXPECT_EQ(rgb_at(image, 50, 50), (std::array<std::uint8_t, 3>{12, 12, 12})) << "the discarded pass was drawn";
+    EXPECT_EQ(rgb_at(image, 250, 50), (std::array<std::uint8_t, 3>{0, 0, 255}));
+}
+
+// The frame check on a real screen: the markers are found where they were
+// drawn, the driver's key is remembered; then the preference turns the window
+// manager's decorations on at run time, and off again.
+TEST(Window, TheFrameCheckFindsItsMarkersOnScreenAndTheTitleBarChoiceFollowsThePreference) {
+    const auto data_dir = data_home() / "kestrava";
+    enum class Stage { checking, system_bar, own_bar, done } stage = Stage::checking;
+    std::string key;
+    bool borderless_with_system_bar = true, borderless_with_own_bar = false;
+    const auto bound = std::chrono::steady_clock::now() + 20s;
+    kestrava::window::RunHooks hooks;
+    hooks.opened = [&](Window& window, App& app, kestrava::window::WindowLoop&) {
+        key = window.gl_description();
+        app.frame_check().restart(std::chrono::steady_clock::now());
+    };
+    hooks.after_frame = [&](Window& window, App& app) {
+        const auto borderless = [&] { return (SDL_GetWindowFlags(window.sdl()) & SDL_WINDOW_BORDERLESS) != 0; };
+        switch (stage) {
+            case Stage::checking:
+                if (app.frame_check().slot != kestrava::window_frame::CheckState::Slot::done) break;
+                app.prefs().windows_title_bar = true;
+                stage = Stage::system_bar;
+                break;
+            case Stage::system_bar:
+                borderless_with_system_bar = borderless();
+                app.prefs().windows_title_bar = false;
+                stage = Stage::own_bar;
+                break;
+            case Stage::own_bar:
+                borderless_with_own_bar = borderless();
+                stage = Stage::done;
+                push_quit();
+                break;
+            case Stage::done: break;
+        }
+        return std::chrono::steady_clock::now() < bound;
+    };
+    const auto ended = kestrava::window::run_window({.demo = false, .data_dir = data_dir, .arguments = {}}, hooks);
+    ASSERT_TRUE(ended) << ended.error();
+    EXPECT_EQ(stage, Stage::done);
+    ASSERT_FALSE(key.empty());
+    EXPECT_EQ(kestrava::LocalPrefs::load(data_dir).frame_checked, key) << "the picture was not found in place";
+    EXPECT_FALSE(borderless_with_system_bar);
+    EXPECT_TRUE(borderless_with_own_bar);
+    fs::remove(data_dir / "prefs.json");
 }
 
 }  // namespace

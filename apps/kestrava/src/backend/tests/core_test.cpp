@@ -77,8 +77,9 @@ TEST(EventSink, TagsWithItsSessionAndDropsOnceTheInterfaceIsGone) {
     auto* second = &rest.front();
     EXPECT_EQ(first->session_id, std::nullopt);
     EXPECT_EQ(second->session_id, 4u);
-    EXPECT_FALSE(backend::is_current_session(*first, 4));
+    EXPECT_TRUE(backend::is_current_session(*first, 4)) << "an untagged event is kept";
     EXPECT_TRUE(backend::is_current_session(*second, 4));
+    EXPECT_FALSE(backend::is_current_session(*second, 5));
     EXPECT_EQ(repaint->immediate(), 1) << "no repaint for a quiet dispatch";
     EXPECT_FALSE(receiver.try_receive());
 

@@ -85,7 +85,7 @@ TEST(WindowFrame, ADroppedSearchCountsAsNotFound) {
     MarkerSearch gone = [](NativeWindow) { return std::promise<Answer>().get_future(); };
     EXPECT_EQ(run(state, now, now + 10s, gone), Outcome{});
 
-    auto on_screen = search_on_screen(0);  // no screen reader yet: not found
+    auto on_screen = search_on_screen(0);  // no window: not found
     ASSERT_EQ(on_screen.wait_for(10s), std::future_status::ready);
     EXPECT_EQ(on_screen.get(), std::nullopt);
 }

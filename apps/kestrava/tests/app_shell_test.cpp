@@ -1,0 +1,304 @@
+// The shell's steps as App::update runs them, on a clock the test moves and a
+// host that records what the frame asked of the window.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include <boost/json/parse.hpp>
+
+#include "app/app.hpp"
+#include "store/tests/store_fixture.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace backend = kestrava::backend;
+using namespace std::chrono_literals;
+using backend::Event;
+using kestrava::App;
+using kestrava::shell::InputEvent;
+using kestrava::shell::Key;
+using std::chrono::milliseconds;
+
+class FakeZoom final : public kestrava::ui_zoom::ZoomControl {
+public:
+    float zoom_factor() const override { return zoom; }
+    void set_zoom_factor(float value) override { zoom = value; }
+    float zoom = 1.0f;
+};
+
+struct TitleWindow final : kestrava::shell::BadgeWindow {
+    void set_title(const std::string& title) override { titles.push_back(title); }
+    void request_attention() override { ++attention; }
+    std::vector<std::string> titles;
+    int attention = 0;
+};
+
+class ShellHost final : public kestrava::FrameHost {
+public:
+    void request_repaint(milliseconds delay) override { repaints.push_back(delay); }
+    void lay_out(App& app, const kestrava::StoreView&) override {
+        ++layouts;
+        toasts_seen.push_back(app.toasts().size());
+        if (discards_left > 0) {
+            --discards_left;
+            app.request_discard("a size known only after layout");
+        }
+    }
+    bool had_input() const override { return false; }
+    bool minimized() const override { return false; }
+    kestrava::ui_zoom::ZoomControl* zoom_control() override { return &zoom; }
+    kestrava::shell::BadgeWindow* badge_window() override { return &badge; }
+    void close_window() override { closed = true; }
+
+    // The fallback repaint the frame asked for last.
+    milliseconds fallback() const { return repaints.back(); }
+
+    std::vector<milliseconds> repaints;
+    int layouts = 0;
+    int discards_left = 0;
+    std::vector<std::size_t> toasts_seen;
+    FakeZoom zoom;
+    TitleWindow badge;
+    bool closed = false;
+};
+
+InputEvent ctrl(Key key) { return {.is_key = true, .key = key, .pressed = true, .ctrl = true}; }
+
+class ShellFrame : public ::testing::Test {
+protected:
+    ShellFrame() {
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        auto [sink, receiver] = backend::event_queue(nullptr);
+        sink_ = std::make_unique<backend::EventSink>(sink);
+        kestrava::AppOptions options;
+        options.now = [this] { return now_; };
+        options.data_dir = dir_;
+        app_ = std::make_unique<App>(backend::CommandSender(commands_), std::move(receiver), std::move(options));
+    }
+    ~ShellFrame() override { fs::remove_all(dir_); }
+
+    void frame_at(milliseconds at) {
+        now_ = start_ + at;
+        app_->update(host_);
+    }
+    fs::path prefs_file() const { return dir_ / "prefs.json"; }
+
+    const fs::path dir_ = fs::temp_directory_path() / ("kestrava-shell-" + std::to_string(::getpid()));
+    const std::chrono::steady_clock::time_point start_{std::chrono::hours(1)};
+    std::chrono::steady_clock::time_point now_ = start_;
+    std::shared_ptr<backend::CommandQueue> commands_ = std::make_shared<backend::CommandQueue>();
+    std::unique_ptr<backend::EventSink> sink_;
+    std::unique_ptr<App> app_;
+    ShellHost host_;
+};
+
+TEST_F(ShellFrame, ADiscardedPassIsLaidOutAgainOnTheSameInputAtMostTwice) {
+    sink_->send({Event::Error{"one"}});
+    int between = 0;
+    host_.discards_left = 1;
+    EXPECT_EQ(app_->update_passes(host_, [&] { ++between; }), 2);
+    EXPECT_EQ(between, 1);
+    // The second pass sees the state the first pass's events made, once.
+    EXPECT_EQ(host_.toasts_seen, (std::vector<std::size_t>{1, 1}));
+
+    host_.discards_left = 5;  // asks every time: the second pass is shown anyway
+    EXPECT_EQ(app_->update_passes(host_, [&] { ++between; }), kestrava::kMaxFramePasses);
+    EXPECT_EQ(between, 2);
+    EXPECT_EQ(host_.layouts, 4);
+
+    host_.discards_left = 0;
+    EXPECT_EQ(app_->update_passes(host_), 1) << "a frame that asks nothing is laid out once";
+}
+
+TEST_F(ShellFrame, ThreeZoomStepsWithinHalfASecondWritePrefsOnceHalfASecondAfterTheLast) {
+    frame_at(0ms);
+    EXPECT_EQ(host_.zoom.zoom, 1.0f) << "the first frame hands the saved zoom to the toolkit";
+    for (const auto at : {0ms, 200ms, 400ms}) {
+        EXPECT_TRUE(app_->take_shortcut(ctrl(Key::equals))) << "the panels must not see the key";
+        frame_at(at);
+    }
+    EXPECT_FLOAT_EQ(host_.zoom.zoom, 1.5f);
+    EXPECT_EQ(host_.repaints.back(), 4000ms);
+    EXPECT_NE(std::find(host_.repaints.begin(), host_.repaints.end(), 500ms), host_.repaints.end())
+        << "a frame is asked for when the save is due";
+
+    frame_at(899ms);
+    EXPECT_FALSE(fs::exists(prefs_file()));
+    frame_at(900ms);
+    ASSERT_TRUE(fs::exists(prefs_file()));
+    EXPECT_FLOAT_EQ(kestrava::LocalPrefs::load(dir_).zoom, 1.5f);
+
+    fs::remove(prefs_file());
+    frame_at(2000ms);
+    app_->on_exit();
+    EXPECT_FALSE(fs::exists(prefs_file())) << "written once; the exit has nothing pending";
+}
+
+TEST_F(ShellFrame, ClosingWithinTheSaveDelayStillWritesPrefs) {
+    EXPECT_TRUE(app_->take_shortcut(ctrl(Key::minus)));
+    frame_at(0ms);
+    app_->on_exit();
+    ASSERT_TRUE(fs::exists(prefs_file()));
+    EXPECT_FLOAT_EQ(kestrava::LocalPrefs::load(dir_).zoom, 0.9f);
+}
+
+TEST_F(ShellFrame, CtrlWAndTheQuitActionCloseTheWindowOtherKeysReachThePanels) {
+    EXPECT_FALSE(app_->take_shortcut({.is_key = true, .key = Key::w, .pressed = true}));
+    EXPECT_FALSE(app_->take_shortcut(ctrl(Key::other)));
+    frame_at(0ms);
+    EXPECT_FALSE(host_.closed);
+    EXPECT_TRUE(app_->take_shortcut(ctrl(Key::w)));
+    frame_at(10ms);
+    EXPECT_TRUE(host_.closed);
+
+    host_.closed = false;
+    app_->shell_actions().push(static_cast<std::uint8_t>(kestrava::shell::ShellAction::quit));
+    frame_at(20ms);
+    EXPECT_TRUE(host_.closed);
+}
+
+TEST(ShellActions, RestartStartsANewInstanceThenClosesTheWindowEvenWhenItCannot) {
+    for (const bool starts : {true, false}) {
+        int started = 0;
+        auto [sink, receiver] = backend::event_queue(nullptr);
+        kestrava::AppOptions options;
+        options.start_new_instance = [&]() -> std::expected<void, std::string> {
+            ++started;
+            if (starts) return {};
+            return std::unexpected("no such program");
+        };
+        App app(backend::CommandSender(std::make_shared<backend::CommandQueue>()), std::move(receiver),
+                std::move(options));
+        ShellHost host;
+        app.shell_actions().push(static_cast<std::uint8_t>(kestrava::shell::ShellAction::restart));
+        app.update(host);
+        EXPECT_EQ(started, 1);
+        EXPECT_TRUE(host.closed);
+    }
+}
+
+TEST_F(ShellFrame, CtrlRConnectsTheSameLoginAgainOnAFreshStoreOnlyWhenSignedIn) {
+    const auto connects = [&] {
+        std::vector<backend::Command::Connect> out;
+        for (auto& command : commands_->drain().items)
+            if (auto* connect = std::get_if<backend::Command::Connect>(&command.value)) out.push_back(*connect);
+        return out;
+    };
+    EXPECT_FALSE(app_->take_shortcut(ctrl(Key::r))) << "signed out the key is the panels'";
+    frame_at(0ms);
+    EXPECT_TRUE(connects().empty()) << "signed out: nothing to reload";
+
+    app_->connect(discord::model::Id(7), "t");
+    connects();
+    app_->store() = kestrava::testing::store_with_me(7);
+    EXPECT_TRUE(app_->take_shortcut({.is_key = true, .key = Key::r, .pressed = true, .ctrl = true, .shift = true}));
+    host_.repaints.clear();
+    frame_at(10ms);
+    const auto again = connects();
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0].token, "t");
+    EXPECT_EQ(again[0].user_id, discord::model::Id(7));
+    EXPECT_EQ(again[0].session_id, 2u) << "a new connection number: the old one's events are dropped";
+    EXPECT_FALSE(app_->store().me) << "a fresh store";
+    EXPECT_EQ(host_.repaints.front(), 0ms) << "a frame at once";
+}
+
+// The trims READY schedules (300 ms and 1.5 s later) each get a frame, not
+// only the first.
+TEST_F(ShellFrame, EachTrimAfterReadyGetsAFrame) {
+    sink_->send({Event::Gateway{{backend::GatewayEvent::Dispatch{
+        "READY", boost::json::parse(R"({"v": 9, "user": {"id": "7", "username": "me"}, "guilds": []})")}}}});
+    frame_at(0ms);
+    ASSERT_TRUE(app_->store().me);
+    const auto asked = [&](milliseconds delay) {
+        return std::find(host_.repaints.begin(), host_.repaints.end(), delay) != host_.repaints.end();
+    };
+    EXPECT_TRUE(asked(320ms));
+    host_.repaints.clear();
+    frame_at(320ms);
+    EXPECT_TRUE(asked(1200ms)) << "the second trim's frame";
+    host_.repaints.clear();
+    frame_at(1520ms);
+    EXPECT_EQ(host_.repaints, std::vector<milliseconds>{4000ms}) << "then only the fallback";
+}
+
+TEST_F(ShellFrame, AToastLivesItsSecondsAndKeepsTheWindowDrawingEverySecond) {
+    frame_at(0ms);
+    EXPECT_EQ(host_.fallback(), 4000ms);
+    sink_->send({Event::Error{"something failed"}});
+    frame_at(1000ms);
+    ASSERT_EQ(app_->toasts().size(), 1u);
+    EXPECT_EQ(host_.fallback(), 1000ms);
+    frame_at(5999ms);
+    EXPECT_EQ(app_->toasts().size(), 1u);
+    frame_at(6000ms);
+    EXPECT_TRUE(app_->toasts().empty()) << "5 s, the shortest lifetime";
+    EXPECT_EQ(host_.fallback(), 4000ms);
+}
+
+TEST_F(ShellFrame, TheUnreadLabelGoesIntoTheWindowTitleWithTheUrgencyHintWhenItRises) {
+    using discord::model::Id;
+    frame_at(0ms);
+    EXPECT_EQ(host_.badge.titles, (std::vector<std::string>{"Kestrava"})) << "signed out: no label";
+
+    app_->connect(Id(1), "t");
+    auto& store = app_->store();
+    store = kestrava::testing::store_with_me(1);
+    store.apply_guild_create(kestrava::testing::js(
+        R"({"id": "5", "name": "A", "roles": [{"id": "5", "permissions": "1024"}],
+            "channels": [{"id": "51", "type": 0, "last_message_id": "100"}]})"));
+    store.my_roles[Id(5)] = {};
+    store.read_states[Id(51)] = {Id(90), 3};
+    frame_at(500ms);
+    EXPECT_EQ(host_.badge.titles.size(), 1u) << "evaluated at most once a second";
+    frame_at(1000ms);
+    EXPECT_EQ(host_.badge.titles.back(), "(3) Kestrava");
+    EXPECT_EQ(host_.badge.attention, 1);
+
+    store.read_states[Id(51)] = {Id(100), 0};
+    store.note_change(kestrava::Domains::all());
+    frame_at(2000ms);
+    EXPECT_EQ(host_.badge.titles.back(), "Kestrava");
+    EXPECT_EQ(host_.badge.attention, 1) << "a falling label asks for nothing";
+}
+
+}  // namespace
+
+namespace {
+
+// The account's navigation state on closing: written by a normal signed-in
+// run, not in demo mode nor by a test instance. (The window tests show the
+// placement file: written by a normal run, not in demo mode.)
+TEST(ExitHook, ANormalSignedInRunWritesTheNavigationStateDemoModeDoesNot) {
+    struct Case {
+        bool demo;
+        bool keep_others;
+        bool writes;
+    };
+    for (const auto c : {Case{false, false, true}, Case{true, false, false}, Case{false, true, false}}) {
+        const auto dir = fs::temp_directory_path() / ("kestrava-exit-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        {
+            auto [sink, receiver] = backend::event_queue(nullptr);
+            kestrava::AppOptions options;
+            options.demo = c.demo;
+            options.keep_others = c.keep_others;
+            options.data_dir = dir;
+            options.account = {.user_id = discord::model::Id(7), .token = "t"};
+            App app(backend::CommandSender(std::make_shared<backend::CommandQueue>()), std::move(receiver),
+                    std::move(options));
+            app.on_exit();
+        }
+        SCOPED_TRACE(::testing::Message() << "demo " << c.demo << ", test instance " << c.keep_others);
+        EXPECT_EQ(fs::exists(dir / "accounts" / "7" / "nav.json"), c.writes);
+        fs::remove_all(dir);
+    }
+}
+
+}  // namespace

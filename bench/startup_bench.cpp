@@ -1,0 +1,131 @@
+// Process start to the first presented frame: the program in demo mode
+// (bench_startup_probe_demo) against the least SDL window with an OpenGL
+// context and one cleared frame (bench_startup_probe_bare), each started as a
+// new process and timed from the spawn to its report on a pipe. Run it on an
+// X display (tests/support/run-under-xvfb).
+//
+// Budgets: the demo's first frame at most 3 × the bare window's and under
+// 300 ms; resident memory at the demo's first frame under 80 MB. Medians of
+// the iterations; the demo's first frame after READY is printed beside them.
+
+#include <benchmark/benchmark.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+struct Sample {
+    double ms = 0;
+    double rss_mb = 0;
+};
+// Per probe and report line ("first", "ready"): the samples.
+std::map<std::string, std::vector<Sample>> samples;
+
+fs::path beside_me(const std::string& name) { return fs::read_symlink("/proc/self/exe").parent_path() / name; }
+
+// One run of `probe`; false when it did not report.
+bool run_probe(const std::string& probe) {
+    int fds[2];
+    if (::pipe(fds) != 0) return false;
+    const std::string program = beside_me(probe).string(), fd = std::to_string(fds[1]);
+    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(fd.c_str()), nullptr};
+    const auto start = Clock::now();
+    pid_t pid = 0;
+    const bool spawned = ::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) == 0;
+    ::close(fds[1]);
+    if (!spawned) {
+        ::close(fds[0]);
+        return false;
+    }
+    std::string text;
+    char buffer[256];
+    bool reported = false;
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) {
+        text.append(buffer, static_cast<std::size_t>(n));
+        for (std::size_t end; (end = text.find('\n')) != std::string::npos; text.erase(0, end + 1)) {
+            const auto ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            const auto space = text.find(' ');
+            const double rss_mb = std::strtod(text.c_str() + space + 1, nullptr) / 1024.0;
+            samples[probe + " " + text.substr(0, space)].push_back({ms, rss_mb});
+            reported = true;
+        }
+    }
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return reported && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void probe_bench(benchmark::State& state, const std::string& probe) {
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        if (!run_probe(probe)) {
+            state.SkipWithError("the probe did not report (no X display?)");
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+}
+
+void BM_BareWindowFirstFrame(benchmark::State& state) { probe_bench(state, "bench_startup_probe_bare"); }
+void BM_DemoFirstFrame(benchmark::State& state) { probe_bench(state, "bench_startup_probe_demo"); }
+BENCHMARK(BM_BareWindowFirstFrame)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DemoFirstFrame)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+
+Sample median(std::vector<Sample> values) {
+    if (values.empty()) return {};
+    const auto middle = values.size() / 2;
+    std::nth_element(values.begin(), values.begin() + static_cast<long>(middle), values.end(),
+                     [](const Sample& a, const Sample& b) { return a.ms < b.ms; });
+    Sample result{values[middle].ms, 0};
+    std::vector<double> rss;
+    for (const auto& v : values) rss.push_back(v.rss_mb);
+    std::nth_element(rss.begin(), rss.begin() + static_cast<long>(middle), rss.end());
+    result.rss_mb = rss[middle];
+    return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The demo's data directory: a fresh one, removed afterwards.
+    const auto data_home = fs::temp_directory_path() / ("kestrava-startup-bench-" + std::to_string(::getpid()));
+    fs::create_directories(data_home);
+    ::setenv("XDG_DATA_HOME", data_home.c_str(), 1);
+    ::setenv("SPDLOG_LEVEL", "warn", 1);
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    fs::remove_all(data_home);
+
+    const Sample bare = median(samples["bench_startup_probe_bare first"]);
+    const Sample demo = median(samples["bench_startup_probe_demo first"]);
+    const Sample ready = median(samples["bench_startup_probe_demo ready"]);
+    if (bare.ms <= 0 || demo.ms <= 0) return 1;
+    const double ratio = demo.ms / bare.ms;
+    std::printf("bare SDL window, GL context, one cleared frame: %.1f ms, resident %.1f MB\n", bare.ms, bare.rss_mb);
+    std::printf("demo world, first presented frame:             %.1f ms, resident %.1f MB\n", demo.ms, demo.rss_mb);
+    std::printf("demo world, first frame after READY:           %.1f ms, resident %.1f MB\n", ready.ms, ready.rss_mb);
+    std::printf("start ratio demo / bare: %.2f (budget at most 3.00) %s\n", ratio, ratio <= 3.0 ? "ok" : "OVER");
+    std::printf("demo first frame: %.1f ms (budget under 300 ms) %s\n", demo.ms, demo.ms < 300 ? "ok" : "OVER");
+    std::printf("demo resident at its first frame: %.1f MB (budget under 80 MB) %s\n", demo.rss_mb,
+                demo.rss_mb < 80 ? "ok" : "OVER");
+    return 0;
+}
