@@ -36,7 +36,13 @@ std::chrono::milliseconds fallback_repaint_interval(const FrameActivity& activit
 }
 
 App::App(backend::CommandSender commands, backend::EventReceiver events, AppOptions options)
-    : commands_(std::move(commands)), events_(std::move(events)), options_(std::move(options)) {
+    : commands_(std::move(commands)),
+      events_(std::move(events)),
+      options_(std::move(options)),
+      login_(options_.data_dir,
+             options_.credentials ? *options_.credentials : accounts::no_credential_store(),
+             std::move(options_.saved_accounts)) {
+    login_.notice = options_.login_notice;
     store_.clocks.monotonic = options_.now;
     placement_ = window_state::load(options_.placement_path);
     user_id_ = options_.account.user_id;
@@ -54,9 +60,22 @@ void App::connect(std::optional<Id> user_id, std::string token) {
     user_id_ = user_id;
     token_ = std::move(token);
     connection_ = ConnectionState::connecting;
-    login_notice_.reset();
+    login_.notice.reset();
+    login_.adding_account = false;
     signed_in_view_ = true;
     commands_.send({backend::Command::Connect{.user_id = user_id_, .token = token_, .session_id = backend_session_}});
+}
+
+login::ShellHooks App::login_hooks() {
+    return {.connect = [this](std::optional<Id> user_id, std::string token) {
+                reset_session();
+                connect(user_id, std::move(token));
+            },
+            .logout_token = [this](std::string token) {
+                commands_.send({backend::Command::LogoutToken{.reply_key = std::nullopt, .token = std::move(token)}});
+            },
+            .show_signed_in = [this](bool on) { signed_in_view_ = on; },
+            .repaint = {}};
 }
 
 void App::reset_session() {
@@ -74,6 +93,11 @@ void App::update(FrameHost& host) {
     // Per-frame upkeep (read marking, window label, navigation history) comes here.
     const StoreView view = store_.begin_frame();
     host.lay_out(*this, view);
+    if (!signed_in_view_) {
+        login_.upkeep(login_hooks());
+        // The spinner turns and the result is taken soon; a moved column settles.
+        if (login_.form.busy() || std::exchange(login_.settling, false)) host.request_repaint(16ms);
+    }
     // The later upkeep steps (calls, login and captcha views, settings host,
     // overlays, link warning, toast stack) come here, in the frame's order.
     schedule_fallback_repaint(host);
@@ -127,7 +151,7 @@ void App::handle_backend_event(Event& event) {
                        connection_ = ConnectionState::signed_out;
                        const std::string text = "Discord ended this session. Log in again.";
                        if (signed_in_view_) notices_.push_back({text, true});
-                       else login_notice_ = text;
+                       else login_.notice = text;
                    },
                    [&](Event::LogoutDone& done) {
                        request_results_.insert_or_assign(
@@ -158,6 +182,7 @@ void App::handle_gateway(GatewayEvent& event) {
                            connection_ = ConnectionState::connected;
                            // A login saved before its user was known learns it here.
                            if (!user_id_ && store_.me) user_id_ = store_.me->id;
+                           if (store_.me && !options_.demo) login_.note_profile(*store_.me);
                        }
                    },
                },

@@ -20,6 +20,7 @@
 #include "backend/command_sender.hpp"
 #include "backend/event.hpp"
 #include "backend/event_sink.hpp"
+#include "login/login_state.hpp"
 #include "persistence/nav_state.hpp"
 #include "persistence/window_state.hpp"
 #include "store/store.hpp"
@@ -71,6 +72,10 @@ struct AppOptions {
     std::optional<std::filesystem::path> data_dir;
     // A test instance keeps the navigation state of the normal one untouched.
     bool keep_others = false;
+    // The saved accounts and where their tokens are kept (none: nowhere).
+    accounts::Saved saved_accounts;
+    accounts::CredentialStore* credentials = nullptr;
+    std::optional<std::string> login_notice;
 };
 
 // The fallback repaint interval: a frame comes at least this often.
@@ -101,7 +106,10 @@ public:
     ConnectionState connection() const { return connection_; }
     bool signed_in_view() const { return signed_in_view_; }
     bool demo() const { return options_.demo; }
-    const std::optional<std::string>& login_notice() const { return login_notice_; }
+    const std::optional<std::string>& login_notice() const { return login_.notice; }
+    // The saved accounts, the sign-in form and the login screen's state.
+    login::LoginState& login() { return login_; }
+    login::ShellHooks login_hooks();
 
     // The store as the frame's steps change it; panels read it through the
     // frame's StoreView.
@@ -157,7 +165,7 @@ private:
     std::string token_;
     ConnectionState connection_ = ConnectionState::signed_out;
     bool signed_in_view_ = false;
-    std::optional<std::string> login_notice_;
+    login::LoginState login_;
     std::vector<Notice> notices_;
     std::unordered_set<std::string> requests_in_flight_;
     std::unordered_map<std::string, backend::Outcome<boost::json::value>> request_results_;

@@ -32,6 +32,9 @@ public:
     virtual bool erase(std::string_view entry) = 0;
 };
 
+// A store that keeps nothing: runs without a credential store (tests of other parts).
+CredentialStore& no_credential_store();
+
 // The user's Secret Service (GNOME Keyring, KWallet) through libsecret.
 CredentialStore& secret_service();
 

@@ -1,5 +1,8 @@
 #include <libsecret/secret.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "login/credential_store.hpp"
 #include "util/utf8.hpp"
 
@@ -36,10 +39,20 @@ std::string take_message(GError* error) {
     return text;
 }
 
+// GLib would otherwise start a bus of its own (dbus-launch) where the session has none.
+bool session_bus_known() {
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address && *address) return true;
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    std::error_code ignored;
+    return runtime && *runtime && std::filesystem::exists(std::filesystem::path(runtime) / "bus", ignored);
+}
+
 class SecretService final : public CredentialStore {
 public:
     std::expected<void, std::string> write(std::string_view entry, std::string_view token,
                                            std::string_view base) override {
+        if (!session_bus_known()) return std::unexpected(std::string("no D-Bus session bus"));
         const std::string name(entry), secret(token), server(base);
         const std::string label = std::string(kService) + " " + name;
         GError* error = nullptr;
@@ -54,6 +67,7 @@ public:
     }
 
     std::optional<StoredToken> read(std::string_view entry) override {
+        if (!session_bus_known()) return std::nullopt;
         const std::string name(entry);
         GHashTable* attributes = lookup_attributes(name);
         GError* error = nullptr;
@@ -72,6 +86,7 @@ public:
     }
 
     bool erase(std::string_view entry) override {
+        if (!session_bus_known()) return false;
         const std::string name(entry);
         GHashTable* attributes = lookup_attributes(name);
         GError* error = nullptr;

@@ -4,6 +4,7 @@
 
 #include "app/app.hpp"
 #include "demo/start.hpp"
+#include "login/saved_login.hpp"
 #include "persistence/app_dirs.hpp"
 #include "persistence/local_prefs.hpp"
 #include "persistence/window_state.hpp"
@@ -67,8 +68,11 @@ std::expected<void, std::string> run_window(const StartedProgram& started, const
     options.placement_path = window_state::path(started.demo);
     options.data_dir = started.data_dir;
     options.keep_others = app::keep_others_set();
-    // The saved accounts' login joins here once they exist; until then a
-    // normal run starts signed out.
+    options.credentials = &accounts::secret_service();
+    auto saved = login::connect_saved_login(started.demo, started.data_dir, *options.credentials);
+    options.account = {.user_id = saved.user_id, .token = std::move(saved.token)};
+    options.saved_accounts = std::move(saved.accounts);
+    options.login_notice = std::move(saved.notice);
     auto app = std::make_unique<App>(std::move(ends.commands), std::move(ends.events), std::move(options));
 
     auto window = Window::open(window_options(started.demo, prefs, window_state::load(window_state::path(started.demo)),

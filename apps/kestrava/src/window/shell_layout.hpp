@@ -19,7 +19,7 @@ struct TitleBarInput {
 TitleBarAction title_bar(const TitleBarInput& input);
 
 // The main area below the title bar.
-void main_area(const App& app, const StoreView& view);
+void main_area(App& app, const StoreView& view);
 
 // The window's title for this frame. The title table of the shell (server,
 // home pages) takes over here once it exists.
