@@ -53,7 +53,7 @@ void field_label(const Palette& palette, std::string_view text) {
 bool text_field(const Palette& palette, std::string& text, const char* name, bool password, bool enabled) {
     const ImVec2 margin{12, 11};
     auto& list = *ImGui::GetWindowDrawList();
-    const float width = ImGui::GetContentRegionAvail().x;
+    const float width = ImGui::CalcItemWidth();
     const ImVec2 top = ImGui::GetCursorScreenPos();
     const float line = ImGui::GetFontSize();
     const ImVec2 bottom{top.x + width, top.y + line + 2 * margin.y};
@@ -88,7 +88,7 @@ bool text_field(const Palette& palette, std::string& text, const char* name, boo
 void error_box(const Palette& palette, std::string_view message) {
     const ImVec2 margin{12, 10};
     auto& list = *ImGui::GetWindowDrawList();
-    const float width = ImGui::GetContentRegionAvail().x;
+    const float width = ImGui::CalcItemWidth();
     const ImVec2 top = ImGui::GetCursorScreenPos();
     const float mark = text_size("!", 13).x;
     const float wrap = std::max(width - 2 * margin.x - mark - 8, 20.0f);
@@ -103,7 +103,7 @@ void error_box(const Palette& palette, std::string_view message) {
 }
 
 bool primary_button(std::string_view label, bool busy) {
-    const float width = ImGui::GetContentRegionAvail().x;
+    const float width = ImGui::CalcItemWidth();
     const ImVec2 top = ImGui::GetCursorScreenPos();
     ImGui::PushID("kestrava_login_button");
     const bool clicked = ImGui::InvisibleButton("##primary", {width, 44}) && !busy;
@@ -157,7 +157,7 @@ void form(LoginForm& state, const Palette& palette, bool& submit) {
     space(16);
 
     // The mode line: question and link centred together.
-    const float width = ImGui::GetContentRegionAvail().x;
+    const float width = ImGui::CalcItemWidth();
     const ImVec2 top = ImGui::GetCursorScreenPos();
     const float question = text_size(texts.question, 13).x, link = text_size(texts.link, 13).x;
     const float left = top.x + (width - question - 6 - link) / 2;

@@ -46,7 +46,7 @@ float banner(LoginState& state, const Palette& palette, ImVec2 min, ImVec2 max, 
 
 void brand_row(const Palette& palette) {
     const float word = text_size("kestrava", 30, Face::display).x;
-    const float width = ImGui::GetContentRegionAvail().x;
+    const float width = ImGui::CalcItemWidth();
     const float row = word + 42;
     const ImVec2 top = ImGui::GetCursorScreenPos();
     const ImVec2 left{top.x + (width - row) / 2, top.y};
@@ -61,7 +61,7 @@ void brand_row(const Palette& palette) {
 }
 
 void tagline(const Palette& palette) {
-    const float width = ImGui::GetContentRegionAvail().x;
+    const float width = ImGui::CalcItemWidth();
     const ImVec2 extent = text_size(kTagline, 12);
     const ImVec2 top = ImGui::GetCursorScreenPos();
     draw_text(*ImGui::GetWindowDrawList(), {top.x + (width - extent.x) / 2, top.y}, kTagline, 12, palette.text_faint);
@@ -72,7 +72,7 @@ void tagline(const Palette& palette) {
 template <class Body>
 void framed(float margin, float radius, ImU32 fill, ImU32 stroke, bool shadow, Body&& body) {
     auto& list = *ImGui::GetWindowDrawList();
-    const float width = ImGui::GetContentRegionAvail().x;
+    const float width = ImGui::CalcItemWidth();
     const ImVec2 top = ImGui::GetCursorScreenPos();
     list.ChannelsSplit(2);
     list.ChannelsSetCurrent(1);
@@ -154,7 +154,7 @@ AccountAction saved_accounts(const Palette& palette, const std::vector<accounts:
     space(8);
     framed(6, 12, palette.bg_primary, palette.hairline, false, [&] {
         auto& draw = *ImGui::GetWindowDrawList();
-        const float width = ImGui::GetContentRegionAvail().x;
+        const float width = ImGui::CalcItemWidth();
         for (const auto& account : list) {
             ImGui::PushID(static_cast<int>(account.id.get() ^ (account.id.get() >> 32)));
             const ImVec2 top = ImGui::GetCursorScreenPos();
@@ -218,7 +218,9 @@ void screen(LoginState& state, const ShellHooks& hooks, const Palette& palette, 
                       ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse |
                           ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoSavedSettings |
                           ImGuiWindowFlags_AlwaysUseWindowPadding);
+    ImGui::PushItemWidth(width);
     card_column(state, palette, outcome);
+    ImGui::PopItemWidth();
     const float measured = ImGui::GetCursorScreenPos().y - top;
     ImGui::EndChild();
     ImGui::PopStyleVar(2);

@@ -150,10 +150,10 @@ TEST(Window, SignedOutWindowShowsTheProductNameAndClosingWritesThePlacement) {
         write_png(window, "kestrava-signed-out-window.png");
         const auto image = window.read_pixels();
         EXPECT_EQ(rgb_at(image, 640, 4), rgb(kestrava::window::kDark.base));
-        // The product name in the middle: some pixels there are light.
+        // The login card's heading on the left of the middle: some pixels there are light.
         int light = 0;
-        for (std::size_t x = 560; x < 720; ++x)
-            for (std::size_t y = 370; y < 420; ++y) light += image.pixel(x, y)[0] > 150;
+        for (std::size_t x = 440; x < 640; ++x)
+            for (std::size_t y = 240; y < 300; ++y) light += image.pixel(x, y)[0] > 150;
         EXPECT_GT(light, 50);
         push_quit();
         return true;
@@ -208,7 +208,9 @@ TEST(Window, AnIdleWindowDrawsOnlyItsFallbackFrames) {
         if (ms > 0) after_start.push_back(ms);
     std::ostringstream drawn;
     for (auto ms : frame_ms) drawn << ms << ' ';
-    EXPECT_EQ(after_start, (std::vector<std::int64_t>{4000, 8000, 12000, 16000, 20000, 24000, 28000, 32000}))
+    // The login screen's column settles on its measured height one frame after the first.
+    EXPECT_EQ(after_start,
+              (std::vector<std::int64_t>{16, 4016, 8016, 12016, 16016, 20016, 24016, 28016, 32016}))
         << "frames at " << drawn.str();
 }
 
