@@ -20,19 +20,19 @@ namespace kestrava::login {
 // What the login code asks of the application.
 struct ShellHooks {
     // A new login: a fresh session with this token.
-    std::function<void(std::optional<accounts::Id> user_id, std::string token)> connect;
+    std::function<void(std::optional<accounts::Id> user_id, std::string token)> connect{};
     // Ends a login at the service in the background (not the one in use).
-    std::function<void(std::string token)> logout_token;
+    std::function<void(std::string token)> logout_token{};
     // Shows the signed-in view (true) or the login screen (false).
-    std::function<void(bool signed_in)> show_signed_in;
+    std::function<void(bool signed_in)> show_signed_in{};
     // Asks for a frame from any thread.
-    std::function<void()> repaint;
+    std::function<void()> repaint{};
 };
 
 // The login screen's choice in one frame.
 struct ScreenOutcome {
-    std::optional<accounts::Id> pick;
-    std::optional<accounts::Id> remove;
+    std::optional<accounts::Id> pick{};
+    std::optional<accounts::Id> remove{};
     bool close_banner = false;
     bool submit = false;
 };

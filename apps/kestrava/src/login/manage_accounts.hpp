@@ -27,7 +27,7 @@ struct ManageAccountsAction {
 // The dialog's state kept by its owner between frames.
 struct ManageAccountsDialog {
     bool open = false;
-    std::optional<accounts::Id> menu_for;  // the account whose menu is open
+    std::optional<accounts::Id> menu_for{};  // the account whose menu is open
     float menu_x = 0, menu_y = 0;
 };
 
