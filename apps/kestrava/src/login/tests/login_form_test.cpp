@@ -5,6 +5,7 @@
 
 #include "discord/http/server_base.hpp"
 #include "login/login_form.hpp"
+#include "login/tests/joined_worker.hpp"
 #include "support/fake_service/http_server.hpp"
 #include "support/temp_dir.hpp"
 #include "util/file_io.hpp"
@@ -28,6 +29,8 @@ LoginForm filled(std::string server) {
 
 // Submits and waits (bounded) for the worker's repaint request, then polls.
 std::optional<SignedIn> submit_and_wait(LoginForm& form, const std::optional<std::filesystem::path>& data_dir) {
+    kestrava::login::testing::JoinedWorker worker;
+    form.set_starter(worker.starter());
     auto repainted = std::make_shared<std::promise<void>>();
     form.submit(data_dir, [repainted] { repainted->set_value(); });
     EXPECT_TRUE(form.busy());
@@ -123,17 +126,27 @@ TEST_F(LoginFormExchange, RefusalShowsTheServersWordsAndChangesNothing) {
 }
 
 TEST_F(LoginFormExchange, SubmitWhileBusyChangesNothing) {
+    auto holding = std::make_unique<test_support::HttpServer>();
     HttpReply held;
     held.hold = true;
-    server.on("POST", "/api/v9/auth/login", [held](const HttpRequestSeen&) { return held; });
-    LoginForm form = filled(server.base_url());
-    form.submit(std::nullopt, {});
-    ASSERT_TRUE(server.wait_for_requests(1));
+    holding->on("POST", "/api/v9/auth/login", [held](const HttpRequestSeen&) { return held; });
+    LoginForm form = filled(holding->base_url());
+    kestrava::login::testing::JoinedWorker worker;
+    form.set_starter(worker.starter());
+    auto repainted = std::make_shared<std::promise<void>>();
+    form.submit(std::nullopt, [repainted] { repainted->set_value(); });
+    ASSERT_TRUE(holding->wait_for_requests(1));
     form.server.clear();
     form.submit(std::nullopt, {});
     EXPECT_EQ(form.error, std::nullopt);
     EXPECT_TRUE(form.busy());
     EXPECT_FALSE(form.poll());
+    // The server going away ends the worker, with a message.
+    holding.reset();
+    ASSERT_EQ(repainted->get_future().wait_for(20s), std::future_status::ready);
+    EXPECT_FALSE(form.poll());
+    EXPECT_FALSE(form.busy());
+    EXPECT_TRUE(form.error);
 }
 
 TEST(LoginFormWorker, AWorkerThatEndsWithoutAnswerGivesConnectionFailed) {

@@ -6,6 +6,7 @@
 
 #include "discord/http/server_base.hpp"
 #include "login/login_state.hpp"
+#include "login/tests/joined_worker.hpp"
 #include "login/tests/memory_store.hpp"
 #include "support/fake_service/http_server.hpp"
 #include "support/temp_dir.hpp"
@@ -56,6 +57,8 @@ TEST_F(LoginStateTest, FinishedSignInIsKeptWithItsServerAndConnected) {
     state.form.password = "pw";
     state.adding_account = true;
     state.notice = "old";
+    kestrava::login::testing::JoinedWorker worker;
+    state.form.set_starter(worker.starter());
     auto repainted = std::make_shared<std::promise<void>>();
     state.apply(ScreenOutcome{.submit = true}, {.repaint = [repainted] { repainted->set_value(); }});
     ASSERT_EQ(repainted->get_future().wait_for(20s), std::future_status::ready);
