@@ -8,6 +8,8 @@
 #include <boost/url/url.hpp>
 #include <fmt/format.h>
 
+#include "login/webview_rules.hpp"
+
 namespace kestrava::embed_view {
 namespace {
 
@@ -26,25 +28,15 @@ constexpr std::array<Provider, 5> kProviders = {{
     {"", "player.vimeo.com", "player.vimeo.com", {{{"autoplay", "1"}, {"", ""}}}},
 }};
 
-std::string lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-    return out;
-}
-
-// Boost.URL 1.81 takes "https://1.2.3.4x/" for the host "1.2.3.4": a path after an
-// authority must start with "/", so such a reading is refused.
 std::optional<boost::urls::url> parse(std::string_view text) {
-    auto url = boost::urls::parse_uri(text);
+    const auto url = webview::parse_url(text);
     if (!url) return std::nullopt;
-    if (url->has_authority() && !url->encoded_path().empty() && !url->encoded_path().starts_with('/'))
-        return std::nullopt;
     return boost::urls::url(*url);
 }
 
 const Provider* provider_of(std::optional<std::string_view> name, const std::string& host) {
     for (const auto& provider : kProviders) {
-        if (!host_within(host, provider.domain)) continue;
+        if (!webview::host_within(host, provider.domain)) continue;
         const bool by_name = !provider.name.empty() && name == provider.name;
         const bool by_host = provider.host.empty() || host == provider.host;
         if (by_name || by_host) return &provider;
@@ -117,15 +109,10 @@ std::string attribute_escaped(std::string_view text) {
 
 }  // namespace
 
-bool host_within(std::string_view host, std::string_view domain) {
-    return host == domain || (host.size() > domain.size() && host.ends_with(domain) &&
-                              host[host.size() - domain.size() - 1] == '.');
-}
-
 std::optional<std::string> player_url(std::optional<std::string_view> provider_name, std::string_view link) {
     auto url = parse(link);
     if (!url || url->scheme() != "https") return std::nullopt;
-    const Provider* provider = provider_of(provider_name, lower(url->encoded_host()));
+    const Provider* provider = provider_of(provider_name, webview::ascii_lower(url->encoded_host()));
     if (!provider) return std::nullopt;  // only the table's providers play
     std::vector<std::pair<std::string, std::string>> kept;
     for (const auto& param : url->params()) {
@@ -176,8 +163,8 @@ std::optional<SizedEmbed> apple_music_embed_url(std::string_view link) {
                std::all_of(s.begin(), s.end(), [](char c) { return (c >= 'a' && c <= 'z') || c == '-'; });
     };
     std::string kind;
-    if (storefront(parts[0])) kind = parts.size() > 1 ? lower(parts[1]) : "";
-    else kind = lower(parts[0]);
+    if (storefront(parts[0])) kind = parts.size() > 1 ? webview::ascii_lower(parts[1]) : "";
+    else kind = webview::ascii_lower(parts[0]);
 
     std::string song;
     std::string_view query = url->encoded_query();

@@ -32,7 +32,4 @@ std::string player_html(std::string_view player_address, std::uint8_t red, std::
 bool is_allowed_url(std::string_view address);
 bool on_navigation(std::string_view address);
 
-// Whether `host` is `domain` or one of its subdomains.
-bool host_within(std::string_view host, std::string_view domain);
-
 }  // namespace kestrava::embed_view

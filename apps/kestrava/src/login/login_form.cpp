@@ -12,6 +12,7 @@
 
 #include "discord/http/server_base.hpp"
 #include "login/server_file.hpp"
+#include "login/webview_rules.hpp"
 #include "util/queue.hpp"
 #include "util/utf8.hpp"
 
@@ -56,8 +57,8 @@ bool is_loopback_ipv4(std::string_view host) {
     }
 }
 
-bool is_loopback_host(std::string host) {
-    std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return std::tolower(c); });
+bool is_loopback_host(std::string_view typed) {
+    const std::string host = webview::ascii_lower(typed);
     return host == "localhost" || host == "[::1]" || is_loopback_ipv4(host);
 }
 
@@ -86,17 +87,13 @@ void sign_in_thread(Sender sender, SignInJob job) {
 
 std::string trimmed(const std::string& text) { return std::string(util::trim_white_space(text)); }
 
-std::string lower_case(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
 
 }  // namespace
 
 bool may_carry_secrets(std::string_view base) {
     const auto colon = base.find("://");
     if (colon == std::string_view::npos) return false;
-    const auto scheme = lower_case(std::string(base.substr(0, colon)));
+    const auto scheme = webview::ascii_lower(std::string(base.substr(0, colon)));
     if (scheme == "https") return true;
     if (scheme != "http") return false;
     // The authority: after any user information, without the port.
@@ -118,7 +115,7 @@ bool LoginForm::busy() const { return receiver_ != nullptr; }
 void LoginForm::submit(const std::optional<std::filesystem::path>& data_dir, std::function<void()> repaint) {
     if (busy()) return;
     const std::string address = trimmed(server), who = trimmed(login);
-    const std::string wanted = lower_case(trimmed(username));
+    const std::string wanted = webview::ascii_lower(trimmed(username));
     if (address.empty()) error = kNoServer;
     else if (who.empty()) error = register_mode ? kNoEmail : kNoLogin;
     else if (register_mode && wanted.empty()) error = kNoUsername;

@@ -76,7 +76,7 @@ void MessageHandler::on_ipc(std::string_view text, std::string_view page_url) co
 
 bool on_navigation(std::string_view url, std::string_view web_host, Queues& queues, const Effects& effects) {
     if (const auto host = webview::https_host(url)) {
-        if (*host == web_host || *host == kCaptchaDomain || host->ends_with("." + std::string(kCaptchaDomain)))
+        if (*host == web_host || webview::host_within(*host, kCaptchaDomain))
             return true;
     } else if (url == "about:blank") {
         return true;

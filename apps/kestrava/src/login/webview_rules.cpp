@@ -26,23 +26,6 @@ std::uint32_t clamp_to(std::int64_t value, std::int32_t limit) {
     return static_cast<std::uint32_t>(std::clamp<std::int64_t>(value, 0, limit));
 }
 
-std::string lower(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-    return out;
-}
-
-// Boost.URL 1.81 reads "https://127.0.0.1.evil.example" as the host
-// "127.0.0.1" with the path ".evil.example": a path after an authority must
-// start with "/", so such a reading is refused here.
-std::optional<boost::urls::url_view> parse(std::string_view text) {
-    auto url = boost::urls::parse_uri(text);
-    if (!url) return std::nullopt;
-    if (url->has_authority() && !url->encoded_path().empty() && !url->encoded_path().starts_with('/'))
-        return std::nullopt;
-    return *url;
-}
-
 // The first `count` characters of UTF-8 text.
 std::string first_characters(std::string_view text, std::size_t count) {
     const std::string valid = util::utf8_lossy(std::string(text), util::Utf8Replacement::per_byte);
@@ -50,6 +33,25 @@ std::string first_characters(std::string_view text, std::size_t count) {
 }
 
 }  // namespace
+
+std::string ascii_lower(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; });
+    return out;
+}
+
+std::optional<boost::urls::url_view> parse_url(std::string_view text) {
+    auto url = boost::urls::parse_uri(text);
+    if (!url) return std::nullopt;
+    if (url->has_authority() && !url->encoded_path().empty() && !url->encoded_path().starts_with('/'))
+        return std::nullopt;
+    return *url;
+}
+
+bool host_within(std::string_view host, std::string_view domain) {
+    return host == domain ||
+           (host.size() > domain.size() && host.ends_with(domain) && host[host.size() - domain.size() - 1] == '.');
+}
 
 Placement place(Rect rect, Rect clip, float pixels_per_point) {
     Placement placement;
@@ -87,20 +89,20 @@ Frame first_frame(Rect rect, float pixels_per_point) {
 }
 
 bool is_web_url(std::string_view text) {
-    const auto url = parse(text);
+    const auto url = parse_url(text);
     if (!url) return false;
-    const auto scheme = lower(url->scheme());
+    const auto scheme = ascii_lower(url->scheme());
     return scheme == "http" || scheme == "https";
 }
 
 std::optional<std::string> https_host(std::string_view text) {
-    const auto url = parse(text);
+    const auto url = parse_url(text);
     if (!url || url->scheme() != "https" || url->has_userinfo()) return std::nullopt;
-    return lower(url->encoded_host());
+    return ascii_lower(url->encoded_host());
 }
 
 std::string log_url(std::string_view text) {
-    if (const auto url = parse(text)) {
+    if (const auto url = parse_url(text)) {
         std::string line = std::string(url->scheme()) + "://" + std::string(url->encoded_host()) +
                            std::string(url->encoded_path());
         return first_characters(line, 120);

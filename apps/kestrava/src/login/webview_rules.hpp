@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include <boost/url/url_view.hpp>
+
 namespace kestrava::webview {
 
 struct Rect {
@@ -33,6 +35,18 @@ struct Frame {
     bool operator==(const Frame&) const = default;
 };
 Frame first_frame(Rect rect, float pixels_per_point);
+
+// The address parsed (a view into `text`); none when it is no URL. Boost.URL
+// 1.81 reads "https://127.0.0.1.evil.example" as the host "127.0.0.1" with
+// the path ".evil.example": a path after an authority must start with "/",
+// so such a reading is refused.
+std::optional<boost::urls::url_view> parse_url(std::string_view text);
+
+// The text with A-Z as a-z.
+std::string ascii_lower(std::string_view text);
+
+// Whether `host` is `domain` or one of its subdomains.
+bool host_within(std::string_view host, std::string_view domain);
 
 // True for an http or https address (any letter case).
 bool is_web_url(std::string_view text);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "login/embed_urls.hpp"
+#include "login/webview_rules.hpp"
 
 namespace {
 
@@ -67,8 +68,8 @@ TEST(EmbedUrls, PageEscapesTheAddressAndOnlyOwnPagesLoad) {
     for (const char* refused : {"kestrava://other/", "https://kestrava.localhost:444/", "https://u@kestrava.localhost/",
                                 "http://kestrava.localhost/", "https://www.youtube.com/"})
         EXPECT_FALSE(on_navigation(refused)) << refused;
-    EXPECT_TRUE(host_within("a.b.twitch.tv", "twitch.tv"));
-    EXPECT_FALSE(host_within("xtwitch.tv", "twitch.tv"));
+    EXPECT_TRUE(kestrava::webview::host_within("a.b.twitch.tv", "twitch.tv"));
+    EXPECT_FALSE(kestrava::webview::host_within("xtwitch.tv", "twitch.tv"));
 }
 
 }  // namespace
