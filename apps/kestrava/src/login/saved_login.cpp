@@ -63,7 +63,7 @@ std::optional<std::string> end_login(const std::string& token, const std::string
 
 std::optional<std::string> token_for_base(accounts::Accounts& accounts, accounts::Id id, std::string_view base) {
     auto stored = accounts.load_token(id);
-    if (!stored || stored->base != base) return std::nullopt;
+    if (!stored || stored->base != base || !may_carry_secrets(base)) return std::nullopt;
     return std::move(stored->token);
 }
 
@@ -77,8 +77,8 @@ SavedLogin connect_saved_login(bool demo, const std::optional<std::filesystem::p
     if (!login.accounts.active) return login;
     const auto stored = accounts.load_token(*login.accounts.active);
     if (!stored) return login;
-    if (stored->base != discord::server::base()) {
-        // A token goes only to the server that issued it.
+    if (stored->base != discord::server::base() || !may_carry_secrets(*stored->base)) {
+        // A token goes only to the server that issued it, and never over plain http to another computer.
         util::log::logger("kestrava::app")->info("login: the saved login belongs to another server");
         login.notice = kOtherServerNotice;
         return login;

@@ -84,6 +84,13 @@ TEST_F(SavedLogins, StartUpUsesTheActiveTokenOnlyAtItsOwnServer) {
     EXPECT_EQ(kestrava::login::token_for_base(accounts, Id(1), "https://b.example"), std::nullopt);
     EXPECT_EQ(kestrava::login::token_for_base(accounts, Id(1), "https://a.example"), "tok-a");
 
+    // A login taken over from an older version at a plain http server of another computer stays unused.
+    write_server("http://chat.example");
+    accounts.store_login(saved, Id(1), "tok-plain", "http://chat.example");
+    login = kestrava::login::connect_saved_login(false, dir.path(), store);
+    EXPECT_EQ(login.token, std::nullopt);
+    EXPECT_EQ(kestrava::login::token_for_base(accounts, Id(1), "http://chat.example"), std::nullopt);
+
     // No token, no active account, demo mode: no login.
     store.entries.clear();
     EXPECT_EQ(kestrava::login::connect_saved_login(false, dir.path(), store).token, std::nullopt);
