@@ -57,6 +57,12 @@ void delete_task(gpointer data) { delete static_cast<std::function<void()>*>(dat
 void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
     auto* native = static_cast<WebView::Native*>(data);
     JSCValue* value = webkit_javascript_result_get_js_value(result);
+    // WebKit drops the script context it reads messages with after 10 idle
+    // seconds and makes a new one for the next; kept for the whole run, the
+    // context is made once (and its teardown, whose shared pointers the
+    // sanitizer build misreads as ours, never runs).
+    static JSCContext* const kept_context = JSC_CONTEXT(g_object_ref(jsc_value_get_context(value)));
+    (void)kept_context;
     if (!jsc_value_is_string(value) || !native->options.on_message) return;
     gchar* text = jsc_value_to_string(value);
     const gchar* uri = webkit_web_view_get_uri(native->view);
@@ -91,6 +97,18 @@ void on_download(WebKitWebContext*, WebKitDownload* download, gpointer) { webkit
 
 Display* x_display() { return gdk_x11_display_get_xdisplay(gdk_display_get_default()); }
 
+// A click in the view gives it the keyboard: the X focus moves to the view's
+// window (keys went to the SDL window before) and the page's widget takes it.
+gboolean on_button_press(GtkWidget*, GdkEventButton*, gpointer data) {
+    auto* native = static_cast<WebView::Native*>(data);
+    if (GdkWindow* own = gtk_widget_get_window(native->window)) {
+        XSetInputFocus(x_display(), gdk_x11_window_get_xid(own), RevertToParent, CurrentTime);
+        XFlush(x_display());
+    }
+    gtk_widget_grab_focus(GTK_WIDGET(native->view));
+    return FALSE;
+}
+
 void apply_frame(WebView::Native& native, std::int32_t x, std::int32_t y, std::uint32_t width, std::uint32_t height) {
     GdkWindow* own = gtk_widget_get_window(native.window);
     if (!own) return;
@@ -122,6 +140,7 @@ std::expected<std::shared_ptr<WebView::Native>, std::string> build(ViewOptions o
         webkit_settings_set_user_agent(webkit_web_view_get_settings(native->view), native->options.user_agent.c_str());
     webkit_settings_set_media_playback_requires_user_gesture(webkit_web_view_get_settings(native->view), FALSE);
     g_signal_connect(native->view, "decide-policy", G_CALLBACK(on_decide_policy), native.get());
+    g_signal_connect(native->view, "button-press-event", G_CALLBACK(on_button_press), native.get());
 
     native->window = gtk_window_new(GTK_WINDOW_POPUP);
     gtk_container_add(GTK_CONTAINER(native->window), GTK_WIDGET(native->view));
@@ -167,6 +186,11 @@ std::expected<std::unique_ptr<WebView>, std::string> WebView::create(ViewOptions
 WebView::~WebView() {
     // The native parts go on the GTK thread; handlers hold no reference to this object.
     post_to_gtk([native = std::move(native_)] {
+        // No handler may run on the native parts once they are gone.
+        if (native->view) {
+            g_signal_handlers_disconnect_by_data(native->view, native.get());
+            g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(native->view), native.get());
+        }
         if (native->window) gtk_widget_destroy(native->window);
     });
 }
