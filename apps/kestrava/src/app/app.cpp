@@ -75,7 +75,9 @@ login::ShellHooks App::login_hooks() {
                 commands_.send({backend::Command::LogoutToken{.reply_key = std::nullopt, .token = std::move(token)}});
             },
             .show_signed_in = [this](bool on) { signed_in_view_ = on; },
-            .repaint = {}};
+            .repaint = {},
+            .send = [this](backend::Command command) { commands_.send(std::move(command)); },
+            .mark_failed = [this](Id channel, std::string_view nonce) { mark_message_failed(channel, nonce); }};
 }
 
 void App::reset_session() {
@@ -100,6 +102,9 @@ void App::update(FrameHost& host) {
     }
     // The later upkeep steps (calls, login and captcha views, settings host,
     // overlays, link warning, toast stack) come here, in the frame's order.
+    // An open captcha is polled for its answer.
+    captcha_.take_answer(login_hooks());
+    if (captcha_.flow.open()) host.request_repaint(200ms);
     schedule_fallback_repaint(host);
     // Frame statistics and memory-trim decisions come here.
     publish_idle_signals(host);
@@ -122,6 +127,7 @@ void App::publish_idle_signals(const FrameHost& host) const {
 }
 
 void App::handle_backend_event(Event& event) {
+    if (captcha_.flow.take(event)) return;
     std::visit(util::Overloaded{
                    [&](Event::Gateway& gateway) { handle_gateway(gateway.event); },
                    [&](Event::CachedSnapshot& cached) {

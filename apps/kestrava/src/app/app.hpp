@@ -20,6 +20,7 @@
 #include "backend/command_sender.hpp"
 #include "backend/event.hpp"
 #include "backend/event_sink.hpp"
+#include "login/captcha_host.hpp"
 #include "login/login_state.hpp"
 #include "persistence/nav_state.hpp"
 #include "persistence/window_state.hpp"
@@ -110,6 +111,8 @@ public:
     // The saved accounts, the sign-in form and the login screen's state.
     login::LoginState& login() { return login_; }
     login::ShellHooks login_hooks();
+    // A request waiting for its captcha, and the dialog that asks for it.
+    login::CaptchaHost& captcha() { return captcha_; }
 
     // The store as the frame's steps change it; panels read it through the
     // frame's StoreView.
@@ -166,6 +169,7 @@ private:
     ConnectionState connection_ = ConnectionState::signed_out;
     bool signed_in_view_ = false;
     login::LoginState login_;
+    login::CaptchaHost captcha_;
     std::vector<Notice> notices_;
     std::unordered_set<std::string> requests_in_flight_;
     std::unordered_map<std::string, backend::Outcome<boost::json::value>> request_results_;

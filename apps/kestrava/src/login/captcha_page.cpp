@@ -51,6 +51,22 @@ std::string provider_script_url(const discord::http::CaptchaChallenge& challenge
     return "https://js.hcaptcha.com/1/api.js?render=explicit&onload=__kestravaCaptcha";
 }
 
+std::string start_script(const discord::http::CaptchaChallenge& challenge, std::string_view capability,
+                         std::string_view web_host) {
+    return fmt::format(
+        "(function(){{if(window.top!==window||location.hostname!=={host})return;"
+        "function build(){{document.documentElement.innerHTML='<head><meta name=\"viewport\" content=\"width=device-width\">"
+        "</head><body style=\"margin:0;background:#2b2d31;display:flex;align-items:center;justify-content:center;"
+        "min-height:100vh\"><div id=\"c\"></div></body>';"
+        "window.__kestravaCaptcha=function(){{{widget}}};"
+        "var s=document.createElement('script');s.src={src};s.async=true;"
+        "s.onerror=function(){{try{{window.ipc.postMessage({cap}+'!blocked')}}catch(e){{}}}};"
+        "document.head.appendChild(s);}}"
+        "if(document.readyState==='loading')document.addEventListener('DOMContentLoaded',build);else build();}})();",
+        fmt::arg("host", json_string(web_host)), fmt::arg("widget", widget_script(challenge, capability)),
+        fmt::arg("src", json_string(provider_script_url(challenge))), fmt::arg("cap", json_string(capability)));
+}
+
 std::optional<std::string> page_host(std::string_view url) {
     const auto parsed = webview::parse_url(url);
     if (!parsed || parsed->scheme() != "https") return std::nullopt;

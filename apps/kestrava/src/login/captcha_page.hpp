@@ -24,12 +24,19 @@ std::string widget_script(const discord::http::CaptchaChallenge& challenge, std:
 // The provider's script address.
 std::string provider_script_url(const discord::http::CaptchaChallenge& challenge);
 
+// The page's start-up script: on the service's page it builds the widget's
+// page and loads the provider's script (posting capability + "!blocked" when
+// that fails).
+std::string start_script(const discord::http::CaptchaChallenge& challenge, std::string_view capability,
+                         std::string_view web_host);
+
 // The host of an https address, lower-cased, user information ignored.
 std::optional<std::string> page_host(std::string_view url);
 
 class AnswerChannel {
 public:
     AnswerChannel(std::string capability, std::string web_host);
+    const std::string& capability() const { return capability_; }
     void on_ipc(std::string_view text, std::string_view page_url);
 
     struct Pending {};

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "backend/command.hpp"
 #include "login/accounts.hpp"
 #include "login/login_form.hpp"
 
@@ -27,6 +28,10 @@ struct ShellHooks {
     std::function<void(bool signed_in)> show_signed_in{};
     // Asks for a frame from any thread.
     std::function<void()> repaint{};
+    // Sends a command to the backend (a request sent again with its captcha).
+    std::function<void(backend::Command)> send{};
+    // The pending message of `nonce` in the channel becomes failed.
+    std::function<void(accounts::Id channel, std::string_view nonce)> mark_failed{};
 };
 
 // The login screen's choice in one frame.

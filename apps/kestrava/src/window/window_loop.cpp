@@ -1,10 +1,23 @@
 #include "window/window_loop.hpp"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include "window/shell_layout.hpp"
 
 namespace kestrava::window {
+
+namespace {
+
+// The window's X11 id, for the web views that live inside it; 0 elsewhere.
+std::uint64_t x11_window(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
+    return static_cast<std::uint64_t>(info.info.x11.window);
+}
+
+}  // namespace
 
 LoopTiming real_timing() {
     return {.now = [] { return std::chrono::steady_clock::now(); },
@@ -22,6 +35,7 @@ bool WindowLoop::minimized() const { return (SDL_GetWindowFlags(window_.sdl()) &
 void WindowLoop::lay_out(App& app, const StoreView& view) {
     act_on(title_bar({.title = window_title(app), .system_title_bar = window_.system_title_bar()}));
     main_area(app, view);
+    app.captcha().frame(app.login_hooks(), x11_window(window_.sdl()), window_.pixels_per_point(), login::kDarkPalette);
 }
 
 void WindowLoop::act_on(TitleBarAction action) {

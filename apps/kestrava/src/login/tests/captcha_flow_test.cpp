@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "login/captcha_flow.hpp"
+#include "login/captcha_host.hpp"
 
 namespace {
 
@@ -81,6 +82,18 @@ TEST(CaptchaFlow, CancelDropsTheRequestAndFailsItsMessage) {
     Event again = message_captcha(std::nullopt, std::nullopt);
     flow.take(again);
     EXPECT_GT(flow.generation(), first);
+}
+
+TEST(CaptchaFlow, DialogCardIs440WideAndAtMost620High) {
+    for (const auto& [height, card] : std::vector<std::pair<float, float>>{{500, 460}, {900, 620}, {660, 620}}) {
+        const auto layout = kestrava::login::captcha_layout(1000, height);
+        EXPECT_FLOAT_EQ(layout.card.max_x - layout.card.min_x, 440) << height;
+        EXPECT_FLOAT_EQ(layout.card.max_y - layout.card.min_y, card) << height;
+        EXPECT_FLOAT_EQ(layout.frame.min_y - layout.card.min_y, 84);
+        EXPECT_FLOAT_EQ(layout.card.max_y - layout.frame.max_y, 60);
+        EXPECT_FLOAT_EQ(layout.cancel.max_x, layout.frame.max_x);
+        EXPECT_FLOAT_EQ(layout.card.max_y - layout.cancel.max_y, 12);
+    }
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 
 #include <dlfcn.h>
 
+#include "backend/event.hpp"
+#include "login/captcha_host.hpp"
 #include "login/login_screen.hpp"
 #include "login/manage_accounts.hpp"
 #include "login/tests/memory_store.hpp"
@@ -191,6 +193,27 @@ TEST_F(LoginScreenPictures, NoticeBannerAndManageAccounts) {
     EXPECT_LT(at(640, 790)[0], 20);
     EXPECT_LT(at(300, 10)[0], 90);  // the banner too
     EXPECT_EQ(at(700, 232), rgb_of(kestrava::login::kDarkPalette.bg_modal));
+}
+
+TEST_F(LoginScreenPictures, CaptchaDialogAndItsFailure) {
+    open(1280, 800);
+    LoginState state(dir.path(), store, Saved{});
+    kestrava::login::CaptchaHost captcha;
+    discord::http::CaptchaChallenge challenge;
+    challenge.service = "turnstile";
+    challenge.sitekey = "k";
+    kestrava::backend::Event event{kestrava::backend::Event::AddFriendCaptcha{"ana", challenge}};
+    ASSERT_TRUE(captcha.flow.take(event));
+    captcha.flow.error = "Cloudflare Turnstile's script could not be loaded";
+    draw(state, [&] { captcha.frame(hooks, 0, 1, kestrava::login::kDarkPalette); });
+    picture("kestrava-captcha-dialog.png");
+    EXPECT_TRUE(captcha.flow.open());
+    // The page's place keeps the page's own background; the card is the dialog's.
+    const auto layout = kestrava::login::captcha_layout(1280, 800);
+    EXPECT_EQ(at(static_cast<std::size_t>(layout.frame.min_x) + 20, static_cast<std::size_t>(layout.frame.min_y) + 20),
+              rgb_of(kestrava::login::rgb(0x2b, 0x2d, 0x31)));
+    EXPECT_EQ(at(static_cast<std::size_t>(layout.card.min_x) + 20, static_cast<std::size_t>(layout.card.min_y) + 75),
+              rgb_of(kestrava::login::kDarkPalette.bg_modal));
 }
 
 }  // namespace
