@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app.hpp"
+#include "login/tests/recording_host.hpp"
 #include "discord/http/server_base.hpp"
 #include "login/captcha_page.hpp"
 
@@ -15,14 +16,7 @@ using kestrava::backend::Event;
 using kestrava::backend::Id;
 using namespace std::chrono_literals;
 
-class Host final : public kestrava::FrameHost {
-public:
-    void request_repaint(std::chrono::milliseconds delay) override { repaints.push_back(delay); }
-    void lay_out(App&, const kestrava::StoreView&) override {}
-    bool had_input() const override { return false; }
-    bool minimized() const override { return false; }
-    std::vector<std::chrono::milliseconds> repaints;
-};
+using Host = kestrava::login::testing::RecordingHost;
 
 class AppCaptcha : public ::testing::Test {
 protected:

@@ -5,6 +5,7 @@
 #include <future>
 
 #include "app/app.hpp"
+#include "login/tests/recording_host.hpp"
 #include "discord/http/server_base.hpp"
 #include "login/tests/joined_worker.hpp"
 #include "login/tests/memory_store.hpp"
@@ -19,14 +20,7 @@ using kestrava::accounts::Id;
 using kestrava::backend::Command;
 using namespace std::chrono_literals;
 
-class Host final : public kestrava::FrameHost {
-public:
-    void request_repaint(std::chrono::milliseconds delay) override { repaints.push_back(delay); }
-    void lay_out(App&, const kestrava::StoreView&) override {}
-    bool had_input() const override { return false; }
-    bool minimized() const override { return false; }
-    std::vector<std::chrono::milliseconds> repaints;
-};
+using Host = kestrava::login::testing::RecordingHost;
 
 TEST(AppSignIn, FinishedSignInConnectsANewLoginAndIsSaved) {
     ::setenv("XDG_CACHE_HOME", "/nonexistent-kestrava-cache", 1);
