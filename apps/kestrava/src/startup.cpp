@@ -8,6 +8,7 @@
 #include "diagnostics/logging.hpp"
 #include "diagnostics/memory_trim.hpp"
 #include "diagnostics/panic_hook.hpp"
+#include "login/saved_login.hpp"
 #include "persistence/app_dirs.hpp"
 #include "persistence/disk_cache.hpp"
 #include "util/log.hpp"
@@ -44,8 +45,9 @@ int run_program(std::span<const char* const> arguments, const StartupSteps& step
     // Resolving the data directory here also seeds a test instance's own copy.
     cache::secure_data_dirs();
     if (command_line.logout_all) {
-        // Signing every saved login out belongs here, before any logger
-        // exists; it arrives with the saved accounts (this build saves none).
+        // Every saved login ends at its own server, before any logger exists.
+        for (const auto& line : login::logout_all(app::data_dir(), accounts::secret_service()))
+            std::fprintf(stderr, "%s\n", line.c_str());
         return 0;
     }
     if (steps.set_allocator_options) steps.set_allocator_options();

@@ -55,7 +55,13 @@ const shell::MemoryHooks& memory_hooks() {
 }  // namespace
 
 App::App(backend::CommandSender commands, backend::EventReceiver events, AppOptions options)
-    : commands_(std::move(commands)), events_(std::move(events)), options_(std::move(options)) {
+    : commands_(std::move(commands)),
+      events_(std::move(events)),
+      options_(std::move(options)),
+      login_(options_.data_dir,
+             options_.credentials ? *options_.credentials : accounts::no_credential_store(),
+             std::move(options_.saved_accounts)) {
+    login_.notice = options_.login_notice;
     store_.clocks.monotonic = options_.now;
     prefs_ = LocalPrefs::load(options_.data_dir);
     LocalPrefs::apply_globals(prefs_);
@@ -75,9 +81,24 @@ void App::connect(std::optional<Id> user_id, std::string token) {
     user_id_ = user_id;
     token_ = std::move(token);
     connection_ = ConnectionState::connecting;
-    login_notice_.reset();
+    login_.notice.reset();
+    login_.adding_account = false;
     signed_in_view_ = true;
     commands_.send({backend::Command::Connect{.user_id = user_id_, .token = token_, .session_id = backend_session_}});
+}
+
+login::ShellHooks App::login_hooks() {
+    return {.connect = [this](std::optional<Id> user_id, std::string token) {
+                reset_session();
+                connect(user_id, std::move(token));
+            },
+            .logout_token = [this](std::string token) {
+                commands_.send({backend::Command::LogoutToken{.reply_key = std::nullopt, .token = std::move(token)}});
+            },
+            .show_signed_in = [this](bool on) { signed_in_view_ = on; },
+            .repaint = {},
+            .send = [this](backend::Command command) { commands_.send(std::move(command)); },
+            .mark_failed = [this](Id channel, std::string_view nonce) { mark_message_failed(channel, nonce); }};
 }
 
 void App::reset_session() {
@@ -138,8 +159,16 @@ void App::update(FrameHost& host) {
     host.lay_out(*this, view);
     check_window_frame(host, frame_start);
     keep_title_bar_choice(host);
-    // The later upkeep steps (calls, login and captcha views, settings host,
-    // overlays, link warning) come here, in the frame's order.
+    if (!signed_in_view_) {
+        login_.upkeep(login_hooks());
+        // The spinner turns and the result is taken soon; a moved column settles.
+        if (login_.form.busy() || std::exchange(login_.settling, false)) host.request_repaint(16ms);
+    }
+    // An open captcha is polled for its answer.
+    captcha_.take_answer(login_hooks());
+    if (captcha_.flow.open()) host.request_repaint(200ms);
+    // The later upkeep steps (calls, login page view, settings host, overlays,
+    // link warning) come here, in the frame's order.
     show_toasts(host, frame_start);
     schedule_fallback_repaint(host);
     housekeep_memory(host, true);
@@ -326,6 +355,7 @@ void App::report_performance(shell::Instant now) {
 }
 
 void App::handle_backend_event(Event& event) {
+    if (captcha_.flow.take(event)) return;
     std::visit(util::Overloaded{
                    [&](Event::Gateway& gateway) { handle_gateway(gateway.event); },
                    [&](Event::CachedSnapshot& cached) {
@@ -354,7 +384,7 @@ void App::handle_backend_event(Event& event) {
                        log().info("login: Discord ended this session (the service refused its token)");
                        const std::string text = "Discord ended this session. Log in again.";
                        if (signed_in_view_) add_toast(text, true);
-                       else login_notice_ = text;
+                       else login_.notice = text;
                        log_out();
                    },
                    [&](Event::LogoutDone& done) {
@@ -390,6 +420,7 @@ void App::handle_gateway(GatewayEvent& event) {
                                                                                             delay));
                            // A login saved before its user was known learns it here.
                            if (!user_id_ && store_.me) user_id_ = store_.me->id;
+                           if (store_.me && !options_.demo) login_.note_profile(*store_.me);
                        }
                    },
                },

@@ -24,6 +24,8 @@
 #include "backend/event.hpp"
 #include "backend/event_sink.hpp"
 #include "persistence/local_prefs.hpp"
+#include "login/captcha_host.hpp"
+#include "login/login_state.hpp"
 #include "persistence/nav_state.hpp"
 #include "persistence/prefs_globals.hpp"
 #include "persistence/window_state.hpp"
@@ -102,6 +104,10 @@ struct AppOptions {
     // Starts a new instance of the program with the same arguments; none:
     // this process cannot restart itself.
     std::function<std::expected<void, std::string>()> start_new_instance;
+    // The saved accounts and where their tokens are kept (none: nowhere).
+    accounts::Saved saved_accounts;
+    accounts::CredentialStore* credentials = nullptr;
+    std::optional<std::string> login_notice;
 };
 
 // How many times one frame is laid out at most when its passes ask to be
@@ -150,7 +156,12 @@ public:
     ConnectionState connection() const { return connection_; }
     bool signed_in_view() const { return signed_in_view_; }
     bool demo() const { return options_.demo; }
-    const std::optional<std::string>& login_notice() const { return login_notice_; }
+    const std::optional<std::string>& login_notice() const { return login_.notice; }
+    // The saved accounts, the sign-in form and the login screen's state.
+    login::LoginState& login() { return login_; }
+    login::ShellHooks login_hooks();
+    // A request waiting for its captcha, and the dialog that asks for it.
+    login::CaptchaHost& captcha() { return captcha_; }
 
     // The store as the frame's steps change it; panels read it through the
     // frame's StoreView.
@@ -227,8 +238,9 @@ private:
     std::string token_;
     ConnectionState connection_ = ConnectionState::signed_out;
     bool signed_in_view_ = false;
-    std::optional<std::string> login_notice_;
     std::vector<shell::Toast> toasts_;
+    login::LoginState login_;
+    login::CaptchaHost captcha_;
     std::unordered_set<std::string> requests_in_flight_;
     std::unordered_map<std::string, backend::Outcome<boost::json::value>> request_results_;
     std::optional<Placement> placement_;

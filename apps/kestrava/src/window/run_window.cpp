@@ -6,6 +6,7 @@
 
 #include "app/app.hpp"
 #include "demo/start.hpp"
+#include "login/saved_login.hpp"
 #include "persistence/app_dirs.hpp"
 #include "persistence/local_prefs.hpp"
 #include "persistence/window_state.hpp"
@@ -71,8 +72,11 @@ std::expected<void, std::string> run_window(const StartedProgram& started, const
     options.keep_others = app::keep_others_set();
     options.perf_mode = std::getenv("KESTRAVA_PERF") != nullptr;
     options.start_new_instance = [arguments = started.arguments] { return shell::start_program_again(arguments); };
-    // The saved accounts' login joins here once they exist; until then a
-    // normal run starts signed out.
+    options.credentials = &accounts::secret_service();
+    auto saved = login::connect_saved_login(started.demo, started.data_dir, *options.credentials);
+    options.account = {.user_id = saved.user_id, .token = std::move(saved.token)};
+    options.saved_accounts = std::move(saved.accounts);
+    options.login_notice = std::move(saved.notice);
     auto app = std::make_unique<App>(std::move(ends.commands), std::move(ends.events), std::move(options));
 
     auto window = Window::open(window_options(started.demo, app->prefs(),

@@ -3,6 +3,7 @@
 #include <imgui/imgui.h>
 
 #include "shell/title_bar.hpp"
+#include "login/login_screen.hpp"
 #include "window/theme.hpp"
 #include "window/window.hpp"
 
@@ -115,7 +116,7 @@ TitleBarAction title_bar(const TitleBarInput& input) {
     return action;
 }
 
-void main_area(const App& app, const StoreView& view) {
+void main_area(App& app, const StoreView& view) {
     const ImVec2 display = ImGui::GetIO().DisplaySize;
     const ImVec2 top{0, kTitleBarHeight};
     ImGui::SetNextWindowPos(top);
@@ -123,18 +124,7 @@ void main_area(const App& app, const StoreView& view) {
     ImGui::Begin("##main", nullptr, kPanelFlags);
 
     if (!app.signed_in_view()) {
-        // The login screen takes this place.
-        const char* name = "Kestrava";
-        ImGui::PushFont(ImGui::GetIO().Fonts->Fonts.back());
-        const ImVec2 size = ImGui::CalcTextSize(name);
-        ImGui::SetCursorPos({(display.x - size.x) / 2, (display.y - kTitleBarHeight) / 2 - size.y});
-        ImGui::TextUnformatted(name);
-        ImGui::PopFont();
-        if (const auto& notice = app.login_notice()) {
-            const ImVec2 line = ImGui::CalcTextSize(notice->c_str());
-            ImGui::SetCursorPosX((display.x - line.x) / 2);
-            ImGui::TextUnformatted(notice->c_str());
-        }
+        login::screen(app.login(), app.login_hooks(), login::kDarkPalette, top, display);
         ImGui::End();
         return;
     }

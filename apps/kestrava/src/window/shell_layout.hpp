@@ -21,7 +21,7 @@ struct TitleBarInput {
 TitleBarAction title_bar(const TitleBarInput& input);
 
 // The main area below the title bar.
-void main_area(const App& app, const StoreView& view);
+void main_area(App& app, const StoreView& view);
 
 // The title bar's title for this frame: the product name signed out, else
 // the place the user looks at (server, direct messages, a home page).

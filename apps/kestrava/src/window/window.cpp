@@ -117,9 +117,11 @@ std::expected<std::unique_ptr<Window>, std::string> Window::open(const WindowOpt
     const auto face = ondrel::text::builtin_faces::ui_face();
     ImFontConfig config;
     config.FontDataOwnedByAtlas = false;  // the embedded face lives as long as the program
+    // Latin-1 and the general punctuation ("…", "–", quotes) of the interface's texts.
+    static const ImWchar ranges[] = {0x0020, 0x00FF, 0x2000, 0x206F, 0};
     for (const float size : {kFontSize, kHeadingSize})
         io.Fonts->AddFontFromMemoryTTF(const_cast<unsigned char*>(face.data()), static_cast<int>(face.size()), size,
-                                       &config);
+                                       &config, ranges);
     auto painter = Painter::create("", std::nullopt, false);
     if (!painter) return std::unexpected("couldn't set up the painter: " + painter.error());
     gui->painter = std::move(*painter);

@@ -39,6 +39,7 @@ shell::Key shortcut_key(SDL_Keycode code) {
     }
 }
 
+
 }  // namespace
 
 LoopTiming real_timing() {
@@ -66,6 +67,7 @@ bool WindowLoop::minimized() const { return (SDL_GetWindowFlags(window_.sdl()) &
 void WindowLoop::lay_out(App& app, const StoreView& view) {
     act_on(title_bar({.title = window_title(app, view), .system_title_bar = window_.system_title_bar()}));
     main_area(app, view);
+    app.captcha().frame(app.login_hooks(), window_.native_handle(), window_.pixels_per_point(), login::kDarkPalette);
 }
 
 void WindowLoop::paint_markers(const std::array<window_frame::Marker, 2>& markers) { window::paint_markers(markers); }

@@ -1,0 +1,78 @@
+#include "login/login_state.hpp"
+
+#include "discord/http/server_base.hpp"
+#include "login/saved_login.hpp"
+#include "login/server_file.hpp"
+#include "login/token_id.hpp"
+#include "util/log.hpp"
+
+namespace kestrava::login {
+namespace {
+
+spdlog::logger& log() {
+    static const auto logger = util::log::logger("kestrava::ui::login");
+    return *logger;
+}
+
+}  // namespace
+
+LoginState::LoginState(std::optional<std::filesystem::path> data_dir, accounts::CredentialStore& credentials,
+                       accounts::Saved saved_accounts)
+    : accounts(data_dir, credentials), saved(std::move(saved_accounts)), data_dir_(std::move(data_dir)) {
+    form.server = saved_server_address(data_dir_);
+}
+
+void LoginState::upkeep(const ShellHooks& hooks) {
+    auto signed_in = form.poll();
+    if (!signed_in) return;
+    log().info("login: signed in to {}", discord::server::base());
+    const auto id = accounts::user_id_from_token(signed_in->token);
+    if (id) accounts.store_login(saved, *id, signed_in->token, signed_in->base);
+    adding_account = false;
+    notice.reset();
+    hooks.connect(id, std::move(signed_in->token));
+}
+
+void LoginState::switch_account(accounts::Id id, const ShellHooks& hooks) {
+    auto token = token_for_base(accounts, id, discord::server::base());
+    if (!token) {
+        // Missing, or issued by another server: it is never sent here.
+        notice = kMissingTokenNotice;
+        adding_account = true;
+        hooks.show_signed_in(false);
+        return;
+    }
+    saved.active = id;
+    accounts.save(saved);
+    adding_account = false;
+    notice.reset();
+    hooks.connect(id, std::move(*token));
+}
+
+void LoginState::remove_account(accounts::Id id, const ShellHooks& hooks) {
+    log().info("accounts: removing a saved account");
+    if (auto stored = accounts.load_token(id)) {
+        if (stored->base == discord::server::base()) hooks.logout_token(std::move(stored->token));
+        else log().info("accounts: the removed login belongs to another server; it is not ended there");
+    }
+    accounts.remove(saved, id);
+}
+
+void LoginState::apply(const ScreenOutcome& outcome, const ShellHooks& hooks) {
+    if (outcome.close_banner) {
+        if (adding_account) {
+            adding_account = false;
+            notice.reset();
+            hooks.show_signed_in(true);
+        } else {
+            notice.reset();
+        }
+    }
+    if (outcome.submit) form.submit(data_dir_, hooks.repaint);
+    if (outcome.pick) switch_account(*outcome.pick, hooks);
+    if (outcome.remove) remove_account(*outcome.remove, hooks);
+}
+
+void LoginState::note_profile(const discord::model::User& user) { accounts.update_profile(saved, user); }
+
+}  // namespace kestrava::login

@@ -1,0 +1,238 @@
+#include "login/manage_accounts.hpp"
+
+#include <imgui/imgui.h>
+#include <imgui/imgui_internal.h>
+
+#include "login/draw_text.hpp"
+#include "login/login_screen.hpp"
+
+namespace kestrava::login {
+namespace {
+
+// The icon font arrives with the text stack; until then the glyphs are drawn.
+void more_glyph(ImDrawList& list, ImVec2 centre, ImU32 colour) {
+    for (float dx : {-6.0f, 0.0f, 6.0f}) list.AddCircleFilled({centre.x + dx, centre.y}, 2.0f, colour);
+}
+void close_glyph(ImDrawList& list, ImVec2 centre, ImU32 colour) {
+    list.AddLine({centre.x - 5, centre.y - 5}, {centre.x + 5, centre.y + 5}, colour, 1.5f);
+    list.AddLine({centre.x - 5, centre.y + 5}, {centre.x + 5, centre.y - 5}, colour, 1.5f);
+}
+
+bool hovered_hand() {
+    const bool hovered = ImGui::IsItemHovered();
+    if (hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+    return hovered;
+}
+
+void account_row(const Palette& palette, const accounts::Account& account, bool active, bool menu_open,
+                 ManageAccountsAction& action) {
+    auto& list = *ImGui::GetWindowDrawList();
+    const ImVec2 top = ImGui::GetCursorScreenPos();
+    const ImVec2 bottom{top.x + 432, top.y + 64};
+    const ImVec2 more{bottom.x - 36, top.y + 32};
+    ImGui::PushID(static_cast<int>(account.id.get() ^ (account.id.get() >> 32)));
+    ImGui::SetCursorScreenPos({more.x - 20, more.y - 20});
+    const bool more_clicked = ImGui::InvisibleButton("##more", {40, 40});
+    const bool more_hovered = hovered_hand();
+    ImGui::SetCursorScreenPos(top);
+    ImGui::SetItemAllowOverlap();
+    const bool row_clicked = ImGui::InvisibleButton("##row", {432, 64});
+    const bool row_hovered = ImGui::IsItemHovered() && !more_hovered;
+    ImGui::PopID();
+
+    if (row_hovered && !active) {
+        list.AddRectFilled(top, bottom, premultiplied(9, 9, 8, 15), 8);
+        ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+    }
+    avatar({top.x + 36, top.y + 32}, 40, account, palette);
+    const float name_height = text_size("A", 16).y;
+    if (active) {
+        draw_text(list, {top.x + 64, top.y + 32 - 9 - name_height / 2}, account.username, 16, palette.header_primary);
+        const float note = text_size("A", 14).y;
+        draw_text(list, {top.x + 64, top.y + 32 + 10 - note / 2}, "Active account", 14, rgb(0x5E, 0xB4, 0x79));
+    } else {
+        draw_text(list, {top.x + 64, top.y + 32 - name_height / 2}, account.username, 16, palette.header_primary);
+    }
+    if (more_hovered || menu_open)
+        list.AddRectFilled({more.x - 20, more.y - 20}, {more.x + 20, more.y + 20}, premultiplied(19, 18, 17, 31), 8);
+    more_glyph(list, more, more_hovered ? palette.interactive_hover : palette.interactive_normal);
+
+    if (more_clicked) action = {ManageAccountsAction::Kind::open_menu, account.id, more.x, more.y + 24};
+    else if (row_clicked && !active && !more_hovered) action = {ManageAccountsAction::Kind::switch_to, account.id};
+    ImGui::SetCursorScreenPos({top.x, bottom.y});
+}
+
+bool logout_entry(const Palette& palette) {
+    const ImVec2 top = ImGui::GetCursorScreenPos();
+    const bool clicked = ImGui::InvisibleButton("##logout", {126, 34});
+    const bool hovered = hovered_hand();
+    auto& list = *ImGui::GetWindowDrawList();
+    if (hovered) list.AddRectFilled(top, {top.x + 126, top.y + 34}, palette.danger, 4);
+    const float line = text_size("L", 14).y;
+    draw_text(list, {top.x + 8, top.y + (34 - line) / 2}, "Log out", 14, hovered ? IM_COL32_WHITE : palette.danger);
+    return clicked;
+}
+
+}  // namespace
+
+bool dim_dialog(std::string_view id, float width, const Palette& palette, const std::function<void()>& content) {
+    const ImVec2 screen = ImGui::GetIO().DisplaySize;
+    const std::string name(id);
+    constexpr ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
+                                       ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBackground;
+    ImGui::SetNextWindowPos({0, 0});
+    ImGui::SetNextWindowSize(screen);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
+    ImGui::Begin((name + "##dim").c_str(), nullptr, flags);
+    ImGui::PopStyleVar();
+    auto& dim = *ImGui::GetWindowDrawList();
+    dim.PushClipRectFullScreen();
+    dim.AddRectFilled({0, 0}, screen, IM_COL32(0, 0, 0, 0xAA));
+    dim.PopClipRect();
+    ImGui::SetCursorScreenPos({0, 0});
+    const bool backdrop = ImGui::InvisibleButton("##backdrop", screen);
+    ImGui::End();
+
+    ImGui::SetNextWindowPos({screen.x / 2, screen.y / 2}, ImGuiCond_Always, {0.5f, 0.5f});
+    ImGui::SetNextWindowSize({width, 0});
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
+    ImGui::Begin(name.c_str(), nullptr, flags | ImGuiWindowFlags_AlwaysAutoResize);
+    // Always directly above its own backdrop.
+    ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+    auto& list = *ImGui::GetWindowDrawList();
+    const ImVec2 min = ImGui::GetWindowPos();
+    const ImVec2 max{min.x + width, min.y + ImGui::GetWindowSize().y};
+    list.ChannelsSplit(2);
+    list.ChannelsSetCurrent(1);
+    content();
+    list.ChannelsSetCurrent(0);
+    list.PushClipRectFullScreen();
+    for (int step = 0; step < 6; ++step) {
+        const float grow = 4.0f * static_cast<float>(step);
+        list.AddRectFilled({min.x - grow / 2, min.y + 8 - grow / 2}, {max.x + grow / 2, max.y + 8 + grow / 2},
+                           IM_COL32(0, 0, 0, 140 / 6), 12 + grow / 2);
+    }
+    list.PopClipRect();
+    list.AddRectFilled(min, max, palette.bg_modal, 12);
+    list.AddRect(min, max, palette.border, 12, 0, 1);
+    list.ChannelsMerge();
+    ImGui::End();
+    ImGui::PopStyleVar(2);
+    return backdrop;
+}
+
+bool close_button(std::string_view id, ImVec2 centre, const Palette& palette) {
+    ImGui::SetCursorScreenPos({centre.x - 14, centre.y - 14});
+    ImGui::PushID(std::string(id).c_str());
+    const bool clicked = ImGui::InvisibleButton("##close", {28, 28});
+    ImGui::PopID();
+    const bool hovered = hovered_hand();
+    auto& list = *ImGui::GetWindowDrawList();
+    if (hovered) list.AddRectFilled({centre.x - 14, centre.y - 14}, {centre.x + 14, centre.y + 14}, palette.bg_hover, 6);
+    close_glyph(list, centre, hovered ? palette.header_primary : palette.interactive_normal);
+    return clicked;
+}
+
+void manage_body(const Palette& palette, const std::vector<accounts::Account>& list, std::optional<accounts::Id> active,
+                 std::optional<accounts::Id> menu_for, ManageAccountsAction& action) {
+    auto& draw = *ImGui::GetWindowDrawList();
+    const ImVec2 top = ImGui::GetCursorScreenPos();
+    const float left = top.x + 24;
+    draw_text(draw, {left, top.y + 16 + 12 - text_size("M", 20, Face::display).y / 2}, "Manage Accounts", 20,
+              palette.header_primary, Face::display);
+    draw_text(draw, {left, top.y + 16 + 42 - text_size("S", 16).y / 2}, "Switch accounts, sign in, sign out, go wild.",
+              16, palette.header_secondary);
+    ImGui::Dummy({480, 16 + 52 + 8});
+    const ImVec2 after_header = ImGui::GetCursorScreenPos();
+    if (close_button("manage_accounts", {top.x + 480 - 28, top.y + 29}, palette))
+        action = {ManageAccountsAction::Kind::close};
+    ImGui::SetCursorScreenPos(after_header);
+    ImGui::Dummy({480, 16});
+
+    const ImVec2 card = ImGui::GetCursorScreenPos();
+    ImGui::SetCursorScreenPos({left, card.y});
+    const float rows = 64.0f * static_cast<float>(list.size());
+    if (!list.empty()) draw.AddRectFilled({left, card.y}, {left + 432, card.y + rows}, premultiplied(19, 18, 17, 31), 8);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const ImVec2 row = ImGui::GetCursorScreenPos();
+        if (i > 0) draw.AddLine({row.x + 16, row.y}, {row.x + 432 - 16, row.y}, palette.border, 1);
+        account_row(palette, list[i], active == list[i].id, menu_for == list[i].id, action);
+    }
+    ImGui::SetCursorScreenPos({card.x, card.y + rows});
+    ImGui::Dummy({480, 8 + 16});
+
+    const ImVec2 add = {left, ImGui::GetCursorScreenPos().y};
+    ImGui::SetCursorScreenPos(add);
+    const bool add_clicked = ImGui::InvisibleButton("##add_account", {432, 40});
+    const bool add_hovered = hovered_hand();
+    draw.AddRectFilled(add, {add.x + 432, add.y + 40},
+                       add_hovered ? premultiplied(32, 30, 29, 51) : premultiplied(19, 18, 17, 31), 8);
+    draw.AddRect({add.x + 0.5f, add.y + 0.5f}, {add.x + 431.5f, add.y + 39.5f}, premultiplied(6, 6, 6, 10), 8, 0, 1);
+    draw_text_centred(draw, {add.x + 216, add.y + 20}, "Add an account", 16, palette.header_primary);
+    if (add_clicked) action = {ManageAccountsAction::Kind::add_account};
+    ImGui::SetCursorScreenPos({card.x, add.y + 40});
+    ImGui::Dummy({480, 16});
+}
+
+void manage_accounts(ManageAccountsDialog& dialog, LoginState& state, const ShellHooks& hooks, const Palette& palette,
+                     const std::function<void(std::string)>& refuse) {
+    if (!dialog.open) return;
+    ManageAccountsAction action;
+    const bool backdrop = dim_dialog("manage_accounts", 480, palette, [&] {
+        manage_body(palette, state.saved.list, state.saved.active, dialog.menu_for, action);
+    });
+    bool menu_clicked = false;
+    if (dialog.menu_for) {
+        ImGui::SetNextWindowPos({dialog.menu_x, dialog.menu_y}, ImGuiCond_Always, {0.5f, 0});
+        ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {8, 8});
+        ImGui::PushStyleColor(ImGuiCol_WindowBg, palette.bg_modal);
+        ImGui::Begin("##manage_accounts_menu", nullptr,
+                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings);
+        ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+        if (logout_entry(palette)) action = {ManageAccountsAction::Kind::log_out, *dialog.menu_for};
+        menu_clicked = ImGui::IsWindowHovered() && ImGui::IsMouseClicked(ImGuiMouseButton_Left);
+        ImGui::End();
+        ImGui::PopStyleColor();
+        ImGui::PopStyleVar();
+    }
+
+    using Kind = ManageAccountsAction::Kind;
+    switch (action.kind) {
+    case Kind::switch_to:
+        dialog = {};
+        state.switch_account(action.id, hooks);
+        break;
+    case Kind::open_menu:
+        if (dialog.menu_for == action.id) dialog.menu_for.reset();
+        else dialog.menu_for = action.id, dialog.menu_x = action.anchor_x, dialog.menu_y = action.anchor_y;
+        break;
+    case Kind::log_out:
+        dialog = {};
+        state.remove_account(action.id, hooks);
+        if (!state.saved.active) hooks.show_signed_in(false);
+        break;
+    case Kind::add_account:
+        if (state.saved.list.size() >= kMaxAccounts) {
+            refuse("You can switch between up to 5 accounts.");
+            break;
+        }
+        dialog = {};
+        state.adding_account = true;
+        hooks.show_signed_in(false);
+        break;
+    case Kind::close: dialog = {}; break;
+    case Kind::none:
+        if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape))) {
+            if (dialog.menu_for) dialog.menu_for.reset();
+            else dialog = {};
+        } else if (dialog.menu_for && ImGui::IsMouseClicked(ImGuiMouseButton_Left) && !menu_clicked) {
+            dialog.menu_for.reset();
+        } else if (backdrop) {
+            dialog = {};
+        }
+        break;
+    }
+}
+
+}  // namespace kestrava::login

@@ -1,0 +1,50 @@
+#pragma once
+// The Manage Accounts dialog: the saved accounts with the active one marked,
+// a menu per account with "Log out", and "Add an account"; drawn over a
+// dimmed backdrop. It reports one choice per frame; the shell acts on it.
+
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "login/accounts.hpp"
+#include "login/login_state.hpp"
+#include "login/palette.hpp"
+
+struct ImVec2;
+
+namespace kestrava::login {
+
+inline constexpr std::size_t kMaxAccounts = 5;
+
+struct ManageAccountsAction {
+    enum class Kind { none, switch_to, open_menu, log_out, add_account, close } kind = Kind::none;
+    accounts::Id id{};
+    float anchor_x = 0, anchor_y = 0;  // open_menu: below the "more" button
+};
+
+// The dialog's state kept by its owner between frames.
+struct ManageAccountsDialog {
+    bool open = false;
+    std::optional<accounts::Id> menu_for{};  // the account whose menu is open
+    float menu_x = 0, menu_y = 0;
+};
+
+// A dimmed, click-catching backdrop over the whole window with the dialog
+// centred above it; true when the backdrop was clicked.
+bool dim_dialog(std::string_view id, float width, const Palette& palette, const std::function<void()>& content);
+// A 28-point close button around `centre`; true when clicked.
+bool close_button(std::string_view id, ImVec2 centre, const Palette& palette);
+
+// The dialog's body at width 480.
+void manage_body(const Palette& palette, const std::vector<accounts::Account>& list, std::optional<accounts::Id> active,
+                 std::optional<accounts::Id> menu_for, ManageAccountsAction& action);
+
+// Draws the dialog while open and acts on its choice: switching, logging an
+// account out, adding one (up to five), closing. The toast text for a sixth
+// account is handed to `refuse`.
+void manage_accounts(ManageAccountsDialog& dialog, LoginState& state, const ShellHooks& hooks, const Palette& palette,
+                     const std::function<void(std::string)>& refuse);
+
+}  // namespace kestrava::login

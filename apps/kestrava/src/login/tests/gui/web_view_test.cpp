@@ -1,0 +1,177 @@
+// A WebKitGTK view as an X11 child of the SDL window, on the GTK thread:
+// messages a page posts reach the handler with the page's address, and the
+// navigation filter stops what it refuses.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <condition_variable>
+#include <future>
+#include <mutex>
+
+#include "login/web_engine.hpp"
+#include "support/fake_service/http_server.hpp"
+#include "window/window.hpp"
+
+// The web engine's own caches (fontconfig's, JavaScriptCore's) live until the
+// process ends; the GTK thread never tears them down.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:libjavascriptcoregtk-4.1.so\n";
+}
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Seen {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<std::pair<std::string, std::string>> messages;
+    std::vector<std::string> navigations;
+
+    bool wait_for(const std::string& text) {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, 60s, [&] {
+            return std::any_of(messages.begin(), messages.end(), [&](const auto& m) { return m.first == text; });
+        });
+    }
+    bool wait_for_messages(std::size_t count) {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, 60s, [&] { return messages.size() >= count; });
+    }
+};
+
+// Waits until the GTK thread has run what was posted before (a view's teardown).
+void drain_gtk() {
+    auto done = std::make_shared<std::promise<void>>();
+    ASSERT_TRUE(kestrava::webview::post_to_gtk([done] { done->set_value(); }));
+    ASSERT_EQ(done->get_future().wait_for(20s), std::future_status::ready);
+}
+
+std::uint64_t x11_window(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
+    return static_cast<std::uint64_t>(info.info.x11.window);
+}
+
+// A window with one page of the fake service in a view over it.
+class WebViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
+        kestrava::window::WindowOptions window_options;
+        window_options.width = 600;
+        window_options.height = 400;
+        window_options.min_width = 200;
+        window_options.min_height = 200;
+        auto opened = kestrava::window::Window::open(window_options);
+        ASSERT_TRUE(opened) << opened.error();
+        window = std::move(*opened);
+        parent = x11_window(window->sdl());
+        ASSERT_NE(parent, 0u);
+    }
+
+    void TearDown() override {
+        view.reset();
+        drain_gtk();
+        window.reset();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    // Serves `body` as an HTML page and opens it in a view at `frame`.
+    void open_page(std::string body, kestrava::webview::Frame frame,
+                   std::function<bool(const std::string&)> on_navigation = {}) {
+        server.on("GET", "/page", [body](const test_support::HttpRequestSeen&) {
+            test_support::HttpReply reply;
+            reply.headers.emplace_back("Content-Type", "text/html; charset=utf-8");
+            reply.body = body;
+            return reply;
+        });
+        kestrava::webview::ViewOptions options;
+        options.url = page_url();
+        options.parent_window = parent;
+        options.frame = frame;
+        options.on_message = [seen = seen](std::string text, std::string page) {
+            std::lock_guard lock(seen->mutex);
+            seen->messages.emplace_back(std::move(text), std::move(page));
+            seen->changed.notify_all();
+        };
+        options.on_navigation = [seen = seen, on_navigation](const std::string& url) {
+            std::lock_guard lock(seen->mutex);
+            seen->navigations.push_back(url);
+            return !on_navigation || on_navigation(url);
+        };
+        auto created = kestrava::webview::WebView::create(std::move(options));
+        ASSERT_TRUE(created) << created.error();
+        view = std::move(*created);
+    }
+
+    std::string page_url() const { return server.base_url() + "/page"; }
+
+    std::unique_ptr<kestrava::window::Window> window;
+    std::uint64_t parent = 0;
+    test_support::HttpServer server;
+    std::shared_ptr<Seen> seen = std::make_shared<Seen>();
+    std::unique_ptr<kestrava::webview::WebView> view;
+};
+
+TEST_F(WebViewTest, PagesPostToTheHandlerAndTheFilterStopsNavigations) {
+    open_page("<!doctype html><body><script>"
+              "window.ipc.postMessage('hello ' + typeof window.ipc.postMessage);"
+              "setTimeout(function(){ location.href = 'https://example.com/elsewhere'; }, 10);"
+              "setTimeout(function(){ window.ipc.postMessage('still here'); }, 500);"
+              "</script></body>",
+              {10, 20, 300, 200}, [](const std::string& url) { return url.starts_with("http://127.0.0.1"); });
+    ASSERT_TRUE(seen->wait_for_messages(2)) << "no message from the page";
+    std::lock_guard lock(seen->mutex);
+    EXPECT_EQ(seen->messages[0], std::make_pair(std::string("hello function"), page_url()));
+    EXPECT_EQ(seen->messages[1].first, "still here");  // the refused navigation left the page as it was
+    EXPECT_NE(std::find(seen->navigations.begin(), seen->navigations.end(), "https://example.com/elsewhere"),
+              seen->navigations.end());
+}
+
+TEST_F(WebViewTest, AClickGivesTheViewTheKeyboard) {
+    open_page("<!doctype html><body style='margin:0'><input id=i style='width:100vw;height:100vh'><script>"
+              "var i=document.getElementById('i');"
+              "i.addEventListener('input',function(){window.ipc.postMessage('typed:'+i.value)});"
+              "i.addEventListener('focus',function(){window.ipc.postMessage('focused')});"
+              "window.addEventListener('load',function(){window.ipc.postMessage('ready')});"
+              "</script></body>",
+              {40, 30, 300, 200});
+    ASSERT_TRUE(seen->wait_for("ready"));
+
+    // The program's window has the keyboard, as a window manager gives it;
+    // then a user's click inside the view and three keys typed with the
+    // pointer elsewhere, through the X server.
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    XSetInputFocus(display, static_cast<::Window>(parent), RevertToParent, CurrentTime);
+    const auto move_to = [&](int x, int y) {
+        int root_x = 0, root_y = 0;
+        ::Window child = 0;
+        XTranslateCoordinates(display, static_cast<::Window>(parent), DefaultRootWindow(display), x, y, &root_x,
+                              &root_y, &child);
+        XTestFakeMotionEvent(display, -1, root_x, root_y, CurrentTime);
+    };
+    move_to(140, 130);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XSync(display, False);
+    ASSERT_TRUE(seen->wait_for("focused"));
+    move_to(500, 350);  // the pointer leaves the view: the keys still go to it
+    XSync(display, False);
+    for (KeySym key : {XK_a, XK_b, XK_c}) {
+        XTestFakeKeyEvent(display, XKeysymToKeycode(display, key), True, CurrentTime);
+        XTestFakeKeyEvent(display, XKeysymToKeycode(display, key), False, CurrentTime);
+    }
+    XSync(display, False);
+    EXPECT_TRUE(seen->wait_for("typed:abc"));
+    XCloseDisplay(display);
+}
+
+}  // namespace

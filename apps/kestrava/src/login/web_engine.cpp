@@ -1,0 +1,213 @@
+#include "login/web_engine.hpp"
+
+#include <future>
+#include <mutex>
+
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+#include <X11/Xlib.h>
+
+#include "util/log.hpp"
+#include "util/named_thread.hpp"
+
+namespace kestrava::webview {
+
+struct WebView::Native {
+    GtkWidget* window = nullptr;
+    WebKitWebView* view = nullptr;
+    ViewOptions options;
+};
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// `window.ipc.postMessage(text)` over WebKit's script-message channel.
+constexpr const char* kIpcShim =
+    "(function(){var h=window.webkit&&window.webkit.messageHandlers&&window.webkit.messageHandlers.kestrava;"
+    "if(!h)return;Object.defineProperty(window,'ipc',{value:Object.freeze({postMessage:function(s){"
+    "h.postMessage(String(s))}}),writable:false,configurable:false});})();";
+
+bool start_gtk() {
+    static const bool started = [] {
+        std::promise<bool> ready;
+        auto result = ready.get_future();
+        auto thread = util::start_named_thread("kestrava-gtk", [&ready] {
+            // The views are X11 children of the SDL window.
+            gdk_set_allowed_backends("x11");
+            const bool ok = gtk_init_check(nullptr, nullptr);
+            ready.set_value(ok);
+            if (ok) gtk_main();
+        });
+        if (!thread) return false;
+        thread->detach();
+        return result.get();
+    }();
+    return started;
+}
+
+gboolean run_task(gpointer data) {
+    (*static_cast<std::function<void()>*>(data))();
+    return G_SOURCE_REMOVE;
+}
+
+void delete_task(gpointer data) { delete static_cast<std::function<void()>*>(data); }
+
+void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
+    auto* native = static_cast<WebView::Native*>(data);
+    JSCValue* value = webkit_javascript_result_get_js_value(result);
+    // WebKit drops the script context it reads messages with after 10 idle
+    // seconds and makes a new one for the next; kept for the whole run, the
+    // context is made once (and its teardown, whose shared pointers the
+    // sanitizer build misreads as ours, never runs).
+    static JSCContext* const kept_context = JSC_CONTEXT(g_object_ref(jsc_value_get_context(value)));
+    (void)kept_context;
+    if (!jsc_value_is_string(value) || !native->options.on_message) return;
+    gchar* text = jsc_value_to_string(value);
+    const gchar* uri = webkit_web_view_get_uri(native->view);
+    native->options.on_message(text ? text : "", uri ? uri : "");
+    g_free(text);
+}
+
+gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                          gpointer data) {
+    auto* native = static_cast<WebView::Native*>(data);
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+        // Downloads are refused: only what the view can show is taken.
+        auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+        if (!webkit_response_policy_decision_is_mime_type_supported(response)) webkit_policy_decision_ignore(decision);
+        else webkit_policy_decision_use(decision);
+        return TRUE;
+    }
+    auto* action = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    const gchar* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    const std::string url = uri ? uri : "";
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+        if (native->options.on_new_window) native->options.on_new_window(url);
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+    }
+    if (native->options.on_navigation && !native->options.on_navigation(url)) webkit_policy_decision_ignore(decision);
+    else webkit_policy_decision_use(decision);
+    return TRUE;
+}
+
+void on_download(WebKitWebContext*, WebKitDownload* download, gpointer) { webkit_download_cancel(download); }
+
+Display* x_display() { return gdk_x11_display_get_xdisplay(gdk_display_get_default()); }
+
+// A click in the view gives it the keyboard: the X focus moves to the view's
+// window (keys went to the SDL window before) and the page's widget takes it.
+gboolean on_button_press(GtkWidget*, GdkEventButton*, gpointer data) {
+    auto* native = static_cast<WebView::Native*>(data);
+    if (GdkWindow* own = gtk_widget_get_window(native->window)) {
+        XSetInputFocus(x_display(), gdk_x11_window_get_xid(own), RevertToParent, CurrentTime);
+        XFlush(x_display());
+    }
+    gtk_widget_grab_focus(GTK_WIDGET(native->view));
+    return FALSE;
+}
+
+void apply_frame(WebView::Native& native, std::int32_t x, std::int32_t y, std::uint32_t width, std::uint32_t height) {
+    GdkWindow* own = gtk_widget_get_window(native.window);
+    if (!own) return;
+    const unsigned w = std::max(width, 1u), h = std::max(height, 1u);
+    gtk_window_resize(GTK_WINDOW(native.window), static_cast<int>(w), static_cast<int>(h));
+    XMoveResizeWindow(x_display(), gdk_x11_window_get_xid(own), x, y, w, h);
+    XFlush(x_display());
+}
+
+std::expected<std::shared_ptr<WebView::Native>, std::string> build(ViewOptions options) {
+    auto native = std::make_shared<WebView::Native>();
+    native->options = std::move(options);
+    WebKitWebContext* context = webkit_web_context_new_ephemeral();
+    g_signal_connect(context, "download-started", G_CALLBACK(on_download), nullptr);
+    WebKitUserContentManager* content = webkit_user_content_manager_new();
+    const std::string source = std::string(kIpcShim) + native->options.start_script;
+    WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content, script);
+    webkit_user_script_unref(script);
+    g_signal_connect(content, "script-message-received::kestrava", G_CALLBACK(on_script_message), native.get());
+    webkit_user_content_manager_register_script_message_handler(content, "kestrava");
+
+    native->view = WEBKIT_WEB_VIEW(
+        g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content, nullptr));
+    g_object_unref(context);
+    g_object_unref(content);
+    if (!native->options.user_agent.empty())
+        webkit_settings_set_user_agent(webkit_web_view_get_settings(native->view), native->options.user_agent.c_str());
+    webkit_settings_set_media_playback_requires_user_gesture(webkit_web_view_get_settings(native->view), FALSE);
+    g_signal_connect(native->view, "decide-policy", G_CALLBACK(on_decide_policy), native.get());
+    g_signal_connect(native->view, "button-press-event", G_CALLBACK(on_button_press), native.get());
+
+    native->window = gtk_window_new(GTK_WINDOW_POPUP);
+    gtk_container_add(GTK_CONTAINER(native->window), GTK_WIDGET(native->view));
+    const auto& frame = native->options.frame;
+    gtk_window_set_default_size(GTK_WINDOW(native->window), static_cast<int>(std::max(frame.width, 1u)),
+                                static_cast<int>(std::max(frame.height, 1u)));
+    gtk_widget_realize(native->window);
+    GdkWindow* own = gtk_widget_get_window(native->window);
+    if (!own) return std::unexpected(std::string("the view's window could not be made"));
+    XReparentWindow(x_display(), gdk_x11_window_get_xid(own), static_cast<::Window>(native->options.parent_window),
+                    frame.x, frame.y);
+    gtk_widget_show_all(native->window);
+    apply_frame(*native, frame.x, frame.y, frame.width, frame.height);
+    webkit_web_view_load_uri(native->view, native->options.url.c_str());
+    return native;
+}
+
+// Runs `task` on the GTK thread and waits for its result.
+template <class T>
+std::expected<T, std::string> on_gtk(std::function<std::expected<T, std::string>()> task) {
+    auto promise = std::make_shared<std::promise<std::expected<T, std::string>>>();
+    auto result = promise->get_future();
+    if (!post_to_gtk([promise, task = std::move(task)] { promise->set_value(task()); }))
+        return std::unexpected(std::string("GTK could not be started"));
+    if (result.wait_for(10s) != std::future_status::ready) return std::unexpected(std::string("GTK did not answer"));
+    return result.get();
+}
+
+}  // namespace
+
+bool post_to_gtk(std::function<void()> task) {
+    if (!start_gtk()) return false;
+    g_idle_add_full(G_PRIORITY_DEFAULT, run_task, new std::function<void()>(std::move(task)), delete_task);
+    return true;
+}
+
+std::expected<std::unique_ptr<WebView>, std::string> WebView::create(ViewOptions options) {
+    auto native = on_gtk<std::shared_ptr<Native>>([options = std::move(options)]() mutable { return build(std::move(options)); });
+    if (!native) return std::unexpected(native.error());
+    return std::unique_ptr<WebView>(new WebView(std::move(*native)));
+}
+
+WebView::~WebView() {
+    // The native parts go on the GTK thread; handlers hold no reference to this object.
+    post_to_gtk([native = std::move(native_)] {
+        // No handler may run on the native parts once they are gone.
+        if (native->view) {
+            g_signal_handlers_disconnect_by_data(native->view, native.get());
+            g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(native->view), native.get());
+        }
+        if (native->window) gtk_widget_destroy(native->window);
+    });
+}
+
+void WebView::set_frame(std::int32_t x, std::int32_t y, std::uint32_t width, std::uint32_t height) {
+    post_to_gtk([native = native_, x, y, width, height] { apply_frame(*native, x, y, width, height); });
+}
+
+void WebView::set_hidden(bool hidden) {
+    post_to_gtk([native = native_, hidden] {
+        if (hidden) gtk_widget_hide(native->window);
+        else gtk_widget_show_all(native->window);
+    });
+}
+
+void WebView::load(std::string url) {
+    post_to_gtk([native = native_, url = std::move(url)] { webkit_web_view_load_uri(native->view, url.c_str()); });
+}
+
+}  // namespace kestrava::webview

@@ -1,0 +1,54 @@
+#pragma once
+// Native web views over the SDL window: WebKitGTK on the one GTK thread
+// ("kestrava-gtk"), each view a GTK window reparented as an X11 child of the
+// SDL window so that it moves and clips with it. Handlers run on the GTK
+// thread and only hand values on (to bounded queues the frame drains).
+
+#include <cstdint>
+#include <expected>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "login/webview_rules.hpp"
+
+namespace kestrava::webview {
+
+// Runs `task` on the GTK thread, in order; the thread starts on first use.
+// False when GTK could not be started (no X display, say).
+bool post_to_gtk(std::function<void()> task);
+
+struct ViewOptions {
+    std::string url;
+    std::uint64_t parent_window = 0;  // the X11 window the view lives in
+    Frame frame;
+    std::string user_agent;             // empty: the engine's own
+    std::string start_script;           // run at document start in the main frame
+    // A text the page posted through window.ipc.postMessage, and the main frame's address.
+    std::function<void(std::string text, std::string page_url)> on_message;
+    // Whether a navigation of the main frame may go ahead.
+    std::function<bool(const std::string& url)> on_navigation;
+    // The page asked for a new window (never opened).
+    std::function<void(const std::string& url)> on_new_window;
+};
+
+class WebView {
+public:
+    // Builds the view on the GTK thread (waiting at most 10 s for it).
+    static std::expected<std::unique_ptr<WebView>, std::string> create(ViewOptions options);
+    ~WebView();
+    WebView(const WebView&) = delete;
+    WebView& operator=(const WebView&) = delete;
+
+    void set_frame(std::int32_t x, std::int32_t y, std::uint32_t width, std::uint32_t height);
+    void set_hidden(bool hidden);
+    void load(std::string url);
+
+    struct Native;
+
+private:
+    explicit WebView(std::shared_ptr<Native> native) : native_(std::move(native)) {}
+    std::shared_ptr<Native> native_;
+};
+
+}  // namespace kestrava::webview
