@@ -140,6 +140,11 @@ public:
         co_return std::expected<void, std::string_view>{};
     }
 
+    void shut() override {
+        error_code ignored;
+        beast::get_lowest_layer(ws_).socket().close(ignored);
+    }
+
 private:
     TlsConfig tls_;  // outlives the stream that refers to it
     Ws ws_;

@@ -45,6 +45,8 @@ public:
     virtual boost::asio::awaitable<Incoming> receive() = 0;
     // Success or "Voice signaling write timed out" / "Voice signaling disconnected".
     virtual boost::asio::awaitable<std::expected<void, std::string_view>> send(std::string_view data, bool binary) = 0;
+    // Closes the connection at once; a pending receive ends.
+    virtual void shut() = 0;
 };
 
 using Connected = std::expected<std::unique_ptr<SignalingSocket>, std::string>;
