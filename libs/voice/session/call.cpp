@@ -157,11 +157,15 @@ asio::awaitable<void> media_task(MediaTask task) {
             report_notice(notice, *shared, *events, *speaking, *connected_sent);
         };
         auto controls = task.controls;
-        reason = co_await timer::isolated("kestrava-voice", [inputs, controls]() -> asio::awaitable<timer::Output> {
+        // Named, not temporaries: GCC 12 mishandles temporaries that live across a co_await.
+        timer::Work work = [inputs, controls]() -> asio::awaitable<timer::Output> {
             auto result = co_await (transport::run_session(std::move(*inputs)) || until_closed(controls));
             if (result.index() == 0) co_return std::move(std::get<0>(result));
             co_return std::nullopt;
-        });
+        };
+        std::string name = "kestrava-voice";
+        auto output = co_await timer::isolated(std::move(name), std::move(work));
+        reason = std::move(output);
     }
     task.shared->stop();
     if (auto failure = task.shared->failure_text()) reason = std::move(failure);
@@ -229,8 +233,9 @@ void VoiceHandle::set_self_deaf(bool on) {
 
 void VoiceHandle::set_user_volume(uint64_t user, float factor) {
     if (user == 0 || !std::isfinite(factor)) return;
-    const double percent = std::round(static_cast<double>(std::clamp(factor, 0.0f, 2.0f)) * 100.0);
-    const auto value = static_cast<uint16_t>(std::clamp(percent, 0.0, 65535.0));
+    // In single precision, as the factor comes: 0.005 is then exactly half a percent and rounds up.
+    const float percent = std::round(std::clamp(factor, 0.0f, 2.0f) * 100.0f);
+    const auto value = static_cast<uint16_t>(std::clamp(percent, 0.0f, 65535.0f));
     change([user, value](transport::Controls& c) { c.set_volume(user, value); });
 }
 

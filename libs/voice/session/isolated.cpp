@@ -79,6 +79,7 @@ void thread_body(const std::shared_ptr<OneShot>& shot, const Work& make) {
             std::lock_guard lock(shot->mutex);
             shot->on_receiver_gone = nullptr;
         }
+        gone.reset();  // before the runtime it belongs to
         io.reset();
         if (failure) out.reset();
     } catch (...) {
