@@ -40,7 +40,8 @@ struct OneShot {
             sent = true;
             output = std::move(*value);
         }
-        asio::post(awaiter, [wake = awaiter_wake] { wake->cancel(); });
+        // Once the awaiting task is gone, its runtime may be gone too.
+        if (!receiver_gone) asio::post(awaiter, [wake = awaiter_wake] { wake->cancel(); });
     }
 };
 
@@ -100,6 +101,9 @@ asio::awaitable<Output> isolated(std::string name, Work make) {
         ~ReceiverGuard() {
             std::lock_guard lock(shot->mutex);
             shot->receiver_gone = true;
+            // The awaiting side's runtime objects go with it, not with the thread.
+            shot->awaiter_wake.reset();
+            shot->awaiter = {};
             if (shot->on_receiver_gone) shot->on_receiver_gone();
         }
     } guard{shot};
