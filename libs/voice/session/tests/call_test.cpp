@@ -165,7 +165,7 @@ TEST_F(SessionTest, ServerFaultsEndTheCallWithTheirText) {
              for (int i = 0; i < 257; ++i) s.send_text(0, R"({"op":14,"d":null})");
          },
          "Voice signaling exceeded the bounded processing rate"},
-        {"heartbeats unanswered twice, no resume left",
+        {"heartbeats unanswered twice: a resume",
          [](auto& s, auto& c) {
              s.set_ack_heartbeats(false);
              c.advance(5s);
