@@ -63,18 +63,23 @@ void thread_body(const std::shared_ptr<OneShot>& shot, const Work& make) {
                 asio::post(executor, [gone] { gone->cancel(); });
             };
         }
-        std::exception_ptr failure;
+        // The work's exception becomes "no output" here, so that the race below ends normally.
+        auto guarded = [&make]() -> asio::awaitable<std::optional<Output>> {
+            try {
+                co_return co_await make();
+            } catch (...) {
+                co_return std::nullopt;
+            }
+        };
         asio::co_spawn(
             *io,
             [&]() -> asio::awaitable<void> {
                 boost::system::error_code ignored;
-                auto result = co_await (make() || gone->async_wait(asio::redirect_error(asio::use_awaitable, ignored)));
+                auto result =
+                    co_await (guarded() || gone->async_wait(asio::redirect_error(asio::use_awaitable, ignored)));
                 if (result.index() == 0) out = std::move(std::get<0>(result));
             },
-            [&](std::exception_ptr e) {
-                failure = e;
-                io->stop();
-            });
+            [&](std::exception_ptr) { io->stop(); });
         io->run();
         {
             std::lock_guard lock(shot->mutex);
@@ -82,7 +87,6 @@ void thread_body(const std::shared_ptr<OneShot>& shot, const Work& make) {
         }
         gone.reset();  // before the runtime it belongs to
         io.reset();
-        if (failure) out.reset();
     } catch (...) {
         out.reset();
     }

@@ -91,11 +91,7 @@ bool resumable_close(const Incoming& item) {
 
 std::optional<uint32_t> u32_member(const json::object& object, std::string_view key) {
     const auto* value = object.if_contains(key);
-    if (!value) return std::nullopt;
-    if (value->is_uint64() && value->get_uint64() <= UINT32_MAX) return static_cast<uint32_t>(value->get_uint64());
-    if (value->is_int64() && value->get_int64() >= 0 && value->get_int64() <= UINT32_MAX)
-        return static_cast<uint32_t>(value->get_int64());
-    return std::nullopt;
+    return value ? as_u32(*value) : std::nullopt;
 }
 
 bool is_uint(const json::value* value, uint64_t expected) {
@@ -194,6 +190,7 @@ private:
     uint16_t rate_frames_ = 0;
 
     std::unique_ptr<asio::ip::udp::socket> udp_;
+    bool udp_poll_ = false;
     uint32_t audio_ssrc_ = 0;
     uint32_t video_ssrc_ = 0;
     uint32_t rtx_ssrc_ = 0;
@@ -346,7 +343,8 @@ asio::awaitable<Outcome> Session::wait_for_source() {
         const bool signal_ready = !inbox_->items.empty();
         const bool tick_ready = std::chrono::steady_clock::now() >= next_tick_real_;
         error_code ec;
-        const bool udp_ready = udp_ && udp_->available(ec) > 0 && !ec;
+        // Readable also covers a pending socket error, which only a receive clears.
+        const bool udp_ready = udp_ && (std::exchange(udp_poll_, false) || (udp_->available(ec) > 0 && !ec));
         const int first = static_cast<int>(random_() % 3);
         for (int i = 0; i < 3; ++i) {
             switch ((first + i) % 3) {
@@ -381,9 +379,10 @@ asio::awaitable<Outcome> Session::wait_for_source() {
         inbox_->wake->expires_at(next_tick_real_);
         error_code ignored;
         if (udp_) {
-            co_await (inbox_->wake->async_wait(asio::redirect_error(asio::use_awaitable, ignored)) ||
-                      udp_->async_wait(asio::ip::udp::socket::wait_read,
-                                       asio::redirect_error(asio::use_awaitable, ignored)));
+            auto woke = co_await (inbox_->wake->async_wait(asio::redirect_error(asio::use_awaitable, ignored)) ||
+                                  udp_->async_wait(asio::ip::udp::socket::wait_read,
+                                                   asio::redirect_error(asio::use_awaitable, ignored)));
+            udp_poll_ = woke.index() == 1;
         } else {
             co_await inbox_->wake->async_wait(asio::redirect_error(asio::use_awaitable, ignored));
         }
@@ -548,7 +547,7 @@ asio::awaitable<Outcome> Session::on_session_description(const json::object& d) 
     bool valid = true;
     for (size_t i = 0; i < key.size() && valid; ++i) {
         const auto& entry = secret->get_array()[i];
-        const auto byte = u32_member(json::object{{"b", entry}}, "b");
+        const auto byte = as_u32(entry);
         valid = byte && *byte < 256;
         if (valid) key[i] = static_cast<uint8_t>(*byte);
     }

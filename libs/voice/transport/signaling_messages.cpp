@@ -141,14 +141,17 @@ std::expected<uint64_t, std::string_view> id(const json::value& payload, std::st
     return value;
 }
 
+std::optional<uint32_t> as_u32(const json::value& value) {
+    if (value.is_uint64() && value.get_uint64() <= UINT32_MAX) return static_cast<uint32_t>(value.get_uint64());
+    if (value.is_int64() && value.get_int64() >= 0 && value.get_int64() <= UINT32_MAX)
+        return static_cast<uint32_t>(value.get_int64());
+    return std::nullopt;
+}
+
 uint32_t json_u32(const json::value& object, std::string_view key) {
     const auto* o = object.if_object();
     const auto* member = o ? o->if_contains(key) : nullptr;
-    if (!member) return 0;
-    if (member->is_uint64() && member->get_uint64() <= UINT32_MAX) return static_cast<uint32_t>(member->get_uint64());
-    if (member->is_int64() && member->get_int64() >= 0 && member->get_int64() <= UINT32_MAX)
-        return static_cast<uint32_t>(member->get_int64());
-    return 0;
+    return member ? as_u32(*member).value_or(0) : 0;
 }
 
 bool offers_transport_mode(const json::value& modes) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,8 @@ boost::json::value invalid_commit_welcome(uint16_t transition_id);
 std::expected<uint64_t, std::string_view> number(const boost::json::value& payload, std::string_view key);
 std::expected<uint16_t, std::string_view> transition(const boost::json::value& payload);
 std::expected<uint64_t, std::string_view> id(const boost::json::value& payload, std::string_view key);
+// The value as an unsigned integer no larger than 4,294,967,295.
+std::optional<uint32_t> as_u32(const boost::json::value& value);
 // An unsigned 32-bit integer member, else 0.
 uint32_t json_u32(const boost::json::value& object, std::string_view key);
 bool offers_transport_mode(const boost::json::value& modes);
