@@ -150,6 +150,7 @@ asio::awaitable<void> media_task(MediaTask task) {
         inputs->clock = task.options.clock;
         inputs->retry = task.options.retry;
         inputs->make_dave = task.options.make_dave;
+        inputs->extra_root_pem = task.options.extra_root_pem;
         inputs->shared = task.shared;
         auto connected_sent = std::make_shared<bool>(false);
         inputs->notify = [shared = task.shared, events = task.events, speaking = task.speaking,

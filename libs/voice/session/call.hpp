@@ -61,6 +61,8 @@ struct EngineOptions {
     std::shared_ptr<SessionClock> clock;
     transport::RetryPolicy retry;
     std::function<std::unique_ptr<crypto::Dave>(uint64_t own_user)> make_dave;
+    // One more trusted root for wss (tests' own certification authority).
+    std::string extra_root_pem;
 };
 
 struct Shared {

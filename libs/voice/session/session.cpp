@@ -270,7 +270,7 @@ asio::awaitable<Outcome> Session::start_up() {
     const auto host = endpoint_host(in_.join.endpoint);
     // A self-hosted server may skip DAVE and advertise private addresses only on this machine.
     local_server_ = ours(in_.join.endpoint) && host && loopback_host(*host);
-    auto tls = tls_connector();
+    auto tls = tls_connector(in_.extra_root_pem);
     if (!tls) co_return end(tls.error());
     tls_ = *tls;
 

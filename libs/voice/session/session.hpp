@@ -23,6 +23,7 @@ struct SessionInputs {
     std::shared_ptr<SessionClock> clock;
     RetryPolicy retry;
     std::function<std::unique_ptr<crypto::Dave>(uint64_t own_user)> make_dave;
+    std::string extra_root_pem;
     // Where the session publishes whether media is end-to-end encrypted; may be null.
     std::shared_ptr<Shared> shared;
 };

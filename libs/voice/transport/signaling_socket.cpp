@@ -165,7 +165,7 @@ asio::awaitable<error_code> connect_tcp(beast::tcp_stream& stream, const Address
 
 }  // namespace
 
-std::expected<TlsConfig, std::string_view> tls_connector() {
+std::expected<TlsConfig, std::string_view> tls_connector(std::string_view extra_root_pem) {
     auto context = std::make_shared<asio::ssl::context>(asio::ssl::context::tls_client);
     SSL_CTX* native = context->native_handle();
     error_code ec;
@@ -182,6 +182,10 @@ std::expected<TlsConfig, std::string_view> tls_connector() {
                                 "ECDHE-RSA-AES128-GCM-SHA256:ECDHE-RSA-CHACHA20-POLY1305") == 1 &&
         SSL_CTX_set1_groups_list(native, "X25519:P-256:P-384") == 1;
     if (!ok) return std::unexpected("Voice TLS configuration failed");
+    if (!extra_root_pem.empty()) {
+        context->add_certificate_authority(asio::buffer(extra_root_pem.data(), extra_root_pem.size()), ec);
+        if (ec) return std::unexpected("Voice TLS configuration failed");
+    }
     return context;
 }
 

@@ -26,8 +26,9 @@ inline constexpr std::string_view kWebOrigin = "https://discord.com";
 
 // The TLS client configuration of one session: TLS 1.2 and 1.3 with the
 // session's suites and groups, the system's trust store, host-name checks.
+// `extra_root_pem` adds one more trusted root (tests' own certification authority).
 using TlsConfig = std::shared_ptr<boost::asio::ssl::context>;
-std::expected<TlsConfig, std::string_view> tls_connector();
+std::expected<TlsConfig, std::string_view> tls_connector(std::string_view extra_root_pem = {});
 
 struct Incoming {
     enum class Kind { text, binary, close, error, end };

@@ -13,6 +13,7 @@
 #include <boost/asio/ip/udp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/redirect_error.hpp>
+#include <boost/asio/ssl.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/beast/core/buffers_to_string.hpp>
@@ -20,6 +21,10 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 #include <boost/json.hpp>
+
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509v3.h>
 
 #include "util/json_text.hpp"
 #include "voice/transport/encryption.hpp"
@@ -48,6 +53,45 @@ struct Peer {
     size_t connection = 0;  // the newest connection of this peer
     std::vector<std::vector<uint8_t>> datagrams;
 };
+
+// A self-signed certificate for 127.0.0.1 that is its own authority: (certificate PEM, key PEM).
+std::pair<std::string, std::string> loopback_certificate() {
+    EVP_PKEY* key = EVP_EC_gen("P-256");
+    X509* cert = X509_new();
+    X509_set_version(cert, 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+    X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
+    X509_gmtime_adj(X509_getm_notAfter(cert), 86400);
+    X509_set_pubkey(cert, key);
+    X509_NAME* name = X509_get_subject_name(cert);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("Kestrava test CA"), -1, -1, 0);
+    X509_set_issuer_name(cert, name);
+    X509V3_CTX ctx;
+    X509V3_set_ctx_nodb(&ctx);
+    X509V3_set_ctx(&ctx, cert, cert, nullptr, nullptr, 0);
+    for (auto [nid, value] : {std::pair{NID_subject_alt_name, "IP:127.0.0.1"},
+                              std::pair{NID_basic_constraints, "critical,CA:TRUE"},
+                              std::pair{NID_key_usage, "critical,keyCertSign,digitalSignature"}}) {
+        X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &ctx, nid, value);
+        X509_add_ext(cert, ext, -1);
+        X509_EXTENSION_free(ext);
+    }
+    X509_sign(cert, key, EVP_sha256());
+    auto pem = [](auto write) {
+        BIO* bio = BIO_new(BIO_s_mem());
+        write(bio);
+        char* data = nullptr;
+        const long n = BIO_get_mem_data(bio, &data);
+        std::string out(data, static_cast<size_t>(n));
+        BIO_free(bio);
+        return out;
+    };
+    std::string cert_pem = pem([&](BIO* bio) { PEM_write_bio_X509(bio, cert); });
+    std::string key_pem = pem([&](BIO* bio) { PEM_write_bio_PrivateKey(bio, key, nullptr, nullptr, 0, nullptr, nullptr); });
+    X509_free(cert);
+    EVP_PKEY_free(key);
+    return {cert_pem, key_pem};
+}
 
 struct Outgoing {
     enum class Kind { text, binary, close, drop } kind;
@@ -80,6 +124,46 @@ struct FakeVoiceServer::State : std::enable_shared_from_this<State> {
     std::vector<std::shared_ptr<Peer>> peers;
     size_t relayed = 0;
     std::mt19937 random{std::random_device{}()};
+    // wss: TLS is ended here and the bytes piped to the plain listener.
+    std::unique_ptr<asio::ssl::context> tls;
+    tcp::acceptor tls_acceptor{io};
+    std::string root_pem;
+
+    asio::awaitable<void> tls_accept_loop() {
+        for (;;) {
+            error_code ec;
+            tcp::socket socket = co_await tls_acceptor.async_accept(asio::redirect_error(asio::use_awaitable, ec));
+            if (ec) co_return;
+            asio::co_spawn(io, tls_bridge(std::move(socket)), asio::detached);
+        }
+    }
+
+    template <class From, class To>
+    static asio::awaitable<void> pipe(std::shared_ptr<From> from, std::shared_ptr<To> to,
+                                      std::shared_ptr<tcp::socket> inner) {
+        std::array<char, 16384> buffer;
+        for (;;) {
+            error_code ec;
+            const size_t n = co_await from->async_read_some(asio::buffer(buffer), asio::redirect_error(asio::use_awaitable, ec));
+            if (!ec) co_await asio::async_write(*to, asio::buffer(buffer.data(), n), asio::redirect_error(asio::use_awaitable, ec));
+            if (ec) {
+                inner->close(ec);
+                co_return;
+            }
+        }
+    }
+
+    asio::awaitable<void> tls_bridge(tcp::socket socket) {
+        auto outer = std::make_shared<asio::ssl::stream<tcp::socket>>(std::move(socket), *tls);
+        error_code ec;
+        co_await outer->async_handshake(asio::ssl::stream_base::server, asio::redirect_error(asio::use_awaitable, ec));
+        if (ec) co_return;
+        auto inner = std::make_shared<tcp::socket>(io);
+        co_await inner->async_connect(acceptor.local_endpoint(), asio::redirect_error(asio::use_awaitable, ec));
+        if (ec) co_return;
+        asio::co_spawn(io, pipe(outer, inner, inner), asio::detached);
+        co_await pipe(inner, outer, inner);
+    }
 
     void queue(const std::shared_ptr<Connection>& connection, Outgoing out) {
         connection->outbox.push_back(std::move(out));
@@ -316,6 +400,17 @@ FakeVoiceServer::FakeVoiceServer(FakeVoiceOptions options) : state_(std::make_sh
     state_->udp_socket.bind(udp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
     asio::co_spawn(state_->io, state_->accept_loop(), asio::detached);
     asio::co_spawn(state_->io, state_->udp_loop(), asio::detached);
+    if (state_->options.tls) {
+        auto [cert_pem, key_pem] = loopback_certificate();
+        state_->root_pem = cert_pem;
+        state_->tls = std::make_unique<asio::ssl::context>(asio::ssl::context::tls_server);
+        state_->tls->use_certificate_chain(asio::buffer(cert_pem));
+        state_->tls->use_private_key(asio::buffer(key_pem), asio::ssl::context::pem);
+        state_->tls_acceptor.open(local.protocol());
+        state_->tls_acceptor.bind(local);
+        state_->tls_acceptor.listen();
+        asio::co_spawn(state_->io, state_->tls_accept_loop(), asio::detached);
+    }
     state_->thread = std::thread([state = state_] { state->io.run(); });
 }
 
@@ -325,8 +420,11 @@ FakeVoiceServer::~FakeVoiceServer() {
 }
 
 std::string FakeVoiceServer::ws_url() const {
+    if (state_->tls) return "wss://127.0.0.1:" + std::to_string(state_->tls_acceptor.local_endpoint().port()) + "/";
     return "ws://127.0.0.1:" + std::to_string(state_->acceptor.local_endpoint().port()) + "/";
 }
+
+std::string FakeVoiceServer::root_pem() const { return state_->root_pem; }
 
 std::string FakeVoiceServer::http_base() const {
     return "http://127.0.0.1:" + std::to_string(state_->acceptor.local_endpoint().port());

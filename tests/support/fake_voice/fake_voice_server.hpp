@@ -28,6 +28,8 @@ struct FakeVoiceOptions {
     bool link_peers = true;
     // The address Ready advertises (the UDP peer listens on 127.0.0.1 whatever it says).
     std::string advertised_ip = "127.0.0.1";
+    // Signalling over wss, with a certificate for 127.0.0.1 from the server's own authority (root_pem()).
+    bool tls = false;
 };
 
 class FakeVoiceServer {
@@ -38,8 +40,10 @@ public:
     FakeVoiceServer(const FakeVoiceServer&) = delete;
     FakeVoiceServer& operator=(const FakeVoiceServer&) = delete;
 
-    // "ws://127.0.0.1:<port>/"; the server base that makes it self-hosted is http_base().
+    // "ws://127.0.0.1:<port>/" ("wss://" with tls); the server base that makes it self-hosted is http_base().
     std::string ws_url() const;
+    // The certification authority of the wss certificate, as PEM; empty without tls.
+    std::string root_pem() const;
     std::string http_base() const;
     uint16_t udp_port() const;
 

@@ -281,6 +281,24 @@ TEST_F(SessionTest, HandshakeFaultsBeforeMedia) {
     }
 }
 
+TEST_F(SessionTest, WssTrustsOnlyAKnownAuthority) {
+    test_support::FakeVoiceOptions secure;
+    secure.tls = true;
+    FakeVoiceServer local(secure);
+    voice::transport::set_custom_server(local.http_base());
+    ASSERT_TRUE(local.ws_url().starts_with("wss://"));
+    {
+        Engine untrusted;
+        untrusted.start(join_as(1), voice::transport::endpoint(local.ws_url()), options());
+        EXPECT_EQ(untrusted.wait_for_end(), std::optional<std::optional<std::string>>("Voice connection failed"));
+    }
+    auto o = options();
+    o.extra_root_pem = local.root_pem();
+    Engine trusted;
+    trusted.start(join_as(1), voice::transport::endpoint(local.ws_url()), o);
+    EXPECT_TRUE(trusted.wait_for_event({VoiceEvent::Connected{}}));
+}
+
 TEST_F(SessionTest, SecretKeyOf31EntriesIsRefused) {
     test_support::FakeVoiceOptions manual;
     manual.auto_handshake = false;
