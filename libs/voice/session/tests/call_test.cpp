@@ -350,7 +350,9 @@ TEST_F(SessionTest, TwoEnginesCarryAToneThroughTheRelay) {
     Engine alice, bob;
     start(alice, 11);
     ASSERT_TRUE(alice.wait_for_event({VoiceEvent::Connected{}}));
-    start(bob, 22);
+    auto bob_options = options();
+    bob_options.clock = std::make_shared<voice::ShiftedClock>();  // only Alice's time jumps below
+    bob.start(join_as(22), voice::transport::endpoint(server.ws_url()), bob_options);
     ASSERT_TRUE(bob.wait_for_event({VoiceEvent::Joined{11}}));
     ASSERT_TRUE(alice.wait_for_event({VoiceEvent::Joined{22}}));
     EXPECT_FALSE(alice.handle().shared()->media_encrypted);  // passthrough is not end-to-end encryption
