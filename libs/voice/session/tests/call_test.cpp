@@ -403,6 +403,41 @@ TEST_F(SessionTest, TwoEnginesCarryAToneThroughTheRelay) {
     EXPECT_EQ(voice::health::STALLS.load(), stalls + 1);
 }
 
+TEST_F(SessionTest, SelfMuteSendsNoAudioAndOneSpeakingOff) {
+    Engine alice;
+    start(alice, 11);
+    ASSERT_TRUE(alice.wait_for_event({VoiceEvent::Connected{}}));
+    auto& capture = alice.handle().shared()->audio_channels->capture;
+    size_t fed = 0;
+    while (capture.write_available() > 0) capture.push(tone_frame(fed++));
+    auto on = server.wait_for_op(0, 5, 10s, 1);  // the first op 5 is the speaking off of the key's arrival
+    ASSERT_TRUE(on);
+    EXPECT_EQ(on->at("d").at("speaking"), 1);
+    alice.handle().set_self_mute(true);
+    while (capture.write_available() > 0) capture.push(tone_frame(fed++));  // captured, never sent
+    auto off = server.wait_for_op(0, 5, 10s, 2);
+    ASSERT_TRUE(off);
+    EXPECT_EQ(off->at("d").at("speaking"), 0);
+    const size_t sent_before = server.udp_received(0).size();
+    // Time moves on to the next keepalive: everything sent since is that keepalive alone.
+    clock->advance(5s);
+    std::vector<std::vector<uint8_t>> datagrams;
+    for (int i = 0; i < 1000; ++i) {
+        datagrams = server.udp_received(0);
+        if (std::ranges::any_of(datagrams.begin() + static_cast<ptrdiff_t>(sent_before), datagrams.end(),
+                                [](const auto& d) { return d.size() == 8; }))
+            break;
+        std::this_thread::sleep_for(5ms);
+    }
+    const voice::crypto::Encryption opener(server.secret_key(0));
+    size_t audio_after = 0;
+    for (size_t i = sent_before; i < datagrams.size(); ++i)
+        if (opener.open(datagrams[i])) ++audio_after;
+    EXPECT_EQ(audio_after, 0u);
+    EXPECT_GT(datagrams.size(), sent_before);
+    EXPECT_FALSE(server.wait_for_op(0, 5, 50ms, 3));  // speaking off went once
+}
+
 TEST(HealthReport, LineByteForByte) {
     voice::health::summary();
     voice::health::PACKETS_RECEIVED = 12;
