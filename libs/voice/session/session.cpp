@@ -20,6 +20,7 @@
 #include "voice/health/counters.hpp"
 #include "voice/health/reporter.hpp"
 #include "voice/mixer/mixer.hpp"
+#include "voice/session/voice_frame.hpp"
 #include "voice/transport/encryption.hpp"
 #include "voice/transport/opus_encoder.hpp"
 #include "voice/transport/signaling_messages.hpp"
@@ -808,12 +809,7 @@ void Session::voice_activity(const std::optional<audio::Frame>& frame, const Con
         hangover_ = 0;
         return;
     }
-    double energy = 0;
-    if (frame)
-        for (float s : *frame)
-            if (std::isfinite(s)) energy += static_cast<double>(s) * s;
-    const double threshold = 960.0 * std::pow(10.0, kThresholdDb / 10.0);
-    if (std::isfinite(energy) && energy > threshold) {
+    if (is_voice(frame ? &*frame : nullptr, kThresholdDb)) {
         hangover_ = kHangoverFrames;
     } else if (hangover_ > 0) {
         --hangover_;
@@ -844,11 +840,7 @@ asio::awaitable<Outcome> Session::send_audio(const audio::Frame& frame) {
         if (failed) co_return failed;
         speaking_sent_ = true;
     }
-    for (size_t i = 0; i < frame.size(); ++i) {
-        const float s = std::isfinite(frame[i]) ? std::clamp(frame[i], -1.0f, 1.0f) : 0.0f;
-        send_buffer_[2 * i] = s;
-        send_buffer_[2 * i + 1] = s;
-    }
+    interleave_stereo(frame, send_buffer_);
     opus_pcm_soft_clip(send_buffer_.data(), 960, 2, soft_clip_.data());
     const int length = opus_encode_float(encoder_.get(), send_buffer_.data(), 960, packet_.data(),
                                          static_cast<opus_int32>(packet_.size()));
