@@ -16,6 +16,7 @@
 #include "backend/request_tasks.hpp"
 #include "backend/send_queue.hpp"
 #include "backend/snapshot_reader.hpp"
+#include "backend/voice_control.hpp"
 #include "util/log.hpp"
 #include "util/login_tag.hpp"
 #include "util/named_thread.hpp"
@@ -88,6 +89,11 @@ public:
                            spawn(send_attachments_task(task(), std::move(upload)), "attachments");
                        },
                        [&](Command::GatewaySend& send) { gateway_send(std::move(send.payload)); },
+                       [&](Command::JoinVoice& join) { voice_.join(std::move(join.connection), sink_); },
+                       [&](Command::LeaveVoice&) { voice_.leave(); },
+                       [&](Command::SetSelfMuteDeaf& set) { voice_.set_self_mute_deaf(set.self_mute, set.self_deaf); },
+                       [&](Command::SetUserVolume& set) { voice_.set_user_volume(set.user_id.get(), set.factor); },
+                       [&](Command::SetBitrate& set) { voice_.set_bitrate(set.bitrate); },
                        [&](auto& other) { log_unhandled(command_tag, boost::core::demangle(typeid(other).name())); },
                    },
                    command.value);
@@ -158,6 +164,7 @@ private:
     std::shared_ptr<SendQueue> send_queue_ = std::make_shared<SendQueue>();
     std::shared_ptr<GatewayQueue> gateway_;
     std::shared_ptr<std::atomic<bool>> gateway_connected_ = std::make_shared<std::atomic<bool>>(false);
+    VoiceControl voice_{executor_};
 };
 
 }  // namespace

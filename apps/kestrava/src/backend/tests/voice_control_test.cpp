@@ -1,0 +1,65 @@
+// The voice commands: a join starts the call engine, whose events come back
+// as VoiceStatus with the join's attempt number; a leave ends it without reason.
+
+#include <gtest/gtest.h>
+
+#include "backend_harness.hpp"
+#include "support/fake_voice/fake_voice_server.hpp"
+#include "voice/session/events.hpp"
+
+namespace {
+
+using namespace backend_test;
+using backend::Command;
+using backend::Event;
+using voice::VoiceEvent;
+
+std::optional<VoiceEvent> next_voice(BackendRun& run, const std::function<bool(const VoiceEvent&)>& matches,
+                                     uint64_t attempt) {
+    auto event = run.next([&](const backend::TaggedEvent& e) {
+        const auto* status = std::get_if<Event::VoiceStatus>(&e.event.value);
+        return status && status->attempt == attempt && matches(*status->status);
+    });
+    if (!event) return std::nullopt;
+    return *std::get<Event::VoiceStatus>(event->event.value).status;
+}
+
+bool is_ended(const VoiceEvent& e) { return std::holds_alternative<VoiceEvent::Ended>(e.value); }
+
+backend::MediaConnection connection(std::string endpoint, uint64_t attempt) {
+    backend::MediaConnection c;
+    c.session_id = "voice-session";
+    c.token = "voice-token";
+    c.endpoint = std::move(endpoint);
+    c.user_id = discord::model::Id(5);
+    c.channel_id = discord::model::Id(9);
+    c.generation = attempt;
+    return c;
+}
+
+TEST(VoiceCommands, AnInvalidEndpointEndsTheAttemptWithItsText) {
+    BackendRun run;
+    run.send({Command::JoinVoice{connection("   ", 3)}});
+    auto ended = next_voice(run, is_ended, 3);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(std::get<VoiceEvent::Ended>(ended->value).reason, "Missing Discord voice endpoint");
+}
+
+TEST(VoiceCommands, JoinConnectsAndLeaveEndsWithoutReason) {
+    test_support::FakeVoiceServer voice_server;
+    BackendRun run;
+    // The fake voice server is this machine's self-hosted server.
+    discord::server::set(voice_server.http_base());
+    run.send({Command::SetBitrate{96000}});
+    run.send({Command::JoinVoice{connection(voice_server.ws_url(), 4)}});
+    ASSERT_TRUE(next_voice(run, [](const VoiceEvent& e) { return std::holds_alternative<VoiceEvent::Connected>(e.value); }, 4));
+    auto identify = voice_server.wait_for_op(0, 0);
+    ASSERT_TRUE(identify);
+    EXPECT_EQ(identify->at("d").at("token"), "voice-token");
+    run.send({Command::LeaveVoice{}});
+    auto ended = next_voice(run, is_ended, 4);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(std::get<VoiceEvent::Ended>(ended->value).reason, std::nullopt);
+}
+
+}  // namespace

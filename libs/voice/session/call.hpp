@@ -1,0 +1,126 @@
+#pragma once
+// The call handle: the one object through which the program drives a voice
+// call, and the state the call's threads share.
+
+#include <atomic>
+#include <boost/lockfree/spsc_queue.hpp>
+#include <cstdint>
+#include <expected>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <boost/asio/any_io_executor.hpp>
+
+#include "voice/mixer/frame.hpp"
+#include "voice/mixer/stream_mix.hpp"
+#include "voice/session/clock.hpp"
+#include "voice/session/controls.hpp"
+#include "voice/session/dave.hpp"
+#include "voice/session/events.hpp"
+#include "voice/transport/signaling_socket.hpp"
+
+namespace voice {
+
+struct JoinParams {
+    std::string session_id;
+    std::string token;
+    std::string endpoint;
+    uint64_t user_id = 0;
+    uint64_t server_id = 0;
+    uint64_t channel_id = 0;
+};
+
+using FrameChannel = boost::lockfree::spsc_queue<audio::Frame, boost::lockfree::capacity<16>>;
+
+// The capture channel (devices to session) and the playback channel (session to devices).
+struct AudioChannels {
+    FrameChannel capture;
+    FrameChannel playback;
+};
+
+// What the device side reads to know whether, and what, to capture and play.
+struct AudioGate {
+    std::atomic<bool> stopped{false};
+    std::atomic<bool> media_up{false};
+    std::atomic<bool> mic_paused{false};
+    std::atomic<bool> speaker_paused{false};
+    std::atomic<bool> mic_resync{false};
+    std::atomic<uint64_t> mic_generation{0};
+    std::atomic<uint64_t> speaker_generation{0};
+    std::atomic<uint64_t> epoch{1};
+    std::atomic<uint64_t> ready_epoch{0};
+    std::atomic<uint64_t> speaker_failed_epoch{0};
+};
+
+// Knobs for tests and for callers that bring their own DAVE state.
+struct EngineOptions {
+    std::shared_ptr<SessionClock> clock;
+    transport::RetryPolicy retry;
+    std::function<std::unique_ptr<crypto::Dave>(uint64_t own_user)> make_dave;
+    // One more trusted root for wss (tests' own certification authority).
+    std::string extra_root_pem;
+};
+
+struct Shared {
+    std::shared_ptr<crypto::Identity> identity;
+    std::shared_ptr<stream_mix::StreamMix> stream_mix;
+    std::shared_ptr<AudioChannels> audio_channels;
+
+    std::mutex controls_mutex;
+    std::shared_ptr<ControlsWatch> controls;  // present while the call runs
+    std::mutex audio_mutex;
+    std::shared_ptr<AudioGate> audio;  // present while the call runs
+    std::mutex failure_mutex;
+    std::optional<std::string> failure;  // first failure of the audio side; never cleared
+    // Media is end-to-end encrypted (DAVE media ready, not passthrough); the call UI reads it.
+    std::atomic<bool> media_encrypted{false};
+
+    bool running();
+    void set_audio_active(bool on);
+    void set_failure(std::string text);
+    std::optional<std::string> failure_text();
+    void stop();
+};
+
+namespace transport {
+struct Notice {
+    enum class Kind { Connecting, Discovering, Securing, WaitingForPeer, MediaUp, Speaking, Joined, Left, Ping };
+    Kind kind;
+    uint64_t user = 0;
+    bool on = false;
+    uint32_t ms = 0;
+};
+}  // namespace transport
+
+void report_notice(const transport::Notice& notice, Shared& shared, Events& events, SpeakingList& speaking,
+                   bool& connected_sent);
+
+class VoiceHandle {
+public:
+    static VoiceHandle start(JoinParams join, std::expected<std::string, std::string_view> endpoint,
+                             boost::asio::any_io_executor runtime, EventCallback callback,
+                             std::shared_ptr<stream_mix::StreamMix> stream_mix, EngineOptions options = {});
+    VoiceHandle(VoiceHandle&&) = default;
+    VoiceHandle& operator=(VoiceHandle&&) = default;
+    ~VoiceHandle();
+
+    void stop();
+    void set_bitrate(uint32_t bits_per_second);
+    void set_self_mute(bool on);
+    void set_self_deaf(bool on);
+    void set_user_volume(uint64_t user, float factor);
+
+    const std::shared_ptr<Shared>& shared() const { return shared_; }
+
+private:
+    explicit VoiceHandle(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
+    void change(const std::function<void(transport::Controls&)>& apply);
+
+    std::shared_ptr<Shared> shared_;
+};
+
+}  // namespace voice

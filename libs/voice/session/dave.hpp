@@ -1,0 +1,56 @@
+#pragma once
+// The call's end-to-end encryption state as the voice session sees it. The
+// MLS-based DAVE module implements this interface; until it does, only the
+// passthrough state below exists, which a call may use solely against a
+// self-hosted server on this machine that announces DAVE version 0.
+
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace voice::crypto {
+
+// The call's signing identity; the DAVE module fills it.
+struct Identity {
+    std::vector<uint8_t> public_key;
+};
+
+enum class MediaKind : uint8_t { audio = 0, video = 1 };
+
+class Dave {
+public:
+    virtual ~Dave() = default;
+
+    // Status the session reads.
+    virtual bool media_ready() const = 0;
+    virtual bool sole_member_waiting() const = 0;
+    virtual bool passthrough() const = 0;
+    virtual bool pending_transition() const = 0;
+    virtual bool prepared_transition() const = 0;
+    virtual bool has_group() const = 0;
+    virtual bool ready() const = 0;
+    virtual size_t connected() const = 0;
+
+    // Media flows in the clear inside the transport encryption (a self-hosted server without DAVE).
+    virtual void set_passthrough_ready() = 0;
+    virtual void set_media_ready() = 0;
+    virtual std::expected<std::vector<uint8_t>, std::string_view> key_package() = 0;
+    virtual bool contains(uint64_t user) const = 0;
+    virtual bool is_group_member(uint64_t user) const = 0;
+    // Whether the set of connected users changed.
+    virtual std::expected<bool, std::string_view> connect(std::span<const uint64_t> users) = 0;
+    virtual std::expected<bool, std::string_view> disconnect(uint64_t user) = 0;
+    virtual std::expected<void, std::string_view> enter_sole_member_waiting() = 0;
+    virtual std::expected<std::vector<uint8_t>, std::string_view> encrypt_opus(std::span<const uint8_t> frame) = 0;
+    virtual std::expected<std::vector<uint8_t>, std::string_view> decrypt(uint64_t user, MediaKind kind,
+                                                                          std::span<const uint8_t> frame) = 0;
+};
+
+// Tracks participants and passes media through unchanged; refuses to negotiate
+// DAVE (it has no MLS group), so a server that requires DAVE ends the call.
+std::unique_ptr<Dave> passthrough_dave(uint64_t own_user);
+
+}  // namespace voice::crypto
