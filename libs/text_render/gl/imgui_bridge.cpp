@@ -158,7 +158,7 @@ std::vector<ondrel::ClippedPrimitive> primitives_from_draw_data(const ImDrawData
             const ImDrawIdx* indices = list.IdxBuffer.Data + cmd.IdxOffset;
             ondrel::mesh::Mesh mesh;
             mesh.texture_id = texture;
-            mesh.indices.reserve(cmd.ElemCount);
+            mesh.indices.resize(cmd.ElemCount);
             sources.clear();
             for (unsigned k = 0; k < cmd.ElemCount; ++k) {
                 const std::uint32_t source = cmd.VtxOffset + indices[k];
@@ -167,7 +167,7 @@ std::vector<ondrel::ClippedPrimitive> primitives_from_draw_data(const ImDrawData
                     target = static_cast<std::uint32_t>(sources.size());
                     sources.push_back(source);
                 }
-                mesh.indices.push_back(target);
+                mesh.indices[k] = target;
             }
             mesh.vertices.resize(sources.size());
             const float u_scale = atlas ? inv_w : 1.0f, v_scale = atlas ? inv_h : 1.0f;

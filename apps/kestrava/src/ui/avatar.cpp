@@ -65,17 +65,29 @@ void paint_texture_in_outline(ImDrawList& list, ondrel::TextureId texture, const
     list.PopTextureID();
 }
 
+// Unit circle points, clockwise from (1, 0), for each point count in use.
+const std::vector<ondrel::Pos2>& unit_circle(std::size_t n) {
+    thread_local std::vector<std::vector<ondrel::Pos2>> by_count;
+    if (by_count.size() <= n) by_count.resize(n + 1);
+    std::vector<ondrel::Pos2>& points = by_count[n];
+    if (points.empty()) {
+        constexpr double kTau = 6.283185307179586;
+        for (std::size_t k = 0; k < n; ++k) {
+            const double a = kTau * static_cast<double>(k) / static_cast<double>(n);
+            points.push_back({static_cast<float>(std::cos(a)), static_cast<float>(std::sin(a))});
+        }
+    }
+    return points;
+}
+
 // A clockwise circle fine enough that no edge strays a quarter pixel from it.
 std::vector<ondrel::Pos2> circle_points(ImVec2 c, float r, float ppp) {
     constexpr float kPi = 3.14159265f;
     const float r_px = std::max(r * ppp, 1.0f);
     const float step = 2.0f * std::acos(std::max(1.0f - 0.25f / r_px, -1.0f));
     const auto n = static_cast<std::size_t>(std::clamp(std::ceil(2.0f * kPi / step), 12.0f, 96.0f));
-    std::vector<ondrel::Pos2> points(n);
-    for (std::size_t k = 0; k < n; ++k) {
-        const float a = 2.0f * kPi * static_cast<float>(k) / static_cast<float>(n);
-        points[k] = {c.x + r * std::cos(a), c.y + r * std::sin(a)};
-    }
+    std::vector<ondrel::Pos2> points = unit_circle(n);
+    for (auto& p : points) p = {c.x + r * p.x, c.y + r * p.y};
     return points;
 }
 
