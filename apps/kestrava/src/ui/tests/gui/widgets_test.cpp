@@ -187,6 +187,23 @@ TEST_F(Widgets, TextureBatchGroupsRowsByTextureAndKeepsDotsOverAvatars) {
     EXPECT_TRUE(near(image.pixel(37, 37), status_color("online"))) << "the dot over it";
 }
 
+// The badge row: its image, 8 points, then the label; without an image the label alone.
+TEST_F(Widgets, BadgeItemRowPlacesTheLabelAfterItsImage) {
+    set_image_loader([](std::string_view, ImVec2 size) { return ImageResult{ImageState::ready, {}, size}; });
+    BadgeItem item{"Quest Badge", "Completed", "gold", "https://cdn/default.png", {}};
+    float start = 0, with_image = 0, without_image = 0;
+    gui_.frame([&] {
+        start = ImGui::GetCursorScreenPos().x;
+        badge_item_row(item, palette_);
+        with_image = ImGui::GetItemRectMin().x;
+        item.default_image_url.reset();
+        badge_item_row(item, palette_);
+        without_image = ImGui::GetItemRectMin().x;
+    });
+    EXPECT_FLOAT_EQ(with_image - start, 20.0f + 8.0f);
+    EXPECT_FLOAT_EQ(without_image, start);
+}
+
 // A platform glyph is one quad of the atlas: hollow where the desktop screen
 // is, inked along its outline.
 TEST_F(Widgets, PlatformGlyphIsOneSpriteWithItsOutline) {
