@@ -1,5 +1,7 @@
 #include "ui/texture_batches.hpp"
 
+#include <imgui/imgui_internal.h>
+
 namespace kestrava::ui {
 
 namespace {
@@ -31,6 +33,9 @@ TextureBatch::~TextureBatch() {
 }
 
 TextureBatch::Into::Into(ImDrawList& list, Pass pass) : batch_(nullptr) {
+    // Inside the list's own channels (a hover card, columns) painting keeps
+    // the order those channels give it.
+    if (list._Splitter._Count > 1) return;
     for (TextureBatch* b = g_open; b; b = b->outer_)
         if (b->list_ == &list) {
             batch_ = b;

@@ -5,7 +5,8 @@
 // texture). The price: everything in the batch stacks as images < shapes <
 // text whatever order it was painted in, so use a batch only where a shape
 // never covers text and an image never covers a shape (member rows, lists of
-// people or channels).
+// people or channels). Inside the list's own channels (a hover card) painting
+// keeps the order those channels give it.
 
 #include <imgui/imgui.h>
 

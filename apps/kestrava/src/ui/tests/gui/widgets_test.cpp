@@ -159,6 +159,7 @@ TEST_F(Widgets, TextureBatchGroupsRowsByTextureAndKeepsDotsOverAvatars) {
         }
     };
     int batched = 0, unbatched = 0, nested = 0;
+    Response card;
     const auto image = gui_.frame(
         [&] {
             ImDrawList& list = *ImGui::GetWindowDrawList();
@@ -172,6 +173,12 @@ TEST_F(Widgets, TextureBatchGroupsRowsByTextureAndKeepsDotsOverAvatars) {
                 rows(list);
             }
             batched = list.CmdBuffer.Size - before;
+            {
+                // A hover card splits the list itself, inside the batch.
+                TextureBatch batch(list);
+                ImGui::SetCursorScreenPos({200, 200});
+                card = hover_card(palette_, [&] { label("Inside", default_font(14.0f), Color32::white()); });
+            }
             before = list.CmdBuffer.Size;
             {
                 TextureBatch::Into text(list, TextureBatch::Pass::text);  // no batch open: painting as usual
@@ -185,6 +192,12 @@ TEST_F(Widgets, TextureBatchGroupsRowsByTextureAndKeepsDotsOverAvatars) {
     EXPECT_EQ(nested, unbatched);
     EXPECT_TRUE(near(image.pixel(20, 20), blue)) << "the avatar";
     EXPECT_TRUE(near(image.pixel(37, 37), status_color("online"))) << "the dot over it";
+    int inked = 0;
+    for (auto y = static_cast<std::size_t>(card.min.y); y < static_cast<std::size_t>(card.max.y); ++y)
+        for (auto x = static_cast<std::size_t>(card.min.x); x < static_cast<std::size_t>(card.max.x); ++x)
+            inked += image.pixel(x, y)[0] > 180;
+    EXPECT_GT(card.width(), 20.0f);
+    EXPECT_GT(inked, 20) << "the card's text";
 }
 
 // The badge row: its image, 8 points, then the label; without an image the label alone.
