@@ -9,7 +9,7 @@ namespace {
 // The innermost open batch (widgets lay out on one thread per window).
 thread_local TextureBatch* g_open = nullptr;
 
-constexpr int kPasses = 3;
+constexpr int kPasses = 4;
 constexpr int kShapes = static_cast<int>(TextureBatch::Pass::shapes);
 
 }  // namespace

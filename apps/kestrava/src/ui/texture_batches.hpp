@@ -1,12 +1,13 @@
 #pragma once
-// Rows painted in three passes by texture: images, then ImGui's shapes, then
-// our text. Inside a batch, a list of N rows costs a few draw commands instead
-// of several per row (an avatar, a dot, a name and glyphs each switch the
+// Rows painted in passes by texture: images, then ImGui's shapes, then our
+// text. Inside a batch, a list of N rows costs a few draw commands instead of
+// several per row (an avatar, a dot, a name and glyphs each switch the
 // texture). The price: everything in the batch stacks as images < shapes <
 // text whatever order it was painted in, so use a batch only where a shape
 // never covers text and an image never covers a shape (member rows, lists of
-// people or channels). Inside the list's own channels (a hover card) painting
-// keeps the order those channels give it.
+// people or channels); row fills (hover, selection) go into the backgrounds
+// pass under everything. Inside the list's own channels (a hover card)
+// painting keeps the order those channels give it.
 
 #include <imgui/imgui.h>
 
@@ -21,7 +22,7 @@ public:
     TextureBatch(const TextureBatch&) = delete;
     TextureBatch& operator=(const TextureBatch&) = delete;
 
-    enum class Pass { images, shapes, text };
+    enum class Pass { backgrounds, images, shapes, text };
 
     // Routes painting on `list` into one pass for its lifetime, when a batch
     // is open on that list; otherwise does nothing.

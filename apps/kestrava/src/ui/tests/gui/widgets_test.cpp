@@ -151,6 +151,10 @@ TEST_F(Widgets, TextureBatchGroupsRowsByTextureAndKeepsDotsOverAvatars) {
     const auto rows = [&](ImDrawList& list) {
         for (int i = 0; i < 6; ++i) {
             const float top = 10.0f + 44.0f * static_cast<float>(i);
+            {
+                TextureBatch::Into fill(list, TextureBatch::Pass::backgrounds);
+                list.AddRectFilled({0, top}, {200, top + 44}, imgui(Color32::from_rgb(0x10, 0x60, 0x10)));
+            }
             avatar(list, {10, top}, {42, top + 32}, url, "Name");
             paint_status_dot(list, "online", Color32::from_rgb(0x10, 0x10, 0x10), {37, top + 27}, 5.0f);
             const ImVec4 name = paint_text(list, {50, top + 16}, Align2::left_center(), "Member " + std::to_string(i),
@@ -190,7 +194,8 @@ TEST_F(Widgets, TextureBatchGroupsRowsByTextureAndKeepsDotsOverAvatars) {
     EXPECT_GE(unbatched, 6 * 3);
     EXPECT_LE(batched, 4);
     EXPECT_EQ(nested, unbatched);
-    EXPECT_TRUE(near(image.pixel(20, 20), blue)) << "the avatar";
+    EXPECT_TRUE(near(image.pixel(20, 20), blue)) << "the avatar over its row's fill";
+    EXPECT_TRUE(near(image.pixel(8, 20), Color32::from_rgb(0x10, 0x60, 0x10))) << "the row's fill";
     EXPECT_TRUE(near(image.pixel(37, 37), status_color("online"))) << "the dot over it";
     int inked = 0;
     for (auto y = static_cast<std::size_t>(card.min.y); y < static_cast<std::size_t>(card.max.y); ++y)
