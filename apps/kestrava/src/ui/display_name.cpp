@@ -114,7 +114,11 @@ ImVec4 paint_display_name(ImDrawList& list, Align2 anchor, std::string_view text
     const float spacing = styled ? letter_spacing_factor(style->font_id) * font.size : 0.0f;
     const bool plain = !styled || style->colors.empty();
     const std::size_t n = plain ? 0 : style->colors.size();
-    const NameColors derived = plain ? NameColors{} : name_colors(style->colors.front());
+    // The HSL derivations only for the effects that draw with them.
+    const bool derives = !plain && style->effect_id >= 3 && style->effect_id <= 6;
+    const NameColors derived = derives  ? name_colors(style->colors.front())
+                               : plain ? NameColors{}
+                                       : NameColors{opaque(style->colors.front()), {}, {}, {}, {}};
 
     // Per character: its colour in the main text.
     const auto chars = plain || !(style->effect_id == 7 || style->effect_id == 8) ? std::vector<std::string>{}
