@@ -24,6 +24,7 @@
 #include "ui/display_name.hpp"
 #include "ui/image_loader.hpp"
 #include "ui/text.hpp"
+#include "ui/texture_batches.hpp"
 
 namespace {
 
@@ -76,8 +77,13 @@ public:
         ImGui::DestroyContext(imgui_);
     }
 
+    struct Drawn {
+        std::size_t primitives = 0;
+        std::size_t vertices = 0;
+    };
+
     template <class Build>
-    std::size_t run(Build&& build) {
+    Drawn run(Build&& build) {
         ContextScope scope(context_);
         ImGui::SetCurrentContext(imgui_);
         ImGui::GetIO().DeltaTime = 1.0f / 60.0f;
@@ -94,7 +100,10 @@ public:
         (void)fonts_.font_image_delta();
         const auto primitives =
             ondrel_gl::imgui_bridge::primitives_from_draw_data(*ImGui::GetDrawData(), fonts_.font_image_size());
-        return primitives.size();
+        Drawn drawn{primitives.size(), 0};
+        for (const auto& p : primitives)
+            if (const auto* mesh = std::get_if<ondrel::mesh::Mesh>(&p.primitive)) drawn.vertices += mesh->vertices.size();
+        return drawn;
     }
 
 private:
@@ -107,6 +116,7 @@ private:
 void member_rows(ImDrawList& list, ImVec2 origin, const std::vector<Member>& rows) {
     const Color32 background = Color32::from_rgb(0x2b, 0x2d, 0x31);
     const Color32 name_colour = Color32::from_rgb(0xdb, 0xde, 0xe1);
+    TextureBatch batch(list);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const Member& m = rows[i];
         const float top = origin.y + kRowHeight * static_cast<float>(i);
@@ -141,6 +151,8 @@ void BM_MemberRowsAgainstPlainNames(benchmark::State& state) {
         frame.run([&](ImDrawList& l, ImVec2 o) { member_rows(l, o, rows); });
         plain_frame.run([&](ImDrawList& l, ImVec2 o) { plain_names(l, o, rows); });
     }
+    const Frame::Drawn rows_drawn = frame.run([&](ImDrawList& l, ImVec2 o) { member_rows(l, o, rows); });
+    const Frame::Drawn plain_drawn = plain_frame.run([&](ImDrawList& l, ImVec2 o) { plain_names(l, o, rows); });
     std::vector<double> rows_us, plain_us, ratios;
     for (auto _ : state) {
         const auto plain_start = Clock::now();
@@ -156,6 +168,10 @@ void BM_MemberRowsAgainstPlainNames(benchmark::State& state) {
     state.counters["plain_us"] = median(plain_us);
     state.counters["rows_us"] = median(rows_us);
     state.counters["rows_to_plain"] = median(ratios);
+    state.counters["rows_vertices"] = static_cast<double>(rows_drawn.vertices);
+    state.counters["rows_primitives"] = static_cast<double>(rows_drawn.primitives);
+    state.counters["plain_vertices"] = static_cast<double>(plain_drawn.vertices);
+    state.counters["plain_primitives"] = static_cast<double>(plain_drawn.primitives);
     state.SetLabel("200 rows; budget: rows_to_plain <= 2.0");
 }
 BENCHMARK(BM_MemberRowsAgainstPlainNames)->Unit(benchmark::kMicrosecond)->Iterations(200);

@@ -17,6 +17,9 @@ using ondrel::TextureId;
 // Most vertices one PrimReserve may take with 16-bit indices (a multiple of 3).
 constexpr std::size_t kMaxVerticesPerReserve = 65532;
 
+// A vertex of a draw list not (yet) in the mesh being built.
+constexpr std::uint32_t kUnused = UINT32_MAX;
+
 // Recognises our own callbacks among ImGui's user callbacks.
 void run_callback_marker(const ImDrawList*, const ImDrawCmd*) {}
 
@@ -25,7 +28,8 @@ Color32 from_imgui_color(ImU32 col, bool premultiplied) {
     const auto g = static_cast<std::uint8_t>(col >> IM_COL32_G_SHIFT);
     const auto b = static_cast<std::uint8_t>(col >> IM_COL32_B_SHIFT);
     const auto a = static_cast<std::uint8_t>(col >> IM_COL32_A_SHIFT);
-    return premultiplied ? Color32{r, g, b, a} : Color32::from_rgba_unmultiplied(r, g, b, a);
+    if (premultiplied || a == 255) return Color32{r, g, b, a};
+    return Color32::from_rgba_unmultiplied(r, g, b, a);
 }
 
 ImU32 packed_premultiplied(Color32 c) { return IM_COL32(c.r, c.g, c.b, c.a); }
@@ -127,8 +131,14 @@ std::vector<ondrel::ClippedPrimitive> primitives_from_draw_data(const ImDrawData
     const ImVec2 origin = draw_data.DisplayPos;
     const float inv_w = 1.0f / static_cast<float>(atlas_size[0]);
     const float inv_h = 1.0f / static_cast<float>(atlas_size[1]);
+    // A command's indices may point anywhere in its list's vertex buffer (draw
+    // lists split into channels and merged interleave their vertices), so each
+    // mesh takes only the vertices its indices use, renumbered in first-use order.
+    // Kept between frames: a fresh table each frame would cost page faults.
+    thread_local std::vector<std::uint32_t> renumbered, sources;
     for (int l = 0; l < draw_data.CmdListsCount; ++l) {
         const ImDrawList& list = *draw_data.CmdLists[l];
+        renumbered.assign(static_cast<std::size_t>(list.VtxBuffer.Size), kUnused);
         for (const ImDrawCmd& cmd : list.CmdBuffer) {
             const ondrel::Rect clip{{cmd.ClipRect.x - origin.x, cmd.ClipRect.y - origin.y},
                                     {cmd.ClipRect.z - origin.x, cmd.ClipRect.w - origin.y}};
@@ -143,20 +153,31 @@ std::vector<ondrel::ClippedPrimitive> primitives_from_draw_data(const ImDrawData
                 continue;
             }
             if (cmd.ElemCount == 0) continue;
-            const ImDrawIdx* indices = list.IdxBuffer.Data + cmd.IdxOffset;
-            const auto [lo, hi] = std::minmax_element(indices, indices + cmd.ElemCount);
             const TextureId texture = from_imgui(cmd.TextureId);
             const bool atlas = texture == TextureId::font_atlas();
+            const ImDrawIdx* indices = list.IdxBuffer.Data + cmd.IdxOffset;
             ondrel::mesh::Mesh mesh;
             mesh.texture_id = texture;
-            mesh.vertices.reserve(static_cast<std::size_t>(*hi - *lo) + 1);
-            for (std::uint32_t i = *lo; i <= *hi; ++i) {
-                const ImDrawVert& v = list.VtxBuffer[static_cast<int>(cmd.VtxOffset + i)];
-                const ondrel::Pos2 uv = atlas ? ondrel::Pos2{v.uv.x * inv_w, v.uv.y * inv_h} : ondrel::Pos2{v.uv.x, v.uv.y};
-                mesh.vertices.push_back({{v.pos.x - origin.x, v.pos.y - origin.y}, uv, from_imgui_color(v.col, atlas)});
+            mesh.indices.resize(cmd.ElemCount);
+            sources.clear();
+            for (unsigned k = 0; k < cmd.ElemCount; ++k) {
+                const std::uint32_t source = cmd.VtxOffset + indices[k];
+                std::uint32_t& target = renumbered[source];
+                if (target == kUnused) {
+                    target = static_cast<std::uint32_t>(sources.size());
+                    sources.push_back(source);
+                }
+                mesh.indices[k] = target;
             }
-            mesh.indices.reserve(cmd.ElemCount);
-            for (unsigned i = 0; i < cmd.ElemCount; ++i) mesh.indices.push_back(indices[i] - *lo);
+            mesh.vertices.resize(sources.size());
+            const float u_scale = atlas ? inv_w : 1.0f, v_scale = atlas ? inv_h : 1.0f;
+            for (std::size_t k = 0; k < sources.size(); ++k) {
+                const ImDrawVert& v = list.VtxBuffer.Data[sources[k]];
+                mesh.vertices[k] = {{v.pos.x - origin.x, v.pos.y - origin.y},
+                                    {v.uv.x * u_scale, v.uv.y * v_scale},
+                                    from_imgui_color(v.col, atlas)};
+                renumbered[sources[k]] = kUnused;  // a later command may use this vertex too
+            }
             out.push_back({clip, std::move(mesh)});
         }
     }

@@ -2,13 +2,17 @@
 
 #include <imgui/imgui_internal.h>
 
+#include <algorithm>
 #include <cmath>
+#include <span>
+#include <vector>
 
 #include "ui/image_loader.hpp"
 #include "ui/person.hpp"
 #include "ui/shape_sprites.hpp"
 #include "ui/shapes.hpp"
 #include "ui/text.hpp"
+#include "ui/texture_batches.hpp"
 #include "ui/translate.hpp"
 #include "text_render/gl/imgui_bridge.hpp"
 
@@ -16,12 +20,96 @@ namespace kestrava::ui {
 
 namespace {
 
-constexpr float kGlyphStroke = 1.3f;
-
 ImVec2 offset(ImVec2 c, float dx, float dy) { return {c.x + dx, c.y + dy}; }
 
 // Half away from zero, as the pixel grid snap asks.
 float snap(float v, float ppp) { return std::round(v * ppp) / ppp; }
+
+float pixels_per_point() {
+    const float scale = ImGui::GetIO().DisplayFramebufferScale.x;
+    return scale > 0 ? scale : 1.0f;
+}
+
+// Unit outward normals of a clockwise outline, from each point's neighbours.
+std::vector<ondrel::Pos2> outline_normals(const std::vector<ondrel::Pos2>& points) {
+    const std::size_t n = points.size();
+    std::vector<ondrel::Pos2> normals(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        const auto& prev = points[(k + n - 1) % n];
+        const auto& next = points[(k + 1) % n];
+        ImVec2 t{next.x - prev.x, next.y - prev.y};
+        const float len = std::sqrt(t.x * t.x + t.y * t.y);
+        if (len > 0) t = {t.x / len, t.y / len};
+        normals[k] = {t.y, -t.x};
+    }
+    return normals;
+}
+
+// The texture spread over [min, max], shown inside the convex outline `points`
+// (clockwise, with their unit outward normals) with a one-pixel soft edge: a
+// fan from the centre and a fringe that fades out across the outline.
+void paint_texture_in_outline(ImDrawList& list, ondrel::TextureId texture, std::span<const ondrel::Pos2> points,
+                              std::span<const ondrel::Pos2> normals, ImVec2 min, ImVec2 max, float ppp) {
+    const float u_scale = 1.0f / (max.x - min.x), v_scale = 1.0f / (max.y - min.y);
+    const auto uv = [&](ImVec2 p) { return ImVec2{(p.x - min.x) * u_scale, (p.y - min.y) * v_scale}; };
+    const float half_pixel = 0.5f / ppp;
+    const std::size_t n = points.size();
+    TextureBatch::Into pass(list, TextureBatch::Pass::images);
+    list.PushTextureID(ondrel_gl::imgui_bridge::to_imgui(texture));
+    list.PrimReserve(static_cast<int>(n * 9), static_cast<int>(1 + 2 * n));
+    const auto base = static_cast<ImDrawIdx>(list._VtxCurrentIdx);
+    const ImVec2 centre{(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f};
+    list.PrimWriteVtx(centre, {0.5f, 0.5f}, IM_COL32_WHITE);
+    for (std::size_t k = 0; k < n; ++k) {
+        const ImVec2 d{normals[k].x * half_pixel, normals[k].y * half_pixel};
+        const ImVec2 inner{points[k].x - d.x, points[k].y - d.y}, outer{points[k].x + d.x, points[k].y + d.y};
+        list.PrimWriteVtx(inner, uv(inner), IM_COL32_WHITE);
+        list.PrimWriteVtx(outer, uv(outer), IM_COL32(255, 255, 255, 0));
+    }
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t next = k + 1 == n ? 0 : k + 1;
+        const auto inner = static_cast<ImDrawIdx>(base + 1 + 2 * k);
+        const auto outer = static_cast<ImDrawIdx>(inner + 1);
+        const auto inner_next = static_cast<ImDrawIdx>(base + 1 + 2 * next);
+        const auto outer_next = static_cast<ImDrawIdx>(inner_next + 1);
+        list.PrimWriteIdx(base), list.PrimWriteIdx(inner), list.PrimWriteIdx(inner_next);
+        list.PrimWriteIdx(inner), list.PrimWriteIdx(outer), list.PrimWriteIdx(outer_next);
+        list.PrimWriteIdx(inner), list.PrimWriteIdx(outer_next), list.PrimWriteIdx(inner_next);
+    }
+    list.PopTextureID();
+}
+
+// Unit circle points, clockwise from (1, 0), for each point count in use:
+// also the circle's outward normals.
+const std::vector<ondrel::Pos2>& unit_circle(std::size_t n) {
+    thread_local std::vector<std::vector<ondrel::Pos2>> by_count;
+    if (by_count.size() <= n) by_count.resize(n + 1);
+    std::vector<ondrel::Pos2>& points = by_count[n];
+    if (points.empty()) {
+        constexpr double kTau = 6.283185307179586;
+        for (std::size_t k = 0; k < n; ++k) {
+            const double a = kTau * static_cast<double>(k) / static_cast<double>(n);
+            points.push_back({static_cast<float>(std::cos(a)), static_cast<float>(std::sin(a))});
+        }
+    }
+    return points;
+}
+
+// The texture inside a circle fine enough that no edge strays a quarter pixel from it.
+void paint_round_texture(ImDrawList& list, ondrel::TextureId texture, ImVec2 min, ImVec2 max) {
+    constexpr float kPi = 3.14159265f;
+    const float ppp = pixels_per_point();
+    const float r = (max.x - min.x) * 0.5f;
+    const ImVec2 c{(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f};
+    const float r_px = std::max(r * ppp, 1.0f);
+    const float step = 2.0f * std::acos(std::max(1.0f - 0.25f / r_px, -1.0f));
+    const auto n = static_cast<std::size_t>(std::clamp(std::ceil(2.0f * kPi / step), 12.0f, 96.0f));
+    const std::vector<ondrel::Pos2>& unit = unit_circle(n);
+    thread_local std::vector<ondrel::Pos2> points;
+    points.resize(n);
+    for (std::size_t k = 0; k < n; ++k) points[k] = {c.x + r * unit[k].x, c.y + r * unit[k].y};
+    paint_texture_in_outline(list, texture, points, unit, min, max, ppp);
+}
 
 }  // namespace
 
@@ -30,7 +118,7 @@ void avatar(ImDrawList& list, ImVec2 min, ImVec2 max, const std::optional<std::s
     const ImVec2 c{(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f};
     if (url) {
         const ImageResult image = load_image(*url, {max.x - min.x, max.y - min.y});
-        if (image.state == ImageState::ready) paint_texture(list, image, min, max, r);
+        if (image.state == ImageState::ready) paint_round_texture(list, image.texture, min, max);
         else paint_circle(list, c, r, imgui(with_alpha(Color32::from_rgb(0x9e, 0x96, 0x8f), 31)));
         return;
     }
@@ -75,29 +163,8 @@ void paint_status_dot(ImDrawList& list, std::string_view status, Color32 backgro
 
 void paint_platform_glyph(ImDrawList& list, ImVec2 min, ImVec2 max, unsigned char kind, Color32 color) {
     const ImVec2 c{(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f};
-    const ImU32 col = imgui(color);
-    switch (kind) {
-    case 0:
-        list.AddRect(offset(c, -5, -4.7f), offset(c, 5, 2.3f), col, 1.5f, 0, kGlyphStroke);
-        list.AddLine(offset(c, 0, 2.3f), offset(c, 0, 4.3f), col, kGlyphStroke);
-        list.AddLine(offset(c, -2.8f, 4.3f), offset(c, 2.8f, 4.3f), col, kGlyphStroke);
-        break;
-    case 1:
-        list.AddRect(offset(c, -3.25f, -5.25f), offset(c, 3.25f, 5.25f), col, 1.5f, 0, kGlyphStroke);
-        paint_circle(list, offset(c, 0, 3.45f), 0.75f, col);
-        break;
-    case 2:
-        list.AddCircle(c, 4.8f, col, 0, kGlyphStroke);
-        list.AddLine(offset(c, -4.8f, 0), offset(c, 4.8f, 0), col, kGlyphStroke);
-        list.AddLine(offset(c, 0, -4.8f), offset(c, 0, 4.8f), col, kGlyphStroke);
-        break;
-    default:
-        list.AddRect(offset(c, -5.25f, -3.25f), offset(c, 5.25f, 3.25f), col, 2.5f, 0, kGlyphStroke);
-        paint_circle(list, offset(c, -2.3f, 0), 0.85f, col);
-        paint_circle(list, offset(c, 2.3f, -0.7f), 0.7f, col);
-        paint_circle(list, offset(c, 2.3f, 0.9f), 0.7f, col);
-        break;
-    }
+    // Without the sprites (a window that did not add them) a plain dot stands in.
+    if (!paint_platform_sprite(list, c, kind, imgui(color))) paint_circle(list, c, 4.0f, imgui(color));
 }
 
 float platform_dots(ImDrawList& list, const std::vector<PlatformPresence>& platforms, bool by_status, Color32 color,
@@ -126,40 +193,13 @@ float platform_dots(ImDrawList& list, const std::vector<PlatformPresence>& platf
 }
 
 bool paint_rail_icon(ImDrawList& list, ImVec2 min, ImVec2 max, std::string_view url) {
-    const float ppp = ImGui::GetIO().DisplayFramebufferScale.x > 0 ? ImGui::GetIO().DisplayFramebufferScale.x : 1.0f;
+    const float ppp = pixels_per_point();
     const ImVec2 smin{snap(min.x, ppp), snap(min.y, ppp)}, smax{snap(max.x, ppp), snap(max.y, ppp)};
     const ImVec2 size{smax.x - smin.x, smax.y - smin.y};
     const ImageResult image = load_image(url, size);
     if (image.state != ImageState::ready || size.x <= 0 || size.y <= 0) return false;
-
     const auto points = outline_points({{smin.x, smin.y}, {smax.x, smax.y}});
-    const auto uv = [&](ImVec2 p) { return ImVec2{(p.x - smin.x) / size.x, (p.y - smin.y) / size.y}; };
-    const std::size_t n = points.size();
-    list.PushTextureID(ondrel_gl::imgui_bridge::to_imgui(image.texture));
-    list.PrimReserve(static_cast<int>(n * 9), static_cast<int>(1 + 2 * n));
-    const auto base = static_cast<ImDrawIdx>(list._VtxCurrentIdx);
-    const ImVec2 centre{(smin.x + smax.x) * 0.5f, (smin.y + smax.y) * 0.5f};
-    list.PrimWriteVtx(centre, {0.5f, 0.5f}, IM_COL32_WHITE);
-    for (std::size_t k = 0; k < n; ++k) {
-        const auto& prev = points[(k + n - 1) % n];
-        const auto& next = points[(k + 1) % n];
-        ImVec2 t{next.x - prev.x, next.y - prev.y};
-        const float len = std::sqrt(t.x * t.x + t.y * t.y);
-        if (len > 0) t = {t.x / len, t.y / len};
-        const ImVec2 normal{t.y * 0.5f / ppp, -t.x * 0.5f / ppp};
-        const ImVec2 p{points[k].x, points[k].y};
-        const ImVec2 inner{p.x - normal.x, p.y - normal.y}, outer{p.x + normal.x, p.y + normal.y};
-        list.PrimWriteVtx(inner, uv(inner), IM_COL32_WHITE);
-        list.PrimWriteVtx(outer, uv(outer), IM_COL32(255, 255, 255, 0));
-    }
-    const auto inner = [&](std::size_t k) { return static_cast<ImDrawIdx>(base + 1 + 2 * (k % n)); };
-    const auto outer = [&](std::size_t k) { return static_cast<ImDrawIdx>(base + 2 + 2 * (k % n)); };
-    for (std::size_t k = 0; k < n; ++k) {
-        list.PrimWriteIdx(base), list.PrimWriteIdx(inner(k)), list.PrimWriteIdx(inner(k + 1));
-        list.PrimWriteIdx(inner(k)), list.PrimWriteIdx(outer(k)), list.PrimWriteIdx(outer(k + 1));
-        list.PrimWriteIdx(inner(k)), list.PrimWriteIdx(outer(k + 1)), list.PrimWriteIdx(inner(k + 1));
-    }
-    list.PopTextureID();
+    paint_texture_in_outline(list, image.texture, points, outline_normals(points), smin, smax, ppp);
     return true;
 }
 

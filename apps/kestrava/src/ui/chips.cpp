@@ -91,6 +91,37 @@ Response hover_card(const Palette& palette, const std::function<void()>& content
     return r;
 }
 
+namespace {
+
+const BadgeVariant* current_variant(const BadgeItem& item) {
+    for (const BadgeVariant& v : item.variants)
+        if (v.key == item.current_key) return &v;
+    return nullptr;
+}
+
+}  // namespace
+
+std::optional<std::string> badge_item_image(const BadgeItem& item) {
+    const BadgeVariant* variant = current_variant(item);
+    return variant && variant->image_url ? variant->image_url : item.default_image_url;
+}
+
+std::string badge_item_label(const BadgeItem& item) {
+    const BadgeVariant* variant = current_variant(item);
+    return variant && variant->text ? item.text + " " + *variant->text : item.name;
+}
+
+void badge_item_row(const BadgeItem& item, const Palette& palette) {
+    constexpr float kSpacing = 8.0f, kImageSide = 20.0f;
+    if (const auto url = badge_item_image(item)) {
+        const Response slot = allocate({kImageSide, kImageSide}, Sense::hover);
+        if (slot.visible)
+            paint_texture(*ImGui::GetWindowDrawList(), load_image(*url, {kImageSide, kImageSide}), slot.min, slot.max);
+        ImGui::SameLine(0.0f, kSpacing);
+    }
+    label(badge_item_label(item), family_font("medium", 14.0f), palette.header_primary);
+}
+
 void remember_secondary_click(ImVec2 min, ImVec2 max, std::string first, std::string second) {
     const ImGuiIO& io = ImGui::GetIO();
     if (!io.MouseClicked[ImGuiMouseButton_Right]) return;

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include <imgui/imgui.h>
 
@@ -32,6 +33,27 @@ std::pair<bool, float> paint_app_tag(ImDrawList& list, const discord::model::Use
 void app_tag(const discord::model::User& person, const Palette& palette);
 
 Response hover_card(const Palette& palette, const std::function<void()>& contents);
+
+// A badge-like item of a tooltip: its own name and text, and variants keyed
+// by the item's current key, each with an optional text and image.
+struct BadgeVariant {
+    std::string key;
+    std::optional<std::string> text;
+    std::optional<std::string> image_url;
+};
+struct BadgeItem {
+    std::string name;
+    std::string text;
+    std::string current_key;
+    std::optional<std::string> default_image_url;
+    std::vector<BadgeVariant> variants;
+};
+// The image of the variant matching the current key, else the default image.
+std::optional<std::string> badge_item_image(const BadgeItem& item);
+// "text variant-text" when the matching variant has a text, else the name.
+std::string badge_item_label(const BadgeItem& item);
+// The tooltip row: the 20 × 20 image (when the item has one), then the label.
+void badge_item_row(const BadgeItem& item, const Palette& palette);
 
 // A secondary click on a row, remembered for the context menu that reads it.
 struct SecondaryClick {

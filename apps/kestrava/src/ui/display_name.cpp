@@ -114,7 +114,11 @@ ImVec4 paint_display_name(ImDrawList& list, Align2 anchor, std::string_view text
     const float spacing = styled ? letter_spacing_factor(style->font_id) * font.size : 0.0f;
     const bool plain = !styled || style->colors.empty();
     const std::size_t n = plain ? 0 : style->colors.size();
-    const NameColors derived = plain ? NameColors{} : name_colors(style->colors.front());
+    // The HSL derivations only for the effects that draw with them.
+    const bool derives = !plain && style->effect_id >= 3 && style->effect_id <= 6;
+    const NameColors derived = derives  ? name_colors(style->colors.front())
+                               : plain ? NameColors{}
+                                       : NameColors{opaque(style->colors.front()), {}, {}, {}, {}};
 
     // Per character: its colour in the main text.
     const auto chars = plain || !(style->effect_id == 7 || style->effect_id == 8) ? std::vector<std::string>{}
@@ -189,11 +193,10 @@ ImVec4 paint_display_name(ImDrawList& list, Align2 anchor, std::string_view text
     paint_galley(list, origin, main);
     if (!plain && (style->effect_id == 2 || style->effect_id == 6)) {
         // A gradient across the name, from the top-left to the bottom-right corner.
-        const float len = std::sqrt(w * w + h * h);
         for (int i = first_vertex; i < list.VtxBuffer.Size; ++i) {
             ImDrawVert& v = list.VtxBuffer[i];
             const float x = v.pos.x - origin.x, y = v.pos.y - origin.y;
-            const float t = std::clamp(0.5f + ((x - w / 2) * h + (y - h / 2) * w) / len / (2 * w * h / len), 0.0f, 1.0f);
+            const float t = std::clamp(0.5f + ((x - w / 2) * h + (y - h / 2) * w) / (2 * w * h), 0.0f, 1.0f);
             Color32 c = derived.c0;
             if (n >= 2) {
                 const float u = t * (n - 1);
@@ -202,7 +205,7 @@ ImVec4 paint_display_name(ImDrawList& list, Align2 anchor, std::string_view text
             }
             // Glyph meshes carry premultiplied colours; keep each vertex's coverage alpha.
             const auto alpha = static_cast<std::uint8_t>((v.col >> IM_COL32_A_SHIFT) & 0xFF);
-            const Color32 p = dimmed(c, alpha / 255.0f);
+            const Color32 p = alpha == 255 ? c : dimmed(c, alpha / 255.0f);
             v.col = IM_COL32(p.r, p.g, p.b, alpha);
         }
     }

@@ -1,6 +1,7 @@
 #include "ui/image_loader.hpp"
 
 #include "text_render/gl/imgui_bridge.hpp"
+#include "ui/texture_batches.hpp"
 
 namespace kestrava::ui {
 
@@ -24,6 +25,7 @@ void paint_texture(ImDrawList& list, const ImageResult& image, ImVec2 min, ImVec
                    ImVec2 uv1) {
     if (image.state != ImageState::ready) return;
     void* id = ondrel_gl::imgui_bridge::to_imgui(image.texture);
+    TextureBatch::Into pass(list, TextureBatch::Pass::images);
     if (rounding > 0.0f) list.AddImageRounded(id, min, max, uv0, uv1, IM_COL32_WHITE, rounding);
     else list.AddImage(id, min, max, uv0, uv1, IM_COL32_WHITE);
 }

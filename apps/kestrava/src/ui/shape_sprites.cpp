@@ -1,67 +1,165 @@
 #include "ui/shape_sprites.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace kestrava::ui {
 
 namespace {
 
-constexpr int kSide = 48;  // texels; the circle's radius is kSide / 2 − 1
+constexpr int kCircleSide = 48;  // texels; the circle's radius is kCircleSide / 2 − 1
 
-struct Sprite {
-    const ImFontAtlas* atlas = nullptr;
+// Platform glyphs are drawn over ±kGlyphHalf points around their centre at
+// kGlyphScale texels per point (sharp on 2× screens, averaged on 1×).
+constexpr float kGlyphHalf = 7.0f;
+constexpr int kGlyphScale = 2;
+constexpr int kGlyphSide = static_cast<int>(2 * kGlyphHalf) * kGlyphScale;
+constexpr float kGlyphStroke = 1.3f;
+
+struct Uv {
     ImVec2 uv0, uv1;
 };
 
-// One per atlas that has the sprite (a window, a test's second context).
-std::vector<Sprite>& sprites() {
-    static std::vector<Sprite> all;
+struct Sprites {
+    const ImFontAtlas* atlas = nullptr;
+    Uv circle;
+    std::array<Uv, kPlatformGlyphKinds> glyphs;
+};
+
+// One per atlas that has the sprites (a window, a test's second context).
+std::vector<Sprites>& registry() {
+    static std::vector<Sprites> all;
     return all;
 }
 
-const Sprite* sprite_of(const ImFontAtlas* atlas) {
-    for (const Sprite& s : sprites())
+const Sprites* sprites_of_current_atlas() {
+    if (!ImGui::GetCurrentContext()) return nullptr;
+    const ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+    for (const Sprites& s : registry())
         if (s.atlas == atlas) return &s;
     return nullptr;
+}
+
+bool atlas_is_current(const ImDrawList& list, const Sprites& s) {
+    return !list._TextureIdStack.empty() && list._TextureIdStack.back() == s.atlas->TexID;
+}
+
+// A quad of the atlas, pushing the atlas as the texture when another one is current.
+void paint_sprite(ImDrawList& list, const Sprites& s, const Uv& uv, ImVec2 min, ImVec2 max, ImU32 color) {
+    const bool push = !atlas_is_current(list, s);
+    if (push) list.PushTextureID(s.atlas->TexID);
+    list.PrimReserve(6, 4);
+    list.PrimRectUV(min, max, uv.uv0, uv.uv1, color);
+    if (push) list.PopTextureID();
+}
+
+// Signed distances in points (negative inside).
+float length(float x, float y) { return std::sqrt(x * x + y * y); }
+
+float rounded_box(float x, float y, float half_w, float half_h, float r) {
+    const float qx = std::abs(x) - half_w + r, qy = std::abs(y) - half_h + r;
+    return length(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - r;
+}
+
+float segment(float x, float y, float ax, float ay, float bx, float by) {
+    const float dx = bx - ax, dy = by - ay;
+    const float t = std::clamp(((x - ax) * dx + (y - ay) * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+    return length(x - ax - t * dx, y - ay - t * dy);
+}
+
+float stroke(float distance) { return std::abs(distance) - kGlyphStroke * 0.5f; }
+
+// A stroked rectangle as ImGui draws one: the path half a point inside the box.
+float outlined_box(float x, float y, float x0, float y0, float x1, float y1, float rounding) {
+    const float cx = (x0 + x1) * 0.5f, cy = (y0 + y1) * 0.5f;
+    const float hw = (x1 - x0) * 0.5f - 0.5f, hh = (y1 - y0) * 0.5f - 0.5f;
+    return stroke(rounded_box(x - cx, y - cy, hw, hh, std::min({rounding, hw, hh})));
+}
+
+// The platform glyphs' shapes, in points around their centre.
+float glyph_distance(int kind, float x, float y) {
+    switch (kind) {
+    case 0:
+        return std::min({outlined_box(x, y, -5, -4.7f, 5, 2.3f, 1.5f), stroke(segment(x, y, 0, 2.3f, 0, 4.3f)),
+                         stroke(segment(x, y, -2.8f, 4.3f, 2.8f, 4.3f))});
+    case 1: return std::min(outlined_box(x, y, -3.25f, -5.25f, 3.25f, 5.25f, 1.5f), length(x, y - 3.45f) - 0.75f);
+    case 2:
+        return std::min({stroke(length(x, y) - 4.8f), stroke(segment(x, y, -4.8f, 0, 4.8f, 0)),
+                         stroke(segment(x, y, 0, -4.8f, 0, 4.8f))});
+    default:
+        return std::min({outlined_box(x, y, -5.25f, -3.25f, 5.25f, 3.25f, 2.5f), length(x + 2.3f, y) - 0.85f,
+                         length(x - 2.3f, y + 0.7f) - 0.7f, length(x - 2.3f, y - 0.9f) - 0.7f});
+    }
+}
+
+// Fills a packed rectangle of the atlas with white at the coverage `coverage(x, y)`
+// gives for each texel; returns its texture coordinates.
+Uv rasterise(ImFontAtlas& atlas, int id, unsigned char* pixels, int width,
+             const std::function<float(int, int)>& coverage) {
+    const ImFontAtlasCustomRect* rect = atlas.GetCustomRectByIndex(id);
+    for (int y = 0; y < rect->Height; ++y)
+        for (int x = 0; x < rect->Width; ++x) {
+            unsigned char* p = pixels + ((rect->Y + y) * width + rect->X + x) * 4;
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<unsigned char>(std::lround(std::clamp(coverage(x, y), 0.0f, 1.0f) * 255.0f));
+        }
+    Uv uv;
+    atlas.CalcCustomRectUV(rect, &uv.uv0, &uv.uv1);
+    return uv;
 }
 
 }  // namespace
 
 void add_shape_sprites(ImFontAtlas& atlas) {
-    const int id = atlas.AddCustomRectRegular(kSide, kSide);
+    const int circle_id = atlas.AddCustomRectRegular(kCircleSide, kCircleSide);
+    std::array<int, kPlatformGlyphKinds> glyph_ids{};
+    for (int& id : glyph_ids) id = atlas.AddCustomRectRegular(kGlyphSide, kGlyphSide);
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;
     atlas.GetTexDataAsRGBA32(&pixels, &width, &height);
-    const ImFontAtlasCustomRect* rect = atlas.GetCustomRectByIndex(id);
-    if (!pixels || !rect || !rect->IsPacked()) return;
-    const float centre = kSide * 0.5f, radius = centre - 1.0f;
-    for (int y = 0; y < kSide; ++y)
-        for (int x = 0; x < kSide; ++x) {
-            const float d = std::hypot(x + 0.5f - centre, y + 0.5f - centre);
-            const float coverage = std::clamp(radius - d + 0.5f, 0.0f, 1.0f);
-            unsigned char* p = pixels + ((rect->Y + y) * width + rect->X + x) * 4;
-            p[0] = p[1] = p[2] = 255;
-            p[3] = static_cast<unsigned char>(std::lround(coverage * 255.0f));
-        }
-    Sprite s;
-    atlas.CalcCustomRectUV(rect, &s.uv0, &s.uv1);
+    const auto packed = [&](int id) {
+        const ImFontAtlasCustomRect* rect = atlas.GetCustomRectByIndex(id);
+        return rect && rect->IsPacked();
+    };
+    if (!pixels || !packed(circle_id) || !std::all_of(glyph_ids.begin(), glyph_ids.end(), packed)) return;
+
+    Sprites s;
     s.atlas = &atlas;
-    std::erase_if(sprites(), [&](const Sprite& old) { return old.atlas == &atlas; });
-    sprites().push_back(s);
+    s.circle = rasterise(atlas, circle_id, pixels, width, [](int x, int y) {
+        const float centre = kCircleSide * 0.5f, radius = centre - 1.0f;
+        return radius - length(x + 0.5f - centre, y + 0.5f - centre) + 0.5f;
+    });
+    for (int kind = 0; kind < kPlatformGlyphKinds; ++kind)
+        s.glyphs[static_cast<std::size_t>(kind)] = rasterise(atlas, glyph_ids[static_cast<std::size_t>(kind)], pixels,
+                                                             width, [kind](int x, int y) {
+            const float px = (x + 0.5f) / kGlyphScale - kGlyphHalf, py = (y + 0.5f) / kGlyphScale - kGlyphHalf;
+            return 0.5f - glyph_distance(kind, px, py) * kGlyphScale;
+        });
+    std::erase_if(registry(), [&](const Sprites& old) { return old.atlas == &atlas; });
+    registry().push_back(s);
 }
 
 void paint_circle(ImDrawList& list, ImVec2 c, float r, ImU32 color) {
-    const Sprite* s = ImGui::GetCurrentContext() ? sprite_of(ImGui::GetIO().Fonts) : nullptr;
-    if (!s || list._TextureIdStack.empty() || list._TextureIdStack.back() != s->atlas->TexID) {
+    const Sprites* s = sprites_of_current_atlas();
+    // Under another texture a tessellated circle costs less than a texture switch.
+    if (!s || !atlas_is_current(list, *s)) {
         list.AddCircleFilled(c, r, color);
         return;
     }
     // The sprite's circle fills its quad but for one texel on each side.
-    const float grow = r / (kSide * 0.5f - 1.0f) * (kSide * 0.5f);
-    list.PrimReserve(6, 4);
-    list.PrimRectUV({c.x - grow, c.y - grow}, {c.x + grow, c.y + grow}, s->uv0, s->uv1, color);
+    const float grow = r / (kCircleSide * 0.5f - 1.0f) * (kCircleSide * 0.5f);
+    paint_sprite(list, *s, s->circle, {c.x - grow, c.y - grow}, {c.x + grow, c.y + grow}, color);
+}
+
+bool paint_platform_sprite(ImDrawList& list, ImVec2 c, unsigned char kind, ImU32 color) {
+    const Sprites* s = sprites_of_current_atlas();
+    if (!s) return false;
+    const Uv& uv = s->glyphs[std::min<std::size_t>(kind, kPlatformGlyphKinds - 1)];
+    paint_sprite(list, *s, uv, {c.x - kGlyphHalf, c.y - kGlyphHalf}, {c.x + kGlyphHalf, c.y + kGlyphHalf}, color);
+    return true;
 }
 
 }  // namespace kestrava::ui

@@ -1,18 +1,25 @@
 #pragma once
-// Filled circles as one textured quad: a circle is rasterised once into
-// ImGui's own font atlas, so a dot costs 4 vertices instead of a tessellated
-// polygon with its anti-aliased fringe, and shares the draw command of
-// ImGui's other shapes. Without the sprite, circles are tessellated.
+// Small fixed shapes as textured quads: a filled circle and the platform
+// glyphs are rasterised once into ImGui's own font atlas, so each costs 4
+// vertices instead of tessellated paths with anti-aliased fringes, and shares
+// the draw command of ImGui's other shapes. Circles are tessellated without
+// the sprites or while another texture is current.
 
 #include <imgui/imgui.h>
 
 namespace kestrava::ui {
 
-// Adds the circle sprite to an atlas and builds it; call before the atlas's
-// texture is uploaded (before ImGui's first frame).
+// Adds the sprites to an atlas and builds it; call before the atlas's texture
+// is uploaded (before ImGui's first frame).
 void add_shape_sprites(ImFontAtlas& atlas);
 
 // A filled circle in a straight ImGui colour.
 void paint_circle(ImDrawList& list, ImVec2 centre, float radius, ImU32 color);
+
+// Platform glyph kinds: 0 desktop, 1 mobile, 2 web, 3 console.
+inline constexpr int kPlatformGlyphKinds = 4;
+// The outline glyph of a platform kind (3 and above: console) in a 12 × 12
+// point box centred on `centre`; false when the atlas has no sprites.
+bool paint_platform_sprite(ImDrawList& list, ImVec2 centre, unsigned char kind, ImU32 color);
 
 }  // namespace kestrava::ui

@@ -4,6 +4,7 @@
 #include "text_render/text/fonts.hpp"
 #include "text_render/text/text_shape.hpp"
 #include "ui/context.hpp"
+#include "ui/texture_batches.hpp"
 
 namespace kestrava::ui {
 
@@ -42,6 +43,7 @@ void paint_galley(ImDrawList& list, ImVec2 pos, const GalleyPtr& galley, float o
     shape.pos = {pos.x, pos.y};
     shape.galley = galley;
     shape.opacity_factor = opacity;
+    TextureBatch::Into pass(list, TextureBatch::Pass::text);
     ondrel_gl::imgui_bridge::add_text(list, shape);
 }
 

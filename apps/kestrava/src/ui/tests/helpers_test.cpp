@@ -241,3 +241,38 @@ TEST(DisplayNames, FontsSpacingAndDerivedColours) {
 
 }  // namespace
 }  // namespace kestrava::ui
+
+#include "ui/chips.hpp"
+
+namespace kestrava::ui {
+namespace {
+
+TEST(BadgeItems, ImageAndLabelFollowTheVariantOfTheCurrentKey) {
+    const BadgeItem base{"Quest Badge", "Completed", "gold", "https://cdn/default.png",
+                         {{"silver", "Silver", "https://cdn/silver.png"}, {"gold", "Gold", "https://cdn/gold.png"}}};
+    struct Case {
+        const char* what;
+        BadgeItem item;
+        std::optional<std::string> image;
+        std::string label;
+    };
+    BadgeItem no_match = base, untexted = base, unpictured = base, bare = base;
+    no_match.current_key = "bronze";
+    untexted.variants[1].text.reset();
+    unpictured.variants[1].image_url.reset();
+    bare.current_key = "none", bare.default_image_url.reset();
+    const Case cases[] = {
+        {"variant matches", base, "https://cdn/gold.png", "Completed Gold"},
+        {"no variant matches", no_match, "https://cdn/default.png", "Quest Badge"},
+        {"matching variant without text", untexted, "https://cdn/gold.png", "Quest Badge"},
+        {"matching variant without image", unpictured, "https://cdn/default.png", "Completed Gold"},
+        {"neither image", bare, std::nullopt, "Quest Badge"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(badge_item_image(c.item), c.image) << c.what;
+        EXPECT_EQ(badge_item_label(c.item), c.label) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace kestrava::ui

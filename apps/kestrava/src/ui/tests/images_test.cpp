@@ -1,8 +1,10 @@
 // ThumbHash placeholders and upload images (type sniffing, shrinking, re-encoding, limits).
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <random>
 
 #include "ui/image_codec.hpp"
@@ -39,13 +41,21 @@ TEST(ThumbHash, ConstantTermsGiveAUniformImage) {
     }
 }
 
-TEST(ThumbHash, PublishedHashesDecodeToTheirAspectRatios) {
+// Published hashes: the decoded size follows the approximate aspect ratio,
+// and, as every cosine term sums to zero over the pixel grid, the decoded
+// pixels average to the average colour the reference implementation gives
+// for its two sample images (a flower photo, the Tux logo with transparency).
+TEST(ThumbHash, PublishedHashesDecodeToTheirSizesAndAverageColours) {
     struct Case {
         const char* text;
         std::size_t width, height;
+        std::optional<std::array<double, 4>> average;
     };
-    // A landscape photo (32 × 23 in the reference decoder) and a 75 × 100 portrait photo.
-    const Case cases[] = {{"3OcRJYB4d3h/iIeHeEh3eIhw+j3A", 32, 23}, {"k0oGLQaSVsN0BVhn2oq2Z5SQUQcZ", 23, 32}};
+    const Case cases[] = {
+        {"3OcRJYB4d3h/iIeHeEh3eIhw+j3A", 32, 23, std::nullopt},  // a landscape photo
+        {"k0oGLQaSVsN0BVhn2oq2Z5SQUQcZ", 23, 32, {{0.484127015, 0.341269821, 0.0793650597, 1.0}}},
+        {"oRmKHAI4OiXXJ/aLlx/3+XF/gDdnWJh5Bg==", 26, 32, {{0.616402208, 0.568783104, 0.386243373, 0.533333361}}},
+    };
     for (const auto& c : cases) {
         const auto bytes = thumbhash::bytes_from_text(c.text);
         ASSERT_TRUE(bytes) << c.text;
@@ -53,6 +63,13 @@ TEST(ThumbHash, PublishedHashesDecodeToTheirAspectRatios) {
         ASSERT_TRUE(image) << c.text;
         EXPECT_EQ(image->width, c.width) << c.text;
         EXPECT_EQ(image->height, c.height) << c.text;
+        if (!c.average) continue;
+        double sum[4] = {};
+        for (std::size_t i = 0; i < image->rgba.size(); ++i) sum[i % 4] += image->rgba[i];
+        const double pixels = static_cast<double>(image->width * image->height) * 255.0;
+        // Truncation to bytes and clamping at 0 and 255 move the mean a little.
+        for (std::size_t k = 0; k < 4; ++k)
+            EXPECT_NEAR(sum[k] / pixels, (*c.average)[k], 0.01) << c.text << " channel " << k;
     }
 }
 

@@ -7,6 +7,9 @@
 #include "ui/chips.hpp"
 #include "ui/context.hpp"
 #include "ui/image_loader.hpp"
+#include "ui/person.hpp"
+#include "ui/text.hpp"
+#include "ui/texture_batches.hpp"
 #include "ui/tests/gui/gui_fixture.hpp"
 
 namespace kestrava::ui {
@@ -123,6 +126,119 @@ TEST_F(Widgets, RailIconWaitsForItsImageAndSnapsToPixels) {
     EXPECT_NEAR(std::hypot(outer.pos.x - inner.pos.x, outer.pos.y - inner.pos.y), 1.0f, 1e-3);
     EXPECT_EQ(inner.col >> IM_COL32_A_SHIFT, 255u);
     EXPECT_EQ(outer.col >> IM_COL32_A_SHIFT, 0u);
+}
+
+// A solid-colour texture of the widget context, served for every image.
+void serve_solid_image(Color32 colour) {
+    ondrel::image::ColorImage image;
+    image.size = {8, 8};
+    for (int i = 0; i < 64; ++i) image.rgba.insert(image.rgba.end(), {colour.r, colour.g, colour.b, colour.a});
+    const ondrel::TextureId texture = context().textures().alloc("solid", std::move(image));
+    set_image_loader([texture](std::string_view, ImVec2 size) { return ImageResult{ImageState::ready, texture, size}; });
+}
+
+bool near(std::array<std::uint8_t, 4> pixel, Color32 c, int tolerance = 6) {
+    return std::abs(pixel[0] - c.r) <= tolerance && std::abs(pixel[1] - c.g) <= tolerance &&
+           std::abs(pixel[2] - c.b) <= tolerance;
+}
+
+// Rows of avatar, dot, name and glyph: batched, a few draw commands in all and
+// the dot still over the avatar; unbatched, several commands per row.
+TEST_F(Widgets, TextureBatchGroupsRowsByTextureAndKeepsDotsOverAvatars) {
+    const Color32 blue = Color32::from_rgb(0x20, 0x40, 0xf0);
+    gui_.frame([&] { serve_solid_image(blue); });
+    const std::optional<std::string> url = "https://cdn/avatars/1/a.png";
+    const auto rows = [&](ImDrawList& list) {
+        for (int i = 0; i < 6; ++i) {
+            const float top = 10.0f + 44.0f * static_cast<float>(i);
+            {
+                TextureBatch::Into fill(list, TextureBatch::Pass::backgrounds);
+                list.AddRectFilled({0, top}, {200, top + 44}, imgui(Color32::from_rgb(0x10, 0x60, 0x10)));
+            }
+            avatar(list, {10, top}, {42, top + 32}, url, "Name");
+            paint_status_dot(list, "online", Color32::from_rgb(0x10, 0x10, 0x10), {37, top + 27}, 5.0f);
+            const ImVec4 name = paint_text(list, {50, top + 16}, Align2::left_center(), "Member " + std::to_string(i),
+                                           default_font(15.0f), Color32::white());
+            paint_platform_glyph(list, {name.z + 6, top + 10}, {name.z + 18, top + 22}, 0, Color32::white());
+        }
+    };
+    int batched = 0, unbatched = 0, nested = 0;
+    Response card;
+    const auto image = gui_.frame(
+        [&] {
+            ImDrawList& list = *ImGui::GetWindowDrawList();
+            int before = list.CmdBuffer.Size;
+            rows(list);
+            unbatched = list.CmdBuffer.Size - before;
+            before = list.CmdBuffer.Size;
+            {
+                TextureBatch batch(list);
+                TextureBatch inner(list);  // a second batch on the same list changes nothing
+                rows(list);
+            }
+            batched = list.CmdBuffer.Size - before;
+            {
+                // A hover card splits the list itself, inside the batch.
+                TextureBatch batch(list);
+                ImGui::SetCursorScreenPos({200, 200});
+                card = hover_card(palette_, [&] { label("Inside", default_font(14.0f), Color32::white()); });
+            }
+            before = list.CmdBuffer.Size;
+            {
+                TextureBatch::Into text(list, TextureBatch::Pass::text);  // no batch open: painting as usual
+                rows(list);
+            }
+            nested = list.CmdBuffer.Size - before;
+        },
+        true);
+    EXPECT_GE(unbatched, 6 * 3);
+    EXPECT_LE(batched, 4);
+    EXPECT_EQ(nested, unbatched);
+    EXPECT_TRUE(near(image.pixel(20, 20), blue)) << "the avatar over its row's fill";
+    EXPECT_TRUE(near(image.pixel(8, 20), Color32::from_rgb(0x10, 0x60, 0x10))) << "the row's fill";
+    EXPECT_TRUE(near(image.pixel(37, 37), status_color("online"))) << "the dot over it";
+    int inked = 0;
+    for (auto y = static_cast<std::size_t>(card.min.y); y < static_cast<std::size_t>(card.max.y); ++y)
+        for (auto x = static_cast<std::size_t>(card.min.x); x < static_cast<std::size_t>(card.max.x); ++x)
+            inked += image.pixel(x, y)[0] > 180;
+    EXPECT_GT(card.width(), 20.0f);
+    EXPECT_GT(inked, 20) << "the card's text";
+}
+
+// The badge row: its image, 8 points, then the label; without an image the label alone.
+TEST_F(Widgets, BadgeItemRowPlacesTheLabelAfterItsImage) {
+    set_image_loader([](std::string_view, ImVec2 size) { return ImageResult{ImageState::ready, {}, size}; });
+    BadgeItem item{"Quest Badge", "Completed", "gold", "https://cdn/default.png", {}};
+    float start = 0, with_image = 0, without_image = 0;
+    gui_.frame([&] {
+        start = ImGui::GetCursorScreenPos().x;
+        badge_item_row(item, palette_);
+        with_image = ImGui::GetItemRectMin().x;
+        item.default_image_url.reset();
+        badge_item_row(item, palette_);
+        without_image = ImGui::GetItemRectMin().x;
+    });
+    EXPECT_FLOAT_EQ(with_image - start, 20.0f + 8.0f);
+    EXPECT_FLOAT_EQ(without_image, start);
+}
+
+// A platform glyph is one quad of the atlas: hollow where the desktop screen
+// is, inked along its outline.
+TEST_F(Widgets, PlatformGlyphIsOneSpriteWithItsOutline) {
+    std::size_t vertices = 0;
+    const auto image = gui_.frame(
+        [&] {
+            ImDrawList& list = *ImGui::GetWindowDrawList();
+            const int first = list.VtxBuffer.Size;
+            paint_platform_glyph(list, {100, 100}, {112, 112}, 0, Color32::white());
+            vertices = static_cast<std::size_t>(list.VtxBuffer.Size - first);
+        },
+        true);
+    EXPECT_EQ(vertices, 4u);
+    const Color32 background = Color32::from_rgb(0x1a, 0x1a, 0x1a);  // the frame's clear colour
+    EXPECT_TRUE(near(image.pixel(105, 104), background, 20)) << "inside the screen";
+    EXPECT_GT(image.pixel(101, 104)[0], 150) << "its left edge";
+    EXPECT_GT(image.pixel(105, 110)[0], 150) << "its foot";
 }
 
 }  // namespace

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <imgui/imgui.h>
+
+#include <set>
+
+#include "text_render/gl/imgui_bridge.hpp"
+#include "text_render/paint/textures.hpp"
+
+namespace {
+
+using ondrel::TextureId;
+namespace bridge = ondrel_gl::imgui_bridge;
+
+class ImGuiFrame : public ::testing::Test {
+protected:
+    ImGuiFrame() {
+        ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        io.DisplaySize = {200, 200};
+        io.IniFilename = nullptr;
+        bridge::install_imgui_font_texture(textures_);
+        ImGui::NewFrame();
+        ImGui::SetNextWindowPos({0, 0});
+        ImGui::SetNextWindowSize({200, 200});
+        ImGui::Begin("frame", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground);
+    }
+    ~ImGuiFrame() override { ImGui::DestroyContext(); }
+
+    std::vector<ondrel::ClippedPrimitive> render() {
+        ImGui::End();
+        ImGui::Render();
+        return bridge::primitives_from_draw_data(*ImGui::GetDrawData(), {64, 64});
+    }
+
+    ondrel::textures::TextureManager textures_;
+};
+
+const ondrel::mesh::Mesh* mesh_of(const ondrel::ClippedPrimitive& p) { return std::get_if<ondrel::mesh::Mesh>(&p.primitive); }
+
+// Draw lists split into channels interleave their vertices; after merging,
+// each mesh holds only its own vertices, with positions and colours intact.
+TEST_F(ImGuiFrame, MergedChannelsGiveEachMeshOnlyItsOwnVertices) {
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    void* image = bridge::to_imgui(TextureId::managed(42));
+    ImDrawListSplitter splitter;
+    splitter.Split(&list, 2);
+    for (int row = 0; row < 20; ++row) {
+        const float y = 10.0f * static_cast<float>(row);
+        splitter.SetCurrentChannel(&list, 0);
+        list.AddImage(image, {0, y}, {8, y + 8});
+        splitter.SetCurrentChannel(&list, 1);
+        list.AddRectFilled({20, y}, {60, y + 8}, IM_COL32(255, 0, 0, 255));
+    }
+    splitter.Merge(&list);
+
+    const auto primitives = render();
+    std::size_t images = 0, rects = 0;
+    for (const auto& p : primitives) {
+        const auto* mesh = mesh_of(p);
+        if (!mesh || mesh->indices.empty()) continue;
+        std::set<std::uint32_t> used(mesh->indices.begin(), mesh->indices.end());
+        EXPECT_EQ(used.size(), mesh->vertices.size());
+        EXPECT_EQ(*used.rbegin() + 1, mesh->vertices.size());
+        if (mesh->texture_id == TextureId::managed(42)) {
+            images += mesh->vertices.size();
+            for (const auto& v : mesh->vertices) EXPECT_LE(v.pos.x, 8.0f);
+        } else {
+            for (const auto& v : mesh->vertices) {
+                EXPECT_GE(v.pos.x, 19.0f);  // the anti-aliased fringe reaches half a pixel out
+                if (v.color.a == 255) {
+                    EXPECT_EQ(v.color, (ondrel::Color32{255, 0, 0, 255}));
+                }
+            }
+            rects += mesh->vertices.size();
+        }
+    }
+    EXPECT_EQ(images, 20u * 4u);
+    EXPECT_GE(rects, 20u * 4u);
+    EXPECT_LE(rects, 20u * 8u);  // a filled rectangle with its fringe: at most 8 vertices
+}
+
+}  // namespace
