@@ -245,6 +245,15 @@ toff_t tiff_size(thandle_t handle) { return static_cast<TiffSource*>(handle)->by
 int tiff_map(thandle_t, void**, toff_t*) { return 0; }
 void tiff_unmap(thandle_t, void*, toff_t) {}
 
+// libtiff hands out associated (premultiplied) alpha; the pipeline starts from straight alpha.
+void unpremultiply(std::vector<uint8_t>& rgba) {
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        const unsigned alpha = rgba[i + 3];
+        if (alpha == 0 || alpha == 255) continue;
+        for (size_t c = 0; c < 3; ++c) rgba[i + c] = static_cast<uint8_t>(std::min(255u, (rgba[i + c] * 255u + alpha / 2) / alpha));
+    }
+}
+
 Result decode_tiff(std::string_view bytes, const DecodeLimits& limits) {
     static std::once_flag quiet;
     std::call_once(quiet, [] {
@@ -269,6 +278,7 @@ Result decode_tiff(std::string_view bytes, const DecodeLimits& limits) {
     if (!TIFFReadRGBAImageOriented(tiff, width, height, reinterpret_cast<uint32_t*>(out.rgba.data()),
                                    ORIENTATION_TOPLEFT, 0))
         return std::unexpected("damaged TIFF image");
+    unpremultiply(out.rgba);
     return out;
 }
 
