@@ -21,7 +21,7 @@ std::size_t BytesCache::ready_bytes_locked() const {
     return total;
 }
 
-void BytesCache::enforce_budget_locked() {
+void BytesCache::enforce_budget_locked(std::string_view just_stored) {
     std::size_t total = ready_bytes_locked();
     if (total <= kBytesBudgetAbove) return;
     struct Candidate {
@@ -31,7 +31,7 @@ void BytesCache::enforce_budget_locked() {
     };
     std::vector<Candidate> ready;
     for (const auto& [key, entry] : entries)
-        if (const auto* bytes = std::get_if<FetchedBytes>(&entry))
+        if (const auto* bytes = std::get_if<FetchedBytes>(&entry); bytes && key != just_stored)
             ready.push_back({key, bytes->last_used, bytes->bytes.size()});
     std::stable_sort(ready.begin(), ready.end(),
                      [](const Candidate& a, const Candidate& b) { return a.last_used < b.last_used; });

@@ -44,8 +44,9 @@ struct BytesCache {
     // With the mutex held: drops Ready entries unused for 30 s or more.
     void sweep_idle_locked(media::Instant now);
     // With the mutex held: above 48 MiB of Ready bytes, drops the least
-    // recently used Ready entries until 36 MiB or less remain.
-    void enforce_budget_locked();
+    // recently used Ready entries until 36 MiB or less remain. The entry
+    // `just_stored` stays: dropping it would fetch it again at the next load.
+    void enforce_budget_locked(std::string_view just_stored = {});
     std::size_t ready_bytes_locked() const;
 };
 

@@ -131,17 +131,19 @@ struct NetImages::Fetcher {
         blocking.join();
     }
 
+    static asio::awaitable<media::SharedBytes> read_disk(fs::path path, std::string key) {
+        co_return read_cache_file(path, key);
+    }
+
     void spawn(std::string key) { asio::co_spawn(io, fetch(std::move(key)), asio::detached); }
 
     asio::awaitable<void> fetch(std::string key) {
         std::optional<fs::path> disk_path;
         if (disk_dir) disk_path = cache_file_path(*disk_dir, key);
         if (disk_path) {
-            auto bytes = co_await asio::co_spawn(
-                blocking, [path = *disk_path, key]() -> asio::awaitable<media::SharedBytes> {
-                    co_return read_cache_file(path, key);
-                },
-                asio::use_awaitable);
+            // Named first: GCC 12 destroys temporaries of a co_await expression twice.
+            auto reading = asio::co_spawn(blocking, read_disk(*disk_path, key), asio::use_awaitable);
+            auto bytes = co_await std::move(reading);
             if (bytes) {
                 {
                     std::lock_guard lock(cache->mutex);
@@ -152,17 +154,20 @@ struct NetImages::Fetcher {
                 co_return;
             }
         }
-        if (take_permit({key, disk_path})) co_await network(NetworkJob{std::move(key), std::move(disk_path)});
+        NetworkJob job{std::move(key), std::move(disk_path)};
+        if (!take_permit(job)) co_return;
+        auto fetching = network(std::move(job));
+        co_await std::move(fetching);
     }
 
     // True when a permit was free; otherwise the job waits for release_permit.
-    bool take_permit(NetworkJob job) {
+    bool take_permit(const NetworkJob& job) {
         std::lock_guard lock(permits_mutex);
         if (in_flight < kMaxFetchPermits) {
             ++in_flight;
             return true;
         }
-        waiting.push_back(std::move(job));
+        waiting.push_back(job);
         return false;
     }
 
@@ -186,7 +191,7 @@ struct NetImages::Fetcher {
         {
             std::lock_guard lock(cache->mutex);
             if (still_pending(*cache, job.key)) cache->entries[job.key] = std::move(result);
-            cache->enforce_budget_locked();
+            cache->enforce_budget_locked(job.key);
         }
         repaint();
         release_permit();
