@@ -56,7 +56,11 @@ protected:
     }
 
     fx::StepClock clock;
-    DecodeConfig config{.clock = clock.clock()};
+    DecodeConfig config = [this] {
+        DecodeConfig made;
+        made.clock = clock.clock();
+        return made;
+    }();
     std::shared_ptr<FixedBytes> bytes = std::make_shared<FixedBytes>();
     std::shared_ptr<DecodedCache> cache = std::make_shared<DecodedCache>(clock.clock());
     std::shared_ptr<DecodeQueue> queue = std::make_shared<DecodeQueue>();
@@ -145,11 +149,18 @@ TEST_F(FastImagesTest, SweepDropsImagesIdleFor12Seconds) {
 TEST(ImagePipeline, FetchesAndDecodesOnItsOwnThreads) {
     test_support::HttpServer server;
     discord::server::set(server.base_url());
-    server.script("GET", "/emojis/1.webp", {{.status = 200, .body = fx::webp(4, 4, fx::pattern(4, 4))}});
+    test_support::HttpReply webp;
+    webp.body = fx::webp(4, 4, fx::pattern(4, 4));
+    server.script("GET", "/emojis/1.webp", {webp});
     fx::Repaints repaints;
     media::Registry registry;
-    auto net = install(registry, NetImagesConfig{.repaint = repaints.callback(), .prune_at_start = false});
-    auto decoders = install_decoders(registry, DecodeConfig{.repaint = repaints.callback()});
+    NetImagesConfig fetching;
+    fetching.repaint = repaints.callback();
+    fetching.prune_at_start = false;
+    auto net = install(registry, fetching);
+    DecodeConfig decoding;
+    decoding.repaint = repaints.callback();
+    auto decoders = install_decoders(registry, decoding);
     const std::string uri = server.base_url() + "/emojis/1.webp";
     media::ImagePoll answer;
     EXPECT_TRUE(repaints.until([&] {
