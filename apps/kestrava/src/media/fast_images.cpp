@@ -33,18 +33,27 @@ DecodedEntry decode_entry(const DecodeJob& job, const DecodedCache& cache, const
 
 }  // namespace
 
-void DecodeQueue::push(DecodeJob job) {
+void DecodeQueue::push(DecodeJob job) { try_push(std::move(job)); }
+
+bool DecodeQueue::try_push(DecodeJob job) {
     {
         std::lock_guard lock(mutex_);
+        if (closed_) return false;
         jobs_.push_back(std::move(job));
     }
     added_.notify_one();
+    return true;
 }
 
 std::optional<DecodeJob> DecodeQueue::pop() {
     std::unique_lock lock(mutex_);
     added_.wait(lock, [&] { return closed_ || !jobs_.empty(); });
     if (closed_) return std::nullopt;
+    if (pick_ == Pick::oldest) {
+        DecodeJob job = std::move(jobs_.front());
+        jobs_.erase(jobs_.begin());
+        return job;
+    }
     auto smallest = std::min_element(jobs_.begin(), jobs_.end(), [](const DecodeJob& a, const DecodeJob& b) {
         return a.bytes.size() < b.bytes.size();
     });

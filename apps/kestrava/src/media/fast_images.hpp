@@ -28,9 +28,14 @@ struct DecodeJob {
     media::SharedBytes bytes;
 };
 
-// Unordered jobs behind a mutex; pop takes the one with the fewest bytes.
+// Jobs behind a mutex; pop takes the one with the fewest bytes (still
+// images) or the oldest (animations).
 class DecodeQueue {
 public:
+    enum class Pick { smallest, oldest };
+    explicit DecodeQueue(Pick pick = Pick::smallest) : pick_(pick) {}
+    // False once the queue is closed.
+    bool try_push(DecodeJob job);
     void push(DecodeJob job);
     // Waits for a job; none once the queue is closed.
     std::optional<DecodeJob> pop();
@@ -41,6 +46,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable added_;
     std::vector<DecodeJob> jobs_;
+    Pick pick_;
     bool closed_ = false;
 };
 
