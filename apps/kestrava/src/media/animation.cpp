@@ -115,7 +115,7 @@ void ByteArea::append(const uint8_t* block, size_t length) {
         if (needed >= kHeapAreaLimit) {
             const size_t capacity = std::max(needed, kFirstMappingBytes);
             if (uint8_t* mapping = map_anonymous(capacity)) {
-                std::memcpy(mapping, heap_.data(), heap_.size());
+                if (!heap_.empty()) std::memcpy(mapping, heap_.data(), heap_.size());
                 mapped_used_ = heap_.size();
                 mapped_ = mapping;
                 mapped_capacity_ = capacity;
