@@ -17,6 +17,7 @@
 #include <tiffio.h>
 #include <unistd.h>
 #include <webp/encode.h>
+#include <zlib.h>
 
 namespace media_fixtures {
 
@@ -136,6 +137,46 @@ inline std::string tiff(uint32_t width, uint32_t height, const std::vector<uint8
     std::ifstream in(path, std::ios::binary);
     std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::filesystem::remove(path);
+    return out;
+}
+
+namespace detail {
+inline std::string be32(uint32_t v) { return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
+inline std::string chunk(const std::string& type, const std::string& data) {
+    const std::string body = type + data;
+    return be32(uint32_t(data.size())) + body +
+           be32(uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()))));
+}
+// The data of every chunk of that type in a PNG file, joined.
+inline std::string chunk_data(const std::string& png_file, const std::string& type) {
+    std::string out;
+    for (size_t at = 8; at + 12 <= png_file.size();) {
+        const uint32_t length = (uint32_t(uint8_t(png_file[at])) << 24) | (uint32_t(uint8_t(png_file[at + 1])) << 16) |
+                                (uint32_t(uint8_t(png_file[at + 2])) << 8) | uint8_t(png_file[at + 3]);
+        if (png_file.compare(at + 4, 4, type) == 0) out += png_file.substr(at + 8, length);
+        at += 12 + length;
+    }
+    return out;
+}
+}  // namespace detail
+
+// An animated PNG of whole-canvas frames, each shown delay_num/delay_den seconds.
+inline std::string apng(uint32_t width, uint32_t height, const std::vector<std::vector<uint8_t>>& frames,
+                        uint16_t delay_num, uint16_t delay_den) {
+    using detail::be32;
+    std::string out("\x89PNG\r\n\x1a\n", 8);
+    const std::string first = png(width, height, frames[0]);
+    out += detail::chunk("IHDR", detail::chunk_data(first, "IHDR"));
+    out += detail::chunk("acTL", be32(uint32_t(frames.size())) + be32(0));
+    uint32_t sequence = 0;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        std::string control = be32(sequence++) + be32(width) + be32(height) + be32(0) + be32(0);
+        control += {char(delay_num >> 8), char(delay_num), char(delay_den >> 8), char(delay_den), 0, 0};
+        out += detail::chunk("fcTL", control);
+        const std::string data = detail::chunk_data(png(width, height, frames[i]), "IDAT");
+        out += i == 0 ? detail::chunk("IDAT", data) : detail::chunk("fdAT", be32(sequence++) + data);
+    }
+    out += detail::chunk("IEND", "");
     return out;
 }
 
