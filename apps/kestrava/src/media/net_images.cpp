@@ -325,15 +325,26 @@ std::shared_ptr<NetImages> install(media::Registry& registry, NetImagesConfig co
     return loader;
 }
 
+namespace {
+std::shared_ptr<BytesCache> published() {
+    std::lock_guard lock(published_mutex);
+    return published_cache.lock();
+}
+}  // namespace
+
 void sweep_bytes() {
-    std::shared_ptr<BytesCache> cache;
-    {
-        std::lock_guard lock(published_mutex);
-        cache = published_cache.lock();
-    }
+    auto cache = published();
     if (!cache) return;
     std::lock_guard lock(cache->mutex);
     cache->sweep_idle_locked(cache->clock());
+}
+
+void release_bytes(std::string_view url) {
+    auto cache = published();
+    if (!cache) return;
+    std::lock_guard lock(cache->mutex);
+    auto it = cache->entries.find(std::string(bytes_key(url)));
+    if (it != cache->entries.end() && std::holds_alternative<FetchedBytes>(it->second)) cache->entries.erase(it);
 }
 
 void note_missing_twemoji(std::string_view url) {

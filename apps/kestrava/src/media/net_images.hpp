@@ -68,6 +68,10 @@ std::shared_ptr<NetImages> install(media::Registry& registry, NetImagesConfig co
 // Drops Ready bytes unused for 30 s or more; nothing before install.
 void sweep_bytes();
 
+// Drops the downloaded bytes of a URL (cut at '#') once they are decoded; a
+// Pending or Failed entry stays.
+void release_bytes(std::string_view url);
+
 // Records a Twemoji image URL the CDN answered with 404.
 void note_missing_twemoji(std::string_view url);
 // Whether the URL was recorded as missing.

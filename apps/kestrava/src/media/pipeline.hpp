@@ -16,6 +16,10 @@ namespace ondrel::textures {
 class TextureManager;
 }
 
+namespace kestrava::video {
+class Player;
+}
+
 namespace kestrava::media {
 
 struct PipelineConfig {
@@ -39,6 +43,8 @@ public:
     Pipeline& operator=(const Pipeline&) = delete;
 
     Registry& registry() { return registry_; }
+    // Animated pictures: `player().animated_frame(…)` names the frame to draw now.
+    video::Player& player();
 
 private:
     struct Stages;
