@@ -4,13 +4,13 @@
 #include <cmath>
 #include <cstring>
 
-#include <gif_lib.h>
 #include <png.h>
 #include <webp/demux.h>
 #include <zlib.h>
 
 #include "media/animation_keys.hpp"
 #include "media/decode.hpp"
+#include "media/gif_frames.hpp"
 
 namespace kestrava::video {
 namespace {
@@ -55,119 +55,17 @@ Result build(Next&& next, std::optional<uint64_t> count, const DecodeParams& par
     return builder.finish(params.max_frames);
 }
 
-// ---- GIF: frames composited on the canvas with their disposal.
-class GifFrames {
-public:
-    explicit GifFrames(std::string_view bytes) : source_{bytes} {}
-    ~GifFrames() {
-        if (gif_) DGifCloseFile(gif_, nullptr);
-    }
-
-    std::optional<std::string> open() {
-        int code = 0;
-        gif_ = DGifOpen(&source_, read, &code);
-        if (!gif_) return error(code);
-        width_ = uint64_t(std::max(gif_->SWidth, 0));
-        height_ = uint64_t(std::max(gif_->SHeight, 0));
-        if (width_ * height_ * 4 * 2 > kGifMemoryLimit) return std::string("the GIF needs too much memory to decode");
-        if (width_ == 0 || height_ == 0) return std::string("damaged GIF image: empty picture");
-        canvas_.assign(width_ * height_ * 4, 0);
-        return std::nullopt;
-    }
-
-    std::expected<std::optional<SourceFrame>, std::string> next(bool) {
-        GraphicsControlBlock control{};
-        control.TransparentColor = NO_TRANSPARENT_COLOR;
-        for (;;) {
-            GifRecordType record;
-            if (DGifGetRecordType(gif_, &record) == GIF_ERROR) return std::unexpected(error(gif_->Error));
-            if (record == TERMINATE_RECORD_TYPE) return std::nullopt;
-            if (record == EXTENSION_RECORD_TYPE) {
-                int kind = 0;
-                GifByteType* block = nullptr;
-                if (DGifGetExtension(gif_, &kind, &block) == GIF_ERROR) return std::unexpected(error(gif_->Error));
-                while (block) {
-                    if (kind == GRAPHICS_EXT_FUNC_CODE && block[0] >= 4) DGifExtensionToGCB(block[0], block + 1, &control);
-                    if (DGifGetExtensionNext(gif_, &block) == GIF_ERROR) return std::unexpected(error(gif_->Error));
-                }
-                continue;
-            }
-            if (record != IMAGE_DESC_RECORD_TYPE) continue;
-            if (DGifGetImageDesc(gif_) == GIF_ERROR) return std::unexpected(error(gif_->Error));
-            return draw(control);
-        }
-    }
-
-private:
-    static int read(GifFileType* gif, GifByteType* into, int wanted) {
-        auto* source = static_cast<Source*>(gif->UserData);
-        const size_t n = std::min<size_t>(size_t(wanted), source->bytes.size() - source->at);
-        std::memcpy(into, source->bytes.data() + source->at, n);
-        source->at += n;
-        return int(n);
-    }
-    static std::string error(int code) {
-        const char* text = GifErrorString(code);
-        return std::string("damaged GIF image: ") + (text ? text : "unknown error");
-    }
-
-    std::expected<std::optional<SourceFrame>, std::string> draw(const GraphicsControlBlock& control) {
-        const GifImageDesc desc = gif_->Image;
-        const ColorMapObject* colours = desc.ColorMap ? desc.ColorMap : gif_->SColorMap;
-        if (!colours) return std::unexpected("damaged GIF image: no colour table");
-        if (desc.Width <= 0 || desc.Height <= 0) return std::unexpected("damaged GIF image: empty frame");
-        std::vector<uint8_t> before;
-        if (control.DisposalMode == DISPOSE_PREVIOUS) before = canvas_;
-        std::vector<GifPixelType> line(size_t(desc.Width));
-        auto put_row = [&](int y) {
-            if (y < 0 || uint64_t(y) >= height_) return;
-            for (int x = 0; x < desc.Width; ++x) {
-                const int cx = desc.Left + x, index = line[size_t(x)];
-                if (cx < 0 || uint64_t(cx) >= width_ || index == control.TransparentColor || index >= colours->ColorCount)
-                    continue;
-                uint8_t* p = canvas_.data() + (uint64_t(y) * width_ + uint64_t(cx)) * 4;
-                const GifColorType& c = colours->Colors[index];
-                p[0] = c.Red, p[1] = c.Green, p[2] = c.Blue, p[3] = 255;
-            }
-        };
-        auto read_row = [&](int row) {
-            if (DGifGetLine(gif_, line.data(), desc.Width) == GIF_ERROR) return false;
-            put_row(desc.Top + row);
-            return true;
-        };
-        if (desc.Interlace) {
-            constexpr int starts[] = {0, 4, 2, 1}, steps[] = {8, 8, 4, 2};
-            for (int pass = 0; pass < 4; ++pass)
-                for (int row = starts[pass]; row < desc.Height; row += steps[pass])
-                    if (!read_row(row)) return std::unexpected(error(gif_->Error));
-        } else {
-            for (int row = 0; row < desc.Height; ++row)
-                if (!read_row(row)) return std::unexpected(error(gif_->Error));
-        }
-        SourceFrame frame{canvas_, width_, height_, uint64_t(std::max(control.DelayTime, 0)) * 10, 1};
-        if (control.DisposalMode == DISPOSE_BACKGROUND) {
-            for (int y = std::max(desc.Top, 0); y < desc.Top + desc.Height && uint64_t(y) < height_; ++y)
-                for (int x = std::max(desc.Left, 0); x < desc.Left + desc.Width && uint64_t(x) < width_; ++x)
-                    std::memset(canvas_.data() + (uint64_t(y) * width_ + uint64_t(x)) * 4, 0, 4);
-        } else if (control.DisposalMode == DISPOSE_PREVIOUS) {
-            canvas_ = std::move(before);
-        }
-        return frame;
-    }
-
-    struct Source {
-        std::string_view bytes;
-        size_t at = 0;
-    } source_;
-    GifFileType* gif_ = nullptr;
-    uint64_t width_ = 0, height_ = 0;
-    std::vector<uint8_t> canvas_;
-};
-
 Result decode_gif(std::string_view bytes, const DecodeParams& params) {
-    GifFrames frames(bytes);
-    if (auto error = frames.open()) return std::unexpected(*error);
-    return build([&](bool keep) { return frames.next(keep); }, gif_frame_count(bytes), params, gif_delay);
+    media::GifFrames frames(bytes);
+    if (auto error = frames.open(kGifMemoryLimit)) return std::unexpected(*error);
+    auto next = [&](bool) -> std::expected<std::optional<SourceFrame>, std::string> {
+        auto frame = frames.next();
+        if (!frame) return std::unexpected(frame.error());
+        if (!*frame) return std::nullopt;
+        auto& f = **frame;
+        return SourceFrame{std::move(f.rgba), f.width, f.height, f.delay_ms, 1};
+    };
+    return build(next, gif_frame_count(bytes), params, gif_delay);
 }
 
 // ---- WebP: libwebp's animation decoder gives whole canvases and end times.

@@ -7,12 +7,13 @@
 #include <mutex>
 
 #include <fmt/format.h>
-#include <gif_lib.h>
 #include <jpeglib.h>
 #include <png.h>
 #include <tiffio.h>
 #include <webp/decode.h>
 #include <webp/demux.h>
+
+#include "media/gif_frames.hpp"
 
 namespace kestrava::media {
 namespace {
@@ -98,94 +99,15 @@ Result decode_jpeg(std::string_view bytes, const DecodeLimits& limits) {
     }
 }
 
-// ---- GIF: the first image of the file on a transparent canvas.
-struct GifSource {
-    std::string_view bytes;
-    size_t at = 0;
-};
-
-int gif_read(GifFileType* gif, GifByteType* into, int wanted) {
-    auto* source = static_cast<GifSource*>(gif->UserData);
-    const size_t n = std::min<size_t>(static_cast<size_t>(wanted), source->bytes.size() - source->at);
-    std::memcpy(into, source->bytes.data() + source->at, n);
-    source->at += n;
-    return static_cast<int>(n);
-}
-
-std::string gif_error(int code) {
-    const char* text = GifErrorString(code);
-    return fmt::format("damaged GIF image: {}", text ? text : "unknown error");
-}
-
+// ---- GIF: the first frame of the file.
 Result decode_gif(std::string_view bytes, const DecodeLimits& limits) {
-    GifSource source{bytes};
-    int code = 0;
-    GifFileType* gif = DGifOpen(&source, gif_read, &code);
-    if (!gif) return std::unexpected(gif_error(code));
-    struct Closer {
-        GifFileType* gif;
-        ~Closer() { DGifCloseFile(gif, nullptr); }
-    } closer{gif};
-
-    const auto width = static_cast<uint32_t>(std::max(gif->SWidth, 0));
-    const auto height = static_cast<uint32_t>(std::max(gif->SHeight, 0));
-    if (auto error = check_limits(width, height, limits)) return std::unexpected(*error);
-    if (width == 0 || height == 0) return std::unexpected("damaged GIF image: empty picture");
-    int transparent = NO_TRANSPARENT_COLOR;
-    for (;;) {
-        GifRecordType record;
-        if (DGifGetRecordType(gif, &record) == GIF_ERROR) return std::unexpected(gif_error(gif->Error));
-        if (record == TERMINATE_RECORD_TYPE) return std::unexpected("damaged GIF image: no picture");
-        if (record == EXTENSION_RECORD_TYPE) {
-            int kind = 0;
-            GifByteType* block = nullptr;
-            if (DGifGetExtension(gif, &kind, &block) == GIF_ERROR) return std::unexpected(gif_error(gif->Error));
-            while (block) {
-                if (kind == GRAPHICS_EXT_FUNC_CODE && block[0] >= 4) {
-                    GraphicsControlBlock control;
-                    if (DGifExtensionToGCB(block[0], block + 1, &control) == GIF_OK)
-                        transparent = control.TransparentColor;
-                }
-                if (DGifGetExtensionNext(gif, &block) == GIF_ERROR) return std::unexpected(gif_error(gif->Error));
-            }
-            continue;
-        }
-        if (record != IMAGE_DESC_RECORD_TYPE) continue;
-        if (DGifGetImageDesc(gif) == GIF_ERROR) return std::unexpected(gif_error(gif->Error));
-        const GifImageDesc& desc = gif->Image;
-        const ColorMapObject* colours = desc.ColorMap ? desc.ColorMap : gif->SColorMap;
-        if (!colours) return std::unexpected("damaged GIF image: no colour table");
-        if (desc.Width <= 0 || desc.Height <= 0) return std::unexpected("damaged GIF image: empty frame");
-        std::vector<GifPixelType> line(static_cast<size_t>(desc.Width));
-        RgbaImage out{{width, height}, std::vector<uint8_t>(size_t{width} * height * 4, 0)};
-        auto put_row = [&](int y) {
-            if (y < 0 || static_cast<uint32_t>(y) >= height) return;
-            for (int x = 0; x < desc.Width; ++x) {
-                const int cx = desc.Left + x;
-                const int index = line[static_cast<size_t>(x)];
-                if (cx < 0 || static_cast<uint32_t>(cx) >= width || index == transparent || index >= colours->ColorCount)
-                    continue;
-                uint8_t* pixel = out.rgba.data() + (size_t(y) * width + size_t(cx)) * 4;
-                const GifColorType& colour = colours->Colors[index];
-                pixel[0] = colour.Red, pixel[1] = colour.Green, pixel[2] = colour.Blue, pixel[3] = 255;
-            }
-        };
-        auto read_row = [&](int row) {
-            if (DGifGetLine(gif, line.data(), desc.Width) == GIF_ERROR) return false;
-            put_row(desc.Top + row);
-            return true;
-        };
-        if (desc.Interlace) {
-            constexpr int starts[] = {0, 4, 2, 1}, steps[] = {8, 8, 4, 2};
-            for (int pass = 0; pass < 4; ++pass)
-                for (int row = starts[pass]; row < desc.Height; row += steps[pass])
-                    if (!read_row(row)) return std::unexpected(gif_error(gif->Error));
-        } else {
-            for (int row = 0; row < desc.Height; ++row)
-                if (!read_row(row)) return std::unexpected(gif_error(gif->Error));
-        }
-        return out;
-    }
+    GifFrames frames(bytes);
+    if (auto error = frames.open(limits.max_memory * 2)) return std::unexpected(*error);
+    if (auto error = check_limits(frames.width(), frames.height(), limits)) return std::unexpected(*error);
+    auto first = frames.next();
+    if (!first) return std::unexpected(first.error());
+    if (!*first) return std::unexpected("damaged GIF image: no picture");
+    return RgbaImage{{(*first)->width, (*first)->height}, std::move((*first)->rgba)};
 }
 
 // ---- WebP: a still file directly, an animated one's first frame through the demuxer.
