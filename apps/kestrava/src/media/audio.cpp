@@ -1,5 +1,6 @@
 #include "media/audio.hpp"
 
+#include <algorithm>
 #include <fstream>
 
 #include "util/file_io.hpp"
@@ -153,6 +154,80 @@ void Audio::play_soundboard(media::SharedBytes bytes, float volume) {
     if (opus->channels == 0) return;
     auto samples = std::make_shared<const std::vector<float>>(std::move(opus->samples));
     start(std::make_unique<MemorySource>(opus->channels, 48000, std::move(samples)), volume, true);
+}
+
+// ---- the attachment player
+
+FileStatus Audio::file_status(std::string_view url) const {
+    FileStatus status;
+    status.loading = pending_file_ == url;
+    if (file_ && file_->name == url) {
+        status.duration = file_->duration;
+        if (!finished()) {
+            status.position = std::chrono::duration<double>(file_->player->position());
+            status.playing = !file_->player->paused();
+        }
+    }
+    return status;
+}
+
+std::variant<std::monostate, std::string, Audio::Download> Audio::toggle_file(std::string_view url) {
+    if (file_ && file_->name == url && !finished()) {
+        file_->player->set_paused(!file_->player->paused());
+        return std::monostate{};
+    }
+    if (auto it = clips_.find(url); it != clips_.end()) {
+        if (auto error = play_file(url, it->second)) return *error;
+        return std::monostate{};
+    }
+    pending_file_ = std::string(url);
+    return Download{std::string(url)};
+}
+
+std::optional<std::string> Audio::play_file(std::string_view url, media::SharedBytes bytes) {
+    pending_file_.reset();
+    if (file_) {
+        file_->player->stop();
+        file_.reset();
+    }
+    if (!output_) {
+        auto opened = config_.open_output();
+        if (!opened) return "No audio output device: " + opened.error();
+        output_ = std::move(*opened);
+    }
+    auto source = decode(std::move(bytes));
+    if (!source) return "Can't play this file: " + source.error();
+    auto duration = (*source)->duration();
+    auto player = start(std::move(*source), file_muted_ ? 0.0f : 1.0f, false);
+    file_ = File{std::string(url), duration, std::move(player)};
+    return std::nullopt;
+}
+
+void Audio::seek_file(std::string_view url, float fraction) {
+    if (!file_ || file_->name != url) return;
+    if (finished()) {
+        if (auto it = clips_.find(url); it != clips_.end()) (void)play_file(url, it->second);
+        if (!file_ || file_->name != url) return;
+    }
+    if (!file_->duration) return;
+    const double clamped = std::clamp(double(fraction), 0.0, 1.0);
+    (void)file_->player->seek(std::chrono::duration<double>(*file_->duration).count() * clamped);
+}
+
+void Audio::toggle_file_mute() {
+    file_muted_ = !file_muted_;
+    if (file_) file_->player->set_volume(file_muted_ ? 0.0f : 1.0f);
+}
+
+void Audio::insert_clip(std::string url, media::SharedBytes bytes) {
+    if (clips_.size() >= 3)
+        std::erase_if(clips_, [&](const auto& item) { return !file_ || item.first != file_->name; });
+    clips_.insert_or_assign(std::move(url), std::move(bytes));
+}
+
+std::optional<media::SharedBytes> Audio::clip(std::string_view url) const {
+    auto it = clips_.find(url);
+    return it == clips_.end() ? std::nullopt : std::optional(it->second);
 }
 
 }  // namespace kestrava::audio

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "media/loader.hpp"
@@ -39,6 +40,14 @@ std::string cue_url(CueKind kind);
 // The first kind whose address is `url` (so user_join gives 4).
 std::optional<CueKind> cue_for_url(std::string_view url);
 
+// What the attachment view shows of one audio attachment.
+struct FileStatus {
+    std::chrono::duration<double> position{0};
+    std::optional<std::chrono::milliseconds> duration;
+    bool playing = false;
+    bool loading = false;
+};
+
 using OutputOpener = std::function<std::expected<std::shared_ptr<Output>, std::string>()>;
 
 struct AudioConfig {
@@ -62,6 +71,22 @@ public:
     // The open output, opening the default device first.
     Output* output();
 
+    // The audio attachment player: one file at a time, with play/pause,
+    // seek and a mute switch; downloaded clips are kept (three at most).
+    FileStatus file_status(std::string_view url) const;
+    // An error text for a toast, nothing, or the URL to download (then play_file when it arrives).
+    struct Download {
+        std::string url;
+    };
+    std::variant<std::monostate, std::string, Download> toggle_file(std::string_view url);
+    void seek_file(std::string_view url, float fraction);
+    void toggle_file_mute();
+    // Nothing, or the error text for a toast.
+    std::optional<std::string> play_file(std::string_view url, media::SharedBytes bytes);
+    void insert_clip(std::string url, media::SharedBytes bytes);
+    const std::optional<std::string>& pending_file() const { return pending_file_; }
+    std::optional<media::SharedBytes> clip(std::string_view url) const;
+
     bool knows_cue(CueKind kind) const { return cues_.contains(std::string(kCues[kind].name)); }
     std::optional<CueKind> ring_kind() const { return ring_ ? std::optional(ring_kind_) : std::nullopt; }
     const std::shared_ptr<Player>& ring_player() const { return ring_; }
@@ -74,6 +99,17 @@ private:
     CueKind ring_kind_ = kNoCue;
     std::shared_ptr<Player> ring_;
     std::map<std::string, media::SharedBytes, std::less<>> cues_;
+
+    struct File {
+        std::string name;
+        std::optional<std::chrono::milliseconds> duration;
+        std::shared_ptr<Player> player;
+    };
+    bool finished() const { return !file_ || !file_->player->busy(); }
+    std::optional<File> file_;
+    std::optional<std::string> pending_file_;
+    std::map<std::string, media::SharedBytes, std::less<>> clips_;
+    bool file_muted_ = false;
 };
 
 // "starts" of the soundboard warning: the first 12 bytes, printable ASCII as is, others as '.'.

@@ -42,7 +42,7 @@ public:
         constexpr int kBuffer = 16384;
         auto* buffer = static_cast<unsigned char*>(av_malloc(kBuffer));
         io_ = avio_alloc_context(buffer, kBuffer, 0, this, &FfmpegSource::read_packet, nullptr,
-                                 seekable ? &FfmpegSource::seek : nullptr);
+                                 seekable ? &FfmpegSource::seek_bytes : nullptr);
         if (!io_) return "out of memory";
         io_->seekable = seekable ? AVIO_SEEKABLE_NORMAL : 0;
         format_ = avformat_alloc_context();
@@ -76,6 +76,18 @@ public:
     unsigned rate() const override { return rate_; }
     std::optional<std::chrono::milliseconds> duration() const override { return duration_; }
 
+    bool seek(double seconds) override {
+        if (!seekable_) return false;
+        const AVStream* stream = format_->streams[stream_];
+        const int64_t target = av_rescale_q(int64_t(seconds * 1e6), {1, 1000000}, stream->time_base);
+        if (av_seek_frame(format_, stream_, target, AVSEEK_FLAG_BACKWARD) < 0) return false;
+        avcodec_flush_buffers(codec_);
+        pending_.clear();
+        pending_at_ = 0;
+        ended_ = false;
+        return true;
+    }
+
     std::size_t read(float* out, std::size_t frames) override {
         std::size_t done = 0;
         while (done < frames) {
@@ -101,7 +113,7 @@ private:
         self->at_ += n;
         return int(n);
     }
-    static int64_t seek(void* opaque, int64_t offset, int whence) {
+    static int64_t seek_bytes(void* opaque, int64_t offset, int whence) {
         auto* self = static_cast<FfmpegSource*>(opaque);
         const auto size = int64_t(self->bytes_.size());
         if (whence & AVSEEK_SIZE) return size;
@@ -177,6 +189,13 @@ std::size_t MemorySource::read(float* out, std::size_t frames) {
     std::memcpy(out, samples_->data() + at_, take * channels_ * sizeof(float));
     at_ += take * channels_;
     return take;
+}
+
+bool MemorySource::seek(double seconds) {
+    const auto frame = std::size_t(std::max(seconds, 0.0) * rate_);
+    if (frame * channels_ > samples_->size()) return false;
+    at_ = frame * channels_;
+    return true;
 }
 
 std::size_t LoopingSource::read(float* out, std::size_t frames) {

@@ -22,6 +22,8 @@ public:
     // Fills up to `frames` frames; fewer only at the end.
     virtual std::size_t read(float* out, std::size_t frames) = 0;
     virtual std::optional<std::chrono::milliseconds> duration() const { return std::nullopt; }
+    // Moves to `seconds` from the start; false when the source cannot seek there.
+    virtual bool seek(double /*seconds*/) { return false; }
 };
 
 // Samples held in memory, played once.
@@ -32,6 +34,7 @@ public:
     unsigned channels() const override { return channels_; }
     unsigned rate() const override { return rate_; }
     std::size_t read(float* out, std::size_t frames) override;
+    bool seek(double seconds) override;
 
 private:
     unsigned channels_, rate_;

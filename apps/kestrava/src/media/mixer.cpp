@@ -22,6 +22,21 @@ bool Player::busy() const {
     return !sources_.empty();
 }
 
+double Player::position() const {
+    std::lock_guard lock(mutex_);
+    if (sources_.empty()) return 0;
+    return (window_start_ + position_) / double(std::max(sources_.front()->rate(), 1u));
+}
+
+bool Player::seek(double seconds) {
+    std::lock_guard lock(mutex_);
+    if (sources_.empty() || !sources_.front()->seek(seconds)) return false;
+    window_.clear();
+    position_ = 0;
+    window_start_ = seconds * double(sources_.front()->rate());
+    return true;
+}
+
 // Reads the next chunk of the current source into the window, mapped to
 // `channels`; the window keeps its last frame so interpolation runs across chunks.
 bool Player::refill(unsigned channels, unsigned rate) {
@@ -35,6 +50,7 @@ bool Player::refill(unsigned channels, unsigned rate) {
             sources_.pop_front();
             window_.clear();
             position_ = 0;
+            window_start_ = 0;
             continue;
         }
         std::vector<float> next;
@@ -42,6 +58,7 @@ bool Player::refill(unsigned channels, unsigned rate) {
         if (old_frames > 0) {
             next.assign(window_.end() - channels, window_.end());
             position_ -= double(old_frames - 1);
+            window_start_ += double(old_frames - 1);
         }
         for (std::size_t f = 0; f < got; ++f)
             for (unsigned c = 0; c < channels; ++c)

@@ -29,6 +29,10 @@ public:
     void append(std::unique_ptr<Source> source);
     // True while a source is queued or playing.
     bool busy() const;
+    // Seconds into the current source.
+    double position() const;
+    // Moves the current source to `seconds`; false when it cannot seek there.
+    bool seek(double seconds);
 
     // Device thread: adds this player's next frames into `out`.
     void mix_into(float* out, std::size_t frames, unsigned channels, unsigned rate);
@@ -45,6 +49,8 @@ private:
     std::vector<float> window_;
     double position_ = 0;
     double step_ = 1;
+    // The source frame that window_ starts with.
+    double window_start_ = 0;
 };
 
 class Mixer {

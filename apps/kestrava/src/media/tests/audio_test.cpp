@@ -149,6 +149,92 @@ TEST_F(AudioTest, SoundboardClips) {
     EXPECT_EQ(output->mixer().players(), 1u);
 }
 
+TEST_F(AudioTest, AttachmentsPlayPauseSeekAndMute) {
+    Audio audio = make();
+    const std::string a = "https://cdn/attachments/1/a.wav", b = "https://cdn/attachments/1/b.wav";
+    auto first = audio.toggle_file(a);
+    ASSERT_TRUE(std::holds_alternative<Audio::Download>(first));
+    EXPECT_TRUE(audio.file_status(a).loading);
+    EXPECT_FALSE(audio.file_status(a).playing);
+
+    audio.insert_clip(a, bytes_of(wav(1, 48000, 48000)));  // one second
+    EXPECT_FALSE(audio.play_file(a, *audio.clip(a)));
+    EXPECT_FALSE(audio.file_status(a).loading);
+    EXPECT_TRUE(audio.file_status(a).playing);
+    EXPECT_EQ(audio.file_status(a).duration, std::chrono::milliseconds(1000));
+    std::vector<float> buffer(24000 * 2);
+    output->mixer().render(buffer.data(), 24000);
+    EXPECT_NEAR(audio.file_status(a).position.count(), 0.5, 0.03);
+
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(audio.toggle_file(a)));  // pause
+    output->mixer().render(buffer.data(), 24000);
+    EXPECT_FALSE(audio.file_status(a).playing);
+    EXPECT_NEAR(audio.file_status(a).position.count(), 0.5, 0.03);
+    audio.toggle_file(a);  // play on
+
+    audio.seek_file(a, 0.25f);
+    EXPECT_NEAR(audio.file_status(a).position.count(), 0.25, 0.03);
+    audio.seek_file(a, -3.0f);
+    EXPECT_NEAR(audio.file_status(a).position.count(), 0.0, 0.03);
+    audio.seek_file(b, 0.9f);  // not the current file
+    EXPECT_NEAR(audio.file_status(a).position.count(), 0.0, 0.03);
+
+    audio.toggle_file_mute();
+    output->mixer().render(buffer.data(), 100);
+    EXPECT_EQ(buffer[50], 0.0f);  // muted, still playing
+    EXPECT_TRUE(audio.file_status(a).playing);
+    audio.toggle_file_mute();
+
+    // Played to its end, the file starts again from its cached clip.
+    output->mixer().render(buffer.data(), 24000);
+    output->mixer().render(buffer.data(), 24000);
+    EXPECT_FALSE(audio.file_status(a).playing);
+    EXPECT_EQ(audio.file_status(a).position.count(), 0.0);
+    audio.toggle_file(a);
+    EXPECT_TRUE(audio.file_status(a).playing);
+
+    // A second attachment downloads while the first plays on, then replaces it.
+    EXPECT_TRUE(std::holds_alternative<Audio::Download>(audio.toggle_file(b)));
+    EXPECT_TRUE(audio.file_status(a).playing);
+    EXPECT_FALSE(audio.play_file(b, bytes_of(wav(2, 44100, 4410))));
+    EXPECT_FALSE(audio.file_status(a).playing);
+    EXPECT_TRUE(audio.file_status(b).playing);
+}
+
+TEST_F(AudioTest, AttachmentFailuresLeaveNoFileLoaded) {
+    Audio audio = make();
+    audio.toggle_file_mute();  // nothing loaded: only the switch
+    audio.insert_clip("https://cdn/bad", bytes_of("this is no audio file at all"));
+    auto bad = audio.toggle_file("https://cdn/bad");
+    ASSERT_TRUE(std::holds_alternative<std::string>(bad));
+    EXPECT_TRUE(std::get<std::string>(bad).starts_with("Can't play this file: "));
+    EXPECT_FALSE(audio.file_status("https://cdn/bad").playing);
+
+    EXPECT_FALSE(audio.play_file("https://cdn/ok", bytes_of(wav(1, 8000, 800))));
+    std::vector<float> buffer(200);
+    output->mixer().render(buffer.data(), 100);
+    EXPECT_EQ(buffer[40], 0.0f);  // the next file starts silent
+
+    device_present = false;
+    Audio without = make();
+    EXPECT_EQ(*without.play_file("https://cdn/ok", bytes_of(wav(1, 8000, 800))), "No audio output device: no device");
+}
+
+TEST_F(AudioTest, AtMostThreeClipsAndThePlayingOneSurvives) {
+    Audio audio = make();
+    for (const char* url : {"u1", "u2", "u3"}) audio.insert_clip(url, bytes_of(wav(1, 8000, 80)));
+    audio.insert_clip("u4", bytes_of(wav(1, 8000, 80)));
+    EXPECT_FALSE(audio.clip("u1"));
+    EXPECT_TRUE(audio.clip("u4"));
+    for (const char* url : {"u5", "u6"}) audio.insert_clip(url, bytes_of(wav(1, 8000, 8000)));
+    EXPECT_FALSE(audio.play_file("u5", *audio.clip("u5")));
+    audio.insert_clip("u7", bytes_of(wav(1, 8000, 80)));
+    EXPECT_TRUE(audio.clip("u5"));
+    EXPECT_TRUE(audio.clip("u7"));
+    EXPECT_FALSE(audio.clip("u6"));
+    EXPECT_FALSE(audio.clip("u4"));
+}
+
 TEST(Decode, OpensAudioFromMemory) {
     EXPECT_EQ(decode(media::SharedBytes::adopt("")).error(), "empty audio file");
     EXPECT_FALSE(decode(media::SharedBytes::adopt("12345678901234567890")));
