@@ -11,6 +11,7 @@
 #include "media/animation_keys.hpp"
 #include "media/decode.hpp"
 #include "media/gif_frames.hpp"
+#include "media/lottie_render.hpp"
 
 namespace kestrava::video {
 namespace {
@@ -225,6 +226,40 @@ Result decode_png(std::string_view bytes, const DecodeParams& params) {
 
 }  // namespace
 
+Result decode_lottie(std::string_view bytes, std::string_view key) {
+    constexpr std::string_view tag = "#lottie=";
+    const size_t at = key.rfind(tag);
+    const std::string_view spec = at == std::string_view::npos ? std::string_view("160") : key.substr(at + tag.size());
+    const size_t comma = spec.find(',');
+    const bool still = comma != std::string_view::npos && spec.substr(comma + 1) == "still";
+    uint32_t side = 160;
+    if (auto n = parse_decimal(spec.substr(0, comma)); n && *n <= UINT32_MAX)
+        side = uint32_t(std::clamp<uint64_t>(*n, 16, 512));
+    auto document = lottie::parse(bytes);
+    if (!document) return std::unexpected(document.error());
+    auto animation = std::make_shared<Animation>();
+    auto draw = [&](double time) -> bool {
+        auto frame = lottie::render_frame(*document, side, time);
+        if (!frame) return false;
+        animation->frames.push_back(std::make_shared<const ColorImage>(std::move(*frame)));
+        return true;
+    };
+    if (still) {
+        if (!draw(document->ip)) return std::unexpected("could not draw the sticker");
+        animation->times = {0};
+        return animation;
+    }
+    const double step = std::max(document->fr / 30, 1.0);
+    const double span = std::ceil((document->op - document->ip) / step);
+    uint64_t count = span > 0 ? uint64_t(span) : 0;
+    count = std::clamp<uint64_t>(count, 1, 150);
+    for (uint64_t i = 0; i < count; ++i) {
+        if (!draw(document->ip + double(i) * step)) return std::unexpected("could not draw the sticker");
+        animation->times.push_back(uint64_t(std::llround(double(i + 1) * step / document->fr * 1000)));
+    }
+    return animation;
+}
+
 DecodeParams decode_params(std::string_view key, uint64_t w, uint64_t h) {
     const size_t hash = key.rfind('#');
     const std::string_view f = hash == std::string_view::npos ? key : key.substr(hash + 1);
@@ -384,8 +419,7 @@ ColorImage fit_frame(uint64_t w, uint64_t h, std::vector<uint8_t> rgba, uint64_t
 
 Result decode_animation(std::string_view key, std::string_view b) {
     const size_t first = b.find_first_not_of(" \t\n\f\r");
-    if (first != std::string_view::npos && b[first] == '{')
-        return std::unexpected("Lottie stickers are not drawn yet");
+    if (first != std::string_view::npos && b[first] == '{') return decode_lottie(b, key);
     if (b.size() < 4) return std::unexpected(std::string(kUnsupportedVideo));
     if (b.starts_with("GIF8")) return decode_gif(b, decode_params(key, 400, 300));
     if (b.starts_with("\x89PNG")) return decode_png(b, decode_params(key, 640, 1100));
