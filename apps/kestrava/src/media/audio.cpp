@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <fstream>
 
+#include <fmt/format.h>
+
 #include "util/file_io.hpp"
 #include "util/log.hpp"
 
@@ -38,7 +40,7 @@ const std::array<CueInfo, 16> kCues = {{
 }};
 
 std::string cue_url(CueKind kind) {
-    return std::string(kWebOrigin) + "/assets/" + std::string(kCues[kind].asset) + ".mp3";
+    return fmt::format("{}/assets/{}.mp3", kWebOrigin, kCues[kind].asset);
 }
 
 std::optional<CueKind> cue_for_url(std::string_view url) {
