@@ -8,32 +8,15 @@
 
 #include <cairo.h>
 
+#include "media/lottie_json.hpp"
+
 namespace kestrava::lottie {
 namespace {
 
-const json::value kNull;
-
-const json::value& at(const json::value& value, std::string_view key) {
-    if (const auto* object = value.if_object())
-        if (const auto* found = object->if_contains(key)) return *found;
-    return kNull;
-}
-
-bool is_true(const json::value& value) { return value.is_bool() && value.get_bool(); }
-
-std::optional<int64_t> integer(const json::value& value) {
-    if (value.is_int64()) return value.get_int64();
-    if (value.is_uint64() && value.get_uint64() <= uint64_t(std::numeric_limits<int64_t>::max()))
-        return int64_t(value.get_uint64());
-    return std::nullopt;
-}
-
-std::optional<double> number(const json::value& value) {
-    if (value.is_double()) return value.get_double();
-    if (value.is_int64()) return double(value.get_int64());
-    if (value.is_uint64()) return double(value.get_uint64());
-    return std::nullopt;
-}
+using detail::at;
+using detail::integer;
+using detail::is_true;
+using detail::number;
 
 bool is_type(const json::value& item, std::string_view type) {
     const auto& ty = at(item, "ty");

@@ -6,35 +6,16 @@
 
 #include <boost/json/parser.hpp>
 
+#include "media/lottie_json.hpp"
+
 namespace kestrava::lottie {
 namespace {
 
-const json::value kNull;
+using detail::at;
+using detail::has_key;
+using detail::number;
 
-const json::value& at(const json::value& value, std::string_view key) {
-    if (const auto* object = value.if_object())
-        if (const auto* found = object->if_contains(key)) return *found;
-    return kNull;
-}
-
-bool has_key(const json::value& value, std::string_view key) {
-    const auto* object = value.if_object();
-    return object && object->contains(key);
-}
-
-std::optional<double> number(const json::value& value) {
-    if (value.is_double()) return value.get_double();
-    if (value.is_int64()) return double(value.get_int64());
-    if (value.is_uint64()) return double(value.get_uint64());
-    return std::nullopt;
-}
-
-bool is_integer(const json::value& value, int64_t wanted) {
-    if (value.is_int64()) return value.get_int64() == wanted;
-    if (value.is_uint64()) return value.get_uint64() <= uint64_t(std::numeric_limits<int64_t>::max()) &&
-                                  int64_t(value.get_uint64()) == wanted;
-    return false;
-}
+bool is_integer(const json::value& value, int64_t wanted) { return detail::integer(value) == wanted; }
 
 double number_or(const json::value& value, double fallback) { return number(value).value_or(fallback); }
 
