@@ -51,3 +51,30 @@ TEST(VideoPlayer, TheTemporaryDirectoryIsEmptiedWithoutFollowingLinks) {
 
 }  // namespace
 }  // namespace kestrava::video_player
+
+#include "media/quest_video.hpp"
+
+namespace kestrava::quest_video {
+namespace {
+
+TEST(QuestVideo, ReportsAtOnceWithoutFetchingAndKeepsItsPosition) {
+    EXPECT_EQ(start_position(20, 30), 20);
+    EXPECT_EQ(start_position(28, 30), 0);  // within 2 s of the need: from the start
+    media_fixtures::Repaints repaints;
+    QuestVideo video({.quest_id = 7, .title = "Quest", .url = "https://cdn.example/q.mp4", .width = 1280,
+                      .height = 720, .needed = 30, .start = start_position(12, 30)},
+                     repaints.callback());
+    auto state = video.state();
+    ASSERT_TRUE(repaints.until([&] {
+        std::lock_guard lock(state->mutex);
+        return !state->loading;
+    }));
+    std::lock_guard lock(state->mutex);
+    EXPECT_EQ(state->error, std::string(kQuestPlaybackUnavailable));
+    EXPECT_EQ(state->position, 12);
+    EXPECT_FALSE(state->frame);
+    EXPECT_EQ(video.reported, 12);
+}
+
+}  // namespace
+}  // namespace kestrava::quest_video
