@@ -12,7 +12,6 @@
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/post.hpp>
-#include <boost/asio/thread_pool.hpp>
 #include <boost/asio/use_awaitable.hpp>
 
 #include "discord/http/clock.hpp"
@@ -117,18 +116,24 @@ struct NetImages::Fetcher {
         : cache(std::move(cache)), disk_dir(std::move(disk_dir)), repaint(std::move(repaint)) {
         client.user_agent = std::move(user_agent);
         client.timeout = std::chrono::seconds(30);
-        for (size_t i = 0; i < kImageThreads; ++i) {
-            auto thread = util::start_named_thread("kestrava-images", [this] { io.run(); });
-            if (!thread) throw std::runtime_error("image runtime");
-            threads.push_back(std::move(*thread));
-        }
+        // Workers and blocking threads alike carry the runtime's name.
+        auto start = [this](asio::io_context& context, size_t count) {
+            for (size_t i = 0; i < count; ++i) {
+                auto thread = util::start_named_thread("kestrava-images", [&context] { context.run(); });
+                if (!thread) throw std::runtime_error("image runtime");
+                threads.push_back(std::move(*thread));
+            }
+        };
+        start(io, kImageThreads);
+        start(blocking, kBlockingThreads);
     }
 
+    // File writes still queued finish first; fetches in flight end with the runtime.
     ~Fetcher() {
         work.reset();
+        blocking_work.reset();
         io.stop();
         for (auto& thread : threads) thread.join();
-        blocking.join();
     }
 
     static asio::awaitable<media::SharedBytes> read_disk(fs::path path, std::string key) {
@@ -235,7 +240,8 @@ struct NetImages::Fetcher {
     // Destroyed last: frames still queued in it go after everything they point at.
     asio::io_context io;
     std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work{io.get_executor()};
-    asio::thread_pool blocking{kBlockingThreads};
+    asio::io_context blocking;
+    std::optional<asio::executor_work_guard<asio::io_context::executor_type>> blocking_work{blocking.get_executor()};
     std::vector<std::thread> threads;
     std::shared_ptr<BytesCache> cache;
     std::optional<fs::path> disk_dir;
