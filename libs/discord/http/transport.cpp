@@ -359,6 +359,13 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
 
 size_t on_body(char* data, size_t size, size_t count, void* user) {
     auto& transfer = *static_cast<Transfer*>(user);
+    if (transfer.incoming.body.empty()) {
+        // One allocation for a body of announced length.
+        curl_off_t announced = -1;
+        if (curl_easy_getinfo(transfer.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK &&
+            announced > 0 && static_cast<size_t>(announced) <= kMaxAnswerBytes)
+            transfer.incoming.body.reserve(static_cast<size_t>(announced));
+    }
     if (transfer.incoming.body.size() + size * count > kMaxAnswerBytes) {
         transfer.too_large = true;
         return 0;
@@ -446,6 +453,8 @@ bool configure(Transfer& transfer, const ClientConfig& client, CallbackContext& 
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &on_body);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    // An answer announcing more than the limit fails before its body is read.
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxAnswerBytes));
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout.value_or(client.timeout).count()));
     if (!client.user_agent.empty()) curl_easy_setopt(easy, CURLOPT_USERAGENT, client.user_agent.c_str());
     if (client.follow_redirects) {
@@ -498,7 +507,7 @@ bool configure(Transfer& transfer, const ClientConfig& client, CallbackContext& 
 
 std::string describe(const Transfer& transfer, CURLcode code) {
     if (transfer.cancelled) return "cancelled";
-    if (transfer.too_large) return "the answer is larger than 64 MiB";
+    if (transfer.too_large || code == CURLE_FILESIZE_EXCEEDED) return "the answer is larger than 64 MiB";
     long redirects = 0;
     curl_easy_getinfo(transfer.easy, CURLINFO_REDIRECT_COUNT, &redirects);
     if (code == CURLE_TOO_MANY_REDIRECTS) return "too many redirects";
@@ -576,8 +585,11 @@ asio::awaitable<Exchange> perform(const ClientConfig& client, Outgoing request) 
     curl_easy_getinfo(transfer->easy, CURLINFO_HTTP_VERSION, &version);
     incoming.version = version_name(version);
     if (code != CURLE_OK || transfer->too_large) {
-        co_return std::unexpected(TransportError{
-            .got_head = transfer->head_done, .status = incoming.status, .text = describe(*transfer, code)});
+        co_return std::unexpected(TransportError{.got_head = transfer->head_done,
+                                                 .status = incoming.status,
+                                                 .text = describe(*transfer, code),
+                                                 .too_large = transfer->too_large || code == CURLE_FILESIZE_EXCEEDED,
+                                                 .timed_out = code == CURLE_OPERATION_TIMEDOUT});
     }
     co_return std::move(incoming);
 }

@@ -90,6 +90,10 @@ struct TransportError {
     uint16_t status = 0;
     // The failure and its causes, outermost first, without the request address.
     std::string text;
+    // The answer was, or announced to be, larger than the 64 MiB limit.
+    bool too_large = false;
+    // The request's time-out ran out.
+    bool timed_out = false;
 };
 
 using Exchange = std::expected<Incoming, TransportError>;

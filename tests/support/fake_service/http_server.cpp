@@ -166,7 +166,7 @@ struct HttpServer::State {
             if (reply.stall_body) {
                 std::string head = reason_line(reply.status);
                 for (const auto& [name, value] : reply.headers) head += name + ": " + value + "\r\n";
-                head += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n\r\n";
+                head += "Content-Length: " + std::to_string(reply.announced_length.value_or(reply.body.size())) + "\r\n\r\n";
                 head += reply.body.substr(0, reply.body.size() / 2);
                 co_await asio::async_write(socket, asio::buffer(head), asio::redirect_error(asio::use_awaitable, error));
                 self->note_reply();

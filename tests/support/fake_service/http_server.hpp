@@ -40,6 +40,8 @@ struct HttpReply {
     bool hold = false;
     // Send the head (announcing the whole body) and half the body, then hold.
     bool stall_body = false;
+    // With stall_body: the length the head announces instead of the body's.
+    std::optional<uint64_t> announced_length;
 
     static HttpReply json(unsigned status, std::string body);
     static HttpReply empty(unsigned status);

@@ -205,16 +205,19 @@ void load_snapshot(uint64_t account_id, SnapshotSink sink, const std::function<v
 
 bool remove_dir_all(const fs::path& path) {
     std::error_code error;
-    if (fs::is_directory(path, error)) {
+    // The entry itself, never what a link points at.
+    const auto status = fs::symlink_status(path, error);
+    if (fs::is_directory(status)) {
         fs::remove_all(path, error);
         if (error) {
             for (const auto& entry : fs::directory_iterator(path, error)) remove_dir_all(entry.path());
             fs::remove(path, error);
         }
-    } else if (fs::is_regular_file(path, error)) {
+    } else if (fs::exists(status)) {
         fs::remove(path, error);
     }
-    return !fs::exists(path, error) && !error;
+    std::error_code missing;  // a path that is not there sets it
+    return !fs::exists(fs::symlink_status(path, missing));
 }
 
 void move_account_files(uint64_t account_id) {

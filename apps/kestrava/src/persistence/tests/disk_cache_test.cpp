@@ -226,6 +226,9 @@ TEST(RemoveDirAll, RemovesLinksNotTheirTargets) {
     EXPECT_TRUE(fs::exists(dir / "target" / "inner" / "f"));
     EXPECT_TRUE(remove_dir_all(dir / "target"));
     EXPECT_FALSE(fs::exists(dir / "target"));
+    fs::create_directory_symlink(dir / "gone", dir / "dangling");
+    EXPECT_TRUE(remove_dir_all(dir / "dangling"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "dangling")));
 }
 
 TEST(SecureDir, CreatesOwnerOnlyDirectories) {

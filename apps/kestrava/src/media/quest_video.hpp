@@ -1,0 +1,66 @@
+#pragma once
+// A quest's video (or the boosts page's explainer) shown in an overlay. This
+// program has no video playback layer yet: the worker reports that at once
+// and downloads nothing, so no picture arrives and the watched position
+// never moves (and no progress is reported to the service).
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "text_render/paint/image.hpp"
+
+namespace kestrava::quest_video {
+
+inline constexpr std::string_view kQuestPlaybackUnavailable = "This program can't play quest videos yet.";
+
+struct State {
+    std::mutex mutex;
+    std::optional<ondrel::image::ColorImage> frame;
+    std::optional<std::string> error;
+    double position = 0;
+    bool loading = true;
+    bool ended = false;
+};
+
+// The watched position to start from: the stored progress unless it is within 2 s of the need.
+double start_position(double progress_seconds, double needed_seconds);
+
+struct QuestVideoArgs {
+    uint64_t quest_id = 0;
+    std::string title;
+    std::string url;
+    int32_t width = 1280, height = 720;
+    double needed = 0;
+    double start = 0;
+};
+
+class QuestVideo {
+public:
+    QuestVideo(QuestVideoArgs args, std::function<void()> repaint);
+    ~QuestVideo();
+    QuestVideo(const QuestVideo&) = delete;
+    QuestVideo& operator=(const QuestVideo&) = delete;
+
+    const std::shared_ptr<State>& state() const { return state_; }
+
+    std::string title;
+    uint64_t quest_id;
+    double needed;
+    double reported;
+    int32_t width, height;
+    bool completed = false;
+    bool report_progress = true;
+    bool plain = false;
+
+private:
+    std::shared_ptr<State> state_;
+    std::shared_ptr<std::atomic<bool>> stop_;
+};
+
+}  // namespace kestrava::quest_video

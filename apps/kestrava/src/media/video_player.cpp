@@ -1,0 +1,62 @@
+#include "media/video_player.hpp"
+
+#include "persistence/disk_cache.hpp"
+#include "util/log.hpp"
+#include "util/named_thread.hpp"
+
+namespace kestrava::video_player {
+namespace {
+
+spdlog::logger& log() {
+    static const auto logger = util::log::logger("kestrava::video_player");
+    return *logger;
+}
+
+}  // namespace
+
+std::optional<std::string> open(const std::string& url, Shared& shared, Control& control, Playback& playback) {
+    auto failure = playback.play(url, shared, control);
+    if (!failure) return std::nullopt;
+    // Without a playback layer a downloaded copy would fail the same way: nothing is downloaded.
+    if (playback.available()) log().info("video: couldn't stream ({}); a downloaded copy isn't tried yet", *failure);
+    return "Couldn't play the video: " + *failure;
+}
+
+VideoPlayer::VideoPlayer(std::string url, std::shared_ptr<Playback> playback, std::function<void()> repaint)
+    : url_(std::move(url)), shared_(std::make_shared<Shared>()), control_(std::make_shared<Control>()) {
+    auto worker = util::start_named_thread(
+        "kestrava-video", [url = url_, shared = shared_, control = control_, playback, repaint = std::move(repaint)] {
+            if (auto text = open(url, *shared, *control, *playback)) {
+                {
+                    std::lock_guard lock(shared->mutex);
+                    shared->error = std::move(*text);
+                    shared->loading = false;
+                }
+                repaint();
+            }
+        });
+    if (worker) {
+        worker->detach();
+    } else {
+        std::lock_guard lock(shared_->mutex);
+        shared_->error = "Couldn't play the video: " + worker.error().message();
+        shared_->loading = false;
+    }
+}
+
+VideoPlayer::~VideoPlayer() { control_->stop = true; }
+
+Status VideoPlayer::status() const {
+    std::lock_guard lock(shared_->mutex);
+    return {.playing = !control_->paused && !shared_->ended && !shared_->error,
+            .loading = shared_->loading,
+            .position = shared_->position,
+            .duration = shared_->duration,
+            .error = shared_->error};
+}
+
+void clear_temp_dir(const std::optional<std::filesystem::path>& data_dir) {
+    if (data_dir) cache::remove_dir_all(*data_dir / "video-tmp");
+}
+
+}  // namespace kestrava::video_player
