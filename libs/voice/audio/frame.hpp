@@ -19,7 +19,8 @@ using FrameRingPtr = std::shared_ptr<FrameRing>;
 inline FrameRingPtr make_ring(size_t frames) { return std::make_shared<FrameRing>(frames); }
 
 // Pops and discards at most `limit` frames.
-inline void drain(FrameRing& ring, size_t limit) {
+template <typename Ring>
+void drain(Ring& ring, size_t limit) {
     Frame scratch;
     for (size_t i = 0; i < limit && ring.pop(scratch); ++i) {
     }
