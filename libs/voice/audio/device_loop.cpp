@@ -229,13 +229,13 @@ void DeviceThread::capture() {
         float level = std::max(frame_level_db(frame) - gain_db, -100.0f);
         set_level(level);
         int16_t base = settings::SENSITIVITY.load();
-        if (!p_.mic_test) {
-            uint8_t mode = settings::TRANSMIT_MODE.load();
-            if (mode == 1) base = 32767;
-            if (mode == 2) base = VoiceGate::kAlwaysOpen;
-        }
+        uint8_t mode = p_.mic_test ? 0 : settings::TRANSMIT_MODE.load();
+        if (mode == 1) base = 32767;
+        if (mode == 2) base = VoiceGate::kAlwaysOpen;
         int16_t threshold = settings::round_saturated(static_cast<double>(base) + settings::round_saturated(gain_db));
-        if (!d.voice_gate.process(frame, true, threshold)) continue;
+        // A fresh gate starts open and lets one fading frame through; push-to-talk
+        // not pressed sends nothing at all.
+        if (!d.voice_gate.process(frame, true, threshold) || mode == 1) continue;
         if (d.voice_gate.preroll) {
             d.voice_gate.preroll = false;
             send_captured(d.voice_gate.preroll_frame);

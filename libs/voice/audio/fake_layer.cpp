@@ -80,6 +80,7 @@ std::expected<std::unique_ptr<Stream>, LayerError> FakeLayer::build(const Device
                                                                     StreamConfig config, DataCallback data,
                                                                     ErrorCallback error) {
     std::lock_guard lock(mutex_);
+    ++attempts_[index(dir)];
     auto* d = device(dir, info.name);
     if (!d) return std::unexpected(LayerError{ErrorKind::DeviceNotAvailable, "gone"});
     if (d->build_fails) return std::unexpected(LayerError{*d->build_fails, "refused"});

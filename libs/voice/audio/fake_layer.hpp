@@ -38,6 +38,8 @@ public:
     std::vector<std::shared_ptr<OpenStream>> streams(Direction dir);
     std::shared_ptr<OpenStream> live(Direction dir);
     size_t builds(Direction dir) { return streams(dir).size(); }
+    // Build calls, refused ones included.
+    size_t build_attempts(Direction dir) { return attempts_[static_cast<int>(dir)]; }
 
     std::expected<std::vector<DeviceInfo>, LayerError> devices(Direction direction) override;
     std::optional<DeviceInfo> default_device(Direction direction) override;
@@ -53,6 +55,7 @@ private:
     std::vector<Device> devices_[2];
     std::optional<std::string> defaults_[2];
     std::vector<std::shared_ptr<OpenStream>> streams_[2];
+    size_t attempts_[2] = {0, 0};
 };
 
 // Sleeping advances the time at once and runs the hook, where a test drives
