@@ -30,9 +30,7 @@ public:
         while (position_ < denominator_) {
             size_t phase = static_cast<size_t>((position_ * phases_) / denominator_);
             const float* row = coefficients_.data() + phase * taps_;
-            float out = 0.0f;
-            for (size_t j = 0; j < taps_; ++j) out += window[j] * row[j];
-            sink(out);
+            sink(dot(window, row));
             position_ += step_;
         }
         position_ -= denominator_;
@@ -53,6 +51,18 @@ public:
 
 private:
     Resampler() = default;
+
+    // Eight partial sums, so the compiler can vectorise (taps is always even
+    // and a multiple of eight up to 256, or 118 at 88.2 kHz: the tail is summed apart).
+    float dot(const float* window, const float* row) const {
+        float lanes[8] = {};
+        size_t whole = taps_ & ~size_t{7};
+        for (size_t j = 0; j < whole; j += 8)
+            for (size_t k = 0; k < 8; ++k) lanes[k] += window[j + k] * row[j + k];
+        float out = ((lanes[0] + lanes[4]) + (lanes[1] + lanes[5])) + ((lanes[2] + lanes[6]) + (lanes[3] + lanes[7]));
+        for (size_t j = whole; j < taps_; ++j) out += window[j] * row[j];
+        return out;
+    }
 
     std::vector<float> coefficients_;
     std::vector<float> history_;
