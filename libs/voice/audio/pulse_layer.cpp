@@ -80,6 +80,14 @@ StreamConfig config_of(const pa_sample_spec& spec) {
     return {static_cast<uint16_t>(spec.channels), spec.rate, format_of(spec.format).value_or(SampleFormat::F32)};
 }
 
+// One entry of a sink or source list.
+template <typename Info>
+void collect_device(pa_context*, const Info* info, int eol, void* user) {
+    if (eol || !info) return;
+    static_cast<std::vector<DeviceSpec>*>(user)->push_back(
+        {{info->name ? info->name : "", info->description ? info->description : ""}, config_of(info->sample_spec)});
+}
+
 class Loop {
 public:
     Loop() : loop_(pa_threaded_mainloop_new()) {}
@@ -173,20 +181,23 @@ struct StreamState {
     bool failed_reported = false;
 };
 
+// Detaches our callbacks and lets the stream go; call under the loop's lock,
+// after which no callback of ours runs for it.
+void release_stream(pa_stream* stream) {
+    pa_stream_set_state_callback(stream, nullptr, nullptr);
+    pa_stream_set_write_callback(stream, nullptr, nullptr);
+    pa_stream_set_read_callback(stream, nullptr, nullptr);
+    pa_stream_disconnect(stream);
+    pa_stream_unref(stream);
+}
+
 class PulseStream final : public Stream {
 public:
     PulseStream(std::shared_ptr<Loop> loop, pa_stream* stream, std::unique_ptr<StreamState> state)
         : loop_(std::move(loop)), stream_(stream), state_(std::move(state)) {}
     ~PulseStream() override {
         Loop::Lock lock(loop_->get());
-        pa_stream_set_state_callback(stream_, nullptr, nullptr);
-        pa_stream_set_write_callback(stream_, nullptr, nullptr);
-        pa_stream_set_read_callback(stream_, nullptr, nullptr);
-        pa_stream_set_moved_callback(stream_, nullptr, nullptr);
-        pa_stream_set_underflow_callback(stream_, nullptr, nullptr);
-        pa_stream_set_overflow_callback(stream_, nullptr, nullptr);
-        pa_stream_disconnect(stream_);
-        pa_stream_unref(stream_);
+        release_stream(stream_);
     }
 
     std::expected<void, LayerError> start() override {
@@ -327,11 +338,7 @@ public:
             rc = pa_stream_connect_record(stream, device.name.c_str(), &attr, flags);
         }
         auto fail = [&](LayerError e) -> std::expected<std::unique_ptr<Stream>, LayerError> {
-            pa_stream_set_state_callback(stream, nullptr, nullptr);
-            pa_stream_set_write_callback(stream, nullptr, nullptr);
-            pa_stream_set_read_callback(stream, nullptr, nullptr);
-            pa_stream_disconnect(stream);
-            pa_stream_unref(stream);
+            release_stream(stream);
             return std::unexpected(std::move(e));
         };
         if (rc < 0) return fail(error_of(pa_context_errno(*context)));
@@ -355,22 +362,10 @@ private:
         if (!context) return std::unexpected(context.error());
         std::vector<DeviceSpec> out;
         pa_operation* op;
-        if (direction == Direction::Output) {
-            op = pa_context_get_sink_info_list(*context, [](pa_context*, const pa_sink_info* info, int eol, void* user) {
-                if (eol || !info) return;
-                static_cast<std::vector<DeviceSpec>*>(user)->push_back(
-                    {{info->name ? info->name : "", info->description ? info->description : ""},
-                     config_of(info->sample_spec)});
-            }, &out);
-        } else {
-            op = pa_context_get_source_info_list(*context,
-                                                 [](pa_context*, const pa_source_info* info, int eol, void* user) {
-                if (eol || !info) return;
-                static_cast<std::vector<DeviceSpec>*>(user)->push_back(
-                    {{info->name ? info->name : "", info->description ? info->description : ""},
-                     config_of(info->sample_spec)});
-            }, &out);
-        }
+        if (direction == Direction::Output)
+            op = pa_context_get_sink_info_list(*context, collect_device<pa_sink_info>, &out);
+        else
+            op = pa_context_get_source_info_list(*context, collect_device<pa_source_info>, &out);
         if (!loop_->finish(op)) return std::unexpected(LayerError{ErrorKind::Backend, "device list timed out"});
         return out;
     }
