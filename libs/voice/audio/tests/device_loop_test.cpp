@@ -160,3 +160,63 @@ TEST_F(LoopFixture, ChangingOnlyThePreferredMicrophoneReopensItAlone) {
 
 }  // namespace
 }  // namespace voice::audio
+
+namespace voice::audio {
+namespace {
+
+TEST(DevicesOpen, FormatChoiceAndFallbacks) {
+    struct Case {
+        std::vector<ConfigRange> ranges;
+        StreamConfig default_config;
+        std::optional<StreamConfig> opened;  // none: the open fails
+    } cases[] = {
+        {{{2, 8000, 48000, SampleFormat::F32}, {1, 48000, 48000, SampleFormat::F32}},
+         {2, 44100, SampleFormat::I16},
+         StreamConfig{1, 48000, SampleFormat::F32}},
+        {{{2, 44100, 44100, SampleFormat::I16}}, {2, 44100, SampleFormat::I16}, StreamConfig{2, 44100, SampleFormat::I16}},
+        {{{9, 48000, 48000, SampleFormat::F32}}, {2, 4000, SampleFormat::I16}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        FakeLayer layer;
+        FakeLayer::Device speaker;
+        speaker.info = {"speaker", "Speaker"};
+        speaker.ranges = c.ranges;
+        speaker.default_config = c.default_config;
+        layer.add(Direction::Output, speaker);
+        layer.set_default(Direction::Output, "speaker");
+        auto gate = std::make_shared<Gate>();
+        gate->media_up = true;
+        auto set = Devices::open(layer, gate, 1, Instant{});
+        if (!c.opened) {
+            ASSERT_FALSE(set);
+            EXPECT_EQ(set.error(), "Audio device format is unsupported; choose another device");
+            continue;
+        }
+        ASSERT_TRUE(set) << set.error();
+        EXPECT_EQ(layer.live(Direction::Output)->config, *c.opened);
+        EXPECT_FALSE(set->microphone);  // no microphone at all: listen-only
+        EXPECT_EQ(gate->mic_failed_epoch.load(), 1u);
+    }
+}
+
+TEST(DevicesOpen, UnpluggedPreferredSpeakerFallsBackToTheDefault) {
+    FakeLayer layer;
+    FakeLayer::Device speaker;
+    speaker.info = {"speaker", "Speaker"};
+    layer.add(Direction::Output, speaker);
+    layer.set_default(Direction::Output, "speaker");
+    settings::AudioSettings prefs;
+    prefs.output_device = "pulse:headset";
+    settings::set_audio_settings(prefs);
+    auto gate = std::make_shared<Gate>();
+    gate->media_up = true;
+    auto set = Devices::open(layer, gate, 1, Instant{});
+    settings::set_audio_settings({});
+    ASSERT_TRUE(set);
+    EXPECT_EQ(set->output_id, "pulse:speaker");
+    EXPECT_EQ(set->preferred_output, "pulse:headset");
+    EXPECT_FALSE(set->device_changed(layer));  // an absent preferred device is no change
+}
+
+}  // namespace
+}  // namespace voice::audio
