@@ -158,6 +158,19 @@ TEST_F(LoopFixture, ChangingOnlyThePreferredMicrophoneReopensItAlone) {
     EXPECT_EQ(mics[1]->device.name, "usb");
 }
 
+TEST_F(LoopFixture, NewSystemDefaultSpeakerReopensBothDevices) {
+    layer.add(Direction::Output, device("hdmi"));
+    max_sleeps = 600;  // 3 s
+    run([&] {
+        if (clock.sleeps.size() == 50) layer.set_default(Direction::Output, "hdmi");
+    });
+    auto speakers = layer.streams(Direction::Output);
+    ASSERT_EQ(speakers.size(), 2u);
+    EXPECT_EQ(speakers[1]->device.name, "hdmi");
+    EXPECT_EQ(layer.builds(Direction::Input), 2u);
+    EXPECT_EQ(gate->epoch.load(), 2u);
+}
+
 }  // namespace
 }  // namespace voice::audio
 
