@@ -105,6 +105,30 @@ TEST_F(ReceiveFixture, EmptyQueueConcealsThreeTimesThenWaitsForPackets) {
     EXPECT_FALSE(source().playout);
 }
 
+TEST_F(ReceiveFixture, ExcessLeadIsConsumedFasterWithinFiveSamplesATick) {
+    // 20 packets queued at once (under the 500 ms reset), then one a tick: far more than the delay asks for.
+    for (int i = 0; i < 20; ++i) push(static_cast<uint16_t>(i), static_cast<uint32_t>(i * 960), kStart, i);
+    std::vector<uint32_t> widths;
+    uint32_t last = 0;
+    for (int tick = 5; tick < 400; ++tick) {
+        auto now = kStart + tick * 20ms;
+        push(static_cast<uint16_t>(15 + tick), static_cast<uint32_t>((15 + tick) * 960), now, 15 + tick);
+        if (!audio.pop_timed(sync, now)) {
+            ASSERT_LT(tick, 12) << "only pre-buffering may hold frames back";
+            continue;
+        }
+        widths.push_back(*source().playout - last);
+        last = *source().playout;
+    }
+    EXPECT_EQ(widths.front(), 960u);  // drift starts at zero
+    EXPECT_GT(*std::max_element(widths.begin(), widths.end()), 960u);
+    EXPECT_LE(*std::max_element(widths.begin(), widths.end()), 965u);
+    EXPECT_GE(*std::min_element(widths.begin(), widths.end()), 955u);
+    int64_t extra = 0;
+    for (uint32_t w : widths) extra += static_cast<int64_t>(w) - 960;
+    EXPECT_GT(extra, 960);  // more than a packet of backlog consumed on top of real time
+}
+
 TEST(StreamAudioBudgets, SourcesPacketsAndTracks) {
     stream_audio_receive::Audio audio;
     for (uint32_t i = 1; i <= 16; ++i) ASSERT_TRUE(audio.announce(i, 100 + i));
