@@ -81,7 +81,7 @@ TEST_F(LoopFixture, AfterASuccessOpenFailuresRetryEvery5sAndNeverEndTheCall) {
     EXPECT_EQ(count_sleeps(250ms), 1u);  // the first reopen after the speaker failure
 }
 
-TEST_F(LoopFixture, XrunErrorsNeverReopenAndASecondErrorOfAnEpochCountsOnce) {
+TEST_F(LoopFixture, XrunErrorsNeverReopen) {
     max_sleeps = 50;
     run([&] {
         if (auto s = layer.live(Direction::Output)) s->error({ErrorKind::Xrun, "underrun"});
@@ -137,6 +137,32 @@ TEST_F(LoopFixture, MutedShowsMinus100AndTransmitMode1KeepsTheGateShut) {
     MIC_LEVEL = 0.0f;
     run([&] { speak(0.3f); });
     EXPECT_EQ(MIC_LEVEL.load(), -100.0f);
+}
+
+TEST_F(LoopFixture, ListenToMicPlaysTheProcessedMicrophoneLocally) {
+    for (bool listen : {false, true}) {
+        settings::AudioSettings prefs;
+        prefs.listen_to_mic = listen;
+        settings::set_audio_settings(prefs);
+        gate = std::make_shared<Gate>();
+        gate->media_up = true;
+        clock.sleeps.clear();
+        max_sleeps = 100;
+        float loudest = 0.0f;
+        run([&] {
+            speak(0.3f);
+            if (auto speaker = layer.live(Direction::Output)) {
+                std::vector<float> out(960);
+                speaker->data(out.data(), out.size());
+                for (float s : out) loudest = std::max(loudest, std::abs(s));
+            }
+        });
+        if (listen)
+            EXPECT_NEAR(loudest, 0.3f, 1e-6);
+        else
+            EXPECT_EQ(loudest, 0.0f);
+    }
+    settings::set_audio_settings({});
 }
 
 TEST_F(LoopFixture, ChangingOnlyThePreferredMicrophoneReopensItAlone) {
