@@ -19,6 +19,10 @@ void send_failure_toast(const EventSink& sink, std::string_view english, std::st
     sink.send({Event::Error{std::move(text)}});
 }
 
+void answer_key(const EventSink& sink, std::string key, discord::http::Result<boost::json::value> answer) {
+    sink.send({Event::RequestDone{std::move(key), outcome_of(std::move(answer))}});
+}
+
 void spawn_task(const boost::asio::any_io_executor& executor, boost::asio::awaitable<void> task,
                 std::string_view name) {
     boost::asio::co_spawn(executor, std::move(task), [name = std::string(name)](std::exception_ptr failure) {

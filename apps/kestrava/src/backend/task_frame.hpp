@@ -26,6 +26,16 @@ std::string error_text(const discord::http::Error& error);
 // Sends Event::Error with `english` ("Couldn't …: {e}") filled with `error`.
 void send_failure_toast(const EventSink& sink, std::string_view english, std::string_view error);
 
+// The keyed answer: RequestDone with `key` and the JSON value or the typed error.
+void answer_key(const EventSink& sink, std::string key, discord::http::Result<boost::json::value> answer);
+
+// A REST outcome as the backend's: the value, or the typed error.
+template <class T>
+Outcome<T> outcome_of(discord::http::Result<T> result) {
+    if (!result) return std::unexpected(Error::from(result.error()));
+    return std::move(*result);
+}
+
 // Starts `task` on `executor` without keeping a handle; an exception that
 // escapes it is logged, never rethrown into the loop.
 void spawn_task(const boost::asio::any_io_executor& executor, boost::asio::awaitable<void> task,

@@ -1,0 +1,23 @@
+#pragma once
+// Ending a login at the service.
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include <boost/asio/awaitable.hpp>
+
+#include "backend/event_sink.hpp"
+#include "discord/http/http.hpp"
+
+namespace kestrava::backend {
+
+// The whole logout request, retries included, gets this long.
+inline constexpr std::chrono::seconds kLogoutTimeout{8};
+
+// Ends the login `http` holds at the service and logs how that went; then,
+// when `reply_key` is given, answers LogoutDone under it whatever the outcome.
+boost::asio::awaitable<void> logout_task(discord::http::Http http, EventSink sink,
+                                         std::optional<std::string> reply_key);
+
+}  // namespace kestrava::backend
