@@ -8,6 +8,7 @@
 #include "discord/http/server_base.hpp"
 #include "util/base64.hpp"
 #include "util/json_text.hpp"
+#include "util/log.hpp"
 #include "util/overloaded.hpp"
 
 namespace kestrava::backend {
@@ -15,6 +16,11 @@ namespace {
 
 namespace json = boost::json;
 using boost::asio::awaitable;
+
+spdlog::logger& logger() {
+    static auto instance = util::log::logger("kestrava::backend");
+    return *instance;
+}
 
 const json::value* member(const json::value& value, std::string_view key) {
     const auto* object = value.if_object();
@@ -35,7 +41,7 @@ discord::http::Headers with_captcha(discord::http::Headers headers, const std::o
 }
 
 // The server joined through the invite, or why not.
-awaitable<Outcome<Id>> join(const TaskContext& context, const AddServerRequest::Join& request,
+awaitable<Outcome<std::optional<Id>>> join(const TaskContext& context, const AddServerRequest::Join& request,
                             const std::optional<CaptchaSolution>& captcha) {
     auto path = fmt::format("/invites/{}?inputValue={}&with_counts=true&with_expiration=true&with_permissions=true",
                             request.code, discord::http::percent_encode(request.input));
@@ -55,16 +61,17 @@ awaitable<Outcome<Id>> join(const TaskContext& context, const AddServerRequest::
     auto joined = co_await context.http.call("POST", fmt::format("/invites/{}", request.code),
                                              json::value(std::move(body)), with_captcha(std::move(headers), captcha));
     if (!joined) co_return std::unexpected(Error::from(joined.error()));
-    co_return *guild;
+    co_return guild;
 }
 
-awaitable<Outcome<Id>> create(const TaskContext& context, const AddServerRequest::Create& request,
-                              const std::optional<CaptchaSolution>& captcha) {
+// The server made, or none when the service made one without naming it.
+awaitable<Outcome<std::optional<Id>>> create(const TaskContext& context, const AddServerRequest::Create& request,
+                                             const std::optional<CaptchaSolution>& captcha) {
     auto made = co_await context.http.call("POST", "/guilds", request.body, with_captcha({}, captcha));
     if (!made) co_return std::unexpected(Error::from(made.error()));
     auto id = decimal_text_id(member(*made, "id"));
-    if (!id) co_return std::unexpected(Error::local(std::string(kNoServerIdText)));
-    co_return *id;
+    if (!id) logger().warn("add server: Discord made the server but its answer names no id");
+    co_return id;
 }
 
 }  // namespace
@@ -99,7 +106,7 @@ std::string shorten_failure(std::string_view text) {
 }
 
 awaitable<void> add_server_task(TaskContext context, Command::AddServer command) {
-    Outcome<Id> result = std::unexpected(Error::local(""));
+    Outcome<std::optional<Id>> result = std::unexpected(Error::local(""));
     if (const auto* join_request = std::get_if<AddServerRequest::Join>(&command.request.value))
         result = co_await join(context, *join_request, command.captcha);
     else

@@ -16,7 +16,6 @@ namespace kestrava::backend {
 
 inline constexpr std::string_view kInvalidInviteText = "The invite is invalid or has expired.";
 inline constexpr std::string_view kNotServerInviteText = "That invite isn't to a server.";
-inline constexpr std::string_view kNoServerIdText = "Discord didn't say which server it made";
 inline constexpr std::string_view kNoInviteCodeText = "Discord didn't return an invite code";
 
 // An id written as a JSON text of decimal digits (an optional leading '+')
