@@ -11,9 +11,11 @@
 #include "backend/account_tasks.hpp"
 #include "backend/ack_token.hpp"
 #include "backend/client_identity.hpp"
+#include "backend/commerce_tasks.hpp"
 #include "backend/friend_tasks.hpp"
 #include "backend/gateway_task.hpp"
 #include "backend/guild_tasks.hpp"
+#include "backend/media_tasks.hpp"
 #include "backend/memory.hpp"
 #include "backend/message_tasks.hpp"
 #include "backend/mfa_tasks.hpp"
@@ -142,6 +144,18 @@ public:
                        [&](Command::RequestWithStatus& request) {
                            spawn(request_with_status_task(task(), std::move(request)), "status request");
                        },
+                       [&](Command::SaveStatus& save) { spawn(save_status_task(task(), std::move(save)), "status"); },
+                       [&](Command::LoadQuests&) { spawn(load_quests_task(task()), "quests"); },
+                       [&](Command::AcceptQuest& accept) {
+                           spawn(accept_quest_task(task(), std::move(accept)), "accept quest");
+                       },
+                       [&](Command::LoadShop&) { spawn(load_shop_task(task()), "shop"); },
+                       [&](Command::LoadSubscriptions&) { spawn(load_subscriptions_task(task()), "subscriptions"); },
+                       [&](Command::LoadSound& sound) { spawn(load_sound_task(http_, sink_, std::move(sound)), "sound"); },
+                       [&](Command::LoadGameInfo& games) {
+                           spawn(load_game_info_task(task(), std::move(games)), "game info");
+                       },
+                       [&](Command::LoadTrendingGifs& gifs) { spawn(load_gifs_task(task(), std::move(gifs)), "gifs"); },
                        [&](Command::FinishMfa& mfa) { spawn(finish_mfa_task(task(), std::move(mfa)), "mfa"); },
                        [&](auto& other) { log_unhandled(command_tag, boost::core::demangle(typeid(other).name())); },
                    },
