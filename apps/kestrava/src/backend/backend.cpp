@@ -25,6 +25,7 @@
 #include "backend/send_queue.hpp"
 #include "backend/server_tasks.hpp"
 #include "backend/snapshot_reader.hpp"
+#include "backend/spotify_tasks.hpp"
 #include "backend/voice_callbacks.hpp"
 #include "util/log.hpp"
 #include "util/login_tag.hpp"
@@ -156,6 +157,11 @@ public:
                            spawn(load_game_info_task(task(), std::move(games)), "game info");
                        },
                        [&](Command::LoadTrendingGifs& gifs) { spawn(load_gifs_task(task(), std::move(gifs)), "gifs"); },
+                       [&](Command::ListenAlong& listen) { spawn(listen_along_task(task(), std::move(listen)), "listen along"); },
+                       [&](Command::LoadSpotifyPlaylists&) { spawn(load_spotify_playlists_task(task()), "playlists"); },
+                       [&](Command::SpotifyPlayer& player) {
+                           spawn(spotify_player_task(task(), std::move(player)), "spotify player");
+                       },
                        [&](Command::FinishMfa& mfa) { spawn(finish_mfa_task(task(), std::move(mfa)), "mfa"); },
                        [&](auto& other) { log_unhandled(command_tag, boost::core::demangle(typeid(other).name())); },
                    },
