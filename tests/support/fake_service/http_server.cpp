@@ -81,6 +81,7 @@ struct HttpServer::State {
     mutable std::mutex mutex;
     mutable std::condition_variable arrived;
     std::map<std::pair<std::string, std::string>, HttpHandler> routes;
+    HttpHandler fallback;
     std::vector<HttpRequestSeen> seen;
     size_t replied = 0;
     HttpUpgradeHandler upgrade;
@@ -92,6 +93,7 @@ struct HttpServer::State {
             seen.push_back(request);
             auto found = routes.find({request.method, request.path});
             if (found != routes.end()) handler = found->second;
+            else handler = fallback;
         }
         arrived.notify_all();
         if (!handler) return HttpReply::json(404, R"({"message": "404: Not Found", "code": 0})");
@@ -208,6 +210,11 @@ std::string HttpServer::base_url() const { return "http://127.0.0.1:" + std::to_
 void HttpServer::on(std::string method, std::string path, HttpHandler handler) {
     std::lock_guard lock(state_->mutex);
     state_->routes[{std::move(method), std::move(path)}] = std::move(handler);
+}
+
+void HttpServer::otherwise(HttpHandler handler) {
+    std::lock_guard lock(state_->mutex);
+    state_->fallback = std::move(handler);
 }
 
 void HttpServer::script(std::string method, std::string path, std::vector<HttpReply> replies) {
