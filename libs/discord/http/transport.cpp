@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include <curl/curl.h>
+#include <fmt/format.h>
 
 #include <boost/asio/any_io_executor.hpp>
 #include <boost/asio/associated_cancellation_slot.hpp>
@@ -359,7 +360,8 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
 
 size_t on_body(char* data, size_t size, size_t count, void* user) {
     auto& transfer = *static_cast<Transfer*>(user);
-    if (transfer.incoming.body.size() + size * count > kMaxAnswerBytes) {
+    const uint64_t limit = transfer.request.max_body_bytes.value_or(kMaxAnswerBytes);
+    if (transfer.incoming.body.size() + size * count > limit) {
         transfer.too_large = true;
         return 0;
     }
@@ -453,6 +455,11 @@ bool configure(Transfer& transfer, const ClientConfig& client, CallbackContext& 
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, client.max_redirects);
         curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
     }
+    if (client.trusted_certificates) {
+        curl_blob blob{const_cast<char*>(client.trusted_certificates->data()), client.trusted_certificates->size(),
+                       CURL_BLOB_COPY};
+        curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
+    }
 
     for (const auto& header : client.default_headers) {
         if (!request_sets(request, header.name)) add_header(transfer, header.name, header.value);
@@ -498,6 +505,8 @@ bool configure(Transfer& transfer, const ClientConfig& client, CallbackContext& 
 
 std::string describe(const Transfer& transfer, CURLcode code) {
     if (transfer.cancelled) return "cancelled";
+    if (transfer.too_large && transfer.request.max_body_bytes)
+        return fmt::format("the answer is larger than {} bytes", *transfer.request.max_body_bytes);
     if (transfer.too_large) return "the answer is larger than 64 MiB";
     long redirects = 0;
     curl_easy_getinfo(transfer.easy, CURLINFO_REDIRECT_COUNT, &redirects);
@@ -577,7 +586,8 @@ asio::awaitable<Exchange> perform(const ClientConfig& client, Outgoing request) 
     incoming.version = version_name(version);
     if (code != CURLE_OK || transfer->too_large) {
         co_return std::unexpected(TransportError{
-            .got_head = transfer->head_done, .status = incoming.status, .text = describe(*transfer, code)});
+            .got_head = transfer->head_done, .too_large = transfer->too_large, .status = incoming.status,
+            .text = describe(*transfer, code)});
     }
     co_return std::move(incoming);
 }

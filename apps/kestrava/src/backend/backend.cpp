@@ -26,6 +26,7 @@
 #include "backend/server_tasks.hpp"
 #include "backend/snapshot_reader.hpp"
 #include "backend/spotify_tasks.hpp"
+#include "backend/theme_fetch.hpp"
 #include "backend/voice_callbacks.hpp"
 #include "util/log.hpp"
 #include "util/login_tag.hpp"
@@ -161,6 +162,9 @@ public:
                        [&](Command::LoadSpotifyPlaylists&) { spawn(load_spotify_playlists_task(task()), "playlists"); },
                        [&](Command::SpotifyPlayer& player) {
                            spawn(spotify_player_task(task(), std::move(player)), "spotify player");
+                       },
+                       [&](Command::FetchTheme& theme) {
+                           spawn(fetch_theme_task(theme_client(), sink_, std::move(theme)), "theme");
                        },
                        [&](Command::FinishMfa& mfa) { spawn(finish_mfa_task(task(), std::move(mfa)), "mfa"); },
                        [&](auto& other) { log_unhandled(command_tag, boost::core::demangle(typeid(other).name())); },

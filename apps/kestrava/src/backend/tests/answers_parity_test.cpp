@@ -143,8 +143,7 @@ const std::map<std::uint8_t, std::string_view> kDifferentOnPurpose = {
     {Command::AcceptQuest::kTag, "the demo sends no notice"},
     {Command::UpdateVoiceState::kTag, "the demo has no voice and says so"},
     {Command::ListenAlong::kTag, "the demo has no Spotify and says so"},
-    // Not built yet on the backend: the theme fetch and the user registry.
-    {Command::FetchTheme::kTag, "not built yet"},
+    // Not built yet on the backend: the user registry.
     {Command::RegistryAnnounce::kTag, "not built yet"},
     {Command::RegistryLookup::kTag, "not built yet"},
 };
