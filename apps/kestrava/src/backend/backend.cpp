@@ -9,6 +9,7 @@
 #include <openssl/crypto.h>
 
 #include "backend/account_tasks.hpp"
+#include "backend/activity_tasks.hpp"
 #include "backend/ack_token.hpp"
 #include "backend/client_identity.hpp"
 #include "backend/commerce_tasks.hpp"
@@ -25,6 +26,7 @@
 #include "backend/send_queue.hpp"
 #include "backend/server_tasks.hpp"
 #include "backend/snapshot_reader.hpp"
+#include "backend/spotify_presence.hpp"
 #include "backend/spotify_tasks.hpp"
 #include "backend/theme_fetch.hpp"
 #include "backend/voice_callbacks.hpp"
@@ -166,6 +168,15 @@ public:
                        [&](Command::FetchTheme& theme) {
                            spawn(fetch_theme_task(theme_client(), sink_, std::move(theme)), "theme");
                        },
+                       [&](Command::SpotifyPresence& poll) {
+                           if (claim_spotify_poll(*spotify_poll_, poll.reset))
+                               spawn(spotify_presence_task(http_, spotify_poll_, presence_, poll), "spotify presence");
+                       },
+                       [&](Command::SetActivity& set) {
+                           const auto generation = ++rpc_cache_->generation;
+                           spawn(set_activity_task(http_, rpc_cache_, presence_, std::move(set), generation),
+                                 "activities");
+                       },
                        [&](Command::FinishMfa& mfa) { spawn(finish_mfa_task(task(), std::move(mfa)), "mfa"); },
                        [&](auto& other) { log_unhandled(command_tag, boost::core::demangle(typeid(other).name())); },
                    },
@@ -186,6 +197,7 @@ private:
     }
 
     void stop_gateway() {
+        presence_->attach(nullptr);
         if (!gateway_) return;
         gateway_->push({gw::Command::Stop{}});
         gateway_->close();
@@ -200,6 +212,9 @@ private:
         http_.on_refused([sink = sink_] { sink.send({Event::LoginRefused{}}); });
         gateway_connected_ = std::make_shared<std::atomic<bool>>(false);
         gateway_ = std::make_shared<GatewayQueue>();
+        presence_->attach([queue = gateway_, connected = gateway_connected_](boost::json::value update) {
+            if (connected->load()) queue->push({gw::Command::Send{std::move(update)}});
+        });
         if (connect.user_id) spawn_snapshot_reader(connect.user_id->get(), sink_);
         spawn(gateway_task(task(), gateway_, gateway_connected_, options_.gateway), "gateway");
     }
@@ -221,6 +236,9 @@ private:
     std::shared_ptr<AckToken> ack_token_ = std::make_shared<AckToken>();
     std::shared_ptr<SendQueue> send_queue_ = std::make_shared<SendQueue>();
     std::shared_ptr<FriendQueue> friend_queue_ = std::make_shared<FriendQueue>();
+    std::shared_ptr<PresenceState> presence_ = std::make_shared<PresenceState>();
+    std::shared_ptr<SpotifyPoll> spotify_poll_ = std::make_shared<SpotifyPoll>();
+    std::shared_ptr<RpcActivityCache> rpc_cache_ = std::make_shared<RpcActivityCache>();
     std::shared_ptr<GatewayQueue> gateway_;
     std::shared_ptr<std::atomic<bool>> gateway_connected_ = std::make_shared<std::atomic<bool>>(false);
 };
