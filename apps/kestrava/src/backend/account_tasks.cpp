@@ -51,3 +51,16 @@ awaitable<void> logout_task(discord::http::Http http, EventSink sink, std::optio
 }
 
 }  // namespace kestrava::backend
+
+namespace kestrava::backend {
+
+boost::asio::awaitable<void> settings_read_task(TaskContext context) {
+    auto settings = co_await context.http.settings_proto();
+    if (!settings) {
+        logger().warn("settings: couldn't read account settings: {}", settings.error().text());
+        co_return;
+    }
+    context.sink.send({Event::SettingsLoaded{std::move(*settings)}});
+}
+
+}  // namespace kestrava::backend

@@ -21,3 +21,13 @@ boost::asio::awaitable<void> logout_task(discord::http::Http http, EventSink sin
                                          std::optional<std::string> reply_key);
 
 }  // namespace kestrava::backend
+
+#include "backend/task_frame.hpp"
+
+namespace kestrava::backend {
+
+// Reads the synced settings over REST (when the gateway brought none that
+// decode) and sends SettingsLoaded; a failure is logged, nothing is sent.
+boost::asio::awaitable<void> settings_read_task(TaskContext context);
+
+}  // namespace kestrava::backend

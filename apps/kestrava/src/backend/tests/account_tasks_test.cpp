@@ -179,3 +179,26 @@ TEST(ReadyEmojiSearch, ListsOrPropertiesAndTheWantedId) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace backend_test;
+
+TEST(SettingsRead, AReadyWithoutSettingsHasThemReadFromTheService) {
+    BackendRun run;
+    run.http.on("GET", "/api/v9/users/@me/settings-proto/1",
+                [](const auto&) { return test_support::HttpReply::json(200, R"({"settings":""})"); });
+    ASSERT_TRUE(run.connect_ready(3));
+    auto loaded = run.next_of<backend::Event::SettingsLoaded>();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->session_id, 3u);
+}
+
+TEST(SettingsRead, AFailedReadSendsNothing) {
+    TaskRun run;
+    run.http.on("GET", "/api/v9/users/@me/settings-proto/1",
+                [](const auto&) { return test_support::HttpReply::json(500, R"({"message":"down"})"); });
+    EXPECT_TRUE(run.run(backend::settings_read_task(run.context())).empty());
+}
+
+}  // namespace
