@@ -12,11 +12,6 @@ namespace {
 
 using boost::asio::awaitable;
 
-spdlog::logger& logger() {
-    static auto instance = util::log::logger("kestrava::backend");
-    return *instance;
-}
-
 // The logout's outcome, or none when the time ran out first.
 awaitable<std::optional<discord::http::Result<void>>> logout_within(const discord::http::Http& http) {
     using namespace boost::asio::experimental::awaitable_operators;
@@ -32,32 +27,28 @@ awaitable<void> logout_task(discord::http::Http http, EventSink sink, std::optio
     const bool already_refused = http.refused();
     std::optional<Error> error;
     if (already_refused) {
-        logger().info("logout: Discord had already ended this login");
+        task_logger().info("logout: Discord had already ended this login");
     } else if (auto ended = co_await logout_within(http); !ended) {
-        logger().warn("logout: no answer from Discord; the session stays listed under Devices until it is logged "
+        task_logger().warn("logout: no answer from Discord; the session stays listed under Devices until it is logged "
                       "out there");
         error = Error::local("no answer from Discord");
     } else if (!*ended) {
         error = Error::from(ended->error());
-        logger().warn("logout: Discord didn't end the session ({}); it stays listed under Devices until it is "
+        task_logger().warn("logout: Discord didn't end the session ({}); it stays listed under Devices until it is "
                       "logged out there",
                       error->text);
     } else {
-        logger().info("logout: the session was ended at Discord");
+        task_logger().info("logout: the session was ended at Discord");
     }
     // A reply to the interface's own request, not an event of the login it ended.
     if (!reply_key) co_return;
     sink.for_session(std::nullopt).send({Event::LogoutDone{std::move(*reply_key), std::move(error)}});
 }
 
-}  // namespace kestrava::backend
-
-namespace kestrava::backend {
-
 boost::asio::awaitable<void> settings_read_task(TaskContext context) {
     auto settings = co_await context.http.settings_proto();
     if (!settings) {
-        logger().warn("settings: couldn't read account settings: {}", settings.error().text());
+        task_logger().warn("settings: couldn't read account settings: {}", settings.error().text());
         co_return;
     }
     context.sink.send({Event::SettingsLoaded{std::move(*settings)}});

@@ -1,5 +1,5 @@
 #pragma once
-// Ending a login at the service.
+// Ending a login at the service, and reading the account's synced settings.
 
 #include <chrono>
 #include <optional>
@@ -8,6 +8,7 @@
 #include <boost/asio/awaitable.hpp>
 
 #include "backend/event_sink.hpp"
+#include "backend/task_frame.hpp"
 #include "discord/http/http.hpp"
 
 namespace kestrava::backend {
@@ -21,9 +22,6 @@ boost::asio::awaitable<void> logout_task(discord::http::Http http, EventSink sin
                                          std::optional<std::string> reply_key);
 
 }  // namespace kestrava::backend
-
-#include "backend/task_frame.hpp"
-
 namespace kestrava::backend {
 
 // Reads the synced settings over REST (when the gateway brought none that

@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "backend/json_access.hpp"
+#include "backend/task_frame.hpp"
 #include "util/log.hpp"
 
 namespace kestrava::backend {
@@ -11,21 +13,6 @@ namespace {
 
 namespace json = boost::json;
 using boost::asio::awaitable;
-
-spdlog::logger& logger() {
-    static auto instance = util::log::logger("kestrava::backend");
-    return *instance;
-}
-
-const json::value* at(const json::value* value, std::string_view key) {
-    const auto* object = value ? value->if_object() : nullptr;
-    return object ? object->if_contains(key) : nullptr;
-}
-
-std::optional<std::string> text_at(const json::value* value, std::string_view key) {
-    const auto* found = at(value, key);
-    return found && found->is_string() ? std::optional<std::string>(found->get_string()) : std::nullopt;
-}
 
 bool all_digits(std::string_view text) {
     return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
@@ -38,7 +25,7 @@ awaitable<std::string> application_name(const discord::http::Http& http, RpcActi
         if (auto found = cache.names.find(key); found != cache.names.end()) co_return found->second;
     }
     auto answer = co_await http.send("GET", fmt::format("/oauth2/applications/{}/rpc", key), std::nullopt);
-    std::string name = answer ? text_at(&*answer, "name").value_or("a game") : std::string("a game");
+    std::string name = answer ? text_member(&*answer, "name").value_or("a game") : std::string("a game");
     std::lock_guard lock(cache.mutex);
     cache.names[key] = name;
     co_return name;
@@ -50,7 +37,7 @@ awaitable<void> learn_external_images(const discord::http::Http& http, RpcActivi
     {
         std::lock_guard lock(cache.mutex);
         for (auto key : {"large_image", "small_image"}) {
-            auto image = text_at(at(&activity, "assets"), key);
+            auto image = text_member(member(&activity, "assets"), key);
             if (image && image->size() > 3 && image->starts_with("http") && !cache.external.contains(*image))
                 urls.push_back(json::value(*image));
         }
@@ -63,8 +50,8 @@ awaitable<void> learn_external_images(const discord::http::Http& http, RpcActivi
     if (!answer || !answer->is_array()) co_return;
     std::lock_guard lock(cache.mutex);
     for (const auto& entry : answer->get_array()) {
-        auto url = text_at(&entry, "url");
-        auto path = text_at(&entry, "external_asset_path");
+        auto url = text_member(&entry, "url");
+        auto path = text_member(&entry, "external_asset_path");
         if (url && path) cache.external[*url] = "mp:" + *path;
     }
 }
@@ -79,11 +66,11 @@ awaitable<void> learn_asset_names(const discord::http::Http& http, RpcActivityCa
     ImageLookup names;
     auto answer = co_await http.send("GET", fmt::format("/oauth2/applications/{}/assets", key), std::nullopt);
     if (!answer) {
-        logger().warn("rpc: couldn't list application {}'s assets: {}", key, answer.error().text());
+        task_logger().warn("rpc: couldn't list application {}'s assets: {}", key, answer.error().text());
     } else if (const auto* list = answer->if_array()) {
         for (const auto& asset : *list) {
-            auto name = text_at(&asset, "name");
-            auto asset_id = text_at(&asset, "id");
+            auto name = text_member(&asset, "name");
+            auto asset_id = text_member(&asset, "id");
             if (name && asset_id) names[*name] = *asset_id;
         }
     }
@@ -111,7 +98,7 @@ std::optional<Id> application_id_from(std::string_view text) {
 
 bool needs_app_assets(const json::value& activity) {
     for (auto key : {"large_image", "small_image"}) {
-        auto image = text_at(at(&activity, "assets"), key);
+        auto image = text_member(member(&activity, "assets"), key);
         if (image && !image->empty() && !image->starts_with("http") && !image->starts_with("mp:") &&
             !all_digits(*image))
             return true;
@@ -127,11 +114,11 @@ json::value presence_activity(const json::value& activity, Id application_id, co
     converted["type"] = 0;
     for (auto key : {"type", "details", "state", "party", "secrets", "instance", "details_url", "state_url",
                      "status_display_type", "flags", "timestamps", "buttons"})
-        if (const auto* value = at(&activity, key); value && !value->is_null()) converted[key] = *value;
-    if (const auto* assets = at(&activity, "assets"); assets && assets->is_object()) {
+        if (const auto* value = member(&activity, key); value && !value->is_null()) converted[key] = *value;
+    if (const auto* assets = member(&activity, "assets"); assets && assets->is_object()) {
         json::object replaced = assets->get_object();
         for (auto key : {"large_image", "small_image"})
-            if (auto image = text_at(assets, key))
+            if (auto image = text_member(assets, key))
                 if (auto found = lookup.find(*image); found != lookup.end()) replaced[key] = found->second;
         converted["assets"] = std::move(replaced);
     }
@@ -150,7 +137,7 @@ awaitable<void> set_activity_task(discord::http::Http http, std::shared_ptr<RpcA
     }
     // A newer command arrived while this one waited for the service: its list wins.
     if (cache->generation.load() != generation) co_return;
-    logger().info("rpc: {} game activit{} in presence", converted.size(), converted.size() == 1 ? "y" : "ies");
+    task_logger().info("rpc: {} game activit{} in presence", converted.size(), converted.size() == 1 ? "y" : "ies");
     presence->set_games(std::move(converted));
 }
 

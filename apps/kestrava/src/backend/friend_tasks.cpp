@@ -23,11 +23,6 @@ constexpr auto kRecentWindow = std::chrono::seconds(60);
 constexpr auto kRateLimitPause = std::chrono::seconds(30);
 constexpr std::size_t kBusyCount = 5;
 
-spdlog::logger& logger() {
-    static auto instance = util::log::logger("kestrava::backend");
-    return *instance;
-}
-
 std::string relationship_path(Id user) { return fmt::format("/users/@me/relationships/{}", user.get()); }
 
 // `english` with each "{name}" replaced by its value.
@@ -83,7 +78,7 @@ private:
         Instant due = last_end_ ? *last_end_ + friend_change_pause(recent_.size(), random_()) : now;
         if (not_before_ && *not_before_ >= due) due = *not_before_;
         if (due <= now) co_return;
-        logger().info("friends: next friend-list change in {:.1f}s ({} queued)",
+        task_logger().info("friends: next friend-list change in {:.1f}s ({} queued)",
                       std::chrono::duration<double>(due - now).count(), waiting_.size());
         co_await clock->sleep(due - now);
     }
@@ -124,7 +119,7 @@ private:
         last_end_ = end;
         recent_.push_back(end);
         if (discord::http::RATE_LIMITED.load() != limited_seen) {
-            logger().warn("friends: Discord rate-limited a friend-list change; waiting {}s before the next",
+            task_logger().warn("friends: Discord rate-limited a friend-list change; waiting {}s before the next",
                           kRateLimitPause.count());
             not_before_ = end + kRateLimitPause;
         }
@@ -143,7 +138,7 @@ private:
         const bool request = std::holds_alternative<FriendChangeKind::Request>(kind);
         const bool accept = std::holds_alternative<FriendChangeKind::ConfirmAccept>(kind);
         if (error.code == kNeedsConfirmCode && (request || (retry && !retry->confirm))) {
-            logger().info("friends: accepting {}'s request needs confirming (no mutual friends or small servers)",
+            task_logger().info("friends: accepting {}'s request needs confirming (no mutual friends or small servers)",
                           item.user_id.get());
             sink.send({Event::FriendNeedsConfirm{item.user_id}});
             return std::nullopt;
@@ -171,7 +166,7 @@ private:
         for (const auto& item : waiting_) item.context.sink.send({Event::FriendChangeDone{item.user_id}});
         waiting_.clear();
         if (dropped == 0) return;
-        logger().warn("friends: {}; dropped {} queued friend-list changes", why, dropped);
+        task_logger().warn("friends: {}; dropped {} queued friend-list changes", why, dropped);
         std::string_view english =
             dropped == 1 ? "{why}, so the other 1 friend request change weren't sent. Try them again later."
                          : "{why}, so the other {dropped} friend request changes weren't sent. Try them again later.";

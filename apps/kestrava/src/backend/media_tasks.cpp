@@ -11,11 +11,6 @@ namespace json = boost::json;
 using boost::asio::awaitable;
 using discord::model::AppInfo;
 
-spdlog::logger& logger() {
-    static auto instance = util::log::logger("kestrava::backend");
-    return *instance;
-}
-
 std::string id_query(std::span<const Id> ids, std::string_view name) {
     std::string query;
     for (const auto id : ids) query += fmt::format("{}{}={}", query.empty() ? "" : "&", name, id.get());
@@ -39,11 +34,11 @@ awaitable<void> load_game_batch(const TaskContext& context, std::span<const Id> 
     if (public_apps)
         apps = readable_items<AppInfo>(*public_apps);
     else
-        logger().warn("game info: {}", error_text(public_apps.error()));
+        task_logger().warn("game info: {}", error_text(public_apps.error()));
 
     auto games = co_await context.http.send("GET", "/games?" + id_query(batch, "game_ids"), std::nullopt);
     if (!games) {
-        util::log::debug(logger(), "game covers: {}", error_text(games.error()));
+        util::log::debug(task_logger(), "game covers: {}", error_text(games.error()));
     } else if (const auto* list = games->if_array()) {
         for (const auto& element : *list) {
             auto game = AppInfo::from_game(element);

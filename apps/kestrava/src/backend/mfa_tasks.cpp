@@ -2,17 +2,14 @@
 
 #include <boost/json/value.hpp>
 
+#include "backend/json_access.hpp"
+
 namespace kestrava::backend {
 namespace {
 
 namespace json = boost::json;
 using boost::asio::awaitable;
 using Answer = std::pair<std::uint16_t, json::value>;
-
-const json::value* member(const json::value& value, std::string_view key) {
-    const auto* object = value.if_object();
-    return object ? object->if_contains(key) : nullptr;
-}
 
 bool is_success(std::uint16_t status) { return status < 300; }
 

@@ -74,8 +74,7 @@ awaitable<void> load_message_requests_task(TaskContext context, Command::LoadMes
         auto answer = co_await context.http.send("GET", "/users/@me/message-requests/supplemental-data?" + query,
                                                  std::nullopt);
         if (!answer) {
-            static auto logger = util::log::logger("kestrava::backend");
-            logger->warn("message request previews: {}", error_text(answer.error()));
+            task_logger().warn("message request previews: {}", error_text(answer.error()));
             continue;
         }
         const auto* list = answer->if_array();

@@ -5,6 +5,7 @@
 #include <boost/json/value.hpp>
 #include <fmt/format.h>
 
+#include "backend/json_access.hpp"
 #include "discord/http/server_base.hpp"
 #include "util/base64.hpp"
 #include "util/json_text.hpp"
@@ -16,16 +17,6 @@ namespace {
 
 namespace json = boost::json;
 using boost::asio::awaitable;
-
-spdlog::logger& logger() {
-    static auto instance = util::log::logger("kestrava::backend");
-    return *instance;
-}
-
-const json::value* member(const json::value& value, std::string_view key) {
-    const auto* object = value.if_object();
-    return object ? object->if_contains(key) : nullptr;
-}
 
 // The server an invite leads to: "guild"."id", else "guild_id".
 std::optional<Id> invite_guild(const json::value& invite) {
@@ -70,7 +61,7 @@ awaitable<Outcome<std::optional<Id>>> create(const TaskContext& context, const A
     auto made = co_await context.http.call("POST", "/guilds", request.body, with_captcha({}, captcha));
     if (!made) co_return std::unexpected(Error::from(made.error()));
     auto id = decimal_text_id(member(*made, "id"));
-    if (!id) logger().warn("add server: Discord made the server but its answer names no id");
+    if (!id) task_logger().warn("add server: Discord made the server but its answer names no id");
     co_return id;
 }
 

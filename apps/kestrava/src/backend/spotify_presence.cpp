@@ -3,6 +3,8 @@
 #include <boost/json/parse.hpp>
 #include <fmt/format.h>
 
+#include "backend/json_access.hpp"
+#include "backend/task_frame.hpp"
 #include "discord/http/reqlog.hpp"
 #include "discord/spotify/spotify.hpp"
 #include "util/log.hpp"
@@ -13,28 +15,6 @@ namespace {
 namespace json = boost::json;
 using boost::asio::awaitable;
 using discord::http::Instant;
-
-spdlog::logger& logger() {
-    static auto instance = util::log::logger("kestrava::backend");
-    return *instance;
-}
-
-const json::value* at(const json::value* value, std::string_view key) {
-    const auto* object = value ? value->if_object() : nullptr;
-    return object ? object->if_contains(key) : nullptr;
-}
-
-std::optional<std::uint64_t> unsigned_at(const json::value* value, std::string_view key) {
-    const auto* found = at(value, key);
-    if (found && found->is_uint64()) return found->get_uint64();
-    if (found && found->is_int64() && found->get_int64() >= 0) return static_cast<std::uint64_t>(found->get_int64());
-    return std::nullopt;
-}
-
-std::optional<std::string> text_at(const json::value* value, std::string_view key) {
-    const auto* found = at(value, key);
-    return found && found->is_string() ? std::optional<std::string>(found->get_string()) : std::nullopt;
-}
 
 // The cached outcome when it is still fresh: a token, or none for "no Spotify".
 std::optional<std::optional<std::string>> fresh_token(SpotifyPoll& poll, Instant now) {
@@ -49,27 +29,27 @@ std::optional<std::optional<std::string>> fresh_token(SpotifyPoll& poll, Instant
 awaitable<std::optional<std::string>> fetch_token(const discord::http::Http& http) {
     auto connections = co_await http.send("GET", "/users/@me/connections", std::nullopt);
     if (!connections) {
-        logger().warn("spotify: couldn't get the connection's token: {}", connections.error().text());
+        task_logger().warn("spotify: couldn't get the connection's token: {}", connections.error().text());
         co_return std::nullopt;
     }
     const json::value* spotify = nullptr;
     if (const auto* list = connections->if_array())
         for (const auto& element : *list)
-            if (text_at(&element, "type") == "spotify") {
+            if (text_member(&element, "type") == "spotify") {
                 spotify = &element;
                 break;
             }
-    const auto* show = at(spotify, "show_activity");
-    const auto* revoked = at(spotify, "revoked");
+    const auto* show = member(spotify, "show_activity");
+    const auto* revoked = member(spotify, "revoked");
     std::optional<std::string> token;
     if (spotify && !(show && show->is_bool() && !show->get_bool()) && !(revoked && revoked->is_bool() && revoked->get_bool())) {
         auto fetched = co_await discord::spotify::spotify_token(http);
         if (fetched) token = std::move(fetched->second);
     }
     if (token)
-        logger().info("spotify: connected; watching what it plays.");
+        task_logger().info("spotify: connected; watching what it plays.");
     else
-        logger().info("spotify: not connected to this account, or \"Display Spotify as your status\" is off");
+        task_logger().info("spotify: not connected to this account, or \"Display Spotify as your status\" is off");
     co_return token;
 }
 
@@ -120,7 +100,7 @@ awaitable<std::optional<json::value>> poll_activity(const discord::http::Http& h
             std::lock_guard lock(poll.token_mutex);
             poll.token.reset();
         } else {
-            util::log::debug(logger(), "spotify: currently-playing answered {}", *playing.error);
+            util::log::debug(task_logger(), "spotify: currently-playing answered {}", *playing.error);
         }
         std::lock_guard lock(poll.slot_mutex);
         co_return poll.slot;
@@ -130,9 +110,9 @@ awaitable<std::optional<json::value>> poll_activity(const discord::http::Http& h
 }
 
 std::uint64_t track_length(const json::value& activity) {
-    const auto* times = at(&activity, "timestamps");
-    auto start = unsigned_at(times, "start");
-    auto end = unsigned_at(times, "end");
+    const auto* times = member(&activity, "timestamps");
+    auto start = unsigned_member(times, "start");
+    auto end = unsigned_member(times, "end");
     if (!end) return 0;
     if (!start) return *end;
     return *end > *start ? *end - *start : 0;
@@ -149,35 +129,35 @@ bool claim_spotify_poll(SpotifyPoll& poll, bool reset) {
 }
 
 std::optional<json::value> spotify_activity(const json::value& playing, std::uint64_t user_id, std::uint64_t now_ms) {
-    const auto* is_playing = at(&playing, "is_playing");
+    const auto* is_playing = member(&playing, "is_playing");
     if (!is_playing || !is_playing->is_bool() || !is_playing->get_bool()) return std::nullopt;
-    if (auto type = text_at(&playing, "currently_playing_type"); type && *type != "track") return std::nullopt;
-    const auto* item = at(&playing, "item");
-    auto id = text_at(item, "id");
-    auto name = text_at(item, "name");
-    auto duration = unsigned_at(item, "duration_ms");
+    if (auto type = text_member(&playing, "currently_playing_type"); type && *type != "track") return std::nullopt;
+    const auto* item = member(&playing, "item");
+    auto id = text_member(item, "id");
+    auto name = text_member(item, "name");
+    auto duration = unsigned_member(item, "duration_ms");
     if (!id || !name || !duration) return std::nullopt;
 
     std::vector<std::string> artist_names;
     json::array artist_ids;
-    if (const auto* artists = at(item, "artists"); artists && artists->is_array())
+    if (const auto* artists = member(item, "artists"); artists && artists->is_array())
         for (const auto& artist : artists->get_array()) {
-            if (auto artist_name = text_at(&artist, "name")) artist_names.push_back(*artist_name);
-            if (auto artist_id = text_at(&artist, "id")) artist_ids.push_back(json::value(*artist_id));
+            if (auto artist_name = text_member(&artist, "name")) artist_names.push_back(*artist_name);
+            if (auto artist_id = text_member(&artist, "id")) artist_ids.push_back(json::value(*artist_id));
         }
-    const auto* album = at(item, "album");
+    const auto* album = member(item, "album");
     json::object assets;
-    if (const auto* images = at(album, "images"); images && images->is_array() && !images->get_array().empty())
-        if (auto image = text_at(&images->get_array().front(), "url"))
+    if (const auto* images = member(album, "images"); images && images->is_array() && !images->get_array().empty())
+        if (auto image = text_member(&images->get_array().front(), "url"))
             assets["large_image"] = "spotify:" + image->substr(image->rfind('/') + 1);
-    if (auto album_name = text_at(album, "name")) assets["large_text"] = *album_name;
+    if (auto album_name = text_member(album, "name")) assets["large_text"] = *album_name;
 
-    const std::uint64_t progress = unsigned_at(&playing, "progress_ms").value_or(0);
+    const std::uint64_t progress = unsigned_member(&playing, "progress_ms").value_or(0);
     const std::uint64_t start = now_ms > progress ? now_ms - progress : 0;
     json::object metadata;
-    const auto* context = at(&playing, "context");
-    metadata["context_uri"] = text_at(context, "uri") ? json::value(*text_at(context, "uri")) : json::value(nullptr);
-    metadata["album_id"] = text_at(album, "id") ? json::value(*text_at(album, "id")) : json::value(nullptr);
+    const auto* context = member(&playing, "context");
+    metadata["context_uri"] = text_member(context, "uri") ? json::value(*text_member(context, "uri")) : json::value(nullptr);
+    metadata["album_id"] = text_member(album, "id") ? json::value(*text_member(album, "id")) : json::value(nullptr);
     metadata["artist_ids"] = std::move(artist_ids);
 
     json::object activity;
@@ -196,11 +176,11 @@ std::optional<json::value> spotify_activity(const json::value& playing, std::uin
 
 bool same_spotify_activity(const std::optional<json::value>& a, const std::optional<json::value>& b) {
     if (!a || !b) return !a && !b;
-    const auto* a_sync = at(&*a, "sync_id");
-    const auto* b_sync = at(&*b, "sync_id");
+    const auto* a_sync = member(&*a, "sync_id");
+    const auto* b_sync = member(&*b, "sync_id");
     if ((a_sync == nullptr) != (b_sync == nullptr) || (a_sync && *a_sync != *b_sync)) return false;
-    auto a_start = unsigned_at(at(&*a, "timestamps"), "start");
-    auto b_start = unsigned_at(at(&*b, "timestamps"), "start");
+    auto a_start = unsigned_member(member(&*a, "timestamps"), "start");
+    auto b_start = unsigned_member(member(&*b, "timestamps"), "start");
     if (!a_start || !b_start) return false;
     return (*a_start > *b_start ? *a_start - *b_start : *b_start - *a_start) < 3000;
 }
@@ -219,9 +199,9 @@ awaitable<void> spotify_presence_task(discord::http::Http http, std::shared_ptr<
     }
     if (changed) {
         if (activity)
-            logger().info("spotify: listening to a track ({} ms long) in presence", track_length(*activity));
+            task_logger().info("spotify: listening to a track ({} ms long) in presence", track_length(*activity));
         else
-            logger().info("spotify: nothing playing; removed from presence");
+            task_logger().info("spotify: nothing playing; removed from presence");
         presence->set_spotify(std::move(activity));
     }
     poll->busy = false;

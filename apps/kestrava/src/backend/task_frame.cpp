@@ -10,6 +10,11 @@
 
 namespace kestrava::backend {
 
+spdlog::logger& task_logger() {
+    static auto instance = util::log::logger("kestrava::backend");
+    return *instance;
+}
+
 std::string error_text(const discord::http::Error& error) { return Error::from(error).text; }
 
 void send_failure_toast(const EventSink& sink, std::string_view english, std::string_view error) {

@@ -12,7 +12,14 @@
 #include "discord/http/errors.hpp"
 #include "discord/http/http.hpp"
 
+namespace spdlog {
+class logger;
+}  // namespace spdlog
+
 namespace kestrava::backend {
+
+// The request tasks' logger (target "kestrava::backend").
+spdlog::logger& task_logger();
 
 // A task's own clones of the REST handle and the event sink.
 struct TaskContext {
