@@ -21,9 +21,6 @@ inline constexpr std::chrono::seconds kLogoutTimeout{8};
 boost::asio::awaitable<void> logout_task(discord::http::Http http, EventSink sink,
                                          std::optional<std::string> reply_key);
 
-}  // namespace kestrava::backend
-namespace kestrava::backend {
-
 // Reads the synced settings over REST (when the gateway brought none that
 // decode) and sends SettingsLoaded; a failure is logged, nothing is sent.
 boost::asio::awaitable<void> settings_read_task(TaskContext context);
