@@ -1,4 +1,5 @@
 #include "support/fake_service/http_server.hpp"
+#include "support/fake_service/http_exchange.hpp"
 #include "support/fake_service/http_upgrade.hpp"
 
 #include <algorithm>
@@ -144,13 +145,7 @@ struct HttpServer::State {
                 co_return;
             }
 
-            HttpRequestSeen request;
-            request.method = std::string(message.method_string());
-            request.target = std::string(message.target());
-            request.path = request.target.substr(0, request.target.find('?'));
-            for (const auto& field : message)
-                request.headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
-            request.body = std::move(message.body());
+            HttpRequestSeen request = seen_request(message);
 
             HttpReply reply = self->answer(request);
             if (reply.delay.count() > 0) {
@@ -176,11 +171,7 @@ struct HttpServer::State {
                 co_return;
             }
 
-            bhttp::response<bhttp::string_body> response{static_cast<bhttp::status>(reply.status), message.version()};
-            for (const auto& [name, value] : reply.headers) response.insert(name, value);
-            response.body() = std::move(reply.body);
-            response.keep_alive(message.keep_alive());
-            response.prepare_payload();
+            auto response = response_for(std::move(reply), message.version(), message.keep_alive());
             co_await bhttp::async_write(socket, response, asio::redirect_error(asio::use_awaitable, error));
             self->note_reply();
             if (error || !response.keep_alive()) co_return;

@@ -1,4 +1,5 @@
 #include "support/fake_service/tls_http_server.hpp"
+#include "support/fake_service/http_exchange.hpp"
 
 #include <map>
 #include <mutex>
@@ -110,20 +111,8 @@ struct TlsHttpServer::State {
             bhttp::request<bhttp::string_body> message;
             co_await bhttp::async_read(stream, buffer, message, asio::redirect_error(asio::use_awaitable, error));
             if (error) co_return;
-            HttpRequestSeen request;
-            request.method = std::string(message.method_string());
-            request.target = std::string(message.target());
-            request.path = request.target.substr(0, request.target.find('?'));
-            for (const auto& field : message)
-                request.headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
-            request.body = std::move(message.body());
-            HttpReply reply = self->answer(request);
-
-            bhttp::response<bhttp::string_body> response{static_cast<bhttp::status>(reply.status), message.version()};
-            for (const auto& [name, value] : reply.headers) response.insert(name, value);
-            response.body() = std::move(reply.body);
-            response.keep_alive(message.keep_alive());
-            response.prepare_payload();
+            HttpRequestSeen request = seen_request(message);
+            auto response = response_for(self->answer(request), message.version(), message.keep_alive());
             co_await bhttp::async_write(stream, response, asio::redirect_error(asio::use_awaitable, error));
             if (error || !response.keep_alive()) co_return;
         }
