@@ -202,3 +202,21 @@ TEST(SettingsRead, AFailedReadSendsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace backend_test;
+
+TEST(UpdateVoiceState, ReachesTheGatewayAsTheVoiceStatePayload) {
+    BackendRun run;
+    auto connection = run.connect_ready(1);
+    ASSERT_TRUE(connection);
+    ASSERT_TRUE(run.next_gateway<backend::GatewayEvent::Dispatch>());
+    run.send({backend::Command::UpdateVoiceState{discord::model::Id(1), discord::model::Id(2), true, false}});
+    auto sent = connection->receive();
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(*sent, boost::json::parse(
+                         R"({"op":4,"d":{"guild_id":"1","channel_id":"2","self_mute":true,"self_deaf":false,"self_video":false}})"));
+}
+
+}  // namespace
