@@ -30,7 +30,7 @@ TEST(LoadQuests, AsksQuestsAndBalanceTogetherAndDropsAFailedBalance) {
             // The later of the two requests arrives while the earlier is still unanswered.
             if (run.http.requests().size() == 2 && !run.http.wait_for_replies(1, std::chrono::milliseconds(0)))
                 overlapped = true;
-            return delayed(reply, std::chrono::milliseconds(200));
+            return delayed(reply, std::chrono::milliseconds(500));
         };
     };
     run.http.on("GET", "/api/v9/quests/@me", answer(HttpReply::json(200, R"({"quests":[]})")));
