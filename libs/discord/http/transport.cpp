@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include <curl/curl.h>
+#include <fmt/format.h>
 
 #include <boost/asio/any_io_executor.hpp>
 #include <boost/asio/associated_cancellation_slot.hpp>
@@ -359,14 +360,15 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
 
 size_t on_body(char* data, size_t size, size_t count, void* user) {
     auto& transfer = *static_cast<Transfer*>(user);
+    const uint64_t limit = transfer.request.max_body_bytes.value_or(kMaxAnswerBytes);
     if (transfer.incoming.body.empty()) {
         // One allocation for a body of announced length.
         curl_off_t announced = -1;
         if (curl_easy_getinfo(transfer.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK &&
-            announced > 0 && static_cast<size_t>(announced) <= kMaxAnswerBytes)
+            announced > 0 && static_cast<uint64_t>(announced) <= limit)
             transfer.incoming.body.reserve(static_cast<size_t>(announced));
     }
-    if (transfer.incoming.body.size() + size * count > kMaxAnswerBytes) {
+    if (transfer.incoming.body.size() + size * count > limit) {
         transfer.too_large = true;
         return 0;
     }
@@ -454,13 +456,19 @@ bool configure(Transfer& transfer, const ClientConfig& client, CallbackContext& 
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     // An answer announcing more than the limit fails before its body is read.
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxAnswerBytes));
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+                     static_cast<curl_off_t>(std::min(request.max_body_bytes.value_or(kMaxAnswerBytes), kMaxAnswerBytes)));
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout.value_or(client.timeout).count()));
     if (!client.user_agent.empty()) curl_easy_setopt(easy, CURLOPT_USERAGENT, client.user_agent.c_str());
     if (client.follow_redirects) {
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, client.max_redirects);
         curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    }
+    if (client.trusted_certificates) {
+        curl_blob blob{const_cast<char*>(client.trusted_certificates->data()), client.trusted_certificates->size(),
+                       CURL_BLOB_COPY};
+        curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
     }
 
     for (const auto& header : client.default_headers) {
@@ -507,7 +515,10 @@ bool configure(Transfer& transfer, const ClientConfig& client, CallbackContext& 
 
 std::string describe(const Transfer& transfer, CURLcode code) {
     if (transfer.cancelled) return "cancelled";
-    if (transfer.too_large || code == CURLE_FILESIZE_EXCEEDED) return "the answer is larger than 64 MiB";
+    const bool too_large = transfer.too_large || code == CURLE_FILESIZE_EXCEEDED;
+    if (too_large && transfer.request.max_body_bytes)
+        return fmt::format("the answer is larger than {} bytes", *transfer.request.max_body_bytes);
+    if (too_large) return "the answer is larger than 64 MiB";
     long redirects = 0;
     curl_easy_getinfo(transfer.easy, CURLINFO_REDIRECT_COUNT, &redirects);
     if (code == CURLE_TOO_MANY_REDIRECTS) return "too many redirects";

@@ -35,6 +35,9 @@ struct ClientConfig {
     // at most max_redirects hops.
     bool follow_redirects = false;
     long max_redirects = 10;
+    // Certificates (PEM) trusted in place of the system's; tests trust the
+    // fake service's own with it.
+    std::optional<std::string> trusted_certificates;
 };
 
 // A request body produced chunk by chunk (read on a worker thread, never on
@@ -74,6 +77,8 @@ struct Outgoing {
     std::shared_ptr<const Form> form;
     // Replaces the client's time-out for this request.
     std::optional<std::chrono::milliseconds> timeout;
+    // An answer body longer than this fails while it streams in (too_large).
+    std::optional<uint64_t> max_body_bytes;
 };
 
 struct Incoming {
@@ -90,7 +95,8 @@ struct TransportError {
     uint16_t status = 0;
     // The failure and its causes, outermost first, without the request address.
     std::string text;
-    // The answer was, or announced to be, larger than the 64 MiB limit.
+    // The answer was, or announced to be, larger than the request's size limit
+    // (64 MiB unless it names a smaller one) and was not read further.
     bool too_large = false;
     // The request's time-out ran out.
     bool timed_out = false;

@@ -1,5 +1,7 @@
 #include "discord/spotify/spotify.hpp"
 
+#include <mutex>
+
 #include <algorithm>
 
 #include <boost/json/parse.hpp>
@@ -49,6 +51,21 @@ const char* kNoConnection = "Connect Spotify to your account first (Settings \xe
 const char* kNoToken = "Discord didn't give a Spotify token. Reconnect Spotify in Settings \xe2\x86\x92 Connections.";
 
 }  // namespace
+
+namespace {
+std::mutex base_mutex;
+std::string base_override;
+}  // namespace
+
+std::string api_base() {
+    std::lock_guard lock(base_mutex);
+    return base_override.empty() ? std::string(API_BASE) : base_override;
+}
+
+void set_api_base(std::string_view base) {
+    std::lock_guard lock(base_mutex);
+    base_override = std::string(base);
+}
 
 Command::Request Command::request() const {
     struct Visitor {

@@ -20,6 +20,12 @@ namespace discord::spotify {
 
 inline constexpr std::string_view API_BASE = "https://api.spotify.com/v1";
 inline constexpr std::string_view kOpenOrigin = "https://open.spotify.com";
+// The Web API base every Spotify call goes to: API_BASE unless replaced
+// (tests point it at a stand-in).
+std::string api_base();
+// Replaces the base; an empty text restores API_BASE.
+void set_api_base(std::string_view base);
+
 // A cached access token is used this long before a fresh one is asked for.
 inline constexpr std::chrono::seconds kTokenReuse{2700};
 

@@ -1,4 +1,5 @@
 #include "support/fake_service/http_server.hpp"
+#include "support/fake_service/http_exchange.hpp"
 #include "support/fake_service/http_upgrade.hpp"
 
 #include <algorithm>
@@ -81,6 +82,7 @@ struct HttpServer::State {
     mutable std::mutex mutex;
     mutable std::condition_variable arrived;
     std::map<std::pair<std::string, std::string>, HttpHandler> routes;
+    HttpHandler fallback;
     std::vector<HttpRequestSeen> seen;
     size_t replied = 0;
     HttpUpgradeHandler upgrade;
@@ -92,6 +94,7 @@ struct HttpServer::State {
             seen.push_back(request);
             auto found = routes.find({request.method, request.path});
             if (found != routes.end()) handler = found->second;
+            else handler = fallback;
         }
         arrived.notify_all();
         if (!handler) return HttpReply::json(404, R"({"message": "404: Not Found", "code": 0})");
@@ -142,13 +145,7 @@ struct HttpServer::State {
                 co_return;
             }
 
-            HttpRequestSeen request;
-            request.method = std::string(message.method_string());
-            request.target = std::string(message.target());
-            request.path = request.target.substr(0, request.target.find('?'));
-            for (const auto& field : message)
-                request.headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
-            request.body = std::move(message.body());
+            HttpRequestSeen request = seen_request(message);
 
             HttpReply reply = self->answer(request);
             if (reply.delay.count() > 0) {
@@ -174,11 +171,7 @@ struct HttpServer::State {
                 co_return;
             }
 
-            bhttp::response<bhttp::string_body> response{static_cast<bhttp::status>(reply.status), message.version()};
-            for (const auto& [name, value] : reply.headers) response.insert(name, value);
-            response.body() = std::move(reply.body);
-            response.keep_alive(message.keep_alive());
-            response.prepare_payload();
+            auto response = response_for(std::move(reply), message.version(), message.keep_alive());
             co_await bhttp::async_write(socket, response, asio::redirect_error(asio::use_awaitable, error));
             self->note_reply();
             if (error || !response.keep_alive()) co_return;
@@ -208,6 +201,11 @@ std::string HttpServer::base_url() const { return "http://127.0.0.1:" + std::to_
 void HttpServer::on(std::string method, std::string path, HttpHandler handler) {
     std::lock_guard lock(state_->mutex);
     state_->routes[{std::move(method), std::move(path)}] = std::move(handler);
+}
+
+void HttpServer::otherwise(HttpHandler handler) {
+    std::lock_guard lock(state_->mutex);
+    state_->fallback = std::move(handler);
 }
 
 void HttpServer::script(std::string method, std::string path, std::vector<HttpReply> replies) {

@@ -64,6 +64,8 @@ public:
     // Answers `method` on `path` (without query) with `handler`; replaces an
     // earlier handler of the same route. Unrouted requests get a JSON 404.
     void on(std::string method, std::string path, HttpHandler handler);
+    // Answers every request no route takes (in place of the JSON 404).
+    void otherwise(HttpHandler handler);
     // Answers the route with `replies` in turn; the last one repeats.
     void script(std::string method, std::string path, std::vector<HttpReply> replies);
 

@@ -8,15 +8,29 @@
 #include <boost/core/demangle.hpp>
 #include <openssl/crypto.h>
 
+#include "backend/account_tasks.hpp"
+#include "backend/activity_tasks.hpp"
 #include "backend/ack_token.hpp"
 #include "backend/client_identity.hpp"
+#include "backend/commerce_tasks.hpp"
+#include "backend/friend_tasks.hpp"
 #include "backend/gateway_task.hpp"
+#include "backend/guild_tasks.hpp"
+#include "backend/media_tasks.hpp"
 #include "backend/memory.hpp"
 #include "backend/message_tasks.hpp"
+#include "backend/mfa_tasks.hpp"
+#include "backend/people_tasks.hpp"
 #include "backend/request_tasks.hpp"
+#include "backend/search_tasks.hpp"
 #include "backend/send_queue.hpp"
+#include "backend/server_tasks.hpp"
 #include "backend/snapshot_reader.hpp"
 #include "backend/voice_control.hpp"
+#include "backend/spotify_presence.hpp"
+#include "backend/spotify_tasks.hpp"
+#include "backend/theme_fetch.hpp"
+#include "backend/voice_callbacks.hpp"
 #include "util/log.hpp"
 #include "util/login_tag.hpp"
 #include "util/named_thread.hpp"
@@ -45,16 +59,22 @@ public:
         // The presence task, the Rich Presence server and the friend-list
         // worker start here too, with their own queues.
         spawn_task(executor_, send_queue_worker(send_queue_), "send queue");
+        spawn_task(executor_, friend_worker(friend_queue_, random_unit), "friends");
     }
 
     ~Loop() {
         // Ends the workers and the gateway connection with the loop.
         send_queue_->close();
+        friend_queue_->close();
         if (gateway_) gateway_->close();
     }
 
     void handle(Command command) {
         const auto command_tag = tag(command);
+        if (auto item = friend_queue_item(command, task())) {
+            friend_queue_->push(std::move(*item));
+            return;
+        }
         std::visit(util::Overloaded{
                        [&](Command::SendMessage& send) { send_message(std::move(send.message)); },
                        [&](Command::Connect& connect) { this->connect(std::move(connect)); },
@@ -94,6 +114,76 @@ public:
                        [&](Command::SetSelfMuteDeaf& set) { voice_.set_self_mute_deaf(set.self_mute, set.self_deaf); },
                        [&](Command::SetUserVolume& set) { voice_.set_user_volume(set.user_id.get(), set.factor); },
                        [&](Command::SetBitrate& set) { voice_.set_bitrate(set.bitrate); },
+                       [&](Command::UpdateVoiceState& state) {
+                           gateway_send(voice_state_payload(state.guild_id, state.channel_id, state.self_mute,
+                                                            state.self_deaf, false));
+                       },
+                       [&](Command::Search& search) { spawn(search_task(task(), std::move(search)), "search"); },
+                       [&](Command::LoadMentions&) { spawn(mentions_task(task()), "mentions"); },
+                       [&](Command::ChangeRole& role) { spawn(change_role_task(task(), role), "role"); },
+                       [&](Command::SaveChannel& save) {
+                           spawn(save_channel_task(task(), std::move(save)), "save channel");
+                       },
+                       [&](Command::DeleteChannel& del) { spawn(delete_channel_task(task(), del), "delete channel"); },
+                       [&](Command::CreateChannel& create) {
+                           spawn(create_channel_task(task(), std::move(create)), "create channel");
+                       },
+                       [&](Command::LeaveGuild& leave) { spawn(leave_guild_task(task(), leave), "leave server"); },
+                       [&](Command::LeaveGroup& leave) { spawn(leave_group_task(task(), leave), "leave group"); },
+                       [&](Command::LoadGuildProfile& load) {
+                           spawn(load_guild_profile_task(task(), load), "server profile");
+                       },
+                       [&](Command::SaveGuildSetting& save) {
+                           spawn(save_guild_setting_task(task(), std::move(save)), "server setting");
+                       },
+                       [&](Command::ModerationAction& action) {
+                           spawn(moderation_action_task(task(), std::move(action)), "moderation");
+                       },
+                       [&](Command::AddServer& add) { spawn(add_server_task(task(), std::move(add)), "add server"); },
+                       [&](Command::CreateInvite& invite) { spawn(create_invite_task(task(), invite), "invite"); },
+                       [&](Command::AddFriend& add) { spawn(add_friend_task(task(), std::move(add)), "add friend"); },
+                       [&](Command::SetIgnored& ignore) { spawn(set_ignored_task(task(), ignore), "ignore"); },
+                       [&](Command::LoadUserProfile& load) { spawn(load_user_profile_task(task(), load), "profile"); },
+                       [&](Command::OpenDm& open) { spawn(open_dm_task(task(), open), "open dm"); },
+                       [&](Command::AnswerMessageRequest& answer) {
+                           spawn(answer_message_request_task(task(), answer), "message request");
+                       },
+                       [&](Command::LoadMessageRequests& load) {
+                           spawn(load_message_requests_task(task(), std::move(load)), "message requests");
+                       },
+                       [&](Command::RequestWithStatus& request) {
+                           spawn(request_with_status_task(task(), std::move(request)), "status request");
+                       },
+                       [&](Command::SaveStatus& save) { spawn(save_status_task(task(), std::move(save)), "status"); },
+                       [&](Command::LoadQuests&) { spawn(load_quests_task(task()), "quests"); },
+                       [&](Command::AcceptQuest& accept) {
+                           spawn(accept_quest_task(task(), std::move(accept)), "accept quest");
+                       },
+                       [&](Command::LoadShop&) { spawn(load_shop_task(task()), "shop"); },
+                       [&](Command::LoadSubscriptions&) { spawn(load_subscriptions_task(task()), "subscriptions"); },
+                       [&](Command::LoadSound& sound) { spawn(load_sound_task(http_, sink_, std::move(sound)), "sound"); },
+                       [&](Command::LoadGameInfo& games) {
+                           spawn(load_game_info_task(task(), std::move(games)), "game info");
+                       },
+                       [&](Command::LoadTrendingGifs& gifs) { spawn(load_gifs_task(task(), std::move(gifs)), "gifs"); },
+                       [&](Command::ListenAlong& listen) { spawn(listen_along_task(task(), std::move(listen)), "listen along"); },
+                       [&](Command::LoadSpotifyPlaylists&) { spawn(load_spotify_playlists_task(task()), "playlists"); },
+                       [&](Command::SpotifyPlayer& player) {
+                           spawn(spotify_player_task(task(), std::move(player)), "spotify player");
+                       },
+                       [&](Command::FetchTheme& theme) {
+                           spawn(fetch_theme_task(theme_client(), sink_, std::move(theme)), "theme");
+                       },
+                       [&](Command::SpotifyPresence& poll) {
+                           if (claim_spotify_poll(*spotify_poll_, poll.reset))
+                               spawn(spotify_presence_task(http_, spotify_poll_, presence_, poll), "spotify presence");
+                       },
+                       [&](Command::SetActivity& set) {
+                           const auto generation = ++rpc_cache_->generation;
+                           spawn(set_activity_task(http_, rpc_cache_, presence_, std::move(set), generation),
+                                 "activities");
+                       },
+                       [&](Command::FinishMfa& mfa) { spawn(finish_mfa_task(task(), std::move(mfa)), "mfa"); },
                        [&](auto& other) { log_unhandled(command_tag, boost::core::demangle(typeid(other).name())); },
                    },
                    command.value);
@@ -113,6 +203,7 @@ private:
     }
 
     void stop_gateway() {
+        presence_->attach(nullptr);
         if (!gateway_) return;
         gateway_->push({gw::Command::Stop{}});
         gateway_->close();
@@ -127,6 +218,9 @@ private:
         http_.on_refused([sink = sink_] { sink.send({Event::LoginRefused{}}); });
         gateway_connected_ = std::make_shared<std::atomic<bool>>(false);
         gateway_ = std::make_shared<GatewayQueue>();
+        presence_->attach([queue = gateway_, connected = gateway_connected_](boost::json::value update) {
+            if (connected->load()) queue->push({gw::Command::Send{std::move(update)}});
+        });
         if (connect.user_id) spawn_snapshot_reader(connect.user_id->get(), sink_);
         spawn(gateway_task(task(), gateway_, gateway_connected_, options_.gateway), "gateway");
     }
@@ -135,21 +229,6 @@ private:
         stop_gateway();
         auto old = std::exchange(http_, discord::http::Http::create(std::nullopt));
         spawn(logout_task(std::move(old), sink_, std::move(reply_key)), "logout");
-    }
-
-    static awaitable<void> logout_task(discord::http::Http http, EventSink sink,
-                                       std::optional<std::string> reply_key) {
-        auto ended = co_await http.logout();
-        std::optional<Error> error;
-        if (ended) {
-            logger().info("logout: done");
-        } else {
-            error = Error::from(ended.error());
-            logger().info("logout: {}", error->text);
-        }
-        // A reply to the interface's own request, not an event of the login it ended.
-        if (!reply_key) co_return;
-        sink.for_session(std::nullopt).send({Event::LogoutDone{std::move(*reply_key), std::move(error)}});
     }
 
     void gateway_send(boost::json::value payload) {
@@ -162,6 +241,10 @@ private:
     discord::http::Http http_;
     std::shared_ptr<AckToken> ack_token_ = std::make_shared<AckToken>();
     std::shared_ptr<SendQueue> send_queue_ = std::make_shared<SendQueue>();
+    std::shared_ptr<FriendQueue> friend_queue_ = std::make_shared<FriendQueue>();
+    std::shared_ptr<PresenceState> presence_ = std::make_shared<PresenceState>();
+    std::shared_ptr<SpotifyPoll> spotify_poll_ = std::make_shared<SpotifyPoll>();
+    std::shared_ptr<RpcActivityCache> rpc_cache_ = std::make_shared<RpcActivityCache>();
     std::shared_ptr<GatewayQueue> gateway_;
     std::shared_ptr<std::atomic<bool>> gateway_connected_ = std::make_shared<std::atomic<bool>>(false);
     VoiceControl voice_{executor_};

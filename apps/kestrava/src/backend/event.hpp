@@ -108,7 +108,9 @@ struct Event {
         static constexpr std::uint8_t kTag = 11;
         AddServerRequest request;
         std::optional<CaptchaChallenge> challenge;
-        Outcome<Id> result;  // the server's id
+        // The server's id; none when a server was made but the answer named
+        // no usable id, so there is nothing to open.
+        Outcome<std::optional<Id>> result;
     };
     struct SpotifyState {
         static constexpr std::uint8_t kTag = 12;

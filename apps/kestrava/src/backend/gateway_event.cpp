@@ -13,10 +13,11 @@ void gateway_event_sink(GatewayEventTarget& backend, GatewayEvent event) {
                    [&](const GatewayEvent::TokenReplaced& replaced) { backend.set_token(replaced.token); },
                    [&](const GatewayEvent::Dispatch& dispatch) {
                        if (dispatch.name != "READY") return;
-                       // A READY without the member leaves the backend's settings as they are.
-                       if (const auto* data = dispatch.data->if_object())
-                           if (const auto* settings = data->if_contains("user_settings_proto"))
-                               backend.apply_user_settings_proto(*settings);
+                       // A READY without the member has its settings read from the service.
+                       static const boost::json::value missing;
+                       const auto* data = dispatch.data->if_object();
+                       const auto* settings = data ? data->if_contains("user_settings_proto") : nullptr;
+                       backend.apply_user_settings_proto(settings ? *settings : missing);
                    },
                    [&](const auto&) {
                        // Connecting, Reconnecting, LoginEnded and Failed: the connection is down.

@@ -4,6 +4,7 @@
 
 #include <boost/asio/experimental/awaitable_operators.hpp>
 
+#include "backend/account_tasks.hpp"
 #include "discord/http/server_base.hpp"
 #include "discord/settings_proto/user_settings.hpp"
 #include "util/log.hpp"
@@ -56,9 +57,8 @@ void GatewayLink::apply_user_settings_proto(const boost::json::value& settings) 
             return;
         }
     }
-    // Reading the settings from the service instead is the settings task's.
-    static auto logger = util::log::logger("kestrava::backend");
-    util::log::debug(*logger, "settings: READY carried no readable settings; reading them from Discord is not handled yet");
+    // Read from the service instead.
+    if (executor_) spawn_task(executor_, settings_read_task(context_), "settings");
 }
 
 awaitable<void> gateway_task(TaskContext context, std::shared_ptr<GatewayQueue> queue,
@@ -67,6 +67,7 @@ awaitable<void> gateway_task(TaskContext context, std::shared_ptr<GatewayQueue> 
     static auto gateway_logger = util::log::logger("discord::gateway");
     logger->info("gateway: connecting");
     GatewayLink link(context, std::move(connected));
+    link.set_executor(co_await boost::asio::this_coro::executor);
     const gw::SessionSink sink = session_sink(link);
     gw::SessionState state(context.http.token().value_or(std::string()));
     for (;;) {

@@ -29,9 +29,12 @@ public:
     void set_token(std::string token) override { context_.http.set_token(std::move(token)); }
     void apply_user_settings_proto(const boost::json::value& settings) override;
     void forward(GatewayEvent event) override { context_.sink.send({Event::Gateway{std::move(event)}}); }
+    // Where the settings read starts when the gateway's settings don't decode.
+    void set_executor(boost::asio::any_io_executor executor) { executor_ = std::move(executor); }
 
 private:
     TaskContext context_;
+    boost::asio::any_io_executor executor_;
     std::shared_ptr<std::atomic<bool>> connected_;
 };
 

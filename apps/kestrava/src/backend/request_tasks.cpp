@@ -13,17 +13,6 @@ std::string_view method_name(HttpMethod method) {
     return "GET";
 }
 
-namespace {
-
-// The keyed answer: the JSON value, or the typed error.
-void answer_key(const EventSink& sink, std::string key, discord::http::Result<boost::json::value> answer) {
-    Outcome<boost::json::value> result =
-        answer ? Outcome<boost::json::value>(std::move(*answer)) : std::unexpected(Error::from(answer.error()));
-    sink.send({Event::RequestDone{std::move(key), std::move(result)}});
-}
-
-}  // namespace
-
 boost::asio::awaitable<void> keyed_request_task(TaskContext context, Command::Request command) {
     auto answer = co_await context.http.send(std::string(method_name(command.method)), std::move(command.path),
                                              std::move(command.body));

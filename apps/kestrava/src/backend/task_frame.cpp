@@ -10,6 +10,11 @@
 
 namespace kestrava::backend {
 
+spdlog::logger& task_logger() {
+    static auto instance = util::log::logger("kestrava::backend");
+    return *instance;
+}
+
 std::string error_text(const discord::http::Error& error) { return Error::from(error).text; }
 
 void send_failure_toast(const EventSink& sink, std::string_view english, std::string_view error) {
@@ -17,6 +22,10 @@ void send_failure_toast(const EventSink& sink, std::string_view english, std::st
     std::string text(english);
     if (auto at = text.find("{e}"); at != std::string::npos) text.replace(at, 3, error);
     sink.send({Event::Error{std::move(text)}});
+}
+
+void answer_key(const EventSink& sink, std::string key, discord::http::Result<boost::json::value> answer) {
+    sink.send({Event::RequestDone{std::move(key), outcome_of(std::move(answer))}});
 }
 
 void spawn_task(const boost::asio::any_io_executor& executor, boost::asio::awaitable<void> task,

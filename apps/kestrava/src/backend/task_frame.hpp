@@ -12,7 +12,14 @@
 #include "discord/http/errors.hpp"
 #include "discord/http/http.hpp"
 
+namespace spdlog {
+class logger;
+}  // namespace spdlog
+
 namespace kestrava::backend {
+
+// The request tasks' logger (target "kestrava::backend").
+spdlog::logger& task_logger();
 
 // A task's own clones of the REST handle and the event sink.
 struct TaskContext {
@@ -25,6 +32,16 @@ std::string error_text(const discord::http::Error& error);
 
 // Sends Event::Error with `english` ("Couldn't …: {e}") filled with `error`.
 void send_failure_toast(const EventSink& sink, std::string_view english, std::string_view error);
+
+// The keyed answer: RequestDone with `key` and the JSON value or the typed error.
+void answer_key(const EventSink& sink, std::string key, discord::http::Result<boost::json::value> answer);
+
+// A REST outcome as the backend's: the value, or the typed error.
+template <class T>
+Outcome<T> outcome_of(discord::http::Result<T> result) {
+    if (!result) return std::unexpected(Error::from(result.error()));
+    return std::move(*result);
+}
 
 // Starts `task` on `executor` without keeping a handle; an exception that
 // escapes it is logged, never rethrown into the loop.

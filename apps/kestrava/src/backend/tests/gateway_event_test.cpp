@@ -33,7 +33,7 @@ TEST(GatewayEventSink, ActsThenForwards) {
         {{GatewayEvent::Connecting{}}, {"disconnected", "disarmed", "forward 0"}},
         {{GatewayEvent::Connected{}}, {"connected", "armed", "forward 1"}},
         {{GatewayEvent::Dispatch{"READY", ready}}, {"settings \"CgIIAQ==\"", "forward 2"}},
-        {{GatewayEvent::Dispatch{"READY", boost::json::parse(R"({"v":9})")}}, {"forward 2"}},
+        {{GatewayEvent::Dispatch{"READY", boost::json::parse(R"({"v":9})")}}, {"settings null", "forward 2"}},
         {{GatewayEvent::Dispatch{"MESSAGE_CREATE", ready}}, {"forward 2"}},
         {{GatewayEvent::TokenReplaced{"new"}}, {"token new", "forward 3"}},
         {{GatewayEvent::Reconnecting{"connection closed"}}, {"disconnected", "disarmed", "forward 4"}},

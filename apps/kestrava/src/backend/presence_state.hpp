@@ -1,0 +1,48 @@
+#pragma once
+// The least of the presence the gateway shows that the Spotify and activity
+// tasks need: the listening activity and the game activities, each change
+// handed on as a presence update while a sender is attached.
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <boost/json/value.hpp>
+
+namespace kestrava::backend {
+
+class PresenceState {
+public:
+    using Sender = std::function<void(boost::json::value)>;
+
+    // Where presence updates go from now on; none detaches.
+    void attach(Sender sender);
+    void set_status(std::string status);
+    void set_spotify(std::optional<boost::json::value> activity);
+    void set_games(std::vector<boost::json::value> activities);
+
+    std::optional<boost::json::value> spotify() const;
+    std::vector<boost::json::value> games() const;
+
+    // The gateway presence update: {"op": 3, "d": {status, since, activities, afk}},
+    // the games first, then the listening activity.
+    boost::json::value update(std::uint64_t now_ms) const;
+
+private:
+    boost::json::value update_locked(std::uint64_t now_ms) const;
+    void send_locked() const;
+
+    mutable std::mutex mutex_;
+    Sender sender_;
+    std::string status_ = "online";
+    std::optional<boost::json::value> spotify_;
+    std::vector<boost::json::value> games_;
+};
+
+// Wall-clock milliseconds since the Unix epoch.
+std::uint64_t wall_clock_ms();
+
+}  // namespace kestrava::backend

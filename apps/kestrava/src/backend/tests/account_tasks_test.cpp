@@ -1,0 +1,222 @@
+// Logout, the second factor, the status request and the voice pieces.
+
+#include <gtest/gtest.h>
+
+#include "backend/account_tasks.hpp"
+#include "backend/mfa_tasks.hpp"
+#include "backend/voice_callbacks.hpp"
+#include "discord/gateway/tests/log_capture.hpp"
+#include "discord/http/reqlog.hpp"
+#include "task_harness.hpp"
+#include "util/json_text.hpp"
+
+namespace {
+
+using namespace backend_test;
+using backend::Command;
+using backend::Event;
+using discord::model::Id;
+using test_support::HttpReply;
+namespace json = boost::json;
+
+TEST(Logout, GivesUpAfterEightSecondsAndStillAnswers) {
+    TaskRun run;
+    discord::http::testing::ScopedClock clock(false);
+    gateway_test::LogCapture log;
+    run.http.on("POST", "/api/v9/auth/logout", [](const auto&) {
+        HttpReply reply;
+        reply.hold = true;
+        return reply;
+    });
+    std::thread advance([&] {
+        if (run.http.wait_for_requests(1)) clock->advance(backend::kLogoutTimeout);
+    });
+    auto events = run.run(backend::logout_task(run.client, run.sink(), "logout:1"));
+    advance.join();
+    const auto& done = only<Event::LogoutDone>(events);
+    EXPECT_EQ(done.reply_key, "logout:1");
+    EXPECT_TRUE(done.error);
+    EXPECT_NE(log.text().find("logout: no answer from Discord; the session stays listed under Devices"),
+              std::string::npos);
+}
+
+TEST(Logout, ReportsEachOutcomeInTheLog) {
+    struct Case {
+        std::optional<HttpReply> reply;  // none: the login was refused before
+        std::string line;
+    };
+    const std::vector<Case> cases = {
+        {HttpReply::empty(204), "logout: the session was ended at Discord"},
+        {HttpReply::json(500, R"({"message":"boom"})"), "logout: Discord didn't end the session (Discord returned 500: boom)"},
+        {std::nullopt, "logout: Discord had already ended this login"},
+    };
+    for (const auto& c : cases) {
+        TaskRun run;
+        discord::http::testing::ScopedClock still(false);  // the 8 s never pass
+        gateway_test::LogCapture log;
+        if (c.reply)
+            run.http.on("POST", "/api/v9/auth/logout", [&](const auto&) { return *c.reply; });
+        else
+            run.client.refused_with(run.client.token(), true);
+        auto events = run.run(backend::logout_task(run.client, run.sink(), std::nullopt));
+        EXPECT_TRUE(events.empty());
+        EXPECT_NE(log.text().find(c.line), std::string::npos) << log.text();
+        EXPECT_EQ(run.requests().size(), c.reply ? 1u : 0u);
+    }
+}
+
+TEST(FinishMfa, WithoutAProofADemandComesBackAsMfa) {
+    struct Case {
+        HttpReply answer;
+        std::optional<std::string> value;  // the JSON result, or none for an error
+    };
+    const std::vector<Case> cases = {
+        {HttpReply::json(200, R"({"ok":true})"), R"({"ok":true})"},
+        {HttpReply::json(401, R"({"code":60003,"mfa":{"ticket":"t1","methods":[{"type":"totp"}]}})"),
+         R"({"__mfa":{"ticket":"t1","methods":[{"type":"totp"}]}})"},
+        {HttpReply::json(401, R"({"code":60003,"message":"Two factor is required","mfa":{"methods":[]}})"), std::nullopt},
+        {HttpReply::json(401, R"({"code":"60003","mfa":{"ticket":"t1"}})"), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        TaskRun run;
+        run.http.on("DELETE", "/api/v9/guilds/1", [&](const auto&) { return c.answer; });
+        auto events = run.run(backend::finish_mfa_task(
+            run.context(), {"delete-guild", backend::HttpMethod::del, "/guilds/1", std::nullopt, std::nullopt}));
+        const auto& done = only<Event::RequestDone>(events);
+        EXPECT_EQ(done.key, "delete-guild");
+        if (c.value) {
+            ASSERT_TRUE(done.result) << c.answer.body;
+            EXPECT_EQ(*done.result, json::parse(*c.value));
+        } else {
+            EXPECT_FALSE(done.result) << c.answer.body;
+        }
+        EXPECT_EQ(run.requests().size(), 1u) << "/mfa/finish is not called without a proof";
+    }
+}
+
+TEST(FinishMfa, AProofIsFinishedThenTheActionCarriesTheAuthorisation) {
+    TaskRun run;
+    discord::reqlog::set_enabled(true);
+    run.http.script("POST", "/api/v9/mfa/finish",
+                    {HttpReply::json(400, R"({"message":"Invalid two-factor code","code":60008})"),
+                     HttpReply::json(200, R"({"token":"mfa-token"})")});
+    run.http.on("DELETE", "/api/v9/guilds/1", [](const auto&) { return HttpReply::empty(204); });
+    Command::FinishMfa command{"delete-guild", backend::HttpMethod::del, "/guilds/1", std::nullopt,
+                               backend::MfaFinish{"t1", "totp", "123456"}};
+    auto wrong = run.run(backend::finish_mfa_task(run.context(), command));
+    EXPECT_EQ(only<Event::RequestDone>(wrong).result.error().text, "Invalid two-factor code");
+    EXPECT_EQ(run.requests().size(), 1u) << "the action is not sent after a refused proof";
+
+    auto accepted = run.run(backend::finish_mfa_task(run.context(), command));
+    EXPECT_TRUE(only<Event::RequestDone>(accepted).result);
+    const auto requests = run.requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(body_of(requests[1]), json::parse(R"({"data":"123456","mfa_type":"totp","ticket":"t1"})"));
+    EXPECT_EQ(requests[2].header("X-Discord-MFA-Authorization"), "mfa-token");
+
+    // The request log keeps neither the code nor the authorisation.
+    bool leaked = false;
+    discord::reqlog::read([&](const auto& entries) {
+        for (const auto& entry : entries) {
+            const std::string all = entry.method + entry.path + entry.note.value_or("");
+            leaked = leaked || all.find("123456") != std::string::npos || all.find("mfa-token") != std::string::npos;
+        }
+    });
+    discord::reqlog::set_enabled(false);
+    EXPECT_FALSE(leaked);
+}
+
+TEST(RequestWithStatus, EveryStatusIsAnAnswer) {
+    TaskRun run;
+    run.http.script("POST", "/api/v9/users/@me/connections/domain/example.org",
+                    {HttpReply::empty(204), HttpReply::json(404, R"({"message":"Unknown"})")});
+    Command::RequestWithStatus command{"conn:domain", backend::HttpMethod::post,
+                                       "/users/@me/connections/domain/example.org", std::nullopt};
+    auto empty = run.run(backend::request_with_status_task(run.context(), command));
+    EXPECT_EQ(*only<Event::RequestDone>(empty).result, json::parse(R"({"status":204,"body":null})"));
+    auto missing = run.run(backend::request_with_status_task(run.context(), command));
+    EXPECT_EQ(*only<Event::RequestDone>(missing).result, json::parse(R"({"status":404,"body":{"message":"Unknown"}})"));
+}
+
+TEST(VoiceStatePayload, IsByteExactForJoinMoveAndLeave) {
+    const std::vector<std::tuple<std::optional<Id>, std::optional<Id>, bool, bool, std::string>> cases = {
+        {Id(1), Id(2), false, false,
+         R"({"d":{"channel_id":"2","guild_id":"1","self_deaf":false,"self_mute":false,"self_video":false},"op":4})"},
+        {Id(1), Id(3), true, false,
+         R"({"d":{"channel_id":"3","guild_id":"1","self_deaf":false,"self_mute":true,"self_video":false},"op":4})"},
+        {Id(1), std::nullopt, true, true,
+         R"({"d":{"channel_id":null,"guild_id":"1","self_deaf":true,"self_mute":true,"self_video":false},"op":4})"},
+        {std::nullopt, Id(9), false, false,
+         R"({"d":{"channel_id":"9","guild_id":null,"self_deaf":false,"self_mute":false,"self_video":false},"op":4})"},
+    };
+    for (const auto& [guild, channel, mute, deaf, text] : cases)
+        EXPECT_EQ(util::json::to_text(backend::voice_state_payload(guild, channel, mute, deaf, false), {.sort_keys = true}),
+                  text);
+}
+
+TEST(VoiceStatusCallback, CarriesItsAttemptNumber) {
+    TaskRun run;
+    auto report = backend::voice_status_callback(run.sink(), 4);
+    report(nullptr);
+    report(nullptr);
+    auto events = run.run([]() -> boost::asio::awaitable<void> { co_return; }());
+    ASSERT_EQ(events.size(), 2u);
+    for (const auto& event : events) EXPECT_EQ(std::get<Event::VoiceStatus>(event.value).attempt, 4u);
+}
+
+TEST(ReadyEmojiSearch, ListsOrPropertiesAndTheWantedId) {
+    const auto ready = json::parse(R"({"guilds":[
+        {"emojis":[{"id":"1","name":"a"},{"id":"2","name":"b"}]},
+        {"emojis":null,"properties":{"emojis":[{"id":"3","name":"c"}]}},
+        {"properties":{}}, 5]})");
+    std::vector<std::string> names;
+    for (const auto* emoji : backend::ready_emoji_search(ready, std::nullopt))
+        names.emplace_back(emoji->at("name").as_string());
+    EXPECT_EQ(names, (std::vector<std::string>{"a", "b", "c"}));
+    ASSERT_EQ(backend::ready_emoji_search(ready, Id(3)).size(), 1u);
+    EXPECT_TRUE(backend::ready_emoji_search(ready, Id(7)).empty());
+    EXPECT_TRUE(backend::ready_emoji_search(json::parse(R"({"guilds":{}})"), std::nullopt).empty());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace backend_test;
+
+TEST(SettingsRead, AReadyWithoutSettingsHasThemReadFromTheService) {
+    BackendRun run;
+    run.http.on("GET", "/api/v9/users/@me/settings-proto/1",
+                [](const auto&) { return test_support::HttpReply::json(200, R"({"settings":""})"); });
+    ASSERT_TRUE(run.connect_ready(3));
+    auto loaded = run.next_of<backend::Event::SettingsLoaded>();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->session_id, 3u);
+}
+
+TEST(SettingsRead, AFailedReadSendsNothing) {
+    TaskRun run;
+    run.http.on("GET", "/api/v9/users/@me/settings-proto/1",
+                [](const auto&) { return test_support::HttpReply::json(500, R"({"message":"down"})"); });
+    EXPECT_TRUE(run.run(backend::settings_read_task(run.context())).empty());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace backend_test;
+
+TEST(UpdateVoiceState, ReachesTheGatewayAsTheVoiceStatePayload) {
+    BackendRun run;
+    auto connection = run.connect_ready(1);
+    ASSERT_TRUE(connection);
+    ASSERT_TRUE(run.next_gateway<backend::GatewayEvent::Dispatch>());
+    run.send({backend::Command::UpdateVoiceState{discord::model::Id(1), discord::model::Id(2), true, false}});
+    auto sent = connection->receive();
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(*sent, boost::json::parse(
+                         R"({"op":4,"d":{"guild_id":"1","channel_id":"2","self_mute":true,"self_deaf":false,"self_video":false}})"));
+}
+
+}  // namespace
