@@ -26,18 +26,17 @@ void scalar_pixels(const uint8_t* y, const uint8_t* u, const uint8_t* v, uint8_t
     }
 }
 
-// Eight pixels per 128-bit lane: luma products in 32 bits (mullo/mulhi),
-// chroma terms by multiply-add of (U-128, V-128) pairs, saturating packs as
-// the clamp. y16 and chroma hold one int16 per pixel (chroma duplicated).
+// Eight pixels per 128-bit lane, in 32-bit sums from multiply-adds of int16
+// pairs: (Y, 1)·(298, 128 − 298·16) gives c, (U−128, V−128) pairs give the
+// chroma terms; saturating packs do the clamp. load_y/u/v hold one int16 per
+// pixel (chroma duplicated).
 #define KESTRAVA_YUV_LANE(V, P, load)                                                                            \
-    const V y16 = P##_sub_epi16(load##_y, P##_set1_epi16(16));                                                 \
+    const V ones = P##_set1_epi16(1);                                                                          \
+    const V kc = P##_set1_epi32(static_cast<int>((static_cast<uint32_t>(128 - 298 * 16) << 16) | 298u));      \
+    const V c0 = P##_madd_epi16(P##_unpacklo_epi16(load##_y, ones), kc);                                       \
+    const V c1 = P##_madd_epi16(P##_unpackhi_epi16(load##_y, ones), kc);                                       \
     const V u16 = P##_sub_epi16(load##_u, P##_set1_epi16(128));                                                \
     const V v16 = P##_sub_epi16(load##_v, P##_set1_epi16(128));                                                \
-    const V ylo = P##_mullo_epi16(y16, P##_set1_epi16(298));                                                   \
-    const V yhi = P##_mulhi_epi16(y16, P##_set1_epi16(298));                                                   \
-    const V round = P##_set1_epi32(128);                                                                        \
-    const V c0 = P##_add_epi32(P##_unpacklo_epi16(ylo, yhi), round);                                           \
-    const V c1 = P##_add_epi32(P##_unpackhi_epi16(ylo, yhi), round);                                           \
     const V uv0 = P##_unpacklo_epi16(u16, v16);                                                                \
     const V uv1 = P##_unpackhi_epi16(u16, v16);                                                                \
     const V kr = P##_set1_epi32(409 << 16);                                                                    \
@@ -51,10 +50,10 @@ void scalar_pixels(const uint8_t* y, const uint8_t* u, const uint8_t* v, uint8_t
                                 P##_srai_epi32(P##_add_epi32(c1, P##_madd_epi16(uv1, kb)), 8));                 \
     const V rg = P##_packus_epi16(r, g);                                                                       \
     const V ba = P##_packus_epi16(b, P##_set1_epi16(255));                                                     \
-    const V rg8 = P##_unpacklo_epi8(rg, P##_unpackhi_epi64(rg, rg));                                                \
-    const V ba8 = P##_unpacklo_epi8(ba, P##_unpackhi_epi64(ba, ba));                                                \
-    const V px0 = P##_unpacklo_epi16(rg8, ba8);                                                                \
-    const V px1 = P##_unpackhi_epi16(rg8, ba8);
+    const V rb = P##_unpacklo_epi8(rg, ba);                                                                    \
+    const V ga = P##_unpackhi_epi8(rg, ba);                                                                    \
+    const V px0 = P##_unpacklo_epi8(rb, ga);                                                                   \
+    const V px1 = P##_unpackhi_epi8(rb, ga);
 
 __attribute__((target("sse4.1"))) __m128i load4(const uint8_t* bytes) {
     int32_t value = 0;
