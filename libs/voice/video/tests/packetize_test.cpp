@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "voice/video/bitrate.hpp"
+#include "voice/video/screen_settings.hpp"
 
 namespace voice::video {
 namespace {
@@ -112,8 +112,27 @@ TEST(BitRate, Table) {
                           Case{640, 360, 30, 1'405'152}, Case{320, 180, 30, 1'000'000}, Case{320, 180, 10, 700'000},
                           Case{0, 0, 20, 1'000'000}, Case{1280, 720, 31, 6'000'000}, Case{1280, 720, 61, 8'000'000},
                           Case{1280, 720, 90, 8'000'000}, Case{1280, 720, 91, 10'000'000},
-                          Case{1600, 900, 30, 5'350'000}}) {
-        EXPECT_EQ((screen::Settings{c.width, c.height, c.fps}.bit_rate()), c.rate) << c.width << "x" << c.height << "@" << c.fps;
+                          Case{1600, 900, 30, 5'350'000}, Case{640, 360, 15, 983'606}}) {
+        screen::Settings settings;
+        settings.width = c.width;
+        settings.height = c.height;
+        settings.fps = c.fps;
+        EXPECT_EQ(settings.bit_rate(), c.rate) << c.width << "x" << c.height << "@" << c.fps;
+    }
+}
+
+TEST(SourceId, ParseAndText) {
+    struct Case {
+        const char* text;
+        std::optional<std::string> parsed;
+    };
+    for (const Case& c : {Case{"display:1", "display:1"}, Case{"window:12345", "window:12345"}, Case{"camera:2", "camera:2"},
+                          Case{"display:+7", "display:7"}, Case{"display:18446744073709551615", "display:18446744073709551615"},
+                          Case{"display:0", {}}, Case{"display:", {}}, Case{"display:+", {}}, Case{"display:-1", {}},
+                          Case{"Display:1", {}}, Case{"screen:1", {}}, Case{"display1", {}},
+                          Case{"display:18446744073709551616", {}}, Case{"display:1 ", {}}, Case{"display:++1", {}}}) {
+        const auto id = screen::SourceId::parse(c.text);
+        EXPECT_EQ(id ? std::optional(id->text()) : std::nullopt, c.parsed) << c.text;
     }
 }
 

@@ -1,7 +1,8 @@
-#include "voice/video/bitrate.hpp"
+#include "voice/video/screen_settings.hpp"
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 
 namespace voice::screen {
 namespace {
@@ -29,6 +30,30 @@ uint64_t base_rate(uint64_t pixels) {
 }
 
 }  // namespace
+
+std::optional<SourceId> SourceId::parse(std::string_view text) {
+    const size_t colon = text.find(':');
+    if (colon == std::string_view::npos) return std::nullopt;
+    std::string_view digits = text.substr(colon + 1);
+    if (digits.starts_with('+')) digits.remove_prefix(1);
+    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt;
+    }
+    uint64_t number = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (error != std::errc{} || end != digits.data() + digits.size() || number == 0) return std::nullopt;
+    const std::string_view kind = text.substr(0, colon);
+    if (kind == "display") return SourceId(Display{number});
+    if (kind == "window") return SourceId(Window{number});
+    if (kind == "camera") return SourceId(Camera{number});
+    return std::nullopt;
+}
+
+std::string SourceId::text() const {
+    if (const auto* display = std::get_if<Display>(&kind_)) return "display:" + std::to_string(display->number);
+    if (const auto* window = std::get_if<Window>(&kind_)) return "window:" + std::to_string(window->number);
+    return "camera:" + std::to_string(std::get<Camera>(kind_).number);
+}
 
 uint64_t Settings::bit_rate() const {
     const uint64_t b = base_rate(uint64_t{width} * height);
