@@ -84,9 +84,7 @@ void BM_ReceivePathAgainstDecode(benchmark::State& state) {
         size_t pictures = 0;
         for (const auto& frame_packets : packets) {
             for (const auto& packet : frame_packets) {
-                const uint32_t timestamp = (uint32_t{packet.header[4]} << 24) | (uint32_t{packet.header[5]} << 16) |
-                                           (uint32_t{packet.header[6]} << 8) | packet.header[7];
-                auto frame = receivers.push_timed(42, packet.seq(), timestamp, packet.marker(), packet.payload, now);
+                auto frame = receivers.push_timed(42, packet.seq(), packet.timestamp(), packet.marker(), packet.payload, now);
                 if (!frame) continue;
                 const bool keyframe = voice::video_codec::is_keyframe(frame->access_unit);
                 if (!receivers.accept(frame->user, keyframe)) throw std::runtime_error("gate refused");

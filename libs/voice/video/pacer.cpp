@@ -149,9 +149,7 @@ std::optional<Packet> History::repair(uint32_t rtx_ssrc, uint16_t& rtx_sequence,
         rtx.payload.push_back(static_cast<uint8_t>(seq >> 8));
         rtx.payload.push_back(static_cast<uint8_t>(seq));
         rtx.payload.insert(rtx.payload.end(), original.payload.begin(), original.payload.end());
-        const uint32_t timestamp = (uint32_t{original.header[4]} << 24) | (uint32_t{original.header[5]} << 16) |
-                                   (uint32_t{original.header[6]} << 8) | original.header[7];
-        rtx.header = rtp_header(kRtxPayloadType, original.marker(), rtx_sequence++, timestamp, rtx_ssrc);
+        rtx.header = rtp_header(kRtxPayloadType, original.marker(), rtx_sequence++, original.timestamp(), rtx_ssrc);
         rtx.header[0] = original.header[0];
         return rtx;
     }

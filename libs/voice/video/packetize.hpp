@@ -21,6 +21,9 @@ struct Packet {
 
     uint16_t seq() const { return static_cast<uint16_t>((header[2] << 8) | header[3]); }
     bool marker() const { return (header[1] & 0x80) != 0; }
+    uint32_t timestamp() const {
+        return (uint32_t{header[4]} << 24) | (uint32_t{header[5]} << 16) | (uint32_t{header[6]} << 8) | header[7];
+    }
 };
 
 std::array<uint8_t, 12> rtp_header(uint8_t payload_type, bool marker, uint16_t seq, uint32_t timestamp, uint32_t ssrc);
