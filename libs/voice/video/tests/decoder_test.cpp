@@ -13,19 +13,28 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Counts publications and lets a test wait for one with a bound.
+// Counts publications and lets a test wait for one with a bound. The count
+// is shared with the output's callback, which a decoder thread may still call
+// after the test ends.
 struct Published {
-    std::mutex mutex;
-    std::condition_variable changed;
-    uint64_t count = 0;
-    std::shared_ptr<Output> output = std::make_shared<Output>([this] {
-        std::lock_guard lock(mutex);
-        ++count;
-        changed.notify_all();
+    struct Count {
+        std::mutex mutex;
+        std::condition_variable changed;
+        uint64_t value = 0;
+    };
+    std::shared_ptr<Count> count_ = std::make_shared<Count>();
+    std::shared_ptr<Output> output = std::make_shared<Output>([count = count_] {
+        std::lock_guard lock(count->mutex);
+        ++count->value;
+        count->changed.notify_all();
     });
     bool wait_for(uint64_t n) {
-        std::unique_lock lock(mutex);
-        return changed.wait_for(lock, 10s, [&] { return count >= n; });
+        std::unique_lock lock(count_->mutex);
+        return count_->changed.wait_for(lock, 10s, [&] { return count_->value >= n; });
+    }
+    uint64_t count() {
+        std::lock_guard lock(count_->mutex);
+        return count_->value;
     }
 };
 
@@ -68,9 +77,11 @@ struct Script {
     }
 };
 
+// Decoders and the thread's environment share the script and the clock, so
+// a thread still finishing after the test cannot reach freed memory.
 class ScriptedDecoder final : public H264Decoder {
 public:
-    explicit ScriptedDecoder(Script& script) : script_(script) {}
+    explicit ScriptedDecoder(std::shared_ptr<Script> keep) : keep_(std::move(keep)), script_(*keep_) {}
     DecodeOutcome decode(std::span<const uint8_t>) override {
         std::unique_lock lock(script_.mutex);
         script_.in_decode = true;
@@ -80,6 +91,7 @@ public:
     }
 
 private:
+    std::shared_ptr<Script> keep_;
     Script& script_;
 };
 
@@ -88,11 +100,11 @@ struct FakeClock {
     Instant now() const { return Instant(std::chrono::milliseconds(ms.load())); }
 };
 
-DecoderEnvironment scripted(Script& script, FakeClock* clock = nullptr) {
+DecoderEnvironment scripted(const std::shared_ptr<Script>& script, const std::shared_ptr<FakeClock>& clock = nullptr) {
     DecoderEnvironment environment;
-    environment.make_decoder = [&script]() -> std::unique_ptr<H264Decoder> {
-        std::lock_guard lock(script.mutex);
-        ++script.created;
+    environment.make_decoder = [script]() -> std::unique_ptr<H264Decoder> {
+        std::lock_guard lock(script->mutex);
+        ++script->created;
         return std::make_unique<ScriptedDecoder>(script);
     };
     if (clock) environment.now = [clock] { return clock->now(); };
@@ -134,11 +146,12 @@ TEST(Decoder, FfmpegStreamsDecodeLikeFfmpeg) {
 }
 
 TEST(Decoder, SeventeenthQueuedJobIsRefused) {
-    Script script;
+    auto shared_script = std::make_shared<Script>();
+    Script& script = *shared_script;
     script.hold = true;
     script.outcome = [&](int) { return script.picture(16, 16); };
     Published published;
-    auto spawned = spawn_decoder(published.output, scripted(script));
+    auto spawned = spawn_decoder(published.output, scripted(shared_script));
     auto& decoding = spawned->first;
     ASSERT_EQ(decoding.offer(unit(), 1, true), true);
     ASSERT_TRUE(eventually([&] { return script.in_decode.load(); }));
@@ -150,10 +163,11 @@ TEST(Decoder, SeventeenthQueuedJobIsRefused) {
 }
 
 TEST(Decoder, TenEmptyResultsReplaceANewDecoder) {
-    Script script;
+    auto shared_script = std::make_shared<Script>();
+    Script& script = *shared_script;
     script.outcome = [](int) { return DecodeOutcome{DecodeOutcome::Kind::no_picture, {}}; };
     Published published;
-    auto spawned = spawn_decoder(published.output, scripted(script));
+    auto spawned = spawn_decoder(published.output, scripted(shared_script));
     auto& [decoding, requests] = *spawned;
     for (int i = 0; i < 11; ++i) {
         ASSERT_EQ(decoding.offer(unit(), 3, true), true);
@@ -173,10 +187,11 @@ TEST(Decoder, PictureSizeChecksAndDownscale) {
         uint32_t out_width, out_height;
     };
     for (const Case& c : {Case{3840, 2160, true, 2560, 1440}, Case{4096, 16, false, 0, 0}, Case{1, 1, true, 1, 1}}) {
-        Script script;
+        auto shared_script = std::make_shared<Script>();
+    Script& script = *shared_script;
         script.outcome = [&](int) { return script.picture(c.width, c.height); };
         Published published;
-        auto spawned = spawn_decoder(published.output, scripted(script));
+        auto spawned = spawn_decoder(published.output, scripted(shared_script));
         auto& decoding = spawned->first;
         ASSERT_EQ(decoding.offer(unit(), 1, true), true);
         ASSERT_TRUE(eventually([&] { return decoding.counters().decoded + decoding.counters().failed == 1; }));
@@ -190,15 +205,17 @@ TEST(Decoder, PictureSizeChecksAndDownscale) {
 }
 
 TEST(Decoder, WithJobsQueuedPicturesFortyMsApartPublishOne) {
-    Script script;
-    FakeClock clock;
+    auto shared_script = std::make_shared<Script>();
+    Script& script = *shared_script;
+    auto shared_clock = std::make_shared<FakeClock>();
+    FakeClock& clock = *shared_clock;
     script.hold = true;
     script.outcome = [&](int) {
         clock.ms += 40;
         return script.picture(16, 16);
     };
     Published published;
-    auto spawned = spawn_decoder(published.output, scripted(script, &clock));
+    auto spawned = spawn_decoder(published.output, scripted(shared_script, shared_clock));
     auto& decoding = spawned->first;
     ASSERT_EQ(decoding.offer(unit(), 1, true), true);
     ASSERT_TRUE(eventually([&] { return script.in_decode.load(); }));
@@ -209,16 +226,18 @@ TEST(Decoder, WithJobsQueuedPicturesFortyMsApartPublishOne) {
     // The first publishes, the second (40 ms later, one job behind it) does
     // not, the third (nothing queued) does.
     ASSERT_TRUE(published.wait_for(2));
-    EXPECT_EQ(published.count, 2u);
+    EXPECT_EQ(published.count(), 2u);
     EXPECT_EQ(published.output->latest()->sequence, 2u);
 }
 
 TEST(Decoder, StaleAndRemovedJobsAreNotDecoded) {
-    Script script;
-    FakeClock clock;
+    auto shared_script = std::make_shared<Script>();
+    Script& script = *shared_script;
+    auto shared_clock = std::make_shared<FakeClock>();
+    FakeClock& clock = *shared_clock;
     script.outcome = [&](int) { return script.picture(16, 16); };
     Published published;
-    auto spawned = spawn_decoder(published.output, scripted(script, &clock));
+    auto spawned = spawn_decoder(published.output, scripted(shared_script, shared_clock));
     auto& [decoding, requests] = *spawned;
     ASSERT_EQ(decoding.offer(unit(), 1, true), true);
     ASSERT_TRUE(published.wait_for(1));
@@ -240,12 +259,13 @@ TEST(Decoder, StaleAndRemovedJobsAreNotDecoded) {
 }
 
 TEST(Decoder, AKeyframeThatBreaksAWorkingDecoderGetsAFreshOne) {
-    Script script;
+    auto shared_script = std::make_shared<Script>();
+    Script& script = *shared_script;
     script.outcome = [&](int decode) {
         return decode == 2 ? DecodeOutcome{DecodeOutcome::Kind::error, {}} : script.picture(16, 16);
     };
     Published published;
-    auto spawned = spawn_decoder(published.output, scripted(script));
+    auto spawned = spawn_decoder(published.output, scripted(shared_script));
     auto& decoding = spawned->first;
     for (int i = 0; i < 2; ++i) {
         ASSERT_EQ(decoding.offer(unit(), 1, true), true);
