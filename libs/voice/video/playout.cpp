@@ -108,11 +108,12 @@ std::optional<Instant> Playout::deadline(Instant now) const {
 Popped Playout::pop_timed(Instant now) {
     const auto at = deadline(now);
     if (!at || now < *at) return std::monostate{};
-    Pending& front = queue_.front();
-    const Instant presented = front.timing ? presentation::instant_at(*front.timing, now) : *front.due;
+    Pending& front = queue_.front();  // timed: it has a deadline
+    const Instant presented = presentation::instant_at(*front.timing, now);
     if (presented > now || now - presented <= kLateLimit) {
-        Ready ready{std::move(front.access_unit), front.user, front.keyframe, std::move(front.timing)};
-        queued_bytes_ -= ready.access_unit.capacity();
+        queued_bytes_ -= front.access_unit.capacity();
+        Popped ready{std::in_place_type<Ready>, std::move(front.access_unit), front.user, front.keyframe,
+                     std::move(*front.timing)};
         queue_.pop_front();
         return ready;
     }

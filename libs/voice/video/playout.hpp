@@ -62,7 +62,7 @@ struct Ready {
     std::vector<uint8_t> access_unit;
     uint64_t user = 0;
     bool keyframe = false;
-    std::optional<Timing> timing;
+    Timing timing;  // only timed frames leave the queue
 };
 struct Dropped {
     uint64_t user = 0;
