@@ -293,6 +293,15 @@ Decoding::~Decoding() {
     if (channel_) channel_->close_sender();
 }
 
+Decoding& Decoding::operator=(Decoding&& other) noexcept {
+    if (this != &other) {
+        if (channel_) channel_->close_sender();
+        channel_ = std::move(other.channel_);
+        users_ = std::move(other.users_);
+    }
+    return *this;
+}
+
 std::expected<bool, std::string> Decoding::offer(std::vector<uint8_t> access_unit, uint64_t user, bool keyframe) {
     if (access_unit.size() > kMaxAccessUnit || access_unit.capacity() > kDecodeBudgetBytes) return false;
     const auto permits = static_cast<int64_t>(access_unit.capacity());

@@ -54,7 +54,8 @@ struct DecoderEnvironment {
 class Decoding {
 public:
     Decoding(Decoding&&) noexcept = default;
-    Decoding& operator=(Decoding&&) noexcept = default;
+    // The decoder replaced is let go as when dropped.
+    Decoding& operator=(Decoding&& other) noexcept;
     ~Decoding();
 
     // True when queued, false when dropped (the caller then waits for a keyframe).
