@@ -112,13 +112,14 @@ TEST(Window, DemoRunOpensAtItsSizeReachesReadyAndClosingEndsTheNetworkThread) {
     } seen;
     const auto bound = std::chrono::steady_clock::now() + 20s;
     kestrava::window::RunHooks hooks;
+    // As opened, before a frame: once READY is in, the unread count joins the title.
+    hooks.opened = [&](Window& window, App&, kestrava::window::WindowLoop&) {
+        seen.title = SDL_GetWindowTitle(window.sdl());
+        SDL_GetWindowSize(window.sdl(), &seen.width, &seen.height);
+        SDL_GetWindowMinimumSize(window.sdl(), &seen.min_width, &seen.min_height);
+    };
     hooks.after_frame = [&](Window& window, App& app) {
-        if (seen.title.empty()) {
-            seen.title = SDL_GetWindowTitle(window.sdl());
-            SDL_GetWindowSize(window.sdl(), &seen.width, &seen.height);
-            SDL_GetWindowMinimumSize(window.sdl(), &seen.min_width, &seen.min_height);
-            seen.net_thread_ran = thread_named("kestrava-net");
-        }
+        seen.net_thread_ran = seen.net_thread_ran || thread_named("kestrava-net");
         if (!seen.ready && app.store().me && app.connection() == kestrava::ConnectionState::connected) {
             seen.ready = true;  // this frame already shows the signed-in layout
             write_png(window, "kestrava-demo-window.png");

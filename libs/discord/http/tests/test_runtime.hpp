@@ -57,8 +57,12 @@ public:
         now_ += duration;
         std::erase_if(waiters_, [&](const Waiter& waiter) {
             if (waiter.deadline > now_) return false;
-            if (auto timer = waiter.timer.lock())
-                boost::asio::post(timer->get_executor(), [timer] { timer->cancel(); });
+            // The handler takes the only reference this thread holds, so the
+            // timer is never destroyed here after its runtime has gone.
+            if (auto timer = waiter.timer.lock()) {
+                auto executor = timer->get_executor();
+                boost::asio::post(executor, [timer = std::move(timer)] { timer->cancel(); });
+            }
             return true;
         });
     }
