@@ -5,9 +5,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <functional>
+#include <string>
+#include <unordered_map>
 #include <mutex>
 
 #include "discord/model/user.hpp"
+#include "text_render/text/fonts.hpp"
+#include "ui/context.hpp"
 #include "util/utf8.hpp"
 
 namespace kestrava::ui {
@@ -107,6 +112,101 @@ NameColors name_colors(std::uint32_t rgb) {
             from_hsl({h.h, h.s, std::min(1.2f * h.l, 1.0f)})};
 }
 
+namespace {
+
+// Styled names laid out once and kept across passes: a name coloured per
+// character is a job of one section per character, costly to build and hash
+// every frame. Entries hold the finished galley (gradient included) and are
+// valid while the font set keeps its atlas.
+class StyledGalleys {
+public:
+    GalleyPtr find_or_build(const std::string& key, const std::function<GalleyPtr()>& build) {
+        const auto& fonts = context().fonts();
+        const std::uint64_t epoch = fonts.atlas_epoch();
+        const int pass = ImGui::GetCurrentContext() ? ImGui::GetFrameCount() : 0;
+        if (pass != pass_) sweep(pass);
+        auto [it, fresh] = entries_.try_emplace(key);
+        Entry& e = it->second;
+        if (fresh || e.epoch != epoch) e = {build(), epoch, pass};
+        e.last_pass = pass;
+        return e.galley;
+    }
+
+private:
+    // Passes an entry survives unused.
+    static constexpr int kKeepPasses = 120;
+    struct Entry {
+        GalleyPtr galley;
+        std::uint64_t epoch = 0;
+        int last_pass = 0;
+    };
+    void sweep(int pass) {
+        pass_ = pass;
+        if (pass - swept_ < kKeepPasses && pass >= swept_) return;
+        swept_ = pass;
+        std::erase_if(entries_, [&](const auto& kv) {
+            const int age = pass - kv.second.last_pass;
+            return age < 0 || age > kKeepPasses;
+        });
+    }
+    std::unordered_map<std::string, Entry> entries_;
+    int pass_ = -1;
+    int swept_ = 0;
+};
+
+StyledGalleys& styled_galleys() {
+    thread_local StyledGalleys cache;
+    return cache;
+}
+
+template <class T>
+void append_bytes(std::string& key, const T& value) {
+    key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// Everything a name's galleys depend on but the role and colour of a layer.
+std::string name_key(std::string_view text, const FontId& font, const discord::model::DisplayNameStyle* style,
+                     bool styled, Color32 color) {
+    std::string key;
+    append_bytes(key, font.size);
+    append_bytes(key, font.family.kind());
+    key += font.family.family_name();
+    key += '\0';
+    append_bytes(key, color);
+    if (styled) {
+        append_bytes(key, style->font_id);
+        append_bytes(key, style->effect_id);
+        for (std::uint32_t c : style->colors) append_bytes(key, c);
+    }
+    key += '\0';
+    key += text;
+    return key;
+}
+
+// The gradient across the galley, from its top-left to its bottom-right corner.
+GalleyPtr with_gradient(const GalleyPtr& galley, const discord::model::DisplayNameStyle& style, Color32 first) {
+    auto out = std::make_shared<Galley>(*galley);
+    const float w = std::max(galley->rect.width(), 1.0f), h = std::max(galley->rect.height(), 1.0f);
+    const std::size_t n = style.colors.size();
+    for (auto& row : out->rows)
+        for (auto& v : row.visuals.mesh.vertices) {
+            const float x = v.pos.x, y = v.pos.y;
+            const float t = std::clamp(0.5f + ((x - w / 2) * h + (y - h / 2) * w) / (2 * w * h), 0.0f, 1.0f);
+            Color32 c = first;
+            if (n >= 2) {
+                const float u = t * (n - 1);
+                const std::size_t k = std::min(static_cast<std::size_t>(u), n - 2);
+                c = mix(opaque(style.colors[k]), opaque(style.colors[k + 1]), u - k);
+            }
+            // Glyph meshes carry premultiplied colours; keep each vertex's coverage alpha.
+            const std::uint8_t alpha = v.color.a;
+            v.color = alpha == 255 ? c : dimmed(c, alpha / 255.0f);
+        }
+    return out;
+}
+
+}  // namespace
+
 ImVec4 paint_display_name(ImDrawList& list, Align2 anchor, std::string_view text, const FontId& base_font, ImVec2 pos,
                           const discord::model::DisplayNameStyle* style, Color32 color) {
     const bool styled = g_styles_on && style;
@@ -121,8 +221,7 @@ ImVec4 paint_display_name(ImDrawList& list, Align2 anchor, std::string_view text
                                        : NameColors{opaque(style->colors.front()), {}, {}, {}, {}};
 
     // Per character: its colour in the main text.
-    const auto chars = plain || !(style->effect_id == 7 || style->effect_id == 8) ? std::vector<std::string>{}
-                                                                                   : characters(text);
+    const bool per_character = !plain && (style->effect_id == 7 || style->effect_id == 8);
     const auto char_color = [&](std::size_t i) -> Color32 {
         if (plain) return color;
         switch (style->effect_id) {
@@ -140,15 +239,15 @@ ImVec4 paint_display_name(ImDrawList& list, Align2 anchor, std::string_view text
         }
     };
     // One section when every character has the same colour; one per character otherwise.
-    const bool per_character = !plain && (style->effect_id == 7 || style->effect_id == 8);
-    const auto job_in = [&](const std::function<Color32(std::size_t)>& colour_of) {
+    const auto job_in = [&](const std::function<Color32(std::size_t)>& colour_of, bool by_character) {
         LayoutJob job;
-        if (!per_character) {
+        if (!by_character) {
             ondrel::text::text_layout_types::TextFormat format = ondrel::text::text_layout_types::TextFormat::simple(font, colour_of(0));
             format.extra_letter_spacing = spacing;
             job.append(text, 0.0f, format);
             return layout_job(std::move(job));
         }
+        const std::vector<std::string> chars = characters(text);
         for (std::size_t i = 0; i < chars.size(); ++i) {
             ondrel::text::text_layout_types::TextFormat format = ondrel::text::text_layout_types::TextFormat::simple(font, colour_of(i));
             format.extra_letter_spacing = spacing;
@@ -157,13 +256,26 @@ ImVec4 paint_display_name(ImDrawList& list, Align2 anchor, std::string_view text
         job.wrap.max_width = std::numeric_limits<float>::infinity();
         return layout_job(std::move(job));
     };
-    const GalleyPtr main = job_in(char_color);
-    const float w = std::max(main->rect.width(), 1.0f), h = std::max(main->rect.height(), 1.0f);
+    const std::string key = name_key(text, font, style, styled, color);
+    // A layer in one colour (the rings and the shadow), kept like the name itself.
+    const auto layer_in = [&](Color32 c) {
+        std::string layer_key = key;
+        layer_key += 'L';
+        append_bytes(layer_key, c);
+        return styled_galleys().find_or_build(layer_key, [&] {
+            return job_in([&](std::size_t) { return c; }, per_character);
+        });
+    };
+    const bool gradient = !plain && (style->effect_id == 2 || style->effect_id == 6);
+    const GalleyPtr main = styled_galleys().find_or_build(key, [&] {
+        const GalleyPtr laid_out = job_in(char_color, per_character);
+        return gradient ? with_gradient(laid_out, *style, derived.c0) : laid_out;
+    });
     const ImVec2 origin{pos.x - main->rect.width() * 0.5f * anchor.x, pos.y - main->rect.height() * 0.5f * anchor.y};
 
     if (!plain) {
         const auto ring = [&](ImVec2 at, float d, Color32 c) {
-            const GalleyPtr g = job_in([&](std::size_t) { return c; });
+            const GalleyPtr g = layer_in(c);
             const ImVec2 offsets[] = {{d, 0}, {-d, 0}, {0, d}, {0, -d}, {d, d}, {d, -d}, {-d, d}, {-d, -d}};
             for (const ImVec2& o : offsets) paint_galley(list, {at.x + o.x, at.y + o.y}, g);
         };
@@ -180,7 +292,7 @@ ImVec4 paint_display_name(ImDrawList& list, Align2 anchor, std::string_view text
         case 5: {
             const ImVec2 shadow{origin.x, origin.y + 1.0f + std::max(0.08f * font.size, 1.0f)};
             ring(shadow, 1.2f, derived.darker);
-            paint_galley(list, shadow, job_in([&](std::size_t) { return derived.c0; }));
+            paint_galley(list, shadow, layer_in(derived.c0));
             ring(origin, 1.2f, derived.darker);
             break;
         }
@@ -189,26 +301,7 @@ ImVec4 paint_display_name(ImDrawList& list, Align2 anchor, std::string_view text
         }
     }
 
-    const int first_vertex = list.VtxBuffer.Size;
     paint_galley(list, origin, main);
-    if (!plain && (style->effect_id == 2 || style->effect_id == 6)) {
-        // A gradient across the name, from the top-left to the bottom-right corner.
-        for (int i = first_vertex; i < list.VtxBuffer.Size; ++i) {
-            ImDrawVert& v = list.VtxBuffer[i];
-            const float x = v.pos.x - origin.x, y = v.pos.y - origin.y;
-            const float t = std::clamp(0.5f + ((x - w / 2) * h + (y - h / 2) * w) / (2 * w * h), 0.0f, 1.0f);
-            Color32 c = derived.c0;
-            if (n >= 2) {
-                const float u = t * (n - 1);
-                const std::size_t k = std::min(static_cast<std::size_t>(u), n - 2);
-                c = mix(opaque(style->colors[k]), opaque(style->colors[k + 1]), u - k);
-            }
-            // Glyph meshes carry premultiplied colours; keep each vertex's coverage alpha.
-            const auto alpha = static_cast<std::uint8_t>((v.col >> IM_COL32_A_SHIFT) & 0xFF);
-            const Color32 p = alpha == 255 ? c : dimmed(c, alpha / 255.0f);
-            v.col = IM_COL32(p.r, p.g, p.b, alpha);
-        }
-    }
     return {origin.x, origin.y, origin.x + main->rect.width(), origin.y + main->rect.height()};
 }
 
