@@ -139,9 +139,32 @@ std::string status_text(std::string_view status) {
     return tr("Offline");
 }
 
+namespace {
+
+// The dot from the atlas's sprites: the ring, then the dot with its cut-out
+// left transparent over the ring.
+bool paint_status_dot_sprites(ImDrawList& list, std::string_view status, ImU32 bg, ImU32 col, ImVec2 c, float r) {
+    if (!has_shape_sprites()) return false;
+    if (status == "mobile")
+        return paint_status_sprite(list, StatusShape::phone_ring, c, r, bg) &&
+               paint_status_sprite(list, StatusShape::phone, c, r, col);
+    paint_circle(list, c, r + 2.5f, bg);
+    if (status == "online") {
+        paint_circle(list, c, r, col);
+        return true;
+    }
+    const StatusShape shape = status == "idle" ? StatusShape::idle
+                              : status == "dnd" ? StatusShape::dnd
+                                                : StatusShape::hollow;
+    return paint_status_sprite(list, shape, c, r, col);
+}
+
+}  // namespace
+
 void paint_status_dot(ImDrawList& list, std::string_view status, Color32 background, ImVec2 c, float r) {
     const ImU32 bg = imgui(background);
     const ImU32 col = imgui(status_color(status));
+    if (paint_status_dot_sprites(list, status, bg, col, c, r)) return;
     if (status == "mobile") {
         const ImVec2 body_min = offset(c, -0.72f * r, -1.55f * r), body_max = offset(c, 0.72f * r, 1.55f * r);
         list.AddRectFilled(offset(body_min, -2.5f, -2.5f), offset(body_max, 2.5f, 2.5f), bg, 0.6f * r);
