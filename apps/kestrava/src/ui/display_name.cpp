@@ -120,14 +120,15 @@ namespace {
 // valid while the font set keeps its atlas.
 class StyledGalleys {
 public:
-    GalleyPtr find_or_build(const std::string& key, const std::function<GalleyPtr()>& build) {
-        const auto& fonts = context().fonts();
-        const std::uint64_t epoch = fonts.atlas_epoch();
+    template <class Build>
+    GalleyPtr find_or_build(const std::string& key, Build&& build) {
+        const std::uint64_t epoch = context().fonts().atlas_epoch();
         const int pass = ImGui::GetCurrentContext() ? ImGui::GetFrameCount() : 0;
         if (pass != pass_) sweep(pass);
-        auto [it, fresh] = entries_.try_emplace(key);
+        auto it = entries_.find(key);
+        if (it == entries_.end()) it = entries_.emplace(key, Entry{}).first;
         Entry& e = it->second;
-        if (fresh || e.epoch != epoch) e = {build(), epoch, pass};
+        if (!e.galley || e.epoch != epoch) e = {build(), epoch, pass};
         e.last_pass = pass;
         return e.galley;
     }
@@ -165,9 +166,10 @@ void append_bytes(std::string& key, const T& value) {
 }
 
 // Everything a name's galleys depend on but the role and colour of a layer.
-std::string name_key(std::string_view text, const FontId& font, const discord::model::DisplayNameStyle* style,
-                     bool styled, Color32 color) {
-    std::string key;
+// Written into `key`, whose storage is reused from call to call.
+void name_key(std::string& key, std::string_view text, const FontId& font,
+              const discord::model::DisplayNameStyle* style, bool styled, Color32 color) {
+    key.clear();
     append_bytes(key, font.size);
     append_bytes(key, font.family.kind());
     key += font.family.family_name();
@@ -180,7 +182,6 @@ std::string name_key(std::string_view text, const FontId& font, const discord::m
     }
     key += '\0';
     key += text;
-    return key;
 }
 
 // The gradient across the galley, from its top-left to its bottom-right corner.
@@ -256,10 +257,12 @@ ImVec4 paint_display_name(ImDrawList& list, Align2 anchor, std::string_view text
         job.wrap.max_width = std::numeric_limits<float>::infinity();
         return layout_job(std::move(job));
     };
-    const std::string key = name_key(text, font, style, styled, color);
+    thread_local std::string key;
+    name_key(key, text, font, style, styled, color);
     // A layer in one colour (the rings and the shadow), kept like the name itself.
     const auto layer_in = [&](Color32 c) {
-        std::string layer_key = key;
+        thread_local std::string layer_key;
+        layer_key = key;
         layer_key += 'L';
         append_bytes(layer_key, c);
         return styled_galleys().find_or_build(layer_key, [&] {
