@@ -117,42 +117,40 @@ namespace {
 // Styled names laid out once and kept across passes: a name coloured per
 // character is a job of one section per character, costly to build and hash
 // every frame. Entries hold the finished galley (gradient included) and are
-// valid while the font set keeps its atlas.
+// valid while the font set keeps its atlas (its epoch is part of the key).
 class StyledGalleys {
 public:
     template <class Build>
     GalleyPtr find_or_build(const std::string& key, Build&& build) {
-        const std::uint64_t epoch = context().fonts().atlas_epoch();
-        const int pass = ImGui::GetCurrentContext() ? ImGui::GetFrameCount() : 0;
-        if (pass != pass_) sweep(pass);
+        advance_clock();
         auto it = entries_.find(key);
-        if (it == entries_.end()) it = entries_.emplace(key, Entry{}).first;
-        Entry& e = it->second;
-        if (!e.galley || e.epoch != epoch) e = {build(), epoch, pass};
-        e.last_pass = pass;
-        return e.galley;
+        if (it == entries_.end()) it = entries_.emplace(key, Entry{build(), tick_}).first;
+        it->second.last_tick = tick_;
+        return it->second.galley;
     }
 
 private:
-    // Passes an entry survives unused.
-    static constexpr int kKeepPasses = 120;
+    // Passes (of any window) an entry survives unused.
+    static constexpr std::uint64_t kKeepTicks = 240;
     struct Entry {
         GalleyPtr galley;
-        std::uint64_t epoch = 0;
-        int last_pass = 0;
+        std::uint64_t last_tick = 0;
     };
-    void sweep(int pass) {
-        pass_ = pass;
-        if (pass - swept_ < kKeepPasses && pass >= swept_) return;
-        swept_ = pass;
-        std::erase_if(entries_, [&](const auto& kv) {
-            const int age = pass - kv.second.last_pass;
-            return age < 0 || age > kKeepPasses;
-        });
+    // One tick per pass of each GUI context painting names.
+    void advance_clock() {
+        const ImGuiContext* gui = ImGui::GetCurrentContext();
+        const int pass = gui ? ImGui::GetFrameCount() : 0;
+        if (gui == gui_ && pass == pass_) return;
+        gui_ = gui, pass_ = pass, ++tick_;
+        if (tick_ - swept_ < kKeepTicks) return;
+        swept_ = tick_;
+        std::erase_if(entries_, [&](const auto& kv) { return tick_ - kv.second.last_tick > kKeepTicks; });
     }
     std::unordered_map<std::string, Entry> entries_;
+    const ImGuiContext* gui_ = nullptr;
     int pass_ = -1;
-    int swept_ = 0;
+    std::uint64_t tick_ = 0;
+    std::uint64_t swept_ = 0;
 };
 
 StyledGalleys& styled_galleys() {
@@ -170,6 +168,7 @@ void append_bytes(std::string& key, const T& value) {
 void name_key(std::string& key, std::string_view text, const FontId& font,
               const discord::model::DisplayNameStyle* style, bool styled, Color32 color) {
     key.clear();
+    append_bytes(key, context().fonts().atlas_epoch());
     append_bytes(key, font.size);
     append_bytes(key, font.family.kind());
     key += font.family.family_name();

@@ -20,7 +20,10 @@ namespace {
 class Widgets : public ::testing::Test {
 protected:
     Widgets() : gui_(400, 300) {}
-    ~Widgets() override { set_image_loader(nullptr); }
+    ~Widgets() override {
+        set_image_loader(nullptr);
+        set_round_avatar_loader(nullptr);
+    }
     test::GuiFrame gui_;
     Palette palette_;
     std::vector<ImDrawVert> vertices_;
@@ -337,6 +340,64 @@ TEST_F(Widgets, StyledNamesFollowTheirStyleAndTheFontSet) {
     const ImU32 left = opaque_end(true)->col, right = opaque_end(false)->col;
     EXPECT_GT(left >> IM_COL32_R_SHIFT & 0xff, left >> IM_COL32_B_SHIFT & 0xff);
     EXPECT_GT(right >> IM_COL32_B_SHIFT & 0xff, right >> IM_COL32_R_SHIFT & 0xff);
+}
+
+// An avatar whose texture comes cut round is one quad, round on screen; while
+// the round loader has nothing ready the plain image is cut by a mesh.
+TEST_F(Widgets, RoundAvatarTextureIsOneQuad) {
+    const Color32 red = Color32::from_rgb(0xe0, 0x20, 0x20);
+    ondrel::image::ColorImage solid;
+    solid.size = {64, 64};
+    for (int i = 0; i < 64 * 64; ++i) solid.rgba.insert(solid.rgba.end(), {red.r, red.g, red.b, red.a});
+    ImageState round_state = ImageState::ready;
+    int vertices = 0;
+    const auto paint = [&] {
+        ImDrawList& list = *ImGui::GetWindowDrawList();
+        const int first = list.VtxBuffer.Size;
+        avatar(list, {100, 100}, {164, 164}, std::string("https://cdn/avatars/1/a.png"), "Name");
+        vertices = list.VtxBuffer.Size - first;
+    };
+    ondrel::TextureId round_texture, plain_texture;
+    gui_.frame([&] {
+        round_texture = context().textures().alloc("round", round_masked(solid));
+        plain_texture = context().textures().alloc("plain", solid);
+    });
+    set_image_loader([&](std::string_view, ImVec2 size) { return ImageResult{ImageState::ready, plain_texture, size}; });
+    set_round_avatar_loader([&](std::string_view, ImVec2 size) { return ImageResult{round_state, round_texture, size}; });
+    const Color32 clear = Color32::from_rgb(0x1a, 0x1a, 0x1a);
+    for (const ImageState state : {ImageState::ready, ImageState::pending}) {
+        round_state = state;
+        const auto image = gui_.frame(paint, true);
+        if (state == ImageState::ready) {
+            EXPECT_EQ(vertices, 4);
+        } else {
+            EXPECT_GT(vertices, 4);
+        }
+        EXPECT_TRUE(near(image.pixel(132, 132), red)) << "the centre";
+        EXPECT_TRUE(near(image.pixel(102, 102), clear)) << "a corner";
+        EXPECT_TRUE(near(image.pixel(101, 132), red, 20)) << "the left edge";
+    }
+}
+
+// The mask: corners transparent, the middle untouched, the edge faded in
+// every channel alike (premultiplied); a wide image gets an ellipse.
+TEST_F(Widgets, RoundMaskKeepsTheInscribedEllipse) {
+    ondrel::image::ColorImage white;
+    white.size = {16, 8};
+    white.rgba.assign(16 * 8 * 4, 255);
+    const ondrel::image::ColorImage round = round_masked(white);
+    EXPECT_EQ(round.pixel(0, 0)[3], 0);
+    EXPECT_EQ(round.pixel(15, 7)[3], 0);
+    EXPECT_EQ(round.pixel(8, 4)[3], 255);
+    EXPECT_GT(round.pixel(0, 4)[3], 200) << "the ellipse reaches the left edge";
+    int faded = 0;
+    for (std::size_t y = 0; y < 8; ++y)
+        for (std::size_t x = 0; x < 16; ++x) {
+            const auto p = round.pixel(x, y);
+            EXPECT_EQ(p[0], p[3]);
+            faded += p[3] > 0 && p[3] < 255;
+        }
+    EXPECT_GT(faded, 4);
 }
 
 }  // namespace
