@@ -71,8 +71,13 @@ public:
         set_image_loader([](std::string_view, ImVec2 size) {
             return ImageResult{ImageState::ready, ondrel::TextureId::managed(7), size};
         });
+        // Avatars are cut round once when decoded; warm, every one is ready.
+        set_round_avatar_loader([](std::string_view, ImVec2 size) {
+            return ImageResult{ImageState::ready, ondrel::TextureId::managed(8), size};
+        });
     }
     ~Frame() {
+        set_round_avatar_loader(nullptr);
         set_image_loader(nullptr);
         ImGui::DestroyContext(imgui_);
     }

@@ -164,8 +164,21 @@ void GalleyCache::flush_cache() {
     ++generation_;
 }
 
+namespace {
+
+std::uint64_t next_atlas_epoch() {
+    static std::atomic<std::uint64_t> counter{0};
+    return ++counter;
+}
+
+}  // namespace
+
 Fonts::Fonts(float pixels_per_point, std::size_t max_texture_side, FontDefinitions definitions)
-    : state_(std::make_shared<State>(pixels_per_point, max_texture_side, std::move(definitions))) {}
+    : state_(std::make_shared<State>(pixels_per_point, max_texture_side, std::move(definitions))) {
+    state_->epoch = next_atlas_epoch();
+}
+
+std::uint64_t Fonts::atlas_epoch() const { return state_->epoch.load(std::memory_order_relaxed); }
 
 void Fonts::begin_pass(float pixels_per_point, std::size_t max_texture_side) {
     std::lock_guard lock(state_->mutex);
@@ -181,6 +194,7 @@ void Fonts::begin_pass(float pixels_per_point, std::size_t max_texture_side) {
         FontDefinitions definitions = fc.fonts.definitions();
         fc.fonts = FontsImpl(pixels_per_point, max_texture_side, std::move(definitions));
         fc.galley_cache = GalleyCache{};
+        state_->epoch = next_atlas_epoch();
     }
     fc.galley_cache.flush_cache();
 }

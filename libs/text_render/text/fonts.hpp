@@ -3,6 +3,7 @@
 // the shared, locked handle with the per-pass galley cache (Fonts).
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -133,6 +134,10 @@ public:
     std::optional<image::ImageDelta> font_image_delta();
     float font_atlas_fill_ratio() const;
     float pixels_per_point() const;
+    // Changes whenever the set is rebuilt (new scale, texture side, full
+    // atlas) and differs between sets: galleys kept past a pass by callers
+    // stay valid while it is unchanged.
+    std::uint64_t atlas_epoch() const;
 
     // Runs `fn` with the set locked.
     template <class Fn>
@@ -147,6 +152,7 @@ private:
             : fonts_and_cache{FontsImpl(pixels_per_point, max_texture_side, std::move(definitions)), {}} {}
         std::mutex mutex;
         FontsAndCache fonts_and_cache;
+        std::atomic<std::uint64_t> epoch;
     };
     std::shared_ptr<State> state_;
 };

@@ -111,12 +111,48 @@ void paint_round_texture(ImDrawList& list, ondrel::TextureId texture, ImVec2 min
     paint_texture_in_outline(list, texture, points, unit, min, max, ppp);
 }
 
+ImageLoader& round_avatar_loader() {
+    static ImageLoader loader;
+    return loader;
+}
+
+// A texture already cut round: one quad; false when there is none yet.
+bool paint_round_avatar(ImDrawList& list, std::string_view url, ImVec2 min, ImVec2 max) {
+    const ImageLoader& loader = round_avatar_loader();
+    if (!loader) return false;
+    const ImageResult round = loader(url, {max.x - min.x, max.y - min.y});
+    if (round.state != ImageState::ready) return false;
+    paint_texture(list, round, min, max);
+    return true;
+}
+
 }  // namespace
+
+void set_round_avatar_loader(ImageLoader loader) { round_avatar_loader() = std::move(loader); }
+
+ondrel::image::ColorImage round_masked(const ondrel::image::ColorImage& image) {
+    ondrel::image::ColorImage out = image;
+    const float rx = static_cast<float>(image.width()) * 0.5f, ry = static_cast<float>(image.height()) * 0.5f;
+    for (std::size_t y = 0; y < image.height(); ++y)
+        for (std::size_t x = 0; x < image.width(); ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f - rx) / rx, dy = (static_cast<float>(y) + 0.5f - ry) / ry;
+            const float level = std::sqrt(dx * dx + dy * dy);
+            if (level < 0.5f) continue;
+            // Distance outside the edge in pixels: the level over its gradient.
+            const float gradient = std::sqrt(dx * dx / (rx * rx) + dy * dy / (ry * ry)) / level;
+            const float coverage = std::clamp(0.5f - (level - 1.0f) / gradient, 0.0f, 1.0f);
+            if (coverage >= 1.0f) continue;
+            std::uint8_t* p = &out.rgba[(y * image.width() + x) * 4];
+            for (int c = 0; c < 4; ++c) p[c] = static_cast<std::uint8_t>(std::lround(p[c] * coverage));
+        }
+    return out;
+}
 
 void avatar(ImDrawList& list, ImVec2 min, ImVec2 max, const std::optional<std::string>& url, std::string_view name) {
     const float r = (max.x - min.x) * 0.5f;
     const ImVec2 c{(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f};
     if (url) {
+        if (paint_round_avatar(list, *url, min, max)) return;
         const ImageResult image = load_image(*url, {max.x - min.x, max.y - min.y});
         if (image.state == ImageState::ready) paint_round_texture(list, image.texture, min, max);
         else paint_circle(list, c, r, imgui(with_alpha(Color32::from_rgb(0x9e, 0x96, 0x8f), 31)));
@@ -139,9 +175,32 @@ std::string status_text(std::string_view status) {
     return tr("Offline");
 }
 
+namespace {
+
+// The dot from the atlas's sprites: the ring, then the dot with its cut-out
+// left transparent over the ring.
+bool paint_status_dot_sprites(ImDrawList& list, std::string_view status, ImU32 bg, ImU32 col, ImVec2 c, float r) {
+    if (!has_shape_sprites()) return false;
+    if (status == "mobile")
+        return paint_status_sprite(list, StatusShape::phone_ring, c, r, bg) &&
+               paint_status_sprite(list, StatusShape::phone, c, r, col);
+    paint_circle(list, c, r + 2.5f, bg);
+    if (status == "online") {
+        paint_circle(list, c, r, col);
+        return true;
+    }
+    const StatusShape shape = status == "idle" ? StatusShape::idle
+                              : status == "dnd" ? StatusShape::dnd
+                                                : StatusShape::hollow;
+    return paint_status_sprite(list, shape, c, r, col);
+}
+
+}  // namespace
+
 void paint_status_dot(ImDrawList& list, std::string_view status, Color32 background, ImVec2 c, float r) {
     const ImU32 bg = imgui(background);
     const ImU32 col = imgui(status_color(status));
+    if (paint_status_dot_sprites(list, status, bg, col, c, r)) return;
     if (status == "mobile") {
         const ImVec2 body_min = offset(c, -0.72f * r, -1.55f * r), body_max = offset(c, 0.72f * r, 1.55f * r);
         list.AddRectFilled(offset(body_min, -2.5f, -2.5f), offset(body_max, 2.5f, 2.5f), bg, 0.6f * r);

@@ -10,13 +10,24 @@
 
 #include <imgui/imgui.h>
 
+#include "text_render/paint/image.hpp"
 #include "ui/colors.hpp"
+#include "ui/image_loader.hpp"
 
 namespace kestrava::ui {
 
 // Paints the avatar into the square [min, max]: the image at `url` when given,
 // else a circle in the name's fallback colour with its initial in white.
 void avatar(ImDrawList& list, ImVec2 min, ImVec2 max, const std::optional<std::string>& url, std::string_view name);
+
+// Avatars already cut round: a loader that serves, for an avatar URL, a
+// texture made once from the decoded image by `round_masked` and kept with
+// it. While it answers anything but ready (or none is installed) the avatar
+// is cut round by a mesh over the plain image: 4 vertices against some forty.
+void set_round_avatar_loader(ImageLoader loader);
+// The image inside its inscribed circle (an ellipse when not square) with a
+// one-pixel soft edge; premultiplied pixels, so every channel is scaled.
+ondrel::image::ColorImage round_masked(const ondrel::image::ColorImage& image);
 
 // The translated label of a status text.
 std::string status_text(std::string_view status);

@@ -5,9 +5,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <functional>
+#include <string>
+#include <unordered_map>
 #include <mutex>
 
 #include "discord/model/user.hpp"
+#include "text_render/text/fonts.hpp"
+#include "ui/context.hpp"
 #include "util/utf8.hpp"
 
 namespace kestrava::ui {
@@ -107,6 +112,101 @@ NameColors name_colors(std::uint32_t rgb) {
             from_hsl({h.h, h.s, std::min(1.2f * h.l, 1.0f)})};
 }
 
+namespace {
+
+// Styled names laid out once and kept across passes: a name coloured per
+// character is a job of one section per character, costly to build and hash
+// every frame. Entries hold the finished galley (gradient included) and are
+// valid while the font set keeps its atlas (its epoch is part of the key).
+class StyledGalleys {
+public:
+    template <class Build>
+    GalleyPtr find_or_build(const std::string& key, Build&& build) {
+        advance_clock();
+        auto it = entries_.find(key);
+        if (it == entries_.end()) it = entries_.emplace(key, Entry{build(), tick_}).first;
+        it->second.last_tick = tick_;
+        return it->second.galley;
+    }
+
+private:
+    // Passes (of any window) an entry survives unused.
+    static constexpr std::uint64_t kKeepTicks = 240;
+    struct Entry {
+        GalleyPtr galley;
+        std::uint64_t last_tick = 0;
+    };
+    // One tick per pass of each GUI context painting names.
+    void advance_clock() {
+        const ImGuiContext* gui = ImGui::GetCurrentContext();
+        const int pass = gui ? ImGui::GetFrameCount() : 0;
+        if (gui == gui_ && pass == pass_) return;
+        gui_ = gui, pass_ = pass, ++tick_;
+        if (tick_ - swept_ < kKeepTicks) return;
+        swept_ = tick_;
+        std::erase_if(entries_, [&](const auto& kv) { return tick_ - kv.second.last_tick > kKeepTicks; });
+    }
+    std::unordered_map<std::string, Entry> entries_;
+    const ImGuiContext* gui_ = nullptr;
+    int pass_ = -1;
+    std::uint64_t tick_ = 0;
+    std::uint64_t swept_ = 0;
+};
+
+StyledGalleys& styled_galleys() {
+    thread_local StyledGalleys cache;
+    return cache;
+}
+
+template <class T>
+void append_bytes(std::string& key, const T& value) {
+    key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// Everything a name's galleys depend on but the role and colour of a layer.
+// Written into `key`, whose storage is reused from call to call.
+void name_key(std::string& key, std::string_view text, const FontId& font,
+              const discord::model::DisplayNameStyle* style, bool styled, Color32 color) {
+    key.clear();
+    append_bytes(key, context().fonts().atlas_epoch());
+    append_bytes(key, font.size);
+    append_bytes(key, font.family.kind());
+    key += font.family.family_name();
+    key += '\0';
+    append_bytes(key, color);
+    if (styled) {
+        append_bytes(key, style->font_id);
+        append_bytes(key, style->effect_id);
+        for (std::uint32_t c : style->colors) append_bytes(key, c);
+    }
+    key += '\0';
+    key += text;
+}
+
+// The gradient across the galley, from its top-left to its bottom-right corner.
+GalleyPtr with_gradient(const GalleyPtr& galley, const discord::model::DisplayNameStyle& style, Color32 first) {
+    auto out = std::make_shared<Galley>(*galley);
+    const float w = std::max(galley->rect.width(), 1.0f), h = std::max(galley->rect.height(), 1.0f);
+    const std::size_t n = style.colors.size();
+    for (auto& row : out->rows)
+        for (auto& v : row.visuals.mesh.vertices) {
+            const float x = v.pos.x, y = v.pos.y;
+            const float t = std::clamp(0.5f + ((x - w / 2) * h + (y - h / 2) * w) / (2 * w * h), 0.0f, 1.0f);
+            Color32 c = first;
+            if (n >= 2) {
+                const float u = t * (n - 1);
+                const std::size_t k = std::min(static_cast<std::size_t>(u), n - 2);
+                c = mix(opaque(style.colors[k]), opaque(style.colors[k + 1]), u - k);
+            }
+            // Glyph meshes carry premultiplied colours; keep each vertex's coverage alpha.
+            const std::uint8_t alpha = v.color.a;
+            v.color = alpha == 255 ? c : dimmed(c, alpha / 255.0f);
+        }
+    return out;
+}
+
+}  // namespace
+
 ImVec4 paint_display_name(ImDrawList& list, Align2 anchor, std::string_view text, const FontId& base_font, ImVec2 pos,
                           const discord::model::DisplayNameStyle* style, Color32 color) {
     const bool styled = g_styles_on && style;
@@ -121,8 +221,7 @@ ImVec4 paint_display_name(ImDrawList& list, Align2 anchor, std::string_view text
                                        : NameColors{opaque(style->colors.front()), {}, {}, {}, {}};
 
     // Per character: its colour in the main text.
-    const auto chars = plain || !(style->effect_id == 7 || style->effect_id == 8) ? std::vector<std::string>{}
-                                                                                   : characters(text);
+    const bool per_character = !plain && (style->effect_id == 7 || style->effect_id == 8);
     const auto char_color = [&](std::size_t i) -> Color32 {
         if (plain) return color;
         switch (style->effect_id) {
@@ -140,15 +239,15 @@ ImVec4 paint_display_name(ImDrawList& list, Align2 anchor, std::string_view text
         }
     };
     // One section when every character has the same colour; one per character otherwise.
-    const bool per_character = !plain && (style->effect_id == 7 || style->effect_id == 8);
-    const auto job_in = [&](const std::function<Color32(std::size_t)>& colour_of) {
+    const auto job_in = [&](const std::function<Color32(std::size_t)>& colour_of, bool by_character) {
         LayoutJob job;
-        if (!per_character) {
+        if (!by_character) {
             ondrel::text::text_layout_types::TextFormat format = ondrel::text::text_layout_types::TextFormat::simple(font, colour_of(0));
             format.extra_letter_spacing = spacing;
             job.append(text, 0.0f, format);
             return layout_job(std::move(job));
         }
+        const std::vector<std::string> chars = characters(text);
         for (std::size_t i = 0; i < chars.size(); ++i) {
             ondrel::text::text_layout_types::TextFormat format = ondrel::text::text_layout_types::TextFormat::simple(font, colour_of(i));
             format.extra_letter_spacing = spacing;
@@ -157,13 +256,28 @@ ImVec4 paint_display_name(ImDrawList& list, Align2 anchor, std::string_view text
         job.wrap.max_width = std::numeric_limits<float>::infinity();
         return layout_job(std::move(job));
     };
-    const GalleyPtr main = job_in(char_color);
-    const float w = std::max(main->rect.width(), 1.0f), h = std::max(main->rect.height(), 1.0f);
+    thread_local std::string key;
+    name_key(key, text, font, style, styled, color);
+    // A layer in one colour (the rings and the shadow), kept like the name itself.
+    const auto layer_in = [&](Color32 c) {
+        thread_local std::string layer_key;
+        layer_key = key;
+        layer_key += 'L';
+        append_bytes(layer_key, c);
+        return styled_galleys().find_or_build(layer_key, [&] {
+            return job_in([&](std::size_t) { return c; }, per_character);
+        });
+    };
+    const bool gradient = !plain && (style->effect_id == 2 || style->effect_id == 6);
+    const GalleyPtr main = styled_galleys().find_or_build(key, [&] {
+        const GalleyPtr laid_out = job_in(char_color, per_character);
+        return gradient ? with_gradient(laid_out, *style, derived.c0) : laid_out;
+    });
     const ImVec2 origin{pos.x - main->rect.width() * 0.5f * anchor.x, pos.y - main->rect.height() * 0.5f * anchor.y};
 
     if (!plain) {
         const auto ring = [&](ImVec2 at, float d, Color32 c) {
-            const GalleyPtr g = job_in([&](std::size_t) { return c; });
+            const GalleyPtr g = layer_in(c);
             const ImVec2 offsets[] = {{d, 0}, {-d, 0}, {0, d}, {0, -d}, {d, d}, {d, -d}, {-d, d}, {-d, -d}};
             for (const ImVec2& o : offsets) paint_galley(list, {at.x + o.x, at.y + o.y}, g);
         };
@@ -180,7 +294,7 @@ ImVec4 paint_display_name(ImDrawList& list, Align2 anchor, std::string_view text
         case 5: {
             const ImVec2 shadow{origin.x, origin.y + 1.0f + std::max(0.08f * font.size, 1.0f)};
             ring(shadow, 1.2f, derived.darker);
-            paint_galley(list, shadow, job_in([&](std::size_t) { return derived.c0; }));
+            paint_galley(list, shadow, layer_in(derived.c0));
             ring(origin, 1.2f, derived.darker);
             break;
         }
@@ -189,26 +303,7 @@ ImVec4 paint_display_name(ImDrawList& list, Align2 anchor, std::string_view text
         }
     }
 
-    const int first_vertex = list.VtxBuffer.Size;
     paint_galley(list, origin, main);
-    if (!plain && (style->effect_id == 2 || style->effect_id == 6)) {
-        // A gradient across the name, from the top-left to the bottom-right corner.
-        for (int i = first_vertex; i < list.VtxBuffer.Size; ++i) {
-            ImDrawVert& v = list.VtxBuffer[i];
-            const float x = v.pos.x - origin.x, y = v.pos.y - origin.y;
-            const float t = std::clamp(0.5f + ((x - w / 2) * h + (y - h / 2) * w) / (2 * w * h), 0.0f, 1.0f);
-            Color32 c = derived.c0;
-            if (n >= 2) {
-                const float u = t * (n - 1);
-                const std::size_t k = std::min(static_cast<std::size_t>(u), n - 2);
-                c = mix(opaque(style->colors[k]), opaque(style->colors[k + 1]), u - k);
-            }
-            // Glyph meshes carry premultiplied colours; keep each vertex's coverage alpha.
-            const auto alpha = static_cast<std::uint8_t>((v.col >> IM_COL32_A_SHIFT) & 0xFF);
-            const Color32 p = alpha == 255 ? c : dimmed(c, alpha / 255.0f);
-            v.col = IM_COL32(p.r, p.g, p.b, alpha);
-        }
-    }
     return {origin.x, origin.y, origin.x + main->rect.width(), origin.y + main->rect.height()};
 }
 

@@ -23,10 +23,30 @@ struct Uv {
     ImVec2 uv0, uv1;
 };
 
+// Status shapes are drawn at kStatusTexelsPerR texels per unit of the dot's
+// radius, with one spare texel on each side.
+constexpr float kStatusTexelsPerR = 16.0f;
+constexpr int kStatusShapes = 5;
+
+// A status shape's half extent in units of r (without the spare texel).
+ImVec2 status_half_extent(StatusShape shape) {
+    switch (shape) {
+    case StatusShape::phone: return {0.72f, 1.55f};
+    case StatusShape::phone_ring: return {0.72f + 2.5f / kStatusSpriteRadius, 1.55f + 2.5f / kStatusSpriteRadius};
+    default: return {1.0f, 1.0f};
+    }
+}
+
+struct StatusSprite {
+    Uv uv;
+    ImVec2 half;  // the quad's half extent in units of r, spare texel included
+};
+
 struct Sprites {
     const ImFontAtlas* atlas = nullptr;
     Uv circle;
     std::array<Uv, kPlatformGlyphKinds> glyphs;
+    std::array<StatusSprite, kStatusShapes> status;
 };
 
 // One per atlas that has the sprites (a window, a test's second context).
@@ -71,6 +91,32 @@ float segment(float x, float y, float ax, float ay, float bx, float by) {
 }
 
 float stroke(float distance) { return std::abs(distance) - kGlyphStroke * 0.5f; }
+
+float circle(float x, float y, float cx, float cy, float radius) { return length(x - cx, y - cy) - radius; }
+
+// A rounded rectangle from (x0, y0) to (x1, y1).
+float box(float x, float y, float x0, float y0, float x1, float y1, float rounding) {
+    return rounded_box(x - (x0 + x1) * 0.5f, y - (y0 + y1) * 0.5f, (x1 - x0) * 0.5f, (y1 - y0) * 0.5f, rounding);
+}
+
+float minus(float shape, float cut) { return std::max(shape, -cut); }
+
+// The status shapes in units of r around the dot's centre.
+float status_distance(StatusShape shape, float x, float y) {
+    switch (shape) {
+    case StatusShape::idle: return minus(circle(x, y, 0, 0, 1), circle(x, y, -0.45f, -0.45f, 0.62f));
+    case StatusShape::dnd: return minus(circle(x, y, 0, 0, 1), box(x, y, -0.6f, -0.225f, 0.6f, 0.225f, 0.2f));
+    case StatusShape::hollow: return minus(circle(x, y, 0, 0, 1), circle(x, y, 0, 0, 0.45f));
+    case StatusShape::phone:
+        return minus(box(x, y, -0.72f, -1.55f, 0.72f, 1.55f, 0.35f),
+                     box(x, y, -0.72f + 0.28f, -1.55f + 0.30f, 0.72f - 0.28f, 1.55f - 0.62f, 0.08f));
+    case StatusShape::phone_ring: {
+        const ImVec2 h = status_half_extent(shape);
+        return box(x, y, -h.x, -h.y, h.x, h.y, 0.6f);
+    }
+    }
+    return 1.0f;
+}
 
 // A stroked rectangle as ImGui draws one: the path half a point inside the box.
 float outlined_box(float x, float y, float x0, float y0, float x1, float y1, float rounding) {
@@ -117,6 +163,13 @@ void add_shape_sprites(ImFontAtlas& atlas) {
     const int circle_id = atlas.AddCustomRectRegular(kCircleSide, kCircleSide);
     std::array<int, kPlatformGlyphKinds> glyph_ids{};
     for (int& id : glyph_ids) id = atlas.AddCustomRectRegular(kGlyphSide, kGlyphSide);
+    std::array<int, kStatusShapes> status_ids{};
+    for (int k = 0; k < kStatusShapes; ++k) {
+        const ImVec2 half = status_half_extent(static_cast<StatusShape>(k));
+        status_ids[static_cast<std::size_t>(k)] =
+            atlas.AddCustomRectRegular(static_cast<int>(std::ceil(2 * half.x * kStatusTexelsPerR)) + 2,
+                                       static_cast<int>(std::ceil(2 * half.y * kStatusTexelsPerR)) + 2);
+    }
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;
     atlas.GetTexDataAsRGBA32(&pixels, &width, &height);
@@ -124,7 +177,9 @@ void add_shape_sprites(ImFontAtlas& atlas) {
         const ImFontAtlasCustomRect* rect = atlas.GetCustomRectByIndex(id);
         return rect && rect->IsPacked();
     };
-    if (!pixels || !packed(circle_id) || !std::all_of(glyph_ids.begin(), glyph_ids.end(), packed)) return;
+    if (!pixels || !packed(circle_id) || !std::all_of(glyph_ids.begin(), glyph_ids.end(), packed) ||
+        !std::all_of(status_ids.begin(), status_ids.end(), packed))
+        return;
 
     Sprites s;
     s.atlas = &atlas;
@@ -138,9 +193,22 @@ void add_shape_sprites(ImFontAtlas& atlas) {
             const float px = (x + 0.5f) / kGlyphScale - kGlyphHalf, py = (y + 0.5f) / kGlyphScale - kGlyphHalf;
             return 0.5f - glyph_distance(kind, px, py) * kGlyphScale;
         });
+    for (int k = 0; k < kStatusShapes; ++k) {
+        const auto shape = static_cast<StatusShape>(k);
+        const ImFontAtlasCustomRect* rect = atlas.GetCustomRectByIndex(status_ids[static_cast<std::size_t>(k)]);
+        const ImVec2 centre{rect->Width * 0.5f, rect->Height * 0.5f};
+        StatusSprite& sprite = s.status[static_cast<std::size_t>(k)];
+        sprite.half = {centre.x / kStatusTexelsPerR, centre.y / kStatusTexelsPerR};
+        sprite.uv = rasterise(atlas, status_ids[static_cast<std::size_t>(k)], pixels, width, [&](int x, int y) {
+            const float px = (x + 0.5f - centre.x) / kStatusTexelsPerR, py = (y + 0.5f - centre.y) / kStatusTexelsPerR;
+            return 0.5f - status_distance(shape, px, py) * kStatusTexelsPerR;
+        });
+    }
     std::erase_if(registry(), [&](const Sprites& old) { return old.atlas == &atlas; });
     registry().push_back(s);
 }
+
+bool has_shape_sprites() { return sprites_of_current_atlas() != nullptr; }
 
 void paint_circle(ImDrawList& list, ImVec2 c, float r, ImU32 color) {
     const Sprites* s = sprites_of_current_atlas();
@@ -159,6 +227,16 @@ bool paint_platform_sprite(ImDrawList& list, ImVec2 c, unsigned char kind, ImU32
     if (!s) return false;
     const Uv& uv = s->glyphs[std::min<std::size_t>(kind, kPlatformGlyphKinds - 1)];
     paint_sprite(list, *s, uv, {c.x - kGlyphHalf, c.y - kGlyphHalf}, {c.x + kGlyphHalf, c.y + kGlyphHalf}, color);
+    return true;
+}
+
+bool paint_status_sprite(ImDrawList& list, StatusShape shape, ImVec2 c, float r, ImU32 color) {
+    const Sprites* s = sprites_of_current_atlas();
+    if (!s) return false;
+    if (shape == StatusShape::phone_ring && std::abs(r - kStatusSpriteRadius) > 0.01f) return false;
+    const StatusSprite& sprite = s->status[static_cast<std::size_t>(shape)];
+    const ImVec2 half{sprite.half.x * r, sprite.half.y * r};
+    paint_sprite(list, *s, sprite.uv, {c.x - half.x, c.y - half.y}, {c.x + half.x, c.y + half.y}, color);
     return true;
 }
 

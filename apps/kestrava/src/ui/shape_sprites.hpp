@@ -13,6 +13,9 @@ namespace kestrava::ui {
 // is uploaded (before ImGui's first frame).
 void add_shape_sprites(ImFontAtlas& atlas);
 
+// Whether the current context's atlas has the sprites.
+bool has_shape_sprites();
+
 // A filled circle in a straight ImGui colour.
 void paint_circle(ImDrawList& list, ImVec2 centre, float radius, ImU32 color);
 
@@ -21,5 +24,21 @@ inline constexpr int kPlatformGlyphKinds = 4;
 // The outline glyph of a platform kind (3 and above: console) in a 12 × 12
 // point box centred on `centre`; false when the atlas has no sprites.
 bool paint_platform_sprite(ImDrawList& list, ImVec2 centre, unsigned char kind, ImU32 color);
+
+// The presence dot's shapes in one colour, their cut-outs left transparent
+// (the ring painted under them shows through).
+enum class StatusShape {
+    idle,        // the dot less its crescent cut
+    dnd,         // the dot less its bar
+    hollow,      // the dot less its centre (offline and the rest)
+    phone,       // the phone's body less its screen
+    phone_ring,  // the body grown by 2.5 points, at the reference radius only
+};
+// The radius the phone's ring is drawn for (its margin is 2.5 points, not a
+// share of r).
+inline constexpr float kStatusSpriteRadius = 5.0f;
+// Paints `shape` for a dot of radius `r` centred on `centre`; false when the
+// atlas has no sprites, or for the phone ring at another radius.
+bool paint_status_sprite(ImDrawList& list, StatusShape shape, ImVec2 centre, float r, ImU32 color);
 
 }  // namespace kestrava::ui

@@ -6,6 +6,8 @@
 #include "ui/buttons.hpp"
 #include "ui/chips.hpp"
 #include "ui/context.hpp"
+#include "ui/display_name.hpp"
+#include "text_render/text/fonts.hpp"
 #include "ui/image_loader.hpp"
 #include "ui/person.hpp"
 #include "ui/text.hpp"
@@ -18,7 +20,10 @@ namespace {
 class Widgets : public ::testing::Test {
 protected:
     Widgets() : gui_(400, 300) {}
-    ~Widgets() override { set_image_loader(nullptr); }
+    ~Widgets() override {
+        set_image_loader(nullptr);
+        set_round_avatar_loader(nullptr);
+    }
     test::GuiFrame gui_;
     Palette palette_;
     std::vector<ImDrawVert> vertices_;
@@ -239,6 +244,160 @@ TEST_F(Widgets, PlatformGlyphIsOneSpriteWithItsOutline) {
     EXPECT_TRUE(near(image.pixel(105, 104), background, 20)) << "inside the screen";
     EXPECT_GT(image.pixel(101, 104)[0], 150) << "its left edge";
     EXPECT_GT(image.pixel(105, 110)[0], 150) << "its foot";
+}
+
+// Each presence dot: its colour where the dot is, the background in its ring
+// and cut-outs; the round ones and the phone at the usual radius are two
+// quads, the phone at another radius is drawn as shapes.
+TEST_F(Widgets, StatusDotsShowTheirCutOuts) {
+    const Color32 bg = Color32::from_rgb(0x10, 0x60, 0x10);
+    struct Case {
+        const char* status;
+        float r;
+        std::vector<ImVec2> dot, cut;  // offsets in units of r
+        bool two_quads;
+    };
+    const Case cases[] = {
+        {"online", 10, {{0, 0}, {0.6f, 0}}, {{1.12f, 0}}, true},
+        {"idle", 10, {{0.5f, 0.5f}, {0.6f, -0.2f}}, {{-0.45f, -0.45f}, {0, -1.12f}}, true},
+        {"dnd", 10, {{0, 0.6f}, {0, -0.6f}}, {{0, 0}, {0.45f, 0}}, true},
+        {"offline", 10, {{0.7f, 0}, {0, -0.7f}}, {{0, 0}, {1.12f, 0}}, true},
+        {"mobile", 5, {{0, 1.3f}, {-0.6f, 0}}, {{0, 0}, {0, -0.9f}, {0.9f, 0}}, true},
+        {"mobile", 8, {{0, 1.3f}, {-0.6f, 0}}, {{0, 0}, {0, -0.9f}, {0.85f, 0}}, false},
+    };
+    for (const Case& c : cases) {
+        const ImVec2 centre{100.5f, 100.5f};
+        int vertices = 0;
+        const auto image = gui_.frame(
+            [&] {
+                ImDrawList& list = *ImGui::GetWindowDrawList();
+                const int first = list.VtxBuffer.Size;
+                paint_status_dot(list, c.status, bg, centre, c.r);
+                vertices = list.VtxBuffer.Size - first;
+            },
+            true);
+        const auto at = [&](ImVec2 o) {
+            return image.pixel(static_cast<std::size_t>(centre.x + o.x * c.r), static_cast<std::size_t>(centre.y + o.y * c.r));
+        };
+        for (const ImVec2& o : c.dot)
+            EXPECT_TRUE(near(at(o), status_color(c.status), 12)) << c.status << " r " << c.r << " dot at " << o.x << "," << o.y;
+        for (const ImVec2& o : c.cut)
+            EXPECT_TRUE(near(at(o), bg, 12)) << c.status << " r " << c.r << " background at " << o.x << "," << o.y;
+        if (c.two_quads) {
+            EXPECT_EQ(vertices, 8) << c.status;
+        }
+    }
+}
+
+// Styled names are kept across passes: the same name paints the same, a new
+// style or colour paints anew, and a rebuilt font set lays it out again.
+TEST_F(Widgets, StyledNamesFollowTheirStyleAndTheFontSet) {
+    const discord::model::DisplayNameStyle red_blue{0, 8, {0xff0000, 0x0000ff}};
+    const discord::model::DisplayNameStyle green_blue{0, 8, {0x00ff00, 0x0000ff}};
+    const discord::model::DisplayNameStyle gradient{0, 2, {0xff0000, 0x0000ff}};
+    const auto paint = [&](const discord::model::DisplayNameStyle* style, Color32 colour) {
+        ImDrawList& list = *ImGui::GetWindowDrawList();
+        const int first = list.VtxBuffer.Size;
+        paint_display_name(list, Align2::left_top(), "Wide name", default_font(15.0f), {10, 10}, style, colour);
+        return std::vector<ImDrawVert>(list.VtxBuffer.Data + first, list.VtxBuffer.Data + list.VtxBuffer.Size);
+    };
+    const auto colours = [](const std::vector<ImDrawVert>& v) {
+        std::vector<ImU32> out;
+        for (const ImDrawVert& x : v) out.push_back(x.col);
+        return out;
+    };
+    const auto uvs = [](const std::vector<ImDrawVert>& v) {
+        std::vector<float> out;
+        for (const ImDrawVert& x : v) out.push_back(x.uv.x), out.push_back(x.uv.y);
+        return out;
+    };
+    std::vector<ImDrawVert> first, again, green, plain_white, plain_grey, faded, rebuilt;
+    gui_.frame([&] { first = paint(&red_blue, Color32::white()); });
+    gui_.frame([&] {
+        again = paint(&red_blue, Color32::white());
+        green = paint(&green_blue, Color32::white());
+        plain_white = paint(nullptr, Color32::white());
+        plain_grey = paint(nullptr, Color32::from_rgb(0x80, 0x80, 0x80));
+        faded = paint(&gradient, Color32::white());
+        gui_.context().fonts().begin_pass(2.0f, 4096);
+        rebuilt = paint(&red_blue, Color32::white());
+    });
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(colours(again), colours(first));
+    EXPECT_EQ(uvs(again), uvs(first));
+    EXPECT_NE(colours(green), colours(first));
+    EXPECT_NE(colours(plain_grey), colours(plain_white));
+    EXPECT_NE(uvs(rebuilt), uvs(first)) << "glyphs of the rebuilt atlas";
+    // The gradient runs from red at the left to blue at the right.
+    const auto opaque_end = [&](bool left) {
+        const ImDrawVert* pick = nullptr;
+        for (const ImDrawVert& v : faded)
+            if ((v.col >> IM_COL32_A_SHIFT & 0xff) == 255 && (!pick || (left ? v.pos.x < pick->pos.x : v.pos.x > pick->pos.x)))
+                pick = &v;
+        return pick;
+    };
+    ASSERT_TRUE(opaque_end(true) && opaque_end(false));
+    const ImU32 left = opaque_end(true)->col, right = opaque_end(false)->col;
+    EXPECT_GT(left >> IM_COL32_R_SHIFT & 0xff, left >> IM_COL32_B_SHIFT & 0xff);
+    EXPECT_GT(right >> IM_COL32_B_SHIFT & 0xff, right >> IM_COL32_R_SHIFT & 0xff);
+}
+
+// An avatar whose texture comes cut round is one quad, round on screen; while
+// the round loader has nothing ready the plain image is cut by a mesh.
+TEST_F(Widgets, RoundAvatarTextureIsOneQuad) {
+    const Color32 red = Color32::from_rgb(0xe0, 0x20, 0x20);
+    ondrel::image::ColorImage solid;
+    solid.size = {64, 64};
+    for (int i = 0; i < 64 * 64; ++i) solid.rgba.insert(solid.rgba.end(), {red.r, red.g, red.b, red.a});
+    ImageState round_state = ImageState::ready;
+    int vertices = 0;
+    const auto paint = [&] {
+        ImDrawList& list = *ImGui::GetWindowDrawList();
+        const int first = list.VtxBuffer.Size;
+        avatar(list, {100, 100}, {164, 164}, std::string("https://cdn/avatars/1/a.png"), "Name");
+        vertices = list.VtxBuffer.Size - first;
+    };
+    ondrel::TextureId round_texture, plain_texture;
+    gui_.frame([&] {
+        round_texture = context().textures().alloc("round", round_masked(solid));
+        plain_texture = context().textures().alloc("plain", solid);
+    });
+    set_image_loader([&](std::string_view, ImVec2 size) { return ImageResult{ImageState::ready, plain_texture, size}; });
+    set_round_avatar_loader([&](std::string_view, ImVec2 size) { return ImageResult{round_state, round_texture, size}; });
+    const Color32 clear = Color32::from_rgb(0x1a, 0x1a, 0x1a);
+    for (const ImageState state : {ImageState::ready, ImageState::pending}) {
+        round_state = state;
+        const auto image = gui_.frame(paint, true);
+        if (state == ImageState::ready) {
+            EXPECT_EQ(vertices, 4);
+        } else {
+            EXPECT_GT(vertices, 4);
+        }
+        EXPECT_TRUE(near(image.pixel(132, 132), red)) << "the centre";
+        EXPECT_TRUE(near(image.pixel(102, 102), clear)) << "a corner";
+        EXPECT_TRUE(near(image.pixel(101, 132), red, 20)) << "the left edge";
+    }
+}
+
+// The mask: corners transparent, the middle untouched, the edge faded in
+// every channel alike (premultiplied); a wide image gets an ellipse.
+TEST_F(Widgets, RoundMaskKeepsTheInscribedEllipse) {
+    ondrel::image::ColorImage white;
+    white.size = {16, 8};
+    white.rgba.assign(16 * 8 * 4, 255);
+    const ondrel::image::ColorImage round = round_masked(white);
+    EXPECT_EQ(round.pixel(0, 0)[3], 0);
+    EXPECT_EQ(round.pixel(15, 7)[3], 0);
+    EXPECT_EQ(round.pixel(8, 4)[3], 255);
+    EXPECT_GT(round.pixel(0, 4)[3], 200) << "the ellipse reaches the left edge";
+    int faded = 0;
+    for (std::size_t y = 0; y < 8; ++y)
+        for (std::size_t x = 0; x < 16; ++x) {
+            const auto p = round.pixel(x, y);
+            EXPECT_EQ(p[0], p[3]);
+            faded += p[3] > 0 && p[3] < 255;
+        }
+    EXPECT_GT(faded, 4);
 }
 
 }  // namespace
