@@ -38,10 +38,8 @@ std::optional<std::string> Shared::failure_text() {
 void Shared::set_audio_active(bool on) {
     std::lock_guard lock(audio_mutex);
     if (!audio) return;
-    AudioGate& gate = *audio;
-    const uint64_t epoch = gate.epoch.load();
-    const bool ready = gate.media_up.load() && !gate.stopped.load() && gate.speaker_failed_epoch.load() != epoch &&
-                       gate.ready_epoch.load() == epoch;
+    audio::Gate& gate = *audio;
+    const bool ready = gate.flowing();
     const bool was = gate.media_up.exchange(on);
     if (!was && on) {
         ++gate.mic_generation;
@@ -187,7 +185,7 @@ VoiceHandle VoiceHandle::start(JoinParams join, std::expected<std::string, std::
     shared->audio_channels = std::make_shared<AudioChannels>();
     auto controls = std::make_shared<ControlsWatch>();
     shared->controls = controls;
-    shared->audio = std::make_shared<AudioGate>();
+    shared->audio = std::make_shared<audio::Gate>();
     shared->identity = std::make_shared<crypto::Identity>();
     shared->stream_mix = stream_mix ? std::move(stream_mix) : std::make_shared<stream_mix::StreamMix>();
 
@@ -212,7 +210,7 @@ void VoiceHandle::change(const std::function<void(transport::Controls&)>& apply)
     const bool mic = now.self_mute || now.self_deaf;
     std::lock_guard audio_lock(shared_->audio_mutex);
     if (!shared_->audio) return;
-    AudioGate& gate = *shared_->audio;
+    audio::Gate& gate = *shared_->audio;
     const bool mic_was = gate.mic_paused.exchange(mic);
     if (mic_was != mic) ++gate.mic_generation;
     if (gate.speaker_paused.exchange(now.self_deaf) != now.self_deaf) ++gate.speaker_generation;

@@ -15,6 +15,7 @@
 
 #include <boost/asio/any_io_executor.hpp>
 
+#include "voice/audio/device_loop.hpp"
 #include "voice/mixer/frame.hpp"
 #include "voice/mixer/stream_mix.hpp"
 #include "voice/session/clock.hpp"
@@ -34,26 +35,12 @@ struct JoinParams {
     uint64_t channel_id = 0;
 };
 
-using FrameChannel = boost::lockfree::spsc_queue<audio::Frame, boost::lockfree::capacity<16>>;
+using FrameChannel = audio::FrameChannel;
 
 // The capture channel (devices to session) and the playback channel (session to devices).
 struct AudioChannels {
     FrameChannel capture;
     FrameChannel playback;
-};
-
-// What the device side reads to know whether, and what, to capture and play.
-struct AudioGate {
-    std::atomic<bool> stopped{false};
-    std::atomic<bool> media_up{false};
-    std::atomic<bool> mic_paused{false};
-    std::atomic<bool> speaker_paused{false};
-    std::atomic<bool> mic_resync{false};
-    std::atomic<uint64_t> mic_generation{0};
-    std::atomic<uint64_t> speaker_generation{0};
-    std::atomic<uint64_t> epoch{1};
-    std::atomic<uint64_t> ready_epoch{0};
-    std::atomic<uint64_t> speaker_failed_epoch{0};
 };
 
 // Knobs for tests and for callers that bring their own DAVE state.
@@ -73,7 +60,7 @@ struct Shared {
     std::mutex controls_mutex;
     std::shared_ptr<ControlsWatch> controls;  // present while the call runs
     std::mutex audio_mutex;
-    std::shared_ptr<AudioGate> audio;  // present while the call runs
+    std::shared_ptr<audio::Gate> audio;  // present while the call runs
     std::mutex failure_mutex;
     std::optional<std::string> failure;  // first failure of the audio side; never cleared
     // Media is end-to-end encrypted (DAVE media ready, not passthrough); the call UI reads it.

@@ -17,6 +17,7 @@
 #include <openssl/rand.h>
 #include <sodium.h>
 
+#include "voice/audio/settings.hpp"
 #include "voice/dave/signalling.hpp"
 #include "voice/health/counters.hpp"
 #include "voice/health/reporter.hpp"
@@ -55,7 +56,6 @@ constexpr size_t kReceiveBuffer = 4097;
 constexpr size_t kInboxLimit = 16;
 constexpr uint8_t kSilenceFrames = 5;
 constexpr uint8_t kHangoverFrames = 10;
-constexpr float kThresholdDb = -55.0f;  // input sensitivity until the audio settings provide one
 constexpr std::array<uint8_t, 3> kOpusSilence{0xF8, 0xFF, 0xFE};
 
 Outcome ending(std::string_view text) { return std::string(text); }
@@ -886,7 +886,9 @@ void Session::voice_activity(const std::optional<audio::Frame>& frame, const Con
         hangover_ = 0;
         return;
     }
-    if (is_voice(frame ? &*frame : nullptr, kThresholdDb)) {
+    const float threshold = voice_threshold_db(settings::TRANSMIT_MODE.load(std::memory_order_relaxed),
+                                               settings::SENSITIVITY.load(std::memory_order_relaxed));
+    if (is_voice(frame ? &*frame : nullptr, threshold)) {
         hangover_ = kHangoverFrames;
     } else if (hangover_ > 0) {
         --hangover_;
