@@ -15,7 +15,7 @@
 
 #include <boost/asio/any_io_executor.hpp>
 
-#include "voice/audio/device_loop.hpp"
+#include "voice/audio/audio.hpp"
 #include "voice/mixer/frame.hpp"
 #include "voice/mixer/stream_mix.hpp"
 #include "voice/session/clock.hpp"
@@ -50,6 +50,9 @@ struct EngineOptions {
     std::function<std::unique_ptr<crypto::Dave>(uint64_t own_user)> make_dave;
     // One more trusted root for wss (tests' own certification authority).
     std::string extra_root_pem;
+    // Where the call's sound devices come from: PulseAudio when absent. Without devices no device thread
+    // runs and the frame channels are left to the caller (tests feed them directly).
+    std::shared_ptr<audio::DeviceLayer> audio_layer;
 };
 
 struct Shared {
@@ -61,6 +64,7 @@ struct Shared {
     std::shared_ptr<ControlsWatch> controls;  // present while the call runs
     std::mutex audio_mutex;
     std::shared_ptr<audio::Gate> audio;  // present while the call runs
+    std::optional<audio::Audio> devices;  // the device thread, when the call has sound devices
     std::mutex failure_mutex;
     std::optional<std::string> failure;  // first failure of the audio side; never cleared
     // Media is end-to-end encrypted (DAVE media ready, not passthrough); the call UI reads it.
@@ -68,7 +72,8 @@ struct Shared {
 
     bool running();
     void set_audio_active(bool on);
-    void set_failure(std::string text);
+    // The audio side failed: the first text is kept and the call ends with it.
+    void report_failure(std::string text);
     std::optional<std::string> failure_text();
     void stop();
 };

@@ -46,6 +46,24 @@ TEST(CallHandle, InvalidEndpointEndsWithItsTextAndNoMediaThread) {
     EXPECT_FALSE(engine.handle().shared()->running());
 }
 
+TEST(CallHandle, DevicesStartTheDeviceThreadWhoseFailureEndsTheCall) {
+    auto layer = std::make_shared<voice::audio::FakeLayer>();
+    voice::audio::FakeLayer::Device mic;
+    mic.info = {"fake:mic", "Microphone"};
+    layer->add(voice::audio::Direction::Input, mic);
+    Engine engine;
+    voice::EngineOptions options;
+    options.audio_layer = layer;
+    options.retry.waits = {0ms};
+    engine.start(join_as(1), std::string("ws://127.0.0.1:1/?v=8"), options);
+    auto shared = engine.handle().shared();
+    ASSERT_TRUE(shared->devices);
+    EXPECT_EQ(shared->audio, shared->devices->gate());
+    shared->report_failure("Audio devices failed");
+    EXPECT_EQ(engine.wait_for_end(), std::optional<std::optional<std::string>>("Audio devices failed"));
+    EXPECT_TRUE(shared->devices->gate()->stopped);
+}
+
 TEST(CallHandle, StopDuringConnectAttemptsEndsWithoutReason) {
     Engine engine;
     voice::EngineOptions options;
