@@ -109,6 +109,31 @@ TEST_F(DaveCallTest, ALoneClientWaitsForAPeerInsteadOfEnding) {
               std::optional<std::optional<std::string>>("Discord requested a voice encryption downgrade; call stopped"));
 }
 
+TEST_F(DaveCallTest, ATamperedCommitIsAnsweredWithInvalidAndAFreshKeyPackage) {
+    Engine alice, bob;
+    start(alice, 11);
+    ASSERT_TRUE(server.wait_for_connections(1));
+    welcome_client(0);
+    server.send(0, op(21, {{"protocol_version", 1}, {"transition_id", 0}}));
+    ASSERT_TRUE(alice.wait_for_event({VoiceEvent::Status{"waiting for a peer"}}));
+    start(bob, 22);
+    ASSERT_TRUE(server.wait_for_connections(2));
+    const auto bob_package = welcome_client(1);
+    ASSERT_TRUE(alice.wait_for_event({VoiceEvent::Joined{22}}));
+
+    server.send_binary(0, dave.add(bob_package, 0));
+    auto reply = server.wait_for_op(0, 28);
+    ASSERT_TRUE(reply);
+    auto commit = DaveWire::split(bytes_of(*reply)).commit;
+    commit[commit.size() - 5] ^= 0x20;
+    server.send_binary(0, dave.transition(29, 7, commit));
+    auto invalid = server.wait_for_op(0, 31);
+    ASSERT_TRUE(invalid);
+    EXPECT_EQ(invalid->at("d").at("transition_id"), 7);
+    EXPECT_TRUE(server.wait_for_op(0, 26, 10s, packages_seen[0]));  // the fresh key package
+    EXPECT_FALSE(alice.wait_for_end(0ms));
+}
+
 TEST_F(DaveCallTest, ToneCrossesEncryptedWhileAThirdJoinsAndLeaves) {
     Engine alice, bob;
     start(alice, 11);
