@@ -10,7 +10,7 @@
 #include "voice/audio/downmix.hpp"
 #include "voice/audio/frame_writer.hpp"
 #include "voice/audio/gate.hpp"
-#include "voice/audio/health.hpp"
+#include "voice/health/counters.hpp"
 #include "voice/audio/resampler.hpp"
 #include "voice/audio/sample_format.hpp"
 #include "voice/audio/speaker_source.hpp"

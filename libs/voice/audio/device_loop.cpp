@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "util/log.hpp"
-#include "voice/audio/health.hpp"
+#include "voice/health/counters.hpp"
 #include "voice/audio/level.hpp"
 #include "voice/audio/mic_chain.hpp"
 #include "voice/audio/settings.hpp"

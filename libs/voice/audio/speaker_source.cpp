@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "voice/audio/health.hpp"
+#include "voice/health/counters.hpp"
 
 namespace voice::audio {
 namespace {

@@ -1,16 +1,9 @@
 #pragma once
-// One audio frame: 20 ms of mono at 48 kHz.
+// The audio frame the call's mixer carries (the audio module's), and the per-user volume entry.
 
-#include <array>
-#include <cstddef>
 #include <cstdint>
 
-namespace voice::audio {
-
-inline constexpr size_t kFrameSamples = 960;
-using Frame = std::array<float, kFrameSamples>;
-
-}  // namespace voice::audio
+#include "voice/audio/frame.hpp"
 
 namespace voice {
 

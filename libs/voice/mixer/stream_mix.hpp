@@ -14,7 +14,7 @@
 
 #include <boost/lockfree/spsc_queue.hpp>
 
-#include "voice/mixer/presentation.hpp"
+#include "voice/audio/presentation.hpp"
 
 namespace voice::stream_mix {
 

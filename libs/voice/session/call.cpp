@@ -25,9 +25,12 @@ bool Shared::running() {
     return controls != nullptr;
 }
 
-void Shared::set_failure(std::string text) {
-    std::lock_guard lock(failure_mutex);
-    if (!failure) failure = std::move(text);
+void Shared::report_failure(std::string text) {
+    {
+        std::lock_guard lock(failure_mutex);
+        if (!failure) failure = std::move(text);
+    }
+    stop();
 }
 
 std::optional<std::string> Shared::failure_text() {
@@ -38,10 +41,8 @@ std::optional<std::string> Shared::failure_text() {
 void Shared::set_audio_active(bool on) {
     std::lock_guard lock(audio_mutex);
     if (!audio) return;
-    AudioGate& gate = *audio;
-    const uint64_t epoch = gate.epoch.load();
-    const bool ready = gate.media_up.load() && !gate.stopped.load() && gate.speaker_failed_epoch.load() != epoch &&
-                       gate.ready_epoch.load() == epoch;
+    audio::Gate& gate = *audio;
+    const bool ready = gate.flowing();
     const bool was = gate.media_up.exchange(on);
     if (!was && on) {
         ++gate.mic_generation;
@@ -59,6 +60,7 @@ void Shared::stop() {
     }
     if (watch) watch->close();
     std::lock_guard lock(audio_mutex);
+    if (devices) devices->stop();
     if (audio) {
         audio->stopped = true;
         audio->media_up = false;
@@ -106,6 +108,14 @@ void report_notice(const transport::Notice& notice, Shared& shared, Events& even
 }
 
 namespace {
+
+bool has_devices(audio::DeviceLayer& layer) {
+    for (auto direction : {audio::Direction::Input, audio::Direction::Output}) {
+        auto found = layer.devices(direction);
+        if (found && !found->empty()) return true;
+    }
+    return false;
+}
 
 // Ends when the controls watch closes (the call was stopped).
 asio::awaitable<void> until_closed(std::shared_ptr<ControlsWatch> watch) {
@@ -187,7 +197,25 @@ VoiceHandle VoiceHandle::start(JoinParams join, std::expected<std::string, std::
     shared->audio_channels = std::make_shared<AudioChannels>();
     auto controls = std::make_shared<ControlsWatch>();
     shared->controls = controls;
-    shared->audio = std::make_shared<AudioGate>();
+    shared->audio = std::make_shared<audio::Gate>();
+    if (auto layer = options.audio_layer ? options.audio_layer : audio::make_pulse_layer(); has_devices(*layer)) {
+        // The channels live in Shared; the thread holds them through aliasing pointers.
+        auto channels = shared->audio_channels;
+        std::weak_ptr<Shared> weak = shared;
+        auto devices = audio::Audio::spawn(
+            {std::shared_ptr<audio::FrameChannel>(channels, &channels->capture),
+             std::shared_ptr<audio::FrameChannel>(channels, &channels->playback), false,
+             [weak](std::string text) {
+                 if (auto alive = weak.lock()) alive->report_failure(std::move(text));
+             },
+             std::move(layer), nullptr});
+        if (devices) {
+            shared->audio = devices->gate();
+            shared->devices.emplace(std::move(*devices));
+        } else {
+            shared->report_failure(devices.error());
+        }
+    }
     shared->identity = std::make_shared<crypto::Identity>();
     shared->stream_mix = stream_mix ? std::move(stream_mix) : std::make_shared<stream_mix::StreamMix>();
 
@@ -212,7 +240,7 @@ void VoiceHandle::change(const std::function<void(transport::Controls&)>& apply)
     const bool mic = now.self_mute || now.self_deaf;
     std::lock_guard audio_lock(shared_->audio_mutex);
     if (!shared_->audio) return;
-    AudioGate& gate = *shared_->audio;
+    audio::Gate& gate = *shared_->audio;
     const bool mic_was = gate.mic_paused.exchange(mic);
     if (mic_was != mic) ++gate.mic_generation;
     if (gate.speaker_paused.exchange(now.self_deaf) != now.self_deaf) ++gate.speaker_generation;

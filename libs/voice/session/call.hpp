@@ -15,6 +15,7 @@
 
 #include <boost/asio/any_io_executor.hpp>
 
+#include "voice/audio/audio.hpp"
 #include "voice/mixer/frame.hpp"
 #include "voice/mixer/stream_mix.hpp"
 #include "voice/session/clock.hpp"
@@ -34,26 +35,12 @@ struct JoinParams {
     uint64_t channel_id = 0;
 };
 
-using FrameChannel = boost::lockfree::spsc_queue<audio::Frame, boost::lockfree::capacity<16>>;
+using FrameChannel = audio::FrameChannel;
 
 // The capture channel (devices to session) and the playback channel (session to devices).
 struct AudioChannels {
     FrameChannel capture;
     FrameChannel playback;
-};
-
-// What the device side reads to know whether, and what, to capture and play.
-struct AudioGate {
-    std::atomic<bool> stopped{false};
-    std::atomic<bool> media_up{false};
-    std::atomic<bool> mic_paused{false};
-    std::atomic<bool> speaker_paused{false};
-    std::atomic<bool> mic_resync{false};
-    std::atomic<uint64_t> mic_generation{0};
-    std::atomic<uint64_t> speaker_generation{0};
-    std::atomic<uint64_t> epoch{1};
-    std::atomic<uint64_t> ready_epoch{0};
-    std::atomic<uint64_t> speaker_failed_epoch{0};
 };
 
 // Knobs for tests and for callers that bring their own DAVE state.
@@ -63,6 +50,9 @@ struct EngineOptions {
     std::function<std::unique_ptr<crypto::Dave>(uint64_t own_user)> make_dave;
     // One more trusted root for wss (tests' own certification authority).
     std::string extra_root_pem;
+    // Where the call's sound devices come from: PulseAudio when absent. Without devices no device thread
+    // runs and the frame channels are left to the caller (tests feed them directly).
+    std::shared_ptr<audio::DeviceLayer> audio_layer;
 };
 
 struct Shared {
@@ -73,7 +63,8 @@ struct Shared {
     std::mutex controls_mutex;
     std::shared_ptr<ControlsWatch> controls;  // present while the call runs
     std::mutex audio_mutex;
-    std::shared_ptr<AudioGate> audio;  // present while the call runs
+    std::shared_ptr<audio::Gate> audio;  // present while the call runs
+    std::optional<audio::Audio> devices;  // the device thread, when the call has sound devices
     std::mutex failure_mutex;
     std::optional<std::string> failure;  // first failure of the audio side; never cleared
     // Media is end-to-end encrypted (DAVE media ready, not passthrough); the call UI reads it.
@@ -81,7 +72,8 @@ struct Shared {
 
     bool running();
     void set_audio_active(bool on);
-    void set_failure(std::string text);
+    // The audio side failed: the first text is kept and the call ends with it.
+    void report_failure(std::string text);
     std::optional<std::string> failure_text();
     void stop();
 };

@@ -1,15 +1,19 @@
 #pragma once
-// The call's end-to-end encryption state as the voice session sees it. The
-// MLS-based DAVE module implements this interface; until it does, only the
-// passthrough state below exists, which a call may use solely against a
-// self-hosted server on this machine that announces DAVE version 0.
+// The call's end-to-end encryption state as the voice session sees it: the
+// MLS-based DAVE state (mls_dave), or a passthrough stand-in for tests, which
+// a call may use solely against a self-hosted server on this machine that
+// announces DAVE version 0. Failures are texts for the user.
 
 #include <cstdint>
 #include <expected>
 #include <memory>
 #include <span>
-#include <string_view>
+#include <string>
 #include <vector>
+
+namespace voice::dave {
+class Dave;
+}
 
 namespace voice::crypto {
 
@@ -37,20 +41,27 @@ public:
     // Media flows in the clear inside the transport encryption (a self-hosted server without DAVE).
     virtual void set_passthrough_ready() = 0;
     virtual void set_media_ready() = 0;
-    virtual std::expected<std::vector<uint8_t>, std::string_view> key_package() = 0;
+    virtual std::expected<std::vector<uint8_t>, std::string> key_package() = 0;
     virtual bool contains(uint64_t user) const = 0;
     virtual bool is_group_member(uint64_t user) const = 0;
     // Whether the set of connected users changed.
-    virtual std::expected<bool, std::string_view> connect(std::span<const uint64_t> users) = 0;
-    virtual std::expected<bool, std::string_view> disconnect(uint64_t user) = 0;
-    virtual std::expected<void, std::string_view> enter_sole_member_waiting() = 0;
-    virtual std::expected<std::vector<uint8_t>, std::string_view> encrypt_opus(std::span<const uint8_t> frame) = 0;
-    virtual std::expected<std::vector<uint8_t>, std::string_view> decrypt(uint64_t user, MediaKind kind,
-                                                                          std::span<const uint8_t> frame) = 0;
+    virtual std::expected<bool, std::string> connect(std::span<const uint64_t> users) = 0;
+    virtual std::expected<bool, std::string> disconnect(uint64_t user) = 0;
+    virtual std::expected<void, std::string> enter_sole_member_waiting() = 0;
+    virtual std::expected<std::vector<uint8_t>, std::string> encrypt_opus(std::span<const uint8_t> frame) = 0;
+    virtual std::expected<std::vector<uint8_t>, std::string> decrypt(uint64_t user, MediaKind kind,
+                                                                     std::span<const uint8_t> frame) = 0;
+    // Zeroes old-epoch keys whose retention ended; the media loop calls it now and then.
+    virtual void expire_keys() {}
+    // The MLS state the signalling handlers work on; null when the state has no group to negotiate.
+    virtual dave::Dave* mls_state() { return nullptr; }
 };
 
 // Tracks participants and passes media through unchanged; refuses to negotiate
 // DAVE (it has no MLS group), so a server that requires DAVE ends the call.
 std::unique_ptr<Dave> passthrough_dave(uint64_t own_user);
+
+// The DAVE state of a call in `channel`, with a signing identity of its own; null when it cannot be set up.
+std::unique_ptr<Dave> mls_dave(uint64_t own_user, uint64_t channel);
 
 }  // namespace voice::crypto

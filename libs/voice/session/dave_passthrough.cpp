@@ -21,12 +21,12 @@ public:
 
     void set_passthrough_ready() override { passthrough_ = media_ready_ = true; }
     void set_media_ready() override { media_ready_ = passthrough_; }
-    std::expected<std::vector<uint8_t>, std::string_view> key_package() override {
+    std::expected<std::vector<uint8_t>, std::string> key_package() override {
         return std::unexpected("DAVE end-to-end encryption is not available in this build");
     }
     bool contains(uint64_t user) const override { return std::ranges::find(users_, user) != users_.end(); }
     bool is_group_member(uint64_t) const override { return false; }
-    std::expected<bool, std::string_view> connect(std::span<const uint64_t> users) override {
+    std::expected<bool, std::string> connect(std::span<const uint64_t> users) override {
         bool changed = false;
         for (uint64_t user : users)
             if (!contains(user)) {
@@ -35,17 +35,17 @@ public:
             }
         return changed;
     }
-    std::expected<bool, std::string_view> disconnect(uint64_t user) override {
+    std::expected<bool, std::string> disconnect(uint64_t user) override {
         return std::erase(users_, user) > 0;
     }
-    std::expected<void, std::string_view> enter_sole_member_waiting() override {
+    std::expected<void, std::string> enter_sole_member_waiting() override {
         return std::unexpected("DAVE end-to-end encryption is not available in this build");
     }
-    std::expected<std::vector<uint8_t>, std::string_view> encrypt_opus(std::span<const uint8_t> frame) override {
+    std::expected<std::vector<uint8_t>, std::string> encrypt_opus(std::span<const uint8_t> frame) override {
         if (!passthrough_) return std::unexpected("DAVE end-to-end encryption is not available in this build");
         return std::vector<uint8_t>(frame.begin(), frame.end());
     }
-    std::expected<std::vector<uint8_t>, std::string_view> decrypt(uint64_t, MediaKind,
+    std::expected<std::vector<uint8_t>, std::string> decrypt(uint64_t, MediaKind,
                                                                   std::span<const uint8_t> frame) override {
         if (!passthrough_) return std::unexpected("DAVE end-to-end encryption is not available in this build");
         return std::vector<uint8_t>(frame.begin(), frame.end());

@@ -17,6 +17,8 @@
 #include <openssl/rand.h>
 #include <sodium.h>
 
+#include "voice/audio/settings.hpp"
+#include "voice/dave/signalling.hpp"
 #include "voice/health/counters.hpp"
 #include "voice/health/reporter.hpp"
 #include "voice/mixer/mixer.hpp"
@@ -45,6 +47,7 @@ constexpr auto kShortNegotiation = std::chrono::seconds(30);
 constexpr auto kDiscoveryDeadline = std::chrono::seconds(8);
 constexpr auto kDiscoveryResend = std::chrono::seconds(1);
 constexpr auto kKeepalive = std::chrono::seconds(5);
+constexpr auto kKeyExpiry = std::chrono::seconds(1);
 constexpr uint64_t kMaxHeartbeatMs = 5000;
 constexpr uint16_t kMaxFramesPerSecond = 256;
 constexpr size_t kMaxParticipants = 128;
@@ -53,10 +56,9 @@ constexpr size_t kReceiveBuffer = 4097;
 constexpr size_t kInboxLimit = 16;
 constexpr uint8_t kSilenceFrames = 5;
 constexpr uint8_t kHangoverFrames = 10;
-constexpr float kThresholdDb = -55.0f;  // input sensitivity until the audio settings provide one
 constexpr std::array<uint8_t, 3> kOpusSilence{0xF8, 0xFF, 0xFE};
 
-Outcome end(std::string_view text) { return std::string(text); }
+Outcome ending(std::string_view text) { return std::string(text); }
 
 // Messages of one signalling socket, read ahead by a reader task so that the
 // loop never cancels a WebSocket read.
@@ -112,7 +114,8 @@ class Session {
 public:
     explicit Session(SessionInputs inputs) : in_(std::move(inputs)) {
         if (!in_.clock) in_.clock = std::make_shared<SessionClock>();
-        if (!in_.make_dave) in_.make_dave = crypto::passthrough_dave;
+        if (!in_.make_dave)
+            in_.make_dave = [channel = in_.join.channel_id](uint64_t own) { return crypto::mls_dave(own, channel); };
     }
 
     ~Session() {
@@ -152,6 +155,9 @@ private:
     Outcome on_clients_connect(const json::object& d);
     Outcome on_client_disconnect(const json::object& d);
     Outcome on_speaking(const json::object& d);
+    asio::awaitable<Outcome> on_dave_text(uint64_t op, const json::value& d);
+    asio::awaitable<Outcome> on_dave_binary(std::string_view data);
+    asio::awaitable<Outcome> carry_out(dave::signalling::Handled handled);
 
     asio::awaitable<Outcome> on_datagram(std::span<const uint8_t> datagram);
     asio::awaitable<Outcome> finish_discovery(const SocketAddress& address);
@@ -199,6 +205,7 @@ private:
     Instant discovery_deadline_{};
     Instant next_discovery_{};
     Instant next_keepalive_{};
+    Instant next_key_expiry_{};
     uint32_t keepalive_counter_ = 0;
     UdpFailures udp_failures_;
     std::unique_ptr<crypto::Encryption> key_;
@@ -243,13 +250,13 @@ private:
 
 asio::awaitable<Outcome> Session::send(const json::value& message) {
     auto sent = co_await send_json(*socket_, message);
-    if (!sent) co_return end(sent.error());
+    if (!sent) co_return ending(sent.error());
     co_return std::nullopt;
 }
 
 asio::awaitable<Outcome> Session::connect(std::string_view failed, std::string_view timed_out) {
     auto connected = co_await connect_with_retry(in_.join.endpoint, tls_, in_.retry, failed, timed_out);
-    if (!connected) co_return end(connected.error());
+    if (!connected) co_return ending(connected.error());
     if (socket_) socket_->shut();
     socket_ = std::shared_ptr<SignalingSocket>(std::move(*connected));
     ++generation_;
@@ -266,13 +273,13 @@ asio::awaitable<Outcome> Session::start_up() {
 
     std::array<uint8_t, 4> video_start{};
     if (RAND_bytes(video_start.data(), static_cast<int>(video_start.size())) != 1)
-        co_return end("Voice random initialization failed");
+        co_return ending("Voice random initialization failed");
 
     const auto host = endpoint_host(in_.join.endpoint);
     // A self-hosted server may skip DAVE and advertise private addresses only on this machine.
     local_server_ = ours(in_.join.endpoint) && host && loopback_host(*host);
     auto tls = tls_connector(in_.extra_root_pem);
-    if (!tls) co_return end(tls.error());
+    if (!tls) co_return ending(tls.error());
     tls_ = *tls;
 
     notify(Notice::Kind::Connecting);
@@ -282,16 +289,16 @@ asio::awaitable<Outcome> Session::start_up() {
     if (failed) co_return failed;
 
     dave_ = in_.make_dave(in_.join.user_id);
-    if (!dave_) co_return end("DAVE end-to-end encryption is not available in this build");
+    if (!dave_) co_return ending("DAVE end-to-end encryption is not available in this build");
     negotiation_deadline_ = now() + kNegotiation;
 
     auto encoder = opus_encoder();
-    if (!encoder) co_return end(encoder.error());
+    if (!encoder) co_return ending(encoder.error());
     encoder_ = std::move(*encoder);
 
     std::array<uint8_t, 6> rtp_start{};
     if (RAND_bytes(rtp_start.data(), static_cast<int>(rtp_start.size())) != 1)
-        co_return end("Voice random initialization failed");
+        co_return ending("Voice random initialization failed");
     rtp_sequence_ = static_cast<uint16_t>(rtp_start[0] << 8 | rtp_start[1]);
     rtp_timestamp_ = static_cast<uint32_t>(rtp_start[2]) << 24 | static_cast<uint32_t>(rtp_start[3]) << 16 |
                      static_cast<uint32_t>(rtp_start[4]) << 8 | rtp_start[5];
@@ -370,7 +377,7 @@ asio::awaitable<Outcome> Session::wait_for_source() {
                             if (ec == asio::error::connection_refused || ec == asio::error::connection_reset ||
                                 ec == asio::error::interrupted || ec == asio::error::would_block)
                                 co_return std::nullopt;
-                            co_return end("Voice UDP receive failed");
+                            co_return ending("Voice UDP receive failed");
                         }
                         if (n >= kReceiveBuffer) co_return std::nullopt;
                         co_return co_await on_datagram(std::span(receive_.data(), n));
@@ -432,19 +439,19 @@ asio::awaitable<Outcome> Session::on_signal(Inbox::Item item) {
     } else {
         rate_frames_ = static_cast<uint16_t>(std::min<uint32_t>(rate_frames_ + frames, UINT16_MAX));
     }
-    if (rate_frames_ > kMaxFramesPerSecond) co_return end("Voice signaling exceeded the bounded processing rate");
+    if (rate_frames_ > kMaxFramesPerSecond) co_return ending("Voice signaling exceeded the bounded processing rate");
     switch (incoming.kind) {
         case Kind::text: co_return co_await on_text(incoming.data);
-        case Kind::binary: co_return std::nullopt;  // DAVE frames: the DAVE state's business
-        case Kind::close: co_return end(close_reason(*incoming.close_code));
-        default: co_return end("Unsupported voice websocket frame");
+        case Kind::binary: co_return co_await on_dave_binary(incoming.data);
+        case Kind::close: co_return ending(close_reason(*incoming.close_code));
+        default: co_return ending("Unsupported voice websocket frame");
     }
 }
 
 asio::awaitable<Outcome> Session::on_text(std::string_view text) {
     error_code ec;
     json::value message = json::parse(text, ec);
-    if (ec || !message.is_object()) co_return end("Invalid voice JSON");
+    if (ec || !message.is_object()) co_return ending("Invalid voice JSON");
     const auto& object = message.get_object();
     if (const auto* seq = object.if_contains("seq")) {
         if (seq->is_int64()) seq_ack_ = seq->get_int64();
@@ -452,7 +459,7 @@ asio::awaitable<Outcome> Session::on_text(std::string_view text) {
             seq_ack_ = static_cast<int64_t>(seq->get_uint64());
     }
     auto op = number(message, "op");
-    if (!op) co_return end(op.error());
+    if (!op) co_return ending(op.error());
     static const json::value null_payload;
     const auto* d_value = object.if_contains("d");
     const json::value& d = d_value ? *d_value : null_payload;
@@ -465,7 +472,7 @@ asio::awaitable<Outcome> Session::on_text(std::string_view text) {
         case 6: on_heartbeat_ack(payload); co_return std::nullopt;
         case 8: co_return on_hello(payload);
         case 9:
-            if (!resuming_) co_return end("Unexpected voice resumption");
+            if (!resuming_) co_return ending("Unexpected voice resumption");
             {
                 Outcome failed = co_await send(speaking(0, audio_ssrc_));
                 if (failed) co_return failed;
@@ -477,25 +484,28 @@ asio::awaitable<Outcome> Session::on_text(std::string_view text) {
         case 11: co_return on_clients_connect(payload);
         case 12: {
             auto user = id(d, "user_id");
-            if (!user) co_return end(user.error());
+            if (!user) co_return ending(user.error());
             if (*user != in_.join.user_id && dave_->contains(*user)) {
                 const auto ssrc = u32_member(payload, "audio_ssrc");
                 if (ssrc && *ssrc != 0) {
                     auto announced = mixer_.announce(*user, *ssrc);
-                    if (!announced) co_return end(announced.error());
+                    if (!announced) co_return ending(announced.error());
                 }
             }
             co_return std::nullopt;
         }
         case 13: co_return on_client_disconnect(payload);
+        case 21:
+        case 22:
+        case 24: co_return co_await on_dave_text(*op, d);
         default: co_return std::nullopt;
     }
 }
 
 asio::awaitable<Outcome> Session::on_ready(const json::object& d) {
-    if (udp_) co_return end("Unexpected voice transport replacement; rejoin the call");
+    if (udp_) co_return ending("Unexpected voice transport replacement; rejoin the call");
     const auto ssrc = u32_member(d, "ssrc");
-    if (!ssrc) co_return end("Invalid voice SSRC");
+    if (!ssrc) co_return ending("Invalid voice SSRC");
     audio_ssrc_ = *ssrc;
     if (const auto* streams = d.if_contains("streams"); streams && streams->is_array() && !streams->get_array().empty()) {
         const auto& first = streams->get_array().front();
@@ -505,26 +515,26 @@ asio::awaitable<Outcome> Session::on_ready(const json::object& d) {
             video_ssrc_ = rtx_ssrc_ = 0;
     }
     const auto* ip = d.if_contains("ip");
-    if (!ip || !ip->is_string()) co_return end("Missing voice server address");
+    if (!ip || !ip->is_string()) co_return ending("Missing voice server address");
     error_code ec;
     const auto address = asio::ip::make_address(std::string_view(ip->get_string()), ec);
-    if (ec) co_return end("Invalid voice server address");
-    if (!local_server_ && !public_ip(address)) co_return end("Voice server advertised a nonpublic address");
+    if (ec) co_return ending("Invalid voice server address");
+    if (!local_server_ && !public_ip(address)) co_return ending("Voice server advertised a nonpublic address");
     const auto port = u32_member(d, "port");
-    if (!port || *port < 1 || *port > 65535) co_return end("Invalid voice server port");
+    if (!port || *port < 1 || *port > 65535) co_return ending("Invalid voice server port");
     const auto* modes = d.if_contains("modes");
-    if (!modes || !offers_transport_mode(*modes)) co_return end("Required voice transport encryption is unavailable");
+    if (!modes || !offers_transport_mode(*modes)) co_return ending("Required voice transport encryption is unavailable");
 
     auto socket = std::make_unique<asio::ip::udp::socket>(executor_);
     socket->open(address.is_v6() ? asio::ip::udp::v6() : asio::ip::udp::v4(), ec);
     if (!ec) socket->bind(asio::ip::udp::endpoint(address.is_v6() ? asio::ip::udp::v6() : asio::ip::udp::v4(), 0), ec);
-    if (ec) co_return end("Could not bind voice UDP socket");
+    if (ec) co_return ending("Could not bind voice UDP socket");
     socket->connect(asio::ip::udp::endpoint(address, static_cast<uint16_t>(*port)), ec);
-    if (ec) co_return end("Could not connect voice UDP socket");
+    if (ec) co_return ending("Could not connect voice UDP socket");
     socket->non_blocking(true, ec);
     const auto request = discovery_request(audio_ssrc_);
     co_await socket->async_send(asio::buffer(request), asio::redirect_error(asio::use_awaitable, ec));
-    if (ec) co_return end("Voice UDP discovery failed");
+    if (ec) co_return ending("Voice UDP discovery failed");
     udp_ = std::move(socket);
     discovery_pending_ = true;
     discovery_deadline_ = now() + kDiscoveryDeadline;
@@ -534,16 +544,16 @@ asio::awaitable<Outcome> Session::on_ready(const json::object& d) {
 }
 
 asio::awaitable<Outcome> Session::on_session_description(const json::object& d) {
-    if (key_ || !udp_ || discovery_pending_) co_return end("Unexpected voice session description");
+    if (key_ || !udp_ || discovery_pending_) co_return ending("Unexpected voice session description");
     const auto* version = d.if_contains("dave_protocol_version");
     const bool dave_not_required = local_server_ && is_uint(version, 0);
     const auto* mode = d.if_contains("mode");
     if (!mode || !mode->is_string() || mode->get_string() != kTransportMode ||
         (!dave_not_required && !is_uint(version, 1)))
-        co_return end("Required DAVE version 1 encryption was not negotiated");
+        co_return ending("Required DAVE version 1 encryption was not negotiated");
     const auto* secret = d.if_contains("secret_key");
     if (!secret || !secret->is_array() || secret->get_array().size() != crypto::kKeyBytes)
-        co_return end("Invalid voice transport key");
+        co_return ending("Invalid voice transport key");
     std::array<uint8_t, crypto::kKeyBytes> key{};
     bool valid = true;
     for (size_t i = 0; i < key.size() && valid; ++i) {
@@ -557,7 +567,7 @@ asio::awaitable<Outcome> Session::on_session_description(const json::object& d) 
         key_arrival_ = now();
     }
     sodium_memzero(key.data(), key.size());
-    if (!valid) co_return end("Invalid voice transport key");
+    if (!valid) co_return ending("Invalid voice transport key");
 
     Outcome failed = co_await send(speaking(0, audio_ssrc_));
     if (failed) co_return failed;
@@ -565,9 +575,9 @@ asio::awaitable<Outcome> Session::on_session_description(const json::object& d) 
         dave_->set_passthrough_ready();
     } else {
         auto package = dave_->key_package();
-        if (!package) co_return end(package.error());
+        if (!package) co_return ending(package.error());
         auto sent = co_await socket_->send(std::string_view(reinterpret_cast<const char*>(package->data()), package->size()), true);
-        if (!sent) co_return end(sent.error());
+        if (!sent) co_return ending(sent.error());
     }
     notify(Notice::Kind::Securing);
     co_return std::nullopt;
@@ -577,8 +587,8 @@ Outcome Session::on_hello(const json::object& d) {
     const auto* value = d.if_contains("heartbeat_interval");
     double interval = -1;
     if (value && value->is_number()) interval = value->to_number<double>();
-    if (!std::isfinite(interval) || interval < 100 || interval > 120000) return end("Invalid voice heartbeat interval");
-    if (heartbeat_interval_) return end("Invalid voice heartbeat negotiation");
+    if (!std::isfinite(interval) || interval < 100 || interval > 120000) return ending("Invalid voice heartbeat interval");
+    if (heartbeat_interval_) return ending("Invalid voice heartbeat negotiation");
     heartbeat_interval_ = milliseconds(std::min<uint64_t>(static_cast<uint64_t>(interval), kMaxHeartbeatMs));
     next_heartbeat_ = now();
     return std::nullopt;
@@ -600,28 +610,28 @@ void Session::on_heartbeat_ack(const json::object& d) {
 
 Outcome Session::on_speaking(const json::object& d) {
     auto user = id(json::value(d, {}), "user_id");
-    if (!user) return end(user.error());
+    if (!user) return ending(user.error());
     if (*user == in_.join.user_id || !dave_->contains(*user)) return std::nullopt;
     const auto ssrc = u32_member(d, "ssrc");
-    if (!ssrc) return end("Invalid voice SSRC");
+    if (!ssrc) return ending("Invalid voice SSRC");
     auto announced = mixer_.announce(*user, *ssrc);
-    if (!announced) return end(announced.error());
+    if (!announced) return ending(announced.error());
     return std::nullopt;
 }
 
 Outcome Session::on_clients_connect(const json::object& d) {
     const auto* list = d.if_contains("user_ids");
-    if (!list || !list->is_array()) return end("Missing voice participants");
-    if (list->get_array().size() > kMaxParticipants) return end("Voice channel exceeds the participant limit");
+    if (!list || !list->is_array()) return ending("Missing voice participants");
+    if (list->get_array().size() > kMaxParticipants) return ending("Voice channel exceeds the participant limit");
     std::vector<uint64_t> users;
     for (const auto& entry : list->get_array()) {
         auto user = id(json::value(json::object{{"u", entry}}), "u");
-        if (!user) return end(user.error());
+        if (!user) return ending(user.error());
         users.push_back(*user);
     }
     const bool was_ready = dave_->media_ready();
     auto changed = dave_->connect(users);
-    if (!changed) return end(changed.error());
+    if (!changed) return ending(changed.error());
     if (*changed) {
         if (was_ready) {
             dave_->set_media_ready();
@@ -641,7 +651,7 @@ Outcome Session::on_clients_connect(const json::object& d) {
 
 Outcome Session::on_client_disconnect(const json::object& d) {
     auto user = id(json::value(d, {}), "user_id");
-    if (!user) return end(user.error());
+    if (!user) return ending(user.error());
     mixer_.remove_user(*user);
     if (auto it = std::ranges::find(announced_, *user); it != announced_.end()) {
         *it = announced_.back();
@@ -651,13 +661,13 @@ Outcome Session::on_client_disconnect(const json::object& d) {
     const bool was_member = dave_->is_group_member(*user);
     const bool was_ready = dave_->media_ready();
     auto changed = dave_->disconnect(*user);
-    if (!changed) return end(changed.error());
+    if (!changed) return ending(changed.error());
     if (!*changed) return std::nullopt;
     if (dave_->connected() <= 1 && !dave_->passthrough()) {
         resync_ = true;
         mixer_.clear();
         auto waiting = dave_->enter_sole_member_waiting();
-        if (!waiting) return end(waiting.error());
+        if (!waiting) return ending(waiting.error());
         negotiation_deadline_.reset();
         media_up_sent_ = false;
         waiting_sent_ = true;
@@ -671,6 +681,73 @@ Outcome Session::on_client_disconnect(const json::object& d) {
         mixer_.clear();
     }
     return std::nullopt;
+}
+
+// ---- DAVE signalling ----
+
+asio::awaitable<Outcome> Session::on_dave_text(uint64_t op, const json::value& d) {
+    dave::Dave* state = dave_->mls_state();
+    if (!state || dave_->passthrough()) co_return std::nullopt;
+    auto transition_id = transition(d);
+    if (op == 22) {
+        if (!transition_id) co_return ending(transition_id.error());
+        co_return co_await carry_out(dave::signalling::execute_transition(*state, *transition_id));
+    }
+    auto version = number(d, "protocol_version");
+    if (!version) co_return ending(version.error());
+    if (op == 24) {
+        auto epoch = number(d, "epoch");
+        if (!epoch) co_return ending(epoch.error());
+        co_return co_await carry_out(dave::signalling::prepare_epoch(*state, *version, *epoch));
+    }
+    if (!transition_id) co_return ending(transition_id.error());
+    co_return co_await carry_out(dave::signalling::prepare_transition(*state, *version, *transition_id));
+}
+
+asio::awaitable<Outcome> Session::on_dave_binary(std::string_view data) {
+    dave::Dave* state = dave_->mls_state();
+    // Without a group to negotiate (passthrough on a self-hosted server) DAVE frames have no meaning.
+    if (!state || dave_->passthrough()) co_return std::nullopt;
+    if (data.size() > dave::kMaxSignalingPayload) co_return ending("DAVE signaling message is too large");
+    const auto* bytes = reinterpret_cast<const uint8_t*>(data.data());
+    co_return co_await carry_out(dave::signalling::binary_frame(*state, std::span(bytes, data.size())));
+}
+
+asio::awaitable<Outcome> Session::carry_out(dave::signalling::Handled handled) {
+    namespace steps = dave::signalling;
+    for (auto& step : handled.steps) {
+        Outcome failed;
+        if (auto* binary = std::get_if<steps::SendBinary>(&step)) {
+            auto sent = co_await socket_->send(
+                std::string_view(reinterpret_cast<const char*>(binary->frame.data()), binary->frame.size()), true);
+            if (!sent) failed = ending(sent.error());
+        } else if (auto* ready = std::get_if<steps::SendReadyForTransition>(&step)) {
+            failed = co_await send(ready_for_transition(ready->transition_id));
+        } else if (auto* invalid = std::get_if<steps::SendInvalidCommitWelcome>(&step)) {
+            failed = co_await send(invalid_commit_welcome(invalid->transition_id));
+        } else if (std::holds_alternative<steps::RequestAudioResync>(step)) {
+            resync_ = true;
+        } else if (std::holds_alternative<steps::ClearReceivedAudio>(step)) {
+            mixer_.clear();
+        } else if (auto* deadline = std::get_if<steps::SetNegotiationDeadline>(&step)) {
+            negotiation_deadline_ = now() + deadline->from_now;
+        } else if (std::holds_alternative<steps::ClearNegotiationDeadline>(step)) {
+            negotiation_deadline_.reset();
+        } else if (auto* ack = std::get_if<steps::SetSeqAck>(&step)) {
+            seq_ack_ = ack->sequence;
+        } else if (std::holds_alternative<steps::ClearMediaUp>(step)) {
+            media_up_sent_ = false;
+        } else if (auto* waiting = std::get_if<steps::SetWaiting>(&step)) {
+            waiting_sent_ = waiting->waiting;
+        } else if (std::holds_alternative<steps::ReportSecuring>(step)) {
+            notify(Notice::Kind::Securing);
+        } else if (std::holds_alternative<steps::ReportWaitingForPeer>(step)) {
+            notify(Notice::Kind::WaitingForPeer);
+        }
+        if (failed) co_return failed;
+    }
+    if (handled.end_reason) co_return ending(*handled.end_reason);
+    co_return std::nullopt;
 }
 
 // ---- UDP ----
@@ -728,13 +805,13 @@ std::string_view Session::timeout_reason() const {
 }
 
 Outcome Session::deadlines(Instant at) {
-    if (negotiation_deadline_ && at >= *negotiation_deadline_) return end(timeout_reason());
+    if (negotiation_deadline_ && at >= *negotiation_deadline_) return ending(timeout_reason());
     return std::nullopt;
 }
 
 asio::awaitable<Outcome> Session::discovery_step(Instant at) {
     if (!discovery_pending_) co_return std::nullopt;
-    if (at >= discovery_deadline_) co_return end("Discord voice UDP discovery timed out; check the network firewall");
+    if (at >= discovery_deadline_) co_return ending("Discord voice UDP discovery timed out; check the network firewall");
     if (at >= next_discovery_) {
         send_datagram(discovery_request(audio_ssrc_));
         next_discovery_ = at + kDiscoveryResend;
@@ -809,7 +886,9 @@ void Session::voice_activity(const std::optional<audio::Frame>& frame, const Con
         hangover_ = 0;
         return;
     }
-    if (is_voice(frame ? &*frame : nullptr, kThresholdDb)) {
+    const float threshold = voice_threshold_db(settings::TRANSMIT_MODE.load(std::memory_order_relaxed),
+                                               settings::SENSITIVITY.load(std::memory_order_relaxed));
+    if (is_voice(frame ? &*frame : nullptr, threshold)) {
         hangover_ = kHangoverFrames;
     } else if (hangover_ > 0) {
         --hangover_;
@@ -817,7 +896,7 @@ void Session::voice_activity(const std::optional<audio::Frame>& frame, const Con
 }
 
 Outcome Session::send_packet(std::span<const uint8_t> payload) {
-    if (!key_) return end("Missing voice transport key");
+    if (!key_) return ending("Missing voice transport key");
     const std::array<uint8_t, 12> header{0x80, 0x78, static_cast<uint8_t>(rtp_sequence_ >> 8),
                                          static_cast<uint8_t>(rtp_sequence_), static_cast<uint8_t>(rtp_timestamp_ >> 24),
                                          static_cast<uint8_t>(rtp_timestamp_ >> 16), static_cast<uint8_t>(rtp_timestamp_ >> 8),
@@ -825,10 +904,10 @@ Outcome Session::send_packet(std::span<const uint8_t> payload) {
                                          static_cast<uint8_t>(audio_ssrc_ >> 16), static_cast<uint8_t>(audio_ssrc_ >> 8),
                                          static_cast<uint8_t>(audio_ssrc_)};
     auto sealed = key_->seal(header, payload);
-    if (!sealed) return end(sealed.error());
+    if (!sealed) return ending(sealed.error());
     if (udp_) {
         const bool sent = send_datagram(*sealed);
-        if (auto failed = udp_failures_.record(sent, now(), "Voice UDP send failed")) return end(*failed);
+        if (auto failed = udp_failures_.record(sent, now(), "Voice UDP send failed")) return ending(*failed);
     }
     ++rtp_sequence_;
     return std::nullopt;
@@ -844,9 +923,9 @@ asio::awaitable<Outcome> Session::send_audio(const audio::Frame& frame) {
     opus_pcm_soft_clip(send_buffer_.data(), 960, 2, soft_clip_.data());
     const int length = opus_encode_float(encoder_.get(), send_buffer_.data(), 960, packet_.data(),
                                          static_cast<opus_int32>(packet_.size()));
-    if (length < 0) co_return end("Opus encoding failed");
+    if (length < 0) co_return ending("Opus encoding failed");
     auto encrypted = dave_->encrypt_opus(std::span(packet_.data(), static_cast<size_t>(length)));
-    if (!encrypted) co_return end(encrypted.error());
+    if (!encrypted) co_return ending(encrypted.error());
     Outcome failed = send_packet(*encrypted);
     if (failed) co_return failed;
     silence_left_ = 0;
@@ -915,19 +994,23 @@ asio::awaitable<Outcome> Session::tick() {
     if (!discovery_pending_ && udp_ && at >= next_keepalive_) {
         const auto datagram = keepalive(keepalive_counter_);
         if (auto ended = udp_failures_.record(send_datagram(datagram), at, "Voice UDP keepalive failed"))
-            co_return end(*ended);
+            co_return ending(*ended);
         next_keepalive_ = at + kKeepalive;
     }
     failed = co_await heartbeat_step(at);
     if (failed) co_return failed;
     if (lost_) co_return std::nullopt;
+    if (at >= next_key_expiry_) {
+        dave_->expire_keys();
+        next_key_expiry_ = at + kKeyExpiry;
+    }
 
     if (key_arrival_ && at - *key_arrival_ >= milliseconds(500) && !discovery_pending_ && !resuming_ &&
         !dave_->passthrough() && !dave_->media_ready() && !dave_->sole_member_waiting() &&
         !dave_->pending_transition() && !dave_->prepared_transition() && dave_->connected() <= 1 &&
         dave_->has_group()) {
         auto waiting = dave_->enter_sole_member_waiting();
-        if (!waiting) co_return end(waiting.error());
+        if (!waiting) co_return ending(waiting.error());
     }
     const bool transport_up = key_ && !discovery_pending_ && !resuming_;
     audio_enabled_ = dave_->media_ready() && transport_up;
@@ -940,7 +1023,7 @@ asio::awaitable<Outcome> Session::tick() {
     if (controls.bitrate != encoder_bitrate_) {
         encoder_bitrate_ = controls.bitrate;
         if (!set_bitrate(encoder_.get(), static_cast<int>(controls.bitrate)))
-            co_return end("Opus bitrate configuration failed");
+            co_return ending("Opus bitrate configuration failed");
     }
     lateness(at);
 

@@ -22,4 +22,10 @@ bool is_voice(const audio::Frame* frame, float threshold_db) {
     return std::isfinite(energy) && energy > threshold;
 }
 
+float voice_threshold_db(uint8_t transmit_mode, int16_t sensitivity_db) {
+    if (transmit_mode == 1) return 0.0f;
+    if (transmit_mode == 2) return -80.0f;
+    return static_cast<float>(std::clamp<int16_t>(sensitivity_db, -80, 0));
+}
+
 }  // namespace voice::transport

@@ -205,7 +205,10 @@ struct FakeVoiceServer::State : std::enable_shared_from_this<State> {
             beast::flat_buffer message;
             co_await connection->ws.async_read(message, asio::redirect_error(asio::use_awaitable, ec));
             if (ec) break;
-            if (!connection->ws.got_text()) continue;
+            if (!connection->ws.got_text()) {
+                record_binary(*connection, beast::buffers_to_string(message.data()));
+                continue;
+            }
             json::value value = json::parse(beast::buffers_to_string(message.data()), ec);
             if (ec) continue;
             {
@@ -245,6 +248,18 @@ struct FakeVoiceServer::State : std::enable_shared_from_this<State> {
                     co_return;
             }
         }
+    }
+
+    // A binary frame from the engine (a DAVE message: opcode, payload) is kept as {"op", "binary": [bytes]}.
+    void record_binary(Connection& connection, const std::string& data) {
+        if (data.empty()) return;
+        json::array bytes;
+        for (char c : data) bytes.push_back(static_cast<uint8_t>(c));
+        {
+            std::lock_guard lock(mutex);
+            connection.received.push_back(json::object{{"op", static_cast<uint8_t>(data[0])}, {"binary", std::move(bytes)}});
+        }
+        changed.notify_all();
     }
 
     json::value hello() const { return json::object{{"op", 8}, {"d", {{"heartbeat_interval", options.heartbeat_interval}}}}; }

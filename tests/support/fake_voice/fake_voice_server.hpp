@@ -49,6 +49,7 @@ public:
 
     // Connections in order of arrival (a resume is a new connection).
     bool wait_for_connections(size_t count, Bound bound = std::chrono::seconds(10)) const;
+    // Binary frames appear as {"op": <first byte>, "binary": [every byte]}.
     std::vector<boost::json::value> received(size_t connection) const;
     // The first message with this op that arrived on the connection after `skip` earlier ones of that op.
     std::optional<boost::json::value> wait_for_op(size_t connection, uint64_t op, Bound bound = std::chrono::seconds(10),

@@ -1,4 +1,4 @@
-#include "fake_dave_server.hpp"
+#include "support/fake_voice/fake_dave_server.hpp"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 
 #include "support/fake_voice/fake_voice_server.hpp"
 #include "engine_fixture.hpp"
+#include "tone.hpp"
 #include "voice/health/counters.hpp"
 #include "voice/health/reporter.hpp"
 #include "voice/transport/encryption.hpp"
@@ -14,6 +15,7 @@ namespace {
 using namespace std::chrono_literals;
 using voice::VoiceEvent;
 using voice::testing::Engine;
+using voice::testing::tone_frame;
 using test_support::FakeVoiceServer;
 
 voice::JoinParams join_as(uint64_t user) {
@@ -42,6 +44,24 @@ TEST(CallHandle, InvalidEndpointEndsWithItsTextAndNoMediaThread) {
     EXPECT_EQ(engine.wait_for_end(), std::optional<std::string>("Invalid Discord voice endpoint"));
     EXPECT_EQ(engine.events(), (std::vector<VoiceEvent>{{VoiceEvent::Ended{"Invalid Discord voice endpoint"}}}));
     EXPECT_FALSE(engine.handle().shared()->running());
+}
+
+TEST(CallHandle, DevicesStartTheDeviceThreadWhoseFailureEndsTheCall) {
+    auto layer = std::make_shared<voice::audio::FakeLayer>();
+    voice::audio::FakeLayer::Device mic;
+    mic.info = {"fake:mic", "Microphone"};
+    layer->add(voice::audio::Direction::Input, mic);
+    Engine engine;
+    voice::EngineOptions options;
+    options.audio_layer = layer;
+    options.retry.waits = {0ms};
+    engine.start(join_as(1), std::string("ws://127.0.0.1:1/?v=8"), options);
+    auto shared = engine.handle().shared();
+    ASSERT_TRUE(shared->devices);
+    EXPECT_EQ(shared->audio, shared->devices->gate());
+    shared->report_failure("Audio devices failed");
+    EXPECT_EQ(engine.wait_for_end(), std::optional<std::optional<std::string>>("Audio devices failed"));
+    EXPECT_TRUE(shared->devices->gate()->stopped);
 }
 
 TEST(CallHandle, StopDuringConnectAttemptsEndsWithoutReason) {
@@ -231,8 +251,6 @@ TEST_F(SessionTest, HandshakeFaultsBeforeMedia) {
     manual.auto_handshake = false;
     test_support::FakeVoiceOptions private_ip;
     private_ip.advertised_ip = "10.0.0.5";
-    test_support::FakeVoiceOptions needs_dave;
-    needs_dave.dave_protocol_version = 1;
     auto ready = [](FakeVoiceServer& s, boost::json::value extra) {
         boost::json::object d{{"ssrc", 1000}, {"ip", "127.0.0.1"}, {"port", s.udp_port()},
                               {"modes", boost::json::array{"aead_xchacha20_poly1305_rtpsize"}}};
@@ -257,7 +275,6 @@ TEST_F(SessionTest, HandshakeFaultsBeforeMedia) {
          [&](auto& s, auto&) { ready(s, boost::json::object{{"modes", boost::json::array{"aead_aes256_gcm_rtpsize"}}}); },
          "Required voice transport encryption is unavailable"},
         {"ready with a private address", private_ip, [](auto&, auto&) {}, "Voice server advertised a nonpublic address"},
-        {"DAVE required", needs_dave, [](auto&, auto&) {}, "DAVE end-to-end encryption is not available in this build"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -325,27 +342,6 @@ TEST_F(SessionTest, SecretKeyOf31EntriesIsRefused) {
     EXPECT_EQ(engine.wait_for_end(), std::optional<std::optional<std::string>>("Invalid voice transport key"));
 }
 
-// Goertzel power of 1 kHz relative to the frame's energy.
-double tone_share(const voice::audio::Frame& frame) {
-    const double w = 2 * M_PI * 1000.0 / 48000.0;
-    double s1 = 0, s2 = 0, energy = 0;
-    for (float x : frame) {
-        const double s0 = x + 2 * std::cos(w) * s1 - s2;
-        s2 = s1;
-        s1 = s0;
-        energy += x * x;
-    }
-    const double power = s1 * s1 + s2 * s2 - 2 * std::cos(w) * s1 * s2;
-    return energy > 0 ? power / (energy * frame.size() / 2) : 0;
-}
-
-voice::audio::Frame tone_frame(size_t index) {
-    voice::audio::Frame frame;
-    for (size_t i = 0; i < frame.size(); ++i)
-        frame[i] = 0.5f * static_cast<float>(std::sin(2 * M_PI * 1000.0 * static_cast<double>(index * 960 + i) / 48000.0));
-    return frame;
-}
-
 TEST_F(SessionTest, TwoEnginesCarryAToneThroughTheRelay) {
     Engine alice, bob;
     start(alice, 11);
@@ -359,20 +355,7 @@ TEST_F(SessionTest, TwoEnginesCarryAToneThroughTheRelay) {
 
     auto& capture = alice.handle().shared()->audio_channels->capture;
     auto& playback = bob.handle().shared()->audio_channels->playback;
-    size_t fed = 0;
-    bool heard = false;
-    const auto until = std::chrono::steady_clock::now() + 15s;
-    while (!heard && std::chrono::steady_clock::now() < until) {
-        while (capture.write_available() > 0 && fed < 400) capture.push(tone_frame(fed++));
-        voice::audio::Frame frame;
-        while (playback.pop(frame)) {
-            float peak = 0;
-            for (float s : frame) peak = std::max(peak, std::fabs(s));
-            if (peak > 0.2f && tone_share(frame) > 0.8) heard = true;
-        }
-        std::this_thread::sleep_for(2ms);  // paces the feeder; the bound above ends the wait
-    }
-    EXPECT_TRUE(heard);
+    EXPECT_TRUE(voice::testing::tone_passes(capture, playback, 15s));
     EXPECT_TRUE(bob.wait_for_event({VoiceEvent::Speaking{11, true}}));
     EXPECT_TRUE(alice.wait_for_event({VoiceEvent::Speaking{11, true}}));
     EXPECT_GT(server.relayed(), 0u);

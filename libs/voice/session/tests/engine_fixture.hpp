@@ -12,6 +12,7 @@
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 
+#include "voice/audio/fake_layer.hpp"
 #include "voice/session/call.hpp"
 
 namespace voice::testing {
@@ -31,6 +32,8 @@ public:
     }
 
     void start(JoinParams join, std::expected<std::string, std::string_view> endpoint, EngineOptions options = {}) {
+        // Tests feed the frame channels themselves: a device layer without devices starts no device thread.
+        if (!options.audio_layer) options.audio_layer = std::make_shared<audio::FakeLayer>();
         handle_.emplace(VoiceHandle::start(
             std::move(join), std::move(endpoint), io_.get_executor(),
             [this](VoiceEvent event) {

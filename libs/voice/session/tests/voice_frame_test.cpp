@@ -37,4 +37,16 @@ TEST(VoiceFrame, VoiceAgainstTheThreshold) {
     EXPECT_TRUE(is_voice(&loud, -55.0f));
 }
 
+TEST(VoiceFrame, ThresholdFollowsPushToTalkThenSensitivity) {
+    struct Case {
+        uint8_t mode;
+        int16_t sensitivity;
+        float threshold;
+    };
+    const Case cases[] = {{0, -55, -55.0f}, {0, -90, -80.0f}, {0, 12, 0.0f},   {1, -55, 0.0f},
+                          {2, -55, -80.0f}, {2, 0, -80.0f},   {7, -30, -30.0f}};
+    for (const auto& c : cases)
+        EXPECT_EQ(voice_threshold_db(c.mode, c.sensitivity), c.threshold) << int(c.mode) << " " << c.sensitivity;
+}
+
 }  // namespace

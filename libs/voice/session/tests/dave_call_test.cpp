@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include "engine_fixture.hpp"
+#include "support/fake_voice/dave_wire.hpp"
+#include "support/fake_voice/fake_voice_server.hpp"
+#include "tone.hpp"
+#include "voice/transport/encryption.hpp"
+#include "voice/transport/signaling_messages.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+using test_support::DaveWire;
+using test_support::FakeVoiceServer;
+using voice::VoiceEvent;
+using voice::testing::Engine;
+
+constexpr uint64_t kChannel = 88;
+
+voice::JoinParams join_as(uint64_t user) {
+    return {"session-" + std::to_string(user), "token-" + std::to_string(user), "", user, 77, kChannel};
+}
+
+std::vector<uint8_t> bytes_of(const boost::json::value& binary_message) {
+    std::vector<uint8_t> out;
+    for (const auto& b : binary_message.at("binary").as_array()) out.push_back(static_cast<uint8_t>(b.to_number<int>()));
+    return out;
+}
+
+boost::json::value op(uint64_t code, boost::json::object d) { return boost::json::object{{"op", code}, {"d", std::move(d)}}; }
+
+// The server's DAVE side over the fake voice server, one connection per engine.
+class DaveCallTest : public ::testing::Test {
+protected:
+    FakeVoiceServer server{[] {
+        test_support::FakeVoiceOptions o;
+        o.dave_protocol_version = 1;
+        return o;
+    }()};
+    DaveWire dave{kChannel};
+    std::map<size_t, size_t> packages_seen;  // connection -> op 26 messages already used
+    std::map<size_t, size_t> commits_seen;
+    std::map<size_t, size_t> readies_seen;
+
+    void SetUp() override { voice::transport::set_custom_server(server.http_base()); }
+    void TearDown() override { voice::transport::set_custom_server(""); }
+
+    void start(Engine& engine, uint64_t user) {
+        voice::EngineOptions o;
+        o.clock = std::make_shared<voice::ShiftedClock>();
+        o.retry.waits = {0ms, 0ms, 0ms, 0ms};
+        engine.start(join_as(user), voice::transport::endpoint(server.ws_url()), o);
+    }
+
+    std::vector<uint8_t> next_key_package(size_t connection) {
+        auto message = server.wait_for_op(connection, 26, 10s, packages_seen[connection]++);
+        EXPECT_TRUE(message);
+        if (!message) return {};
+        auto frame = bytes_of(*message);
+        return {frame.begin() + 1, frame.end()};
+    }
+
+    // What the server does for a client that selected its protocol: the external sender, then epoch 1.
+    std::vector<uint8_t> welcome_client(size_t connection) {
+        next_key_package(connection);  // sent with the session description
+        server.send_binary(connection, dave.external_sender());
+        server.send(connection, op(24, {{"protocol_version", 1}, {"epoch", 1}}));
+        return next_key_package(connection);
+    }
+
+    // A proposal round: `committer` commits it, the members get the commit and
+    // the newcomer the welcome under `transition`, which runs once all are ready.
+    void round(const std::string& proposals, const std::vector<size_t>& members, size_t committer,
+               std::optional<size_t> newcomer, uint16_t transition) {
+        for (size_t m : members) server.send_binary(m, proposals);
+        auto reply = server.wait_for_op(committer, 28, 10s, commits_seen[committer]);
+        for (size_t m : members) ++commits_seen[m];
+        ASSERT_TRUE(reply);
+        const auto parts = DaveWire::split(bytes_of(*reply));
+        for (size_t m : members) server.send_binary(m, dave.transition(29, transition, parts.commit));
+        std::vector<size_t> everyone = members;
+        if (newcomer) {
+            ASSERT_FALSE(parts.welcome.empty());
+            server.send_binary(*newcomer, dave.transition(30, transition, parts.welcome));
+            everyone.push_back(*newcomer);
+        }
+        for (size_t c : everyone) {
+            auto ready = server.wait_for_op(c, 23, 10s, readies_seen[c]++);
+            ASSERT_TRUE(ready) << "connection " << c;
+            EXPECT_EQ(ready->at("d").at("transition_id"), transition);
+        }
+        for (size_t c : everyone) server.send(c, op(22, {{"transition_id", transition}}));
+    }
+};
+
+TEST_F(DaveCallTest, ALoneClientWaitsForAPeerInsteadOfEnding) {
+    Engine alice;
+    start(alice, 11);
+    ASSERT_TRUE(server.wait_for_connections(1));
+    welcome_client(0);
+    server.send(0, op(21, {{"protocol_version", 1}, {"transition_id", 0}}));
+    EXPECT_TRUE(alice.wait_for_event({VoiceEvent::Status{"waiting for a peer"}}));
+    EXPECT_FALSE(alice.wait_for_end(200ms));
+    EXPECT_FALSE(alice.handle().shared()->media_encrypted);
+
+    // A downgrade request ends the call with its text.
+    server.send(0, op(21, {{"protocol_version", 0}, {"transition_id", 5}}));
+    EXPECT_EQ(alice.wait_for_end(),
+              std::optional<std::optional<std::string>>("Discord requested a voice encryption downgrade; call stopped"));
+}
+
+TEST_F(DaveCallTest, ATamperedCommitIsAnsweredWithInvalidAndAFreshKeyPackage) {
+    Engine alice, bob;
+    start(alice, 11);
+    ASSERT_TRUE(server.wait_for_connections(1));
+    welcome_client(0);
+    server.send(0, op(21, {{"protocol_version", 1}, {"transition_id", 0}}));
+    ASSERT_TRUE(alice.wait_for_event({VoiceEvent::Status{"waiting for a peer"}}));
+    start(bob, 22);
+    ASSERT_TRUE(server.wait_for_connections(2));
+    const auto bob_package = welcome_client(1);
+    ASSERT_TRUE(alice.wait_for_event({VoiceEvent::Joined{22}}));
+
+    server.send_binary(0, dave.add(bob_package, 0));
+    auto reply = server.wait_for_op(0, 28);
+    ASSERT_TRUE(reply);
+    auto commit = DaveWire::split(bytes_of(*reply)).commit;
+    commit[commit.size() - 5] ^= 0x20;
+    server.send_binary(0, dave.transition(29, 7, commit));
+    auto invalid = server.wait_for_op(0, 31);
+    ASSERT_TRUE(invalid);
+    EXPECT_EQ(invalid->at("d").at("transition_id"), 7);
+    EXPECT_TRUE(server.wait_for_op(0, 26, 10s, packages_seen[0]));  // the fresh key package
+    EXPECT_FALSE(alice.wait_for_end(0ms));
+}
+
+TEST_F(DaveCallTest, ToneCrossesEncryptedWhileAThirdJoinsAndLeaves) {
+    Engine alice, bob;
+    start(alice, 11);
+    ASSERT_TRUE(server.wait_for_connections(1));
+    welcome_client(0);
+    server.send(0, op(21, {{"protocol_version", 1}, {"transition_id", 0}}));
+    ASSERT_TRUE(alice.wait_for_event({VoiceEvent::Status{"waiting for a peer"}}));
+
+    start(bob, 22);
+    ASSERT_TRUE(server.wait_for_connections(2));
+    const auto bob_package = welcome_client(1);
+    ASSERT_TRUE(alice.wait_for_event({VoiceEvent::Joined{22}}));
+    round(dave.add(bob_package, 0), {0}, 0, 1, 1);
+    ASSERT_TRUE(alice.wait_for_event({VoiceEvent::Connected{}}));
+    ASSERT_TRUE(bob.wait_for_event({VoiceEvent::Connected{}}));
+
+    auto& alice_capture = alice.handle().shared()->audio_channels->capture;
+    auto& bob_playback = bob.handle().shared()->audio_channels->playback;
+    EXPECT_TRUE(voice::testing::tone_passes(alice_capture, bob_playback, 15s));
+    EXPECT_TRUE(alice.handle().shared()->media_encrypted);
+    EXPECT_TRUE(bob.handle().shared()->media_encrypted);
+
+    // The relay opens the transport layer only: every voice payload under it is a DAVE frame.
+    const voice::crypto::Encryption opener(server.secret_key(0));
+    size_t frames = 0;
+    for (const auto& datagram : server.udp_received(0)) {
+        auto opened = opener.open(datagram);
+        if (!opened || opened->payload_type != 120 || opened->payload == std::vector<uint8_t>{0xF8, 0xFF, 0xFE})
+            continue;
+        ++frames;
+        ASSERT_GE(opened->payload.size(), 2u);
+        EXPECT_EQ(opened->payload[opened->payload.size() - 1], 0xFA);
+        EXPECT_EQ(opened->payload[opened->payload.size() - 2], 0xFA);
+    }
+    EXPECT_GT(frames, 0u);
+
+    // Carol joins (both members get her add), then leaves (leaf 2 is removed).
+    {
+        Engine carol;
+        start(carol, 33);
+        ASSERT_TRUE(server.wait_for_connections(3));
+        const auto carol_package = welcome_client(2);
+        round(dave.add(carol_package, 1), {0, 1}, 0, 2, 2);
+        ASSERT_TRUE(carol.wait_for_event({VoiceEvent::Connected{}}));
+        carol.handle().stop();
+        ASSERT_TRUE(carol.wait_for_end());
+    }
+    for (size_t c : {0u, 1u}) server.send(c, op(13, {{"user_id", "33"}}));
+    ASSERT_TRUE(alice.wait_for_event({VoiceEvent::Left{33}}));
+    round(dave.remove(2, 2), {0, 1}, 0, std::nullopt, 3);
+
+    voice::audio::Frame stale;
+    while (bob_playback.pop(stale)) {
+    }
+    EXPECT_TRUE(voice::testing::tone_passes(alice_capture, bob_playback, 15s));
+    EXPECT_FALSE(alice.wait_for_end(0ms));
+    EXPECT_FALSE(bob.wait_for_end(0ms));
+}
+
+}  // namespace
