@@ -139,6 +139,10 @@ std::expected<std::shared_ptr<WebView::Native>, std::string> build(ViewOptions o
     if (!native->options.user_agent.empty())
         webkit_settings_set_user_agent(webkit_web_view_get_settings(native->view), native->options.user_agent.c_str());
     webkit_settings_set_media_playback_requires_user_gesture(webkit_web_view_get_settings(native->view), FALSE);
+    if (const auto& rgb = native->options.background) {
+        const GdkRGBA colour{(*rgb)[0] / 255.0, (*rgb)[1] / 255.0, (*rgb)[2] / 255.0, 1.0};
+        webkit_web_view_set_background_color(native->view, &colour);
+    }
     g_signal_connect(native->view, "decide-policy", G_CALLBACK(on_decide_policy), native.get());
     g_signal_connect(native->view, "button-press-event", G_CALLBACK(on_button_press), native.get());
 

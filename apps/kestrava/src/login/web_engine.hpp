@@ -4,10 +4,12 @@
 // SDL window so that it moves and clips with it. Handlers run on the GTK
 // thread and only hand values on (to bounded queues the frame drains).
 
+#include <array>
 #include <cstdint>
 #include <expected>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "login/webview_rules.hpp"
@@ -24,6 +26,7 @@ struct ViewOptions {
     Frame frame;
     std::string user_agent;             // empty: the engine's own
     std::string start_script;           // run at document start in the main frame
+    std::optional<std::array<std::uint8_t, 3>> background;  // opaque; none: the engine's own
     // A text the page posted through window.ipc.postMessage, and the main frame's address.
     std::function<void(std::string text, std::string page_url)> on_message;
     // Whether a navigation of the main frame may go ahead.
