@@ -83,6 +83,7 @@ std::expected<LoginView, std::string> open(const OpenRequest& request) {
     options.frame = webview::first_frame(request.rect, request.pixels_per_point);
     options.user_agent = discord::fingerprint::browser_user_agent();
     options.background = request.background;
+    options.loopback_test_certificate = request.loopback_test_certificate;
     options.start_script = login_script(capability, *origin, gateway_domain(host));
     options.on_message = [handler](std::string text, std::string page) { handler->on_ipc(text, page); };
     options.on_navigation = [host, queues = view.queues, effects = request.effects](const std::string& address) {

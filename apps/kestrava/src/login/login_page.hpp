@@ -49,6 +49,7 @@ struct OpenRequest {
     float pixels_per_point = 1;
     std::array<std::uint8_t, 3> background{};
     Effects effects;
+    std::string loopback_test_certificate{};  // tests only (see webview::ViewOptions)
 };
 
 // The page at the service's "/login", or "Couldn't open Discord's login page: {}".

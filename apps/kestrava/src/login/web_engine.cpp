@@ -118,11 +118,25 @@ void apply_frame(WebView::Native& native, std::int32_t x, std::int32_t y, std::u
     XFlush(x_display());
 }
 
+// A loopback test server's own certificate, for its host only.
+void trust_loopback_certificate(WebKitWebContext* context, const ViewOptions& options) {
+    const auto url = parse_url(options.url);
+    if (!url) return;
+    const std::string host = ascii_lower(url->encoded_host());
+    if (host != "127.0.0.1" && host != "localhost") return;
+    GTlsCertificate* certificate =
+        g_tls_certificate_new_from_pem(options.loopback_test_certificate.c_str(), -1, nullptr);
+    if (!certificate) return;
+    webkit_web_context_allow_tls_certificate_for_host(context, certificate, host.c_str());
+    g_object_unref(certificate);
+}
+
 std::expected<std::shared_ptr<WebView::Native>, std::string> build(ViewOptions options) {
     auto native = std::make_shared<WebView::Native>();
     native->options = std::move(options);
     WebKitWebContext* context = webkit_web_context_new_ephemeral();
     g_signal_connect(context, "download-started", G_CALLBACK(on_download), nullptr);
+    if (!native->options.loopback_test_certificate.empty()) trust_loopback_certificate(context, native->options);
     WebKitUserContentManager* content = webkit_user_content_manager_new();
     const std::string source = std::string(kIpcShim) + native->options.start_script;
     WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,

@@ -26,7 +26,10 @@ struct ViewOptions {
     Frame frame;
     std::string user_agent;             // empty: the engine's own
     std::string start_script;           // run at document start in the main frame
-    std::optional<std::array<std::uint8_t, 3>> background;  // opaque; none: the engine's own
+    std::optional<std::array<std::uint8_t, 3>> background;
+    // Tests only: the PEM certificate of a loopback test server, trusted for
+    // the first address's host when that host is loopback.
+    std::string loopback_test_certificate;  // opaque; none: the engine's own
     // A text the page posted through window.ipc.postMessage, and the main frame's address.
     std::function<void(std::string text, std::string page_url)> on_message;
     // Whether a navigation of the main frame may go ahead.
