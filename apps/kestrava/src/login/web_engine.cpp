@@ -2,6 +2,7 @@
 
 #include <future>
 #include <mutex>
+#include <optional>
 
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
@@ -131,6 +132,23 @@ void trust_loopback_certificate(WebKitWebContext* context, const ViewOptions& op
     g_object_unref(certificate);
 }
 
+// Only the visible part of the view's window is drawn and takes input; the
+// whole window when `visible` is none.
+void apply_clip(WebView::Native& native, const std::optional<Placement>& visible) {
+    if (!visible || !visible->clipped) {
+        gtk_widget_shape_combine_region(native.window, nullptr);
+        gtk_widget_input_shape_combine_region(native.window, nullptr);
+        return;
+    }
+    const cairo_rectangle_int_t part{static_cast<int>(visible->left), static_cast<int>(visible->top),
+                                     static_cast<int>(visible->right - std::min(visible->left, visible->right)),
+                                     static_cast<int>(visible->bottom - std::min(visible->top, visible->bottom))};
+    cairo_region_t* region = cairo_region_create_rectangle(&part);
+    gtk_widget_shape_combine_region(native.window, region);
+    gtk_widget_input_shape_combine_region(native.window, region);
+    cairo_region_destroy(region);
+}
+
 std::expected<std::shared_ptr<WebView::Native>, std::string> build(ViewOptions options) {
     auto native = std::make_shared<WebView::Native>();
     native->options = std::move(options);
@@ -215,6 +233,14 @@ WebView::~WebView() {
 
 void WebView::set_frame(std::int32_t x, std::int32_t y, std::uint32_t width, std::uint32_t height) {
     post_to_gtk([native = native_, x, y, width, height] { apply_frame(*native, x, y, width, height); });
+}
+
+void WebView::place(const Placement& placement) {
+    post_to_gtk([native = native_, placement] {
+        apply_frame(*native, placement.x, placement.y, static_cast<std::uint32_t>(placement.width),
+                    static_cast<std::uint32_t>(placement.height));
+        apply_clip(*native, placement);
+    });
 }
 
 void WebView::set_hidden(bool hidden) {

@@ -47,6 +47,8 @@ public:
     WebView& operator=(const WebView&) = delete;
 
     void set_frame(std::int32_t x, std::int32_t y, std::uint32_t width, std::uint32_t height);
+    // The frame of `placement`, showing only its visible part when clipped.
+    void place(const Placement& placement);
     void set_hidden(bool hidden);
     void load(std::string url);
 

@@ -174,4 +174,39 @@ TEST_F(WebViewTest, AClickGivesTheViewTheKeyboard) {
     XCloseDisplay(display);
 }
 
+TEST_F(WebViewTest, AClippedViewShowsAndTakesClicksOnlyInItsVisiblePart) {
+    open_page("<!doctype html><body style='margin:0;width:100vw;height:100vh'><script>"
+              "document.addEventListener('mousedown',function(e){window.ipc.postMessage('down:'+e.clientX)});"
+              "window.addEventListener('load',function(){window.ipc.postMessage('ready')});"
+              "</script></body>",
+              {40, 30, 300, 200});
+    ASSERT_TRUE(seen->wait_for("ready"));
+    // The left half of the view shows; the rest is clipped away.
+    const auto placement = kestrava::webview::place({40, 30, 340, 230}, {0, 0, 190, 400}, 1.0f);
+    ASSERT_TRUE(placement.clipped);
+    view->place(placement);
+    drain_gtk();
+
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const auto click = [&](int x, int y) {
+        int root_x = 0, root_y = 0;
+        ::Window child = 0;
+        XTranslateCoordinates(display, static_cast<::Window>(parent), DefaultRootWindow(display), x, y, &root_x,
+                              &root_y, &child);
+        XTestFakeMotionEvent(display, -1, root_x, root_y, CurrentTime);
+        XTestFakeButtonEvent(display, 1, True, CurrentTime);
+        XTestFakeButtonEvent(display, 1, False, CurrentTime);
+        XSync(display, False);
+    };
+    click(290, 100);  // inside the frame, outside the visible part
+    click(90, 100);   // view x 50
+    ASSERT_TRUE(seen->wait_for("down:50"));
+    XCloseDisplay(display);
+    std::lock_guard lock(seen->mutex);
+    const auto downs = std::count_if(seen->messages.begin(), seen->messages.end(),
+                                     [](const auto& m) { return m.first.starts_with("down:"); });
+    EXPECT_EQ(downs, 1) << "a click in the clipped-away part reached the page";
+}
+
 }  // namespace
