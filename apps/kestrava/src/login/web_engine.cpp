@@ -110,6 +110,14 @@ gboolean on_button_press(GtkWidget*, GdkEventButton*, gpointer data) {
     return FALSE;
 }
 
+// Escape belongs to the program while its handler is set (it closes the dialog around the view).
+gboolean on_key_press(GtkWidget*, GdkEventKey* event, gpointer data) {
+    auto* native = static_cast<WebView::Native*>(data);
+    if (event->keyval != GDK_KEY_Escape || !native->options.on_escape) return FALSE;
+    native->options.on_escape();
+    return TRUE;
+}
+
 void apply_frame(WebView::Native& native, std::int32_t x, std::int32_t y, std::uint32_t width, std::uint32_t height) {
     GdkWindow* own = gtk_widget_get_window(native.window);
     if (!own) return;
@@ -180,6 +188,7 @@ std::expected<std::shared_ptr<WebView::Native>, std::string> build(ViewOptions o
 
     native->window = gtk_window_new(GTK_WINDOW_POPUP);
     gtk_container_add(GTK_CONTAINER(native->window), GTK_WIDGET(native->view));
+    g_signal_connect(native->window, "key-press-event", G_CALLBACK(on_key_press), native.get());
     const auto& frame = native->options.frame;
     gtk_window_set_default_size(GTK_WINDOW(native->window), static_cast<int>(std::max(frame.width, 1u)),
                                 static_cast<int>(std::max(frame.height, 1u)));
@@ -227,7 +236,10 @@ WebView::~WebView() {
             g_signal_handlers_disconnect_by_data(native->view, native.get());
             g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(native->view), native.get());
         }
-        if (native->window) gtk_widget_destroy(native->window);
+        if (native->window) {
+            g_signal_handlers_disconnect_by_data(native->window, native.get());
+            gtk_widget_destroy(native->window);
+        }
     });
 }
 

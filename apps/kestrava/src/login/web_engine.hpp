@@ -36,6 +36,8 @@ struct ViewOptions {
     std::function<bool(const std::string& url)> on_navigation;
     // The page asked for a new window (never opened).
     std::function<void(const std::string& url)> on_new_window;
+    // Escape pressed while the view has the keyboard; the page does not see it. None: the page's.
+    std::function<void()> on_escape;
 };
 
 class WebView {

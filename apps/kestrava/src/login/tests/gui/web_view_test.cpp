@@ -106,6 +106,7 @@ protected:
             seen->navigations.push_back(url);
             return !on_navigation || on_navigation(url);
         };
+        options.on_escape = on_escape;
         auto created = kestrava::webview::WebView::create(std::move(options));
         ASSERT_TRUE(created) << created.error();
         view = std::move(*created);
@@ -118,6 +119,7 @@ protected:
     test_support::HttpServer server;
     std::shared_ptr<Seen> seen = std::make_shared<Seen>();
     std::unique_ptr<kestrava::webview::WebView> view;
+    std::function<void()> on_escape;
 };
 
 TEST_F(WebViewTest, PagesPostToTheHandlerAndTheFilterStopsNavigations) {
@@ -207,6 +209,44 @@ TEST_F(WebViewTest, AClippedViewShowsAndTakesClicksOnlyInItsVisiblePart) {
     const auto downs = std::count_if(seen->messages.begin(), seen->messages.end(),
                                      [](const auto& m) { return m.first.starts_with("down:"); });
     EXPECT_EQ(downs, 1) << "a click in the clipped-away part reached the page";
+}
+
+TEST_F(WebViewTest, EscapeInAFocusedViewGoesToTheProgramNotThePage) {
+    on_escape = [seen = seen] {
+        std::lock_guard lock(seen->mutex);
+        seen->messages.emplace_back("escape handler", "");
+        seen->changed.notify_all();
+    };
+    open_page("<!doctype html><body style='margin:0;width:100vw;height:100vh'><script>"
+              "document.addEventListener('keydown',function(e){window.ipc.postMessage('key:'+e.key)});"
+              "document.addEventListener('mousedown',function(){window.ipc.postMessage('down')});"
+              "window.addEventListener('load',function(){window.ipc.postMessage('ready')});"
+              "</script></body>",
+              {40, 30, 300, 200});
+    ASSERT_TRUE(seen->wait_for("ready"));
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    int root_x = 0, root_y = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(display, static_cast<::Window>(parent), DefaultRootWindow(display), 140, 130, &root_x,
+                          &root_y, &child);
+    XTestFakeMotionEvent(display, -1, root_x, root_y, CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XSync(display, False);
+    ASSERT_TRUE(seen->wait_for("down"));
+    for (KeySym key : {XK_Escape, XK_a}) {
+        XTestFakeKeyEvent(display, XKeysymToKeycode(display, key), True, CurrentTime);
+        XTestFakeKeyEvent(display, XKeysymToKeycode(display, key), False, CurrentTime);
+    }
+    XSync(display, False);
+    XCloseDisplay(display);
+    EXPECT_TRUE(seen->wait_for("escape handler"));
+    ASSERT_TRUE(seen->wait_for("key:a"));  // other keys still reach the page
+    std::lock_guard lock(seen->mutex);
+    EXPECT_EQ(std::count_if(seen->messages.begin(), seen->messages.end(),
+                            [](const auto& m) { return m.first == "key:Escape"; }),
+              0);
 }
 
 }  // namespace
