@@ -111,3 +111,26 @@ TEST(LoginPage, ANewPageAfterParkingGetsNewQueues) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LoginScript, EveryPlaceholderIsFilledAndTheOriginStaysInsideItsString) {
+    const std::string capability = std::string(64, 'a') + ":";
+    const auto script = kestrava::login_view::login_script(capability, R"(https://x.example"+alert(1)+")", "x.example");
+    EXPECT_EQ(script.find("__KESTRAVA_"), std::string::npos);
+    EXPECT_NE(script.find("var CAP = \"" + capability + "\";"), std::string::npos);
+    EXPECT_NE(script.find(R"(var ORIGIN = "https://x.example\"+alert(1)+\"";)"), std::string::npos);
+    EXPECT_NE(script.find(R"(var GATEWAY_DOMAIN = "x.example";)"), std::string::npos);
+}
+
+TEST(LoginScript, WebOriginOfABase) {
+    using kestrava::login_view::web_origin;
+    EXPECT_EQ(web_origin("https://Discord.com"), "https://discord.com");
+    EXPECT_EQ(web_origin("HTTP://127.0.0.1:8787/"), "http://127.0.0.1:8787");
+    EXPECT_EQ(web_origin("ftp://example.com"), std::nullopt);
+    EXPECT_EQ(web_origin("not a url"), std::nullopt);
+    EXPECT_EQ(kestrava::login_view::gateway_domain("discord.com"), "discord.gg");
+    EXPECT_EQ(kestrava::login_view::gateway_domain("chat.example"), "chat.example");
+}
+
+}  // namespace
