@@ -17,10 +17,10 @@
 #include "support/fake_service/http_server.hpp"
 #include "window/window.hpp"
 
-// The web engine's own caches (fontconfig's, JavaScriptCore's) live until the
+// The web engine's own caches (fontconfig's, JavaScriptCore's, D-Bus's) live until the
 // process ends; the GTK thread never tears them down.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\nleak:libjavascriptcoregtk-4.1.so\n";
+    return "leak:libfontconfig.so\nleak:libjavascriptcoregtk-4.1.so\nleak:libdbus-1.so\n";
 }
 
 namespace {
