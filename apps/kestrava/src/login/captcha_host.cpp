@@ -81,6 +81,7 @@ void CaptchaHost::start(std::uint64_t generation) {
     placed_.reset();
     hidden_ = false;
     channel_ = std::make_shared<captcha_view::AnswerChannel>(login_view::make_capability(), service_host());
+    escape_pressed_->store(false);
     generation_ = generation;
 }
 
@@ -115,7 +116,9 @@ void CaptchaHost::frame(const ShellHooks& hooks, std::uint64_t parent_window, fl
     if (!channel_ || generation_ != flow.generation()) start(flow.generation());
     const ImVec2 screen = ImGui::GetIO().DisplaySize;
     const auto layout = captcha_layout(screen.x, screen.y);
-    const bool cancel = dialog(layout, flow.error, palette) || ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape));
+    // Escape cancels whether the window or the page has the keyboard.
+    const bool cancel = dialog(layout, flow.error, palette) ||
+                        ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape)) || escape_pressed_->exchange(false);
     if (cancel) {
         flow.cancel(hooks.mark_failed);
         close();
@@ -136,6 +139,10 @@ void CaptchaHost::frame(const ShellHooks& hooks, std::uint64_t parent_window, fl
         options.on_message = [channel = channel_](std::string text, std::string page) { channel->on_ipc(text, page); };
         options.on_navigation = [host](const std::string& url) { return captcha_view::on_navigation(url, host); };
         options.on_new_window = [](const std::string&) {};
+        options.on_escape = [escape = escape_pressed_, repaint = hooks.repaint] {
+            escape->store(true);
+            if (repaint) repaint();
+        };
         auto view = webview::WebView::create(std::move(options));
         if (!view) {
             flow.error = "Couldn't open the captcha: " + view.error();

@@ -3,6 +3,7 @@
 // provider's widget in a web view over the card's frame, a Cancel button;
 // the answer the page posts sends the refused request again.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -50,6 +51,8 @@ private:
 
     std::unique_ptr<webview::WebView> view_;
     std::shared_ptr<captcha_view::AnswerChannel> channel_;
+    // Set on the GTK thread when Escape is pressed in the page.
+    std::shared_ptr<std::atomic<bool>> escape_pressed_ = std::make_shared<std::atomic<bool>>(false);
     std::uint64_t generation_ = 0;
     std::optional<webview::Frame> placed_;
     bool hidden_ = false;

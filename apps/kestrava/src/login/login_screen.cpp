@@ -201,6 +201,7 @@ void screen(LoginState& state, const ShellHooks& hooks, const Palette& palette, 
     list.AddRectFilled(min, max, palette.bg_tertiary);
     ScreenOutcome outcome;
     const float banner_bottom = banner(state, palette, min, max, outcome);
+    state.page_rect = webview::Rect{min.x, banner_bottom, max.x, max.y};
 
     const float panel_width = max.x - min.x;
     float height = state.column_height;

@@ -26,11 +26,30 @@ void LoginState::upkeep(const ShellHooks& hooks) {
     auto signed_in = form.poll();
     if (!signed_in) return;
     log().info("login: signed in to {}", discord::server::base());
-    const auto id = accounts::user_id_from_token(signed_in->token);
-    if (id) accounts.store_login(saved, *id, signed_in->token, signed_in->base);
+    keep_login(std::move(signed_in->token), signed_in->base, hooks);
+}
+
+void LoginState::keep_login(std::string token, const std::string& base, const ShellHooks& hooks) {
+    const auto id = accounts::user_id_from_token(token);
+    if (id) accounts.store_login(saved, *id, token, base);
     adding_account = false;
     notice.reset();
-    hooks.connect(id, std::move(signed_in->token));
+    hooks.connect(id, std::move(token));
+}
+
+std::optional<std::chrono::milliseconds> LoginState::page_upkeep(const ShellHooks& hooks, LoginPage::FrameInput input,
+                                                                 const LoginPage::Opener& open,
+                                                                 const std::function<void(std::string)>& open_link) {
+    input.rect = std::exchange(page_rect, std::nullopt);
+    auto outcome = page.frame(input, open);
+    for (auto& link : outcome.links) open_link(std::move(link));
+    if (outcome.note) notice = std::move(outcome.note);
+    if (outcome.token) {
+        if (log().should_log(spdlog::level::info))
+            log().info("login: got login {} from the login page", accounts::token_tag(*outcome.token));
+        keep_login(std::move(*outcome.token), discord::server::base(), hooks);
+    }
+    return outcome.repaint_after;
 }
 
 void LoginState::switch_account(accounts::Id id, const ShellHooks& hooks) {

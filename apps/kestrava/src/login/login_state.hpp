@@ -11,6 +11,7 @@
 #include "backend/command.hpp"
 #include "login/accounts.hpp"
 #include "login/login_form.hpp"
+#include "login/login_page.hpp"
 
 namespace discord::model {
 struct User;
@@ -58,12 +59,22 @@ public:
     float column_height = 0;
     // The column's height changed this frame: one more frame settles it.
     bool settling = false;
+    // The service's login page (demo mode), over the rectangle below the
+    // banner that the screen publishes each frame it is drawn.
+    LoginPage page;
+    std::optional<webview::Rect> page_rect;
 
     const std::optional<std::filesystem::path>& data_dir() const { return data_dir_; }
 
     // Each frame while the login screen shows: a finished sign-in is kept
     // (token with its server, account active) and connected.
     void upkeep(const ShellHooks& hooks);
+    // Each frame: the login page's upkeep (the published rectangle is taken);
+    // links go to `open_link`, the latest note to the banner, a token is kept
+    // and connected. The delay after which a frame must come, if any.
+    std::optional<std::chrono::milliseconds> page_upkeep(const ShellHooks& hooks, LoginPage::FrameInput input,
+                                                         const LoginPage::Opener& open,
+                                                         const std::function<void(std::string)>& open_link);
     // Connects with a saved account whose token belongs to the current
     // server; otherwise opens the login screen to add it again.
     void switch_account(accounts::Id id, const ShellHooks& hooks);
@@ -74,6 +85,9 @@ public:
     void note_profile(const discord::model::User& user);
 
 private:
+    // A token handed over: kept with the server it belongs to, and connected.
+    void keep_login(std::string token, const std::string& base, const ShellHooks& hooks);
+
     std::optional<std::filesystem::path> data_dir_;
 };
 

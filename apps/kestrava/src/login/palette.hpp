@@ -3,6 +3,7 @@
 // name, in ImGui's packing (0xAABBGGRR). The dark theme's values stand in
 // until the theme module supplies them.
 
+#include <array>
 #include <cstdint>
 
 namespace kestrava::login {
@@ -13,6 +14,11 @@ constexpr std::uint32_t premultiplied(unsigned r, unsigned g, unsigned b, unsign
     return straight(r) | straight(g) << 8 | straight(b) << 16 | a << 24;
 }
 constexpr std::uint32_t rgb(unsigned r, unsigned g, unsigned b) { return r | g << 8 | b << 16 | 0xFFu << 24; }
+// Red, green and blue of a colour made by rgb().
+constexpr std::array<std::uint8_t, 3> rgb_bytes(std::uint32_t colour) {
+    return {static_cast<std::uint8_t>(colour), static_cast<std::uint8_t>(colour >> 8),
+            static_cast<std::uint8_t>(colour >> 16)};
+}
 
 struct Palette {
     std::uint32_t header_primary = rgb(242, 243, 245);

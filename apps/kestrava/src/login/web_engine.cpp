@@ -2,6 +2,7 @@
 
 #include <future>
 #include <mutex>
+#include <optional>
 
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
@@ -109,6 +110,14 @@ gboolean on_button_press(GtkWidget*, GdkEventButton*, gpointer data) {
     return FALSE;
 }
 
+// Escape belongs to the program while its handler is set (it closes the dialog around the view).
+gboolean on_key_press(GtkWidget*, GdkEventKey* event, gpointer data) {
+    auto* native = static_cast<WebView::Native*>(data);
+    if (event->keyval != GDK_KEY_Escape || !native->options.on_escape) return FALSE;
+    native->options.on_escape();
+    return TRUE;
+}
+
 void apply_frame(WebView::Native& native, std::int32_t x, std::int32_t y, std::uint32_t width, std::uint32_t height) {
     GdkWindow* own = gtk_widget_get_window(native.window);
     if (!own) return;
@@ -118,11 +127,42 @@ void apply_frame(WebView::Native& native, std::int32_t x, std::int32_t y, std::u
     XFlush(x_display());
 }
 
+// A loopback test server's own certificate, for its host only.
+void trust_loopback_certificate(WebKitWebContext* context, const ViewOptions& options) {
+    const auto url = parse_url(options.url);
+    if (!url) return;
+    const std::string host = ascii_lower(url->encoded_host());
+    if (host != "127.0.0.1" && host != "localhost") return;
+    GTlsCertificate* certificate =
+        g_tls_certificate_new_from_pem(options.loopback_test_certificate.c_str(), -1, nullptr);
+    if (!certificate) return;
+    webkit_web_context_allow_tls_certificate_for_host(context, certificate, host.c_str());
+    g_object_unref(certificate);
+}
+
+// Only the visible part of the view's window is drawn and takes input; the
+// whole window when `visible` is none.
+void apply_clip(WebView::Native& native, const std::optional<Placement>& visible) {
+    if (!visible || !visible->clipped) {
+        gtk_widget_shape_combine_region(native.window, nullptr);
+        gtk_widget_input_shape_combine_region(native.window, nullptr);
+        return;
+    }
+    const cairo_rectangle_int_t part{static_cast<int>(visible->left), static_cast<int>(visible->top),
+                                     static_cast<int>(visible->right - std::min(visible->left, visible->right)),
+                                     static_cast<int>(visible->bottom - std::min(visible->top, visible->bottom))};
+    cairo_region_t* region = cairo_region_create_rectangle(&part);
+    gtk_widget_shape_combine_region(native.window, region);
+    gtk_widget_input_shape_combine_region(native.window, region);
+    cairo_region_destroy(region);
+}
+
 std::expected<std::shared_ptr<WebView::Native>, std::string> build(ViewOptions options) {
     auto native = std::make_shared<WebView::Native>();
     native->options = std::move(options);
     WebKitWebContext* context = webkit_web_context_new_ephemeral();
     g_signal_connect(context, "download-started", G_CALLBACK(on_download), nullptr);
+    if (!native->options.loopback_test_certificate.empty()) trust_loopback_certificate(context, native->options);
     WebKitUserContentManager* content = webkit_user_content_manager_new();
     const std::string source = std::string(kIpcShim) + native->options.start_script;
     WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
@@ -139,11 +179,16 @@ std::expected<std::shared_ptr<WebView::Native>, std::string> build(ViewOptions o
     if (!native->options.user_agent.empty())
         webkit_settings_set_user_agent(webkit_web_view_get_settings(native->view), native->options.user_agent.c_str());
     webkit_settings_set_media_playback_requires_user_gesture(webkit_web_view_get_settings(native->view), FALSE);
+    if (const auto& rgb = native->options.background) {
+        const GdkRGBA colour{(*rgb)[0] / 255.0, (*rgb)[1] / 255.0, (*rgb)[2] / 255.0, 1.0};
+        webkit_web_view_set_background_color(native->view, &colour);
+    }
     g_signal_connect(native->view, "decide-policy", G_CALLBACK(on_decide_policy), native.get());
     g_signal_connect(native->view, "button-press-event", G_CALLBACK(on_button_press), native.get());
 
     native->window = gtk_window_new(GTK_WINDOW_POPUP);
     gtk_container_add(GTK_CONTAINER(native->window), GTK_WIDGET(native->view));
+    g_signal_connect(native->window, "key-press-event", G_CALLBACK(on_key_press), native.get());
     const auto& frame = native->options.frame;
     gtk_window_set_default_size(GTK_WINDOW(native->window), static_cast<int>(std::max(frame.width, 1u)),
                                 static_cast<int>(std::max(frame.height, 1u)));
@@ -191,12 +236,23 @@ WebView::~WebView() {
             g_signal_handlers_disconnect_by_data(native->view, native.get());
             g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(native->view), native.get());
         }
-        if (native->window) gtk_widget_destroy(native->window);
+        if (native->window) {
+            g_signal_handlers_disconnect_by_data(native->window, native.get());
+            gtk_widget_destroy(native->window);
+        }
     });
 }
 
 void WebView::set_frame(std::int32_t x, std::int32_t y, std::uint32_t width, std::uint32_t height) {
     post_to_gtk([native = native_, x, y, width, height] { apply_frame(*native, x, y, width, height); });
+}
+
+void WebView::place(const Placement& placement) {
+    post_to_gtk([native = native_, placement] {
+        apply_frame(*native, placement.x, placement.y, static_cast<std::uint32_t>(placement.width),
+                    static_cast<std::uint32_t>(placement.height));
+        apply_clip(*native, placement);
+    });
 }
 
 void WebView::set_hidden(bool hidden) {

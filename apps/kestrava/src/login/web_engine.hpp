@@ -4,10 +4,12 @@
 // SDL window so that it moves and clips with it. Handlers run on the GTK
 // thread and only hand values on (to bounded queues the frame drains).
 
+#include <array>
 #include <cstdint>
 #include <expected>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "login/webview_rules.hpp"
@@ -24,12 +26,18 @@ struct ViewOptions {
     Frame frame;
     std::string user_agent;             // empty: the engine's own
     std::string start_script;           // run at document start in the main frame
+    std::optional<std::array<std::uint8_t, 3>> background;
+    // Tests only: the PEM certificate of a loopback test server, trusted for
+    // the first address's host when that host is loopback.
+    std::string loopback_test_certificate;  // opaque; none: the engine's own
     // A text the page posted through window.ipc.postMessage, and the main frame's address.
     std::function<void(std::string text, std::string page_url)> on_message;
     // Whether a navigation of the main frame may go ahead.
     std::function<bool(const std::string& url)> on_navigation;
     // The page asked for a new window (never opened).
     std::function<void(const std::string& url)> on_new_window;
+    // Escape pressed while the view has the keyboard; the page does not see it. None: the page's.
+    std::function<void()> on_escape;
 };
 
 class WebView {
@@ -41,6 +49,8 @@ public:
     WebView& operator=(const WebView&) = delete;
 
     void set_frame(std::int32_t x, std::int32_t y, std::uint32_t width, std::uint32_t height);
+    // The frame of `placement`, showing only its visible part when clipped.
+    void place(const Placement& placement);
     void set_hidden(bool hidden);
     void load(std::string url);
 

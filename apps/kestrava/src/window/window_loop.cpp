@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <imgui/imgui.h>
 
+#include "i18n/client_locale.hpp"
+#include "login/login_page.hpp"
+#include "shell/browser.hpp"
 #include "window/shell_layout.hpp"
 
 namespace kestrava::window {
@@ -68,6 +71,26 @@ void WindowLoop::lay_out(App& app, const StoreView& view) {
     act_on(title_bar({.title = window_title(app, view), .system_title_bar = window_.system_title_bar()}));
     main_area(app, view);
     app.captcha().frame(app.login_hooks(), window_.native_handle(), window_.pixels_per_point(), login::kDarkPalette);
+    login_page_upkeep(app);
+}
+
+void WindowLoop::login_page_upkeep(App& app) {
+    const auto open = [this](webview::Rect rect) {
+        return login_view::open({.parent_window = window_.native_handle(),
+                                 .rect = rect,
+                                 .pixels_per_point = window_.pixels_per_point(),
+                                 .background = login::rgb_bytes(login::kDarkPalette.bg_tertiary),
+                                 .effects = {.environment = [](std::string_view json) {
+                                                 browser_locale::apply_login_page_env(json);
+                                             },
+                                             .repaint = [repaint = repaint_] { repaint->request_repaint({}); }}});
+    };
+    const auto delay = app.login().page_upkeep(
+        app.login_hooks(),
+        {.now = timing_.now(), .signed_in_view = app.signed_in_view(), .demo = app.demo(), .rect = std::nullopt,
+         .pixels_per_point = window_.pixels_per_point()},
+        open, [](std::string link) { shell::open_in_browser(link); });
+    if (delay) request_repaint(*delay);
 }
 
 void WindowLoop::paint_markers(const std::array<window_frame::Marker, 2>& markers) { window::paint_markers(markers); }

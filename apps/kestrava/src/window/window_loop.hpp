@@ -59,6 +59,8 @@ public:
     void close_window() override { quit_ = true; }
 
 private:
+    // The service's login page over the login screen (demo mode).
+    void login_page_upkeep(App& app);
     // shell::BadgeWindow
     void set_title(const std::string& title) override { window_.set_title(title); }
     void request_attention() override { window_.request_attention(); }

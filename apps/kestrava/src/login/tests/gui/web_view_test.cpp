@@ -17,10 +17,10 @@
 #include "support/fake_service/http_server.hpp"
 #include "window/window.hpp"
 
-// The web engine's own caches (fontconfig's, JavaScriptCore's) live until the
+// The web engine's own caches (fontconfig's, JavaScriptCore's, D-Bus's) live until the
 // process ends; the GTK thread never tears them down.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\nleak:libjavascriptcoregtk-4.1.so\n";
+    return "leak:libfontconfig.so\nleak:libjavascriptcoregtk-4.1.so\nleak:libdbus-1.so\n";
 }
 
 namespace {
@@ -106,6 +106,7 @@ protected:
             seen->navigations.push_back(url);
             return !on_navigation || on_navigation(url);
         };
+        options.on_escape = on_escape;
         auto created = kestrava::webview::WebView::create(std::move(options));
         ASSERT_TRUE(created) << created.error();
         view = std::move(*created);
@@ -118,6 +119,7 @@ protected:
     test_support::HttpServer server;
     std::shared_ptr<Seen> seen = std::make_shared<Seen>();
     std::unique_ptr<kestrava::webview::WebView> view;
+    std::function<void()> on_escape;
 };
 
 TEST_F(WebViewTest, PagesPostToTheHandlerAndTheFilterStopsNavigations) {
@@ -172,6 +174,79 @@ TEST_F(WebViewTest, AClickGivesTheViewTheKeyboard) {
     XSync(display, False);
     EXPECT_TRUE(seen->wait_for("typed:abc"));
     XCloseDisplay(display);
+}
+
+TEST_F(WebViewTest, AClippedViewShowsAndTakesClicksOnlyInItsVisiblePart) {
+    open_page("<!doctype html><body style='margin:0;width:100vw;height:100vh'><script>"
+              "document.addEventListener('mousedown',function(e){window.ipc.postMessage('down:'+e.clientX)});"
+              "window.addEventListener('load',function(){window.ipc.postMessage('ready')});"
+              "</script></body>",
+              {40, 30, 300, 200});
+    ASSERT_TRUE(seen->wait_for("ready"));
+    // The left half of the view shows; the rest is clipped away.
+    const auto placement = kestrava::webview::place({40, 30, 340, 230}, {0, 0, 190, 400}, 1.0f);
+    ASSERT_TRUE(placement.clipped);
+    view->place(placement);
+    drain_gtk();
+
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    const auto click = [&](int x, int y) {
+        int root_x = 0, root_y = 0;
+        ::Window child = 0;
+        XTranslateCoordinates(display, static_cast<::Window>(parent), DefaultRootWindow(display), x, y, &root_x,
+                              &root_y, &child);
+        XTestFakeMotionEvent(display, -1, root_x, root_y, CurrentTime);
+        XTestFakeButtonEvent(display, 1, True, CurrentTime);
+        XTestFakeButtonEvent(display, 1, False, CurrentTime);
+        XSync(display, False);
+    };
+    click(290, 100);  // inside the frame, outside the visible part
+    click(90, 100);   // view x 50
+    ASSERT_TRUE(seen->wait_for("down:50"));
+    XCloseDisplay(display);
+    std::lock_guard lock(seen->mutex);
+    const auto downs = std::count_if(seen->messages.begin(), seen->messages.end(),
+                                     [](const auto& m) { return m.first.starts_with("down:"); });
+    EXPECT_EQ(downs, 1) << "a click in the clipped-away part reached the page";
+}
+
+TEST_F(WebViewTest, EscapeInAFocusedViewGoesToTheProgramNotThePage) {
+    on_escape = [seen = seen] {
+        std::lock_guard lock(seen->mutex);
+        seen->messages.emplace_back("escape handler", "");
+        seen->changed.notify_all();
+    };
+    open_page("<!doctype html><body style='margin:0;width:100vw;height:100vh'><script>"
+              "document.addEventListener('keydown',function(e){window.ipc.postMessage('key:'+e.key)});"
+              "document.addEventListener('mousedown',function(){window.ipc.postMessage('down')});"
+              "window.addEventListener('load',function(){window.ipc.postMessage('ready')});"
+              "</script></body>",
+              {40, 30, 300, 200});
+    ASSERT_TRUE(seen->wait_for("ready"));
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    int root_x = 0, root_y = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(display, static_cast<::Window>(parent), DefaultRootWindow(display), 140, 130, &root_x,
+                          &root_y, &child);
+    XTestFakeMotionEvent(display, -1, root_x, root_y, CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XSync(display, False);
+    ASSERT_TRUE(seen->wait_for("down"));
+    for (KeySym key : {XK_Escape, XK_a}) {
+        XTestFakeKeyEvent(display, XKeysymToKeycode(display, key), True, CurrentTime);
+        XTestFakeKeyEvent(display, XKeysymToKeycode(display, key), False, CurrentTime);
+    }
+    XSync(display, False);
+    XCloseDisplay(display);
+    EXPECT_TRUE(seen->wait_for("escape handler"));
+    ASSERT_TRUE(seen->wait_for("key:a"));  // other keys still reach the page
+    std::lock_guard lock(seen->mutex);
+    EXPECT_EQ(std::count_if(seen->messages.begin(), seen->messages.end(),
+                            [](const auto& m) { return m.first == "key:Escape"; }),
+              0);
 }
 
 }  // namespace
