@@ -1,0 +1,41 @@
+#pragma once
+// Row kernels of the YUV conversion: luma of one row, chroma of a row pair,
+// from BGRA bytes in place or from sampled R, G, B rows.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "voice/screen/convert.hpp"
+
+namespace voice::screen::convert {
+
+inline uint8_t luma(int r, int g, int b) { return static_cast<uint8_t>(((66 * r + 129 * g + 25 * b + 128) >> 8) + 16); }
+inline uint8_t chroma_u(int r, int g, int b) {
+    return static_cast<uint8_t>(((-38 * r - 74 * g + 112 * b + 128) >> 8) + 128);
+}
+inline uint8_t chroma_v(int r, int g, int b) {
+    return static_cast<uint8_t>(((112 * r - 94 * g - 18 * b + 128) >> 8) + 128);
+}
+
+// Chroma of one row pair is written at u[j × step] and v[j × step]: step 1
+// for I420's planes, 2 for NV12's interleaved row (v = u + 1).
+void luma_row_bgra(const uint8_t* bgra, uint8_t* y, size_t width);
+void chroma_row_bgra(const uint8_t* top, const uint8_t* bottom, uint8_t* u, uint8_t* v, size_t step, size_t pairs);
+void luma_row_rgb(const int32_t* rgb, uint8_t* y, size_t width);
+void chroma_row_rgb(const int32_t* top, const int32_t* bottom, uint8_t* u, uint8_t* v, size_t step, size_t pairs);
+
+// The scaled picture's placement in the output and its tables.
+struct ScaledLayout {
+    const uint8_t* pixels = nullptr;
+    uint32_t out_w = 0;
+    uint32_t x0 = 0, y0 = 0;  // margins
+    uint32_t width = 0, height = 0;  // scaled size
+    std::span<const ScaleEntry> columns;  // offsets in bytes within a row
+    std::span<const ScaleEntry> rows;     // offsets in bytes from the first row
+};
+
+// R, G, B of output row `row` (out_w × 3 values); margins are 0.
+void sample_row(const ScaledLayout& layout, uint32_t row, int32_t* rgb);
+
+}  // namespace voice::screen::convert
