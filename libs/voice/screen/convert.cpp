@@ -54,29 +54,27 @@ struct Job {
 void convert_band(const Job& job, size_t first, size_t last) {
     const size_t w = job.out_w;
     const Planes& p = job.planes;
-    std::vector<int32_t> rgb_top, rgb_bottom;
+    std::vector<uint16_t> vertical;
+    std::vector<uint8_t> sampled;
     if (job.scaled) {
-        rgb_top.assign(w * 3, 0);
-        rgb_bottom.assign(w * 3, 0);
+        vertical.resize(size_t(job.frame.width) * 4);
+        sampled.resize(w * 8);
     }
     for (size_t row = first; row < last; row += 2) {
         uint8_t* y_top = p.y.data() + row * w;
-        uint8_t* y_bottom = y_top + w;
         const size_t chroma_offset = (row / 2) * p.chroma_stride;
+        const uint8_t* top = sampled.data();
+        const uint8_t* bottom = top + w * 4;
         if (job.scaled) {
-            sample_row(job.layout, static_cast<uint32_t>(row), rgb_top.data());
-            sample_row(job.layout, static_cast<uint32_t>(row + 1), rgb_bottom.data());
-            luma_row_rgb(rgb_top.data(), y_top, w);
-            luma_row_rgb(rgb_bottom.data(), y_bottom, w);
-            chroma_row_rgb(rgb_top.data(), rgb_bottom.data(), p.u + chroma_offset, p.v + chroma_offset,
-                           p.chroma_step, w / 2);
+            sample_row(job.layout, static_cast<uint32_t>(row), vertical.data(), sampled.data());
+            sample_row(job.layout, static_cast<uint32_t>(row + 1), vertical.data(), sampled.data() + w * 4);
         } else {
-            const uint8_t* top = job.frame.pixels.data() + row * job.frame.stride;
-            const uint8_t* bottom = top + job.frame.stride;
-            luma_row_bgra(top, y_top, w);
-            luma_row_bgra(bottom, y_bottom, w);
-            chroma_row_bgra(top, bottom, p.u + chroma_offset, p.v + chroma_offset, p.chroma_step, w / 2);
+            top = job.frame.pixels.data() + row * job.frame.stride;
+            bottom = top + job.frame.stride;
         }
+        luma_row_bgra(top, y_top, w);
+        luma_row_bgra(bottom, y_top + w, w);
+        chroma_row_bgra(top, bottom, p.u + chroma_offset, p.v + chroma_offset, p.chroma_step, w / 2);
     }
 }
 
@@ -132,7 +130,7 @@ std::expected<void, std::string> bgra_to_yuv420_on(size_t threads, const FrameVi
         columns = scale_table(frame.width, scaled.width, 4);
         rows = scale_table(frame.height, scaled.height, frame.stride);
         job.scaled = true;
-        job.layout = {frame.pixels.data(), out_w, (out_w - scaled.width) / 2, (out_h - scaled.height) / 2,
+        job.layout = {frame.pixels.data(), frame.width, out_w, (out_w - scaled.width) / 2, (out_h - scaled.height) / 2,
                       scaled.width, scaled.height, columns, rows};
     }
     const BandPlan plan = plan_bands(out_h, threads);

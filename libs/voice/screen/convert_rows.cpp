@@ -1,82 +1,157 @@
 #include "voice/screen/convert_rows.hpp"
 
+#include <immintrin.h>
+
 #include <algorithm>
+#include <cstring>
 
 namespace voice::screen::convert {
 
 namespace {
 
-// Channel positions of one pixel: BGRA bytes or R, G, B values.
-struct Bgra {
-    static constexpr size_t step = 4, r = 2, g = 1, b = 0;
-};
-struct Rgb {
-    static constexpr size_t step = 3, r = 0, g = 1, b = 2;
-};
+int average(const uint8_t* top, const uint8_t* bottom, size_t at) {
+    return (int(top[at]) + int(top[at + 4]) + int(bottom[at]) + int(bottom[at + 4]) + 2) >> 2;
+}
 
-template <class Layout, class T>
-void luma_row(const T* __restrict px, uint8_t* __restrict y, size_t width) {
+// Thirty-two pixels a round: each 32-bit pixel split into 16-bit (B, R) and
+// (G, A) pairs, weighted by multiply-adds into one 32-bit sum per pixel.
+__attribute__((target("avx2"))) size_t luma_avx2(const uint8_t* bgra, uint8_t* y, size_t width) {
+    const __m256i low_bytes = _mm256_set1_epi32(0x00FF00FF);
+    const __m256i k_br = _mm256_set1_epi32((66 << 16) | 25);
+    const __m256i k_ga = _mm256_set1_epi32(129);
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    size_t x = 0;
+    for (; x + 32 <= width; x += 32) {
+        __m256i sums[4];
+        for (int k = 0; k < 4; ++k) {
+            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bgra + 4 * (x + 8 * k)));
+            const __m256i br = _mm256_and_si256(v, low_bytes);
+            const __m256i ga = _mm256_srli_epi16(v, 8);
+            const __m256i sum = _mm256_add_epi32(_mm256_madd_epi16(br, k_br), _mm256_madd_epi16(ga, k_ga));
+            sums[k] = _mm256_add_epi32(_mm256_srli_epi32(_mm256_add_epi32(sum, _mm256_set1_epi32(128)), 8),
+                                       _mm256_set1_epi32(16));
+        }
+        const __m256i words = _mm256_packus_epi16(_mm256_packus_epi32(sums[0], sums[1]),
+                                                  _mm256_packus_epi32(sums[2], sums[3]));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(y + x), _mm256_permutevar8x32_epi32(words, order));
+    }
+    return x;
+}
+
+// ((kb × B + kr × R + kg × G + 128) >> 8) + 128 from (B, R) and (G, A) pairs.
+__attribute__((target("avx2"))) inline __m256i weigh_chroma(__m256i br, __m256i ga, int kb, int kr, int kg) {
+    const __m256i sum =
+        _mm256_add_epi32(_mm256_madd_epi16(br, _mm256_set1_epi32(int((uint32_t(kr) << 16) | (uint32_t(kb) & 0xFFFF)))),
+                         _mm256_madd_epi16(ga, _mm256_set1_epi32(kg & 0xFFFF)));
+    return _mm256_add_epi32(_mm256_srai_epi32(_mm256_add_epi32(sum, _mm256_set1_epi32(128)), 8),
+                            _mm256_set1_epi32(128));
+}
+
+// U and V of four 2 × 2 blocks (eight pixels of each row) in the even 32-bit lanes.
+__attribute__((target("avx2"))) inline void chroma_quad(const uint8_t* top, const uint8_t* bottom, __m256i& u,
+                                                        __m256i& v) {
+    const __m256i low_bytes = _mm256_set1_epi32(0x00FF00FF);
+    const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top));
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom));
+    __m256i br = _mm256_add_epi16(_mm256_and_si256(t, low_bytes), _mm256_and_si256(b, low_bytes));
+    __m256i ga = _mm256_add_epi16(_mm256_srli_epi16(t, 8), _mm256_srli_epi16(b, 8));
+    br = _mm256_add_epi16(br, _mm256_srli_epi64(br, 32));
+    ga = _mm256_add_epi16(ga, _mm256_srli_epi64(ga, 32));
+    const __m256i two = _mm256_set1_epi16(2);
+    br = _mm256_srli_epi16(_mm256_add_epi16(br, two), 2);
+    ga = _mm256_srli_epi16(_mm256_add_epi16(ga, two), 2);
+    u = weigh_chroma(br, ga, 112, -38, -74);
+    v = weigh_chroma(br, ga, -18, 112, -94);
+}
+
+// Eight blocks a round.
+__attribute__((target("avx2"))) size_t chroma_avx2(const uint8_t* top, const uint8_t* bottom, uint8_t* u,
+                                                   uint8_t* v, size_t step, size_t pairs) {
+    const __m256i in_order = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+    const __m256i halves = _mm256_setr_epi32(0, 4, 1, 5, 2, 3, 6, 7);
+    size_t j = 0;
+    for (; j + 8 <= pairs; j += 8) {
+        __m256i u0, v0, u1, v1;
+        chroma_quad(top + 8 * j, bottom + 8 * j, u0, v0);
+        chroma_quad(top + 8 * j + 32, bottom + 8 * j + 32, u1, v1);
+        // Odd lanes take the second quad: blocks 0 4 1 5 | 2 6 3 7, then in order.
+        const __m256i us = _mm256_permutevar8x32_epi32(
+            _mm256_blend_epi32(u0, _mm256_slli_epi64(u1, 32), 0xAA), in_order);
+        const __m256i vs = _mm256_permutevar8x32_epi32(
+            _mm256_blend_epi32(v0, _mm256_slli_epi64(v1, 32), 0xAA), in_order);
+        const __m256i words = _mm256_packus_epi32(us, vs);  // u0-3 v0-3 | u4-7 v4-7
+        const __m256i bytes = _mm256_packus_epi16(words, words);
+        // Low half: u0-7 then v0-7.
+        const __m128i uv = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(bytes, halves));
+        if (step == 1) {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(u + j), uv);
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(v + j), _mm_srli_si128(uv, 8));
+        } else {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(u + 2 * j), _mm_unpacklo_epi8(uv, _mm_srli_si128(uv, 8)));
+        }
+    }
+    return j;
+}
+
+}  // namespace
+
+bool has_avx2() {
+    static const bool supported = __builtin_cpu_supports("avx2");
+    return supported;
+}
+
+void luma_row_scalar(const uint8_t* bgra, uint8_t* y, size_t width) {
     for (size_t x = 0; x < width; ++x) {
-        const T* p = px + x * Layout::step;
-        y[x] = luma(p[Layout::r], p[Layout::g], p[Layout::b]);
+        const uint8_t* p = bgra + 4 * x;
+        y[x] = luma(p[2], p[1], p[0]);
     }
 }
 
-template <class Layout, class T>
-void chroma_row(const T* __restrict top, const T* __restrict bottom, uint8_t* __restrict u, uint8_t* __restrict v,
-                size_t step, size_t pairs) {
-    constexpr size_t s = Layout::step;
-    const auto average = [&](size_t j, size_t channel) {
-        const size_t at = 2 * j * s + channel;
-        return (int(top[at]) + int(top[at + s]) + int(bottom[at]) + int(bottom[at + s]) + 2) >> 2;
-    };
+void chroma_row_scalar(const uint8_t* top, const uint8_t* bottom, uint8_t* u, uint8_t* v, size_t step,
+                       size_t pairs) {
     for (size_t j = 0; j < pairs; ++j) {
-        const int r = average(j, Layout::r), g = average(j, Layout::g), b = average(j, Layout::b);
+        const size_t at = 8 * j;
+        const int r = average(top, bottom, at + 2), g = average(top, bottom, at + 1), b = average(top, bottom, at);
         u[j * step] = chroma_u(r, g, b);
         v[j * step] = chroma_v(r, g, b);
     }
 }
 
-// One channel: the bilinear value of four samples.
-inline int32_t blend(int tl, int tr, int bl, int br, uint32_t o, uint32_t e) {
-    const int top = tl * int(256 - o) + tr * int(o);
-    if (e == 0) return (top + 128) >> 8;
-    const int bottom = bl * int(256 - o) + br * int(o);
-    return (top * int(256 - e) + bottom * int(e) + 32768) >> 16;
+void luma_row_bgra(const uint8_t* bgra, uint8_t* y, size_t width) {
+    const size_t done = has_avx2() ? luma_avx2(bgra, y, width) : 0;
+    luma_row_scalar(bgra + 4 * done, y + done, width - done);
 }
 
-}  // namespace
-
-void luma_row_bgra(const uint8_t* bgra, uint8_t* y, size_t width) { luma_row<Bgra>(bgra, y, width); }
 void chroma_row_bgra(const uint8_t* top, const uint8_t* bottom, uint8_t* u, uint8_t* v, size_t step, size_t pairs) {
-    chroma_row<Bgra>(top, bottom, u, v, step, pairs);
-}
-void luma_row_rgb(const int32_t* rgb, uint8_t* y, size_t width) { luma_row<Rgb>(rgb, y, width); }
-void chroma_row_rgb(const int32_t* top, const int32_t* bottom, uint8_t* u, uint8_t* v, size_t step, size_t pairs) {
-    chroma_row<Rgb>(top, bottom, u, v, step, pairs);
+    const size_t done = has_avx2() ? chroma_avx2(top, bottom, u, v, step, pairs) : 0;
+    chroma_row_scalar(top + 8 * done, bottom + 8 * done, u + done * step, v + done * step, step, pairs - done);
 }
 
-void sample_row(const ScaledLayout& layout, uint32_t row, int32_t* rgb) {
-    const size_t values = size_t(layout.out_w) * 3;
+void sample_row(const ScaledLayout& layout, uint32_t row, uint16_t* vertical, uint8_t* bgra) {
+    const size_t bytes = size_t(layout.out_w) * 4;
     if (row < layout.y0 || row >= layout.y0 + layout.height) {
-        std::fill(rgb, rgb + values, 0);
+        std::memset(bgra, 0, bytes);
         return;
     }
-    std::fill(rgb, rgb + size_t(layout.x0) * 3, 0);
-    std::fill(rgb + size_t(layout.x0 + layout.width) * 3, rgb + values, 0);
-    const ScaleEntry& vertical = layout.rows[row - layout.y0];
-    const uint8_t* top = layout.pixels + vertical.first;
-    const uint8_t* bottom = layout.pixels + vertical.second;
-    const uint32_t e = vertical.weight;
-    int32_t* out = rgb + size_t(layout.x0) * 3;
+    std::memset(bgra, 0, size_t(layout.x0) * 4);
+    std::memset(bgra + size_t(layout.x0 + layout.width) * 4, 0, bytes - size_t(layout.x0 + layout.width) * 4);
+    const ScaleEntry& entry = layout.rows[row - layout.y0];
+    const uint8_t* top = layout.pixels + entry.first;
+    const uint8_t* bottom = layout.pixels + entry.second;
+    const uint32_t e = entry.weight;
+    const size_t source_bytes = size_t(layout.source_width) * 4;
+    if (e == 0) {  // the bottom row is not read
+        for (size_t i = 0; i < source_bytes; ++i) vertical[i] = uint16_t(top[i] << 8);
+    } else {
+        for (size_t i = 0; i < source_bytes; ++i) vertical[i] = uint16_t(top[i] * (256 - e) + bottom[i] * e);
+    }
+    uint8_t* out = bgra + size_t(layout.x0) * 4;
     for (uint32_t c = 0; c < layout.width; ++c) {
         const ScaleEntry& h = layout.columns[c];
         const uint32_t o = h.weight;
-        const uint8_t *tl = top + h.first, *tr = top + h.second, *bl = bottom + h.first, *br = bottom + h.second;
-        // Channels in R, G, B order from BGRA bytes 2, 1, 0.
-        for (int channel = 0; channel < 3; ++channel) {
-            const int byte = 2 - channel;
-            out[3 * c + channel] = blend(tl[byte], tr[byte], bl[byte], br[byte], o, e);
+        for (size_t k = 0; k < 4; ++k) {
+            const uint32_t value = vertical[h.first + k] * (256 - o) + vertical[h.second + k] * o;
+            out[4 * c + k] = static_cast<uint8_t>((value + 32768) >> 16);
         }
     }
 }

@@ -133,16 +133,40 @@ TEST(ScreenConvert, ScaleTableMapsCentresAndTruncatesWeights) {
 }
 
 TEST(ScreenConvert, ScaledSamplesBlendNeighbours) {
-    // Two columns, black and white, stretched to four: 0, 64, 192, 255 weights.
+    // Two columns, black and white, stretched to four: weights 0, 64, 192, 0 (edge).
     RawFrame frame = solid(2, 2, {0, 0, 0});
     for (size_t row = 0; row < 2; ++row)
         for (size_t byte = 0; byte < 3; ++byte) frame.pixels[row * 8 + 4 + byte] = 255;
     const auto columns = vc::scale_table(2, 4, 4);
     const auto rows = vc::scale_table(2, 2, frame.stride);
-    vc::ScaledLayout layout{frame.pixels.data(), 4, 0, 0, 4, 2, columns, rows};
-    std::vector<int32_t> rgb(12);
-    vc::sample_row(layout, 0, rgb.data());
-    EXPECT_EQ(rgb, (std::vector<int32_t>{0, 0, 0, 64, 64, 64, 191, 191, 191, 255, 255, 255}));
+    vc::ScaledLayout layout{frame.pixels.data(), 2, 6, 1, 0, 4, 2, columns, rows};
+    std::vector<uint16_t> vertical(8);
+    std::vector<uint8_t> bgra(24, 0xEE);
+    vc::sample_row(layout, 0, vertical.data(), bgra.data());
+    const std::vector<int> pixels(bgra.begin(), bgra.end());
+    EXPECT_EQ(pixels, (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 255, 64, 64, 64, 255, 191, 191, 191, 255, 255, 255,
+                                        255, 255, 0, 0, 0, 0}));
+}
+
+TEST(ScreenConvert, Avx2RowsMatchScalarRows) {
+    if (!vc::has_avx2()) GTEST_SKIP() << "no AVX2";
+    std::mt19937 random(11);
+    std::vector<uint8_t> top(4 * 101), bottom(4 * 101);
+    for (auto* row : {&top, &bottom})
+        for (auto& byte : *row) byte = static_cast<uint8_t>(random());
+    top[0] = top[1] = top[2] = bottom[0] = bottom[1] = bottom[2] = 255;  // extremes
+    top[4] = top[5] = top[6] = bottom[4] = bottom[5] = bottom[6] = 0;
+    std::vector<uint8_t> fast(101), slow(101);
+    vc::luma_row_bgra(top.data(), fast.data(), 101);
+    vc::luma_row_scalar(top.data(), slow.data(), 101);
+    EXPECT_EQ(fast, slow);
+    for (size_t step : {1u, 2u}) {
+        std::vector<uint8_t> fast_uv(100, 0), slow_uv(100, 0);
+        const size_t v_at = step == 1 ? 50 : 1;
+        vc::chroma_row_bgra(top.data(), bottom.data(), fast_uv.data(), fast_uv.data() + v_at, step, 50);
+        vc::chroma_row_scalar(top.data(), bottom.data(), slow_uv.data(), slow_uv.data() + v_at, step, 50);
+        EXPECT_EQ(fast_uv, slow_uv) << step;
+    }
 }
 
 TEST(ScreenConvert, BandPlans) {
