@@ -93,6 +93,53 @@ __attribute__((target("avx2"))) size_t chroma_avx2(const uint8_t* top, const uin
     return j;
 }
 
+__attribute__((target("avx2"))) size_t vertical_avx2(const uint8_t* top, const uint8_t* bottom, uint32_t e,
+                                                     uint16_t* out, size_t count) {
+    const __m256i top_weight = _mm256_set1_epi16(short(256 - e));
+    const __m256i bottom_weight = _mm256_set1_epi16(short(e));
+    size_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        const __m256i t = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(top + i)));
+        const __m256i b = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + i)));
+        const __m256i sum = _mm256_add_epi16(_mm256_mullo_epi16(t, top_weight), _mm256_mullo_epi16(b, bottom_weight));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), sum);
+    }
+    return i;
+}
+
+__attribute__((target("avx2"))) inline __m256i two_pixels(const uint16_t* vertical, const ScaleEntry& a,
+                                                          const ScaleEntry& b) {
+    const auto load = [](const uint16_t* at) {
+        int64_t bits;
+        std::memcpy(&bits, at, sizeof bits);
+        return bits;
+    };
+    const __m256i left = _mm256_cvtepu16_epi32(_mm_set_epi64x(load(vertical + b.first), load(vertical + a.first)));
+    const __m256i right = _mm256_cvtepu16_epi32(_mm_set_epi64x(load(vertical + b.second), load(vertical + a.second)));
+    const __m256i weight = _mm256_setr_epi32(int(a.weight), int(a.weight), int(a.weight), int(a.weight),
+                                             int(b.weight), int(b.weight), int(b.weight), int(b.weight));
+    // left × (256 − o) + right × o = left × 256 + (right − left) × o
+    const __m256i value = _mm256_add_epi32(_mm256_slli_epi32(left, 8),
+                                           _mm256_mullo_epi32(_mm256_sub_epi32(right, left), weight));
+    return _mm256_srli_epi32(_mm256_add_epi32(value, _mm256_set1_epi32(32768)), 16);
+}
+
+// Eight output pixels a round.
+__attribute__((target("avx2"))) size_t columns_avx2(const uint16_t* vertical, const ScaleEntry* columns, size_t width,
+                                                    uint8_t* out) {
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+    size_t c = 0;
+    for (; c + 8 <= width; c += 8) {
+        const ScaleEntry* h = columns + c;
+        const __m256i words = _mm256_packus_epi16(
+            _mm256_packus_epi32(two_pixels(vertical, h[0], h[1]), two_pixels(vertical, h[2], h[3])),
+            _mm256_packus_epi32(two_pixels(vertical, h[4], h[5]), two_pixels(vertical, h[6], h[7])));
+        // Each 32-bit lane is one pixel: lanes 0 2 4 6 | 1 3 5 7 after the packs.
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * c), _mm256_permutevar8x32_epi32(words, order));
+    }
+    return c;
+}
+
 }  // namespace
 
 bool has_avx2() {
@@ -140,13 +187,14 @@ void sample_row(const ScaledLayout& layout, uint32_t row, uint16_t* vertical, ui
     const uint8_t* bottom = layout.pixels + entry.second;
     const uint32_t e = entry.weight;
     const size_t source_bytes = size_t(layout.source_width) * 4;
-    if (e == 0) {  // the bottom row is not read
-        for (size_t i = 0; i < source_bytes; ++i) vertical[i] = uint16_t(top[i] << 8);
-    } else {
-        for (size_t i = 0; i < source_bytes; ++i) vertical[i] = uint16_t(top[i] * (256 - e) + bottom[i] * e);
+    // With e = 0 the bottom row is not read.
+    const size_t blended = has_avx2() && e != 0 ? vertical_avx2(top, bottom, e, vertical, source_bytes) : 0;
+    for (size_t i = blended; i < source_bytes; ++i) {
+        vertical[i] = e == 0 ? uint16_t(top[i] << 8) : uint16_t(top[i] * (256 - e) + bottom[i] * e);
     }
     uint8_t* out = bgra + size_t(layout.x0) * 4;
-    for (uint32_t c = 0; c < layout.width; ++c) {
+    const size_t done = has_avx2() ? columns_avx2(vertical, layout.columns.data(), layout.width, out) : 0;
+    for (size_t c = done; c < layout.width; ++c) {
         const ScaleEntry& h = layout.columns[c];
         const uint32_t o = h.weight;
         for (size_t k = 0; k < 4; ++k) {

@@ -148,6 +148,42 @@ TEST(ScreenConvert, ScaledSamplesBlendNeighbours) {
                                         255, 255, 0, 0, 0, 0}));
 }
 
+TEST(ScreenConvert, SampledRowsFollowThePerPixelBlend) {
+    // 37 × 23 noise stretched and squeezed into 50 × 30 (margins on one axis).
+    RawFrame frame = solid(37, 23, {0, 0, 0});
+    std::mt19937 random(5);
+    for (auto& byte : frame.pixels) byte = static_cast<uint8_t>(random());
+    for (auto [out_w, out_h] : {std::pair{50u, 30u}, std::pair{30u, 50u}, std::pair{74u, 46u}}) {
+        const auto f = vc::fit(37, 23, out_w, out_h);
+        const auto columns = vc::scale_table(37, f.width, 4);
+        const auto rows = vc::scale_table(23, f.height, frame.stride);
+        const uint32_t x0 = (out_w - f.width) / 2, y0 = (out_h - f.height) / 2;
+        vc::ScaledLayout layout{frame.pixels.data(), 37, out_w, x0, y0, f.width, f.height, columns, rows};
+        std::vector<uint16_t> vertical(37 * 4);
+        std::vector<uint8_t> row(out_w * 4);
+        for (uint32_t r = 0; r < out_h; ++r) {
+            vc::sample_row(layout, r, vertical.data(), row.data());
+            for (uint32_t c = 0; c < out_w; ++c) {
+                for (int byte = 0; byte < 3; ++byte) {
+                    int expected = 0;
+                    if (r >= y0 && r < y0 + f.height && c >= x0 && c < x0 + f.width) {
+                        const auto& v = rows[r - y0];
+                        const auto& h = columns[c - x0];
+                        const auto at = [&](size_t row_at, size_t column_at) {
+                            return int(frame.pixels[row_at + column_at + byte]);
+                        };
+                        const int o = int(h.weight), e = int(v.weight);
+                        const int top = at(v.first, h.first) * (256 - o) + at(v.first, h.second) * o;
+                        const int bottom = at(v.second, h.first) * (256 - o) + at(v.second, h.second) * o;
+                        expected = (top * (256 - e) + bottom * e + 32768) >> 16;
+                    }
+                    ASSERT_EQ(row[c * 4 + byte], expected) << out_w << "x" << out_h << " at " << c << "," << r;
+                }
+            }
+        }
+    }
+}
+
 TEST(ScreenConvert, Avx2RowsMatchScalarRows) {
     if (!vc::has_avx2()) GTEST_SKIP() << "no AVX2";
     std::mt19937 random(11);
