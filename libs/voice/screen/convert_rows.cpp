@@ -13,27 +13,28 @@ int average(const uint8_t* top, const uint8_t* bottom, size_t at) {
     return (int(top[at]) + int(top[at + 4]) + int(bottom[at]) + int(bottom[at + 4]) + 2) >> 2;
 }
 
-// Thirty-two pixels a round: each 32-bit pixel split into 16-bit (B, R) and
-// (G, A) pairs, weighted by multiply-adds into one 32-bit sum per pixel.
+// Thirty-two pixels a round. Unsigned multiply-adds of the coefficients
+// with the samples moved to −128..127 give 25B + 129G and 66R in 16 bits;
+// the pairwise sum still fits, and adding back 220 × 128 + 128 wraps into the
+// right unsigned 16-bit value.
 __attribute__((target("avx2"))) size_t luma_avx2(const uint8_t* bgra, uint8_t* y, size_t width) {
-    const __m256i low_bytes = _mm256_set1_epi32(0x00FF00FF);
-    const __m256i k_br = _mm256_set1_epi32((66 << 16) | 25);
-    const __m256i k_ga = _mm256_set1_epi32(129);
+    const __m256i weights = _mm256_set1_epi32(int((66u << 16) | (129u << 8) | 25u));
+    const __m256i flip = _mm256_set1_epi8(char(0x80));
+    const __m256i bias = _mm256_set1_epi16(short(220 * 128 + 128));
+    const __m256i sixteen = _mm256_set1_epi16(16);
     const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
     size_t x = 0;
     for (; x + 32 <= width; x += 32) {
-        __m256i sums[4];
-        for (int k = 0; k < 4; ++k) {
-            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bgra + 4 * (x + 8 * k)));
-            const __m256i br = _mm256_and_si256(v, low_bytes);
-            const __m256i ga = _mm256_srli_epi16(v, 8);
-            const __m256i sum = _mm256_add_epi32(_mm256_madd_epi16(br, k_br), _mm256_madd_epi16(ga, k_ga));
-            sums[k] = _mm256_add_epi32(_mm256_srli_epi32(_mm256_add_epi32(sum, _mm256_set1_epi32(128)), 8),
-                                       _mm256_set1_epi32(16));
+        __m256i sums[2];
+        for (int k = 0; k < 2; ++k) {
+            const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bgra + 4 * (x + 16 * k)));
+            const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bgra + 4 * (x + 16 * k + 8)));
+            const __m256i sum = _mm256_hadd_epi16(_mm256_maddubs_epi16(weights, _mm256_xor_si256(first, flip)),
+                                                  _mm256_maddubs_epi16(weights, _mm256_xor_si256(second, flip)));
+            sums[k] = _mm256_add_epi16(_mm256_srli_epi16(_mm256_add_epi16(sum, bias), 8), sixteen);
         }
-        const __m256i words = _mm256_packus_epi16(_mm256_packus_epi32(sums[0], sums[1]),
-                                                  _mm256_packus_epi32(sums[2], sums[3]));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(y + x), _mm256_permutevar8x32_epi32(words, order));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(y + x),
+                            _mm256_permutevar8x32_epi32(_mm256_packus_epi16(sums[0], sums[1]), order));
     }
     return x;
 }
