@@ -39,56 +39,53 @@ __attribute__((target("avx2"))) size_t luma_avx2(const uint8_t* bgra, uint8_t* y
     return x;
 }
 
-// ((kb × B + kr × R + kg × G + 128) >> 8) + 128 from (B, R) and (G, A) pairs.
-__attribute__((target("avx2"))) inline __m256i weigh_chroma(__m256i br, __m256i ga, int kb, int kr, int kg) {
-    const __m256i sum =
-        _mm256_add_epi32(_mm256_madd_epi16(br, _mm256_set1_epi32(int((uint32_t(kr) << 16) | (uint32_t(kb) & 0xFFFF)))),
-                         _mm256_madd_epi16(ga, _mm256_set1_epi32(kg & 0xFFFF)));
-    return _mm256_add_epi32(_mm256_srai_epi32(_mm256_add_epi32(sum, _mm256_set1_epi32(128)), 8),
-                            _mm256_set1_epi32(128));
+// B, G, R, A sums of the two pixels of each block (16 bits each), from
+// eight pixels: bytes regrouped by channel, then added pairwise.
+__attribute__((target("avx2"))) inline __m256i pair_sums(const uint8_t* row) {
+    const __m256i by_channel = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15,  //
+                                                0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row));
+    return _mm256_maddubs_epi16(_mm256_shuffle_epi8(v, by_channel), _mm256_set1_epi8(1));
 }
 
-// U and V of four 2 × 2 blocks (eight pixels of each row) in the even 32-bit lanes.
-__attribute__((target("avx2"))) inline void chroma_quad(const uint8_t* top, const uint8_t* bottom, __m256i& u,
-                                                        __m256i& v) {
-    const __m256i low_bytes = _mm256_set1_epi32(0x00FF00FF);
-    const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top));
-    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom));
-    __m256i br = _mm256_add_epi16(_mm256_and_si256(t, low_bytes), _mm256_and_si256(b, low_bytes));
-    __m256i ga = _mm256_add_epi16(_mm256_srli_epi16(t, 8), _mm256_srli_epi16(b, 8));
-    br = _mm256_add_epi16(br, _mm256_srli_epi64(br, 32));
-    ga = _mm256_add_epi16(ga, _mm256_srli_epi64(ga, 32));
-    const __m256i two = _mm256_set1_epi16(2);
-    br = _mm256_srli_epi16(_mm256_add_epi16(br, two), 2);
-    ga = _mm256_srli_epi16(_mm256_add_epi16(ga, two), 2);
-    u = weigh_chroma(br, ga, 112, -38, -74);
-    v = weigh_chroma(br, ga, -18, 112, -94);
+// The rounded B, G, R, A averages of four blocks (two per 128-bit lane).
+__attribute__((target("avx2"))) inline __m256i block_averages(const uint8_t* top, const uint8_t* bottom) {
+    const __m256i sum = _mm256_add_epi16(pair_sums(top), pair_sums(bottom));
+    return _mm256_srli_epi16(_mm256_add_epi16(sum, _mm256_set1_epi16(2)), 2);
+}
+
+__attribute__((target("avx2"))) inline __m256i finish_chroma(__m256i sum) {
+    return _mm256_add_epi32(_mm256_srai_epi32(_mm256_add_epi32(sum, _mm256_set1_epi32(128)), 8),
+                            _mm256_set1_epi32(128));
 }
 
 // Eight blocks a round.
 __attribute__((target("avx2"))) size_t chroma_avx2(const uint8_t* top, const uint8_t* bottom, uint8_t* u,
                                                    uint8_t* v, size_t step, size_t pairs) {
-    const __m256i in_order = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+    const __m256i u_weights = _mm256_setr_epi16(112, -74, -38, 0, 112, -74, -38, 0, 112, -74, -38, 0, 112, -74, -38, 0);
+    const __m256i v_weights = _mm256_setr_epi16(-18, -94, 112, 0, -18, -94, 112, 0, -18, -94, 112, 0, -18, -94, 112, 0);
     const __m256i halves = _mm256_setr_epi32(0, 4, 1, 5, 2, 3, 6, 7);
+    // After the packs and the lane merge: u0 u1 u4 u5 u2 u3 u6 u7 v0 v1 v4 v5 v2 v3 v6 v7.
+    const __m128i planar = _mm_setr_epi8(0, 1, 4, 5, 2, 3, 6, 7, 8, 9, 12, 13, 10, 11, 14, 15);
+    const __m128i interleaved = _mm_setr_epi8(0, 8, 1, 9, 4, 12, 5, 13, 2, 10, 3, 11, 6, 14, 7, 15);
     size_t j = 0;
     for (; j + 8 <= pairs; j += 8) {
-        __m256i u0, v0, u1, v1;
-        chroma_quad(top + 8 * j, bottom + 8 * j, u0, v0);
-        chroma_quad(top + 8 * j + 32, bottom + 8 * j + 32, u1, v1);
-        // Odd lanes take the second quad: blocks 0 4 1 5 | 2 6 3 7, then in order.
-        const __m256i us = _mm256_permutevar8x32_epi32(
-            _mm256_blend_epi32(u0, _mm256_slli_epi64(u1, 32), 0xAA), in_order);
-        const __m256i vs = _mm256_permutevar8x32_epi32(
-            _mm256_blend_epi32(v0, _mm256_slli_epi64(v1, 32), 0xAA), in_order);
-        const __m256i words = _mm256_packus_epi32(us, vs);  // u0-3 v0-3 | u4-7 v4-7
-        const __m256i bytes = _mm256_packus_epi16(words, words);
-        // Low half: u0-7 then v0-7.
-        const __m128i uv = _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(bytes, halves));
+        const __m256i first = block_averages(top + 8 * j, bottom + 8 * j);
+        const __m256i second = block_averages(top + 8 * j + 32, bottom + 8 * j + 32);
+        // Lanes: blocks 0 1 4 5 | 2 3 6 7.
+        const __m256i us = finish_chroma(
+            _mm256_hadd_epi32(_mm256_madd_epi16(first, u_weights), _mm256_madd_epi16(second, u_weights)));
+        const __m256i vs = finish_chroma(
+            _mm256_hadd_epi32(_mm256_madd_epi16(first, v_weights), _mm256_madd_epi16(second, v_weights)));
+        const __m256i words = _mm256_packus_epi32(us, vs);
+        const __m128i bytes =
+            _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(_mm256_packus_epi16(words, words), halves));
         if (step == 1) {
+            const __m128i uv = _mm_shuffle_epi8(bytes, planar);
             _mm_storel_epi64(reinterpret_cast<__m128i*>(u + j), uv);
             _mm_storel_epi64(reinterpret_cast<__m128i*>(v + j), _mm_srli_si128(uv, 8));
         } else {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(u + 2 * j), _mm_unpacklo_epi8(uv, _mm_srli_si128(uv, 8)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(u + 2 * j), _mm_shuffle_epi8(bytes, interleaved));
         }
     }
     return j;
