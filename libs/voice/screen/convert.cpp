@@ -105,14 +105,16 @@ BandPlan plan_bands(uint32_t out_h, size_t threads) {
     return {bands, rows};
 }
 
+bool frame_fits(const FrameView& frame) {
+    size_t frame_bytes = 0;
+    return !__builtin_mul_overflow(frame.stride, size_t(frame.height), &frame_bytes) && frame.width != 0 &&
+           frame.height != 0 && frame.pixels.size() >= frame_bytes && frame.pixels.size() <= kMaxFrameBytes &&
+           frame.stride >= size_t(frame.width) * 4;
+}
+
 std::expected<void, std::string> validate(const FrameView& frame, uint32_t out_w, uint32_t out_h,
                                           size_t output_bytes) {
-    size_t frame_bytes = 0;
-    if (__builtin_mul_overflow(frame.stride, size_t(frame.height), &frame_bytes) || frame.width == 0 ||
-        frame.height == 0 || frame.pixels.size() < frame_bytes || frame.pixels.size() > kMaxFrameBytes ||
-        frame.stride < size_t(frame.width) * 4) {
-        return std::unexpected(kUnsupportedFrameSize);
-    }
+    if (!frame_fits(frame)) return std::unexpected(kUnsupportedFrameSize);
     if (out_w == 0 || out_h == 0 || out_w % 2 != 0 || out_h % 2 != 0 ||
         output_bytes != size_t(out_w) * out_h * 3 / 2) {
         return std::unexpected(kInvalidPictureSize);

@@ -45,6 +45,9 @@ struct BandPlan {
 };
 BandPlan plan_bands(uint32_t out_h, size_t threads);
 
+// The frame's size checks alone.
+bool frame_fits(const FrameView& frame);
+
 // The frame's size checks, then the output's; the error text when one fails.
 std::expected<void, std::string> validate(const FrameView& frame, uint32_t out_w, uint32_t out_h,
                                           size_t output_bytes);

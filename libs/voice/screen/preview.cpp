@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "voice/pool/pool.hpp"
+#include "voice/screen/convert.hpp"
 
 namespace voice::screen {
 
@@ -37,28 +38,41 @@ void convert_rows(size_t index, std::span<uint8_t> chunk, const PreviewContext& 
     }
 }
 
-std::vector<uint8_t> preview(const FrameView& source, uint32_t out_w, uint32_t out_h) {
-    size_t needed = 0;
-    if (out_w == 0 || out_h == 0 || source.width == 0 || source.height == 0 ||
-        source.stride < size_t(source.width) * 4 ||
-        __builtin_mul_overflow(source.stride, size_t(source.height), &needed) || source.pixels.size() < needed) {
-        return {};
-    }
-    const PreviewContext context = preview_context(source, out_w, out_h);
+std::expected<void, std::string> thumbnail_scale(const FrameView& source, uint32_t out_w, uint32_t out_h,
+                                                 std::span<uint8_t> output) {
+    if (!convert::frame_fits(source)) return std::unexpected(convert::kUnsupportedFrameSize);
     const size_t row_bytes = size_t(out_w) * 4;
-    std::vector<uint8_t> rgba(row_bytes * out_h);
+    if (out_w == 0 || out_h == 0 || output.size() != row_bytes * out_h) return std::unexpected(kInvalidPreviewSize);
+    const PreviewContext context = preview_context(source, out_w, out_h);
     const size_t chunks = (size_t(out_h) + kPreviewChunkRows - 1) / kPreviewChunkRows;
     const auto chunk = [&](size_t index) {
         const size_t first = index * kPreviewChunkRows;
         const size_t rows = std::min(kPreviewChunkRows, size_t(out_h) - first);
-        convert_rows(index, std::span(rgba).subspan(first * row_bytes, rows * row_bytes), context);
+        convert_rows(index, output.subspan(first * row_bytes, rows * row_bytes), context);
     };
     if (auto* pool = chunks > 1 ? video_rgba::process_pool() : nullptr) {
         pool->run(chunks, chunk);
     } else {
         for (size_t index = 0; index < chunks; ++index) chunk(index);
     }
-    return rgba;
+    return {};
+}
+
+std::pair<uint32_t, uint32_t> thumbnail_size(uint32_t width, uint32_t height, uint32_t max_width) {
+    const uint64_t m = std::max<uint32_t>(max_width, 1);
+    uint64_t w = width == 0 ? 1 : width, h = height;
+    if (m < width) {
+        w = m;
+        h = (uint64_t(height) * m + width / 2) / width;
+    }
+    return {uint32_t(w), uint32_t(std::max<uint64_t>(h, 1))};
+}
+
+std::optional<Thumbnail> make_thumbnail(const FrameView& picture, uint32_t max_width) {
+    const auto [width, height] = thumbnail_size(picture.width, picture.height, max_width);
+    Thumbnail thumbnail{width, height, std::vector<uint8_t>(size_t(width) * height * 4)};
+    if (!thumbnail_scale(picture, width, height, thumbnail.rgba)) return std::nullopt;
+    return thumbnail;
 }
 
 }  // namespace voice::screen

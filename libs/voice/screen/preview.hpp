@@ -4,7 +4,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <expected>
+#include <optional>
+#include <utility>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "voice/screen/raw_frame.hpp"
@@ -12,6 +16,7 @@
 namespace voice::screen {
 
 inline constexpr size_t kPreviewChunkRows = 16;
+inline constexpr char kInvalidPreviewSize[] = "Invalid screen preview size";
 
 struct PreviewContext {
     FrameView source;
@@ -28,8 +33,21 @@ PreviewContext preview_context(const FrameView& source, uint32_t out_w, uint32_t
 // holds whole rows, the last chunk may be shorter.
 void convert_rows(size_t index, std::span<uint8_t> chunk, const PreviewContext& context);
 
-// The whole preview, chunks on the picture pool. Empty when a side is 0 or
-// the source does not hold its rows.
-std::vector<uint8_t> preview(const FrameView& source, uint32_t out_w, uint32_t out_h);
+// Fills `output` (exactly out_w × out_h × 4 bytes), chunks on the picture
+// pool; refuses a picture that fails the conversion's frame checks.
+std::expected<void, std::string> thumbnail_scale(const FrameView& source, uint32_t out_w, uint32_t out_h,
+                                                 std::span<uint8_t> output);
+
+struct Thumbnail {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    std::vector<uint8_t> rgba;
+};
+
+// The size of a thumbnail at most `max_width` wide (0 counts as 1), aspect kept.
+std::pair<uint32_t, uint32_t> thumbnail_size(uint32_t width, uint32_t height, uint32_t max_width);
+
+// The picture scaled to a thumbnail, or nothing when it is refused.
+std::optional<Thumbnail> make_thumbnail(const FrameView& picture, uint32_t max_width);
 
 }  // namespace voice::screen

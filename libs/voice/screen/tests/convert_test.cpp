@@ -264,7 +264,8 @@ TEST(ScreenPreview, AveragesFourSamples) {
     frame.pixels[2] = 255;        // (0, 0) red
     frame.pixels[4 + 1] = 100;    // (1, 0) green
     frame.pixels[8 + 0] = 40;     // (2, 0) blue
-    const auto rgba = voice::screen::preview(frame.view(), 2, 1);
+    std::vector<uint8_t> rgba(8);
+    ASSERT_TRUE(voice::screen::thumbnail_scale(frame.view(), 2, 1, rgba));
     EXPECT_EQ(std::vector<int>(rgba.begin(), rgba.end()),
               (std::vector<int>{(255 + 2) >> 2, (100 + 2) >> 2, 0, 255, 0, 0, (40 + 2) >> 2, 255}));
     const auto context = voice::screen::preview_context(solid(3840, 2160, {}).view(), 1280, 720);
@@ -284,12 +285,32 @@ TEST(ScreenPreview, ThumbnailOfAPatternKeepsItsQuadrants) {
             p[0] = 255;
             p[2] = 0;
         }
-    const auto rgba = voice::screen::preview(frame.view(), 320, 200);
-    ASSERT_EQ(rgba.size(), 320u * 200 * 4);
+    const auto thumbnail = voice::screen::make_thumbnail(frame.view(), 320);
+    ASSERT_TRUE(thumbnail);
+    ASSERT_EQ(thumbnail->width, 320u);
+    ASSERT_EQ(thumbnail->height, 200u);
+    const auto& rgba = thumbnail->rgba;
     for (size_t y : {0u, 199u}) {
         EXPECT_EQ(rgba[(y * 320 + 159) * 4], 255);
         EXPECT_EQ(rgba[(y * 320 + 160) * 4 + 2], 255);
         EXPECT_EQ(rgba[(y * 320 + 160) * 4], 0);
     }
-    EXPECT_TRUE(voice::screen::preview(frame.view(), 0, 200).empty());
+}
+
+TEST(ScreenPreview, ThumbnailSizesAndRefusals) {
+    struct Case {
+        uint32_t w, h, max, out_w, out_h;
+    } cases[] = {{640, 400, 320, 320, 200}, {640, 400, 1000, 640, 400}, {640, 400, 0, 1, 1},
+                 {640, 3, 320, 320, 2},     {640, 1, 320, 320, 1}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(voice::screen::thumbnail_size(c.w, c.h, c.max), std::pair(c.out_w, c.out_h)) << c.w << "x" << c.h;
+    }
+    const RawFrame frame = solid(4, 4, {});
+    std::vector<uint8_t> out(4 * 4 * 4);
+    EXPECT_EQ(voice::screen::thumbnail_scale(frame.view(), 4, 4, std::span(out).first(63)).error(),
+              voice::screen::kInvalidPreviewSize);
+    EXPECT_EQ(voice::screen::thumbnail_scale(frame.view(), 0, 4, out).error(), voice::screen::kInvalidPreviewSize);
+    RawFrame narrow = frame;
+    narrow.stride = 8;
+    EXPECT_EQ(voice::screen::thumbnail_scale(narrow.view(), 4, 4, out).error(), vc::kUnsupportedFrameSize);
 }
