@@ -1,0 +1,87 @@
+#include "voice/screen/x11_snapshot.hpp"
+
+#include <xcb/randr.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "voice/screen/convert.hpp"
+
+namespace voice::screen::x11 {
+
+namespace {
+
+template <class T>
+std::unique_ptr<T, decltype(&std::free)> own(T* reply) {
+    return {reply, &std::free};
+}
+
+bool side_fits(uint32_t side) { return side >= kMinSide && side <= kMaxSide; }
+
+std::optional<Area> checked(Area area) {
+    if (!side_fits(area.width) || !side_fits(area.height)) return std::nullopt;
+    return area;
+}
+
+std::optional<Area> monitor_area(xcb_connection_t* c, const xcb_screen_t* screen, uint32_t number) {
+    const auto* extension = xcb_get_extension_data(c, &xcb_randr_id);
+    if (extension && extension->present) {
+        auto reply = own(xcb_randr_get_monitors_reply(c, xcb_randr_get_monitors(c, screen->root, 1), nullptr));
+        if (reply && reply->nMonitors > 0) {
+            if (number == 0 || number > reply->nMonitors) return std::nullopt;
+            auto it = xcb_randr_get_monitors_monitors_iterator(reply.get());
+            for (uint32_t i = 1; i < number; ++i) xcb_randr_monitor_info_next(&it);
+            return checked({screen->root, it.data->x, it.data->y, it.data->width, it.data->height});
+        }
+    }
+    if (number != 1) return std::nullopt;
+    return checked({screen->root, 0, 0, screen->width_in_pixels, screen->height_in_pixels});
+}
+
+// Bits per pixel of `depth` in the server's images.
+uint8_t bits_per_pixel(xcb_connection_t* c, uint8_t depth) {
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    for (auto it = xcb_setup_pixmap_formats_iterator(setup); it.rem; xcb_format_next(&it)) {
+        if (it.data->depth == depth) return it.data->bits_per_pixel;
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::optional<Area> locate(xcb_connection_t* c, SourceKind kind, uint32_t number) {
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    if (kind == SourceKind::display) return monitor_area(c, screen, number);
+    auto geometry = own(xcb_get_geometry_reply(c, xcb_get_geometry(c, number), nullptr));
+    if (!geometry) return std::nullopt;  // gone
+    return checked({number, 0, 0, geometry->width, geometry->height});
+}
+
+std::optional<RawFrame> grab(xcb_connection_t* c, const Area& area) {
+    if (!side_fits(area.width) || !side_fits(area.height)) return std::nullopt;
+    const size_t stride = size_t(area.width) * 4;
+    if (stride * area.height > convert::kMaxFrameBytes) return std::nullopt;
+    auto image = own(xcb_get_image_reply(c,
+                                         xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, area.drawable, area.x, area.y,
+                                                       uint16_t(area.width), uint16_t(area.height), ~0u),
+                                         nullptr));
+    if (!image || image->depth < 24 || bits_per_pixel(c, image->depth) != 32 ||
+        xcb_get_setup(c)->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST) {
+        return std::nullopt;
+    }
+    const size_t bytes = size_t(xcb_get_image_data_length(image.get()));
+    if (bytes < stride * area.height) return std::nullopt;
+    RawFrame frame{std::vector<uint8_t>(stride * area.height), stride, area.width, area.height};
+    std::memcpy(frame.pixels.data(), xcb_get_image_data(image.get()), frame.pixels.size());
+    for (size_t i = 3; i < frame.pixels.size(); i += 4) frame.pixels[i] = 255;
+    return frame;
+}
+
+std::optional<RawFrame> snapshot(xcb_connection_t* c, SourceKind kind, uint32_t number) {
+    const auto area = locate(c, kind, number);
+    return area ? grab(c, *area) : std::nullopt;
+}
+
+}  // namespace voice::screen::x11
