@@ -27,7 +27,7 @@ constexpr uint32_t kBigW = 2560, kBigH = 1440;
 constexpr int kPicturesPerSample = 10;
 
 voice::screen::RawFrame noise(uint32_t width, uint32_t height) {
-    voice::screen::RawFrame frame{std::vector<uint8_t>(size_t(width) * height * 4), size_t(width) * 4, width, height};
+    voice::screen::RawFrame frame{std::vector<uint8_t>(size_t(width) * height * 4), width * 4, width, height};
     std::mt19937 random(1);
     for (auto& byte : frame.pixels) byte = static_cast<uint8_t>(random());
     return frame;
@@ -53,7 +53,7 @@ struct I420 {
 };
 
 void ours(size_t threads, const voice::screen::RawFrame& frame, I420& out) {
-    if (!vc::bgra_to_yuv420_on(threads, frame.view(), kOutW, kOutH, true, out.bytes)) {
+    if (!vc::bgra_to_yuv420_on(threads, voice::screen::view(frame), kOutW, kOutH, true, out.bytes)) {
         throw std::runtime_error("conversion failed");
     }
     benchmark::DoNotOptimize(out.bytes.data());

@@ -1,14 +1,15 @@
 #pragma once
-// One captured BGRA picture (byte 0 blue, 1 green, 2 red, 3 alpha).
+// A read-only view of a BGRA picture (byte 0 blue, 1 green, 2 red, 3 alpha):
+// a captured RawFrame, a shared-memory image or a test buffer.
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <vector>
+
+#include "voice/video/screen_settings.hpp"
 
 namespace voice::screen {
 
-// A picture whose bytes live elsewhere (a shared-memory image, a test buffer).
 struct FrameView {
     std::span<const uint8_t> pixels;
     size_t stride = 0;  // bytes per row
@@ -16,13 +17,6 @@ struct FrameView {
     uint32_t height = 0;
 };
 
-struct RawFrame {
-    std::vector<uint8_t> pixels;
-    size_t stride = 0;
-    uint32_t width = 0;
-    uint32_t height = 0;
-
-    FrameView view() const { return {pixels, stride, width, height}; }
-};
+inline FrameView view(const RawFrame& frame) { return {frame.pixels, frame.stride, frame.width, frame.height}; }
 
 }  // namespace voice::screen

@@ -1,6 +1,7 @@
 #include "voice/screen/settings.hpp"
 
 #include <algorithm>
+#include <variant>
 
 namespace voice::screen {
 
@@ -27,18 +28,22 @@ std::expected<ShareSize, std::string> share_size(uint32_t width, uint32_t height
 
 uint32_t share_frame_rate(uint32_t requested) { return requested < 23 ? 15 : requested < 46 ? 30 : 60; }
 
-std::expected<Settings, std::string> screen_settings(SourceKind kind, uint32_t number, uint32_t width,
+uint64_t source_number(const SourceId& source) {
+    return std::visit([](const auto& kind) { return kind.number; }, source.kind());
+}
+
+std::expected<Settings, std::string> screen_settings(const SourceId& source, uint32_t width,
                                                      uint32_t height, uint32_t requested_height,
                                                      uint32_t requested_fps, bool share_audio) {
     const auto size = share_size(width, height, requested_height);
     if (!size) return std::unexpected(size.error());
-    if (number == 0) return std::unexpected(kSettingsUnavailable);
-    return Settings{kind, number, size->width, size->height, share_frame_rate(requested_fps), true, share_audio};
+    if (source_number(source) == 0) return std::unexpected(kSettingsUnavailable);
+    return Settings{source, size->width, size->height, share_frame_rate(requested_fps), true, share_audio};
 }
 
 bool worker_accepts(const Settings& s) {
     const bool fps_ok = s.fps == 15 || s.fps == 30 || s.fps == 60 || s.fps == 90 || s.fps == 120;
-    return s.number != 0 && s.width >= 2 && s.width <= kMaxShareWidth && s.height >= 2 &&
+    return source_number(s.source) != 0 && s.width >= 2 && s.width <= kMaxShareWidth && s.height >= 2 &&
            s.height <= kMaxShareHeight && s.width % 2 == 0 && s.height % 2 == 0 && fps_ok;
 }
 

@@ -5,7 +5,7 @@
 #include <expected>
 #include <string>
 
-#include "voice/screen/sources.hpp"
+#include "voice/video/screen_settings.hpp"
 
 namespace voice::screen {
 
@@ -14,16 +14,6 @@ inline constexpr char kSettingsUnavailable[] = "Screen sharing is unavailable fo
 inline constexpr char kWorkerSettingsRefused[] = "Screen sharing is unavailable for these settings or this platform";
 inline constexpr uint32_t kMaxShareWidth = 3'840;
 inline constexpr uint32_t kMaxShareHeight = 2'160;
-
-struct Settings {
-    SourceKind kind = SourceKind::display;
-    uint32_t number = 0;
-    uint32_t width = 0;
-    uint32_t height = 0;
-    uint32_t fps = 0;
-    bool show_cursor = true;
-    bool share_audio = false;
-};
 
 struct ShareSize {
     uint32_t width = 0;
@@ -38,9 +28,12 @@ std::expected<ShareSize, std::string> share_size(uint32_t width, uint32_t height
 uint32_t share_frame_rate(uint32_t requested);
 
 // The settings of a screen share, or the reason there is none.
-std::expected<Settings, std::string> screen_settings(SourceKind kind, uint32_t number, uint32_t width,
+std::expected<Settings, std::string> screen_settings(const SourceId& source, uint32_t width,
                                                      uint32_t height, uint32_t requested_height,
                                                      uint32_t requested_fps, bool share_audio);
+
+// The source's number (display, window or camera).
+uint64_t source_number(const SourceId& source);
 
 // What the encoding worker accepts: a source number, even sides within
 // 2..3,840 × 2..2,160 and 15, 30, 60, 90 or 120 frames a second.

@@ -73,7 +73,7 @@ std::optional<RawFrame> grab(xcb_connection_t* c, const Area& area) {
     }
     const size_t bytes = size_t(xcb_get_image_data_length(image.get()));
     if (bytes < stride * area.height) return std::nullopt;
-    RawFrame frame{std::vector<uint8_t>(stride * area.height), stride, area.width, area.height};
+    RawFrame frame{std::vector<uint8_t>(stride * area.height), uint32_t(stride), area.width, area.height};
     std::memcpy(frame.pixels.data(), xcb_get_image_data(image.get()), frame.pixels.size());
     for (size_t i = 3; i < frame.pixels.size(); i += 4) frame.pixels[i] = 255;
     return frame;

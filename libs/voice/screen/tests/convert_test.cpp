@@ -17,7 +17,7 @@ struct Bgr {
 };
 
 RawFrame solid(uint32_t width, uint32_t height, Bgr colour) {
-    RawFrame frame{std::vector<uint8_t>(size_t(width) * height * 4), size_t(width) * 4, width, height};
+    RawFrame frame{std::vector<uint8_t>(size_t(width) * height * 4), width * 4, width, height};
     for (size_t i = 0; i < frame.pixels.size(); i += 4) {
         frame.pixels[i] = colour.b;
         frame.pixels[i + 1] = colour.g;
@@ -30,7 +30,7 @@ RawFrame solid(uint32_t width, uint32_t height, Bgr colour) {
 std::vector<uint8_t> convert(const RawFrame& frame, uint32_t out_w, uint32_t out_h, bool planar = true,
                              size_t threads = 8) {
     std::vector<uint8_t> out(size_t(out_w) * out_h * 3 / 2, 0xEE);
-    auto done = vc::bgra_to_yuv420_on(threads, frame.view(), out_w, out_h, planar, out);
+    auto done = vc::bgra_to_yuv420_on(threads, voice::screen::view(frame), out_w, out_h, planar, out);
     EXPECT_TRUE(done) << done.error();
     return out;
 }
@@ -232,7 +232,7 @@ TEST(ScreenConvert, RefusesBadSizesWithoutWriting) {
     RawFrame empty = ok;
     empty.width = 0;
     RawFrame overflow = ok;
-    overflow.stride = SIZE_MAX / 2;
+    overflow.stride = UINT32_MAX;
     struct Case {
         const RawFrame* frame;
         uint32_t out_w, out_h;
@@ -251,7 +251,7 @@ TEST(ScreenConvert, RefusesBadSizesWithoutWriting) {
     };
     for (const auto& c : cases) {
         std::vector<uint8_t> out(c.bytes, 0xEE);
-        const auto result = vc::bgra_to_yuv420(c.frame->view(), c.out_w, c.out_h, true, out);
+        const auto result = vc::bgra_to_yuv420(voice::screen::view(*c.frame), c.out_w, c.out_h, true, out);
         ASSERT_FALSE(result);
         EXPECT_EQ(result.error(), c.error) << c.out_w << "x" << c.out_h;
         EXPECT_EQ(std::count(out.begin(), out.end(), 0xEE), std::ptrdiff_t(out.size()));
@@ -265,13 +265,14 @@ TEST(ScreenPreview, AveragesFourSamples) {
     frame.pixels[4 + 1] = 100;    // (1, 0) green
     frame.pixels[8 + 0] = 40;     // (2, 0) blue
     std::vector<uint8_t> rgba(8);
-    ASSERT_TRUE(voice::screen::thumbnail_scale(frame.view(), 2, 1, rgba));
+    ASSERT_TRUE(voice::screen::thumbnail_scale(voice::screen::view(frame), 2, 1, rgba));
     EXPECT_EQ(std::vector<int>(rgba.begin(), rgba.end()),
               (std::vector<int>{(255 + 2) >> 2, (100 + 2) >> 2, 0, 255, 0, 0, (40 + 2) >> 2, 255}));
-    const auto context = voice::screen::preview_context(solid(3840, 2160, {}).view(), 1280, 720);
+    const RawFrame big = solid(3840, 2160, {});
+    const auto context = voice::screen::preview_context(voice::screen::view(big), 1280, 720);
     EXPECT_EQ(context.dx, 1u);
     EXPECT_EQ(context.dy, 1u);
-    const auto same = voice::screen::preview_context(frame.view(), 4, 2);
+    const auto same = voice::screen::preview_context(voice::screen::view(frame), 4, 2);
     EXPECT_EQ(same.dx, 0u);
     EXPECT_EQ(same.dy, 0u);
 }
@@ -285,7 +286,7 @@ TEST(ScreenPreview, ThumbnailOfAPatternKeepsItsQuadrants) {
             p[0] = 255;
             p[2] = 0;
         }
-    const auto thumbnail = voice::screen::make_thumbnail(frame.view(), 320);
+    const auto thumbnail = voice::screen::make_thumbnail(voice::screen::view(frame), 320);
     ASSERT_TRUE(thumbnail);
     ASSERT_EQ(thumbnail->width, 320u);
     ASSERT_EQ(thumbnail->height, 200u);
@@ -307,10 +308,10 @@ TEST(ScreenPreview, ThumbnailSizesAndRefusals) {
     }
     const RawFrame frame = solid(4, 4, {});
     std::vector<uint8_t> out(4 * 4 * 4);
-    EXPECT_EQ(voice::screen::thumbnail_scale(frame.view(), 4, 4, std::span(out).first(63)).error(),
+    EXPECT_EQ(voice::screen::thumbnail_scale(voice::screen::view(frame), 4, 4, std::span(out).first(63)).error(),
               voice::screen::kInvalidPreviewSize);
-    EXPECT_EQ(voice::screen::thumbnail_scale(frame.view(), 0, 4, out).error(), voice::screen::kInvalidPreviewSize);
+    EXPECT_EQ(voice::screen::thumbnail_scale(voice::screen::view(frame), 0, 4, out).error(), voice::screen::kInvalidPreviewSize);
     RawFrame narrow = frame;
     narrow.stride = 8;
-    EXPECT_EQ(voice::screen::thumbnail_scale(narrow.view(), 4, 4, out).error(), vc::kUnsupportedFrameSize);
+    EXPECT_EQ(voice::screen::thumbnail_scale(voice::screen::view(narrow), 4, 4, out).error(), vc::kUnsupportedFrameSize);
 }

@@ -23,8 +23,8 @@ TEST(ShareSettings, FrameRatesAndRefusals) {
     for (auto [requested, fps] : {std::pair{0u, 15u}, {22u, 15u}, {23u, 30u}, {45u, 30u}, {46u, 60u}, {144u, 60u}}) {
         EXPECT_EQ(share_frame_rate(requested), fps) << requested;
     }
-    EXPECT_EQ(screen_settings(SourceKind::display, 0, 1920, 1080, 0, 30, false).error(), kSettingsUnavailable);
-    const auto settings = screen_settings(SourceKind::window, 9, 1920, 1080, 720, 22, true);
+    EXPECT_EQ(screen_settings(SourceId(Display{0}), 1920, 1080, 0, 30, false).error(), kSettingsUnavailable);
+    const auto settings = screen_settings(SourceId(Window{9}), 1920, 1080, 720, 22, true);
     ASSERT_TRUE(settings);
     EXPECT_EQ(settings->fps, 15u);
     EXPECT_TRUE(settings->share_audio);
@@ -39,7 +39,7 @@ TEST(ShareSettings, WorkerChecks) {
                  {1, 1920, 2162, 30, false}, {1, 0, 0, 30, false},     {1, 1920, 1080, 25, false},
                  {0, 1920, 1080, 30, false}, {1, 2, 2, 120, true}};
     for (const auto& c : cases) {
-        EXPECT_EQ(worker_accepts({SourceKind::display, c.number, c.w, c.h, c.fps}), c.accepted)
+        EXPECT_EQ(worker_accepts({SourceId(Display{c.number}), c.w, c.h, c.fps}), c.accepted)
             << c.w << "x" << c.h << "@" << c.fps;
     }
 }

@@ -54,7 +54,7 @@ TEST(X11Snapshot, WindowsAndTheScreenGiveTheirPixels) {
     EXPECT_EQ(colour_at(*screen, 73, 59), 0xFF0000u);
     EXPECT_NE(colour_at(*screen, 74, 60), 0xFF0000u);
 
-    const auto thumbnail = voice::screen::make_thumbnail(window->view(), 32);
+    const auto thumbnail = voice::screen::make_thumbnail(voice::screen::view(*window), 32);
     ASSERT_TRUE(thumbnail);
     EXPECT_EQ(thumbnail->height, 20u);
     EXPECT_EQ(thumbnail->rgba[0], 255);
