@@ -7,11 +7,12 @@
 // Also printed: both conversions as the worker runs them, bands on the pool.
 #include <benchmark/benchmark.h>
 
+#include "picture_timing.hpp"
+
 #include <libyuv/convert.h>
 #include <libyuv/scale_argb.h>
 
 #include <algorithm>
-#include <chrono>
 #include <random>
 #include <stdexcept>
 #include <vector>
@@ -21,7 +22,6 @@
 namespace {
 
 namespace vc = voice::screen::convert;
-using Clock = std::chrono::steady_clock;
 constexpr uint32_t kOutW = 1920, kOutH = 1080;
 constexpr uint32_t kBigW = 2560, kBigH = 1440;
 constexpr int kPicturesPerSample = 10;
@@ -33,16 +33,11 @@ voice::screen::RawFrame noise(uint32_t width, uint32_t height) {
     return frame;
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using bench_timing::median;
 
 template <class Convert>
 double time_us(Convert&& convert) {
-    const auto start = Clock::now();
-    for (int i = 0; i < kPicturesPerSample; ++i) convert();
-    return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / kPicturesPerSample;
+    return bench_timing::time_us(kPicturesPerSample, convert);
 }
 
 struct I420 {
