@@ -55,6 +55,9 @@ std::expected<std::unique_ptr<SoftwareEncoder>, std::string> SoftwareEncoder::cr
     param.iMultipleThreadIdc = encoder_threads(::sysconf(_SC_NPROCESSORS_ONLN));
     param.iLoopFilterDisableIdc = 0;
     param.bEnableDenoise = false;
+    // OpenH264 turns these off for screen content anyway, with a warning.
+    param.bEnableAdaptiveQuant = false;
+    param.bEnableBackgroundDetection = false;
     if (encoder->InitializeExt(&param) != cmResultSuccess) {
         WelsDestroySVCEncoder(encoder);
         return std::unexpected(kEncoderUnavailable);
