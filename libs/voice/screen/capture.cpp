@@ -78,6 +78,13 @@ void Capture::run() {
         if (next < now) next = now;  // late: no burst to catch up
         wake_.wait_until(lock, next, [&] { return stopping_; });
     }
+    ended_ = true;
+    wake_.notify_all();
+}
+
+bool Capture::wait_ended(std::chrono::milliseconds bound) {
+    std::unique_lock lock(mutex_);
+    return wake_.wait_for(lock, bound, [&] { return ended_; });
 }
 
 }  // namespace voice::screen::capture

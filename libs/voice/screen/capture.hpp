@@ -48,6 +48,10 @@ public:
     Capture(const Capture&) = delete;
     Capture& operator=(const Capture&) = delete;
 
+    // Waits at most `bound` for the thread to end by itself (source gone or
+    // stopped flag); true when it has.
+    bool wait_ended(std::chrono::milliseconds bound);
+
     // Pictures offered so far (tests, statistics).
     uint64_t offered() const { return offered_.load(); }
 
@@ -63,6 +67,7 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     bool stopping_ = false;
+    bool ended_ = false;
     std::atomic<uint64_t> offered_{0};
     std::thread thread_;
 };

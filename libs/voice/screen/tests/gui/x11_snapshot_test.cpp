@@ -38,6 +38,7 @@ uint32_t colour_at(const voice::screen::RawFrame& frame, uint32_t x, uint32_t y)
 
 TEST(X11Snapshot, WindowsAndTheScreenGiveTheirPixels) {
     Connection x;
+    ASSERT_EQ(xcb_connection_has_error(x.c), 0);
     const xcb_window_t red = x.window(10, 20, 64, 40, 0xFF0000);
     const auto window = x11::snapshot(x.c, SourceKind::window, red);
     ASSERT_TRUE(window);
