@@ -36,8 +36,8 @@ std::expected<std::unique_ptr<Capture>, std::string> Capture::start_x11(const Se
     if (xcb_connection_has_error(connection.get())) return std::unexpected(kCaptureCouldNotStart);
     if (!x11::locate(connection.get(), kind, uint32_t(number))) return std::unexpected(kSourceUnavailable);
     // The connection is used by the capture thread alone from here on.
-    return start(settings.fps, std::move(sinks), [connection, kind, number] {
-        return x11::snapshot(connection.get(), kind, uint32_t(number));
+    return start(settings.fps, std::move(sinks), [connection, kind, number, cursor = settings.show_cursor] {
+        return x11::snapshot(connection.get(), kind, uint32_t(number), cursor);
     });
 }
 

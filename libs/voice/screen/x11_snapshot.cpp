@@ -1,13 +1,16 @@
 #include "voice/screen/x11_snapshot.hpp"
 
 #include <xcb/randr.h>
+#include <xcb/xfixes.h>
 #include <xcb/xcb.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <memory>
 
 #include "voice/screen/convert.hpp"
+#include "voice/screen/cursor.hpp"
 
 namespace voice::screen::x11 {
 
@@ -49,6 +52,24 @@ uint8_t bits_per_pixel(xcb_connection_t* c, uint8_t depth) {
     return 0;
 }
 
+// XFixes must be asked for its version once per connection before use.
+bool xfixes_ready(xcb_connection_t* c) {
+    const auto* extension = xcb_get_extension_data(c, &xcb_xfixes_id);
+    if (!extension || !extension->present) return false;
+    auto version = own(xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, 4, 0), nullptr));
+    return version != nullptr;
+}
+
+void add_cursor(xcb_connection_t* c, const Area& area, RawFrame& picture) {
+    if (!xfixes_ready(c)) return;
+    auto image = own(xcb_xfixes_get_cursor_image_reply(c, xcb_xfixes_get_cursor_image(c), nullptr));
+    if (!image) return;
+    const auto* pixels = xcb_xfixes_get_cursor_image_cursor_image(image.get());
+    const size_t count = size_t(std::max(xcb_xfixes_get_cursor_image_cursor_image_length(image.get()), 0));
+    draw_cursor(picture, {int32_t(image->x) - image->xhot - area.x, int32_t(image->y) - image->yhot - area.y,
+                          image->width, image->height, std::span<const uint32_t>(pixels, count)});
+}
+
 }  // namespace
 
 std::optional<Area> locate(xcb_connection_t* c, SourceKind kind, uint32_t number) {
@@ -79,9 +100,12 @@ std::optional<RawFrame> grab(xcb_connection_t* c, const Area& area) {
     return frame;
 }
 
-std::optional<RawFrame> snapshot(xcb_connection_t* c, SourceKind kind, uint32_t number) {
+std::optional<RawFrame> snapshot(xcb_connection_t* c, SourceKind kind, uint32_t number, bool cursor) {
     const auto area = locate(c, kind, number);
-    return area ? grab(c, *area) : std::nullopt;
+    if (!area) return std::nullopt;
+    auto picture = grab(c, *area);
+    if (picture && cursor && kind == SourceKind::display) add_cursor(c, *area, *picture);
+    return picture;
 }
 
 }  // namespace voice::screen::x11

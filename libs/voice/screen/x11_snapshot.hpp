@@ -30,6 +30,8 @@ std::optional<Area> locate(xcb_connection_t* connection, SourceKind kind, uint32
 // would exceed 33,177,600 bytes.
 std::optional<RawFrame> grab(xcb_connection_t* connection, const Area& area);
 
-std::optional<RawFrame> snapshot(xcb_connection_t* connection, SourceKind kind, uint32_t number);
+// With `cursor`, a display's picture gets the mouse cursor (XFixes) drawn in.
+std::optional<RawFrame> snapshot(xcb_connection_t* connection, SourceKind kind, uint32_t number,
+                                 bool cursor = false);
 
 }  // namespace voice::screen::x11

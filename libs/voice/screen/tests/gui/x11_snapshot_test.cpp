@@ -48,12 +48,16 @@ TEST(X11Snapshot, WindowsAndTheScreenGiveTheirPixels) {
     EXPECT_EQ(colour_at(*window, 63, 39), 0xFF0000u);
     EXPECT_EQ(window->pixels[3], 255);
 
-    const auto screen = x11::snapshot(x.c, SourceKind::display, 1);
+    const auto screen = x11::snapshot(x.c, SourceKind::display, 1, true);  // the cursor sits mid-screen
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->width, x.screen->width_in_pixels);
     EXPECT_EQ(colour_at(*screen, 10, 20), 0xFF0000u);
     EXPECT_EQ(colour_at(*screen, 73, 59), 0xFF0000u);
     EXPECT_NE(colour_at(*screen, 74, 60), 0xFF0000u);
+
+    const auto bare = x11::snapshot(x.c, SourceKind::display, 1, false);
+    ASSERT_TRUE(bare);
+    EXPECT_NE(bare->pixels, screen->pixels);  // the cursor was drawn in
 
     const auto thumbnail = voice::screen::make_thumbnail(voice::screen::view(*window), 32);
     ASSERT_TRUE(thumbnail);
