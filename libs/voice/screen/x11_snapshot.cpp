@@ -1,6 +1,5 @@
 #include "voice/screen/x11_snapshot.hpp"
 
-#include <xcb/randr.h>
 #include <xcb/xfixes.h>
 #include <xcb/xcb.h>
 
@@ -11,15 +10,11 @@
 
 #include "voice/screen/convert.hpp"
 #include "voice/screen/cursor.hpp"
+#include "voice/screen/x11_replies.hpp"
 
 namespace voice::screen::x11 {
 
 namespace {
-
-template <class T>
-std::unique_ptr<T, decltype(&std::free)> own(T* reply) {
-    return {reply, &std::free};
-}
 
 bool side_fits(uint32_t side) { return side >= kMinSide && side <= kMaxSide; }
 
@@ -29,18 +24,10 @@ std::optional<Area> checked(Area area) {
 }
 
 std::optional<Area> monitor_area(xcb_connection_t* c, const xcb_screen_t* screen, uint32_t number) {
-    const auto* extension = xcb_get_extension_data(c, &xcb_randr_id);
-    if (extension && extension->present) {
-        auto reply = own(xcb_randr_get_monitors_reply(c, xcb_randr_get_monitors(c, screen->root, 1), nullptr));
-        if (reply && reply->nMonitors > 0) {
-            if (number == 0 || number > reply->nMonitors) return std::nullopt;
-            auto it = xcb_randr_get_monitors_monitors_iterator(reply.get());
-            for (uint32_t i = 1; i < number; ++i) xcb_randr_monitor_info_next(&it);
-            return checked({screen->root, it.data->x, it.data->y, it.data->width, it.data->height});
-        }
-    }
-    if (number != 1) return std::nullopt;
-    return checked({screen->root, 0, 0, screen->width_in_pixels, screen->height_in_pixels});
+    const auto rects = monitors(c, screen);
+    if (number == 0 || number > rects.size()) return std::nullopt;
+    const MonitorRect& rect = rects[number - 1];
+    return checked({screen->root, rect.x, rect.y, rect.width, rect.height});
 }
 
 // Bits per pixel of `depth` in the server's images.

@@ -1,7 +1,8 @@
 #include "voice/screen/x11_sources.hpp"
 
+#include "voice/screen/x11_replies.hpp"
+
 #include <unistd.h>
-#include <xcb/randr.h>
 #include <xcb/xcb.h>
 
 #include <cstdlib>
@@ -17,14 +18,6 @@ namespace {
 // Property reads are bounded: 4,096 32-bit units (16 KiB of title).
 constexpr uint32_t kMaxPropertyUnits = 4096;
 constexpr size_t kMaxClientWindows = 4096;
-
-template <class T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
-template <class T>
-Reply<T> own(T* reply) {
-    return Reply<T>(reply, &std::free);
-}
 
 xcb_atom_t atom(xcb_connection_t* c, std::string_view name) {
     auto reply = own(xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, uint16_t(name.size()), name.data()), nullptr));
@@ -96,17 +89,10 @@ std::optional<WindowInfo> read_window(xcb_connection_t* c, const Atoms& atoms, x
     return info;
 }
 
-std::vector<DisplayInfo> monitors(xcb_connection_t* c, xcb_window_t root) {
-    const auto* extension = xcb_get_extension_data(c, &xcb_randr_id);
-    if (extension && extension->present) {
-        auto reply = own(xcb_randr_get_monitors_reply(c, xcb_randr_get_monitors(c, root, 1), nullptr));
-        if (reply && reply->nMonitors > 0) {
-            std::vector<DisplayInfo> displays;
-            for (uint32_t i = 0; i < reply->nMonitors; ++i) displays.push_back({i + 1});
-            return displays;
-        }
-    }
-    return {{1}};  // the whole root
+std::vector<DisplayInfo> displays(xcb_connection_t* c, const xcb_screen_t* screen) {
+    std::vector<DisplayInfo> out;
+    for (size_t i = 0; i < monitors(c, screen).size(); ++i) out.push_back({uint32_t(i + 1)});
+    return out;
 }
 
 std::vector<xcb_window_t> top_level_windows(xcb_connection_t* c, const Atoms& atoms, xcb_window_t root) {
@@ -127,7 +113,7 @@ std::vector<xcb_window_t> top_level_windows(xcb_connection_t* c, const Atoms& at
 Inventory read_inventory(xcb_connection_t* connection) {
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     const Atoms atoms(connection);
-    Inventory inventory{monitors(connection, screen->root), {}};
+    Inventory inventory{displays(connection, screen), {}};
     for (xcb_window_t window : top_level_windows(connection, atoms, screen->root)) {
         if (auto info = read_window(connection, atoms, window)) inventory.windows.push_back(std::move(*info));
     }
