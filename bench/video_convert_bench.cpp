@@ -6,10 +6,11 @@
 // Also printed: the whole conversion as the decoder runs it, bands on the pool.
 #include <benchmark/benchmark.h>
 
+#include "picture_timing.hpp"
+
 #include <libyuv/convert_argb.h>
 
 #include <algorithm>
-#include <chrono>
 #include <random>
 #include <stdexcept>
 #include <vector>
@@ -19,7 +20,6 @@
 namespace {
 
 namespace vr = voice::video_rgba;
-using Clock = std::chrono::steady_clock;
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 constexpr int kPicturesPerSample = 20;
@@ -39,16 +39,11 @@ struct Picture {
     }
 };
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using bench_timing::median;
 
 template <class Convert>
 double time_us(Convert&& convert) {
-    const auto start = Clock::now();
-    for (int i = 0; i < kPicturesPerSample; ++i) convert();
-    return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / kPicturesPerSample;
+    return bench_timing::time_us(kPicturesPerSample, convert);
 }
 
 void BM_ConvertAgainstLibyuv(benchmark::State& state) {
