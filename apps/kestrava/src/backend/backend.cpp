@@ -22,6 +22,7 @@
 #include "backend/message_tasks.hpp"
 #include "backend/mfa_tasks.hpp"
 #include "backend/people_tasks.hpp"
+#include "backend/registry_tasks.hpp"
 #include "backend/request_tasks.hpp"
 #include "backend/search_tasks.hpp"
 #include "backend/send_queue.hpp"
@@ -135,6 +136,14 @@ public:
                        },
                        [&](Command::UpdatePresence& update) { update_presence(std::move(update.presence)); },
                        [&](Command::SetRpcUser& user) { rpc_user_->set(std::move(user.user)); },
+                       [&](Command::RegistryAnnounce& announce) {
+                           announcer_.announce(sink_, announce.user_id.get(), announce.on, announce.invisible);
+                       },
+                       [&](Command::RegistryLookup& lookup) {
+                           std::vector<std::uint64_t> ids;
+                           for (const auto& id : lookup.user_ids) ids.push_back(id.get());
+                           spawn(registry::lookup_task(sink_, std::move(ids)), "registry lookup");
+                       },
                        [&](Command::Search& search) { spawn(search_task(task(), std::move(search)), "search"); },
                        [&](Command::LoadMentions&) { spawn(mentions_task(task()), "mentions"); },
                        [&](Command::ChangeRole& role) { spawn(change_role_task(task(), role), "role"); },
@@ -273,6 +282,7 @@ private:
     std::shared_ptr<GatewayQueue> gateway_;
     std::shared_ptr<std::atomic<bool>> gateway_connected_ = std::make_shared<std::atomic<bool>>(false);
     VoiceControl voice_{executor_};
+    registry::Announcer announcer_{executor_};
 };
 
 }  // namespace
