@@ -248,7 +248,7 @@ private:
             if (connected->load()) queue->push({gw::Command::Send{std::move(update)}});
         });
         if (connect.user_id) spawn_snapshot_reader(connect.user_id->get(), sink_);
-        spawn(gateway_task(task(), gateway_, gateway_connected_, options_.gateway), "gateway");
+        spawn(gateway_task(task(), gateway_, gateway_connected_, options_.gateway, presence_), "gateway");
     }
 
     void logout(std::optional<std::string> reply_key) {
