@@ -45,12 +45,31 @@ awaitable<void> logout_task(discord::http::Http http, EventSink sink, std::optio
     sink.for_session(std::nullopt).send({Event::LogoutDone{std::move(*reply_key), std::move(error)}});
 }
 
-boost::asio::awaitable<void> settings_read_task(TaskContext context) {
+void apply_settings_presence(PresenceState& presence, const discord::settings_proto::UserSettings& settings) {
+    std::optional<boost::json::value> custom;
+    if (const auto& status = settings.custom_status) {
+        boost::json::object activity{{"type", 4}, {"name", "Custom Status"}, {"state", status->text}};
+        if (status->emoji_id || status->emoji_name) {
+            boost::json::object emoji;
+            if (status->emoji_id) emoji["id"] = std::to_string(*status->emoji_id);
+            if (status->emoji_name) emoji["name"] = *status->emoji_name;
+            activity["emoji"] = std::move(emoji);
+        }
+        custom = std::move(activity);
+    }
+    static constexpr std::uint64_t kIdleTimeoutPath[] = {5, 6};
+    const auto idle = settings.raw.uint(kIdleTimeoutPath).value_or(60);
+    presence.set_from_settings(settings.status, std::move(custom),
+                               static_cast<std::uint32_t>(std::min<std::uint64_t>(idle, 4294967295u)));
+}
+
+boost::asio::awaitable<void> settings_read_task(TaskContext context, std::shared_ptr<PresenceState> presence) {
     auto settings = co_await context.http.settings_proto();
     if (!settings) {
         task_logger().warn("settings: couldn't read account settings: {}", settings.error().text());
         co_return;
     }
+    if (presence) apply_settings_presence(*presence, *settings);
     context.sink.send({Event::SettingsLoaded{std::move(*settings)}});
 }
 

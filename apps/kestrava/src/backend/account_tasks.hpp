@@ -8,7 +8,9 @@
 #include <boost/asio/awaitable.hpp>
 
 #include "backend/event_sink.hpp"
+#include "backend/presence_state.hpp"
 #include "backend/task_frame.hpp"
+#include "discord/settings_proto/user_settings.hpp"
 #include "discord/http/http.hpp"
 
 namespace kestrava::backend {
@@ -23,6 +25,8 @@ boost::asio::awaitable<void> logout_task(discord::http::Http http, EventSink sin
 
 // Reads the synced settings over REST (when the gateway brought none that
 // decode) and sends SettingsLoaded; a failure is logged, nothing is sent.
-boost::asio::awaitable<void> settings_read_task(TaskContext context);
+boost::asio::awaitable<void> settings_read_task(TaskContext context, std::shared_ptr<PresenceState> presence);
+// Puts the settings' status, custom status and away timeout into the presence.
+void apply_settings_presence(PresenceState& presence, const discord::settings_proto::UserSettings& settings);
 
 }  // namespace kestrava::backend

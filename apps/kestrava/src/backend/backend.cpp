@@ -14,6 +14,7 @@
 #include "backend/client_identity.hpp"
 #include "backend/commerce_tasks.hpp"
 #include "backend/friend_tasks.hpp"
+#include "backend/gateway_payloads.hpp"
 #include "backend/gateway_task.hpp"
 #include "backend/guild_tasks.hpp"
 #include "backend/media_tasks.hpp"
@@ -21,6 +22,7 @@
 #include "backend/message_tasks.hpp"
 #include "backend/mfa_tasks.hpp"
 #include "backend/people_tasks.hpp"
+#include "backend/registry_tasks.hpp"
 #include "backend/request_tasks.hpp"
 #include "backend/search_tasks.hpp"
 #include "backend/send_queue.hpp"
@@ -55,7 +57,8 @@ public:
         : executor_(std::move(executor)),
           sink_(std::move(sink)),
           options_(std::move(options)),
-          http_(discord::http::Http::create(std::nullopt)) {
+          http_(discord::http::Http::create(std::nullopt)),
+          rpc_user_(options_.rpc_user ? options_.rpc_user : std::make_shared<RpcUserRecord>()) {
         // The presence task, the Rich Presence server and the friend-list
         // worker start here too, with their own queues.
         spawn_task(executor_, send_queue_worker(send_queue_), "send queue");
@@ -117,6 +120,29 @@ public:
                        [&](Command::UpdateVoiceState& state) {
                            gateway_send(voice_state_payload(state.guild_id, state.channel_id, state.self_mute,
                                                             state.self_deaf, false));
+                       },
+                       [&](Command::SubscribeGuild& subscribe) {
+                           gateway_send(guild_subscription_payload(subscribe.guild_id,
+                                                                   std::move(subscribe.subscription)));
+                       },
+                       [&](Command::SubscribeChannels& subscribe) {
+                           gateway_send(channels_subscription_payload(subscribe.guild_id));
+                       },
+                       [&](Command::RequestGuildMembers& request) {
+                           gateway_send(member_request_payload(request.guild_id, request.user_ids));
+                       },
+                       [&](Command::SearchGuildMembers& search) {
+                           gateway_send(member_search_payload(search.guild_id, search.query));
+                       },
+                       [&](Command::UpdatePresence& update) { update_presence(std::move(update.presence)); },
+                       [&](Command::SetRpcUser& user) { rpc_user_->set(std::move(user.user)); },
+                       [&](Command::RegistryAnnounce& announce) {
+                           announcer_.announce(sink_, announce.user_id.get(), announce.on, announce.invisible);
+                       },
+                       [&](Command::RegistryLookup& lookup) {
+                           std::vector<std::uint64_t> ids;
+                           for (const auto& id : lookup.user_ids) ids.push_back(id.get());
+                           spawn(registry::lookup_task(sink_, std::move(ids)), "registry lookup");
                        },
                        [&](Command::Search& search) { spawn(search_task(task(), std::move(search)), "search"); },
                        [&](Command::LoadMentions&) { spawn(mentions_task(task()), "mentions"); },
@@ -222,13 +248,20 @@ private:
             if (connected->load()) queue->push({gw::Command::Send{std::move(update)}});
         });
         if (connect.user_id) spawn_snapshot_reader(connect.user_id->get(), sink_);
-        spawn(gateway_task(task(), gateway_, gateway_connected_, options_.gateway), "gateway");
+        spawn(gateway_task(task(), gateway_, gateway_connected_, options_.gateway, presence_), "gateway");
     }
 
     void logout(std::optional<std::string> reply_key) {
         stop_gateway();
         auto old = std::exchange(http_, discord::http::Http::create(std::nullopt));
         spawn(logout_task(std::move(old), sink_, std::move(reply_key)), "logout");
+    }
+
+    // Kept for the session (and the next one) even while none is open.
+    void update_presence(boost::json::value presence) {
+        if (const auto* status = presence.is_object() ? presence.as_object().if_contains("status") : nullptr)
+            if (status->is_string()) presence_->set_status(std::string(status->as_string()));
+        if (gateway_) gateway_->push({gw::Command::Presence{std::move(presence)}});
     }
 
     void gateway_send(boost::json::value payload) {
@@ -245,9 +278,11 @@ private:
     std::shared_ptr<PresenceState> presence_ = std::make_shared<PresenceState>();
     std::shared_ptr<SpotifyPoll> spotify_poll_ = std::make_shared<SpotifyPoll>();
     std::shared_ptr<RpcActivityCache> rpc_cache_ = std::make_shared<RpcActivityCache>();
+    std::shared_ptr<RpcUserRecord> rpc_user_;
     std::shared_ptr<GatewayQueue> gateway_;
     std::shared_ptr<std::atomic<bool>> gateway_connected_ = std::make_shared<std::atomic<bool>>(false);
     VoiceControl voice_{executor_};
+    registry::Announcer announcer_{executor_};
 };
 
 }  // namespace

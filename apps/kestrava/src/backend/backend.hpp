@@ -10,6 +10,7 @@
 #include <boost/asio/awaitable.hpp>
 
 #include "backend/command_sender.hpp"
+#include "backend/rpc_user.hpp"
 #include "backend/event_sink.hpp"
 #include "discord/gateway/session.hpp"
 
@@ -17,6 +18,8 @@ namespace kestrava::backend {
 
 struct BackendOptions {
     discord::gateway::SessionOptions gateway;
+    // The record SetRpcUser replaces; the loop makes its own when none is given.
+    std::shared_ptr<RpcUserRecord> rpc_user;
 };
 
 // The interface's ends of a started backend.

@@ -53,20 +53,22 @@ awaitable<bool> wait_backoff(GatewayQueue& queue, gw::SessionState& state, std::
 void GatewayLink::apply_user_settings_proto(const boost::json::value& settings) {
     if (const auto* text = settings.if_string()) {
         if (auto decoded = discord::settings_proto::decode(std::string_view(*text))) {
+            if (presence_) apply_settings_presence(*presence_, *decoded);
             context_.sink.send({Event::SettingsLoaded{std::move(*decoded)}});
             return;
         }
     }
     // Read from the service instead.
-    if (executor_) spawn_task(executor_, settings_read_task(context_), "settings");
+    if (executor_) spawn_task(executor_, settings_read_task(context_, presence_), "settings");
 }
 
 awaitable<void> gateway_task(TaskContext context, std::shared_ptr<GatewayQueue> queue,
-                             std::shared_ptr<std::atomic<bool>> connected, gw::SessionOptions options) {
+                             std::shared_ptr<std::atomic<bool>> connected, gw::SessionOptions options,
+                             std::shared_ptr<PresenceState> presence) {
     static auto logger = util::log::logger("kestrava::backend");
     static auto gateway_logger = util::log::logger("discord::gateway");
     logger->info("gateway: connecting");
-    GatewayLink link(context, std::move(connected));
+    GatewayLink link(context, std::move(connected), std::move(presence));
     link.set_executor(co_await boost::asio::this_coro::executor);
     const gw::SessionSink sink = session_sink(link);
     gw::SessionState state(context.http.token().value_or(std::string()));

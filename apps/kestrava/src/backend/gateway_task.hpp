@@ -7,6 +7,7 @@
 
 #include <boost/asio/awaitable.hpp>
 
+#include "backend/presence_state.hpp"
 #include "backend/task_frame.hpp"
 #include "discord/gateway/command_queue.hpp"
 #include "discord/gateway/session.hpp"
@@ -21,8 +22,9 @@ inline constexpr std::uint64_t kMaxBackoffSecs = 60;
 // connected flag, then on to the interface.
 class GatewayLink final : public GatewayEventTarget {
 public:
-    GatewayLink(TaskContext context, std::shared_ptr<std::atomic<bool>> connected)
-        : context_(std::move(context)), connected_(std::move(connected)) {}
+    GatewayLink(TaskContext context, std::shared_ptr<std::atomic<bool>> connected,
+                std::shared_ptr<PresenceState> presence = nullptr)
+        : context_(std::move(context)), connected_(std::move(connected)), presence_(std::move(presence)) {}
 
     void set_gateway_connected(bool connected) override { connected_->store(connected); }
     void set_login_armed(bool armed) override { context_.http.arm(armed); }
@@ -36,12 +38,14 @@ private:
     TaskContext context_;
     boost::asio::any_io_executor executor_;
     std::shared_ptr<std::atomic<bool>> connected_;
+    std::shared_ptr<PresenceState> presence_;
 };
 
 // Runs until the login ends, a failure that is not retried, or a stop (or a
 // closed queue). `connected` is the backend's gateway-connected flag.
 boost::asio::awaitable<void> gateway_task(TaskContext context, std::shared_ptr<GatewayQueue> queue,
                                           std::shared_ptr<std::atomic<bool>> connected,
-                                          discord::gateway::SessionOptions options);
+                                          discord::gateway::SessionOptions options,
+                                          std::shared_ptr<PresenceState> presence = nullptr);
 
 }  // namespace kestrava::backend

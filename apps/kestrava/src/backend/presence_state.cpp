@@ -33,6 +33,20 @@ void PresenceState::set_games(std::vector<json::value> activities) {
     send_locked();
 }
 
+void PresenceState::set_from_settings(std::string status, std::optional<json::value> custom_status,
+                                      std::uint32_t idle_timeout_secs) {
+    std::lock_guard lock(mutex_);
+    status_ = std::move(status);
+    custom_status_ = std::move(custom_status);
+    idle_timeout_secs_ = idle_timeout_secs;
+    send_locked();
+}
+
+std::uint32_t PresenceState::idle_timeout_secs() const {
+    std::lock_guard lock(mutex_);
+    return idle_timeout_secs_;
+}
+
 std::optional<json::value> PresenceState::spotify() const {
     std::lock_guard lock(mutex_);
     return spotify_;
@@ -49,7 +63,9 @@ json::value PresenceState::update(std::uint64_t now_ms) const {
 }
 
 json::value PresenceState::update_locked(std::uint64_t now_ms) const {
-    json::array activities(games_.begin(), games_.end());
+    json::array activities;
+    if (custom_status_) activities.push_back(*custom_status_);
+    activities.insert(activities.end(), games_.begin(), games_.end());
     if (spotify_) activities.push_back(*spotify_);
     json::object d;
     d["status"] = status_;

@@ -23,6 +23,11 @@ public:
     void set_status(std::string status);
     void set_spotify(std::optional<boost::json::value> activity);
     void set_games(std::vector<boost::json::value> activities);
+    // From the account settings: the status, the custom status activity and
+    // the seconds without input after which the user counts as away.
+    void set_from_settings(std::string status, std::optional<boost::json::value> custom_status,
+                           std::uint32_t idle_timeout_secs);
+    std::uint32_t idle_timeout_secs() const;
 
     std::optional<boost::json::value> spotify() const;
     std::vector<boost::json::value> games() const;
@@ -40,6 +45,8 @@ private:
     std::string status_ = "online";
     std::optional<boost::json::value> spotify_;
     std::vector<boost::json::value> games_;
+    std::optional<boost::json::value> custom_status_;
+    std::uint32_t idle_timeout_secs_ = 60;
 };
 
 // Wall-clock milliseconds since the Unix epoch.

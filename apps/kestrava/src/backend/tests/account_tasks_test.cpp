@@ -194,11 +194,28 @@ TEST(SettingsRead, AReadyWithoutSettingsHasThemReadFromTheService) {
     EXPECT_EQ(loaded->session_id, 3u);
 }
 
+TEST(SettingsRead, TheAwaySettingReachesThePresence) {
+    // "KgYwgICAgCA=": path [5, 6] holding 2^33.
+    const std::vector<std::pair<std::string, std::uint32_t>> cases = {{"", 60}, {"KgYwgICAgCA=", 4294967295u}};
+    for (const auto& [settings, idle] : cases) {
+        TaskRun run;
+        run.http.on("GET", "/api/v9/users/@me/settings-proto/1", [settings](const auto&) {
+            return test_support::HttpReply::json(200, R"({"settings":")" + settings + R"("})");
+        });
+        auto presence = std::make_shared<backend::PresenceState>();
+        presence->set_status("dnd");
+        auto events = run.run(backend::settings_read_task(run.context(), presence));
+        only<backend::Event::SettingsLoaded>(events);
+        EXPECT_EQ(presence->idle_timeout_secs(), idle) << settings;
+        EXPECT_EQ(presence->update(0).at("d").at("status"), "online") << settings;
+    }
+}
+
 TEST(SettingsRead, AFailedReadSendsNothing) {
     TaskRun run;
     run.http.on("GET", "/api/v9/users/@me/settings-proto/1",
                 [](const auto&) { return test_support::HttpReply::json(500, R"({"message":"down"})"); });
-    EXPECT_TRUE(run.run(backend::settings_read_task(run.context())).empty());
+    EXPECT_TRUE(run.run(backend::settings_read_task(run.context(), nullptr)).empty());
 }
 
 }  // namespace

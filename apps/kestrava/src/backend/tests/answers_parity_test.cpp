@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <cstdlib>
 #include <set>
 
 #include <boost/asio/detached.hpp>
@@ -129,6 +130,7 @@ HttpReply service_answer(const test_support::HttpRequestSeen& request) {
     if (path.ends_with("/billing/subscriptions") || path.starts_with("/api/v9/gifs/")) return HttpReply::json(200, "[]");
     if (path.ends_with("/attachments")) return HttpReply::json(200, R"({"attachments":[]})");
     if (path.ends_with("/settings-proto/1")) return HttpReply::json(200, R"({"settings":""})");
+    if (path.starts_with("/registry/v1/")) return HttpReply::json(200, R"({"users":{},"now":1})");
     if (path.starts_with("/v1/")) return HttpReply::json(200, R"({"items":[]})");
     return HttpReply::json(200, "{}");
 }
@@ -143,9 +145,6 @@ const std::map<std::uint8_t, std::string_view> kDifferentOnPurpose = {
     {Command::AcceptQuest::kTag, "the demo sends no notice"},
     {Command::UpdateVoiceState::kTag, "the demo has no voice and says so"},
     {Command::ListenAlong::kTag, "the demo has no Spotify and says so"},
-    // Not built yet on the backend: the user registry.
-    {Command::RegistryAnnounce::kTag, "not built yet"},
-    {Command::RegistryLookup::kTag, "not built yet"},
 };
 
 TEST(AnswersParity, TheBackendAnswersEveryCommandTheDemoAnswersWithTheSameKinds) {
@@ -153,6 +152,7 @@ TEST(AnswersParity, TheBackendAnswersEveryCommandTheDemoAnswersWithTheSameKinds)
     run.http.otherwise(service_answer);
     test_support::serve_spotify_connection(run.http, "acct", "tok");
     discord::spotify::set_api_base(run.http.base_url() + "/v1");
+    ::setenv("KESTRAVA_REGISTRY_URL", (run.http.base_url() + "/registry").c_str(), 1);
     const std::string sound_url = run.http.base_url() + "/sound.ogg";
 
     std::vector<std::string> differences;
@@ -173,6 +173,7 @@ TEST(AnswersParity, TheBackendAnswersEveryCommandTheDemoAnswersWithTheSameKinds)
                                               fmt::join(backend_kinds, ",")));
     }
     discord::spotify::set_api_base("");
+    ::unsetenv("KESTRAVA_REGISTRY_URL");
     EXPECT_TRUE(differences.empty()) << fmt::format("{}", fmt::join(differences, "\n"));
 }
 

@@ -52,10 +52,11 @@ private:
 
 class BackendRun {
 public:
-    BackendRun() {
+    explicit BackendRun(std::shared_ptr<backend::RpcUserRecord> rpc_user = nullptr) {
         discord::server::set(gateway.base_url());
         backend::BackendOptions options;
         options.gateway = gateway_test::fast_options();
+        options.rpc_user = std::move(rpc_user);
         ends.emplace(backend::start(repaint, options));
     }
     ~BackendRun() { close(); }

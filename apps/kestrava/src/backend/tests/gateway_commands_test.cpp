@@ -1,0 +1,89 @@
+// The interface's gateway-side commands reach the open session as payloads.
+
+#include <gtest/gtest.h>
+
+#include <boost/json.hpp>
+
+#include "backend_harness.hpp"
+
+namespace {
+
+using namespace backend_test;
+using backend::Command;
+using discord::model::Id;
+namespace json = boost::json;
+
+struct GatewayCase {
+    const char* name;
+    Command command;
+    const char* payload;
+};
+
+TEST(GatewayCommands, EachReachesTheSessionAsItsPayload) {
+    const std::vector<GatewayCase> cases = {
+        {"subscribe",
+         {Command::SubscribeGuild{Id(10), json::parse(R"({"typing":true,"channels":{"5":[[0,99]]}})")}},
+         R"({"op":37,"d":{"subscriptions":{"10":{"typing":true,"channels":{"5":[[0,99]]}}}}})"},
+        {"channels",
+         {Command::SubscribeChannels{Id(10)}},
+         R"({"op":37,"d":{"subscriptions":{"10":{"activities":true,"threads":true,"typing":true}}}})"},
+        {"members",
+         {Command::RequestGuildMembers{Id(10), {Id(1), Id(2)}}},
+         R"({"op":8,"d":{"guild_id":"10","presences":true,"user_ids":["1","2"]}})"},
+        {"search",
+         {Command::SearchGuildMembers{"al ex", Id(10)}},
+         R"({"op":8,"d":{"guild_id":"10","limit":10,"presences":true,"query":"al ex"}})"},
+        {"presence",
+         {Command::UpdatePresence{json::parse(R"({"status":"dnd","since":0,"activities":[],"afk":false})")}},
+         R"({"op":3,"d":{"status":"dnd","since":0,"activities":[],"afk":false}})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BackendRun run;
+        auto connection = run.connect_ready(1);
+        ASSERT_TRUE(connection);
+        ASSERT_TRUE(run.next_gateway<backend::GatewayEvent::Dispatch>());
+        run.send(Command(c.command));
+        auto sent = connection->receive();
+        ASSERT_TRUE(sent);
+        EXPECT_EQ(*sent, json::parse(c.payload));
+    }
+}
+
+TEST(GatewayCommands, WithoutAGatewayTheyAreDropped) {
+    BackendRun run;
+    run.send({Command::SubscribeChannels{Id(10)}});
+    run.send({Command::RequestGuildMembers{Id(10), {Id(1)}}});
+    auto connection = run.connect_ready(1);
+    ASSERT_TRUE(connection);
+    ASSERT_TRUE(run.next_gateway<backend::GatewayEvent::Dispatch>());
+    // The first payload after READY is the one sent now, not the earlier ones.
+    run.send({Command::SearchGuildMembers{"x", Id(10)}});
+    auto sent = connection->receive();
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->at("op"), 8);
+    EXPECT_EQ(sent->at("d").at("query"), "x");
+}
+
+TEST(GatewayCommands, APresenceSetBeforeTheSessionIsWhatItIdentifiesWith) {
+    BackendRun run;
+    run.send({Command::Connect{std::nullopt, "tok", 1}});
+    run.send({Command::UpdatePresence{json::parse(R"({"status":"idle","since":0,"activities":[],"afk":true})")}});
+    auto connection = run.gateway.next_connection();
+    ASSERT_TRUE(connection);
+    connection->send_hello(60000);
+    auto identify = connection->receive();
+    ASSERT_TRUE(identify);
+    EXPECT_EQ(identify->at("d").at("presence").at("status"), "idle");
+}
+
+TEST(SetRpcUser, ReplacesTheRecord) {
+    auto record = std::make_shared<backend::RpcUserRecord>();
+    BackendRun run(record);
+    run.send({Command::SetRpcUser{json::parse(R"({"id":"1","username":"a"})")}});
+    run.send({Command::SetRpcUser{json::parse(R"({"id":"2","username":"b"})")}});
+    ASSERT_TRUE(run.close());
+    EXPECT_EQ(record->get(), json::parse(R"({"id":"2","username":"b"})"));
+}
+
+}  // namespace
