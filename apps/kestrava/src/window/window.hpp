@@ -18,6 +18,17 @@
 union SDL_Event;
 struct SDL_Window;
 
+namespace kestrava::style {
+struct FontTarget;
+}
+namespace kestrava::ui {
+class Context;
+}
+namespace kestrava::media {
+class Pipeline;
+struct PipelineConfig;
+}
+
 namespace kestrava::window {
 
 struct WindowOptions {
@@ -53,6 +64,17 @@ public:
     using NextPass = std::function<void()>;
     void frame(const std::function<void(const NextPass& next_pass)>& build);
     void present();
+    // Something on screen moves (the widgets asked): true once per request.
+    bool take_repaint_request();
+    // Where font definitions go, from any thread: the next frame rebuilds
+    // the font set with the latest (the built-in faces until one arrives).
+    style::FontTarget font_target(std::function<void()> request_repaint);
+    // The widgets' state of this window (made current during each frame).
+    ui::Context& widgets();
+    // The image pipeline, drawing into this window's textures; the widgets'
+    // image hook shows its registry.
+    void start_media(media::PipelineConfig config);
+    media::Pipeline* media();
     // The drawn frame's pixels before it is presented (RGBA, top row first).
     ondrel::image::ColorImage read_pixels() const;
 
@@ -83,6 +105,7 @@ private:
     std::unique_ptr<Gui> gui_;
     std::string gl_description_;
     bool system_title_bar_ = false;
+    bool repaint_requested_ = false;
     float zoom_ = 1.0f;
 };
 

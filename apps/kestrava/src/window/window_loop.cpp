@@ -4,10 +4,13 @@
 #include <imgui/imgui.h>
 
 #include "window/shell_layout.hpp"
+#include "window/theme.hpp"
 
 namespace kestrava::window {
 
 namespace {
+
+constexpr std::chrono::milliseconds kWidgetFrameInterval{16};
 
 shell::Key shortcut_key(SDL_Keycode code) {
     using shell::Key;
@@ -60,14 +63,19 @@ LoopTiming manual_timing(std::shared_ptr<std::chrono::steady_clock::time_point> 
 }
 
 WindowLoop::WindowLoop(Window& window, App& app, std::shared_ptr<RepaintSignal> repaint, LoopTiming timing)
-    : window_(window), app_(app), repaint_(std::move(repaint)), timing_(std::move(timing)) {}
+    : window_(window),
+      app_(app),
+      repaint_(std::move(repaint)),
+      timing_(std::move(timing)),
+      fonts_(window_.font_target([signal = repaint_] { signal->request_repaint(std::chrono::milliseconds(0)); })) {}
 
 bool WindowLoop::minimized() const { return (SDL_GetWindowFlags(window_.sdl()) & SDL_WINDOW_MINIMIZED) != 0; }
 
 void WindowLoop::lay_out(App& app, const StoreView& view) {
     act_on(title_bar({.title = window_title(app, view), .system_title_bar = window_.system_title_bar()}));
     main_area(app, view);
-    app.captcha().frame(app.login_hooks(), window_.native_handle(), window_.pixels_per_point(), login::kDarkPalette);
+    app.captcha().frame(app.login_hooks(), window_.native_handle(), window_.pixels_per_point(),
+                         current_login_palette());
 }
 
 void WindowLoop::paint_markers(const std::array<window_frame::Marker, 2>& markers) { window::paint_markers(markers); }
@@ -137,6 +145,8 @@ void WindowLoop::run(const std::function<bool()>& after_frame, const std::functi
         if (frame_due) {
             repaint_->take_due(timing_.now());
             window_.frame([&](const Window::NextPass& next_pass) { app_.update_passes(*this, next_pass); });
+            // Moving widgets ask for the next frame at the display's pace.
+            if (window_.take_repaint_request()) repaint_->request_from_frame(kWidgetFrameInterval);
             ++frames_;
             had_input_ = false;
             if (after_frame && !after_frame()) break;

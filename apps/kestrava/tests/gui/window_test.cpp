@@ -112,9 +112,12 @@ TEST(Window, DemoRunOpensAtItsSizeReachesReadyAndClosingEndsTheNetworkThread) {
     } seen;
     const auto bound = std::chrono::steady_clock::now() + 20s;
     kestrava::window::RunHooks hooks;
+    // The title as the window opens: READY may be in before the first frame, and the unread count with it.
+    hooks.opened = [&](Window& window, App&, kestrava::window::WindowLoop&) {
+        seen.title = SDL_GetWindowTitle(window.sdl());
+    };
     hooks.after_frame = [&](Window& window, App& app) {
-        if (seen.title.empty()) {
-            seen.title = SDL_GetWindowTitle(window.sdl());
+        if (!seen.net_thread_ran) {
             SDL_GetWindowSize(window.sdl(), &seen.width, &seen.height);
             SDL_GetWindowMinimumSize(window.sdl(), &seen.min_width, &seen.min_height);
             seen.net_thread_ran = thread_named("kestrava-net");
@@ -159,7 +162,9 @@ TEST(Window, SignedOutWindowShowsTheProductNameAndClosingWritesThePlacement) {
             zoomed = true;
             EXPECT_FLOAT_EQ(window.pixels_per_point(), 2.0f);
             EXPECT_EQ(rgb_at(image, 640, 50), rgb(kestrava::window::kDark.base));
-            EXPECT_NE(rgb_at(image, 640, 70), rgb(kestrava::window::kDark.base)) << "below the title bar";
+            // The close button, 6 points round at (20, 16), has its centre at (40, 32).
+            EXPECT_EQ(rgb_at(image, 40, 32), (std::array<std::uint8_t, 3>{237, 106, 94}));
+            EXPECT_EQ(rgb_at(image, 40, 62), rgb(kestrava::window::kDark.base)) << "below the button";
             push_quit();
             return true;
         }
