@@ -36,6 +36,7 @@ spdlog::logger& log() {
 }
 
 constexpr float kFontSize = 15.0f;
+constexpr std::chrono::milliseconds kMotionFrameInterval{16};
 constexpr int kResizeBorder = 5;  // pixels at the window's edges that resize it
 
 // Borderless windows: our title bar strip drags the window, its edges resize it.
@@ -97,6 +98,7 @@ struct Window::Gui {
     std::optional<ondrel::text::fonts::Fonts> fonts;
     std::unique_ptr<ui::Context> widgets;
     std::unique_ptr<media::Pipeline> media;  // before the textures it draws into go
+    std::unique_ptr<ImGuiFrameClock> frame_clock;
     bool backend_ready = false;
 
     ~Gui() {
@@ -175,6 +177,10 @@ std::expected<std::unique_ptr<Window>, std::string> Window::open(const WindowOpt
     bridge::install_imgui_font_texture(gui->textures);
     io.Fonts->ClearTexData();  // the painter holds the atlas now: ImGui's two pixel copies go
     gui->backend_ready = ImGui_ImplSDL2_InitForOpenGL(window->window_, window->gl_context_);
+    gui->frame_clock = std::make_unique<ImGuiFrameClock>([raw = window.get()](double seconds) {
+        const auto delay = std::chrono::ceil<std::chrono::milliseconds>(std::chrono::duration<double>(seconds));
+        raw->repaint_after(std::max(delay, std::chrono::milliseconds(0)));
+    });
     window->gui_ = std::move(gui);
     return window;
 }
@@ -266,7 +272,8 @@ void Window::frame(const std::function<void(const NextPass& next_pass)>& build) 
     }
     ImGui::Render();
     if (gui_->media) gui_->media->registry().end_pass();
-    repaint_requested_ = widgets.take_repaint_request() || repaint_requested_;
+    // Moving widgets ask for the next frame at the display's pace.
+    if (widgets.take_repaint_request()) repaint_after(kMotionFrameInterval);
 
     auto delta = gui_->textures.take_delta();
     if (auto atlas = gui_->fonts->font_image_delta())
@@ -277,7 +284,13 @@ void Window::frame(const std::function<void(const NextPass& next_pass)>& build) 
         log().error("window: painting failed: {}", painted.error());
 }
 
-bool Window::take_repaint_request() { return std::exchange(repaint_requested_, false); }
+void Window::repaint_after(std::chrono::milliseconds delay) {
+    repaint_after_ = repaint_after_ ? std::min(*repaint_after_, delay) : delay;
+}
+
+std::optional<std::chrono::milliseconds> Window::take_repaint_request() { return std::exchange(repaint_after_, {}); }
+
+video::FrameClock& Window::frame_clock() { return *gui_->frame_clock; }
 
 style::FontTarget Window::font_target(std::function<void()> request_repaint) {
     return {.set_fonts = [pending = gui_->pending_fonts](ondrel::text::fonts::FontDefinitions definitions) {

@@ -5,6 +5,7 @@
 // is the window's pixels divided by pixels per point.
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <expected>
 #include <functional>
@@ -23,6 +24,9 @@ struct FontTarget;
 }
 namespace kestrava::ui {
 class Context;
+}
+namespace kestrava::video {
+class FrameClock;
 }
 namespace kestrava::media {
 class Pipeline;
@@ -64,8 +68,11 @@ public:
     using NextPass = std::function<void()>;
     void frame(const std::function<void(const NextPass& next_pass)>& build);
     void present();
-    // Something on screen moves (the widgets asked): true once per request.
-    bool take_repaint_request();
+    // When the next frame is wanted for what moves on screen (the widgets'
+    // motion, animated pictures); taken once.
+    std::optional<std::chrono::milliseconds> take_repaint_request();
+    // The animation player's view of this window's frames.
+    video::FrameClock& frame_clock();
     // Where font definitions go, from any thread: the next frame rebuilds
     // the font set with the latest (the built-in faces until one arrives).
     style::FontTarget font_target(std::function<void()> request_repaint);
@@ -99,13 +106,14 @@ public:
 private:
     struct Gui;
     Window() = default;
+    void repaint_after(std::chrono::milliseconds delay);
 
     SDL_Window* window_ = nullptr;
     void* gl_context_ = nullptr;
     std::unique_ptr<Gui> gui_;
     std::string gl_description_;
     bool system_title_bar_ = false;
-    bool repaint_requested_ = false;
+    std::optional<std::chrono::milliseconds> repaint_after_;
     float zoom_ = 1.0f;
 };
 

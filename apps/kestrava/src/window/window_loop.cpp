@@ -10,8 +10,6 @@ namespace kestrava::window {
 
 namespace {
 
-constexpr std::chrono::milliseconds kWidgetFrameInterval{16};
-
 shell::Key shortcut_key(SDL_Keycode code) {
     using shell::Key;
     switch (code) {
@@ -145,8 +143,7 @@ void WindowLoop::run(const std::function<bool()>& after_frame, const std::functi
         if (frame_due) {
             repaint_->take_due(timing_.now());
             window_.frame([&](const Window::NextPass& next_pass) { app_.update_passes(*this, next_pass); });
-            // Moving widgets ask for the next frame at the display's pace.
-            if (window_.take_repaint_request()) repaint_->request_from_frame(kWidgetFrameInterval);
+            if (const auto delay = window_.take_repaint_request()) repaint_->request_from_frame(*delay);
             ++frames_;
             had_input_ = false;
             if (after_frame && !after_frame()) break;
