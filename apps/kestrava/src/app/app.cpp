@@ -15,6 +15,7 @@
 #include "persistence/disk_cache.hpp"
 #include "store/dispatch.hpp"
 #include "style/fonts.hpp"
+#include "ui/animation_switches.hpp"
 #include "util/log.hpp"
 #include "util/overloaded.hpp"
 
@@ -67,7 +68,10 @@ std::optional<std::string> account_locale(const boost::json::value& ready) {
 }
 
 // What the interface itself takes from the local preferences.
-void apply_interface_prefs(const LocalPrefs& prefs) { i18n::set_24_hour(prefs.hour24); }
+void apply_interface_prefs(const LocalPrefs& prefs) {
+    i18n::set_24_hour(prefs.hour24);
+    ui::animation::set_reduced_motion(prefs.reduced_motion);
+}
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 
 #include <mutex>
 
+#include "media/animation_player.hpp"
 #include "media/pipeline.hpp"
 #include "style/builtin_fonts.hpp"
 #include "style/fonts.hpp"
@@ -15,6 +16,7 @@
 #include "text_render/gl/painter.hpp"
 #include "text_render/paint/textures.hpp"
 #include "text_render/text/fonts.hpp"
+#include "ui/animation_switches.hpp"
 #include "ui/context.hpp"
 #include "ui/layers.hpp"
 #include "ui/motion.hpp"
@@ -102,7 +104,10 @@ struct Window::Gui {
     bool backend_ready = false;
 
     ~Gui() {
-        if (media) ui::set_image_loader(nullptr);
+        if (media) {
+            ui::set_image_loader(nullptr);
+            ui::animation::set_frame_source(nullptr);
+        }
         media.reset();
         if (painter) painter->destroy();
         if (backend_ready) ImGui_ImplSDL2_Shutdown();
@@ -307,6 +312,10 @@ ui::Context& Window::widgets() {
 void Window::start_media(media::PipelineConfig config) {
     gui_->media = std::make_unique<media::Pipeline>(gui_->textures, std::move(config));
     ui::set_image_loader(image_loader_view(gui_->media->registry()));
+    ui::animation::set_frame_source([player = &gui_->media->player(), clock = gui_->frame_clock.get()](
+                                        std::string_view url, bool animate) {
+        return player->animated_frame(*clock, url, animate);
+    });
 }
 
 media::Pipeline* Window::media() { return gui_->media.get(); }
