@@ -8,6 +8,7 @@
 #include "diagnostics/logging.hpp"
 #include "diagnostics/memory_trim.hpp"
 #include "diagnostics/panic_hook.hpp"
+#include "i18n/i18n.hpp"
 #include "login/saved_login.hpp"
 #include "persistence/app_dirs.hpp"
 #include "persistence/disk_cache.hpp"
@@ -55,8 +56,8 @@ int run_program(std::span<const char* const> arguments, const StartupSteps& step
     open_log();
     diagnostics::install_panic_hook();
     diagnostics::start_idle_memory_thread();
-    // The interface language is set to "pt-BR" here, until READY brings the
-    // account's own, once the translation catalogue exists.
+    // Until READY brings the account's own.
+    i18n::set_language("pt-BR");
 
     const auto ended = steps.run_window(StartedProgram{.demo = command_line.demo,
                                                        .data_dir = app::data_dir(),

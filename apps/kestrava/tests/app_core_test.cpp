@@ -15,6 +15,7 @@
 
 #include "app/app.hpp"
 #include "app/event_intake.hpp"
+#include "i18n/i18n.hpp"
 #include "demo/run.hpp"
 #include "support/manual_demo_clock.hpp"
 
@@ -234,6 +235,28 @@ TEST_F(BareApp, AnIdleFrameAsksForItsNextFrameFourSecondsLaterAndANoticeMakesItO
 }  // namespace
 
 namespace {
+
+// READY's locale becomes the interface language and goes to the REST client;
+// a READY without one changes neither.
+TEST_F(BareApp, ReadyHandsTheAccountsLocaleToTheInterfaceAndTheRestClient) {
+    kestrava::i18n::set_language("pt-BR");
+    sent();
+    const auto ready = [&](const char* user) {
+        sink_->send({Event::Gateway{{backend::GatewayEvent::Dispatch{
+            "READY", boost::json::parse(std::string(R"({"v": 9, "guilds": [], "user": )") + user + "}")}}}});
+        app_->update(host_);
+    };
+    ready(R"({"id": "7", "username": "me"})");
+    EXPECT_EQ(kestrava::i18n::current_language_code(), "pt-BR");
+    EXPECT_TRUE(sent().empty());
+
+    ready(R"({"id": "7", "username": "me", "locale": "de"})");
+    EXPECT_EQ(kestrava::i18n::current_language_code(), "de");
+    const auto commands = sent();
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(std::get<Command::SetAccountLocale>(commands[0].value).locale, "de");
+    kestrava::i18n::set_language("pt-BR");
+}
 
 TEST_F(BareApp, ALoginTheServiceRefusedIsLoggedOutAndSaysSo) {
     sent();

@@ -136,10 +136,12 @@ TEST_F(Startup, StartAndEndLinesInTheLogAndOnStandardError) {
     EXPECT_EQ(run_result.status, 1);
     const auto log = read_text(data_dir() / "kestrava.log");
     const auto lines = lines_of(log);
-    ASSERT_EQ(lines.size(), 2u) << log;
+    ASSERT_EQ(lines.size(), 3u) << log;
     expect_start_line(lines[0], run_result.pid);
+    // The interface starts in Portuguese until the account's language arrives.
+    expect_log_line(lines[1], "INFO  kestrava::i18n] language: Kestrava in pt-BR");
     const std::string error = "couldn't start SDL's video: " + kNoVideo + " not available";
-    expect_log_line(lines[1], "ERROR kestrava] Kestrava exited with an error: " + error);
+    expect_log_line(lines[2], "ERROR kestrava] Kestrava exited with an error: " + error);
     EXPECT_EQ(run_result.error_output, log + "Error: " + error + "\n");
 }
 

@@ -8,9 +8,14 @@
 #include "app_clock.hpp"
 #include "diagnostics/memory_trim.hpp"
 #include "diagnostics/process_stats.hpp"
+#include "i18n/dates.hpp"
+#include "i18n/i18n.hpp"
+#include "media/pipeline.hpp"
 #include "shell/frame_pacing.hpp"
 #include "persistence/disk_cache.hpp"
 #include "store/dispatch.hpp"
+#include "style/fonts.hpp"
+#include "ui/animation_switches.hpp"
 #include "util/log.hpp"
 #include "util/overloaded.hpp"
 
@@ -47,9 +52,25 @@ const shell::MemoryHooks& memory_hooks() {
     static const shell::MemoryHooks hooks{
         .resident_mib = resident_mib,
         .full_collection = [] { diagnostics::collect_memory(diagnostics::Collection::full); },
-        .sweep_image_caches = [] {},  // no image caches yet
+        .sweep_image_caches = media::sweep_image_caches,
     };
     return hooks;
+}
+
+// READY's "user"."locale".
+std::optional<std::string> account_locale(const boost::json::value& ready) {
+    const auto* object = ready.if_object();
+    const auto* user = object ? object->if_contains("user") : nullptr;
+    const auto* fields = user ? user->if_object() : nullptr;
+    const auto* locale = fields ? fields->if_contains("locale") : nullptr;
+    if (!locale || !locale->is_string()) return std::nullopt;
+    return std::string(locale->get_string());
+}
+
+// What the interface itself takes from the local preferences.
+void apply_interface_prefs(const LocalPrefs& prefs) {
+    i18n::set_24_hour(prefs.hour24);
+    ui::animation::set_reduced_motion(prefs.reduced_motion);
 }
 
 }  // namespace
@@ -65,6 +86,7 @@ App::App(backend::CommandSender commands, backend::EventReceiver events, AppOpti
     store_.clocks.monotonic = options_.now;
     prefs_ = LocalPrefs::load(options_.data_dir);
     LocalPrefs::apply_globals(prefs_);
+    apply_interface_prefs(prefs_);
     placement_ = window_state::load(options_.placement_path);
     user_id_ = options_.account.user_id;
     if (auto path = nav_path())
@@ -144,6 +166,7 @@ void App::update(FrameHost& host) {
     const shell::Instant frame_start = options_.now();
     discard_reason_.reset();
     if (!handle_taken_) first_frame(host);
+    if (auto* fonts = host.font_target()) style::language_fonts(*fonts);
     run_shell_actions(host);
     save_prefs_when_due(host, frame_start);
     run_shortcuts(host, frame_start);
@@ -211,6 +234,7 @@ void App::save_prefs_when_due(FrameHost& host, shell::Instant now) {
 void App::save_prefs() {
     LocalPrefs::save(options_.data_dir, prefs_);
     LocalPrefs::apply_globals(prefs_);
+    apply_interface_prefs(prefs_);
 }
 
 bool App::take_shortcut(const shell::InputEvent& event) {
@@ -414,6 +438,11 @@ void App::handle_gateway(GatewayEvent& event) {
                        store::apply_dispatch(store_, dispatch.name, dispatch.data.value());
                        if (dispatch.name == "READY") {
                            connection_ = ConnectionState::connected;
+                           // The account's language, for the REST client and the interface.
+                           if (auto locale = account_locale(dispatch.data.value())) {
+                               i18n::set_language(*locale);
+                               commands_.send({backend::Command::SetAccountLocale{std::move(*locale)}});
+                           }
                            for (const auto delay : kTrimsAfterReadyMs)
                                trim_frames_.push_back(options_.now() + shell::schedule_trim(shell::trim_queue(),
                                                                                             app::ms_since_start(),

@@ -39,6 +39,7 @@
 #include "shell/window_frame.hpp"
 #include "store/store.hpp"
 #include "store/store_view.hpp"
+#include "style/voice_startup.hpp"
 
 namespace kestrava {
 
@@ -46,6 +47,10 @@ class App;
 
 // The gateway connection as the interface shows it.
 enum class ConnectionState { signed_out, connecting, connected, reconnecting, failed };
+
+namespace style {
+struct FontTarget;
+}
 
 // What a frame needs of the window it runs in. The window loop implements it;
 // headless tests record what is asked. What a host does not offer stays a
@@ -81,6 +86,8 @@ public:
     virtual double input_time() const { return 0.0; }
     virtual void show_window() {}
     virtual void close_window() {}
+    // Where rebuilt font definitions go (the interface language's script); none: no fonts here.
+    virtual style::FontTarget* font_target() { return nullptr; }
 };
 
 // The login the application starts with (from the saved accounts).
@@ -108,6 +115,8 @@ struct AppOptions {
     accounts::Saved saved_accounts;
     accounts::CredentialStore* credentials = nullptr;
     std::optional<std::string> login_notice;
+    // The saved voice and video preferences as start-up read them.
+    style::StartupVoiceState voice;
 };
 
 // How many times one frame is laid out at most when its passes ask to be
@@ -147,6 +156,7 @@ public:
     void set_frame_check_key(std::string key) { frame_check_key_ = std::move(key); }
     window_frame::CheckState& frame_check() { return frame_check_; }
     LocalPrefs& prefs() { return prefs_; }
+    const style::StartupVoiceState& voice() const { return options_.voice; }
     // A preference changed that is saved 500 ms after the last change.
     void mark_prefs_changed() { prefs_save_.mark(options_.now()); }
 

@@ -132,10 +132,18 @@ void order_layers() {
         if ((w->Flags & ImGuiWindowFlags_Tooltip) && w->Active) ImGui::BringWindowToDisplayFront(w);
 }
 
+// ImGui's implicit "Debug" window, still open until the end of the frame;
+// it is hidden then unless something was drawn into it.
+bool unused_fallback_window(const ImGuiContext& g, const ImGuiWindow* w) {
+    return g.WithinFrameScopeWithImplicitWindow && !g.CurrentWindowStack.empty() &&
+           g.CurrentWindowStack[0].Window == w && !w->WriteAccessed;
+}
+
 std::vector<LayerShapes> visible_layers() {
     std::vector<LayerShapes> out;
-    for (ImGuiWindow* w : ImGui::GetCurrentContext()->Windows) {
-        if (!w->Active || w->Hidden || w->ParentWindow) continue;
+    const ImGuiContext& g = *ImGui::GetCurrentContext();
+    for (ImGuiWindow* w : g.Windows) {
+        if (!w->Active || w->Hidden || w->ParentWindow || unused_fallback_window(g, w)) continue;
         out.push_back({{order_of(w), w->ID}, {w->Pos.x, w->Pos.y, w->Pos.x + w->Size.x, w->Pos.y + w->Size.y}, w->DrawList});
     }
     return out;

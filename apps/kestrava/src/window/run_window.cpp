@@ -1,11 +1,21 @@
 #include "window/run_window.hpp"
 
 #include <cstdlib>
+#include <mutex>
 
 #include <SDL.h>
 
 #include "app/app.hpp"
 #include "demo/start.hpp"
+#include "diagnostics/memory_trim.hpp"
+#include "i18n/i18n.hpp"
+#include "media/pipeline.hpp"
+#include "store/services.hpp"
+#include "style/emoji_source.hpp"
+#include "style/fonts.hpp"
+#include "style/theme.hpp"
+#include "style/voice_startup.hpp"
+#include "ui/translate.hpp"
 #include "login/saved_login.hpp"
 #include "persistence/app_dirs.hpp"
 #include "persistence/local_prefs.hpp"
@@ -38,6 +48,41 @@ public:
 private:
     bool ok_;
 };
+
+// The emoji images' wake thread lives for the process; it wakes whichever
+// window loop runs now.
+void wake_emoji_frames_through(const std::shared_ptr<RepaintSignal>& repaint) {
+    static std::mutex mutex;
+    static std::weak_ptr<RepaintSignal> current;
+    static std::once_flag installed;
+    {
+        std::lock_guard lock(mutex);
+        current = repaint;
+    }
+    std::call_once(installed, [] {
+        style::install_emoji_source([] {
+            std::lock_guard lock(mutex);
+            if (const auto signal = current.lock()) signal->request_repaint(std::chrono::milliseconds(0));
+        });
+    });
+}
+
+// Interface texts of the widgets and the store in the current language.
+void install_translations() {
+    ui::set_translator([](std::string_view english) { return std::string(i18n::tr_runtime(english)); });
+    store::connect_services({.translate = [](std::string_view english) {
+        return std::string(i18n::tr_runtime(english));
+    }});
+}
+
+media::PipelineConfig media_config(const std::shared_ptr<RepaintSignal>& repaint) {
+    media::PipelineConfig config;
+    config.data_dir = app::project_data_dir();
+    config.user_agent = "Kestrava/" KESTRAVA_VERSION;
+    config.repaint = [repaint] { repaint->request_repaint(std::chrono::milliseconds(0)); };
+    config.trim_memory = diagnostics::trim_memory;
+    return config;
+}
 
 WindowOptions window_options(bool demo, const LocalPrefs& prefs, const std::optional<Placement>& placement,
                              bool hidden) {
@@ -77,6 +122,8 @@ std::expected<void, std::string> run_window(const StartedProgram& started, const
     options.account = {.user_id = saved.user_id, .token = std::move(saved.token)};
     options.saved_accounts = std::move(saved.accounts);
     options.login_notice = std::move(saved.notice);
+    // No voice engine runs before the first call: the preferences wait in App.
+    options.voice = style::load_and_apply_voice_prefs([](const VoicePrefs&) {});
     auto app = std::make_unique<App>(std::move(ends.commands), std::move(ends.events), std::move(options));
 
     auto window = Window::open(window_options(started.demo, app->prefs(),
@@ -85,7 +132,12 @@ std::expected<void, std::string> run_window(const StartedProgram& started, const
     if (const auto& description = (*window)->gl_description(); !description.empty())
         log().info("graphics: {}", description);
     app->set_frame_check_key((*window)->gl_description());
-    apply_dark_theme();
+    apply_theme(theme_from_prefs(app->prefs()));
+    install_translations();
+    wake_emoji_frames_through(repaint);
+    auto fonts = (*window)->font_target([repaint] { repaint->request_repaint(std::chrono::milliseconds(0)); });
+    style::antialiasing_from_env(fonts);
+    (*window)->start_media(media_config(repaint));
 
     {
         WindowLoop loop(**window, *app, repaint, timing);

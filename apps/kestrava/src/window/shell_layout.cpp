@@ -2,7 +2,10 @@
 
 #include <imgui/imgui.h>
 
+#include "i18n/i18n.hpp"
 #include "shell/title_bar.hpp"
+#include "ui/context.hpp"
+#include "ui/motion.hpp"
 #include "login/login_screen.hpp"
 #include "window/theme.hpp"
 #include "window/window.hpp"
@@ -35,12 +38,17 @@ void filled_rect(ImVec2 min, ImVec2 max, ImU32 colour) {
     list.PopClipRect();
 }
 
-const char* connection_text(ConnectionState state) {
+// The shell's panels are the window itself: they never open with motion.
+void keep_still() {
+    if (ui::has_context()) ui::motion::spawn_effect({.kind = 3});
+}
+
+std::string_view connection_text(ConnectionState state) {
     switch (state) {
-    case ConnectionState::connecting: return "Connecting…";
-    case ConnectionState::reconnecting: return "Reconnecting…";
-    case ConnectionState::failed: return "Couldn't connect";
-    case ConnectionState::signed_out: return "Signed out";
+    case ConnectionState::connecting: return i18n::tr("Connecting…");
+    case ConnectionState::reconnecting: return i18n::tr("Reconnecting…");
+    case ConnectionState::failed: return i18n::tr("Couldn't connect");
+    case ConnectionState::signed_out: return i18n::tr("Signed out");
     case ConnectionState::connected: return "";
     }
     return "";
@@ -73,7 +81,7 @@ void toast_stack(const std::vector<shell::Toast>& toasts) {
     for (std::size_t i = 0; i < toasts.size(); ++i) {
         const ImVec2 min{display.x + stack::anchor_x - sizes[i].x, y};
         const ImVec2 max{display.x + stack::anchor_x, y + sizes[i].y};
-        list.AddRectFilled(min, max, kDark.sidebar, stack::corner_radius);
+        list.AddRectFilled(min, max, shell_colours().sidebar, stack::corner_radius);
         list.AddRect(min, max, toasts[i].is_error ? IM_COL32(218, 55, 60, 255) : IM_COL32(78, 80, 88, 255),
                      stack::corner_radius, 0, stack::border_width);
         list.AddText(ImGui::GetFont(), ImGui::GetFontSize(), {min.x + stack::margin_x, min.y + stack::margin_y},
@@ -95,9 +103,10 @@ TitleBarAction title_bar(const TitleBarInput& input) {
     const ImVec2 display = ImGui::GetIO().DisplaySize;
     ImGui::SetNextWindowPos({0, 0});
     ImGui::SetNextWindowSize({display.x, kTitleBarHeight});
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImGui::ColorConvertU32ToFloat4(kDark.base));
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImGui::ColorConvertU32ToFloat4(shell_colours().base));
     ImGui::Begin("##title_bar", nullptr, kPanelFlags);
     ImGui::PopStyleColor();
+    keep_still();
     auto& list = *ImGui::GetWindowDrawList();
 
     TitleBarAction action = TitleBarAction::none;
@@ -122,22 +131,25 @@ void main_area(App& app, const StoreView& view) {
     ImGui::SetNextWindowPos(top);
     ImGui::SetNextWindowSize({display.x, display.y - kTitleBarHeight});
     ImGui::Begin("##main", nullptr, kPanelFlags);
+    keep_still();
 
     if (!app.signed_in_view()) {
-        login::screen(app.login(), app.login_hooks(), login::kDarkPalette, top, display);
+        login::screen(app.login(), app.login_hooks(), current_login_palette(), top, display);
         ImGui::End();
         return;
     }
 
     // The empty signed-in layout: server rail, channel column, main area.
-    filled_rect(top, {kRailWidth, display.y}, kDark.base);
-    filled_rect({kRailWidth, top.y}, {kRailWidth + kSidebarWidth, display.y}, kDark.sidebar);
+    const ShellColours colours = shell_colours();
+    filled_rect(top, {kRailWidth, display.y}, colours.base);
+    filled_rect({kRailWidth, top.y}, {kRailWidth + kSidebarWidth, display.y}, colours.sidebar);
     ImGui::SetCursorPos({kRailWidth + kSidebarWidth + 16, 16});
-    const char* state = connection_text(app.connection());
-    if (*state) {
-        ImGui::TextDisabled("%s", state);
+    const std::string_view state = connection_text(app.connection());
+    if (!state.empty()) {
+        ImGui::TextDisabled("%.*s", static_cast<int>(state.size()), state.data());
     } else if (view->me) {
-        ImGui::TextDisabled("Signed in as %s", view->me->username.c_str());
+        const std::string line = i18n::tr_args("Signed in as {name}", {{"name", view->me->username}});
+        ImGui::TextDisabled("%s", line.c_str());
     }
     ImGui::End();
 }

@@ -6,11 +6,23 @@
 #include <imgui/backends/imgui_impl_sdl.h>
 #include <imgui/imgui.h>
 
+#include <mutex>
+
+#include "media/animation_player.hpp"
+#include "media/pipeline.hpp"
+#include "style/builtin_fonts.hpp"
+#include "style/fonts.hpp"
 #include "text_render/gl/imgui_bridge.hpp"
 #include "text_render/gl/painter.hpp"
 #include "text_render/paint/textures.hpp"
-#include "text_render/text/builtin_faces.hpp"
+#include "text_render/text/fonts.hpp"
+#include "ui/animation_switches.hpp"
+#include "ui/context.hpp"
+#include "ui/layers.hpp"
+#include "ui/motion.hpp"
+#include "ui/shape_sprites.hpp"
 #include "util/log.hpp"
+#include "window/media_view.hpp"
 #include "window/theme.hpp"
 
 namespace kestrava::window {
@@ -26,6 +38,7 @@ spdlog::logger& log() {
 }
 
 constexpr float kFontSize = 15.0f;
+constexpr std::chrono::milliseconds kMotionFrameInterval{16};
 constexpr int kResizeBorder = 5;  // pixels at the window's edges that resize it
 
 // Borderless windows: our title bar strip drags the window, its edges resize it.
@@ -64,16 +77,56 @@ std::string gl_text(GLenum name) {
 
 }  // namespace
 
+// Font definitions handed over from any thread; the frame takes the latest.
+struct PendingFonts {
+    std::mutex mutex;
+    std::optional<ondrel::text::fonts::FontDefinitions> definitions;
+
+    void put(ondrel::text::fonts::FontDefinitions next) {
+        std::lock_guard lock(mutex);
+        definitions = std::move(next);
+    }
+    std::optional<ondrel::text::fonts::FontDefinitions> take() {
+        std::lock_guard lock(mutex);
+        return std::exchange(definitions, std::nullopt);
+    }
+};
+
 struct Window::Gui {
     ImGuiContext* context = nullptr;
     std::unique_ptr<Painter> painter;
     ondrel::textures::TextureManager textures;
+    std::shared_ptr<PendingFonts> pending_fonts = std::make_shared<PendingFonts>();
+    std::optional<ondrel::text::fonts::Fonts> fonts;
+    std::unique_ptr<ui::Context> widgets;
+    std::unique_ptr<media::Pipeline> media;  // before the textures it draws into go
+    std::unique_ptr<ImGuiFrameClock> frame_clock;
     bool backend_ready = false;
 
     ~Gui() {
+        if (media) {
+            ui::set_image_loader(nullptr);
+            ui::animation::set_frame_source(nullptr);
+        }
+        media.reset();
         if (painter) painter->destroy();
         if (backend_ready) ImGui_ImplSDL2_Shutdown();
         if (context) ImGui::DestroyContext(context);
+    }
+
+    // The font set at the start of a pass: built on first use (the built-in
+    // faces when no definitions came), rebuilt when new ones came.
+    void fonts_for_pass(float pixels_per_point) {
+        const std::size_t side = painter->max_texture_side();
+        auto next = pending_fonts->take();
+        if (!fonts) {
+            fonts.emplace(pixels_per_point, side,
+                          next ? std::move(*next) : ondrel::text::fonts::FontDefinitions::builtin());
+            widgets = std::make_unique<ui::Context>(*fonts, textures);
+        } else if (next) {
+            *fonts = ondrel::text::fonts::Fonts(pixels_per_point, side, std::move(*next));
+        }
+        fonts->begin_pass(pixels_per_point, side);
     }
 };
 
@@ -114,20 +167,25 @@ std::expected<std::unique_ptr<Window>, std::string> Window::open(const WindowOpt
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
-    const auto face = ondrel::text::builtin_faces::ui_face();
     ImFontConfig config;
-    config.FontDataOwnedByAtlas = false;  // the embedded face lives as long as the program
+    config.FontDataOwnedByAtlas = false;  // the embedded faces live as long as the program
     // Latin-1 and the general punctuation ("…", "–", quotes) of the interface's texts.
     static const ImWchar ranges[] = {0x0020, 0x00FF, 0x2000, 0x206F, 0};
-    for (const float size : {kFontSize, kHeadingSize})
+    for (const auto& [face, size] : {std::pair{style::embedded::inter_regular(), kFontSize},
+                                     std::pair{style::embedded::inter_semibold(), kHeadingSize}})
         io.Fonts->AddFontFromMemoryTTF(const_cast<unsigned char*>(face.data()), static_cast<int>(face.size()), size,
                                        &config, ranges);
     auto painter = Painter::create("", std::nullopt, false);
     if (!painter) return std::unexpected("couldn't set up the painter: " + painter.error());
     gui->painter = std::move(*painter);
+    ui::add_shape_sprites(*io.Fonts);
     bridge::install_imgui_font_texture(gui->textures);
     io.Fonts->ClearTexData();  // the painter holds the atlas now: ImGui's two pixel copies go
     gui->backend_ready = ImGui_ImplSDL2_InitForOpenGL(window->window_, window->gl_context_);
+    gui->frame_clock = std::make_unique<ImGuiFrameClock>([raw = window.get()](double seconds) {
+        const auto delay = std::chrono::ceil<std::chrono::milliseconds>(std::chrono::duration<double>(seconds));
+        raw->repaint_after(std::max(delay, std::chrono::milliseconds(0)));
+    });
     window->gui_ = std::move(gui);
     return window;
 }
@@ -140,6 +198,7 @@ Window::~Window() {
 
 bool Window::feed(const SDL_Event& event) {
     ImGui_ImplSDL2_ProcessEvent(&event);
+    ui::feed_sdl_event(widgets(), &event);
     switch (event.type) {
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:
@@ -201,19 +260,65 @@ void Window::frame(const std::function<void(const NextPass& next_pass)>& build) 
     io.DisplayFramebufferScale = {scale, scale};
     if (io.MousePos.x > -FLT_MAX) io.MousePos = {io.MousePos.x * window_to_points, io.MousePos.y * window_to_points};
 
+    gui_->fonts_for_pass(scale);
+    ui::Context& widgets = *gui_->widgets;
     ImGui::NewFrame();
-    build([] {
-        ImGui::EndFrame();
-        ImGui::NewFrame();
-    });
+    {
+        ui::ContextScope scope(widgets);
+        widgets.begin_pass();
+        build([&] {
+            ImGui::EndFrame();
+            ImGui::NewFrame();
+            widgets.begin_pass();
+        });
+        ui::order_layers();
+        ui::motion::paint_effects();
+        widgets.end_pass();
+    }
     ImGui::Render();
+    if (gui_->media) gui_->media->registry().end_pass();
+    // Moving widgets ask for the next frame at the display's pace.
+    if (widgets.take_repaint_request()) repaint_after(kMotionFrameInterval);
 
-    const auto primitives = bridge::primitives_from_draw_data(*ImGui::GetDrawData(), {1, 1});
+    auto delta = gui_->textures.take_delta();
+    if (auto atlas = gui_->fonts->font_image_delta())
+        delta.set.emplace_back(ondrel::TextureId::font_atlas(), std::move(*atlas));
+    const auto primitives = bridge::primitives_from_draw_data(*ImGui::GetDrawData(), gui_->fonts->font_image_size());
     gui_->painter->clear(pixels, {12.0f / 255.0f, 12.0f / 255.0f, 12.0f / 255.0f, 1.0f});
-    if (auto painted = gui_->painter->paint_and_update_textures(pixels, scale, primitives, gui_->textures.take_delta());
-        !painted)
+    if (auto painted = gui_->painter->paint_and_update_textures(pixels, scale, primitives, delta); !painted)
         log().error("window: painting failed: {}", painted.error());
 }
+
+void Window::repaint_after(std::chrono::milliseconds delay) {
+    repaint_after_ = repaint_after_ ? std::min(*repaint_after_, delay) : delay;
+}
+
+std::optional<std::chrono::milliseconds> Window::take_repaint_request() { return std::exchange(repaint_after_, {}); }
+
+video::FrameClock& Window::frame_clock() { return *gui_->frame_clock; }
+
+style::FontTarget Window::font_target(std::function<void()> request_repaint) {
+    return {.set_fonts = [pending = gui_->pending_fonts](ondrel::text::fonts::FontDefinitions definitions) {
+                pending->put(std::move(definitions));
+            },
+            .request_repaint = std::move(request_repaint)};
+}
+
+ui::Context& Window::widgets() {
+    if (!gui_->widgets) gui_->fonts_for_pass(pixels_per_point());
+    return *gui_->widgets;
+}
+
+void Window::start_media(media::PipelineConfig config) {
+    gui_->media = std::make_unique<media::Pipeline>(gui_->textures, std::move(config));
+    ui::set_image_loader(image_loader_view(gui_->media->registry()));
+    ui::animation::set_frame_source([player = &gui_->media->player(), clock = gui_->frame_clock.get()](
+                                        std::string_view url, bool animate) {
+        return player->animated_frame(*clock, url, animate);
+    });
+}
+
+media::Pipeline* Window::media() { return gui_->media.get(); }
 
 void Window::present() { SDL_GL_SwapWindow(window_); }
 

@@ -5,6 +5,7 @@
 // is the window's pixels divided by pixels per point.
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <expected>
 #include <functional>
@@ -17,6 +18,20 @@
 
 union SDL_Event;
 struct SDL_Window;
+
+namespace kestrava::style {
+struct FontTarget;
+}
+namespace kestrava::ui {
+class Context;
+}
+namespace kestrava::video {
+class FrameClock;
+}
+namespace kestrava::media {
+class Pipeline;
+struct PipelineConfig;
+}
 
 namespace kestrava::window {
 
@@ -53,6 +68,20 @@ public:
     using NextPass = std::function<void()>;
     void frame(const std::function<void(const NextPass& next_pass)>& build);
     void present();
+    // When the next frame is wanted for what moves on screen (the widgets'
+    // motion, animated pictures); taken once.
+    std::optional<std::chrono::milliseconds> take_repaint_request();
+    // The animation player's view of this window's frames.
+    video::FrameClock& frame_clock();
+    // Where font definitions go, from any thread: the next frame rebuilds
+    // the font set with the latest (the built-in faces until one arrives).
+    style::FontTarget font_target(std::function<void()> request_repaint);
+    // The widgets' state of this window (made current during each frame).
+    ui::Context& widgets();
+    // The image pipeline, drawing into this window's textures; the widgets'
+    // image hook shows its registry.
+    void start_media(media::PipelineConfig config);
+    media::Pipeline* media();
     // The drawn frame's pixels before it is presented (RGBA, top row first).
     ondrel::image::ColorImage read_pixels() const;
 
@@ -77,12 +106,14 @@ public:
 private:
     struct Gui;
     Window() = default;
+    void repaint_after(std::chrono::milliseconds delay);
 
     SDL_Window* window_ = nullptr;
     void* gl_context_ = nullptr;
     std::unique_ptr<Gui> gui_;
     std::string gl_description_;
     bool system_title_bar_ = false;
+    std::optional<std::chrono::milliseconds> repaint_after_;
     float zoom_ = 1.0f;
 };
 

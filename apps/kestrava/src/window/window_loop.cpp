@@ -7,6 +7,7 @@
 #include "login/login_page.hpp"
 #include "shell/browser.hpp"
 #include "window/shell_layout.hpp"
+#include "window/theme.hpp"
 
 namespace kestrava::window {
 
@@ -63,14 +64,19 @@ LoopTiming manual_timing(std::shared_ptr<std::chrono::steady_clock::time_point> 
 }
 
 WindowLoop::WindowLoop(Window& window, App& app, std::shared_ptr<RepaintSignal> repaint, LoopTiming timing)
-    : window_(window), app_(app), repaint_(std::move(repaint)), timing_(std::move(timing)) {}
+    : window_(window),
+      app_(app),
+      repaint_(std::move(repaint)),
+      timing_(std::move(timing)),
+      fonts_(window_.font_target([signal = repaint_] { signal->request_repaint(std::chrono::milliseconds(0)); })) {}
 
 bool WindowLoop::minimized() const { return (SDL_GetWindowFlags(window_.sdl()) & SDL_WINDOW_MINIMIZED) != 0; }
 
 void WindowLoop::lay_out(App& app, const StoreView& view) {
     act_on(title_bar({.title = window_title(app, view), .system_title_bar = window_.system_title_bar()}));
     main_area(app, view);
-    app.captcha().frame(app.login_hooks(), window_.native_handle(), window_.pixels_per_point(), login::kDarkPalette);
+    app.captcha().frame(app.login_hooks(), window_.native_handle(), window_.pixels_per_point(),
+                         current_login_palette());
     login_page_upkeep(app);
 }
 
@@ -79,7 +85,7 @@ void WindowLoop::login_page_upkeep(App& app) {
         return login_view::open({.parent_window = window_.native_handle(),
                                  .rect = rect,
                                  .pixels_per_point = window_.pixels_per_point(),
-                                 .background = login::rgb_bytes(login::kDarkPalette.bg_tertiary),
+                                 .background = login::rgb_bytes(current_login_palette().bg_tertiary),
                                  .effects = {.environment = [](std::string_view json) {
                                                  browser_locale::apply_login_page_env(json);
                                              },
@@ -160,6 +166,7 @@ void WindowLoop::run(const std::function<bool()>& after_frame, const std::functi
         if (frame_due) {
             repaint_->take_due(timing_.now());
             window_.frame([&](const Window::NextPass& next_pass) { app_.update_passes(*this, next_pass); });
+            if (const auto delay = window_.take_repaint_request()) repaint_->request_from_frame(*delay);
             ++frames_;
             had_input_ = false;
             if (after_frame && !after_frame()) break;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/app.hpp"
+#include "style/fonts.hpp"
 #include "window/repaint_signal.hpp"
 #include "window/shell_layout.hpp"
 #include "window/window.hpp"
@@ -57,6 +58,7 @@ public:
     double input_time() const override;
     void show_window() override;
     void close_window() override { quit_ = true; }
+    style::FontTarget* font_target() override { return &fonts_; }
 
 private:
     // The service's login page over the login screen (demo mode).
@@ -80,6 +82,7 @@ private:
     bool quit_ = false;
     bool had_input_ = false;
     std::uint64_t frames_ = 0;
+    style::FontTarget fonts_;
 };
 
 }  // namespace kestrava::window

@@ -160,7 +160,9 @@ TEST(Window, SignedOutWindowShowsTheProductNameAndClosingWritesThePlacement) {
             zoomed = true;
             EXPECT_FLOAT_EQ(window.pixels_per_point(), 2.0f);
             EXPECT_EQ(rgb_at(image, 640, 50), rgb(kestrava::window::kDark.base));
-            EXPECT_NE(rgb_at(image, 640, 70), rgb(kestrava::window::kDark.base)) << "below the title bar";
+            // The close button, 6 points round at (20, 16), has its centre at (40, 32).
+            EXPECT_EQ(rgb_at(image, 40, 32), (std::array<std::uint8_t, 3>{237, 106, 94}));
+            EXPECT_EQ(rgb_at(image, 40, 62), rgb(kestrava::window::kDark.base)) << "below the button";
             push_quit();
             return true;
         }

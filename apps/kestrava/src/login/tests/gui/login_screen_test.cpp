@@ -15,6 +15,7 @@
 #include "login/tests/memory_store.hpp"
 #include "support/temp_dir.hpp"
 #include "window/theme.hpp"
+#include "ui/animation_switches.hpp"
 #include "window/window.hpp"
 
 namespace {
@@ -64,7 +65,10 @@ protected:
         ASSERT_TRUE(opened) << opened.error();
         window = std::move(*opened);
         kestrava::window::apply_dark_theme();
+        // The pictures are of the settled screen, not of its opening motion.
+        kestrava::ui::animation::set_layer_animations(false);
     }
+    void TearDown() override { kestrava::ui::animation::set_layer_animations(true); }
 
     // A few frames, so the column settles on its measured height.
     void draw(LoginState& state, const std::function<void()>& extra = {}) {

@@ -1,0 +1,38 @@
+#include "window/media_view.hpp"
+
+#include <imgui/imgui.h>
+
+#include <variant>
+
+#include "media/registry.hpp"
+#include "util/overloaded.hpp"
+
+namespace kestrava::window {
+
+ui::ImageResult image_result(const media::TexturePoll& poll) {
+    return std::visit(util::Overloaded{
+                          [](const media::TextureReady& ready) {
+                              return ui::ImageResult{.state = ui::ImageState::ready,
+                                                     .texture = ready.id,
+                                                     .size = {static_cast<float>(ready.size[0]),
+                                                              static_cast<float>(ready.size[1])}};
+                          },
+                          [](const media::Pending&) { return ui::ImageResult{}; },
+                          [](const auto&) {
+                              ui::ImageResult failed;
+                              failed.state = ui::ImageState::failed;
+                              return failed;
+                          },
+                      },
+                      poll);
+}
+
+ui::ImageLoader image_loader_view(media::Registry& registry) {
+    return [&registry](std::string_view uri, ImVec2) { return image_result(registry.load_texture(uri)); };
+}
+
+uint64_t ImGuiFrameClock::pass() const { return static_cast<uint64_t>(ImGui::GetFrameCount()); }
+double ImGuiFrameClock::input_time() const { return ImGui::GetTime(); }
+float ImGuiFrameClock::predicted_frame_time() const { return ImGui::GetIO().DeltaTime; }
+
+}  // namespace kestrava::window
