@@ -62,7 +62,10 @@ TEST_F(NetImagesTest, FetchedOnceThenServedFromDiskInTheNextRun) {
     {
         auto loader = make(data.path());
         EXPECT_TRUE(std::holds_alternative<media::Pending>(loader->load(registry, uri)));
-        EXPECT_TRUE(std::holds_alternative<media::Pending>(loader->load(registry, uri + "#still")));
+        // The same address with a fragment shares the fetch (one request, below),
+        // which may already have ended on a quick loopback.
+        const auto again = loader->load(registry, uri + "#still");
+        EXPECT_TRUE(std::holds_alternative<media::Pending>(again) || std::holds_alternative<BytesReady>(again));
         auto answer = settle(*loader, uri);
         ASSERT_TRUE(std::holds_alternative<BytesReady>(answer));
         EXPECT_EQ(std::get<BytesReady>(answer).bytes.view(), "PNG-A");
