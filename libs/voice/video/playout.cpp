@@ -112,8 +112,8 @@ Popped Playout::pop_timed(Instant now) {
     const Instant presented = presentation::instant_at(*front.timing, now);
     if (presented > now || now - presented <= kLateLimit) {
         queued_bytes_ -= front.access_unit.capacity();
-        Popped ready{std::in_place_type<Ready>, std::move(front.access_unit), front.user, front.keyframe,
-                     std::move(*front.timing)};
+        Popped ready{std::in_place_type<Ready>, Ready{std::move(front.access_unit), front.user, front.keyframe,
+                                                      std::move(*front.timing)}};
         queue_.pop_front();
         return ready;
     }
