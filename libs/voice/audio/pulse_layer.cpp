@@ -76,8 +76,8 @@ struct DeviceSpec {
     StreamConfig native;
 };
 
-StreamConfig config_of(const pa_sample_spec& spec) {
-    return {static_cast<uint16_t>(spec.channels), spec.rate, format_of(spec.format).value_or(SampleFormat::F32)};
+StreamConfig config_of(const pa_sample_spec& sample) {
+    return {static_cast<uint16_t>(sample.channels), sample.rate, format_of(sample.format).value_or(SampleFormat::F32)};
 }
 
 // One entry of a sink or source list.
@@ -284,36 +284,36 @@ public:
             if (!loop_->finish(op)) return std::nullopt;
         }
         if (!name) return std::nullopt;
-        auto spec = find(direction, *name);
-        if (!spec) return std::nullopt;
-        return spec->info;
+        auto entry = find(direction, *name);
+        if (!entry) return std::nullopt;
+        return entry->info;
     }
 
     std::expected<std::vector<ConfigRange>, LayerError> supported(const DeviceInfo& device,
                                                                   Direction direction) override {
-        auto spec = find(direction, device.name);
-        if (!spec) return std::unexpected(LayerError{ErrorKind::DeviceNotAvailable, "device not found"});
+        auto entry = find(direction, device.name);
+        if (!entry) return std::unexpected(LayerError{ErrorKind::DeviceNotAvailable, "device not found"});
         return std::vector<ConfigRange>{
-            {spec->native.channels, spec->native.rate, spec->native.rate, spec->native.format}};
+            {entry->native.channels, entry->native.rate, entry->native.rate, entry->native.format}};
     }
 
     std::expected<StreamConfig, LayerError> default_config(const DeviceInfo& device, Direction direction) override {
-        auto spec = find(direction, device.name);
-        if (!spec) return std::unexpected(LayerError{ErrorKind::DeviceNotAvailable, "device not found"});
-        return spec->native;
+        auto entry = find(direction, device.name);
+        if (!entry) return std::unexpected(LayerError{ErrorKind::DeviceNotAvailable, "device not found"});
+        return entry->native;
     }
 
     std::expected<std::unique_ptr<Stream>, LayerError> build(const DeviceInfo& device, Direction direction,
                                                              StreamConfig config, DataCallback data,
                                                              ErrorCallback error) override {
         if (!started_) return std::unexpected(LayerError{ErrorKind::HostUnavailable, "no sound server loop"});
-        pa_sample_spec spec{pulse_format(config.format), config.rate, static_cast<uint8_t>(config.channels)};
-        if (!pa_sample_spec_valid(&spec))
+        pa_sample_spec sample{pulse_format(config.format), config.rate, static_cast<uint8_t>(config.channels)};
+        if (!pa_sample_spec_valid(&sample))
             return std::unexpected(LayerError{ErrorKind::UnsupportedConfig, "unsupported format"});
         Loop::Lock lock(loop_->get());
         auto context = loop_->context();
         if (!context) return std::unexpected(context.error());
-        pa_stream* stream = pa_stream_new(*context, direction == Direction::Output ? "Call" : "Microphone", &spec,
+        pa_stream* stream = pa_stream_new(*context, direction == Direction::Output ? "Call" : "Microphone", &sample,
                                           nullptr);
         if (!stream) return std::unexpected(error_of(pa_context_errno(*context)));
         auto state = std::make_unique<StreamState>();
@@ -323,7 +323,7 @@ public:
         state->data = std::move(data);
         state->error = std::move(error);
         // 10 ms fragments keep the latency near one frame.
-        uint32_t fragment = static_cast<uint32_t>(pa_usec_to_bytes(10000, &spec));
+        uint32_t fragment = static_cast<uint32_t>(pa_usec_to_bytes(10000, &sample));
         pa_buffer_attr attr{static_cast<uint32_t>(-1), fragment * 4, static_cast<uint32_t>(-1),
                             static_cast<uint32_t>(-1), fragment};
         pa_stream_set_state_callback(stream, on_state, state.get());

@@ -229,11 +229,11 @@ Result decode_png(std::string_view bytes, const DecodeParams& params) {
 Result decode_lottie(std::string_view bytes, std::string_view key) {
     constexpr std::string_view tag = "#lottie=";
     const size_t at = key.rfind(tag);
-    const std::string_view spec = at == std::string_view::npos ? std::string_view("160") : key.substr(at + tag.size());
-    const size_t comma = spec.find(',');
-    const bool still = comma != std::string_view::npos && spec.substr(comma + 1) == "still";
+    const std::string_view options = at == std::string_view::npos ? std::string_view("160") : key.substr(at + tag.size());
+    const size_t comma = options.find(',');
+    const bool still = comma != std::string_view::npos && options.substr(comma + 1) == "still";
     uint32_t side = 160;
-    if (auto n = parse_decimal(spec.substr(0, comma)); n && *n <= UINT32_MAX)
+    if (auto n = parse_decimal(options.substr(0, comma)); n && *n <= UINT32_MAX)
         side = uint32_t(std::clamp<uint64_t>(*n, 16, 512));
     auto document = lottie::parse(bytes);
     if (!document) return std::unexpected(document.error());
