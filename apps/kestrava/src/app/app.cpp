@@ -325,9 +325,6 @@ void App::keep_title_bar_choice(FrameHost& host) {
     if (host.system_title_bar() != wanted) host.set_system_title_bar(wanted);
 }
 
-void App::add_toast(std::string text, bool error) {
-    toasts_.push_back({.text = std::move(text), .created = options_.now(), .is_error = error});
-}
 
 void App::show_toasts(FrameHost& host, shell::Instant now) {
     shell::expire_toasts(toasts_, shell::toast_lifetime(prefs_.toast_seconds), now);
@@ -390,32 +387,26 @@ void App::handle_backend_event(Event& event) {
                        if (loaded.result)
                            store_.apply_message_page(loaded.channel_id, loaded.before, std::move(*loaded.result));
                        else
-                           add_toast(loaded.result.error().text, true);
+                           push_toast(loaded.result.error().text, true);
                    },
                    [&](Event::SendFailed& failed) {
                        mark_message_failed(failed.channel_id, failed.nonce);
-                       add_toast(failed.error.text, true);
+                       push_toast(failed.error.text, true);
                    },
-                   [&](Event::RequestDone& done) {
-                       requests_in_flight_.erase(done.key);
-                       if (!done.result && done.key.starts_with("interact:"))
-                           log().warn("interaction: {}", done.result.error().text);
-                       request_results_.insert_or_assign(std::move(done.key), std::move(done.result));
-                   },
-                   [&](Event::Error& error) { add_toast(std::move(error.text), true); },
-                   [&](Event::Notice& notice) { add_toast(std::move(notice.text), false); },
+                   [&](Event::RequestDone& done) { apply_request_done(std::move(done.key), std::move(done.result)); },
+                   [&](Event::Error& error) { push_toast(std::move(error.text), true); },
+                   [&](Event::Notice& notice) { push_toast(std::move(notice.text), false); },
                    [&](Event::LoginRefused&) {
                        log().info("login: Discord ended this session (the service refused its token)");
                        const std::string text = "Discord ended this session. Log in again.";
-                       if (signed_in_view_) add_toast(text, true);
+                       if (signed_in_view_) push_toast(text, true);
                        else login_.notice = text;
                        log_out();
                    },
                    [&](Event::LogoutDone& done) {
-                       request_results_.insert_or_assign(
-                           std::move(done.reply_key),
-                           done.error ? backend::Outcome<boost::json::value>(std::unexpected(*done.error))
-                                      : backend::Outcome<boost::json::value>(boost::json::value()));
+                       requests_.apply(std::move(done.reply_key),
+                                       done.error ? app::RequestResult(std::unexpected(*done.error))
+                                                  : app::RequestResult(boost::json::value()));
                    },
                    // The other events belong to panels and upkeep steps not built yet.
                    [](auto&) {},
@@ -492,28 +483,6 @@ void App::mark_message_failed(Id channel_id, std::string_view nonce) {
         store_.note_messages_change(channel_id);
         return;
     }
-}
-
-bool App::request(backend::Command::Request request) {
-    if (!requests_in_flight_.insert(request.key).second) return false;
-    request_results_.erase(request.key);
-    commands_.send({std::move(request)});
-    return true;
-}
-
-bool App::in_flight(std::string_view key) const { return requests_in_flight_.contains(std::string(key)); }
-
-std::optional<backend::Outcome<boost::json::value>> App::take_result(std::string_view key) {
-    auto found = request_results_.find(std::string(key));
-    if (found == request_results_.end()) return std::nullopt;
-    auto result = std::move(found->second);
-    request_results_.erase(found);
-    return result;
-}
-
-void App::reset_requests() {
-    requests_in_flight_.clear();
-    request_results_.clear();
 }
 
 std::optional<std::filesystem::path> App::nav_path() const {
