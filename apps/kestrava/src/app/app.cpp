@@ -88,6 +88,7 @@ App::App(backend::CommandSender commands, backend::EventReceiver events, AppOpti
     LocalPrefs::apply_globals(prefs_);
     apply_interface_prefs(prefs_);
     placement_ = window_state::load(options_.placement_path);
+    if (!options_.demo) shell_layout_.last_call = last_call::load(options_.data_dir);
     user_id_ = options_.account.user_id;
     if (auto path = nav_path())
         if (auto saved = NavState::load(path)) nav_ = std::move(*saved);
@@ -180,6 +181,7 @@ void App::update(FrameHost& host) {
                       options_.demo ? "Kestrava (demo)" : "Kestrava");
     upkeep_.history().record(place_);
     host.lay_out(*this, view);
+    if (std::exchange(frame_soon_, false)) host.request_repaint(0ms);
     check_window_frame(host, frame_start);
     keep_title_bar_choice(host);
     if (!signed_in_view_) {
@@ -483,6 +485,15 @@ void App::mark_message_failed(Id channel_id, std::string_view nonce) {
         store_.note_messages_change(channel_id);
         return;
     }
+}
+
+void App::forget_last_call() {
+    shell_layout_.last_call.reset();
+    last_call::save(options_.data_dir, std::nullopt);
+}
+
+void App::add_timing(std::string_view name, double milliseconds) {
+    if (options_.perf_mode) perf_.counters().add(name, milliseconds);
 }
 
 std::optional<std::filesystem::path> App::nav_path() const {

@@ -20,6 +20,7 @@
 
 #include <boost/json/value.hpp>
 
+#include "app/panel_slots.hpp"
 #include "app/request_slots.hpp"
 #include "backend/command_sender.hpp"
 #include "backend/event.hpp"
@@ -229,6 +230,19 @@ public:
 
     std::uint64_t frames() const { return frames_; }
 
+    // The signed-in window's panels, plugged in by their owners.
+    app::PanelSlots& panel_slots() { return panel_slots_; }
+    // What the window's frame reads besides the store.
+    app::ShellLayoutState& shell_layout() { return shell_layout_; }
+    // The saved last call is forgotten (after a rejoin or a dismissal).
+    void forget_last_call();
+    // Adds a step's time to the performance report (only in performance mode).
+    void add_timing(std::string_view name, double milliseconds);
+    // Writes the preferences file now (the end of a drag, say).
+    void save_prefs_now() { save_prefs(); }
+    // Asks for another frame as soon as possible after this one.
+    void request_frame_soon() { frame_soon_ = true; }
+
 private:
     // The login ends here: the backend logs it out, its state goes and the
     // login screen takes the window.
@@ -276,6 +290,9 @@ private:
     NavState nav_;
     std::uint64_t nonce_counter_ = 0;
     std::uint64_t frames_ = 0;
+    app::PanelSlots panel_slots_;
+    app::ShellLayoutState shell_layout_;
+    bool frame_soon_ = false;
 
     // The shell's per-frame state.
     LocalPrefs prefs_;
