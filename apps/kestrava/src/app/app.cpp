@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "app/event_intake.hpp"
+#include "app/shared_ops.hpp"
 #include "app_clock.hpp"
 #include "diagnostics/memory_trim.hpp"
 #include "diagnostics/process_stats.hpp"
@@ -31,9 +32,6 @@ spdlog::logger& log() {
     static const auto logger = util::log::logger("kestrava::app");
     return *logger;
 }
-
-// Milliseconds of the service's epoch (2015-01-01) on the Unix clock.
-constexpr std::uint64_t kServiceEpochMs = 1'420'070'400'000;
 
 // Trims after READY: once the first panels are built, and once the account's
 // first burst of work is over.
@@ -449,15 +447,8 @@ void App::handle_gateway(GatewayEvent& event) {
                event.value);
 }
 
-std::string App::next_nonce() {
-    const auto unix_ms = static_cast<std::uint64_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(store_.clocks.utc().time_since_epoch()).count());
-    const std::uint64_t since_epoch = unix_ms > kServiceEpochMs ? unix_ms - kServiceEpochMs : 0;
-    return std::to_string((since_epoch << 22) | (nonce_counter_++ & 0x3fffff));
-}
-
 std::string App::send_message(Id channel_id, std::string content) {
-    std::string nonce = next_nonce();
+    std::string nonce = app::new_nonce(store_.clocks.utc());
     discord::model::Message echo;
     echo.id = Id(std::stoull(nonce));
     echo.channel_id = channel_id;

@@ -270,7 +270,6 @@ private:
     void publish_idle_signals(const FrameHost& host) const;
     void report_performance(shell::Instant now);
     void save_prefs();
-    std::string next_nonce();
     std::optional<std::filesystem::path> nav_path() const;
 
     backend::CommandSender commands_;
@@ -288,7 +287,6 @@ private:
     app::RequestSlots requests_;
     std::optional<Placement> placement_;
     NavState nav_;
-    std::uint64_t nonce_counter_ = 0;
     std::uint64_t frames_ = 0;
     app::PanelSlots panel_slots_;
     app::ShellLayoutState shell_layout_;
