@@ -1,10 +1,26 @@
 #include "backend/presence_state.hpp"
 
+#include <algorithm>
 #include <chrono>
+#include <string_view>
 
 namespace kestrava::backend {
 
 namespace json = boost::json;
+
+namespace {
+
+// A custom status shows until its end time.
+bool custom_status_expired(const json::value& activity, std::uint64_t now_ms) {
+    const auto* timestamps = activity.is_object() ? activity.get_object().if_contains("timestamps") : nullptr;
+    const auto* end = timestamps && timestamps->is_object() ? timestamps->get_object().if_contains("end") : nullptr;
+    if (!end) return false;
+    if (const auto* at = end->if_uint64()) return *at <= now_ms;
+    if (const auto* at = end->if_int64()) return *at < 0 || static_cast<std::uint64_t>(*at) <= now_ms;
+    return false;
+}
+
+}  // namespace
 
 std::uint64_t wall_clock_ms() {
     const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
@@ -62,16 +78,41 @@ json::value PresenceState::update(std::uint64_t now_ms) const {
     return update_locked(now_ms);
 }
 
+bool PresenceState::tick(std::uint64_t now_ms, std::uint64_t last_active_ms) {
+    std::lock_guard lock(mutex_);
+    const auto idle_for = now_ms > last_active_ms ? now_ms - last_active_ms : 0;
+    const bool idle = idle_for > kIdleAfterMs;
+    const bool afk =
+        idle_timeout_secs_ == 0 || idle_for > std::min<std::uint64_t>(idle_timeout_secs_ * 1000ull, kIdleAfterMs);
+    bool changed = false;
+    if (idle != idle_ || (idle && since_ms_ != last_active_ms)) {
+        idle_ = idle;
+        since_ms_ = last_active_ms;
+        changed = true;
+    }
+    if (afk != afk_) {
+        afk_ = afk;
+        changed = true;
+    }
+    if (changed) send_locked();
+    return idle || afk;
+}
+
 json::value PresenceState::update_locked(std::uint64_t now_ms) const {
+    std::string_view status = "online";
+    if (status_ == "dnd" || status_ == "idle" || status_ == "invisible") status = status_;
+    if (status == "online" && idle_) status = "idle";
     json::array activities;
-    if (custom_status_) activities.push_back(*custom_status_);
-    activities.insert(activities.end(), games_.begin(), games_.end());
-    if (spotify_) activities.push_back(*spotify_);
+    if (status != "invisible") {
+        if (custom_status_ && !custom_status_expired(*custom_status_, now_ms)) activities.push_back(*custom_status_);
+        activities.insert(activities.end(), games_.begin(), games_.end());
+        if (spotify_) activities.push_back(*spotify_);
+    }
     json::object d;
-    d["status"] = status_;
-    d["since"] = now_ms;
+    d["status"] = status;
+    d["since"] = idle_ ? since_ms_ : 0;
     d["activities"] = std::move(activities);
-    d["afk"] = false;
+    d["afk"] = afk_;
     return json::object{{"op", 3}, {"d", std::move(d)}};
 }
 

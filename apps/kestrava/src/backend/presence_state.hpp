@@ -12,6 +12,8 @@
 
 #include <boost/json/value.hpp>
 
+#include "backend/activity_clock.hpp"
+
 namespace kestrava::backend {
 
 class PresenceState {
@@ -29,11 +31,18 @@ public:
                            std::uint32_t idle_timeout_secs);
     std::uint32_t idle_timeout_secs() const;
 
+    // Idle after ten minutes without activity, afk after the idle timeout
+    // (at once when it is 0, at most ten minutes); a change is sent. Returns
+    // whether the user now counts as away (idle or afk).
+    bool tick(std::uint64_t now_ms, std::uint64_t last_active_ms);
+
     std::optional<boost::json::value> spotify() const;
     std::vector<boost::json::value> games() const;
 
     // The gateway presence update: {"op": 3, "d": {status, since, activities, afk}},
-    // the games first, then the listening activity.
+    // the games first, then the listening activity. "online" shows as "idle"
+    // while idle, with "since" the last activity (else 0); nothing shows
+    // while invisible.
     boost::json::value update(std::uint64_t now_ms) const;
 
 private:
@@ -47,9 +56,12 @@ private:
     std::vector<boost::json::value> games_;
     std::optional<boost::json::value> custom_status_;
     std::uint32_t idle_timeout_secs_ = 60;
+    bool idle_ = false;
+    std::uint64_t since_ms_ = 0;
+    bool afk_ = false;
 };
 
-// Wall-clock milliseconds since the Unix epoch.
-std::uint64_t wall_clock_ms();
+inline constexpr std::uint64_t kIdleAfterMs = 600'000;
+
 
 }  // namespace kestrava::backend
