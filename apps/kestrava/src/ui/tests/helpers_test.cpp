@@ -9,6 +9,7 @@
 #include "discord/model/user.hpp"
 #include "ui/animation_switches.hpp"
 #include "ui/colors.hpp"
+#include "ui/gradient.hpp"
 #include "ui/image_url.hpp"
 #include "ui/json_get.hpp"
 #include "ui/person.hpp"
@@ -272,6 +273,31 @@ TEST(BadgeItems, ImageAndLabelFollowTheVariantOfTheCurrentKey) {
         EXPECT_EQ(badge_item_image(c.item), c.image) << c.what;
         EXPECT_EQ(badge_item_label(c.item), c.label) << c.what;
     }
+}
+
+TEST(ThemeGradient, TextureHeightFollowsTheWindowShape) {
+    const std::pair<ImVec2, std::uint32_t> cases[] = {
+        {{1000, 500}, 128}, {{1000, 600}, 154}, {{4000, 100}, 32}, {{100, 4000}, 512}, {{0, 0}, 32}};
+    for (const auto& [screen, height] : cases) EXPECT_EQ(gradient_texture_height(screen), height) << screen.x;
+}
+
+TEST(ThemeGradient, ColourAtAPointUnderTheOverlay) {
+    ImGuiContext* imgui = ImGui::CreateContext();
+    ImGui::GetIO().DisplaySize = {100, 50};
+    style::Theme theme = style::Theme::from_name("dark");
+    const style::Colour base = style::Colour::from_rgb(1, 2, 3);
+    EXPECT_EQ(gradient_color(0, theme, base, {10, 10}), base) << "no gradient";
+    theme.gradient = style::Gradient{};
+    EXPECT_EQ(gradient_color(0, theme, base, {10, 10}), base) << "no stops";
+    const style::Colour white = style::Colour::from_rgb(255, 255, 255);
+    theme.gradient = style::Gradient{{{white, 0.0f}, {white, 1.0f}}, 0.0f};
+    theme.gradient_overlay = style::Colour::from_rgb(0, 0, 0);
+    theme.gradient_overlay_alpha = {0.7f, 0.0f, 2.0f};
+    // g = 179: 255 × (1 − 179/255) = 76.
+    EXPECT_EQ(gradient_color(0, theme, base, {10, 10}), style::Colour::from_rgb(76, 76, 76));
+    EXPECT_EQ(gradient_color(1, theme, base, {10, 10}), white);
+    EXPECT_EQ(gradient_color(2, theme, base, {10, 10}), style::Colour::from_rgb(0, 0, 0));
+    ImGui::DestroyContext(imgui);
 }
 
 }  // namespace
