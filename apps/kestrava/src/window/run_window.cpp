@@ -72,9 +72,8 @@ void wake_emoji_frames_through(const std::shared_ptr<RepaintSignal>& repaint) {
 void install_translations() {
     ui::set_translator([](std::string_view english) { return std::string(i18n::tr_runtime(english)); });
     ui::install_relative_time();
-    store::connect_services({.translate = [](std::string_view english) {
-        return std::string(i18n::tr_runtime(english));
-    }});
+    store::connect_services({.translate = [](std::string_view english) { return std::string(i18n::tr_runtime(english)); },
+                             .language = [] { return i18n::current_language(); }});
 }
 
 media::PipelineConfig media_config(const std::shared_ptr<RepaintSignal>& repaint) {
