@@ -39,9 +39,15 @@ std::uint64_t ActivityClock::pointer_counts_at() const {
     return pointer == 0 ? 0 : pointer + kPointerGraceMs;
 }
 
-void ActivityClock::set_waker(std::function<void()> waker) {
+std::uint64_t ActivityClock::set_waker(std::function<void()> waker) {
     std::lock_guard lock(waker_mutex_);
     waker_ = std::move(waker);
+    return ++ticket_;
+}
+
+void ActivityClock::clear_waker(std::uint64_t ticket) {
+    std::lock_guard lock(waker_mutex_);
+    if (ticket == ticket_) waker_ = nullptr;
 }
 
 ActivityClock& activity_clock() {

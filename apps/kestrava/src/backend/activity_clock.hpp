@@ -25,7 +25,10 @@ public:
     // The presence task's view: activity while away wakes it through `waker`.
     void set_away(bool away) { away_.store(away); }
     bool away() const { return away_.load(); }
-    void set_waker(std::function<void()> waker);
+    // Installs `waker` in place of any other; the ticket clears it later,
+    // unless another has replaced it since.
+    std::uint64_t set_waker(std::function<void()> waker);
+    void clear_waker(std::uint64_t ticket);
 
 private:
     void raise_last_input(std::uint64_t at_ms);
@@ -36,6 +39,7 @@ private:
     std::atomic<bool> away_{false};
     std::mutex waker_mutex_;
     std::function<void()> waker_;
+    std::uint64_t ticket_ = 0;
 };
 
 // Wall-clock milliseconds since the Unix epoch.

@@ -8,10 +8,12 @@
 namespace kestrava::backend {
 namespace {
 
-// Unhooks the clock from the task when the task's frame goes.
+// Unhooks the clock from the task when the task's frame goes (unless a
+// later task has hooked it since).
 struct WakerHook {
     ActivityClock& activity;
-    ~WakerHook() { activity.set_waker(nullptr); }
+    std::uint64_t ticket;
+    ~WakerHook() { activity.clear_waker(ticket); }
 };
 
 }  // namespace
@@ -31,7 +33,7 @@ boost::asio::awaitable<void> presence_task(std::shared_ptr<PresenceTicker> ticke
     const auto start_ms = wall_ms();
     // Called from the interface thread: the wake-up is kept when the task is
     // not waiting, and ends the wait when it is.
-    activity.set_waker([executor = ticker->wake_.get_executor(), weak = std::weak_ptr<PresenceTicker>(ticker)] {
+    const auto ticket = activity.set_waker([executor = ticker->wake_.get_executor(), weak = std::weak_ptr<PresenceTicker>(ticker)] {
         const auto live = weak.lock();
         if (!live) return;
         live->woken_.store(true);
@@ -39,7 +41,7 @@ boost::asio::awaitable<void> presence_task(std::shared_ptr<PresenceTicker> ticke
             if (const auto still = weak.lock()) still->wake_.cancel();
         });
     });
-    const WakerHook hook{activity};
+    const WakerHook hook{activity, ticket};
     auto tick = [&] {
         const auto now = wall_ms();
         activity.set_away(presence->tick(now, activity.last_active(start_ms, now)));

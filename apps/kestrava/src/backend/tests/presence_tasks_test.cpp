@@ -266,6 +266,24 @@ TEST(ActivityClock, APointerMovementCountsHalfASecondLater) {
     EXPECT_EQ(clock.last_active(100, 3500), 3500u);
 }
 
+TEST(ActivityClock, WakesOnlyWhileAwayAndAnOldTicketLeavesTheNewWaker) {
+    backend::ActivityClock clock;
+    int first = 0, second = 0;
+    const auto old_ticket = clock.set_waker([&] { ++first; });
+    const auto ticket = clock.set_waker([&] { ++second; });
+    clock.note_activity(10);
+    EXPECT_EQ(second, 0) << "not away";
+    clock.clear_waker(old_ticket);
+    clock.set_away(true);
+    clock.note_activity(20);
+    clock.note_pointer(30);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 2);
+    clock.clear_waker(ticket);
+    clock.note_activity(40);
+    EXPECT_EQ(second, 2);
+}
+
 TEST(PresenceTask, ActivityWhileAwayTicksAtOnce) {
     // The interval never passes here: only the wake-up can tick.
     boost::asio::io_context context;
