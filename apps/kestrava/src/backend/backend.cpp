@@ -250,6 +250,7 @@ private:
         presence_->attach([queue = gateway_, connected = gateway_connected_](boost::json::value update) {
             if (connected->load()) queue->push({gw::Command::Send{std::move(update)}});
         });
+        presence_->set_expiry_callback([sink = sink_] { sink.send({Event::ReapplyStatus{}}); });
         if (connect.user_id) spawn_snapshot_reader(connect.user_id->get(), sink_);
         spawn(gateway_task(task(), gateway_, gateway_connected_, options_.gateway, presence_), "gateway");
     }

@@ -10,14 +10,20 @@ namespace json = boost::json;
 
 namespace {
 
-// A custom status shows until its end time.
-bool custom_status_expired(const json::value& activity, std::uint64_t now_ms) {
+// The end of a custom status activity: "timestamps"."end" in milliseconds.
+std::optional<std::uint64_t> activity_end(const json::value& activity) {
     const auto* timestamps = activity.is_object() ? activity.get_object().if_contains("timestamps") : nullptr;
     const auto* end = timestamps && timestamps->is_object() ? timestamps->get_object().if_contains("end") : nullptr;
-    if (!end) return false;
-    if (const auto* at = end->if_uint64()) return *at <= now_ms;
-    if (const auto* at = end->if_int64()) return *at < 0 || static_cast<std::uint64_t>(*at) <= now_ms;
-    return false;
+    if (!end) return std::nullopt;
+    if (const auto* at = end->if_uint64()) return *at;
+    if (const auto* at = end->if_int64()) return *at < 0 ? 0 : static_cast<std::uint64_t>(*at);
+    return std::nullopt;
+}
+
+// A custom status shows until its end time.
+bool custom_status_expired(const json::value& activity, std::uint64_t now_ms) {
+    const auto end = activity_end(activity);
+    return end && *end <= now_ms;
 }
 
 }  // namespace
@@ -51,11 +57,44 @@ void PresenceState::set_games(std::vector<json::value> activities) {
 
 void PresenceState::set_from_settings(std::string status, std::optional<json::value> custom_status,
                                       std::uint32_t idle_timeout_secs) {
+    std::function<void()> listener;
+    {
+        std::lock_guard lock(mutex_);
+        status_ = std::move(status);
+        custom_status_ = std::move(custom_status);
+        idle_timeout_secs_ = idle_timeout_secs;
+        send_locked();
+        listener = settings_listener_;
+    }
+    if (listener) listener();
+}
+
+std::optional<std::uint64_t> PresenceState::custom_status_end() const {
     std::lock_guard lock(mutex_);
-    status_ = std::move(status);
-    custom_status_ = std::move(custom_status);
-    idle_timeout_secs_ = idle_timeout_secs;
-    send_locked();
+    return custom_status_ ? activity_end(*custom_status_) : std::nullopt;
+}
+
+bool PresenceState::expire_custom_status(std::uint64_t now_ms) {
+    std::function<void()> callback;
+    {
+        std::lock_guard lock(mutex_);
+        if (!custom_status_ || !custom_status_expired(*custom_status_, now_ms)) return false;
+        custom_status_.reset();
+        send_locked();
+        callback = expiry_callback_;
+    }
+    if (callback) callback();
+    return true;
+}
+
+void PresenceState::set_expiry_callback(std::function<void()> callback) {
+    std::lock_guard lock(mutex_);
+    expiry_callback_ = std::move(callback);
+}
+
+void PresenceState::set_settings_listener(std::function<void()> listener) {
+    std::lock_guard lock(mutex_);
+    settings_listener_ = std::move(listener);
 }
 
 std::uint32_t PresenceState::idle_timeout_secs() const {

@@ -36,6 +36,16 @@ public:
     // whether the user now counts as away (idle or afk).
     bool tick(std::uint64_t now_ms, std::uint64_t last_active_ms);
 
+    // When the custom status ends ("timestamps"."end"), if it has an end.
+    std::optional<std::uint64_t> custom_status_end() const;
+    // Drops a custom status whose end has come, sends the change and calls
+    // the expiry callback; false when there was none to drop.
+    bool expire_custom_status(std::uint64_t now_ms);
+    // Called after a custom status expired (the interface re-applies its status).
+    void set_expiry_callback(std::function<void()> callback);
+    // Called after the settings changed (the presence task re-arms its expiry wait).
+    void set_settings_listener(std::function<void()> listener);
+
     std::optional<boost::json::value> spotify() const;
     std::vector<boost::json::value> games() const;
 
@@ -51,6 +61,8 @@ private:
 
     mutable std::mutex mutex_;
     Sender sender_;
+    std::function<void()> expiry_callback_;
+    std::function<void()> settings_listener_;
     std::string status_ = "online";
     std::optional<boost::json::value> spotify_;
     std::vector<boost::json::value> games_;

@@ -1,5 +1,7 @@
 #include "backend/presence_task.hpp"
 
+#include <algorithm>
+
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/experimental/awaitable_operators.hpp>
 #include <boost/asio/post.hpp>
@@ -9,12 +11,25 @@ namespace kestrava::backend {
 namespace {
 
 // Unhooks the clock from the task when the task's frame goes (unless a
-// later task has hooked it since).
+// later task has hooked it since), and the presence's settings listener.
 struct WakerHook {
     ActivityClock& activity;
     std::uint64_t ticket;
-    ~WakerHook() { activity.clear_waker(ticket); }
+    PresenceState& presence;
+    ~WakerHook() {
+        activity.clear_waker(ticket);
+        presence.set_settings_listener(nullptr);
+    }
 };
+
+// Until the next interval tick or the custom status's end, whichever comes first.
+std::chrono::milliseconds next_wait(const PresenceState& presence, std::uint64_t now_ms,
+                                    std::chrono::milliseconds interval) {
+    const auto end = presence.custom_status_end();
+    if (!end) return interval;
+    const auto until_end = std::chrono::milliseconds(*end > now_ms ? *end - now_ms : 0);
+    return std::min(interval, until_end);
+}
 
 }  // namespace
 
@@ -33,15 +48,18 @@ boost::asio::awaitable<void> presence_task(std::shared_ptr<PresenceTicker> ticke
     const auto start_ms = wall_ms();
     // Called from the interface thread: the wake-up is kept when the task is
     // not waiting, and ends the wait when it is.
-    const auto ticket = activity.set_waker([executor = ticker->wake_.get_executor(), weak = std::weak_ptr<PresenceTicker>(ticker)] {
+    auto wake = [executor = ticker->wake_.get_executor(), weak = std::weak_ptr<PresenceTicker>(ticker)] {
         const auto live = weak.lock();
         if (!live) return;
         live->woken_.store(true);
         boost::asio::post(executor, [weak] {
             if (const auto still = weak.lock()) still->wake_.cancel();
         });
-    });
-    const WakerHook hook{activity, ticket};
+    };
+    const auto ticket = activity.set_waker(wake);
+    // A new custom status may end sooner than the wait under way.
+    presence->set_settings_listener(wake);
+    const WakerHook hook{activity, ticket, *presence};
     auto tick = [&] {
         const auto now = wall_ms();
         activity.set_away(presence->tick(now, activity.last_active(start_ms, now)));
@@ -49,10 +67,11 @@ boost::asio::awaitable<void> presence_task(std::shared_ptr<PresenceTicker> ticke
     while (!ticker->stopped_) {
         if (!ticker->woken_.exchange(false)) {
             ticker->wake_.expires_at(boost::asio::steady_timer::time_point::max());
-            ticker->pause_.expires_after(interval);
+            ticker->pause_.expires_after(next_wait(*presence, wall_ms(), interval));
             const auto ended = co_await (ticker->pause_.async_wait(wait) || ticker->wake_.async_wait(wait));
             if (ticker->stopped_) break;
             if (ended.index() == 0 || !ticker->woken_.exchange(false)) {
+                presence->expire_custom_status(wall_ms());
                 tick();
                 continue;
             }

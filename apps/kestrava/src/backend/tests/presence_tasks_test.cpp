@@ -313,4 +313,36 @@ TEST(PresenceTask, ActivityWhileAwayTicksAtOnce) {
     EXPECT_TRUE(ended);
 }
 
+TEST(PresenceTask, ANewCustomStatusEndsOnTimeAndTheInterfaceIsTold) {
+    // The interval never passes here: the custom status's end wakes the task.
+    boost::asio::io_context context;
+    backend::ActivityClock activity;
+    auto presence = std::make_shared<backend::PresenceState>();
+    std::vector<json::value> sent;
+    int expired = 0;
+    presence->attach([&](json::value update) { sent.push_back(std::move(update)); });
+    presence->set_expiry_callback([&] { ++expired; });
+    std::uint64_t now = 1'000'000;
+    auto ticker = std::make_shared<backend::PresenceTicker>(context.get_executor());
+    boost::asio::co_spawn(context,
+                          backend::presence_task(ticker, presence, activity, [&] { return now; }, std::chrono::hours(1)),
+                          [](std::exception_ptr) {});
+    context.poll();
+
+    // Set while the task waits its hour: it re-arms for the end at once.
+    presence->set_from_settings(
+        "online", json::parse(R"({"type":4,"name":"Custom Status","state":"brb","timestamps":{"end":1000005}})"), 60);
+    EXPECT_EQ(presence->update(now).at("d").at("activities").as_array().size(), 1u);
+    now = 1'000'005;
+    for (int i = 0; i < 1000 && expired == 0; ++i) context.run_one_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(expired, 1);
+    EXPECT_FALSE(presence->custom_status_end());
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back().at("d").at("activities"), json::array());
+    EXPECT_FALSE(presence->expire_custom_status(now)) << "nothing left to expire";
+
+    boost::asio::post(context, [ticker] { ticker->stop(); });
+    context.run_for(std::chrono::seconds(10));
+}
+
 }  // namespace
