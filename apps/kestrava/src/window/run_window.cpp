@@ -15,6 +15,7 @@
 #include "style/fonts.hpp"
 #include "style/theme.hpp"
 #include "style/voice_startup.hpp"
+#include "ui/relative_time.hpp"
 #include "ui/translate.hpp"
 #include "login/saved_login.hpp"
 #include "persistence/app_dirs.hpp"
@@ -70,9 +71,9 @@ void wake_emoji_frames_through(const std::shared_ptr<RepaintSignal>& repaint) {
 // Interface texts of the widgets and the store in the current language.
 void install_translations() {
     ui::set_translator([](std::string_view english) { return std::string(i18n::tr_runtime(english)); });
-    store::connect_services({.translate = [](std::string_view english) {
-        return std::string(i18n::tr_runtime(english));
-    }});
+    ui::install_relative_time();
+    store::connect_services({.translate = [](std::string_view english) { return std::string(i18n::tr_runtime(english)); },
+                             .language = [] { return i18n::current_language(); }});
 }
 
 media::PipelineConfig media_config(const std::shared_ptr<RepaintSignal>& repaint) {
