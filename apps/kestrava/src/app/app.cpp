@@ -8,6 +8,7 @@
 #include "app_clock.hpp"
 #include "diagnostics/memory_trim.hpp"
 #include "diagnostics/process_stats.hpp"
+#include "emoji/images.hpp"
 #include "i18n/dates.hpp"
 #include "i18n/i18n.hpp"
 #include "media/pipeline.hpp"
@@ -162,6 +163,7 @@ private:
 };
 
 void App::update(FrameHost& host) {
+    emoji::update_images([&host] { host.request_repaint(0ms); });
     ++frames_;
     const shell::Instant frame_start = options_.now();
     discard_reason_.reset();

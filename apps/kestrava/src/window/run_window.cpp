@@ -8,6 +8,7 @@
 #include "app/app.hpp"
 #include "demo/start.hpp"
 #include "diagnostics/memory_trim.hpp"
+#include "emoji/lookups.hpp"
 #include "i18n/i18n.hpp"
 #include "media/pipeline.hpp"
 #include "store/services.hpp"
@@ -70,9 +71,8 @@ void wake_emoji_frames_through(const std::shared_ptr<RepaintSignal>& repaint) {
 // Interface texts of the widgets and the store in the current language.
 void install_translations() {
     ui::set_translator([](std::string_view english) { return std::string(i18n::tr_runtime(english)); });
-    store::connect_services({.translate = [](std::string_view english) {
-        return std::string(i18n::tr_runtime(english));
-    }});
+    store::connect_services({.translate = [](std::string_view english) { return std::string(i18n::tr_runtime(english)); },
+                             .emoji_image_code = emoji::image_code});
 }
 
 media::PipelineConfig media_config(const std::shared_ptr<RepaintSignal>& repaint) {
