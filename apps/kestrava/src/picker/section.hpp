@@ -1,0 +1,42 @@
+#pragma once
+// A picker section (a header and its items) and the icon of a section or rail row.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace kestrava::ui::expression {
+
+struct FrequentGlyph {
+    bool operator==(const FrequentGlyph&) const = default;
+};
+struct SecondGlyph {
+    bool operator==(const SecondGlyph&) const = default;
+};
+struct ServerIcon {
+    std::string uri;
+    bool operator==(const ServerIcon&) const = default;
+};
+struct Acronym {
+    std::string text;
+    bool operator==(const Acronym&) const = default;
+};
+struct Image {
+    std::string uri;
+    bool operator==(const Image&) const = default;
+};
+using SectionIcon = std::variant<FrequentGlyph, SecondGlyph, ServerIcon, Acronym, Image>;
+
+template <class Item>
+struct Section {
+    std::optional<std::uint64_t> owner;
+    SectionIcon icon;
+    std::string title;
+    std::vector<Item> items;
+    std::uint64_t key = 0;
+    bool locked = false;
+};
+
+}  // namespace kestrava::ui::expression
