@@ -10,8 +10,6 @@
 #include "emoji/emoji_tables.hpp"
 #include "emoji/lookups.hpp"
 #include "i18n/i18n.hpp"
-#include "ui/image_url.hpp"
-#include "ui/person.hpp"
 #include "util/utf8.hpp"
 
 namespace kestrava::ui::expression {
@@ -52,10 +50,7 @@ std::string_view category_title(std::size_t index) {
 }
 
 SectionIcon server_icon(const EmojiServer& server) {
-    if (server.icon_hash && !server.icon_hash->empty())
-        return ServerIcon{cdn_prefix() + "icons/" + std::to_string(server.id) + "/" + *server.icon_hash +
-                          ".png?size=64"};
-    return Acronym{acronym(server.name)};
+    return server_section_icon(server.id, server.name, server.icon_hash);
 }
 
 bool shown_emoji(const GuildEmoji& e) { return e.available != false && e.id && e.name; }

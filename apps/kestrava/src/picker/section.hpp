@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -28,6 +29,9 @@ struct Image {
     bool operator==(const Image&) const = default;
 };
 using SectionIcon = std::variant<FrequentGlyph, SecondGlyph, ServerIcon, Acronym, Image>;
+
+// A server's icon at size 64, or its acronym when it has no icon hash.
+SectionIcon server_section_icon(std::uint64_t server, std::string_view name, const std::optional<std::string>& icon_hash);
 
 template <class Item>
 struct Section {
