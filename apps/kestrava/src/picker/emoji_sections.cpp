@@ -9,6 +9,7 @@
 
 #include "emoji/emoji_tables.hpp"
 #include "emoji/lookups.hpp"
+#include "emoji/maps.hpp"
 #include "i18n/i18n.hpp"
 #include "util/utf8.hpp"
 
@@ -97,11 +98,12 @@ private:
     const EmojiSectionInputs& in_;
 };
 
+// The primary name of a recent emoji; U+FE0F is ignored, since a stored
+// entry may lack the selector the table keeps ("👍" against "👍️").
 std::string name_in_categories(std::string_view emoji) {
-    for (const emoji::Category& category : emoji::CATEGORIES)
-        for (const emoji::CategoryRow& row : category.rows)
-            if (row.emoji == emoji) return std::string(row.name);
-    return {};
+    const auto& names = emoji::name_by_emoji();
+    const auto found = names.find(emoji::without_fe0f(emoji));
+    return found == names.end() ? std::string() : std::string(found->second);
 }
 
 void add_keyed_tiles(std::vector<EmojiTile>& tiles, const TileRules& rules, const std::vector<std::string>& keys) {

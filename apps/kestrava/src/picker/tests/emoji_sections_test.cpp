@@ -177,6 +177,17 @@ TEST(TopEmoji, RankOrderStableWithUnrankedLast) {
     EXPECT_TRUE(read_top_emoji_items(boost::json::parse(R"({"items": 3})")).empty());
 }
 
+TEST_F(Sections, WithoutFrecencyTheRecentListNamesItsEmojiWithOrWithoutTheSelector) {
+    const std::vector<std::string> stored{"👍", "❤\uFE0F", "❤", "not an emoji"};
+    in.recent = stored;
+    const auto list = build();
+    const auto* frequent = find(list, kFrequentKey);
+    ASSERT_TRUE(frequent);
+    std::vector<std::string> names;
+    for (const auto& tile : frequent->items) names.push_back(std::get<StandardTile>(tile).name);
+    EXPECT_EQ(names, (std::vector<std::string>{"thumbsup", "heart", "heart", ""}));
+}
+
 TEST_F(Sections, FingerprintFollowsItsInputsAndTheMinute) {
     const auto first = emoji_sections_fingerprint(in);
     EXPECT_EQ(emoji_sections_fingerprint(in), first);
