@@ -355,8 +355,9 @@ std::optional<EmojiPick> emoji_grid(const PickerColors& colors, const EmojiGridR
         std::vector<SectionShape> shapes;
         shapes.reserve(sections.size());
         for (const EmojiSection& s : sections) shapes.push_back({s.key, s.items.size()});
-        const SectionLayout layout =
-            section_layout(shapes, emoji_columns(grid.right - grid.left), memory.collapsed, grid.right - grid.left);
+        // The cells leave room for the scroll bar on the right.
+        const float cells_width = grid.right - grid.left - ImGui::GetStyle().ScrollbarSize;
+        const SectionLayout layout = section_layout(shapes, emoji_columns(cells_width), memory.collapsed, cells_width);
         const GridOutcome out = emoji_grid_body(colors, grid, sections, layout, memory.collapsed, jump, memory);
         if (out.toggle) toggle_collapsed(memory.collapsed, *out.toggle);
         if (out.hovered) preview = out.hovered;
