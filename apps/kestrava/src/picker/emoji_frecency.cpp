@@ -1,12 +1,12 @@
 #include "picker/emoji_frecency.hpp"
 
 #include <algorithm>
-#include <charconv>
 
 #include <boost/json/object.hpp>
 
 #include "emoji/lookups.hpp"
 #include "persistence/nav_state.hpp"
+#include "picker/text_rules.hpp"
 #include "text_render/text/emoji.hpp"
 #include "util/log.hpp"
 #include "util/utf8.hpp"
@@ -30,10 +30,7 @@ std::optional<std::string_view> custom_emoji_id(std::string_view inside) {
     const std::string_view kind = inside.substr(0, first);
     if (!kind.empty() && kind != "a") return std::nullopt;
     const std::string_view id = inside.substr(second + 1);
-    std::string_view digits = id.starts_with('+') ? id.substr(1) : id;
-    std::uint64_t value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (digits.empty() || error != std::errc{} || end != digits.data() + digits.size()) return std::nullopt;
+    if (!expression::decimal_id(id)) return std::nullopt;
     return id;
 }
 

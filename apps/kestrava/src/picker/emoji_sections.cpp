@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <limits>
 
 #include <boost/json/value.hpp>
@@ -11,6 +10,7 @@
 #include "emoji/lookups.hpp"
 #include "emoji/maps.hpp"
 #include "i18n/i18n.hpp"
+#include "picker/text_rules.hpp"
 #include "util/utf8.hpp"
 
 namespace kestrava::ui::expression {
@@ -20,22 +20,6 @@ using discord::model::GuildEmoji;
 
 // Ids at or below this are names written as numbers ("100"), not custom emoji.
 constexpr std::uint64_t kSmallestCustomId = 4294967296;
-
-std::string lower_ascii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
-// Decimal digits with one optional leading "+", fitting 64 bits.
-std::optional<std::uint64_t> decimal_id(std::string_view text) {
-    if (text.starts_with('+')) text.remove_prefix(1);
-    std::uint64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
 
 std::string_view category_title(std::size_t index) {
     switch (index) {
@@ -88,7 +72,7 @@ public:
     }
 
     std::optional<CustomTile> in_server_section(const GuildEmoji& e, std::uint64_t server) const {
-        if (!in_.query.empty() && lower_ascii(*e.name).find(in_.query) == std::string::npos) return std::nullopt;
+        if (!in_.query.empty() && !contains_lower(*e.name, in_.query)) return std::nullopt;
         if (!same(server) && !in_.permissions.external) return std::nullopt;
         return tile(e, server);
     }

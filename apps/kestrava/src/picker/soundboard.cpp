@@ -4,19 +4,12 @@
 #include <cmath>
 
 #include "discord/model/origins.hpp"
+#include "picker/text_rules.hpp"
 #include "util/log.hpp"
 
 namespace kestrava::ui::soundboard {
-namespace {
-
-std::string lower_ascii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
-}  // namespace
+using expression::contains_lower;
+using expression::lower_ascii;
 
 float loudness(float sound_volume, float soundboard_volume, float output_volume) {
     return std::clamp(sound_volume, 0.0f, 1.0f) * (soundboard_volume / 100.0f) * (output_volume / 100.0f);
@@ -57,7 +50,7 @@ void sort_server_sections(std::vector<ServerSounds>& servers, std::optional<std:
 std::vector<const SoundboardSound*> filter_sounds(std::span<const SoundboardSound> sounds, std::string_view filter) {
     std::vector<const SoundboardSound*> out;
     for (const SoundboardSound& sound : sounds)
-        if (filter.empty() || lower_ascii(sound.name).find(filter) != std::string::npos) out.push_back(&sound);
+        if (filter.empty() || contains_lower(sound.name, filter)) out.push_back(&sound);
     return out;
 }
 

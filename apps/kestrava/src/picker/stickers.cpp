@@ -1,7 +1,6 @@
 #include "picker/stickers.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <unordered_set>
@@ -11,6 +10,7 @@
 
 #include "discord/model/origins.hpp"
 #include "i18n/i18n.hpp"
+#include "picker/text_rules.hpp"
 #include "util/file_io.hpp"
 #include "util/json_text.hpp"
 
@@ -18,13 +18,6 @@ namespace kestrava::ui::expression {
 namespace {
 
 constexpr std::uint64_t kServiceEpochMs = 1420070400000;
-
-bool contains_lower(std::string_view text, std::string_view query) {
-    std::string lower(text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return lower.find(query) != std::string::npos;
-}
 
 std::vector<std::uint64_t> server_walk_order(const StickerSectionInputs& in) {
     std::vector<std::uint64_t> order;
@@ -36,14 +29,6 @@ std::vector<std::uint64_t> server_walk_order(const StickerSectionInputs& in) {
     for (const std::uint64_t id : in.server_order) take(id);
     for (const StickerServer& server : in.servers) take(server.id);
     return order;
-}
-
-std::optional<std::uint64_t> decimal_id(std::string_view text) {
-    if (text.starts_with('+')) text.remove_prefix(1);
-    std::uint64_t value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-    return value;
 }
 
 std::filesystem::path recent_file(const std::filesystem::path& dir) { return dir / "recent-stickers.json"; }
