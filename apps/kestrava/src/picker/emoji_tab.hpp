@@ -13,31 +13,17 @@
 
 #include "picker/emoji_sections.hpp"
 #include "picker/picker_state.hpp"
-#include "ui/colors.hpp"
-#include "ui/palette.hpp"
+#include "picker/section_view.hpp"
 
 namespace kestrava::ui::expression {
-
-// The theme's colours the picker paints with.
-struct PickerColors {
-    Color32 bg_panel, bg_hover, bg_selected, border;
-    Color32 text_normal, text_muted, header_primary, header_secondary;
-    Color32 interactive_normal, interactive_hover, accent;
-    static PickerColors from(const Palette& palette);
-};
 
 struct EmojiGridRects {
     Rect search, body, footer;
 };
 
 // What one grid remembers between frames (per picker kind).
-struct EmojiGridMemory {
-    std::set<std::uint64_t> collapsed;
-    std::size_t active = 0;
-    std::optional<std::size_t> jump;
-    std::optional<std::size_t> rail_followed;
+struct EmojiGridMemory : SectionGridMemory {
     bool skin_tone_open = false;
-    float scroll_offset = 0;  // where the grid was left, read by tests and benchmarks
 };
 
 struct EmojiPick {
