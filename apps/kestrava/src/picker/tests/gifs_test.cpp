@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "picker/gif_tab.hpp"
 #include "picker/gifs.hpp"
 
 namespace kestrava::ui::expression {
@@ -95,6 +96,25 @@ TEST(FrecencyFetch, AtMostEvery120Seconds) {
     EXPECT_FALSE(frecency_fetch_due(t0 + 1s, t0, false, false));
     EXPECT_FALSE(frecency_fetch_due(std::nullopt, t0, true, false));
     EXPECT_FALSE(frecency_fetch_due(std::nullopt, t0, false, true));
+}
+
+}  // namespace
+}  // namespace kestrava::ui::expression
+
+namespace kestrava::ui::expression {
+namespace {
+
+TEST(GifMasonry, ShorterColumnFirstHeightsClampedTo60Through320) {
+    std::vector<GifTile> tiles(4);
+    tiles[0].aspect_width = 100, tiles[0].aspect_height = 100;  // square: 97 high
+    tiles[1].aspect_width = 100, tiles[1].aspect_height = 10;   // very wide: 60
+    tiles[2].aspect_width = 10, tiles[2].aspect_height = 100;   // very tall: 320
+    const Masonry m = gif_masonry(tiles, 200);                  // columns of 97
+    EXPECT_EQ(m.tiles[0], (TileRect{0, 0, 97, 97}));
+    EXPECT_EQ(m.tiles[1], (TileRect{103, 0, 97, 60}));
+    EXPECT_EQ(m.tiles[2], (TileRect{103, 66, 97, 320}));
+    EXPECT_EQ(m.tiles[3], (TileRect{0, 103, 97, 97})) << "no size: square";
+    EXPECT_EQ(m.height, 392);
 }
 
 }  // namespace
