@@ -2,6 +2,9 @@
 
 #include <charconv>
 
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
 namespace kestrava::ui::expression {
 
 std::optional<std::uint64_t> decimal_id(std::string_view text) {
@@ -17,6 +20,13 @@ std::string lower_ascii(std::string_view text) {
     for (char& c : out)
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return out;
+}
+
+std::string lower_unicode(std::string_view text) {
+    auto unicode = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
+    std::string lowered;
+    unicode.toLower(icu::Locale::getRoot()).toUTF8String(lowered);
+    return lowered;
 }
 
 bool contains_lower(std::string_view text, std::string_view query) {

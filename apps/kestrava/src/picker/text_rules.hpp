@@ -14,6 +14,9 @@ std::optional<std::uint64_t> decimal_id(std::string_view text);
 // ASCII letters lower-cased, every other byte kept.
 std::string lower_ascii(std::string_view text);
 
+// Unicode lower-casing (the root locale).
+std::string lower_unicode(std::string_view text);
+
 // Whether `text`, lower-cased, contains the (lower-case) query.
 bool contains_lower(std::string_view text, std::string_view query);
 
