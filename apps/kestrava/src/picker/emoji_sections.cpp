@@ -266,6 +266,12 @@ std::optional<EmojiTile> first_usable_tile(std::span<const EmojiSection> section
     return std::nullopt;
 }
 
+std::string inserted_text(const EmojiTile& tile) {
+    if (const auto* custom = std::get_if<CustomTile>(&tile))
+        return std::string(custom->animated ? "<a:" : "<:") + custom->name + ":" + std::to_string(custom->id) + ">";
+    return std::get<StandardTile>(tile).emoji;
+}
+
 std::optional<std::size_t> standard_emoji_section(std::span<const EmojiSection> sections) {
     for (std::size_t i = 0; i < sections.size(); ++i)
         if (!sections[i].owner && sections[i].key >= 1 && sections[i].key <= 8) return i;

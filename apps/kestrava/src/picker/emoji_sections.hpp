@@ -84,6 +84,9 @@ std::vector<std::uint64_t> read_top_emoji_items(const boost::json::value& answer
 // Enter in the search box: the first tile that is not locked.
 std::optional<EmojiTile> first_usable_tile(std::span<const EmojiSection> sections);
 
+// What a pick inserts into a composer: the emoji's text, or the custom emoji markup <:name:id> (<a:…> when animated).
+std::string inserted_text(const EmojiTile& tile);
+
 // The jump button's target: the first standard category section.
 std::optional<std::size_t> standard_emoji_section(std::span<const EmojiSection> sections);
 

@@ -168,6 +168,12 @@ TEST_F(Sections, EnterPicksTheFirstUsableTileAndTonesApply) {
     EXPECT_EQ(std::get<StandardTile>(find(build(), 1)->items.front()).emoji, "👋🏽");
 }
 
+TEST(EmojiPickText, StandardTextOrCustomMarkup) {
+    EXPECT_EQ(inserted_text(StandardTile{"👍🏽", "thumbsup"}), "👍🏽");
+    EXPECT_EQ(inserted_text(CustomTile{"blob", 42, false, false}), "<:blob:42>");
+    EXPECT_EQ(inserted_text(CustomTile{"party", 43, true, false}), "<a:party:43>");
+}
+
 TEST(TopEmoji, RankOrderStableWithUnrankedLast) {
     const auto answer = boost::json::parse(R"({"items": [
         {"emoji_id": "30", "emoji_rank": 2}, {"emoji_id": "10"}, {"emoji_id": "20", "emoji_rank": 2},
