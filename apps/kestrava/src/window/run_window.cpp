@@ -16,6 +16,7 @@
 #include "style/fonts.hpp"
 #include "style/theme.hpp"
 #include "style/voice_startup.hpp"
+#include "ui/emoji_text.hpp"
 #include "ui/translate.hpp"
 #include "login/saved_login.hpp"
 #include "persistence/app_dirs.hpp"
@@ -73,6 +74,7 @@ void install_translations() {
     ui::set_translator([](std::string_view english) { return std::string(i18n::tr_runtime(english)); });
     store::connect_services({.translate = [](std::string_view english) { return std::string(i18n::tr_runtime(english)); },
                              .emoji_image_code = emoji::image_code});
+    ui::set_emoji_image_resolver(emoji::image_code);
 }
 
 media::PipelineConfig media_config(const std::shared_ptr<RepaintSignal>& repaint) {
