@@ -110,7 +110,9 @@ SearchOutcome search_field(const PickerColors& colors, const Rect& box, std::str
     options.colors.hint = colors.text_muted;
     if (focus || !context().focused_edit()) focus_text_edit(id);
     const TextEditOutput out = text_edit("field", text, options);
-    SearchOutcome outcome{out.response.changed, out.response.lost_focus && ImGui::IsKeyPressed(ImGuiKey_Enter)};
+    // Enter in the box submits it (our text field keeps the focus; the GUI's own loses it).
+    SearchOutcome outcome{out.response.changed,
+                          out.submitted || (out.response.lost_focus && ImGui::IsKeyPressed(ImGuiKey_Enter))};
     if (!text.empty()) {
         const Response clear = interact({box.right - 31, cy - 11}, {box.right - 9, cy + 11}, ImGui::GetID("clear"),
                                         Sense::click);

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "emoji/lookups.hpp"
 #include "picker/emoji_tab.hpp"
 #include "ui/tests/gui/gui_fixture.hpp"
 
@@ -103,6 +104,36 @@ TEST(EmojiTab, DrawsRailGridAndFooterAndAnswersClicks) {
     gui.pointer({120, 89}, false);
     gui.frame([&] { tab.draw(); });
     EXPECT_TRUE(tab.memory.collapsed.contains(tab.sections[0].key));
+}
+
+TEST(EmojiTab, EnterInTheSearchBoxPicksTheFirstUsableMatch) {
+    test::GuiFrame gui(498, 486);
+    EmojiTabFrame tab;
+    std::optional<EmojiPick> pick;
+    const auto draw = [&] {
+        ImGui::GetWindowDrawList()->AddRectFilled({0, 0}, {498, 486}, IM_COL32(0x2b, 0x2d, 0x31, 255), 8.0f);
+        EmojiSectionInputs in;
+        in.query = emoji_query(tab.search);
+        in.servers = tab.servers;
+        in.server_order = tab.order;
+        in.current_server = 11;
+        in.permissions = {11, false, true};
+        tab.sections = emoji_sections(in);
+        pick = emoji_grid(PickerColors::from(Palette::dark()), tab.rects, "expr", tab.sections, tab.memory, tab.search,
+                          tab.preview, true);
+    };
+    for (int frame = 0; frame < 2; ++frame) gui.frame(draw);
+    gui.sdl_text_input("party");
+    gui.frame(draw);
+    EXPECT_EQ(tab.search, "party");
+    EXPECT_FALSE(pick);
+    gui.press(SDL_SCANCODE_RETURN);
+    gui.frame(draw);
+    ASSERT_TRUE(pick) << "the animated server emoji is locked; the first usable match is a standard one";
+    EXPECT_FALSE(pick->keep_open);
+    ASSERT_TRUE(std::holds_alternative<StandardTile>(pick->tile));
+    const auto& first = std::get<StandardTile>(pick->tile);
+    EXPECT_TRUE(emoji::search_rank(first.emoji, first.name, "party")) << first.name;
 }
 
 }  // namespace
