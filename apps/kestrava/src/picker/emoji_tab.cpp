@@ -123,13 +123,15 @@ std::string tile_image(const EmojiTile& tile) {
 
 std::optional<EmojiPick> emoji_grid(const PickerColors& colors, const EmojiGridRects& rects, std::string_view kind,
                                     std::span<const EmojiSection> sections, EmojiGridMemory& memory,
-                                    std::string& search, std::optional<EmojiPreview>& preview, bool focus) {
+                                    std::string& search, std::optional<EmojiPreview>& preview, bool focus,
+                                    std::optional<std::string_view> hint) {
     ImGui::PushID("expr_emoji");
     ImGui::PushID(kind.data(), kind.data() + kind.size());
     const Rect tone{rects.search.right - kToneButton, (rects.search.top + rects.search.bottom - kToneButton) / 2,
                     rects.search.right, (rects.search.top + rects.search.bottom + kToneButton) / 2};
     const Rect box{rects.search.left, rects.search.top, tone.left - 12, rects.search.bottom};
-    const SearchOutcome typed = search_field(colors, box, search, "Find the perfect emoji", kind, focus);
+    const SearchOutcome typed =
+        search_field(colors, box, search, hint.value_or(i18n::tr("Find the perfect emoji")), kind, focus);
 
     std::optional<EmojiPick> pick;
     if (sections.empty()) {
@@ -171,6 +173,20 @@ std::optional<EmojiPick> emoji_grid(const PickerColors& colors, const EmojiGridR
     ImGui::PopID();
     ImGui::PopID();
     return pick;
+}
+
+EmojiGridRects reaction_picker_rects(ImVec2 origin, ImVec2 size) {
+    const float x = origin.x, y = origin.y, w = size.x, h = size.y;
+    return {{x + 16, y + 16, x + w - 16, y + 56}, {x, y + 69, x + w, y + h - 48}, {x + 1, y + h - 48, x + w - 1, y + h - 1}};
+}
+
+std::optional<EmojiPick> reaction_picker_body(const PickerColors& colors, ImVec2 origin, ImVec2 size, bool for_reaction,
+                                              std::span<const EmojiSection> sections, EmojiGridMemory& memory,
+                                              std::string& search, std::optional<EmojiPreview>& preview, bool focus) {
+    ImGui::GetWindowDrawList()->AddLine({origin.x, origin.y + 69}, {origin.x + size.x, origin.y + 69}, imgui(colors.border),
+                                        1.0f);
+    return emoji_grid(colors, reaction_picker_rects(origin, size), "react", sections, memory, search, preview, focus,
+                      for_reaction ? i18n::tr("Find the perfect reaction") : i18n::tr("Find the perfect emoji"));
 }
 
 }  // namespace kestrava::ui::expression

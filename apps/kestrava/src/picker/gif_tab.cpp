@@ -79,7 +79,7 @@ std::optional<GifAction> gif_tab(const PickerColors& colors, const GifTabRects& 
                                  const std::function<bool(std::string_view)>* is_favourite, bool focus) {
     ImGui::PushID("expr_gifs");
     std::string text = search.text();
-    if (search_field(colors, rects.search, text, "Search Tenor", "gifs", focus).changed) search.edit(text, now);
+    if (search_field(colors, rects.search, text, i18n::tr("Search Tenor"), "gifs", focus).changed) search.edit(text, now);
     const Rect body{rects.body.left + 12, rects.body.top + 8, rects.body.right - 6, rects.body.bottom - 6};
     std::optional<GifAction> action;
     if (tiles.empty()) {

@@ -103,7 +103,7 @@ SearchOutcome search_field(const PickerColors& colors, const Rect& box, std::str
     const float right = box.right - 8 - (text.empty() ? 0.0f : 28.0f);
     ImGui::SetCursorScreenPos({box.left + 28, box.top + (box.bottom - box.top - 20) / 2});
     TextEditOptions options;
-    options.hint = std::string(i18n::tr_runtime(hint));
+    options.hint = std::string(hint);
     options.width = std::max(right - box.left - 28, 10.0f);
     options.font = default_font(15.0f);
     options.colors.text = colors.text_normal;

@@ -43,7 +43,7 @@ struct SearchOutcome {
     bool changed = false;
     bool enter = false;  // Enter pressed as the box lost the focus
 };
-// The search box at the top of a tab.
+// The search box at the top of a tab; the hint is already translated.
 SearchOutcome search_field(const PickerColors& colors, const Rect& box, std::string& text, std::string_view hint,
                            std::string_view salt, bool focus);
 

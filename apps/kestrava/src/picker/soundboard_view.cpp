@@ -114,7 +114,7 @@ SoundboardActions soundboard_body(const PickerColors& colors, ImVec2 origin, con
     SoundboardActions actions;
     ImGui::PushID("soundboard");
     expression::search_field(colors, {origin.x, origin.y, origin.x + kWidth - 40, origin.y + 36}, search,
-                             "Find the perfect sound", "soundboard", focus);
+                             i18n::tr("Find the perfect sound"), "soundboard", focus);
     const std::string filter = expression::lower_ascii(search);
     ImGui::SetCursorScreenPos({origin.x, origin.y + 44});
     ScrollAreaOptions options;

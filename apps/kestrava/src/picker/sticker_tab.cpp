@@ -66,7 +66,7 @@ std::optional<StickerTile> sticker_tab(const PickerColors& colors, const Sticker
                                        const StickerTabInput& in, SectionGridMemory& memory, std::string& search,
                                        std::optional<std::uint64_t>& preview_sticker, bool focus) {
     ImGui::PushID("expr_stickers");
-    const SearchOutcome typed = search_field(colors, rects.search, search, "Find the perfect sticker", "stickers", focus);
+    const SearchOutcome typed = search_field(colors, rects.search, search, i18n::tr("Find the perfect sticker"), "stickers", focus);
     std::optional<StickerTile> send;
     const std::string query = lower_ascii(util::trim_white_space(search));
     if (in.sections.empty()) {

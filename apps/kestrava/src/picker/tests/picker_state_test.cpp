@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "picker/emoji_tab.hpp"
 #include "picker/picker_state.hpp"
 
 namespace kestrava::ui::expression {
@@ -132,6 +133,16 @@ TEST(PickerPlacement, HangsFromTheAnchorWithinTheScreen) {
     picker.focus_pass = 5;
     EXPECT_TRUE(wants_focus(picker, 6));
     EXPECT_FALSE(wants_focus(picker, 7));
+}
+
+TEST(ReactionPicker, RectanglesOfThePopUp) {
+    const EmojiGridRects r = reaction_picker_rects({100, 50}, {430, 440});
+    EXPECT_EQ(r.search.left, 116);
+    EXPECT_EQ(r.search.bottom, 106);
+    EXPECT_EQ(r.body.top, 119);
+    EXPECT_EQ(r.body.bottom, 442);
+    EXPECT_EQ(r.footer.right, 529);
+    EXPECT_EQ(r.footer.bottom, 489);
 }
 
 }  // namespace
