@@ -6,24 +6,25 @@
 #include "i18n/i18n.hpp"
 
 namespace kestrava::ui::expression {
+namespace {
 
-std::string sticker_availability_text(const StickerAvailability& a) {
-    if (a.member) {
-        if (a.zovar)
-            return std::string(a.this_server ? i18n::tr("This sticker is from this server. You can use it everywhere.")
-                                             : i18n::tr("This sticker is from one of your servers. Type its name in the "
-                                                        "chat bar to use it."));
-        return std::string(a.this_server
-                               ? i18n::tr("This sticker is from this server. Get Zovar to use it everywhere.")
-                               : i18n::tr("This sticker is from one of your servers. Get Zovar to use it everywhere."));
-    }
+std::string_view availability_sentence(const StickerAvailability& a) {
+    if (a.member && a.this_server)
+        return a.zovar ? i18n::tr("This sticker is from this server. You can use it everywhere.")
+                       : i18n::tr("This sticker is from this server. Get Zovar to use it everywhere.");
+    if (a.member && a.zovar)
+        return i18n::tr("This sticker is from one of your servers. Type its name in the chat bar to use it.");
+    if (a.member) return i18n::tr("This sticker is from one of your servers. Get Zovar to use it everywhere.");
     if (a.server_info)
-        return std::string(a.zovar ? i18n::tr("Want to use this sticker everywhere? Join the server.")
-                                   : i18n::tr("Want to use this sticker everywhere? Get Zovar and join the server."));
-    return std::string(a.zovar ? i18n::tr("This sticker is from a server that is either invite-only or unavailable.")
-                               : i18n::tr("This sticker is from a server that is either invite-only or unavailable. "
-                                          "Learn more about using custom stickers."));
+        return a.zovar ? i18n::tr("Want to use this sticker everywhere? Join the server.")
+                       : i18n::tr("Want to use this sticker everywhere? Get Zovar and join the server.");
+    if (a.zovar) return i18n::tr("This sticker is from a server that is either invite-only or unavailable.");
+    return i18n::tr("This sticker is from a server that is either invite-only or unavailable. Learn more about using custom stickers.");
 }
+
+}  // namespace
+
+std::string sticker_availability_text(const StickerAvailability& a) { return std::string(availability_sentence(a)); }
 
 bool offers_subscription(const StickerAvailability& a) { return !a.zovar && (a.member || a.server_info); }
 
