@@ -74,6 +74,25 @@ std::vector<StickerSection> sticker_sections(const StickerSectionInputs& in) {
     return sections;
 }
 
+std::uint64_t sticker_sections_fingerprint(const StickerSectionInputs& in) {
+    Fingerprint f;
+    f.text(in.query);
+    f.maybe(in.target_server);
+    f.number(in.servers.size());
+    f.number(in.server_order.size());
+    std::uint64_t stickers = 0;
+    for (const StickerServer& server : in.servers) stickers += server.stickers.size();
+    f.number(stickers);
+    f.number(in.frecency != nullptr);
+    if (in.frecency) {
+        f.number(in.frecency->frequent_stickers.size());
+        f.number(in.frecency->data_version);
+    }
+    f.number(in.recent.size());
+    for (const std::uint64_t id : in.recent) f.number(id);
+    return f.value();
+}
+
 bool has_zovar(std::optional<std::uint8_t> premium_type) { return premium_type && *premium_type != 0; }
 
 bool sticker_usable(const StickerTile& tile, bool zovar, std::optional<std::uint64_t> target_server) {

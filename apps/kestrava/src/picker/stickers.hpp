@@ -49,6 +49,9 @@ inline constexpr std::size_t kMaxRecentStickers = 16;
 
 std::vector<StickerSection> sticker_sections(const StickerSectionInputs& inputs);
 
+// Changes whenever an input of sticker_sections does.
+std::uint64_t sticker_sections_fingerprint(const StickerSectionInputs& inputs);
+
 // Any premium type but 0 may send any sticker; the same rule serves the pop-out.
 bool has_zovar(std::optional<std::uint8_t> premium_type);
 bool sticker_usable(const StickerTile& tile, bool zovar, std::optional<std::uint64_t> target_server);

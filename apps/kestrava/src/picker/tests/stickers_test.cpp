@@ -81,6 +81,22 @@ TEST_F(StickerSections, WhoMaySendAndWhatEnterSends) {
     EXPECT_EQ(first_usable_sticker(list, true, 20)->id, 1u);
 }
 
+TEST_F(StickerSections, BuiltOnceUntilAnInputChanges) {
+    SectionCache<StickerTile> cache;
+    int builds = 0;
+    const auto build = [&] {
+        ++builds;
+        return sticker_sections(in);
+    };
+    const auto first = cache.get(sticker_sections_fingerprint(in), build);
+    EXPECT_EQ(cache.get(sticker_sections_fingerprint(in), build), first);
+    EXPECT_EQ(builds, 1);
+    const std::vector<std::uint64_t> newer{105, 4, 3, 99, 4};
+    in.recent = newer;
+    EXPECT_NE(cache.get(sticker_sections_fingerprint(in), build), first);
+    EXPECT_EQ(builds, 2);
+}
+
 TEST(RecentStickers, FrontMostSixteenAndTheFile) {
     std::vector<std::uint64_t> recent{1, 5, 2};
     push_recent_sticker(recent, 5);
