@@ -394,6 +394,11 @@ void App::handle_backend_event(Event& event) {
                        push_toast(failed.error.text, true);
                    },
                    [&](Event::RequestDone& done) { apply_request_done(std::move(done.key), std::move(done.result)); },
+                   [&](Event::PinsLoaded& loaded) {
+                       if (!pins_popup_ || pins_popup_->channel != loaded.channel_id) return;
+                       if (loaded.result) pins_popup_->content = std::move(*loaded.result);
+                       else pins_popup_->content = std::move(loaded.result.error().text);
+                   },
                    [&](Event::Error& error) { push_toast(std::move(error.text), true); },
                    [&](Event::Notice& notice) { push_toast(std::move(notice.text), false); },
                    [&](Event::LoginRefused&) {

@@ -20,6 +20,7 @@
 
 #include <boost/json/value.hpp>
 
+#include "app/message_confirm.hpp"
 #include "app/panel_slots.hpp"
 #include "app/request_slots.hpp"
 #include "backend/command_sender.hpp"
@@ -230,6 +231,24 @@ public:
 
     std::uint64_t frames() const { return frames_; }
 
+    // A command to the backend (dropped once the backend has ended).
+    void send_command(backend::Command command) { commands_.send(std::move(command)); }
+
+    // Pins or unpins at once while Shift is held, else asks first.
+    void pin_message(const discord::model::Message& message, bool pin);
+    // Deletes at once while Shift is held or when the message never reached
+    // the service, else asks first.
+    void delete_message(const discord::model::Message& message);
+    std::optional<app::MessageConfirm>& message_confirm() { return message_confirm_; }
+    bool confirm_has_focus() const { return confirm_focus_; }
+    void set_confirm_focus(bool on) { confirm_focus_ = on; }
+
+    // The pinned messages of a channel, loading until the backend answers;
+    // placed beside the header's pins button when it recorded its rectangle.
+    void open_pins_popup(Id channel);
+    std::optional<app::PinsPopup>& pins_popup() { return pins_popup_; }
+    void set_pins_button_rect(layout::Rect rect) { pins_button_rect_ = rect; }
+
     // The signed-in window's panels, plugged in by their owners.
     app::PanelSlots& panel_slots() { return panel_slots_; }
     // What the window's frame reads besides the store.
@@ -255,7 +274,6 @@ private:
 
     void take_in_events();
     void apply_request_done(std::string key, app::RequestResult result);
-    void send_command(backend::Command command) { commands_.send(std::move(command)); }
     void handle_gateway(backend::GatewayEvent& event);
     void first_frame(FrameHost& host);
     void run_shell_actions(FrameHost& host);
@@ -291,6 +309,10 @@ private:
     app::PanelSlots panel_slots_;
     app::ShellLayoutState shell_layout_;
     bool frame_soon_ = false;
+    std::optional<app::MessageConfirm> message_confirm_;
+    bool confirm_focus_ = false;
+    std::optional<app::PinsPopup> pins_popup_;
+    std::optional<layout::Rect> pins_button_rect_;
 
     // The shell's per-frame state.
     LocalPrefs prefs_;
