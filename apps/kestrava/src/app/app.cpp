@@ -90,6 +90,7 @@ App::App(backend::CommandSender commands, backend::EventReceiver events, AppOpti
     user_id_ = options_.account.user_id;
     if (auto path = nav_path())
         if (auto saved = NavState::load(path)) nav_ = std::move(*saved);
+    collapsed_.restore(nav_.collapsed);
     if (options_.demo) {
         connect(std::nullopt, std::string(kDemoToken));
     } else if (options_.account.token) {
@@ -173,6 +174,7 @@ void App::update(FrameHost& host) {
     if (options_.perf_mode)
         perf_.counters().add("events", std::chrono::duration<double, std::milli>(options_.now() - frame_start).count());
     run_upkeep(frame_start);
+    flush_collapsed_when_due(host, frame_start);
     const StoreView view = store_.begin_frame();
     if (auto* window = host.badge_window())
         badge_.update(frame_start, prefs_.unread_badge, signed_in_view_, view, *window,
@@ -432,7 +434,12 @@ void App::handle_gateway(GatewayEvent& event) {
                    [&](GatewayEvent::TokenReplaced& replaced) { token_ = std::move(replaced.token); },
                    [&](GatewayEvent::Dispatch& dispatch) {
                        store::apply_dispatch(store_, dispatch.name, dispatch.data.value());
+                       if (dispatch.name == "USER_GUILD_SETTINGS_UPDATE")
+                           sync_collapsed_categories({&dispatch.data.value(), 1}, false);
                        if (dispatch.name == "READY") {
+                           if (const auto* ready = dispatch.data.value().if_object())
+                               if (const auto* settings = ready->if_contains("user_guild_settings"))
+                                   sync_collapsed_categories(store::settings_entries(*settings), true);
                            connection_ = ConnectionState::connected;
                            // The account's language, for the REST client and the interface.
                            if (auto locale = account_locale(dispatch.data.value())) {

@@ -12,6 +12,7 @@
 #include <expected>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -20,6 +21,7 @@
 
 #include <boost/json/value.hpp>
 
+#include "app/collapsed_categories.hpp"
 #include "app/message_confirm.hpp"
 #include "app/panel_slots.hpp"
 #include "app/request_slots.hpp"
@@ -249,6 +251,18 @@ public:
     std::optional<app::PinsPopup>& pins_popup() { return pins_popup_; }
     void set_pins_button_rect(layout::Rect rect) { pins_button_rect_ = rect; }
 
+    // Collapsed categories: shown at once, sent 15 s after the last change
+    // with the next server-setting patch.
+    void collapse_category(Id category) { set_category_collapsed(category, true); }
+    void set_category_collapsed(Id category, bool collapsed);
+    const app::CollapsedCategories& collapsed_categories() const { return collapsed_; }
+    // Sends one server's settings patch now, with the pending collapse changes.
+    void save_guild_setting(Id guild, boost::json::value patch);
+    // Sends `patches` (server id text -> patch) with the collapse changes; nothing when both are empty.
+    void flush_collapsed_categories(boost::json::object patches);
+    // User guild settings from the service (READY: full), never sent back.
+    void sync_collapsed_categories(std::span<const boost::json::value> entries, bool full);
+
     // The signed-in window's panels, plugged in by their owners.
     app::PanelSlots& panel_slots() { return panel_slots_; }
     // What the window's frame reads besides the store.
@@ -273,6 +287,8 @@ private:
     class ShellActionsHost;
 
     void take_in_events();
+    void flush_collapsed_when_due(FrameHost& host, shell::Instant now);
+    void note_collapsed_changed();
     void apply_request_done(std::string key, app::RequestResult result);
     void handle_gateway(backend::GatewayEvent& event);
     void first_frame(FrameHost& host);
@@ -309,6 +325,7 @@ private:
     app::PanelSlots panel_slots_;
     app::ShellLayoutState shell_layout_;
     bool frame_soon_ = false;
+    app::CollapsedCategories collapsed_;
     std::optional<app::MessageConfirm> message_confirm_;
     bool confirm_focus_ = false;
     std::optional<app::PinsPopup> pins_popup_;
