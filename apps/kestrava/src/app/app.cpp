@@ -6,6 +6,7 @@
 
 #include "app/event_intake.hpp"
 #include "app/shared_ops.hpp"
+#include "discord/settings_proto/frecency.hpp"
 #include "app_clock.hpp"
 #include "diagnostics/memory_trim.hpp"
 #include "diagnostics/process_stats.hpp"
@@ -91,6 +92,7 @@ App::App(backend::CommandSender commands, backend::EventReceiver events, AppOpti
     if (auto path = nav_path())
         if (auto saved = NavState::load(path)) nav_ = std::move(*saved);
     collapsed_.restore(nav_.collapsed);
+    recent_emoji_ = frequent_emoji::load(options_.data_dir);
     if (options_.demo) {
         connect(std::nullopt, std::string(kDemoToken));
     } else if (options_.account.token) {

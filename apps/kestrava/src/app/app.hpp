@@ -46,6 +46,10 @@
 #include "store/store_view.hpp"
 #include "style/voice_startup.hpp"
 
+namespace discord::settings_proto {
+struct Frecency;
+}
+
 namespace kestrava {
 
 class App;
@@ -134,6 +138,7 @@ inline constexpr std::string_view kDemoToken = "demo";
 class App {
 public:
     App(backend::CommandSender commands, backend::EventReceiver events, AppOptions options);
+    ~App();
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
@@ -263,6 +268,21 @@ public:
     // User guild settings from the service (READY: full), never sent back.
     void sync_collapsed_categories(std::span<const boost::json::value> entries, bool full);
 
+    // A reaction the user made, recorded for the synced reaction ranking
+    // (taken by the emoji usage sync).
+    void record_reaction_use(std::optional<Id> custom_id, std::optional<std::string_view> name);
+    std::vector<std::string>& pending_reaction_uses() { return pending_reaction_uses_; }
+    // Up to n emoji keys for quick reactions.
+    std::vector<std::string> frequent_reactions(std::size_t n) const;
+    void set_synced_frecency(std::optional<discord::settings_proto::Frecency> frecency);
+    // The server's most used emoji, asked once (not in the demo world).
+    void request_top_emojis(Id guild);
+    std::string direct_message_nonce(Id recipient) const;
+    // An invite the user asked to send to `user` was made (its text) or not (the error).
+    void on_invite_sent(Id user, std::expected<std::string, std::string> invite);
+    // The first direct conversation with the user in the store.
+    std::optional<Id> dm_channel_with(Id user) const;
+
     // The signed-in window's panels, plugged in by their owners.
     app::PanelSlots& panel_slots() { return panel_slots_; }
     // What the window's frame reads besides the store.
@@ -326,6 +346,9 @@ private:
     app::ShellLayoutState shell_layout_;
     bool frame_soon_ = false;
     app::CollapsedCategories collapsed_;
+    std::vector<std::string> pending_reaction_uses_;
+    std::vector<std::string> recent_emoji_;  // the local list, most recent first
+    std::unique_ptr<discord::settings_proto::Frecency> synced_frecency_;
     std::optional<app::MessageConfirm> message_confirm_;
     bool confirm_focus_ = false;
     std::optional<app::PinsPopup> pins_popup_;
