@@ -9,6 +9,7 @@
 #include <boost/json/parse.hpp>
 
 #include "app/app.hpp"
+#include "login/tests/recording_host.hpp"
 
 namespace {
 
@@ -18,14 +19,6 @@ using backend::Command;
 using discord::model::Channel;
 using discord::model::Id;
 using kestrava::App;
-
-class NoWindow final : public kestrava::FrameHost {
-public:
-    void request_repaint(std::chrono::milliseconds) override {}
-    void lay_out(App&, const kestrava::StoreView&) override {}
-    bool had_input() const override { return false; }
-    bool minimized() const override { return false; }
-};
 
 class Collapsed : public ::testing::Test {
 public:
@@ -58,7 +51,7 @@ public:
     kestrava::MonotonicTime now_{};
     std::shared_ptr<backend::CommandQueue> commands_ = std::make_shared<backend::CommandQueue>();
     std::unique_ptr<App> app_;
-    NoWindow host_;
+    kestrava::login::testing::RecordingHost host_;
 };
 
 TEST_F(Collapsed, ABurstOfCollapsesGoesOutOnce15SecondsAfterTheLast) {

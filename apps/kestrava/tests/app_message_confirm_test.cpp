@@ -10,6 +10,7 @@
 #include <imgui/imgui.h>
 
 #include "app/app.hpp"
+#include "sent_commands.hpp"
 #include "app/frame_steps.hpp"
 #include "style/theme.hpp"
 
@@ -57,11 +58,7 @@ public:
         m.failed = failed;
         return m;
     }
-    std::vector<Command> sent() {
-        std::vector<Command> out;
-        for (auto& c : commands_->drain().items) out.push_back(std::move(c));
-        return out;
-    }
+    std::vector<Command> sent() { return kestrava::testing::take_sent(*commands_); }
     // One GUI frame running the confirmation step, with keys held.
     void frame(std::vector<int> keys = {}) {
         auto& io = ImGui::GetIO();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/app.hpp"
+#include "sent_commands.hpp"
 #include "app/panel_actions.hpp"
 #include "discord/settings_proto/frecency.hpp"
 
@@ -68,11 +69,7 @@ public:
         app_ = std::make_unique<App>(backend::CommandSender(commands_), std::move(receiver), std::move(options));
         commands_->drain();
     }
-    std::vector<Command> sent() {
-        std::vector<Command> out;
-        for (auto& c : commands_->drain().items) out.push_back(std::move(c));
-        return out;
-    }
+    std::vector<Command> sent() { return kestrava::testing::take_sent(*commands_); }
     std::shared_ptr<backend::CommandQueue> commands_ = std::make_shared<backend::CommandQueue>();
     std::unique_ptr<App> app_;
 };

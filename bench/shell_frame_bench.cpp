@@ -1,0 +1,138 @@
+// The signed-in frame at rest: the demo world's window after READY, with its
+// fixed frame and a toast and no pop-up, laid out and drawn by our painter,
+// against an empty ImGui frame drawn by the same painter in the same window.
+// Run it on an X display (tests/support/run-under-xvfb).
+//
+// Budget: the idle signed-in frame costs at most 3× the empty frame.
+
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+#include <boost/asio/io_context.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+#include "app/app.hpp"
+#include "demo/run.hpp"
+#include "support/manual_demo_clock.hpp"
+#include "window/repaint_signal.hpp"
+#include "window/theme.hpp"
+#include "window/window.hpp"
+#include "window/window_loop.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+constexpr double kBudgetRatio = 3.0;
+
+// The demo world signed in, in a hidden window, on clocks that stand still.
+struct SignedInWindow {
+    SignedInWindow() {
+        const auto timing = kestrava::window::manual_timing(now);
+        repaint = std::make_shared<kestrava::window::RepaintSignal>(timing.now, 0);
+        auto [sink, receiver] = kestrava::backend::event_queue(repaint);
+        kestrava::AppOptions options;
+        options.demo = true;
+        options.now = timing.now;
+        app = std::make_unique<kestrava::App>(kestrava::backend::CommandSender(commands), std::move(receiver),
+                                              std::move(options));
+        boost::asio::co_spawn(context, kestrava::demo::run(commands, sink, demo_clock), boost::asio::detached);
+        kestrava::window::WindowOptions window_options;
+        window_options.hidden = true;
+        auto opened = kestrava::window::Window::open(window_options);
+        if (!opened) return;
+        window = std::move(*opened);
+        kestrava::window::apply_dark_theme();
+        loop = std::make_unique<kestrava::window::WindowLoop>(*window, *app, repaint, timing);
+        for (int step = 0; step < 100 && !app->store().me; ++step) {
+            demo_clock->advance(context, 100ms);
+            frame();
+        }
+        app->push_toast("Couldn't do that: a sample failure", true);
+        for (int settle = 0; settle < 10; ++settle) frame();
+    }
+    ~SignedInWindow() {
+        loop.reset();
+        window.reset();
+        app.reset();
+        context.poll();
+    }
+    void frame() {
+        window->frame([&](const kestrava::window::Window::NextPass& next) { app->update_passes(*loop, next); });
+    }
+    bool ready() const { return window && app->store().me.has_value(); }
+
+    std::shared_ptr<Clock::time_point> now = std::make_shared<Clock::time_point>(std::chrono::hours(1));
+    std::shared_ptr<kestrava::window::RepaintSignal> repaint;
+    std::shared_ptr<kestrava::backend::CommandQueue> commands = std::make_shared<kestrava::backend::CommandQueue>();
+    std::unique_ptr<kestrava::App> app;
+    boost::asio::io_context context;
+    std::shared_ptr<test_support::ManualClock> demo_clock = std::make_shared<test_support::ManualClock>();
+    std::unique_ptr<kestrava::window::Window> window;
+    std::unique_ptr<kestrava::window::WindowLoop> loop;
+};
+
+SignedInWindow* world = nullptr;
+double empty_ns = 0, signed_in_ns = 0;
+
+void BM_EmptyFrame(benchmark::State& state) {
+    if (!world->ready()) return state.SkipWithError("no window (no X display?)");
+    for (auto _ : state) world->window->frame([](const kestrava::window::Window::NextPass&) {});
+}
+
+void BM_IdleSignedInFrame(benchmark::State& state) {
+    if (!world->ready()) return state.SkipWithError("no window (no X display?)");
+    for (auto _ : state) world->frame();
+    if (world->app->toasts().empty()) state.SkipWithError("the toast is gone");
+}
+
+// Times one run of each, alternating, so both see the same machine.
+void measure(int rounds) {
+    using namespace std::chrono;
+    for (int round = 0; round < rounds; ++round) {
+        auto start = Clock::now();
+        world->window->frame([](const kestrava::window::Window::NextPass&) {});
+        empty_ns += static_cast<double>(duration_cast<nanoseconds>(Clock::now() - start).count());
+        start = Clock::now();
+        world->frame();
+        signed_in_ns += static_cast<double>(duration_cast<nanoseconds>(Clock::now() - start).count());
+    }
+    empty_ns /= rounds;
+    signed_in_ns /= rounds;
+}
+
+}  // namespace
+
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IdleSignedInFrame)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 1;
+    int status = 0;
+    {
+        SignedInWindow signed_in;
+        world = &signed_in;
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        if (signed_in.ready()) {
+            measure(2000);
+            const double ratio = signed_in_ns / empty_ns;
+            std::printf("empty ImGui frame, our painter: %.1f us\n", empty_ns / 1000);
+            std::printf("idle signed-in demo frame (frame lines, user area, a toast): %.1f us\n", signed_in_ns / 1000);
+            std::printf("ratio %.2f (budget %.1f) %s\n", ratio, kBudgetRatio, ratio <= kBudgetRatio ? "ok" : "OVER");
+        } else {
+            std::printf("no signed-in window: nothing measured\n");
+            status = 1;
+        }
+        world = nullptr;
+    }
+    SDL_Quit();
+    return status;
+}
