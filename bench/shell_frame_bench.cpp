@@ -13,9 +13,11 @@
 #include <boost/asio/detached.hpp>
 #include <boost/asio/io_context.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "app/app.hpp"
 #include "demo/run.hpp"
@@ -79,7 +81,7 @@ struct SignedInWindow {
 };
 
 SignedInWindow* world = nullptr;
-double empty_ns = 0, signed_in_ns = 0;
+double empty_us = 0, signed_in_us = 0;
 
 void BM_EmptyFrame(benchmark::State& state) {
     if (!world->ready()) return state.SkipWithError("no window (no X display?)");
@@ -92,19 +94,27 @@ void BM_IdleSignedInFrame(benchmark::State& state) {
     if (world->app->toasts().empty()) state.SkipWithError("the toast is gone");
 }
 
-// Times one run of each, alternating, so both see the same machine.
+// Times each kind of frame until it is on screen (the software rasteriser
+// works at the swap), alternating so both see the same machine; medians.
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
 void measure(int rounds) {
-    using namespace std::chrono;
+    std::vector<double> empty, signed_in;
+    const auto timed = [](auto&& draw) {
+        const auto start = Clock::now();
+        draw();
+        world->window->present();
+        return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+    };
     for (int round = 0; round < rounds; ++round) {
-        auto start = Clock::now();
-        world->window->frame([](const kestrava::window::Window::NextPass&) {});
-        empty_ns += static_cast<double>(duration_cast<nanoseconds>(Clock::now() - start).count());
-        start = Clock::now();
-        world->frame();
-        signed_in_ns += static_cast<double>(duration_cast<nanoseconds>(Clock::now() - start).count());
+        empty.push_back(timed([] { world->window->frame([](const kestrava::window::Window::NextPass&) {}); }));
+        signed_in.push_back(timed([] { world->frame(); }));
     }
-    empty_ns /= rounds;
-    signed_in_ns /= rounds;
+    empty_us = median(std::move(empty));
+    signed_in_us = median(std::move(signed_in));
 }
 
 }  // namespace
@@ -123,9 +133,10 @@ int main(int argc, char** argv) {
         benchmark::Shutdown();
         if (signed_in.ready()) {
             measure(2000);
-            const double ratio = signed_in_ns / empty_ns;
-            std::printf("empty ImGui frame, our painter: %.1f us\n", empty_ns / 1000);
-            std::printf("idle signed-in demo frame (frame lines, user area, a toast): %.1f us\n", signed_in_ns / 1000);
+            const double ratio = signed_in_us / empty_us;
+            std::printf("empty ImGui frame, our painter, to the screen: %.1f us (median)\n", empty_us);
+            std::printf("idle signed-in demo frame (frame lines, user area, a toast), to the screen: %.1f us (median)\n",
+                        signed_in_us);
             std::printf("ratio %.2f (budget %.1f) %s\n", ratio, kBudgetRatio, ratio <= kBudgetRatio ? "ok" : "OVER");
         } else {
             std::printf("no signed-in window: nothing measured\n");
