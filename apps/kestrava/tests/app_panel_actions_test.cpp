@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/app.hpp"
+#include "login/tests/recording_host.hpp"
 #include "sent_commands.hpp"
 #include "app/panel_actions.hpp"
 #include "discord/settings_proto/frecency.hpp"
@@ -64,14 +65,22 @@ class Actions : public ::testing::Test {
 public:
     void start(bool demo) {
         auto [sink, receiver] = backend::event_queue(nullptr);
+        sink_ = std::make_unique<backend::EventSink>(sink.for_session(0));
         kestrava::AppOptions options;
         options.demo = demo;
         app_ = std::make_unique<App>(backend::CommandSender(commands_), std::move(receiver), std::move(options));
         commands_->drain();
     }
     std::vector<Command> sent() { return kestrava::testing::take_sent(*commands_); }
+    // The backend's answer to a keyed request, taken in by a frame.
+    void sink_done(std::string key) {
+        sink_->send({backend::Event::RequestDone{.key = std::move(key), .result = boost::json::value("saved")}});
+        app_->update(host_);
+    }
     std::shared_ptr<backend::CommandQueue> commands_ = std::make_shared<backend::CommandQueue>();
+    std::unique_ptr<backend::EventSink> sink_;
     std::unique_ptr<App> app_;
+    kestrava::login::testing::RecordingHost host_;
 };
 
 TEST_F(Actions, AnInviteGoesToTheUserAsADirectMessageOrFailsAsAToast) {
@@ -113,6 +122,51 @@ TEST_F(Actions, AReactionUseIsRecordedOnlyWithAKey) {
     app_->record_reaction_use(std::nullopt, "?");
     app_->record_reaction_use(Id(77), std::nullopt);
     EXPECT_EQ(app_->pending_reaction_uses(), (std::vector<std::string>{"thumbsup_tone3", "77"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Actions, TheNicknameDialogOpensForAUserKnownThroughTheRelationshipAndForgetsTheLastSave) {
+    start(false);
+    discord::model::Relationship friendship;
+    friendship.id = Id(5);
+    friendship.nickname = "Bee";
+    friendship.user = discord::model::User{};
+    friendship.user->id = Id(5);
+    friendship.user->username = "bea";
+    app_->store().relationships.emplace(Id(5), friendship);
+    app_->start_request("friend-nick:5", backend::HttpMethod::patch, "/users/@me/relationships/5");
+    kestrava::testing::take_sent(*commands_);
+    sink_done("friend-nick:5");
+    ASSERT_NE(app_->result("friend-nick:5"), nullptr);
+
+    app_->open_friend_nickname_dialog(Id(6));
+    EXPECT_FALSE(app_->friend_nick_dialog()) << "a user nobody knows";
+    app_->open_friend_nickname_dialog(Id(5));
+    ASSERT_TRUE(app_->friend_nick_dialog());
+    EXPECT_EQ(app_->friend_nick_dialog()->user.username, "bea");
+    EXPECT_EQ(app_->friend_nick_dialog()->text, "Bee");
+    EXPECT_TRUE(app_->friend_nick_dialog()->had_nickname);
+    EXPECT_EQ(app_->result("friend-nick:5"), nullptr);
+}
+
+TEST_F(Actions, SpotifyActivityIsAListeningActivityWithASpotifyParty) {
+    start(false);
+    kestrava::Presence presence;
+    discord::model::Activity game, other_listening, spotify;
+    other_listening.type = discord::model::ActivityType::listening;
+    other_listening.party = discord::model::ActivityParty{.id = "radio:1"};
+    spotify.type = discord::model::ActivityType::listening;
+    spotify.party = discord::model::ActivityParty{.id = "spotify:42"};
+    spotify.name = "Spotify";
+    presence.activities = {game, other_listening, spotify};
+    app_->store().presences.emplace(Id(5), presence);
+    const auto found = app_->spotify_activity_of(Id(5));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->name, "Spotify");
+    EXPECT_FALSE(app_->spotify_activity_of(Id(6)));
 }
 
 }  // namespace

@@ -280,6 +280,12 @@ public:
     std::string direct_message_nonce(Id recipient) const;
     // An invite the user asked to send to `user` was made (its text) or not (the error).
     void on_invite_sent(Id user, std::expected<std::string, std::string> invite);
+    // Opens the friend nickname dialog for a user the store knows (as a user
+    // or through the relationship); an earlier save's answer is dropped.
+    void open_friend_nickname_dialog(Id user);
+    std::optional<app::FriendNickDialog>& friend_nick_dialog() { return friend_nick_dialog_; }
+    // The user's Spotify listening activity, if any.
+    std::optional<discord::model::Activity> spotify_activity_of(Id user) const;
     // The first direct conversation with the user in the store.
     std::optional<Id> dm_channel_with(Id user) const;
 
@@ -347,6 +353,7 @@ private:
     bool frame_soon_ = false;
     app::CollapsedCategories collapsed_;
     std::vector<std::string> pending_reaction_uses_;
+    std::optional<app::FriendNickDialog> friend_nick_dialog_;
     std::vector<std::string> recent_emoji_;  // the local list, most recent first
     std::unique_ptr<discord::settings_proto::Frecency> synced_frecency_;
     std::optional<app::MessageConfirm> message_confirm_;

@@ -3,6 +3,8 @@
 
 #include <chrono>
 
+#include <imgui/imgui.h>
+
 #include "app/app.hpp"
 #include "discord/settings_proto/frecency.hpp"
 #include "i18n/i18n.hpp"
@@ -56,6 +58,32 @@ void App::on_invite_sent(Id user, std::expected<std::string, std::string> invite
                                                .nonce = direct_message_nonce(user),
                                                .user_id = user}});
     push_toast(std::string(i18n::tr("Invite sent.")), false);
+}
+
+void App::open_friend_nickname_dialog(Id user) {
+    const auto relationship = store_.relationships.find(user);
+    const auto* known = [&]() -> const discord::model::User* {
+        if (const auto found = store_.users.find(user); found != store_.users.end()) return &found->second;
+        if (relationship != store_.relationships.end() && relationship->second.user) return &*relationship->second.user;
+        return nullptr;
+    }();
+    if (!known) return;
+    const auto nickname = relationship != store_.relationships.end() ? relationship->second.nickname : std::nullopt;
+    requests_.take(app::KeyText("friend-nick:", user.get()));
+    friend_nick_dialog_ = app::FriendNickDialog{.user = *known,
+                                                .text = nickname.value_or(""),
+                                                .opened_pass = ImGui::GetCurrentContext() ? ImGui::GetFrameCount() : 0,
+                                                .had_nickname = nickname && !nickname->empty()};
+}
+
+std::optional<discord::model::Activity> App::spotify_activity_of(Id user) const {
+    const auto presence = store_.presences.find(user);
+    if (presence == store_.presences.end()) return std::nullopt;
+    for (const auto& activity : presence->second.activities)
+        if (activity.type == discord::model::ActivityType::listening && activity.party && activity.party->id &&
+            activity.party->id->starts_with("spotify:"))
+            return activity;
+    return std::nullopt;
 }
 
 }  // namespace kestrava

@@ -32,6 +32,14 @@ struct PinsPopup {
     std::variant<Loading, std::string, std::vector<discord::model::Message>> content = Loading{};
 };
 
+// The friend nickname dialog.
+struct FriendNickDialog {
+    discord::model::User user;
+    std::string text;  // the nickname being edited
+    int opened_pass = 0;
+    bool had_nickname = false;
+};
+
 struct ConfirmTexts {
     std::string title, body, confirm;
     ui::Color32 confirm_colour;
