@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -82,6 +83,7 @@ struct SignedInWindow {
 
 SignedInWindow* world = nullptr;
 double empty_us = 0, signed_in_us = 0;
+double empty_cpu_us = 0, signed_in_cpu_us = 0;
 
 void BM_EmptyFrame(benchmark::State& state) {
     if (!world->ready()) return state.SkipWithError("no window (no X display?)");
@@ -101,20 +103,32 @@ double median(std::vector<double> values) {
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
+// This thread's CPU time in microseconds: the frame's own work, without the
+// rasteriser's threads.
+double thread_cpu_us() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
 void measure(int rounds) {
-    std::vector<double> empty, signed_in;
-    const auto timed = [](auto&& draw) {
+    std::vector<double> empty, signed_in, empty_cpu, signed_in_cpu;
+    const auto timed = [](auto&& draw, std::vector<double>& wall, std::vector<double>& cpu) {
         const auto start = Clock::now();
+        const double cpu_start = thread_cpu_us();
         draw();
+        cpu.push_back(thread_cpu_us() - cpu_start);
         world->window->present();
-        return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+        wall.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
     };
     for (int round = 0; round < rounds; ++round) {
-        empty.push_back(timed([] { world->window->frame([](const kestrava::window::Window::NextPass&) {}); }));
-        signed_in.push_back(timed([] { world->frame(); }));
+        timed([] { world->window->frame([](const kestrava::window::Window::NextPass&) {}); }, empty, empty_cpu);
+        timed([] { world->frame(); }, signed_in, signed_in_cpu);
     }
     empty_us = median(std::move(empty));
     signed_in_us = median(std::move(signed_in));
+    empty_cpu_us = median(std::move(empty_cpu));
+    signed_in_cpu_us = median(std::move(signed_in_cpu));
 }
 
 }  // namespace
@@ -138,6 +152,11 @@ int main(int argc, char** argv) {
             std::printf("idle signed-in demo frame (frame lines, user area, a toast), to the screen: %.1f us (median)\n",
                         signed_in_us);
             std::printf("ratio %.2f (budget %.1f) %s\n", ratio, kBudgetRatio, ratio <= kBudgetRatio ? "ok" : "OVER");
+            // The interface thread's own share, without the rasteriser's threads.
+            const double cpu_ratio = signed_in_cpu_us / empty_cpu_us;
+            std::printf("interface thread only: empty %.1f us, signed-in %.1f us, ratio %.2f (budget %.1f) %s\n",
+                        empty_cpu_us, signed_in_cpu_us, cpu_ratio, kBudgetRatio,
+                        cpu_ratio <= kBudgetRatio ? "ok" : "OVER");
         } else {
             std::printf("no signed-in window: nothing measured\n");
             status = 1;

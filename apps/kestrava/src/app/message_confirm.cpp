@@ -19,8 +19,11 @@ bool key_pressed(ImGuiKey key) { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(k
 
 std::string pin_place(const discord::model::Message& message, const Store& store) {
     const auto channel = store.channels.find(message.channel_id);
-    if (channel != store.channels.end() && channel->second.guild_id)
-        return "#" + store.channel_title(channel->second);
+    if (channel != store.channels.end() && channel->second.guild_id) {
+        std::string place = store.channel_title(channel->second);
+        place.insert(place.begin(), '#');
+        return place;
+    }
     return std::string(i18n::tr("this conversation"));
 }
 
