@@ -31,6 +31,7 @@ public:
         imgui_ = ImGui::CreateContext();
         auto& io = ImGui::GetIO();
         io.DisplaySize = {1280, 800};
+        io.IniFilename = nullptr;  // nothing written to the working directory
         unsigned char* pixels = nullptr;
         int w = 0, h = 0;
         io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);

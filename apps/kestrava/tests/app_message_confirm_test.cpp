@@ -34,6 +34,7 @@ public:
         imgui_ = ImGui::CreateContext();
         auto& io = ImGui::GetIO();
         io.DisplaySize = {1280, 800};
+        io.IniFilename = nullptr;  // nothing written to the working directory
         io.KeyMap[ImGuiKey_Enter] = kEnter;
         io.KeyMap[ImGuiKey_Escape] = kEscape;
         unsigned char* pixels = nullptr;
