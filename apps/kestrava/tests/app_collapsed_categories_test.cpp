@@ -24,6 +24,7 @@ class Collapsed : public ::testing::Test {
 public:
     void start(bool demo = false) {
         auto [sink, receiver] = backend::event_queue(nullptr);
+        sink_ = std::make_unique<backend::EventSink>(sink.for_session(0));
         kestrava::AppOptions options;
         options.demo = demo;
         options.now = [this] { return now_; };
@@ -50,6 +51,7 @@ public:
 
     kestrava::MonotonicTime now_{};
     std::shared_ptr<backend::CommandQueue> commands_ = std::make_shared<backend::CommandQueue>();
+    std::unique_ptr<backend::EventSink> sink_;
     std::unique_ptr<App> app_;
     kestrava::login::testing::RecordingHost host_;
 };
@@ -109,6 +111,21 @@ TEST_F(Collapsed, SettingsFromTheServiceReplaceTheirServersAndAreNotSentBack) {
     const auto ready = boost::json::parse(R"([{"guild_id": 2, "channel_overrides": []}])");
     app_->sync_collapsed_categories({&ready.as_array()[0], 1}, true);
     EXPECT_EQ(app_->collapsed_categories().all(), (std::set<Id>{Id(99)})) << "a full sync clears every known server";
+    after(20s);
+    EXPECT_TRUE(sent().empty());
+}
+
+TEST_F(Collapsed, ReadyReplacesTheSetAndSendsNothingBack) {
+    start();
+    app_->collapse_category(Id(21));  // pending, then replaced by the service's view
+    sink_->send({backend::Event::Gateway{{backend::GatewayEvent::Dispatch{"READY", boost::json::parse(R"({
+        "v": 9, "user": {"id": "7", "username": "me"},
+        "guilds": [{"id": "1", "name": "g", "channels": [{"id": "20", "type": 4, "name": "a"},
+                                                         {"id": "21", "type": 4, "name": "b"}]}],
+        "user_guild_settings": {"entries": [
+            {"guild_id": "1", "channel_overrides": [{"channel_id": "20", "collapsed": true}]}]}})")}}}});
+    after(0s);
+    EXPECT_EQ(app_->collapsed_categories().all(), (std::set<Id>{Id(20)}));
     after(20s);
     EXPECT_TRUE(sent().empty());
 }

@@ -329,7 +329,6 @@ void App::keep_title_bar_choice(FrameHost& host) {
     if (host.system_title_bar() != wanted) host.set_system_title_bar(wanted);
 }
 
-
 void App::show_toasts(FrameHost& host, shell::Instant now) {
     shell::expire_toasts(toasts_, shell::toast_lifetime(prefs_.toast_seconds), now);
     if (!toasts_.empty()) host.show_toasts(toasts_);
