@@ -6,6 +6,7 @@
 
 #include "app/event_intake.hpp"
 #include "app/shared_ops.hpp"
+#include "discord/settings_proto/frecency.hpp"
 #include "app_clock.hpp"
 #include "diagnostics/memory_trim.hpp"
 #include "diagnostics/process_stats.hpp"
@@ -93,6 +94,8 @@ App::App(backend::CommandSender commands, backend::EventReceiver events, AppOpti
     user_id_ = options_.account.user_id;
     if (auto path = nav_path())
         if (auto saved = NavState::load(path)) nav_ = std::move(*saved);
+    collapsed_.restore(nav_.collapsed);
+    recent_emoji_ = frequent_emoji::load(options_.data_dir);
     if (options_.demo) {
         connect(std::nullopt, std::string(kDemoToken));
     } else if (options_.account.token) {
@@ -178,6 +181,7 @@ void App::update(FrameHost& host) {
     if (options_.perf_mode)
         perf_.counters().add("events", std::chrono::duration<double, std::milli>(options_.now() - frame_start).count());
     run_upkeep(frame_start);
+    flush_collapsed_when_due(host, frame_start);
     const StoreView view = store_.begin_frame();
     if (auto* window = host.badge_window())
         badge_.update(frame_start, prefs_.unread_badge, signed_in_view_, view, *window,
@@ -338,7 +342,6 @@ void App::keep_title_bar_choice(FrameHost& host) {
     if (host.system_title_bar() != wanted) host.set_system_title_bar(wanted);
 }
 
-
 void App::show_toasts(FrameHost& host, shell::Instant now) {
     shell::expire_toasts(toasts_, shell::toast_lifetime(prefs_.toast_seconds), now);
     if (!toasts_.empty()) host.show_toasts(toasts_);
@@ -407,6 +410,11 @@ void App::handle_backend_event(Event& event) {
                        push_toast(failed.error.text, true);
                    },
                    [&](Event::RequestDone& done) { apply_request_done(std::move(done.key), std::move(done.result)); },
+                   [&](Event::PinsLoaded& loaded) {
+                       if (!pins_popup_ || pins_popup_->channel != loaded.channel_id) return;
+                       if (loaded.result) pins_popup_->content = std::move(*loaded.result);
+                       else pins_popup_->content = std::move(loaded.result.error().text);
+                   },
                    [&](Event::Error& error) { push_toast(std::move(error.text), true); },
                    [&](Event::Notice& notice) { push_toast(std::move(notice.text), false); },
                    [&](Event::LoginRefused&) {
@@ -440,7 +448,12 @@ void App::handle_gateway(GatewayEvent& event) {
                    [&](GatewayEvent::TokenReplaced& replaced) { token_ = std::move(replaced.token); },
                    [&](GatewayEvent::Dispatch& dispatch) {
                        store::apply_dispatch(store_, dispatch.name, dispatch.data.value());
+                       if (dispatch.name == "USER_GUILD_SETTINGS_UPDATE")
+                           sync_collapsed_categories({&dispatch.data.value(), 1}, false);
                        if (dispatch.name == "READY") {
+                           if (const auto* ready = dispatch.data.value().if_object())
+                               if (const auto* settings = ready->if_contains("user_guild_settings"))
+                                   sync_collapsed_categories(store::settings_entries(*settings), true);
                            connection_ = ConnectionState::connected;
                            // The account's language, for the REST client and the interface.
                            if (auto locale = account_locale(dispatch.data.value())) {
