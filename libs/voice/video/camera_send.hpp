@@ -54,6 +54,9 @@ public:
     // Pacer wake-up: one repair when affordable, then the packets due.
     void wake(Instant now);
 
+    // Drops sent packets too old to repair.
+    void expire(Instant now) { history_.expire(now); }
+
     void receive_nack(std::span<const uint16_t> lost, Instant now);
     void receive_pli(Instant now);
     void receive_loss(uint8_t fraction_lost) { rate_.loss_reported(fraction_lost); }

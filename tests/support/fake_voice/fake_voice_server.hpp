@@ -2,7 +2,8 @@
 // A scripted voice server on 127.0.0.1: the signalling WebSocket (plain ws)
 // and a UDP peer that answers IP discovery and relays RTP between the engines
 // connected to it, re-sealing each packet with the receiver's key. It keeps
-// the keys it hands out, so tests can open and forge packets.
+// the keys it hands out, so tests can open and forge packets. Video messages
+// (op 12) and RTCP pass between the engines too.
 
 #include <array>
 #include <chrono>
@@ -26,6 +27,8 @@ struct FakeVoiceOptions {
     uint64_t dave_protocol_version = 0;
     // Tell each engine about the others (clients connect and speaking) once it selected its protocol.
     bool link_peers = true;
+    // Tell the others (client disconnect, op 13) when a client's newest connection ends.
+    bool announce_leaves = true;
     // The address Ready advertises (the UDP peer listens on 127.0.0.1 whatever it says).
     std::string advertised_ip = "127.0.0.1";
     // Signalling over wss, with a certificate for 127.0.0.1 from the server's own authority (root_pem()).

@@ -1,0 +1,168 @@
+#include <cmath>
+#include <condition_variable>
+
+#include <gtest/gtest.h>
+
+#include <boost/json.hpp>
+
+#include "session_fixture.hpp"
+#include "voice/session/camera_sources.hpp"
+#include "voice/video/tests/h264_fixtures.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+using voice::VoiceEvent;
+using voice::testing::Engine;
+using voice::testing::join_as;
+using voice::testing::SessionTest;
+
+TEST(CameraSources, OfAVideoMessage) {
+    using Sources = std::optional<std::vector<std::pair<uint32_t, uint32_t>>>;
+    auto sources = [](std::string_view text) -> Sources {
+        auto found = voice::transport::camera_sources(boost::json::parse(text));
+        if (!found) return std::nullopt;
+        std::vector<std::pair<uint32_t, uint32_t>> out;
+        for (const auto& s : *found) out.emplace_back(s.ssrc, s.rtx_ssrc);
+        return out;
+    };
+    using V = std::vector<std::pair<uint32_t, uint32_t>>;
+    const struct {
+        const char* payload;
+        Sources expected;
+    } cases[] = {
+        {R"({"audio_ssrc": 1})", std::nullopt},
+        {R"([1])", std::nullopt},
+        {R"({"video_ssrc": 0, "streams": [{"ssrc": 5}]})", V{}},
+        {R"({"video_ssrc": 7, "rtx_ssrc": 8})", V{{7, 8}}},
+        {R"({"video_ssrc": "7"})", V{}},
+        {R"({"video_ssrc": 7, "rtx_ssrc": 4294967296})", V{{7, 0}}},
+        {R"({"streams": [{"ssrc": 1}, {"ssrc": 2}, {"ssrc": 3}, {"ssrc": 4}, {"ssrc": 5}, {"ssrc": 6}]})",
+         V{{1, 0}, {2, 0}, {3, 0}, {4, 0}}},
+        {R"({"streams": [{"ssrc": 1, "active": false}, {"ssrc": 2, "type": "audio"}, {"ssrc": 3, "active": "no"},
+                        {"ssrc": 4, "rtx_ssrc": 9, "type": "video"}, {"ssrc": 5}]})",
+         V{{3, 0}, {4, 9}}},
+        {R"({"streams": [{"ssrc": 0}, {"ssrc": -1}, 3]})", V{}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(sources(c.payload), c.expected) << c.payload;
+}
+
+// Peak signal-to-noise ratio of two RGBA pictures over their colour channels, in dB.
+double psnr(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    if (a.size() != b.size() || a.empty()) return 0;
+    double sum = 0;
+    size_t count = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (i % 4 == 3) continue;
+        const double d = double(a[i]) - double(b[i]);
+        sum += d * d;
+        ++count;
+    }
+    const double mse = sum / double(count);
+    return mse == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mse);
+}
+
+// ffmpeg's own decoding of the stream as RGBA pictures.
+std::vector<std::vector<uint8_t>> rgba_frames(const std::filesystem::path& stream, size_t width, size_t height) {
+    const auto raw = stream.string() + ".rgba";
+    EXPECT_TRUE(voice::video_test::run_ffmpeg("-i " + stream.string() + " -f rawvideo -pix_fmt rgba " + raw));
+    const auto bytes = voice::video_test::read_all(raw);
+    const size_t frame = width * height * 4;
+    std::vector<std::vector<uint8_t>> frames;
+    for (size_t at = 0; at + frame <= bytes.size(); at += frame)
+        frames.emplace_back(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at + frame));
+    return frames;
+}
+
+// Pictures published into any of one engine's camera feeds.
+struct PictureWaiter {
+    std::mutex mutex;
+    std::condition_variable published;
+    uint64_t count = 0;
+
+    void notify() {
+        {
+            std::lock_guard lock(mutex);
+            ++count;
+        }
+        published.notify_all();
+    }
+    bool wait_past(uint64_t seen, std::chrono::milliseconds bound) {
+        std::unique_lock lock(mutex);
+        return published.wait_for(lock, bound, [&] { return count > seen; });
+    }
+    uint64_t seen() {
+        std::lock_guard lock(mutex);
+        return count;
+    }
+};
+
+TEST_F(SessionTest, OneEnginesCameraReachesTheOthersFeedFrameForFrame) {
+    constexpr int kWidth = 320, kHeight = 240, kFrames = 8;
+    const auto stream = voice::video_test::make_h264("baseline", kWidth, kHeight, kFrames, 1);
+    const auto units = voice::video_test::access_units(voice::video_test::read_all(stream));
+    const auto reference = rgba_frames(stream, kWidth, kHeight);
+    ASSERT_EQ(units.size(), size_t{kFrames});
+    ASSERT_EQ(reference.size(), size_t{kFrames});
+
+    Engine alice, bob;
+    start(alice, 11);
+    ASSERT_TRUE(alice.wait_for_event({VoiceEvent::Connected{}}));
+    PictureWaiter pictures;
+    start(bob, 22);
+    bob.handle().shared()->camera_feeds->set_notifier([&pictures] { pictures.notify(); });
+    ASSERT_TRUE(bob.wait_for_event({VoiceEvent::Joined{11}}));
+    ASSERT_TRUE(alice.wait_for_event({VoiceEvent::Joined{22}}));
+
+    const voice::screen::Settings settings{voice::screen::SourceId(voice::screen::Camera{1}), 1280, 720, 30, false, false};
+    auto slot = std::make_shared<voice::screen::WorkerSlot>();
+    slot->worker = std::make_shared<voice::screen::Worker>(settings);
+    auto worker = slot->worker;
+    ASSERT_TRUE(alice.handle().set_camera(slot));
+    EXPECT_FALSE(alice.handle().set_camera(slot));  // the slot was emptied
+
+    // Announced once media flows, with the rate rule's bitrate.
+    const auto announce = server.wait_for_op(0, 12);
+    ASSERT_TRUE(announce);
+    const auto& d = announce->at("d");
+    EXPECT_EQ(d.at("video_ssrc"), server.ssrc(0) + 1000);
+    EXPECT_EQ(d.at("streams").at(0).at("max_bitrate"), settings.bit_rate());
+    EXPECT_EQ(d.at("streams").at(0).at("rid"), "100");
+    EXPECT_EQ(worker->target_bitrate.load(), settings.bit_rate());
+
+    // Each access unit is offered until the other engine publishes a picture, which must be that frame.
+    auto* feeds = bob.handle().shared()->camera_feeds.get();
+    double lowest = 99;
+    for (int i = 0; i < kFrames; ++i) {
+        bool shown = false;
+        for (int attempt = 0; attempt < 20 && !shown; ++attempt) {
+            const uint64_t seen = pictures.seen();
+            (void)worker->frames.try_send({units[i], static_cast<uint32_t>(i * 3000), true});
+            shown = pictures.wait_past(seen, 500ms);
+        }
+        ASSERT_TRUE(shown) << "frame " << i;
+        const auto latest = feeds->latest(11);
+        ASSERT_TRUE(latest);
+        ASSERT_EQ(latest->width, uint32_t{kWidth});
+        ASSERT_EQ(latest->height, uint32_t{kHeight});
+        lowest = std::min(lowest, psnr(*latest->pixels, reference[i]));
+        EXPECT_GT(psnr(*latest->pixels, reference[i]), 30.0) << "frame " << i;
+        if (i + 1 < kFrames) {
+            EXPECT_LT(psnr(*latest->pixels, reference[i + 1]), psnr(*latest->pixels, reference[i]));
+        }
+    }
+    std::printf("camera through the relay: %d frames, lowest PSNR against ffmpeg %.1f dB\n", kFrames, lowest);
+    EXPECT_GT(worker->counters.frames.load(), 0u);
+    EXPECT_GT(worker->counters.bytes.load(), 0u);
+
+    // Camera off: withdrawn once, and the other engine drops the feed.
+    ASSERT_TRUE(alice.handle().set_camera(nullptr));
+    const auto withdraw = server.wait_for_op(0, 12, 10s, 1);
+    ASSERT_TRUE(withdraw);
+    EXPECT_EQ(withdraw->at("d").at("video_ssrc"), 0);
+    EXPECT_TRUE(withdraw->at("d").at("streams").as_array().empty());
+    EXPECT_FALSE(server.wait_for_op(0, 12, 300ms, 2));
+    EXPECT_FALSE(feeds->latest(11));
+}
+
+}  // namespace
