@@ -583,6 +583,22 @@ std::vector<std::vector<uint8_t>> FakeVoiceServer::udp_received(size_t index) co
     return c && c->peer ? c->peer->datagrams : std::vector<std::vector<uint8_t>>{};
 }
 
+std::optional<std::vector<uint8_t>> FakeVoiceServer::wait_for_udp(
+    size_t index, const std::function<bool(const std::vector<uint8_t>&)>& wanted, Bound bound) const {
+    std::unique_lock lock(state_->mutex);
+    std::optional<std::vector<uint8_t>> found;
+    state_->changed.wait_for(lock, bound, [&] {
+        if (index >= state_->connections.size() || !state_->connections[index]->peer) return false;
+        for (const auto& datagram : state_->connections[index]->peer->datagrams)
+            if (wanted(datagram)) {
+                found = datagram;
+                return true;
+            }
+        return false;
+    });
+    return found;
+}
+
 size_t FakeVoiceServer::relayed() const {
     std::lock_guard lock(state_->mutex);
     return state_->relayed;

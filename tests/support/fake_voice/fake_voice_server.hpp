@@ -8,6 +8,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -72,6 +73,10 @@ public:
     void send_udp(size_t connection, std::vector<uint8_t> datagram);
     // Raw datagrams the engine of the connection sent, discovery and keepalives included.
     std::vector<std::vector<uint8_t>> udp_received(size_t connection) const;
+    // The first datagram of the engine of the connection that `wanted` accepts, once it arrived within the bound.
+    std::optional<std::vector<uint8_t>> wait_for_udp(size_t connection,
+                                                     const std::function<bool(const std::vector<uint8_t>&)>& wanted,
+                                                     Bound bound = std::chrono::seconds(10)) const;
     size_t relayed() const;
 
 private:

@@ -7,6 +7,7 @@
 
 #include "session_fixture.hpp"
 #include "voice/session/camera_sources.hpp"
+#include "voice/transport/encryption.hpp"
 #include "voice/video/tests/h264_fixtures.hpp"
 
 namespace {
@@ -163,6 +164,57 @@ TEST_F(SessionTest, OneEnginesCameraReachesTheOthersFeedFrameForFrame) {
     EXPECT_TRUE(withdraw->at("d").at("streams").as_array().empty());
     EXPECT_FALSE(server.wait_for_op(0, 12, 300ms, 2));
     EXPECT_FALSE(feeds->latest(11));
+
+    // The sender leaves: the server says so and the other engine reports it.
+    alice.handle().stop();
+    EXPECT_TRUE(bob.wait_for_event({VoiceEvent::Left{11}}));
+}
+
+// RTP of `ssrc` carrying a transport-wide sequence number (one-byte extension, id 5), sealed with `key`.
+std::vector<uint8_t> video_packet_with_transport_sequence(const std::array<uint8_t, 32>& key, uint32_t ssrc,
+                                                          uint16_t sequence, uint16_t transport) {
+    const std::array<uint8_t, 16> header{0x90, 101, uint8_t(sequence >> 8), uint8_t(sequence), 0, 0, 0, 1,
+                                         uint8_t(ssrc >> 24), uint8_t(ssrc >> 16), uint8_t(ssrc >> 8), uint8_t(ssrc),
+                                         0xBE, 0xDE, 0, 1};
+    const std::vector<uint8_t> plain{0x51, uint8_t(transport >> 8), uint8_t(transport), 0, 0x41, 0x9A, 0x00};
+    voice::crypto::Encryption sealer(key);
+    return *sealer.seal(header, plain);
+}
+
+TEST_F(SessionTest, AnnouncedRemoteCameraGetsMediaRequestsKeyframeRequestsAndTransportFeedback) {
+    Engine bob;
+    start(bob, 22);
+    ASSERT_TRUE(bob.wait_for_event({VoiceEvent::Connected{}}));
+    server.send(0, {{"op", 11}, {"d", {{"user_ids", {"11"}}}}});
+    server.send(0, {{"op", 12}, {"d", {{"user_id", "11"}, {"audio_ssrc", 4000}, {"video_ssrc", 5000}, {"rtx_ssrc", 5001}}}});
+
+    const auto sink = server.wait_for_op(0, 15);
+    ASSERT_TRUE(sink);
+    EXPECT_EQ(sink->at("d"), (boost::json::value{{"any", 100}}));
+
+    const auto key = server.secret_key(0);
+    for (uint16_t i = 0; i < 3; ++i) server.send_udp(0, video_packet_with_transport_sequence(key, 5000, 700 + i, 40 + i));
+
+    const voice::crypto::Encryption opener(key);
+    auto clear = [&](const std::vector<uint8_t>& datagram) { return opener.open_rtcp(datagram); };
+    auto rtcp = [&](uint8_t type, uint8_t format) {
+        return [&, type, format](const std::vector<uint8_t>& datagram) {
+            auto packet = clear(datagram);
+            return packet && (*packet)[1] == type && ((*packet)[0] & 0x1F) == format;
+        };
+    };
+    const auto feedback = server.wait_for_udp(0, rtcp(205, 15));
+    ASSERT_TRUE(feedback);
+    const auto report = *clear(*feedback);
+    ASSERT_GE(report.size(), 16u);
+    EXPECT_EQ((report[12] << 8) | report[13], 40);  // base sequence
+    EXPECT_EQ((report[14] << 8) | report[15], 3);   // status count
+
+    const auto pli = server.wait_for_udp(0, rtcp(206, 1));
+    ASSERT_TRUE(pli);
+    const auto loss = *clear(*pli);
+    EXPECT_EQ((uint32_t(loss[8]) << 24) | (uint32_t(loss[9]) << 16) | (uint32_t(loss[10]) << 8) | loss[11], 5000u);
+    EXPECT_TRUE(server.wait_for_udp(0, rtcp(201, 0)) || server.wait_for_udp(0, rtcp(201, 1)));
 }
 
 }  // namespace
