@@ -15,7 +15,7 @@
 
 namespace voice {
 
-class CameraFeeds {
+struct CameraFeeds {
 public:
     // Slots added later call it on every picture; earlier slots keep theirs.
     void set_notifier(std::function<void()> notify);

@@ -1,6 +1,9 @@
 #include "backend/voice_control.hpp"
 
+#include <utility>
+
 #include "backend/event.hpp"
+#include "backend/voice_callbacks.hpp"
 #include "discord/http/server_base.hpp"
 #include "util/log.hpp"
 #include "voice/session/call.hpp"
@@ -19,7 +22,9 @@ spdlog::logger& logger() {
 
 VoiceControl::VoiceControl(boost::asio::any_io_executor executor) : executor_(std::move(executor)) {}
 
-VoiceControl::~VoiceControl() { leave(); }
+VoiceControl::~VoiceControl() {
+    if (handle_) handle_->stop();
+}
 
 void VoiceControl::join(MediaConnection connection, const EventSink& sink) {
     voice::transport::set_custom_server(discord::server::base());
@@ -42,25 +47,50 @@ void VoiceControl::join(MediaConnection connection, const EventSink& sink) {
     };
     handle_ = std::make_unique<voice::VoiceHandle>(
         voice::VoiceHandle::start(std::move(join), std::move(endpoint), executor_, std::move(callback), stream_mix_));
-    if (mute_deaf_) {
-        handle_->set_self_mute(mute_deaf_->first);
-        handle_->set_self_deaf(mute_deaf_->second);
+    if (state_) {
+        handle_->set_self_mute(state_->self_mute);
+        handle_->set_self_deaf(state_->self_deaf);
     }
     for (const auto& [user, factor] : volumes_) handle_->set_user_volume(user, factor);
     if (bitrate_) handle_->set_bitrate(*bitrate_);
 }
 
-void VoiceControl::leave() {
-    if (!handle_) return;
-    handle_->stop();
-    handle_.reset();
+void VoiceControl::leave(const EventSink& sink) {
+    if (handle_) {
+        handle_->stop();
+        handle_.reset();
+    }
+    camera_off(sink);
 }
 
-void VoiceControl::set_self_mute_deaf(bool self_mute, bool self_deaf) {
-    mute_deaf_ = {self_mute, self_deaf};
-    if (!handle_) return;
-    handle_->set_self_mute(self_mute);
-    handle_->set_self_deaf(self_deaf);
+void VoiceControl::camera_off(const EventSink& sink) {
+    if (!std::exchange(camera_on_, false)) return;
+    sink.send({Event::CameraResult{std::shared_ptr<voice::CameraFeeds>()}});
+}
+
+boost::json::value VoiceControl::update_voice_state(const Command::UpdateVoiceState& state, const EventSink& sink) {
+    if (state.channel_id) {
+        state_ = VoiceState{state.guild_id, *state.channel_id, state.self_mute, state.self_deaf};
+    } else {
+        state_.reset();
+        camera_off(sink);
+    }
+    return voice_state_payload(state.guild_id, state.channel_id, state.self_mute, state.self_deaf, false);
+}
+
+std::optional<boost::json::value> VoiceControl::set_self_mute_deaf(bool self_mute, bool self_deaf,
+                                                                   bool gateway_connected) {
+    if (handle_) {
+        handle_->set_self_mute(self_mute);
+        handle_->set_self_deaf(self_deaf);
+    }
+    if (!state_ || !gateway_connected) {
+        logger().warn("voice: mute/deafen changed but no voice channel is known to the backend");
+        return std::nullopt;
+    }
+    state_->self_mute = self_mute;
+    state_->self_deaf = self_deaf;
+    return voice_state_payload(state_->guild_id, state_->channel_id, self_mute, self_deaf, camera_on_);
 }
 
 void VoiceControl::set_user_volume(std::uint64_t user, float factor) {

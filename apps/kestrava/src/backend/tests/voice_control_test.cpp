@@ -62,4 +62,28 @@ TEST(VoiceCommands, JoinConnectsAndLeaveEndsWithoutReason) {
     EXPECT_EQ(std::get<VoiceEvent::Ended>(ended->value).reason, std::nullopt);
 }
 
+TEST(VoiceCommands, MuteAndDeafenReachTheGatewayOnlyWithAKnownVoiceState) {
+    BackendRun run;
+    auto gateway = run.connect_ready(1);
+    ASSERT_TRUE(gateway);
+    ASSERT_TRUE(run.next_gateway<backend::GatewayEvent::Dispatch>());
+    run.send({Command::SetSelfMuteDeaf{true, false}});  // no channel known: nothing goes out
+    run.send({Command::UpdateVoiceState{discord::model::Id(1), discord::model::Id(2), false, false}});
+    run.send({Command::SetSelfMuteDeaf{true, true}});
+    run.send({Command::UpdateVoiceState{discord::model::Id(1), std::nullopt, true, true}});
+    run.send({Command::SetSelfMuteDeaf{false, false}});  // forgotten again
+    run.send({Command::UpdateVoiceState{discord::model::Id(1), discord::model::Id(3), false, false}});
+    const char* expected[] = {
+        R"({"op":4,"d":{"guild_id":"1","channel_id":"2","self_mute":false,"self_deaf":false,"self_video":false}})",
+        R"({"op":4,"d":{"guild_id":"1","channel_id":"2","self_mute":true,"self_deaf":true,"self_video":false}})",
+        R"({"op":4,"d":{"guild_id":"1","channel_id":null,"self_mute":true,"self_deaf":true,"self_video":false}})",
+        R"({"op":4,"d":{"guild_id":"1","channel_id":"3","self_mute":false,"self_deaf":false,"self_video":false}})",
+    };
+    for (const char* text : expected) {
+        auto sent = gateway->receive();
+        ASSERT_TRUE(sent);
+        EXPECT_EQ(*sent, boost::json::parse(text));
+    }
+}
+
 }  // namespace
