@@ -1,0 +1,130 @@
+#include "voice/screen/camera_share.hpp"
+
+#include <gtest/gtest.h>
+
+#include <linux/videodev2.h>
+
+#include <condition_variable>
+#include <thread>
+
+namespace voice::screen {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A camera that delivers a grey picture every few milliseconds until it is unplugged.
+struct Camera {
+    std::atomic<bool> unplugged{false};
+};
+
+class FakeStream final : public camera::Stream {
+public:
+    FakeStream(std::shared_ptr<Camera> camera, uint32_t width, uint32_t height)
+        : camera_(std::move(camera)), width_(width), height_(height) {}
+    Read read(std::vector<uint8_t>& bgr, uint64_t& bytes_used, std::chrono::milliseconds) override {
+        if (camera_->unplugged) return Read::stopped;
+        std::this_thread::sleep_for(5ms);  // the device's own frame pace
+        std::fill(bgr.begin(), bgr.end(), uint8_t(++frames_ * 7));
+        bytes_used = uint64_t{width_} * height_ * 3;
+        return Read::frame;
+    }
+    uint32_t width() const override { return width_; }
+    uint32_t height() const override { return height_; }
+
+private:
+    std::shared_ptr<Camera> camera_;
+    uint32_t width_, height_;
+    uint8_t frames_ = 0;
+};
+
+class FakeLayer final : public camera::Layer {
+public:
+    std::shared_ptr<Camera> camera = std::make_shared<Camera>();
+    camera::Device device{"/dev/video0", "usb-Example_Cam-video-index0", "usb-1", "Example Cam",
+                          {{V4L2_PIX_FMT_YUYV, 320, 240, {{1, 30}}}}};
+    std::expected<std::vector<camera::Device>, std::string> list_devices() override {
+        return std::vector<camera::Device>{device};
+    }
+    std::expected<std::unique_ptr<camera::Stream>, std::string> open(const camera::Device&,
+                                                                     const camera::Format& format) override {
+        return std::make_unique<FakeStream>(camera, uint32_t(format.width), uint32_t(format.height));
+    }
+    std::string id() const { return "camera:" + std::to_string(camera::camera_id(device)); }
+};
+
+struct CamerasOn {
+    CamerasOn() { CAMERAS_ENABLED = true; }
+    ~CamerasOn() { CAMERAS_ENABLED = false; }
+};
+
+TEST(CameraShare, SizeFromTheCamerasPicture) {
+    const struct {
+        uint32_t width, height, shared_width, shared_height;
+    } cases[] = {{1920, 1080, 1280, 720}, {640, 480, 640, 480}, {1552, 1552, 720, 720},
+                 {7680, 720, 3840, 360},  {3, 3, 2, 2},        {1663, 720, 1662, 720}};
+    for (const auto& c : cases)
+        EXPECT_EQ(camera_share_size(c.width, c.height), std::pair(c.shared_width, c.shared_height))
+            << c.width << " x " << c.height;
+}
+
+TEST(CameraShare, RefusedStarts) {
+    FakeLayer layer;
+    EXPECT_EQ(start_camera(layer.id(), {}, layer).error(), kCamerasOff);  // before the camera is touched
+    CamerasOn on;
+    EXPECT_EQ(start_camera("display:1", {}, layer).error(), kUnknownCamera);
+    EXPECT_EQ(start_camera("camera:12345", {}, layer).error(), camera::kNotConnected);
+}
+
+TEST(CameraShare, PreviewsThenEncodesWhileSendingAndEndsWhenUnplugged) {
+    CamerasOn on;
+    FakeLayer layer;
+    std::mutex mutex;
+    std::condition_variable changed;
+    int previews = 0;
+    auto share = start_camera(
+        layer.id(),
+        [&] {
+            std::lock_guard lock(mutex);
+            ++previews;
+            changed.notify_all();
+        },
+        layer);
+    ASSERT_TRUE(share) << share.error();
+    auto& worker = *(*share)->worker();
+    EXPECT_EQ(worker.settings.width, 320u);
+    EXPECT_EQ(worker.settings.height, 240u);
+    EXPECT_EQ(worker.settings.fps, 30u);
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, 5s, [&] { return previews >= 2; }));
+    }
+    const auto preview = (*share)->preview()->latest();
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview->width, 320u);
+
+    // Nothing is encoded until the call lets the worker send; then a keyframe comes first.
+    EXPECT_FALSE(worker.frames.try_receive());
+    worker.keyframe_request = true;
+    worker.send = true;
+    worker.frames.set_waker([&] { changed.notify_all(); });
+    std::optional<EncodedFrame> first;
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, 5s, [&] { return (first = worker.frames.try_receive()).has_value(); }));
+    }
+    EXPECT_TRUE(first->keyframe);
+    EXPECT_FALSE(first->data.empty());
+
+    layer.camera->unplugged = true;
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, 5s, [&] {
+            while (worker.frames.try_receive()) {
+            }
+            return worker.frames.closed();
+        }));
+    }
+}
+
+}  // namespace
+}  // namespace voice::screen
