@@ -1,3 +1,4 @@
+#include "voice/screen/call_sources.hpp"
 #include "voice/screen/camera_share.hpp"
 
 #include <gtest/gtest.h>
@@ -65,6 +66,17 @@ TEST(CameraShare, SizeFromTheCamerasPicture) {
     for (const auto& c : cases)
         EXPECT_EQ(camera_share_size(c.width, c.height), std::pair(c.shared_width, c.shared_height))
             << c.width << " x " << c.height;
+}
+
+TEST(CallSources, CamerasOnlyWhileTurnedOnAndThumbnailsOnlyOfScreens) {
+    FakeLayer layer;
+    EXPECT_TRUE(voice::cameras(layer).empty());
+    {
+        CamerasOn on;
+        EXPECT_EQ(voice::cameras(layer), (std::vector<std::pair<std::string, std::string>>{{layer.id(), "Example Cam"}}));
+    }
+    for (const char* id : {"display:0", "camera:3", "screen:1", "window:"})
+        EXPECT_FALSE(voice::screen_thumbnail(id, 320)) << id;
 }
 
 TEST(CameraShare, RefusedStarts) {
