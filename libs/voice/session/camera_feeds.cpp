@@ -24,6 +24,11 @@ std::shared_ptr<video_receive::Output> CameraFeeds::add(uint64_t user) {
     return output;
 }
 
+void CameraFeeds::put(uint64_t user, std::shared_ptr<video_receive::Output> output) {
+    std::lock_guard lock(outputs_mutex_);
+    outputs_[user] = std::move(output);
+}
+
 std::optional<video_receive::Latest> CameraFeeds::latest(uint64_t user) const {
     std::shared_ptr<video_receive::Output> output;
     {

@@ -22,6 +22,8 @@ public:
 
     // A new empty slot for the user, replacing an older one.
     std::shared_ptr<video_receive::Output> add(uint64_t user);
+    // An existing slot (the own camera's preview) under the user.
+    void put(uint64_t user, std::shared_ptr<video_receive::Output> output);
     std::optional<video_receive::Latest> latest(uint64_t user) const;
     void remove(uint64_t user);
 

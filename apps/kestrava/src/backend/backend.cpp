@@ -119,6 +119,10 @@ public:
                                                                         gateway_ && gateway_connected_->load()))
                                gateway_send(std::move(*payload));
                        },
+                       [&](Command::SetCamera& set) {
+                           if (auto payload = voice_.set_camera(set.device, sink_, gateway_ && gateway_connected_->load()))
+                               gateway_send(std::move(*payload));
+                       },
                        [&](Command::SetUserVolume& set) { voice_.set_user_volume(set.user_id.get(), set.factor); },
                        [&](Command::SetBitrate& set) { voice_.set_bitrate(set.bitrate); },
                        [&](Command::UpdateVoiceState& state) { gateway_send(voice_.update_voice_state(state, sink_)); },
