@@ -7,6 +7,7 @@
 
 #include <boost/asio/experimental/awaitable_operators.hpp>
 #include <boost/asio/ip/udp.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/redirect_error.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/this_coro.hpp>
@@ -1269,7 +1270,8 @@ void Session::on_rtcp(std::span<const uint8_t> datagram) {
             const Instant at = now();
             if (feedback->fraction_lost) camera_send_->receive_loss(*feedback->fraction_lost);
             if (feedback->remb) camera_send_->receive_estimate(*feedback->remb);
-            if (!feedback->nacked.empty()) camera_send_->receive_nack(feedback->nacked, at);
+            if (!feedback->nacked.empty() && camera_send_->receive_nack(feedback->nacked, at))
+                ++camera_->counters.keyframe_requests;
             if (feedback->picture_loss) {
                 ++camera_->counters.keyframe_requests;
                 camera_send_->receive_pli(at);
@@ -1327,10 +1329,15 @@ asio::awaitable<Outcome> Session::camera_send_tick(Instant at) {
     auto update = in_.camera_updates ? in_.camera_updates->take() : std::nullopt;
     if (update) {
         invalidate_camera();
+        if (camera_) camera_->frames.set_waker({});
         camera_ = std::move(*update);
         if (camera_) {
             camera_send_->set_camera(camera_->settings, at);
             camera_->target_bitrate = camera_send_->rate();
+            // A frame wakes the loop's wait at once.
+            camera_->frames.set_waker([executor = executor_, wake = inbox_->wake] {
+                asio::post(executor, [wake] { wake->cancel(); });
+            });
         }
     }
     if (update || camera_changed_) {

@@ -92,8 +92,10 @@ void CameraSend::request_keyframe(Instant now) {
     keyframe_request_ = true;
 }
 
-void CameraSend::receive_nack(std::span<const uint16_t> lost, Instant now) {
-    if (rtx_ssrc_ == 0 || history_.request(lost, now)) request_keyframe(now);
+bool CameraSend::receive_nack(std::span<const uint16_t> lost, Instant now) {
+    if (rtx_ssrc_ != 0 && !history_.request(lost, now)) return false;
+    request_keyframe(now);
+    return true;
 }
 
 void CameraSend::receive_pli(Instant now) { request_keyframe(now); }
