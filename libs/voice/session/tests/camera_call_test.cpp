@@ -1,14 +1,11 @@
-#include <cmath>
-#include <condition_variable>
-
 #include <gtest/gtest.h>
 
 #include <boost/json.hpp>
 
+#include "camera_stream.hpp"
 #include "session_fixture.hpp"
 #include "voice/session/camera_sources.hpp"
 #include "voice/transport/encryption.hpp"
-#include "voice/video/tests/h264_fixtures.hpp"
 
 namespace {
 
@@ -48,68 +45,16 @@ TEST(CameraSources, OfAVideoMessage) {
     for (const auto& c : cases) EXPECT_EQ(sources(c.payload), c.expected) << c.payload;
 }
 
-// Peak signal-to-noise ratio of two RGBA pictures over their colour channels, in dB.
-double psnr(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-    if (a.size() != b.size() || a.empty()) return 0;
-    double sum = 0;
-    size_t count = 0;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (i % 4 == 3) continue;
-        const double d = double(a[i]) - double(b[i]);
-        sum += d * d;
-        ++count;
-    }
-    const double mse = sum / double(count);
-    return mse == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mse);
-}
-
-// ffmpeg's own decoding of the stream as RGBA pictures.
-std::vector<std::vector<uint8_t>> rgba_frames(const std::filesystem::path& stream, size_t width, size_t height) {
-    const auto raw = stream.string() + ".rgba";
-    EXPECT_TRUE(voice::video_test::run_ffmpeg("-i " + stream.string() + " -f rawvideo -pix_fmt rgba " + raw));
-    const auto bytes = voice::video_test::read_all(raw);
-    const size_t frame = width * height * 4;
-    std::vector<std::vector<uint8_t>> frames;
-    for (size_t at = 0; at + frame <= bytes.size(); at += frame)
-        frames.emplace_back(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at + frame));
-    return frames;
-}
-
-// Pictures published into any of one engine's camera feeds.
-struct PictureWaiter {
-    std::mutex mutex;
-    std::condition_variable published;
-    uint64_t count = 0;
-
-    void notify() {
-        {
-            std::lock_guard lock(mutex);
-            ++count;
-        }
-        published.notify_all();
-    }
-    bool wait_past(uint64_t seen, std::chrono::milliseconds bound) {
-        std::unique_lock lock(mutex);
-        return published.wait_for(lock, bound, [&] { return count > seen; });
-    }
-    uint64_t seen() {
-        std::lock_guard lock(mutex);
-        return count;
-    }
-};
-
 TEST_F(SessionTest, OneEnginesCameraReachesTheOthersFeedFrameForFrame) {
     constexpr int kWidth = 320, kHeight = 240, kFrames = 8;
-    const auto stream = voice::video_test::make_h264("baseline", kWidth, kHeight, kFrames, 1);
-    const auto units = voice::video_test::access_units(voice::video_test::read_all(stream));
-    const auto reference = rgba_frames(stream, kWidth, kHeight);
+    const auto [units, reference] = voice::testing::camera_stream(kWidth, kHeight, kFrames);
     ASSERT_EQ(units.size(), size_t{kFrames});
     ASSERT_EQ(reference.size(), size_t{kFrames});
 
     Engine alice, bob;
     start(alice, 11);
     ASSERT_TRUE(alice.wait_for_event({VoiceEvent::Connected{}}));
-    PictureWaiter pictures;
+    voice::testing::PictureWaiter pictures;
     start(bob, 22);
     bob.handle().shared()->camera_feeds->set_notifier([&pictures] { pictures.notify(); });
     ASSERT_TRUE(bob.wait_for_event({VoiceEvent::Joined{11}}));
@@ -133,25 +78,7 @@ TEST_F(SessionTest, OneEnginesCameraReachesTheOthersFeedFrameForFrame) {
 
     // Each access unit is offered until the other engine publishes a picture, which must be that frame.
     auto* feeds = bob.handle().shared()->camera_feeds.get();
-    double lowest = 99;
-    for (int i = 0; i < kFrames; ++i) {
-        bool shown = false;
-        for (int attempt = 0; attempt < 20 && !shown; ++attempt) {
-            const uint64_t seen = pictures.seen();
-            (void)worker->frames.try_send({units[i], static_cast<uint32_t>(i * 3000), true});
-            shown = pictures.wait_past(seen, 500ms);
-        }
-        ASSERT_TRUE(shown) << "frame " << i;
-        const auto latest = feeds->latest(11);
-        ASSERT_TRUE(latest);
-        ASSERT_EQ(latest->width, uint32_t{kWidth});
-        ASSERT_EQ(latest->height, uint32_t{kHeight});
-        lowest = std::min(lowest, psnr(*latest->pixels, reference[i]));
-        EXPECT_GT(psnr(*latest->pixels, reference[i]), 30.0) << "frame " << i;
-        if (i + 1 < kFrames) {
-            EXPECT_LT(psnr(*latest->pixels, reference[i + 1]), psnr(*latest->pixels, reference[i]));
-        }
-    }
+    const double lowest = voice::testing::frames_reach_feed(*worker, *feeds, 11, pictures, units, reference, kWidth, kHeight);
     std::printf("camera through the relay: %d frames, lowest PSNR against ffmpeg %.1f dB\n", kFrames, lowest);
     EXPECT_GT(worker->counters.frames.load(), 0u);
     EXPECT_GT(worker->counters.bytes.load(), 0u);
