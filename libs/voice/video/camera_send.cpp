@@ -28,6 +28,8 @@ CameraSend::CameraSend(RtpSender& sender, uint32_t video_ssrc, uint32_t rtx_ssrc
       pacer_(now), rate_(kWatchedRate, now), queued_at_(now) {}
 
 void CameraSend::clear(Instant now) {
+    // The loop checks the queue on every pass: an empty one is left as it is.
+    if (pacer_.empty() && history_.size() == 0 && history_.requests_empty()) return;
     pacer_.queue({}, now);
     history_ = History{};
 }
