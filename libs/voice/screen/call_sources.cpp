@@ -52,7 +52,7 @@ std::optional<Thumbnail> screen_thumbnail(std::string_view source_id, uint32_t m
 
 std::vector<std::pair<std::string, std::string>> cameras(screen::camera::Layer& layer) {
     std::vector<std::pair<std::string, std::string>> entries;
-    if (!screen::CAMERAS_ENABLED.load()) return entries;
+    if (!CAMERAS_ENABLED.load()) return entries;
     auto devices = layer.list_devices();
     if (!devices) return entries;
     for (auto& device : *devices)
@@ -61,7 +61,7 @@ std::vector<std::pair<std::string, std::string>> cameras(screen::camera::Layer& 
 }
 
 std::vector<std::pair<std::string, std::string>> cameras() {
-    if (!screen::CAMERAS_ENABLED.load()) return {};
+    if (!CAMERAS_ENABLED.load()) return {};
     return cameras(*screen::camera::v4l2_layer());
 }
 

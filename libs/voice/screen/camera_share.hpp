@@ -20,6 +20,13 @@
 #include "voice/video/output.hpp"
 #include "voice/video/worker.hpp"
 
+namespace voice {
+
+// Whether cameras may be used at all; the local preferences set it.
+inline std::atomic<bool> CAMERAS_ENABLED{false};
+
+}  // namespace voice
+
 namespace voice::screen {
 
 inline constexpr char kCamerasOff[] = "Cameras are experimental and turned off";
@@ -27,9 +34,6 @@ inline constexpr char kUnknownCamera[] = "Unknown camera";
 inline constexpr char kNoDimensions[] = "Selected source dimensions are unavailable";
 inline constexpr char kUnavailableSettings[] = "Screen sharing is unavailable for these settings";
 inline constexpr char kCameraWorkerFailed[] = "The camera could not be started";
-
-// Whether cameras may be used at all; the local preferences set it.
-inline std::atomic<bool> CAMERAS_ENABLED{false};
 
 // The picture size a camera delivering width × height is shared at: at most
 // 720 high and 3,840 wide, aspect kept, both even and at least 2.
