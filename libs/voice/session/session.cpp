@@ -212,7 +212,7 @@ private:
     void receive_video(const crypto::Opened& opened);
     asio::awaitable<Outcome> camera_tick(Instant at);
     asio::awaitable<Outcome> camera_send_tick(Instant at);
-    Outcome check_video_queue();
+    void check_video_queue();
     // Whether a frame (or the channel's end) was there.
     std::expected<bool, std::string> take_camera_frame();
     void wake_pacer();
@@ -410,7 +410,7 @@ asio::awaitable<Outcome> Session::wait_for_source() {
         error_code ec;
         // Readable also covers a pending socket error, which only a receive clears.
         const bool udp_ready = udp_ && (std::exchange(udp_poll_, false) || (udp_->available(ec) > 0 && !ec));
-        if (Outcome failed = check_video_queue()) co_return failed;
+        check_video_queue();
         const auto pacer_at = pacer_wake_real();
         const bool pacer_ready = pacer_at && std::chrono::steady_clock::now() >= *pacer_at;
         const bool camera_ready = camera_ && camera_send_ && !camera_send_->has_work();
@@ -1218,14 +1218,13 @@ void Session::invalidate_camera() {
     }
 }
 
-Outcome Session::check_video_queue() {
-    if (!camera_send_) return std::nullopt;
+void Session::check_video_queue() {
+    if (!camera_send_) return;
     if (camera_send_->check_queue(frames_may_flow(), now()) && camera_) {
         ++camera_->counters.dropped;
         while (camera_->frames.try_receive()) ++camera_->counters.dropped;
     }
     pass_keyframe_request();
-    return std::nullopt;
 }
 
 std::optional<std::chrono::steady_clock::time_point> Session::pacer_wake_real() const {
