@@ -142,7 +142,7 @@ std::expected<std::unique_ptr<CameraShare>, std::string> start_camera(std::strin
     worker->target_bitrate = static_cast<uint32_t>(std::min<uint64_t>(settings.bit_rate(), 20'000'000));
     std::unique_ptr<CameraShare> share(new CameraShare(std::move(worker), std::move(notify)));
     share->sink_.try_send = [raw = share.get()](RawFrame&& frame) { return raw->offer(std::move(frame)); };
-    auto thread = util::start_named_thread("kestrava-camera-encode", [raw = share.get()] { raw->run(); });
+    auto thread = util::start_named_thread("kestrava-screen", [raw = share.get()] { raw->run(); });
     if (!thread) return std::unexpected(kCameraWorkerFailed);
     share->thread_ = std::move(*thread);
     auto watch = camera::open(layer, chosen->number, kPreferredWidth, kPreferredHeight, share->sink_);
