@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <mutex>
 #include <random>
 
 #include <boost/asio/experimental/awaitable_operators.hpp>
@@ -74,6 +75,23 @@ bool is_rtcp(std::span<const uint8_t> datagram) {
 
 Outcome ending(std::string_view text) { return std::string(text); }
 
+// Wakes the loop's wait from a capture worker's thread while the session lives.
+struct FrameWake {
+    std::mutex mutex;
+    bool alive = true;
+    asio::any_io_executor executor;
+    std::shared_ptr<asio::steady_timer> timer;
+
+    void wake() {
+        std::lock_guard lock(mutex);
+        if (alive) asio::post(executor, [timer = timer] { timer->cancel(); });
+    }
+    void end() {
+        std::lock_guard lock(mutex);
+        alive = false;
+    }
+};
+
 // Messages of one signalling socket, read ahead by a reader task so that the
 // loop never cancels a WebSocket read.
 struct Inbox {
@@ -133,6 +151,8 @@ public:
     }
 
     ~Session() {
+        if (frame_wake_) frame_wake_->end();
+        if (camera_) camera_->frames.set_waker({});
         if (socket_) socket_->shut();
         if (udp_) {
             error_code ignored;
@@ -301,6 +321,7 @@ private:
     Instant next_transport_feedback_{};
     std::optional<transport_feedback::TransportFeedback> transport_feedback_;
     std::optional<std::string> camera_end_;
+    std::shared_ptr<FrameWake> frame_wake_;
 };
 
 asio::awaitable<Outcome> Session::send(const json::value& message) {
@@ -324,6 +345,9 @@ asio::awaitable<Outcome> Session::start_up() {
     inbox_ = std::make_shared<Inbox>();
     inbox_->wake = std::make_shared<asio::steady_timer>(executor_);
     inbox_->space = std::make_shared<asio::steady_timer>(executor_);
+    frame_wake_ = std::make_shared<FrameWake>();
+    frame_wake_->executor = executor_;
+    frame_wake_->timer = inbox_->wake;
     tick_at_ = previous_tick_ = now();
 
     std::array<uint8_t, 4> video_start{};
@@ -1334,9 +1358,7 @@ asio::awaitable<Outcome> Session::camera_send_tick(Instant at) {
             camera_send_->set_camera(camera_->settings, at);
             camera_->target_bitrate = camera_send_->rate();
             // A frame wakes the loop's wait at once.
-            camera_->frames.set_waker([executor = executor_, wake = inbox_->wake] {
-                asio::post(executor, [wake] { wake->cancel(); });
-            });
+            camera_->frames.set_waker([wake = frame_wake_] { wake->wake(); });
         }
     }
     if (update || camera_changed_) {

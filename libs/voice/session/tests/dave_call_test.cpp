@@ -178,6 +178,11 @@ TEST_F(DaveCallTest, ACameraIsAnnouncedOnceMediaIsReadyAndItsFramesCrossEncrypte
         EXPECT_EQ(opened->payload[opened->payload.size() - 2], 0xFA);
     }
     EXPECT_GE(ends, size_t{kFrames});
+
+    // The call ends while the camera runs: a frame the worker still hands over wakes nothing.
+    alice.handle().stop();
+    ASSERT_TRUE(alice.wait_for_end());
+    EXPECT_EQ(worker->frames.try_send({units[0], 0, true}), voice::screen::EncodedFrames::Sent::queued);
 }
 
 TEST_F(DaveCallTest, ToneCrossesEncryptedWhileAThirdJoinsAndLeaves) {
