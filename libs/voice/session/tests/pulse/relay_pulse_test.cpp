@@ -106,7 +106,12 @@ TEST_F(SessionTest, AToneFromOneEnginesMicrophoneReachesTheOthersSpeaker) {
     ASSERT_TRUE(alice.wait_for_event({VoiceEvent::Connected{}}));
     ASSERT_EQ(listener.heard_at_ns.load(), 0) << "sound on the speaker before the tone";
 
-    // The first tone also waits for the devices and the microphone chain to settle.
+    // The microphone delivers before the tone starts, so the delays printed are the path's, not the devices' start.
+    const auto gate = alice.handle().shared()->audio;
+    ASSERT_TRUE(gate);
+    for (auto until = Clock::now() + 10s; gate->mic_activity.load() == 0 && Clock::now() < until;)
+        std::this_thread::sleep_for(5ms);
+    ASSERT_GT(gate->mic_activity.load(), 0u);
     auto started = Clock::now();
     tone.on = true;
     ASSERT_TRUE(bob.wait_for_event({VoiceEvent::Speaking{11, true}}, 10s));
@@ -123,7 +128,6 @@ TEST_F(SessionTest, AToneFromOneEnginesMicrophoneReachesTheOthersSpeaker) {
     ASSERT_TRUE(again) << "the second spurt never arrived";
     std::printf("relay: microphone to the other engine's speaker: first tone %lld ms, a later spurt %lld ms\n",
                 ms(*first), ms(*again));
-    EXPECT_LT(*again, *first);
     voice::settings::set_audio_settings({});
 }
 
