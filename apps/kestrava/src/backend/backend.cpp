@@ -116,14 +116,19 @@ public:
                        },
                        [&](Command::GatewaySend& send) { gateway_send(std::move(send.payload)); },
                        [&](Command::JoinVoice& join) { voice_.join(std::move(join.connection), sink_); },
-                       [&](Command::LeaveVoice&) { voice_.leave(); },
-                       [&](Command::SetSelfMuteDeaf& set) { voice_.set_self_mute_deaf(set.self_mute, set.self_deaf); },
+                       [&](Command::LeaveVoice&) { voice_.leave(sink_); },
+                       [&](Command::SetSelfMuteDeaf& set) {
+                           if (auto payload = voice_.set_self_mute_deaf(set.self_mute, set.self_deaf,
+                                                                        gateway_ && gateway_connected_->load()))
+                               gateway_send(std::move(*payload));
+                       },
+                       [&](Command::SetCamera& set) {
+                           if (auto payload = voice_.set_camera(set.device, sink_, gateway_ && gateway_connected_->load()))
+                               gateway_send(std::move(*payload));
+                       },
                        [&](Command::SetUserVolume& set) { voice_.set_user_volume(set.user_id.get(), set.factor); },
                        [&](Command::SetBitrate& set) { voice_.set_bitrate(set.bitrate); },
-                       [&](Command::UpdateVoiceState& state) {
-                           gateway_send(voice_state_payload(state.guild_id, state.channel_id, state.self_mute,
-                                                            state.self_deaf, false));
-                       },
+                       [&](Command::UpdateVoiceState& state) { gateway_send(voice_.update_voice_state(state, sink_)); },
                        [&](Command::SubscribeGuild& subscribe) {
                            gateway_send(guild_subscription_payload(subscribe.guild_id,
                                                                    std::move(subscribe.subscription)));
