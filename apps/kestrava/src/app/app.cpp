@@ -10,6 +10,8 @@
 #include "diagnostics/process_stats.hpp"
 #include "i18n/dates.hpp"
 #include "i18n/i18n.hpp"
+#include "login/gtk_desktop.hpp"
+#include "media/media_upkeep.hpp"
 #include "media/pipeline.hpp"
 #include "shell/frame_pacing.hpp"
 #include "persistence/disk_cache.hpp"
@@ -82,6 +84,8 @@ App::App(backend::CommandSender commands, backend::EventReceiver events, AppOpti
       login_(options_.data_dir,
              options_.credentials ? *options_.credentials : accounts::no_credential_store(),
              std::move(options_.saved_accounts)) {
+    media_ = std::make_unique<media::MediaUpkeep>(std::make_shared<gtk_desktop::GtkDesktop>(),
+                                                  audio::AudioConfig{.data_dir = options_.data_dir});
     login_.notice = options_.login_notice;
     store_.clocks.monotonic = options_.now;
     prefs_ = LocalPrefs::load(options_.data_dir);
@@ -97,6 +101,8 @@ App::App(backend::CommandSender commands, backend::EventReceiver events, AppOpti
         connect(options_.account.user_id, *options_.account.token);
     }
 }
+
+App::~App() = default;
 
 void App::connect(std::optional<Id> user_id, std::string token) {
     ++backend_session_;
@@ -180,6 +186,7 @@ void App::update(FrameHost& host) {
                       options_.demo ? "Kestrava (demo)" : "Kestrava");
     upkeep_.history().record(place_);
     host.lay_out(*this, view);
+    run_media(host);
     check_window_frame(host, frame_start);
     keep_title_bar_choice(host);
     if (!signed_in_view_) {
@@ -329,6 +336,14 @@ void App::add_toast(std::string text, bool error) {
     toasts_.push_back({.text = std::move(text), .created = options_.now(), .is_error = error});
 }
 
+void App::run_media(FrameHost& host) {
+    const media::FrameMedia frame{
+        .registry = host.image_registry(),
+        .repaint_after_ms = [&host](int ms) { host.request_repaint(std::chrono::milliseconds(ms)); },
+        .wake = host.waker()};
+    for (auto& outcome : media_->frame(frame)) add_toast(std::move(outcome.text), outcome.error);
+}
+
 void App::show_toasts(FrameHost& host, shell::Instant now) {
     shell::expire_toasts(toasts_, shell::toast_lifetime(prefs_.toast_seconds), now);
     if (!toasts_.empty()) host.show_toasts(toasts_);
@@ -450,6 +465,8 @@ void App::handle_gateway(GatewayEvent& event) {
                            // A login saved before its user was known learns it here.
                            if (!user_id_ && store_.me) user_id_ = store_.me->id;
                            if (store_.me && !options_.demo) login_.note_profile(*store_.me);
+                           // The voice cues come from the service's web assets.
+                           if (!options_.demo) media_->on_ready();
                        }
                    },
                },

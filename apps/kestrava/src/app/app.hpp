@@ -52,6 +52,11 @@ namespace style {
 struct FontTarget;
 }
 
+namespace media {
+class MediaUpkeep;
+class Registry;
+}  // namespace media
+
 // What a frame needs of the window it runs in. The window loop implements it;
 // headless tests record what is asked. What a host does not offer stays a
 // no-op.
@@ -88,6 +93,10 @@ public:
     virtual void close_window() {}
     // Where rebuilt font definitions go (the interface language's script); none: no fonts here.
     virtual style::FontTarget* font_target() { return nullptr; }
+    // The image pipeline's registry (bytes, images, textures); none: no pipeline here.
+    virtual media::Registry* image_registry() { return nullptr; }
+    // Asks for a frame from any thread.
+    virtual std::function<void()> waker() { return [] {}; }
 };
 
 // The login the application starts with (from the saved accounts).
@@ -131,6 +140,7 @@ public:
     App(backend::CommandSender commands, backend::EventReceiver events, AppOptions options);
     App(const App&) = delete;
     App& operator=(const App&) = delete;
+    ~App();
 
     // One frame, in the frame's fixed order.
     void update(FrameHost& host);
@@ -210,6 +220,8 @@ public:
     void on_exit();
 
     std::uint64_t frames() const { return frames_; }
+    // Sounds, audio attachments, copying and saving images.
+    media::MediaUpkeep& media() { return *media_; }
 
 private:
     // The login ends here: the backend logs it out, its state goes and the
@@ -231,6 +243,7 @@ private:
     void check_window_frame(FrameHost& host, shell::Instant now);
     void keep_title_bar_choice(FrameHost& host);
     void show_toasts(FrameHost& host, shell::Instant now);
+    void run_media(FrameHost& host);
     void schedule_fallback_repaint(FrameHost& host) const;
     void housekeep_memory(FrameHost& host, bool trim);
     void publish_idle_signals(const FrameHost& host) const;
@@ -276,6 +289,7 @@ private:
     shell::MemoryHousekeeping memory_;
     std::vector<shell::Instant> trim_frames_;  // frames the scheduled trims need
     shell::PerfReport perf_;
+    std::unique_ptr<media::MediaUpkeep> media_;
 };
 
 }  // namespace kestrava

@@ -1,11 +1,14 @@
 #include "media/audio.hpp"
 
 #include <cstdlib>
+#include <map>
 #include <condition_variable>
 #include <mutex>
 
 #include <gtest/gtest.h>
 
+#include "media/media_upkeep.hpp"
+#include "media/registry.hpp"
 #include "support/temp_dir.hpp"
 
 namespace kestrava::audio {
@@ -37,7 +40,8 @@ public:
 
 class AudioTest : public testing::Test {
 protected:
-    Audio make() {
+    Audio make() { return Audio(config()); }
+    AudioConfig config() {
         AudioConfig config;
         config.data_dir = data.path();
         config.open_output = [this]() -> std::expected<std::shared_ptr<Output>, std::string> {
@@ -46,7 +50,7 @@ protected:
             output = std::make_shared<FakeOutput>();
             return output;
         };
-        return Audio(config);
+        return config;
     }
 
     test_support::TempDir data;
@@ -284,6 +288,72 @@ TEST(SdlOutput, TheDummyDevicePlaysDetachedSoundsToTheirEnd) {
     (*output)->mixer().add(player, true);
     std::unique_lock lock(ended->mutex);
     EXPECT_TRUE(ended->done.wait_for(lock, std::chrono::seconds(10), [&] { return ended->ended; }));
+}
+
+// Bytes of fixed answers per URL; anything else is still loading.
+class FixedBytes final : public media::BytesLoader {
+public:
+    std::map<std::string, media::BytesPoll, std::less<>> answers;
+    std::string_view id() const override { return "fixed"; }
+    media::BytesPoll load(media::Registry&, std::string_view uri) override {
+        auto it = answers.find(uri);
+        return it == answers.end() ? media::BytesPoll{media::Pending{}} : it->second;
+    }
+    void forget(std::string_view) override {}
+    void forget_all() override {}
+    std::size_t byte_size() const override { return 0; }
+};
+
+class MediaUpkeepTest : public AudioTest {
+protected:
+    MediaUpkeepTest() { registry.add(std::static_pointer_cast<media::BytesLoader>(bytes)); }
+    std::vector<media_copy::Outcome> frame() {
+        return upkeep.frame({.registry = &registry, .repaint_after_ms = [this](int ms) { delays.push_back(ms); }});
+    }
+
+    std::shared_ptr<FixedBytes> bytes = std::make_shared<FixedBytes>();
+    media::Registry registry;
+    media::MediaUpkeep upkeep{nullptr, config()};
+    std::vector<int> delays;
+};
+
+TEST_F(MediaUpkeepTest, CuesAreDownloadedAfterReadyAndKeptWhenTheyDecode) {
+    upkeep.on_ready();
+    upkeep.on_ready();  // a second READY asks for nothing twice
+    ASSERT_EQ(upkeep.cue_downloads().size(), 15u);  // two kinds share one sound
+    EXPECT_TRUE(frame().empty());
+    EXPECT_EQ(delays, (std::vector<int>{100}));
+
+    bytes->answers[cue_url(4)] = media::BytesReady{bytes_of(wav(1, 8000, 800)), std::nullopt};
+    bytes->answers[cue_url(7)] = media::LoadError{"HTTP status 404"};
+    frame();
+    EXPECT_TRUE(upkeep.audio().knows_cue(4));
+    EXPECT_TRUE(upkeep.audio().knows_cue(6));  // the same file
+    EXPECT_FALSE(upkeep.audio().knows_cue(7));
+    EXPECT_EQ(upkeep.cue_downloads().size(), 13u);  // the failed one is not asked again this run
+
+    // A later run reads them from disk.
+    media::MediaUpkeep next{nullptr, config()};
+    next.on_ready();
+    EXPECT_EQ(next.cue_downloads().size(), 14u);
+}
+
+TEST_F(MediaUpkeepTest, AnAttachmentPlaysWhenItsDownloadArrivesAndAFailureIsShown) {
+    const std::string clip = "https://cdn.example/attachments/1/2/song.wav";
+    EXPECT_EQ(upkeep.toggle_file(clip), std::nullopt);
+    EXPECT_TRUE(upkeep.audio().file_status(clip).loading);
+    EXPECT_TRUE(frame().empty());
+    bytes->answers[clip] = media::BytesReady{bytes_of(wav(2, 48000, 48000)), std::nullopt};
+    EXPECT_TRUE(frame().empty());
+    EXPECT_TRUE(upkeep.audio().file_status(clip).playing);
+    EXPECT_FALSE(upkeep.audio().pending_file());
+
+    const std::string gone = "https://cdn.example/attachments/1/3/gone.mp3";
+    bytes->answers[gone] = media::LoadError{"HTTP status 404"};
+    upkeep.toggle_file(gone);
+    EXPECT_EQ(frame(), (std::vector<media_copy::Outcome>{{"Couldn't load that audio file.", true}}));
+    EXPECT_FALSE(upkeep.audio().pending_file());
+    EXPECT_TRUE(frame().empty());  // said once
 }
 
 }  // namespace
