@@ -15,6 +15,7 @@
 
 #include "login/web_engine.hpp"
 #include "support/fake_service/http_server.hpp"
+#include "support/fake_service/tls_http_server.hpp"
 #include "window/window.hpp"
 
 // The web engine's own caches (fontconfig's, JavaScriptCore's, D-Bus's) live until the
@@ -247,6 +248,59 @@ TEST_F(WebViewTest, EscapeInAFocusedViewGoesToTheProgramNotThePage) {
     EXPECT_EQ(std::count_if(seen->messages.begin(), seen->messages.end(),
                             [](const auto& m) { return m.first == "key:Escape"; }),
               0);
+}
+
+TEST_F(WebViewTest, DownloadsAreRefusedAndThePageStays) {
+    test_support::TlsHttpServer tls;
+    const auto html = [](std::string body) {
+        return [body](const test_support::HttpRequestSeen&) {
+            test_support::HttpReply reply;
+            reply.headers.emplace_back("Content-Type", "text/html; charset=utf-8");
+            reply.body = body;
+            return reply;
+        };
+    };
+    tls.on("/file.bin", [](const test_support::HttpRequestSeen&) {
+        test_support::HttpReply reply;
+        reply.headers.emplace_back("Content-Type", "application/octet-stream");
+        reply.headers.emplace_back("Content-Disposition", "attachment; filename=\"file.bin\"");
+        reply.body = std::string(4096, 'x');
+        return reply;
+    });
+    // One download by navigation, one by a link marked "download"; then the page reports it is still there.
+    tls.on("/page", html("<!doctype html><body><a id=a href='/file.bin' download>get</a><script>"
+                         "window.addEventListener('load',function(){window.ipc.postMessage('ready');"
+                         "location.href='/file.bin';"
+                         "setTimeout(function(){document.getElementById('a').click()},300);"
+                         "setTimeout(function(){window.ipc.postMessage('still here')},900)});"
+                         "</script></body>"));
+    kestrava::webview::ViewOptions options;
+    options.url = tls.base_url() + "/page";
+    options.parent_window = parent;
+    options.frame = {10, 10, 300, 200};
+    options.loopback_test_certificate = tls.certificate();
+    options.on_message = [seen = seen](std::string text, std::string page) {
+        std::lock_guard lock(seen->mutex);
+        seen->messages.emplace_back(std::move(text), std::move(page));
+        seen->changed.notify_all();
+    };
+    options.on_download_refused = [seen = seen](const std::string& url) {
+        std::lock_guard lock(seen->mutex);
+        seen->messages.emplace_back("refused " + url, "");
+        seen->changed.notify_all();
+    };
+    auto created = kestrava::webview::WebView::create(std::move(options));
+    ASSERT_TRUE(created) << created.error();
+    view = std::move(*created);
+
+    ASSERT_TRUE(seen->wait_for("still here"));
+    const std::string file = tls.base_url() + "/file.bin";
+    EXPECT_TRUE(seen->wait_for("refused " + file));
+    std::lock_guard lock(seen->mutex);
+    EXPECT_EQ(std::count_if(seen->messages.begin(), seen->messages.end(),
+                            [&](const auto& m) { return m.first == "refused " + file; }),
+              2);
+    EXPECT_EQ(seen->messages.back().second, tls.base_url() + "/page");
 }
 
 }  // namespace
