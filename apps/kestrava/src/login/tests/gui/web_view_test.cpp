@@ -13,6 +13,7 @@
 #include <future>
 #include <mutex>
 
+#include "login/embed_player.hpp"
 #include "login/web_engine.hpp"
 #include "support/fake_service/http_server.hpp"
 #include "support/fake_service/tls_http_server.hpp"
@@ -301,6 +302,31 @@ TEST_F(WebViewTest, DownloadsAreRefusedAndThePageStays) {
                             [&](const auto& m) { return m.first == "refused " + file; }),
               2);
     EXPECT_EQ(seen->messages.back().second, tls.base_url() + "/page");
+}
+
+// The player view serves its first page under its own scheme and later pages
+// under the local https origin; both may post full-screen changes.
+TEST_F(WebViewTest, ThePlayerViewServesItsOwnPages) {
+    namespace embed = kestrava::embed_view;
+    const auto posting = [](const char* text) {
+        return std::string("<!doctype html><body><script>window.ipc.postMessage('") + text + "')</script></body>";
+    };
+    auto player = embed::EmbedPlayer::create(embed::webkit_views(parent, std::nullopt), posting("fs1"), {0, 0, 0},
+                                             {0, 0, 320, 180}, std::chrono::steady_clock::now());
+    ASSERT_TRUE(player) << player.error();
+    const auto next_events = [&] {
+        std::vector<embed::PlayerEvent> events;
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (events.empty() && std::chrono::steady_clock::now() < deadline) {
+            drain_gtk();
+            events = (*player)->take_events();
+        }
+        return events;
+    };
+    EXPECT_EQ(next_events(), (std::vector<embed::PlayerEvent>{embed::FullScreen{true}}));
+    (*player)->set_page(posting("fs0"));
+    EXPECT_EQ(next_events(), (std::vector<embed::PlayerEvent>{embed::FullScreen{false}}));
+    player->reset();
 }
 
 }  // namespace
