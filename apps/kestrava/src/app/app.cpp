@@ -10,16 +10,22 @@
 #include "diagnostics/process_stats.hpp"
 #include "i18n/dates.hpp"
 #include "i18n/i18n.hpp"
+#include "login/embed_player_host.hpp"
 #include "login/gtk_desktop.hpp"
+#include "login/player_reports.hpp"
 #include "media/media_upkeep.hpp"
 #include "media/pipeline.hpp"
 #include "shell/frame_pacing.hpp"
+#include "persistence/app_dirs.hpp"
 #include "persistence/disk_cache.hpp"
 #include "store/dispatch.hpp"
 #include "style/fonts.hpp"
 #include "ui/animation_switches.hpp"
+#include "ui/context.hpp"
 #include "util/log.hpp"
 #include "util/overloaded.hpp"
+
+#include <imgui/imgui.h>
 
 namespace kestrava {
 
@@ -172,6 +178,8 @@ void App::update(FrameHost& host) {
     const shell::Instant frame_start = options_.now();
     discard_reason_.reset();
     if (!handle_taken_) first_frame(host);
+    // The player view goes where the last frame asked.
+    if (embed_player_) embed_player_->apply_placement(host.pixels_per_point());
     if (auto* fonts = host.font_target()) style::language_fonts(*fonts);
     run_shell_actions(host);
     save_prefs_when_due(host, frame_start);
@@ -186,6 +194,7 @@ void App::update(FrameHost& host) {
                       options_.demo ? "Kestrava (demo)" : "Kestrava");
     upkeep_.history().record(place_);
     host.lay_out(*this, view);
+    run_embed_player(host, frame_start);
     run_media(host);
     check_window_frame(host, frame_start);
     keep_title_bar_choice(host);
@@ -334,6 +343,28 @@ void App::keep_title_bar_choice(FrameHost& host) {
 
 void App::add_toast(std::string text, bool error) {
     toasts_.push_back({.text = std::move(text), .created = options_.now(), .is_error = error});
+}
+
+void App::run_embed_player(FrameHost& host, shell::Instant now) {
+    if (!ImGui::GetCurrentContext()) return;  // reports come from the toolkit's passes
+    if (!embed_player_)
+        embed_player_ = std::make_unique<embed_view::PlayerHost>(
+            embed_view::webkit_views(host.native_window(), app::project_data_dir()));
+    const auto pass = static_cast<std::uint64_t>(ImGui::GetFrameCount());
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    embed_view::PlayerFrame frame{.now = now,
+                                  .selected_channel = place_.channel ? std::optional(place_.channel->value) : std::nullopt,
+                                  .area = embed_view::player_area(pass),
+                                  .warm_since = embed_view::warm_up_marker(pass),
+                                  .screen = {0, 0, display.x, display.y},
+                                  .pixels_per_point = host.pixels_per_point()};
+    auto result = embed_player_->frame(frame);
+    if (result.drop_warm_marker) embed_view::drop_warm_up_marker(pass);
+    for (auto& error : result.errors) add_toast(std::move(error), true);
+    if (result.repaint_after) host.request_repaint(*result.repaint_after);
+    // Links from the player pass the external link guard like any other.
+    if (ui::has_context())
+        for (auto& link : result.links) ui::context().open_link(std::move(link));
 }
 
 void App::run_media(FrameHost& host) {

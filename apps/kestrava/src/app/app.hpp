@@ -57,6 +57,10 @@ class MediaUpkeep;
 class Registry;
 }  // namespace media
 
+namespace embed_view {
+class PlayerHost;
+}
+
 // What a frame needs of the window it runs in. The window loop implements it;
 // headless tests record what is asked. What a host does not offer stays a
 // no-op.
@@ -222,6 +226,8 @@ public:
     std::uint64_t frames() const { return frames_; }
     // Sounds, audio attachments, copying and saving images.
     media::MediaUpkeep& media() { return *media_; }
+    // The player view's upkeep (the message view's play requests go here); none before the first frame.
+    embed_view::PlayerHost* embed_player() { return embed_player_.get(); }
 
 private:
     // The login ends here: the backend logs it out, its state goes and the
@@ -244,6 +250,7 @@ private:
     void keep_title_bar_choice(FrameHost& host);
     void show_toasts(FrameHost& host, shell::Instant now);
     void run_media(FrameHost& host);
+    void run_embed_player(FrameHost& host, shell::Instant now);
     void schedule_fallback_repaint(FrameHost& host) const;
     void housekeep_memory(FrameHost& host, bool trim);
     void publish_idle_signals(const FrameHost& host) const;
@@ -290,6 +297,7 @@ private:
     std::vector<shell::Instant> trim_frames_;  // frames the scheduled trims need
     shell::PerfReport perf_;
     std::unique_ptr<media::MediaUpkeep> media_;
+    std::unique_ptr<embed_view::PlayerHost> embed_player_;
 };
 
 }  // namespace kestrava
