@@ -9,8 +9,6 @@
 namespace kestrava::embed_view {
 namespace {
 
-constexpr std::string_view kNotSecure = "This player's address isn't secure (https).";
-
 class WebKitPlayerView final : public PlayerView {
 public:
     explicit WebKitPlayerView(std::unique_ptr<webview::WebView> view) : view_(std::move(view)) {}
@@ -26,7 +24,7 @@ private:
 };
 
 std::expected<void, std::string> require_https(std::string_view address) {
-    if (!address.starts_with("https://")) return std::unexpected(std::string(i18n::tr_runtime(kNotSecure)));
+    if (!address.starts_with("https://")) return std::unexpected(std::string(i18n::tr("This player's address isn't secure (https).")));
     return {};
 }
 
