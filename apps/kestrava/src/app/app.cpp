@@ -367,6 +367,16 @@ void App::run_embed_player(FrameHost& host, shell::Instant now) {
         for (auto& link : result.links) ui::context().open_link(std::move(link));
 }
 
+void App::toggle_audio_file(std::string_view url) {
+    auto toggled = media_->toggle_file(url);
+    std::visit(util::Overloaded{[](std::monostate) {},
+                                [&](std::string& error) { add_toast(std::move(error), true); },
+                                [&](audio::Audio::Download& download) {
+                                    commands_.send({backend::Command::LoadSound{std::move(download.url)}});
+                                }},
+               toggled);
+}
+
 void App::run_media(FrameHost& host) {
     const media::FrameMedia frame{
         .registry = host.image_registry(),
@@ -463,6 +473,16 @@ void App::handle_backend_event(Event& event) {
                            done.error ? backend::Outcome<boost::json::value>(std::unexpected(*done.error))
                                       : backend::Outcome<boost::json::value>(boost::json::value()));
                    },
+                   [&](Event::SoundLoaded& loaded) {
+                       std::expected<media::SharedBytes, std::string> bytes = std::unexpected(std::string());
+                       if (loaded.result && *loaded.result) {
+                           const auto& body = **loaded.result;
+                           bytes = media::SharedBytes::adopt(std::string(body.begin(), body.end()));
+                       } else {
+                           bytes = std::unexpected(loaded.result ? std::string("no bytes") : loaded.result.error().text);
+                       }
+                       if (auto error = media_->on_bytes(loaded.url, std::move(bytes))) add_toast(std::move(*error), true);
+                   },
                    // The other events belong to panels and upkeep steps not built yet.
                    [](auto&) {},
                },
@@ -501,7 +521,9 @@ void App::handle_gateway(GatewayEvent& event) {
                            if (std::exchange(login_.form.registered, false) && store_.guilds.empty())
                                log().info("login: the new account has no servers yet");
                            // The voice cues come from the service's web assets.
-                           if (!options_.demo) media_->on_ready();
+                           if (!options_.demo)
+                               for (auto& url : media_->on_ready())
+                                   commands_.send({backend::Command::LoadSound{std::move(url)}});
                        }
                    },
                },

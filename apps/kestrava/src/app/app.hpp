@@ -226,6 +226,8 @@ public:
     std::uint64_t frames() const { return frames_; }
     // Sounds, audio attachments, copying and saving images.
     media::MediaUpkeep& media() { return *media_; }
+    // The play button of an audio attachment: plays, pauses or downloads it first.
+    void toggle_audio_file(std::string_view url);
     // The player view's upkeep (the message view's play requests go here); none before the first frame.
     embed_view::PlayerHost* embed_player() { return embed_player_.get(); }
 

@@ -1,14 +1,17 @@
 #pragma once
-// The media steps of a frame: voice cues downloaded after READY and audio
-// attachments when the user plays one, both fetched as bytes through the
-// image pipeline's loader (resolved against the server base, cached, capped);
+// The media side of the application: the voice cues asked for after READY,
+// audio attachments played once their bytes are downloaded (the caller sends
+// the byte downloads to the backend and hands back what arrives), and the
 // images copied and saved through the desktop. Interface thread only.
 
+#include <expected>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "media/audio.hpp"
@@ -31,23 +34,24 @@ public:
     MediaUpkeep(std::shared_ptr<media_copy::Desktop> desktop, audio::AudioConfig audio)
         : desktop_(std::move(desktop)), audio_(std::move(audio)) {}
 
-    // READY: the cues not yet on disk are downloaded.
-    void on_ready();
-    // Plays or pauses an audio attachment; an error text for a toast, or nothing.
-    std::optional<std::string> toggle_file(std::string_view url);
-    // Once a frame: takes the downloads that arrived; the copy and save outcomes for toasts.
+    // READY: the cue addresses to download (not on disk, not asked for already).
+    std::vector<std::string> on_ready();
+    // Plays or pauses an audio attachment: nothing, an error text for a toast, or the address to download.
+    std::variant<std::monostate, std::string, audio::Audio::Download> toggle_file(std::string_view url) {
+        return audio_.toggle_file(url);
+    }
+    // A byte download finished: a cue is kept, an attachment's clip kept and
+    // played when it was waiting; an error text for a toast, or nothing.
+    std::optional<std::string> on_bytes(std::string_view url, std::expected<SharedBytes, std::string> bytes);
+    // Once a frame: the copy and save outcomes since the last frame, for toasts.
     std::vector<media_copy::Outcome> frame(const FrameMedia& frame);
 
     audio::Audio& audio() { return audio_; }
-    const std::vector<std::string>& cue_downloads() const { return cue_downloads_; }
 
 private:
-    void take_cues(Registry& registry, bool& waiting);
-    void take_file(Registry& registry, bool& waiting, std::vector<media_copy::Outcome>& outcomes);
-
     std::shared_ptr<media_copy::Desktop> desktop_;
     audio::Audio audio_;
-    std::vector<std::string> cue_downloads_;
+    std::set<std::string, std::less<>> cues_asked_;  // until their answer arrives
 };
 
 }  // namespace kestrava::media

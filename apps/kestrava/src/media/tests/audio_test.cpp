@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include "media/media_upkeep.hpp"
-#include "media/registry.hpp"
 #include "support/temp_dir.hpp"
 
 namespace kestrava::audio {
@@ -290,70 +289,50 @@ TEST(SdlOutput, TheDummyDevicePlaysDetachedSoundsToTheirEnd) {
     EXPECT_TRUE(ended->done.wait_for(lock, std::chrono::seconds(10), [&] { return ended->ended; }));
 }
 
-// Bytes of fixed answers per URL; anything else is still loading.
-class FixedBytes final : public media::BytesLoader {
-public:
-    std::map<std::string, media::BytesPoll, std::less<>> answers;
-    std::string_view id() const override { return "fixed"; }
-    media::BytesPoll load(media::Registry&, std::string_view uri) override {
-        auto it = answers.find(uri);
-        return it == answers.end() ? media::BytesPoll{media::Pending{}} : it->second;
-    }
-    void forget(std::string_view) override {}
-    void forget_all() override {}
-    std::size_t byte_size() const override { return 0; }
-};
-
 class MediaUpkeepTest : public AudioTest {
 protected:
-    MediaUpkeepTest() { registry.add(std::static_pointer_cast<media::BytesLoader>(bytes)); }
-    std::vector<media_copy::Outcome> frame() {
-        return upkeep.frame({.registry = &registry, .repaint_after_ms = [this](int ms) { delays.push_back(ms); }});
-    }
-
-    std::shared_ptr<FixedBytes> bytes = std::make_shared<FixedBytes>();
-    media::Registry registry;
     media::MediaUpkeep upkeep{nullptr, config()};
-    std::vector<int> delays;
 };
 
-TEST_F(MediaUpkeepTest, CuesAreDownloadedAfterReadyAndKeptWhenTheyDecode) {
-    upkeep.on_ready();
-    upkeep.on_ready();  // a second READY asks for nothing twice
-    ASSERT_EQ(upkeep.cue_downloads().size(), 15u);  // two kinds share one sound
-    EXPECT_TRUE(frame().empty());
-    EXPECT_EQ(delays, (std::vector<int>{100}));
-
-    bytes->answers[cue_url(4)] = media::BytesReady{bytes_of(wav(1, 8000, 800)), std::nullopt};
-    bytes->answers[cue_url(7)] = media::LoadError{"HTTP status 404"};
-    frame();
+TEST_F(MediaUpkeepTest, CuesAskedAfterReadyAreKeptWhenTheyArrive) {
+    const auto wanted = upkeep.on_ready();
+    ASSERT_EQ(wanted.size(), 15u);  // two kinds share one sound
+    EXPECT_EQ(upkeep.on_bytes(cue_url(4), bytes_of(wav(1, 8000, 800))), std::nullopt);
+    EXPECT_EQ(upkeep.on_bytes(cue_url(7), std::unexpected(std::string("HTTP 404"))), std::nullopt);  // logged only
     EXPECT_TRUE(upkeep.audio().knows_cue(4));
     EXPECT_TRUE(upkeep.audio().knows_cue(6));  // the same file
     EXPECT_FALSE(upkeep.audio().knows_cue(7));
-    EXPECT_EQ(upkeep.cue_downloads().size(), 13u);  // the failed one is not asked again this run
+    // A later READY (a reconnection) asks again only for what failed; the rest is still on its way.
+    EXPECT_EQ(upkeep.on_ready(), (std::vector<std::string>{cue_url(7)}));
 
-    // A later run reads them from disk.
+    // The next run reads the kept one from disk and asks for the rest.
     media::MediaUpkeep next{nullptr, config()};
-    next.on_ready();
-    EXPECT_EQ(next.cue_downloads().size(), 14u);
+    EXPECT_EQ(next.on_ready().size(), 14u);
 }
 
-TEST_F(MediaUpkeepTest, AnAttachmentPlaysWhenItsDownloadArrivesAndAFailureIsShown) {
+TEST_F(MediaUpkeepTest, AnAttachmentPlaysWhenItsBytesArriveAndAFailedDownloadIsShown) {
     const std::string clip = "https://cdn.example/attachments/1/2/song.wav";
-    EXPECT_EQ(upkeep.toggle_file(clip), std::nullopt);
+    const auto asked = upkeep.toggle_file(clip);
+    ASSERT_TRUE(std::holds_alternative<Audio::Download>(asked));
+    EXPECT_EQ(std::get<Audio::Download>(asked).url, clip);
     EXPECT_TRUE(upkeep.audio().file_status(clip).loading);
-    EXPECT_TRUE(frame().empty());
-    bytes->answers[clip] = media::BytesReady{bytes_of(wav(2, 48000, 48000)), std::nullopt};
-    EXPECT_TRUE(frame().empty());
+    EXPECT_EQ(upkeep.on_bytes(clip, bytes_of(wav(2, 48000, 48000))), std::nullopt);
     EXPECT_TRUE(upkeep.audio().file_status(clip).playing);
-    EXPECT_FALSE(upkeep.audio().pending_file());
+    EXPECT_TRUE(upkeep.audio().clip(clip));
 
     const std::string gone = "https://cdn.example/attachments/1/3/gone.mp3";
-    bytes->answers[gone] = media::LoadError{"HTTP status 404"};
     upkeep.toggle_file(gone);
-    EXPECT_EQ(frame(), (std::vector<media_copy::Outcome>{{"Couldn't load that audio file.", true}}));
+    const std::string other = "https://cdn.example/attachments/1/4/other.mp3";
+    // A failure of another download leaves the waiting file waiting.
+    EXPECT_EQ(upkeep.on_bytes(other, std::unexpected(std::string("HTTP 500"))), "Couldn't download the file: HTTP 500");
+    EXPECT_EQ(upkeep.audio().pending_file(), gone);
+    EXPECT_EQ(upkeep.on_bytes(gone, std::unexpected(std::string("HTTP 404"))), "Couldn't download the file: HTTP 404");
     EXPECT_FALSE(upkeep.audio().pending_file());
-    EXPECT_TRUE(frame().empty());  // said once
+    // Bytes that don't decode: the player's own error.
+    upkeep.toggle_file("https://cdn.example/attachments/1/5/bad.mp3");
+    const auto bad = upkeep.on_bytes("https://cdn.example/attachments/1/5/bad.mp3", bytes_of("not audio"));
+    ASSERT_TRUE(bad);
+    EXPECT_TRUE(bad->starts_with("Can't play this file: ")) << *bad;
 }
 
 }  // namespace
