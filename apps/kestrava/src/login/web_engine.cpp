@@ -320,6 +320,8 @@ void WebView::set_hidden(bool hidden) {
     post_to_gtk([native = native_, hidden] {
         if (hidden) gtk_widget_hide(native->window);
         else gtk_widget_show_all(native->window);
+        // At once, not when GTK next flushes: the view must not linger over what replaced it.
+        gdk_display_sync(gdk_display_get_default());
     });
 }
 

@@ -14,6 +14,7 @@
 #include <mutex>
 
 #include "login/embed_player.hpp"
+#include "login/embed_urls.hpp"
 #include "login/web_engine.hpp"
 #include "support/fake_service/http_server.hpp"
 #include "support/fake_service/tls_http_server.hpp"
@@ -329,6 +330,46 @@ TEST_F(WebViewTest, ThePlayerViewServesItsOwnPages) {
     EXPECT_EQ(next_events(), (std::vector<embed::PlayerEvent>{embed::FullScreen{true}}));
     (*player)->set_page(posting("fs0"));
     EXPECT_EQ(next_events(), (std::vector<embed::PlayerEvent>{embed::FullScreen{false}}));
+    player->reset();
+}
+
+// The player view starts hidden and shows at the frame `place` gives it.
+TEST_F(WebViewTest, ThePlayerViewShowsWherePlaced) {
+    namespace embed = kestrava::embed_view;
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    // The mapped children of the window, with their geometry.
+    const auto shown_children = [&] {
+        drain_gtk();
+        XSync(display, False);
+        std::vector<XWindowAttributes> shown;
+        ::Window root = 0, parent_of = 0, *children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(display, static_cast<::Window>(parent), &root, &parent_of, &children, &count)) {
+            for (unsigned i = 0; i < count; ++i) {
+                XWindowAttributes attributes;
+                if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state != IsUnmapped)
+                    shown.push_back(attributes);
+            }
+            if (children) XFree(children);
+        }
+        return shown;
+    };
+    auto player = embed::EmbedPlayer::create(embed::webkit_views(parent, std::nullopt), embed::blank_page(), {0, 0, 0},
+                                             {0, 0, 640, 360}, std::chrono::steady_clock::now());
+    ASSERT_TRUE(player) << player.error();
+    EXPECT_TRUE(shown_children().empty());
+
+    ASSERT_TRUE((*player)->play({{1, 2, 3}}, "https://www.youtube.com/embed/x", {0, 0, 0}));
+    (*player)->place({40, 30, 340, 230}, {0, 0, 600, 400}, 1.0f);
+    auto shown = shown_children();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ((std::array<int, 4>{shown[0].x, shown[0].y, shown[0].width, shown[0].height}),
+              (std::array<int, 4>{40, 30, 300, 200}));
+
+    (*player)->place({40, 30, 340, 230}, {0, 0, 600, 31.9f}, 1.0f);  // 1.9 points show: hidden
+    EXPECT_TRUE(shown_children().empty());
+    XCloseDisplay(display);
     player->reset();
 }
 
