@@ -36,7 +36,9 @@ ui::ImageLoader image_loader_view(media::Registry& registry) {
 ui::ImageLoader round_avatar_view(media::Registry& registry) {
     registry.add(std::static_pointer_cast<media::ImageLoader>(std::make_shared<media::RoundImages>(ui::round_masked)));
     return [&registry](std::string_view uri, ImVec2) {
-        return image_result(registry.load_texture(media::round_uri(uri)));
+        thread_local std::string round;  // asked for every avatar of every frame: one buffer
+        round.assign(uri).append(media::kRoundSuffix);
+        return image_result(registry.load_texture(round));
     };
 }
 
