@@ -3,7 +3,9 @@
 // the text stack. Both are full ImGui frames turned into the painter's
 // primitives, timed side by side in each iteration.
 //
-// Budget: rows_to_plain at most 2.0 (median of the iterations).
+// Budget: rows_to_plain at most 2.0 (median of the iterations), with fixed
+// loaders and with the program's image pipeline (round avatars cut once by
+// the pipeline, textures kept by its texture stage).
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +17,8 @@
 #include <vector>
 
 #include "discord/model/user.hpp"
+#include "media/lru_textures.hpp"
+#include "media/registry.hpp"
 #include "text_render/gl/imgui_bridge.hpp"
 #include "text_render/paint/textures.hpp"
 #include "text_render/text/fonts.hpp"
@@ -25,6 +29,7 @@
 #include "ui/image_loader.hpp"
 #include "ui/text.hpp"
 #include "ui/texture_batches.hpp"
+#include "window/media_view.hpp"
 
 namespace {
 
@@ -57,9 +62,26 @@ std::vector<Member> members() {
     return out;
 }
 
+// Decoded avatars: one 64 × 64 picture for every address.
+class AvatarPictures final : public kestrava::media::ImageLoader {
+public:
+    std::string_view id() const override { return "avatars"; }
+    kestrava::media::ImagePoll load(kestrava::media::Registry&, std::string_view) override { return picture_; }
+    void forget(std::string_view) override {}
+    void forget_all() override {}
+    std::size_t byte_size() const override { return 0; }
+
+private:
+    kestrava::media::SharedImage picture_ = std::make_shared<const ondrel::image::ColorImage>(
+        ondrel::image::ColorImage{{64, 64}, std::vector<std::uint8_t>(64 * 64 * 4, 200)});
+};
+
+enum class Loaders { fixed, pipeline };
+
 class Frame {
 public:
-    Frame() : fonts_(1.0f, 8192, ondrel::text::fonts::FontDefinitions::builtin()), context_(fonts_, textures_) {
+    explicit Frame(Loaders loaders = Loaders::fixed)
+        : fonts_(1.0f, 8192, ondrel::text::fonts::FontDefinitions::builtin()), context_(fonts_, textures_) {
         imgui_ = ImGui::CreateContext();
         ImGui::SetCurrentContext(imgui_);
         ImGuiIO& io = ImGui::GetIO();
@@ -67,6 +89,14 @@ public:
         io.IniFilename = nullptr;
         add_shape_sprites(*io.Fonts);
         ondrel_gl::imgui_bridge::install_imgui_font_texture(textures_);
+        if (loaders == Loaders::pipeline) {
+            registry_.add(std::static_pointer_cast<kestrava::media::ImageLoader>(std::make_shared<AvatarPictures>()));
+            registry_.add(std::static_pointer_cast<kestrava::media::TextureLoader>(
+                std::make_shared<kestrava::net_images::LruTextures>(textures_, kestrava::media::steady_clock())));
+            set_image_loader(kestrava::window::image_loader_view(registry_));
+            set_round_avatar_loader(kestrava::window::round_avatar_view(registry_));
+            return;
+        }
         // Warm image caches: every avatar is a loaded texture.
         set_image_loader([](std::string_view, ImVec2 size) {
             return ImageResult{ImageState::ready, ondrel::TextureId::managed(7), size};
@@ -116,6 +146,7 @@ private:
     ondrel::textures::TextureManager textures_;
     Context context_;
     ImGuiContext* imgui_ = nullptr;
+    kestrava::media::Registry registry_;
 };
 
 void member_rows(ImDrawList& list, ImVec2 origin, const std::vector<Member>& rows) {
@@ -147,11 +178,13 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-void BM_MemberRowsAgainstPlainNames(benchmark::State& state) {
+void BM_MemberRowsAgainstPlainNames(benchmark::State& state, Loaders loaders) {
     const auto rows = members();
     // Each kind of frame has its own font set and GUI context, so that both
-    // run from their own warm galley caches.
-    Frame frame, plain_frame;
+    // run from their own warm galley caches. The image hooks are global: the
+    // frame made last sets them.
+    Frame plain_frame;
+    Frame frame(loaders);
     for (int warm = 0; warm < 3; ++warm) {
         frame.run([&](ImDrawList& l, ImVec2 o) { member_rows(l, o, rows); });
         plain_frame.run([&](ImDrawList& l, ImVec2 o) { plain_names(l, o, rows); });
@@ -179,6 +212,11 @@ void BM_MemberRowsAgainstPlainNames(benchmark::State& state) {
     state.counters["plain_primitives"] = static_cast<double>(plain_drawn.primitives);
     state.SetLabel("200 rows; budget: rows_to_plain <= 2.0");
 }
-BENCHMARK(BM_MemberRowsAgainstPlainNames)->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK_CAPTURE(BM_MemberRowsAgainstPlainNames, fixed_loaders, Loaders::fixed)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(200);
+BENCHMARK_CAPTURE(BM_MemberRowsAgainstPlainNames, image_pipeline, Loaders::pipeline)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(200);
 
 }  // namespace

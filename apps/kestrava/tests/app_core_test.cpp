@@ -14,6 +14,7 @@
 #include <boost/asio/io_context.hpp>
 
 #include "app/app.hpp"
+#include "media/audio.hpp"
 #include "app/event_intake.hpp"
 #include "i18n/i18n.hpp"
 #include "demo/run.hpp"
@@ -220,7 +221,8 @@ TEST_F(BareApp, ReadyHandsTheAccountsLocaleToTheInterfaceAndTheRestClient) {
     };
     ready(R"({"id": "7", "username": "me"})");
     EXPECT_EQ(kestrava::i18n::current_language_code(), "pt-BR");
-    EXPECT_TRUE(sent().empty());
+    for (const auto& command : sent())  // only the voice cues' downloads
+        EXPECT_TRUE(std::holds_alternative<Command::LoadSound>(command.value));
 
     ready(R"({"id": "7", "username": "me", "locale": "de"})");
     EXPECT_EQ(kestrava::i18n::current_language_code(), "de");
@@ -228,6 +230,33 @@ TEST_F(BareApp, ReadyHandsTheAccountsLocaleToTheInterfaceAndTheRestClient) {
     ASSERT_EQ(commands.size(), 1u);
     EXPECT_EQ(std::get<Command::SetAccountLocale>(commands[0].value).locale, "de");
     kestrava::i18n::set_language("pt-BR");
+}
+
+TEST_F(BareApp, ReadyAsksForTheVoiceCuesOnceAndAFailedAttachmentDownloadIsAToast) {
+    sent();
+    const auto ready = [&] {
+        sink_->send({Event::Gateway{{backend::GatewayEvent::Dispatch{
+            "READY", boost::json::parse(R"({"v": 9, "guilds": [], "user": {"id": "7", "username": "me"}})")}}}});
+        app_->update(host_);
+    };
+    ready();
+    const auto cues = sent();
+    EXPECT_EQ(cues.size(), 15u);
+    for (const auto& command : cues)
+        EXPECT_TRUE(kestrava::audio::cue_for_url(std::get<Command::LoadSound>(command.value).url));
+    ready();  // a reconnection: they are on their way already
+    EXPECT_TRUE(sent().empty());
+
+    const std::string clip = "https://cdn.example/attachments/1/2/a.mp3";
+    app_->toggle_audio_file(clip);
+    const auto asked = sent();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(std::get<Command::LoadSound>(asked[0].value).url, clip);
+    sink_->send({Event::SoundLoaded{clip, std::unexpected(backend::Error::local("the address answered 404"))}});
+    app_->update(host_);
+    ASSERT_FALSE(app_->toasts().empty());
+    EXPECT_EQ(app_->toasts().back().text,
+              kestrava::i18n::tr_args("Couldn't download the file: {e}", {{"e", "the address answered 404"}}));
 }
 
 TEST_F(BareApp, ALoginTheServiceRefusedIsLoggedOutAndSaysSo) {

@@ -14,14 +14,22 @@
 #include "emoji/skin_tone.hpp"
 #include "i18n/dates.hpp"
 #include "i18n/i18n.hpp"
+#include "login/embed_player_host.hpp"
+#include "login/gtk_desktop.hpp"
+#include "login/player_reports.hpp"
+#include "media/media_upkeep.hpp"
 #include "media/pipeline.hpp"
 #include "shell/frame_pacing.hpp"
+#include "persistence/app_dirs.hpp"
 #include "persistence/disk_cache.hpp"
 #include "store/dispatch.hpp"
 #include "style/fonts.hpp"
 #include "ui/animation_switches.hpp"
+#include "ui/context.hpp"
 #include "util/log.hpp"
 #include "util/overloaded.hpp"
+
+#include <imgui/imgui.h>
 
 namespace kestrava {
 
@@ -83,6 +91,8 @@ App::App(backend::CommandSender commands, backend::EventReceiver events, AppOpti
       login_(options_.data_dir,
              options_.credentials ? *options_.credentials : accounts::no_credential_store(),
              std::move(options_.saved_accounts)) {
+    media_ = std::make_unique<media::MediaUpkeep>(std::make_shared<gtk_desktop::GtkDesktop>(),
+                                                  audio::AudioConfig{.data_dir = options_.data_dir});
     login_.notice = options_.login_notice;
     store_.clocks.monotonic = options_.now;
     prefs_ = LocalPrefs::load(options_.data_dir);
@@ -102,6 +112,8 @@ App::App(backend::CommandSender commands, backend::EventReceiver events, AppOpti
         connect(options_.account.user_id, *options_.account.token);
     }
 }
+
+App::~App() = default;
 
 void App::connect(std::optional<Id> user_id, std::string token) {
     ++backend_session_;
@@ -172,6 +184,8 @@ void App::update(FrameHost& host) {
     const shell::Instant frame_start = options_.now();
     discard_reason_.reset();
     if (!handle_taken_) first_frame(host);
+    // The player view goes where the last frame asked.
+    if (embed_player_) embed_player_->apply_placement(host.pixels_per_point());
     if (auto* fonts = host.font_target()) style::language_fonts(*fonts);
     run_shell_actions(host);
     keep_skin_tone();
@@ -189,6 +203,8 @@ void App::update(FrameHost& host) {
     upkeep_.history().record(place_);
     host.lay_out(*this, view);
     if (std::exchange(frame_soon_, false)) host.request_repaint(0ms);
+    run_embed_player(host, frame_start);
+    run_media(host);
     check_window_frame(host, frame_start);
     keep_title_bar_choice(host);
     if (!signed_in_view_) {
@@ -342,6 +358,46 @@ void App::keep_title_bar_choice(FrameHost& host) {
     if (host.system_title_bar() != wanted) host.set_system_title_bar(wanted);
 }
 
+void App::run_embed_player(FrameHost& host, shell::Instant now) {
+    if (!ImGui::GetCurrentContext()) return;  // reports come from the toolkit's passes
+    if (!embed_player_)
+        embed_player_ = std::make_unique<embed_view::PlayerHost>(
+            embed_view::webkit_views(host.native_window(), app::project_data_dir()));
+    const auto pass = static_cast<std::uint64_t>(ImGui::GetFrameCount());
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    embed_view::PlayerFrame frame{.now = now,
+                                  .selected_channel = place_.channel ? std::optional(place_.channel->value) : std::nullopt,
+                                  .area = embed_view::player_area(pass),
+                                  .warm_since = embed_view::warm_up_marker(pass),
+                                  .screen = {0, 0, display.x, display.y},
+                                  .pixels_per_point = host.pixels_per_point()};
+    auto result = embed_player_->frame(frame);
+    if (result.drop_warm_marker) embed_view::drop_warm_up_marker(pass);
+    for (auto& error : result.errors) push_toast(std::move(error), true);
+    if (result.repaint_after) host.request_repaint(*result.repaint_after);
+    // Links from the player pass the external link guard like any other.
+    if (ui::has_context())
+        for (auto& link : result.links) ui::context().open_link(std::move(link));
+}
+
+void App::toggle_audio_file(std::string_view url) {
+    auto toggled = media_->toggle_file(url);
+    std::visit(util::Overloaded{[](std::monostate) {},
+                                [&](std::string& error) { push_toast(std::move(error), true); },
+                                [&](audio::Audio::Download& download) {
+                                    commands_.send({backend::Command::LoadSound{std::move(download.url)}});
+                                }},
+               toggled);
+}
+
+void App::run_media(FrameHost& host) {
+    const media::FrameMedia frame{
+        .registry = host.image_registry(),
+        .repaint_after_ms = [&host](int ms) { host.request_repaint(std::chrono::milliseconds(ms)); },
+        .wake = host.waker()};
+    for (auto& outcome : media_->frame(frame)) push_toast(std::move(outcome.text), outcome.error);
+}
+
 void App::show_toasts(FrameHost& host, shell::Instant now) {
     shell::expire_toasts(toasts_, shell::toast_lifetime(prefs_.toast_seconds), now);
     if (!toasts_.empty()) host.show_toasts(toasts_);
@@ -429,6 +485,16 @@ void App::handle_backend_event(Event& event) {
                                        done.error ? app::RequestResult(std::unexpected(*done.error))
                                                   : app::RequestResult(boost::json::value()));
                    },
+                   [&](Event::SoundLoaded& loaded) {
+                       std::expected<media::SharedBytes, std::string> bytes = std::unexpected(std::string());
+                       if (loaded.result && *loaded.result) {
+                           const auto& body = **loaded.result;
+                           bytes = media::SharedBytes::adopt(std::string(body.begin(), body.end()));
+                       } else {
+                           bytes = std::unexpected(loaded.result ? std::string("no bytes") : loaded.result.error().text);
+                       }
+                       if (auto error = media_->on_bytes(loaded.url, std::move(bytes))) push_toast(std::move(*error), true);
+                   },
                    // The other events belong to panels and upkeep steps not built yet.
                    [](auto&) {},
                },
@@ -467,6 +533,14 @@ void App::handle_gateway(GatewayEvent& event) {
                            // A login saved before its user was known learns it here.
                            if (!user_id_ && store_.me) user_id_ = store_.me->id;
                            if (store_.me && !options_.demo) login_.note_profile(*store_.me);
+                           // A just-registered account starts without servers; the add-server
+                           // flow that would open here isn't built yet.
+                           if (std::exchange(login_.form.registered, false) && store_.guilds.empty())
+                               log().info("login: the new account has no servers yet");
+                           // The voice cues come from the service's web assets.
+                           if (!options_.demo)
+                               for (auto& url : media_->on_ready())
+                                   commands_.send({backend::Command::LoadSound{std::move(url)}});
                        }
                    },
                },

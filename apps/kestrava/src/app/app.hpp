@@ -61,6 +61,15 @@ namespace style {
 struct FontTarget;
 }
 
+namespace media {
+class MediaUpkeep;
+class Registry;
+}  // namespace media
+
+namespace embed_view {
+class PlayerHost;
+}
+
 // What a frame needs of the window it runs in. The window loop implements it;
 // headless tests record what is asked. What a host does not offer stays a
 // no-op.
@@ -97,6 +106,10 @@ public:
     virtual void close_window() {}
     // Where rebuilt font definitions go (the interface language's script); none: no fonts here.
     virtual style::FontTarget* font_target() { return nullptr; }
+    // The image pipeline's registry (bytes, images, textures); none: no pipeline here.
+    virtual media::Registry* image_registry() { return nullptr; }
+    // Asks for a frame from any thread.
+    virtual std::function<void()> waker() { return [] {}; }
 };
 
 // The login the application starts with (from the saved accounts).
@@ -141,6 +154,7 @@ public:
     ~App();
     App(const App&) = delete;
     App& operator=(const App&) = delete;
+    ~App();
 
     // One frame, in the frame's fixed order.
     void update(FrameHost& host);
@@ -237,6 +251,12 @@ public:
     void on_exit();
 
     std::uint64_t frames() const { return frames_; }
+    // Sounds, audio attachments, copying and saving images.
+    media::MediaUpkeep& media() { return *media_; }
+    // The play button of an audio attachment: plays, pauses or downloads it first.
+    void toggle_audio_file(std::string_view url);
+    // The player view's upkeep (the message view's play requests go here); none before the first frame.
+    embed_view::PlayerHost* embed_player() { return embed_player_.get(); }
 
     // A command to the backend (dropped once the backend has ended).
     void send_command(backend::Command command) { commands_.send(std::move(command)); }
@@ -325,6 +345,8 @@ private:
     void check_window_frame(FrameHost& host, shell::Instant now);
     void keep_title_bar_choice(FrameHost& host);
     void show_toasts(FrameHost& host, shell::Instant now);
+    void run_media(FrameHost& host);
+    void run_embed_player(FrameHost& host, shell::Instant now);
     void schedule_fallback_repaint(FrameHost& host) const;
     void housekeep_memory(FrameHost& host, bool trim);
     void publish_idle_signals(const FrameHost& host) const;
@@ -380,6 +402,8 @@ private:
     shell::MemoryHousekeeping memory_;
     std::vector<shell::Instant> trim_frames_;  // frames the scheduled trims need
     shell::PerfReport perf_;
+    std::unique_ptr<media::MediaUpkeep> media_;
+    std::unique_ptr<embed_view::PlayerHost> embed_player_;
 };
 
 }  // namespace kestrava

@@ -217,4 +217,26 @@ bool is_allowed_url(std::string_view address) {
 
 bool on_navigation(std::string_view address) { return address == "about:blank" || is_allowed_url(address); }
 
+bool is_player_frame_url(std::string_view address) {
+    static constexpr std::array<std::string_view, 8> kPlayerDomains = {
+        "youtube.com", "youtube-nocookie.com", "twitch.tv",  "tiktok.com",
+        "soundcloud.com", "vimeo.com",         "spotify.com", "apple.com"};
+    const auto host = webview::https_host(address);
+    return host && std::any_of(kPlayerDomains.begin(), kPlayerDomains.end(),
+                               [&](std::string_view domain) { return webview::host_within(*host, domain); });
+}
+
+bool player_view_navigation(std::string_view address) {
+    return on_navigation(address) || is_player_frame_url(address);
+}
+
+std::string blank_page() {
+    return R"(<!doctype html><html><head><meta charset="utf-8">)"
+           R"(<link rel="preconnect" href="https://www.youtube.com"><link rel="preconnect" href="https://i.ytimg.com">)"
+           R"(<link rel="preconnect" href="https://open.spotify.com">)"
+           R"(<style>html,body{margin:0;height:100%;background:#000}</style></head><body></body></html>)";
+}
+
+std::string page_address(std::uint32_t counter) { return fmt::format("https://{}/?n={}", kLocalHost, counter); }
+
 }  // namespace kestrava::embed_view

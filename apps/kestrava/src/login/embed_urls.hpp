@@ -31,5 +31,16 @@ std::string player_html(std::string_view player_address, std::uint8_t red, std::
 // The player view's own pages: kestrava://localhost, or https on the local host.
 bool is_allowed_url(std::string_view address);
 bool on_navigation(std::string_view address);
+// Pages inside the player's frame: https on a provider's domain (or below
+// it), where the players and their redirects live.
+bool is_player_frame_url(std::string_view address);
+// What the player view lets load: its own pages and the players' frames.
+bool player_view_navigation(std::string_view address);
+
+// The empty black page of a stopped or warmed-up player; it opens the
+// connections the common players need early.
+std::string blank_page();
+// The address each new page is shown under, so that none comes from a cache.
+std::string page_address(std::uint32_t counter);
 
 }  // namespace kestrava::embed_view

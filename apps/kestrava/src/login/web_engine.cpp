@@ -24,6 +24,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
+spdlog::logger& log() {
+    static const auto logger = util::log::logger("kestrava::webview");
+    return *logger;
+}
+
 // `window.ipc.postMessage(text)` over WebKit's script-message channel.
 constexpr const char* kIpcShim =
     "(function(){var h=window.webkit&&window.webkit.messageHandlers&&window.webkit.messageHandlers.kestrava;"
@@ -71,14 +76,25 @@ void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result
     g_free(text);
 }
 
+void report_refused_download(const std::function<void(const std::string&)>& refused, const gchar* uri) {
+    const std::string url = uri ? uri : "";
+    log().info("web view: refused a download ({})", log_url(url));
+    if (refused) refused(url);
+}
+
 gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                           gpointer data) {
     auto* native = static_cast<WebView::Native*>(data);
     if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
         // Downloads are refused: only what the view can show is taken.
         auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
-        if (!webkit_response_policy_decision_is_mime_type_supported(response)) webkit_policy_decision_ignore(decision);
-        else webkit_policy_decision_use(decision);
+        if (!webkit_response_policy_decision_is_mime_type_supported(response)) {
+            webkit_policy_decision_ignore(decision);
+            report_refused_download(native->options.on_download_refused,
+                                    webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(response)));
+        } else {
+            webkit_policy_decision_use(decision);
+        }
         return TRUE;
     }
     auto* action = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
@@ -94,7 +110,43 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
     return TRUE;
 }
 
-void on_download(WebKitWebContext*, WebKitDownload* download, gpointer) { webkit_download_cancel(download); }
+// A download that starts without a response to decide on (a link with "download", say).
+void on_download(WebKitWebContext*, WebKitDownload* download, gpointer data) {
+    webkit_download_cancel(download);
+    const auto& page = *static_cast<std::function<void(const gchar*)>*>(data);
+    page(webkit_uri_request_get_uri(webkit_download_get_request(download)));
+}
+
+void delete_download_note(gpointer data, GClosure*) { delete static_cast<std::function<void(const gchar*)>*>(data); }
+
+// Every request of the own scheme gets the current page, never cached.
+void on_own_scheme(WebKitURISchemeRequest* request, gpointer data) {
+    const std::string page = (*static_cast<std::function<std::string()>*>(data))();
+    auto* bytes = static_cast<gchar*>(g_memdup2(page.data(), page.size()));
+    GInputStream* stream = g_memory_input_stream_new_from_data(bytes, static_cast<gssize>(page.size()), g_free);
+    WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(page.size()));
+    webkit_uri_scheme_response_set_status(response, 200, nullptr);
+    webkit_uri_scheme_response_set_content_type(response, "text/html; charset=utf-8");
+    SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    soup_message_headers_append(headers, "Content-Type", "text/html; charset=utf-8");
+    soup_message_headers_append(headers, "Cache-Control", "no-store");
+    webkit_uri_scheme_response_set_http_headers(response, headers);
+    webkit_uri_scheme_request_finish_with_response(request, response);
+    g_object_unref(response);
+    g_object_unref(stream);
+}
+
+void delete_page_source(gpointer data) { delete static_cast<std::function<std::string()>*>(data); }
+
+WebKitWebContext* new_context(const ViewOptions& options) {
+    if (!options.data_dir) return webkit_web_context_new_ephemeral();
+    const std::string dir = options.data_dir->string();
+    WebKitWebsiteDataManager* data = webkit_website_data_manager_new("base-data-directory", dir.c_str(),
+                                                                     "base-cache-directory", dir.c_str(), nullptr);
+    WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
+    g_object_unref(data);
+    return context;
+}
 
 Display* x_display() { return gdk_x11_display_get_xdisplay(gdk_display_get_default()); }
 
@@ -160,8 +212,16 @@ void apply_clip(WebView::Native& native, const std::optional<Placement>& visible
 std::expected<std::shared_ptr<WebView::Native>, std::string> build(ViewOptions options) {
     auto native = std::make_shared<WebView::Native>();
     native->options = std::move(options);
-    WebKitWebContext* context = webkit_web_context_new_ephemeral();
-    g_signal_connect(context, "download-started", G_CALLBACK(on_download), nullptr);
+    WebKitWebContext* context = new_context(native->options);
+    // The note outlives the view's handlers: the context may end after them.
+    auto* download_note = new std::function<void(const gchar*)>(
+        [refused = native->options.on_download_refused](const gchar* uri) { report_refused_download(refused, uri); });
+    g_signal_connect_data(context, "download-started", G_CALLBACK(on_download), download_note, delete_download_note,
+                          GConnectFlags{});
+    if (native->options.own_scheme_page)
+        webkit_web_context_register_uri_scheme(context, "kestrava", on_own_scheme,
+                                               new std::function<std::string()>(native->options.own_scheme_page),
+                                               delete_page_source);
     if (!native->options.loopback_test_certificate.empty()) trust_loopback_certificate(context, native->options);
     WebKitUserContentManager* content = webkit_user_content_manager_new();
     const std::string source = std::string(kIpcShim) + native->options.start_script;
@@ -197,7 +257,8 @@ std::expected<std::shared_ptr<WebView::Native>, std::string> build(ViewOptions o
     if (!own) return std::unexpected(std::string("the view's window could not be made"));
     XReparentWindow(x_display(), gdk_x11_window_get_xid(own), static_cast<::Window>(native->options.parent_window),
                     frame.x, frame.y);
-    gtk_widget_show_all(native->window);
+    if (native->options.hidden) gtk_widget_show(GTK_WIDGET(native->view));
+    else gtk_widget_show_all(native->window);
     apply_frame(*native, frame.x, frame.y, frame.width, frame.height);
     webkit_web_view_load_uri(native->view, native->options.url.c_str());
     return native;
@@ -259,6 +320,21 @@ void WebView::set_hidden(bool hidden) {
     post_to_gtk([native = native_, hidden] {
         if (hidden) gtk_widget_hide(native->window);
         else gtk_widget_show_all(native->window);
+        // At once, not when GTK next flushes: the view must not linger over what replaced it.
+        gdk_display_sync(gdk_display_get_default());
+    });
+}
+
+void WebView::load_html(std::string html, std::string address) {
+    post_to_gtk([native = native_, html = std::move(html), address = std::move(address)] {
+        webkit_web_view_load_alternate_html(native->view, html.c_str(), address.c_str(), nullptr);
+    });
+}
+
+void WebView::set_background(std::array<std::uint8_t, 3> rgb) {
+    post_to_gtk([native = native_, rgb] {
+        const GdkRGBA colour{rgb[0] / 255.0, rgb[1] / 255.0, rgb[2] / 255.0, 1.0};
+        webkit_web_view_set_background_color(native->view, &colour);
     });
 }
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <expected>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -27,6 +28,12 @@ struct ViewOptions {
     std::string user_agent;             // empty: the engine's own
     std::string start_script;           // run at document start in the main frame
     std::optional<std::array<std::uint8_t, 3>> background;
+    // Created hidden; `set_hidden(false)` shows it.
+    bool hidden = false;
+    // Website data kept in this folder; none: private to the view and the run.
+    std::optional<std::filesystem::path> data_dir;
+    // Answers every request of the own scheme "kestrava" (a page, as HTML); none: no own scheme.
+    std::function<std::string()> own_scheme_page;
     // Tests only: the PEM certificate of a loopback test server, trusted for
     // the first address's host when that host is loopback.
     std::string loopback_test_certificate;  // opaque; none: the engine's own
@@ -38,6 +45,8 @@ struct ViewOptions {
     std::function<void(const std::string& url)> on_new_window;
     // Escape pressed while the view has the keyboard; the page does not see it. None: the page's.
     std::function<void()> on_escape;
+    // A download was refused (every download is); the address it came from.
+    std::function<void(const std::string& url)> on_download_refused;
 };
 
 class WebView {
@@ -53,6 +62,9 @@ public:
     void place(const Placement& placement);
     void set_hidden(bool hidden);
     void load(std::string url);
+    // Shows `html` as the page at `address` (its origin and base), without fetching it.
+    void load_html(std::string html, std::string address);
+    void set_background(std::array<std::uint8_t, 3> rgb);
 
     struct Native;
 

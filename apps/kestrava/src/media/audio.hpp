@@ -85,6 +85,8 @@ public:
     std::optional<std::string> play_file(std::string_view url, media::SharedBytes bytes);
     void insert_clip(std::string url, media::SharedBytes bytes);
     const std::optional<std::string>& pending_file() const { return pending_file_; }
+    // The download of the pending file failed: the next press tries again.
+    void drop_pending_file() { pending_file_.reset(); }
     std::optional<media::SharedBytes> clip(std::string_view url) const;
 
     bool knows_cue(CueKind kind) const { return cues_.contains(std::string(kCues[kind].name)); }

@@ -104,7 +104,10 @@ void LruTextures::sweep_if_due(media::Registry& registry) {
 media::TexturePoll LruTextures::load(media::Registry& registry, std::string_view uri, const TextureOptions& options) {
     sweep_if_due(registry);
     auto split = video::split_vframe(uri);
-    TextureKey key = split ? TextureKey{split->first, options} : TextureKey{std::string(uri), adjusted(options)};
+    // Asked for every picture of every frame: the key's text reuses one buffer.
+    thread_local TextureKey key;
+    key.uri.assign(split ? std::string_view(split->first) : uri);
+    key.options = split ? options : adjusted(options);
     std::optional<uint64_t> frame;
     if (split) frame = split->second;
 
@@ -112,14 +115,15 @@ media::TexturePoll LruTextures::load(media::Registry& registry, std::string_view
     auto it = textures_.find(key);
     if (it == textures_.end()) {
         lock.unlock();
-        return upload_new(registry, uri, std::move(key), frame);
+        return upload_new(registry, uri, key, frame);
     }
     TextureEntry& entry = it->second;
     entry.last_used = clock_();
     media::TextureReady current{entry.handle.id(), entry.size};
     if (!frame || (entry.is_frame && entry.frame == *frame)) return current;
     lock.unlock();
-    return refresh_frame(registry, uri, key, *frame, current);
+    const TextureKey owned = key;  // loading the frame may ask for other textures
+    return refresh_frame(registry, uri, owned, *frame, current);
 }
 
 media::TexturePoll LruTextures::upload_new(media::Registry& registry, std::string_view uri, TextureKey key,

@@ -5,6 +5,8 @@
 #include <variant>
 
 #include "media/registry.hpp"
+#include "media/round_images.hpp"
+#include "ui/avatar.hpp"
 #include "util/overloaded.hpp"
 
 namespace kestrava::window {
@@ -29,6 +31,15 @@ ui::ImageResult image_result(const media::TexturePoll& poll) {
 
 ui::ImageLoader image_loader_view(media::Registry& registry) {
     return [&registry](std::string_view uri, ImVec2) { return image_result(registry.load_texture(uri)); };
+}
+
+ui::ImageLoader round_avatar_view(media::Registry& registry) {
+    registry.add(std::static_pointer_cast<media::ImageLoader>(std::make_shared<media::RoundImages>(ui::round_masked)));
+    return [&registry](std::string_view uri, ImVec2) {
+        thread_local std::string round;  // asked for every avatar of every frame: one buffer
+        round.assign(uri).append(media::kRoundSuffix);
+        return image_result(registry.load_texture(round));
+    };
 }
 
 uint64_t ImGuiFrameClock::pass() const { return static_cast<uint64_t>(ImGui::GetFrameCount()); }

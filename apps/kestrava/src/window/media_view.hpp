@@ -19,6 +19,9 @@ namespace kestrava::window {
 // and its pixel size, pending, or failed (an error, or no loader for the URI).
 ui::ImageResult image_result(const media::TexturePoll& poll);
 ui::ImageLoader image_loader_view(media::Registry& registry);
+// Avatars cut round once: adds the round-image loader to the registry and
+// answers the widgets' round-avatar hook from it.
+ui::ImageLoader round_avatar_view(media::Registry& registry);
 
 // ImGui's frame count and time; redraw requests go to `request_redraw`.
 class ImGuiFrameClock final : public video::FrameClock {

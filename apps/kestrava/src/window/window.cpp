@@ -18,6 +18,7 @@
 #include "text_render/paint/textures.hpp"
 #include "text_render/text/fonts.hpp"
 #include "ui/animation_switches.hpp"
+#include "ui/avatar.hpp"
 #include "ui/context.hpp"
 #include "ui/layers.hpp"
 #include "ui/motion.hpp"
@@ -107,6 +108,7 @@ struct Window::Gui {
     ~Gui() {
         if (media) {
             ui::set_image_loader(nullptr);
+            ui::set_round_avatar_loader(nullptr);
             ui::animation::set_frame_source(nullptr);
         }
         media.reset();
@@ -335,6 +337,7 @@ ui::Context& Window::widgets() {
 void Window::start_media(media::PipelineConfig config) {
     gui_->media = std::make_unique<media::Pipeline>(gui_->textures, std::move(config));
     ui::set_image_loader(image_loader_view(gui_->media->registry()));
+    ui::set_round_avatar_loader(round_avatar_view(gui_->media->registry()));
     ui::animation::set_frame_source([player = &gui_->media->player(), clock = gui_->frame_clock.get()](
                                         std::string_view url, bool animate) {
         return player->animated_frame(*clock, url, animate);

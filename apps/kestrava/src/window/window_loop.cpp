@@ -5,6 +5,7 @@
 
 #include "i18n/client_locale.hpp"
 #include "login/login_page.hpp"
+#include "media/pipeline.hpp"
 #include "shell/browser.hpp"
 #include "window/shell_layout.hpp"
 #include "window/theme.hpp"
@@ -69,6 +70,15 @@ WindowLoop::WindowLoop(Window& window, App& app, std::shared_ptr<RepaintSignal> 
       repaint_(std::move(repaint)),
       timing_(std::move(timing)),
       fonts_(window_.font_target([signal = repaint_] { signal->request_repaint(std::chrono::milliseconds(0)); })) {}
+
+media::Registry* WindowLoop::image_registry() {
+    auto* pipeline = window_.media();
+    return pipeline ? &pipeline->registry() : nullptr;
+}
+
+std::function<void()> WindowLoop::waker() {
+    return [signal = repaint_] { signal->request_repaint(std::chrono::milliseconds(0)); };
+}
 
 bool WindowLoop::minimized() const { return (SDL_GetWindowFlags(window_.sdl()) & SDL_WINDOW_MINIMIZED) != 0; }
 

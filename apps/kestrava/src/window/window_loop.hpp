@@ -59,6 +59,8 @@ public:
     void show_window() override;
     void close_window() override { quit_ = true; }
     style::FontTarget* font_target() override { return &fonts_; }
+    media::Registry* image_registry() override;
+    std::function<void()> waker() override;
 
 private:
     // The service's login page over the login screen (demo mode).

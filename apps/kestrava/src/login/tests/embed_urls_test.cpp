@@ -72,4 +72,14 @@ TEST(EmbedUrls, PageEscapesTheAddressAndOnlyOwnPagesLoad) {
     EXPECT_FALSE(kestrava::webview::host_within("xtwitch.tv", "twitch.tv"));
 }
 
+TEST(EmbedUrls, ThePlayerFrameMayLoadProvidersOnly) {
+    for (const char* allowed : {"https://www.youtube.com/embed/x", "https://player.twitch.tv/?channel=a",
+                                "https://embed.music.apple.com/us/album/1", "https://kestrava.localhost/?n=1"})
+        EXPECT_TRUE(player_view_navigation(allowed)) << allowed;
+    for (const char* refused : {"http://www.youtube.com/embed/x", "https://evilyoutube.com/", "https://u@vimeo.com/",
+                                "https://youtube.com.evil.example/", "file:///etc/passwd"})
+        EXPECT_FALSE(player_view_navigation(refused)) << refused;
+    EXPECT_EQ(page_address(12), "https://kestrava.localhost/?n=12");
+}
+
 }  // namespace

@@ -1,11 +1,13 @@
 #include "media/audio.hpp"
 
 #include <cstdlib>
+#include <map>
 #include <condition_variable>
 #include <mutex>
 
 #include <gtest/gtest.h>
 
+#include "media/media_upkeep.hpp"
 #include "support/temp_dir.hpp"
 
 namespace kestrava::audio {
@@ -37,7 +39,8 @@ public:
 
 class AudioTest : public testing::Test {
 protected:
-    Audio make() {
+    Audio make() { return Audio(config()); }
+    AudioConfig config() {
         AudioConfig config;
         config.data_dir = data.path();
         config.open_output = [this]() -> std::expected<std::shared_ptr<Output>, std::string> {
@@ -46,7 +49,7 @@ protected:
             output = std::make_shared<FakeOutput>();
             return output;
         };
-        return Audio(config);
+        return config;
     }
 
     test_support::TempDir data;
@@ -284,6 +287,52 @@ TEST(SdlOutput, TheDummyDevicePlaysDetachedSoundsToTheirEnd) {
     (*output)->mixer().add(player, true);
     std::unique_lock lock(ended->mutex);
     EXPECT_TRUE(ended->done.wait_for(lock, std::chrono::seconds(10), [&] { return ended->ended; }));
+}
+
+class MediaUpkeepTest : public AudioTest {
+protected:
+    media::MediaUpkeep upkeep{nullptr, config()};
+};
+
+TEST_F(MediaUpkeepTest, CuesAskedAfterReadyAreKeptWhenTheyArrive) {
+    const auto wanted = upkeep.on_ready();
+    ASSERT_EQ(wanted.size(), 15u);  // two kinds share one sound
+    EXPECT_EQ(upkeep.on_bytes(cue_url(4), bytes_of(wav(1, 8000, 800))), std::nullopt);
+    EXPECT_EQ(upkeep.on_bytes(cue_url(7), std::unexpected(std::string("HTTP 404"))), std::nullopt);  // logged only
+    EXPECT_TRUE(upkeep.audio().knows_cue(4));
+    EXPECT_TRUE(upkeep.audio().knows_cue(6));  // the same file
+    EXPECT_FALSE(upkeep.audio().knows_cue(7));
+    // A later READY (a reconnection) asks again only for what failed; the rest is still on its way.
+    EXPECT_EQ(upkeep.on_ready(), (std::vector<std::string>{cue_url(7)}));
+
+    // The next run reads the kept one from disk and asks for the rest.
+    media::MediaUpkeep next{nullptr, config()};
+    EXPECT_EQ(next.on_ready().size(), 14u);
+}
+
+TEST_F(MediaUpkeepTest, AnAttachmentPlaysWhenItsBytesArriveAndAFailedDownloadIsShown) {
+    const std::string clip = "https://cdn.example/attachments/1/2/song.wav";
+    const auto asked = upkeep.toggle_file(clip);
+    ASSERT_TRUE(std::holds_alternative<Audio::Download>(asked));
+    EXPECT_EQ(std::get<Audio::Download>(asked).url, clip);
+    EXPECT_TRUE(upkeep.audio().file_status(clip).loading);
+    EXPECT_EQ(upkeep.on_bytes(clip, bytes_of(wav(2, 48000, 48000))), std::nullopt);
+    EXPECT_TRUE(upkeep.audio().file_status(clip).playing);
+    EXPECT_TRUE(upkeep.audio().clip(clip));
+
+    const std::string gone = "https://cdn.example/attachments/1/3/gone.mp3";
+    upkeep.toggle_file(gone);
+    const std::string other = "https://cdn.example/attachments/1/4/other.mp3";
+    // A failure of another download leaves the waiting file waiting.
+    EXPECT_EQ(upkeep.on_bytes(other, std::unexpected(std::string("HTTP 500"))), "Couldn't download the file: HTTP 500");
+    EXPECT_EQ(upkeep.audio().pending_file(), gone);
+    EXPECT_EQ(upkeep.on_bytes(gone, std::unexpected(std::string("HTTP 404"))), "Couldn't download the file: HTTP 404");
+    EXPECT_FALSE(upkeep.audio().pending_file());
+    // Bytes that don't decode: the player's own error.
+    upkeep.toggle_file("https://cdn.example/attachments/1/5/bad.mp3");
+    const auto bad = upkeep.on_bytes("https://cdn.example/attachments/1/5/bad.mp3", bytes_of("not audio"));
+    ASSERT_TRUE(bad);
+    EXPECT_TRUE(bad->starts_with("Can't play this file: ")) << *bad;
 }
 
 }  // namespace

@@ -13,14 +13,20 @@
 #include <future>
 #include <mutex>
 
+#include "login/embed_player.hpp"
+#include "login/embed_urls.hpp"
 #include "login/web_engine.hpp"
 #include "support/fake_service/http_server.hpp"
+#include "support/fake_service/tls_http_server.hpp"
 #include "window/window.hpp"
 
 // The web engine's own caches (fontconfig's, JavaScriptCore's, D-Bus's) live until the
-// process ends; the GTK thread never tears them down.
+// process ends; the GTK thread never tears them down. GLib's quark table drops its
+// first block (16 KiB, made when the library loads) once it grows, by design: the
+// file chooser's quarks take it past 2,048. GLib has no frame pointers, so the
+// sanitizer's stack of a GLib allocation ends at g_malloc and cannot say more.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\nleak:libjavascriptcoregtk-4.1.so\nleak:libdbus-1.so\n";
+    return "leak:libfontconfig.so\nleak:libjavascriptcoregtk-4.1.so\nleak:libdbus-1.so\nleak:g_malloc\n";
 }
 
 namespace {
@@ -247,6 +253,124 @@ TEST_F(WebViewTest, EscapeInAFocusedViewGoesToTheProgramNotThePage) {
     EXPECT_EQ(std::count_if(seen->messages.begin(), seen->messages.end(),
                             [](const auto& m) { return m.first == "key:Escape"; }),
               0);
+}
+
+TEST_F(WebViewTest, DownloadsAreRefusedAndThePageStays) {
+    test_support::TlsHttpServer tls;
+    const auto html = [](std::string body) {
+        return [body](const test_support::HttpRequestSeen&) {
+            test_support::HttpReply reply;
+            reply.headers.emplace_back("Content-Type", "text/html; charset=utf-8");
+            reply.body = body;
+            return reply;
+        };
+    };
+    tls.on("/file.bin", [](const test_support::HttpRequestSeen&) {
+        test_support::HttpReply reply;
+        reply.headers.emplace_back("Content-Type", "application/octet-stream");
+        reply.headers.emplace_back("Content-Disposition", "attachment; filename=\"file.bin\"");
+        reply.body = std::string(4096, 'x');
+        return reply;
+    });
+    // One download by navigation, one by a link marked "download"; then the page reports it is still there.
+    tls.on("/page", html("<!doctype html><body><a id=a href='/file.bin' download>get</a><script>"
+                         "window.addEventListener('load',function(){window.ipc.postMessage('ready');"
+                         "location.href='/file.bin';"
+                         "setTimeout(function(){document.getElementById('a').click()},300);"
+                         "setTimeout(function(){window.ipc.postMessage('still here')},900)});"
+                         "</script></body>"));
+    kestrava::webview::ViewOptions options;
+    options.url = tls.base_url() + "/page";
+    options.parent_window = parent;
+    options.frame = {10, 10, 300, 200};
+    options.loopback_test_certificate = tls.certificate();
+    options.on_message = [seen = seen](std::string text, std::string page) {
+        std::lock_guard lock(seen->mutex);
+        seen->messages.emplace_back(std::move(text), std::move(page));
+        seen->changed.notify_all();
+    };
+    options.on_download_refused = [seen = seen](const std::string& url) {
+        std::lock_guard lock(seen->mutex);
+        seen->messages.emplace_back("refused " + url, "");
+        seen->changed.notify_all();
+    };
+    auto created = kestrava::webview::WebView::create(std::move(options));
+    ASSERT_TRUE(created) << created.error();
+    view = std::move(*created);
+
+    ASSERT_TRUE(seen->wait_for("still here"));
+    const std::string file = tls.base_url() + "/file.bin";
+    EXPECT_TRUE(seen->wait_for("refused " + file));
+    std::lock_guard lock(seen->mutex);
+    EXPECT_EQ(std::count_if(seen->messages.begin(), seen->messages.end(),
+                            [&](const auto& m) { return m.first == "refused " + file; }),
+              2);
+    EXPECT_EQ(seen->messages.back().second, tls.base_url() + "/page");
+}
+
+// The player view serves its first page under its own scheme and later pages
+// under the local https origin; both may post full-screen changes.
+TEST_F(WebViewTest, ThePlayerViewServesItsOwnPages) {
+    namespace embed = kestrava::embed_view;
+    const auto posting = [](const char* text) {
+        return std::string("<!doctype html><body><script>window.ipc.postMessage('") + text + "')</script></body>";
+    };
+    auto player = embed::EmbedPlayer::create(embed::webkit_views(parent, std::nullopt), posting("fs1"), {0, 0, 0},
+                                             {0, 0, 320, 180}, std::chrono::steady_clock::now());
+    ASSERT_TRUE(player) << player.error();
+    const auto next_events = [&] {
+        std::vector<embed::PlayerEvent> events;
+        const auto deadline = std::chrono::steady_clock::now() + 30s;
+        while (events.empty() && std::chrono::steady_clock::now() < deadline) {
+            drain_gtk();
+            events = (*player)->take_events();
+        }
+        return events;
+    };
+    EXPECT_EQ(next_events(), (std::vector<embed::PlayerEvent>{embed::FullScreen{true}}));
+    (*player)->set_page(posting("fs0"));
+    EXPECT_EQ(next_events(), (std::vector<embed::PlayerEvent>{embed::FullScreen{false}}));
+    player->reset();
+}
+
+// The player view starts hidden and shows at the frame `place` gives it.
+TEST_F(WebViewTest, ThePlayerViewShowsWherePlaced) {
+    namespace embed = kestrava::embed_view;
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    // The mapped children of the window, with their geometry.
+    const auto shown_children = [&] {
+        drain_gtk();
+        XSync(display, False);
+        std::vector<XWindowAttributes> shown;
+        ::Window root = 0, parent_of = 0, *children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(display, static_cast<::Window>(parent), &root, &parent_of, &children, &count)) {
+            for (unsigned i = 0; i < count; ++i) {
+                XWindowAttributes attributes;
+                if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state != IsUnmapped)
+                    shown.push_back(attributes);
+            }
+            if (children) XFree(children);
+        }
+        return shown;
+    };
+    auto player = embed::EmbedPlayer::create(embed::webkit_views(parent, std::nullopt), embed::blank_page(), {0, 0, 0},
+                                             {0, 0, 640, 360}, std::chrono::steady_clock::now());
+    ASSERT_TRUE(player) << player.error();
+    EXPECT_TRUE(shown_children().empty());
+
+    ASSERT_TRUE((*player)->play({{1, 2, 3}}, "https://www.youtube.com/embed/x", {0, 0, 0}));
+    (*player)->place({40, 30, 340, 230}, {0, 0, 600, 400}, 1.0f);
+    auto shown = shown_children();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ((std::array<int, 4>{shown[0].x, shown[0].y, shown[0].width, shown[0].height}),
+              (std::array<int, 4>{40, 30, 300, 200}));
+
+    (*player)->place({40, 30, 340, 230}, {0, 0, 600, 31.9f}, 1.0f);  // 1.9 points show: hidden
+    EXPECT_TRUE(shown_children().empty());
+    XCloseDisplay(display);
+    player->reset();
 }
 
 }  // namespace
