@@ -154,7 +154,6 @@ public:
     ~App();
     App(const App&) = delete;
     App& operator=(const App&) = delete;
-    ~App();
 
     // One frame, in the frame's fixed order.
     void update(FrameHost& host);

@@ -11,8 +11,6 @@
 
 namespace kestrava {
 
-App::~App() = default;
-
 void App::record_reaction_use(std::optional<Id> custom_id, std::optional<std::string_view> name) {
     if (auto key = app::reaction_use_key(custom_id, name, panel_slots_.emoji_names))
         pending_reaction_uses_.push_back(std::move(*key));
