@@ -121,6 +121,12 @@ TEST(Markdown, LookAheadLimits) {
     EXPECT_EQ(inline_of("[x](" + too_long + ")"), (Spans{text("[x]("), link(too_long, too_long), text(")")}));
 }
 
+TEST(Markdown, ALongLineOfUnmatchedMarkersStaysLiteral) {
+    std::string line(667, '*');
+    while (line.size() < 2000) line += "x_~";
+    EXPECT_EQ(inline_of(line), Spans{text(line)});
+}
+
 TEST(Markdown, FencesAndLanguageTags) {
     struct Case {
         std::string input;
