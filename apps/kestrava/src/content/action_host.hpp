@@ -64,6 +64,7 @@ public:
     virtual void mark_channel_read(Id channel_id) = 0;
 
     // The composer and the message itself.
+    virtual void send_message(Id channel_id, std::string text) = 0;
     virtual void start_reply(Id channel_id, Id message_id) = 0;
     // Deletes at once (`immediate`) or through the confirmation.
     virtual void delete_message(const discord::model::Message& message, bool immediate) = 0;

@@ -68,6 +68,8 @@ public:
     void jump_to_message(Id c, Id m) override { calls.push_back("jump_to_message " + c.to_string() + " " + m.to_string()); }
     void load_older_messages(Id id) override { calls.push_back("load_older_messages " + id.to_string()); }
     void mark_channel_read(Id id) override { calls.push_back("mark_channel_read " + id.to_string()); }
+    std::vector<std::pair<Id, std::string>> sent_messages;
+    void send_message(Id channel_id, std::string text) override { sent_messages.emplace_back(channel_id, std::move(text)); }
     void start_reply(Id, Id m) override { calls.push_back("start_reply " + m.to_string()); }
     void delete_message(const discord::model::Message& m, bool immediate) override {
         calls.push_back("delete_message " + m.id.to_string() + (immediate ? " now" : " confirm"));
