@@ -2,6 +2,7 @@
 
 #include <boost/json/array.hpp>
 
+#include "content/modal_open.hpp"
 #include "i18n/i18n.hpp"
 #include "util/log.hpp"
 
@@ -48,13 +49,25 @@ std::optional<boost::json::object> build_interaction_body(const Store& store, Id
 }
 
 bool finish_interaction(MessageActions& actions, std::string_view nonce, bool success) {
-    if (!actions.pending_interaction || actions.pending_interaction->nonce != nonce) return false;
-    if (success) {
-        actions.pending_interaction.reset();
-    } else {
-        fail_press(actions);
+    bool matched = false;
+    if (actions.pending_interaction && actions.pending_interaction->nonce == nonce) {
+        if (success) {
+            actions.pending_interaction.reset();
+        } else {
+            fail_press(actions);
+        }
+        matched = true;
     }
-    return true;
+    if (actions.modal && actions.modal->submission_nonce == nonce) {
+        if (success) {
+            actions.modal.reset();
+        } else {
+            actions.modal->submission_nonce.reset();
+            actions.modal->error = std::string(i18n::tr("Something went wrong. Try again."));
+        }
+        matched = true;
+    }
+    return matched;
 }
 
 void expire_interaction(MessageActions& actions, MonotonicTime now) {
@@ -68,8 +81,10 @@ void interaction_dispatch(ActionHost& host, std::string_view name, const boost::
     const auto* nonce_value = object ? object->if_contains("nonce") : nullptr;
     const std::string_view nonce =
         nonce_value && nonce_value->is_string() ? std::string_view(nonce_value->get_string()) : std::string_view{};
-    if (name == "INTERACTION_SUCCESS" || name == "INTERACTION_MODAL_CREATE") {
+    if (name == "INTERACTION_SUCCESS") {
         finish_interaction(host.actions(), nonce, true);
+    } else if (name == "INTERACTION_MODAL_CREATE") {
+        open_interaction_modal(host, data);
     } else if (name == "INTERACTION_FAILURE") {
         if (!finish_interaction(host.actions(), nonce, false)) {
             host.toast(std::string(i18n::tr("The application did not respond.")), false);

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "content/chat_action.hpp"
+#include "content/modal.hpp"
 
 namespace kestrava::content {
 
@@ -106,6 +107,7 @@ struct MessagePick {
 
 struct MessageActions {
     std::optional<PendingInteraction> pending_interaction;
+    std::optional<ApplicationModal> modal;  // the bot's open form
     std::optional<Id> failed_interaction;  // "This interaction failed" under this message
     std::optional<EditState> edit;
     std::set<Id> friend_requests;  // sent from DMs during this run
