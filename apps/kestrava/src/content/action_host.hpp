@@ -45,6 +45,8 @@ public:
     virtual void send(backend::Command command) = 0;
     virtual void toast(std::string text, bool error) = 0;
 
+    // A fresh interaction nonce (the program's one nonce source).
+    virtual std::string new_nonce() = 0;
     virtual MonotonicTime now() const = 0;
     virtual std::chrono::system_clock::time_point wall_clock() const = 0;
     virtual bool shift_held() const = 0;

@@ -249,7 +249,7 @@ std::expected<CommandRun, std::string> prepare_command(const CommandSelection& s
 
 std::optional<std::string> run_command(ActionHost& host, const CommandSelection& selection,
                                        const std::vector<CommandValue>& values, Id channel_id) {
-    const std::string nonce = new_nonce(host.wall_clock(), host.actions().nonce_counter);
+    const std::string nonce = host.new_nonce();
     auto run = prepare_command(selection, values, channel_id, host.store(), nonce);
     if (!run) return std::move(run.error());
     if (auto* message = std::get_if<BuiltinMessage>(&*run)) {

@@ -4,13 +4,10 @@
 
 #include "content/modal_open.hpp"
 #include "i18n/i18n.hpp"
-#include "util/log.hpp"
 
 namespace kestrava::content {
 namespace {
 
-constexpr std::uint64_t kServiceEpochMs = 1420070400000;
-constexpr std::uint32_t kCounterMask = 0xFFF;
 constexpr std::string_view kInteractKeyPrefix = "interact:";
 
 std::string decimal(Id id) { return std::to_string(id.value); }
@@ -21,15 +18,6 @@ void fail_press(MessageActions& actions) {
 }
 
 }  // namespace
-
-std::string new_nonce(std::chrono::system_clock::time_point now, std::uint32_t& counter) {
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
-    const std::uint64_t since = ms > 0 && static_cast<std::uint64_t>(ms) > kServiceEpochMs
-                                    ? static_cast<std::uint64_t>(ms) - kServiceEpochMs
-                                    : 0;
-    const std::uint64_t low = counter++ & kCounterMask;
-    return std::to_string((since << 22) | low);
-}
 
 std::optional<boost::json::object> build_interaction_body(const Store& store, Id channel_id, Id application_id,
                                                           std::string_view nonce) {
@@ -92,10 +80,8 @@ void interaction_dispatch(ActionHost& host, std::string_view name, const boost::
     }
 }
 
-void interaction_request_failed(ActionHost& host, std::string_view key, std::string_view error) {
+void interaction_request_failed(ActionHost& host, std::string_view key) {
     if (!key.starts_with(kInteractKeyPrefix)) return;
-    static const auto log = util::log::logger("kestrava::app");
-    log->warn("interaction: {}", error);
     finish_interaction(host.actions(), key.substr(kInteractKeyPrefix.size()), false);
 }
 
@@ -106,7 +92,7 @@ void press_component(ActionHost& host, const ChatAction::Interact& press) {
     const auto* message = host.store().message(press.channel_id, press.message_id);
     if (!message) return;
     const Id application_id = message->application_id.value_or(message->author.id);
-    std::string nonce = new_nonce(host.wall_clock(), actions.nonce_counter);
+    std::string nonce = host.new_nonce();
     auto body = build_interaction_body(host.store(), press.channel_id, application_id, nonce);
     if (!body) {
         host.toast(std::string(i18n::tr("Not connected yet, try again in a moment.")), true);

@@ -18,11 +18,6 @@ namespace kestrava::content {
 // A press without an answer for longer than this has failed.
 inline constexpr std::chrono::seconds kInteractionTimeout{15};
 
-// A snowflake of the instant: ((Unix ms − the service's epoch, at least 0) << 22)
-// with the low 12 bits from `counter` (which goes up by one), so that two
-// nonces made in one millisecond still differ.
-std::string new_nonce(std::chrono::system_clock::time_point now, std::uint32_t& counter);
-
 // {"application_id", "channel_id", "guild_id" (the channel's server or null),
 // "nonce", "session_id"}; none before the gateway gave a session id.
 std::optional<boost::json::object> build_interaction_body(const Store& store, Id channel_id, Id application_id,
@@ -39,8 +34,8 @@ void expire_interaction(MessageActions& actions, MonotonicTime now);
 // "INTERACTION_FAILURE" dispatches; other names are ignored.
 void interaction_dispatch(ActionHost& host, std::string_view name, const boost::json::value& data);
 
-// A keyed request under "interact:{nonce}" failed.
-void interaction_request_failed(ActionHost& host, std::string_view key, std::string_view error);
+// A keyed request under "interact:{nonce}" failed (the application logs it).
+void interaction_request_failed(ActionHost& host, std::string_view key);
 
 // The press of a component (ChatAction::Interact).
 void press_component(ActionHost& host, const ChatAction::Interact& press);

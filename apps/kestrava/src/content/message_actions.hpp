@@ -126,8 +126,6 @@ struct MessageActions {
     std::optional<MemberSet> member_set;
     MessagePick pick;
     std::set<std::pair<std::uint64_t, std::uint64_t>> revealed_spoilers;
-    // The low bits of interaction nonces made in one millisecond.
-    std::uint32_t nonce_counter = 0;
 };
 
 }  // namespace kestrava::content

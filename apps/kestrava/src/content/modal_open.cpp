@@ -207,7 +207,7 @@ bool submit_modal(ActionHost& host) {
     std::vector<FormAttachment> attachments;
     auto data = modal_submit_data(*modal, attachments);
     if (!attachments.empty()) return false;
-    std::string nonce = new_nonce(host.wall_clock(), host.actions().nonce_counter);
+    std::string nonce = host.new_nonce();
     auto body = build_interaction_body(host.store(), modal->channel_id, modal->application_id, nonce);
     if (!body) {
         host.toast(std::string(i18n::tr("Not connected yet, try again in a moment.")), true);

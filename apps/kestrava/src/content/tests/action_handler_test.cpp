@@ -45,8 +45,7 @@ TEST_F(Interactions, APressSendsTheBodyAndWaits) {
     handle_message_action(host, {press("btn")});
     ASSERT_EQ(host.requests.size(), 1u);
     const auto& sent = host.requests[0];
-    // 1000 ms after the service's epoch, counter 0.
-    const std::string nonce = std::to_string(1000ull << 22);
+    const std::string nonce = "nonce1";
     EXPECT_EQ(sent.key, "interact:" + nonce);
     EXPECT_EQ(sent.method, backend::HttpMethod::post);
     EXPECT_EQ(sent.path, "/interactions");
@@ -111,7 +110,7 @@ TEST_F(Interactions, HowAPressEnds) {
     // A new press clears the mark; a failed request ends it.
     nonce = start();
     EXPECT_FALSE(host.actions_.failed_interaction);
-    interaction_request_failed(host, "interact:" + nonce, "Discord returned 500");
+    interaction_request_failed(host, "interact:" + nonce);
     EXPECT_FALSE(host.actions_.pending_interaction);
     EXPECT_EQ(host.actions_.failed_interaction, kMessage);
 
@@ -123,15 +122,6 @@ TEST_F(Interactions, HowAPressEnds) {
     expire_interaction(host.actions_, started + 15s + 1ms);
     EXPECT_FALSE(host.actions_.pending_interaction);
     EXPECT_EQ(host.actions_.failed_interaction, kMessage);
-}
-
-TEST(Nonce, SnowflakeOfTheInstantWithACounter) {
-    std::uint32_t counter = 0;
-    const std::chrono::system_clock::time_point epoch{std::chrono::milliseconds(1420070400000)};
-    EXPECT_EQ(new_nonce(epoch - 5s, counter), "0");
-    EXPECT_EQ(new_nonce(epoch + 1ms, counter), std::to_string((1ull << 22) | 1));
-    counter = 0x1000;  // only the low 12 bits are used
-    EXPECT_EQ(new_nonce(epoch + 1ms, counter), std::to_string(1ull << 22));
 }
 
 TEST(SuppressEmbeds, TwoClicksOnTheSameMessageWithinFiveSeconds) {

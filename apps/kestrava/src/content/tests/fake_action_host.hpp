@@ -54,6 +54,8 @@ public:
     void drop_error_result(std::string_view key) override { calls.push_back("drop_error_result " + std::string(key)); }
     void send(backend::Command command) override { commands.push_back(std::move(command)); }
     void toast(std::string text, bool error) override { toasts.push_back({std::move(text), error}); }
+    std::uint64_t nonces = 0;
+    std::string new_nonce() override { return "nonce" + std::to_string(++nonces); }
     MonotonicTime now() const override { return now_; }
     std::chrono::system_clock::time_point wall_clock() const override { return wall_; }
     bool shift_held() const override { return shift; }

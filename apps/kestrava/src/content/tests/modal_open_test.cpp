@@ -81,7 +81,7 @@ TEST(ModalOpen, TheDispatchResolvesThePressAndSubmittingPostsTheForm) {
     EXPECT_FALSE(submit_modal(host));  // one submission at a time
 
     // A failure keeps the form with the error; a success closes it.
-    interaction_request_failed(host, sent.key, "Discord returned 500");
+    interaction_request_failed(host, sent.key);
     ASSERT_TRUE(host.actions_.modal);
     EXPECT_EQ(host.actions_.modal->error, "Something went wrong. Try again.");
     EXPECT_FALSE(host.actions_.modal->submission_nonce);
