@@ -5,8 +5,10 @@
 #include <variant>
 
 #include "app/event_intake.hpp"
+#include "app/message_action_host.hpp"
 #include "app/shared_ops.hpp"
 #include "app_clock.hpp"
+#include "content/interaction.hpp"
 #include "diagnostics/memory_trim.hpp"
 #include "diagnostics/process_stats.hpp"
 #include "i18n/dates.hpp"
@@ -127,6 +129,7 @@ void App::reset_session() {
     fresh.clocks = store_.clocks;
     store_ = std::move(fresh);
     reset_requests();
+    message_actions_ = {};
 }
 
 void App::log_out() {
@@ -173,6 +176,8 @@ void App::update(FrameHost& host) {
     if (options_.perf_mode)
         perf_.counters().add("events", std::chrono::duration<double, std::milli>(options_.now() - frame_start).count());
     run_upkeep(frame_start);
+    // A press without an answer for too long has failed.
+    content::expire_interaction(message_actions_, frame_start);
     const StoreView view = store_.begin_frame();
     if (auto* window = host.badge_window())
         badge_.update(frame_start, prefs_.unread_badge, signed_in_view_, view, *window,
@@ -427,6 +432,10 @@ void App::handle_gateway(GatewayEvent& event) {
                    [&](GatewayEvent::TokenReplaced& replaced) { token_ = std::move(replaced.token); },
                    [&](GatewayEvent::Dispatch& dispatch) {
                        store::apply_dispatch(store_, dispatch.name, dispatch.data.value());
+                       if (dispatch.name.starts_with("INTERACTION_")) {
+                           app::MessageActionHost host(*this);
+                           content::interaction_dispatch(host, dispatch.name, dispatch.data.value());
+                       }
                        if (dispatch.name == "READY") {
                            connection_ = ConnectionState::connected;
                            // The account's language, for the REST client and the interface.

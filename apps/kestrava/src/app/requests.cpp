@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "app/app.hpp"
+#include "app/message_action_host.hpp"
+#include "content/interaction.hpp"
 #include "ui/animation_switches.hpp"
 #include "util/log.hpp"
 
@@ -54,8 +56,11 @@ void App::start_upload_form(std::string_view key, std::string path,
 void App::remove_result_item(std::string_view key, std::uint64_t id) { requests_.remove_item(key, id); }
 
 void App::apply_request_done(std::string key, app::RequestResult result) {
-    if (key.starts_with(app::kInteractionPrefix) && !result)
+    if (key.starts_with(app::kInteractionPrefix) && !result) {
         log().warn("interaction: {}", result.error().text);
+        app::MessageActionHost host(*this);
+        content::interaction_request_failed(host, key);
+    }
     const bool settings = key == kUserSettingsKey && result.has_value();
     requests_.apply(std::move(key), std::move(result));
     if (settings)
