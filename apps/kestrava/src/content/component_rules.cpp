@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "i18n/i18n.hpp"
+#include "ui/colors.hpp"
 
 namespace kestrava::content {
 namespace {
@@ -25,13 +26,6 @@ bool is_select(std::uint8_t type) {
     using namespace component_type;
     return type == string_select || type == user_select || type == role_select || type == mentionable_select ||
            type == channel_select;
-}
-
-Color32 fade(Color32 color, float factor) {
-    const auto channel = [factor](std::uint8_t c) {
-        return static_cast<std::uint8_t>(std::clamp(static_cast<int>(c * factor + 0.5f), 0, 255));
-    };
-    return {channel(color.r), channel(color.g), channel(color.b), channel(color.a)};
 }
 
 Busy busy_state(const std::optional<PendingInteraction>& pending, Id message_id, std::string_view custom_id) {
@@ -59,7 +53,7 @@ ButtonLook button_look(std::uint8_t style, bool hovered, float opacity) {
             look = {hovered ? Color32{32, 30, 29, 51} : Color32{19, 18, 17, 31}, {6, 6, 6, 10}, grey(251)};
             break;
     }
-    return {fade(look.fill, opacity), fade(look.border, opacity), fade(look.text, opacity)};
+    return {ui::dimmed(look.fill, opacity), ui::dimmed(look.border, opacity), ui::dimmed(look.text, opacity)};
 }
 
 float button_width(float label_width, bool has_label, bool has_emoji, std::uint8_t style) {

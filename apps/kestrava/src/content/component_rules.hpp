@@ -31,9 +31,6 @@ bool is_select(std::uint8_t type);
 inline constexpr std::uint8_t kLinkStyle = 5;
 inline constexpr float kInactiveOpacity = 0.5f;
 
-// Each channel times `factor`, plus 0.5, truncated and clamped to 0..255.
-Color32 fade(Color32 color, float factor);
-
 enum class Busy : std::uint8_t { free, loading, blocked };
 // Nothing pending for the message, this component pending, or another one.
 Busy busy_state(const std::optional<PendingInteraction>& pending, Id message_id, std::string_view custom_id);

@@ -39,8 +39,6 @@ TEST(Components, BusyStatesWhileAnInteractionWaits) {
 }
 
 TEST(Components, ButtonLooksFadeWhenInactive) {
-    EXPECT_EQ(fade(Color32{196, 81, 31, 255}, 0.5f), (Color32{98, 41, 16, 128}));
-    EXPECT_EQ(fade(Color32{1, 1, 1, 1}, 1.0f), (Color32{1, 1, 1, 1}));
     const auto primary = button_look(1, false, kInactiveOpacity);
     EXPECT_EQ(primary.fill, (Color32{98, 41, 16, 128}));
     EXPECT_EQ(primary.text, (Color32{128, 128, 128, 128}));
