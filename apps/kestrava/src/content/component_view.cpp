@@ -223,8 +223,10 @@ template <typename Draw>
 void framed(const ui::Palette& palette, float width, float left_margin, std::optional<std::uint32_t> accent, Draw draw) {
     ImDrawList& list = *ImGui::GetWindowDrawList();
     const ImVec2 top = ImGui::GetCursorScreenPos();
-    list.ChannelsSplit(2);
-    list.ChannelsSetCurrent(1);
+    // A splitter of its own: frames nest (a file card inside a container).
+    ImDrawListSplitter splitter;
+    splitter.Split(&list, 2);
+    splitter.SetCurrentChannel(&list, 1);
     ImGui::SetCursorScreenPos({top.x + left_margin, top.y + 16});
     ImGui::BeginGroup();
     ImGui::PushItemWidth(width - left_margin - 16);
@@ -232,7 +234,7 @@ void framed(const ui::Palette& palette, float width, float left_margin, std::opt
     ImGui::PopItemWidth();
     ImGui::EndGroup();
     const ImVec2 max{top.x + width, ImGui::GetItemRectMax().y + 16};
-    list.ChannelsSetCurrent(0);
+    splitter.SetCurrentChannel(&list, 0);
     list.AddRectFilled(top, max, ui::imgui(palette.light ? Color32::from_rgb(255, 255, 255) : kCardFill), 8);
     list.AddRect(top, max, ui::imgui(kCardBorder), 8);
     if (accent) {
@@ -240,7 +242,7 @@ void framed(const ui::Palette& palette, float width, float left_margin, std::opt
                                                  static_cast<std::uint8_t>(*accent >> 8), static_cast<std::uint8_t>(*accent));
         list.AddRectFilled(top, {top.x + 4, max.y}, ui::imgui(stripe), 8, ImDrawFlags_RoundCornersLeft);
     }
-    list.ChannelsMerge();
+    splitter.Merge(&list);
     ImGui::SetCursorScreenPos(top);
     ui::allocate({width, max.y - top.y}, ui::Sense::hover);
 }

@@ -249,18 +249,20 @@ void embed_card(MessageView& view, const discord::model::Message& message, const
     const float width = std::min(card_width(layout, box, gallery), ui::available_width());
     const ImVec2 top = cursor();
     ImDrawList& list = *ImGui::GetWindowDrawList();
-    list.ChannelsSplit(2);
-    list.ChannelsSetCurrent(1);
+    // A splitter of its own: frames nest (a file card inside a container).
+    ImDrawListSplitter splitter;
+    splitter.Split(&list, 2);
+    splitter.SetCurrentChannel(&list, 1);
     const std::size_t first_action = view.actions.size();
     ImGui::SetCursorScreenPos({top.x + 16, top.y + 3});
     ImGui::BeginGroup();
     card_body(view, message, group, layout, width, box, gallery, side);
     ImGui::EndGroup();
     const ImVec2 max{top.x + width, ImGui::GetItemRectMax().y + 17};
-    list.ChannelsSetCurrent(0);
+    splitter.SetCurrentChannel(&list, 0);
     list.AddRectFilled(top, max, ui::imgui(view.palette.light ? Color32::from_rgb(255, 255, 255) : kCardFill), kCardRounding);
     list.AddRect(top, max, ui::imgui(kCardBorder), kCardRounding);
-    list.ChannelsMerge();
+    splitter.Merge(&list);
     ImGui::SetCursorScreenPos(top);
     if (covered) {
         // The body's clicks of this frame do nothing while it is covered.
