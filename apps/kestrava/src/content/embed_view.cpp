@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "content/embed_fields.hpp"
+#include "content/embed_measure.hpp"
 #include "content/gallery_layout.hpp"
 #include "content/markup_text.hpp"
 #include "content/message_view.hpp"
@@ -110,7 +111,8 @@ std::string without_bold_markers(std::string text) {
     return text;
 }
 
-void text_column(MessageView& view, const Embed& embed, const EmbedLayout& layout, float width) {
+void text_column(MessageView& view, const discord::model::Message& message, const Embed& embed,
+                 const EmbedLayout& layout, float width) {
     const ui::Palette& p = view.palette;
     ImGui::BeginGroup();
     ImGui::PushItemWidth(width);
@@ -140,8 +142,10 @@ void text_column(MessageView& view, const Embed& embed, const EmbedLayout& layou
         markup_text(*embed.description, p, {14, p.text_normal, std::nullopt}, width);
     }
     const auto rows = field_rows(embed.fields);
-    const float row_width = fields_width(embed.fields, rows, width, width, [](const auto& f) {
-        return std::max(ui::measure(f.name, ui::family_font("bold", 14)).x, ui::measure(f.value, ui::default_font(14)).x);
+    const MentionContext context{message.guild_id, message.channel_id};
+    const float row_width = fields_width(embed.fields, rows, width, width, [&](const auto& f) {
+        return std::max(rich_text_width(view.store, context, f.name, true),
+                        rich_text_width(view.store, context, f.value, false));
     });
     for (const auto& row : rows) {
         space(kLineGap);
@@ -184,7 +188,7 @@ void card_body(MessageView& view, const discord::model::Message& message, const 
     const Embed& embed = *group.embed;
     const ImVec2 top = cursor();
     const float text_width = std::max(content - (side ? kSideReserve : 0.0f), 1.0f);
-    text_column(view, embed, layout, text_width);
+    text_column(view, message, embed, layout, text_width);
     float bottom = ImGui::GetItemRectMax().y;
     if (side) {
         ImGui::SetCursorScreenPos({top.x + content - kSideThumbnail, top.y + kLineGap});
