@@ -16,7 +16,7 @@
 #include "content/modal_open.hpp"
 #include "content/modal_view.hpp"
 #include "demo/markers.hpp"
-#include "ui/tests/gui/gui_fixture.hpp"
+#include "content/tests/gui/shared_gui.hpp"
 
 namespace kestrava::content {
 namespace {
@@ -67,17 +67,20 @@ Message layout_message() {
       ]})").as_object());
 }
 
-void save(const ondrel::image::ColorImage& image, const char* name) {
+// Saves the top-left `width` × `height` of the window's picture.
+void save(const ondrel::image::ColorImage& image, const char* name, std::size_t width, std::size_t height) {
     const auto path = std::filesystem::canonical("/proc/self/exe").parent_path() / name;
-    ASSERT_TRUE(stbi_write_png(path.c_str(), static_cast<int>(image.width()), static_cast<int>(image.height()), 4,
-                               image.rgba.data(), static_cast<int>(image.width()) * 4));
+    ASSERT_TRUE(stbi_write_png(path.c_str(), static_cast<int>(std::min(width, image.width())),
+                               static_cast<int>(std::min(height, image.height())), 4, image.rgba.data(),
+                               static_cast<int>(image.width()) * 4));
     std::printf("written to %s\n", path.c_str());
 }
 
-std::size_t distinct_colours(const ondrel::image::ColorImage& image, std::size_t y0, std::size_t y1) {
+std::size_t distinct_colours(const ondrel::image::ColorImage& image, std::size_t y0, std::size_t y1,
+                             std::size_t x1 = 2100) {
     std::set<std::uint32_t> seen;
     for (std::size_t y = y0; y < std::min(y1, image.height()); ++y) {
-        for (std::size_t x = 0; x < image.width(); x += 2) {
+        for (std::size_t x = 0; x < std::min(x1, image.width()); x += 2) {
             const auto c = image.pixel(x, y);
             seen.insert(std::uint32_t(c[0]) << 24 | std::uint32_t(c[1]) << 16 | std::uint32_t(c[2]) << 8 | c[3]);
         }
@@ -91,7 +94,7 @@ TEST(ContentPictures, TheDemoEmbedsAndComponents) {
     MessageActions state;
     std::vector<ChatAction> actions;
     const ui::Palette palette = ui::Palette::dark();
-    ui::test::GuiFrame gui(2100, 1800);
+    auto& gui = test::shared_gui();
     const auto draw = [&] {
         MessageView view{palette, store, state, actions};
         // Three columns so that every kind fits on one picture.
@@ -118,7 +121,7 @@ TEST(ContentPictures, TheDemoEmbedsAndComponents) {
     };
     gui.frame(draw);
     const auto image = gui.frame(draw, true);
-    save(image, "content_embeds.png");
+    save(image, "content_embeds.png", 2100, 1800);
     EXPECT_GT(distinct_colours(image, 0, 900), 300u);
     EXPECT_GT(distinct_colours(image, 900, 1800), 50u);
     EXPECT_TRUE(actions.empty()) << "nothing was clicked";
@@ -130,7 +133,7 @@ TEST(ContentPictures, LayoutComponentsCodeBlockAndClicks) {
     MessageActions state;
     std::vector<ChatAction> actions;
     const ui::Palette palette = ui::Palette::dark();
-    ui::test::GuiFrame gui(900, 1000);
+    auto& gui = test::shared_gui();
     const std::string code = "```rs\n#[derive(Debug)]\nfn main() {\n    let v: Vec<u8> = vec![1, 2];\n"
                              "    println!(\"{:?}\", v); // done\n}\n```";
     const auto draw = [&] {
@@ -146,8 +149,8 @@ TEST(ContentPictures, LayoutComponentsCodeBlockAndClicks) {
     };
     gui.frame(draw);
     const auto image = gui.frame(draw, true);
-    save(image, "content_components.png");
-    EXPECT_GT(distinct_colours(image, 0, 1000), 200u);
+    save(image, "content_components.png", 900, 1000);
+    EXPECT_GT(distinct_colours(image, 0, 1000, 900), 200u);
 
     const auto click = [&](ImVec2 at) {
         actions.clear();
@@ -170,7 +173,7 @@ TEST(ContentPictures, LayoutComponentsCodeBlockAndClicks) {
     // While "deploy" waits, "cancel" ignores clicks; the link button still opens.
     state.pending_interaction = PendingInteraction{message.id, "n", "deploy", {}};
     const auto busy = gui.frame(draw, true);
-    save(busy, "content_components_busy.png");
+    save(busy, "content_components_busy.png", 900, 1000);
     click(cancel);
     EXPECT_TRUE(actions.empty());
     click(logs);
@@ -198,7 +201,7 @@ TEST(ContentPictures, ABotForm) {
       ]})"));
     ASSERT_TRUE(modal);
     const ui::Palette palette = ui::Palette::dark();
-    ui::test::GuiFrame gui(560, 900);
+    auto& gui = test::shared_gui();
     ModalChoice choice;
     const auto draw = [&] {
         ImGui::SetCursorScreenPos({24, 24});
@@ -206,8 +209,8 @@ TEST(ContentPictures, ABotForm) {
     };
     gui.frame(draw);
     const auto image = gui.frame(draw, true);
-    save(image, "content_modal.png");
-    EXPECT_GT(distinct_colours(image, 0, 900), 100u);
+    save(image, "content_modal.png", 560, 900);
+    EXPECT_GT(distinct_colours(image, 0, 900, 560), 100u);
     EXPECT_FALSE(choice.submit);
 }
 

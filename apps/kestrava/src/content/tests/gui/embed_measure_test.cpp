@@ -6,14 +6,14 @@
 #include <limits>
 
 #include "persistence/prefs_globals.hpp"
-#include "ui/tests/gui/gui_fixture.hpp"
+#include "content/tests/gui/shared_gui.hpp"
 #include "ui/text.hpp"
 
 namespace kestrava::content {
 namespace {
 
 TEST(EmbedMeasure, RichTextWidths) {
-    ui::test::GuiFrame gui(200, 100);
+    auto& gui = test::shared_gui();
     Store store;
     const MentionContext context{};
     gui.frame([&] {
