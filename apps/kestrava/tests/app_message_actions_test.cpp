@@ -111,12 +111,11 @@ TEST_F(MessageActions, AFailedRequestOrFifteenSecondsOfSilenceFailThePress) {
 }
 
 TEST_F(MessageActions, OutsideAddressesGoThroughTheLinkGuard) {
-    kestrava::app::MessageActionHost host(*app_);
     // Not a web address: refused, nothing waits for the user.
-    content::handle_message_action(host, {content::ChatAction::OpenUrl{"file:///etc/passwd"}});
+    app_->carry_out({{content::ChatAction::OpenUrl{"file:///etc/passwd"}}});
     EXPECT_EQ(app_->link_guard().pending(), nullptr);
     // An unknown host waits for the user's decision in the warning.
-    content::handle_message_action(host, {content::ChatAction::OpenUrl{"https://example.org/x"}});
+    app_->carry_out({{content::ChatAction::OpenUrl{"https://example.org/x"}}});
     ASSERT_NE(app_->link_guard().pending(), nullptr);
     EXPECT_EQ(app_->link_guard().pending()->host, "example.org");
 }

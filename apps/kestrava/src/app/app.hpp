@@ -224,6 +224,9 @@ public:
     content::MessageActions& message_actions() { return message_actions_; }
     // Every outside address the window opens passes here.
     shell::LinkGuard& link_guard() { return link_guard_; }
+    // Carries out, in order, what the user did on messages in this frame
+    // (after the views that collected the actions have drawn).
+    void carry_out(std::vector<content::ChatAction> actions);
 
     // The toasts shown now, in the order they were pushed.
     void push_toast(std::string text, bool is_error);

@@ -4,6 +4,7 @@
 
 #include "app/app.hpp"
 #include "app/message_action_host.hpp"
+#include "content/action_handler.hpp"
 #include "content/interaction.hpp"
 #include "ui/animation_switches.hpp"
 #include "util/log.hpp"
@@ -65,6 +66,11 @@ void App::apply_request_done(std::string key, app::RequestResult result) {
     requests_.apply(std::move(key), std::move(result));
     if (settings)
         if (const auto* stored = requests_.result(kUserSettingsKey); stored && *stored) apply_animation_settings(**stored);
+}
+
+void App::carry_out(std::vector<content::ChatAction> actions) {
+    app::MessageActionHost host(*this);
+    for (auto& action : actions) content::handle_message_action(host, std::move(action));
 }
 
 void App::push_toast(std::string text, bool is_error) {
