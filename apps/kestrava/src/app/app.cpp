@@ -11,6 +11,8 @@
 #include "content/interaction.hpp"
 #include "diagnostics/memory_trim.hpp"
 #include "diagnostics/process_stats.hpp"
+#include "emoji/images.hpp"
+#include "emoji/skin_tone.hpp"
 #include "i18n/dates.hpp"
 #include "i18n/i18n.hpp"
 #include "media/pipeline.hpp"
@@ -87,6 +89,7 @@ App::App(backend::CommandSender commands, backend::EventReceiver events, AppOpti
     prefs_ = LocalPrefs::load(options_.data_dir);
     LocalPrefs::apply_globals(prefs_);
     apply_interface_prefs(prefs_);
+    emoji::SKIN_TONE = emoji::tone_from_preference(prefs_.skin_tone);
     placement_ = window_state::load(options_.placement_path);
     if (!options_.demo) shell_layout_.last_call = last_call::load(options_.data_dir);
     user_id_ = options_.account.user_id;
@@ -164,12 +167,14 @@ private:
 };
 
 void App::update(FrameHost& host) {
+    emoji::update_images([&host] { host.request_repaint(0ms); });
     ++frames_;
     const shell::Instant frame_start = options_.now();
     discard_reason_.reset();
     if (!handle_taken_) first_frame(host);
     if (auto* fonts = host.font_target()) style::language_fonts(*fonts);
     run_shell_actions(host);
+    keep_skin_tone();
     save_prefs_when_due(host, frame_start);
     run_shortcuts(host, frame_start);
     take_in_events();
@@ -234,6 +239,14 @@ void App::save_prefs_when_due(FrameHost& host, shell::Instant now) {
     const auto poll = prefs_save_.poll(now);
     if (poll.save_now) save_prefs();
     if (poll.redraw_in) host.request_repaint(repaint_delay(*poll.redraw_in));
+}
+
+// The picker's tone choice survives restarts.
+void App::keep_skin_tone() {
+    const std::uint8_t tone = emoji::SKIN_TONE;
+    if (tone == prefs_.skin_tone) return;
+    prefs_.skin_tone = tone;
+    save_prefs();
 }
 
 void App::save_prefs() {

@@ -285,6 +285,7 @@ private:
     void publish_idle_signals(const FrameHost& host) const;
     void report_performance(shell::Instant now);
     void save_prefs();
+    void keep_skin_tone();
     std::optional<std::filesystem::path> nav_path() const;
 
     backend::CommandSender commands_;
