@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "emoji/lookups.hpp"
 #include "util/utf8.hpp"
 
 namespace kestrava::content {
@@ -45,7 +46,13 @@ boost::json::object poll_emoji_json(const PollEmoji& emoji) {
     if (const auto* custom = std::get_if<PollCustomEmoji>(&emoji)) {
         return {{"id", std::to_string(custom->id.value)}, {"name", custom->name}, {"animated", custom->animated}};
     }
-    if (const auto* unicode = std::get_if<PollUnicodeEmoji>(&emoji)) return {{"name", unicode->text}};
+    if (const auto* unicode = std::get_if<PollUnicodeEmoji>(&emoji)) {
+        // The characters as the shortcode tables write them; unchanged when either lookup fails.
+        if (const auto shortcode = emoji::shortcode_of(unicode->text)) {
+            if (auto written = emoji::from_shortcode(*shortcode)) return {{"name", std::move(*written)}};
+        }
+        return {{"name", unicode->text}};
+    }
     return {};
 }
 

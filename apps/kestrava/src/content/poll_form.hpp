@@ -53,6 +53,7 @@ bool can_add_answer(const PollForm& form);
 // Posting needs a question and one non-blank answer.
 bool can_post(const PollForm& form, bool posting);
 
+// {"id", "name", "animated"} for a custom emoji, {"name"} for a Unicode one.
 boost::json::object poll_emoji_json(const PollEmoji& emoji);
 // One {"poll_media": {"text", "emoji"?}} per answer whose trimmed text is not blank.
 boost::json::array poll_answers_json(const std::vector<PollAnswerDraft>& answers);

@@ -29,6 +29,9 @@ TEST(Poll, AnswersAndBody) {
                  "answers": [{"poll_media": {"text": "Pizza", "emoji": {"name": "🍕"}}},
                              {"poll_media": {"text": "Soup", "emoji": {"id": "88", "name": "bowl", "animated": true}}}],
                  "duration": 72, "allow_multiselect": false, "layout_type": 1}})"));
+    // What the shortcode tables do not know is sent as stored.
+    EXPECT_EQ(boost::json::value(poll_emoji_json(PollUnicodeEmoji{"not an emoji"})),
+              boost::json::parse(R"({"name": "not an emoji"})"));
     EXPECT_EQ(duration_label(72), "3 days");
     EXPECT_EQ(duration_label(5), "24 hours");
 }
