@@ -69,10 +69,99 @@ void play_circle(ImDrawList& list, ImVec2 centre, bool hovered) {
     ui::paint_icon_glyph(list, {centre.x + 1, centre.y}, kPlayGlyph, 20, Color32::white());
 }
 
+// The inline tile of a video file: the poster, and over it the play circle, the
+// player's error, or its control bar while this video is the one playing.
+void video_tile(MessageView& view, const std::string& url, const std::optional<std::string>& poster, Size size,
+                float rounding) {
+    // The space first, the bar's controls next, the tile's own click last, so
+    // that a click in the bar reaches only the bar.
+    const ImVec2 min = cursor();
+    ImGui::Dummy({size.width, size.height});
+    struct {
+        ImVec2 min, max;
+        bool hovered;
+        ImVec2 center() const { return {(min.x + max.x) / 2, (min.y + max.y) / 2}; }
+    } tile{min, {min.x + size.width, min.y + size.height}, false};
+    tile.hovered = ImGui::IsMouseHoveringRect(tile.min, tile.max);
+    const auto tile_clicked = [&] {
+        const ui::Response r = ui::interact(tile.min, tile.max, ImGui::GetID("tile"), ui::Sense::click);
+        ui::pointing_hand_on_hover(r);
+        return r.clicked;
+    };
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    list.AddRectFilled(tile.min, tile.max, ui::imgui(Color32::from_rgb(0, 0, 0)), rounding);
+    if (poster) ui::paint_image_cover(list, tile.min, tile.max, *poster, rounding);
+    const PlayerStatus* player = view.player && view.player->url == url ? view.player : nullptr;
+    if (!player) {
+        play_circle(list, tile.center(), tile.hovered);
+        if (tile_clicked()) view.actions.push_back({ChatAction::ToggleVideo{url}});
+        return;
+    }
+    if (player->error) {
+        list.AddRectFilled(tile.min, tile.max, ui::imgui(Color32{0, 0, 0, 170}), rounding);
+        ui::paint_text(list, {tile.center().x, tile.center().y - 10}, ui::Align2::center_center(), *player->error,
+                       ui::default_font(13), Color32::white());
+        ui::paint_text(list, {tile.center().x, tile.center().y + 12}, ui::Align2::center_center(),
+                       std::string(i18n::tr("Click to open it in your browser")), ui::default_font(12), Color32{170, 170, 170, 170});
+        if (tile_clicked()) view.actions.push_back({ChatAction::OpenUrl{url}});
+        return;
+    }
+    if (!player->loading && !player->playing) play_circle(list, tile.center(), false);
+    const ImVec2 bar_min{tile.min.x, tile.max.y - kControlBarHeight};
+    const bool bar_shown = tile.hovered || !player->playing;
+    bool clicked_in_bar = false;
+    if (bar_shown) {
+        list.AddRectFilled(bar_min, tile.max, ui::imgui(Color32{0, 0, 0, 153}), rounding, ImDrawFlags_RoundCornersBottom);
+        const auto bar_button = [&](float x, const char* id, std::string_view glyph) {
+            const ui::Response r = ui::interact({x, bar_min.y}, {x + 32, tile.max.y}, ImGui::GetID(id), ui::Sense::click);
+            ui::pointing_hand_on_hover(r);
+            ui::paint_icon_glyph(list, r.center(), glyph, 18, Color32::white());
+            clicked_in_bar |= r.clicked;
+            return r.clicked;
+        };
+        if (bar_button(tile.min.x, "play", player->playing ? "" : kPlayGlyph)) {
+            view.actions.push_back({ChatAction::ToggleVideo{url}});
+        }
+        if (bar_button(tile.max.x - 32, "full", "")) view.actions.push_back({ChatAction::ToggleVideoFullWindow{}});
+        if (bar_button(tile.max.x - 64, "mute", player->muted ? "" : "")) {
+            view.actions.push_back({ChatAction::ToggleVideoMute{}});
+        }
+        const std::string time = video_time(player->position) + " / " + duration_text(player->duration);
+        const ui::FontId font = ui::family_font("medium", 12);
+        const ControlBar bar = control_bar(tile.min.x, tile.max.x, ui::measure(time, font).x);
+        const float mid = bar_min.y + kControlBarHeight / 2;
+        if (bar.show_time) ui::paint_text(list, {bar.time_left, mid}, ui::Align2::left_center(), time, font, Color32::white());
+        if (bar.show_track) {
+            const ui::Response track = ui::interact({bar.track_left, mid - 9}, {bar.track_right, mid + 9}, ImGui::GetID("seek"),
+                                                    ui::Sense::click);
+            ui::pointing_hand_on_hover(track);
+            const float played = track.held ? seek_fraction(ImGui::GetIO().MousePos.x, bar.track_left, bar.track_right)
+                                            : played_fraction(player->position, player->duration);
+            list.AddRectFilled({bar.track_left, mid - 3}, {bar.track_right, mid + 3}, ui::imgui(Color32{61, 61, 62, 77}), 3);
+            const float end = bar.track_left + played * (bar.track_right - bar.track_left);
+            list.AddRectFilled({bar.track_left, mid - 3}, {end, mid + 3}, ui::imgui(Color32::from_rgb(196, 81, 31)), 3);
+            if (track.hovered || track.held) list.AddCircleFilled({end, mid}, 6, ui::imgui(Color32::white()));
+            if (track.clicked) {
+                clicked_in_bar = true;
+                view.actions.push_back(
+                    {ChatAction::SeekVideo{url, seek_fraction(ImGui::GetIO().MousePos.x, bar.track_left, bar.track_right)}});
+            }
+        }
+    }
+    const bool pointer_in_bar = bar_shown && ImGui::GetIO().MousePos.y >= bar_min.y;
+    if (tile_clicked() && !clicked_in_bar && !pointer_in_bar) view.actions.push_back({ChatAction::ToggleVideo{url}});
+}
+
 // A video: the inline tile for proxied files, else the still with Play and Open.
 void embed_video(MessageView& view, const discord::model::Message& message, std::size_t index, const Embed& embed,
                  const EmbedLayout& layout, Size box, float rounding) {
     const Size drawn = video_size(*layout.video, box, ui::available_width());
+    if (layout.video->proxy_url && !layout.video->proxy_url->empty()) {
+        ImGui::PushID(static_cast<int>(index));
+        video_tile(view, *layout.video->proxy_url, layout.still, drawn, rounding);
+        ImGui::PopID();
+        return;
+    }
     const ui::Response r = ui::allocate({drawn.width, drawn.height}, ui::Sense::click, widget_id("embed_play", message.id, index));
     ui::pointing_hand_on_hover(r);
     if (r.visible) {
@@ -83,10 +172,6 @@ void embed_video(MessageView& view, const discord::model::Message& message, std:
     }
     if (!r.clicked) return;
     const auto& video = *layout.video;
-    if (video.proxy_url && !video.proxy_url->empty()) {
-        view.actions.push_back({ChatAction::ToggleVideo{*video.proxy_url}});
-        return;
-    }
     const auto provider = embed.provider ? std::optional<std::string_view>(embed.provider->name) : std::nullopt;
     if (auto player = embed_view::player_url(provider, video.url)) {
         view.actions.push_back({ChatAction::PlayInWebPlayer{*player, message.id, static_cast<std::uint32_t>(index),

@@ -8,6 +8,7 @@
 #include "content/chat_action.hpp"
 #include "content/embed_card.hpp"
 #include "content/message_actions.hpp"
+#include "content/video_controls.hpp"
 #include "discord/model/message.hpp"
 #include "store/store.hpp"
 #include "ui/palette.hpp"
@@ -21,6 +22,8 @@ struct MessageView {
     std::vector<ChatAction>& actions;
     bool render_embeds = true;  // the account's "render_embeds" setting
     SpoilerMode spoiler_mode = SpoilerMode::on_click;
+    // The one inline video player, when one exists.
+    const PlayerStatus* player = nullptr;
 };
 
 // Every embed of the message, below its text and attachments.

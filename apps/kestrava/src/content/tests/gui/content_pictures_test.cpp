@@ -183,6 +183,49 @@ TEST(ContentPictures, LayoutComponentsCodeBlockAndClicks) {
     EXPECT_NE(busy.pixel(70, 607), image.pixel(70, 607));
 }
 
+TEST(ContentPictures, TheInlineVideoTileAndItsBar) {
+    const Message message = read_message(boost::json::parse(R"({
+      "id": "6000", "channel_id": "10", "author": {"id": "20", "username": "u"}, "content": "",
+      "timestamp": "2026-12-18T00:00:00+00:00",
+      "embeds": [{"type": "video", "url": "https://example.org/clip.mp4",
+                  "video": {"url": "https://example.org/clip.mp4", "width": 640, "height": 360,
+                            "proxy_url": "https://media.discordapp.net/external/clip.mp4"}}]})").as_object());
+    Store store;
+    MessageActions state;
+    std::vector<ChatAction> actions;
+    const ui::Palette palette = ui::Palette::dark();
+    PlayerStatus player{"https://media.discordapp.net/external/clip.mp4", 120.0, 30, false, false, std::nullopt, false, false};
+    auto& gui = test::shared_gui();
+    const auto draw = [&] {
+        MessageView view{palette, store, state, actions};
+        view.player = &player;
+        ImGui::SetCursorScreenPos({16, 16});
+        ImGui::BeginGroup();
+        show_embeds(view, message);
+        ImGui::EndGroup();
+    };
+    gui.frame(draw);
+    const auto image = gui.frame(draw, true);
+    save(image, "content_video.png", 460, 260);
+    // Paused: the bar shows; a click on the track's middle seeks there.
+    const ControlBar bar = control_bar(16, 16 + 400, 0);
+    const float track_y = 16 + 2 + 225 - kControlBarHeight / 2;
+    const ImVec2 middle{(bar.track_right + 16 + 44 + 80) / 2, track_y};
+    actions.clear();
+    gui.pointer(middle, false);
+    gui.frame(draw);
+    gui.pointer(middle, true);
+    gui.frame(draw);
+    gui.pointer(middle, false);
+    gui.frame(draw);
+    gui.pointer({0, 0}, false);
+    ASSERT_EQ(actions.size(), 1u);
+    const auto* seek = std::get_if<ChatAction::SeekVideo>(&actions[0].value);
+    ASSERT_NE(seek, nullptr);
+    EXPECT_GT(seek->fraction, 0.2f);
+    EXPECT_LT(seek->fraction, 0.8f);
+}
+
 TEST(ContentPictures, ABotForm) {
     Store store;
     auto modal = modal_from_dispatch(store, boost::json::parse(R"({
