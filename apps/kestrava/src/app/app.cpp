@@ -5,9 +5,11 @@
 #include <variant>
 
 #include "app/event_intake.hpp"
+#include "app/message_action_host.hpp"
 #include "app/shared_ops.hpp"
 #include "discord/settings_proto/frecency.hpp"
 #include "app_clock.hpp"
+#include "content/interaction.hpp"
 #include "diagnostics/memory_trim.hpp"
 #include "diagnostics/process_stats.hpp"
 #include "emoji/images.hpp"
@@ -145,6 +147,7 @@ void App::reset_session() {
     fresh.clocks = store_.clocks;
     store_ = std::move(fresh);
     reset_requests();
+    message_actions_ = {};
 }
 
 void App::log_out() {
@@ -196,6 +199,8 @@ void App::update(FrameHost& host) {
         perf_.counters().add("events", std::chrono::duration<double, std::milli>(options_.now() - frame_start).count());
     run_upkeep(frame_start);
     flush_collapsed_when_due(host, frame_start);
+    // A press without an answer for too long has failed.
+    content::expire_interaction(message_actions_, frame_start);
     const StoreView view = store_.begin_frame();
     if (auto* window = host.badge_window())
         badge_.update(frame_start, prefs_.unread_badge, signed_in_view_, view, *window,
@@ -516,6 +521,10 @@ void App::handle_gateway(GatewayEvent& event) {
                        store::apply_dispatch(store_, dispatch.name, dispatch.data.value());
                        if (dispatch.name == "USER_GUILD_SETTINGS_UPDATE")
                            sync_collapsed_categories({&dispatch.data.value(), 1}, false);
+                       if (dispatch.name.starts_with("INTERACTION_")) {
+                           app::MessageActionHost host(*this);
+                           content::interaction_dispatch(host, dispatch.name, dispatch.data.value());
+                       }
                        if (dispatch.name == "READY") {
                            if (const auto* ready = dispatch.data.value().if_object())
                                if (const auto* settings = ready->if_contains("user_guild_settings"))

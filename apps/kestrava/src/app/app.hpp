@@ -28,6 +28,7 @@
 #include "backend/command_sender.hpp"
 #include "backend/event.hpp"
 #include "backend/event_sink.hpp"
+#include "content/message_actions.hpp"
 #include "persistence/local_prefs.hpp"
 #include "login/captcha_host.hpp"
 #include "login/login_state.hpp"
@@ -36,6 +37,7 @@
 #include "persistence/window_state.hpp"
 #include "shell/dock_badge.hpp"
 #include "shell/frame_upkeep.hpp"
+#include "shell/link_guard.hpp"
 #include "shell/memory_housekeeping.hpp"
 #include "shell/perf_report.hpp"
 #include "shell/shell_actions.hpp"
@@ -234,6 +236,19 @@ public:
     bool in_flight(std::string_view key) const { return requests_.in_flight(key); }
     void reset_requests() { requests_.clear(); }
 
+    // A command for the backend, from a panel or a handler.
+    void send(backend::Command command) { send_command(std::move(command)); }
+    // The frame's clock.
+    MonotonicTime now() const { return options_.now(); }
+    // What the message action handler keeps between frames (pending
+    // interaction, edit, confirmations, popups, the bot's open form).
+    content::MessageActions& message_actions() { return message_actions_; }
+    // Every outside address the window opens passes here.
+    shell::LinkGuard& link_guard() { return link_guard_; }
+    // Carries out, in order, what the user did on messages in this frame
+    // (after the views that collected the actions have drawn).
+    void carry_out(std::vector<content::ChatAction> actions);
+
     // The toasts shown now, in the order they were pushed.
     void push_toast(std::string text, bool is_error);
     void push_toast_str(std::string_view text, bool is_error) { push_toast(std::string(text), is_error); }
@@ -367,6 +382,8 @@ private:
     login::LoginState login_;
     login::CaptchaHost captcha_;
     app::RequestSlots requests_;
+    content::MessageActions message_actions_;
+    shell::LinkGuard link_guard_;
     std::optional<Placement> placement_;
     NavState nav_;
     std::uint64_t frames_ = 0;

@@ -3,6 +3,9 @@
 #include <utility>
 
 #include "app/app.hpp"
+#include "app/message_action_host.hpp"
+#include "content/action_handler.hpp"
+#include "content/interaction.hpp"
 #include "ui/animation_switches.hpp"
 #include "util/log.hpp"
 
@@ -54,12 +57,20 @@ void App::start_upload_form(std::string_view key, std::string path,
 void App::remove_result_item(std::string_view key, std::uint64_t id) { requests_.remove_item(key, id); }
 
 void App::apply_request_done(std::string key, app::RequestResult result) {
-    if (key.starts_with(app::kInteractionPrefix) && !result)
+    if (key.starts_with(app::kInteractionPrefix) && !result) {
         log().warn("interaction: {}", result.error().text);
+        app::MessageActionHost host(*this);
+        content::interaction_request_failed(host, key);
+    }
     const bool settings = key == kUserSettingsKey && result.has_value();
     requests_.apply(std::move(key), std::move(result));
     if (settings)
         if (const auto* stored = requests_.result(kUserSettingsKey); stored && *stored) apply_animation_settings(**stored);
+}
+
+void App::carry_out(std::vector<content::ChatAction> actions) {
+    app::MessageActionHost host(*this);
+    for (auto& action : actions) content::handle_message_action(host, std::move(action));
 }
 
 void App::push_toast(std::string text, bool is_error) {

@@ -1,0 +1,95 @@
+#include "app/message_action_host.hpp"
+
+#include <imgui.h>
+
+#include "app/app.hpp"
+#include "app/shared_ops.hpp"
+#include "util/log.hpp"
+
+namespace kestrava::app {
+namespace {
+
+spdlog::logger& log() {
+    static const auto logger = util::log::logger("kestrava::app");
+    return *logger;
+}
+
+void not_built(std::string_view what) { util::log::debug(log(), "message action: no {} yet", what); }
+
+}  // namespace
+
+Store& MessageActionHost::store() { return app_.store(); }
+content::MessageActions& MessageActionHost::actions() { return app_.message_actions(); }
+
+void MessageActionHost::start_request(std::string key, backend::HttpMethod method, std::string path,
+                                      std::optional<boost::json::value> body) {
+    app_.start_request(key, method, std::move(path), std::move(body));
+}
+
+void MessageActionHost::request_once(std::string key, std::string path) { app_.request_once(key, std::move(path)); }
+bool MessageActionHost::in_flight(std::string_view key) const { return app_.in_flight(key); }
+
+void MessageActionHost::drop_error_result(std::string_view key) {
+    if (const auto* stored = app_.result(key); stored && !*stored) app_.take_result(key);
+}
+
+void MessageActionHost::send(backend::Command command) { app_.send(std::move(command)); }
+void MessageActionHost::toast(std::string text, bool error) { app_.push_toast(std::move(text), error); }
+std::string MessageActionHost::new_nonce() { return app::new_nonce(app_.store().clocks.utc()); }
+content::MonotonicTime MessageActionHost::now() const { return app_.now(); }
+std::chrono::system_clock::time_point MessageActionHost::wall_clock() const { return app_.store().clocks.utc(); }
+bool MessageActionHost::shift_held() const { return ImGui::GetCurrentContext() && ImGui::GetIO().KeyShift; }
+
+std::uint64_t MessageActionHost::gui_pass() const {
+    return ImGui::GetCurrentContext() ? static_cast<std::uint64_t>(ImGui::GetFrameCount()) : 0;
+}
+
+std::optional<Id> MessageActionHost::current_channel() const { return app_.place().channel; }
+
+void MessageActionHost::open_url(const std::string& url) {
+    const shell::LinkPolicy policy{.trusted_domains = app_.prefs().trusted_domains, .always_trust = false};
+    app_.link_guard().request_open(url, policy);
+}
+
+void MessageActionHost::send_message(Id channel_id, std::string text) { app_.send_message(channel_id, std::move(text)); }
+
+void MessageActionHost::scroll_to_message(Id) { not_built("message list"); }
+void MessageActionHost::open_channel(Id) { not_built("channel opening"); }
+void MessageActionHost::select_channel(std::optional<Id>, Id) { not_built("channel selection"); }
+void MessageActionHost::jump_to_message(Id, Id) { not_built("message jumps"); }
+void MessageActionHost::load_older_messages(Id) { not_built("history paging"); }
+void MessageActionHost::mark_channel_read(Id) { not_built("read marking"); }
+void MessageActionHost::start_reply(Id, Id) { not_built("composer"); }
+void MessageActionHost::delete_message(const discord::model::Message&, bool) { not_built("delete confirmation"); }
+
+std::optional<std::string> MessageActionHost::before_edit(Id, std::string content) {
+    // No plugin hooks edits yet: every edit goes out as written.
+    return content;
+}
+
+void MessageActionHost::record_emoji_use(const content::ActionEmoji&) { not_built("emoji use record"); }
+void MessageActionHost::push_frequent_emoji(std::string_view) { not_built("frequent emoji list"); }
+std::optional<Id> MessageActionHost::user_popout_user() const { return std::nullopt; }
+void MessageActionHost::open_user_popout(const discord::model::User&, std::optional<Id>, content::Point) {
+    not_built("user popout");
+}
+void MessageActionHost::close_user_popout() { not_built("user popout"); }
+void MessageActionHost::open_member_menu(Id, const discord::model::User&, content::Point) { not_built("member menu"); }
+void MessageActionHost::toggle_guild_profile(Id, content::Point) { not_built("server profile"); }
+void MessageActionHost::open_reactions_window(Id, Id, const content::ActionEmoji&) { not_built("reactions window"); }
+void MessageActionHost::open_pins_popup(Id) { not_built("pins popup"); }
+void MessageActionHost::open_server_settings(Id) { not_built("server settings"); }
+
+content::AudioAnswer MessageActionHost::toggle_audio(const std::string&) {
+    not_built("audio attachment player");
+    return {};
+}
+void MessageActionHost::seek_audio(const std::string&, float) { not_built("audio attachment player"); }
+void MessageActionHost::toggle_audio_mute() { not_built("audio attachment player"); }
+void MessageActionHost::toggle_video(const std::string&) { not_built("inline video player"); }
+void MessageActionHost::seek_video(const std::string&, float) { not_built("inline video player"); }
+void MessageActionHost::toggle_video_mute() { not_built("inline video player"); }
+void MessageActionHost::toggle_video_full_window() { not_built("inline video player"); }
+void MessageActionHost::stop_inline_players() { not_built("inline video player"); }
+
+}  // namespace kestrava::app

@@ -1,0 +1,315 @@
+#include "content/compose_view.hpp"
+
+#include <algorithm>
+
+#include <boost/json/serialize.hpp>
+
+#include "i18n/i18n.hpp"
+#include "ui/buttons.hpp"
+#include "ui/colors.hpp"
+#include "ui/dropdown.hpp"
+#include "ui/glyphs.hpp"
+#include "ui/image_paint.hpp"
+#include "ui/response.hpp"
+#include "ui/text.hpp"
+#include "ui/text_edit.hpp"
+#include "util/utf8.hpp"
+
+namespace kestrava::content {
+namespace {
+
+using ondrel::Color32;
+
+constexpr Color32 kAccent = Color32::from_rgb(196, 81, 31);
+constexpr Color32 kChipFill{19, 18, 17, 31};
+constexpr std::string_view kCloseGlyph = "\uE711";
+constexpr std::string_view kAddEmojiGlyph = "\uE76E";
+constexpr std::string_view kAddGlyph = "\uE710";
+constexpr std::string_view kChevronGlyph = "\uE76C";
+
+void space(float height) { ImGui::Dummy({0, height}); }
+
+std::string text_field(const boost::json::object& object, std::string_view key) {
+    const auto* value = object.if_contains(key);
+    return value && value->is_string() ? std::string(value->get_string()) : std::string();
+}
+
+// The row's icon: the application's picture, "/" for the built-ins, else an accent dot.
+void source_icon(ImDrawList& list, ImVec2 centre, const CommandEntry& entry, float half) {
+    if (entry.icon_url) {
+        ui::paint_image_cover(list, {centre.x - half, centre.y - half}, {centre.x + half, centre.y + half}, *entry.icon_url, half);
+    } else if (entry.section == "Built-in") {
+        list.AddRectFilled({centre.x - half + 1, centre.y - half + 1}, {centre.x + half - 1, centre.y + half - 1},
+                           ui::imgui(ui::warm_gray(51)), 5);
+        ui::paint_text(list, centre, ui::Align2::center_center(), "/", ui::family_font("bold", 13), Color32::white());
+    } else {
+        list.AddCircleFilled(centre, 12, ui::imgui(kAccent));
+    }
+}
+
+void text_option(const ui::Palette& p, std::string_view id, std::string hint, std::string& value, bool& submit) {
+    ui::TextEditOptions options;
+    options.hint = std::move(hint);
+    options.font = ui::default_font(14);
+    options.colors.text = p.text_normal;
+    options.colors.hint = p.text_muted;
+    options.colors.caret = p.header_primary;
+    if (ui::text_edit(id, value, options).submitted) submit = true;
+}
+
+void option_dropdown(const ui::Palette& p, std::string_view kind, std::string_view owner, const std::vector<OptionItem>& items,
+                     std::string& value) {
+    std::vector<std::pair<int, std::string>> options;
+    int chosen = -1;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        options.emplace_back(static_cast<int>(i), items[i].label);
+        if (items[i].value == value) chosen = static_cast<int>(i);
+    }
+    const std::string id = std::string(kind) + ":" + std::string(owner);
+    if (ui::select_dropdown(p, id, chosen, options, chosen < 0 ? value : "").changed) {
+        if (chosen >= 0) value = items[static_cast<std::size_t>(chosen)].value;
+    }
+}
+
+}  // namespace
+
+std::string command_title(const CommandEntry& entry) {
+    const auto* command = entry.command.if_object();
+    std::string title = "/" + (command ? text_field(*command, "name") : std::string());
+    for (const auto& part : entry.path) title += " " + part;
+    return title;
+}
+
+void command_picker(const ui::Palette& palette, const std::vector<const CommandEntry*>& rows, bool loading,
+                    const std::optional<std::string>& error, PickerState& state,
+                    std::optional<CommandSelection>& selection) {
+    if (rows.empty()) {
+        space(20);
+        std::string text = loading ? std::string(i18n::tr("Loading commands…"))
+                           : error ? i18n::tr_args("Couldn't load commands: {error}", {{"error", *error}})
+                                   : std::string(i18n::tr("No commands match that"));
+        ui::label(std::move(text), ui::default_font(14), palette.text_muted);
+        return;
+    }
+    const std::string* section = nullptr;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const CommandEntry& entry = *rows[i];
+        if (!section || *section != entry.section) {
+            space(6);
+            ui::label(std::string(i18n::tr_runtime(entry.section)), ui::family_font("bold", 12), palette.text_muted);
+            space(4);
+            section = &entry.section;
+        }
+        ImGui::PushID(static_cast<int>(i));
+        const ui::Response row = ui::allocate({ui::available_width(), 50}, ui::Sense::click);
+        ImGui::PopID();
+        if (row.hovered && (ImGui::GetIO().MouseDelta.x != 0 || ImGui::GetIO().MouseDelta.y != 0)) state.selected = i;
+        if (state.selected == i && state.keyboard_moved) ImGui::SetScrollHereY();
+        if (!row.visible) continue;
+        ImDrawList& list = *ImGui::GetWindowDrawList();
+        if (state.selected == i) list.AddRectFilled(row.min, row.max, ui::imgui(palette.bg_selected_row), 6);
+        source_icon(list, {row.min.x + 20, row.center().y}, entry, 12);
+        const ui::FontId title_font = ui::family_font("bold", 14);
+        const std::string title = command_title(entry);
+        const ImVec4 title_rect = ui::paint_text(list, {row.min.x + 44, row.min.y + 16}, ui::Align2::left_center(), title,
+                                                 title_font, palette.header_primary);
+        float chip_x = title_rect.z + 8;
+        for (const auto& option : command_options(entry.command, entry.path)) {
+            const auto* required = option.if_contains("required");
+            if (!required || !required->is_bool() || !required->get_bool()) continue;
+            const std::string name = text_field(option, "name");
+            const float width = ui::measure(name, ui::default_font(12)).x + 10;
+            list.AddRectFilled({chip_x, row.min.y + 7}, {chip_x + width, row.min.y + 25}, ui::imgui(kChipFill), 4);
+            ui::paint_text(list, {chip_x + 5, row.min.y + 16}, ui::Align2::left_center(), name, ui::default_font(12),
+                           palette.text_normal);
+            chip_x += width + 4;
+        }
+        ui::paint_text(list, {row.min.x + 44, row.min.y + 35}, ui::Align2::left_center(), entry.description,
+                       ui::default_font(12.5f), palette.text_muted);
+        ui::paint_text(list, {row.max.x - 10, row.center().y}, ui::Align2::right_center(),
+                       std::string(i18n::tr_runtime(entry.section)), ui::default_font(12), palette.text_muted);
+        ui::pointing_hand_on_hover(row);
+        if (row.clicked) selection = CommandSelection{entry.section, entry.command, entry.path};
+    }
+    state.keyboard_moved = false;
+}
+
+std::vector<OptionItem> choice_items(const boost::json::value& choices) {
+    std::vector<OptionItem> items;
+    if (!choices.is_array()) return items;
+    for (const auto& choice : choices.get_array()) {
+        const auto* object = choice.if_object();
+        if (!object) continue;
+        std::string value;
+        if (const auto* v = object->if_contains("value")) {
+            value = boost::json::serialize(*v);
+            if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+        }
+        items.push_back({std::move(value), text_field(*object, "name")});
+    }
+    return items;
+}
+
+void command_option_row(const ui::Palette& palette, const boost::json::object& definition, bool required,
+                        const std::vector<OptionItem>& channels, const std::vector<OptionItem>& roles,
+                        std::string& value, bool& submit) {
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {8, ImGui::GetStyle().ItemSpacing.y});
+    const std::string name = text_field(definition, "name");
+    const ui::Response label_cell = ui::allocate({130, 26}, ui::Sense::hover);
+    ui::paint_text(*ImGui::GetWindowDrawList(), {label_cell.min.x, label_cell.center().y}, ui::Align2::left_center(),
+                   required ? name + "*" : name, ui::family_font("bold", 13), palette.header_primary);
+    ImGui::SameLine();
+    const std::string hint = text_field(definition, "description");
+    const auto* type_value = definition.if_contains("type");
+    const std::int64_t type = type_value && type_value->is_int64() ? type_value->get_int64() : 3;
+    ImGui::PushID(name.c_str());
+    const auto* choices = definition.if_contains("choices");
+    if (choices && choices->is_array() && !choices->get_array().empty()) {
+        option_dropdown(palette, "cmd_choice", name, choice_items(*choices), value);
+    } else if (type == 5) {
+        bool checked = value == "true";
+        ui::check_toggle(checked, palette);
+        if (checked) {
+            value = "true";
+        } else if (!value.empty()) {
+            value = "false";
+        }
+    } else if (type == 6 || type == 9) {
+        text_option(palette, "cmd_text", i18n::tr_args("{hint} (user ID or username)", {{"hint", hint}}), value, submit);
+    } else if (type == 7) {
+        option_dropdown(palette, "cmd_channel", name, channels, value);
+    } else if (type == 8) {
+        option_dropdown(palette, "cmd_role", name, roles, value);
+    } else if (type == 11) {
+        ui::label(std::string(i18n::tr("File options aren't supported yet")), ui::default_font(13), palette.text_muted);
+    } else {
+        text_option(palette, "cmd_text", hint, value, submit);
+    }
+    ImGui::PopID();
+    ImGui::PopStyleVar();
+}
+
+PollRequests poll_editor(const ui::Palette& palette, PollForm& form, bool posting, float width) {
+    PollRequests requests;
+    ImGui::BeginGroup();
+    ImGui::PushItemWidth(width);
+    const ui::Response title = ui::label(std::string(i18n::tr("Create a Poll")), ui::family_font("bold", 20), palette.header_primary);
+    const ImVec2 close_centre{title.min.x + width - 10, title.min.y + 12};
+    const ui::Response close = ui::interact({close_centre.x - 13, close_centre.y - 13}, {close_centre.x + 13, close_centre.y + 13},
+                                            ImGui::GetID("poll_close"), ui::Sense::click);
+    ui::paint_icon_glyph(*ImGui::GetWindowDrawList(), close_centre, kCloseGlyph, 15, palette.interactive_normal);
+    if (close.clicked) requests.close = true;
+
+    space(20);
+    ui::label(std::string(i18n::tr("Question")), ui::family_font("bold", 14), palette.header_primary);
+    space(8);
+    ui::TextEditOptions question;
+    question.hint = i18n::tr("What question do you want to ask?");
+    question.char_limit = kPollQuestionLimit;
+    question.colors.text = palette.text_normal;
+    question.colors.hint = palette.text_muted;
+    question.colors.caret = palette.header_primary;
+    ui::text_edit("poll_question", form.question, question);
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < form.question.size(); ++characters) util::utf8_next(form.question, at);
+    ui::label(std::to_string(characters) + " / 300", ui::default_font(12), palette.text_muted);
+
+    space(14);
+    ui::label(std::string(i18n::tr("Answers")), ui::family_font("bold", 14), palette.header_primary);
+    space(8);
+    for (std::size_t i = 0; i < form.answers.size(); ++i) {
+        auto& answer = form.answers[i];
+        ImGui::PushID(static_cast<int>(i));
+        const ui::Response emoji = ui::allocate({24, 24}, ui::Sense::click);
+        ImDrawList& list = *ImGui::GetWindowDrawList();
+        if (const auto* unicode = std::get_if<PollUnicodeEmoji>(&answer.emoji)) {
+            ui::paint_text(list, emoji.center(), ui::Align2::center_center(), unicode->text, ui::default_font(18), Color32::white());
+        } else {
+            ui::paint_icon_glyph(list, emoji.center(), kAddEmojiGlyph, 17,
+                                 emoji.hovered ? palette.interactive_hover : palette.interactive_normal);
+        }
+        if (emoji.clicked) requests.emoji_picker = i;
+        ImGui::SameLine();
+        ui::TextEditOptions text;
+        text.hint = i18n::tr("Type your answer");
+        text.char_limit = kPollAnswerLimit;
+        text.font = ui::default_font(15);
+        text.width = std::max(width - 64, 40.0f);
+        text.colors.text = palette.text_normal;
+        text.colors.hint = palette.text_muted;
+        text.colors.caret = palette.header_primary;
+        ui::text_edit("poll_answer", answer.text, text);
+        ImGui::SameLine();
+        const ui::Response remove = ui::allocate({24, 24}, ui::Sense::click);
+        ui::paint_icon_glyph(list, remove.center(), kCloseGlyph, 15,
+                             remove.hovered ? palette.interactive_hover : palette.interactive_normal);
+        if (remove.clicked) requests.remove = i;
+        ImGui::PopID();
+        space(8);
+    }
+    if (requests.remove) remove_answer(form, *requests.remove);
+    if (can_add_answer(form)) {
+        space(10);
+        const std::string label(i18n::tr("Add another answer"));
+        const ui::Response add = ui::allocate({ui::measure(label, ui::family_font("bold", 14)).x + 44, 36}, ui::Sense::click);
+        ImDrawList& list = *ImGui::GetWindowDrawList();
+        list.AddRectFilled(add.min, add.max, ui::imgui(add.hovered ? Color32{32, 30, 29, 51} : Color32{19, 18, 17, 31}), 8);
+        ui::paint_icon_glyph(list, {add.min.x + 18, add.center().y}, kAddGlyph, 12, palette.text_normal);
+        ui::paint_text(list, {add.min.x + 32, add.center().y}, ui::Align2::left_center(), label, ui::family_font("bold", 14),
+                       palette.text_normal);
+        ui::pointing_hand_on_hover(add);
+        if (add.clicked) form.answers.push_back({});
+    }
+
+    space(16);
+    ui::label(std::string(i18n::tr("Duration")), ui::family_font("bold", 14), palette.header_primary);
+    space(8);
+    int hours = static_cast<int>(form.duration_hours);
+    std::vector<std::pair<int, std::string>> durations;
+    for (auto h : kPollDurations) durations.emplace_back(static_cast<int>(h), std::string(duration_label(h)));
+    if (ui::select_dropdown(palette, "poll_duration", hours, durations, "").changed) form.duration_hours = static_cast<std::uint32_t>(hours);
+
+    space(20);
+    ui::check_toggle(form.allow_multiselect, palette);
+    ImGui::SameLine();
+    ui::label(std::string(i18n::tr("Allow Multiple Answers")), ui::default_font(14), palette.text_normal);
+    ImGui::SameLine();
+    const bool enabled = can_post(form, posting);
+    if (ui::button(palette, ui::ButtonKind::primary, posting ? i18n::tr("Posting…") : i18n::tr("Post"), enabled).clicked && enabled) {
+        requests.post = true;
+    }
+    ImGui::PopItemWidth();
+    ImGui::EndGroup();
+    return requests;
+}
+
+std::optional<ComposerAction> composer_menu(const ui::Palette& palette, std::optional<std::uint64_t> permissions,
+                                            bool threads_allowed, bool& submenu_open) {
+    std::optional<ComposerAction> chosen;
+    const auto row = [&](std::string_view label, bool chevron) {
+        const ui::Response r = ui::allocate({185, 36}, ui::Sense::click);
+        ImDrawList& list = *ImGui::GetWindowDrawList();
+        if (r.hovered) list.AddRectFilled(r.min, r.max, ui::imgui(palette.bg_hover), 4);
+        ui::paint_text(list, {r.min.x + 38, r.center().y}, ui::Align2::left_center(), std::string(i18n::tr_runtime(label)),
+                       ui::default_font(14), r.hovered ? palette.header_primary : palette.text_normal);
+        if (chevron) ui::paint_icon_glyph(list, {r.max.x - 12, r.center().y}, kChevronGlyph, 10, palette.text_normal);
+        ui::pointing_hand_on_hover(r);
+        space(2);
+        return r;
+    };
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
+    for (const auto action : composer_menu_actions(permissions, threads_allowed)) {
+        static constexpr std::string_view kLabels[] = {"Upload a File", "Create Thread", "Create Poll", "Use Apps"};
+        ImGui::PushID(static_cast<int>(action));
+        const ui::Response r = row(kLabels[static_cast<int>(action)], false);
+        ImGui::PopID();
+        if (r.hovered) submenu_open = false;
+        if (r.clicked) chosen = action;
+    }
+    const ui::Response schedule = row("Schedule Message", true);
+    if (schedule.hovered || schedule.clicked) submenu_open = true;
+    ImGui::PopStyleVar();
+    return chosen;
+}
+
+}  // namespace kestrava::content

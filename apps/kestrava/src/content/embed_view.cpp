@@ -1,0 +1,522 @@
+// Embeds drawn: music cards, framed cards with their text column, media and
+// footer, bare media, spoiler covers and the remove button.
+
+#include <algorithm>
+#include <cmath>
+
+#include "content/embed_fields.hpp"
+#include "content/embed_measure.hpp"
+#include "content/gallery_layout.hpp"
+#include "content/markup_text.hpp"
+#include "content/message_view.hpp"
+#include "i18n/dates.hpp"
+#include "i18n/i18n.hpp"
+#include "login/embed_urls.hpp"
+#include "ui/colors.hpp"
+#include "ui/glyphs.hpp"
+#include "ui/image_paint.hpp"
+#include "ui/response.hpp"
+#include "ui/text.hpp"
+#include "util/utf8.hpp"
+
+namespace kestrava::content {
+namespace {
+
+using ondrel::Color32;
+
+constexpr float kLineGap = 8;
+constexpr float kCardRounding = 4;
+constexpr float kMediaRounding = 4;
+constexpr float kBareRounding = 8;
+constexpr float kSideThumbnail = 80;
+constexpr float kSideReserve = 96;
+constexpr Color32 kCardFill{38, 35, 31, 255};
+constexpr Color32 kCardBorder{19, 18, 17, 31};
+constexpr std::string_view kOpenGlyph = "\uE8A7";
+constexpr std::string_view kPlayGlyph = "\uE768";
+constexpr std::string_view kRemoveGlyph = "\uE711";
+
+ImVec2 cursor() { return ImGui::GetCursorScreenPos(); }
+void space(float height) { ImGui::Dummy({0, height}); }
+
+ui::Id widget_id(std::string_view what, Id message_id, std::size_t index) {
+    ImGui::PushID(what.data(), what.data() + what.size());
+    ImGui::PushID(static_cast<int>(message_id.value ^ (message_id.value >> 32)));
+    ImGui::PushID(static_cast<int>(index));
+    const ui::Id id = ImGui::GetID("w");
+    ImGui::PopID();
+    ImGui::PopID();
+    ImGui::PopID();
+    return id;
+}
+
+// A picture fitted into `box`: its tint until it loads; a click opens the viewer.
+void embed_image(MessageView& view, const EmbedMedia& media, Size box, float rounding) {
+    const Size drawn = fit_media(media, {std::min(box.width, ui::available_width()), box.height});
+    const std::string request = sized_media_url(media, drawn.width, drawn.height, ImGui::GetIO().DisplayFramebufferScale.x);
+    const ui::Response r = ui::placeholder_image({request, drawn.width, drawn.height}, media.placeholder,
+                                                 {drawn.width, drawn.height}, rounding);
+    const Size natural{media.width ? static_cast<float>(*media.width) : 400.0f,
+                       media.height ? static_cast<float>(*media.height) : 300.0f};
+    if (r.clicked) {
+        const std::string open = media.proxy_url && !media.proxy_url->empty() ? *media.proxy_url : media.url;
+        view.actions.push_back({ChatAction::OpenMedia{{open, media.url, std::nullopt, true, natural.width, natural.height}}});
+    }
+}
+
+void play_circle(ImDrawList& list, ImVec2 centre, bool hovered) {
+    list.AddCircleFilled(centre, 24, ui::imgui(Color32{0, 0, 0, static_cast<std::uint8_t>(hovered ? 200 : 153)}));
+    ui::paint_icon_glyph(list, {centre.x + 1, centre.y}, kPlayGlyph, 20, Color32::white());
+}
+
+// The inline tile of a video file: the poster, and over it the play circle, the
+// player's error, or its control bar while this video is the one playing.
+void video_tile(MessageView& view, const std::string& url, const std::optional<std::string>& poster, Size size,
+                float rounding) {
+    // The space first, the bar's controls next, the tile's own click last, so
+    // that a click in the bar reaches only the bar.
+    const ImVec2 min = cursor();
+    ImGui::Dummy({size.width, size.height});
+    struct {
+        ImVec2 min, max;
+        bool hovered;
+        ImVec2 center() const { return {(min.x + max.x) / 2, (min.y + max.y) / 2}; }
+    } tile{min, {min.x + size.width, min.y + size.height}, false};
+    tile.hovered = ImGui::IsMouseHoveringRect(tile.min, tile.max);
+    const auto tile_clicked = [&] {
+        const ui::Response r = ui::interact(tile.min, tile.max, ImGui::GetID("tile"), ui::Sense::click);
+        ui::pointing_hand_on_hover(r);
+        return r.clicked;
+    };
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    list.AddRectFilled(tile.min, tile.max, ui::imgui(Color32::from_rgb(0, 0, 0)), rounding);
+    if (poster) ui::paint_image_cover(list, tile.min, tile.max, *poster, rounding);
+    const PlayerStatus* player = view.player && view.player->url == url ? view.player : nullptr;
+    if (!player) {
+        play_circle(list, tile.center(), tile.hovered);
+        if (tile_clicked()) view.actions.push_back({ChatAction::ToggleVideo{url}});
+        return;
+    }
+    if (player->error) {
+        list.AddRectFilled(tile.min, tile.max, ui::imgui(Color32{0, 0, 0, 170}), rounding);
+        ui::paint_text(list, {tile.center().x, tile.center().y - 10}, ui::Align2::center_center(), *player->error,
+                       ui::default_font(13), Color32::white());
+        ui::paint_text(list, {tile.center().x, tile.center().y + 12}, ui::Align2::center_center(),
+                       std::string(i18n::tr("Click to open it in your browser")), ui::default_font(12), Color32{170, 170, 170, 170});
+        if (tile_clicked()) view.actions.push_back({ChatAction::OpenUrl{url}});
+        return;
+    }
+    if (!player->loading && !player->playing) play_circle(list, tile.center(), false);
+    const ImVec2 bar_min{tile.min.x, tile.max.y - kControlBarHeight};
+    const bool bar_shown = tile.hovered || !player->playing;
+    bool clicked_in_bar = false;
+    if (bar_shown) {
+        list.AddRectFilled(bar_min, tile.max, ui::imgui(Color32{0, 0, 0, 153}), rounding, ImDrawFlags_RoundCornersBottom);
+        const auto bar_button = [&](float x, const char* id, std::string_view glyph) {
+            const ui::Response r = ui::interact({x, bar_min.y}, {x + 32, tile.max.y}, ImGui::GetID(id), ui::Sense::click);
+            ui::pointing_hand_on_hover(r);
+            ui::paint_icon_glyph(list, r.center(), glyph, 18, Color32::white());
+            clicked_in_bar |= r.clicked;
+            return r.clicked;
+        };
+        if (bar_button(tile.min.x, "play", player->playing ? "" : kPlayGlyph)) {
+            view.actions.push_back({ChatAction::ToggleVideo{url}});
+        }
+        if (bar_button(tile.max.x - 32, "full", "")) view.actions.push_back({ChatAction::ToggleVideoFullWindow{}});
+        if (bar_button(tile.max.x - 64, "mute", player->muted ? "" : "")) {
+            view.actions.push_back({ChatAction::ToggleVideoMute{}});
+        }
+        const std::string time = video_time(player->position) + " / " + duration_text(player->duration);
+        const ui::FontId font = ui::family_font("medium", 12);
+        const ControlBar bar = control_bar(tile.min.x, tile.max.x, ui::measure(time, font).x);
+        const float mid = bar_min.y + kControlBarHeight / 2;
+        if (bar.show_time) ui::paint_text(list, {bar.time_left, mid}, ui::Align2::left_center(), time, font, Color32::white());
+        if (bar.show_track) {
+            const ui::Response track = ui::interact({bar.track_left, mid - 9}, {bar.track_right, mid + 9}, ImGui::GetID("seek"),
+                                                    ui::Sense::click);
+            ui::pointing_hand_on_hover(track);
+            const float played = track.held ? seek_fraction(ImGui::GetIO().MousePos.x, bar.track_left, bar.track_right)
+                                            : played_fraction(player->position, player->duration);
+            list.AddRectFilled({bar.track_left, mid - 3}, {bar.track_right, mid + 3}, ui::imgui(Color32{61, 61, 62, 77}), 3);
+            const float end = bar.track_left + played * (bar.track_right - bar.track_left);
+            list.AddRectFilled({bar.track_left, mid - 3}, {end, mid + 3}, ui::imgui(Color32::from_rgb(196, 81, 31)), 3);
+            if (track.hovered || track.held) list.AddCircleFilled({end, mid}, 6, ui::imgui(Color32::white()));
+            if (track.clicked) {
+                clicked_in_bar = true;
+                view.actions.push_back(
+                    {ChatAction::SeekVideo{url, seek_fraction(ImGui::GetIO().MousePos.x, bar.track_left, bar.track_right)}});
+            }
+        }
+    }
+    const bool pointer_in_bar = bar_shown && ImGui::GetIO().MousePos.y >= bar_min.y;
+    if (tile_clicked() && !clicked_in_bar && !pointer_in_bar) view.actions.push_back({ChatAction::ToggleVideo{url}});
+}
+
+// A video: the inline tile for proxied files, else the still with Play and Open.
+void embed_video(MessageView& view, const discord::model::Message& message, std::size_t index, const Embed& embed,
+                 const EmbedLayout& layout, Size box, float rounding) {
+    const Size drawn = video_size(*layout.video, box, ui::available_width());
+    if (layout.video->proxy_url && !layout.video->proxy_url->empty()) {
+        ImGui::PushID(static_cast<int>(index));
+        video_tile(view, *layout.video->proxy_url, layout.still, drawn, rounding);
+        ImGui::PopID();
+        return;
+    }
+    const ui::Response r = ui::allocate({drawn.width, drawn.height}, ui::Sense::click, widget_id("embed_play", message.id, index));
+    ui::pointing_hand_on_hover(r);
+    if (r.visible) {
+        ImDrawList& list = *ImGui::GetWindowDrawList();
+        list.AddRectFilled(r.min, r.max, ui::imgui(Color32::from_rgb(0, 0, 0)), rounding);
+        if (layout.still) ui::paint_image_cover(list, r.min, r.max, *layout.still, rounding);
+        play_circle(list, r.center(), r.hovered);
+    }
+    if (!r.clicked) return;
+    const auto& video = *layout.video;
+    const auto provider = embed.provider ? std::optional<std::string_view>(embed.provider->name) : std::nullopt;
+    if (auto player = embed_view::player_url(provider, video.url)) {
+        view.actions.push_back({ChatAction::PlayInWebPlayer{*player, message.id, static_cast<std::uint32_t>(index),
+                                                            message.channel_id, 0xFF000000}});
+    } else if (embed.url) {
+        view.actions.push_back({ChatAction::OpenUrl{*embed.url}});
+    }
+}
+
+// A label that opens `url` when clicked, underlined while hovered.
+void link_label(MessageView& view, std::string text, const ui::FontId& font, Color32 color,
+                const std::optional<std::string>& url) {
+    const ui::Response r = ui::label(std::move(text), font, color, url ? ui::Sense::click : ui::Sense::hover);
+    if (!url) return;
+    ui::pointing_hand_on_hover(r);
+    if (r.hovered) ImGui::GetWindowDrawList()->AddLine({r.min.x, r.max.y - 1}, {r.max.x, r.max.y - 1}, ui::imgui(color));
+    if (r.clicked) view.actions.push_back({ChatAction::OpenUrl{*url}});
+}
+
+std::string without_bold_markers(std::string text) {
+    for (auto at = text.find("**"); at != std::string::npos; at = text.find("**")) text.erase(at, 2);
+    return text;
+}
+
+void text_column(MessageView& view, const discord::model::Message& message, const Embed& embed,
+                 const EmbedLayout& layout, float width) {
+    const ui::Palette& p = view.palette;
+    ImGui::BeginGroup();
+    ImGui::PushItemWidth(width);
+    if (embed.provider && !embed.provider->name.empty()) {
+        space(kLineGap);
+        link_label(view, embed.provider->name, ui::default_font(12), embed.provider->url ? p.interactive_normal : p.text_normal,
+                   embed.provider->url);
+    }
+    if (embed.author && !embed.author->name.empty()) {
+        space(kLineGap);
+        link_label(view, embed.author->name, ui::family_font("bold", 14), p.header_primary, embed.author->url);
+    }
+    if (embed.title && !embed.title->empty()) {
+        space(kLineGap);
+        const Color32 color = embed.url ? p.text_link : p.header_primary;
+        const auto galley = ui::layout(without_bold_markers(*embed.title), ui::family_font("bold", 16), color, width);
+        const ui::Response r = ui::galley_widget(galley, embed.url ? ui::Sense::click : ui::Sense::hover);
+        if (embed.url) {
+            ui::pointing_hand_on_hover(r);
+            if (r.hovered) ImGui::GetWindowDrawList()->AddLine({r.min.x, r.max.y - 1}, {r.max.x, r.max.y - 1}, ui::imgui(color));
+            if (r.clicked) view.actions.push_back({ChatAction::OpenUrl{*embed.url}});
+        }
+    }
+    const bool media_kind = layout.kind == "gifv" || layout.kind == "image" || layout.kind == "video";
+    if (embed.description && !embed.description->empty() && !media_kind) {
+        space(kLineGap);
+        markup_text(*embed.description, p, {14, p.text_normal, std::nullopt}, width);
+    }
+    const auto rows = field_rows(embed.fields);
+    const MentionContext context{message.guild_id, message.channel_id};
+    const float row_width = fields_width(embed.fields, rows, width, width, [&](const auto& f) {
+        return std::max(rich_text_width(view.store, context, f.name, true),
+                        rich_text_width(view.store, context, f.value, false));
+    });
+    for (const auto& row : rows) {
+        space(kLineGap);
+        const float n = static_cast<float>(row.size());
+        const float cell = (row_width - kFieldGap * (n - 1)) / n;
+        const ImVec2 start = cursor();
+        float bottom = start.y;
+        for (std::size_t k = 0; k < row.size(); ++k) {
+            const auto& field = embed.fields[row[k]];
+            ImGui::SetCursorScreenPos({start.x + static_cast<float>(k) * (cell + kFieldGap), start.y});
+            ImGui::BeginGroup();
+            if (!util::trim_white_space(field.name).empty()) {
+                ui::galley_widget(ui::layout(without_bold_markers(std::string(util::trim_white_space(field.name))),
+                                             ui::family_font("bold", 14), p.header_primary, cell));
+                space(2);
+            }
+            if (!util::trim_white_space(field.value).empty()) markup_text(field.value, p, {14, p.text_normal, std::nullopt}, cell);
+            ImGui::EndGroup();
+            bottom = std::max(bottom, ImGui::GetItemRectMax().y);
+        }
+        ImGui::SetCursorScreenPos({start.x, bottom});
+        space(0);
+    }
+    ImGui::PopItemWidth();
+    ImGui::EndGroup();
+}
+
+std::string footer_line(const Embed& embed) {
+    std::string line = embed.footer ? embed.footer->text : std::string();
+    if (embed.timestamp) {
+        const std::string when = i18n::embed_timestamp(*embed.timestamp);
+        line = line.empty() ? when : line + " • " + when;
+    }
+    return line;
+}
+
+void card_body(MessageView& view, const discord::model::Message& message, const EmbedGroup& group,
+               const EmbedLayout& layout, float width, Size box, bool gallery, const EmbedMedia* side) {
+    const float content = width - 33;
+    const Embed& embed = *group.embed;
+    const ImVec2 top = cursor();
+    const float text_width = std::max(content - (side ? kSideReserve : 0.0f), 1.0f);
+    text_column(view, message, embed, layout, text_width);
+    float bottom = ImGui::GetItemRectMax().y;
+    if (side) {
+        ImGui::SetCursorScreenPos({top.x + content - kSideThumbnail, top.y + kLineGap});
+        embed_image(view, *side, {kSideThumbnail, kSideThumbnail}, kMediaRounding);
+        bottom = std::max(bottom, ImGui::GetItemRectMax().y);
+    }
+    ImGui::SetCursorScreenPos({top.x, bottom});
+    const Size media_box{std::min(box.width, content), box.height};
+    if (layout.video) {
+        space(16);
+        embed_video(view, message, group.index, embed, layout, media_box, kMediaRounding);
+    } else if (layout.large) {
+        space(16);
+        if (gallery) {
+            std::vector<const EmbedMedia*> images{layout.large};
+            images.insert(images.end(), group.extra_images.begin(), group.extra_images.end());
+            const std::size_t shown = std::min(images.size(), kGalleryMaxTiles);
+            const ui::Response area = ui::allocate({content, box.height}, ui::Sense::hover);
+            const auto tiles = gallery_tiles({{area.min.x, area.min.y}, {area.max.x, area.max.y}}, shown);
+            for (std::size_t i = 0; i < tiles.size(); ++i) {
+                const auto& m = *images[i];
+                const MediaTile tile{m.url, m.proxy_url, m.placeholder, m.width, m.height};
+                const auto& rect = tiles[i].rect;
+                ImGui::SetCursorScreenPos({rect.min.x, rect.min.y});
+                const ui::Response r = ui::placeholder_image(
+                    {sized_media_url(m, rect.max.x - rect.min.x, rect.max.y - rect.min.y, 1), 0, 0}, std::nullopt,
+                    {rect.max.x - rect.min.x, rect.max.y - rect.min.y}, kGalleryCornerRadius);
+                if (r.clicked) view.actions.push_back({ChatAction::OpenMedia{tile_media_view(tile)}});
+            }
+            ImGui::SetCursorScreenPos({area.min.x, area.max.y});
+            space(0);
+        } else {
+            embed_image(view, *layout.large, media_box, kMediaRounding);
+        }
+    }
+    const std::string footer = footer_line(embed);
+    if (!footer.empty()) {
+        space(kLineGap);
+        ui::wrapped(footer, ui::family_font("medium", 12), view.palette.text_normal);
+    }
+}
+
+void spoiler_badge(ImDrawList& list, ImVec2 min, ImVec2 max, bool hovered) {
+    const ui::FontId font = ui::family_font("bold", 15);
+    const ImVec2 text = ui::measure("SPOILER", font);
+    const ImVec2 centre{(min.x + max.x) / 2, (min.y + max.y) / 2};
+    const ImVec2 half{text.x / 2 + 12, text.y / 2 + 8};
+    list.AddRectFilled({centre.x - half.x, centre.y - half.y}, {centre.x + half.x, centre.y + half.y},
+                       ui::imgui(Color32{0, 0, 0, static_cast<std::uint8_t>(hovered ? 230 : 153)}), 20);
+    ui::paint_text(list, centre, ui::Align2::center_center(), "SPOILER", font, Color32::white());
+}
+
+void embed_card(MessageView& view, const discord::model::Message& message, const EmbedGroup& group,
+                const EmbedLayout& layout, bool covered, bool may_remove) {
+    const Embed& embed = *group.embed;
+    const Size box = player_box(layout, embed);
+    const bool gallery = !layout.video && layout.large && !group.extra_images.empty();
+    const EmbedMedia* side = nullptr;
+    if ((!layout.large && !layout.video) || (!layout.video && (layout.kind == "rich" || layout.kind == "audio"))) {
+        side = layout.side;
+    }
+    const float width = std::min(card_width(layout, box, gallery), ui::available_width());
+    const ImVec2 top = cursor();
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    // A splitter of its own: frames nest (a file card inside a container).
+    ImDrawListSplitter splitter;
+    splitter.Split(&list, 2);
+    splitter.SetCurrentChannel(&list, 1);
+    const std::size_t first_action = view.actions.size();
+    ImGui::SetCursorScreenPos({top.x + 16, top.y + 3});
+    ImGui::BeginGroup();
+    card_body(view, message, group, layout, width, box, gallery, side);
+    ImGui::EndGroup();
+    const ImVec2 max{top.x + width, ImGui::GetItemRectMax().y + 17};
+    splitter.SetCurrentChannel(&list, 0);
+    list.AddRectFilled(top, max, ui::imgui(view.palette.light ? Color32::from_rgb(255, 255, 255) : kCardFill), kCardRounding);
+    list.AddRect(top, max, ui::imgui(kCardBorder), kCardRounding);
+    splitter.Merge(&list);
+    ImGui::SetCursorScreenPos(top);
+    if (covered) {
+        // The body's clicks of this frame do nothing while it is covered.
+        view.actions.erase(view.actions.begin() + static_cast<std::ptrdiff_t>(first_action), view.actions.end());
+        const ui::Response r = ui::allocate({max.x - top.x, max.y - top.y}, ui::Sense::click,
+                                            widget_id("embed_spoiler", message.id, group.index));
+        ui::pointing_hand_on_hover(r);
+        list.AddRectFilled(r.min, r.max, ui::imgui(r.hovered ? Color32::from_rgb(132, 133, 141) : Color32::from_rgb(103, 102, 112)),
+                           kCardRounding);
+        spoiler_badge(list, r.min, r.max, r.hovered);
+        if (r.clicked) {
+            view.actions.push_back({ChatAction::RevealSpoiler{message.id.value, group.index + kEmbedSpoilerKeyOffset}});
+        }
+        return;
+    }
+    ui::allocate({max.x - top.x, max.y - top.y}, ui::Sense::hover);
+    const Color32 stripe = stripe_color(embed.color);
+    list.AddRectFilled(top, {top.x + 4, max.y}, ui::imgui(stripe), kCardRounding, ImDrawFlags_RoundCornersLeft);
+    if (!may_remove) return;
+    const ImVec2 button_min{max.x, top.y - 2};
+    const ImVec2 button_max{max.x + 20, top.y + 24};
+    const ImVec2 mouse = ImGui::GetIO().MousePos;
+    const bool inside = (mouse.x >= top.x && mouse.x <= button_max.x && mouse.y >= button_min.y && mouse.y <= max.y);
+    if (!inside) return;
+    const ui::Response r = ui::interact(button_min, button_max, widget_id("embed_suppress", message.id, group.index), ui::Sense::click);
+    ui::pointing_hand_on_hover(r);
+    ui::paint_icon_glyph(list, r.center(), kRemoveGlyph, 11, r.hovered ? view.palette.interactive_hover : view.palette.interactive_normal);
+    if (r.hovered) ImGui::SetTooltip("%s", i18n::tr("Remove all embeds (hold Shift to skip the confirmation)").data());
+    if (r.clicked) view.actions.push_back({ChatAction::SuppressEmbeds{message.channel_id, message.id}});
+}
+
+void bare_media(MessageView& view, const discord::model::Message& message, const EmbedGroup& group,
+                const EmbedLayout& layout, bool covered) {
+    const Embed& embed = *group.embed;
+    const Size box = player_box(layout, embed);
+    if (covered) {
+        const EmbedMedia* m = layout.video ? layout.video : layout.large ? layout.large : layout.side;
+        if (!m) return;
+        const Size size = fit_media(*m, box);
+        const ui::Response r = ui::allocate({size.width, size.height}, ui::Sense::click,
+                                            widget_id("embed_spoiler", message.id, group.index));
+        ui::pointing_hand_on_hover(r);
+        ImDrawList& list = *ImGui::GetWindowDrawList();
+        list.AddRectFilled(r.min, r.max, ui::imgui(Color32::from_rgb(103, 102, 112)), kBareRounding);
+        spoiler_badge(list, r.min, r.max, r.hovered);
+        if (r.clicked) view.actions.push_back({ChatAction::RevealSpoiler{message.id.value, group.index + kEmbedSpoilerKeyOffset}});
+        return;
+    }
+    if (layout.kind != "gifv") {
+        if (layout.video) {
+            embed_video(view, message, group.index, embed, layout, box, kBareRounding);
+        } else if (layout.large) {
+            embed_image(view, *layout.large, box, kBareRounding);
+        }
+        return;
+    }
+    const EmbedMedia* m = embed.thumbnail ? &*embed.thumbnail : embed.image ? &*embed.image : embed.video ? &*embed.video : nullptr;
+    if (!m) return;
+    const Size size = fit_media(*m, box);
+    const std::string still = sized_media_url(*m, size.width, size.height, 1);
+    const ui::Response r = ui::placeholder_image({embed.gif_url().value_or(still), size.width, size.height},
+                                                 m->placeholder, {size.width, size.height}, kBareRounding);
+    if (r.clicked) {
+        std::optional<std::string> video;
+        if (embed.video) video = embed.video->proxy_url && !embed.video->proxy_url->empty() ? *embed.video->proxy_url : embed.video->url;
+        view.actions.push_back({ChatAction::OpenMedia{{embed.gif_url().value_or(still), embed.url.value_or(m->url), video, true,
+                                                       m->width ? static_cast<float>(*m->width) : 400.0f,
+                                                       m->height ? static_cast<float>(*m->height) : 300.0f}}});
+    }
+}
+
+bool music_card(MessageView& view, const discord::model::Message& message, const EmbedGroup& group,
+                const EmbedLayout& layout, MusicService service) {
+    const Embed& embed = *group.embed;
+    const auto address = service == MusicService::spotify ? embed_view::spotify_embed_url(*embed.url)
+                                                          : embed_view::apple_music_embed_url(*embed.url);
+    if (!address || !view.render_embeds) return false;
+    const bool spotify = service == MusicService::spotify;
+    const Color32 fill = spotify ? Color32::from_rgb(40, 40, 40) : Color32::from_rgb(28, 28, 30);
+    const float height = address->height;
+    const ui::Response card = ui::allocate({std::min(ui::available_width(), spotify ? 400.0f : 660.0f), height},
+                                           ui::Sense::click, widget_id("music_card", message.id, group.index));
+    ui::pointing_hand_on_hover(card);
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    list.AddRectFilled(card.min, card.max, ui::imgui(fill), spotify ? 12 : 10);
+    const bool small = height <= 100;
+    const float cover = small ? height - 16 : 120;
+    const float inset = small ? 8 : 16;
+    const ImVec2 cover_min{card.min.x + inset, card.min.y + inset};
+    const ImVec2 cover_max{cover_min.x + cover, cover_min.y + cover};
+    const EmbedMedia* picture = layout.side ? layout.side : layout.large;
+    if (picture) {
+        ui::paint_image_cover(list, cover_min, cover_max, sized_media_url(*picture, cover, cover, 1), small ? 6 : 8);
+    } else {
+        list.AddRectFilled(cover_min, cover_max, ui::imgui(Color32{20, 20, 20, 20}), 6);
+    }
+    const float x = cover_max.x + 12;
+    const float y0 = small ? card.center().y : cover_min.y + 36;
+    ui::paint_text(list, {x, y0 - 22}, ui::Align2::left_center(), embed.provider->name, ui::default_font(11), Color32{150, 150, 150, 150});
+    if (embed.title) ui::paint_text(list, {x, y0 - 4}, ui::Align2::left_center(), *embed.title, ui::family_font("bold", 14), Color32::white());
+    if (embed.description) {
+        std::string first = embed.description->substr(0, embed.description->find('\n'));
+        if (first.ends_with('\r')) first.pop_back();
+        ui::paint_text(list, {x, y0 + 15}, ui::Align2::left_center(), first, ui::default_font(12), Color32{170, 170, 170, 170});
+    }
+    const float play_y = small ? card.center().y : (cover_min.y + cover_max.y) / 2;
+    if (!small) {
+        ui::paint_text(list, {cover_min.x, cover_max.y + 24}, ui::Align2::left_center(),
+                       i18n::tr_args("Press play to load the {provider} player", {{"provider", embed.provider->name}}),
+                       ui::default_font(13), Color32{120, 120, 120, 120});
+    }
+    const ImVec2 play{card.max.x - 32, play_y};
+    list.AddCircleFilled(play, card.hovered ? 17 : 16, ui::imgui(Color32::white()));
+    ui::paint_icon_glyph(list, {play.x + 1, play.y}, kPlayGlyph, 14, Color32::from_rgb(0, 0, 0));
+    const ImVec2 open{card.max.x - 14, card.min.y + 14};
+    const ui::Response open_button = ui::interact({open.x - 10, open.y - 10}, {open.x + 10, open.y + 10},
+                                                  widget_id("music_open", message.id, group.index), ui::Sense::click);
+    ui::paint_icon_glyph(list, open, kOpenGlyph, 12, open_button.hovered ? Color32::white() : Color32{140, 140, 140, 140});
+    if (open_button.hovered) ImGui::SetTooltip("%s", i18n::tr("Open in Browser").data());
+    if (open_button.clicked && embed.url) {
+        view.actions.push_back({ChatAction::OpenUrl{*embed.url}});
+    } else if (card.clicked) {
+        const std::uint32_t colour = 0xFF000000u | (fill.r << 16) | (fill.g << 8) | fill.b;
+        view.actions.push_back({ChatAction::PlayInWebPlayer{address->url, message.id, static_cast<std::uint32_t>(group.index),
+                                                            message.channel_id, colour}});
+    }
+    return true;
+}
+
+}  // namespace
+
+void show_embeds(MessageView& view, const discord::model::Message& message) {
+    if (message.embeds.empty()) return;
+    const bool may_remove = may_remove_embeds(view.store, message);
+    std::size_t drawn = 0;
+    for (const auto& group : group_embeds(message.embeds)) {
+        const Embed& embed = *group.embed;
+        if (embed.type == "poll_result") continue;
+        const EmbedLayout layout = embed_layout(embed);
+        const bool revealed = view.state.revealed_spoilers.contains({message.id.value, group.index + kEmbedSpoilerKeyOffset});
+        const bool covered = url_in_spoiler(message.content, embed) &&
+                             embed_covered(view.store, message, revealed, view.spoiler_mode);
+        const float gap = drawn > 0 || !message.attachments.empty() || !message.sticker_items.empty() ? 4
+                          : message.poll                                                                ? 4
+                                                                                                        : 2;
+        const ImVec2 before = cursor();
+        space(gap);
+        ImGui::PushID(static_cast<int>(group.index));
+        bool shown = false;
+        if (auto service = music_service(embed, layout)) shown = music_card(view, message, group, layout, *service);
+        if (!shown) {
+            switch (choose_view(embed, layout, view.render_embeds)) {
+                case EmbedView::card: embed_card(view, message, group, layout, covered, may_remove); shown = true; break;
+                case EmbedView::bare: bare_media(view, message, group, layout, covered); shown = true; break;
+                case EmbedView::nothing: break;
+            }
+        }
+        ImGui::PopID();
+        if (shown) {
+            ++drawn;
+        } else {
+            ImGui::SetCursorScreenPos(before);
+        }
+    }
+    if (drawn > 0 && message.components.empty() && message.reactions.empty()) space(2);
+}
+
+}  // namespace kestrava::content

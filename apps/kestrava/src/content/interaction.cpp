@@ -1,0 +1,119 @@
+#include "content/interaction.hpp"
+
+#include <boost/json/array.hpp>
+
+#include "content/modal_open.hpp"
+#include "i18n/i18n.hpp"
+
+namespace kestrava::content {
+namespace {
+
+constexpr std::string_view kInteractKeyPrefix = "interact:";
+
+std::string decimal(Id id) { return std::to_string(id.value); }
+
+void fail_press(MessageActions& actions) {
+    actions.failed_interaction = actions.pending_interaction->message_id;
+    actions.pending_interaction.reset();
+}
+
+}  // namespace
+
+std::optional<boost::json::object> build_interaction_body(const Store& store, Id channel_id, Id application_id,
+                                                          std::string_view nonce) {
+    if (!store.session_id) return std::nullopt;
+    boost::json::object body;
+    body["application_id"] = decimal(application_id);
+    body["channel_id"] = decimal(channel_id);
+    const auto channel = store.channels.find(channel_id);
+    if (channel != store.channels.end() && channel->second.guild_id) {
+        body["guild_id"] = decimal(*channel->second.guild_id);
+    } else {
+        body["guild_id"] = nullptr;
+    }
+    body["nonce"] = nonce;
+    body["session_id"] = *store.session_id;
+    return body;
+}
+
+bool finish_interaction(MessageActions& actions, std::string_view nonce, bool success) {
+    bool matched = false;
+    if (actions.pending_interaction && actions.pending_interaction->nonce == nonce) {
+        if (success) {
+            actions.pending_interaction.reset();
+        } else {
+            fail_press(actions);
+        }
+        matched = true;
+    }
+    if (actions.modal && actions.modal->submission_nonce == nonce) {
+        if (success) {
+            actions.modal.reset();
+        } else {
+            actions.modal->submission_nonce.reset();
+            actions.modal->error = std::string(i18n::tr("Something went wrong. Try again."));
+        }
+        matched = true;
+    }
+    return matched;
+}
+
+void expire_interaction(MessageActions& actions, MonotonicTime now) {
+    if (actions.pending_interaction && now - actions.pending_interaction->started > kInteractionTimeout) {
+        fail_press(actions);
+    }
+}
+
+void interaction_dispatch(ActionHost& host, std::string_view name, const boost::json::value& data) {
+    const auto* object = data.if_object();
+    const auto* nonce_value = object ? object->if_contains("nonce") : nullptr;
+    const std::string_view nonce =
+        nonce_value && nonce_value->is_string() ? std::string_view(nonce_value->get_string()) : std::string_view{};
+    if (name == "INTERACTION_SUCCESS") {
+        finish_interaction(host.actions(), nonce, true);
+    } else if (name == "INTERACTION_MODAL_CREATE") {
+        open_interaction_modal(host, data);
+    } else if (name == "INTERACTION_FAILURE") {
+        if (!finish_interaction(host.actions(), nonce, false)) {
+            host.toast(std::string(i18n::tr("The application did not respond.")), false);
+        }
+    }
+}
+
+void interaction_request_failed(ActionHost& host, std::string_view key) {
+    if (!key.starts_with(kInteractKeyPrefix)) return;
+    finish_interaction(host.actions(), key.substr(kInteractKeyPrefix.size()), false);
+}
+
+void press_component(ActionHost& host, const ChatAction::Interact& press) {
+    MessageActions& actions = host.actions();
+    actions.open_select.reset();
+    if (actions.pending_interaction) return;
+    const auto* message = host.store().message(press.channel_id, press.message_id);
+    if (!message) return;
+    const Id application_id = message->application_id.value_or(message->author.id);
+    std::string nonce = host.new_nonce();
+    auto body = build_interaction_body(host.store(), press.channel_id, application_id, nonce);
+    if (!body) {
+        host.toast(std::string(i18n::tr("Not connected yet, try again in a moment.")), true);
+        return;
+    }
+    boost::json::object data;
+    data["component_type"] = press.component_type;
+    data["custom_id"] = press.custom_id;
+    if (press.values) {
+        data["type"] = press.component_type;
+        boost::json::array values;
+        for (const auto& value : *press.values) values.emplace_back(value);
+        data["values"] = std::move(values);
+    }
+    (*body)["type"] = 3;
+    (*body)["message_flags"] = message->flags;
+    (*body)["message_id"] = decimal(press.message_id);
+    (*body)["data"] = std::move(data);
+    actions.failed_interaction.reset();
+    actions.pending_interaction = PendingInteraction{press.message_id, nonce, press.custom_id, host.now()};
+    host.start_request("interact:" + nonce, backend::HttpMethod::post, "/interactions", boost::json::value(std::move(*body)));
+}
+
+}  // namespace kestrava::content

@@ -1,0 +1,153 @@
+#include "content/markup_text.hpp"
+
+#include "ui/colors.hpp"
+#include "ui/response.hpp"
+#include "util/overloaded.hpp"
+
+namespace kestrava::content {
+namespace {
+
+using ondrel::Color32;
+using TextFormat = ondrel::text::text_layout_types::TextFormat;
+
+constexpr float kCodeSize = 14;
+constexpr float kCodePadding = 8;
+constexpr float kCodeRounding = 4;
+
+TextFormat format_for(const markdown::Style& s, const ui::Palette& palette, const MarkupStyle& style, Color32 color) {
+    const float size = s.code ? style.size * 0.875f : style.size;
+    ui::FontId font = s.code ? ui::FontId{size, ui::FontFamily::monospace()}
+                             : s.bold ? ui::family_font("bold", size) : ui::default_font(size);
+    TextFormat f = TextFormat::simple(font, color);
+    f.line_height = style.line_height;
+    f.italics = s.italic;
+    if (s.underline) f.underline = {1.0f, color};
+    if (s.strike) f.strikethrough = {1.0f, color};
+    if (s.code) f.background = ui::with_alpha(Color32::from_rgb(0, 0, 0), 60);
+    if (s.spoiler) f.background = palette.light ? Color32::from_rgb(0xc4, 0xc9, 0xce) : Color32::from_rgb(0x1e, 0x1f, 0x22);
+    return f;
+}
+
+}  // namespace
+
+ui::GalleyPtr line_galley(const std::vector<markdown::Inline>& spans, const ui::Palette& palette,
+                          const MarkupStyle& style, float width) {
+    ui::LayoutJob job;
+    job.wrap.max_width = width;
+    const auto append = [&](std::string_view text, const markdown::Style& s, Color32 color) {
+        job.append(text, 0, format_for(s, palette, style, color));
+    };
+    const markdown::Style plain;
+    for (const auto& span : spans) {
+        std::visit(util::Overloaded{
+                       [&](const markdown::Inline::Text& t) { append(t.text, t.style, style.color); },
+                       [&](const markdown::Inline::Link& l) { append(l.text, l.style, palette.text_link); },
+                       [&](const markdown::Inline::Emoji& e) { append(e.text, e.style, style.color); },
+                       [&](const markdown::Inline::User& u) { append("@" + u.id.to_string(), plain, palette.text_link); },
+                       [&](const markdown::Inline::Channel& c) { append("#" + c.id.to_string(), plain, palette.text_link); },
+                       [&](const markdown::Inline::Role& r) { append("@&" + r.id.to_string(), plain, palette.text_link); },
+                       [&](const markdown::Inline::CustomEmoji& e) { append(":" + e.name + ":", plain, style.color); },
+                       [&](const markdown::Inline::Timestamp& t) { append(std::to_string(t.seconds), plain, style.color); },
+                       [&](const markdown::Inline::MassMention& m) { append(m.text, plain, palette.text_link); },
+                       [&](const markdown::Inline::Command& c) { append("/" + c.name, plain, palette.text_link); },
+                       [&](const markdown::Inline::GuildNav& n) { append(n.label, plain, palette.text_link); },
+                   },
+                   span.value);
+    }
+    if (job.text.empty()) job.append(" ", 0, format_for(plain, palette, style, style.color));
+    return ui::layout_job(std::move(job));
+}
+
+std::optional<Color32> token_color(highlight::TokenClass token, bool light) {
+    using T = highlight::TokenClass;
+    const auto pick = [light](Color32 dark_theme, Color32 light_theme) { return light ? light_theme : dark_theme; };
+    switch (token) {
+        case T::keyword: return pick(Color32::from_rgb(0xc6, 0x78, 0xdd), Color32::from_rgb(0xa6, 0x26, 0xa4));
+        case T::type: return pick(Color32::from_rgb(0xe5, 0xc0, 0x7b), Color32::from_rgb(0xc1, 0x84, 0x01));
+        case T::builtin: return pick(Color32::from_rgb(0x56, 0xb6, 0xc2), Color32::from_rgb(0x01, 0x84, 0xbc));
+        case T::function: return pick(Color32::from_rgb(0x61, 0xaf, 0xef), Color32::from_rgb(0x40, 0x78, 0xf2));
+        case T::constant:
+        case T::number: return pick(Color32::from_rgb(0xd1, 0x9a, 0x66), Color32::from_rgb(0x98, 0x68, 0x01));
+        case T::key:
+        case T::tag: return pick(Color32::from_rgb(0xe0, 0x6c, 0x75), Color32::from_rgb(0xe4, 0x56, 0x49));
+        case T::meta: return pick(Color32::from_rgb(0xab, 0xb2, 0xbf), Color32::from_rgb(0x69, 0x6c, 0x77));
+        case T::string:
+        case T::added: return pick(Color32::from_rgb(0x98, 0xc3, 0x79), Color32::from_rgb(0x50, 0xa1, 0x4f));
+        case T::comment: return pick(Color32::from_rgb(0x7f, 0x84, 0x8e), Color32::from_rgb(0xa0, 0xa1, 0xa7));
+        case T::removed: return pick(Color32::from_rgb(0xe0, 0x6c, 0x75), Color32::from_rgb(0xe4, 0x56, 0x49));
+    }
+    return std::nullopt;
+}
+
+ui::Response code_block(const ui::Palette& palette, std::string_view lang, std::string_view code, float width) {
+    const ui::FontId font{kCodeSize, ui::FontFamily::monospace()};
+    ui::LayoutJob job;
+    job.wrap.max_width = std::max(width - 2 * kCodePadding, 1.0f);
+    std::size_t at = 0;
+    const auto plain = [&](std::size_t end) {
+        if (end > at) job.append(code.substr(at, end - at), 0, TextFormat::simple(font, palette.text_normal));
+        at = std::max(at, end);
+    };
+    for (const auto& span : highlight::highlight(lang, code)) {
+        plain(span.start);
+        const Color32 color = token_color(span.token, palette.light).value_or(palette.text_normal);
+        job.append(code.substr(span.start, span.end - span.start), 0, TextFormat::simple(font, color));
+        at = span.end;
+    }
+    plain(code.size());
+    if (job.text.empty()) job.append(" ", 0, TextFormat::simple(font, palette.text_normal));
+    const auto galley = ui::layout_job(std::move(job));
+    const ImVec2 text = ui::galley_size(*galley);
+    const ui::Response r = ui::allocate({width, text.y + 2 * kCodePadding}, ui::Sense::hover);
+    if (!r.visible) return r;
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    list.AddRectFilled(r.min, r.max, ui::imgui(palette.light ? Color32::from_rgb(0xf2, 0xf3, 0xf5)
+                                                             : Color32::from_rgb(0x2b, 0x2d, 0x31)),
+                       kCodeRounding);
+    list.AddRect(r.min, r.max, ui::imgui(palette.border), kCodeRounding);
+    ui::paint_galley(list, {r.min.x + kCodePadding, r.min.y + kCodePadding}, galley);
+    return r;
+}
+
+void markup_text(std::string_view text, const ui::Palette& palette, const MarkupStyle& style, float width) {
+    for (const auto& block : markdown::parse(text)) {
+        if (const auto* code = std::get_if<markdown::Block::Code>(&block.value)) {
+            code_block(palette, code->lang, code->code, width);
+            continue;
+        }
+        const auto& line = std::get<markdown::Block::Line>(block.value);
+        MarkupStyle line_style = style;
+        if (line.kind.tag == markdown::LineKind::Tag::heading) {
+            line_style.size = style.size * (line.kind.level == 1 ? 1.5f : line.kind.level == 2 ? 1.25f : 1.1f);
+        } else if (line.kind.tag == markdown::LineKind::Tag::subtext) {
+            line_style.size = style.size * 0.8f;
+            line_style.color = palette.text_muted;
+        }
+        float indent = 0;
+        std::string marker;
+        switch (line.kind.tag) {
+            case markdown::LineKind::Tag::quote: indent = 12; break;
+            case markdown::LineKind::Tag::bullet: indent = 20.0f * (line.kind.level + 1); marker = "•"; break;
+            case markdown::LineKind::Tag::numbered:
+                indent = 20.0f * (line.kind.level + 1);
+                marker = std::to_string(line.kind.number) + ".";
+                break;
+            default: break;
+        }
+        const auto galley = line_galley(line.spans, palette, line_style, std::max(width - indent, 1.0f));
+        const ImVec2 size = ui::galley_size(*galley);
+        const ui::Response r = ui::allocate({width, size.y}, ui::Sense::hover);
+        if (!r.visible) continue;
+        ImDrawList& list = *ImGui::GetWindowDrawList();
+        if (line.kind.tag == markdown::LineKind::Tag::quote) {
+            list.AddRectFilled(r.min, {r.min.x + 4, r.max.y}, ui::imgui(palette.interactive_muted), 2);
+        }
+        if (!marker.empty()) {
+            ui::paint_text(list, {r.min.x + indent - 6, r.min.y}, {2, 0}, marker, ui::default_font(line_style.size),
+                           line_style.color);
+        }
+        ui::paint_galley(list, {r.min.x + indent, r.min.y}, galley);
+    }
+}
+
+}  // namespace kestrava::content

@@ -1,0 +1,31 @@
+#pragma once
+// Message text drawn from the markdown parser's blocks: styled lines as one
+// galley each, code blocks highlighted. Mentions show their ids until the
+// chat view's painter, which resolves names, takes over.
+
+#include <string_view>
+
+#include "markup/highlight.hpp"
+#include "markup/markdown.hpp"
+#include "ui/palette.hpp"
+#include "ui/text.hpp"
+
+namespace kestrava::content {
+
+struct MarkupStyle {
+    float size = 16;
+    ondrel::Color32 color;
+    std::optional<float> line_height;
+};
+
+// The styled galley of one line's spans, wrapped at `width`.
+ui::GalleyPtr line_galley(const std::vector<markdown::Inline>& spans, const ui::Palette& palette,
+                          const MarkupStyle& style, float width);
+// The colour a highlighted token is drawn in (none: plain text).
+std::optional<ondrel::Color32> token_color(highlight::TokenClass token, bool light);
+// A code block: highlighted monospace text in a rounded frame, `width` wide.
+ui::Response code_block(const ui::Palette& palette, std::string_view lang, std::string_view code, float width);
+// The whole text at the layout cursor, `width` wide.
+void markup_text(std::string_view text, const ui::Palette& palette, const MarkupStyle& style, float width);
+
+}  // namespace kestrava::content

@@ -1,0 +1,35 @@
+#pragma once
+// What the embed, component and form views read while they draw one message,
+// and the list they append the user's actions to. The views change nothing;
+// the action handler carries the actions out after the frame is drawn.
+
+#include <vector>
+
+#include "content/chat_action.hpp"
+#include "content/embed_card.hpp"
+#include "content/message_actions.hpp"
+#include "content/video_controls.hpp"
+#include "discord/model/message.hpp"
+#include "store/store.hpp"
+#include "ui/palette.hpp"
+
+namespace kestrava::content {
+
+struct MessageView {
+    const ui::Palette& palette;
+    const Store& store;
+    const MessageActions& state;
+    std::vector<ChatAction>& actions;
+    bool render_embeds = true;  // the account's "render_embeds" setting
+    SpoilerMode spoiler_mode = SpoilerMode::on_click;
+    // The one inline video player, when one exists.
+    const PlayerStatus* player = nullptr;
+};
+
+// Every embed of the message, below its text and attachments.
+void show_embeds(MessageView& view, const discord::model::Message& message);
+// One top-level component of a bot message, its children drawn within.
+void show_component(MessageView& view, const discord::model::Message& message,
+                    const discord::model::Component& component);
+
+}  // namespace kestrava::content

@@ -1,0 +1,30 @@
+#pragma once
+// A bot's form as the gateway opens it ("INTERACTION_MODAL_CREATE"), and its
+// submission.
+
+#include <optional>
+#include <string>
+
+#include <boost/json/value.hpp>
+
+#include "content/action_host.hpp"
+#include "content/modal.hpp"
+
+namespace kestrava::content {
+
+// The form the dispatch data describes; none without a readable channel or
+// application id. Fields are made from action rows of text inputs, text
+// displays and labels around a select, a text input or a file upload.
+std::optional<ApplicationModal> modal_from_dispatch(const Store& store, const boost::json::value& data);
+
+// The dispatch: resolves the press it answers, then opens the form.
+void open_interaction_modal(ActionHost& host, const boost::json::value& data);
+
+// The upload limit shown in file fields, in whole MiB (at least 20).
+std::uint64_t upload_limit_mib(const Store& store, Id channel_id);
+
+// Submits the open form when every field is complete; false when nothing
+// was sent. A form with files is not sent yet (their upload comes first).
+bool submit_modal(ActionHost& host);
+
+}  // namespace kestrava::content

@@ -1,0 +1,193 @@
+#include "content/modal_view.hpp"
+
+#include <algorithm>
+
+#include "content/component_rules.hpp"
+#include "i18n/i18n.hpp"
+#include "ui/buttons.hpp"
+#include "ui/colors.hpp"
+#include "ui/glyphs.hpp"
+#include "ui/text.hpp"
+#include "ui/text_edit.hpp"
+#include "util/overloaded.hpp"
+
+namespace kestrava::content {
+namespace {
+
+using ondrel::Color32;
+
+constexpr Color32 kAccent = Color32::from_rgb(196, 81, 31);
+constexpr std::string_view kChevronGlyph = "\uE70D";
+
+void space(float height) { ImGui::Dummy({0, height}); }
+
+void header(const ui::Palette& p, const FieldHeader& h) {
+    ui::label(h.label + (h.required ? " *" : ""), ui::family_font("medium", 16), p.header_primary);
+    if (h.description && !h.description->empty()) {
+        space(4);
+        ui::wrapped(*h.description, ui::default_font(14), p.text_muted);
+    }
+    space(8);
+}
+
+bool text_input(const ui::Palette& p, std::size_t index, TextInputField& f, bool& focus_request, bool disabled) {
+    header(p, f.header);
+    ui::TextEditOptions options;
+    options.multiline = f.paragraph;
+    options.min_rows = f.paragraph ? 4 : 1;
+    options.hint = f.placeholder;
+    options.char_limit = f.max_length;
+    options.colors.text = disabled ? p.text_muted : p.text_normal;
+    options.colors.hint = p.text_muted;
+    options.colors.caret = p.header_primary;
+    ImGui::PushID(static_cast<int>(index));
+    std::string value = f.value;
+    const auto out = ui::text_edit("bot_modal_field", value, options);
+    const ImVec2 pad{6, 4};
+    ImGui::GetWindowDrawList()->AddRect({out.response.min.x - pad.x, out.response.min.y - pad.y},
+                                        {out.response.max.x + pad.x, out.response.max.y + pad.y},
+                                        ui::imgui(out.response.has_focus ? kAccent : p.border), 6);
+    if (!disabled) f.value = std::move(value);
+    if (focus_request) {
+        ui::focus_text_edit(out.response.id);
+        focus_request = false;
+    }
+    ImGui::PopID();
+    return out.submitted && !f.paragraph && !disabled;
+}
+
+void string_select(const ui::Palette& p, std::size_t index, StringSelectField& f, bool disabled) {
+    header(p, f.header);
+    ImGui::PushID(static_cast<int>(index));
+    const ui::Response box = ui::allocate({ui::available_width(), 40}, disabled ? ui::Sense::hover : ui::Sense::click);
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    list.AddRectFilled(box.min, box.max, ui::imgui(Color32{0, 0, 0, 31}), 8);
+    list.AddRect(box.min, box.max, ui::imgui(f.open ? kAccent : Color32{32, 30, 29, 51}), 8);
+    const bool nothing = f.selected.empty();
+    ui::paint_text(list, {box.min.x + 12, box.center().y}, ui::Align2::left_center(), select_box_text(f),
+                   ui::family_font("medium", 16), nothing ? p.text_muted : p.text_normal);
+    ui::paint_icon_glyph(list, {box.max.x - 17, box.center().y}, kChevronGlyph, 11, p.interactive_normal);
+    ui::pointing_hand_on_hover(box);
+    if (box.clicked) f.open = !f.open;
+    if (f.open) {
+        const float rows = std::min(200.0f, static_cast<float>(f.options.size()) * 44.0f);
+        ImGui::BeginChild("bot_modal_options", {ui::available_width(), rows});
+        for (const auto& option : f.options) {
+            ImGui::PushID(option.value.c_str());
+            const ui::Response row = ui::allocate({ui::available_width(), option.description ? 44.0f : 32.0f}, ui::Sense::click);
+            ImGui::PopID();
+            ImDrawList& rows_list = *ImGui::GetWindowDrawList();
+            if (row.hovered) rows_list.AddRectFilled(row.min, row.max, ui::imgui(p.bg_hover), 4);
+            ui::pointing_hand_on_hover(row);
+            ui::paint_text(rows_list, {row.min.x + 8, row.min.y + 16}, ui::Align2::left_center(), option.label,
+                           ui::default_font(14), p.header_primary);
+            if (option.description) {
+                ui::paint_text(rows_list, {row.min.x + 8, row.min.y + 34}, ui::Align2::left_center(), *option.description,
+                               ui::default_font(12), p.text_muted);
+            }
+            const bool chosen = std::find(f.selected.begin(), f.selected.end(), option.value) != f.selected.end();
+            if (chosen) ui::paint_check_mark(rows_list, {row.max.x - 16, row.center().y}, kAccent);
+            if (row.clicked && !disabled) click_option(f, option.value);
+        }
+        ImGui::EndChild();
+    }
+    ImGui::PopID();
+}
+
+void file_field(const ui::Palette& p, FileUploadField& f, bool highlighted) {
+    header(p, f.header);
+    space(24);
+    const ui::Response area = ui::allocate({ui::available_width(), 72}, ui::Sense::hover);
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    list.AddRect(area.min, area.max, ui::imgui(highlighted ? kAccent : p.border), 8, 0, highlighted ? 2.0f : 1.0f);
+    std::string line;
+    if (highlighted) {
+        line = i18n::tr("Drop here to upload");
+    } else if (f.files.size() < f.max_files) {
+        line = i18n::tr_args("Drop {what} here or browse",
+                             {{"what", f.max_files == 1 ? i18n::tr("file") : i18n::tr("files")}});
+    } else {
+        line = i18n::tr("File upload limit reached");
+    }
+    ui::paint_text(list, area.center(), ui::Align2::center_center(), line, ui::default_font(16), p.text_normal);
+    space(4);
+    ui::wrapped(upload_hint(f), ui::default_font(12), p.text_muted);
+    for (std::size_t i = 0; i < f.files.size(); ++i) {
+        ImGui::PushID(static_cast<int>(i));
+        ui::label(f.files[i], ui::default_font(14), p.text_normal);
+        ImGui::SameLine();
+        if (ui::button(p, ui::ButtonKind::secondary, i18n::tr("Remove")).clicked) {
+            f.files.erase(f.files.begin() + static_cast<std::ptrdiff_t>(i));
+            f.error.reset();
+            ImGui::PopID();
+            break;
+        }
+        ImGui::PopID();
+    }
+    if (f.error) {
+        space(8);
+        ui::wrapped(*f.error, ui::default_font(14), p.danger);
+    }
+}
+
+}  // namespace
+
+bool modal_field(const ui::Palette& palette, std::size_t index, ModalField& field, bool& focus_request, bool disabled,
+                 bool highlighted) {
+    return std::visit(util::Overloaded{
+                          [&](TextInputField& f) { return text_input(palette, index, f, focus_request, disabled); },
+                          [&](StringSelectField& f) {
+                              string_select(palette, index, f, disabled);
+                              return false;
+                          },
+                          [&](FileUploadField& f) {
+                              file_field(palette, f, highlighted);
+                              return false;
+                          },
+                          [&](TextDisplayField& f) {
+                              ui::wrapped(f.text, ui::default_font(16), palette.text_normal);
+                              return false;
+                          },
+                      },
+                      field);
+}
+
+ModalChoice modal_window(const ui::Palette& palette, ApplicationModal& modal, float width) {
+    ModalChoice choice;
+    ImGui::BeginGroup();
+    ImGui::PushItemWidth(width);
+    ui::label(modal.title, ui::family_font("bold", 20), palette.header_primary);
+    space(4);
+    ui::label(modal.application_name, ui::default_font(14), palette.text_muted);
+    space(16);
+    const bool disabled = modal.submission_nonce.has_value();
+    bool submit = false;
+    for (std::size_t i = 0; i < modal.fields.size(); ++i) {
+        if (i > 0) space(24);
+        submit |= modal_field(palette, i, modal.fields[i], modal.focus_request, disabled, modal.highlighted_field == i);
+    }
+    if (modal.error) {
+        space(12);
+        ui::wrapped(*modal.error, ui::default_font(14), palette.danger);
+    }
+    space(20);
+    choice.cancel = ui::button(palette, ui::ButtonKind::secondary, i18n::tr("Cancel")).clicked;
+    ImGui::SameLine();
+    const bool ready = modal_complete(modal) && !disabled;
+    const ui::Response send = ui::button(palette, ui::ButtonKind::primary, disabled ? "   " : i18n::tr("Submit"), ready);
+    if (disabled) {
+        ImDrawList& list = *ImGui::GetWindowDrawList();
+        const double t = ImGui::GetTime();
+        for (int i = 0; i < 3; ++i) {
+            const Dot dot = loading_dot(t, i);
+            list.AddCircleFilled({send.center().x + 9.0f * static_cast<float>(i - 1), send.center().y}, dot.radius,
+                                 ui::imgui(ui::dimmed(Color32::white(), dot.fade)));
+        }
+    }
+    choice.submit = ready && (send.clicked || submit);
+    ImGui::PopItemWidth();
+    ImGui::EndGroup();
+    return choice;
+}
+
+}  // namespace kestrava::content

@@ -1,0 +1,113 @@
+#include "content/modal_open.hpp"
+
+#include <gtest/gtest.h>
+
+#include <boost/json/parse.hpp>
+
+#include "content/interaction.hpp"
+#include "content/tests/fake_action_host.hpp"
+#include "util/json_text.hpp"
+
+namespace kestrava::content {
+namespace {
+
+using testing::FakeActionHost;
+
+const char* kDispatch = R"({
+  "id": "1234", "custom_id": "feedback", "title": "Feedback", "channel_id": "10", "nonce": "n1",
+  "application": {"id": "800", "name": "Helper", "icon": "abc"},
+  "components": [
+    {"type": 1, "components": [{"type": 4, "id": 3, "custom_id": "name", "label": "Name", "style": 1,
+                                "max_length": 0, "required": true}]},
+    {"type": 10, "content": "Tell us more"},
+    {"type": 18, "label": "Mood", "description": "Pick one",
+     "component": {"type": 3, "custom_id": "mood", "options": [{"label": "Good", "value": "g", "default": true},
+                                                              {"label": "Bad", "value": "b"}]}},
+    {"type": 18, "label": "Details", "component": {"type": 4, "custom_id": "details", "style": 2, "max_length": 10000}},
+    {"type": 18, "label": "Empty"},
+    {"type": 2, "custom_id": "skipped"}
+  ]})";
+
+TEST(ModalOpen, FieldsFromTheDispatch) {
+    Store store;
+    const auto modal = modal_from_dispatch(store, boost::json::parse(kDispatch));
+    ASSERT_TRUE(modal);
+    EXPECT_EQ(modal->title, "Feedback");
+    EXPECT_EQ(modal->application_name, "Helper");
+    EXPECT_EQ(modal->icon_url, "https://cdn.discordapp.com/app-icons/800/abc.png?size=64");
+    ASSERT_EQ(modal->fields.size(), 4u);
+    const auto& name = std::get<TextInputField>(modal->fields[0]);
+    EXPECT_EQ(name.header.number_id, 3u);
+    EXPECT_EQ(name.max_length, 1u);
+    EXPECT_TRUE(name.header.required);
+    EXPECT_FALSE(name.in_label);
+    EXPECT_EQ(std::get<TextDisplayField>(modal->fields[1]).text, "Tell us more");
+    const auto& mood = std::get<StringSelectField>(modal->fields[2]);
+    EXPECT_EQ(mood.header.description, "Pick one");
+    EXPECT_EQ(mood.selected, (std::vector<std::string>{"g"}));
+    const auto& details = std::get<TextInputField>(modal->fields[3]);
+    EXPECT_TRUE(details.in_label);
+    EXPECT_TRUE(details.paragraph);
+    EXPECT_EQ(details.max_length, 4000u);
+
+    // Without an application id nothing opens.
+    EXPECT_FALSE(modal_from_dispatch(store, boost::json::parse(R"({"channel_id": "10", "application": {}})")));
+}
+
+TEST(ModalOpen, TheDispatchResolvesThePressAndSubmittingPostsTheForm) {
+    FakeActionHost host;
+    host.store_.session_id = "sess";
+    host.actions_.pending_interaction = PendingInteraction{Id{30}, "n1", "btn", host.now_};
+    interaction_dispatch(host, "INTERACTION_MODAL_CREATE", boost::json::parse(kDispatch));
+    EXPECT_FALSE(host.actions_.pending_interaction);
+    EXPECT_FALSE(host.actions_.failed_interaction);
+    ASSERT_TRUE(host.actions_.modal);
+
+    // Incomplete: the required name is empty.
+    EXPECT_FALSE(submit_modal(host));
+    std::get<TextInputField>(host.actions_.modal->fields[0]).value = "Kim";
+    ASSERT_TRUE(submit_modal(host));
+    ASSERT_EQ(host.requests.size(), 1u);
+    const auto& sent = host.requests[0];
+    const std::string nonce = *host.actions_.modal->submission_nonce;
+    EXPECT_EQ(sent.key, "interact:" + nonce);
+    EXPECT_EQ(*sent.body, boost::json::parse(R"({
+        "application_id": "800", "channel_id": "10", "guild_id": null, "nonce": ")" + nonce + R"(",
+        "session_id": "sess", "type": 5,
+        "data": {"id": "1234", "custom_id": "feedback", "components": [
+            {"type": 1, "components": [{"type": 4, "custom_id": "name", "value": "Kim", "id": 3}]},
+            {"type": 18, "component": {"type": 3, "custom_id": "mood", "values": ["g"]}},
+            {"type": 18, "component": {"type": 4, "custom_id": "details", "value": ""}}]}})"));
+    EXPECT_FALSE(submit_modal(host));  // one submission at a time
+
+    // A failure keeps the form with the error; a success closes it.
+    interaction_request_failed(host, sent.key);
+    ASSERT_TRUE(host.actions_.modal);
+    EXPECT_EQ(host.actions_.modal->error, "Something went wrong. Try again.");
+    EXPECT_FALSE(host.actions_.modal->submission_nonce);
+    ASSERT_TRUE(submit_modal(host));
+    interaction_dispatch(host, "INTERACTION_SUCCESS",
+                         boost::json::object{{"nonce", *host.actions_.modal->submission_nonce}});
+    EXPECT_FALSE(host.actions_.modal);
+}
+
+TEST(ModalOpen, UploadLimit) {
+    Store store;
+    EXPECT_EQ(upload_limit_mib(store, Id{1}), 20u);
+    store.me = discord::model::User{};
+    store.me->premium_type = 2;
+    EXPECT_EQ(upload_limit_mib(store, Id{1}), 500u);
+    store.me->premium_type = 0;
+    discord::model::Guild guild;
+    guild.id = Id{5};
+    guild.features = std::vector<std::string>{"MAX_FILE_SIZE_100_MB"};
+    store.guilds.insert_or_assign(guild.id, guild);
+    discord::model::Channel channel;
+    channel.id = Id{1};
+    channel.guild_id = guild.id;
+    store.channels.insert_or_assign(channel.id, channel);
+    EXPECT_EQ(upload_limit_mib(store, Id{1}), 100u);
+}
+
+}  // namespace
+}  // namespace kestrava::content

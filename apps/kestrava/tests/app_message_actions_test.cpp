@@ -1,0 +1,123 @@
+// The message action handler inside the running application: a component
+// press goes out as a keyed request, and the gateway, a failed request or the
+// frame's clock end it. The test plays the backend on a bare queue.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include <boost/json/parse.hpp>
+
+#include "app/app.hpp"
+#include "app/message_action_host.hpp"
+#include "content/action_handler.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace backend = kestrava::backend;
+namespace content = kestrava::content;
+using backend::Command;
+using backend::Event;
+using kestrava::App;
+using kestrava::Id;
+
+class NoWindow final : public kestrava::FrameHost {
+public:
+    void request_repaint(std::chrono::milliseconds) override {}
+    void lay_out(App&, const kestrava::StoreView&) override {}
+    bool had_input() const override { return false; }
+    bool minimized() const override { return false; }
+};
+
+class MessageActions : public ::testing::Test {
+public:
+    MessageActions() {
+        auto [sink, receiver] = backend::event_queue(nullptr);
+        sink_ = std::make_unique<backend::EventSink>(sink.for_session(0));
+        kestrava::AppOptions options;
+        options.now = [this] { return now_; };
+        app_ = std::make_unique<App>(backend::CommandSender(commands_), std::move(receiver), std::move(options));
+        auto& store = app_->store();
+        store.session_id = "sess";
+        auto& list = store.messages[kChannel];
+        list.loaded = true;
+        discord::model::Message message;
+        message.id = kMessage;
+        message.channel_id = kChannel;
+        message.author.id = Id{40};
+        list.messages.push_back(message);
+    }
+    std::vector<Command::Request> requests() {
+        std::vector<Command::Request> out;
+        for (auto& c : commands_->drain().items) {
+            if (auto* r = std::get_if<Command::Request>(&c.value)) out.push_back(std::move(*r));
+        }
+        return out;
+    }
+    std::string press() {
+        kestrava::app::MessageActionHost host(*app_);
+        content::handle_message_action(host, {content::ChatAction::Interact{"go", std::nullopt, kChannel, kMessage, 2}});
+        const auto sent = requests();
+        EXPECT_EQ(sent.size(), 1u);
+        return sent.empty() ? "" : sent[0].key;
+    }
+    void dispatch(const char* name, boost::json::value data) {
+        sink_->send({Event::Gateway{{backend::GatewayEvent::Dispatch{name, std::move(data)}}}});
+        app_->update(host_);
+    }
+
+    const Id kChannel{10};
+    const Id kMessage{30};
+    kestrava::MonotonicTime now_{};
+    std::shared_ptr<backend::CommandQueue> commands_ = std::make_shared<backend::CommandQueue>();
+    std::unique_ptr<backend::EventSink> sink_;
+    std::unique_ptr<App> app_;
+    NoWindow host_;
+};
+
+TEST_F(MessageActions, TheGatewayEndsAPress) {
+    const std::string key = press();
+    ASSERT_TRUE(key.starts_with("interact:"));
+    const std::string nonce = key.substr(9);
+    dispatch("INTERACTION_SUCCESS", boost::json::object{{"nonce", nonce}});
+    EXPECT_FALSE(app_->message_actions().pending_interaction);
+    EXPECT_FALSE(app_->message_actions().failed_interaction);
+
+    press();
+    dispatch("INTERACTION_FAILURE", boost::json::object{{"nonce", "unknown"}});
+    ASSERT_EQ(app_->toasts().size(), 1u);
+    EXPECT_EQ(app_->toasts()[0].text, "The application did not respond.");
+    EXPECT_TRUE(app_->message_actions().pending_interaction);
+}
+
+TEST_F(MessageActions, AFailedRequestOrFifteenSecondsOfSilenceFailThePress) {
+    const std::string key = press();
+    sink_->send({Event::RequestDone{.key = key, .result = std::unexpected(backend::Error::local("refused"))}});
+    app_->update(host_);
+    EXPECT_FALSE(app_->message_actions().pending_interaction);
+    EXPECT_EQ(app_->message_actions().failed_interaction, kMessage);
+
+    press();
+    now_ += 15s;
+    app_->update(host_);
+    EXPECT_TRUE(app_->message_actions().pending_interaction);
+    now_ += 1ms;
+    app_->update(host_);
+    EXPECT_FALSE(app_->message_actions().pending_interaction);
+    EXPECT_EQ(app_->message_actions().failed_interaction, kMessage);
+}
+
+TEST_F(MessageActions, OutsideAddressesGoThroughTheLinkGuard) {
+    // Not a web address: refused, nothing waits for the user.
+    app_->carry_out({{content::ChatAction::OpenUrl{"file:///etc/passwd"}}});
+    EXPECT_EQ(app_->link_guard().pending(), nullptr);
+    // An unknown host waits for the user's decision in the warning.
+    app_->carry_out({{content::ChatAction::OpenUrl{"https://example.org/x"}}});
+    ASSERT_NE(app_->link_guard().pending(), nullptr);
+    EXPECT_EQ(app_->link_guard().pending()->host, "example.org");
+}
+
+}  // namespace
