@@ -540,3 +540,39 @@ void App::on_exit() {
 }
 
 }  // namespace kestrava
+
+namespace kestrava {
+
+void App::select_guild(std::optional<Id> guild_id) {
+    place_.guild = guild_id;
+    place_.page = false;
+    place_.channel.reset();
+    for (const auto& [guild, channel] : nav_.last_channel)
+        if (guild == guild_id && store_.channels.contains(channel)) place_.channel = channel;
+    if (!place_.channel && guild_id && *guild_id != nav::kFavouritesGuild)
+        place_.channel = store_.default_channel(guild_id);
+    nav_.guild = place_.guild;
+    nav_.channel = place_.channel;
+}
+
+void App::select_channel(Id channel_id) {
+    place_.channel = channel_id;
+    place_.page = false;
+    nav_.channel = channel_id;
+    const auto remembered = std::ranges::find_if(nav_.last_channel, [&](const auto& entry) {
+        return entry.first == place_.guild;
+    });
+    if (remembered != nav_.last_channel.end())
+        remembered->second = channel_id;
+    else
+        nav_.last_channel.emplace_back(place_.guild, channel_id);
+}
+
+std::optional<std::filesystem::path> App::account_dir() const {
+    if (options_.demo || options_.keep_others || !options_.data_dir || !user_id_) return std::nullopt;
+    return *options_.data_dir / "accounts" / std::to_string(user_id_->get());
+}
+
+void App::send_command(backend::Command command) { commands_.send(std::move(command)); }
+
+}  // namespace kestrava

@@ -26,6 +26,7 @@
 #include "persistence/local_prefs.hpp"
 #include "login/captcha_host.hpp"
 #include "login/login_state.hpp"
+#include "nav/panels.hpp"
 #include "persistence/nav_state.hpp"
 #include "persistence/prefs_globals.hpp"
 #include "persistence/window_state.hpp"
@@ -150,6 +151,17 @@ public:
     bool shortcuts_open() const { return shortcuts_open_; }
     // What the user looks at.
     const shell::Place& place() const { return place_; }
+    // Navigation: the server (none: the direct-message home) and its last
+    // channel, or a channel made the current view.
+    void select_guild(std::optional<Id> guild_id);
+    void select_channel(Id channel_id);
+    // What the navigation panels keep between frames.
+    nav::NavPanelState& nav_panels() { return nav_panels_; }
+    // The signed-in account's folder (accounts/<user id>/); none in demo mode,
+    // for a test instance or without a data directory.
+    std::optional<std::filesystem::path> account_dir() const;
+    // A command for the backend; dropped when its queue has closed.
+    void send_command(backend::Command command);
     // The queue a tray or menu feeds with shell action codes.
     shell::ShellActionQueue& shell_actions() { return *shell_actions_; }
     // "{renderer}, OpenGL {version}", made once the window has its context.
@@ -255,6 +267,7 @@ private:
     std::unordered_map<std::string, backend::Outcome<boost::json::value>> request_results_;
     std::optional<Placement> placement_;
     NavState nav_;
+    nav::NavPanelState nav_panels_;
     std::uint64_t nonce_counter_ = 0;
     std::uint64_t frames_ = 0;
 

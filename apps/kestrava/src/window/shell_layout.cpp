@@ -7,6 +7,7 @@
 #include "ui/context.hpp"
 #include "ui/motion.hpp"
 #include "login/login_screen.hpp"
+#include "window/navigation.hpp"
 #include "window/theme.hpp"
 #include "window/window.hpp"
 
@@ -125,7 +126,7 @@ TitleBarAction title_bar(const TitleBarInput& input) {
     return action;
 }
 
-void main_area(App& app, const StoreView& view) {
+std::optional<std::chrono::milliseconds> main_area(App& app, const StoreView& view) {
     const ImVec2 display = ImGui::GetIO().DisplaySize;
     const ImVec2 top{0, kTitleBarHeight};
     ImGui::SetNextWindowPos(top);
@@ -136,10 +137,10 @@ void main_area(App& app, const StoreView& view) {
     if (!app.signed_in_view()) {
         login::screen(app.login(), app.login_hooks(), current_login_palette(), top, display);
         ImGui::End();
-        return;
+        return std::nullopt;
     }
 
-    // The empty signed-in layout: server rail, channel column, main area.
+    // The signed-in layout: server rail, channel column, main area.
     const ShellColours colours = shell_colours();
     filled_rect(top, {kRailWidth, display.y}, colours.base);
     filled_rect({kRailWidth, top.y}, {kRailWidth + kSidebarWidth, display.y}, colours.sidebar);
@@ -151,7 +152,10 @@ void main_area(App& app, const StoreView& view) {
         const std::string line = i18n::tr_args("Signed in as {name}", {{"name", view->me->username}});
         ImGui::TextDisabled("%s", line.c_str());
     }
+    // Last: its actions may change the store, which the view then no longer reads.
+    const auto repaint = navigation_column(app, view, top, display);
     ImGui::End();
+    return repaint;
 }
 
 }  // namespace kestrava::window

@@ -1,0 +1,106 @@
+#pragma once
+// The navigation column's panels as the layout calls them: the server rail,
+// and the list column (header, then a server's channels or the direct-message
+// home). Each draws into the rectangle it is given and reports what the user
+// did as NavActions; the application applies them after the frame, so no
+// panel changes the store or the application while it draws.
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include <imgui/imgui.h>
+
+#include "nav/channel_list_model.hpp"
+#include "store/store_view.hpp"
+
+namespace kestrava::style {
+struct Theme;
+}
+
+namespace kestrava::nav {
+
+// The favourites pseudo-server's id.
+inline constexpr Id kFavouritesGuild{1};
+
+// What the panels read this frame besides the store.
+struct NavFrame {
+    const StoreView& view;
+    const style::Theme& theme;
+    std::optional<Id> guild;    // none: the direct-message home
+    std::optional<Id> channel;  // the current channel
+    std::span<const Id> collapsed;
+    std::span<const std::pair<std::optional<Id>, float>> channel_scroll;
+    std::uint8_t density = 1;
+    MonotonicTime now;
+    float pixels_per_point = 1.0f;
+};
+
+// What the panels remember between frames beyond the toolkit's memory.
+struct NavPanelState {
+    std::unordered_set<std::uint64_t> open_folders;
+    // Where open-folders.json lives; none: nowhere (demo mode, signed out).
+    std::optional<std::filesystem::path> account_dir;
+    // Server keys whose list was shown in this run, and the restore under way.
+    std::vector<ScrollKey> first_shown;
+    std::optional<PendingRestore> pending_restore;
+    // The home's fixed entries: Message Requests rather than Friends.
+    bool message_requests_page = false;
+    // The rail's offset to jump to on the next frame (a NEW pill was clicked).
+    std::optional<float> rail_jump;
+    // How many acknowledgement keys ("gm:ack", "gm:ack:1" …) may hold answers.
+    std::size_t ack_keys_used = 1;
+};
+
+struct MenuRequest {
+    Id id;
+    ImVec2 position;
+};
+
+// What the user asked for this frame; the later of two asks of a kind wins.
+struct NavActions {
+    std::optional<std::optional<Id>> select_guild;  // inner none: home
+    std::optional<Id> select_channel;
+    std::optional<Id> join_voice;
+    std::optional<Id> prefetch_channel;
+    std::optional<Id> toggle_category;
+    std::optional<Id> create_channel_in;  // a category's create button
+    std::optional<Id> invite_channel;
+    std::optional<Id> edit_channel;
+    std::optional<Id> close_dm;
+    std::optional<Id> leave_group;
+    std::optional<std::pair<Id, Id>> watch_stream;      // (user, channel)
+    std::optional<std::pair<Id, Id>> participant_menu;  // (user, channel)
+    bool open_friends = false;
+    bool open_message_requests = false;
+    bool mark_all_read = false;
+    bool open_add_server = false;
+    bool open_new_conversation = false;
+    std::optional<MenuRequest> guild_menu;
+    std::optional<MenuRequest> channel_menu;
+    std::optional<MenuRequest> dm_menu;
+    // The list's offset to remember for the shown server key.
+    std::optional<std::pair<ScrollKey, float>> remember_scroll;
+    // A redraw wanted after this long (typing running out, a restore, a banner).
+    std::optional<std::chrono::milliseconds> repaint_after;
+
+    void repaint_within(std::chrono::milliseconds delay) {
+        if (!repaint_after || delay < *repaint_after) repaint_after = delay;
+    }
+};
+
+// The rail's width and a tile's slot.
+inline constexpr float kRailWidth = 72.0f;
+inline constexpr float kColumnWidth = 240.0f;
+
+// The server rail in [min, max].
+void draw_server_rail(const NavFrame& frame, NavPanelState& state, NavActions& actions, ImVec2 min, ImVec2 max);
+// The list column in [min, max]: banner, header and body.
+void draw_channel_column(const NavFrame& frame, NavPanelState& state, NavActions& actions, ImVec2 min, ImVec2 max);
+
+}  // namespace kestrava::nav

@@ -1,0 +1,256 @@
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+
+#include <imgui/imgui.h>
+
+#include "i18n/i18n.hpp"
+#include "nav/hover_card.hpp"
+#include "nav/paint.hpp"
+#include "nav/panels.hpp"
+#include "nav/rail_model.hpp"
+#include "nav/tiles.hpp"
+#include "style/theme.hpp"
+#include "ui/person.hpp"
+#include "ui/scroll_area.hpp"
+#include "ui/tooltip.hpp"
+
+namespace kestrava::nav {
+
+namespace {
+
+// The docked panels under the column (the user area) without a call.
+constexpr float kDockedPanels = 58.0f;
+
+struct RailBody {
+    const NavFrame& frame;
+    NavPanelState& state;
+    NavActions& actions;
+    std::unordered_map<std::uint64_t, RailBadge> badges;
+    std::vector<TileSpan> mention_tiles;
+    std::optional<std::uint64_t> toggle_folder;
+
+    const Store& store() const { return frame.view.store(); }
+
+    void secondary(const ui::Response& tile, std::optional<MenuRequest>& slot, Id id) {
+        if (tile.secondary_clicked) slot = MenuRequest{id, ImGui::GetIO().MousePos};
+    }
+
+    bool guild_has_voice(const Store::Guild& guild) const {
+        for (const Id channel : guild.channel_ids) {
+            const auto found = store().voice_channel_users.find(channel);
+            if (found != store().voice_channel_users.end() && !found->second.empty()) return true;
+        }
+        return false;
+    }
+
+    void home_tile() {
+        const ui::Response tile = rail_item(frame.theme, {.icon_url = std::nullopt,
+                                                          .label = std::string(kHomeMarker),
+                                                          .mentions = home_badge_count(store()),
+                                                          .selected = !frame.guild});
+        ui::tooltip_text_on_hover(tile, std::string(i18n::tr("Direct Messages")));
+        if (tile.clicked) actions.select_guild = std::optional<Id>{};
+    }
+
+    void dm_mention_tiles() {
+        if (store().read_states.empty()) return;
+        for (const Id id : frame.view.private_channels()) {
+            const std::uint32_t mentions = store().read_state_mentions(id);
+            if (mentions == 0) continue;
+            const auto channel = frame.view.channel(id);
+            if (!channel) continue;
+            std::optional<std::string> url;
+            if (!channel->recipients.empty()) url = channel->recipients.front().avatar_or_default(96);
+            const std::string title = store().channel_title(*channel);
+            const ui::Response tile = rail_item(frame.theme, {.icon_url = url, .label = ui::acronym(title),
+                                                              .mentions = mentions});
+            ui::tooltip_text_on_hover(tile, title);
+            if (tile.clicked) {
+                actions.select_guild = std::optional<Id>{};
+                actions.select_channel = id;
+            }
+            secondary(tile, actions.dm_menu, id);
+        }
+    }
+
+    void favourites_tile() {
+        if (!store().show_favorites.value_or(false)) return;
+        bool any = false, unread = false;
+        std::uint32_t mentions = 0;
+        for (const auto& favourite : store().favorites) {
+            if (favourite.is_category) continue;
+            any = true;
+            const Id id(favourite.channel_id);
+            unread = unread || store().channel_unread(id);
+            mentions += store().read_state_mentions(id);
+        }
+        if (!any) return;
+        RailItem item;
+        item.label = "\uE735";
+        item.mentions = mentions;
+        item.selected = frame.guild == kFavouritesGuild;
+        item.unread = unread;
+        const ui::Response tile = rail_item(frame.theme, item);
+        ui::tooltip_text_on_hover(tile, std::string(i18n::tr("Favourites")));
+        if (tile.clicked) actions.select_guild = std::optional<Id>{kFavouritesGuild};
+    }
+
+    void separator() {
+        const ui::Response slot = ui::allocate({kTileWidth, 9}, ui::Sense::hover);
+        const float cx = slot.center().x;
+        ImGui::GetWindowDrawList()->AddLine({cx - 16, slot.min.y + 0.5f}, {cx + 16, slot.min.y + 0.5f},
+                                            col(frame.theme.border), 1);
+    }
+
+    void note_mentions(const ui::Response& tile, std::uint32_t mentions) {
+        if (mentions > 0) mention_tiles.push_back({tile.min.y, tile.max.y});
+    }
+
+    void server_tile(Id guild_id) {
+        const auto guild = frame.view.guild(guild_id);
+        if (!guild) return;
+        const ImVec2 at = ImGui::GetCursorScreenPos();
+        const bool near = slot_near_clip(at);
+        const auto badge = badges.find(guild_id.get());
+        RailItem item;
+        item.label = ui::acronym(guild->name);
+        item.mentions = badge == badges.end() ? 0 : badge->second.mentions;
+        item.selected = frame.guild == guild_id;
+        if (near) {
+            if (guild->icon)
+                item.icon_url = guild_icon_url(guild_id, *guild->icon, cdn_icon_size(frame.pixels_per_point * 40));
+            item.unread = badge != badges.end() && badge->second.unread;
+            item.voice = guild_has_voice(*guild);
+        }
+        const ui::Response tile = rail_item(frame.theme, item);
+        if (tile.hovered) {
+            const auto rows = voice_rows(store(), guild_id);
+            rail_tooltip(tile, frame.theme, guild->name, rows, std::nullopt);
+        }
+        if (tile.clicked) actions.select_guild = std::optional<Id>{guild_id};
+        secondary(tile, actions.guild_menu, guild_id);
+        note_mentions(tile, item.mentions);
+    }
+
+    std::uint32_t mention_total(const RailEntry& entry) const {
+        std::uint32_t total = 0;
+        for (const Id id : entry.guild_ids)
+            if (const auto badge = badges.find(id.get()); badge != badges.end()) total += badge->second.mentions;
+        return total;
+    }
+
+    void folder(const RailEntry& entry) {
+        const Color32 colour = entry.colour ? opaque_rgb(*entry.colour) : frame.theme.accent;
+        const std::string name = entry.name ? *entry.name : std::string(i18n::tr("Server Folder"));
+        const std::uint64_t id = *entry.folder_id;
+        if (state.open_folders.contains(id)) {
+            auto& list = *ImGui::GetWindowDrawList();
+            list.ChannelsSplit(2);
+            list.ChannelsSetCurrent(1);
+            const ui::Response header = ui::allocate({kTileWidth, kTileHeight}, ui::Sense::click);
+            text_at(list, {header.center().x, header.min.y + 20}, ui::Align2::center_center(), "\uE8B7", "icons", 22,
+                    colour);
+            ui::tooltip_text_on_hover(header, name);
+            if (header.clicked) toggle_folder = id;
+            for (const Id guild : entry.guild_ids) server_tile(guild);
+            const float bottom = ImGui::GetItemRectMax().y;
+            list.ChannelsSetCurrent(0);
+            const float cx = header.center().x;
+            list.AddRectFilled({cx - 24, header.min.y - 4}, {cx + 24, bottom - 4}, col(at_factor(colour, 0.18f)), 16);
+            list.ChannelsMerge();
+            return;
+        }
+        const ImVec2 at = ImGui::GetCursorScreenPos();
+        std::vector<MiniIcon> icons;
+        bool unread = false;
+        if (slot_near_clip(at)) {
+            const std::uint32_t mini = cdn_icon_size(frame.pixels_per_point * 15);
+            for (const Id guild_id : entry.guild_ids) {
+                const auto guild = frame.view.guild(guild_id);
+                if (!guild) continue;
+                if (icons.size() < 4)
+                    icons.push_back({guild->icon ? std::optional(guild_icon_url(guild_id, *guild->icon, mini))
+                                                 : std::nullopt,
+                                     guild->name});
+                const auto badge = badges.find(guild_id.get());
+                unread = unread || (badge != badges.end() && badge->second.unread);
+            }
+        }
+        const std::uint32_t mentions = mention_total(entry);
+        const ui::Response tile =
+            folder_tile(frame.theme, colour, icons, unread, mentions, frame.pixels_per_point);
+        ui::tooltip_text_on_hover(tile, name);
+        if (tile.clicked) toggle_folder = id;
+        note_mentions(tile, mentions);
+    }
+
+    void draw() {
+        ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
+        home_tile();
+        dm_mention_tiles();
+        favourites_tile();
+        separator();
+        const auto known = [&](Id id) { return store().guilds.contains(id); };
+        for (const auto& entry :
+             rail_entries(store().guild_ids, store().folders, known)) {
+            if (entry.folder_id)
+                folder(entry);
+            else
+                for (const Id id : entry.guild_ids) server_tile(id);
+        }
+        const ui::Response add = add_server_button(frame.theme);
+        ui::tooltip_text_on_hover(add, std::string(i18n::tr("Add a Server")));
+        if (add.clicked) actions.open_add_server = true;
+        ImGui::Dummy({kTileWidth, 24});
+        ImGui::PopStyleVar();
+    }
+};
+
+void new_pill(const style::Theme& theme, bool upper, float left, float top, bool& clicked) {
+    const ImVec2 min{left + 8, top}, max{left + 64, top + 24};
+    const ui::Response pill = ui::interact(min, max, ImGui::GetID(upper ? "rail_new_pill_up" : "rail_new_pill_down"),
+                                           ui::Sense::click);
+    ui::pointing_hand_on_hover(pill);
+    auto& list = *ImGui::GetWindowDrawList();
+    list.AddRectFilled({min.x - 2, min.y + 2}, {max.x + 2, max.y + 6}, IM_COL32(0, 0, 0, 0x1a), 14);
+    list.AddRectFilled(min, max, col(kBadgeRed), 12);
+    list.AddRect(min, max, col(theme.border), 12);
+    text_at(list, {(min.x + max.x) / 2, (min.y + max.y) / 2}, ui::Align2::center_center(), "NEW", "bold", 12,
+            Color32::white());
+    clicked = pill.clicked;
+}
+
+}  // namespace
+
+void draw_server_rail(const NavFrame& frame, NavPanelState& state, NavActions& actions, ImVec2 min, ImVec2 max) {
+    RailBody body{frame, state, actions, {}, {}, {}};
+    for (const auto& badge : frame.view.rail_badges()) body.badges.emplace(badge.guild_id.get(), badge);
+
+    ImGui::SetCursorScreenPos(min);
+    ui::ScrollAreaOptions options;
+    options.width = kRailWidth;
+    options.max_height = std::max(0.0f, (max.y - min.y) - (kDockedPanels + 8 - 16));
+    options.offset_y = std::exchange(state.rail_jump, std::nullopt);
+    ImGui::PushStyleVar(ImGuiStyleVar_ScrollbarSize, 0);
+    const ui::ScrollAreaOutput out = ui::scroll_area("server_rail", options, [&] { body.draw(); });
+    ImGui::PopStyleVar();
+
+    const float inner_top = out.inner_rect.y, inner_bottom = out.inner_rect.w;
+    const NewPills pills = new_pills(body.mention_tiles, inner_top, inner_bottom);
+    std::optional<float> scroll;
+    bool clicked = false;
+    if (pills.above) {
+        new_pill(frame.theme, true, out.inner_rect.x, inner_top + 8, clicked);
+        if (clicked) scroll = new_pill_scroll(*pills.above, inner_top, inner_bottom);
+    }
+    if (pills.below) {
+        new_pill(frame.theme, false, out.inner_rect.x, inner_bottom - 48, clicked);
+        if (clicked) scroll = new_pill_scroll(*pills.below, inner_top, inner_bottom);
+    }
+    if (scroll) state.rail_jump = std::clamp(out.offset_y + *scroll, 0.0f, std::max(0.0f, out.max_offset_y));
+
+    if (body.toggle_folder) toggle_folder(state.open_folders, *body.toggle_folder, state.account_dir);
+}
+
+}  // namespace kestrava::nav

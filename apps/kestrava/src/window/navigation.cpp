@@ -1,0 +1,119 @@
+#include "window/navigation.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "backend/command.hpp"
+#include "i18n/i18n.hpp"
+#include "nav/channel_list_model.hpp"
+#include "nav/mark_read.hpp"
+#include "nav/panels.hpp"
+#include "persistence/nav_state.hpp"
+#include "style/theme.hpp"
+
+namespace kestrava::window {
+
+namespace {
+
+// Acknowledgements go out under one key per slice: a keyed request refuses a
+// second one under a key still in flight, which would lose the later slices.
+constexpr std::string_view kAckKey = "gm:ack";
+
+std::string ack_key(std::size_t slice) {
+    return slice == 0 ? std::string(kAckKey) : std::string(kAckKey) + ":" + std::to_string(slice);
+}
+
+void load_open_folders(App& app) {
+    auto& panels = app.nav_panels();
+    const auto dir = app.account_dir();
+    if (panels.account_dir == dir) return;
+    panels.account_dir = dir;
+    panels.open_folders = open_folders::load(dir);
+}
+
+void request_missing_members(App& app, std::optional<Id> guild) {
+    if (!guild || *guild == nav::kFavouritesGuild) return;
+    for (auto& batch : nav::take_member_requests(app.store(), *guild))
+        app.send_command({backend::Command::RequestGuildMembers{.guild_id = *guild, .user_ids = std::move(batch)}});
+}
+
+void remember_scroll(NavState& nav, const nav::ScrollKey& key, float offset) {
+    const auto found =
+        std::ranges::find_if(nav.channel_scroll, [&](const auto& entry) { return entry.first == key.guild; });
+    if (found != nav.channel_scroll.end())
+        found->second = offset;
+    else
+        nav.channel_scroll.emplace_back(key.guild, offset);
+}
+
+std::vector<Id> unread_unmuted_guilds(const Store& store) {
+    std::vector<Id> ids;
+    for (const auto& [id, guild] : store.guilds)
+        if (!store.is_guild_muted(id) && store.guild_has_unread(id)) ids.push_back(id);
+    return ids;
+}
+
+// Runs after both panels are drawn: the store may change from here on.
+void apply(App& app, const nav::NavActions& actions) {
+    auto& panels = app.nav_panels();
+    if (actions.toggle_category) nav::toggle_collapsed(app.nav_state().collapsed, *actions.toggle_category);
+    if (actions.remember_scroll) remember_scroll(app.nav_state(), actions.remember_scroll->first,
+                                                 actions.remember_scroll->second);
+    if (actions.open_friends || actions.open_message_requests) {
+        std::erase_if(app.nav_state().last_channel, [](const auto& entry) { return !entry.first; });
+        app.select_guild(std::nullopt);
+        panels.message_requests_page = actions.open_message_requests;
+    }
+    if (actions.select_guild) {
+        app.select_guild(*actions.select_guild);
+        panels.message_requests_page = false;
+    }
+    if (actions.select_channel) app.select_channel(*actions.select_channel);
+    if (actions.mark_all_read) mark_guilds_read(app, unread_unmuted_guilds(app.store()));
+}
+
+}  // namespace
+
+void mark_guilds_read(App& app, std::span<const Id> guild_ids) {
+    const auto bodies = nav::mark_guilds_read(app.store(), guild_ids);
+    for (std::size_t slice = 0; slice < bodies.size(); ++slice)
+        app.request({.key = ack_key(slice),
+                     .method = backend::HttpMethod::post,
+                     .path = std::string(nav::kAckBulkPath),
+                     .body = bodies[slice]});
+    auto& used = app.nav_panels().ack_keys_used;
+    used = std::max(used, bodies.size());
+}
+
+void take_mark_read_results(App& app) {
+    for (std::size_t slice = 0; slice < std::max<std::size_t>(app.nav_panels().ack_keys_used, 1); ++slice) {
+        auto result = app.take_result(ack_key(slice));
+        if (result && !result->has_value())
+            app.add_toast(std::string(i18n::tr("Couldn't mark the server as read")) + ": " + result->error().text, true);
+    }
+}
+
+std::optional<std::chrono::milliseconds> navigation_column(App& app, const StoreView& view, ImVec2 top,
+                                                           ImVec2 display) {
+    load_open_folders(app);
+    request_missing_members(app, app.place().guild);
+    take_mark_read_results(app);
+
+    const nav::NavFrame frame{.view = view,
+                              .theme = style::current_theme(),
+                              .guild = app.place().guild,
+                              .channel = app.place().channel,
+                              .collapsed = app.nav_state().collapsed,
+                              .channel_scroll = app.nav_state().channel_scroll,
+                              .density = app.prefs().ui_density,
+                              .now = std::chrono::steady_clock::now(),
+                              .pixels_per_point = ImGui::GetIO().DisplayFramebufferScale.x};
+    nav::NavActions actions;
+    nav::draw_server_rail(frame, app.nav_panels(), actions, {0, top.y}, {nav::kRailWidth, display.y});
+    nav::draw_channel_column(frame, app.nav_panels(), actions, {nav::kRailWidth, top.y},
+                             {nav::kRailWidth + nav::kColumnWidth, display.y});
+    apply(app, actions);
+    return actions.repaint_after;
+}
+
+}  // namespace kestrava::window
