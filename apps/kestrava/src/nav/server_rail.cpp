@@ -232,8 +232,13 @@ void draw_server_rail(const NavFrame& frame, NavPanelState& state, NavActions& a
     options.width = kRailWidth;
     options.max_height = std::max(0.0f, (max.y - min.y) - (kDockedPanels + 8 - 16));
     options.offset_y = std::exchange(state.rail_jump, std::nullopt);
-    ImGui::PushStyleVar(ImGuiStyleVar_ScrollbarSize, 0);
+    // The rail scrolls without a visible bar.
+    ImGui::PushStyleVar(ImGuiStyleVar_ScrollbarSize, 1);
+    for (const auto part : {ImGuiCol_ScrollbarBg, ImGuiCol_ScrollbarGrab, ImGuiCol_ScrollbarGrabHovered,
+                            ImGuiCol_ScrollbarGrabActive})
+        ImGui::PushStyleColor(part, IM_COL32(0, 0, 0, 0));
     const ui::ScrollAreaOutput out = ui::scroll_area("server_rail", options, [&] { body.draw(); });
+    ImGui::PopStyleColor(4);
     ImGui::PopStyleVar();
 
     const float inner_top = out.inner_rect.y, inner_bottom = out.inner_rect.w;

@@ -37,8 +37,12 @@ bool slot_near_clip(ImVec2 min) {
 
 void side_pill(const style::Theme& theme, float left, float icon_centre_y, float half_height) {
     if (half_height <= 0) return;
-    draw_list().AddRectFilled({left - 4, icon_centre_y - half_height}, {left + 4, icon_centre_y + half_height},
-                              col(theme.header_primary), 4);
+    // Half of it lies left of the rail, outside the enclosing window's padding clip.
+    auto& list = draw_list();
+    list.PushClipRect({left - 4, list.GetClipRectMin().y}, {left + 4, list.GetClipRectMax().y}, false);
+    list.AddRectFilled({left - 4, icon_centre_y - half_height}, {left + 4, icon_centre_y + half_height},
+                       col(theme.header_primary), 4);
+    list.PopClipRect();
 }
 
 ui::Response rail_item(const style::Theme& theme, const RailItem& item) {

@@ -1,0 +1,117 @@
+// The navigation column of the demo world under a virtual X server: a server
+// open (rail, categories, voice participants) and the direct-message home,
+// saved as pictures in the working directory (the build folder).
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <stb_image_write.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/app.hpp"
+#include "window/run_window.hpp"
+#include "window/theme.hpp"
+#include "window/window.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using kestrava::App;
+using kestrava::Id;
+using kestrava::window::Window;
+
+// The same data directory as the other window tests of this process.
+const fs::path& data_home() {
+    static const fs::path home = [] {
+        auto dir = fs::temp_directory_path() / ("kestrava-gui-" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+        ::setenv("XDG_DATA_HOME", dir.c_str(), 1);
+        ::unsetenv("KESTRAVA_KEEP_OTHERS");
+        return dir;
+    }();
+    return home;
+}
+
+void write_png(const Window& window, const std::string& name) {
+    const auto image = window.read_pixels();
+    ASSERT_GT(image.width(), 0u);
+    ASSERT_EQ(stbi_write_png(name.c_str(), static_cast<int>(image.width()), static_cast<int>(image.height()), 4,
+                             image.rgba.data(), static_cast<int>(image.width() * 4)),
+              1);
+}
+
+// Keeps frames coming: a pointer move over the main area.
+void nudge() {
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 900;
+    motion.motion.y = 500;
+    SDL_PushEvent(&motion);
+}
+
+bool differs(const ondrel::image::ColorImage& image, std::size_t x0, std::size_t x1, std::size_t y0, std::size_t y1,
+             std::uint32_t abgr) {
+    for (std::size_t y = y0; y < y1; ++y)
+        for (std::size_t x = x0; x < x1; ++x) {
+            const auto p = image.pixel(x, y);
+            if (p[0] != (abgr & 0xff) || p[1] != ((abgr >> 8) & 0xff) || p[2] != ((abgr >> 16) & 0xff)) return true;
+        }
+    return false;
+}
+
+TEST(NavigationWindow, DemoServerAndHomeListAreDrawnAndSaved) {
+    const auto data_dir = data_home() / "kestrava-nav";
+    const auto bound = std::chrono::steady_clock::now() + 30s;
+    int frames_since_ready = -1;
+    std::optional<Id> voice_guild;
+    bool server_shown = false, home_shown = false, members_asked = false;
+    kestrava::window::RunHooks hooks;
+    hooks.after_frame = [&](Window& window, App& app) {
+        if (frames_since_ready < 0) {
+            if (!app.store().me || app.connection() != kestrava::ConnectionState::connected) return true;
+            frames_since_ready = 0;
+        }
+        ++frames_since_ready;
+        nudge();
+        if (frames_since_ready == 1) {
+            for (const auto& [channel, users] : app.store().voice_channel_users)
+                if (!users.empty())
+                    if (const auto found = app.store().channels.find(channel); found != app.store().channels.end())
+                        voice_guild = found->second.guild_id;
+            if (!voice_guild) return false;
+            app.select_guild(voice_guild);
+        }
+        if (frames_since_ready == 8) {
+            write_png(window, "kestrava-nav-server.png");
+            const auto image = window.read_pixels();
+            // Tiles on the rail, rows in the column.
+            server_shown = differs(image, 16, 56, 120, 200, kestrava::window::kDark.base) &&
+                           differs(image, 90, 300, 100, 300, kestrava::window::kDark.sidebar);
+            members_asked = !app.store().requested_members.empty() || !app.store().members.empty();
+            app.select_guild(std::nullopt);
+        }
+        if (frames_since_ready == 14) {
+            write_png(window, "kestrava-nav-home.png");
+            home_shown = differs(window.read_pixels(), 90, 300, 150, 260, kestrava::window::kDark.sidebar);
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        }
+        return std::chrono::steady_clock::now() < bound;
+    };
+    const auto ended = kestrava::window::run_window({.demo = true, .data_dir = data_dir, .arguments = {}}, hooks);
+    ASSERT_TRUE(ended) << ended.error();
+    ASSERT_TRUE(voice_guild) << "the demo world has nobody in voice";
+    EXPECT_TRUE(server_shown);
+    EXPECT_TRUE(members_asked);
+    EXPECT_TRUE(home_shown);
+}
+
+}  // namespace
