@@ -42,7 +42,9 @@ AvatarRowLayout avatar_row_layout(std::size_t count, std::size_t places) {
     const std::size_t shown = count > places ? places - 1 : count;
     const std::size_t hidden = count - shown;
     if (hidden == 0) return {shown, {}};
-    return {shown, "+" + std::to_string(std::min<std::size_t>(hidden, 99))};
+    std::string chip = "+";
+    chip += std::to_string(std::min<std::size_t>(hidden, 99));
+    return {shown, std::move(chip)};
 }
 
 std::optional<std::pair<std::uint64_t, std::uint64_t>> guild_member_counts(const Store& store, Id guild_id) {

@@ -18,6 +18,7 @@
 
 #include "nav/channel_list_model.hpp"
 #include "store/store_view.hpp"
+#include "ui/palette.hpp"
 
 namespace kestrava::style {
 struct Theme;
@@ -32,6 +33,7 @@ inline constexpr Id kFavouritesGuild{1};
 struct NavFrame {
     const StoreView& view;
     const style::Theme& theme;
+    const ui::Palette& palette;  // the widgets' colours of the theme
     std::optional<Id> guild;    // none: the direct-message home
     std::optional<Id> channel;  // the current channel
     std::span<const Id> collapsed;

@@ -10,6 +10,7 @@
 #include "nav/panels.hpp"
 #include "persistence/nav_state.hpp"
 #include "style/theme.hpp"
+#include "window/theme.hpp"
 
 namespace kestrava::window {
 
@@ -101,6 +102,7 @@ std::optional<std::chrono::milliseconds> navigation_column(App& app, const Store
 
     const nav::NavFrame frame{.view = view,
                               .theme = style::current_theme(),
+                              .palette = current_ui_palette(),
                               .guild = app.place().guild,
                               .channel = app.place().channel,
                               .collapsed = app.nav_state().collapsed,

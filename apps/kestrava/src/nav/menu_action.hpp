@@ -1,0 +1,53 @@
+#pragma once
+// The value of every server-menu command: a tag and its payload.
+
+#include <cstdint>
+#include <string>
+
+namespace kestrava::nav {
+
+struct MenuAction {
+    enum Tag : std::uint8_t {
+        mark_read = 0,
+        invite = 1,
+        mute = 2,
+        unmute = 3,
+        set_notifications = 4,
+        toggle_suppress_everyone = 5,
+        toggle_suppress_roles = 6,
+        toggle_suppress_highlights = 7,
+        toggle_mute_events = 8,
+        toggle_mobile_push = 9,
+        toggle_hide_muted = 10,
+        toggle_show_all_channels = 11,
+        open_settings = 12,
+        create_channel = 17,
+        create_category = 18,
+        move = 25,
+        leave = 26,
+        copy_id = 27,
+    };
+    Tag tag = mark_read;
+    // Mute: seconds (−1: until turned back on); notifications: the level;
+    // move: the drop position.
+    std::int64_t number = 0;
+    std::uint64_t id = 0;  // move into a folder: the folder id
+    std::string page;      // open settings: the page keyword
+
+    static MenuAction of(Tag tag, std::int64_t number = 0, std::uint64_t id = 0) {
+        MenuAction action;
+        action.tag = tag;
+        action.number = number;
+        action.id = id;
+        return action;
+    }
+    static MenuAction settings_page(std::string page) {
+        MenuAction action = of(open_settings);
+        action.page = std::move(page);
+        return action;
+    }
+
+    bool operator==(const MenuAction&) const = default;
+};
+
+}  // namespace kestrava::nav
