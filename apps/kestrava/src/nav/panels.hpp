@@ -43,6 +43,18 @@ struct NavFrame {
     float pixels_per_point = 1.0f;
 };
 
+struct MenuRequest {
+    Id id;
+    ImVec2 position;
+};
+
+// An open context menu: its object, where it opened and the GUI pass then.
+struct OpenMenu {
+    Id id;
+    ImVec2 position;
+    std::uint64_t opened_pass = 0;
+};
+
 // What the panels remember between frames beyond the toolkit's memory.
 struct NavPanelState {
     std::unordered_set<std::uint64_t> open_folders;
@@ -55,14 +67,14 @@ struct NavPanelState {
     bool message_requests_page = false;
     // The rail's offset to jump to on the next frame (a NEW pill was clicked).
     std::optional<float> rail_jump;
+    // The context menus of the column; opening one closes the others.
+    std::optional<OpenMenu> guild_menu;
+    std::optional<OpenMenu> channel_menu;
+    std::optional<OpenMenu> dm_menu;
     // How many acknowledgement keys ("gm:ack", "gm:ack:1" …) may hold answers.
     std::size_t ack_keys_used = 1;
 };
 
-struct MenuRequest {
-    Id id;
-    ImVec2 position;
-};
 
 // What the user asked for this frame; the later of two asks of a kind wins.
 struct NavActions {

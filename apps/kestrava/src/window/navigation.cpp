@@ -6,10 +6,13 @@
 #include "backend/command.hpp"
 #include "i18n/i18n.hpp"
 #include "nav/channel_list_model.hpp"
+#include "nav/guild_menu.hpp"
 #include "nav/mark_read.hpp"
 #include "nav/panels.hpp"
 #include "persistence/nav_state.hpp"
 #include "style/theme.hpp"
+#include "ui/clipboard.hpp"
+#include "ui/context.hpp"
 #include "window/theme.hpp"
 
 namespace kestrava::window {
@@ -54,9 +57,62 @@ std::vector<Id> unread_unmuted_guilds(const Store& store) {
     return ids;
 }
 
-// Runs after both panels are drawn: the store may change from here on.
+void save_guild_setting(App& app, std::optional<boost::json::value> patch) {
+    if (patch) app.send_command({backend::Command::SaveGuildSetting{.settings = std::move(*patch)}});
+}
+
+void open_menu(nav::NavPanelState& panels, std::optional<nav::OpenMenu>& slot, const nav::MenuRequest& request) {
+    panels.guild_menu.reset();
+    panels.channel_menu.reset();
+    panels.dm_menu.reset();
+    slot = nav::OpenMenu{request.id, request.position, ui::context().pass()};
+}
+
+// The server menu, drawn over the column; the chosen action comes back.
+std::optional<nav::MenuAction> guild_menu(App& app, const StoreView& view) {
+    auto& slot = app.nav_panels().guild_menu;
+    if (!slot) return std::nullopt;
+    const auto entries = nav::guild_menu_entries(view.store(), slot->id, {}, std::chrono::system_clock::now());
+    if (!entries) {
+        slot.reset();
+        return std::nullopt;
+    }
+    std::optional<nav::MenuAction> chosen;
+    std::vector<ImVec4> rects;
+    nav::show_menu_level(style::current_theme(), current_ui_palette(), "guild_menu", *entries, 0, slot->position,
+                         chosen, rects);
+    const ImGuiIO& io = ImGui::GetIO();
+    const bool pressed = ImGui::IsMouseClicked(0) || ImGui::IsMouseClicked(1) || ImGui::IsMouseClicked(2);
+    const std::optional<ImVec2> pointer =
+        ImGui::IsMousePosValid(&io.MousePos) ? std::optional(io.MousePos) : std::nullopt;
+    const bool escape = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
+    if (nav::menu_closes(chosen.has_value(), ui::context().pass(), slot->opened_pass, pressed, pointer, rects, escape))
+        slot.reset();
+    return chosen;
+}
+
+void run_guild_action(App& app, Id guild_id, const nav::MenuAction& action) {
+    switch (action.tag) {
+    case nav::MenuAction::mark_read: {
+        const Id guilds[] = {guild_id};
+        mark_guilds_read(app, guilds);
+        return;
+    }
+    case nav::MenuAction::copy_id:
+        ui::clipboard::set_text(guild_id.to_string());
+        app.add_toast(std::string(i18n::tr("Server ID copied.")), false);
+        return;
+    default:
+        save_guild_setting(app, nav::apply_guild_setting(app.store(), guild_id, action, std::chrono::system_clock::now()));
+    }
+}
+
+// Runs after the panels and menus are drawn: the store may change from here on.
 void apply(App& app, const nav::NavActions& actions) {
     auto& panels = app.nav_panels();
+    if (actions.guild_menu) open_menu(panels, panels.guild_menu, *actions.guild_menu);
+    if (actions.channel_menu) open_menu(panels, panels.channel_menu, *actions.channel_menu);
+    if (actions.dm_menu) open_menu(panels, panels.dm_menu, *actions.dm_menu);
     if (actions.toggle_category) nav::toggle_collapsed(app.nav_state().collapsed, *actions.toggle_category);
     if (actions.remember_scroll) remember_scroll(app.nav_state(), actions.remember_scroll->first,
                                                  actions.remember_scroll->second);
@@ -114,7 +170,11 @@ std::optional<std::chrono::milliseconds> navigation_column(App& app, const Store
     nav::draw_server_rail(frame, app.nav_panels(), actions, {0, top.y}, {nav::kRailWidth, display.y});
     nav::draw_channel_column(frame, app.nav_panels(), actions, {nav::kRailWidth, top.y},
                              {nav::kRailWidth + nav::kColumnWidth, display.y});
+    const std::optional<Id> menu_guild =
+        app.nav_panels().guild_menu ? std::optional(app.nav_panels().guild_menu->id) : std::nullopt;
+    const auto chosen = guild_menu(app, view);
     apply(app, actions);
+    if (chosen && menu_guild) run_guild_action(app, *menu_guild, *chosen);
     return actions.repaint_after;
 }
 
