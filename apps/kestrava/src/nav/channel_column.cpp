@@ -154,7 +154,10 @@ void draw_channel_column(const NavFrame& frame, NavPanelState& state, NavActions
     ui::ScrollAreaOptions options;
     options.width = max.x - min.x;
     options.max_height = std::max(0.0f, (max.y - min.y - kHeaderHeight) - kBottomSpace);
-    if (restoring) options.offset_y = state.pending_restore->target;
+    if (restoring)
+        options.offset_y = state.pending_restore->target;
+    else if (state.list_scroll != 0)
+        options.offset_y = std::max(0.0f, last + std::exchange(state.list_scroll, 0.0f));
     const ui::ScrollAreaOutput out = ui::scroll_area(list_id, options, [&] {
         if (!frame.guild) {
             ImGui::Dummy({1, 8});

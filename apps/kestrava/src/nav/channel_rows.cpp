@@ -67,6 +67,14 @@ struct Rows {
         return users;
     }
 
+    // A drop target, and the drag source once the press has moved far enough.
+    void drag_row(const ui::Response& row, Id id, bool category) {
+        actions.drop_targets.push_back({row.min.x, row.min.y, row.max.x, row.max.y, id, category});
+        const ImGuiIO& io = ImGui::GetIO();
+        if (row.held && !actions.drag_source &&
+            drag_moved(io.MouseClickedPos[0].x, io.MouseClickedPos[0].y, io.MousePos.x, io.MousePos.y))
+            actions.drag_source = id;
+    }
     void category_row(const SidebarRow::Category& category);
     void channel_row(const SidebarRow::Channel& item);
     void thread_row(const SidebarRow::Thread& item);
@@ -102,6 +110,7 @@ void Rows::category_row(const SidebarRow::Category& category) {
             create = true;
         }
     }
+    if (can_manage) drag_row(row, category.id, true);
     if (row.clicked && !create) actions.toggle_category = category.id;
     if (row.secondary_clicked) actions.channel_menu = MenuRequest{category.id, ImGui::GetIO().MousePos};
 }
@@ -173,6 +182,7 @@ void Rows::channel_row(const SidebarRow::Channel& item) {
         edit = button(can_manage, 1, "\uE713", i18n::tr("Edit Channel"));
         invite = button(can_invite, 0, "\uE8FA", i18n::tr("Create Invite"));
     }
+    if (can_manage) drag_row(row, item.id, false);
     if (row.hovered && !look.selected) actions.prefetch_channel = item.id;
     if (row.secondary_clicked) actions.channel_menu = MenuRequest{item.id, ImGui::GetIO().MousePos};
     if (invite)
@@ -303,6 +313,8 @@ void channel_rows(const NavFrame& frame, NavActions& actions, Id guild_id) {
     drawer.my_permissions = store.my_guild_permissions(guild_id);
     drawer.clip_top = ImGui::GetWindowDrawList()->GetClipRectMin().y;
     drawer.clip_bottom = ImGui::GetWindowDrawList()->GetClipRectMax().y;
+    actions.list_top = drawer.clip_top;
+    actions.list_bottom = drawer.clip_bottom;
 
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
     for (const auto& row : rows) {

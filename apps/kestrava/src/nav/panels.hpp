@@ -16,6 +16,7 @@
 
 #include <imgui/imgui.h>
 
+#include "nav/channel_drag.hpp"
 #include "nav/channel_list_model.hpp"
 #include "store/store_view.hpp"
 #include "ui/palette.hpp"
@@ -71,6 +72,12 @@ struct NavPanelState {
     std::optional<OpenMenu> guild_menu;
     std::optional<OpenMenu> channel_menu;
     std::optional<OpenMenu> dm_menu;
+    // The channel or category being dragged, and the old places of the last
+    // reorder until the service answers.
+    std::optional<Id> channel_drag;
+    std::vector<ReorderUndoEntry> reorder_undo;
+    // The channel list's scroll asked for by a drag, applied on the next frame.
+    float list_scroll = 0;
     // How many acknowledgement keys ("gm:ack", "gm:ack:1" …) may hold answers.
     std::size_t ack_keys_used = 1;
 };
@@ -100,6 +107,17 @@ struct NavActions {
     std::optional<MenuRequest> dm_menu;
     // The list's offset to remember for the shown server key.
     std::optional<std::pair<ScrollKey, float>> remember_scroll;
+    // Channel drags: this frame's drop targets in row order, a row dragged past
+    // the threshold, the list's visible part, and a drop made.
+    std::vector<ChannelDropTarget> drop_targets;
+    std::optional<Id> drag_source;
+    float list_top = 0, list_bottom = 0;
+    struct ChannelDrop {
+        Id guild, dragged, target;
+        bool target_is_category = false;
+        bool after = false;
+    };
+    std::optional<ChannelDrop> channel_drop;
     // A redraw wanted after this long (typing running out, a restore, a banner).
     std::optional<std::chrono::milliseconds> repaint_after;
 
@@ -116,5 +134,8 @@ inline constexpr float kColumnWidth = 240.0f;
 void draw_server_rail(const NavFrame& frame, NavPanelState& state, NavActions& actions, ImVec2 min, ImVec2 max);
 // The list column in [min, max]: banner, header and body.
 void draw_channel_column(const NavFrame& frame, NavPanelState& state, NavActions& actions, ImVec2 min, ImVec2 max);
+// A channel drag under way after the column is drawn: its label, the
+// insertion line, the automatic scroll, and the drop or its cancelling.
+void channel_drag_step(const NavFrame& frame, NavPanelState& state, NavActions& actions);
 
 }  // namespace kestrava::nav

@@ -131,6 +131,34 @@ void apply(App& app, const nav::NavActions& actions) {
 
 }  // namespace
 
+namespace {
+constexpr std::string_view kReorderKey = "chan-reorder";
+
+}  // namespace
+
+void drop_channel(App& app, const nav::NavActions::ChannelDrop& drop) {
+    auto reorder = nav::reorder_channels(app.store(), drop.guild, drop.dragged, drop.target, drop.target_is_category,
+                                         drop.after);
+    if (!reorder) return;
+    app.nav_panels().reorder_undo = std::move(reorder->undo);
+    app.request({.key = std::string(kReorderKey),
+                 .method = backend::HttpMethod::patch,
+                 .path = "/guilds/" + drop.guild.to_string() + "/channels",
+                 .body = std::move(reorder->body)});
+}
+
+// A refused reorder puts the rows back where they were.
+void take_reorder_result(App& app) {
+    auto result = app.take_result(kReorderKey);
+    if (!result) return;
+    auto& undo = app.nav_panels().reorder_undo;
+    if (!result->has_value()) {
+        nav::undo_reorder(app.store(), undo);
+        app.add_toast(i18n::tr_args("Couldn't move the channel: {error}", {{"error", result->error().text}}), true);
+    }
+    undo.clear();
+}
+
 void mark_guilds_read(App& app, std::span<const Id> guild_ids) {
     const auto bodies = nav::mark_guilds_read(app.store(), guild_ids);
     for (std::size_t slice = 0; slice < bodies.size(); ++slice)
@@ -167,14 +195,24 @@ std::optional<std::chrono::milliseconds> navigation_column(App& app, const Store
                               .now = std::chrono::steady_clock::now(),
                               .pixels_per_point = ImGui::GetIO().DisplayFramebufferScale.x};
     nav::NavActions actions;
+    const bool dragging = app.nav_panels().channel_drag.has_value();
     nav::draw_server_rail(frame, app.nav_panels(), actions, {0, top.y}, {nav::kRailWidth, display.y});
     nav::draw_channel_column(frame, app.nav_panels(), actions, {nav::kRailWidth, top.y},
                              {nav::kRailWidth + nav::kColumnWidth, display.y});
+    nav::channel_drag_step(frame, app.nav_panels(), actions);
+    if (dragging) {
+        // The release that drops a row is no click on it.
+        actions.select_channel.reset();
+        actions.join_voice.reset();
+        actions.toggle_category.reset();
+    }
     const std::optional<Id> menu_guild =
         app.nav_panels().guild_menu ? std::optional(app.nav_panels().guild_menu->id) : std::nullopt;
     const auto chosen = guild_menu(app, view);
     apply(app, actions);
     if (chosen && menu_guild) run_guild_action(app, *menu_guild, *chosen);
+    take_reorder_result(app);
+    if (actions.channel_drop) drop_channel(app, *actions.channel_drop);
     return actions.repaint_after;
 }
 

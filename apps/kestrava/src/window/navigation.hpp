@@ -22,4 +22,9 @@ std::optional<std::chrono::milliseconds> navigation_column(App& app, const Store
 void mark_guilds_read(App& app, std::span<const Id> guild_ids);
 void take_mark_read_results(App& app);
 
+// A dropped channel moves at once and its new order goes to the service; a
+// refusal puts the rows back and shows why.
+void drop_channel(App& app, const nav::NavActions::ChannelDrop& drop);
+void take_reorder_result(App& app);
+
 }  // namespace kestrava::window
