@@ -1,5 +1,6 @@
 #pragma once
-// The value of every server-menu command: a tag and its payload.
+// The value of every command of the column's menus (server, channel and
+// category): a tag and its payload.
 
 #include <cstdint>
 #include <string>
@@ -26,6 +27,16 @@ struct MenuAction {
         move = 25,
         leave = 26,
         copy_id = 27,
+        // The channel and category menu's own commands.
+        copy_link = 100,
+        open_chat = 101,
+        edit = 102,
+        create = 103,       // number: the channel type to create (0 text, 2 voice)
+        delete_channel = 104,
+        toggle_collapse = 105,
+        collapse_all = 106,
+        move_first = 107,
+        move_last = 108,
     };
     Tag tag = mark_read;
     // Mute: seconds (−1: until turned back on); notifications: the level;

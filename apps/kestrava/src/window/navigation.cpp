@@ -4,8 +4,10 @@
 #include <string>
 
 #include "backend/command.hpp"
+#include "discord/model/origins.hpp"
 #include "i18n/i18n.hpp"
 #include "nav/channel_list_model.hpp"
+#include "nav/channel_menu.hpp"
 #include "nav/guild_menu.hpp"
 #include "nav/mark_read.hpp"
 #include "nav/panels.hpp"
@@ -68,19 +70,17 @@ void open_menu(nav::NavPanelState& panels, std::optional<nav::OpenMenu>& slot, c
     slot = nav::OpenMenu{request.id, request.position, ui::context().pass()};
 }
 
-// The server menu, drawn over the column; the chosen action comes back.
-std::optional<nav::MenuAction> guild_menu(App& app, const StoreView& view) {
-    auto& slot = app.nav_panels().guild_menu;
-    if (!slot) return std::nullopt;
-    const auto entries = nav::guild_menu_entries(view.store(), slot->id, {}, std::chrono::system_clock::now());
+// An open context menu drawn over the column; closes it as its rules say and
+// gives the chosen action.
+std::optional<nav::MenuAction> show_menu(std::optional<nav::OpenMenu>& slot, const char* id,
+                                         const std::optional<std::vector<nav::MenuEntry>>& entries) {
     if (!entries) {
         slot.reset();
         return std::nullopt;
     }
     std::optional<nav::MenuAction> chosen;
     std::vector<ImVec4> rects;
-    nav::show_menu_level(style::current_theme(), current_ui_palette(), "guild_menu", *entries, 0, slot->position,
-                         chosen, rects);
+    nav::show_menu_level(style::current_theme(), current_ui_palette(), id, *entries, 0, slot->position, chosen, rects);
     const ImGuiIO& io = ImGui::GetIO();
     const bool pressed = ImGui::IsMouseClicked(0) || ImGui::IsMouseClicked(1) || ImGui::IsMouseClicked(2);
     const std::optional<ImVec2> pointer =
@@ -89,6 +89,96 @@ std::optional<nav::MenuAction> guild_menu(App& app, const StoreView& view) {
     if (nav::menu_closes(chosen.has_value(), ui::context().pass(), slot->opened_pass, pressed, pointer, rects, escape))
         slot.reset();
     return chosen;
+}
+
+struct ChosenMenus {
+    std::optional<std::pair<Id, nav::MenuAction>> guild;
+    std::optional<std::pair<Id, nav::MenuAction>> channel;
+};
+
+ChosenMenus show_menus(App& app, const StoreView& view) {
+    auto& panels = app.nav_panels();
+    const auto now = std::chrono::system_clock::now();
+    ChosenMenus chosen;
+    if (panels.guild_menu) {
+        const Id id = panels.guild_menu->id;
+        if (auto action = show_menu(panels.guild_menu, "guild_menu", nav::guild_menu_entries(view.store(), id, {}, now)))
+            chosen.guild = std::pair{id, std::move(*action)};
+    }
+    if (panels.channel_menu) {
+        const Id id = panels.channel_menu->id;
+        const auto entries = nav::channel_menu_entries(view.store(), id, app.nav_state().collapsed, now);
+        if (auto action = show_menu(panels.channel_menu, "channel_menu", entries))
+            chosen.channel = std::pair{id, std::move(*action)};
+    }
+    return chosen;
+}
+
+void copy_to_clipboard(App& app, const std::string& text, std::string_view toast) {
+    ui::clipboard::set_text(text);
+    app.add_toast(std::string(toast), false);
+}
+
+void mark_channel_read(App& app, Id channel_id) {
+    if (const auto message = app.store().mark_channel_read(channel_id))
+        app.send_command({backend::Command::AckMessage{.channel_id = channel_id, .message_id = *message}});
+}
+
+void collapse(App& app, Id category) {
+    auto& collapsed = app.nav_state().collapsed;
+    if (std::ranges::find(collapsed, category) == collapsed.end()) collapsed.push_back(category);
+}
+
+void run_channel_action(App& app, Id channel_id, const nav::MenuAction& action) {
+    const auto found = app.store().channels.find(channel_id);
+    if (found == app.store().channels.end() || !found->second.guild_id) return;
+    const Id guild = *found->second.guild_id;
+    const bool category = found->second.type == discord::model::ChannelType::guild_category;
+    const auto now = std::chrono::system_clock::now();
+    switch (action.tag) {
+    case nav::MenuAction::mark_read:
+        if (category)
+            for (const Id child : nav::category_channels(app.store(), channel_id)) mark_channel_read(app, child);
+        else
+            mark_channel_read(app, channel_id);
+        return;
+    case nav::MenuAction::copy_link:
+        copy_to_clipboard(app, std::string(discord::model::origins::web) + "/channels/" + guild.to_string() + "/" +
+                                   channel_id.to_string(),
+                          i18n::tr("Link copied."));
+        return;
+    case nav::MenuAction::copy_id:
+        copy_to_clipboard(app, channel_id.to_string(),
+                          category ? i18n::tr("Category ID copied.") : i18n::tr("Channel ID copied."));
+        return;
+    case nav::MenuAction::open_chat: app.select_channel(channel_id); return;
+    case nav::MenuAction::mute:
+        if (category) collapse(app, channel_id);
+        save_guild_setting(app, nav::mute_channel(app.store(), channel_id, true, action.number, now));
+        return;
+    case nav::MenuAction::unmute:
+        save_guild_setting(app, nav::mute_channel(app.store(), channel_id, false, 0, now));
+        return;
+    case nav::MenuAction::set_notifications:
+        save_guild_setting(app, nav::set_channel_override(app.store(), channel_id,
+                                                          static_cast<std::uint8_t>(action.number)));
+        return;
+    case nav::MenuAction::toggle_collapse: nav::toggle_collapsed(app.nav_state().collapsed, channel_id); return;
+    case nav::MenuAction::collapse_all:
+        for (const Id id : nav::guild_categories(app.store(), guild)) collapse(app, id);
+        return;
+    case nav::MenuAction::move_first:
+    case nav::MenuAction::move_last: {
+        auto others = nav::guild_categories(app.store(), guild);
+        std::erase(others, channel_id);
+        if (others.empty()) return;
+        const bool first = action.tag == nav::MenuAction::move_first;
+        drop_channel(app, {.guild = guild, .dragged = channel_id, .target = first ? others.front() : others.back(),
+                           .target_is_category = true, .after = !first});
+        return;
+    }
+    default: return;  // invites, channel settings and the create and delete dialogs are not built yet
+    }
 }
 
 void run_guild_action(App& app, Id guild_id, const nav::MenuAction& action) {
@@ -206,11 +296,10 @@ std::optional<std::chrono::milliseconds> navigation_column(App& app, const Store
         actions.join_voice.reset();
         actions.toggle_category.reset();
     }
-    const std::optional<Id> menu_guild =
-        app.nav_panels().guild_menu ? std::optional(app.nav_panels().guild_menu->id) : std::nullopt;
-    const auto chosen = guild_menu(app, view);
+    const ChosenMenus chosen = show_menus(app, view);
     apply(app, actions);
-    if (chosen && menu_guild) run_guild_action(app, *menu_guild, *chosen);
+    if (chosen.guild) run_guild_action(app, chosen.guild->first, chosen.guild->second);
+    if (chosen.channel) run_channel_action(app, chosen.channel->first, chosen.channel->second);
     take_reorder_result(app);
     if (actions.channel_drop) drop_channel(app, *actions.channel_drop);
     return actions.repaint_after;

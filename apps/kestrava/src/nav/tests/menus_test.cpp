@@ -9,6 +9,7 @@
 
 #include <boost/json/serialize.hpp>
 
+#include "nav/channel_menu.hpp"
 #include "nav/context_menu.hpp"
 #include "nav/guild_menu.hpp"
 #include "nav/mutes.hpp"
@@ -182,6 +183,69 @@ TEST(Mutes, ServerMuteForAnHourAndChannelMuteUntilTurnedBackOn) {
     const auto hide = apply_guild_setting(store, Id(5), MenuAction::of(MenuAction::toggle_hide_muted), now);
     EXPECT_EQ(boost::json::serialize(*hide), R"({"5":{"hide_muted_channels":true}})");
     EXPECT_FALSE(apply_guild_setting(store, Id(5), MenuAction::of(MenuAction::copy_id), now));
+}
+
+TEST(ChannelMenu, EntriesOfChannelsAndCategories) {
+    Store store = test::store_with_me();
+    test::add_guild(store, 5, "S");
+    test::add_channel(store, 5, 10, 0, std::nullopt, discord::model::ChannelType::guild_category);
+    test::add_channel(store, 5, 20, 0, std::nullopt, discord::model::ChannelType::guild_category);
+    test::add_channel(store, 5, 11, 900, 100);
+    store.channels.at(Id(11)).parent_id = Id(10);
+    test::add_channel(store, 5, 12, 0, std::nullopt, discord::model::ChannelType::guild_voice);
+    const auto now = at("2026-12-24T08:00:00.000Z");
+
+    const auto text = channel_menu_entries(store, Id(11), {}, now);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(labels(*text), (std::vector<std::string>{"Mark As Read", "-", "Invite to Channel", "Copy Link", "-",
+                                                       "Mute Channel", "Notification Settings", "-", "Edit Channel",
+                                                       "Create Text Channel", "Delete Channel", "-",
+                                                       "Copy Channel ID"}));
+    EXPECT_TRUE(std::get<MenuEntry::Action>((*text)[0].kind).enabled);  // unread
+    const auto voice = channel_menu_entries(store, Id(12), {}, now);
+    EXPECT_EQ(labels(*voice), (std::vector<std::string>{"Mark As Read", "-", "Invite to Voice", "Copy Link", "-",
+                                                        "Open Chat", "-", "Mute Channel", "-", "Edit Channel",
+                                                        "Create Voice Channel", "Delete Channel", "-",
+                                                        "Copy Channel ID"}));
+    const std::vector<Id> collapsed{Id(10), Id(20)};
+    const auto category = channel_menu_entries(store, Id(10), collapsed, now);
+    EXPECT_EQ(labels(*category), (std::vector<std::string>{"Mark As Read", "-", "Collapse Category", "-",
+                                                           "Mute Category", "Notification Settings", "-", "Move to...",
+                                                           "-", "Edit Category", "Delete Category", "-",
+                                                           "Copy Category ID"}));
+    EXPECT_TRUE(std::get<MenuEntry::Toggle>((*category)[2].kind).checked);
+    const auto& move = std::get<MenuEntry::Submenu>((*category)[7].kind).children;
+    EXPECT_FALSE(std::get<MenuEntry::Action>(move[0].kind).enabled);  // already first
+    EXPECT_FALSE(channel_menu_entries(store, Id(99), {}, now));
+}
+
+TEST(ChannelMenu, NotificationsInheritFromTheCategoryThenTheServer) {
+    Store store = test::store_with_me();
+    test::add_guild(store, 5, "S");
+    test::add_channel(store, 5, 10, 0, std::nullopt, discord::model::ChannelType::guild_category);
+    test::add_channel(store, 5, 11, 0, std::nullopt);
+    store.channels.at(Id(11)).parent_id = Id(10);
+    test::add_channel(store, 5, 12, 0, std::nullopt);
+    store.guild_notify_levels[Id(5)] = 2;
+    store.channel_notify_levels[Id(10)] = 1;
+    const auto children = [](const MenuEntry& entry) { return std::get<MenuEntry::Submenu>(entry.kind); };
+    const auto in_category = children(channel_notification_entry(store, Id(11), "Use Category Default"));
+    EXPECT_EQ(in_category.description, "Only @mentions");
+    EXPECT_TRUE(std::get<MenuEntry::Radio>(in_category.children[0].kind).selected);
+    const auto top_level = children(channel_notification_entry(store, Id(12), "Use Category Default"));
+    EXPECT_EQ(std::get<MenuEntry::Radio>(top_level.children[0].kind).description, "Nothing");  // the server's
+
+    const auto patch = set_channel_override(store, Id(11), 0);
+    EXPECT_EQ(boost::json::serialize(*patch), R"({"5":{"channel_overrides":{"11":{"message_notifications":0}}}})");
+    EXPECT_TRUE(std::get<MenuEntry::Radio>(children(channel_notification_entry(store, Id(11), "d")).children[1].kind).selected);
+    set_channel_override(store, Id(11), 3);
+    EXPECT_FALSE(store.channel_notify_levels.contains(Id(11)));
+
+    store.muted_channels.insert(Id(12));
+    store.channel_mute_ends[Id(12)] = "garbage";
+    const auto unmute = channel_mute_entry(store, Id(12), "Mute Channel", "Unmute Channel", at("2026-12-24T08:00:00.000Z"));
+    EXPECT_EQ(std::get<MenuEntry::Action>(unmute.kind).label, "Unmute Channel");
+    EXPECT_FALSE(std::get<MenuEntry::Action>(unmute.kind).description);  // an unreadable end: no second line
 }
 
 }  // namespace
