@@ -105,6 +105,19 @@ void mark(ImDrawList& list, const style::Theme& theme, ImVec2 centre, bool radio
     }
 }
 
+float rows_height(std::span<const MenuEntry> entries) {
+    float height = 0;
+    for (const auto& entry : entries) {
+        if (std::holds_alternative<MenuEntry::Separator>(entry.kind))
+            height += 17;
+        else if (const auto* action = std::get_if<MenuEntry::Action>(&entry.kind))
+            height += ui::menu_item_height(action->icon.has_value(), ui::Density::normal);
+        else
+            height += ui::menu_item_height(true, ui::Density::normal);  // a detail text or chevron
+    }
+    return height;
+}
+
 struct LevelResult {
     std::optional<std::size_t> hovered;
     std::optional<std::pair<std::size_t, ImVec4>> open_row;
@@ -172,21 +185,24 @@ void show_menu_level(const style::Theme& theme, const ui::Palette& palette, cons
         list.ChannelsSplit(2);
         list.ChannelsSetCurrent(1);
         ImGui::SetCursorScreenPos({origin.x + 8, origin.y + 8});
-        ImGui::BeginGroup();
+        // The rows at exactly the level's width: a child region of that size.
+        ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
+        ImGui::BeginChild("rows", {width, rows_height(entries)}, false,
+                          ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoBackground);
         ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
-        ImGui::PushItemWidth(width);
-        ImGui::Dummy({width, 0});
         level = menu_rows(theme, palette, entries, depth, width, chosen);
-        ImGui::PopItemWidth();
         ImGui::PopStyleVar();
-        ImGui::EndGroup();
+        ImGui::EndChild();
+        ImGui::PopStyleVar();
         const ImVec2 max{ImGui::GetItemRectMax().x + 8, ImGui::GetItemRectMax().y + 8};
         list.ChannelsSetCurrent(0);
         list.AddRectFilled({origin.x, origin.y + 12}, {max.x, max.y + 12}, IM_COL32(0, 0, 0, 61), 8);
         list.AddRectFilled(origin, max, col(theme.bg_floating), 8);
         list.AddRect(origin, max, theme.light ? IM_COL32(0, 0, 0, 40) : col({63, 63, 67, 112}), 8);
         list.ChannelsMerge();
-        ImGui::Dummy({0, 8});
+        // The area's size takes in the frame's margins.
+        ImGui::SetCursorScreenPos(origin);
+        ImGui::Dummy({max.x - origin.x, max.y - origin.y});
     });
     rects.push_back({area.min.x, area.min.y, area.max.x, area.max.y});
 

@@ -96,6 +96,8 @@ void rail_tooltip(const ui::Response& tile, const style::Theme& theme, const std
         const float cy = (origin.y + max.y) / 2;
         list.AddTriangleFilled({origin.x - 5, cy}, {origin.x + 1, cy - 6}, {origin.x + 1, cy + 6}, col(kCardFill));
         list.ChannelsMerge();
+        ImGui::SetCursorScreenPos(origin);
+        ImGui::Dummy({max.x - origin.x, max.y - origin.y});
     });
     (void)card;
 }

@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -47,13 +48,23 @@ void write_png(const Window& window, const std::string& name) {
               1);
 }
 
-// Keeps frames coming: a pointer move over the main area.
-void nudge() {
+// Keeps frames coming: a pointer move (over the main area unless told).
+void nudge(int x = 900, int y = 500) {
     SDL_Event motion{};
     motion.type = SDL_MOUSEMOTION;
-    motion.motion.x = 900;
-    motion.motion.y = 500;
+    motion.motion.x = x;
+    motion.motion.y = y;
     SDL_PushEvent(&motion);
+}
+
+void right_button(bool down, int x, int y) {
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.button = SDL_BUTTON_RIGHT;
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.x = x;
+    event.button.y = y;
+    SDL_PushEvent(&event);
 }
 
 bool differs(const ondrel::image::ColorImage& image, std::size_t x0, std::size_t x1, std::size_t y0, std::size_t y1,
@@ -71,7 +82,8 @@ TEST(NavigationWindow, DemoServerAndHomeListAreDrawnAndSaved) {
     const auto bound = std::chrono::steady_clock::now() + 30s;
     int frames_since_ready = -1;
     std::optional<Id> voice_guild;
-    bool server_shown = false, home_shown = false, members_asked = false;
+    bool server_shown = false, home_shown = false, members_asked = false, menu_opened = false;
+    int tile_y = 0;
     kestrava::window::RunHooks hooks;
     hooks.after_frame = [&](Window& window, App& app) {
         if (frames_since_ready < 0) {
@@ -79,7 +91,7 @@ TEST(NavigationWindow, DemoServerAndHomeListAreDrawnAndSaved) {
             frames_since_ready = 0;
         }
         ++frames_since_ready;
-        nudge();
+        if (frames_since_ready < 9 || frames_since_ready > 10) nudge(frames_since_ready > 10 ? 700 : 900, 600);
         if (frames_since_ready == 1) {
             for (const auto& [channel, users] : app.store().voice_channel_users)
                 if (!users.empty())
@@ -95,9 +107,22 @@ TEST(NavigationWindow, DemoServerAndHomeListAreDrawnAndSaved) {
             server_shown = differs(image, 16, 56, 120, 200, kestrava::window::kDark.base) &&
                            differs(image, 90, 300, 100, 300, kestrava::window::kDark.sidebar);
             members_asked = !app.store().requested_members.empty() || !app.store().members.empty();
+            // The selected server's tile: the rail lists it after the home, a DM and the separator.
+            tile_y = 32 + 48 * 2 + 9 + 48 * static_cast<int>(std::ranges::find(app.store().guild_ids, *voice_guild) -
+                                                              app.store().guild_ids.begin()) + 20;
+            SDL_WarpMouseInWindow(window.sdl(), 36, tile_y);
+            nudge(36, tile_y);
+        }
+        if (frames_since_ready == 9) right_button(true, 36, tile_y);
+        if (frames_since_ready == 10) right_button(false, 36, tile_y);
+        if (frames_since_ready == 11) SDL_WarpMouseInWindow(window.sdl(), 700, 600);
+        if (frames_since_ready == 20) {
+            menu_opened = app.nav_panels().guild_menu && app.nav_panels().guild_menu->id == *voice_guild;
+            write_png(window, "kestrava-nav-server-menu.png");
+            app.nav_panels().guild_menu.reset();
             app.select_guild(std::nullopt);
         }
-        if (frames_since_ready == 14) {
+        if (frames_since_ready == 26) {
             write_png(window, "kestrava-nav-home.png");
             home_shown = differs(window.read_pixels(), 90, 300, 150, 260, kestrava::window::kDark.sidebar);
             SDL_Event quit{};
@@ -111,6 +136,7 @@ TEST(NavigationWindow, DemoServerAndHomeListAreDrawnAndSaved) {
     ASSERT_TRUE(voice_guild) << "the demo world has nobody in voice";
     EXPECT_TRUE(server_shown);
     EXPECT_TRUE(members_asked);
+    EXPECT_TRUE(menu_opened) << "a secondary click on the server's tile opens its menu";
     EXPECT_TRUE(home_shown);
 }
 
