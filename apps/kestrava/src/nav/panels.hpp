@@ -18,6 +18,7 @@
 
 #include "nav/channel_drag.hpp"
 #include "nav/channel_list_model.hpp"
+#include "nav/rail_drag.hpp"
 #include "store/store_view.hpp"
 #include "ui/palette.hpp"
 
@@ -72,6 +73,8 @@ struct NavPanelState {
     std::optional<OpenMenu> guild_menu;
     std::optional<OpenMenu> channel_menu;
     std::optional<OpenMenu> dm_menu;
+    // The server or folder dragged on the rail.
+    std::optional<RailDrag> rail_drag;
     // The channel or category being dragged, and the old places of the last
     // reorder until the service answers.
     std::optional<Id> channel_drag;
@@ -118,6 +121,8 @@ struct NavActions {
         bool after = false;
     };
     std::optional<ChannelDrop> channel_drop;
+    // A server or folder dropped on the rail.
+    std::optional<std::pair<RailDrag, RailDrop>> rail_move;
     // A redraw wanted after this long (typing running out, a restore, a banner).
     std::optional<std::chrono::milliseconds> repaint_after;
 

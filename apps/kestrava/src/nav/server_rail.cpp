@@ -8,9 +8,11 @@
 #include "nav/hover_card.hpp"
 #include "nav/paint.hpp"
 #include "nav/panels.hpp"
+#include "nav/channel_drag.hpp"
 #include "nav/rail_model.hpp"
 #include "nav/tiles.hpp"
 #include "style/theme.hpp"
+#include "ui/avatar.hpp"
 #include "ui/person.hpp"
 #include "ui/scroll_area.hpp"
 #include "ui/tooltip.hpp"
@@ -29,6 +31,21 @@ struct RailBody {
     std::unordered_map<std::uint64_t, RailBadge> badges;
     std::vector<TileSpan> mention_tiles;
     std::optional<std::uint64_t> toggle_folder;
+    std::vector<RailDropTarget> targets;
+    std::vector<FolderTarget> folder_targets;
+    std::optional<RailDrag> drag_start;
+
+    bool dragging() const { return state.rail_drag.has_value(); }
+    void tooltip(const ui::Response& tile, const std::string& text) {
+        if (!dragging()) ui::tooltip_text_on_hover(tile, text);
+    }
+    void drag_source(const ui::Response& tile, RailDragKind kind, std::uint64_t id) {
+        const ImGuiIO& io = ImGui::GetIO();
+        if (tile.held && !drag_start &&
+            drag_moved(io.MouseClickedPos[0].x, io.MouseClickedPos[0].y, io.MousePos.x, io.MousePos.y))
+            drag_start = RailDrag{kind, id};
+    }
+    static Rect4 rect(const ui::Response& r) { return {r.min.x, r.min.y, r.max.x, r.max.y}; }
 
     const Store& store() const { return frame.view.store(); }
 
@@ -49,7 +66,7 @@ struct RailBody {
                                                           .label = std::string(kHomeMarker),
                                                           .mentions = home_badge_count(store()),
                                                           .selected = !frame.guild});
-        ui::tooltip_text_on_hover(tile, std::string(i18n::tr("Direct Messages")));
+        tooltip(tile, std::string(i18n::tr("Direct Messages")));
         if (tile.clicked) actions.select_guild = std::optional<Id>{};
     }
 
@@ -124,7 +141,9 @@ struct RailBody {
             item.voice = guild_has_voice(*guild);
         }
         const ui::Response tile = rail_item(frame.theme, item);
-        if (tile.hovered) {
+        targets.push_back({rect(tile), RailDropTarget::Kind::server, guild_id.get(), 0});
+        drag_source(tile, RailDragKind::server, guild_id.get());
+        if (tile.hovered && !dragging()) {
             const auto rows = voice_rows(store(), guild_id);
             rail_tooltip(tile, frame.theme, guild->name, rows, std::nullopt);
         }
@@ -151,12 +170,16 @@ struct RailBody {
             const ui::Response header = ui::allocate({kTileWidth, kTileHeight}, ui::Sense::click);
             text_at(list, {header.center().x, header.min.y + 20}, ui::Align2::center_center(), "\uE8B7", "icons", 22,
                     colour);
-            ui::tooltip_text_on_hover(header, name);
+            tooltip(header, name);
             if (header.clicked) toggle_folder = id;
+            targets.push_back({rect(header), RailDropTarget::Kind::open_folder_header, id, entry.guild_ids.front().get()});
+            drag_source(header, RailDragKind::folder, id);
             for (const Id guild : entry.guild_ids) server_tile(guild);
             const float bottom = ImGui::GetItemRectMax().y;
-            list.ChannelsSetCurrent(0);
             const float cx = header.center().x;
+            folder_targets.push_back({{header.min.x, header.min.y, header.max.x, bottom},
+                                      {cx - 24, header.min.y - 4, cx + 24, bottom - 4}, id});
+            list.ChannelsSetCurrent(0);
             list.AddRectFilled({cx - 24, header.min.y - 4}, {cx + 24, bottom - 4}, col(at_factor(colour, 0.18f)), 16);
             list.ChannelsMerge();
             return;
@@ -180,8 +203,11 @@ struct RailBody {
         const std::uint32_t mentions = mention_total(entry);
         const ui::Response tile =
             folder_tile(frame.theme, colour, icons, unread, mentions, frame.pixels_per_point);
-        ui::tooltip_text_on_hover(tile, name);
+        tooltip(tile, name);
         if (tile.clicked) toggle_folder = id;
+        targets.push_back({rect(tile), RailDropTarget::Kind::closed_folder, id, 0});
+        folder_targets.push_back({rect(tile), {tile.center().x - 20, tile.min.y, tile.center().x + 20, tile.min.y + 40}, id});
+        drag_source(tile, RailDragKind::folder, id);
         note_mentions(tile, mentions);
     }
 
@@ -207,6 +233,79 @@ struct RailBody {
     }
 };
 
+void paint_ghost(const NavFrame& frame, const RailDrag& drag, ImVec2 pointer) {
+    const Store& store = frame.view.store();
+    auto& list = *ImGui::GetForegroundDrawList();
+    const ImVec2 min{pointer.x - 20, pointer.y - 20}, max{pointer.x + 20, pointer.y + 20};
+    const auto faded = [](Color32 c) { return at_factor(c, 0.8f); };
+    if (drag.kind == RailDragKind::folder) {
+        const auto folder = std::ranges::find_if(store.folders, [&](const auto& f) { return f.id == drag.id; });
+        const Color32 colour = folder != store.folders.end() && folder->color ? opaque_rgb(*folder->color)
+                                                                              : frame.theme.accent;
+        fill_outline(list, min, max, faded(at_factor(colour, 0.4f)));
+        text_at(list, pointer, ui::Align2::center_center(), "\uE8B7", "icons", 22, faded(colour));
+        return;
+    }
+    const auto guild = frame.view.guild(Id(drag.id));
+    if (!guild) return;
+    const bool painted =
+        guild->icon && ui::paint_rail_icon(list, min, max,
+                                           guild_icon_url(guild->id, *guild->icon,
+                                                          cdn_icon_size(frame.pixels_per_point * 40)));
+    if (painted) return;
+    fill_outline(list, min, max, faded(frame.theme.accent));
+    text_at(list, pointer, ui::Align2::center_center(), ui::acronym(guild->name), "medium", 16, faded(Color32::white()));
+}
+
+void paint_indicator(const style::Theme& theme, const RailDrop& drop) {
+    auto& list = *ImGui::GetForegroundDrawList();
+    const Rect4& r = drop.indicator;
+    const float c = r.centre_x();
+    switch (drop.position) {
+    case DropPosition::into_folder:
+        list.AddRect({r.left - 4, r.top - 4}, {r.right + 4, r.bottom + 4}, col(theme.accent), 16, 0, 2);
+        break;
+    case DropPosition::before_folder:
+    case DropPosition::before_server:
+        list.AddRectFilled({c - 20, r.top - 6}, {c + 20, r.top - 2}, col(theme.accent), 2);
+        break;
+    case DropPosition::after_folder:
+    case DropPosition::after_server:
+        list.AddRectFilled({c - 20, r.bottom + 2}, {c + 20, r.bottom + 6}, col(theme.accent), 2);
+        break;
+    default: break;
+    }
+}
+
+// A drag under way: the ghost, the indicator, the drop on release; returns
+// the rail's scroll near its ends.
+float rail_drag_step(const NavFrame& frame, NavPanelState& state, NavActions& actions,
+                     std::span<const RailDropTarget> targets, std::span<const FolderTarget> folders, Rect4 inner) {
+    const RailDrag drag = *state.rail_drag;
+    const Store& store = frame.view.store();
+    const bool exists = drag.kind == RailDragKind::server
+                            ? store.guilds.contains(Id(drag.id))
+                            : std::ranges::any_of(store.folders, [&](const auto& f) { return f.id == drag.id; });
+    const ImGuiIO& io = ImGui::GetIO();
+    if (!exists || !ImGui::IsMousePosValid(&io.MousePos) ||
+        ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) {
+        state.rail_drag.reset();
+        return 0;
+    }
+    actions.repaint_within(std::chrono::milliseconds(0));
+    const auto drop = rail_drop(drag, targets, folders, inner, io.MousePos.x, io.MousePos.y);
+    paint_ghost(frame, drag, io.MousePos);
+    if (drop) paint_indicator(frame.theme, *drop);
+    const bool down = io.MouseDown[0] || io.MouseDown[1] || io.MouseDown[2];
+    if (down) {
+        const bool beside = io.MousePos.x >= inner.left - 24 && io.MousePos.x <= inner.right + 24;
+        return beside ? rail_drag_autoscroll(io.MousePos.y, inner.top, inner.bottom) : 0;
+    }
+    state.rail_drag.reset();
+    if (drop && drop->position != DropPosition::nowhere) actions.rail_move = std::pair{drag, *drop};
+    return 0;
+}
+
 void new_pill(const style::Theme& theme, bool upper, float left, float top, bool& clicked) {
     const ImVec2 min{left + 8, top}, max{left + 64, top + 24};
     const ui::Response pill = ui::interact(min, max, ImGui::GetID(upper ? "rail_new_pill_up" : "rail_new_pill_down"),
@@ -224,7 +323,7 @@ void new_pill(const style::Theme& theme, bool upper, float left, float top, bool
 }  // namespace
 
 void draw_server_rail(const NavFrame& frame, NavPanelState& state, NavActions& actions, ImVec2 min, ImVec2 max) {
-    RailBody body{frame, state, actions, {}, {}, {}};
+    RailBody body{frame, state, actions, {}, {}, {}, {}, {}, {}};
     for (const auto& badge : frame.view.rail_badges()) body.badges.emplace(badge.guild_id.get(), badge);
 
     ImGui::SetCursorScreenPos(min);
@@ -252,6 +351,12 @@ void draw_server_rail(const NavFrame& frame, NavPanelState& state, NavActions& a
     if (pills.below) {
         new_pill(frame.theme, false, out.inner_rect.x, inner_bottom - 48, clicked);
         if (clicked) scroll = new_pill_scroll(*pills.below, inner_top, inner_bottom);
+    }
+    if (!state.rail_drag && body.drag_start) state.rail_drag = body.drag_start;
+    if (state.rail_drag) {
+        const Rect4 inner{out.inner_rect.x, inner_top, out.inner_rect.z, inner_bottom};
+        const float drag_scroll = rail_drag_step(frame, state, actions, body.targets, body.folder_targets, inner);
+        if (drag_scroll != 0) scroll = scroll.value_or(0) + drag_scroll;
     }
     if (scroll) state.rail_jump = std::clamp(out.offset_y + *scroll, 0.0f, std::max(0.0f, out.max_offset_y));
 

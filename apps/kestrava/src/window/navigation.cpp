@@ -181,6 +181,15 @@ void run_channel_action(App& app, Id channel_id, const nav::MenuAction& action) 
     }
 }
 
+// The server list lives in the synced settings, which this client does not
+// keep yet: nothing can be moved, and the user is told so.
+void move_on_rail(App& app, const nav::RailDrag& drag) {
+    app.add_toast(std::string(drag.kind == nav::RailDragKind::server
+                                  ? i18n::tr("Couldn't read your server list to move this server.")
+                                  : i18n::tr("Couldn't read your server list to move this folder.")),
+                  true);
+}
+
 void run_guild_action(App& app, Id guild_id, const nav::MenuAction& action) {
     switch (action.tag) {
     case nav::MenuAction::mark_read: {
@@ -192,6 +201,7 @@ void run_guild_action(App& app, Id guild_id, const nav::MenuAction& action) {
         ui::clipboard::set_text(guild_id.to_string());
         app.add_toast(std::string(i18n::tr("Server ID copied.")), false);
         return;
+    case nav::MenuAction::move: move_on_rail(app, {nav::RailDragKind::server, guild_id.get()}); return;
     default:
         save_guild_setting(app, nav::apply_guild_setting(app.store(), guild_id, action, std::chrono::system_clock::now()));
     }
@@ -301,6 +311,7 @@ std::optional<std::chrono::milliseconds> navigation_column(App& app, const Store
     if (chosen.guild) run_guild_action(app, chosen.guild->first, chosen.guild->second);
     if (chosen.channel) run_channel_action(app, chosen.channel->first, chosen.channel->second);
     take_reorder_result(app);
+    if (actions.rail_move) move_on_rail(app, actions.rail_move->first);
     if (actions.channel_drop) drop_channel(app, *actions.channel_drop);
     return actions.repaint_after;
 }
