@@ -173,8 +173,9 @@ LevelResult menu_rows(const style::Theme& theme, const ui::Palette& palette, std
 }  // namespace
 
 void show_menu_level(const style::Theme& theme, const ui::Palette& palette, const std::string& id, std::span<const MenuEntry> entries,
-                     std::size_t depth, ImVec2 at, std::optional<MenuAction>& chosen, std::vector<ImVec4>& rects) {
-    const float width = menu_width(entries, text_width);
+                     std::size_t depth, ImVec2 at, std::optional<MenuAction>& chosen, std::vector<ImVec4>& rects,
+                     std::optional<float> fixed_width) {
+    const float width = fixed_width.value_or(menu_width(entries, text_width));
     const ImVec2 screen = ImGui::GetIO().DisplaySize;
     LevelResult level;
     const ui::Response area = ui::popup_area(id, {std::clamp(at.x, 8.0f, std::max(8.0f, screen.x - 8 - width - 16)),

@@ -69,9 +69,12 @@ float submenu_x(float row_left, float row_right, float child_width, float screen
 bool update_submenu_path(std::vector<std::size_t>& path, std::size_t depth, std::size_t hovered, bool is_submenu);
 
 // Draws level `depth` at (x, y) and its open submenu; appends each level's
-// rectangle; a clicked entry's payload lands in `chosen`.
-void show_menu_level(const style::Theme& theme, const ui::Palette& palette, const std::string& id, std::span<const MenuEntry> entries,
-                     std::size_t depth, ImVec2 at, std::optional<MenuAction>& chosen, std::vector<ImVec4>& rects);
+// rectangle; a clicked entry's payload lands in `chosen`. A fixed width
+// replaces the one the labels give.
+void show_menu_level(const style::Theme& theme, const ui::Palette& palette, const std::string& id,
+                     std::span<const MenuEntry> entries, std::size_t depth, ImVec2 at,
+                     std::optional<MenuAction>& chosen, std::vector<ImVec4>& rects,
+                     std::optional<float> fixed_width = std::nullopt);
 
 // Whether a menu opened at pass `opened_pass` closes now: a choice, a press
 // outside all its rectangles from the second pass after opening, or Escape.

@@ -37,6 +37,13 @@ struct MenuAction {
         collapse_all = 106,
         move_first = 107,
         move_last = 108,
+        // The direct-message menu's own commands.
+        toggle_pin = 110,
+        profile = 111,
+        call = 112,
+        mark_unread = 113,
+        friend_nickname = 114,
+        invite_to_group = 115,
     };
     Tag tag = mark_read;
     // Mute: seconds (−1: until turned back on); notifications: the level;

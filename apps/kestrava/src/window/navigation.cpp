@@ -8,6 +8,7 @@
 #include "i18n/i18n.hpp"
 #include "nav/channel_list_model.hpp"
 #include "nav/channel_menu.hpp"
+#include "nav/dm_menu.hpp"
 #include "nav/guild_menu.hpp"
 #include "nav/mark_read.hpp"
 #include "nav/panels.hpp"
@@ -73,14 +74,16 @@ void open_menu(nav::NavPanelState& panels, std::optional<nav::OpenMenu>& slot, c
 // An open context menu drawn over the column; closes it as its rules say and
 // gives the chosen action.
 std::optional<nav::MenuAction> show_menu(std::optional<nav::OpenMenu>& slot, const char* id,
-                                         const std::optional<std::vector<nav::MenuEntry>>& entries) {
+                                         const std::optional<std::vector<nav::MenuEntry>>& entries,
+                                         std::optional<float> width = std::nullopt) {
     if (!entries) {
         slot.reset();
         return std::nullopt;
     }
     std::optional<nav::MenuAction> chosen;
     std::vector<ImVec4> rects;
-    nav::show_menu_level(style::current_theme(), current_ui_palette(), id, *entries, 0, slot->position, chosen, rects);
+    nav::show_menu_level(style::current_theme(), current_ui_palette(), id, *entries, 0, slot->position, chosen, rects,
+                         width);
     const ImGuiIO& io = ImGui::GetIO();
     const bool pressed = ImGui::IsMouseClicked(0) || ImGui::IsMouseClicked(1) || ImGui::IsMouseClicked(2);
     const std::optional<ImVec2> pointer =
@@ -94,6 +97,7 @@ std::optional<nav::MenuAction> show_menu(std::optional<nav::OpenMenu>& slot, con
 struct ChosenMenus {
     std::optional<std::pair<Id, nav::MenuAction>> guild;
     std::optional<std::pair<Id, nav::MenuAction>> channel;
+    std::optional<std::pair<Id, nav::MenuAction>> dm;
 };
 
 ChosenMenus show_menus(App& app, const StoreView& view) {
@@ -110,6 +114,11 @@ ChosenMenus show_menus(App& app, const StoreView& view) {
         const auto entries = nav::channel_menu_entries(view.store(), id, app.nav_state().collapsed, now);
         if (auto action = show_menu(panels.channel_menu, "channel_menu", entries))
             chosen.channel = std::pair{id, std::move(*action)};
+    }
+    if (panels.dm_menu) {
+        const Id id = panels.dm_menu->id;
+        if (auto action = show_menu(panels.dm_menu, "dm_menu", nav::dm_menu_entries(view.store(), id), nav::kDmMenuWidth))
+            chosen.dm = std::pair{id, std::move(*action)};
     }
     return chosen;
 }
@@ -188,6 +197,40 @@ void move_on_rail(App& app, const nav::RailDrag& drag) {
                                   ? i18n::tr("Couldn't read your server list to move this server.")
                                   : i18n::tr("Couldn't read your server list to move this folder.")),
                   true);
+}
+
+constexpr std::string_view kPinKey = "dm-pin";
+
+void run_dm_action(App& app, Id channel_id, const nav::MenuAction& action) {
+    const auto found = app.store().channels.find(channel_id);
+    if (found == app.store().channels.end()) return;
+    switch (action.tag) {
+    case nav::MenuAction::mark_read: mark_channel_read(app, channel_id); return;
+    case nav::MenuAction::mark_unread:
+        if (const auto last = found->second.last_message_id) {
+            app.store().mark_unread_from(channel_id, *last);
+            app.send_command({backend::Command::MarkUnread{.channel_id = channel_id, .message_id = *last}});
+        }
+        return;
+    case nav::MenuAction::toggle_pin:
+        // One pin change at a time: a second would be refused after the local flip.
+        if (app.in_flight(kPinKey)) return;
+        app.request({.key = std::string(kPinKey),
+                     .method = backend::HttpMethod::patch,
+                     .path = "/users/@me/guilds/@me/settings",
+                     .body = nav::toggle_dm_pin(app.store(), channel_id)});
+        return;
+    case nav::MenuAction::copy_id:
+        copy_to_clipboard(app, channel_id.to_string(), i18n::tr("Channel ID copied."));
+        return;
+    default: return;  // profiles, calls, leaving, nicknames and group invites have their own panels, not built yet
+    }
+}
+
+void take_pin_result(App& app) {
+    const auto result = app.take_result(kPinKey);
+    if (result && !result->has_value())
+        app.add_toast(i18n::tr_args("Couldn't save the pin: {error}", {{"error", result->error().text}}), true);
 }
 
 void run_guild_action(App& app, Id guild_id, const nav::MenuAction& action) {
@@ -310,6 +353,8 @@ std::optional<std::chrono::milliseconds> navigation_column(App& app, const Store
     apply(app, actions);
     if (chosen.guild) run_guild_action(app, chosen.guild->first, chosen.guild->second);
     if (chosen.channel) run_channel_action(app, chosen.channel->first, chosen.channel->second);
+    if (chosen.dm) run_dm_action(app, chosen.dm->first, chosen.dm->second);
+    take_pin_result(app);
     take_reorder_result(app);
     if (actions.rail_move) move_on_rail(app, actions.rail_move->first);
     if (actions.channel_drop) drop_channel(app, *actions.channel_drop);
