@@ -122,4 +122,43 @@ TEST_F(NavigationActions, ARefusedChannelMoveIsUndoneWithAToast) {
     EXPECT_TRUE(app_->nav_panels().reorder_undo.empty());
 }
 
+TEST_F(NavigationActions, ARaidReportIsSentAndShownAsSubmittedOnlyOnceAccepted) {
+    // The server names neither alert channel: the report still goes out.
+    kestrava::window::run_guild_action(*app_, Id(5), kestrava::nav::MenuAction::of(kestrava::nav::MenuAction::report_raid));
+    const auto commands = sent();
+    ASSERT_EQ(commands.size(), 1u);
+    const auto& request = std::get<Command::Request>(commands[0].value);
+    EXPECT_EQ(request.key, "gm:raid");
+    EXPECT_EQ(request.path, "/guilds/5/auto-moderation/report-raid");
+    EXPECT_EQ(request.method, backend::HttpMethod::post);
+    kestrava::window::take_raid_result(*app_);
+    EXPECT_TRUE(app_->toasts().empty()) << "nothing is reported before the answer";
+
+    answer("gm:raid", "Missing Access");
+    app_->update(host_);
+    kestrava::window::take_raid_result(*app_);
+    ASSERT_EQ(app_->toasts().size(), 1u);
+    EXPECT_EQ(app_->toasts()[0].text, "Couldn't report the raid: Missing Access");
+
+    kestrava::window::run_guild_action(*app_, Id(5), kestrava::nav::MenuAction::of(kestrava::nav::MenuAction::report_raid));
+    answer("gm:raid", std::nullopt);
+    app_->update(host_);
+    kestrava::window::take_raid_result(*app_);
+    ASSERT_EQ(app_->toasts().size(), 2u);
+    EXPECT_EQ(app_->toasts()[1].text, "Raid report submitted");
+    EXPECT_FALSE(app_->toasts()[1].is_error);
+}
+
+TEST_F(NavigationActions, SettingsActionsGoOutAsOnePatchOfTheServer) {
+    kestrava::window::run_guild_action(*app_, Id(5), kestrava::nav::MenuAction::of(kestrava::nav::MenuAction::mute, 900));
+    kestrava::window::run_guild_action(*app_, Id(5), kestrava::nav::MenuAction::of(kestrava::nav::MenuAction::toggle_mobile_push));
+    const auto commands = sent();
+    ASSERT_EQ(commands.size(), 2u);
+    const auto& mute = std::get<Command::SaveGuildSetting>(commands[0].value).settings;
+    EXPECT_EQ(mute.at("5").at("mute_config").at("selected_time_window").as_int64(), 900);
+    EXPECT_EQ(std::get<Command::SaveGuildSetting>(commands[1].value).settings.at("5").at("mobile_push"),
+              boost::json::value(false));
+    EXPECT_TRUE(app_->store().is_guild_muted(Id(5)));
+}
+
 }  // namespace

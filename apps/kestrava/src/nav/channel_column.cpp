@@ -6,10 +6,14 @@
 
 #include "i18n/i18n.hpp"
 #include "nav/channel_rows.hpp"
+#include "nav/context_menu.hpp"
+#include "nav/guild_dialogs.hpp"
+#include "nav/header_menu.hpp"
 #include "nav/home_list.hpp"
 #include "nav/paint.hpp"
 #include "nav/panels.hpp"
 #include "style/theme.hpp"
+#include "ui/context.hpp"
 #include "ui/emoji_text.hpp"
 #include "ui/image_loader.hpp"
 #include "ui/image_paint.hpp"
@@ -61,10 +65,11 @@ void paint_banner(ImVec2 min, ImVec2 max, const std::string& url, float offset, 
 
 struct HeaderClicks {
     bool invite = false;
+    bool title = false;
 };
 
 HeaderClicks header(const NavFrame& frame, ImVec2 min, ImVec2 max, const std::string& title, bool real,
-                    bool banner_visible, float solidity, bool has_banner) {
+                    bool banner_visible, float solidity, bool has_banner, bool menu_open) {
     const auto& theme = frame.theme;
     auto& list = draw_list();
     HeaderClicks clicks;
@@ -88,6 +93,17 @@ HeaderClicks header(const NavFrame& frame, ImVec2 min, ImVec2 max, const std::st
     }
     const auto font = ui::family_font(real ? "display" : "bold", real ? 16.0f : 15.0f);
     const float invite_room = real ? 40.0f : 0.0f;
+    if (real) {
+        // The title row toggles the server's drop-down.
+        const float row_width = std::min(ui::measure(title, font).x + 8 + 22 + 6 + 8, (max.x - min.x) - 16 - invite_room);
+        const ui::Response row = ui::interact({min.x + 8, cy - 16}, {min.x + 8 + row_width, cy + 16},
+                                              ImGui::GetID("column_header_title"), ui::Sense::click);
+        ui::pointing_hand_on_hover(row);
+        if (row.hovered || menu_open) list.AddRectFilled(row.min, row.max, col(theme.bg_hover), 6);
+        text_at(list, {std::min(row.min.x + 8 + ui::measure(title, font).x + 10, row.max.x - 12), cy},
+                ui::Align2::center_center(), menu_open ? "\uE711" : "\uE72E", "icons", 12, text);
+        clicks.title = row.clicked;
+    }
     ui::paint_text_with_emoji(list, ui::truncate_to_width(title, font, (max.x - min.x) - 16 - invite_room - 30), font,
                               text, min.x + 16, cy);
     if (real && (frame.view->guild_permissions(*frame.guild) & 0x1) != 0) {
@@ -101,6 +117,43 @@ HeaderClicks header(const NavFrame& frame, ImVec2 min, ImVec2 max, const std::st
         clicks.invite = invite.clicked;
     }
     return clicks;
+}
+
+HeaderMenuInputs header_inputs(const Store& store, Id guild_id) {
+    const auto& guild = store.guilds.at(guild_id);
+    HeaderMenuInputs in;
+    in.permissions = store.guild_permissions(guild_id);
+    in.community = guild.features && std::ranges::find(*guild.features, "COMMUNITY") != guild.features->end();
+    in.has_active_threads = !active_thread_rows(store, guild_id).empty();
+    const auto settings = store.guild_settings.find(guild_id);
+    in.show_all_channels = settings == store.guild_settings.end() || (settings->second.flags & 0x4000) == 0;
+    in.hide_muted = store.hide_muted_guilds.contains(guild_id);
+    in.owner = guild.owner_id && store.me && *guild.owner_id == store.me->id;
+    return in;
+}
+
+// The header's drop-down while open for the shown server: closes on a
+// choice, a press outside from the second pass on, Escape, another server.
+void header_dropdown(const NavFrame& frame, NavPanelState& state, NavActions& actions, ImVec2 header_min,
+                     ImVec2 header_max, bool real) {
+    if (!state.header_menu) return;
+    if (!real || state.header_menu->id != *frame.guild || !frame.view.guild(*frame.guild)) {
+        state.header_menu.reset();
+        return;
+    }
+    ImVec4 rect{};
+    const auto chosen = guild_header_dropdown(frame.theme, header_min, header_max,
+                                              header_menu_rows(header_inputs(frame.view.store(), *frame.guild)), rect);
+    const ImGuiIO& io = ImGui::GetIO();
+    const bool pressed = ImGui::IsMouseClicked(0) || ImGui::IsMouseClicked(1) || ImGui::IsMouseClicked(2);
+    const std::optional<ImVec2> pointer =
+        ImGui::IsMousePosValid(&io.MousePos) ? std::optional(io.MousePos) : std::nullopt;
+    const bool escape = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
+    const ImVec4 rects[] = {rect};
+    if (chosen) actions.header_action = std::pair{*frame.guild, *chosen};
+    if (menu_closes(chosen.has_value(), ui::context().pass(), state.header_menu->opened_pass, pressed, pointer, rects,
+                    escape))
+        state.header_menu.reset();
 }
 
 }  // namespace
@@ -134,8 +187,16 @@ void draw_channel_column(const NavFrame& frame, NavPanelState& state, NavActions
     const BannerLook look = banner ? banner_look(last) : BannerLook{};
     if (banner) paint_banner(min, max, *banner, last, frame.theme.bg_secondary);
 
+    const bool menu_open = state.header_menu && frame.guild && state.header_menu->id == *frame.guild;
     const HeaderClicks clicks = header(frame, min, {max.x, min.y + kHeaderHeight}, title, real,
-                                       banner && look.opacity > 0, look.header_solidity, banner.has_value());
+                                       banner && look.opacity > 0, look.header_solidity, banner.has_value(), menu_open);
+    const bool opened_now = clicks.title && real && !menu_open;
+    if (clicks.title && real) {
+        if (menu_open)
+            state.header_menu.reset();
+        else
+            state.header_menu = OpenMenu{*frame.guild, {min.x, min.y}, ui::context().pass()};
+    }
     if (clicks.invite && real) {
         std::optional<Id> target;
         if (frame.channel)
@@ -170,6 +231,8 @@ void draw_channel_column(const NavFrame& frame, NavPanelState& state, NavActions
         }
         ImGui::Dummy({1, 16});
     });
+
+    if (!opened_now) header_dropdown(frame, state, actions, min, {max.x, min.y + kHeaderHeight}, real);
 
     const float offset = out.offset_y;
     if (restoring) {

@@ -18,6 +18,7 @@
 
 #include "nav/channel_drag.hpp"
 #include "nav/channel_list_model.hpp"
+#include "nav/menu_action.hpp"
 #include "nav/rail_drag.hpp"
 #include "store/store_view.hpp"
 #include "ui/palette.hpp"
@@ -57,6 +58,14 @@ struct OpenMenu {
     std::uint64_t opened_pass = 0;
 };
 
+// The one open server dialog.
+struct GuildDialog {
+    enum class Kind : std::uint8_t { notification_settings, active_threads };
+    Kind kind = Kind::notification_settings;
+    Id guild;
+    std::uint64_t opened_pass = 0;
+};
+
 // What the panels remember between frames beyond the toolkit's memory.
 struct NavPanelState {
     std::unordered_set<std::uint64_t> open_folders;
@@ -73,6 +82,9 @@ struct NavPanelState {
     std::optional<OpenMenu> guild_menu;
     std::optional<OpenMenu> channel_menu;
     std::optional<OpenMenu> dm_menu;
+    // The server header's drop-down (toggled by the header; leaves the others be).
+    std::optional<OpenMenu> header_menu;
+    std::optional<GuildDialog> guild_dialog;
     // The server or folder dragged on the rail.
     std::optional<RailDrag> rail_drag;
     // The channel or category being dragged, and the old places of the last
@@ -108,6 +120,10 @@ struct NavActions {
     std::optional<MenuRequest> guild_menu;
     std::optional<MenuRequest> channel_menu;
     std::optional<MenuRequest> dm_menu;
+    // An action chosen in the server header's drop-down, for the shown server.
+    std::optional<std::pair<Id, MenuAction>> header_action;
+    // Settings changed in the open server dialog, in order.
+    std::vector<std::pair<Id, MenuAction>> dialog_actions;
     // The list's offset to remember for the shown server key.
     std::optional<std::pair<ScrollKey, float>> remember_scroll;
     // Channel drags: this frame's drop targets in row order, a row dragged past
@@ -139,6 +155,8 @@ inline constexpr float kColumnWidth = 240.0f;
 void draw_server_rail(const NavFrame& frame, NavPanelState& state, NavActions& actions, ImVec2 min, ImVec2 max);
 // The list column in [min, max]: banner, header and body.
 void draw_channel_column(const NavFrame& frame, NavPanelState& state, NavActions& actions, ImVec2 min, ImVec2 max);
+// The open server dialog, modal over a dimmed window.
+void draw_guild_dialog(const NavFrame& frame, NavPanelState& state, NavActions& actions);
 // A channel drag under way after the column is drawn: its label, the
 // insertion line, the automatic scroll, and the drop or its cancelling.
 void channel_drag_step(const NavFrame& frame, NavPanelState& state, NavActions& actions);

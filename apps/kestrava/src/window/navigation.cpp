@@ -233,6 +233,28 @@ void take_pin_result(App& app) {
         app.add_toast(i18n::tr_args("Couldn't save the pin: {error}", {{"error", result->error().text}}), true);
 }
 
+}  // namespace
+
+constexpr std::string_view kRaidKey = "gm:raid";
+
+// The raid report always goes to the service, which decides where it lands;
+// "Raid report submitted" is shown only once it has accepted it.
+void report_raid(App& app, Id guild_id) {
+    app.request({.key = std::string(kRaidKey),
+                 .method = backend::HttpMethod::post,
+                 .path = "/guilds/" + guild_id.to_string() + "/auto-moderation/report-raid",
+                 .body = std::nullopt});
+}
+
+void take_raid_result(App& app) {
+    const auto result = app.take_result(kRaidKey);
+    if (!result) return;
+    if (result->has_value())
+        app.add_toast(std::string(i18n::tr("Raid report submitted")), false);
+    else
+        app.add_toast(std::string(i18n::tr("Couldn't report the raid")) + ": " + result->error().text, true);
+}
+
 void run_guild_action(App& app, Id guild_id, const nav::MenuAction& action) {
     switch (action.tag) {
     case nav::MenuAction::mark_read: {
@@ -245,10 +267,20 @@ void run_guild_action(App& app, Id guild_id, const nav::MenuAction& action) {
         app.add_toast(std::string(i18n::tr("Server ID copied.")), false);
         return;
     case nav::MenuAction::move: move_on_rail(app, {nav::RailDragKind::server, guild_id.get()}); return;
+    case nav::MenuAction::notification_settings:
+    case nav::MenuAction::active_threads:
+        app.nav_panels().guild_dialog =
+            nav::GuildDialog{action.tag == nav::MenuAction::active_threads ? nav::GuildDialog::Kind::active_threads
+                                                                           : nav::GuildDialog::Kind::notification_settings,
+                             guild_id, ui::context().pass()};
+        return;
+    case nav::MenuAction::report_raid: report_raid(app, guild_id); return;
     default:
         save_guild_setting(app, nav::apply_guild_setting(app.store(), guild_id, action, std::chrono::system_clock::now()));
     }
 }
+
+namespace {
 
 // Runs after the panels and menus are drawn: the store may change from here on.
 void apply(App& app, const nav::NavActions& actions) {
@@ -350,7 +382,11 @@ std::optional<std::chrono::milliseconds> navigation_column(App& app, const Store
         actions.toggle_category.reset();
     }
     const ChosenMenus chosen = show_menus(app, view);
+    nav::draw_guild_dialog(frame, app.nav_panels(), actions);
     apply(app, actions);
+    if (actions.header_action) run_guild_action(app, actions.header_action->first, actions.header_action->second);
+    for (const auto& [guild, action] : actions.dialog_actions) run_guild_action(app, guild, action);
+    take_raid_result(app);
     if (chosen.guild) run_guild_action(app, chosen.guild->first, chosen.guild->second);
     if (chosen.channel) run_channel_action(app, chosen.channel->first, chosen.channel->second);
     if (chosen.dm) run_dm_action(app, chosen.dm->first, chosen.dm->second);

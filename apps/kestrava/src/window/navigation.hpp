@@ -27,4 +27,9 @@ void take_mark_read_results(App& app);
 void drop_channel(App& app, const nav::NavActions::ChannelDrop& drop);
 void take_reorder_result(App& app);
 
+// A command of the server's menus, drop-down or dialogs carried out.
+void run_guild_action(App& app, Id guild_id, const nav::MenuAction& action);
+// The raid report's answer: accepted, or refused with the service's reason.
+void take_raid_result(App& app);
+
 }  // namespace kestrava::window
