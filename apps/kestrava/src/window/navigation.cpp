@@ -272,7 +272,7 @@ void run_guild_action(App& app, Id guild_id, const nav::MenuAction& action) {
         app.nav_panels().guild_dialog =
             nav::GuildDialog{action.tag == nav::MenuAction::active_threads ? nav::GuildDialog::Kind::active_threads
                                                                            : nav::GuildDialog::Kind::notification_settings,
-                             guild_id, ui::context().pass()};
+                             guild_id, ui::has_context() ? ui::context().pass() : 0};
         return;
     case nav::MenuAction::report_raid: report_raid(app, guild_id); return;
     default:

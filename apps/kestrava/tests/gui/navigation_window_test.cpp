@@ -16,6 +16,7 @@
 #include <string>
 
 #include "app/app.hpp"
+#include "window/navigation.hpp"
 #include "window/run_window.hpp"
 #include "window/theme.hpp"
 #include "window/window.hpp"
@@ -57,10 +58,10 @@ void nudge(int x = 900, int y = 500) {
     SDL_PushEvent(&motion);
 }
 
-void right_button(bool down, int x, int y) {
+void button(Uint8 which, bool down, int x, int y) {
     SDL_Event event{};
     event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    event.button.button = SDL_BUTTON_RIGHT;
+    event.button.button = which;
     event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     event.button.x = x;
     event.button.y = y;
@@ -83,6 +84,7 @@ TEST(NavigationWindow, DemoServerAndHomeListAreDrawnAndSaved) {
     int frames_since_ready = -1;
     std::optional<Id> voice_guild;
     bool server_shown = false, home_shown = false, members_asked = false, menu_opened = false;
+    bool header_menu_opened = false;
     int tile_y = 0;
     kestrava::window::RunHooks hooks;
     hooks.after_frame = [&](Window& window, App& app) {
@@ -91,7 +93,9 @@ TEST(NavigationWindow, DemoServerAndHomeListAreDrawnAndSaved) {
             frames_since_ready = 0;
         }
         ++frames_since_ready;
-        if (frames_since_ready < 9 || frames_since_ready > 10) nudge(frames_since_ready > 10 ? 700 : 900, 600);
+        const bool pointer_busy = (frames_since_ready >= 9 && frames_since_ready <= 10) ||
+                                  (frames_since_ready >= 21 && frames_since_ready <= 23);
+        if (!pointer_busy) nudge(frames_since_ready > 10 ? 700 : 900, 600);
         if (frames_since_ready == 1) {
             for (const auto& [channel, users] : app.store().voice_channel_users)
                 if (!users.empty())
@@ -113,16 +117,31 @@ TEST(NavigationWindow, DemoServerAndHomeListAreDrawnAndSaved) {
             SDL_WarpMouseInWindow(window.sdl(), 36, tile_y);
             nudge(36, tile_y);
         }
-        if (frames_since_ready == 9) right_button(true, 36, tile_y);
-        if (frames_since_ready == 10) right_button(false, 36, tile_y);
+        if (frames_since_ready == 9) button(SDL_BUTTON_RIGHT, true, 36, tile_y);
+        if (frames_since_ready == 10) button(SDL_BUTTON_RIGHT, false, 36, tile_y);
         if (frames_since_ready == 11) SDL_WarpMouseInWindow(window.sdl(), 700, 600);
         if (frames_since_ready == 20) {
             menu_opened = app.nav_panels().guild_menu && app.nav_panels().guild_menu->id == *voice_guild;
             write_png(window, "kestrava-nav-server-menu.png");
             app.nav_panels().guild_menu.reset();
+            SDL_WarpMouseInWindow(window.sdl(), 150, 56);  // the server's title in the column header
+        }
+        if (frames_since_ready == 22) button(SDL_BUTTON_LEFT, true, 150, 56);
+        if (frames_since_ready == 23) button(SDL_BUTTON_LEFT, false, 150, 56);
+        if (frames_since_ready == 24) SDL_WarpMouseInWindow(window.sdl(), 700, 600);
+        if (frames_since_ready == 30) {
+            header_menu_opened = app.nav_panels().header_menu.has_value();
+            write_png(window, "kestrava-nav-header-menu.png");
+            app.nav_panels().header_menu.reset();
+            kestrava::window::run_guild_action(
+                app, *voice_guild, kestrava::nav::MenuAction::of(kestrava::nav::MenuAction::notification_settings));
+        }
+        if (frames_since_ready == 38) {
+            write_png(window, "kestrava-nav-notification-settings.png");
+            app.nav_panels().guild_dialog.reset();
             app.select_guild(std::nullopt);
         }
-        if (frames_since_ready == 26) {
+        if (frames_since_ready == 44) {
             write_png(window, "kestrava-nav-home.png");
             home_shown = differs(window.read_pixels(), 90, 300, 150, 260, kestrava::window::kDark.sidebar);
             SDL_Event quit{};
@@ -137,6 +156,7 @@ TEST(NavigationWindow, DemoServerAndHomeListAreDrawnAndSaved) {
     EXPECT_TRUE(server_shown);
     EXPECT_TRUE(members_asked);
     EXPECT_TRUE(menu_opened) << "a secondary click on the server's tile opens its menu";
+    EXPECT_TRUE(header_menu_opened) << "a click on the server's title opens its drop-down";
     EXPECT_TRUE(home_shown);
 }
 
