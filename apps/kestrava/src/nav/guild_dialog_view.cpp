@@ -71,8 +71,9 @@ void notification_settings(const NavFrame& frame, const GuildDialog& dialog, Nav
     bool muted = store.muted_guilds.contains(dialog.guild);
     const std::string title = i18n::tr_args("Mute {name}", {{"name", guild->name}});
     if (ui::setting_row(frame.palette, title,
-                        i18n::tr("Muting a server prevents unread indicators and notifications from appearing unless "
-                                 "you are mentioned."),
+                        // clang-format off
+                        i18n::tr("Muting a server prevents unread indicators and notifications from appearing unless you are mentioned."),
+                        // clang-format on
                         muted))
         act(muted ? MenuAction::of(MenuAction::mute, kMuteForever) : MenuAction::of(MenuAction::unmute));
     if (store.muted_guilds.contains(dialog.guild)) {

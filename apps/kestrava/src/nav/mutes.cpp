@@ -5,6 +5,7 @@
 
 #include <boost/json/object.hpp>
 
+#include "i18n/i18n.hpp"
 #include "store/store.hpp"
 
 namespace kestrava::nav {
@@ -48,7 +49,7 @@ std::optional<std::string> muted_until_text(std::string_view end, SystemTime now
         const auto today = date::floor<date::days>(zone->to_local(now));
         const bool same_day = date::floor<date::days>(local) == today;
         const std::string when = date::format(same_day ? "%H:%M" : "%d/%m/%Y, %H:%M", local);
-        return "Muted until " + when;
+        return i18n::tr_args("Muted until {when}", {{"when", when}});
     } catch (const std::exception&) {
         return std::nullopt;
     }
