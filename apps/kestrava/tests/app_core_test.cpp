@@ -142,13 +142,6 @@ TEST(EventIntake, KeepsTheCurrentLoginAndUntaggedEventsInArrivalOrder) {
     EXPECT_TRUE(kestrava::app::drain_events(receiver, 3).empty());
 }
 
-Command::Request get(std::string key, std::string path) {
-    Command::Request request;
-    request.key = std::move(key);
-    request.path = std::move(path);
-    return request;
-}
-
 // An App on a bare queue, the test playing the backend.
 class BareApp : public ::testing::Test {
 protected:
@@ -200,27 +193,6 @@ TEST_F(BareApp, AFailedSendMarksOnlyItsOwnPendingEcho) {
     const auto& toasts = app_->toasts();
     ASSERT_EQ(toasts.size(), 1u);
     EXPECT_TRUE(toasts[0].is_error);
-}
-
-TEST_F(BareApp, KeyedRequestsOneInFlightPerKeyAnswersKeptByKey) {
-    sent();
-    EXPECT_TRUE(app_->request(get("us:me", "/users/@me")));
-    EXPECT_FALSE(app_->request(get("us:me", "/users/@me")));  // still in flight
-    EXPECT_TRUE(app_->request(get("us:settings", "/users/@me/settings")));
-    EXPECT_EQ(sent().size(), 2u);
-
-    sink_->send({Event::RequestDone{.key = "us:me", .result = boost::json::value("answer")}});
-    sink_->send({Event::RequestDone{.key = "us:settings", .result = std::unexpected(backend::Error::local("no"))}});
-    app_->update(host_);
-    EXPECT_FALSE(app_->in_flight("us:me"));
-    const auto me = app_->take_result("us:me");
-    ASSERT_TRUE(me && me->has_value());
-    EXPECT_EQ(**me, boost::json::value("answer"));
-    EXPECT_FALSE(app_->take_result("us:me")) << "taken once";
-    const auto settings = app_->take_result("us:settings");
-    ASSERT_TRUE(settings);
-    EXPECT_FALSE(settings->has_value());
-    EXPECT_TRUE(app_->request(get("us:me", "/users/@me")));  // may ask again
 }
 
 TEST_F(BareApp, AnIdleFrameAsksForItsNextFrameFourSecondsLaterAndANoticeMakesItOne) {

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "app/app.hpp"
-#include "window/navigation.hpp"
+#include "i18n/i18n.hpp"
+#include "app/navigation_panels.hpp"
 
 namespace {
 
@@ -29,6 +30,7 @@ public:
 class NavigationActions : public ::testing::Test {
 protected:
     NavigationActions() {
+        kestrava::i18n::set_language("en-US");  // the toasts are compared in English
         auto [sink, receiver] = backend::event_queue(nullptr);
         sink_ = std::make_unique<backend::EventSink>(sink.for_session(1));
         kestrava::AppOptions options;
@@ -77,7 +79,7 @@ protected:
 TEST_F(NavigationActions, TwoHundredFiftyUnreadChannelsReachTheServiceInThreeRequests) {
     for (std::uint64_t c = 1; c <= 250; ++c) add_channel(1000 + c, discord::model::ChannelType::guild_text, {}, 0);
     const Id guilds[] = {Id(5)};
-    kestrava::window::mark_guilds_read(*app_, guilds);
+    kestrava::app::mark_guilds_read(*app_, guilds);
     const auto commands = sent();
     ASSERT_EQ(commands.size(), 3u) << "every slice is sent, none refused as already in flight";
     std::vector<std::size_t> sizes;
@@ -92,7 +94,7 @@ TEST_F(NavigationActions, TwoHundredFiftyUnreadChannelsReachTheServiceInThreeReq
     answer("gm:ack", std::nullopt);
     answer("gm:ack:2", "Missing Access");
     app_->update(host_);
-    kestrava::window::take_mark_read_results(*app_);
+    kestrava::app::take_mark_read_results(*app_);
     ASSERT_EQ(app_->toasts().size(), 1u);
     EXPECT_EQ(app_->toasts()[0].text, "Couldn't mark the server as read: Missing Access");
     EXPECT_TRUE(app_->toasts()[0].is_error);
@@ -102,7 +104,7 @@ TEST_F(NavigationActions, ARefusedChannelMoveIsUndoneWithAToast) {
     add_channel(10, discord::model::ChannelType::guild_category, {}, 0);
     add_channel(11, discord::model::ChannelType::guild_text, 10, 0);
     add_channel(12, discord::model::ChannelType::guild_text, 10, 1);
-    kestrava::window::drop_channel(*app_, {.guild = Id(5), .dragged = Id(12), .target = Id(11),
+    kestrava::app::drop_channel(*app_, {.guild = Id(5), .dragged = Id(12), .target = Id(11),
                                            .target_is_category = false, .after = false});
     const auto commands = sent();
     ASSERT_EQ(commands.size(), 1u);
@@ -114,7 +116,7 @@ TEST_F(NavigationActions, ARefusedChannelMoveIsUndoneWithAToast) {
 
     answer("chan-reorder", "Missing Permissions");
     app_->update(host_);
-    kestrava::window::take_reorder_result(*app_);
+    kestrava::app::take_reorder_result(*app_);
     EXPECT_EQ(app_->store().channels.at(Id(12)).position, 1);
     EXPECT_EQ(app_->store().channels.at(Id(11)).position, 0);
     ASSERT_EQ(app_->toasts().size(), 1u);
@@ -124,34 +126,34 @@ TEST_F(NavigationActions, ARefusedChannelMoveIsUndoneWithAToast) {
 
 TEST_F(NavigationActions, ARaidReportIsSentAndShownAsSubmittedOnlyOnceAccepted) {
     // The server names neither alert channel: the report still goes out.
-    kestrava::window::run_guild_action(*app_, Id(5), kestrava::nav::MenuAction::of(kestrava::nav::MenuAction::report_raid));
+    kestrava::app::run_guild_action(*app_, Id(5), kestrava::nav::MenuAction::of(kestrava::nav::MenuAction::report_raid));
     const auto commands = sent();
     ASSERT_EQ(commands.size(), 1u);
     const auto& request = std::get<Command::Request>(commands[0].value);
     EXPECT_EQ(request.key, "gm:raid");
     EXPECT_EQ(request.path, "/guilds/5/auto-moderation/report-raid");
     EXPECT_EQ(request.method, backend::HttpMethod::post);
-    kestrava::window::take_raid_result(*app_);
+    kestrava::app::take_raid_result(*app_);
     EXPECT_TRUE(app_->toasts().empty()) << "nothing is reported before the answer";
 
     answer("gm:raid", "Missing Access");
     app_->update(host_);
-    kestrava::window::take_raid_result(*app_);
+    kestrava::app::take_raid_result(*app_);
     ASSERT_EQ(app_->toasts().size(), 1u);
     EXPECT_EQ(app_->toasts()[0].text, "Couldn't report the raid: Missing Access");
 
-    kestrava::window::run_guild_action(*app_, Id(5), kestrava::nav::MenuAction::of(kestrava::nav::MenuAction::report_raid));
+    kestrava::app::run_guild_action(*app_, Id(5), kestrava::nav::MenuAction::of(kestrava::nav::MenuAction::report_raid));
     answer("gm:raid", std::nullopt);
     app_->update(host_);
-    kestrava::window::take_raid_result(*app_);
+    kestrava::app::take_raid_result(*app_);
     ASSERT_EQ(app_->toasts().size(), 2u);
     EXPECT_EQ(app_->toasts()[1].text, "Raid report submitted");
     EXPECT_FALSE(app_->toasts()[1].is_error);
 }
 
 TEST_F(NavigationActions, SettingsActionsGoOutAsOnePatchOfTheServer) {
-    kestrava::window::run_guild_action(*app_, Id(5), kestrava::nav::MenuAction::of(kestrava::nav::MenuAction::mute, 900));
-    kestrava::window::run_guild_action(*app_, Id(5), kestrava::nav::MenuAction::of(kestrava::nav::MenuAction::toggle_mobile_push));
+    kestrava::app::run_guild_action(*app_, Id(5), kestrava::nav::MenuAction::of(kestrava::nav::MenuAction::mute, 900));
+    kestrava::app::run_guild_action(*app_, Id(5), kestrava::nav::MenuAction::of(kestrava::nav::MenuAction::toggle_mobile_push));
     const auto commands = sent();
     ASSERT_EQ(commands.size(), 2u);
     const auto& mute = std::get<Command::SaveGuildSetting>(commands[0].value).settings;

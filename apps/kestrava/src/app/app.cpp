@@ -1,10 +1,12 @@
 #include "app/app.hpp"
+#include "app/navigation_panels.hpp"
 
 #include <algorithm>
 #include <utility>
 #include <variant>
 
 #include "app/event_intake.hpp"
+#include "app/shared_ops.hpp"
 #include "app_clock.hpp"
 #include "diagnostics/memory_trim.hpp"
 #include "diagnostics/process_stats.hpp"
@@ -31,9 +33,6 @@ spdlog::logger& log() {
     static const auto logger = util::log::logger("kestrava::app");
     return *logger;
 }
-
-// Milliseconds of the service's epoch (2015-01-01) on the Unix clock.
-constexpr std::uint64_t kServiceEpochMs = 1'420'070'400'000;
 
 // Trims after READY: once the first panels are built, and once the account's
 // first burst of work is over.
@@ -88,9 +87,11 @@ App::App(backend::CommandSender commands, backend::EventReceiver events, AppOpti
     LocalPrefs::apply_globals(prefs_);
     apply_interface_prefs(prefs_);
     placement_ = window_state::load(options_.placement_path);
+    if (!options_.demo) shell_layout_.last_call = last_call::load(options_.data_dir);
     user_id_ = options_.account.user_id;
     if (auto path = nav_path())
         if (auto saved = NavState::load(path)) nav_ = std::move(*saved);
+    app::plug_navigation_panels(*this);
     if (options_.demo) {
         connect(std::nullopt, std::string(kDemoToken));
     } else if (options_.account.token) {
@@ -180,6 +181,8 @@ void App::update(FrameHost& host) {
                       options_.demo ? "Kestrava (demo)" : "Kestrava");
     upkeep_.history().record(place_);
     host.lay_out(*this, view);
+    if (std::exchange(frame_soon_, false)) host.request_repaint(0ms);
+    if (const auto delay = std::exchange(frame_after_, std::nullopt)) host.request_repaint(*delay);
     check_window_frame(host, frame_start);
     keep_title_bar_choice(host);
     if (!signed_in_view_) {
@@ -325,9 +328,6 @@ void App::keep_title_bar_choice(FrameHost& host) {
     if (host.system_title_bar() != wanted) host.set_system_title_bar(wanted);
 }
 
-void App::add_toast(std::string text, bool error) {
-    toasts_.push_back({.text = std::move(text), .created = options_.now(), .is_error = error});
-}
 
 void App::show_toasts(FrameHost& host, shell::Instant now) {
     shell::expire_toasts(toasts_, shell::toast_lifetime(prefs_.toast_seconds), now);
@@ -390,32 +390,26 @@ void App::handle_backend_event(Event& event) {
                        if (loaded.result)
                            store_.apply_message_page(loaded.channel_id, loaded.before, std::move(*loaded.result));
                        else
-                           add_toast(loaded.result.error().text, true);
+                           push_toast(loaded.result.error().text, true);
                    },
                    [&](Event::SendFailed& failed) {
                        mark_message_failed(failed.channel_id, failed.nonce);
-                       add_toast(failed.error.text, true);
+                       push_toast(failed.error.text, true);
                    },
-                   [&](Event::RequestDone& done) {
-                       requests_in_flight_.erase(done.key);
-                       if (!done.result && done.key.starts_with("interact:"))
-                           log().warn("interaction: {}", done.result.error().text);
-                       request_results_.insert_or_assign(std::move(done.key), std::move(done.result));
-                   },
-                   [&](Event::Error& error) { add_toast(std::move(error.text), true); },
-                   [&](Event::Notice& notice) { add_toast(std::move(notice.text), false); },
+                   [&](Event::RequestDone& done) { apply_request_done(std::move(done.key), std::move(done.result)); },
+                   [&](Event::Error& error) { push_toast(std::move(error.text), true); },
+                   [&](Event::Notice& notice) { push_toast(std::move(notice.text), false); },
                    [&](Event::LoginRefused&) {
                        log().info("login: Discord ended this session (the service refused its token)");
                        const std::string text = "Discord ended this session. Log in again.";
-                       if (signed_in_view_) add_toast(text, true);
+                       if (signed_in_view_) push_toast(text, true);
                        else login_.notice = text;
                        log_out();
                    },
                    [&](Event::LogoutDone& done) {
-                       request_results_.insert_or_assign(
-                           std::move(done.reply_key),
-                           done.error ? backend::Outcome<boost::json::value>(std::unexpected(*done.error))
-                                      : backend::Outcome<boost::json::value>(boost::json::value()));
+                       requests_.apply(std::move(done.reply_key),
+                                       done.error ? app::RequestResult(std::unexpected(*done.error))
+                                                  : app::RequestResult(boost::json::value()));
                    },
                    // The other events belong to panels and upkeep steps not built yet.
                    [](auto&) {},
@@ -456,15 +450,8 @@ void App::handle_gateway(GatewayEvent& event) {
                event.value);
 }
 
-std::string App::next_nonce() {
-    const auto unix_ms = static_cast<std::uint64_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(store_.clocks.utc().time_since_epoch()).count());
-    const std::uint64_t since_epoch = unix_ms > kServiceEpochMs ? unix_ms - kServiceEpochMs : 0;
-    return std::to_string((since_epoch << 22) | (nonce_counter_++ & 0x3fffff));
-}
-
 std::string App::send_message(Id channel_id, std::string content) {
-    std::string nonce = next_nonce();
+    std::string nonce = app::new_nonce(store_.clocks.utc());
     discord::model::Message echo;
     echo.id = Id(std::stoull(nonce));
     echo.channel_id = channel_id;
@@ -494,26 +481,13 @@ void App::mark_message_failed(Id channel_id, std::string_view nonce) {
     }
 }
 
-bool App::request(backend::Command::Request request) {
-    if (!requests_in_flight_.insert(request.key).second) return false;
-    request_results_.erase(request.key);
-    commands_.send({std::move(request)});
-    return true;
+void App::forget_last_call() {
+    shell_layout_.last_call.reset();
+    last_call::save(options_.data_dir, std::nullopt);
 }
 
-bool App::in_flight(std::string_view key) const { return requests_in_flight_.contains(std::string(key)); }
-
-std::optional<backend::Outcome<boost::json::value>> App::take_result(std::string_view key) {
-    auto found = request_results_.find(std::string(key));
-    if (found == request_results_.end()) return std::nullopt;
-    auto result = std::move(found->second);
-    request_results_.erase(found);
-    return result;
-}
-
-void App::reset_requests() {
-    requests_in_flight_.clear();
-    request_results_.clear();
+void App::add_timing(std::string_view name, double milliseconds) {
+    if (options_.perf_mode) perf_.counters().add(name, milliseconds);
 }
 
 std::optional<std::filesystem::path> App::nav_path() const {
@@ -573,6 +547,5 @@ std::optional<std::filesystem::path> App::account_dir() const {
     return *options_.data_dir / "accounts" / std::to_string(user_id_->get());
 }
 
-void App::send_command(backend::Command command) { commands_.send(std::move(command)); }
 
 }  // namespace kestrava

@@ -20,6 +20,8 @@
 
 #include <boost/json/value.hpp>
 
+#include "app/panel_slots.hpp"
+#include "app/request_slots.hpp"
 #include "backend/command_sender.hpp"
 #include "backend/event.hpp"
 #include "backend/event_sink.hpp"
@@ -151,6 +153,8 @@ public:
     bool shortcuts_open() const { return shortcuts_open_; }
     // What the user looks at.
     const shell::Place& place() const { return place_; }
+    // A command for the backend; dropped when its queue has closed.
+    void send_command(backend::Command command) { commands_.send(std::move(command)); }
     // Navigation: the server (none: the direct-message home) and its last
     // channel, or a channel made the current view.
     void select_guild(std::optional<Id> guild_id);
@@ -160,8 +164,6 @@ public:
     // The signed-in account's folder (accounts/<user id>/); none in demo mode,
     // for a test instance or without a data directory.
     std::optional<std::filesystem::path> account_dir() const;
-    // A command for the backend; dropped when its queue has closed.
-    void send_command(backend::Command command);
     // The queue a tray or menu feeds with shell action codes.
     shell::ShellActionQueue& shell_actions() { return *shell_actions_; }
     // "{renderer}, OpenGL {version}", made once the window has its context.
@@ -200,15 +202,32 @@ public:
     // The pending message of `nonce` in the channel becomes failed.
     void mark_message_failed(Id channel_id, std::string_view nonce);
 
-    // Keyed requests: one in flight per key; the answer is kept under its key
-    // until taken or the requests are reset.
-    bool request(backend::Command::Request request);
-    bool in_flight(std::string_view key) const;
-    std::optional<backend::Outcome<boost::json::value>> take_result(std::string_view key);
-    void reset_requests();
+    // Keyed requests. Starting drops the key's stored answer and marks the
+    // key in flight; the backend's answer is stored under the key (not for
+    // "interact:" keys) and read by it on every frame.
+    void start_request(std::string_view key, backend::HttpMethod method, std::string path,
+                       std::optional<boost::json::value> body = std::nullopt);
+    void start_request_str(std::string_view key, backend::HttpMethod method, std::string_view path,
+                           std::optional<boost::json::value> body = std::nullopt);
+    // A GET only while the key holds no answer (an error included) and is not in flight.
+    void request_once(std::string_view key, std::string path);
+    // "us:settings" once.
+    void ensure_user_settings();
+    // One multipart form: the fields in order, then the file.
+    void start_upload_form(std::string_view key, std::string path,
+                           std::vector<std::pair<std::string, std::string>> fields, backend::UploadFormFile file);
+    // Removes the elements with this "id" from the key's stored JSON list.
+    void remove_result_item(std::string_view key, std::uint64_t id);
+    // The answer stored under the key, left in place; null without one.
+    const app::RequestResult* result(std::string_view key) const { return requests_.result(key); }
+    // The answer taken out, to act on it once.
+    std::optional<app::RequestResult> take_result(std::string_view key) { return requests_.take(key); }
+    bool in_flight(std::string_view key) const { return requests_.in_flight(key); }
+    void reset_requests() { requests_.clear(); }
 
-    // The toasts shown now, oldest first.
-    void add_toast(std::string text, bool error);
+    // The toasts shown now, in the order they were pushed.
+    void push_toast(std::string text, bool is_error);
+    void push_toast_str(std::string_view text, bool is_error) { push_toast(std::string(text), is_error); }
     const std::vector<shell::Toast>& toasts() const { return toasts_; }
 
     // The window placement, kept current by the window; written on exit.
@@ -223,6 +242,23 @@ public:
 
     std::uint64_t frames() const { return frames_; }
 
+    // The signed-in window's panels, plugged in by their owners.
+    app::PanelSlots& panel_slots() { return panel_slots_; }
+    // What the window's frame reads besides the store.
+    app::ShellLayoutState& shell_layout() { return shell_layout_; }
+    // The saved last call is forgotten (after a rejoin or a dismissal).
+    void forget_last_call();
+    // Adds a step's time to the performance report (only in performance mode).
+    void add_timing(std::string_view name, double milliseconds);
+    // Writes the preferences file now (the end of a drag, say).
+    void save_prefs_now() { save_prefs(); }
+    // Asks for another frame as soon as possible after this one.
+    void request_frame_soon() { frame_soon_ = true; }
+    // A frame after `delay` at the latest (typing that runs out, say).
+    void request_frame_after(std::chrono::milliseconds delay) {
+        if (!frame_after_ || delay < *frame_after_) frame_after_ = delay;
+    }
+
 private:
     // The login ends here: the backend logs it out, its state goes and the
     // login screen takes the window.
@@ -234,6 +270,7 @@ private:
     class ShellActionsHost;
 
     void take_in_events();
+    void apply_request_done(std::string key, app::RequestResult result);
     void handle_gateway(backend::GatewayEvent& event);
     void first_frame(FrameHost& host);
     void run_shell_actions(FrameHost& host);
@@ -248,7 +285,6 @@ private:
     void publish_idle_signals(const FrameHost& host) const;
     void report_performance(shell::Instant now);
     void save_prefs();
-    std::string next_nonce();
     std::optional<std::filesystem::path> nav_path() const;
 
     backend::CommandSender commands_;
@@ -263,13 +299,15 @@ private:
     std::vector<shell::Toast> toasts_;
     login::LoginState login_;
     login::CaptchaHost captcha_;
-    std::unordered_set<std::string> requests_in_flight_;
-    std::unordered_map<std::string, backend::Outcome<boost::json::value>> request_results_;
+    app::RequestSlots requests_;
     std::optional<Placement> placement_;
     NavState nav_;
     nav::NavPanelState nav_panels_;
-    std::uint64_t nonce_counter_ = 0;
     std::uint64_t frames_ = 0;
+    app::PanelSlots panel_slots_;
+    app::ShellLayoutState shell_layout_;
+    bool frame_soon_ = false;
+    std::optional<std::chrono::milliseconds> frame_after_;
 
     // The shell's per-frame state.
     LocalPrefs prefs_;

@@ -28,9 +28,6 @@ using namespace std::chrono_literals;
 
 constexpr float kHeaderHeight = 48.0f;
 constexpr float kBannerHeight = 130.0f;
-// The panels the shell docks under the column (the user area) without a call,
-// less what the list may run under them.
-constexpr float kBottomSpace = 58.0f - 4.0f;
 
 ImDrawList& draw_list() { return *ImGui::GetWindowDrawList(); }
 
@@ -214,7 +211,7 @@ void draw_channel_column(const NavFrame& frame, NavPanelState& state, NavActions
     ImGui::SetCursorScreenPos({min.x, min.y + kHeaderHeight});
     ui::ScrollAreaOptions options;
     options.width = max.x - min.x;
-    options.max_height = std::max(0.0f, (max.y - min.y - kHeaderHeight) - kBottomSpace);
+    options.max_height = std::max(0.0f, (max.y - min.y - kHeaderHeight) - (frame.bottom_panels - 4));
     if (restoring)
         options.offset_y = state.pending_restore->target;
     else if (state.list_scroll != 0)

@@ -44,12 +44,10 @@ struct NavFrame {
     std::uint8_t density = 1;
     MonotonicTime now;
     float pixels_per_point = 1.0f;
+    // The height of the panels docked under the rail and the list (the user area).
+    float bottom_panels = 58.0f;
 };
 
-struct MenuRequest {
-    Id id;
-    ImVec2 position;
-};
 
 // An open context menu: its object, where it opened and the GUI pass then.
 struct OpenMenu {
@@ -58,45 +56,10 @@ struct OpenMenu {
     std::uint64_t opened_pass = 0;
 };
 
-// The one open server dialog.
-struct GuildDialog {
-    enum class Kind : std::uint8_t { notification_settings, active_threads };
-    Kind kind = Kind::notification_settings;
-    Id guild;
-    std::uint64_t opened_pass = 0;
+struct MenuRequest {
+    Id id;
+    ImVec2 position;
 };
-
-// What the panels remember between frames beyond the toolkit's memory.
-struct NavPanelState {
-    std::unordered_set<std::uint64_t> open_folders;
-    // Where open-folders.json lives; none: nowhere (demo mode, signed out).
-    std::optional<std::filesystem::path> account_dir;
-    // Server keys whose list was shown in this run, and the restore under way.
-    std::vector<ScrollKey> first_shown;
-    std::optional<PendingRestore> pending_restore;
-    // The home's fixed entries: Message Requests rather than Friends.
-    bool message_requests_page = false;
-    // The rail's offset to jump to on the next frame (a NEW pill was clicked).
-    std::optional<float> rail_jump;
-    // The context menus of the column; opening one closes the others.
-    std::optional<OpenMenu> guild_menu;
-    std::optional<OpenMenu> channel_menu;
-    std::optional<OpenMenu> dm_menu;
-    // The server header's drop-down (toggled by the header; leaves the others be).
-    std::optional<OpenMenu> header_menu;
-    std::optional<GuildDialog> guild_dialog;
-    // The server or folder dragged on the rail.
-    std::optional<RailDrag> rail_drag;
-    // The channel or category being dragged, and the old places of the last
-    // reorder until the service answers.
-    std::optional<Id> channel_drag;
-    std::vector<ReorderUndoEntry> reorder_undo;
-    // The channel list's scroll asked for by a drag, applied on the next frame.
-    float list_scroll = 0;
-    // How many acknowledgement keys ("gm:ack", "gm:ack:1" …) may hold answers.
-    std::size_t ack_keys_used = 1;
-};
-
 
 // What the user asked for this frame; the later of two asks of a kind wins.
 struct NavActions {
@@ -142,10 +105,60 @@ struct NavActions {
     // A redraw wanted after this long (typing running out, a restore, a banner).
     std::optional<std::chrono::milliseconds> repaint_after;
 
+    // Choices made in the column's menus and dialogs this frame.
+    std::optional<std::pair<Id, MenuAction>> guild_choice;
+    std::optional<std::pair<Id, MenuAction>> channel_choice;
+    std::optional<std::pair<Id, MenuAction>> dm_choice;
+    // A channel drag was under way when the frame began.
+    bool drag_was_active = false;
+
     void repaint_within(std::chrono::milliseconds delay) {
         if (!repaint_after || delay < *repaint_after) repaint_after = delay;
     }
 };
+
+// The one open server dialog.
+struct GuildDialog {
+    enum class Kind : std::uint8_t { notification_settings, active_threads };
+    Kind kind = Kind::notification_settings;
+    Id guild;
+    std::uint64_t opened_pass = 0;
+};
+
+// What the panels remember between frames beyond the toolkit's memory.
+struct NavPanelState {
+    std::unordered_set<std::uint64_t> open_folders;
+    // Where open-folders.json lives; none: nowhere (demo mode, signed out).
+    std::optional<std::filesystem::path> account_dir;
+    // Server keys whose list was shown in this run, and the restore under way.
+    std::vector<ScrollKey> first_shown;
+    std::optional<PendingRestore> pending_restore;
+    // The home's fixed entries: Message Requests rather than Friends.
+    bool message_requests_page = false;
+    // The rail's offset to jump to on the next frame (a NEW pill was clicked).
+    std::optional<float> rail_jump;
+    // The context menus of the column; opening one closes the others.
+    std::optional<OpenMenu> guild_menu;
+    std::optional<OpenMenu> channel_menu;
+    std::optional<OpenMenu> dm_menu;
+    // The server header's drop-down (toggled by the header; leaves the others be).
+    std::optional<OpenMenu> header_menu;
+    std::optional<GuildDialog> guild_dialog;
+    // The server or folder dragged on the rail.
+    std::optional<RailDrag> rail_drag;
+    // The channel or category being dragged, and the old places of the last
+    // reorder until the service answers.
+    std::optional<Id> channel_drag;
+    std::vector<ReorderUndoEntry> reorder_undo;
+    // The channel list's scroll asked for by a drag, applied on the next frame.
+    float list_scroll = 0;
+    // What the panels asked for in the frame being laid out; applied after it.
+    NavActions frame;
+    // How many acknowledgement keys ("gm:ack", "gm:ack:1" …) may hold answers.
+    std::size_t ack_keys_used = 1;
+};
+
+
 
 // The rail's width and a tile's slot.
 inline constexpr float kRailWidth = 72.0f;

@@ -21,9 +21,6 @@ namespace kestrava::nav {
 
 namespace {
 
-// The docked panels under the column (the user area) without a call.
-constexpr float kDockedPanels = 58.0f;
-
 struct RailBody {
     const NavFrame& frame;
     NavPanelState& state;
@@ -329,7 +326,7 @@ void draw_server_rail(const NavFrame& frame, NavPanelState& state, NavActions& a
     ImGui::SetCursorScreenPos(min);
     ui::ScrollAreaOptions options;
     options.width = kRailWidth;
-    options.max_height = std::max(0.0f, (max.y - min.y) - (kDockedPanels + 8 - 16));
+    options.max_height = std::max(0.0f, (max.y - min.y) - (frame.bottom_panels + 8 - 16));
     options.offset_y = std::exchange(state.rail_jump, std::nullopt);
     // The rail scrolls without a visible bar.
     ImGui::PushStyleVar(ImGuiStyleVar_ScrollbarSize, 1);

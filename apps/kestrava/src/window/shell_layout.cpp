@@ -2,12 +2,12 @@
 
 #include <imgui/imgui.h>
 
+#include "app/per_frame_layout.hpp"
 #include "i18n/i18n.hpp"
 #include "shell/title_bar.hpp"
 #include "ui/context.hpp"
 #include "ui/motion.hpp"
 #include "login/login_screen.hpp"
-#include "window/navigation.hpp"
 #include "window/theme.hpp"
 #include "window/window.hpp"
 
@@ -17,8 +17,6 @@ namespace {
 
 constexpr ImGuiWindowFlags kPanelFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
                                          ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus;
-constexpr float kRailWidth = 72.0f;
-constexpr float kSidebarWidth = 240.0f;
 
 // One round window button; true when clicked.
 bool window_button(ImDrawList& list, const char* id, ImVec2 centre, ImU32 colour) {
@@ -31,28 +29,9 @@ bool window_button(ImDrawList& list, const char* id, ImVec2 centre, ImU32 colour
     return clicked;
 }
 
-// Over the current window's background, edge to edge (past its padding).
-void filled_rect(ImVec2 min, ImVec2 max, ImU32 colour) {
-    auto& list = *ImGui::GetWindowDrawList();
-    list.PushClipRectFullScreen();
-    list.AddRectFilled(min, max, colour);
-    list.PopClipRect();
-}
-
 // The shell's panels are the window itself: they never open with motion.
 void keep_still() {
     if (ui::has_context()) ui::motion::spawn_effect({.kind = 3});
-}
-
-std::string_view connection_text(ConnectionState state) {
-    switch (state) {
-    case ConnectionState::connecting: return i18n::tr("Connecting…");
-    case ConnectionState::reconnecting: return i18n::tr("Reconnecting…");
-    case ConnectionState::failed: return i18n::tr("Couldn't connect");
-    case ConnectionState::signed_out: return i18n::tr("Signed out");
-    case ConnectionState::connected: return "";
-    }
-    return "";
 }
 
 }  // namespace
@@ -126,36 +105,19 @@ TitleBarAction title_bar(const TitleBarInput& input) {
     return action;
 }
 
-std::optional<std::chrono::milliseconds> main_area(App& app, const StoreView& view) {
+void main_area(App& app, const StoreView& view) {
     const ImVec2 display = ImGui::GetIO().DisplaySize;
     const ImVec2 top{0, kTitleBarHeight};
-    ImGui::SetNextWindowPos(top);
-    ImGui::SetNextWindowSize({display.x, display.y - kTitleBarHeight});
-    ImGui::Begin("##main", nullptr, kPanelFlags);
-    keep_still();
-
     if (!app.signed_in_view()) {
+        ImGui::SetNextWindowPos(top);
+        ImGui::SetNextWindowSize({display.x, display.y - kTitleBarHeight});
+        ImGui::Begin("##main", nullptr, kPanelFlags);
+        keep_still();
         login::screen(app.login(), app.login_hooks(), current_login_palette(), top, display);
         ImGui::End();
-        return std::nullopt;
+        return;
     }
-
-    // The signed-in layout: server rail, channel column, main area.
-    const ShellColours colours = shell_colours();
-    filled_rect(top, {kRailWidth, display.y}, colours.base);
-    filled_rect({kRailWidth, top.y}, {kRailWidth + kSidebarWidth, display.y}, colours.sidebar);
-    ImGui::SetCursorPos({kRailWidth + kSidebarWidth + 16, 16});
-    const std::string_view state = connection_text(app.connection());
-    if (!state.empty()) {
-        ImGui::TextDisabled("%.*s", static_cast<int>(state.size()), state.data());
-    } else if (view->me) {
-        const std::string line = i18n::tr_args("Signed in as {name}", {{"name", view->me->username}});
-        ImGui::TextDisabled("%s", line.c_str());
-    }
-    // Last: its actions may change the store, which the view then no longer reads.
-    const auto repaint = navigation_column(app, view, top, display);
-    ImGui::End();
-    return repaint;
+    app::per_frame_layout(app, view, {top.x, top.y, display.x, display.y});
 }
 
 }  // namespace kestrava::window

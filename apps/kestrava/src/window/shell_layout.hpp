@@ -2,8 +2,6 @@
 // What the window shows each frame: our title bar, then the signed-in layout
 // or the signed-out screen below it.
 
-#include <chrono>
-#include <optional>
 #include <string>
 
 #include "app/app.hpp"
@@ -22,8 +20,8 @@ struct TitleBarInput {
 // The title bar strip; returns what its window buttons asked for.
 TitleBarAction title_bar(const TitleBarInput& input);
 
-// The main area below the title bar; returns when a redraw is wanted, if at all.
-std::optional<std::chrono::milliseconds> main_area(App& app, const StoreView& view);
+// The main area below the title bar.
+void main_area(App& app, const StoreView& view);
 
 // The title bar's title for this frame: the product name signed out, else
 // the place the user looks at (server, direct messages, a home page).

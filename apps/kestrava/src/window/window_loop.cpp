@@ -74,7 +74,7 @@ bool WindowLoop::minimized() const { return (SDL_GetWindowFlags(window_.sdl()) &
 
 void WindowLoop::lay_out(App& app, const StoreView& view) {
     act_on(title_bar({.title = window_title(app, view), .system_title_bar = window_.system_title_bar()}));
-    if (const auto delay = main_area(app, view)) request_repaint(*delay);
+    main_area(app, view);
     app.captcha().frame(app.login_hooks(), window_.native_handle(), window_.pixels_per_point(),
                          current_login_palette());
     login_page_upkeep(app);

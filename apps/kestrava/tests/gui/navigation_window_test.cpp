@@ -16,7 +16,7 @@
 #include <string>
 
 #include "app/app.hpp"
-#include "window/navigation.hpp"
+#include "app/navigation_panels.hpp"
 #include "window/run_window.hpp"
 #include "window/theme.hpp"
 #include "window/window.hpp"
@@ -133,7 +133,7 @@ TEST(NavigationWindow, DemoServerAndHomeListAreDrawnAndSaved) {
             header_menu_opened = app.nav_panels().header_menu.has_value();
             write_png(window, "kestrava-nav-header-menu.png");
             app.nav_panels().header_menu.reset();
-            kestrava::window::run_guild_action(
+            kestrava::app::run_guild_action(
                 app, *voice_guild, kestrava::nav::MenuAction::of(kestrava::nav::MenuAction::notification_settings));
         }
         if (frames_since_ready == 38) {

@@ -1,4 +1,4 @@
-#include "window/navigation.hpp"
+#include "app/navigation_panels.hpp"
 
 #include <algorithm>
 #include <string>
@@ -17,13 +17,15 @@
 #include "ui/clipboard.hpp"
 #include "ui/context.hpp"
 #include "window/theme.hpp"
+#include "app/panel_slots.hpp"
 
-namespace kestrava::window {
+namespace kestrava::app {
 
 namespace {
 
-// Acknowledgements go out under one key per slice: a keyed request refuses a
-// second one under a key still in flight, which would lose the later slices.
+// Acknowledgements go out under one key per slice, so that each slice's
+// answer is kept on its own: under one key a later success would overwrite an
+// earlier failure before the frame takes it.
 constexpr std::string_view kAckKey = "gm:ack";
 
 std::string ack_key(std::size_t slice) {
@@ -82,7 +84,7 @@ std::optional<nav::MenuAction> show_menu(std::optional<nav::OpenMenu>& slot, con
     }
     std::optional<nav::MenuAction> chosen;
     std::vector<ImVec4> rects;
-    nav::show_menu_level(style::current_theme(), current_ui_palette(), id, *entries, 0, slot->position, chosen, rects,
+    nav::show_menu_level(style::current_theme(), window::current_ui_palette(), id, *entries, 0, slot->position, chosen, rects,
                          width);
     const ImGuiIO& io = ImGui::GetIO();
     const bool pressed = ImGui::IsMouseClicked(0) || ImGui::IsMouseClicked(1) || ImGui::IsMouseClicked(2);
@@ -94,38 +96,31 @@ std::optional<nav::MenuAction> show_menu(std::optional<nav::OpenMenu>& slot, con
     return chosen;
 }
 
-struct ChosenMenus {
-    std::optional<std::pair<Id, nav::MenuAction>> guild;
-    std::optional<std::pair<Id, nav::MenuAction>> channel;
-    std::optional<std::pair<Id, nav::MenuAction>> dm;
-};
-
-ChosenMenus show_menus(App& app, const StoreView& view) {
+void show_menus(App& app, const StoreView& view) {
     auto& panels = app.nav_panels();
     const auto now = std::chrono::system_clock::now();
-    ChosenMenus chosen;
+    nav::NavActions& chosen = panels.frame;
     if (panels.guild_menu) {
         const Id id = panels.guild_menu->id;
         if (auto action = show_menu(panels.guild_menu, "guild_menu", nav::guild_menu_entries(view.store(), id, {}, now)))
-            chosen.guild = std::pair{id, std::move(*action)};
+            chosen.guild_choice = std::pair{id, std::move(*action)};
     }
     if (panels.channel_menu) {
         const Id id = panels.channel_menu->id;
         const auto entries = nav::channel_menu_entries(view.store(), id, app.nav_state().collapsed, now);
         if (auto action = show_menu(panels.channel_menu, "channel_menu", entries))
-            chosen.channel = std::pair{id, std::move(*action)};
+            chosen.channel_choice = std::pair{id, std::move(*action)};
     }
     if (panels.dm_menu) {
         const Id id = panels.dm_menu->id;
         if (auto action = show_menu(panels.dm_menu, "dm_menu", nav::dm_menu_entries(view.store(), id), nav::kDmMenuWidth))
-            chosen.dm = std::pair{id, std::move(*action)};
+            chosen.dm_choice = std::pair{id, std::move(*action)};
     }
-    return chosen;
 }
 
 void copy_to_clipboard(App& app, const std::string& text, std::string_view toast) {
     ui::clipboard::set_text(text);
-    app.add_toast(std::string(toast), false);
+    app.push_toast(std::string(toast), false);
 }
 
 void mark_channel_read(App& app, Id channel_id) {
@@ -193,7 +188,7 @@ void run_channel_action(App& app, Id channel_id, const nav::MenuAction& action) 
 // The server list lives in the synced settings, which this client does not
 // keep yet: nothing can be moved, and the user is told so.
 void move_on_rail(App& app, const nav::RailDrag& drag) {
-    app.add_toast(std::string(drag.kind == nav::RailDragKind::server
+    app.push_toast(std::string(drag.kind == nav::RailDragKind::server
                                   ? i18n::tr("Couldn't read your server list to move this server.")
                                   : i18n::tr("Couldn't read your server list to move this folder.")),
                   true);
@@ -215,10 +210,8 @@ void run_dm_action(App& app, Id channel_id, const nav::MenuAction& action) {
     case nav::MenuAction::toggle_pin:
         // One pin change at a time: a second would be refused after the local flip.
         if (app.in_flight(kPinKey)) return;
-        app.request({.key = std::string(kPinKey),
-                     .method = backend::HttpMethod::patch,
-                     .path = "/users/@me/guilds/@me/settings",
-                     .body = nav::toggle_dm_pin(app.store(), channel_id)});
+        app.start_request(kPinKey, backend::HttpMethod::patch, "/users/@me/guilds/@me/settings",
+                          nav::toggle_dm_pin(app.store(), channel_id));
         return;
     case nav::MenuAction::copy_id:
         copy_to_clipboard(app, channel_id.to_string(), i18n::tr("Channel ID copied."));
@@ -230,7 +223,7 @@ void run_dm_action(App& app, Id channel_id, const nav::MenuAction& action) {
 void take_pin_result(App& app) {
     const auto result = app.take_result(kPinKey);
     if (result && !result->has_value())
-        app.add_toast(i18n::tr_args("Couldn't save the pin: {error}", {{"error", result->error().text}}), true);
+        app.push_toast(i18n::tr_args("Couldn't save the pin: {error}", {{"error", result->error().text}}), true);
 }
 
 }  // namespace
@@ -240,19 +233,16 @@ constexpr std::string_view kRaidKey = "gm:raid";
 // The raid report always goes to the service, which decides where it lands;
 // "Raid report submitted" is shown only once it has accepted it.
 void report_raid(App& app, Id guild_id) {
-    app.request({.key = std::string(kRaidKey),
-                 .method = backend::HttpMethod::post,
-                 .path = "/guilds/" + guild_id.to_string() + "/auto-moderation/report-raid",
-                 .body = std::nullopt});
+    app.start_request(kRaidKey, backend::HttpMethod::post, "/guilds/" + guild_id.to_string() + "/auto-moderation/report-raid");
 }
 
 void take_raid_result(App& app) {
     const auto result = app.take_result(kRaidKey);
     if (!result) return;
     if (result->has_value())
-        app.add_toast(std::string(i18n::tr("Raid report submitted")), false);
+        app.push_toast(std::string(i18n::tr("Raid report submitted")), false);
     else
-        app.add_toast(std::string(i18n::tr("Couldn't report the raid")) + ": " + result->error().text, true);
+        app.push_toast(std::string(i18n::tr("Couldn't report the raid")) + ": " + result->error().text, true);
 }
 
 void run_guild_action(App& app, Id guild_id, const nav::MenuAction& action) {
@@ -264,7 +254,7 @@ void run_guild_action(App& app, Id guild_id, const nav::MenuAction& action) {
     }
     case nav::MenuAction::copy_id:
         ui::clipboard::set_text(guild_id.to_string());
-        app.add_toast(std::string(i18n::tr("Server ID copied.")), false);
+        app.push_toast(std::string(i18n::tr("Server ID copied.")), false);
         return;
     case nav::MenuAction::move: move_on_rail(app, {nav::RailDragKind::server, guild_id.get()}); return;
     case nav::MenuAction::notification_settings:
@@ -316,10 +306,8 @@ void drop_channel(App& app, const nav::NavActions::ChannelDrop& drop) {
                                          drop.after);
     if (!reorder) return;
     app.nav_panels().reorder_undo = std::move(reorder->undo);
-    app.request({.key = std::string(kReorderKey),
-                 .method = backend::HttpMethod::patch,
-                 .path = "/guilds/" + drop.guild.to_string() + "/channels",
-                 .body = std::move(reorder->body)});
+    app.start_request(kReorderKey, backend::HttpMethod::patch, "/guilds/" + drop.guild.to_string() + "/channels",
+                      std::move(reorder->body));
 }
 
 // A refused reorder puts the rows back where they were.
@@ -329,7 +317,7 @@ void take_reorder_result(App& app) {
     auto& undo = app.nav_panels().reorder_undo;
     if (!result->has_value()) {
         nav::undo_reorder(app.store(), undo);
-        app.add_toast(i18n::tr_args("Couldn't move the channel: {error}", {{"error", result->error().text}}), true);
+        app.push_toast(i18n::tr_args("Couldn't move the channel: {error}", {{"error", result->error().text}}), true);
     }
     undo.clear();
 }
@@ -337,10 +325,7 @@ void take_reorder_result(App& app) {
 void mark_guilds_read(App& app, std::span<const Id> guild_ids) {
     const auto bodies = nav::mark_guilds_read(app.store(), guild_ids);
     for (std::size_t slice = 0; slice < bodies.size(); ++slice)
-        app.request({.key = ack_key(slice),
-                     .method = backend::HttpMethod::post,
-                     .path = std::string(nav::kAckBulkPath),
-                     .body = bodies[slice]});
+        app.start_request(ack_key(slice), backend::HttpMethod::post, std::string(nav::kAckBulkPath), bodies[slice]);
     auto& used = app.nav_panels().ack_keys_used;
     used = std::max(used, bodies.size());
 }
@@ -349,52 +334,79 @@ void take_mark_read_results(App& app) {
     for (std::size_t slice = 0; slice < std::max<std::size_t>(app.nav_panels().ack_keys_used, 1); ++slice) {
         auto result = app.take_result(ack_key(slice));
         if (result && !result->has_value())
-            app.add_toast(std::string(i18n::tr("Couldn't mark the server as read")) + ": " + result->error().text, true);
+            app.push_toast(std::string(i18n::tr("Couldn't mark the server as read")) + ": " + result->error().text, true);
     }
 }
 
-std::optional<std::chrono::milliseconds> navigation_column(App& app, const StoreView& view, ImVec2 top,
-                                                           ImVec2 display) {
+namespace {
+
+nav::NavFrame nav_frame(App& app, const StoreView& view, const style::Theme& theme, float bottom_panels) {
+    return {.view = view,
+            .theme = theme,
+            .palette = window::current_ui_palette(),
+            .guild = app.place().guild,
+            .channel = app.place().channel,
+            .collapsed = app.nav_state().collapsed,
+            .channel_scroll = app.nav_state().channel_scroll,
+            .density = app.prefs().ui_density,
+            .now = std::chrono::steady_clock::now(),
+            .pixels_per_point = ImGui::GetIO().DisplayFramebufferScale.x,
+            .bottom_panels = bottom_panels};
+}
+
+void server_rail_slot(App& app, const PanelFrame& panel) {
+    auto& panels = app.nav_panels();
+    panels.frame = {};
+    panels.frame.drag_was_active = panels.channel_drag.has_value();
     load_open_folders(app);
     request_missing_members(app, app.place().guild);
-    take_mark_read_results(app);
+    const auto frame = nav_frame(app, panel.view, panel.theme, panel.user_area_height);
+    nav::draw_server_rail(frame, panels, panels.frame, {panel.rect.x0, panel.rect.y0}, {panel.rect.x1, panel.rect.y1});
+}
 
-    const nav::NavFrame frame{.view = view,
-                              .theme = style::current_theme(),
-                              .palette = current_ui_palette(),
-                              .guild = app.place().guild,
-                              .channel = app.place().channel,
-                              .collapsed = app.nav_state().collapsed,
-                              .channel_scroll = app.nav_state().channel_scroll,
-                              .density = app.prefs().ui_density,
-                              .now = std::chrono::steady_clock::now(),
-                              .pixels_per_point = ImGui::GetIO().DisplayFramebufferScale.x};
-    nav::NavActions actions;
-    const bool dragging = app.nav_panels().channel_drag.has_value();
-    nav::draw_server_rail(frame, app.nav_panels(), actions, {0, top.y}, {nav::kRailWidth, display.y});
-    nav::draw_channel_column(frame, app.nav_panels(), actions, {nav::kRailWidth, top.y},
-                             {nav::kRailWidth + nav::kColumnWidth, display.y});
-    nav::channel_drag_step(frame, app.nav_panels(), actions);
-    if (dragging) {
+void channel_list_slot(App& app, const PanelFrame& panel) {
+    auto& panels = app.nav_panels();
+    const auto frame = nav_frame(app, panel.view, panel.theme, panel.user_area_height);
+    nav::draw_channel_column(frame, panels, panels.frame, {panel.rect.x0, panel.rect.y0},
+                             {panel.rect.x1, panel.rect.y1});
+    nav::channel_drag_step(frame, panels, panels.frame);
+}
+
+}  // namespace
+
+void plug_navigation_panels(App& app) {
+    app.panel_slots().server_rail = server_rail_slot;
+    app.panel_slots().channel_list = channel_list_slot;
+}
+
+void navigation_menus_step(App& app, const StoreView& view) {
+    show_menus(app, view);
+    nav::draw_guild_dialog(nav_frame(app, view, style::current_theme(), 58.0f), app.nav_panels(),
+                           app.nav_panels().frame);
+}
+
+void finish_navigation_frame(App& app) {
+    nav::NavActions actions = std::exchange(app.nav_panels().frame, {});
+    if (actions.drag_was_active) {
         // The release that drops a row is no click on it.
         actions.select_channel.reset();
         actions.join_voice.reset();
         actions.toggle_category.reset();
     }
-    const ChosenMenus chosen = show_menus(app, view);
-    nav::draw_guild_dialog(frame, app.nav_panels(), actions);
+    take_mark_read_results(app);
     apply(app, actions);
     if (actions.header_action) run_guild_action(app, actions.header_action->first, actions.header_action->second);
     for (const auto& [guild, action] : actions.dialog_actions) run_guild_action(app, guild, action);
+    if (actions.guild_choice) run_guild_action(app, actions.guild_choice->first, actions.guild_choice->second);
+    if (actions.channel_choice)
+        run_channel_action(app, actions.channel_choice->first, actions.channel_choice->second);
+    if (actions.dm_choice) run_dm_action(app, actions.dm_choice->first, actions.dm_choice->second);
     take_raid_result(app);
-    if (chosen.guild) run_guild_action(app, chosen.guild->first, chosen.guild->second);
-    if (chosen.channel) run_channel_action(app, chosen.channel->first, chosen.channel->second);
-    if (chosen.dm) run_dm_action(app, chosen.dm->first, chosen.dm->second);
     take_pin_result(app);
     take_reorder_result(app);
     if (actions.rail_move) move_on_rail(app, actions.rail_move->first);
     if (actions.channel_drop) drop_channel(app, *actions.channel_drop);
-    return actions.repaint_after;
+    if (actions.repaint_after) app.request_frame_after(*actions.repaint_after);
 }
 
-}  // namespace kestrava::window
+}  // namespace kestrava::app

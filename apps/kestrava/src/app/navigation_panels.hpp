@@ -1,21 +1,21 @@
 #pragma once
-// The navigation column of the signed-in layout: the server rail and the list
-// column drawn from the application's state, and what the user did there
-// applied to it once both are drawn.
+// The navigation column in the per-frame layout: the server rail and the list
+// column in their slots, the column's menus and server dialogs among the
+// frame's steps, and what the user did there applied once the frame is laid
+// out (the store changes only then).
 
-#include <chrono>
-#include <optional>
-
-#include <imgui/imgui.h>
+#include <span>
 
 #include "app/app.hpp"
 
-namespace kestrava::window {
+namespace kestrava::app {
 
-// Draws the rail and the column from `top` down to the window's bottom and
-// applies their actions; returns when a redraw is wanted, if at all.
-std::optional<std::chrono::milliseconds> navigation_column(App& app, const StoreView& view, ImVec2 top,
-                                                           ImVec2 display);
+// Plugs the rail and the list column into the layout's slots.
+void plug_navigation_panels(App& app);
+// The server, channel and direct-message menus and the open server dialog.
+void navigation_menus_step(App& app, const StoreView& view);
+// After the frame: what the panels, menus and dialogs asked for.
+void finish_navigation_frame(App& app);
 
 // Marks the servers read and sends their acknowledgements, and turns a failed
 // acknowledgement into an error toast.
@@ -32,4 +32,4 @@ void run_guild_action(App& app, Id guild_id, const nav::MenuAction& action);
 // The raid report's answer: accepted, or refused with the service's reason.
 void take_raid_result(App& app);
 
-}  // namespace kestrava::window
+}  // namespace kestrava::app

@@ -1,0 +1,233 @@
+#include "app/per_frame_layout.hpp"
+
+#include <chrono>
+
+#include <imgui/imgui.h>
+
+#include "app/app.hpp"
+#include "app/frame_steps.hpp"
+#include "app/navigation_panels.hpp"
+#include "app/panel_slots.hpp"
+#include "i18n/i18n.hpp"
+#include "style/theme.hpp"
+#include "ui/colors.hpp"
+#include "ui/context.hpp"
+#include "ui/motion.hpp"
+#include "util/log.hpp"
+
+namespace kestrava::app {
+
+namespace {
+
+using layout::Rect;
+
+constexpr ImGuiWindowFlags kLayerFlags =
+    ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoNav;
+// Panels stay below everything (ImGui puts such windows at the back);
+// layers above them are made without it.
+constexpr ImGuiWindowFlags kRegionFlags = kLayerFlags | ImGuiWindowFlags_NoBringToFrontOnFocus;
+constexpr ImGuiWindowFlags kLinesFlags =
+    kLayerFlags | ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoFocusOnAppearing;
+constexpr float kEdgeHandleWidth = 6.0f;
+
+spdlog::logger& notice_log() {
+    static const auto logger = util::log::logger("kestrava::ui::voice_notice");
+    return *logger;
+}
+
+// One undecorated window over `rect`, filled with `fill`, running `body`.
+template <class Body>
+void region(const char* id, const Rect& rect, style::Colour fill, ImGuiWindowFlags flags, Body&& body) {
+    ImGui::SetNextWindowPos({rect.x0, rect.y0});
+    ImGui::SetNextWindowSize({rect.width(), rect.height()});
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImGui::ColorConvertU32ToFloat4(ui::imgui(fill)));
+    ImGui::Begin(id, nullptr, flags);
+    ImGui::PopStyleColor();
+    ImGui::PopStyleVar(3);
+    // The frame's regions are the window itself: they never open with motion.
+    if (ui::has_context()) ui::motion::spawn_effect({.kind = 3});
+    body();
+    ImGui::End();
+}
+
+// Times one panel step into the performance report's list.
+class StepTimer {
+public:
+    StepTimer(App& app, const char* name) : app_(app), name_(name), start_(std::chrono::steady_clock::now()) {}
+    ~StepTimer() {
+        app_.add_timing(name_, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_)
+                                   .count());
+    }
+    StepTimer(const StepTimer&) = delete;
+    StepTimer& operator=(const StepTimer&) = delete;
+
+private:
+    App& app_;
+    const char* name_;
+    std::chrono::steady_clock::time_point start_;
+};
+
+void run_slot(const PanelSlot& slot, App& app, const PanelFrame& frame) {
+    if (slot) slot(app, frame);
+}
+
+bool rejoin_offer_shown(const App& app, const StoreView& view, const ShellLayoutState& state) {
+    const auto& call = state.last_call;
+    return layout::show_rejoin_offer({
+        .last_call_user = call ? std::optional(call->user) : std::nullopt,
+        .last_call_channel = call ? std::optional(call->channel) : std::nullopt,
+        .me = view->me ? std::optional(view->me->id.get()) : std::nullopt,
+        .ready = app.connection() == ConnectionState::connected,
+        .in_call = state.call.has_value(),
+        .channel_known = call && view->channels.contains(discord::model::Id(call->channel)),
+    });
+}
+
+void act_on_rejoin(App& app, RejoinChoice choice) {
+    auto& state = app.shell_layout();
+    if (choice == RejoinChoice::none || !state.last_call) return;
+    const discord::model::Id channel(state.last_call->channel);
+    if (choice == RejoinChoice::rejoin)
+        notice_log().info("voice: reconnecting to last session's channel {}", channel.get());
+    app.forget_last_call();
+    if (choice == RejoinChoice::rejoin && app.panel_slots().join_voice) app.panel_slots().join_voice(app, channel);
+}
+
+// The main area until its pages land: the connection's state, or who is signed in.
+void empty_main_area(const App& app, const StoreView& view) {
+    ImGui::SetCursorPos({16, 16});
+    std::string line;
+    switch (app.connection()) {
+    case ConnectionState::connecting: line = i18n::tr("Connecting…"); break;
+    case ConnectionState::reconnecting: line = i18n::tr("Reconnecting…"); break;
+    case ConnectionState::failed: line = i18n::tr("Couldn't connect"); break;
+    case ConnectionState::signed_out: line = i18n::tr("Signed out"); break;
+    case ConnectionState::connected:
+        if (view->me) line = i18n::tr_args("Signed in as {name}", {{"name", view->me->username}});
+        break;
+    }
+    if (!line.empty()) ImGui::TextDisabled("%s", line.c_str());
+}
+
+// The user area until its panels land: a card with the account's name.
+void empty_user_area(const StoreView& view, const style::Theme& theme, const Rect& rect) {
+    auto& list = *ImGui::GetWindowDrawList();
+    list.AddRectFilled({rect.x0, rect.y0}, {rect.x1, rect.y1}, ui::imgui(theme.bg_secondary_alt), 8.0f);
+    if (!view->me) return;
+    const auto& name = view->me->global_name && !view->me->global_name->empty() ? *view->me->global_name
+                                                                                 : view->me->username;
+    const float text_height = ImGui::GetTextLineHeight();
+    list.AddText({rect.x0 + 12, rect.y1 - (58 + text_height) / 2}, ui::imgui(theme.text_normal), name.c_str());
+}
+
+void paint_frame_lines(const layout::FrameLines& lines, const Rect& window, style::Colour colour) {
+    region("##frame_lines", window, style::Colour::transparent(), kLinesFlags, [&] {
+        auto& list = *ImGui::GetWindowDrawList();
+        list.PushClipRect({lines.clip.x0, lines.clip.y0}, {lines.clip.x1, lines.clip.y1});
+        const ImU32 stroke = ui::imgui(colour);
+        if (const auto* outline = std::get_if<layout::FrameLines::Outline>(&lines.shape)) {
+            const auto& r = outline->rect;
+            list.AddRect({r.x0, r.y0}, {r.x1, r.y1}, stroke, outline->top_left_radius, ImDrawFlags_RoundCornersTopLeft,
+                         1.0f);
+        } else {
+            const auto& [vertical, horizontal] = std::get<0>(lines.shape);
+            for (const auto& s : {vertical, horizontal}) list.AddLine({s.x0, s.y0}, {s.x1, s.y1}, stroke, 1.0f);
+        }
+        list.PopClipRect();
+    });
+}
+
+// The list's right edge: a handle that reports its drag for the next frame.
+layout::EdgeInput list_edge_handle(const Rect& list) {
+    ImGui::SetCursorScreenPos({list.x1 - kEdgeHandleWidth, list.y0});
+    ImGui::InvisibleButton("##list_edge", {kEdgeHandleWidth, std::max(1.0f, list.height())});
+    layout::EdgeInput input{.hovered = ImGui::IsItemHovered(),
+                            .dragging = ImGui::IsItemActive(),
+                            .released = ImGui::IsItemDeactivated(),
+                            .pointer_width = ImGui::GetIO().MousePos.x - list.x0};
+    if (input.hovered || input.dragging) ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeEW);
+    return input;
+}
+
+}  // namespace
+
+void per_frame_layout(App& app, const StoreView& view, const Rect& window) {
+    const style::Theme theme = style::current_theme();
+    auto& state = app.shell_layout();
+    const auto& slots = app.panel_slots();
+    const auto fills = layout::panel_fills(theme);
+
+    const bool rejoin = rejoin_offer_shown(app, view, state);
+    const auto edge = state.list_edge.step(app.prefs().sidebar_width, state.last_edge_input);
+    if (edge.sidebar_width) app.prefs().sidebar_width = *edge.sidebar_width;
+    if (edge.save) app.save_prefs_now();
+    const auto right = layout::right_panel(state.search_results,
+                                           state.new_thread_channel ? std::optional(state.new_thread_channel->get())
+                                                                    : std::nullopt,
+                                           app.place().channel ? std::optional(app.place().channel->get())
+                                                               : std::nullopt);
+    const auto rects = layout::regions(window, rejoin, edge.list_width, right);
+    const float user_height = layout::user_area_height({
+        .in_call = state.call.has_value(),
+        .call_timer_enabled = state.call_timer_plugin,
+        .call_connected = state.call && state.call->connected,
+        .call_start_known = state.call && state.call->started.has_value(),
+        .spotify_experiment = state.spotify_experiment,
+        .spotify_track_known = state.spotify_track_known,
+    });
+    const auto frame_for = [&](const Rect& rect) {
+        return PanelFrame{.theme = theme, .view = view, .rect = rect, .user_area_height = user_height};
+    };
+
+    {
+        StepTimer timer(app, "servers");
+        region("##servers", rects.rail, fills.rail, kRegionFlags,
+               [&] { run_slot(slots.server_rail, app, frame_for(rects.rail)); });
+    }
+    if (rejoin) {
+        RejoinChoice choice = RejoinChoice::none;
+        region("##rejoin", rects.rejoin, fills.rejoin, kRegionFlags, [&] {
+            if (slots.rejoin_notice) choice = slots.rejoin_notice(app, frame_for(rects.rejoin));
+        });
+        act_on_rejoin(app, choice);
+    }
+    {
+        StepTimer timer(app, "sidebar");
+        region("##channel_list", rects.list, fills.list, kRegionFlags, [&] {
+            run_slot(slots.channel_list, app, frame_for(rects.list));
+            state.last_edge_input = list_edge_handle(rects.list);
+        });
+        if (state.last_edge_input.dragging || state.last_edge_input.released) app.request_frame_soon();
+    }
+    {
+        StepTimer timer(app, "right panel");
+        if (right != layout::RightPanel::none)
+            region("##right_panel", rects.right, fills.right, kRegionFlags, [&] {
+                const auto& slot = right == layout::RightPanel::search_results ? slots.search_results
+                                                                               : slots.new_thread;
+                run_slot(slot, app, frame_for(rects.right));
+            });
+    }
+    {
+        StepTimer timer(app, "chat");
+        region("##main_area", rects.main, fills.main, kRegionFlags, [&] {
+            if (slots.main_area) slots.main_area(app, frame_for(rects.main));
+            else empty_main_area(app, view);
+        });
+    }
+    const Rect user = layout::user_area(window, rects.list.x1, user_height);
+    paint_frame_lines(layout::frame_lines(window, rects.list, rejoin, user.y0), window, fills.lines);
+    region("##user_area", user, style::Colour::transparent(), kLayerFlags | ImGuiWindowFlags_NoBackground, [&] {
+        if (slots.user_area) slots.user_area(app, frame_for(user));
+        else empty_user_area(view, theme, user);
+    });
+
+    run_frame_steps(app, {.theme = theme, .view = view});
+    // Last: the store changes only once nothing of this frame reads it.
+    finish_navigation_frame(app);
+}
+
+}  // namespace kestrava::app

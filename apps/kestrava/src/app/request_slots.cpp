@@ -1,0 +1,60 @@
+#include "app/request_slots.hpp"
+
+#include <algorithm>
+#include <charconv>
+
+#include <boost/json/array.hpp>
+
+#include "ui/json_get.hpp"
+
+namespace kestrava::app {
+
+KeyText::KeyText(std::string_view prefix, std::uint64_t id) {
+    // 20 digits at most: a prefix up to 44 characters always fits.
+    size_ = std::min(prefix.size(), chars_.size() - 20);
+    std::copy_n(prefix.data(), size_, chars_.data());
+    const auto [end, error] = std::to_chars(chars_.data() + size_, chars_.data() + chars_.size(), id);
+    size_ = error == std::errc() ? static_cast<std::size_t>(end - chars_.data()) : size_;
+}
+
+void RequestSlots::begin(std::string_view key) {
+    if (const auto found = results_.find(key); found != results_.end()) results_.erase(found);
+    if (!in_flight_.contains(key)) in_flight_.emplace(key);
+}
+
+void RequestSlots::apply(std::string key, RequestResult result) {
+    if (const auto found = in_flight_.find(key); found != in_flight_.end()) in_flight_.erase(found);
+    if (key.starts_with(kInteractionPrefix)) return;
+    results_.insert_or_assign(std::move(key), std::move(result));
+}
+
+const RequestResult* RequestSlots::result(std::string_view key) const {
+    const auto found = results_.find(key);
+    return found == results_.end() ? nullptr : &found->second;
+}
+
+std::optional<RequestResult> RequestSlots::take(std::string_view key) {
+    const auto found = results_.find(key);
+    if (found == results_.end()) return std::nullopt;
+    auto result = std::move(found->second);
+    results_.erase(found);
+    return result;
+}
+
+void RequestSlots::remove_item(std::string_view key, std::uint64_t id) {
+    const auto found = results_.find(key);
+    if (found == results_.end() || !found->second) return;
+    auto* list = found->second->if_array();
+    if (!list) return;
+    const auto removed = std::remove_if(list->begin(), list->end(), [&](const boost::json::value& item) {
+        return ui::json::get_u64(item, "id") == id;
+    });
+    list->erase(removed, list->end());
+}
+
+void RequestSlots::clear() {
+    results_.clear();
+    in_flight_.clear();
+}
+
+}  // namespace kestrava::app

@@ -1,0 +1,69 @@
+// App's keyed requests and toasts: every panel's way to the backend.
+
+#include <utility>
+
+#include "app/app.hpp"
+#include "ui/animation_switches.hpp"
+#include "util/log.hpp"
+
+namespace kestrava {
+
+namespace {
+
+spdlog::logger& log() {
+    static const auto logger = util::log::logger("kestrava::app");
+    return *logger;
+}
+
+constexpr std::string_view kUserSettingsKey = "us:settings";
+
+// The account's "Play animated emojis" from the settings answer.
+void apply_animation_settings(const boost::json::value& settings) {
+    const auto* object = settings.if_object();
+    const auto* animate = object ? object->if_contains("animate_emoji") : nullptr;
+    if (animate && animate->is_bool()) ui::animation::set_animate_emoji(animate->get_bool());
+}
+
+}  // namespace
+
+void App::start_request(std::string_view key, backend::HttpMethod method, std::string path,
+                        std::optional<boost::json::value> body) {
+    requests_.begin(key);
+    send_command({backend::Command::Request{
+        .key = std::string(key), .method = method, .path = std::move(path), .body = std::move(body)}});
+}
+
+void App::start_request_str(std::string_view key, backend::HttpMethod method, std::string_view path,
+                            std::optional<boost::json::value> body) {
+    start_request(key, method, std::string(path), std::move(body));
+}
+
+void App::request_once(std::string_view key, std::string path) {
+    if (requests_.idle(key)) start_request(key, backend::HttpMethod::get, std::move(path));
+}
+
+void App::ensure_user_settings() { request_once(kUserSettingsKey, "/users/@me/settings"); }
+
+void App::start_upload_form(std::string_view key, std::string path,
+                            std::vector<std::pair<std::string, std::string>> fields, backend::UploadFormFile file) {
+    requests_.begin(key);
+    send_command({backend::Command::UploadForm{
+        .key = std::string(key), .path = std::move(path), .fields = std::move(fields), .file = std::move(file)}});
+}
+
+void App::remove_result_item(std::string_view key, std::uint64_t id) { requests_.remove_item(key, id); }
+
+void App::apply_request_done(std::string key, app::RequestResult result) {
+    if (key.starts_with(app::kInteractionPrefix) && !result)
+        log().warn("interaction: {}", result.error().text);
+    const bool settings = key == kUserSettingsKey && result.has_value();
+    requests_.apply(std::move(key), std::move(result));
+    if (settings)
+        if (const auto* stored = requests_.result(kUserSettingsKey); stored && *stored) apply_animation_settings(**stored);
+}
+
+void App::push_toast(std::string text, bool is_error) {
+    toasts_.push_back({.text = std::move(text), .created = options_.now(), .is_error = is_error});
+}
+
+}  // namespace kestrava
