@@ -86,13 +86,7 @@ std::optional<nav::MenuAction> show_menu(std::optional<nav::OpenMenu>& slot, con
     std::vector<ImVec4> rects;
     nav::show_menu_level(style::current_theme(), window::current_ui_palette(), id, *entries, 0, slot->position, chosen, rects,
                          width);
-    const ImGuiIO& io = ImGui::GetIO();
-    const bool pressed = ImGui::IsMouseClicked(0) || ImGui::IsMouseClicked(1) || ImGui::IsMouseClicked(2);
-    const std::optional<ImVec2> pointer =
-        ImGui::IsMousePosValid(&io.MousePos) ? std::optional(io.MousePos) : std::nullopt;
-    const bool escape = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
-    if (nav::menu_closes(chosen.has_value(), ui::context().pass(), slot->opened_pass, pressed, pointer, rects, escape))
-        slot.reset();
+    if (nav::menu_closes_now(chosen.has_value(), slot->opened_pass, rects)) slot.reset();
     return chosen;
 }
 

@@ -141,16 +141,9 @@ void header_dropdown(const NavFrame& frame, NavPanelState& state, NavActions& ac
     ImVec4 rect{};
     const auto chosen = guild_header_dropdown(frame.theme, header_min, header_max,
                                               header_menu_rows(header_inputs(frame.view.store(), *frame.guild)), rect);
-    const ImGuiIO& io = ImGui::GetIO();
-    const bool pressed = ImGui::IsMouseClicked(0) || ImGui::IsMouseClicked(1) || ImGui::IsMouseClicked(2);
-    const std::optional<ImVec2> pointer =
-        ImGui::IsMousePosValid(&io.MousePos) ? std::optional(io.MousePos) : std::nullopt;
-    const bool escape = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
     const ImVec4 rects[] = {rect};
     if (chosen) actions.header_action = std::pair{*frame.guild, *chosen};
-    if (menu_closes(chosen.has_value(), ui::context().pass(), state.header_menu->opened_pass, pressed, pointer, rects,
-                    escape))
-        state.header_menu.reset();
+    if (menu_closes_now(chosen.has_value(), state.header_menu->opened_pass, rects)) state.header_menu.reset();
 }
 
 }  // namespace

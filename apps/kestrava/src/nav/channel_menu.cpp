@@ -16,11 +16,7 @@ namespace {
 using discord::model::ChannelType;
 
 MenuEntry action(std::string_view label, MenuAction payload, bool enabled = true) {
-    MenuEntry::Action entry;
-    entry.label = std::string(label);
-    entry.payload = std::move(payload);
-    entry.enabled = enabled;
-    return {std::move(entry)};
+    return action_entry(label, std::move(payload), enabled);
 }
 
 MenuEntry danger(MenuEntry entry) {

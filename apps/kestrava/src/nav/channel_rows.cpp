@@ -53,6 +53,23 @@ struct Rows {
         return top + height > clip_top && top < clip_bottom;
     }
     void skip(float height) { skipped += height; }
+    // A row's facts once it is to be drawn at the cursor; none when a
+    // collapsed category hides it or it lies outside the visible part (then
+    // it only takes its height). Facts cost look-ups: only rows that need
+    // them pay.
+    std::optional<RowFacts> place_row(Id id, std::optional<Id> category, float height) {
+        std::optional<RowFacts> known;
+        if (collapsed(category)) {
+            known = facts(id);
+            if (!shown_under_category(category, frame.collapsed, *known)) return std::nullopt;
+        }
+        if (!on_screen(height)) {
+            skip(height);
+            return std::nullopt;
+        }
+        flush();
+        return known ? known : facts(id);
+    }
     void flush() {
         if (skipped <= 0) return;
         ImGui::Dummy({1, skipped});
@@ -135,14 +152,9 @@ void Rows::channel_row(const SidebarRow::Channel& item) {
     const std::vector<Id> people = voice ? participants(item.id) : std::vector<Id>{};
     const float row_height = channel_row_height(frame.density);
     const float height = row_height + static_cast<float>(people.size()) * participant_row_height(frame.density);
-    RowFacts look_facts;
-    if (collapsed(item.category)) {
-        look_facts = facts(item.id);
-        if (!shown_under_category(item.category, frame.collapsed, look_facts)) return;
-    }
-    if (!on_screen(height)) return skip(height);
-    flush();
-    if (!collapsed(item.category)) look_facts = facts(item.id);
+    const auto placed = place_row(item.id, item.category, height);
+    if (!placed) return;
+    const RowFacts look_facts = *placed;
 
     const auto channel = frame.view.channel(item.id);
     const bool locked = channel && store.is_private_channel(*channel);
@@ -254,14 +266,9 @@ void Rows::participant_row(Id channel, Id user) {
 
 void Rows::thread_row(const SidebarRow::Thread& item) {
     const float height = channel_row_height(frame.density);
-    RowFacts look_facts;
-    if (collapsed(item.category)) {
-        look_facts = facts(item.id);
-        if (!shown_under_category(item.category, frame.collapsed, look_facts)) return;
-    }
-    if (!on_screen(height)) return skip(height);
-    flush();
-    if (!collapsed(item.category)) look_facts = facts(item.id);
+    const auto placed = place_row(item.id, item.category, height);
+    if (!placed) return;
+    const RowFacts look_facts = *placed;
     const bool muted = store.is_channel_muted(item.id);
     const ui::Response row = ui::allocate({ui::available_width(), height}, ui::Sense::click);
     ui::pointing_hand_on_hover(row);

@@ -23,6 +23,24 @@ const std::string* MenuEntry::label() const {
         kind);
 }
 
+MenuEntry action_entry(std::string_view label, MenuAction payload, bool enabled, std::optional<std::string> icon) {
+    MenuEntry::Action entry;
+    entry.label = std::string(label);
+    entry.payload = std::move(payload);
+    entry.enabled = enabled;
+    entry.icon = std::move(icon);
+    return {std::move(entry)};
+}
+
+bool menu_closes_now(bool chosen, std::uint64_t opened_pass, std::span<const ImVec4> rects) {
+    const ImGuiIO& io = ImGui::GetIO();
+    const bool pressed = ImGui::IsMouseClicked(0) || ImGui::IsMouseClicked(1) || ImGui::IsMouseClicked(2);
+    const std::optional<ImVec2> pointer =
+        ImGui::IsMousePosValid(&io.MousePos) ? std::optional(io.MousePos) : std::nullopt;
+    const bool escape = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
+    return menu_closes(chosen, ui::context().pass(), opened_pass, pressed, pointer, rects, escape);
+}
+
 float menu_width(std::span<const MenuEntry> entries, const std::function<float(const std::string&)>& text_width) {
     float widest = 0;
     for (const auto& entry : entries) {
@@ -181,29 +199,21 @@ void show_menu_level(const style::Theme& theme, const ui::Palette& palette, cons
     const ui::Response area = ui::popup_area(id, {std::clamp(at.x, 8.0f, std::max(8.0f, screen.x - 8 - width - 16)),
                                                   std::max(at.y, 8.0f)},
                                              [&] {
-        auto& list = *ImGui::GetWindowDrawList();
-        const ImVec2 origin = ImGui::GetCursorScreenPos();
-        list.ChannelsSplit(2);
-        list.ChannelsSetCurrent(1);
-        ImGui::SetCursorScreenPos({origin.x + 8, origin.y + 8});
-        // The rows at exactly the level's width: a child region of that size.
-        ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
-        ImGui::BeginChild("rows", {width, rows_height(entries)}, false,
-                          ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoBackground);
-        ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
-        level = menu_rows(theme, palette, entries, depth, width, chosen);
-        ImGui::PopStyleVar();
-        ImGui::EndChild();
-        ImGui::PopStyleVar();
-        const ImVec2 max{ImGui::GetItemRectMax().x + 8, ImGui::GetItemRectMax().y + 8};
-        list.ChannelsSetCurrent(0);
-        list.AddRectFilled({origin.x, origin.y + 12}, {max.x, max.y + 12}, IM_COL32(0, 0, 0, 61), 8);
-        list.AddRectFilled(origin, max, col(theme.bg_floating), 8);
-        list.AddRect(origin, max, theme.light ? IM_COL32(0, 0, 0, 40) : col({63, 63, 67, 112}), 8);
-        list.ChannelsMerge();
-        // The area's size takes in the frame's margins.
-        ImGui::SetCursorScreenPos(origin);
-        ImGui::Dummy({max.x - origin.x, max.y - origin.y});
+        framed({8, 8}, 0, [&] {
+            // The rows at exactly the level's width: a child region of that size.
+            ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
+            ImGui::BeginChild("rows", {width, rows_height(entries)}, false,
+                              ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoBackground);
+            ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
+            level = menu_rows(theme, palette, entries, depth, width, chosen);
+            ImGui::PopStyleVar();
+            ImGui::EndChild();
+            ImGui::PopStyleVar();
+        }, [&](ImDrawList& list, ImVec2 min, ImVec2 max) {
+            list.AddRectFilled({min.x, min.y + 12}, {max.x, max.y + 12}, IM_COL32(0, 0, 0, 61), 8);
+            list.AddRectFilled(min, max, col(theme.bg_floating), 8);
+            list.AddRect(min, max, theme.light ? IM_COL32(0, 0, 0, 40) : col({63, 63, 67, 112}), 8);
+        });
     });
     rects.push_back({area.min.x, area.min.y, area.max.x, area.max.y});
 

@@ -56,6 +56,13 @@ struct MenuEntry {
     const std::string* label() const;
 };
 
+// An enabled Action entry unless told, not danger, without icon or description.
+MenuEntry action_entry(std::string_view label, MenuAction payload, bool enabled = true,
+                       std::optional<std::string> icon = std::nullopt);
+
+// Whether an open menu closes this frame, from the GUI's input (see menu_closes).
+bool menu_closes_now(bool chosen, std::uint64_t opened_pass, std::span<const ImVec4> rects);
+
 inline constexpr float kMenuMinWidth = 126.0f;
 inline constexpr float kMenuMaxWidth = 302.0f;
 

@@ -10,12 +10,7 @@ namespace {
 
 MenuEntry row(std::string_view label, MenuAction::Tag tag, std::optional<std::string> icon = std::nullopt,
               bool enabled = true) {
-    MenuEntry::Action action;
-    action.label = std::string(label);
-    action.icon = std::move(icon);
-    action.enabled = enabled;
-    action.payload = MenuAction::of(tag);
-    return {std::move(action)};
+    return action_entry(label, MenuAction::of(tag), enabled, std::move(icon));
 }
 
 }  // namespace

@@ -174,29 +174,21 @@ void draw_guild_dialog(const NavFrame& frame, NavPanelState& state, NavActions& 
     options.order = ui::Order::tooltip;
     const ui::Response area =
         ui::area(kDialogId, {(screen.x - width - 32) / 2, std::max(16.0f, (screen.y - height) / 2)}, options, [&] {
-            auto& list = *ImGui::GetWindowDrawList();
-            const ImVec2 origin = ImGui::GetCursorScreenPos();
-            list.ChannelsSplit(2);
-            list.ChannelsSetCurrent(1);
-            ImGui::SetCursorScreenPos({origin.x + 16, origin.y + 16});
-            ImGui::BeginGroup();
-            close = dialog_header(frame, threads ? i18n::tr("Active Threads") : i18n::tr("Notification Settings"), width);
-            if (threads)
-                close = active_threads(frame, dialog, actions, width) || close;
-            else
-                notification_settings(frame, dialog, actions, width);
-            ImGui::EndGroup();
-            const ImVec2 max{origin.x + width + 32, ImGui::GetItemRectMax().y + 16};
-            list.ChannelsSetCurrent(0);
-            // The window behind is dimmed.
-            list.PushClipRectFullScreen();
-            list.AddRectFilled({0, 0}, screen, IM_COL32(0, 0, 0, 150));
-            list.PopClipRect();
-            list.AddRectFilled(origin, max, col(frame.theme.bg_primary), 8);
-            list.AddRect(origin, max, col(frame.theme.border), 8);
-            list.ChannelsMerge();
-            ImGui::SetCursorScreenPos(origin);
-            ImGui::Dummy({max.x - origin.x, max.y - origin.y});
+            framed({16, 16}, width + 32, [&] {
+                close = dialog_header(frame, threads ? i18n::tr("Active Threads") : i18n::tr("Notification Settings"),
+                                      width);
+                if (threads)
+                    close = active_threads(frame, dialog, actions, width) || close;
+                else
+                    notification_settings(frame, dialog, actions, width);
+            }, [&](ImDrawList& list, ImVec2 min, ImVec2 max) {
+                // The window behind is dimmed.
+                list.PushClipRectFullScreen();
+                list.AddRectFilled({0, 0}, screen, IM_COL32(0, 0, 0, 150));
+                list.PopClipRect();
+                list.AddRectFilled(min, max, col(frame.theme.bg_primary), 8);
+                list.AddRect(min, max, col(frame.theme.border), 8);
+            });
         });
     const ImGuiIO& io = ImGui::GetIO();
     const bool escape = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);

@@ -36,11 +36,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 19> kSetting
 MenuEntry separator() { return {MenuEntry::Separator{}}; }
 
 MenuEntry action(std::string_view label, MenuAction payload, bool enabled = true) {
-    MenuEntry::Action entry;
-    entry.label = std::string(label);
-    entry.payload = std::move(payload);
-    entry.enabled = enabled;
-    return {std::move(entry)};
+    return action_entry(label, std::move(payload), enabled);
 }
 
 MenuEntry toggle(std::string_view label, bool checked, MenuAction::Tag tag) {

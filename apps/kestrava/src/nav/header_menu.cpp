@@ -53,55 +53,47 @@ std::optional<MenuAction> guild_header_dropdown(const style::Theme& theme, ImVec
     std::optional<MenuAction> chosen;
     const ui::Response area = ui::popup_area("guild_header_menu", {header_min.x + 8, header_max.y + 4}, [&] {
         auto& list = *ImGui::GetWindowDrawList();
-        const ImVec2 origin = ImGui::GetCursorScreenPos();
-        list.ChannelsSplit(2);
-        list.ChannelsSetCurrent(1);
-        ImGui::SetCursorScreenPos({origin.x + 6, origin.y + 6});
-        ImGui::BeginGroup();
-        ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
-        const auto font = ui::family_font("medium", 14);
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            const HeaderRow& r = rows[i];
-            if (r.separator()) {
-                ImGui::Dummy({width, 4});
-                const ImVec2 at = ImGui::GetCursorScreenPos();
-                list.AddLine({at.x, at.y}, {at.x + width, at.y}, col(theme.border), 1);
-                ImGui::Dummy({width, 4});
-                continue;
-            }
-            ImGui::PushID(static_cast<int>(i));
-            const ui::Response item = ui::allocate({width, 32}, ui::Sense::click);
-            ImGui::PopID();
-            ui::pointing_hand_on_hover(item);
-            const Color32 colour = r.danger ? theme.danger : item.hovered ? theme.header_primary : theme.interactive_normal;
-            if (item.hovered)
-                list.AddRectFilled(item.min, item.max, col(r.danger ? at_factor(theme.danger, 0.15f) : Color32{25, 24, 23, 41}), 4);
-            const float cy = item.center().y;
-            text_at(list, {item.min.x + 14, cy}, ui::Align2::center_center(), r.glyph, "icons", 18, colour);
-            const float room = std::max(0.0f, width - 32 - (r.checked ? 44.0f : 12.0f));
-            ui::paint_text_with_emoji(list, ui::truncate_to_width(i18n::tr_runtime(r.label), font, room), font, colour,
-                                      item.min.x + 32, cy);
-            if (r.checked) {
-                const ImVec2 c{item.max.x - 16, cy};
-                if (*r.checked) {
-                    list.AddRectFilled({c.x - 9, c.y - 9}, {c.x + 9, c.y + 9}, col(theme.accent), 4);
-                    text_at(list, c, ui::Align2::center_center(), "\uE73E", "icons", 11, Color32::white());
-                } else {
-                    list.AddRect({c.x - 9, c.y - 9}, {c.x + 9, c.y + 9}, col(theme.interactive_normal), 4, 0, 1.5f);
+        framed({6, 6}, 0, [&] {
+            ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
+            const auto font = ui::family_font("medium", 14);
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                const HeaderRow& r = rows[i];
+                if (r.separator()) {
+                    ImGui::Dummy({width, 4});
+                    const ImVec2 at = ImGui::GetCursorScreenPos();
+                    list.AddLine({at.x, at.y}, {at.x + width, at.y}, col(theme.border), 1);
+                    ImGui::Dummy({width, 4});
+                    continue;
                 }
+                ImGui::PushID(static_cast<int>(i));
+                const ui::Response item = ui::allocate({width, 32}, ui::Sense::click);
+                ImGui::PopID();
+                ui::pointing_hand_on_hover(item);
+                const Color32 colour = r.danger ? theme.danger : item.hovered ? theme.header_primary : theme.interactive_normal;
+                if (item.hovered)
+                    list.AddRectFilled(item.min, item.max, col(r.danger ? at_factor(theme.danger, 0.15f) : Color32{25, 24, 23, 41}), 4);
+                const float cy = item.center().y;
+                text_at(list, {item.min.x + 14, cy}, ui::Align2::center_center(), r.glyph, "icons", 18, colour);
+                const float room = std::max(0.0f, width - 32 - (r.checked ? 44.0f : 12.0f));
+                ui::paint_text_with_emoji(list, ui::truncate_to_width(i18n::tr_runtime(r.label), font, room), font, colour,
+                                          item.min.x + 32, cy);
+                if (r.checked) {
+                    const ImVec2 c{item.max.x - 16, cy};
+                    if (*r.checked) {
+                        list.AddRectFilled({c.x - 9, c.y - 9}, {c.x + 9, c.y + 9}, col(theme.accent), 4);
+                        text_at(list, c, ui::Align2::center_center(), "\uE73E", "icons", 11, Color32::white());
+                    } else {
+                        list.AddRect({c.x - 9, c.y - 9}, {c.x + 9, c.y + 9}, col(theme.interactive_normal), 4, 0, 1.5f);
+                    }
+                }
+                if (item.clicked) chosen = r.action;
             }
-            if (item.clicked) chosen = r.action;
-        }
-        ImGui::PopStyleVar();
-        ImGui::EndGroup();
-        const ImVec2 max{ImGui::GetItemRectMax().x + 6, ImGui::GetItemRectMax().y + 6};
-        list.ChannelsSetCurrent(0);
-        list.AddRectFilled({origin.x, origin.y + 8}, {max.x, max.y + 8}, IM_COL32(0, 0, 0, 140), 8);
-        list.AddRectFilled(origin, max, col(theme.bg_floating), 8);
-        list.AddRect(origin, max, col(theme.border), 8);
-        list.ChannelsMerge();
-        ImGui::SetCursorScreenPos(origin);
-        ImGui::Dummy({max.x - origin.x, max.y - origin.y});
+            ImGui::PopStyleVar();
+        }, [&](ImDrawList& frame, ImVec2 min, ImVec2 max) {
+            frame.AddRectFilled({min.x, min.y + 8}, {max.x, max.y + 8}, IM_COL32(0, 0, 0, 140), 8);
+            frame.AddRectFilled(min, max, col(theme.bg_floating), 8);
+            frame.AddRect(min, max, col(theme.border), 8);
+        });
     });
     rect = {area.min.x, area.min.y, area.max.x, area.max.y};
     return chosen;

@@ -70,36 +70,26 @@ void rail_tooltip(const ui::Response& tile, const style::Theme& theme, const std
     const float height = previous ? previous->w - previous->y : 40.0f;
     ui::AreaOptions options;
     options.order = ui::Order::tooltip;
-    const ui::Response card = ui::area(kCardId, {anchor.x, anchor.y - height / 2}, options, [&] {
-        auto& list = *ImGui::GetWindowDrawList();
-        const ImVec2 origin = ImGui::GetCursorScreenPos();
-        list.ChannelsSplit(2);
-        list.ChannelsSetCurrent(1);
-        ImGui::SetCursorScreenPos({origin.x + 12, origin.y + 8});
-        ImGui::BeginGroup();
-        ui::label(title, ui::family_font("proportional", 16), theme.header_primary);
-        if (member_counts) {
-            ImGui::Dummy({0, 4});
-            member_count_line(theme, member_counts->first, member_counts->second);
-        }
-        for (const auto& row : rows) {
-            ImGui::Dummy({0, 8});
-            avatar_row(theme, row);
-        }
-        ImGui::Dummy({kCardWidth, 0});
-        ImGui::EndGroup();
-        const ImVec2 max{ImGui::GetItemRectMax().x + 12, ImGui::GetItemRectMax().y + 8};
-        list.ChannelsSetCurrent(0);
-        list.AddRectFilled({origin.x + 0, origin.y + 4 + 0}, {max.x, max.y + 4}, IM_COL32(0, 0, 0, 90), 8);
-        list.AddRectFilled(origin, max, col(kCardFill), 8);
-        list.AddRect(origin, max, col(theme.border), 8);
-        const float cy = (origin.y + max.y) / 2;
-        list.AddTriangleFilled({origin.x - 5, cy}, {origin.x + 1, cy - 6}, {origin.x + 1, cy + 6}, col(kCardFill));
-        list.ChannelsMerge();
-        ImGui::SetCursorScreenPos(origin);
-        ImGui::Dummy({max.x - origin.x, max.y - origin.y});
+    ui::area(kCardId, {anchor.x, anchor.y - height / 2}, options, [&] {
+        framed({12, 8}, 0, [&] {
+            ui::label(title, ui::family_font("proportional", 16), theme.header_primary);
+            if (member_counts) {
+                ImGui::Dummy({0, 4});
+                member_count_line(theme, member_counts->first, member_counts->second);
+            }
+            for (const auto& row : rows) {
+                ImGui::Dummy({0, 8});
+                avatar_row(theme, row);
+            }
+            ImGui::Dummy({kCardWidth, 0});
+        }, [&](ImDrawList& list, ImVec2 min, ImVec2 max) {
+            list.AddRectFilled({min.x, min.y + 4}, {max.x, max.y + 4}, IM_COL32(0, 0, 0, 90), 8);
+            list.AddRectFilled(min, max, col(kCardFill), 8);
+            list.AddRect(min, max, col(theme.border), 8);
+            const float cy = (min.y + max.y) / 2;
+            list.AddTriangleFilled({min.x - 5, cy}, {min.x + 1, cy - 6}, {min.x + 1, cy + 6}, col(kCardFill));
+        });
     });
-    (void)card;
 }
 
 }  // namespace kestrava::nav

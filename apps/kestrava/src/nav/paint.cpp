@@ -64,6 +64,25 @@ void text_at(ImDrawList& list, ImVec2 pos, ui::Align2 anchor, std::string_view t
     ui::paint_text(list, pos, anchor, std::string(text), ui::family_font(family, size), colour);
 }
 
+void framed(ImVec2 margin, float min_width, const std::function<void()>& content,
+            const std::function<void(ImDrawList&, ImVec2, ImVec2)>& paint) {
+    auto& list = *ImGui::GetWindowDrawList();
+    const ImVec2 origin = ImGui::GetCursorScreenPos();
+    list.ChannelsSplit(2);
+    list.ChannelsSetCurrent(1);
+    ImGui::SetCursorScreenPos({origin.x + margin.x, origin.y + margin.y});
+    ImGui::BeginGroup();
+    content();
+    ImGui::EndGroup();
+    const ImVec2 max{std::max(ImGui::GetItemRectMax().x + margin.x, origin.x + min_width),
+                     ImGui::GetItemRectMax().y + margin.y};
+    list.ChannelsSetCurrent(0);
+    paint(list, origin, max);
+    list.ChannelsMerge();
+    ImGui::SetCursorScreenPos(origin);
+    ImGui::Dummy({max.x - origin.x, max.y - origin.y});
+}
+
 ImGuiID keyed_id(std::string_view key, std::uint64_t n) {
     const std::string text = std::string(key) + "#" + std::to_string(n);
     return ImGui::GetID(text.data(), text.data() + text.size());

@@ -3,6 +3,7 @@
 // outline filled, the red count pills and the fixed colours of the column.
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 #include <imgui/imgui.h>
@@ -31,6 +32,12 @@ void fill_outline(ImDrawList& list, ImVec2 min, ImVec2 max, Color32 colour);
 void mention_badge(ImDrawList& list, std::uint32_t count, ImVec2 anchor, Color32 cut);
 // The list's count pill centred at `centre`.
 void count_badge(ImDrawList& list, std::uint32_t count, ImVec2 centre);
+
+// Content laid out inside a frame that is painted under it once its size is
+// known: `margin` (x, y) around the content, `min_width` at least; `paint`
+// gets the frame's rectangle. The area's size takes in the whole frame.
+void framed(ImVec2 margin, float min_width, const std::function<void()>& content,
+            const std::function<void(ImDrawList&, ImVec2, ImVec2)>& paint);
 
 // Text anchored at a point in a named family ("medium", "bold", "icons" …).
 void text_at(ImDrawList& list, ImVec2 pos, ui::Align2 anchor, std::string_view text, std::string_view family,
