@@ -273,6 +273,7 @@ void apply(App& app, const nav::NavActions& actions) {
     if (actions.channel_menu) open_menu(panels, panels.channel_menu, *actions.channel_menu);
     if (actions.dm_menu) open_menu(panels, panels.dm_menu, *actions.dm_menu);
     if (actions.toggle_category) nav::toggle_collapsed(app.nav_state().collapsed, *actions.toggle_category);
+    if (actions.toggle_favourite) nav::toggle_favourite_category(app.nav_state().collapsed, *actions.toggle_favourite);
     if (actions.remember_scroll) remember_scroll(app.nav_state(), actions.remember_scroll->first,
                                                  actions.remember_scroll->second);
     if (actions.open_friends || actions.open_message_requests) {

@@ -215,6 +215,7 @@ void draw_channel_column(const NavFrame& frame, NavPanelState& state, NavActions
             home_list(frame, state, actions);
         } else if (!real) {
             ImGui::Dummy({1, 8});
+            favourites_view(frame, actions);
         } else {
             ImGui::Dummy({1, 12});
             channel_rows(frame, actions, *frame.guild);

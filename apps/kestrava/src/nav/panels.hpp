@@ -18,6 +18,7 @@
 
 #include "nav/channel_drag.hpp"
 #include "nav/channel_list_model.hpp"
+#include "nav/favourites.hpp"
 #include "nav/menu_action.hpp"
 #include "nav/rail_drag.hpp"
 #include "store/store_view.hpp"
@@ -68,6 +69,7 @@ struct NavActions {
     std::optional<Id> join_voice;
     std::optional<Id> prefetch_channel;
     std::optional<Id> toggle_category;
+    std::optional<FavouriteRow> toggle_favourite;
     std::optional<Id> create_channel_in;  // a category's create button
     std::optional<Id> invite_channel;
     std::optional<Id> edit_channel;
@@ -168,6 +170,8 @@ inline constexpr float kColumnWidth = 240.0f;
 void draw_server_rail(const NavFrame& frame, NavPanelState& state, NavActions& actions, ImVec2 min, ImVec2 max);
 // The list column in [min, max]: banner, header and body.
 void draw_channel_column(const NavFrame& frame, NavPanelState& state, NavActions& actions, ImVec2 min, ImVec2 max);
+// The favourites view inside the column's scroll area.
+void favourites_view(const NavFrame& frame, NavActions& actions);
 // The open server dialog, modal over a dimmed window.
 void draw_guild_dialog(const NavFrame& frame, NavPanelState& state, NavActions& actions);
 // A channel drag under way after the column is drawn: its label, the

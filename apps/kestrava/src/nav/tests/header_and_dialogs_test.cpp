@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "nav/favourites.hpp"
 #include "nav/guild_dialogs.hpp"
 #include "nav/header_menu.hpp"
 #include "nav/tests/nav_fixture.hpp"
@@ -67,6 +68,46 @@ TEST(ActiveThreads, ByParentNameThenNewestFirstWithoutArchivedOrHidden) {
     EXPECT_EQ(rows[1].id, Id(102));
     EXPECT_EQ(rows[2].id, Id(100));
     EXPECT_TRUE(active_thread_rows(store, Id(6)).empty());
+}
+
+}  // namespace
+}  // namespace kestrava::nav
+
+namespace kestrava::nav {
+namespace {
+
+TEST(Favourites, VisibleRowsAndCollapsedCategoriesWithComplements) {
+    Store store = test::store_with_me();
+    test::add_guild(store, 5, "S");
+    test::add_channel(store, 5, 50, 0, std::nullopt);
+    discord::model::Channel dm;
+    dm.id = Id(60);
+    dm.type = discord::model::ChannelType::dm;
+    store.channels.emplace(dm.id, dm);
+    const auto favourite = [](std::uint64_t id, bool category, std::optional<std::uint64_t> parent, bool collapsed) {
+        discord::settings_proto::Favorite f;
+        f.channel_id = id;
+        f.is_category = category;
+        f.parent_id = parent;
+        f.field6_flag = collapsed;
+        return f;
+    };
+    store.favorites = {favourite(50, false, 7, false), favourite(60, false, std::nullopt, false),
+                       favourite(61, false, std::nullopt, false), favourite(7, true, std::nullopt, true)};
+    const auto rows = favourite_rows(store);
+    ASSERT_EQ(rows.size(), 2u);  // a DM and an unknown channel are never shown
+    EXPECT_EQ(rows[0].id, Id(50));
+    const FavouriteRow& category = rows[1];
+    EXPECT_TRUE(category.is_category);
+
+    std::vector<Id> collapsed;
+    EXPECT_TRUE(favourite_collapsed(category, collapsed));  // its synced flag
+    toggle_favourite_category(collapsed, category);           // expanding stores the complement
+    EXPECT_EQ(collapsed, std::vector<Id>{Id(~std::uint64_t{7})});
+    EXPECT_FALSE(favourite_collapsed(category, collapsed));
+    toggle_favourite_category(collapsed, category);  // collapsing again: the id, not the complement
+    EXPECT_EQ(collapsed, std::vector<Id>{Id(7)});
+    EXPECT_TRUE(favourite_collapsed(category, collapsed));
 }
 
 }  // namespace
