@@ -76,6 +76,10 @@ struct Rows {
         skipped = 0;
     }
 
+    std::size_t participant_count(Id channel) const {
+        const auto found = store.voice_channel_users.find(channel);
+        return found == store.voice_channel_users.end() ? 0 : found->second.size();
+    }
     std::vector<Id> participants(Id channel) const {
         const auto found = store.voice_channel_users.find(channel);
         if (found == store.voice_channel_users.end()) return {};
@@ -149,12 +153,13 @@ std::string Rows::typing_for(Id channel, bool muted) {
 
 void Rows::channel_row(const SidebarRow::Channel& item) {
     const bool voice = is_voice_like(item.channel_type);
-    const std::vector<Id> people = voice ? participants(item.id) : std::vector<Id>{};
+    const std::size_t present = voice ? participant_count(item.id) : 0;
     const float row_height = channel_row_height(frame.density);
-    const float height = row_height + static_cast<float>(people.size()) * participant_row_height(frame.density);
+    const float height = row_height + static_cast<float>(present) * participant_row_height(frame.density);
     const auto placed = place_row(item.id, item.category, height);
     if (!placed) return;
     const RowFacts look_facts = *placed;
+    const std::vector<Id> people = voice ? participants(item.id) : std::vector<Id>{};
 
     const auto channel = frame.view.channel(item.id);
     const bool locked = channel && store.is_private_channel(*channel);
