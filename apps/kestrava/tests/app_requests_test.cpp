@@ -10,6 +10,8 @@
 #include <boost/json/parse.hpp>
 
 #include "app/app.hpp"
+#include "login/tests/recording_host.hpp"
+#include "sent_commands.hpp"
 
 namespace {
 
@@ -20,14 +22,6 @@ using backend::Event;
 using backend::HttpMethod;
 using kestrava::App;
 
-class NoWindow final : public kestrava::FrameHost {
-public:
-    void request_repaint(std::chrono::milliseconds) override {}
-    void lay_out(App&, const kestrava::StoreView&) override {}
-    bool had_input() const override { return false; }
-    bool minimized() const override { return false; }
-};
-
 class Requests : public ::testing::Test {
 public:
     Requests() {
@@ -37,11 +31,7 @@ public:
         options.now = [this] { return now_; };
         app_ = std::make_unique<App>(backend::CommandSender(commands_), std::move(receiver), std::move(options));
     }
-    std::vector<Command> sent() {
-        std::vector<Command> out;
-        for (auto& c : commands_->drain().items) out.push_back(std::move(c));
-        return out;
-    }
+    std::vector<Command> sent() { return kestrava::testing::take_sent(*commands_); }
     void answer(std::string key, kestrava::app::RequestResult result) {
         sink_->send({Event::RequestDone{.key = std::move(key), .result = std::move(result)}});
         app_->update(host_);
@@ -52,7 +42,7 @@ public:
     std::shared_ptr<backend::CommandQueue> commands_ = std::make_shared<backend::CommandQueue>();
     std::unique_ptr<backend::EventSink> sink_;
     std::unique_ptr<App> app_;
-    NoWindow host_;
+    kestrava::login::testing::RecordingHost host_;
 };
 
 TEST_F(Requests, StartingDropsTheOldAnswerAndSendsOneCommandPerStart) {

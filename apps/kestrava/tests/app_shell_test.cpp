@@ -5,12 +5,14 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <vector>
 
 #include <boost/json/parse.hpp>
 
 #include "app/app.hpp"
+#include "emoji/skin_tone.hpp"
 #include "store/tests/store_fixture.hpp"
 
 namespace {
@@ -146,6 +148,22 @@ TEST_F(ShellFrame, ClosingWithinTheSaveDelayStillWritesPrefs) {
     app_->on_exit();
     ASSERT_TRUE(fs::exists(prefs_file()));
     EXPECT_FLOAT_EQ(kestrava::LocalPrefs::load(dir_).zoom, 0.9f);
+}
+
+TEST_F(ShellFrame, AStoredToneAboveFiveStartsAtFiveAndAPickedToneIsSaved) {
+    {
+        std::ofstream(prefs_file()) << R"({"skin_tone": 9})";
+    }
+    auto [sink, receiver] = backend::event_queue(nullptr);
+    kestrava::AppOptions options;
+    options.now = [this] { return now_; };
+    options.data_dir = dir_;
+    App app(backend::CommandSender(commands_), std::move(receiver), std::move(options));
+    EXPECT_EQ(kestrava::emoji::SKIN_TONE, 5);
+
+    kestrava::emoji::SKIN_TONE = 2;
+    app.update(host_);
+    EXPECT_EQ(kestrava::LocalPrefs::load(dir_).skin_tone, 2);
 }
 
 TEST_F(ShellFrame, CtrlWAndTheQuitActionCloseTheWindowOtherKeysReachThePanels) {

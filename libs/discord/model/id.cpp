@@ -1,6 +1,8 @@
 #include "discord/model/id.hpp"
 
+#include <bit>
 #include <charconv>
+#include <cstring>
 #include <system_error>
 
 #include <boost/json/value.hpp>
@@ -10,12 +12,49 @@
 
 namespace discord::model {
 
+namespace {
+
+// Eight ASCII digits at `at` as their number (all eight checked at once).
+bool eight_digits(const char* at, std::uint64_t& out) {
+    std::uint64_t chunk = 0;
+    std::memcpy(&chunk, at, 8);
+    if constexpr (std::endian::native == std::endian::big) chunk = __builtin_bswap64(chunk);
+    // Every byte 0x30..0x39: high nibble 3, and adding 6 does not carry out of the low nibble.
+    if ((chunk & 0xF0F0F0F0F0F0F0F0ull) != 0x3030303030303030ull ||
+        ((chunk + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) != 0x3030303030303030ull)
+        return false;
+    chunk -= 0x3030303030303030ull;
+    chunk = (chunk * 10 + (chunk >> 8)) & 0x00FF00FF00FF00FFull;
+    chunk = (chunk * 100 + (chunk >> 16)) & 0x0000FFFF0000FFFFull;
+    out = (chunk * 10000 + (chunk >> 32)) & 0xFFFFFFFFull;
+    return true;
+}
+
+}  // namespace
+
 DecimalResult parse_decimal_u64(std::string_view text) {
     if (text.empty()) return {DecimalParse::empty, 0};
     if (text.front() == '+') text.remove_prefix(1);
+    // READY holds ids by the hundred thousand, so this is a hot path. Up to 19
+    // digits cannot overflow: no check per digit, the first other character decides.
+    if (!text.empty() && text.size() <= 19) {
+        std::uint64_t value = 0;
+        const char* at = text.data();
+        const char* const end = at + text.size();
+        for (; end - at >= 8; at += 8) {
+            std::uint64_t eight = 0;
+            if (!eight_digits(at, eight)) break;  // the scalar loop finds the bad character
+            value = value * 100'000'000 + eight;
+        }
+        for (; at != end; ++at) {
+            const auto digit = static_cast<unsigned char>(*at - '0');
+            if (digit > 9) return {DecimalParse::invalid_digit, 0};
+            value = value * 10 + digit;
+        }
+        return {DecimalParse::ok, value};
+    }
     // from_chars reads the digits and stops at the first other character; it
-    // takes no sign of its own for an unsigned number. READY holds ids by the
-    // hundred thousand, so this is a hot path.
+    // takes no sign of its own for an unsigned number.
     std::uint64_t value = 0;
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, value);

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "text_render/text/emoji.hpp"
 
@@ -33,6 +36,28 @@ Color32 from_imgui_color(ImU32 col, bool premultiplied) {
 }
 
 ImU32 packed_premultiplied(Color32 c) { return IM_COL32(c.r, c.g, c.b, c.a); }
+
+// Most commands take their vertices in order: each index is either one seen
+// before or one past the highest so far. Then the vertices are one run and
+// renumbering is an offset. Fills `out` and returns the run [first, end), or
+// clears `out` and returns none for any other order.
+std::optional<std::pair<std::uint32_t, std::uint32_t>> sequential_indices(const ImDrawIdx* indices, unsigned count,
+                                                                          std::uint32_t offset,
+                                                                          std::vector<std::uint32_t>& out) {
+    const std::uint32_t first = offset + indices[0];
+    std::uint32_t end = first;
+    for (unsigned k = 0; k < count; ++k) {
+        const std::uint32_t source = offset + indices[k];
+        if (source == end) {
+            ++end;
+        } else if (source < first || source > end) {
+            out.clear();
+            return std::nullopt;
+        }
+        out.push_back(source - first);
+    }
+    return std::pair{first, end};
+}
 
 }  // namespace
 
@@ -135,10 +160,13 @@ std::vector<ondrel::ClippedPrimitive> primitives_from_draw_data(const ImDrawData
     // lists split into channels and merged interleave their vertices), so each
     // mesh takes only the vertices its indices use, renumbered in first-use order.
     // Kept between frames: a fresh table each frame would cost page faults.
+    // Every command puts back the entries it used, so the table is all
+    // kUnused between commands and only grows, never refilled.
     thread_local std::vector<std::uint32_t> renumbered, sources;
     for (int l = 0; l < draw_data.CmdListsCount; ++l) {
         const ImDrawList& list = *draw_data.CmdLists[l];
-        renumbered.assign(static_cast<std::size_t>(list.VtxBuffer.Size), kUnused);
+        if (renumbered.size() < static_cast<std::size_t>(list.VtxBuffer.Size))
+            renumbered.resize(static_cast<std::size_t>(list.VtxBuffer.Size), kUnused);
         for (const ImDrawCmd& cmd : list.CmdBuffer) {
             const ondrel::Rect clip{{cmd.ClipRect.x - origin.x, cmd.ClipRect.y - origin.y},
                                     {cmd.ClipRect.z - origin.x, cmd.ClipRect.w - origin.y}};
@@ -158,7 +186,21 @@ std::vector<ondrel::ClippedPrimitive> primitives_from_draw_data(const ImDrawData
             const ImDrawIdx* indices = list.IdxBuffer.Data + cmd.IdxOffset;
             ondrel::mesh::Mesh mesh;
             mesh.texture_id = texture;
-            mesh.indices.resize(cmd.ElemCount);
+            // Filled by appending: value-initialised buffers would be written twice.
+            mesh.indices.reserve(cmd.ElemCount);
+            const float u_scale = atlas ? inv_w : 1.0f, v_scale = atlas ? inv_h : 1.0f;
+            auto add_vertex = [&](std::uint32_t source) {
+                const ImDrawVert& v = list.VtxBuffer.Data[source];
+                mesh.vertices.push_back({{v.pos.x - origin.x, v.pos.y - origin.y},
+                                         {v.uv.x * u_scale, v.uv.y * v_scale},
+                                         from_imgui_color(v.col, atlas)});
+            };
+            if (const auto range = sequential_indices(indices, cmd.ElemCount, cmd.VtxOffset, mesh.indices)) {
+                mesh.vertices.reserve(range->second - range->first);
+                for (std::uint32_t source = range->first; source < range->second; ++source) add_vertex(source);
+                out.push_back({clip, std::move(mesh)});
+                continue;
+            }
             sources.clear();
             for (unsigned k = 0; k < cmd.ElemCount; ++k) {
                 const std::uint32_t source = cmd.VtxOffset + indices[k];
@@ -167,16 +209,12 @@ std::vector<ondrel::ClippedPrimitive> primitives_from_draw_data(const ImDrawData
                     target = static_cast<std::uint32_t>(sources.size());
                     sources.push_back(source);
                 }
-                mesh.indices[k] = target;
+                mesh.indices.push_back(target);
             }
-            mesh.vertices.resize(sources.size());
-            const float u_scale = atlas ? inv_w : 1.0f, v_scale = atlas ? inv_h : 1.0f;
-            for (std::size_t k = 0; k < sources.size(); ++k) {
-                const ImDrawVert& v = list.VtxBuffer.Data[sources[k]];
-                mesh.vertices[k] = {{v.pos.x - origin.x, v.pos.y - origin.y},
-                                    {v.uv.x * u_scale, v.uv.y * v_scale},
-                                    from_imgui_color(v.col, atlas)};
-                renumbered[sources[k]] = kUnused;  // a later command may use this vertex too
+            mesh.vertices.reserve(sources.size());
+            for (const std::uint32_t source : sources) {
+                add_vertex(source);
+                renumbered[source] = kUnused;  // a later command may use this vertex too
             }
             out.push_back({clip, std::move(mesh)});
         }

@@ -80,4 +80,47 @@ TEST_F(ImGuiFrame, MergedChannelsGiveEachMeshOnlyItsOwnVertices) {
     EXPECT_LE(rects, 20u * 8u);  // a filled rectangle with its fringe: at most 8 vertices
 }
 
+// Whatever order a command's indices take (in order, backwards, shared with
+// another command), every triangle keeps its corners.
+TEST_F(ImGuiFrame, EveryIndexStillNamesItsVertex) {
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    list.AddRectFilled({0, 0}, {10, 10}, IM_COL32(0, 255, 0, 255));
+    // A quad whose indices run backwards.
+    list.PrimReserve(6, 4);
+    const ImVec2 corners[] = {{30, 30}, {40, 30}, {40, 40}, {30, 40}};
+    const ImDrawIdx base = static_cast<ImDrawIdx>(list._VtxCurrentIdx);
+    for (const ImVec2& corner : corners) list.PrimWriteVtx(corner, {0, 0}, IM_COL32(0, 0, 255, 255));
+    for (const int k : {3, 2, 1, 3, 1, 0}) list.PrimWriteIdx(static_cast<ImDrawIdx>(base + k));
+    ImDrawListSplitter splitter;
+    splitter.Split(&list, 2);
+    for (int row = 0; row < 5; ++row) {
+        splitter.SetCurrentChannel(&list, row % 2);
+        list.AddRectFilled({50, 10.0f * row}, {60, 10.0f * row + 8}, IM_COL32(255, 0, 0, 255));
+    }
+    splitter.Merge(&list);
+
+    const auto primitives = render();
+    const ImDrawData& data = *ImGui::GetDrawData();
+    std::size_t p = 0, checked = 0;
+    for (int l = 0; l < data.CmdListsCount; ++l) {
+        const ImDrawList& source = *data.CmdLists[l];
+        for (const ImDrawCmd& cmd : source.CmdBuffer) {
+            if (cmd.UserCallback || cmd.ElemCount == 0) continue;
+            ASSERT_LT(p, primitives.size());
+            const auto* mesh = mesh_of(primitives[p++]);
+            ASSERT_TRUE(mesh);
+            ASSERT_EQ(mesh->indices.size(), cmd.ElemCount);
+            for (unsigned k = 0; k < cmd.ElemCount; ++k) {
+                const ImDrawVert& want = source.VtxBuffer[cmd.VtxOffset + source.IdxBuffer[cmd.IdxOffset + k]];
+                ASSERT_LT(mesh->indices[k], mesh->vertices.size());
+                const auto& got = mesh->vertices[mesh->indices[k]];
+                EXPECT_EQ(got.pos.x, want.pos.x - data.DisplayPos.x);
+                EXPECT_EQ(got.pos.y, want.pos.y - data.DisplayPos.y);
+                ++checked;
+            }
+        }
+    }
+    EXPECT_EQ(checked, 6u * 7u);
+}
+
 }  // namespace

@@ -162,6 +162,8 @@ asio::awaitable<void> media_task(MediaTask task) {
         inputs->make_dave = task.options.make_dave;
         inputs->extra_root_pem = task.options.extra_root_pem;
         inputs->shared = task.shared;
+        inputs->camera_updates = task.shared->camera_updates;
+        inputs->camera_feeds = task.shared->camera_feeds;
         auto connected_sent = std::make_shared<bool>(false);
         inputs->notify = [shared = task.shared, events = task.events, speaking = task.speaking,
                           connected_sent](const transport::Notice& notice) {
@@ -179,6 +181,7 @@ asio::awaitable<void> media_task(MediaTask task) {
         reason = std::move(output);
     }
     task.shared->stop();
+    task.shared->camera_updates->close();
     if (auto failure = task.shared->failure_text()) reason = std::move(failure);
     std::vector<uint64_t> speaking;
     {
@@ -258,6 +261,17 @@ void VoiceHandle::set_self_mute(bool on) {
 
 void VoiceHandle::set_self_deaf(bool on) {
     change([on](transport::Controls& c) { c.self_deaf = on; });
+}
+
+bool VoiceHandle::set_camera(const std::shared_ptr<screen::WorkerSlot>& slot) {
+    std::shared_ptr<screen::Worker> worker;
+    if (slot) {
+        std::lock_guard lock(slot->mutex);
+        worker = std::move(slot->worker);
+        if (!worker) return false;
+    }
+    if (!shared_->running()) return false;
+    return shared_->camera_updates->offer(std::move(worker));
 }
 
 void VoiceHandle::set_user_volume(uint64_t user, float factor) {

@@ -18,6 +18,7 @@
 #include "voice/audio/audio.hpp"
 #include "voice/mixer/frame.hpp"
 #include "voice/mixer/stream_mix.hpp"
+#include "voice/session/camera_feeds.hpp"
 #include "voice/session/clock.hpp"
 #include "voice/session/controls.hpp"
 #include "voice/session/dave.hpp"
@@ -59,6 +60,8 @@ struct Shared {
     std::shared_ptr<crypto::Identity> identity;
     std::shared_ptr<stream_mix::StreamMix> stream_mix;
     std::shared_ptr<AudioChannels> audio_channels;
+    std::shared_ptr<CameraFeeds> camera_feeds = std::make_shared<CameraFeeds>();
+    std::shared_ptr<CameraUpdates> camera_updates = std::make_shared<CameraUpdates>();
 
     std::mutex controls_mutex;
     std::shared_ptr<ControlsWatch> controls;  // present while the call runs
@@ -105,6 +108,9 @@ public:
     void set_self_mute(bool on);
     void set_self_deaf(bool on);
     void set_user_volume(uint64_t user, float factor);
+    // Hands the worker in `slot` (emptied) to the call; no slot turns the camera off. False when the
+    // change did not reach a running call (the worker is dropped).
+    bool set_camera(const std::shared_ptr<screen::WorkerSlot>& slot);
 
     const std::shared_ptr<Shared>& shared() const { return shared_; }
 

@@ -13,6 +13,7 @@
 
 namespace voice::dave {
 class Dave;
+class VideoReceivers;
 }
 
 namespace voice::crypto {
@@ -51,6 +52,11 @@ public:
     virtual std::expected<std::vector<uint8_t>, std::string> encrypt_opus(std::span<const uint8_t> frame) = 0;
     virtual std::expected<std::vector<uint8_t>, std::string> decrypt(uint64_t user, MediaKind kind,
                                                                      std::span<const uint8_t> frame) = 0;
+    virtual std::expected<std::vector<uint8_t>, std::string> encrypt_h264(std::span<const uint8_t> frame) = 0;
+    // A received camera frame of `user` in the clear, or nothing to drop it. A failed decryption asks
+    // `receivers` for a keyframe; a non-keyframe the receivers refuse is dropped unless `force`.
+    virtual std::optional<std::vector<uint8_t>> open_video(dave::VideoReceivers& receivers, uint64_t user,
+                                                           std::span<const uint8_t> frame, bool force) = 0;
     // Zeroes old-epoch keys whose retention ended; the media loop calls it now and then.
     virtual void expire_keys() {}
     // The MLS state the signalling handlers work on; null when the state has no group to negotiate.

@@ -41,6 +41,15 @@ public:
                                                              std::span<const uint8_t> frame) override {
         return state_.decrypt(user, kind == MediaKind::audio ? dave::MediaType::audio : dave::MediaType::video, frame);
     }
+    std::expected<std::vector<uint8_t>, std::string> encrypt_h264(std::span<const uint8_t> frame) override {
+        return state_.encrypt_h264(frame);
+    }
+    std::optional<std::vector<uint8_t>> open_video(dave::VideoReceivers& receivers, uint64_t user,
+                                                   std::span<const uint8_t> frame, bool force) override {
+        auto opened = dave::decrypt_video_frame(receivers, state_, user, frame, force);
+        if (!opened) return std::nullopt;
+        return std::move(opened->frame);
+    }
     void expire_keys() override { state_.expire_keys(); }
     dave::Dave* mls_state() override { return &state_; }
 

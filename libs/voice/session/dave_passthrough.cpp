@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "voice/dave/dave.hpp"
 #include "voice/session/dave.hpp"
 
 namespace voice::crypto {
@@ -48,6 +49,17 @@ public:
     std::expected<std::vector<uint8_t>, std::string> decrypt(uint64_t, MediaKind,
                                                                   std::span<const uint8_t> frame) override {
         if (!passthrough_) return std::unexpected("DAVE end-to-end encryption is not available in this build");
+        return std::vector<uint8_t>(frame.begin(), frame.end());
+    }
+
+    std::expected<std::vector<uint8_t>, std::string> encrypt_h264(std::span<const uint8_t> frame) override {
+        return encrypt_opus(frame);
+    }
+    std::optional<std::vector<uint8_t>> open_video(dave::VideoReceivers& receivers, uint64_t user,
+                                                   std::span<const uint8_t> frame, bool force) override {
+        if (!passthrough_ || user == 0) return std::nullopt;
+        const bool keyframe = dave::h264_contains_idr(frame);
+        if (!receivers.accept(user, keyframe) && !force) return std::nullopt;
         return std::vector<uint8_t>(frame.begin(), frame.end());
     }
 

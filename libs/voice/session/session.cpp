@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <mutex>
 #include <random>
 
 #include <boost/asio/experimental/awaitable_operators.hpp>
 #include <boost/asio/ip/udp.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/redirect_error.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/this_coro.hpp>
@@ -22,11 +24,15 @@
 #include "voice/health/counters.hpp"
 #include "voice/health/reporter.hpp"
 #include "voice/mixer/mixer.hpp"
+#include "voice/session/camera_sources.hpp"
 #include "voice/session/voice_frame.hpp"
 #include "voice/transport/encryption.hpp"
 #include "voice/transport/opus_encoder.hpp"
 #include "voice/transport/signaling_messages.hpp"
+#include "voice/transport/transport_feedback.hpp"
 #include "voice/transport/udp.hpp"
+#include "voice/video/camera_receive.hpp"
+#include "voice/video/camera_send.hpp"
 
 namespace voice::transport {
 
@@ -57,8 +63,34 @@ constexpr size_t kInboxLimit = 16;
 constexpr uint8_t kSilenceFrames = 5;
 constexpr uint8_t kHangoverFrames = 10;
 constexpr std::array<uint8_t, 3> kOpusSilence{0xF8, 0xFF, 0xFE};
+constexpr auto kMediaSinkEvery = std::chrono::seconds(5);
+constexpr auto kTransportFeedbackEvery = milliseconds(100);
+constexpr int kFeedbackPacketsPerTick = 2;
+
+json::value media_sink_request() { return json::object{{"op", 15}, {"d", {{"any", 100}}}}; }
+
+bool is_rtcp(std::span<const uint8_t> datagram) {
+    return datagram.size() >= 2 && datagram[1] >= 192 && datagram[1] <= 223;
+}
 
 Outcome ending(std::string_view text) { return std::string(text); }
+
+// Wakes the loop's wait from a capture worker's thread while the session lives.
+struct FrameWake {
+    std::mutex mutex;
+    bool alive = true;
+    asio::any_io_executor executor;
+    std::shared_ptr<asio::steady_timer> timer;
+
+    void wake() {
+        std::lock_guard lock(mutex);
+        if (alive) asio::post(executor, [timer = timer] { timer->cancel(); });
+    }
+    void end() {
+        std::lock_guard lock(mutex);
+        alive = false;
+    }
+};
 
 // Messages of one signalling socket, read ahead by a reader task so that the
 // loop never cancels a WebSocket read.
@@ -110,7 +142,7 @@ std::optional<std::string> endpoint_host(std::string_view url) {
     return std::string(parsed->encoded_host());
 }
 
-class Session {
+class Session final : public video_receive::CameraSession, public video::RtpSender {
 public:
     explicit Session(SessionInputs inputs) : in_(std::move(inputs)) {
         if (!in_.clock) in_.clock = std::make_shared<SessionClock>();
@@ -119,6 +151,8 @@ public:
     }
 
     ~Session() {
+        if (frame_wake_) frame_wake_->end();
+        if (camera_) camera_->frames.set_waker({});
         if (socket_) socket_->shut();
         if (udp_) {
             error_code ignored;
@@ -130,6 +164,14 @@ public:
     }
 
     asio::awaitable<Outcome> run();
+
+    // The camera pieces' way out.
+    bool send_rtcp(std::span<const uint8_t> packet, const char* what) override;
+    std::optional<std::vector<uint8_t>> open_frame(video_receive::Receivers& receivers,
+                                                   const video_receive::Frame& frame) override;
+    std::shared_ptr<video_receive::Output> add_feed(uint64_t user) override;
+    void remove_feed(uint64_t user) override;
+    bool send_rtp(const video::Packet& packet, const char* what) override;
 
 private:
     Instant now() const { return in_.clock->now(); }
@@ -176,7 +218,27 @@ private:
     void playback(const Controls& controls);
     void speaking_list();
     bool send_datagram(std::span<const uint8_t> datagram);
+    // Sends with the failure clock; a run of failures that ends the call is kept in camera_end_.
+    void send_counted(std::span<const uint8_t> datagram, std::string_view what);
     std::string_view timeout_reason() const;
+
+    // Cameras.
+    void start_cameras();
+    bool dave_settled() const;
+    bool video_allowed() const;
+    bool frames_may_flow() const;
+    void on_rtcp(std::span<const uint8_t> datagram);
+    asio::awaitable<Outcome> on_video_message(uint64_t user, const json::value& d);
+    void receive_video(const crypto::Opened& opened);
+    asio::awaitable<Outcome> camera_tick(Instant at);
+    asio::awaitable<Outcome> camera_send_tick(Instant at);
+    void check_video_queue();
+    // Whether a frame (or the channel's end) was there.
+    std::expected<bool, std::string> take_camera_frame();
+    void wake_pacer();
+    void invalidate_camera();
+    void pass_keyframe_request();
+    std::optional<std::chrono::steady_clock::time_point> pacer_wake_real() const;
 
     SessionInputs in_;
     asio::any_io_executor executor_;
@@ -246,6 +308,20 @@ private:
     std::vector<uint64_t> current_speaking_;
     std::optional<health::Reporter> health_;
     std::mt19937 random_{std::random_device{}()};
+
+    // Cameras (made once Ready gave the SSRCs).
+    std::unique_ptr<video_receive::CameraReceive> camera_receive_;
+    std::unique_ptr<video::CameraSend> camera_send_;
+    std::shared_ptr<screen::Worker> camera_;
+    bool camera_changed_ = false;
+    bool camera_announced_ = false;
+    uint16_t video_sequence_ = 0;
+    uint16_t rtx_sequence_ = 0;
+    Instant next_media_sink_{};
+    Instant next_transport_feedback_{};
+    std::optional<transport_feedback::TransportFeedback> transport_feedback_;
+    std::optional<std::string> camera_end_;
+    std::shared_ptr<FrameWake> frame_wake_;
 };
 
 asio::awaitable<Outcome> Session::send(const json::value& message) {
@@ -269,11 +345,16 @@ asio::awaitable<Outcome> Session::start_up() {
     inbox_ = std::make_shared<Inbox>();
     inbox_->wake = std::make_shared<asio::steady_timer>(executor_);
     inbox_->space = std::make_shared<asio::steady_timer>(executor_);
+    frame_wake_ = std::make_shared<FrameWake>();
+    frame_wake_->executor = executor_;
+    frame_wake_->timer = inbox_->wake;
     tick_at_ = previous_tick_ = now();
 
     std::array<uint8_t, 4> video_start{};
     if (RAND_bytes(video_start.data(), static_cast<int>(video_start.size())) != 1)
         co_return ending("Voice random initialization failed");
+    video_sequence_ = static_cast<uint16_t>(video_start[0] << 8 | video_start[1]);
+    rtx_sequence_ = static_cast<uint16_t>(video_start[2] << 8 | video_start[3]);
 
     const auto host = endpoint_host(in_.join.endpoint);
     // A self-hosted server may skip DAVE and advertise private addresses only on this machine.
@@ -353,9 +434,26 @@ asio::awaitable<Outcome> Session::wait_for_source() {
         error_code ec;
         // Readable also covers a pending socket error, which only a receive clears.
         const bool udp_ready = udp_ && (std::exchange(udp_poll_, false) || (udp_->available(ec) > 0 && !ec));
-        const int first = static_cast<int>(random_() % 3);
-        for (int i = 0; i < 3; ++i) {
-            switch ((first + i) % 3) {
+        check_video_queue();
+        const auto pacer_at = pacer_wake_real();
+        const bool pacer_ready = pacer_at && std::chrono::steady_clock::now() >= *pacer_at;
+        const bool camera_ready = camera_ && camera_send_ && !camera_send_->has_work();
+        const int first = static_cast<int>(random_() % 5);
+        for (int i = 0; i < 5; ++i) {
+            switch ((first + i) % 5) {
+                case 3:
+                    if (pacer_ready) {
+                        wake_pacer();
+                        co_return std::exchange(camera_end_, std::nullopt);
+                    }
+                    break;
+                case 4:
+                    if (camera_ready) {
+                        auto handled = take_camera_frame();
+                        if (!handled) co_return ending(handled.error());
+                        if (*handled) co_return std::nullopt;
+                    }
+                    break;
                 case 0:
                     if (signal_ready) {
                         auto item = std::move(inbox_->items.front());
@@ -384,7 +482,7 @@ asio::awaitable<Outcome> Session::wait_for_source() {
                     }
             }
         }
-        inbox_->wake->expires_at(next_tick_real_);
+        inbox_->wake->expires_at(pacer_at ? std::min(next_tick_real_, *pacer_at) : next_tick_real_);
         error_code ignored;
         if (udp_) {
             auto woke = co_await (inbox_->wake->async_wait(asio::redirect_error(asio::use_awaitable, ignored)) ||
@@ -492,7 +590,8 @@ asio::awaitable<Outcome> Session::on_text(std::string_view text) {
                     if (!announced) co_return ending(announced.error());
                 }
             }
-            co_return std::nullopt;
+            if (*user == in_.join.user_id) co_return std::nullopt;
+            co_return co_await on_video_message(*user, d);
         }
         case 13: co_return on_client_disconnect(payload);
         case 21:
@@ -536,6 +635,7 @@ asio::awaitable<Outcome> Session::on_ready(const json::object& d) {
     co_await socket->async_send(asio::buffer(request), asio::redirect_error(asio::use_awaitable, ec));
     if (ec) co_return ending("Voice UDP discovery failed");
     udp_ = std::move(socket);
+    start_cameras();
     discovery_pending_ = true;
     discovery_deadline_ = now() + kDiscoveryDeadline;
     next_discovery_ = now() + kDiscoveryResend;
@@ -653,6 +753,7 @@ Outcome Session::on_client_disconnect(const json::object& d) {
     auto user = id(json::value(d, {}), "user_id");
     if (!user) return ending(user.error());
     mixer_.remove_user(*user);
+    if (camera_receive_) camera_receive_->remove_user(*user);
     if (auto it = std::ranges::find(announced_, *user); it != announced_.end()) {
         *it = announced_.back();
         announced_.pop_back();
@@ -774,13 +875,26 @@ asio::awaitable<Outcome> Session::on_datagram(std::span<const uint8_t> datagram)
     }
     if (!key_) co_return std::nullopt;
     receive_audio(datagram);
-    co_return std::nullopt;
+    co_return std::exchange(camera_end_, std::nullopt);
 }
 
 void Session::receive_audio(std::span<const uint8_t> datagram) {
     if (datagram.size() > crypto::kMaxDatagram) return;
+    if (is_rtcp(datagram)) {
+        on_rtcp(datagram);
+        return;
+    }
     auto opened = key_->open(datagram);
-    if (!opened || opened->payload_type != 120) return;  // video is the camera's business
+    if (!opened) return;
+    const bool remote_video = camera_receive_ && !camera_receive_->receivers().sources().empty();
+    if (remote_video && opened->transport_sequence) {
+        if (!transport_feedback_) transport_feedback_.emplace(now());
+        transport_feedback_->receive(*opened->transport_sequence, now());
+    }
+    if (opened->payload_type != 120) {
+        receive_video(*opened);
+        return;
+    }
     const auto& speakers = mixer_.speakers();
     auto speaker = std::ranges::find(speakers, opened->ssrc, &mixer::Speaker::ssrc);
     if (speaker == speakers.end()) return;
@@ -984,6 +1098,7 @@ asio::awaitable<Outcome> Session::tick() {
             if (ec) break;
             if (n < kReceiveBuffer) receive_audio(std::span(receive_.data(), n));
         }
+        if (camera_end_) co_return std::exchange(camera_end_, std::nullopt);
     }
     health_->tick(at);
 
@@ -1017,6 +1132,8 @@ asio::awaitable<Outcome> Session::tick() {
     preview_only_ = dave_->sole_member_waiting() && transport_up;
     if (in_.shared) in_.shared->media_encrypted = audio_enabled_ && !dave_->passthrough();
     notices();
+    failed = co_await camera_tick(at);
+    if (failed) co_return failed;
 
     const Controls controls = in_.controls ? in_.controls->read() : Controls{};
     controls_ = controls;
@@ -1049,6 +1166,229 @@ asio::awaitable<Outcome> Session::tick() {
     rtp_timestamp_ += 960;
     playback(controls);
     speaking_list();
+    co_return std::nullopt;
+}
+
+// ---- cameras ----
+
+void Session::send_counted(std::span<const uint8_t> datagram, std::string_view what) {
+    if (auto ended = udp_failures_.record(send_datagram(datagram), now(), what); ended && !camera_end_)
+        camera_end_ = std::string(*ended);
+}
+
+bool Session::send_rtcp(std::span<const uint8_t> packet, const char* what) {
+    if (!udp_ || !key_ || packet.size() < 8) return false;
+    auto sealed = key_->seal(packet.first(8), packet.subspan(8));
+    if (!sealed) {
+        if (!camera_end_) camera_end_ = std::string(sealed.error());
+        return false;
+    }
+    send_counted(*sealed, what);
+    return true;
+}
+
+bool Session::send_rtp(const video::Packet& packet, const char* what) {
+    if (!udp_ || !key_) return false;
+    auto sealed = key_->seal(packet.header, packet.payload);
+    if (!sealed) {
+        if (!camera_end_) camera_end_ = std::string(sealed.error());
+        return false;
+    }
+    const bool sent = send_datagram(*sealed);
+    if (auto ended = udp_failures_.record(sent, now(), what); ended && !camera_end_) camera_end_ = std::string(*ended);
+    if (sent && camera_) camera_->counters.bytes += sealed->size();
+    return sent;
+}
+
+std::optional<std::vector<uint8_t>> Session::open_frame(video_receive::Receivers& receivers,
+                                                        const video_receive::Frame& frame) {
+    // The keyframe gate is the caller's, which knows the decoder's state.
+    return dave_->open_video(receivers, frame.user, frame.access_unit, true);
+}
+
+std::shared_ptr<video_receive::Output> Session::add_feed(uint64_t user) {
+    return in_.camera_feeds ? in_.camera_feeds->add(user) : std::make_shared<video_receive::Output>();
+}
+
+void Session::remove_feed(uint64_t user) {
+    if (in_.camera_feeds) in_.camera_feeds->remove(user);
+}
+
+void Session::start_cameras() {
+    const Instant at = now();
+    camera_receive_ = std::make_unique<video_receive::CameraReceive>(*this, audio_ssrc_, video_ssrc_, at,
+                                                                      in_.decoder_environment);
+    camera_send_ = std::make_unique<video::CameraSend>(*this, video_ssrc_, rtx_ssrc_, video_sequence_, rtx_sequence_, at);
+    next_media_sink_ = next_transport_feedback_ = at;
+}
+
+bool Session::dave_settled() const {
+    return dave_->passthrough() || (dave_->ready() && !dave_->pending_transition() && !dave_->prepared_transition());
+}
+
+bool Session::video_allowed() const { return audio_enabled_ && video_ssrc_ != 0 && dave_settled(); }
+
+bool Session::frames_may_flow() const { return camera_announced_ && dave_->media_ready() && dave_settled(); }
+
+void Session::pass_keyframe_request() {
+    if (camera_send_ && camera_send_->take_keyframe_request() && camera_) camera_->keyframe_request = true;
+}
+
+void Session::invalidate_camera() {
+    if (!camera_) return;
+    camera_->send = false;
+    camera_->keyframe_request = true;
+    while (camera_->frames.try_receive()) {
+    }
+}
+
+void Session::check_video_queue() {
+    if (!camera_send_) return;
+    if (camera_send_->check_queue(frames_may_flow(), now()) && camera_) {
+        ++camera_->counters.dropped;
+        while (camera_->frames.try_receive()) ++camera_->counters.dropped;
+    }
+    pass_keyframe_request();
+}
+
+std::optional<std::chrono::steady_clock::time_point> Session::pacer_wake_real() const {
+    if (!camera_send_ || !camera_send_->has_work()) return std::nullopt;
+    return std::chrono::steady_clock::now() + (camera_send_->wake_at() - now());
+}
+
+void Session::wake_pacer() {
+    if (!udp_ || !key_) {
+        camera_send_->check_queue(false, now());
+        return;
+    }
+    camera_send_->wake(now());
+    pass_keyframe_request();
+}
+
+std::expected<bool, std::string> Session::take_camera_frame() {
+    auto frame = camera_->frames.try_receive();
+    if (!frame) {
+        if (!camera_->frames.closed()) return false;
+        camera_.reset();
+        camera_changed_ = true;
+        return true;
+    }
+    const bool ready = frames_may_flow() && key_ && !discovery_pending_ && !resuming_ && camera_->send.load();
+    auto intake = camera_send_->frame(
+        frame->data, frame->keyframe, frame->timestamp, ready,
+        [this](std::span<const uint8_t> unit) { return dave_->encrypt_h264(unit); }, now());
+    if (!intake) return std::unexpected(intake.error());
+    if (*intake == video::CameraSend::Intake::queued) {
+        ++camera_->counters.frames;
+    } else {
+        ++camera_->counters.dropped;
+    }
+    pass_keyframe_request();
+    return true;
+}
+
+void Session::on_rtcp(std::span<const uint8_t> datagram) {
+    if (camera_announced_ && camera_ && camera_send_) {
+        if (auto feedback = key_->feedback(datagram, video_ssrc_)) {
+            const Instant at = now();
+            if (feedback->fraction_lost) camera_send_->receive_loss(*feedback->fraction_lost);
+            if (feedback->remb) camera_send_->receive_estimate(*feedback->remb);
+            if (!feedback->nacked.empty() && camera_send_->receive_nack(feedback->nacked, at))
+                ++camera_->counters.keyframe_requests;
+            if (feedback->picture_loss) {
+                ++camera_->counters.keyframe_requests;
+                camera_send_->receive_pli(at);
+            }
+            pass_keyframe_request();
+            return;
+        }
+    }
+    if (!camera_receive_ || camera_receive_->receivers().sources().empty()) return;
+    if (auto compound = key_->open_rtcp(datagram)) camera_receive_->receive_rtcp(*compound, now());
+}
+
+void Session::receive_video(const crypto::Opened& opened) {
+    if (!camera_receive_ || !dave_->media_ready()) return;
+    camera_receive_->receive_packet(opened.payload_type, opened.ssrc, opened.sequence, opened.timestamp, opened.marker,
+                                    opened.payload, now());
+}
+
+asio::awaitable<Outcome> Session::on_video_message(uint64_t user, const json::value& d) {
+    if (!camera_receive_) co_return std::nullopt;
+    const auto sources = camera_sources(d);
+    if (!sources) co_return std::nullopt;
+    if (camera_receive_->announce(user, *sources)) next_media_sink_ = now();
+    co_return std::nullopt;
+}
+
+asio::awaitable<Outcome> Session::camera_tick(Instant at) {
+    if (!camera_receive_) co_return std::nullopt;
+    camera_receive_->set_enabled(audio_enabled_);
+    if (!camera_receive_->receivers().sources().empty() && udp_ && key_) {
+        camera_receive_->tick(at);
+        if (at >= next_media_sink_) {
+            const json::value request = media_sink_request();
+            Outcome failed = co_await send(request);
+            if (failed) co_return failed;
+            next_media_sink_ = at + kMediaSinkEvery;
+        }
+        if (transport_feedback_ && at >= next_transport_feedback_) {
+            for (int i = 0; i < kFeedbackPacketsPerTick; ++i) {
+                auto report = transport_feedback_->report(audio_ssrc_, at);
+                if (!report) break;
+                auto sealed = key_->seal(report->first, report->second);
+                if (!sealed) co_return ending(sealed.error());
+                send_counted(*sealed, "Camera transport feedback failed");
+            }
+            next_transport_feedback_ = at + kTransportFeedbackEvery;
+        }
+    }
+    if (camera_end_) co_return std::exchange(camera_end_, std::nullopt);
+    co_return co_await camera_send_tick(at);
+}
+
+asio::awaitable<Outcome> Session::camera_send_tick(Instant at) {
+    camera_send_->expire(at);
+    auto update = in_.camera_updates ? in_.camera_updates->take() : std::nullopt;
+    if (update) {
+        invalidate_camera();
+        if (camera_) camera_->frames.set_waker({});
+        camera_ = std::move(*update);
+        if (camera_) {
+            camera_send_->set_camera(camera_->settings, at);
+            camera_->target_bitrate = camera_send_->rate();
+            // A frame wakes the loop's wait at once.
+            camera_->frames.set_waker([wake = frame_wake_] { wake->wake(); });
+        }
+    }
+    if (update || camera_changed_) {
+        camera_changed_ = false;
+        camera_send_->set_camera(std::nullopt, at);
+        if (camera_announced_) {
+            camera_announced_ = false;
+            const json::value withdraw = video::CameraSend::withdraw_message(audio_ssrc_);
+            Outcome failed = co_await send(withdraw);
+            if (failed) co_return failed;
+        }
+    }
+    if (!camera_) co_return std::nullopt;
+    if (video_allowed()) {
+        if (auto rate = camera_send_->tick_rate(at)) camera_->target_bitrate = *rate;
+        if (!camera_announced_) {
+            const json::value announce =
+                video::CameraSend::announce_message(audio_ssrc_, video_ssrc_, rtx_ssrc_, camera_->settings);
+            Outcome failed = co_await send(announce);
+            if (failed) co_return failed;
+            camera_send_->set_camera(std::nullopt, at);
+            invalidate_camera();
+            camera_->send = true;
+            camera_announced_ = true;
+        }
+    } else if (camera_announced_) {
+        camera_announced_ = false;
+        camera_send_->set_camera(std::nullopt, at);
+        invalidate_camera();
+    }
     co_return std::nullopt;
 }
 

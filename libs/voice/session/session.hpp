@@ -11,6 +11,7 @@
 #include <boost/asio/awaitable.hpp>
 
 #include "voice/session/call.hpp"
+#include "voice/video/decoder.hpp"
 
 namespace voice::transport {
 
@@ -26,6 +27,11 @@ struct SessionInputs {
     std::string extra_root_pem;
     // Where the session publishes whether media is end-to-end encrypted; may be null.
     std::shared_ptr<Shared> shared;
+    // The own camera's changes and the received cameras' picture slots; may be null.
+    std::shared_ptr<CameraUpdates> camera_updates;
+    std::shared_ptr<CameraFeeds> camera_feeds;
+    // The received cameras' decoders (tests replace OpenH264).
+    video_receive::DecoderEnvironment decoder_environment;
 };
 
 boost::asio::awaitable<std::optional<std::string>> run_session(SessionInputs inputs);

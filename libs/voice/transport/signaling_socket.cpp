@@ -32,6 +32,14 @@ namespace {
 
 constexpr auto kSendLimit = std::chrono::seconds(5);
 constexpr std::string_view kDisconnected = "Voice signaling disconnected";
+// Sends are awaited one at a time, so a message's frame is all the output ever queued.
+constexpr size_t kMaxQueuedOutput = 131'072;
+
+// Bytes of the masked frame that carries `payload` bytes.
+size_t client_frame_bytes(size_t payload) {
+    const size_t length_field = payload > 65'535 ? 8 : payload > 125 ? 2 : 0;
+    return 2 + length_field + 4 + payload;
+}
 
 bool header_value_allowed(std::string_view value) {
     return std::ranges::none_of(value, [](char c) {
@@ -122,7 +130,7 @@ public:
     }
 
     asio::awaitable<std::expected<void, std::string_view>> send(std::string_view data, bool binary) override {
-        if (ended_) co_return std::unexpected(kDisconnected);
+        if (ended_ || client_frame_bytes(data.size()) > kMaxQueuedOutput) co_return std::unexpected(kDisconnected);
         ws_.binary(binary);
         asio::steady_timer limit(ws_.get_executor(), kSendLimit);
         error_code ec;

@@ -28,6 +28,8 @@ CameraSend::CameraSend(RtpSender& sender, uint32_t video_ssrc, uint32_t rtx_ssrc
       pacer_(now), rate_(kWatchedRate, now), queued_at_(now) {}
 
 void CameraSend::clear(Instant now) {
+    // The loop checks the queue on every pass: an empty one is left as it is.
+    if (pacer_.empty() && history_.size() == 0 && history_.requests_empty()) return;
     pacer_.queue({}, now);
     history_ = History{};
 }
@@ -92,8 +94,10 @@ void CameraSend::request_keyframe(Instant now) {
     keyframe_request_ = true;
 }
 
-void CameraSend::receive_nack(std::span<const uint16_t> lost, Instant now) {
-    if (rtx_ssrc_ == 0 || history_.request(lost, now)) request_keyframe(now);
+bool CameraSend::receive_nack(std::span<const uint16_t> lost, Instant now) {
+    if (rtx_ssrc_ != 0 && !history_.request(lost, now)) return false;
+    request_keyframe(now);
+    return true;
 }
 
 void CameraSend::receive_pli(Instant now) { request_keyframe(now); }

@@ -54,7 +54,11 @@ public:
     // Pacer wake-up: one repair when affordable, then the packets due.
     void wake(Instant now);
 
-    void receive_nack(std::span<const uint16_t> lost, Instant now);
+    // Drops sent packets too old to repair.
+    void expire(Instant now) { history_.expire(now); }
+
+    // Repairs what the history still holds; true when a keyframe is wanted instead.
+    bool receive_nack(std::span<const uint16_t> lost, Instant now);
     void receive_pli(Instant now);
     void receive_loss(uint8_t fraction_lost) { rate_.loss_reported(fraction_lost); }
     void receive_estimate(uint32_t remb) { rate_.estimate_arrived(remb); }

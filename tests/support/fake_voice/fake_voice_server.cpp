@@ -49,6 +49,9 @@ struct Peer {
     std::array<uint8_t, 32> key{};
     std::unique_ptr<voice::crypto::Encryption> sealer;  // re-seals relayed packets for this peer
     std::optional<udp::endpoint> endpoint;
+    uint32_t video_ssrc = 0;
+    uint32_t rtx_ssrc = 0;
+    std::optional<json::value> video;  // the peer's newest video message, passed on to later peers
     bool selected = false;
     size_t connection = 0;  // the newest connection of this peer
     std::vector<std::vector<uint8_t>> datagrams;
@@ -220,6 +223,7 @@ struct FakeVoiceServer::State : std::enable_shared_from_this<State> {
         }
         connection->open = false;
         connection->wake->cancel();
+        announce_leave(connection);
     }
 
     asio::awaitable<void> write_loop(std::shared_ptr<Connection> connection) {
@@ -275,6 +279,8 @@ struct FakeVoiceServer::State : std::enable_shared_from_this<State> {
                 peer->user = std::stoull(std::string(d.at("user_id").as_string()));
                 peer->session_id = std::string(d.at("session_id").as_string());
                 peer->ssrc = static_cast<uint32_t>(1000 + peers.size());
+                peer->video_ssrc = peer->ssrc + 1000;
+                peer->rtx_ssrc = peer->ssrc + 2000;
                 for (auto& byte : peer->key) byte = static_cast<uint8_t>(random());
                 peer->sealer = std::make_unique<voice::crypto::Encryption>(peer->key);
                 peer->connection = connections.size() - 1;
@@ -288,6 +294,12 @@ struct FakeVoiceServer::State : std::enable_shared_from_this<State> {
                                                      {{"ssrc", peer->ssrc},
                                                       {"ip", options.advertised_ip},
                                                       {"port", udp_socket.local_endpoint().port()},
+                                                      {"streams", json::array{json::object{{"type", "video"},
+                                                                                           {"rid", "100"},
+                                                                                           {"quality", 100},
+                                                                                           {"active", false},
+                                                                                           {"ssrc", peer->video_ssrc},
+                                                                                           {"rtx_ssrc", peer->rtx_ssrc}}}},
                                                       {"modes", json::array{"aead_aes256_gcm_rtpsize",
                                                                             "aead_xchacha20_poly1305_rtpsize"}}}}});
                 break;
@@ -309,6 +321,16 @@ struct FakeVoiceServer::State : std::enable_shared_from_this<State> {
                             introduce(connection, *other);
                             introduce(connections[other->connection], *peer);
                         }
+                break;
+            }
+            case 12: {
+                auto peer = connection->peer;
+                if (!peer || !d.is_object()) break;
+                json::object video = d.as_object();
+                video["user_id"] = std::to_string(peer->user);
+                peer->video = json::object{{"op", 12}, {"d", std::move(video)}};
+                for (const auto& other : peers)
+                    if (other != peer && other->selected) queue_json(connections[other->connection], *peer->video);
                 break;
             }
             case 3:
@@ -334,6 +356,18 @@ struct FakeVoiceServer::State : std::enable_shared_from_this<State> {
         const std::string user = std::to_string(peer.user);
         queue_json(to, json::object{{"op", 11}, {"d", {{"user_ids", json::array{user}}}}});
         queue_json(to, json::object{{"op", 5}, {"d", {{"user_id", user}, {"ssrc", peer.ssrc}, {"speaking", 1}}}});
+        if (peer.video) queue_json(to, *peer.video);
+    }
+
+    // A client's newest connection ended: the others hear that it left.
+    void announce_leave(const std::shared_ptr<Connection>& connection) {
+        std::lock_guard lock(mutex);
+        auto peer = connection->peer;
+        if (!peer || !options.announce_leaves || connections[peer->connection] != connection) return;
+        const json::value left = json::object{{"op", 13}, {"d", {{"user_id", std::to_string(peer->user)}}}};
+        for (const auto& other : peers)
+            if (other != peer && other->selected && connections[other->connection]->open)
+                queue_json(connections[other->connection], left);
     }
 
     asio::awaitable<void> udp_loop() {
@@ -374,6 +408,10 @@ struct FakeVoiceServer::State : std::enable_shared_from_this<State> {
         sender->datagrams.push_back(datagram);
         changed.notify_all();
         const voice::crypto::Encryption opener(sender->key);
+        if (datagram.size() >= 8 && datagram[1] >= 192 && datagram[1] <= 223) {
+            relay_rtcp(opener, datagram, sender);
+            return;
+        }
         auto opened = opener.open(datagram);
         if (!opened) return;
         const std::array<uint8_t, 12> header{0x80, static_cast<uint8_t>(opened->payload_type | (opened->marker ? 0x80 : 0)),
@@ -385,6 +423,21 @@ struct FakeVoiceServer::State : std::enable_shared_from_this<State> {
         for (auto& peer : peers) {
             if (peer == sender || !peer->endpoint) continue;
             auto sealed = peer->sealer->seal(header, opened->payload);
+            if (!sealed) continue;
+            error_code ignored;
+            udp_socket.send_to(asio::buffer(*sealed), *peer->endpoint, 0, ignored);
+            ++relayed;
+        }
+    }
+
+    void relay_rtcp(const voice::crypto::Encryption& opener, const std::vector<uint8_t>& datagram,
+                    const std::shared_ptr<Peer>& sender) {
+        auto compound = opener.open_rtcp(datagram);
+        if (!compound) return;
+        const std::span<const uint8_t> plain(*compound);
+        for (auto& peer : peers) {
+            if (peer == sender || !peer->endpoint) continue;
+            auto sealed = peer->sealer->seal(plain.first(8), plain.subspan(8));
             if (!sealed) continue;
             error_code ignored;
             udp_socket.send_to(asio::buffer(*sealed), *peer->endpoint, 0, ignored);
@@ -528,6 +581,22 @@ std::vector<std::vector<uint8_t>> FakeVoiceServer::udp_received(size_t index) co
     auto c = state_->connection(index);
     std::lock_guard lock(state_->mutex);
     return c && c->peer ? c->peer->datagrams : std::vector<std::vector<uint8_t>>{};
+}
+
+std::optional<std::vector<uint8_t>> FakeVoiceServer::wait_for_udp(
+    size_t index, const std::function<bool(const std::vector<uint8_t>&)>& wanted, Bound bound) const {
+    std::unique_lock lock(state_->mutex);
+    std::optional<std::vector<uint8_t>> found;
+    state_->changed.wait_for(lock, bound, [&] {
+        if (index >= state_->connections.size() || !state_->connections[index]->peer) return false;
+        for (const auto& datagram : state_->connections[index]->peer->datagrams)
+            if (wanted(datagram)) {
+                found = datagram;
+                return true;
+            }
+        return false;
+    });
+    return found;
 }
 
 size_t FakeVoiceServer::relayed() const {

@@ -2,11 +2,13 @@
 // A scripted voice server on 127.0.0.1: the signalling WebSocket (plain ws)
 // and a UDP peer that answers IP discovery and relays RTP between the engines
 // connected to it, re-sealing each packet with the receiver's key. It keeps
-// the keys it hands out, so tests can open and forge packets.
+// the keys it hands out, so tests can open and forge packets. Video messages
+// (op 12) and RTCP pass between the engines too.
 
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +28,8 @@ struct FakeVoiceOptions {
     uint64_t dave_protocol_version = 0;
     // Tell each engine about the others (clients connect and speaking) once it selected its protocol.
     bool link_peers = true;
+    // Tell the others (client disconnect, op 13) when a client's newest connection ends.
+    bool announce_leaves = true;
     // The address Ready advertises (the UDP peer listens on 127.0.0.1 whatever it says).
     std::string advertised_ip = "127.0.0.1";
     // Signalling over wss, with a certificate for 127.0.0.1 from the server's own authority (root_pem()).
@@ -69,6 +73,10 @@ public:
     void send_udp(size_t connection, std::vector<uint8_t> datagram);
     // Raw datagrams the engine of the connection sent, discovery and keepalives included.
     std::vector<std::vector<uint8_t>> udp_received(size_t connection) const;
+    // The first datagram of the engine of the connection that `wanted` accepts, once it arrived within the bound.
+    std::optional<std::vector<uint8_t>> wait_for_udp(size_t connection,
+                                                     const std::function<bool(const std::vector<uint8_t>&)>& wanted,
+                                                     Bound bound = std::chrono::seconds(10)) const;
     size_t relayed() const;
 
 private:

@@ -7,9 +7,12 @@
 
 #include "app/event_intake.hpp"
 #include "app/shared_ops.hpp"
+#include "discord/settings_proto/frecency.hpp"
 #include "app_clock.hpp"
 #include "diagnostics/memory_trim.hpp"
 #include "diagnostics/process_stats.hpp"
+#include "emoji/images.hpp"
+#include "emoji/skin_tone.hpp"
 #include "i18n/dates.hpp"
 #include "i18n/i18n.hpp"
 #include "media/pipeline.hpp"
@@ -86,11 +89,14 @@ App::App(backend::CommandSender commands, backend::EventReceiver events, AppOpti
     prefs_ = LocalPrefs::load(options_.data_dir);
     LocalPrefs::apply_globals(prefs_);
     apply_interface_prefs(prefs_);
+    emoji::SKIN_TONE = emoji::tone_from_preference(prefs_.skin_tone);
     placement_ = window_state::load(options_.placement_path);
     if (!options_.demo) shell_layout_.last_call = last_call::load(options_.data_dir);
     user_id_ = options_.account.user_id;
     if (auto path = nav_path())
         if (auto saved = NavState::load(path)) nav_ = std::move(*saved);
+    collapsed_.restore(nav_.collapsed);
+    recent_emoji_ = frequent_emoji::load(options_.data_dir);
     app::plug_navigation_panels(*this);
     if (options_.demo) {
         connect(std::nullopt, std::string(kDemoToken));
@@ -163,18 +169,21 @@ private:
 };
 
 void App::update(FrameHost& host) {
+    emoji::update_images([&host] { host.request_repaint(0ms); });
     ++frames_;
     const shell::Instant frame_start = options_.now();
     discard_reason_.reset();
     if (!handle_taken_) first_frame(host);
     if (auto* fonts = host.font_target()) style::language_fonts(*fonts);
     run_shell_actions(host);
+    keep_skin_tone();
     save_prefs_when_due(host, frame_start);
     run_shortcuts(host, frame_start);
     take_in_events();
     if (options_.perf_mode)
         perf_.counters().add("events", std::chrono::duration<double, std::milli>(options_.now() - frame_start).count());
     run_upkeep(frame_start);
+    flush_collapsed_when_due(host, frame_start);
     const StoreView view = store_.begin_frame();
     if (auto* window = host.badge_window())
         badge_.update(frame_start, prefs_.unread_badge, signed_in_view_, view, *window,
@@ -232,6 +241,14 @@ void App::save_prefs_when_due(FrameHost& host, shell::Instant now) {
     const auto poll = prefs_save_.poll(now);
     if (poll.save_now) save_prefs();
     if (poll.redraw_in) host.request_repaint(repaint_delay(*poll.redraw_in));
+}
+
+// The picker's tone choice survives restarts.
+void App::keep_skin_tone() {
+    const std::uint8_t tone = emoji::SKIN_TONE;
+    if (tone == prefs_.skin_tone) return;
+    prefs_.skin_tone = tone;
+    save_prefs();
 }
 
 void App::save_prefs() {
@@ -328,7 +345,6 @@ void App::keep_title_bar_choice(FrameHost& host) {
     if (host.system_title_bar() != wanted) host.set_system_title_bar(wanted);
 }
 
-
 void App::show_toasts(FrameHost& host, shell::Instant now) {
     shell::expire_toasts(toasts_, shell::toast_lifetime(prefs_.toast_seconds), now);
     if (!toasts_.empty()) host.show_toasts(toasts_);
@@ -397,6 +413,11 @@ void App::handle_backend_event(Event& event) {
                        push_toast(failed.error.text, true);
                    },
                    [&](Event::RequestDone& done) { apply_request_done(std::move(done.key), std::move(done.result)); },
+                   [&](Event::PinsLoaded& loaded) {
+                       if (!pins_popup_ || pins_popup_->channel != loaded.channel_id) return;
+                       if (loaded.result) pins_popup_->content = std::move(*loaded.result);
+                       else pins_popup_->content = std::move(loaded.result.error().text);
+                   },
                    [&](Event::Error& error) { push_toast(std::move(error.text), true); },
                    [&](Event::Notice& notice) { push_toast(std::move(notice.text), false); },
                    [&](Event::LoginRefused&) {
@@ -430,7 +451,12 @@ void App::handle_gateway(GatewayEvent& event) {
                    [&](GatewayEvent::TokenReplaced& replaced) { token_ = std::move(replaced.token); },
                    [&](GatewayEvent::Dispatch& dispatch) {
                        store::apply_dispatch(store_, dispatch.name, dispatch.data.value());
+                       if (dispatch.name == "USER_GUILD_SETTINGS_UPDATE")
+                           sync_collapsed_categories({&dispatch.data.value(), 1}, false);
                        if (dispatch.name == "READY") {
+                           if (const auto* ready = dispatch.data.value().if_object())
+                               if (const auto* settings = ready->if_contains("user_guild_settings"))
+                                   sync_collapsed_categories(store::settings_entries(*settings), true);
                            connection_ = ConnectionState::connected;
                            // The account's language, for the REST client and the interface.
                            if (auto locale = account_locale(dispatch.data.value())) {

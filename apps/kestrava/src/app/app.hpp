@@ -12,6 +12,7 @@
 #include <expected>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -20,6 +21,8 @@
 
 #include <boost/json/value.hpp>
 
+#include "app/collapsed_categories.hpp"
+#include "app/message_confirm.hpp"
 #include "app/panel_slots.hpp"
 #include "app/request_slots.hpp"
 #include "backend/command_sender.hpp"
@@ -43,6 +46,10 @@
 #include "store/store.hpp"
 #include "store/store_view.hpp"
 #include "style/voice_startup.hpp"
+
+namespace discord::settings_proto {
+struct Frecency;
+}
 
 namespace kestrava {
 
@@ -132,6 +139,7 @@ inline constexpr std::string_view kDemoToken = "demo";
 class App {
 public:
     App(backend::CommandSender commands, backend::EventReceiver events, AppOptions options);
+    ~App();
     App(const App&) = delete;
     App& operator=(const App&) = delete;
 
@@ -153,8 +161,6 @@ public:
     bool shortcuts_open() const { return shortcuts_open_; }
     // What the user looks at.
     const shell::Place& place() const { return place_; }
-    // A command for the backend; dropped when its queue has closed.
-    void send_command(backend::Command command) { commands_.send(std::move(command)); }
     // Navigation: the server (none: the direct-message home) and its last
     // channel, or a channel made the current view.
     void select_guild(std::optional<Id> guild_id);
@@ -242,6 +248,57 @@ public:
 
     std::uint64_t frames() const { return frames_; }
 
+    // A command to the backend (dropped once the backend has ended).
+    void send_command(backend::Command command) { commands_.send(std::move(command)); }
+
+    // Pins or unpins at once while Shift is held, else asks first.
+    void pin_message(const discord::model::Message& message, bool pin);
+    // Deletes at once while Shift is held or when the message never reached
+    // the service, else asks first.
+    void delete_message(const discord::model::Message& message);
+    std::optional<app::MessageConfirm>& message_confirm() { return message_confirm_; }
+    bool confirm_has_focus() const { return confirm_focus_; }
+    void set_confirm_focus(bool on) { confirm_focus_ = on; }
+
+    // The pinned messages of a channel, loading until the backend answers;
+    // placed beside the header's pins button when it recorded its rectangle.
+    void open_pins_popup(Id channel);
+    std::optional<app::PinsPopup>& pins_popup() { return pins_popup_; }
+    void set_pins_button_rect(layout::Rect rect) { pins_button_rect_ = rect; }
+
+    // Collapsed categories: shown at once, sent 15 s after the last change
+    // with the next server-setting patch.
+    void collapse_category(Id category) { set_category_collapsed(category, true); }
+    void set_category_collapsed(Id category, bool collapsed);
+    const app::CollapsedCategories& collapsed_categories() const { return collapsed_; }
+    // Sends one server's settings patch now, with the pending collapse changes.
+    void save_guild_setting(Id guild, boost::json::value patch);
+    // Sends `patches` (server id text -> patch) with the collapse changes; nothing when both are empty.
+    void flush_collapsed_categories(boost::json::object patches);
+    // User guild settings from the service (READY: full), never sent back.
+    void sync_collapsed_categories(std::span<const boost::json::value> entries, bool full);
+
+    // A reaction the user made, recorded for the synced reaction ranking
+    // (taken by the emoji usage sync).
+    void record_reaction_use(std::optional<Id> custom_id, std::optional<std::string_view> name);
+    std::vector<std::string>& pending_reaction_uses() { return pending_reaction_uses_; }
+    // Up to n emoji keys for quick reactions.
+    std::vector<std::string> frequent_reactions(std::size_t n) const;
+    void set_synced_frecency(std::optional<discord::settings_proto::Frecency> frecency);
+    // The server's most used emoji, asked once (not in the demo world).
+    void request_top_emojis(Id guild);
+    std::string direct_message_nonce(Id recipient) const;
+    // An invite the user asked to send to `user` was made (its text) or not (the error).
+    void on_invite_sent(Id user, std::expected<std::string, std::string> invite);
+    // Opens the friend nickname dialog for a user the store knows (as a user
+    // or through the relationship); an earlier save's answer is dropped.
+    void open_friend_nickname_dialog(Id user);
+    std::optional<app::FriendNickDialog>& friend_nick_dialog() { return friend_nick_dialog_; }
+    // The user's Spotify listening activity, if any.
+    std::optional<discord::model::Activity> spotify_activity_of(Id user) const;
+    // The first direct conversation with the user in the store.
+    std::optional<Id> dm_channel_with(Id user) const;
+
     // The signed-in window's panels, plugged in by their owners.
     app::PanelSlots& panel_slots() { return panel_slots_; }
     // What the window's frame reads besides the store.
@@ -270,6 +327,8 @@ private:
     class ShellActionsHost;
 
     void take_in_events();
+    void flush_collapsed_when_due(FrameHost& host, shell::Instant now);
+    void note_collapsed_changed();
     void apply_request_done(std::string key, app::RequestResult result);
     void handle_gateway(backend::GatewayEvent& event);
     void first_frame(FrameHost& host);
@@ -285,6 +344,7 @@ private:
     void publish_idle_signals(const FrameHost& host) const;
     void report_performance(shell::Instant now);
     void save_prefs();
+    void keep_skin_tone();
     std::optional<std::filesystem::path> nav_path() const;
 
     backend::CommandSender commands_;
@@ -308,6 +368,15 @@ private:
     app::ShellLayoutState shell_layout_;
     bool frame_soon_ = false;
     std::optional<std::chrono::milliseconds> frame_after_;
+    app::CollapsedCategories collapsed_;
+    std::vector<std::string> pending_reaction_uses_;
+    std::optional<app::FriendNickDialog> friend_nick_dialog_;
+    std::vector<std::string> recent_emoji_;  // the local list, most recent first
+    std::unique_ptr<discord::settings_proto::Frecency> synced_frecency_;
+    std::optional<app::MessageConfirm> message_confirm_;
+    bool confirm_focus_ = false;
+    std::optional<app::PinsPopup> pins_popup_;
+    std::optional<layout::Rect> pins_button_rect_;
 
     // The shell's per-frame state.
     LocalPrefs prefs_;

@@ -10,7 +10,6 @@ namespace kestrava::app {
 void voice_menu_step(App&, const FrameSteps&) {}
 void soundboard_step(App&, const FrameSteps&) {}
 void pins_popup_step(App&, const FrameSteps&) {}
-void message_confirm_step(App&, const FrameSteps&) {}
 void small_confirmations_step(App&, const FrameSteps&) {}
 void friend_nickname_step(App&, const FrameSteps&) {}
 void group_dm_step(App&, const FrameSteps&) {}

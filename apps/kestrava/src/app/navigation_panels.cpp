@@ -62,8 +62,12 @@ std::vector<Id> unread_unmuted_guilds(const Store& store) {
     return ids;
 }
 
-void save_guild_setting(App& app, std::optional<boost::json::value> patch) {
-    if (patch) app.send_command({backend::Command::SaveGuildSetting{.settings = std::move(*patch)}});
+// The patches come as {"<server id>": patch}; each goes through the
+// application's one path for server settings.
+void save_guild_setting(App& app, std::optional<boost::json::value> patches) {
+    if (!patches || !patches->is_object()) return;
+    for (auto& [guild, patch] : patches->as_object())
+        if (const auto id = Id::from_value(boost::json::value(std::string_view(guild)))) app.save_guild_setting(*id, std::move(patch));
 }
 
 void open_menu(nav::NavPanelState& panels, std::optional<nav::OpenMenu>& slot, const nav::MenuRequest& request) {
@@ -101,7 +105,7 @@ void show_menus(App& app, const StoreView& view) {
     }
     if (panels.channel_menu) {
         const Id id = panels.channel_menu->id;
-        const auto entries = nav::channel_menu_entries(view.store(), id, app.nav_state().collapsed, now);
+        const auto entries = nav::channel_menu_entries(view.store(), id, panels.collapsed, now);
         if (auto action = show_menu(panels.channel_menu, "channel_menu", entries))
             chosen.channel_choice = std::pair{id, std::move(*action)};
     }
@@ -122,9 +126,10 @@ void mark_channel_read(App& app, Id channel_id) {
         app.send_command({backend::Command::AckMessage{.channel_id = channel_id, .message_id = *message}});
 }
 
-void collapse(App& app, Id category) {
-    auto& collapsed = app.nav_state().collapsed;
-    if (std::ranges::find(collapsed, category) == collapsed.end()) collapsed.push_back(category);
+void collapse(App& app, Id category) { app.collapse_category(category); }
+
+void toggle_collapsed(App& app, Id category) {
+    app.set_category_collapsed(category, !app.collapsed_categories().collapsed(category));
 }
 
 void run_channel_action(App& app, Id channel_id, const nav::MenuAction& action) {
@@ -161,7 +166,7 @@ void run_channel_action(App& app, Id channel_id, const nav::MenuAction& action) 
         save_guild_setting(app, nav::set_channel_override(app.store(), channel_id,
                                                           static_cast<std::uint8_t>(action.number)));
         return;
-    case nav::MenuAction::toggle_collapse: nav::toggle_collapsed(app.nav_state().collapsed, channel_id); return;
+    case nav::MenuAction::toggle_collapse: toggle_collapsed(app, channel_id); return;
     case nav::MenuAction::collapse_all:
         for (const Id id : nav::guild_categories(app.store(), guild)) collapse(app, id);
         return;
@@ -272,8 +277,16 @@ void apply(App& app, const nav::NavActions& actions) {
     if (actions.guild_menu) open_menu(panels, panels.guild_menu, *actions.guild_menu);
     if (actions.channel_menu) open_menu(panels, panels.channel_menu, *actions.channel_menu);
     if (actions.dm_menu) open_menu(panels, panels.dm_menu, *actions.dm_menu);
-    if (actions.toggle_category) nav::toggle_collapsed(app.nav_state().collapsed, *actions.toggle_category);
-    if (actions.toggle_favourite) nav::toggle_favourite_category(app.nav_state().collapsed, *actions.toggle_favourite);
+    if (actions.toggle_category) toggle_collapsed(app, *actions.toggle_category);
+    if (actions.toggle_favourite) {
+        // The favourites keep their state in the same set, with complements for "expanded".
+        std::vector<Id> changed = panels.collapsed;
+        nav::toggle_favourite_category(changed, *actions.toggle_favourite);
+        for (const Id id : panels.collapsed)
+            if (std::ranges::find(changed, id) == changed.end()) app.set_category_collapsed(id, false);
+        for (const Id id : changed)
+            if (std::ranges::find(panels.collapsed, id) == panels.collapsed.end()) app.set_category_collapsed(id, true);
+    }
     if (actions.remember_scroll) remember_scroll(app.nav_state(), actions.remember_scroll->first,
                                                  actions.remember_scroll->second);
     if (actions.open_friends || actions.open_message_requests) {
@@ -343,7 +356,7 @@ nav::NavFrame nav_frame(App& app, const StoreView& view, const style::Theme& the
             .palette = window::current_ui_palette(),
             .guild = app.place().guild,
             .channel = app.place().channel,
-            .collapsed = app.nav_state().collapsed,
+            .collapsed = app.nav_panels().collapsed,
             .channel_scroll = app.nav_state().channel_scroll,
             .density = app.prefs().ui_density,
             .now = std::chrono::steady_clock::now(),
@@ -352,8 +365,11 @@ nav::NavFrame nav_frame(App& app, const StoreView& view, const style::Theme& the
 }
 
 void server_rail_slot(App& app, const PanelFrame& panel) {
+    if (!ui::has_context()) return;  // the panels draw with our widgets only
     auto& panels = app.nav_panels();
     panels.frame = {};
+    const auto& collapsed = app.collapsed_categories().all();
+    panels.collapsed.assign(collapsed.begin(), collapsed.end());
     panels.frame.drag_was_active = panels.channel_drag.has_value();
     load_open_folders(app);
     request_missing_members(app, app.place().guild);
@@ -362,6 +378,7 @@ void server_rail_slot(App& app, const PanelFrame& panel) {
 }
 
 void channel_list_slot(App& app, const PanelFrame& panel) {
+    if (!ui::has_context()) return;
     auto& panels = app.nav_panels();
     const auto frame = nav_frame(app, panel.view, panel.theme, panel.user_area_height);
     nav::draw_channel_column(frame, panels, panels.frame, {panel.rect.x0, panel.rect.y0},
@@ -377,6 +394,7 @@ void plug_navigation_panels(App& app) {
 }
 
 void navigation_menus_step(App& app, const StoreView& view) {
+    if (!ui::has_context()) return;
     show_menus(app, view);
     nav::draw_guild_dialog(nav_frame(app, view, style::current_theme(), 58.0f), app.nav_panels(),
                            app.nav_panels().frame);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+#include "app/panel_actions.hpp"
 #include "discord/model/id.hpp"
 #include "layout/frame_geometry.hpp"
 #include "layout/list_edge.hpp"
@@ -49,6 +50,8 @@ struct PanelSlots {
     std::function<RejoinChoice(App&, const PanelFrame&)> rejoin_notice;
     // Joins a voice channel (the saved call's, when the user rejoins it).
     std::function<void(App&, discord::model::Id channel)> join_voice;
+    // The emoji tables' name of a Unicode emoji (for reaction uses).
+    EmojiNames emoji_names;
 };
 
 // The call as the frame shows it.

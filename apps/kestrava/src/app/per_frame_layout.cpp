@@ -8,6 +8,7 @@
 #include "app/frame_steps.hpp"
 #include "app/navigation_panels.hpp"
 #include "app/panel_slots.hpp"
+#include "layout/gradient.hpp"
 #include "i18n/i18n.hpp"
 #include "style/theme.hpp"
 #include "ui/colors.hpp"
@@ -140,6 +141,21 @@ void paint_frame_lines(const layout::FrameLines& lines, const Rect& window, styl
     });
 }
 
+// The theme's gradient behind every window, where the transparent panels
+// show it: a grid of cells whose corners take the gradient's colours.
+void paint_gradient_background(const style::Gradient& gradient, const Rect& window) {
+    constexpr int kCells = 16;
+    auto& list = *ImGui::GetBackgroundDrawList();
+    const float w = window.width() / kCells, h = window.height() / kCells;
+    const auto at = [&](float x, float y) { return ui::imgui(layout::gradient_colour_at(gradient, window, x, y)); };
+    for (int row = 0; row < kCells; ++row)
+        for (int column = 0; column < kCells; ++column) {
+            const float x0 = window.x0 + w * column, y0 = window.y0 + h * row;
+            list.AddRectFilledMultiColor({x0, y0}, {x0 + w, y0 + h}, at(x0, y0), at(x0 + w, y0), at(x0 + w, y0 + h),
+                                         at(x0, y0 + h));
+        }
+}
+
 // The list's right edge: a handle that reports its drag for the next frame.
 layout::EdgeInput list_edge_handle(const Rect& list) {
     ImGui::SetCursorScreenPos({list.x1 - kEdgeHandleWidth, list.y0});
@@ -160,6 +176,7 @@ void per_frame_layout(App& app, const StoreView& view, const Rect& window) {
     const auto& slots = app.panel_slots();
     const auto fills = layout::panel_fills(theme);
 
+    if (theme.gradient && !theme.gradient->stops.empty()) paint_gradient_background(*theme.gradient, window);
     const bool rejoin = rejoin_offer_shown(app, view, state);
     const auto edge = state.list_edge.step(app.prefs().sidebar_width, state.last_edge_input);
     if (edge.sidebar_width) app.prefs().sidebar_width = *edge.sidebar_width;

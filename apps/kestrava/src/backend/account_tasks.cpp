@@ -1,10 +1,12 @@
 #include "backend/account_tasks.hpp"
 
+#include <algorithm>
 #include <variant>
 
 #include <boost/asio/experimental/awaitable_operators.hpp>
 
 #include "backend/error.hpp"
+#include "backend/voice_callbacks.hpp"
 #include "util/log.hpp"
 
 namespace kestrava::backend {
@@ -45,32 +47,74 @@ awaitable<void> logout_task(discord::http::Http http, EventSink sink, std::optio
     sink.for_session(std::nullopt).send({Event::LogoutDone{std::move(*reply_key), std::move(error)}});
 }
 
-void apply_settings_presence(PresenceState& presence, const discord::settings_proto::UserSettings& settings) {
-    std::optional<boost::json::value> custom;
-    if (const auto& status = settings.custom_status) {
-        boost::json::object activity{{"type", 4}, {"name", "Custom Status"}, {"state", status->text}};
-        if (status->emoji_id || status->emoji_name) {
-            boost::json::object emoji;
-            if (status->emoji_id) emoji["id"] = std::to_string(*status->emoji_id);
-            if (status->emoji_name) emoji["name"] = *status->emoji_name;
-            activity["emoji"] = std::move(emoji);
-        }
-        custom = std::move(activity);
+std::vector<CustomEmoji> ready_custom_emoji(const boost::json::value& ready) {
+    std::vector<CustomEmoji> found;
+    for (const auto* emoji : ready_emoji_search(ready, std::nullopt)) {
+        const auto* id = emoji->if_contains("id");
+        const auto parsed = id ? Id::from_value(*id) : std::nullopt;
+        if (!parsed) continue;
+        CustomEmoji entry{*parsed, {}, false, true};
+        if (const auto* name = emoji->if_contains("name"); name && name->is_string()) entry.name = name->get_string();
+        if (const auto* animated = emoji->if_contains("animated"); animated && animated->is_bool())
+            entry.animated = animated->get_bool();
+        if (const auto* available = emoji->if_contains("available"); available && available->is_bool())
+            entry.usable = available->get_bool();
+        found.push_back(std::move(entry));
     }
-    static constexpr std::uint64_t kIdleTimeoutPath[] = {5, 6};
-    const auto idle = settings.raw.uint(kIdleTimeoutPath).value_or(60);
+    return found;
+}
+
+boost::json::value custom_status_activity(const discord::settings_proto::CustomStatus& status,
+                                          std::span<const CustomEmoji> emoji) {
+    boost::json::object activity{{"type", 4}, {"name", "Custom Status"}, {"emoji", nullptr}};
+    if (status.emoji_id || status.emoji_name) {
+        boost::json::object shown{{"id", nullptr}, {"name", status.emoji_name.value_or("")}, {"animated", false}};
+        if (status.emoji_id) {
+            shown["id"] = std::to_string(*status.emoji_id);
+            const auto known = std::ranges::find_if(emoji, [&](const CustomEmoji& e) { return e.id.get() == *status.emoji_id; });
+            if (known != emoji.end() && known->usable) {
+                shown["name"] = known->name;
+                shown["animated"] = known->animated;
+            }
+        }
+        activity["emoji"] = std::move(shown);
+    }
+    if (!status.text.empty()) activity["state"] = status.text;
+    if (status.expires_at_ms) activity["timestamps"] = boost::json::object{{"end", *status.expires_at_ms}};
+    boost::json::object metadata;
+    if (status.details) {
+        activity["details"] = *status.details;
+        metadata["label"] = *status.details;
+    }
+    activity["metadata"] = std::move(metadata);
+    return activity;
+}
+
+void apply_settings_presence(PresenceState& presence, const discord::settings_proto::UserSettings& settings,
+                             std::span<const CustomEmoji> emoji) {
+    std::optional<boost::json::value> custom;
+    if (const auto& status = settings.custom_status) custom = custom_status_activity(*status, emoji);
+    const auto idle = settings.raw.uint(discord::settings_proto::SettingPath::afk_timeout).value_or(60);
     presence.set_from_settings(settings.status, std::move(custom),
                                static_cast<std::uint32_t>(std::min<std::uint64_t>(idle, 4294967295u)));
 }
 
-boost::asio::awaitable<void> settings_read_task(TaskContext context, std::shared_ptr<PresenceState> presence) {
+void apply_account_settings(const EventSink& sink, PresenceState* presence, AccountSettings& account,
+                            discord::settings_proto::UserSettings settings, bool apply_status) {
+    account.raw = settings.raw;
+    if (presence) apply_settings_presence(*presence, settings, account.emoji);
+    sink.send({Event::SettingsLoaded{std::move(settings), apply_status}});
+}
+
+boost::asio::awaitable<void> settings_read_task(TaskContext context, std::shared_ptr<PresenceState> presence,
+                                                std::shared_ptr<AccountSettings> account) {
     auto settings = co_await context.http.settings_proto();
     if (!settings) {
         task_logger().warn("settings: couldn't read account settings: {}", settings.error().text());
         co_return;
     }
-    if (presence) apply_settings_presence(*presence, *settings);
-    context.sink.send({Event::SettingsLoaded{std::move(*settings)}});
+    if (!account) account = std::make_shared<AccountSettings>();
+    apply_account_settings(context.sink, presence.get(), *account, std::move(*settings));
 }
 
 }  // namespace kestrava::backend

@@ -22,6 +22,7 @@
 #include "backend/message_tasks.hpp"
 #include "backend/mfa_tasks.hpp"
 #include "backend/people_tasks.hpp"
+#include "backend/presence_task.hpp"
 #include "backend/registry_tasks.hpp"
 #include "backend/request_tasks.hpp"
 #include "backend/search_tasks.hpp"
@@ -63,12 +64,14 @@ public:
         // worker start here too, with their own queues.
         spawn_task(executor_, send_queue_worker(send_queue_), "send queue");
         spawn_task(executor_, friend_worker(friend_queue_, random_unit), "friends");
+        spawn_task(executor_, presence_task(presence_ticker_, presence_, activity_clock()), "presence");
     }
 
     ~Loop() {
         // Ends the workers and the gateway connection with the loop.
         send_queue_->close();
         friend_queue_->close();
+        presence_ticker_->stop();
         if (gateway_) gateway_->close();
     }
 
@@ -113,14 +116,19 @@ public:
                        },
                        [&](Command::GatewaySend& send) { gateway_send(std::move(send.payload)); },
                        [&](Command::JoinVoice& join) { voice_.join(std::move(join.connection), sink_); },
-                       [&](Command::LeaveVoice&) { voice_.leave(); },
-                       [&](Command::SetSelfMuteDeaf& set) { voice_.set_self_mute_deaf(set.self_mute, set.self_deaf); },
+                       [&](Command::LeaveVoice&) { voice_.leave(sink_); },
+                       [&](Command::SetSelfMuteDeaf& set) {
+                           if (auto payload = voice_.set_self_mute_deaf(set.self_mute, set.self_deaf,
+                                                                        gateway_ && gateway_connected_->load()))
+                               gateway_send(std::move(*payload));
+                       },
+                       [&](Command::SetCamera& set) {
+                           if (auto payload = voice_.set_camera(set.device, sink_, gateway_ && gateway_connected_->load()))
+                               gateway_send(std::move(*payload));
+                       },
                        [&](Command::SetUserVolume& set) { voice_.set_user_volume(set.user_id.get(), set.factor); },
                        [&](Command::SetBitrate& set) { voice_.set_bitrate(set.bitrate); },
-                       [&](Command::UpdateVoiceState& state) {
-                           gateway_send(voice_state_payload(state.guild_id, state.channel_id, state.self_mute,
-                                                            state.self_deaf, false));
-                       },
+                       [&](Command::UpdateVoiceState& state) { gateway_send(voice_.update_voice_state(state, sink_)); },
                        [&](Command::SubscribeGuild& subscribe) {
                            gateway_send(guild_subscription_payload(subscribe.guild_id,
                                                                    std::move(subscribe.subscription)));
@@ -247,6 +255,7 @@ private:
         presence_->attach([queue = gateway_, connected = gateway_connected_](boost::json::value update) {
             if (connected->load()) queue->push({gw::Command::Send{std::move(update)}});
         });
+        presence_->set_expiry_callback([sink = sink_] { sink.send({Event::ReapplyStatus{}}); });
         if (connect.user_id) spawn_snapshot_reader(connect.user_id->get(), sink_);
         spawn(gateway_task(task(), gateway_, gateway_connected_, options_.gateway, presence_), "gateway");
     }
@@ -276,6 +285,7 @@ private:
     std::shared_ptr<SendQueue> send_queue_ = std::make_shared<SendQueue>();
     std::shared_ptr<FriendQueue> friend_queue_ = std::make_shared<FriendQueue>();
     std::shared_ptr<PresenceState> presence_ = std::make_shared<PresenceState>();
+    std::shared_ptr<PresenceTicker> presence_ticker_ = std::make_shared<PresenceTicker>(executor_);
     std::shared_ptr<SpotifyPoll> spotify_poll_ = std::make_shared<SpotifyPoll>();
     std::shared_ptr<RpcActivityCache> rpc_cache_ = std::make_shared<RpcActivityCache>();
     std::shared_ptr<RpcUserRecord> rpc_user_;

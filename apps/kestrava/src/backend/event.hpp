@@ -145,6 +145,9 @@ struct Event {
     struct SettingsLoaded {
         static constexpr std::uint8_t kTag = 20;
         discord::settings_proto::UserSettings settings;
+        // False for a settings update from the gateway: the interface keeps
+        // its status and applies the rest.
+        bool apply_status = true;
     };
     struct PinsLoaded {
         static constexpr std::uint8_t kTag = 21;

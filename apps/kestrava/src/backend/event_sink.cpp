@@ -50,6 +50,10 @@ void EventSink::send(Event event) const {
     if (delay && repaint_) repaint_->request_repaint(*delay);
 }
 
+void EventSink::request_repaint() const {
+    if (repaint_) repaint_->request_repaint(std::chrono::milliseconds(0));
+}
+
 EventReceiver& EventReceiver::operator=(EventReceiver&& other) noexcept {
     if (this != &other) {
         close();

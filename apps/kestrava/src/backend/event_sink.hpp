@@ -80,6 +80,8 @@ public:
     // Tags the event, queues it and asks for a repaint; never blocks, never
     // fails: with the interface gone the event is dropped.
     void send(Event event) const;
+    // Asks the window to redraw now, without an event (new video pictures).
+    void request_repaint() const;
 
 private:
     std::shared_ptr<EventChannel> channel_;

@@ -12,12 +12,10 @@ void gateway_event_sink(GatewayEventTarget& backend, GatewayEvent event) {
                    },
                    [&](const GatewayEvent::TokenReplaced& replaced) { backend.set_token(replaced.token); },
                    [&](const GatewayEvent::Dispatch& dispatch) {
-                       if (dispatch.name != "READY") return;
-                       // A READY without the member has its settings read from the service.
-                       static const boost::json::value missing;
-                       const auto* data = dispatch.data->if_object();
-                       const auto* settings = data ? data->if_contains("user_settings_proto") : nullptr;
-                       backend.apply_user_settings_proto(settings ? *settings : missing);
+                       if (dispatch.name == "READY")
+                           backend.apply_ready_settings(*dispatch.data);
+                       else if (dispatch.name == "USER_SETTINGS_PROTO_UPDATE")
+                           backend.apply_settings_update(*dispatch.data);
                    },
                    [&](const auto&) {
                        // Connecting, Reconnecting, LoginEnded and Failed: the connection is down.

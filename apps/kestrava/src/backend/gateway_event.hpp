@@ -39,8 +39,10 @@ public:
     virtual void set_login_armed(bool armed) = 0;
     // The token of the backend's API client handle.
     virtual void set_token(std::string token) = 0;
-    // READY's "user_settings_proto" member, applied to the backend's state.
-    virtual void apply_user_settings_proto(const boost::json::value& settings) = 0;
+    // READY's "user_settings_proto" member and custom emoji, applied to the backend's state.
+    virtual void apply_ready_settings(const boost::json::value& ready) = 0;
+    // The data of a settings update: a patch over the settings applied last.
+    virtual void apply_settings_update(const boost::json::value& data) = 0;
     // On to the interface with its repaint request.
     virtual void forward(GatewayEvent event) = 0;
 };

@@ -50,16 +50,49 @@ awaitable<bool> wait_backoff(GatewayQueue& queue, gw::SessionState& state, std::
 
 }  // namespace
 
-void GatewayLink::apply_user_settings_proto(const boost::json::value& settings) {
-    if (const auto* text = settings.if_string()) {
+void GatewayLink::apply_ready_settings(const boost::json::value& ready) {
+    account_->emoji = ready_custom_emoji(ready);
+    const auto* object = ready.if_object();
+    const auto* settings = object ? object->if_contains("user_settings_proto") : nullptr;
+    if (const auto* text = settings ? settings->if_string() : nullptr) {
         if (auto decoded = discord::settings_proto::decode(std::string_view(*text))) {
-            if (presence_) apply_settings_presence(*presence_, *decoded);
-            context_.sink.send({Event::SettingsLoaded{std::move(*decoded)}});
+            apply_account_settings(context_.sink, presence_.get(), *account_, std::move(*decoded));
             return;
         }
     }
     // Read from the service instead.
-    if (executor_) spawn_task(executor_, settings_read_task(context_, presence_), "settings");
+    if (executor_) spawn_task(executor_, settings_read_task(context_, presence_, account_), "settings");
+}
+
+// Only settings of type 1 with a "proto" text; "partial": false replaces the
+// settings, anything else patches them field by field. A proto that doesn't
+// decode, or a result that doesn't, changes nothing.
+void GatewayLink::apply_settings_update(const boost::json::value& data) {
+    namespace proto = discord::settings_proto;
+    const auto* object = data.if_object();
+    const auto* settings = object ? object->if_contains("settings") : nullptr;
+    const auto* fields = settings ? settings->if_object() : nullptr;
+    const auto* type = fields ? fields->if_contains("type") : nullptr;
+    const auto* text = fields ? fields->if_contains("proto") : nullptr;
+    const bool type_one = type && ((type->is_int64() && type->get_int64() == 1) ||
+                                   (type->is_uint64() && type->get_uint64() == 1) ||
+                                   (type->is_double() && type->get_double() == 1.0));
+    if (!type_one || !text || !text->is_string()) return;
+    auto received = proto::RawSettings::from_base64(std::string_view(text->get_string()));
+    if (!received) {
+        task_logger().debug("settings: an update that doesn't decode was ignored");
+        return;
+    }
+    const auto* partial = object->if_contains("partial");
+    const bool whole = partial && partial->is_bool() && !partial->get_bool();
+    proto::RawSettings merged = whole ? std::move(*received) : account_->raw.value_or(proto::RawSettings{});
+    if (!whole) merged.merge(*received);
+    auto decoded = proto::decode_wire(merged.to_wire());
+    if (!decoded) {
+        task_logger().debug("settings: an update that doesn't decode was ignored");
+        return;
+    }
+    apply_account_settings(context_.sink, presence_.get(), *account_, std::move(*decoded), false);
 }
 
 awaitable<void> gateway_task(TaskContext context, std::shared_ptr<GatewayQueue> queue,

@@ -7,6 +7,7 @@
 
 #include <boost/asio/awaitable.hpp>
 
+#include "backend/account_tasks.hpp"
 #include "backend/presence_state.hpp"
 #include "backend/task_frame.hpp"
 #include "discord/gateway/command_queue.hpp"
@@ -29,7 +30,8 @@ public:
     void set_gateway_connected(bool connected) override { connected_->store(connected); }
     void set_login_armed(bool armed) override { context_.http.arm(armed); }
     void set_token(std::string token) override { context_.http.set_token(std::move(token)); }
-    void apply_user_settings_proto(const boost::json::value& settings) override;
+    void apply_ready_settings(const boost::json::value& ready) override;
+    void apply_settings_update(const boost::json::value& data) override;
     void forward(GatewayEvent event) override { context_.sink.send({Event::Gateway{std::move(event)}}); }
     // Where the settings read starts when the gateway's settings don't decode.
     void set_executor(boost::asio::any_io_executor executor) { executor_ = std::move(executor); }
@@ -39,6 +41,7 @@ private:
     boost::asio::any_io_executor executor_;
     std::shared_ptr<std::atomic<bool>> connected_;
     std::shared_ptr<PresenceState> presence_;
+    std::shared_ptr<AccountSettings> account_ = std::make_shared<AccountSettings>();
 };
 
 // Runs until the login ends, a failure that is not retried, or a stop (or a

@@ -111,13 +111,12 @@ awaitable<void> edit_message_task(TaskContext context, Command::EditMessage comm
     json::value body{{"content", command.content}};
     auto answer =
         co_await context.http.send("PATCH", message_path(command.channel_id, command.message_id), std::move(body));
-    std::optional<std::string> failure;
     if (!answer) {
-        failure = error_text(answer.error());
+        send_failure_toast(context.sink, "Couldn't edit message: {e}", error_text(answer.error()));
     } else if (auto read = Message::deserialize_value(std::move(*answer)); !read) {
-        failure = read.error().text();
+        // The service took the edit; the message comes back through the gateway.
+        task_logger().warn("edit: the service's answer isn't a message ({})", read.error().text());
     }
-    if (failure) send_failure_toast(context.sink, "Couldn't edit message: {e}", *failure);
 }
 
 awaitable<void> delete_message_task(TaskContext context, Command::DeleteMessage command) {

@@ -1,10 +1,32 @@
 #include "backend/presence_state.hpp"
 
+#include <algorithm>
 #include <chrono>
+#include <string_view>
 
 namespace kestrava::backend {
 
 namespace json = boost::json;
+
+namespace {
+
+// The end of a custom status activity: "timestamps"."end" in milliseconds.
+std::optional<std::uint64_t> activity_end(const json::value& activity) {
+    const auto* timestamps = activity.is_object() ? activity.get_object().if_contains("timestamps") : nullptr;
+    const auto* end = timestamps && timestamps->is_object() ? timestamps->get_object().if_contains("end") : nullptr;
+    if (!end) return std::nullopt;
+    if (const auto* at = end->if_uint64()) return *at;
+    if (const auto* at = end->if_int64()) return *at < 0 ? 0 : static_cast<std::uint64_t>(*at);
+    return std::nullopt;
+}
+
+// A custom status shows until its end time.
+bool custom_status_expired(const json::value& activity, std::uint64_t now_ms) {
+    const auto end = activity_end(activity);
+    return end && *end <= now_ms;
+}
+
+}  // namespace
 
 std::uint64_t wall_clock_ms() {
     const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
@@ -35,11 +57,44 @@ void PresenceState::set_games(std::vector<json::value> activities) {
 
 void PresenceState::set_from_settings(std::string status, std::optional<json::value> custom_status,
                                       std::uint32_t idle_timeout_secs) {
+    std::function<void()> listener;
+    {
+        std::lock_guard lock(mutex_);
+        status_ = std::move(status);
+        custom_status_ = std::move(custom_status);
+        idle_timeout_secs_ = idle_timeout_secs;
+        send_locked();
+        listener = settings_listener_;
+    }
+    if (listener) listener();
+}
+
+std::optional<std::uint64_t> PresenceState::custom_status_end() const {
     std::lock_guard lock(mutex_);
-    status_ = std::move(status);
-    custom_status_ = std::move(custom_status);
-    idle_timeout_secs_ = idle_timeout_secs;
-    send_locked();
+    return custom_status_ ? activity_end(*custom_status_) : std::nullopt;
+}
+
+bool PresenceState::expire_custom_status(std::uint64_t now_ms) {
+    std::function<void()> callback;
+    {
+        std::lock_guard lock(mutex_);
+        if (!custom_status_ || !custom_status_expired(*custom_status_, now_ms)) return false;
+        custom_status_.reset();
+        send_locked();
+        callback = expiry_callback_;
+    }
+    if (callback) callback();
+    return true;
+}
+
+void PresenceState::set_expiry_callback(std::function<void()> callback) {
+    std::lock_guard lock(mutex_);
+    expiry_callback_ = std::move(callback);
+}
+
+void PresenceState::set_settings_listener(std::function<void()> listener) {
+    std::lock_guard lock(mutex_);
+    settings_listener_ = std::move(listener);
 }
 
 std::uint32_t PresenceState::idle_timeout_secs() const {
@@ -62,16 +117,41 @@ json::value PresenceState::update(std::uint64_t now_ms) const {
     return update_locked(now_ms);
 }
 
+bool PresenceState::tick(std::uint64_t now_ms, std::uint64_t last_active_ms) {
+    std::lock_guard lock(mutex_);
+    const auto idle_for = now_ms > last_active_ms ? now_ms - last_active_ms : 0;
+    const bool idle = idle_for > kIdleAfterMs;
+    const bool afk =
+        idle_timeout_secs_ == 0 || idle_for > std::min<std::uint64_t>(idle_timeout_secs_ * 1000ull, kIdleAfterMs);
+    bool changed = false;
+    if (idle != idle_ || (idle && since_ms_ != last_active_ms)) {
+        idle_ = idle;
+        since_ms_ = last_active_ms;
+        changed = true;
+    }
+    if (afk != afk_) {
+        afk_ = afk;
+        changed = true;
+    }
+    if (changed) send_locked();
+    return idle || afk;
+}
+
 json::value PresenceState::update_locked(std::uint64_t now_ms) const {
+    std::string_view status = "online";
+    if (status_ == "dnd" || status_ == "idle" || status_ == "invisible") status = status_;
+    if (status == "online" && idle_) status = "idle";
     json::array activities;
-    if (custom_status_) activities.push_back(*custom_status_);
-    activities.insert(activities.end(), games_.begin(), games_.end());
-    if (spotify_) activities.push_back(*spotify_);
+    if (status != "invisible") {
+        if (custom_status_ && !custom_status_expired(*custom_status_, now_ms)) activities.push_back(*custom_status_);
+        activities.insert(activities.end(), games_.begin(), games_.end());
+        if (spotify_) activities.push_back(*spotify_);
+    }
     json::object d;
-    d["status"] = status_;
-    d["since"] = now_ms;
+    d["status"] = status;
+    d["since"] = idle_ ? since_ms_ : 0;
     d["activities"] = std::move(activities);
-    d["afk"] = false;
+    d["afk"] = afk_;
     return json::object{{"op", 3}, {"d", std::move(d)}};
 }
 

@@ -12,6 +12,8 @@
 
 #include <boost/json/value.hpp>
 
+#include "backend/activity_clock.hpp"
+
 namespace kestrava::backend {
 
 class PresenceState {
@@ -29,11 +31,28 @@ public:
                            std::uint32_t idle_timeout_secs);
     std::uint32_t idle_timeout_secs() const;
 
+    // Idle after ten minutes without activity, afk after the idle timeout
+    // (at once when it is 0, at most ten minutes); a change is sent. Returns
+    // whether the user now counts as away (idle or afk).
+    bool tick(std::uint64_t now_ms, std::uint64_t last_active_ms);
+
+    // When the custom status ends ("timestamps"."end"), if it has an end.
+    std::optional<std::uint64_t> custom_status_end() const;
+    // Drops a custom status whose end has come, sends the change and calls
+    // the expiry callback; false when there was none to drop.
+    bool expire_custom_status(std::uint64_t now_ms);
+    // Called after a custom status expired (the interface re-applies its status).
+    void set_expiry_callback(std::function<void()> callback);
+    // Called after the settings changed (the presence task re-arms its expiry wait).
+    void set_settings_listener(std::function<void()> listener);
+
     std::optional<boost::json::value> spotify() const;
     std::vector<boost::json::value> games() const;
 
     // The gateway presence update: {"op": 3, "d": {status, since, activities, afk}},
-    // the games first, then the listening activity.
+    // the games first, then the listening activity. "online" shows as "idle"
+    // while idle, with "since" the last activity (else 0); nothing shows
+    // while invisible.
     boost::json::value update(std::uint64_t now_ms) const;
 
 private:
@@ -42,14 +61,19 @@ private:
 
     mutable std::mutex mutex_;
     Sender sender_;
+    std::function<void()> expiry_callback_;
+    std::function<void()> settings_listener_;
     std::string status_ = "online";
     std::optional<boost::json::value> spotify_;
     std::vector<boost::json::value> games_;
     std::optional<boost::json::value> custom_status_;
     std::uint32_t idle_timeout_secs_ = 60;
+    bool idle_ = false;
+    std::uint64_t since_ms_ = 0;
+    bool afk_ = false;
 };
 
-// Wall-clock milliseconds since the Unix epoch.
-std::uint64_t wall_clock_ms();
+inline constexpr std::uint64_t kIdleAfterMs = 600'000;
+
 
 }  // namespace kestrava::backend

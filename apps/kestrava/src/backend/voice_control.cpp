@@ -1,8 +1,13 @@
 #include "backend/voice_control.hpp"
 
+#include <utility>
+
 #include "backend/event.hpp"
+#include "backend/voice_callbacks.hpp"
 #include "discord/http/server_base.hpp"
 #include "util/log.hpp"
+#include "voice/screen/call_sources.hpp"
+#include "voice/screen/camera_share.hpp"
 #include "voice/session/call.hpp"
 #include "voice/transport/signaling_messages.hpp"
 
@@ -17,9 +22,21 @@ spdlog::logger& logger() {
 
 }  // namespace
 
-VoiceControl::VoiceControl(boost::asio::any_io_executor executor) : executor_(std::move(executor)) {}
+constexpr char kCameraNotStarted[] = "the camera could not be started";
+constexpr char kNotConnected[] = "you're not connected to voice";
+constexpr char kCallEnded[] = "the call has ended";
 
-VoiceControl::~VoiceControl() { leave(); }
+VoiceControl::VoiceControl(boost::asio::any_io_executor executor, CameraStarter start_camera)
+    : executor_(std::move(executor)), start_camera_(std::move(start_camera)) {
+    if (!start_camera_)
+        start_camera_ = [](const std::string& id, std::function<void()> notify) {
+            return voice::screen::start_camera(id, std::move(notify));
+        };
+}
+
+VoiceControl::~VoiceControl() {
+    if (handle_) handle_->stop();
+}
 
 void VoiceControl::join(MediaConnection connection, const EventSink& sink) {
     voice::transport::set_custom_server(discord::server::base());
@@ -29,6 +46,8 @@ void VoiceControl::join(MediaConnection connection, const EventSink& sink) {
         stream_mix_ = handle_->shared()->stream_mix;
         handle_.reset();
     }
+    camera_share_.reset();
+    camera_off(sink);
     if (!stream_mix_) stream_mix_ = std::make_shared<voice::stream_mix::StreamMix>();
     voice::JoinParams join{std::move(connection.session_id),
                            std::move(connection.token),
@@ -42,25 +61,103 @@ void VoiceControl::join(MediaConnection connection, const EventSink& sink) {
     };
     handle_ = std::make_unique<voice::VoiceHandle>(
         voice::VoiceHandle::start(std::move(join), std::move(endpoint), executor_, std::move(callback), stream_mix_));
-    if (mute_deaf_) {
-        handle_->set_self_mute(mute_deaf_->first);
-        handle_->set_self_deaf(mute_deaf_->second);
+    if (state_) {
+        handle_->set_self_mute(state_->self_mute);
+        handle_->set_self_deaf(state_->self_deaf);
     }
     for (const auto& [user, factor] : volumes_) handle_->set_user_volume(user, factor);
     if (bitrate_) handle_->set_bitrate(*bitrate_);
+    user_id_ = connection.user_id.get();
+    const auto& feeds = handle_->shared()->camera_feeds;
+    feeds->set_notifier([sink] { sink.request_repaint(); });
+    sink.send({Event::CameraFeeds{feeds}});
 }
 
-void VoiceControl::leave() {
-    if (!handle_) return;
-    handle_->stop();
-    handle_.reset();
+void VoiceControl::leave(const EventSink& sink) {
+    if (handle_) {
+        handle_->stop();
+        handle_.reset();
+    }
+    camera_share_.reset();
+    camera_off(sink);
 }
 
-void VoiceControl::set_self_mute_deaf(bool self_mute, bool self_deaf) {
-    mute_deaf_ = {self_mute, self_deaf};
-    if (!handle_) return;
-    handle_->set_self_mute(self_mute);
-    handle_->set_self_deaf(self_deaf);
+void VoiceControl::camera_off(const EventSink& sink) {
+    if (!std::exchange(camera_on_, false)) return;
+    sink.send({Event::CameraResult{std::shared_ptr<voice::CameraFeeds>()}});
+}
+
+std::optional<boost::json::value> VoiceControl::voice_state_with_camera(bool gateway_connected) const {
+    if (!state_ || !gateway_connected) return std::nullopt;
+    return voice_state_payload(state_->guild_id, state_->channel_id, state_->self_mute, state_->self_deaf, camera_on_);
+}
+
+std::expected<std::shared_ptr<voice::CameraFeeds>, std::string> VoiceControl::start_camera(const std::string& device,
+                                                                                          const EventSink& sink) {
+    if (!handle_) return std::unexpected(kNotConnected);
+    std::string id = device;
+    if (id.empty()) {
+        const auto listed = voice::cameras();
+        if (!listed.empty()) id = listed.front().first;
+    }
+    auto share = start_camera_(id, [sink] { sink.request_repaint(); });
+    if (!share) {
+        logger().warn("camera: {}", share.error());
+        return std::unexpected(kCameraNotStarted);
+    }
+    auto slot = std::make_shared<voice::screen::WorkerSlot>();
+    slot->worker = (*share)->worker();
+    if (!handle_->set_camera(slot)) return std::unexpected(kCallEnded);
+    auto preview = std::make_shared<voice::CameraFeeds>();
+    preview->put(user_id_, (*share)->preview());
+    camera_share_ = std::move(*share);
+    return preview;
+}
+
+std::optional<boost::json::value> VoiceControl::set_camera(const std::optional<std::string>& device,
+                                                           const EventSink& sink, bool gateway_connected) {
+    const bool was_on = camera_on_;
+    if (!device) {
+        if (handle_) handle_->set_camera(nullptr);
+        camera_share_.reset();
+        camera_on_ = false;
+        sink.send({Event::CameraResult{std::shared_ptr<voice::CameraFeeds>()}});
+    } else {
+        auto started = start_camera(*device, sink);
+        if (started) {
+            camera_on_ = true;
+            sink.send({Event::CameraResult{std::move(*started)}});
+        } else {
+            sink.send({Event::CameraResult{std::unexpected(Error::local(started.error()))}});
+        }
+    }
+    if (camera_on_ == was_on) return std::nullopt;
+    return voice_state_with_camera(gateway_connected);
+}
+
+boost::json::value VoiceControl::update_voice_state(const Command::UpdateVoiceState& state, const EventSink& sink) {
+    if (state.channel_id) {
+        state_ = VoiceState{state.guild_id, *state.channel_id, state.self_mute, state.self_deaf};
+    } else {
+        state_.reset();
+        camera_off(sink);
+    }
+    return voice_state_payload(state.guild_id, state.channel_id, state.self_mute, state.self_deaf, false);
+}
+
+std::optional<boost::json::value> VoiceControl::set_self_mute_deaf(bool self_mute, bool self_deaf,
+                                                                   bool gateway_connected) {
+    if (handle_) {
+        handle_->set_self_mute(self_mute);
+        handle_->set_self_deaf(self_deaf);
+    }
+    if (!state_ || !gateway_connected) {
+        logger().warn("voice: mute/deafen changed but no voice channel is known to the backend");
+        return std::nullopt;
+    }
+    state_->self_mute = self_mute;
+    state_->self_deaf = self_deaf;
+    return voice_state_with_camera(gateway_connected);
 }
 
 void VoiceControl::set_user_volume(std::uint64_t user, float factor) {

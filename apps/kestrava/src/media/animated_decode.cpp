@@ -392,6 +392,10 @@ ColorImage fit_frame(uint64_t w, uint64_t h, std::vector<uint8_t> rgba, uint64_t
     if (scale >= 1) return *color_image_from_rgba(std::move(rgba), {w, h});
     const uint64_t nw = std::max<uint64_t>(1, uint64_t(scale * float(w)));
     const uint64_t nh = std::max<uint64_t>(1, uint64_t(scale * float(h)));
+    return resize_frame(w, h, std::move(rgba), nw, nh);
+}
+
+ColorImage resize_frame(uint64_t w, uint64_t h, std::vector<uint8_t> rgba, uint64_t nw, uint64_t nh) {
     if (rgba.size() < w * h * 4) return ColorImage{{1, 1}, {0, 0, 0, 0}};
     if (nw == w && nh == h) return *color_image_from_rgba(std::move(rgba), {w, h});
     const auto rows = resample_weights(h, nh), columns = resample_weights(w, nw);

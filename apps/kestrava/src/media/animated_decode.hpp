@@ -48,6 +48,8 @@ std::vector<AxisWeights> resample_weights(size_t source, size_t target);
 
 // Straight RGBA of w×h downscaled to fit mw×mh (never enlarged), premultiplied.
 ColorImage fit_frame(uint64_t w, uint64_t h, std::vector<uint8_t> rgba, uint64_t mw, uint64_t mh);
+// Straight RGBA of w×h resampled to exactly nw×nh (no larger than w×h), premultiplied.
+ColorImage resize_frame(uint64_t w, uint64_t h, std::vector<uint8_t> rgba, uint64_t nw, uint64_t nh);
 
 // A Lottie sticker at the size and stillness its key asks for ("#lottie=<side>[,still]").
 std::expected<std::shared_ptr<Animation>, std::string> decode_lottie(std::string_view bytes, std::string_view key);

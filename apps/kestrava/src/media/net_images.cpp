@@ -353,8 +353,17 @@ void release_bytes(std::string_view url) {
     if (it != cache->entries.end() && std::holds_alternative<FetchedBytes>(it->second)) cache->entries.erase(it);
 }
 
+static std::string& twemoji_base_cell() {
+    static std::string base(kTwemojiBase);
+    return base;
+}
+
+const std::string& twemoji_base() { return twemoji_base_cell(); }
+
+void set_twemoji_base(std::string base) { twemoji_base_cell() = std::move(base); }
+
 void note_missing_twemoji(std::string_view url) {
-    if (!url.starts_with(kTwemojiBase)) return;
+    if (!url.starts_with(twemoji_base())) return;
     auto& set = missing_twemoji();
     std::lock_guard lock(set.mutex);
     set.urls.emplace(url);

@@ -72,7 +72,12 @@ void sweep_bytes();
 // Pending or Failed entry stays.
 void release_bytes(std::string_view url);
 
-// Records a Twemoji image URL the CDN answered with 404.
+// The Twemoji asset base in use: kTwemojiBase unless replaced. Set it before any
+// image loads (at start-up, or in a test's set-up to point at a fake service).
+const std::string& twemoji_base();
+void set_twemoji_base(std::string base);
+
+// Records a Twemoji image URL (one under twemoji_base) the CDN answered with 404.
 void note_missing_twemoji(std::string_view url);
 // Whether the URL was recorded as missing.
 bool twemoji_missing(std::string_view url);

@@ -154,6 +154,8 @@ struct NavPanelState {
     std::vector<ReorderUndoEntry> reorder_undo;
     // The channel list's scroll asked for by a drag, applied on the next frame.
     float list_scroll = 0;
+    // The collapsed categories as this frame reads them (the application keeps the set).
+    std::vector<Id> collapsed;
     // What the panels asked for in the frame being laid out; applied after it.
     NavActions frame;
     // How many acknowledgement keys ("gm:ack", "gm:ack:1" …) may hold answers.

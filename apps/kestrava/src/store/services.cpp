@@ -33,6 +33,8 @@ std::string emoji_image_code(std::string_view emoji) {
     return plain_emoji_code(emoji);
 }
 
+std::size_t language() { return connected().language ? connected().language() : 0; }
+
 std::string plain_emoji_code(std::string_view emoji) {
     std::string code;
     for (std::size_t at = 0; at < emoji.size();) {

@@ -4,6 +4,7 @@
 // saturation. The shell connects the real ones at start-up; until then the
 // store uses English texts, plain code-point codes and full saturation.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,9 @@ struct Services {
     std::string (*translate)(std::string_view english) = nullptr;
     // emoji::image_code.
     std::string (*emoji_image_code)(std::string_view emoji) = nullptr;
+    // The interface language translate() answers in (i18n::current_language):
+    // lists holding translated texts are rebuilt when it changes.
+    std::size_t (*language)() = nullptr;
 };
 
 // Replaces the connected services (interface thread, before the first READY).
@@ -26,6 +30,7 @@ void connect_services(Services services);
 void apply_account_locale(std::string_view locale);
 std::string tr(std::string_view english);
 std::string emoji_image_code(std::string_view emoji);
+std::size_t language();
 
 // The Twemoji code of an emoji without a table: its code points in lower-case
 // hex joined by "-", variation selectors (U+FE0F) left out.

@@ -82,7 +82,12 @@ struct DerivedLists {
     // Mute ends make the badges change with time: they hold until this instant.
     std::chrono::system_clock::time_point rail_badges_until;
     Memo<std::uint32_t> total_mentions;
-    FlatMap<Id, Memo<std::vector<SidebarRow>>> channel_trees;
+    // The trees hold translated titles: they also follow the interface language.
+    struct TreeMemo {
+        Memo<std::vector<SidebarRow>> rows;
+        std::size_t language = 0;
+    };
+    FlatMap<Id, TreeMemo> channel_trees;
     Memo<std::vector<Id>> private_channels;
 };
 
@@ -271,7 +276,6 @@ private:
     void read_ready_states(const boost::json::value& data);
     void store_ready_user(const boost::json::value& element);
     void write_member_list_through(Id guild_id, const MemberList& list, std::vector<User>& read_users);
-    void shrink_unevictable_lists(std::vector<Id>& kept_whole);
 };
 
 namespace store {

@@ -2,6 +2,8 @@
 
 #include "store/store_view.hpp"
 
+#include "store/services.hpp"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -91,8 +93,12 @@ std::uint32_t StoreView::total_mentions() const {
 
 const std::vector<SidebarRow>& StoreView::channel_tree(Id guild_id) const {
     const Store& s = store();
-    return memoised(s.derived_.channel_trees[guild_id], s.revisions_.of(kTreeDomains),
-                    [&] { return s.channel_tree(guild_id); });
+    auto& memo = s.derived_.channel_trees[guild_id];
+    if (const auto language = store::language(); memo.language != language) {
+        memo.rows.revision.reset();
+        memo.language = language;
+    }
+    return memoised(memo.rows, s.revisions_.of(kTreeDomains), [&] { return s.channel_tree(guild_id); });
 }
 
 std::span<const Id> StoreView::private_channels() const {

@@ -29,6 +29,12 @@ struct Gradient {
     std::vector<GradientStop> stops;
     float angle = 0.0f;  // degrees; 0 points up, clockwise as in CSS
     bool operator==(const Gradient&) const = default;
+
+    // The colour at `point` with the gradient laid over `rect` (CSS
+    // linear-gradient geometry); opaque black without stops.
+    Colour color_at(const ondrel::Rect& rect, ondrel::Pos2 point) const;
+    // The colour at position p along the gradient line (0 first stop side, 1 last).
+    Colour color_at_position(float p) const;
 };
 
 struct ClientThemePreset;
@@ -71,8 +77,15 @@ struct Theme {
     void apply_to_visuals(ImGuiContext& context) const;
 };
 
-// The theme last applied to the current ImGui context (the dark theme before any).
-const Theme& current_theme();
+// A copy of the theme last applied to the current ImGui context (the dark
+// theme before any).
+Theme current_theme();
+
+// The warm grey #9e968f at alpha round(clamp(opacity, 0, 1) × 255), premultiplied.
+Colour gray_alpha(float opacity);
+// An opaque colour from hexadecimal digits: leading '#'s dropped, an optional
+// '+', then up to a 32-bit number whose low 24 bits are the colour.
+std::optional<Colour> parse_hex_color(std::string_view text);
 
 // The built-in [dark, light] pair, built once.
 const std::array<Theme, 2>& builtin_themes();

@@ -1,5 +1,6 @@
 // A theme handed to ImGui's style, and the theme each context last received.
 #include <imgui/imgui.h>
+#include <imgui/imgui_internal.h>
 
 #include <algorithm>
 #include <map>
@@ -64,6 +65,18 @@ void fill_style(ImGuiStyle& style, const Theme& t) {
     style.PopupBorderSize = 1.0f;
 }
 
+// The context's theme goes with the context: another context made later at
+// the same address starts from the dark theme again.
+void forget_theme_on_shutdown(ImGuiContext& context) {
+    ImGuiContextHook hook;
+    hook.Type = ImGuiContextHookType_Shutdown;
+    hook.Callback = [](ImGuiContext* ending, ImGuiContextHook*) {
+        std::lock_guard lock(g_themes_mutex);
+        themes_by_context().erase(ending);
+    };
+    ImGui::AddContextHook(&context, &hook);
+}
+
 }  // namespace
 
 void Theme::apply_to_visuals(ImGuiContext& context) const {
@@ -71,15 +84,20 @@ void Theme::apply_to_visuals(ImGuiContext& context) const {
     ImGui::SetCurrentContext(&context);
     fill_style(ImGui::GetStyle(), *this);
     ImGui::SetCurrentContext(previous);
-    std::lock_guard lock(g_themes_mutex);
-    themes_by_context().insert_or_assign(&context, *this);
+    bool first = false;
+    {
+        std::lock_guard lock(g_themes_mutex);
+        first = themes_by_context().insert_or_assign(&context, *this).second;
+    }
+    if (first) forget_theme_on_shutdown(context);
 }
 
-const Theme& current_theme() {
-    static const Theme fallback = Theme::from_name("dark");
+Theme current_theme() {
     std::lock_guard lock(g_themes_mutex);
     const auto found = themes_by_context().find(ImGui::GetCurrentContext());
-    return found == themes_by_context().end() ? fallback : found->second;
+    if (found != themes_by_context().end()) return found->second;
+    static const Theme fallback = Theme::from_name("dark");
+    return fallback;
 }
 
 }  // namespace kestrava::style

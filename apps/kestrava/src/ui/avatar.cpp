@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ui/image_loader.hpp"
+#include "ui/palette.hpp"
 #include "ui/person.hpp"
 #include "ui/shape_sprites.hpp"
 #include "ui/shapes.hpp"
@@ -155,7 +156,7 @@ void avatar(ImDrawList& list, ImVec2 min, ImVec2 max, const std::optional<std::s
         if (paint_round_avatar(list, *url, min, max)) return;
         const ImageResult image = load_image(*url, {max.x - min.x, max.y - min.y});
         if (image.state == ImageState::ready) paint_round_texture(list, image.texture, min, max);
-        else paint_circle(list, c, r, imgui(with_alpha(Color32::from_rgb(0x9e, 0x96, 0x8f), 31)));
+        else paint_circle(list, c, r, imgui(warm_gray(31)));
         return;
     }
     if (name.empty()) {

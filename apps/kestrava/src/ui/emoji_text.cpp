@@ -1,5 +1,7 @@
 #include "ui/emoji_text.hpp"
 
+#include <atomic>
+
 #include <fmt/format.h>
 
 #include <vector>
@@ -65,7 +67,14 @@ float run_advance(ondrel::text::fonts::FontsAndCache& f, const FontId& font, std
 
 }  // namespace
 
+namespace {
+std::atomic<EmojiImageResolver> installed_resolver{nullptr};
+}  // namespace
+
+void set_emoji_image_resolver(EmojiImageResolver resolver) { installed_resolver = resolver; }
+
 std::string emoji_image_uri(std::string_view sequence) {
+    if (const EmojiImageResolver resolver = installed_resolver) return resolver(sequence);
     std::string out = "emoji:";
     bool first = true;
     for (std::size_t at = 0; at < sequence.size();) {

@@ -16,8 +16,12 @@ class Fonts;
 
 namespace kestrava::ui {
 
-// The image URI of an emoji sequence: its code points in lower-case hex joined by "-".
+// The image URI of an emoji sequence: the installed resolver's address (the
+// Twemoji image, set at start-up), else "emoji:" and its code points in
+// lower-case hex joined by "-".
 std::string emoji_image_uri(std::string_view sequence);
+using EmojiImageResolver = std::string (*)(std::string_view sequence);
+void set_emoji_image_resolver(EmojiImageResolver resolver);
 
 // Draws the line from x, vertically centred on centre_y; returns the rectangle used.
 ImVec4 paint_text_with_emoji(ImDrawList& list, std::string_view text, const FontId& font, Color32 color, float x,

@@ -8,6 +8,7 @@
 #include "text_render/gl/imgui_bridge.hpp"
 #include "text_render/paint/textures.hpp"
 #include "ui/colors.hpp"
+#include "ui/palette.hpp"
 #include "ui/context.hpp"
 #include "ui/image_loader.hpp"
 #include "ui/thumbhash.hpp"
@@ -69,7 +70,7 @@ Response placeholder_image(const SizedImage& image, const std::optional<std::str
         const ImageResult ready{ImageState::ready, *texture, size};
         paint_texture(list, ready, r.min, r.max, rounding);
     } else {
-        list.AddRectFilled(r.min, r.max, imgui(with_alpha(Color32::from_rgb(0x9e, 0x96, 0x8f), 15)), rounding);
+        list.AddRectFilled(r.min, r.max, imgui(warm_gray(15)), rounding);
     }
     return r;
 }

@@ -2,6 +2,7 @@
 // The colours the widgets read, by the theme's token names. The active theme
 // fills one each frame; until themes exist, dark() stands in.
 
+#include "style/theme.hpp"
 #include "ui/colors.hpp"
 
 namespace kestrava::ui {
@@ -18,16 +19,16 @@ struct Palette {
     Color32 interactive_hover = Color32::from_rgb(0xdb, 0xde, 0xe1);
     Color32 interactive_muted = Color32::from_rgb(0x4e, 0x50, 0x58);
     Color32 bg_floating = Color32::from_rgb(0x11, 0x12, 0x14);
-    Color32 bg_hover = with_alpha(Color32::from_rgb(0x9e, 0x96, 0x8f), 41);
-    Color32 bg_selected = with_alpha(Color32::from_rgb(0x9e, 0x96, 0x8f), 31);
-    Color32 bg_selected_row = with_alpha(Color32::from_rgb(0x9e, 0x96, 0x8f), 51);
+    Color32 bg_hover = style::gray_alpha(41 / 255.0f);
+    Color32 bg_selected = style::gray_alpha(31 / 255.0f);
+    Color32 bg_selected_row = style::gray_alpha(51 / 255.0f);
     Color32 border = Color32::from_rgb(0x2b, 0x2d, 0x31);
 
     static Palette dark() { return {}; }
     static Palette light_palette();
 };
 
-// The warm grey of the Parts, #9e968f, at an alpha.
-inline Color32 warm_gray(std::uint8_t alpha) { return with_alpha(Color32::from_rgb(0x9e, 0x96, 0x8f), alpha); }
+// The warm grey #9e968f at an alpha byte.
+inline Color32 warm_gray(std::uint8_t alpha) { return style::gray_alpha(alpha / 255.0f); }
 
 }  // namespace kestrava::ui

@@ -8,6 +8,7 @@
 #include "app/app.hpp"
 #include "demo/start.hpp"
 #include "diagnostics/memory_trim.hpp"
+#include "emoji/lookups.hpp"
 #include "i18n/i18n.hpp"
 #include "media/pipeline.hpp"
 #include "store/services.hpp"
@@ -15,6 +16,8 @@
 #include "style/fonts.hpp"
 #include "style/theme.hpp"
 #include "style/voice_startup.hpp"
+#include "ui/emoji_text.hpp"
+#include "ui/relative_time.hpp"
 #include "ui/translate.hpp"
 #include "login/saved_login.hpp"
 #include "persistence/app_dirs.hpp"
@@ -70,9 +73,11 @@ void wake_emoji_frames_through(const std::shared_ptr<RepaintSignal>& repaint) {
 // Interface texts of the widgets and the store in the current language.
 void install_translations() {
     ui::set_translator([](std::string_view english) { return std::string(i18n::tr_runtime(english)); });
-    store::connect_services({.translate = [](std::string_view english) {
-        return std::string(i18n::tr_runtime(english));
-    }});
+    ui::install_relative_time();
+    store::connect_services({.translate = [](std::string_view english) { return std::string(i18n::tr_runtime(english)); },
+                             .emoji_image_code = emoji::image_code,
+                             .language = [] { return i18n::current_language(); }});
+    ui::set_emoji_image_resolver(emoji::image_code);
 }
 
 media::PipelineConfig media_config(const std::shared_ptr<RepaintSignal>& repaint) {

@@ -8,6 +8,7 @@
 
 #include <mutex>
 
+#include "backend/activity_clock.hpp"
 #include "media/animation_player.hpp"
 #include "media/pipeline.hpp"
 #include "style/builtin_fonts.hpp"
@@ -190,6 +191,27 @@ std::expected<std::unique_ptr<Window>, std::string> Window::open(const WindowOpt
     return window;
 }
 
+namespace {
+
+// What the presence's idle clock counts as the user being there.
+void note_user_activity(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_MOUSEMOTION:
+        backend::activity_clock().note_pointer(backend::wall_clock_ms());
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEWHEEL:
+    case SDL_KEYDOWN:
+    case SDL_TEXTINPUT:
+        backend::activity_clock().note_activity(backend::wall_clock_ms());
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace
+
 Window::~Window() {
     gui_.reset();
     if (gl_context_) SDL_GL_DeleteContext(gl_context_);
@@ -199,6 +221,7 @@ Window::~Window() {
 bool Window::feed(const SDL_Event& event) {
     ImGui_ImplSDL2_ProcessEvent(&event);
     ui::feed_sdl_event(widgets(), &event);
+    note_user_activity(event);
     switch (event.type) {
     case SDL_MOUSEMOTION:
     case SDL_MOUSEBUTTONDOWN:

@@ -361,3 +361,54 @@ TEST(Window, TheFrameCheckFindsItsMarkersOnScreenAndTheTitleBarChoiceFollowsTheP
 }  // namespace
 
 extern "C" const char* __lsan_default_suppressions() { return "leak:swrast_dri.so\n"; }
+
+// The signed-in frame of the demo world with a toast and a confirmation on
+// top, saved as kestrava-shell-frame.png.
+TEST(Window, DemoFrameShowsItsLinesAToastAndAConfirmation) {
+    const auto data_dir = data_home() / "kestrava";
+    enum class Stage { waiting, asked, done } stage = Stage::waiting;
+    const auto undimmed = rgb(kestrava::window::kDark.main);
+    const auto dimmed = [&](const ondrel::image::ColorImage& image) {
+        const auto main = rgb_at(image, 1200, 120);
+        return 2 * (main[0] + main[1] + main[2]) < undimmed[0] + undimmed[1] + undimmed[2];
+    };
+    const auto bound = std::chrono::steady_clock::now() + 20s;
+    kestrava::window::RunHooks hooks;
+    hooks.after_frame = [&](Window& window, App& app) {
+        if (stage == Stage::waiting && app.store().me && app.connection() == kestrava::ConnectionState::connected) {
+            stage = Stage::asked;
+            app.push_toast("Couldn't do that: a sample failure", true);
+            discord::model::Message message;
+            message.id = discord::model::Id(1);
+            message.channel_id = discord::model::Id(2);
+            message.content = "A message to pin";
+            app.message_confirm() = kestrava::app::MessageConfirm{.message = message, .pin = true};
+            SDL_Event wake{};
+            wake.type = SDL_MOUSEMOTION;  // input: one more frame
+            SDL_PushEvent(&wake);
+        } else if (stage == Stage::asked && !dimmed(window.read_pixels())) {
+            // The dialog opens with its animation: frames until its backdrop has dimmed the window.
+            SDL_Event wake{};
+            wake.type = SDL_MOUSEMOTION;
+            SDL_PushEvent(&wake);
+        } else if (stage == Stage::asked) {
+            stage = Stage::done;
+            write_png(window, "kestrava-shell-frame.png");
+            const auto image = window.read_pixels();
+            EXPECT_TRUE(app.message_confirm()) << "the confirmation stays open";
+            // The toast's red border in the bottom-right corner.
+            int red = 0;
+            for (std::size_t x = 800; x < 1280; ++x)
+                for (std::size_t y = 600; y < 800; ++y) {
+                    const auto p = image.pixel(x, y);
+                    red += p[0] > 150 && p[1] < 90 && p[2] < 90;
+                }
+            EXPECT_GT(red, 20);
+            push_quit();
+        }
+        return std::chrono::steady_clock::now() < bound;
+    };
+    const auto ended = kestrava::window::run_window({.demo = true, .data_dir = data_dir, .arguments = {}}, hooks);
+    ASSERT_TRUE(ended) << ended.error();
+    EXPECT_EQ(stage, Stage::done);
+}

@@ -166,5 +166,79 @@ TEST(StreamSync, ScheduleStepsAndOverflow) {
     EXPECT_EQ(sync.schedule(2, 7, 48000, 0, end), end);  // A + 100 ms would overflow: no wrap
 }
 
+// A video track of a user whose audio is playing: the delay follows the jitter
+// estimate (slowly without an audio reference, at once with one), lip sync
+// moves the frames towards the sender's clock a little at a time, and a frame
+// never goes back in time.
+TEST(StreamSync, VideoDelayLipSyncAndNeverBackwards) {
+    using std::chrono::duration;
+    stream_sync::Sync sync;
+    const auto frame_ms = [](Instant a, Instant b) { return duration<double, std::milli>(a - b).count(); };
+    constexpr double kStep = 1000.0 / 30.0;  // 3,000 ticks of 90 kHz
+    constexpr double kMaxShift = 0.06 * 33.0;  // ms per frame at 33 ms apart
+    int frame = 0;
+    Instant arrival = kStart;
+    Instant last = sync.schedule(1, 6, 90000, 0, arrival);
+    auto next = [&](Instant::duration late = 0ms) {
+        arrival += 33ms + late;
+        const Instant at = sync.schedule(1, 6, 90000, uint32_t(++frame * 3000), arrival);
+        const double step = frame_ms(at, last);
+        last = at;
+        return step;
+    };
+    const auto* video = sync.track(6);  // fetched again once another track is added
+    ASSERT_NE(video, nullptr);
+
+    // Without an audio reference a late frame raises the jitter delay, which the frames follow 2 ms at a time.
+    for (int i = 0; i < 5; ++i) next();
+    next(50ms);
+    for (int i = 0; i < 3; ++i) next();
+    ASSERT_GT(video->estimator.delay(), video->applied_delay + 5ms);
+    for (int i = 0; i < 3; ++i) {
+        const auto before = video->applied_delay;
+        const double step = next();
+        const double moved = duration<double, std::milli>(video->applied_delay - before).count();
+        EXPECT_GT(moved, 0.0);
+        EXPECT_LE(moved, kMaxShift + 1e-6);
+        EXPECT_NEAR(step, kStep + moved, 1e-3);
+    }
+
+    // An audio sender report makes a reference: the delay is taken at once.
+    const uint64_t audio_ntp = uint64_t{1000} << 32;
+    sync.schedule(1, 5, 48000, 48000, arrival);
+    sync.sender_report({audio_ntp, 5, 48000}, arrival);
+    ASSERT_EQ(sync.references().size(), 1u);
+    video = sync.track(6);
+    const Instant reference = sync.references().front().instant;
+    next();
+    EXPECT_EQ(video->applied_delay, video->estimator.delay());
+
+    // The video's sender report puts this frame 100 ms later than scheduled: the frames drift towards it.
+    const double ahead_ms = frame_ms(last, reference) + 100.0;
+    const uint64_t video_ntp = audio_ntp + static_cast<uint64_t>(ahead_ms / 1000.0 * 4294967296.0);
+    sync.sender_report({video_ntp, 6, uint32_t(frame * 3000)}, arrival);
+    double shifted = 0;
+    for (int i = 0; i < 20; ++i) {
+        const double extra = next() - kStep - duration<double, std::milli>(video->estimator.delay() - video->applied_delay).count();
+        EXPECT_GE(extra, -1e-3);
+        EXPECT_LE(extra, kMaxShift + 1e-3);
+        shifted += extra;
+    }
+    EXPECT_GT(video->sync_error, 5e6);
+    EXPECT_GT(shifted, 5.0);
+
+    // A sender clock behind the frames pulls them back; a picture one tick after the last would then go back
+    // in time and instead comes 0.94 × 33 ms after the last one, forgetting the error.
+    const double behind_ms = 20 * kStep - 200.0;  // 20 frames later, the sender's clock moved 200 ms less
+    sync.sender_report({video_ntp + static_cast<uint64_t>(behind_ms / 1000.0 * 4294967296.0), 6, uint32_t(frame * 3000)},
+                       arrival);
+    for (int i = 0; i < 10; ++i) next();
+    ASSERT_LT(video->sync_error, -5e6);
+    arrival += 33ms;
+    const Instant one_tick = sync.schedule(1, 6, 90000, uint32_t(frame * 3000 + 1), arrival);
+    EXPECT_NEAR(frame_ms(one_tick, last), 0.94 * 33.0, 1e-3);
+    EXPECT_EQ(video->sync_error, 0.0);
+}
+
 }  // namespace
 }  // namespace voice

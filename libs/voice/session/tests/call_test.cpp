@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/fake_voice/fake_voice_server.hpp"
-#include "engine_fixture.hpp"
+#include "session_fixture.hpp"
 #include "tone.hpp"
 #include "voice/health/counters.hpp"
 #include "voice/health/reporter.hpp"
@@ -17,10 +17,8 @@ using voice::VoiceEvent;
 using voice::testing::Engine;
 using voice::testing::tone_frame;
 using test_support::FakeVoiceServer;
-
-voice::JoinParams join_as(uint64_t user) {
-    return {"session-" + std::to_string(user), "token-" + std::to_string(user), "", user, 77, 88};
-}
+using voice::testing::join_as;
+using voice::testing::SessionTest;
 
 TEST(Controls, VolumeTable) {
     voice::transport::Controls controls;
@@ -74,23 +72,6 @@ TEST(CallHandle, StopDuringConnectAttemptsEndsWithoutReason) {
     EXPECT_EQ(engine.wait_for_end(5s), std::optional<std::optional<std::string>>(std::in_place, std::nullopt));
     engine.handle().stop();  // a second stop does nothing more
 }
-
-struct SessionTest : testing::Test {
-    FakeVoiceServer server;
-    std::shared_ptr<voice::ShiftedClock> clock = std::make_shared<voice::ShiftedClock>();
-
-    void SetUp() override { voice::transport::set_custom_server(server.http_base()); }
-    void TearDown() override { voice::transport::set_custom_server(""); }
-
-    voice::EngineOptions options() {
-        voice::EngineOptions o;
-        o.clock = clock;
-        o.retry.waits = {0ms, 0ms, 0ms, 0ms};
-        o.retry.attempt_deadline = 2s;
-        return o;
-    }
-    void start(Engine& engine, uint64_t user) { engine.start(join_as(user), voice::transport::endpoint(server.ws_url()), options()); }
-};
 
 TEST_F(SessionTest, SettersClampAndReachTheSession) {
     Engine engine;

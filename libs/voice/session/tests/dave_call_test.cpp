@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "camera_stream.hpp"
 #include "engine_fixture.hpp"
 #include "support/fake_voice/dave_wire.hpp"
 #include "support/fake_voice/fake_voice_server.hpp"
@@ -132,6 +133,56 @@ TEST_F(DaveCallTest, ATamperedCommitIsAnsweredWithInvalidAndAFreshKeyPackage) {
     EXPECT_EQ(invalid->at("d").at("transition_id"), 7);
     EXPECT_TRUE(server.wait_for_op(0, 26, 10s, packages_seen[0]));  // the fresh key package
     EXPECT_FALSE(alice.wait_for_end(0ms));
+}
+
+TEST_F(DaveCallTest, ACameraIsAnnouncedOnceMediaIsReadyAndItsFramesCrossEncrypted) {
+    constexpr int kWidth = 160, kHeight = 120, kFrames = 4;
+    const auto [units, reference] = voice::testing::camera_stream(kWidth, kHeight, kFrames);
+    ASSERT_EQ(units.size(), size_t{kFrames});
+
+    Engine alice, bob;
+    start(alice, 11);
+    ASSERT_TRUE(server.wait_for_connections(1));
+    welcome_client(0);
+    server.send(0, op(21, {{"protocol_version", 1}, {"transition_id", 0}}));
+    ASSERT_TRUE(alice.wait_for_event({VoiceEvent::Status{"waiting for a peer"}}));
+    auto slot = std::make_shared<voice::screen::WorkerSlot>();
+    slot->worker = std::make_shared<voice::screen::Worker>(
+        voice::screen::Settings{voice::screen::SourceId(voice::screen::Camera{1}), 640, 480, 30, false, false});
+    auto worker = slot->worker;
+    ASSERT_TRUE(alice.handle().set_camera(slot));
+    EXPECT_FALSE(server.wait_for_op(0, 12, 300ms));  // alone, media is not ready: not announced
+
+    voice::testing::PictureWaiter pictures;
+    start(bob, 22);
+    bob.handle().shared()->camera_feeds->set_notifier([&pictures] { pictures.notify(); });
+    ASSERT_TRUE(server.wait_for_connections(2));
+    const auto bob_package = welcome_client(1);
+    ASSERT_TRUE(alice.wait_for_event({VoiceEvent::Joined{22}}));
+    round(dave.add(bob_package, 0), {0}, 0, 1, 1);
+    ASSERT_TRUE(bob.wait_for_event({VoiceEvent::Connected{}}));
+    ASSERT_TRUE(server.wait_for_op(0, 12));
+
+    const double lowest = voice::testing::frames_reach_feed(*worker, *bob.handle().shared()->camera_feeds, 11, pictures,
+                                                            units, reference, kWidth, kHeight);
+    EXPECT_GT(lowest, 30.0);
+    // Under the transport encryption every video frame is a DAVE frame: its last packet ends with the marker.
+    const voice::crypto::Encryption opener(server.secret_key(0));
+    size_t ends = 0;
+    for (const auto& datagram : server.udp_received(0)) {
+        auto opened = opener.open(datagram);
+        if (!opened || opened->payload_type != 101 || !opened->marker) continue;
+        ++ends;
+        ASSERT_GE(opened->payload.size(), 2u);
+        EXPECT_EQ(opened->payload[opened->payload.size() - 1], 0xFA);
+        EXPECT_EQ(opened->payload[opened->payload.size() - 2], 0xFA);
+    }
+    EXPECT_GE(ends, size_t{kFrames});
+
+    // The call ends while the camera runs: a frame the worker still hands over wakes nothing.
+    alice.handle().stop();
+    ASSERT_TRUE(alice.wait_for_end());
+    EXPECT_EQ(worker->frames.try_send({units[0], 0, true}), voice::screen::EncodedFrames::Sent::queued);
 }
 
 TEST_F(DaveCallTest, ToneCrossesEncryptedWhileAThirdJoinsAndLeaves) {

@@ -53,6 +53,12 @@ TEST(SignalingSocket, SendsUserAgentThenOriginAndBoundsMessages) {
         EXPECT_TRUE(sent);
         auto echoed = server.wait_for_op(0, 3);
         EXPECT_TRUE(echoed);
+        // The largest frame that fits the 131,072 bytes of queued output: 14 bytes of header and mask.
+        const std::string largest(131'058, 'a');
+        EXPECT_TRUE(co_await socket.send(largest, false));
+        const std::string one_more(131'059, 'a');
+        auto too_large = co_await socket.send(one_more, false);
+        EXPECT_EQ(too_large.error(), "Voice signaling disconnected");
 
         server.send_text(0, std::string(65536, 'a'));
         auto fits = co_await socket.receive();

@@ -75,7 +75,7 @@ TEST(CameraSend, NacksAreRepairedAsRtxAndUnrepairableOnesAskForAKeyframe) {
     ASSERT_EQ(send.frame(unit(0x65, 100), true, 90, true, passthrough, t0), CameraSend::Intake::queued);
     send.wake(t0);
     ASSERT_EQ(sender.sent.size(), 1u);
-    send.receive_nack(std::vector<uint16_t>{10}, t0 + 20ms);
+    EXPECT_FALSE(send.receive_nack(std::vector<uint16_t>{10}, t0 + 20ms));
     EXPECT_FALSE(send.take_keyframe_request());
     send.wake(t0 + 120ms);  // 100 ms earn the repair budget at 4 Mbit/s
     ASSERT_EQ(sender.sent.size(), 2u);
@@ -85,8 +85,10 @@ TEST(CameraSend, NacksAreRepairedAsRtxAndUnrepairableOnesAskForAKeyframe) {
     EXPECT_EQ(rtx.seq(), 50);
     EXPECT_EQ((Bytes{rtx.payload[0], rtx.payload[1], rtx.payload[2]}), (Bytes{0, 10, 0x65}));
 
-    send.receive_nack(std::vector<uint16_t>{999}, t0 + 200ms);
+    EXPECT_TRUE(send.receive_nack(std::vector<uint16_t>{999}, t0 + 200ms));
     EXPECT_TRUE(send.take_keyframe_request());
+    EXPECT_TRUE(send.receive_nack(std::vector<uint16_t>{998}, t0 + 250ms));  // wanted, yet within the 500 ms
+    EXPECT_FALSE(send.take_keyframe_request());
     send.receive_pli(t0 + 300ms);  // within 500 ms of the last request
     EXPECT_FALSE(send.take_keyframe_request());
     send.receive_pli(t0 + 700ms);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "backend/account_tasks.hpp"
+#include "backend/gateway_task.hpp"
 #include "backend/mfa_tasks.hpp"
 #include "backend/voice_callbacks.hpp"
 #include "discord/gateway/tests/log_capture.hpp"
@@ -234,6 +235,88 @@ TEST(UpdateVoiceState, ReachesTheGatewayAsTheVoiceStatePayload) {
     ASSERT_TRUE(sent);
     EXPECT_EQ(*sent, boost::json::parse(
                          R"({"op":4,"d":{"guild_id":"1","channel_id":"2","self_mute":true,"self_deaf":false,"self_video":false}})"));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace backend_test;
+
+// READY's settings: status "dnd", custom status "hi" with emoji 77 named "x",
+// away after 300 s.
+constexpr std::string_view kReadySettings = "WhkKBQoDZG5kEhAKAmhpEU0AAAAAAAAAGgF4KgMwrAI=";
+
+class AccountSettingsTest : public ::testing::Test {
+protected:
+    AccountSettingsTest() {
+        presence_->attach([this](json::value update) { updates_.push_back(std::move(update)); });
+    }
+
+    // The settings events the link sent, drained.
+    std::vector<backend::Event::SettingsLoaded> loaded() {
+        std::vector<backend::Event::SettingsLoaded> found;
+        for (auto& event : run_.run([]() -> boost::asio::awaitable<void> { co_return; }()))
+            found.push_back(std::get<backend::Event::SettingsLoaded>(std::move(event.value)));
+        return found;
+    }
+    json::value ready(std::string_view emoji) const {
+        return json::parse(R"({"user_settings_proto":")" + std::string(kReadySettings) + R"(","guilds":[{"emojis":[)" +
+                           std::string(emoji) + "]}]}");
+    }
+    json::value custom_emoji() const {
+        return updates_.back().at("d").at("activities").at(0).at("emoji");
+    }
+
+    TaskRun run_;
+    std::shared_ptr<backend::PresenceState> presence_ = std::make_shared<backend::PresenceState>();
+    backend::GatewayLink link_{run_.context(), std::make_shared<std::atomic<bool>>(true), presence_};
+    std::vector<json::value> updates_;
+};
+
+TEST_F(AccountSettingsTest, TheCustomStatusEmojiIsCompletedFromReady) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {R"({"id":"77","name":"party","animated":true})", R"({"id":"77","name":"party","animated":true})"},
+        {R"({"id":"77","name":"party","animated":true,"available":false})", R"({"id":"77","name":"x","animated":false})"},
+        {R"({"id":"78","name":"other"})", R"({"id":"77","name":"x","animated":false})"},
+    };
+    for (const auto& [emoji, shown] : cases) {
+        link_.apply_ready_settings(ready(emoji));
+        ASSERT_EQ(loaded().size(), 1u);
+        EXPECT_EQ(custom_emoji(), json::parse(shown)) << emoji;
+    }
+    EXPECT_EQ(updates_.back().at("d").at("status"), "dnd");
+    EXPECT_EQ(presence_->idle_timeout_secs(), 300u);
+}
+
+TEST_F(AccountSettingsTest, AnUpdatePatchesTheSettingsAppliedLast) {
+    link_.apply_ready_settings(ready(R"({"id":"77","name":"party"})"));
+    ASSERT_EQ(loaded().size(), 1u);
+
+    // A partial update holding only the away timeout 0: the status stays.
+    link_.apply_settings_update(json::parse(R"({"settings":{"type":1,"proto":"KgIwAA=="},"partial":true})"));
+    auto patched = loaded();
+    ASSERT_EQ(patched.size(), 1u);
+    EXPECT_FALSE(patched[0].apply_status);
+    EXPECT_EQ(patched[0].settings.status, "dnd");
+    ASSERT_TRUE(patched[0].settings.custom_status);
+    EXPECT_EQ(presence_->idle_timeout_secs(), 0u);
+    EXPECT_EQ(custom_emoji().at("name"), "party");
+
+    // "partial": false replaces them: status "idle" alone, no custom status, the default timeout.
+    link_.apply_settings_update(json::parse(R"({"settings":{"type":1,"proto":"WggKBgoEaWRsZQ=="},"partial":false})"));
+    auto replaced = loaded();
+    ASSERT_EQ(replaced.size(), 1u);
+    EXPECT_EQ(replaced[0].settings.status, "idle");
+    EXPECT_FALSE(replaced[0].settings.custom_status);
+    EXPECT_EQ(presence_->idle_timeout_secs(), 60u);
+    EXPECT_EQ(updates_.back().at("d").at("activities"), json::array());
+
+    // Other types, a missing or broken proto: nothing.
+    for (const char* ignored : {R"({"settings":{"type":2,"proto":"KgIwAA=="}})", R"({"settings":{"type":1}})",
+                                R"({"settings":{"type":1,"proto":"%%%"}})", R"({"settings":"KgIwAA=="})", "[]"})
+        link_.apply_settings_update(json::parse(ignored));
+    EXPECT_TRUE(loaded().empty());
 }
 
 }  // namespace

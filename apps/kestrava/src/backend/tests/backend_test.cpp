@@ -345,15 +345,19 @@ TEST(Backend, EditDeleteReactionAndAcknowledgementReachTheService) {
 
 TEST(Backend, FailedEditAndDeleteBecomeToasts) {
     BackendRun run;
-    run.http.on("PATCH", "/api/v9/channels/5/messages/100",
-                [](const test_support::HttpRequestSeen&) { return HttpReply::json(200, R"("not a message")"); });
+    run.http.script("PATCH", "/api/v9/channels/5/messages/100",
+                    {HttpReply::json(200, R"("not a message")"),
+                     HttpReply::json(403, R"({"message":"Missing Permissions","code":50013})")});
     run.http.on("DELETE", "/api/v9/channels/5/messages/100", [](const test_support::HttpRequestSeen&) {
         return HttpReply::json(403, R"({"message":"Missing Permissions","code":50013})");
     });
+    // Accepted, with an answer that isn't a message: the edit happened, no toast.
     run.send({Command::EditMessage{Id(5), Id(100), "changed"}});
+    ASSERT_TRUE(run.http.wait_for_replies(1));
+    run.send({Command::EditMessage{Id(5), Id(100), "changed again"}});
     auto edit = run.next_of<Event::Error>();
     ASSERT_TRUE(edit);
-    EXPECT_TRUE(as<Event::Error>(edit).text.starts_with("Couldn't edit message: ")) << as<Event::Error>(edit).text;
+    EXPECT_EQ(as<Event::Error>(edit).text, "Couldn't edit message: Discord returned 403: Missing Permissions");
     run.send({Command::DeleteMessage{Id(5), Id(100)}});
     auto del = run.next_of<Event::Error>();
     ASSERT_TRUE(del);

@@ -17,8 +17,11 @@ public:
     void set_gateway_connected(bool connected) override { calls.push_back(connected ? "connected" : "disconnected"); }
     void set_login_armed(bool armed) override { calls.push_back(armed ? "armed" : "disarmed"); }
     void set_token(std::string token) override { calls.push_back("token " + token); }
-    void apply_user_settings_proto(const boost::json::value& settings) override {
-        calls.push_back("settings " + boost::json::serialize(settings));
+    void apply_ready_settings(const boost::json::value& ready) override {
+        calls.push_back("ready settings " + boost::json::serialize(ready.at("v")));
+    }
+    void apply_settings_update(const boost::json::value& data) override {
+        calls.push_back("settings update " + boost::json::serialize(data));
     }
     void forward(GatewayEvent event) override { calls.push_back("forward " + std::to_string(event.value.index())); }
 };
@@ -32,8 +35,9 @@ TEST(GatewayEventSink, ActsThenForwards) {
     Case cases[] = {
         {{GatewayEvent::Connecting{}}, {"disconnected", "disarmed", "forward 0"}},
         {{GatewayEvent::Connected{}}, {"connected", "armed", "forward 1"}},
-        {{GatewayEvent::Dispatch{"READY", ready}}, {"settings \"CgIIAQ==\"", "forward 2"}},
-        {{GatewayEvent::Dispatch{"READY", boost::json::parse(R"({"v":9})")}}, {"settings null", "forward 2"}},
+        {{GatewayEvent::Dispatch{"READY", ready}}, {"ready settings 9", "forward 2"}},
+        {{GatewayEvent::Dispatch{"USER_SETTINGS_PROTO_UPDATE", boost::json::parse(R"({"partial":true})")}},
+         {"settings update {\"partial\":true}", "forward 2"}},
         {{GatewayEvent::Dispatch{"MESSAGE_CREATE", ready}}, {"forward 2"}},
         {{GatewayEvent::TokenReplaced{"new"}}, {"token new", "forward 3"}},
         {{GatewayEvent::Reconnecting{"connection closed"}}, {"disconnected", "disarmed", "forward 4"}},
@@ -54,9 +58,9 @@ TEST(GatewayEventSink, SessionEventsBecomeBackendEvents) {
     auto sink = kestrava::backend::session_sink(backend);
     sink({gw::SessionEvent::TokenReplaced{"t2"}});
     sink({gw::SessionEvent::Connected{}});
-    sink({gw::SessionEvent::Dispatch{"READY", boost::json::parse(R"({"user_settings_proto":"x"})")}});
-    const std::vector<std::string> expected = {"token t2", "forward 3",         "connected", "armed",
-                                               "forward 1", "settings \"x\"", "forward 2"};
+    sink({gw::SessionEvent::Dispatch{"READY", boost::json::parse(R"({"user_settings_proto":"x","v":9})")}});
+    const std::vector<std::string> expected = {"token t2",  "forward 3",        "connected", "armed",
+                                               "forward 1", "ready settings 9", "forward 2"};
     EXPECT_EQ(backend.calls, expected);
 }
 

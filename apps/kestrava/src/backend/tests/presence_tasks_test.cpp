@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "backend/activity_tasks.hpp"
+#include "backend/presence_task.hpp"
 #include "backend/spotify_presence.hpp"
 #include "discord/spotify/spotify.hpp"
 #include "support/fake_service/spotify_stand_in.hpp"
@@ -184,6 +185,164 @@ TEST(SetActivity, CompletesNamesAndImagesOnceAndDropsAStaleList) {
 
     run.run(backend::set_activity_task(run.client, cache, presence, {}, 2));
     EXPECT_TRUE(presence->games().empty()) << "an empty list clears the games";
+}
+
+}  // namespace
+
+namespace {
+
+using backend::kIdleAfterMs;
+namespace json = boost::json;
+
+struct Shown {
+    std::string status;
+    std::uint64_t since;
+    bool afk;
+};
+
+Shown shown(const backend::PresenceState& presence) {
+    const auto d = presence.update(0).at("d");
+    return {std::string(d.at("status").as_string()), d.at("since").to_number<std::uint64_t>(), d.at("afk").as_bool()};
+}
+
+TEST(PresenceIdle, IdleAfterTenMinutesAfkAfterTheTimeout) {
+    struct Case {
+        std::string status;
+        std::uint32_t timeout_secs;
+        std::uint64_t idle_for_ms;
+        std::string sent;
+        bool afk;
+    };
+    const Case cases[] = {
+        {"online", 60, 60'000, "online", false},     {"online", 60, 61'000, "online", true},
+        {"online", 0, 0, "online", true},            {"online", 3600, kIdleAfterMs, "online", false},
+        {"online", 3600, kIdleAfterMs + 1, "idle", true}, {"dnd", 60, kIdleAfterMs + 1, "dnd", true},
+        {"mobile", 60, kIdleAfterMs + 1, "idle", true},   {"", 60, 0, "online", false},
+    };
+    constexpr std::uint64_t kLastActive = 5'000'000;
+    for (const auto& c : cases) {
+        backend::PresenceState presence;
+        std::vector<json::value> sent;
+        presence.attach([&](json::value update) { sent.push_back(std::move(update)); });
+        presence.set_from_settings(c.status, std::nullopt, c.timeout_secs);
+        sent.clear();
+        const bool away = presence.tick(kLastActive + c.idle_for_ms, kLastActive);
+        const auto now = shown(presence);
+        EXPECT_EQ(now.status, c.sent) << c.status << " " << c.idle_for_ms;
+        EXPECT_EQ(now.afk, c.afk) << c.status << " " << c.idle_for_ms;
+        const bool idle = c.idle_for_ms > kIdleAfterMs;
+        EXPECT_EQ(now.since, idle ? kLastActive : 0u);
+        EXPECT_EQ(away, idle || c.afk);
+        EXPECT_EQ(sent.size(), (idle || c.afk) ? 1u : 0u) << "a change is sent, no change isn't";
+    }
+}
+
+TEST(PresenceIdle, ActivityEndsIdlenessAndInvisibleShowsNothing) {
+    backend::PresenceState presence;
+    presence.set_from_settings("online", json::parse(R"({"type":4,"name":"Custom Status","state":"hi"})"), 60);
+    presence.tick(kIdleAfterMs + 10, 5);
+    EXPECT_EQ(shown(presence).status, "idle");
+    presence.tick(kIdleAfterMs + 20, kIdleAfterMs + 20);
+    const auto back = shown(presence);
+    EXPECT_EQ(back.status, "online");
+    EXPECT_EQ(back.since, 0u);
+    EXPECT_FALSE(back.afk);
+    EXPECT_EQ(presence.update(0).at("d").at("activities").as_array().size(), 1u);
+    presence.set_from_settings("invisible", json::parse(R"({"type":4,"name":"Custom Status","state":"hi"})"), 60);
+    EXPECT_EQ(presence.update(0).at("d").at("activities"), json::array());
+}
+
+TEST(ActivityClock, APointerMovementCountsHalfASecondLater) {
+    backend::ActivityClock clock;
+    EXPECT_EQ(clock.last_active(100, 5000), 100u) << "nothing yet: the start";
+    clock.note_pointer(1000);
+    EXPECT_EQ(clock.last_active(100, 1499), 100u);
+    EXPECT_EQ(clock.last_active(100, 1500), 1500u);
+    clock.note_pointer(3000);  // the first movement now counts for good
+    EXPECT_EQ(clock.last_active(100, 3100), 1500u);
+    clock.note_activity(3200);
+    clock.note_activity(3150);  // never backwards
+    EXPECT_EQ(clock.last_active(100, 3300), 3200u);
+    EXPECT_EQ(clock.last_active(100, 3500), 3500u);
+}
+
+TEST(ActivityClock, WakesOnlyWhileAwayAndAnOldTicketLeavesTheNewWaker) {
+    backend::ActivityClock clock;
+    int first = 0, second = 0;
+    const auto old_ticket = clock.set_waker([&] { ++first; });
+    const auto ticket = clock.set_waker([&] { ++second; });
+    clock.note_activity(10);
+    EXPECT_EQ(second, 0) << "not away";
+    clock.clear_waker(old_ticket);
+    clock.set_away(true);
+    clock.note_activity(20);
+    clock.note_pointer(30);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 2);
+    clock.clear_waker(ticket);
+    clock.note_activity(40);
+    EXPECT_EQ(second, 2);
+}
+
+TEST(PresenceTask, ActivityWhileAwayTicksAtOnce) {
+    // The interval never passes here: only the wake-up can tick.
+    boost::asio::io_context context;
+    backend::ActivityClock activity;
+    auto presence = std::make_shared<backend::PresenceState>();
+    std::vector<json::value> sent;
+    presence->attach([&](json::value update) { sent.push_back(std::move(update)); });
+    std::uint64_t now = 1'000;
+    auto ticker = std::make_shared<backend::PresenceTicker>(context.get_executor());
+    bool ended = false;
+    boost::asio::co_spawn(context,
+                          backend::presence_task(ticker, presence, activity, [&] { return now; }, std::chrono::hours(1)),
+                          [&](std::exception_ptr) { ended = true; });
+    context.poll();
+    EXPECT_TRUE(sent.empty());
+
+    now = 1'000 + kIdleAfterMs + 1;
+    activity.set_away(true);
+    activity.note_pointer(now - 400);  // a twitch that doesn't count yet
+    for (int i = 0; i < 1000 && sent.empty(); ++i) context.run_one_for(std::chrono::milliseconds(10));
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.front().at("d").at("status"), "idle");
+    EXPECT_EQ(sent.front().at("d").at("since"), 1'000);
+
+    boost::asio::post(context, [ticker] { ticker->stop(); });
+    context.run_for(std::chrono::seconds(10));
+    EXPECT_TRUE(ended);
+}
+
+TEST(PresenceTask, ANewCustomStatusEndsOnTimeAndTheInterfaceIsTold) {
+    // The interval never passes here: the custom status's end wakes the task.
+    boost::asio::io_context context;
+    backend::ActivityClock activity;
+    auto presence = std::make_shared<backend::PresenceState>();
+    std::vector<json::value> sent;
+    int expired = 0;
+    presence->attach([&](json::value update) { sent.push_back(std::move(update)); });
+    presence->set_expiry_callback([&] { ++expired; });
+    std::uint64_t now = 1'000'000;
+    auto ticker = std::make_shared<backend::PresenceTicker>(context.get_executor());
+    boost::asio::co_spawn(context,
+                          backend::presence_task(ticker, presence, activity, [&] { return now; }, std::chrono::hours(1)),
+                          [](std::exception_ptr) {});
+    context.poll();
+
+    // Set while the task waits its hour: it re-arms for the end at once.
+    presence->set_from_settings(
+        "online", json::parse(R"({"type":4,"name":"Custom Status","state":"brb","timestamps":{"end":1000005}})"), 60);
+    EXPECT_EQ(presence->update(now).at("d").at("activities").as_array().size(), 1u);
+    now = 1'000'005;
+    for (int i = 0; i < 1000 && expired == 0; ++i) context.run_one_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(expired, 1);
+    EXPECT_FALSE(presence->custom_status_end());
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back().at("d").at("activities"), json::array());
+    EXPECT_FALSE(presence->expire_custom_status(now)) << "nothing left to expire";
+
+    boost::asio::post(context, [ticker] { ticker->stop(); });
+    context.run_for(std::chrono::seconds(10));
 }
 
 }  // namespace

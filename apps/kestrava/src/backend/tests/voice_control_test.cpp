@@ -5,6 +5,9 @@
 
 #include "backend_harness.hpp"
 #include "support/fake_voice/fake_voice_server.hpp"
+#include "backend/voice_control.hpp"
+#include "voice/screen/tests/fake_camera.hpp"
+#include "voice/session/call.hpp"
 #include "voice/session/events.hpp"
 
 namespace {
@@ -60,6 +63,88 @@ TEST(VoiceCommands, JoinConnectsAndLeaveEndsWithoutReason) {
     auto ended = next_voice(run, is_ended, 4);
     ASSERT_TRUE(ended);
     EXPECT_EQ(std::get<VoiceEvent::Ended>(ended->value).reason, std::nullopt);
+}
+
+TEST(VoiceCommands, MuteAndDeafenReachTheGatewayOnlyWithAKnownVoiceState) {
+    BackendRun run;
+    auto gateway = run.connect_ready(1);
+    ASSERT_TRUE(gateway);
+    ASSERT_TRUE(run.next_gateway<backend::GatewayEvent::Dispatch>());
+    run.send({Command::SetSelfMuteDeaf{true, false}});  // no channel known: nothing goes out
+    run.send({Command::UpdateVoiceState{discord::model::Id(1), discord::model::Id(2), false, false}});
+    run.send({Command::SetSelfMuteDeaf{true, true}});
+    run.send({Command::UpdateVoiceState{discord::model::Id(1), std::nullopt, true, true}});
+    run.send({Command::SetSelfMuteDeaf{false, false}});  // forgotten again
+    run.send({Command::UpdateVoiceState{discord::model::Id(1), discord::model::Id(3), false, false}});
+    const char* expected[] = {
+        R"({"op":4,"d":{"guild_id":"1","channel_id":"2","self_mute":false,"self_deaf":false,"self_video":false}})",
+        R"({"op":4,"d":{"guild_id":"1","channel_id":"2","self_mute":true,"self_deaf":true,"self_video":false}})",
+        R"({"op":4,"d":{"guild_id":"1","channel_id":null,"self_mute":true,"self_deaf":true,"self_video":false}})",
+        R"({"op":4,"d":{"guild_id":"1","channel_id":"3","self_mute":false,"self_deaf":false,"self_video":false}})",
+    };
+    for (const char* text : expected) {
+        auto sent = gateway->receive();
+        ASSERT_TRUE(sent);
+        EXPECT_EQ(*sent, boost::json::parse(text));
+    }
+}
+
+// The camera's answers and the gateway's voice state, on a control driven directly.
+TEST(VoiceCommands, CameraOnAndOffInACall) {
+    test_support::FakeVoiceServer voice_server;
+    discord::server::set(voice_server.http_base());
+    voice::screen::testing::CamerasOn cameras_on;
+    voice::screen::testing::FakeLayer layer;
+    boost::asio::io_context io;
+    auto work = boost::asio::make_work_guard(io);
+    std::thread runner([&] { io.run(); });
+    auto [sink, receiver] = backend::event_queue(nullptr);
+    {
+        backend::VoiceControl control(io.get_executor(), [&](const std::string& id, std::function<void()> notify) {
+            return voice::screen::start_camera(id, std::move(notify), layer);
+        });
+        auto results = [&] {
+            std::vector<std::variant<std::string, bool>> out;  // an error text, or whether a feed came
+            for (auto& tagged : receiver.drain())
+                if (auto* result = std::get_if<Event::CameraResult>(&tagged.event.value)) {
+                    if (result->result) out.emplace_back(*result->result != nullptr);
+                    else out.emplace_back(result->result.error().text);
+                }
+            return out;
+        };
+        using Results = std::vector<std::variant<std::string, bool>>;
+
+        EXPECT_FALSE(control.set_camera(layer.id(), sink, true));
+        EXPECT_EQ(results(), (Results{std::string("you're not connected to voice")}));
+
+        control.update_voice_state({discord::model::Id(1), discord::model::Id(2), false, true}, sink);
+        control.join(connection(voice_server.ws_url(), 6), sink);
+        EXPECT_TRUE(std::ranges::any_of(receiver.drain(), [](const backend::TaggedEvent& e) {
+            const auto* feeds = std::get_if<Event::CameraFeeds>(&e.event.value);
+            return feeds && feeds->feeds;
+        }));
+
+        auto on = control.set_camera(layer.id(), sink, true);
+        ASSERT_TRUE(on);
+        EXPECT_EQ(on->at("d").at("self_video"), true);
+        EXPECT_EQ(on->at("d").at("self_deaf"), true);
+        EXPECT_EQ(results(), (Results{true}));
+        EXPECT_TRUE(voice_server.wait_for_op(0, 12));  // the call announced the camera
+
+        EXPECT_FALSE(control.set_camera("camera:12345", sink, true));
+        EXPECT_EQ(results(), (Results{std::string("the camera could not be started")}));
+
+        auto off = control.set_camera(std::nullopt, sink, true);
+        ASSERT_TRUE(off);
+        EXPECT_EQ(off->at("d").at("self_video"), false);
+        EXPECT_EQ(results(), (Results{false}));
+        auto withdraw = voice_server.wait_for_op(0, 12, std::chrono::seconds(10), 1);
+        ASSERT_TRUE(withdraw);
+        EXPECT_EQ(withdraw->at("d").at("video_ssrc"), 0);
+        control.leave(sink);
+    }
+    work.reset();
+    runner.join();
 }
 
 }  // namespace

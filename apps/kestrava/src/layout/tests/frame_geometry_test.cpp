@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "layout/frame_geometry.hpp"
+#include "layout/gradient.hpp"
 #include "layout/list_edge.hpp"
 
 namespace {
@@ -129,6 +130,26 @@ TEST(ListEdge, DragUpdatesTheWidthEveryFrameAndSavesOnceWhenItEnds) {
     EXPECT_EQ(saves, 1);
     stored = 100;  // changed elsewhere: shown as stored once no drag holds it
     EXPECT_EQ(frame({}), 192.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Gradient, ColourAtFollowsTheLinearGradientsGeometry) {
+    using kestrava::style::Colour;
+    const kestrava::style::Gradient black_to_white{
+        .stops = {{Colour::from_rgb(0, 0, 0), 0}, {Colour::from_rgb(255, 255, 255), 1}}, .angle = 90};
+    const kestrava::layout::Rect rect{0, 0, 100, 40};
+    const auto centre = kestrava::layout::gradient_colour_at(black_to_white, rect, 50, 20);
+    EXPECT_NEAR(centre.r, 128, 1);
+    EXPECT_EQ(kestrava::layout::gradient_colour_at(black_to_white, rect, 0, 20), Colour::from_rgb(0, 0, 0));
+    auto upwards = black_to_white;
+    upwards.angle = 0;  // the last stop at the top
+    EXPECT_EQ(kestrava::layout::gradient_colour_at(upwards, rect, 50, 0), Colour::from_rgb(255, 255, 255));
+    EXPECT_EQ(kestrava::layout::gradient_colour_at(upwards, rect, 50, 40), Colour::from_rgb(0, 0, 0));
+    const kestrava::style::Gradient one_colour{.stops = {{Colour::from_rgb(9, 8, 7), 0}, {Colour::from_rgb(9, 8, 7), 1}}};
+    EXPECT_EQ(kestrava::layout::gradient_colour_at(one_colour, rect, 13, 27), Colour::from_rgb(9, 8, 7));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <date/date.h>
 
 #include "store/dispatch.hpp"
+#include "store/services.hpp"
 #include "store/store_view.hpp"
 #include "store/tests/store_fixture.hpp"
 
@@ -76,6 +77,28 @@ TEST(StoreView, MemoisedListsFollowEveryKindOfChange) {
         EXPECT_TRUE(store::apply_dispatch(store, name, js(data)).known) << name;
         expect_view_matches_store(store, name);
     }
+}
+
+std::size_t g_language = 0;
+
+TEST(StoreView, TheChannelTreeFollowsTheInterfaceLanguage) {
+    store::connect_services({.translate = [](std::string_view english) {
+                                 return g_language == 1 ? std::string("Sem nome") : std::string(english);
+                             },
+                             .language = [] { return g_language; }});
+    Store store = view_fixture();
+    store::apply_dispatch(store, "CHANNEL_CREATE", js(R"({"id": "56", "type": 0, "guild_id": "5"})"));
+    auto title_of_56 = [&] {
+        for (const auto& row : store.begin_frame().channel_tree(Id(5)))
+            if (const auto* channel = std::get_if<SidebarRow::Channel>(&row.row); channel && channel->id == Id(56))
+                return channel->title;
+        return std::string("missing");
+    };
+    EXPECT_EQ(title_of_56(), "Unnamed");
+    g_language = 1;
+    EXPECT_EQ(title_of_56(), "Sem nome") << "no change in the store, but another language";
+    g_language = 0;
+    store::connect_services({});
 }
 
 TEST(StoreView, UnrelatedChangesKeepTheMemoisedLists) {

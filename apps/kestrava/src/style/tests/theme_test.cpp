@@ -137,6 +137,53 @@ TEST(ThemeVisuals, AppliedThemeReachesImGuiAndCurrentTheme) {
     EXPECT_EQ(ImGui::GetStyle().WindowRounding, 8.0f);
     EXPECT_EQ(kestrava::style::current_theme(), light);
     ImGui::DestroyContext(context);
+    // The theme went with its context: a new one starts dark.
+    ImGuiContext* next = ImGui::CreateContext();
+    EXPECT_EQ(kestrava::style::current_theme(), Theme::from_name("dark"));
+    ImGui::DestroyContext(next);
+}
+
+TEST(ThemeColours, ParseHexColor) {
+    using kestrava::style::Colour;
+    using kestrava::style::parse_hex_color;
+    const std::pair<const char*, std::optional<Colour>> cases[] = {
+        {"##ff8800", Colour::from_rgb(0xff, 0x88, 0x00)}, {"ff8800aa", Colour::from_rgb(0x88, 0x00, 0xaa)},
+        {"#+FfA", Colour::from_rgb(0, 0x0f, 0xfa)},      {"0000000001", Colour::from_rgb(0, 0, 1)},
+        {"", std::nullopt},  {"#", std::nullopt},  {"xyz", std::nullopt}, {"+", std::nullopt},
+        {"-", std::nullopt}, {"-1", std::nullopt}, {"+-1", std::nullopt}, {"123456789", std::nullopt},
+        {"ff 88", std::nullopt},
+    };
+    for (const auto& [text, colour] : cases) EXPECT_EQ(parse_hex_color(text), colour) << text;
+}
+
+TEST(ThemeColours, GrayAlphaClampsAndPremultiplies) {
+    using kestrava::style::gray_alpha;
+    EXPECT_EQ(gray_alpha(2.0f), gray_alpha(1.0f));
+    EXPECT_EQ(gray_alpha(1.0f), kestrava::style::Colour::from_rgb(0x9e, 0x96, 0x8f));
+    EXPECT_EQ(gray_alpha(-1.0f), kestrava::style::Colour{});
+    EXPECT_EQ(gray_alpha(31 / 255.0f), (kestrava::style::Colour{19, 18, 17, 31}));  // (c × 31 + 127) div 255
+}
+
+TEST(ThemeColours, GradientColourAtAPoint) {
+    using kestrava::style::Colour;
+    using kestrava::style::Gradient;
+    const Colour black = Colour::from_rgb(0, 0, 0), white = Colour::from_rgb(255, 255, 255);
+    const Gradient across{{{black, 0.0f}, {white, 1.0f}}, 90.0f};
+    const ondrel::Rect box{{0, 0}, {100, 40}};
+    EXPECT_EQ(across.color_at(box, {50, 20}), Colour::from_rgb(128, 128, 128));
+    EXPECT_EQ(across.color_at(box, {0, 20}), black);
+    EXPECT_EQ(across.color_at(box, {100, 20}), white);
+    const Gradient upward{{{black, 0.0f}, {white, 1.0f}}, 0.0f};
+    EXPECT_EQ(upward.color_at(box, {50, 0}), white) << "the last stop at the top";
+    EXPECT_EQ(upward.color_at(box, {50, 40}), black);
+    const Colour red = Colour::from_rgb(200, 0, 0);
+    const Gradient flat{{{red, 0.0f}, {red, 1.0f}}, 37.0f};
+    for (const ondrel::Pos2 p : {ondrel::Pos2{0, 0}, ondrel::Pos2{13, 37}, ondrel::Pos2{100, 40}})
+        EXPECT_EQ(flat.color_at(box, p), red);
+    EXPECT_EQ(Gradient{}.color_at(box, {1, 1}), black);
+    const Gradient same_place{{{black, 0.5f}, {white, 0.5f}}, 90.0f};
+    EXPECT_EQ(same_place.color_at_position(0.5f), black) << "at or before the first stop";
+    EXPECT_EQ(same_place.color_at_position(0.51f), white);
 }
 
 }  // namespace

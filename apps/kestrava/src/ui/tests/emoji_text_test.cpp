@@ -24,6 +24,10 @@ TEST_F(EmojiText, SpecialCharactersAndEmojiBoxes) {
     EXPECT_FLOAT_EQ(width("a\uFF65b"), width("a \u00B7 b"));
     EXPECT_FLOAT_EQ(width("a\uFE0Eb\u200D"), width("ab"));
     EXPECT_EQ(emoji_image_uri("1\uFE0F\u20E3"), "emoji:31-fe0f-20e3");
+    // With a resolver installed (the Twemoji addresses at start-up) every sequence goes through it.
+    set_emoji_image_resolver([](std::string_view sequence) { return "resolved:" + std::string(sequence); });
+    EXPECT_EQ(emoji_image_uri("👍"), "resolved:👍");
+    set_emoji_image_resolver(nullptr);
 }
 
 TEST_F(EmojiText, TruncationNeverSplitsASequence) {

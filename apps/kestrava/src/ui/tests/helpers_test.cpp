@@ -7,10 +7,13 @@
 #include <imgui/imgui.h>
 
 #include "discord/model/user.hpp"
+#include "i18n/i18n.hpp"
 #include "ui/animation_switches.hpp"
 #include "ui/colors.hpp"
+#include "ui/gradient.hpp"
 #include "ui/image_url.hpp"
 #include "ui/json_get.hpp"
+#include "ui/relative_time.hpp"
 #include "ui/person.hpp"
 #include "ui/shapes.hpp"
 
@@ -272,6 +275,75 @@ TEST(BadgeItems, ImageAndLabelFollowTheVariantOfTheCurrentKey) {
         EXPECT_EQ(badge_item_image(c.item), c.image) << c.what;
         EXPECT_EQ(badge_item_label(c.item), c.label) << c.what;
     }
+}
+
+TEST(ThemeGradient, TextureHeightFollowsTheWindowShape) {
+    const std::pair<ImVec2, std::uint32_t> cases[] = {
+        {{1000, 500}, 128}, {{1000, 600}, 154}, {{4000, 100}, 32}, {{100, 4000}, 512}, {{0, 0}, 32}};
+    for (const auto& [screen, height] : cases) EXPECT_EQ(gradient_texture_height(screen), height) << screen.x;
+}
+
+TEST(ThemeGradient, ColourAtAPointUnderTheOverlay) {
+    ImGuiContext* imgui = ImGui::CreateContext();
+    ImGui::GetIO().DisplaySize = {100, 50};
+    style::Theme theme = style::Theme::from_name("dark");
+    const style::Colour base = style::Colour::from_rgb(1, 2, 3);
+    EXPECT_EQ(gradient_color(0, theme, base, {10, 10}), base) << "no gradient";
+    theme.gradient = style::Gradient{};
+    EXPECT_EQ(gradient_color(0, theme, base, {10, 10}), base) << "no stops";
+    const style::Colour white = style::Colour::from_rgb(255, 255, 255);
+    theme.gradient = style::Gradient{{{white, 0.0f}, {white, 1.0f}}, 0.0f};
+    theme.gradient_overlay = style::Colour::from_rgb(0, 0, 0);
+    theme.gradient_overlay_alpha = {0.7f, 0.0f, 2.0f};
+    // g = 179: 255 × (1 − 179/255) = 76.
+    EXPECT_EQ(gradient_color(0, theme, base, {10, 10}), style::Colour::from_rgb(76, 76, 76));
+    EXPECT_EQ(gradient_color(1, theme, base, {10, 10}), white);
+    EXPECT_EQ(gradient_color(2, theme, base, {10, 10}), style::Colour::from_rgb(0, 0, 0));
+    ImGui::DestroyContext(imgui);
+}
+
+// The language is process-wide: English keys again when a test ends.
+class Formatters : public ::testing::Test {
+protected:
+    ~Formatters() override { i18n::set_language("en-US"); }
+};
+
+TEST_F(Formatters, RelativeTimeBands) {
+    constexpr std::int64_t day = 86400;
+    const std::tuple<std::int64_t, std::string, std::string> cases[] = {
+        {0, "a few seconds ago", "há alguns segundos"},
+        {-44, "a few seconds ago", "há alguns segundos"},
+        {44, "in a few seconds", "em alguns segundos"},
+        {45, "in a minute", "em um minuto"},
+        {-89, "a minute ago", "há um minuto"},
+        {90, "in 2 minutes", "em 2 minutos"},
+        {2670, "in 45 minutes", "em 45 minutos"},
+        {2700, "in an hour", "em uma hora"},
+        {-3 * 3600, "3 hours ago", "há 3 horas"},
+        {27 * day, "in a month", "em um mês"},
+        {45 * day, "in 2 months", "em 2 meses"},
+        {319 * day, "in 10 months", "em 10 meses"},
+        {320 * day, "in a year", "em um ano"},
+        {548 * day, "in 2 years", "em 2 anos"},
+        {std::numeric_limits<std::int64_t>::min(), "292471208678 years ago", "há 292471208678 anos"},
+    };
+    for (const auto& [seconds, english, portuguese] : cases) {
+        i18n::set_language("en-US");
+        EXPECT_EQ(relative_time(seconds), english) << seconds;
+        i18n::set_language("pt-BR");
+        EXPECT_EQ(relative_time(seconds), portuguese) << seconds;
+    }
+}
+
+TEST_F(Formatters, ByteBands) {
+    const std::pair<std::uint64_t, std::string> cases[] = {
+        {1, "1 bytes"},          {1023, "1023 bytes"},     {1024, "1.0 KB"},       {1536, "1.5 KB"},
+        {1048575, "1024.0 KB"},  {1048576, "1.0 MB"},      {5 * 1048576 + 104858, "5.1 MB"},
+    };
+    for (const auto& [bytes, text] : cases) EXPECT_EQ(format_bytes(bytes), text) << bytes;
+    i18n::set_language("pt-BR");
+    EXPECT_EQ(format_bytes(1), "1 byte");
+    EXPECT_EQ(format_bytes(2), "2 bytes");
 }
 
 }  // namespace

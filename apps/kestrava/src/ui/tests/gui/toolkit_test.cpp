@@ -6,6 +6,7 @@
 
 #include "ui/animate.hpp"
 #include "ui/flow.hpp"
+#include "ui/gradient.hpp"
 #include "ui/layers.hpp"
 #include "ui/scroll_area.hpp"
 #include "ui/tests/gui/gui_fixture.hpp"
@@ -155,6 +156,29 @@ TEST_F(Toolkit, TooltipWaitsForTheHoverDelayAndAnimatedValuesMove) {
     EXPECT_GT(knob[3], 0.0f);
     EXPECT_LT(knob[3], 1.0f);
     EXPECT_EQ(knob[7], 1.0f);
+}
+
+TEST_F(Toolkit, ThemeGradientRunsOnAcrossPanelsFromOneCachedTexture) {
+    style::Theme theme = style::Theme::from_name("dark");
+    const style::Colour black = style::Colour::from_rgb(0, 0, 0), white = style::Colour::from_rgb(255, 255, 255);
+    theme.gradient = style::Gradient{{{black, 0.0f}, {white, 1.0f}}, 90.0f};
+    auto two_panels = [&] {
+        ImDrawList& list = *ImGui::GetForegroundDrawList();
+        paint_gradient(list, theme, {0, 0}, {200, 300}, 0.0f);
+        paint_gradient(list, theme, {200, 0}, {400, 300}, 8.0f);
+    };
+    const auto pixels = gui_.frame(two_panels, true);
+    const auto textures = gui_.context().textures().num_allocated();
+    auto red_at = [&](std::size_t x) { return pixels.pixel(x, 150)[0]; };
+    EXPECT_LT(red_at(1), 8);
+    EXPECT_NEAR(red_at(199), 127, 6);
+    EXPECT_NEAR(red_at(201), 128, 6) << "no seam between the panels";
+    EXPECT_GT(red_at(398), 247);
+    gui_.frame(two_panels);
+    EXPECT_EQ(gui_.context().textures().num_allocated(), textures) << "the texture is built once";
+    theme.gradient->angle = 0.0f;
+    gui_.frame(two_panels);
+    EXPECT_EQ(gui_.context().textures().num_allocated(), textures) << "a new gradient replaces the old texture";
 }
 
 }  // namespace

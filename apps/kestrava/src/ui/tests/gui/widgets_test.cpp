@@ -10,6 +10,7 @@
 #include "text_render/text/fonts.hpp"
 #include "ui/image_loader.hpp"
 #include "ui/person.hpp"
+#include "ui/plugin_switch_row.hpp"
 #include "ui/text.hpp"
 #include "ui/texture_batches.hpp"
 #include "ui/tests/gui/gui_fixture.hpp"
@@ -67,6 +68,28 @@ TEST_F(Widgets, SwitchFlipsAtOnceAndItsKnobSlides) {
     EXPECT_TRUE(r.changed);
     step();
     EXPECT_FALSE(r.changed);
+}
+
+TEST_F(Widgets, PluginSwitchStoresABooleanOnlyWhenFlipped) {
+    using Stored = std::variant<bool, double, std::string>;
+    Stored stored = std::string("yes");
+    bool state = false;
+    ImVec2 at{};
+    const auto step = [&] {
+        gui_.frame([&] {
+            at = ImGui::GetCursorScreenPos();
+            plugin_switch_row(state, palette_, stored, "Show hidden things");
+        });
+    };
+    step();
+    step();
+    EXPECT_EQ(stored, Stored(std::string("yes"))) << "no change, the text stays";
+    gui_.pointer({at.x + 20, at.y + 10}, true);
+    step();
+    gui_.pointer({at.x + 20, at.y + 10}, false);
+    step();
+    EXPECT_TRUE(state);
+    EXPECT_EQ(stored, Stored(true));
 }
 
 TEST_F(Widgets, ChipsAndTags) {

@@ -1,0 +1,88 @@
+#include "app/collapsed_categories.hpp"
+
+#include <string>
+
+#include "store/store.hpp"
+#include "ui/json_get.hpp"
+
+namespace kestrava::app {
+
+namespace {
+
+namespace json = boost::json;
+
+std::optional<discord::model::Id> guild_of(discord::model::Id channel, const Store& store) {
+    const auto found = store.channels.find(channel);
+    if (found == store.channels.end()) return std::nullopt;
+    return found->second.guild_id;
+}
+
+json::object& object_at(json::object& parent, std::string_view key) {
+    auto& slot = parent[key];
+    if (!slot.is_object()) slot = json::object();
+    return slot.as_object();
+}
+
+}  // namespace
+
+bool CollapsedCategories::set_collapsed(Id category, bool collapsed, Instant now, bool demo) {
+    const bool changed = collapsed ? collapsed_.insert(category).second : collapsed_.erase(category) > 0;
+    if (!demo) deadline_ = now + kFlushDelay;
+    return changed;
+}
+
+void CollapsedCategories::restore(std::span<const Id> saved) {
+    collapsed_ = {saved.begin(), saved.end()};
+    sent_ = collapsed_;
+}
+
+bool CollapsedCategories::flush_due(Instant now) {
+    if (!deadline_ || now < *deadline_) return false;
+    deadline_.reset();
+    return true;
+}
+
+std::optional<json::object> CollapsedCategories::flush(json::object patches, const Store& store) {
+    deadline_.reset();
+    const auto add = [&](Id channel, bool collapsed) {
+        const auto guild = guild_of(channel, store);
+        if (!guild) return;  // unknown to the store: kept, never sent
+        auto& server = object_at(patches, std::to_string(guild->get()));
+        auto& overrides = object_at(server, "channel_overrides");
+        object_at(overrides, std::to_string(channel.get()))["collapsed"] = collapsed;
+    };
+    for (const Id id : collapsed_)
+        if (!sent_.contains(id)) add(id, true);
+    for (const Id id : sent_)
+        if (!collapsed_.contains(id)) add(id, false);
+    if (patches.empty()) return std::nullopt;
+    sent_ = collapsed_;
+    return patches;
+}
+
+bool CollapsedCategories::sync(std::span<const json::value> entries, bool full, const Store& store) {
+    std::set<Id> servers;
+    for (const auto& entry : entries)
+        if (entry.is_object())
+            if (const auto guild = ui::json::get_u64(entry, "guild_id")) servers.insert(Id(*guild));
+    const auto before = collapsed_;
+    std::erase_if(collapsed_, [&](Id channel) {
+        const auto guild = guild_of(channel, store);
+        return guild && (full || servers.contains(*guild));
+    });
+    for (const auto& entry : entries) {
+        const auto* object = entry.if_object();
+        const auto* overrides = object ? object->if_contains("channel_overrides") : nullptr;
+        if (!overrides || !overrides->is_array()) continue;
+        for (const auto& item : overrides->get_array()) {
+            const auto* fields = item.if_object();
+            const auto* collapsed = fields ? fields->if_contains("collapsed") : nullptr;
+            if (!collapsed || !collapsed->is_bool() || !collapsed->get_bool()) continue;
+            if (const auto channel = ui::json::get_u64(item, "channel_id")) collapsed_.insert(Id(*channel));
+        }
+    }
+    sent_ = collapsed_;
+    return collapsed_ != before;
+}
+
+}  // namespace kestrava::app

@@ -1,0 +1,48 @@
+// App's collapsed categories and per-server setting patches.
+
+#include <algorithm>
+#include <string>
+
+#include "app/app.hpp"
+
+namespace kestrava {
+
+namespace {
+std::chrono::milliseconds until(shell::Instant when, shell::Instant now) {
+    return std::max(std::chrono::ceil<std::chrono::milliseconds>(when - now), std::chrono::milliseconds(0));
+}
+}  // namespace
+
+void App::set_category_collapsed(Id category, bool collapsed) {
+    const auto now = options_.now();
+    collapsed_.set_collapsed(category, collapsed, now, options_.demo);
+    note_collapsed_changed();
+}
+
+void App::note_collapsed_changed() {
+    upkeep_.mark_nav_changed(options_.now());
+    nav_.collapsed.assign(collapsed_.all().begin(), collapsed_.all().end());
+}
+
+void App::save_guild_setting(Id guild, boost::json::value patch) {
+    boost::json::object patches;
+    patches[std::to_string(guild.get())] = std::move(patch);
+    flush_collapsed_categories(std::move(patches));
+}
+
+void App::flush_collapsed_categories(boost::json::object patches) {
+    if (auto settings = collapsed_.flush(std::move(patches), store_))
+        send_command({backend::Command::SaveGuildSetting{.settings = std::move(*settings)}});
+}
+
+void App::sync_collapsed_categories(std::span<const boost::json::value> entries, bool full) {
+    if (options_.demo) return;
+    if (collapsed_.sync(entries, full, store_)) note_collapsed_changed();
+}
+
+void App::flush_collapsed_when_due(FrameHost& host, shell::Instant now) {
+    if (collapsed_.flush_due(now)) flush_collapsed_categories({});
+    else if (const auto deadline = collapsed_.deadline()) host.request_repaint(until(*deadline, now));
+}
+
+}  // namespace kestrava

@@ -1,0 +1,41 @@
+// App's message actions that may ask first: pin, unpin, delete; and the pins pop-up.
+
+#include <imgui/imgui.h>
+
+#include "app/app.hpp"
+
+namespace kestrava {
+
+namespace {
+
+bool shift_held() { return ImGui::GetCurrentContext() && ImGui::GetIO().KeyShift; }
+
+}  // namespace
+
+void App::pin_message(const discord::model::Message& message, bool pin) {
+    app::MessageConfirm confirm{.message = message, .pin = pin, .del = false};
+    if (shift_held()) app::carry_out(*this, confirm);
+    else message_confirm_ = std::move(confirm);
+}
+
+void App::delete_message(const discord::model::Message& message) {
+    app::MessageConfirm confirm{.message = message, .pin = false, .del = true};
+    if (shift_held() || message.pending || message.failed) app::carry_out(*this, confirm);
+    else message_confirm_ = std::move(confirm);
+}
+
+void App::open_pins_popup(Id channel) {
+    app::PinsPopup popup{.channel = channel};
+    if (pins_button_rect_) {
+        popup.x = pins_button_rect_->x1 + 5;
+        popup.y = (pins_button_rect_->y0 + pins_button_rect_->y1) / 2 + 24 + 8;
+    } else if (ImGui::GetCurrentContext()) {
+        popup.x = ImGui::GetIO().DisplaySize.x - 8;
+        popup.y = 48 + 40;
+    }
+    popup.opened_pass = ImGui::GetCurrentContext() ? ImGui::GetFrameCount() : 0;
+    pins_popup_ = std::move(popup);
+    send_command({backend::Command::LoadPins{.channel_id = channel}});
+}
+
+}  // namespace kestrava

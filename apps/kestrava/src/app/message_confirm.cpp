@@ -1,0 +1,121 @@
+#include "app/message_confirm.hpp"
+
+#include <imgui/imgui.h>
+
+#include "app/app.hpp"
+#include "app/frame_steps.hpp"
+#include "i18n/i18n.hpp"
+#include "login/manage_accounts.hpp"
+#include "ui/colors.hpp"
+#include "window/theme.hpp"
+
+namespace kestrava::app {
+
+namespace {
+
+constexpr float kDialogWidth = 440.0f;
+
+bool key_pressed(ImGuiKey key) { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(key), false); }
+
+std::string pin_place(const discord::model::Message& message, const Store& store) {
+    const auto channel = store.channels.find(message.channel_id);
+    if (channel != store.channels.end() && channel->second.guild_id) {
+        std::string place = store.channel_title(channel->second);
+        place.insert(place.begin(), '#');
+        return place;
+    }
+    return std::string(i18n::tr("this conversation"));
+}
+
+// The dialog's body; sets `closed` or `confirmed` on a button.
+void dialog_body(const ConfirmTexts& texts, const discord::model::Message& message, bool& closed, bool& confirmed) {
+    ImGui::SetCursorPos({24, 20});
+    ImGui::TextUnformatted(texts.title.c_str());
+    ImGui::SetCursorPosX(24);
+    ImGui::Dummy({0, 8});
+    ImGui::SetCursorPosX(24);
+    ImGui::PushTextWrapPos(kDialogWidth - 24);
+    ImGui::TextUnformatted(texts.body.c_str());
+    if (!message.content.empty()) {
+        ImGui::Dummy({0, 8});
+        ImGui::SetCursorPosX(24);
+        ImGui::TextDisabled("%s", message.content.c_str());
+    }
+    ImGui::PopTextWrapPos();
+    ImGui::Dummy({0, 16});
+    ImGui::SetCursorPosX(kDialogWidth - 24 - 96 - 8 - 160);
+    if (ImGui::Button(i18n::tr("Cancel").data(), {96, 32})) closed = true;
+    ImGui::SameLine(0, 8);
+    const auto fill = ImGui::ColorConvertU32ToFloat4(ui::imgui(texts.confirm_colour));
+    ImGui::PushStyleColor(ImGuiCol_Button, fill);
+    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, fill);
+    ImGui::PushStyleColor(ImGuiCol_ButtonActive, fill);
+    if (ImGui::Button(texts.confirm.c_str(), {160, 32})) confirmed = true;
+    ImGui::PopStyleColor(3);
+    ImGui::Dummy({0, 20});
+}
+
+}  // namespace
+
+ConfirmTexts confirm_texts(const MessageConfirm& confirm, const Store& store) {
+    if (confirm.del)
+        return {"Delete Message", "Are you sure you want to delete this message?", "Delete",
+                ui::Color32::from_rgb(210, 45, 57)};
+    if (confirm.pin)
+        return {std::string(i18n::tr("Pin It. Pin It Good.")),
+                i18n::tr_args("Hey, just double-checking that you want to pin this message to {place} for posterity "
+                              "and greatness?",
+                              {{"place", pin_place(confirm.message, store)}}),
+                std::string(i18n::tr("Oh yeah. Pin it")), ui::Color32::from_rgb(196, 81, 31)};
+    return {std::string(i18n::tr("Unpin Message")),
+            std::string(i18n::tr("You sure you want to remove this pinned message?")),
+            std::string(i18n::tr("Remove it please!")), ui::Color32::from_rgb(210, 45, 57)};
+}
+
+void carry_out(App& app, const MessageConfirm& confirm) {
+    const auto channel = confirm.message.channel_id;
+    const auto id = confirm.message.id;
+    auto* stored = app.store().message(channel, id);
+    if (confirm.del) {
+        // A message the service never accepted has nothing to delete there.
+        const auto& known = stored ? *stored : confirm.message;
+        if (known.pending || known.failed) {
+            if (stored) app.store().remove_message(channel, id);
+            return;
+        }
+        app.send_command({backend::Command::DeleteMessage{.channel_id = channel, .message_id = id}});
+        return;
+    }
+    if (stored) {
+        stored->pinned = confirm.pin;
+        app.store().note_messages_change(channel);
+    }
+    auto& pins = app.pins_popup();
+    if (!confirm.pin && pins && pins->channel == channel)
+        if (auto* list = std::get_if<std::vector<discord::model::Message>>(&pins->content))
+            std::erase_if(*list, [&](const discord::model::Message& m) { return m.id == id; });
+    app.send_command({backend::Command::SetPinned{.channel_id = channel, .message_id = id, .pinned = confirm.pin}});
+}
+
+void message_confirm_step(App& app, const FrameSteps&) {
+    auto confirm = std::exchange(app.message_confirm(), std::nullopt);
+    if (!confirm) return;
+    const auto texts = confirm_texts(*confirm, app.store());
+    bool closed = key_pressed(ImGuiKey_Escape);
+    // Enter counts once the dialog has held the keyboard for a frame.
+    bool confirmed = app.confirm_has_focus() && (key_pressed(ImGuiKey_Enter) || key_pressed(ImGuiKey_KeyPadEnter));
+    const bool backdrop = login::dim_dialog("##message_confirm", kDialogWidth, window::current_login_palette(),
+                                            [&] { dialog_body(texts, confirm->message, closed, confirmed); });
+    closed = closed || backdrop;
+    if (confirmed) {
+        carry_out(app, *confirm);
+        app.set_confirm_focus(false);
+    } else if (closed) {
+        app.set_confirm_focus(false);
+    } else {
+        app.set_confirm_focus(true);
+        app.message_confirm() = std::move(confirm);
+    }
+}
+
+}  // namespace kestrava::app

@@ -1,0 +1,56 @@
+#pragma once
+// Pin, unpin and delete confirmations: the request an action leaves in App,
+// the dialog's texts, and what a confirmed request does.
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "discord/model/message.hpp"
+#include "ui/palette.hpp"
+
+namespace kestrava {
+class App;
+class Store;
+}
+
+namespace kestrava::app {
+
+struct MessageConfirm {
+    discord::model::Message message;  // a copy as the action saw it
+    bool pin = false;                  // pin (true) or unpin (false)
+    bool del = false;                  // a delete (then `pin` is ignored)
+};
+
+// The pinned-messages pop-up of one channel.
+struct PinsPopup {
+    struct Loading {};
+    discord::model::Id channel;
+    float x = 0, y = 0;
+    int opened_pass = 0;
+    std::variant<Loading, std::string, std::vector<discord::model::Message>> content = Loading{};
+};
+
+// The friend nickname dialog.
+struct FriendNickDialog {
+    discord::model::User user;
+    std::string text;  // the nickname being edited
+    int opened_pass = 0;
+    bool had_nickname = false;
+};
+
+struct ConfirmTexts {
+    std::string title, body, confirm;
+    ui::Color32 confirm_colour;
+};
+// Delete texts stay English; the pin body names "#" and the channel's title
+// for a server channel, else "this conversation".
+ConfirmTexts confirm_texts(const MessageConfirm& confirm, const Store& store);
+
+// Carries a confirmed request out: a pending or failed message is deleted
+// locally without a request; a pin change is shown at once (and leaves the
+// pins pop-up of the same channel) and sent.
+void carry_out(App& app, const MessageConfirm& confirm);
+
+}  // namespace kestrava::app

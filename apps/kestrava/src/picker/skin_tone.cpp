@@ -1,0 +1,21 @@
+#include "picker/skin_tone.hpp"
+
+#include "emoji/lookups.hpp"
+
+namespace kestrava::ui::expression {
+
+std::array<std::uint8_t, 6> skin_tone_order(std::uint8_t current) {
+    std::array<std::uint8_t, 6> order{};
+    std::size_t at = 0;
+    order[at++] = current;
+    for (std::uint8_t tone = 0; tone <= 5; ++tone)
+        if (tone != current && at < order.size()) order[at++] = tone;
+    return order;
+}
+
+std::string_view skin_tone_sample(std::uint8_t tone) {
+    static constexpr std::string_view kClappingHands = "\U0001F44F";
+    return emoji::with_skin_tone(kClappingHands, tone).value_or(kClappingHands);
+}
+
+}  // namespace kestrava::ui::expression

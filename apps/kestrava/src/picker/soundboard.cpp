@@ -1,0 +1,95 @@
+#include "picker/soundboard.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "discord/model/origins.hpp"
+#include "picker/text_rules.hpp"
+#include "util/log.hpp"
+
+namespace kestrava::ui::soundboard {
+using expression::contains_lower;
+using expression::lower_ascii;
+
+float loudness(float sound_volume, float soundboard_volume, float output_volume) {
+    return std::clamp(sound_volume, 0.0f, 1.0f) * (soundboard_volume / 100.0f) * (output_volume / 100.0f);
+}
+
+std::string sound_url(std::uint64_t sound_id) {
+    return std::string(discord::model::origins::cdn) + "/soundboard-sounds/" + std::to_string(sound_id);
+}
+
+bool sound_usable(const SoundboardSound& sound, std::optional<std::uint64_t> call_server, bool zovar) {
+    if (!sound.available) return false;
+    return !sound.guild_id || (call_server && sound.guild_id->value == *call_server) || zovar;
+}
+
+std::vector<std::pair<std::uint32_t, SoundboardSound>> frequently_used(
+    const std::unordered_map<std::uint64_t, std::uint32_t>& uses, std::span<const SoundboardSound> known) {
+    std::vector<std::pair<std::uint32_t, SoundboardSound>> list;
+    for (const auto& [id, count] : uses) {
+        const auto sound = std::ranges::find(known, id, [](const SoundboardSound& s) { return s.sound_id.value; });
+        if (sound != known.end()) list.emplace_back(count, *sound);
+    }
+    std::ranges::sort(list, [](const auto& a, const auto& b) {
+        if (a.first != b.first) return a.first > b.first;
+        return a.second.name < b.second.name;
+    });
+    if (list.size() > kMaxFrequentSounds) list.resize(kMaxFrequentSounds);
+    return list;
+}
+
+void sort_server_sections(std::vector<ServerSounds>& servers, std::optional<std::uint64_t> call_server) {
+    std::ranges::stable_sort(servers, [&](const ServerSounds& a, const ServerSounds& b) {
+        const bool a_call = call_server == a.id, b_call = call_server == b.id;
+        if (a_call != b_call) return a_call;
+        return lower_ascii(a.name) < lower_ascii(b.name);
+    });
+}
+
+std::vector<const SoundboardSound*> filter_sounds(std::span<const SoundboardSound> sounds, std::string_view filter) {
+    std::vector<const SoundboardSound*> out;
+    for (const SoundboardSound& sound : sounds)
+        if (filter.empty() || contains_lower(sound.name, filter)) out.push_back(&sound);
+    return out;
+}
+
+bool default_sounds_wanted(bool popup_open, bool have_answer, bool in_flight) {
+    return popup_open && !have_answer && !in_flight;
+}
+
+float popup_left(float control_left, float control_right, float screen_left, float screen_right) {
+    const float centre = (control_left + control_right) / 2.0f;
+    return std::max(std::min(centre - 250.0f, screen_right - 508.0f), screen_left + 8.0f);
+}
+
+boost::json::object send_body(const SoundboardSound& sound) {
+    boost::json::object body{{"sound_id", sound.sound_id.to_string()}};
+    if (sound.guild_id) body["source_guild_id"] = sound.guild_id->to_string();
+    return body;
+}
+
+bool is_own_echo(const std::optional<LastSent>& last, std::uint64_t event_user, std::uint64_t me,
+                 std::uint64_t sound_id, Instant now) {
+    return last && event_user == me && last->sound_id == sound_id && now >= last->at &&
+           now - last->at < std::chrono::seconds(4);
+}
+
+void SoundPreviews::preview(std::uint64_t sound_id, float level) {
+    std::string url = sound_url(sound_id);
+    if (auto bytes = hooks_.cached(url)) return hooks_.play(std::move(*bytes), level);
+    pending_.insert_or_assign(url, level);
+    hooks_.fetch(std::move(url));
+}
+
+void SoundPreviews::fetched(std::string_view url, const std::optional<media::SharedBytes>& bytes) {
+    const auto it = pending_.find(url);
+    if (it == pending_.end()) return;
+    const float level = it->second;
+    pending_.erase(it);
+    if (bytes) return hooks_.play(*bytes, level);
+    util::log::logger("kestrava::ui::soundboard")
+        ->warn("soundboard: couldn't download {}", url.substr(0, url.find_first_of("?#")));
+}
+
+}  // namespace kestrava::ui::soundboard

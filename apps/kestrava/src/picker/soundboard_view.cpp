@@ -1,0 +1,137 @@
+#include "picker/soundboard_view.hpp"
+
+#include <imgui/imgui.h>
+
+#include "i18n/i18n.hpp"
+#include "picker/text_rules.hpp"
+#include "ui/emoji_text.hpp"
+#include "ui/glyphs.hpp"
+#include "ui/image_url.hpp"
+#include "ui/response.hpp"
+#include "ui/scroll_area.hpp"
+#include "ui/text.hpp"
+#include "ui/tooltip.hpp"
+
+namespace kestrava::ui::soundboard {
+namespace {
+
+using expression::PickerColors;
+
+constexpr float kWidth = 480.0f, kHeight = 460.0f;
+
+void sound_tile(const PickerColors& colors, const std::string& title, const SoundboardSound& sound, ImVec2 min, float width,
+                const SoundboardLists& lists, SoundboardActions& actions) {
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    const ImVec2 max{min.x + width, min.y + 32};
+    const bool usable = sound_usable(sound, lists.call_server, lists.zovar);
+    ImGui::PushID(title.c_str());
+    ImGui::PushID(static_cast<int>(sound.sound_id.value));
+    const Response r = interact(min, max, ImGui::GetID("sound"), Sense::click);
+    list.AddRectFilled(min, max, imgui(with_alpha(Color32::from_rgb(158, 150, 143), r.hovered && usable ? 61 : 31)), 8.0f);
+    float x = min.x + 10;
+    const float cy = (min.y + max.y) / 2;
+    if (sound.emoji_id) {
+        expression::paint_picker_image(list, cdn_prefix() + "emojis/" + sound.emoji_id->to_string() + ".webp?size=48",
+                                       {x, cy - 9}, {x + 18, cy + 9}, 0.0f, colors.bg_hover);
+        x += 24;
+    } else if (sound.emoji_name) {
+        x = paint_text_with_emoji(list, *sound.emoji_name, default_font(15.0f), colors.header_primary, x, cy).z + 6;
+    }
+    const bool show_preview = r.hovered && usable;
+    const GalleyPtr name = layout_one_row(sound.name, family_font("bold", 13.5f), usable ? colors.header_primary : colors.text_muted,
+                                          std::max(max.x - (show_preview ? 32.0f : 6.0f) - x, 4.0f));
+    paint_galley(list, {x, cy - galley_size(*name).y / 2}, name);
+    bool previewed = false;
+    if (show_preview) {
+        const Response button = interact({max.x - 27, cy - 11}, {max.x - 5, cy + 11}, ImGui::GetID("sound_preview"), Sense::click);
+        paint_icon_glyph(list, button.center(), "\uE8D6", 13.0f,
+                         button.hovered ? colors.header_primary : colors.interactive_normal);
+        tooltip_text_on_hover(button, std::string(i18n::tr("Preview")));
+        if (button.clicked) {
+            actions.preview = sound;
+            previewed = true;
+        }
+    }
+    if (usable) {
+        pointing_hand_on_hover(r);
+        tooltip_text_on_hover(r, sound.name);
+        if (r.clicked && !previewed) actions.send = sound;
+    } else {
+        tooltip_text_on_hover(r, std::string(i18n::tr("Get Zovar to use sounds from other servers")));
+    }
+    ImGui::PopID();
+    ImGui::PopID();
+}
+
+void sound_grid(const PickerColors& colors, const SoundSection& section, std::string_view filter,
+                const SoundboardLists& lists, SoundboardActions& actions) {
+    const auto shown = filter_sounds(section.sounds, filter);
+    if (shown.empty()) return;
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    const float width = ImGui::GetContentRegionAvail().x;
+    const ImVec2 top = ImGui::GetCursorScreenPos();
+    float x = top.x + 4;
+    if (section.icon_uri) {
+        expression::paint_picker_image(list, *section.icon_uri, {x, top.y + 6}, {x + 18, top.y + 24}, 5.0f, colors.bg_hover);
+        x += 24;
+    }
+    paint_text_with_emoji(list, i18n::tr_runtime(section.title), family_font("bold", 13.0f), colors.text_muted, x, top.y + 15);
+    const float tile = (width - 16) / 3;
+    const std::size_t rows = (shown.size() + 2) / 3;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const ImVec2 min{top.x + static_cast<float>(i % 3) * (tile + 8), top.y + 30 + static_cast<float>(i / 3) * 40};
+        sound_tile(colors, section.title, *shown[i], min, tile, lists, actions);
+    }
+    ImGui::Dummy({width, 30 + static_cast<float>(rows) * 40 + 6});
+}
+
+}  // namespace
+
+std::vector<SoundSection> soundboard_sections(const SoundboardLists& lists) {
+    std::vector<SoundSection> out;
+    if (!lists.frequent.empty()) {
+        SoundSection frequent{"Frequently Used", std::nullopt, {}};
+        for (const auto& [count, sound] : lists.frequent) frequent.sounds.push_back(sound);
+        out.push_back(std::move(frequent));
+    }
+    const auto server = [&](std::size_t i) {
+        return SoundSection{lists.servers[i].name, lists.servers[i].icon_uri, lists.server_sounds[i]};
+    };
+    std::optional<std::size_t> call_index;
+    for (std::size_t i = 0; i < lists.servers.size(); ++i)
+        if (lists.call_server == lists.servers[i].id) call_index = i;
+    if (call_index) out.push_back(server(*call_index));
+    const SoundSection defaults{"Discord", std::nullopt, lists.defaults};
+    if (!lists.zovar && !lists.defaults.empty()) out.push_back(defaults);
+    for (std::size_t i = 0; i < lists.servers.size(); ++i)
+        if (i != call_index) out.push_back(server(i));
+    if (lists.zovar && !lists.defaults.empty()) out.push_back(defaults);
+    return out;
+}
+
+SoundboardActions soundboard_body(const PickerColors& colors, ImVec2 origin, const SoundboardLists& lists,
+                                  std::string& search, bool focus) {
+    SoundboardActions actions;
+    ImGui::PushID("soundboard");
+    expression::search_field(colors, {origin.x, origin.y, origin.x + kWidth - 40, origin.y + 36}, search,
+                             i18n::tr("Find the perfect sound"), "soundboard", focus);
+    const std::string filter = expression::lower_ascii(search);
+    ImGui::SetCursorScreenPos({origin.x, origin.y + 44});
+    ScrollAreaOptions options;
+    options.width = kWidth;
+    options.max_height = kHeight - 44;
+    scroll_area("sounds", options, [&] {
+        for (const SoundSection& section : soundboard_sections(lists)) sound_grid(colors, section, filter, lists, actions);
+        if (lists.server_sounds.empty() && lists.defaults.empty()) {
+            ImGui::Dummy({kWidth, 20});
+            const ImVec2 at = ImGui::GetCursorScreenPos();
+            paint_text(*ImGui::GetWindowDrawList(), {at.x + kWidth / 2, at.y + 8}, Align2::center_center(),
+                       std::string(i18n::tr("Loading sounds…")), default_font(14.0f), colors.text_muted);
+            ImGui::Dummy({kWidth, 16});
+        }
+    });
+    ImGui::PopID();
+    return actions;
+}
+
+}  // namespace kestrava::ui::soundboard

@@ -1,0 +1,44 @@
+#pragma once
+// The soundboard pop-up's body: search row, the sections of sounds in their
+// order (frequently used, the call's server, the default sounds before or
+// after the other servers) and tiles three to a row.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "picker/section_view.hpp"
+#include "picker/soundboard.hpp"
+
+namespace kestrava::ui::soundboard {
+
+struct SoundSection {
+    std::string title;
+    std::optional<std::string> icon_uri;
+    std::vector<SoundboardSound> sounds;
+};
+
+struct SoundboardLists {
+    std::vector<std::pair<std::uint32_t, SoundboardSound>> frequent;
+    std::vector<ServerSounds> servers;  // sorted, the call's server first
+    std::vector<std::vector<SoundboardSound>> server_sounds;  // by the index in `servers`
+    std::vector<SoundboardSound> defaults;
+    std::optional<std::uint64_t> call_server;
+    bool zovar = false;
+};
+
+// The sections in display order; titles are not yet translated.
+std::vector<SoundSection> soundboard_sections(const SoundboardLists& lists);
+
+struct SoundboardActions {
+    std::optional<SoundboardSound> preview;
+    std::optional<SoundboardSound> send;
+};
+
+// The body in a 480 × 460 region at `origin`; `opened_pass` gives the search box the focus at first.
+SoundboardActions soundboard_body(const expression::PickerColors& colors, ImVec2 origin, const SoundboardLists& lists,
+                                  std::string& search, bool focus);
+
+}  // namespace kestrava::ui::soundboard

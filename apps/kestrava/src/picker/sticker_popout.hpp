@@ -1,0 +1,43 @@
+#pragma once
+// What the sticker pop-out says and shows: the availability sentence of a
+// server sticker, whether it offers the subscription button, and the stickers
+// read from a pack or server answer.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <boost/json/fwd.hpp>
+
+namespace kestrava::ui::expression {
+
+struct StickerAvailability {
+    bool zovar = false;        // has_zovar: any premium type but 0, as in the sticker tab
+    bool member = false;       // the store knows the sticker's server
+    bool this_server = false;  // clicked in a channel of that server
+    bool server_info = false;  // the server's public answer is present
+};
+
+// The sentence at the top of a server sticker's pop-out, translated.
+std::string sticker_availability_text(const StickerAvailability& a);
+
+// "Get Zovar" is offered to an account without it that is a member or has the server info.
+bool offers_subscription(const StickerAvailability& a);
+
+struct PackSticker {
+    std::uint64_t id = 0;
+    std::uint8_t format_type = 1;
+    std::string name;
+    bool operator==(const PackSticker&) const = default;
+};
+
+// A sticker of a pack or server answer: none without a valid id; PNG and an empty name by default.
+std::optional<PackSticker> read_pack_sticker(const boost::json::value& value);
+
+// Up to `keep` of the first `scan` elements of "stickers", the shown sticker left out.
+std::vector<PackSticker> other_stickers(const boost::json::value& holder, std::uint64_t shown, std::size_t scan,
+                                        std::size_t keep);
+
+}  // namespace kestrava::ui::expression

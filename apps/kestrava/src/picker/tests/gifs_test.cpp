@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "picker/gif_tab.hpp"
+#include "picker/gifs.hpp"
+
+namespace kestrava::ui::expression {
+namespace {
+
+using namespace std::chrono_literals;
+
+discord::model::Gif gif(std::string src, std::optional<std::string> gif_src, std::optional<std::string> preview) {
+    discord::model::Gif g;
+    g.url = "https://tenor.example/view/1";
+    g.src = std::move(src);
+    g.gif_src = std::move(gif_src);
+    g.preview = std::move(preview);
+    g.width = 498;
+    g.height = 280;
+    return g;
+}
+
+TEST(GifTiles, PostersComeFromAStillOrAGifFormNeverFromVideo) {
+    struct Case {
+        const char* what;
+        discord::model::Gif in;
+        std::string poster;
+        std::uint32_t format;
+    };
+    const Case cases[] = {
+        {"still preview", gif("https://m/a.mp4", "https://m/a.gif", "https://m/a.png?x=1"), "https://m/a.png?x=1", 2},
+        {"GIF form of MP4 media", gif("https://m/a.mp4", "https://m/a.gif", "https://m/a.mp4"),
+         "https://m/a.gif#kvposter", 2},
+        {"GIF media", gif("https://m/a.gif", std::nullopt, std::nullopt), "https://m/a.gif#kvposter", 1},
+        {"GIF preview only", gif("https://m/a.mp4", std::nullopt, "https://m/p.gif"), "https://m/p.gif#kvposter", 2},
+        {"video only: placeholder", gif("https://m/a.mp4", std::nullopt, std::nullopt), "", 2},
+        {"no src: the GIF form", gif("", "https://m/a.gif", std::nullopt), "https://m/a.gif#kvposter", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const GifTile tile = poster_for(c.in);
+        EXPECT_EQ(tile.poster_uri, c.poster);
+        EXPECT_EQ(tile.format, c.format);
+        EXPECT_EQ(tile.anim_uri, tile.media_url + "#anim");
+        EXPECT_EQ(tile.width, 498u);
+    }
+    discord::settings_proto::FavoriteGif favourite{"u", "https://m/f.gif", 1, 10, 20, 3};
+    const GifTile fav = tile_for_favourite(favourite);
+    EXPECT_EQ(fav.poster_uri, "https://m/f.gif#kvposter");
+    EXPECT_EQ(fav.height, 20u);
+    EXPECT_EQ(fav.order, 3u);
+}
+
+TEST(PosterSize, FitsWithin256KeepingTheAspect) {
+    EXPECT_EQ(poster_size({200, 100}), (PixelSize{200, 100}));
+    EXPECT_EQ(poster_size({1000, 500}), (PixelSize{256, 128}));
+    EXPECT_EQ(poster_size({1000, 1}), (PixelSize{256, 1}));
+    EXPECT_EQ(poster_size({300, 1000}), (PixelSize{77, 256}));
+}
+
+TEST(GifSearchDebounce, SendsOnce350MsAfterTheLastEdit) {
+    const Instant t0{std::chrono::hours(1)};
+    GifSearch search;
+    search.edit("c", t0);
+    search.edit("ca", t0 + 50ms);
+    search.edit("cat", t0 + 100ms);
+    search.edit("", t0 + 300ms);
+    EXPECT_EQ(search.tick(t0 + 400ms).redraw_in, 120ms);
+    const auto erased = search.tick(t0 + 650ms);
+    EXPECT_FALSE(erased.load) << "typed and erased within 350 ms: nothing is sent";
+
+    search.edit(" cat ", t0 + 1s);
+    EXPECT_FALSE(search.tick(t0 + 1349ms).load);
+    const auto sent = search.tick(t0 + 1350ms);
+    ASSERT_TRUE(sent.load);
+    EXPECT_EQ(*sent.load, std::optional<std::string>("cat"));
+    EXPECT_FALSE(search.tick(t0 + 2s).load) << "one send per edit";
+
+    search.edit("cat", t0 + 3s);
+    EXPECT_FALSE(search.tick(t0 + 4s).load) << "the same query again";
+    search.loaded(false);
+    search.edit("cat", t0 + 5s);
+    EXPECT_TRUE(search.tick(t0 + 6s).load) << "a failed load is retried by an edit";
+
+    search.loaded(true);
+    search.edit("", t0 + 7s);
+    const auto back = search.tick(t0 + 8s);
+    ASSERT_TRUE(back.load);
+    EXPECT_EQ(*back.load, std::nullopt) << "an emptied box loads the trending list";
+}
+
+TEST(FrecencyFetch, AtMostEvery120Seconds) {
+    const Instant t0{std::chrono::hours(1)};
+    EXPECT_TRUE(frecency_fetch_due(std::nullopt, t0, false, false));
+    EXPECT_FALSE(frecency_fetch_due(t0, t0 + 119900ms, false, false));
+    EXPECT_TRUE(frecency_fetch_due(t0, t0 + 120s, false, false));
+    EXPECT_FALSE(frecency_fetch_due(t0 + 1s, t0, false, false));
+    EXPECT_FALSE(frecency_fetch_due(std::nullopt, t0, true, false));
+    EXPECT_FALSE(frecency_fetch_due(std::nullopt, t0, false, true));
+}
+
+}  // namespace
+}  // namespace kestrava::ui::expression
+
+namespace kestrava::ui::expression {
+namespace {
+
+TEST(GifMasonry, ShorterColumnFirstHeightsClampedTo60Through320) {
+    std::vector<GifTile> tiles(4);
+    tiles[0].aspect_width = 100, tiles[0].aspect_height = 100;  // square: 97 high
+    tiles[1].aspect_width = 100, tiles[1].aspect_height = 10;   // very wide: 60
+    tiles[2].aspect_width = 10, tiles[2].aspect_height = 100;   // very tall: 320
+    const Masonry m = gif_masonry(tiles, 200);                  // columns of 97
+    EXPECT_EQ(m.tiles[0], (TileRect{0, 0, 97, 97}));
+    EXPECT_EQ(m.tiles[1], (TileRect{103, 0, 97, 60}));
+    EXPECT_EQ(m.tiles[2], (TileRect{103, 66, 97, 320}));
+    EXPECT_EQ(m.tiles[3], (TileRect{0, 103, 97, 97})) << "no size: square";
+    EXPECT_EQ(m.height, 392);
+}
+
+}  // namespace
+}  // namespace kestrava::ui::expression

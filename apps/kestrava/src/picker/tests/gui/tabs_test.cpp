@@ -1,0 +1,148 @@
+// The sticker tab, the GIF tab and the soundboard drawn in a hidden window and
+// saved as PNGs beside the test binary; a click on each sends what it shows.
+#include <gtest/gtest.h>
+
+#include <stb_image_write.h>
+
+#include <filesystem>
+
+#include "picker/gif_tab.hpp"
+#include "picker/soundboard_view.hpp"
+#include "picker/sticker_tab.hpp"
+#include "ui/tests/gui/gui_fixture.hpp"
+
+namespace kestrava::ui::expression {
+namespace {
+
+using discord::model::Id;
+
+void save_png(const ondrel::image::ColorImage& image, const char* name) {
+    const auto path = std::filesystem::canonical("/proc/self/exe").parent_path() / name;
+    ASSERT_TRUE(stbi_write_png(path.c_str(), static_cast<int>(image.width()), static_cast<int>(image.height()), 4,
+                               image.rgba.data(), static_cast<int>(image.width() * 4)));
+    std::printf("written to %s\n", path.c_str());
+}
+
+void backdrop() {
+    ImGui::GetWindowDrawList()->AddRectFilled({0, 0}, {500, 486}, IM_COL32(0x2b, 0x2d, 0x31, 255), 8.0f);
+}
+
+// A click at `at`: pressed in one frame, released in the next.
+template <class Draw>
+void click(test::GuiFrame& gui, ImVec2 at, Draw&& draw) {
+    gui.pointer(at, true);
+    gui.frame(draw);
+    gui.pointer(at, false);
+    gui.frame(draw);
+}
+
+TEST(PickerTabs, StickersSendTheClickedStickerOfThisServer) {
+    test::GuiFrame gui(498, 486);
+    std::vector<discord::model::Sticker> own, other;
+    for (std::uint64_t i = 0; i < 6; ++i) {
+        discord::model::Sticker s;
+        s.id = Id(100 + i);
+        s.name = "sticker " + std::to_string(i);
+        s.format_type = 1;
+        (i < 3 ? own : other).push_back(s);
+    }
+    const std::vector<StickerServer> servers{{1, "Kestrava Lounge", std::nullopt, own}, {2, "Pixel Club", std::nullopt, other}};
+    const std::vector<std::uint64_t> order{1, 2}, recent{104};
+    StickerSectionInputs in;
+    in.servers = servers;
+    in.server_order = order;
+    in.recent = recent;
+    in.target_server = 1;
+    const auto sections = sticker_sections(in);
+    StickerTabInput input;
+    input.sections = sections;
+    input.target_server = 1;
+    SectionGridMemory memory;
+    std::string search;
+    std::optional<std::uint64_t> preview;
+    std::optional<StickerTile> sent;
+    const StickerTabRects rects{{16, 16, 482, 56}, {0, 69, 498, 438}, {1, 438, 497, 485}};
+    const auto draw = [&] {
+        backdrop();
+        sent = sticker_tab(PickerColors::from(Palette::dark()), rects, input, memory, search, preview, false);
+    };
+    ondrel::image::ColorImage image;
+    for (int frame = 0; frame < 3; ++frame) image = gui.frame(draw, frame == 2);
+    save_png(image, "picker_sticker_tab.png");
+
+    // Frequently Used holds 104 (another server's: no click); the lounge's first sticker is clickable.
+    const float cell = std::floor((498 - 56 - 8 - ImGui::GetStyle().ScrollbarSize) / 4);
+    click(gui, {56 + cell / 2, 73 + 33 + cell / 2}, draw);
+    EXPECT_FALSE(sent);
+    EXPECT_EQ(preview, 104u);
+    click(gui, {56 + cell / 2, 73 + 33 + cell + 6 + 33 + cell / 2}, draw);
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->id, 100u);
+}
+
+TEST(PickerTabs, GifGridSendsTheClickedGif) {
+    test::GuiFrame gui(498, 486);
+    std::vector<GifTile> tiles;
+    for (int i = 0; i < 12; ++i) {
+        discord::model::Gif gif;
+        gif.url = "https://tenor.example/view/" + std::to_string(i);
+        gif.src = "https://media.example/" + std::to_string(i) + ".mp4";
+        gif.width = 200;
+        gif.height = static_cast<float>(100 + 20 * i);
+        tiles.push_back(poster_for(gif));
+    }
+    GifSearch search;
+    const GifTabRects rects{{16, 58, 482, 98}, {0, 111, 498, 486}};
+    std::optional<GifAction> action;
+    const auto draw = [&] {
+        backdrop();
+        action = gif_tab(PickerColors::from(Palette::dark()), rects, tiles, search, Instant{}, nullptr, false);
+    };
+    ondrel::image::ColorImage image;
+    for (int frame = 0; frame < 3; ++frame) image = gui.frame(draw, frame == 2);
+    save_png(image, "picker_gif_tab.png");
+    click(gui, {12 + 40, 119 + 40}, draw);
+    ASSERT_TRUE(action);
+    EXPECT_EQ(action->kind, GifAction::Kind::Send);
+    EXPECT_EQ(action->tile, 0u);
+}
+
+TEST(PickerTabs, SoundboardSendsUsableSoundsOnly) {
+    test::GuiFrame gui(500, 486);
+    using soundboard::SoundboardSound;
+    const auto sound = [](std::uint64_t id, std::string name, std::optional<std::uint64_t> guild, const char* emoji) {
+        SoundboardSound s;
+        s.sound_id = Id(id);
+        s.name = std::move(name);
+        if (guild) s.guild_id = Id(*guild);
+        s.emoji_name = emoji;
+        return s;
+    };
+    soundboard::SoundboardLists lists;
+    lists.call_server = 1;
+    lists.servers = {{1, "Kestrava Lounge", std::nullopt}, {2, "Pixel Club", std::nullopt}};
+    lists.server_sounds = {{sound(11, "Airhorn", 1, "📯"), sound(12, "Cricket", 1, "🦗"), sound(13, "Drum roll", 1, "🥁"),
+                            sound(14, "Tada", 1, "🎉")},
+                           {sound(21, "Boing", 2, "🤪")}};
+    lists.defaults = {sound(1, "quack", std::nullopt, "🦆"), sound(2, "golf clap", std::nullopt, "👏")};
+    lists.frequent = {{3, lists.server_sounds[0][0]}};
+    std::string search;
+    soundboard::SoundboardActions actions;
+    const auto draw = [&] {
+        backdrop();
+        actions = soundboard::soundboard_body(PickerColors::from(Palette::dark()), {10, 10}, lists, search, false);
+    };
+    ondrel::image::ColorImage image;
+    for (int frame = 0; frame < 3; ++frame) image = gui.frame(draw, frame == 2);
+    save_png(image, "picker_soundboard.png");
+
+    const auto titles = soundboard::soundboard_sections(lists);
+    ASSERT_EQ(titles.size(), 4u);
+    EXPECT_EQ(titles[2].title, "Discord") << "without Zovar the default sounds come before other servers";
+    click(gui, {10 + 40, 10 + 44 + 30 + 16}, draw);  // Frequently Used: Airhorn
+    ASSERT_TRUE(actions.send);
+    EXPECT_EQ(actions.send->sound_id.value, 11u);
+}
+
+}  // namespace
+}  // namespace kestrava::ui::expression

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include "media/audio.hpp"
+#include "picker/soundboard.hpp"
+
+namespace kestrava::ui::soundboard {
+namespace {
+
+using namespace std::chrono_literals;
+using discord::model::Id;
+
+SoundboardSound sound(std::uint64_t id, std::string name, std::optional<std::uint64_t> guild = {},
+                      bool available = true) {
+    SoundboardSound s;
+    s.sound_id = Id(id);
+    s.name = std::move(name);
+    if (guild) s.guild_id = Id(*guild);
+    s.available = available;
+    return s;
+}
+
+TEST(SoundboardLoudness, ClampedSoundTimesBothPercentages) {
+    EXPECT_FLOAT_EQ(loudness(0.5f, 80, 50), 0.2f);
+    EXPECT_FLOAT_EQ(loudness(3.0f, 100, 100), 1.0f);
+    EXPECT_FLOAT_EQ(loudness(-1.0f, 100, 100), 0.0f);
+    EXPECT_FLOAT_EQ(loudness(1.0f, 0, 100), 0.0f);
+    EXPECT_FLOAT_EQ(loudness(1.0f, 100, 150), 1.5f) << "no upper bound on the percentages";
+}
+
+TEST(SoundboardUse, WhoMayPlayWhichSound) {
+    const auto own = sound(1, "a", 10), other = sound(2, "b", 20), builtin = sound(3, "c"),
+               gone = sound(4, "d", 10, false);
+    struct Case {
+        const SoundboardSound* s;
+        std::optional<std::uint64_t> call_server;
+        bool zovar, usable;
+    };
+    const Case cases[] = {
+        {&own, 10, false, true},       {&other, 10, false, false}, {&builtin, 10, false, true},
+        {&builtin, std::nullopt, false, true}, {&own, std::nullopt, false, false}, {&other, 10, true, true},
+        {&gone, 10, true, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(sound_usable(*c.s, c.call_server, c.zovar), c.usable) << c.s->name;
+}
+
+TEST(SoundboardLists, FrequentlyUsedAtMostSixByCountThenName) {
+    std::vector<SoundboardSound> known;
+    for (std::uint64_t id = 1; id <= 8; ++id) known.push_back(sound(id, std::string(1, char('a' + id))));
+    known[1].name = "Zed";  // id 2: upper case sorts before lower case
+    const std::unordered_map<std::uint64_t, std::uint32_t> uses{{1, 5}, {2, 2}, {3, 2}, {4, 2}, {5, 1},
+                                                                {6, 1}, {7, 1}, {99, 50}};
+    const auto list = frequently_used(uses, known);
+    std::vector<std::uint64_t> ids;
+    for (const auto& [count, s] : list) ids.push_back(s.sound_id.value);
+    EXPECT_EQ(ids, (std::vector<std::uint64_t>{1, 2, 3, 4, 5, 6}));
+    EXPECT_TRUE(frequently_used({}, known).empty());
+
+    std::vector<ServerSounds> servers{
+        {1, "beta", std::nullopt}, {2, "Alpha", std::nullopt}, {3, "zeta", std::nullopt}, {4, "alp", std::nullopt}};
+    sort_server_sections(servers, 3);
+    EXPECT_EQ(servers[0].id, 3u);
+    EXPECT_EQ(servers[1].name, "alp");
+    EXPECT_EQ(servers[2].name, "Alpha");
+
+    const std::vector<SoundboardSound> section{sound(1, "Airhorn"), sound(2, "Cricket")};
+    EXPECT_EQ(filter_sounds(section, "air").size(), 1u);
+    EXPECT_EQ(filter_sounds(section, "").size(), 2u);
+    EXPECT_TRUE(filter_sounds(section, "zzz").empty());
+}
+
+TEST(SoundboardPopup, PlacementSendBodyDefaultsAndEchoes) {
+    EXPECT_FLOAT_EQ(popup_left(600, 640, 0, 1920), 370);
+    EXPECT_FLOAT_EQ(popup_left(10, 30, 0, 1920), 8);
+    EXPECT_FLOAT_EQ(popup_left(1900, 1920, 0, 1920), 1412);
+    EXPECT_FLOAT_EQ(popup_left(200, 220, 0, 500), 8) << "a narrow screen: the left edge wins";
+
+    EXPECT_EQ(send_body(sound(5, "x", 10)), (boost::json::object{{"sound_id", "5"}, {"source_guild_id", "10"}}));
+    EXPECT_EQ(send_body(sound(5, "x")), (boost::json::object{{"sound_id", "5"}}));
+
+    EXPECT_TRUE(default_sounds_wanted(true, false, false));
+    EXPECT_FALSE(default_sounds_wanted(true, true, false));
+    EXPECT_FALSE(default_sounds_wanted(true, false, true));
+    EXPECT_FALSE(default_sounds_wanted(false, false, false));
+
+    const Instant t0{std::chrono::hours(1)};
+    const std::optional<LastSent> last = LastSent{7, t0};
+    EXPECT_TRUE(is_own_echo(last, 1, 1, 7, t0 + 3999ms));
+    EXPECT_FALSE(is_own_echo(last, 1, 1, 7, t0 + 4s));
+    EXPECT_FALSE(is_own_echo(last, 2, 1, 7, t0 + 1s));
+    EXPECT_FALSE(is_own_echo(last, 1, 1, 8, t0 + 1s));
+    EXPECT_FALSE(is_own_echo(std::nullopt, 1, 1, 7, t0));
+}
+
+TEST(SoundPreviewsTest, DownloadOncePlayAtTheLatestVolumeKeepAtMostThreeFiles) {
+    audio::Audio player(audio::AudioConfig{});
+    std::vector<std::string> fetches;
+    std::vector<float> played;
+    SoundPreviews previews({.cached = [&](std::string_view url) { return player.clip(url); },
+                            .play = [&](media::SharedBytes, float level) { played.push_back(level); },
+                            .fetch = [&](std::string url) { fetches.push_back(std::move(url)); }});
+    previews.preview(9, 0.5f);
+    previews.preview(9, 0.25f);
+    ASSERT_EQ(fetches.size(), 2u);
+    EXPECT_EQ(fetches[0], "https://cdn.discordapp.com/soundboard-sounds/9");
+    const auto bytes = media::SharedBytes::adopt("ogg");
+    previews.fetched(fetches[0], bytes);
+    player.insert_clip(fetches[0], bytes);
+    previews.fetched(fetches[1], bytes);
+    EXPECT_EQ(played, std::vector<float>{0.25f}) << "played once, at the second volume";
+
+    previews.preview(9, 1.0f);
+    EXPECT_EQ(played.size(), 2u) << "cached: at once, no download";
+    EXPECT_EQ(fetches.size(), 2u);
+
+    previews.preview(10, 1.0f);
+    previews.fetched(sound_url(10), std::nullopt);
+    EXPECT_EQ(played.size(), 2u);
+    EXPECT_EQ(previews.pending(), 0u);
+
+    for (int i = 1; i <= 3; ++i) player.insert_clip("u" + std::to_string(i), bytes);
+    EXPECT_FALSE(player.clip(fetches[0])) << "a fourth file empties the cache first";
+    EXPECT_TRUE(player.clip("u3"));
+}
+
+}  // namespace
+}  // namespace kestrava::ui::soundboard

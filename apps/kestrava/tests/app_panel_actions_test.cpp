@@ -1,0 +1,172 @@
+// Actions panels ask of the shell: reaction uses, quick reactions, nonces of
+// direct messages, invites sent to a user, a server's top emojis.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "app/app.hpp"
+#include "login/tests/recording_host.hpp"
+#include "sent_commands.hpp"
+#include "app/panel_actions.hpp"
+#include "discord/settings_proto/frecency.hpp"
+
+namespace {
+
+using namespace std::chrono;
+namespace backend = kestrava::backend;
+using backend::Command;
+using discord::model::Id;
+using kestrava::App;
+namespace app = kestrava::app;
+
+// 👍 without a tone, the tables' only entry here.
+const app::EmojiNames kNames = [](std::string_view emoji) -> std::optional<std::string> {
+    if (emoji == "\xF0\x9F\x91\x8D") return "thumbsup";
+    return std::nullopt;
+};
+
+TEST(ReactionUses, KeysByCustomIdOrNameWithTone) {
+    const struct {
+        std::optional<Id> id;
+        std::optional<std::string_view> name;
+        std::optional<std::string> key;
+    } cases[] = {
+        {Id(123), "thumbsup", "123"},                                     // a custom emoji: its id, never its name
+        {std::nullopt, "\xF0\x9F\x91\x8D", "thumbsup"},
+        {std::nullopt, "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD", "thumbsup_tone3"},  // U+1F3FD
+        {std::nullopt, "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBF", "thumbsup_tone5"},
+        {std::nullopt, "?", std::nullopt},                                // unknown to the tables
+        {std::nullopt, std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(app::reaction_use_key(c.id, c.name, kNames), c.key) << c.name.value_or("-");
+}
+
+TEST(QuickReactions, SyncedRankingOnlyWhenItGivesEnough) {
+    discord::settings_proto::Frecency synced;
+    const std::uint64_t now = 1'700'000'000'000;
+    synced.reaction_uses["fire"].track(now - 1000);
+    synced.reaction_uses["fire"].track(now - 500);
+    synced.reaction_uses["heart"].track(now - 1000);
+    const std::vector<std::string> local = {"a", "b", "c", "d"};
+    EXPECT_EQ(app::quick_reactions(&synced, now, local, 2), (std::vector<std::string>{"fire", "heart"}));
+    EXPECT_EQ(app::quick_reactions(&synced, now, local, 3), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_EQ(app::quick_reactions(nullptr, now, local, 9), local);
+}
+
+TEST(DirectMessageNonce, ServiceMillisecondsAboveTheRecipientsLowBits) {
+    const auto at = system_clock::time_point(milliseconds(1'420'070'400'000 + 5));
+    EXPECT_EQ(app::direct_message_nonce(at, Id(0x1234)), std::to_string((5ull << 22) | 0x234));
+    EXPECT_EQ(app::direct_message_nonce(system_clock::time_point(milliseconds(1000)), Id(7)), "7");
+}
+
+class Actions : public ::testing::Test {
+public:
+    void start(bool demo) {
+        auto [sink, receiver] = backend::event_queue(nullptr);
+        sink_ = std::make_unique<backend::EventSink>(sink.for_session(0));
+        kestrava::AppOptions options;
+        options.demo = demo;
+        app_ = std::make_unique<App>(backend::CommandSender(commands_), std::move(receiver), std::move(options));
+        commands_->drain();
+    }
+    std::vector<Command> sent() { return kestrava::testing::take_sent(*commands_); }
+    // The backend's answer to a keyed request, taken in by a frame.
+    void sink_done(std::string key) {
+        sink_->send({backend::Event::RequestDone{.key = std::move(key), .result = boost::json::value("saved")}});
+        app_->update(host_);
+    }
+    std::shared_ptr<backend::CommandQueue> commands_ = std::make_shared<backend::CommandQueue>();
+    std::unique_ptr<backend::EventSink> sink_;
+    std::unique_ptr<App> app_;
+    kestrava::login::testing::RecordingHost host_;
+};
+
+TEST_F(Actions, AnInviteGoesToTheUserAsADirectMessageOrFailsAsAToast) {
+    start(false);
+    app_->on_invite_sent(Id(5), std::unexpected("Discord refused that."));
+    EXPECT_TRUE(sent().empty());
+    app_->on_invite_sent(Id(5), "https://example.invalid/abc");
+    const auto commands = sent();
+    ASSERT_EQ(commands.size(), 1u);
+    const auto& dm = std::get<Command::SendToUser>(commands[0].value);
+    EXPECT_EQ(dm.channel_id, std::nullopt) << "no conversation with the user yet";
+    EXPECT_EQ(dm.content, "https://example.invalid/abc");
+    EXPECT_EQ(dm.user_id, Id(5));
+    const auto& toasts = app_->toasts();
+    ASSERT_EQ(toasts.size(), 2u);
+    EXPECT_EQ(toasts[0].text, "Couldn't create an invite: Discord refused that.");
+    EXPECT_TRUE(toasts[0].is_error);
+    EXPECT_EQ(toasts[1].text, "Invite sent.");
+    EXPECT_FALSE(toasts[1].is_error);
+}
+
+TEST_F(Actions, TopEmojisAreAskedOnceAndNeverInTheDemoWorld) {
+    start(false);
+    app_->request_top_emojis(Id(9));
+    app_->request_top_emojis(Id(9));
+    const auto commands = sent();
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(std::get<Command::Request>(commands[0].value).key, "top-emojis:9");
+    EXPECT_EQ(std::get<Command::Request>(commands[0].value).path, "/guilds/9/top-emojis");
+    start(true);
+    app_->request_top_emojis(Id(9));
+    EXPECT_TRUE(sent().empty());
+}
+
+TEST_F(Actions, AReactionUseIsRecordedOnlyWithAKey) {
+    start(false);
+    app_->panel_slots().emoji_names = kNames;
+    app_->record_reaction_use(std::nullopt, "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD");
+    app_->record_reaction_use(std::nullopt, "?");
+    app_->record_reaction_use(Id(77), std::nullopt);
+    EXPECT_EQ(app_->pending_reaction_uses(), (std::vector<std::string>{"thumbsup_tone3", "77"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Actions, TheNicknameDialogOpensForAUserKnownThroughTheRelationshipAndForgetsTheLastSave) {
+    start(false);
+    discord::model::Relationship friendship;
+    friendship.id = Id(5);
+    friendship.nickname = "Bee";
+    friendship.user = discord::model::User{};
+    friendship.user->id = Id(5);
+    friendship.user->username = "bea";
+    app_->store().relationships.emplace(Id(5), friendship);
+    app_->start_request("friend-nick:5", backend::HttpMethod::patch, "/users/@me/relationships/5");
+    kestrava::testing::take_sent(*commands_);
+    sink_done("friend-nick:5");
+    ASSERT_NE(app_->result("friend-nick:5"), nullptr);
+
+    app_->open_friend_nickname_dialog(Id(6));
+    EXPECT_FALSE(app_->friend_nick_dialog()) << "a user nobody knows";
+    app_->open_friend_nickname_dialog(Id(5));
+    ASSERT_TRUE(app_->friend_nick_dialog());
+    EXPECT_EQ(app_->friend_nick_dialog()->user.username, "bea");
+    EXPECT_EQ(app_->friend_nick_dialog()->text, "Bee");
+    EXPECT_TRUE(app_->friend_nick_dialog()->had_nickname);
+    EXPECT_EQ(app_->result("friend-nick:5"), nullptr);
+}
+
+TEST_F(Actions, SpotifyActivityIsAListeningActivityWithASpotifyParty) {
+    start(false);
+    kestrava::Presence presence;
+    discord::model::Activity game, other_listening, spotify;
+    other_listening.type = discord::model::ActivityType::listening;
+    other_listening.party = discord::model::ActivityParty{.id = "radio:1"};
+    spotify.type = discord::model::ActivityType::listening;
+    spotify.party = discord::model::ActivityParty{.id = "spotify:42"};
+    spotify.name = "Spotify";
+    presence.activities = {game, other_listening, spotify};
+    app_->store().presences.emplace(Id(5), presence);
+    const auto found = app_->spotify_activity_of(Id(5));
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->name, "Spotify");
+    EXPECT_FALSE(app_->spotify_activity_of(Id(6)));
+}
+
+}  // namespace

@@ -1,0 +1,16 @@
+#pragma once
+// What an App under test has sent to the backend so far, taken off its queue.
+
+#include <vector>
+
+#include "backend/command_sender.hpp"
+
+namespace kestrava::testing {
+
+inline std::vector<backend::Command> take_sent(backend::CommandQueue& queue) {
+    std::vector<backend::Command> out;
+    for (auto& command : queue.drain().items) out.push_back(std::move(command));
+    return out;
+}
+
+}  // namespace kestrava::testing

@@ -1,0 +1,168 @@
+// The signed-in frame at rest: the demo world's window after READY, with its
+// fixed frame and a toast and no pop-up, laid out and drawn by our painter,
+// against an empty ImGui frame drawn by the same painter in the same window.
+// Run it on an X display (tests/support/run-under-xvfb).
+//
+// Budget: the idle signed-in frame costs at most 3× the empty frame.
+
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+#include <boost/asio/io_context.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <vector>
+
+#include "app/app.hpp"
+#include "demo/run.hpp"
+#include "support/manual_demo_clock.hpp"
+#include "window/repaint_signal.hpp"
+#include "window/theme.hpp"
+#include "window/window.hpp"
+#include "window/window_loop.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+constexpr double kBudgetRatio = 3.0;
+
+// The demo world signed in, in a hidden window, on clocks that stand still.
+struct SignedInWindow {
+    SignedInWindow() {
+        const auto timing = kestrava::window::manual_timing(now);
+        repaint = std::make_shared<kestrava::window::RepaintSignal>(timing.now, 0);
+        auto [sink, receiver] = kestrava::backend::event_queue(repaint);
+        kestrava::AppOptions options;
+        options.demo = true;
+        options.now = timing.now;
+        app = std::make_unique<kestrava::App>(kestrava::backend::CommandSender(commands), std::move(receiver),
+                                              std::move(options));
+        boost::asio::co_spawn(context, kestrava::demo::run(commands, sink, demo_clock), boost::asio::detached);
+        kestrava::window::WindowOptions window_options;
+        window_options.hidden = true;
+        auto opened = kestrava::window::Window::open(window_options);
+        if (!opened) return;
+        window = std::move(*opened);
+        kestrava::window::apply_dark_theme();
+        loop = std::make_unique<kestrava::window::WindowLoop>(*window, *app, repaint, timing);
+        for (int step = 0; step < 100 && !app->store().me; ++step) {
+            demo_clock->advance(context, 100ms);
+            frame();
+        }
+        app->push_toast("Couldn't do that: a sample failure", true);
+        for (int settle = 0; settle < 10; ++settle) frame();
+    }
+    ~SignedInWindow() {
+        loop.reset();
+        window.reset();
+        app.reset();
+        context.poll();
+    }
+    void frame() {
+        window->frame([&](const kestrava::window::Window::NextPass& next) { app->update_passes(*loop, next); });
+    }
+    bool ready() const { return window && app->store().me.has_value(); }
+
+    std::shared_ptr<Clock::time_point> now = std::make_shared<Clock::time_point>(std::chrono::hours(1));
+    std::shared_ptr<kestrava::window::RepaintSignal> repaint;
+    std::shared_ptr<kestrava::backend::CommandQueue> commands = std::make_shared<kestrava::backend::CommandQueue>();
+    std::unique_ptr<kestrava::App> app;
+    boost::asio::io_context context;
+    std::shared_ptr<test_support::ManualClock> demo_clock = std::make_shared<test_support::ManualClock>();
+    std::unique_ptr<kestrava::window::Window> window;
+    std::unique_ptr<kestrava::window::WindowLoop> loop;
+};
+
+SignedInWindow* world = nullptr;
+double empty_us = 0, signed_in_us = 0;
+double empty_cpu_us = 0, signed_in_cpu_us = 0;
+
+void BM_EmptyFrame(benchmark::State& state) {
+    if (!world->ready()) return state.SkipWithError("no window (no X display?)");
+    for (auto _ : state) world->window->frame([](const kestrava::window::Window::NextPass&) {});
+}
+
+void BM_IdleSignedInFrame(benchmark::State& state) {
+    if (!world->ready()) return state.SkipWithError("no window (no X display?)");
+    for (auto _ : state) world->frame();
+    if (world->app->toasts().empty()) state.SkipWithError("the toast is gone");
+}
+
+// Times each kind of frame until it is on screen (the software rasteriser
+// works at the swap), alternating so both see the same machine; medians.
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// This thread's CPU time in microseconds: the frame's own work, without the
+// rasteriser's threads.
+double thread_cpu_us() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
+void measure(int rounds) {
+    std::vector<double> empty, signed_in, empty_cpu, signed_in_cpu;
+    const auto timed = [](auto&& draw, std::vector<double>& wall, std::vector<double>& cpu) {
+        const auto start = Clock::now();
+        const double cpu_start = thread_cpu_us();
+        draw();
+        cpu.push_back(thread_cpu_us() - cpu_start);
+        world->window->present();
+        wall.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    };
+    for (int round = 0; round < rounds; ++round) {
+        timed([] { world->window->frame([](const kestrava::window::Window::NextPass&) {}); }, empty, empty_cpu);
+        timed([] { world->frame(); }, signed_in, signed_in_cpu);
+    }
+    empty_us = median(std::move(empty));
+    signed_in_us = median(std::move(signed_in));
+    empty_cpu_us = median(std::move(empty_cpu));
+    signed_in_cpu_us = median(std::move(signed_in_cpu));
+}
+
+}  // namespace
+
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IdleSignedInFrame)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 1;
+    int status = 0;
+    {
+        SignedInWindow signed_in;
+        world = &signed_in;
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        if (signed_in.ready()) {
+            measure(2000);
+            const double ratio = signed_in_us / empty_us;
+            std::printf("empty ImGui frame, our painter, to the screen: %.1f us (median)\n", empty_us);
+            std::printf("idle signed-in demo frame (frame lines, user area, a toast), to the screen: %.1f us (median)\n",
+                        signed_in_us);
+            std::printf("ratio %.2f (budget %.1f) %s\n", ratio, kBudgetRatio, ratio <= kBudgetRatio ? "ok" : "OVER");
+            // The interface thread's own share, without the rasteriser's threads.
+            const double cpu_ratio = signed_in_cpu_us / empty_cpu_us;
+            std::printf("interface thread only: empty %.1f us, signed-in %.1f us, ratio %.2f (budget %.1f) %s\n",
+                        empty_cpu_us, signed_in_cpu_us, cpu_ratio, kBudgetRatio,
+                        cpu_ratio <= kBudgetRatio ? "ok" : "OVER");
+        } else {
+            std::printf("no signed-in window: nothing measured\n");
+            status = 1;
+        }
+        world = nullptr;
+    }
+    SDL_Quit();
+    return status;
+}

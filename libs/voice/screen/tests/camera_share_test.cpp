@@ -1,0 +1,99 @@
+#include "voice/screen/call_sources.hpp"
+#include "voice/screen/camera_share.hpp"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+
+#include "fake_camera.hpp"
+
+namespace voice::screen {
+namespace {
+
+using testing::CamerasOn;
+using testing::FakeLayer;
+
+using namespace std::chrono_literals;
+
+TEST(CameraShare, SizeFromTheCamerasPicture) {
+    const struct {
+        uint32_t width, height, shared_width, shared_height;
+    } cases[] = {{1920, 1080, 1280, 720}, {640, 480, 640, 480}, {1552, 1552, 720, 720},
+                 {7680, 720, 3840, 360},  {3, 3, 2, 2},        {1663, 720, 1662, 720}};
+    for (const auto& c : cases)
+        EXPECT_EQ(camera_share_size(c.width, c.height), std::pair(c.shared_width, c.shared_height))
+            << c.width << " x " << c.height;
+}
+
+TEST(CallSources, CamerasOnlyWhileTurnedOnAndThumbnailsOnlyOfScreens) {
+    FakeLayer layer;
+    EXPECT_TRUE(voice::cameras(layer).empty());
+    {
+        CamerasOn on;
+        EXPECT_EQ(voice::cameras(layer), (std::vector<std::pair<std::string, std::string>>{{layer.id(), "Example Cam"}}));
+    }
+    for (const char* id : {"display:0", "camera:3", "screen:1", "window:"})
+        EXPECT_FALSE(voice::screen_thumbnail(id, 320)) << id;
+}
+
+TEST(CameraShare, RefusedStarts) {
+    FakeLayer layer;
+    EXPECT_EQ(start_camera(layer.id(), {}, layer).error(), kCamerasOff);  // before the camera is touched
+    CamerasOn on;
+    EXPECT_EQ(start_camera("display:1", {}, layer).error(), kUnknownCamera);
+    EXPECT_EQ(start_camera("camera:12345", {}, layer).error(), camera::kNotConnected);
+}
+
+TEST(CameraShare, PreviewsThenEncodesWhileSendingAndEndsWhenUnplugged) {
+    CamerasOn on;
+    FakeLayer layer;
+    std::mutex mutex;
+    std::condition_variable changed;
+    int previews = 0;
+    auto share = start_camera(
+        layer.id(),
+        [&] {
+            std::lock_guard lock(mutex);
+            ++previews;
+            changed.notify_all();
+        },
+        layer);
+    ASSERT_TRUE(share) << share.error();
+    auto& worker = *(*share)->worker();
+    EXPECT_EQ(worker.settings.width, 320u);
+    EXPECT_EQ(worker.settings.height, 240u);
+    EXPECT_EQ(worker.settings.fps, 30u);
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, 5s, [&] { return previews >= 2; }));
+    }
+    const auto preview = (*share)->preview()->latest();
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview->width, 320u);
+
+    // Nothing is encoded until the call lets the worker send; then a keyframe comes first.
+    EXPECT_FALSE(worker.frames.try_receive());
+    worker.keyframe_request = true;
+    worker.send = true;
+    worker.frames.set_waker([&] { changed.notify_all(); });
+    std::optional<EncodedFrame> first;
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, 5s, [&] { return (first = worker.frames.try_receive()).has_value(); }));
+    }
+    EXPECT_TRUE(first->keyframe);
+    EXPECT_FALSE(first->data.empty());
+
+    layer.camera->unplugged = true;
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, 5s, [&] {
+            while (worker.frames.try_receive()) {
+            }
+            return worker.frames.closed();
+        }));
+    }
+}
+
+}  // namespace
+}  // namespace voice::screen

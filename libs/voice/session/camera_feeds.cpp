@@ -1,0 +1,67 @@
+#include "voice/session/camera_feeds.hpp"
+
+#include <utility>
+
+namespace voice {
+
+void CameraFeeds::set_notifier(std::function<void()> notify) {
+    auto shared = notify ? std::make_shared<const std::function<void()>>(std::move(notify)) : nullptr;
+    std::lock_guard lock(notifier_mutex_);
+    notifier_ = std::move(shared);
+}
+
+std::shared_ptr<video_receive::Output> CameraFeeds::add(uint64_t user) {
+    std::shared_ptr<const std::function<void()>> notifier;
+    {
+        std::lock_guard lock(notifier_mutex_);
+        notifier = notifier_;
+    }
+    std::function<void()> notify;
+    if (notifier) notify = [notifier] { (*notifier)(); };
+    auto output = std::make_shared<video_receive::Output>(std::move(notify));
+    std::lock_guard lock(outputs_mutex_);
+    outputs_[user] = output;
+    return output;
+}
+
+void CameraFeeds::put(uint64_t user, std::shared_ptr<video_receive::Output> output) {
+    std::lock_guard lock(outputs_mutex_);
+    outputs_[user] = std::move(output);
+}
+
+std::optional<video_receive::Latest> CameraFeeds::latest(uint64_t user) const {
+    std::shared_ptr<video_receive::Output> output;
+    {
+        std::lock_guard lock(outputs_mutex_);
+        auto found = outputs_.find(user);
+        if (found == outputs_.end()) return std::nullopt;
+        output = found->second;
+    }
+    return output->latest();
+}
+
+void CameraFeeds::remove(uint64_t user) {
+    std::lock_guard lock(outputs_mutex_);
+    outputs_.erase(user);
+}
+
+bool CameraUpdates::offer(std::shared_ptr<screen::Worker> worker) {
+    std::lock_guard lock(mutex_);
+    if (closed_) return false;
+    pending_ = std::move(worker);
+    return true;
+}
+
+std::optional<std::shared_ptr<screen::Worker>> CameraUpdates::take() {
+    std::lock_guard lock(mutex_);
+    return std::exchange(pending_, std::nullopt);
+}
+
+void CameraUpdates::close() {
+    std::optional<std::shared_ptr<screen::Worker>> dropped;
+    std::lock_guard lock(mutex_);
+    closed_ = true;
+    dropped = std::exchange(pending_, std::nullopt);
+}
+
+}  // namespace voice

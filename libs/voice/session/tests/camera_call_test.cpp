@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <boost/json.hpp>
+
+#include "camera_stream.hpp"
+#include "session_fixture.hpp"
+#include "voice/session/camera_sources.hpp"
+#include "voice/transport/encryption.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+using voice::VoiceEvent;
+using voice::testing::Engine;
+using voice::testing::join_as;
+using voice::testing::SessionTest;
+
+TEST(CameraSources, OfAVideoMessage) {
+    using Sources = std::optional<std::vector<std::pair<uint32_t, uint32_t>>>;
+    auto sources = [](std::string_view text) -> Sources {
+        auto found = voice::transport::camera_sources(boost::json::parse(text));
+        if (!found) return std::nullopt;
+        std::vector<std::pair<uint32_t, uint32_t>> out;
+        for (const auto& s : *found) out.emplace_back(s.ssrc, s.rtx_ssrc);
+        return out;
+    };
+    using V = std::vector<std::pair<uint32_t, uint32_t>>;
+    const struct {
+        const char* payload;
+        Sources expected;
+    } cases[] = {
+        {R"({"audio_ssrc": 1})", std::nullopt},
+        {R"([1])", std::nullopt},
+        {R"({"video_ssrc": 0, "streams": [{"ssrc": 5}]})", V{}},
+        {R"({"video_ssrc": 7, "rtx_ssrc": 8})", V{{7, 8}}},
+        {R"({"video_ssrc": "7"})", V{}},
+        {R"({"video_ssrc": 7, "rtx_ssrc": 4294967296})", V{{7, 0}}},
+        {R"({"streams": [{"ssrc": 1}, {"ssrc": 2}, {"ssrc": 3}, {"ssrc": 4}, {"ssrc": 5}, {"ssrc": 6}]})",
+         V{{1, 0}, {2, 0}, {3, 0}, {4, 0}}},
+        {R"({"streams": [{"ssrc": 1, "active": false}, {"ssrc": 2, "type": "audio"}, {"ssrc": 3, "active": "no"},
+                        {"ssrc": 4, "rtx_ssrc": 9, "type": "video"}, {"ssrc": 5}]})",
+         V{{3, 0}, {4, 9}}},
+        {R"({"streams": [{"ssrc": 0}, {"ssrc": -1}, 3]})", V{}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(sources(c.payload), c.expected) << c.payload;
+}
+
+TEST_F(SessionTest, OneEnginesCameraReachesTheOthersFeedFrameForFrame) {
+    constexpr int kWidth = 320, kHeight = 240, kFrames = 8;
+    const auto [units, reference] = voice::testing::camera_stream(kWidth, kHeight, kFrames);
+    ASSERT_EQ(units.size(), size_t{kFrames});
+    ASSERT_EQ(reference.size(), size_t{kFrames});
+
+    Engine alice, bob;
+    start(alice, 11);
+    ASSERT_TRUE(alice.wait_for_event({VoiceEvent::Connected{}}));
+    voice::testing::PictureWaiter pictures;
+    start(bob, 22);
+    bob.handle().shared()->camera_feeds->set_notifier([&pictures] { pictures.notify(); });
+    ASSERT_TRUE(bob.wait_for_event({VoiceEvent::Joined{11}}));
+    ASSERT_TRUE(alice.wait_for_event({VoiceEvent::Joined{22}}));
+
+    const voice::screen::Settings settings{voice::screen::SourceId(voice::screen::Camera{1}), 1280, 720, 30, false, false};
+    auto slot = std::make_shared<voice::screen::WorkerSlot>();
+    slot->worker = std::make_shared<voice::screen::Worker>(settings);
+    auto worker = slot->worker;
+    ASSERT_TRUE(alice.handle().set_camera(slot));
+    EXPECT_FALSE(alice.handle().set_camera(slot));  // the slot was emptied
+
+    // Announced once media flows, with the rate rule's bitrate.
+    const auto announce = server.wait_for_op(0, 12);
+    ASSERT_TRUE(announce);
+    const auto& d = announce->at("d");
+    EXPECT_EQ(d.at("video_ssrc"), server.ssrc(0) + 1000);
+    EXPECT_EQ(d.at("streams").at(0).at("max_bitrate"), settings.bit_rate());
+    EXPECT_EQ(d.at("streams").at(0).at("rid"), "100");
+    EXPECT_EQ(worker->target_bitrate.load(), settings.bit_rate());
+
+    // Each access unit is offered until the other engine publishes a picture, which must be that frame.
+    auto* feeds = bob.handle().shared()->camera_feeds.get();
+    const double lowest = voice::testing::frames_reach_feed(*worker, *feeds, 11, pictures, units, reference, kWidth, kHeight);
+    std::printf("camera through the relay: %d frames, lowest PSNR against ffmpeg %.1f dB\n", kFrames, lowest);
+    EXPECT_GT(worker->counters.frames.load(), 0u);
+    EXPECT_GT(worker->counters.bytes.load(), 0u);
+
+    // Camera off: withdrawn once, and the other engine drops the feed.
+    ASSERT_TRUE(alice.handle().set_camera(nullptr));
+    const auto withdraw = server.wait_for_op(0, 12, 10s, 1);
+    ASSERT_TRUE(withdraw);
+    EXPECT_EQ(withdraw->at("d").at("video_ssrc"), 0);
+    EXPECT_TRUE(withdraw->at("d").at("streams").as_array().empty());
+    EXPECT_FALSE(server.wait_for_op(0, 12, 300ms, 2));
+    EXPECT_FALSE(feeds->latest(11));
+
+    // The sender leaves: the server says so and the other engine reports it.
+    alice.handle().stop();
+    EXPECT_TRUE(bob.wait_for_event({VoiceEvent::Left{11}}));
+}
+
+// RTP of `ssrc` carrying a transport-wide sequence number (one-byte extension, id 5), sealed with `key`.
+std::vector<uint8_t> video_packet_with_transport_sequence(const std::array<uint8_t, 32>& key, uint32_t ssrc,
+                                                          uint16_t sequence, uint16_t transport) {
+    const std::array<uint8_t, 16> header{0x90, 101, uint8_t(sequence >> 8), uint8_t(sequence), 0, 0, 0, 1,
+                                         uint8_t(ssrc >> 24), uint8_t(ssrc >> 16), uint8_t(ssrc >> 8), uint8_t(ssrc),
+                                         0xBE, 0xDE, 0, 1};
+    const std::vector<uint8_t> plain{0x51, uint8_t(transport >> 8), uint8_t(transport), 0, 0x41, 0x9A, 0x00};
+    voice::crypto::Encryption sealer(key);
+    return *sealer.seal(header, plain);
+}
+
+TEST_F(SessionTest, AnnouncedRemoteCameraGetsMediaRequestsKeyframeRequestsAndTransportFeedback) {
+    Engine bob;
+    start(bob, 22);
+    ASSERT_TRUE(bob.wait_for_event({VoiceEvent::Connected{}}));
+    server.send(0, {{"op", 11}, {"d", {{"user_ids", {"11"}}}}});
+    server.send(0, {{"op", 12}, {"d", {{"user_id", "11"}, {"audio_ssrc", 4000}, {"video_ssrc", 5000}, {"rtx_ssrc", 5001}}}});
+
+    const auto sink = server.wait_for_op(0, 15);
+    ASSERT_TRUE(sink);
+    EXPECT_EQ(sink->at("d"), (boost::json::value{{"any", 100}}));
+
+    const auto key = server.secret_key(0);
+    for (uint16_t i = 0; i < 3; ++i) server.send_udp(0, video_packet_with_transport_sequence(key, 5000, 700 + i, 40 + i));
+
+    const voice::crypto::Encryption opener(key);
+    auto clear = [&](const std::vector<uint8_t>& datagram) { return opener.open_rtcp(datagram); };
+    auto rtcp = [&](uint8_t type, uint8_t format) {
+        return [&, type, format](const std::vector<uint8_t>& datagram) {
+            auto packet = clear(datagram);
+            return packet && (*packet)[1] == type && ((*packet)[0] & 0x1F) == format;
+        };
+    };
+    const auto feedback = server.wait_for_udp(0, rtcp(205, 15));
+    ASSERT_TRUE(feedback);
+    const auto report = *clear(*feedback);
+    ASSERT_GE(report.size(), 16u);
+    EXPECT_EQ((report[12] << 8) | report[13], 40);  // base sequence
+    EXPECT_EQ((report[14] << 8) | report[15], 3);   // status count
+
+    const auto pli = server.wait_for_udp(0, rtcp(206, 1));
+    ASSERT_TRUE(pli);
+    const auto loss = *clear(*pli);
+    EXPECT_EQ((uint32_t(loss[8]) << 24) | (uint32_t(loss[9]) << 16) | (uint32_t(loss[10]) << 8) | loss[11], 5000u);
+    EXPECT_TRUE(server.wait_for_udp(0, rtcp(201, 0)) || server.wait_for_udp(0, rtcp(201, 1)));
+}
+
+}  // namespace
