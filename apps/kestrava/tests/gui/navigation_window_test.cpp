@@ -20,6 +20,7 @@
 #include "window/run_window.hpp"
 #include "window/theme.hpp"
 #include "window/window.hpp"
+#include "window_test_support.hpp"
 
 namespace {
 
@@ -29,25 +30,8 @@ using kestrava::App;
 using kestrava::Id;
 using kestrava::window::Window;
 
-// The same data directory as the other window tests of this process.
-const fs::path& data_home() {
-    static const fs::path home = [] {
-        auto dir = fs::temp_directory_path() / ("kestrava-gui-" + std::to_string(::getpid()));
-        fs::create_directories(dir);
-        ::setenv("XDG_DATA_HOME", dir.c_str(), 1);
-        ::unsetenv("KESTRAVA_KEEP_OTHERS");
-        return dir;
-    }();
-    return home;
-}
-
-void write_png(const Window& window, const std::string& name) {
-    const auto image = window.read_pixels();
-    ASSERT_GT(image.width(), 0u);
-    ASSERT_EQ(stbi_write_png(name.c_str(), static_cast<int>(image.width()), static_cast<int>(image.height()), 4,
-                             image.rgba.data(), static_cast<int>(image.width() * 4)),
-              1);
-}
+using window_test::data_home;
+using window_test::write_png;
 
 // Keeps frames coming: a pointer move (over the main area unless told).
 void nudge(int x = 900, int y = 500) {
