@@ -233,4 +233,16 @@ void show_menu_level(const style::Theme& theme, const ui::Palette& palette, cons
     }
 }
 
+std::vector<MenuEntry> without_stray_separators(std::vector<MenuEntry> entries) {
+    const auto is_separator = [](const MenuEntry& entry) { return std::holds_alternative<MenuEntry::Separator>(entry.kind); };
+    std::vector<MenuEntry> kept;
+    kept.reserve(entries.size());
+    for (auto& entry : entries) {
+        if (is_separator(entry) && (kept.empty() || is_separator(kept.back()))) continue;
+        kept.push_back(std::move(entry));
+    }
+    if (!kept.empty() && is_separator(kept.back())) kept.pop_back();
+    return kept;
+}
+
 }  // namespace kestrava::nav

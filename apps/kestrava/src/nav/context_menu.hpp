@@ -66,6 +66,10 @@ bool menu_closes_now(bool chosen, std::uint64_t opened_pass, std::span<const ImV
 inline constexpr float kMenuMinWidth = 126.0f;
 inline constexpr float kMenuMaxWidth = 302.0f;
 
+// The entries with a separator dropped where it would follow another one or
+// open or close the menu (a group whose entries are all absent leaves none).
+std::vector<MenuEntry> without_stray_separators(std::vector<MenuEntry> entries);
+
 // A level's content width from its labels' widths: 16 plus the widest entry,
 // within 126 .. 302.
 float menu_width(std::span<const MenuEntry> entries, const std::function<float(const std::string&)>& text_width);

@@ -164,7 +164,7 @@ std::optional<std::vector<MenuEntry>> guild_menu_entries(const Store& store, Id 
     MenuEntry copy = action("Copy Server ID", MenuAction::of(MenuAction::copy_id));
     std::get<MenuEntry::Action>(copy.kind).icon = "\uE8EC";
     entries.push_back(std::move(copy));
-    return entries;
+    return without_stray_separators(std::move(entries));
 }
 
 std::optional<boost::json::value> apply_guild_setting(Store& store, Id guild_id, const MenuAction& action,

@@ -107,9 +107,10 @@ TEST(GuildMenu, EntriesInOrderForOwnerAndMember) {
     ASSERT_TRUE(mine);
     EXPECT_EQ(labels(*mine),
               (std::vector<std::string>{"Mark as Read", "-", "Invite to Server", "-", "Mute Server",
-                                        "Notification Settings", "Hide Muted Channels", "-", "-", "Create Channel",
+                                        "Notification Settings", "Hide Muted Channels", "-", "Create Channel",
                                         "Create Category", "-", "Move to...", "-", "Copy Server ID"}));
     EXPECT_FALSE(std::get<MenuEntry::Action>((*mine)[0].kind).enabled);  // nothing unread
+    // Without settings pages their group leaves no second separator (it drew an empty row).
 
     // A member without the invite or manage-channels permission, of a muted community server.
     test::add_guild(store, 6, "Theirs");
