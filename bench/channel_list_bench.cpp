@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "imgui_frame.hpp"
 #include "nav/panels.hpp"
 #include "store/store.hpp"
 #include "style/theme.hpp"
@@ -85,34 +86,21 @@ public:
     ~Frame() { ImGui::DestroyContext(imgui_); }
 
     std::size_t run() {
-        ui::ContextScope scope(context_);
-        ImGui::SetCurrentContext(imgui_);
-        ImGui::GetIO().DeltaTime = 1.0f / 60.0f;
-        fonts_.begin_pass(1.0f, 8192);
-        ImGui::NewFrame();
-        context_.begin_pass();
-        ImGui::SetNextWindowPos({0, 0});
-        ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
-        ImGui::Begin("column", nullptr, ImGuiWindowFlags_NoDecoration);
-        const StoreView view = store_.begin_frame();
-        const nav::NavFrame frame{.view = view,
-                                  .theme = style::builtin_themes()[0],
-                                  .palette = palette_,
-                                  .guild = kGuild,
-                                  .channel = std::nullopt,
-                                  .collapsed = {},
-                                  .channel_scroll = {},
-                                  .density = 1,
-                                  .now = Clock::now(),
-                                  .pixels_per_point = 1.0f};
-        nav::NavActions actions;
-        nav::draw_channel_column(frame, state_, actions, {0, 0}, ImGui::GetIO().DisplaySize);
-        ImGui::End();
-        context_.end_pass();
-        ImGui::Render();
-        (void)fonts_.font_image_delta();
-        return ondrel_gl::imgui_bridge::primitives_from_draw_data(*ImGui::GetDrawData(), fonts_.font_image_size())
-            .size();
+        return kestrava::bench::imgui_frame(context_, imgui_, fonts_, "column", [&] {
+            const StoreView view = store_.begin_frame();
+            const nav::NavFrame frame{.view = view,
+                                      .theme = style::builtin_themes()[0],
+                                      .palette = palette_,
+                                      .guild = kGuild,
+                                      .channel = std::nullopt,
+                                      .collapsed = {},
+                                      .channel_scroll = {},
+                                      .density = 1,
+                                      .now = Clock::now(),
+                                      .pixels_per_point = 1.0f};
+            nav::NavActions actions;
+            nav::draw_channel_column(frame, state_, actions, {0, 0}, ImGui::GetIO().DisplaySize);
+        }).size();
     }
 
 private:

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "imgui_frame.hpp"
 #include "picker/emoji_tab.hpp"
 #include "text_render/gl/imgui_bridge.hpp"
 #include "text_render/paint/textures.hpp"
@@ -80,25 +81,11 @@ public:
     }
 
     std::size_t run(const World& world, EmojiGridMemory& memory) {
-        ContextScope scope(context_);
-        ImGui::SetCurrentContext(imgui_);
-        ImGui::GetIO().DeltaTime = 1.0f / 60.0f;
-        fonts_.begin_pass(1.0f, 8192);
-        ImGui::NewFrame();
-        context_.begin_pass();
-        ImGui::SetNextWindowPos({0, 0});
-        ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
-        ImGui::Begin("picker", nullptr, ImGuiWindowFlags_NoDecoration);
-        const EmojiGridRects rects{{16, 16, 482, 56}, {0, 69, 498, 438}, {1, 438, 497, 485}};
-        benchmark::DoNotOptimize(emoji_grid(PickerColors::from(Palette::dark()), rects, "expr", world.sections, memory,
-                                            search_, preview_, false));
-        ImGui::End();
-        context_.end_pass();
-        ImGui::Render();
-        (void)fonts_.font_image_delta();
-        const auto primitives =
-            ondrel_gl::imgui_bridge::primitives_from_draw_data(*ImGui::GetDrawData(), fonts_.font_image_size());
-        return primitives.size();
+        return kestrava::bench::imgui_frame(context_, imgui_, fonts_, "picker", [&] {
+            const EmojiGridRects rects{{16, 16, 482, 56}, {0, 69, 498, 438}, {1, 438, 497, 485}};
+            benchmark::DoNotOptimize(emoji_grid(PickerColors::from(Palette::dark()), rects, "expr", world.sections, memory,
+                                                search_, preview_, false));
+        }).size();
     }
 
 private:

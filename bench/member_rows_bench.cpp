@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "discord/model/user.hpp"
+#include "imgui_frame.hpp"
 #include "media/lru_textures.hpp"
 #include "media/registry.hpp"
 #include "text_render/gl/imgui_bridge.hpp"
@@ -119,22 +120,9 @@ public:
 
     template <class Build>
     Drawn run(Build&& build) {
-        ContextScope scope(context_);
-        ImGui::SetCurrentContext(imgui_);
-        ImGui::GetIO().DeltaTime = 1.0f / 60.0f;
-        fonts_.begin_pass(1.0f, 8192);
-        ImGui::NewFrame();
-        context_.begin_pass();
-        ImGui::SetNextWindowPos({0, 0});
-        ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
-        ImGui::Begin("rows", nullptr, ImGuiWindowFlags_NoDecoration);
-        build(*ImGui::GetWindowDrawList(), ImGui::GetCursorScreenPos());
-        ImGui::End();
-        context_.end_pass();
-        ImGui::Render();
-        (void)fonts_.font_image_delta();
-        const auto primitives =
-            ondrel_gl::imgui_bridge::primitives_from_draw_data(*ImGui::GetDrawData(), fonts_.font_image_size());
+        const auto primitives = kestrava::bench::imgui_frame(context_, imgui_, fonts_, "rows", [&] {
+            build(*ImGui::GetWindowDrawList(), ImGui::GetCursorScreenPos());
+        });
         Drawn drawn{primitives.size(), 0};
         for (const auto& p : primitives)
             if (const auto* mesh = std::get_if<ondrel::mesh::Mesh>(&p.primitive)) drawn.vertices += mesh->vertices.size();
