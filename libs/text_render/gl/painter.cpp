@@ -504,6 +504,17 @@ void Painter::clear(std::array<std::uint32_t, 2> screen, std::array<float, 4> co
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
+void Painter::clear_rect(std::array<std::uint32_t, 2> screen, std::array<std::int32_t, 4> rect,
+                         std::array<float, 4> color) const {
+    if (rect[2] <= 0 || rect[3] <= 0) return;
+    glViewport(0, 0, static_cast<GLsizei>(screen[0]), static_cast<GLsizei>(screen[1]));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(rect[0], static_cast<GLint>(screen[1]) - rect[1] - rect[3], rect[2], rect[3]);
+    glClearColor(color[0], color[1], color[2], color[3]);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+}
+
 void Painter::destroy() {
     if (destroyed_) return;
     if (program_) glDeleteProgram(program_);

@@ -78,6 +78,10 @@ public:
     void free_texture(ondrel::TextureId id);
     ondrel::image::ColorImage read_screen_rgba(std::array<std::uint32_t, 2> screen_size_px) const;
     void clear(std::array<std::uint32_t, 2> screen_size_px, std::array<float, 4> clear_color) const;
+    // Clears one rectangle (x, y, width, height in pixels, top-left origin):
+    // far cheaper than drawing it where rasterising is done in software.
+    void clear_rect(std::array<std::uint32_t, 2> screen_size_px, std::array<std::int32_t, 4> rect_px,
+                    std::array<float, 4> clear_color) const;
     void destroy();
 
     std::size_t max_texture_side() const { return max_texture_side_; }

@@ -170,11 +170,17 @@ layout::EdgeInput list_edge_handle(const Rect& list) {
 
 }  // namespace
 
-void per_frame_layout(App& app, const StoreView& view, const Rect& window) {
+void per_frame_layout(App& app, const StoreView& view, const Rect& window, const BackdropFill& backdrop) {
     const style::Theme theme = style::current_theme();
     auto& state = app.shell_layout();
     const auto& slots = app.panel_slots();
     const auto fills = layout::panel_fills(theme);
+    // An opaque background the host clears for us is not drawn again.
+    const auto region_fill = [&](const Rect& rect, style::Colour fill) {
+        const bool cleared = fill.a == 255 && backdrop && backdrop(rect, fill);
+        return std::pair{cleared ? style::Colour::transparent() : fill,
+                         cleared ? kRegionFlags | ImGuiWindowFlags_NoBackground : kRegionFlags};
+    };
 
     if (theme.gradient && !theme.gradient->stops.empty()) paint_gradient_background(*theme.gradient, window);
     const bool rejoin = rejoin_offer_shown(app, view, state);
@@ -201,7 +207,8 @@ void per_frame_layout(App& app, const StoreView& view, const Rect& window) {
 
     {
         StepTimer timer(app, "servers");
-        region("##servers", rects.rail, fills.rail, kRegionFlags,
+        const auto [rail_fill, rail_flags] = region_fill(rects.rail, fills.rail);
+        region("##servers", rects.rail, rail_fill, rail_flags,
                [&] { run_slot(slots.server_rail, app, frame_for(rects.rail)); });
     }
     if (rejoin) {
@@ -213,7 +220,8 @@ void per_frame_layout(App& app, const StoreView& view, const Rect& window) {
     }
     {
         StepTimer timer(app, "sidebar");
-        region("##channel_list", rects.list, fills.list, kRegionFlags, [&] {
+        const auto [list_fill, list_flags] = region_fill(rects.list, fills.list);
+        region("##channel_list", rects.list, list_fill, list_flags, [&] {
             run_slot(slots.channel_list, app, frame_for(rects.list));
             state.last_edge_input = list_edge_handle(rects.list);
         });
@@ -230,7 +238,8 @@ void per_frame_layout(App& app, const StoreView& view, const Rect& window) {
     }
     {
         StepTimer timer(app, "chat");
-        region("##main_area", rects.main, fills.main, kRegionFlags, [&] {
+        const auto [main_fill, main_flags] = region_fill(rects.main, fills.main);
+        region("##main_area", rects.main, main_fill, main_flags, [&] {
             if (slots.main_area) slots.main_area(app, frame_for(rects.main));
             else empty_main_area(app, view);
         });

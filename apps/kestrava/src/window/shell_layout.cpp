@@ -105,7 +105,7 @@ TitleBarAction title_bar(const TitleBarInput& input) {
     return action;
 }
 
-void main_area(App& app, const StoreView& view) {
+void main_area(App& app, const StoreView& view, const app::BackdropFill& backdrop) {
     const ImVec2 display = ImGui::GetIO().DisplaySize;
     const ImVec2 top{0, kTitleBarHeight};
     if (!app.signed_in_view()) {
@@ -117,7 +117,7 @@ void main_area(App& app, const StoreView& view) {
         ImGui::End();
         return;
     }
-    app::per_frame_layout(app, view, {top.x, top.y, display.x, display.y});
+    app::per_frame_layout(app, view, {top.x, top.y, display.x, display.y}, backdrop);
 }
 
 }  // namespace kestrava::window

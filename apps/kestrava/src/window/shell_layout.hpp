@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/app.hpp"
+#include "app/per_frame_layout.hpp"
 #include "shell/toasts.hpp"
 #include "shell/window_frame.hpp"
 
@@ -20,8 +21,9 @@ struct TitleBarInput {
 // The title bar strip; returns what its window buttons asked for.
 TitleBarAction title_bar(const TitleBarInput& input);
 
-// The main area below the title bar.
-void main_area(App& app, const StoreView& view);
+// The main area below the title bar; `backdrop` clears the signed-in
+// regions' opaque backgrounds on the painter.
+void main_area(App& app, const StoreView& view, const app::BackdropFill& backdrop = {});
 
 // The title bar's title for this frame: the product name signed out, else
 // the place the user looks at (server, direct messages, a home page).

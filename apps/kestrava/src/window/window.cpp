@@ -287,12 +287,14 @@ void Window::frame(const std::function<void(const NextPass& next_pass)>& build) 
 
     gui_->fonts_for_pass(scale);
     ui::Context& widgets = *gui_->widgets;
+    backdrops_.clear();
     ImGui::NewFrame();
     {
         ui::ContextScope scope(widgets);
         widgets.begin_pass();
         build([&] {
             ImGui::EndFrame();
+            backdrops_.clear();
             ImGui::NewFrame();
             widgets.begin_pass();
         });
@@ -310,9 +312,18 @@ void Window::frame(const std::function<void(const NextPass& next_pass)>& build) 
         delta.set.emplace_back(ondrel::TextureId::font_atlas(), std::move(*atlas));
     const auto primitives = bridge::primitives_from_draw_data(*ImGui::GetDrawData(), gui_->fonts->font_image_size());
     gui_->painter->clear(pixels, {12.0f / 255.0f, 12.0f / 255.0f, 12.0f / 255.0f, 1.0f});
+    for (const auto& backdrop : backdrops_) {
+        const auto px = [scale](float points) { return static_cast<std::int32_t>(std::lround(points * scale)); };
+        const auto& r = backdrop.rect;
+        const auto& c = backdrop.colour;
+        gui_->painter->clear_rect(pixels, {px(r.x), px(r.y), px(r.z) - px(r.x), px(r.w) - px(r.y)},
+                                  {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f});
+    }
     if (auto painted = gui_->painter->paint_and_update_textures(pixels, scale, primitives, delta); !painted)
         log().error("window: painting failed: {}", painted.error());
 }
+
+void Window::fill_backdrop(ImVec4 rect, ondrel::Color32 colour) { backdrops_.push_back({rect, colour}); }
 
 void Window::repaint_after(std::chrono::milliseconds delay) {
     repaint_after_ = repaint_after_ ? std::min(*repaint_after_, delay) : delay;

@@ -12,9 +12,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include <imgui/imgui.h>
 
 #include "persistence/prefs_globals.hpp"
 #include "text_render/paint/image.hpp"
+#include "text_render/paint/mesh.hpp"
 
 union SDL_Event;
 struct SDL_Window;
@@ -82,6 +86,9 @@ public:
     // image hook shows its registry.
     void start_media(media::PipelineConfig config);
     media::Pipeline* media();
+    // Fills an opaque rectangle (GUI points) under everything the frame draws,
+    // by clearing it on the painter; asked again by every pass.
+    void fill_backdrop(ImVec4 rect, ondrel::Color32 colour);
     // The drawn frame's pixels before it is presented (RGBA, top row first).
     ondrel::image::ColorImage read_pixels() const;
 
@@ -105,6 +112,11 @@ public:
 
 private:
     struct Gui;
+    struct Backdrop {
+        ImVec4 rect;
+        ondrel::Color32 colour;
+    };
+    std::vector<Backdrop> backdrops_;
     Window() = default;
     void repaint_after(std::chrono::milliseconds delay);
 

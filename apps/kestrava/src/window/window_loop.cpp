@@ -84,7 +84,10 @@ bool WindowLoop::minimized() const { return (SDL_GetWindowFlags(window_.sdl()) &
 
 void WindowLoop::lay_out(App& app, const StoreView& view) {
     act_on(title_bar({.title = window_title(app, view), .system_title_bar = window_.system_title_bar()}));
-    main_area(app, view);
+    main_area(app, view, [this](const layout::Rect& rect, style::Colour colour) {
+        window_.fill_backdrop({rect.x0, rect.y0, rect.x1, rect.y1}, colour);
+        return true;
+    });
     app.captcha().frame(app.login_hooks(), window_.native_handle(), window_.pixels_per_point(),
                          current_login_palette());
     login_page_upkeep(app);

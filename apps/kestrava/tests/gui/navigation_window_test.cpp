@@ -70,6 +70,9 @@ TEST(NavigationWindow, DemoServerAndHomeListAreDrawnAndSaved) {
     bool server_shown = false, home_shown = false, members_asked = false, menu_opened = false;
     bool header_menu_opened = false;
     int tile_y = 0;
+    // Menus open with a short motion: a picture waits until it has ended.
+    std::chrono::steady_clock::time_point clicked_at;
+    const auto menu_still_moving = [&] { return std::chrono::steady_clock::now() - clicked_at < 400ms; };
     kestrava::window::RunHooks hooks;
     hooks.after_frame = [&](Window& window, App& app) {
         if (frames_since_ready < 0) {
@@ -102,8 +105,15 @@ TEST(NavigationWindow, DemoServerAndHomeListAreDrawnAndSaved) {
             nudge(36, tile_y);
         }
         if (frames_since_ready == 9) button(SDL_BUTTON_RIGHT, true, 36, tile_y);
-        if (frames_since_ready == 10) button(SDL_BUTTON_RIGHT, false, 36, tile_y);
+        if (frames_since_ready == 10) {
+            button(SDL_BUTTON_RIGHT, false, 36, tile_y);
+            clicked_at = std::chrono::steady_clock::now();
+        }
         if (frames_since_ready == 11) SDL_WarpMouseInWindow(window.sdl(), 700, 600);
+        if ((frames_since_ready == 20 || frames_since_ready == 30) && menu_still_moving()) {
+            --frames_since_ready;  // the same step again next frame
+            return std::chrono::steady_clock::now() < bound;
+        }
         if (frames_since_ready == 20) {
             menu_opened = app.nav_panels().guild_menu && app.nav_panels().guild_menu->id == *voice_guild;
             write_png(window, "kestrava-nav-server-menu.png");
@@ -111,7 +121,10 @@ TEST(NavigationWindow, DemoServerAndHomeListAreDrawnAndSaved) {
             SDL_WarpMouseInWindow(window.sdl(), 150, 56);  // the server's title in the column header
         }
         if (frames_since_ready == 22) button(SDL_BUTTON_LEFT, true, 150, 56);
-        if (frames_since_ready == 23) button(SDL_BUTTON_LEFT, false, 150, 56);
+        if (frames_since_ready == 23) {
+            button(SDL_BUTTON_LEFT, false, 150, 56);
+            clicked_at = std::chrono::steady_clock::now();
+        }
         if (frames_since_ready == 24) SDL_WarpMouseInWindow(window.sdl(), 700, 600);
         if (frames_since_ready == 30) {
             header_menu_opened = app.nav_panels().header_menu.has_value();
