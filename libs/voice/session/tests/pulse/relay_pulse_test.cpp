@@ -132,3 +132,7 @@ TEST_F(SessionTest, AToneFromOneEnginesMicrophoneReachesTheOthersSpeaker) {
 }
 
 }  // namespace
+
+// The media thread is detached by design: one that is still ending when the
+// test process exits leaves OpenSSL's per-thread state behind.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libcrypto.so\n"; }
