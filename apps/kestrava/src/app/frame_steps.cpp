@@ -19,7 +19,6 @@ void dm_menu_step(App&, const FrameSteps&) {}
 void app_directory_step(App&, const FrameSteps&) {}
 void message_tools_step(App&, const FrameSteps&) {}
 void poll_and_schedule_step(App&, const FrameSteps&) {}
-void emoji_sync_step(App&, const FrameSteps&) {}
 void expression_requests_step(App&, const FrameSteps&) {}
 void composer_popups_step(App&, const FrameSteps&) {}
 void expression_picker_step(App&, const FrameSteps&) {}
