@@ -9,6 +9,7 @@
 #include "app/app.hpp"
 #include "app/frame_steps.hpp"
 #include "discord/settings_proto/frecency.hpp"
+#include "i18n/i18n.hpp"
 #include "login/tests/recording_host.hpp"
 #include "sent_commands.hpp"
 #include "style/theme.hpp"
@@ -30,6 +31,7 @@ public:
         options.now = [this] { return now_; };
         app_ = std::make_unique<kestrava::App>(backend::CommandSender(commands_), std::move(receiver),
                                                std::move(options));
+        kestrava::i18n::set_language("xx");  // English keys
         app_->prefs().experiments.emoji_sync = true;
         app_->expression_sync().state.frecency.emplace().data_version = 3;
     }
