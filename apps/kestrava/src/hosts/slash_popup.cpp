@@ -10,11 +10,11 @@
 namespace kestrava::hosts {
 namespace {
 
-boost::json::value builtin(std::string_view name, std::string_view description_key, bool required) {
+boost::json::value builtin(std::string_view name, std::string_view description, bool required) {
     boost::json::object option{{"type", 3}, {"name", "message"}, {"description", "Your message"}, {"required", required}};
     return boost::json::object{{"name", name},
                                {"builtin", true},
-                               {"description", i18n::tr(description_key)},
+                               {"description", description},
                                {"options", boost::json::array{std::move(option)}}};
 }
 
@@ -44,14 +44,14 @@ bool is_alias(const CommandEntry& entry) {
 
 std::vector<CommandEntry> builtin_commands() {
     std::vector<CommandEntry> out;
-    const auto add = [&](std::string_view name, std::string_view key, bool required) {
-        out.push_back({"Built-in", {}, builtin(name, key, required)});
+    const auto add = [&](std::string_view name, std::string_view description, bool required) {
+        out.push_back({"Built-in", {}, builtin(name, description, required)});
     };
-    add("shrug", "Appends ¯\\_(ツ)_/¯ to your message.", false);
-    add("tableflip", "Appends (╯°□°)╯︵ ┻━┻ to your message.", false);
-    add("unflip", "Appends ┬─┬ノ( º _ ºノ) to your message.", false);
-    add("me", "Displays text with emphasis.", true);
-    add("spoiler", "Marks your message as a spoiler.", true);
+    add("shrug", i18n::tr("Appends ¯\\_(ツ)_/¯ to your message."), false);
+    add("tableflip", i18n::tr("Appends (╯°□°)╯︵ ┻━┻ to your message."), false);
+    add("unflip", i18n::tr("Appends ┬─┬ノ( º _ ºノ) to your message."), false);
+    add("me", i18n::tr("Displays text with emphasis."), true);
+    add("spoiler", i18n::tr("Marks your message as a spoiler."), true);
     return out;
 }
 
