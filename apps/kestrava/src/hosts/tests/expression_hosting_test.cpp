@@ -39,7 +39,7 @@ TEST(EmojiPopupHosting, AClickOutsideClosesFromTheSecondPassEscapeAtOnce) {
         {"next pass", {.pass = 4, .opened_pass = 3, .clicked_at = Point{10, 10}}, false},
         {"later outside", {.pass = 5, .opened_pass = 3, .clicked_at = Point{10, 10}}, true},
         {"later inside", {.pass = 5, .opened_pass = 3, .clicked_at = Point{200, 200}}, false},
-        {"no click", {.pass = 9, .opened_pass = 3}, false},
+        {"no click", {.pass = 9, .opened_pass = 3, .clicked_at = std::nullopt}, false},
         {"Escape in the opening pass", {.pass = 3, .opened_pass = 3, .clicked_at = std::nullopt, .escape = true}, true},
     };
     for (const Case& c : cases) EXPECT_EQ(emoji_popup_closes(popup, c.input), c.closes) << c.name;
