@@ -234,6 +234,10 @@ public:
     const app::RequestResult* result(std::string_view key) const { return requests_.result(key); }
     // The answer taken out, to act on it once.
     std::optional<app::RequestResult> take_result(std::string_view key) { return requests_.take(key); }
+    // Every answer under keys starting with `prefix`, taken out in key order.
+    std::vector<std::pair<std::string, app::RequestResult>> take_results_with_prefix(std::string_view prefix) {
+        return requests_.take_prefixed(prefix);
+    }
     bool in_flight(std::string_view key) const { return requests_.in_flight(key); }
     void reset_requests() { requests_.clear(); }
 

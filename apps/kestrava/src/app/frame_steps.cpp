@@ -17,7 +17,6 @@ void threads_and_mentions_step(App&, const FrameSteps&) {}
 void context_menus_step(App&, const FrameSteps&) {}
 void dm_menu_step(App&, const FrameSteps&) {}
 void app_directory_step(App&, const FrameSteps&) {}
-void message_tools_step(App&, const FrameSteps&) {}
 void poll_and_schedule_step(App&, const FrameSteps&) {}
 void expression_requests_step(App&, const FrameSteps&) {}
 void composer_popups_step(App&, const FrameSteps&) {}

@@ -1,10 +1,13 @@
-// The emoji usage sync as the frame runs it over the App's keyed requests.
+// Frame steps over the App's keyed requests: the emoji usage sync and the
+// answers of the message tools.
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <memory>
 #include <vector>
+
+#include <boost/json/parse.hpp>
 
 #include "app/app.hpp"
 #include "app/frame_steps.hpp"
@@ -22,9 +25,9 @@ using backend::Command;
 using backend::Event;
 using backend::HttpMethod;
 
-class EmojiSyncStep : public ::testing::Test {
+class ShellSteps : public ::testing::Test {
 public:
-    EmojiSyncStep() {
+    ShellSteps() {
         auto [sink, receiver] = backend::event_queue(nullptr);
         sink_ = std::make_unique<backend::EventSink>(sink.for_session(0));
         kestrava::AppOptions options;
@@ -41,10 +44,10 @@ public:
             if (auto* request = std::get_if<Command::Request>(&command.value)) out.push_back(std::move(*request));
         return out;
     }
-    void step() {
+    void step(void (*run)(kestrava::App&, const kestrava::app::FrameSteps&) = kestrava::app::emoji_sync_step) {
         const auto theme = kestrava::style::Theme::from_name("dark");
         const auto view = app_->store().begin_frame();
-        kestrava::app::emoji_sync_step(*app_, {.theme = theme, .view = view});
+        run(*app_, {.theme = theme, .view = view});
     }
     void answer(std::string key, kestrava::app::RequestResult result) {
         sink_->send({Event::RequestDone{.key = std::move(key), .result = std::move(result)}});
@@ -58,7 +61,7 @@ public:
     kestrava::login::testing::RecordingHost host_;
 };
 
-TEST_F(EmojiSyncStep, AReactionIsFetchedForThenPatchedThirtySecondsLater) {
+TEST_F(ShellSteps, AReactionIsFetchedForThenPatchedThirtySecondsLater) {
     app_->record_reaction_use(discord::model::Id(42), std::nullopt);
     step();
     auto requests = sent_requests();
@@ -85,12 +88,24 @@ TEST_F(EmojiSyncStep, AReactionIsFetchedForThenPatchedThirtySecondsLater) {
     EXPECT_TRUE(app_->expression_sync().state.pending_uses.empty()) << "another login never sends these uses";
 }
 
-TEST_F(EmojiSyncStep, AFailedFavouriteChangeBecomesAnErrorToast) {
+TEST_F(ShellSteps, AFailedFavouriteChangeBecomesAnErrorToast) {
     answer("expr:fav", std::unexpected(backend::Error::local("Missing Access")));
     step();
     ASSERT_EQ(app_->toasts().size(), 1u);
     EXPECT_EQ(app_->toasts()[0].text, "Couldn't update your favourite GIFs: Missing Access");
     EXPECT_TRUE(app_->toasts()[0].is_error);
+}
+
+TEST_F(ShellSteps, TwoVotesFailingInOneFrameAreBothReported) {
+    answer("poll:vote:30", std::unexpected(backend::Error::local("closed")));
+    answer("poll:vote:31", std::unexpected(backend::Error::local("expired")));
+    answer("thread:create", boost::json::parse(R"({"id": "77", "type": 11, "guild_id": "1", "parent_id": "10"})"));
+    step(kestrava::app::message_tools_step);
+    ASSERT_EQ(app_->toasts().size(), 2u);
+    EXPECT_EQ(app_->toasts()[0].text, "Couldn't vote: closed");
+    EXPECT_EQ(app_->toasts()[1].text, "Couldn't vote: expired");
+    EXPECT_NE(app_->store().channels.find(discord::model::Id(77)), app_->store().channels.end()) << "the thread is stored";
+    EXPECT_EQ(app_->result("poll:vote:30"), nullptr);
 }
 
 }  // namespace
