@@ -4,19 +4,13 @@
 
 #include <boost/json/object.hpp>
 
+#include "hosts/text_pieces.hpp"
 #include "i18n/i18n.hpp"
 
 namespace kestrava::hosts {
 namespace {
 
 constexpr std::size_t kMaxRecipients = 9;
-
-std::string_view trimmed(std::string_view text) {
-    constexpr std::string_view kSpace = " \t\r\n\f\v";
-    const auto first = text.find_first_not_of(kSpace);
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
-}
 
 }  // namespace
 
