@@ -1,0 +1,20 @@
+#include "hosts/schedule_time.hpp"
+
+#include <date/tz.h>
+
+namespace kestrava::hosts {
+
+std::optional<ScheduledMoment> resolve_schedule(date::year_month_day day, int minutes, const date::time_zone& zone,
+                                                std::chrono::system_clock::time_point now) {
+    if (minutes < 0 || minutes >= 24 * 60 || !day.ok()) return std::nullopt;
+    const date::local_seconds local = date::local_days(day) + std::chrono::minutes(minutes);
+    const date::local_info info = zone.get_info(local);
+    if (info.result == date::local_info::nonexistent) return std::nullopt;
+    // Unique and ambiguous alike: the first offset the zone gives is the earlier moment.
+    const std::chrono::seconds offset = info.first.offset;
+    const std::chrono::sys_seconds utc{local.time_since_epoch() - offset};
+    if (utc <= now) return std::nullopt;
+    return ScheduledMoment{utc, static_cast<std::int32_t>(offset.count())};
+}
+
+}  // namespace kestrava::hosts
