@@ -17,4 +17,13 @@ std::optional<ScheduledMoment> resolve_schedule(date::year_month_day day, int mi
     return ScheduledMoment{utc, static_cast<std::int32_t>(offset.count())};
 }
 
+LocalChoice custom_schedule_default(date::local_seconds now) {
+    const date::local_seconds later = now + std::chrono::minutes(15);
+    const date::local_days day = date::floor<date::days>(later);
+    const auto minute_of_day = std::chrono::duration_cast<std::chrono::minutes>(later - day).count();
+    const int proposed = static_cast<int>((minute_of_day / 15 + 1) * 15);
+    if (proposed >= 24 * 60) return {date::year_month_day(day + date::days(1)), 0};
+    return {date::year_month_day(day), proposed};
+}
+
 }  // namespace kestrava::hosts

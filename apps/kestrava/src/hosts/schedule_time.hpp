@@ -27,4 +27,13 @@ struct ScheduledMoment {
 std::optional<ScheduledMoment> resolve_schedule(date::year_month_day day, int minutes, const date::time_zone& zone,
                                                 std::chrono::system_clock::time_point now);
 
+// The dialog's starting choice for "Custom...": the quarter hour after now + 15
+// minutes, on that moment's date; 24:00 becomes 00:00 of the next day.
+struct LocalChoice {
+    date::year_month_day day;
+    int minutes = 0;
+    bool operator==(const LocalChoice&) const = default;
+};
+LocalChoice custom_schedule_default(date::local_seconds now);
+
 }  // namespace kestrava::hosts

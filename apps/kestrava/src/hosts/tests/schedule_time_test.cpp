@@ -40,5 +40,18 @@ TEST(ScheduleTime, OnlyALaterMomentOfARealTimeOfDayIsAccepted) {
     EXPECT_EQ(resolve_schedule(day, 1440, zone, now), std::nullopt);
 }
 
+TEST(ScheduleTime, CustomProposesTheQuarterHourAfterFifteenMinutes) {
+    const date::year_month_day day = date::year{2026} / 5 / 4;
+    const date::year_month_day next = date::year{2026} / 5 / 5;
+    const auto at = [&](std::chrono::seconds time) { return date::local_days(day) + time; };
+    const std::pair<std::chrono::seconds, LocalChoice> cases[] = {
+        {10h + 7min, {day, 10 * 60 + 30}},
+        {10h + 15min, {day, 10 * 60 + 45}},
+        {23h + 40min, {next, 0}},
+        {23h + 50min, {next, 15}},
+    };
+    for (const auto& [time, expected] : cases) EXPECT_EQ(custom_schedule_default(at(time)), expected) << time.count();
+}
+
 }  // namespace
 }  // namespace kestrava::hosts
