@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "picker/name_match.hpp"
+#include "picker/text_rules.hpp"
 
 namespace kestrava::hosts {
 namespace {
@@ -65,6 +66,27 @@ std::vector<std::size_t> rank_channels(std::span<const std::optional<std::string
     return ranked(channel_names.size(), kMaxChannelSuggestions, [&](std::size_t i) {
         return ui::expression::fuzzy_name_match(query, channel_names[i]);
     });
+}
+
+bool custom_emoji_allowed(const EmojiRights& rights, bool from_this_server, bool animated, bool managed) {
+    if (from_this_server && rights.in_server) return rights.premium || !animated;
+    if (!rights.other_servers_allowed) return false;
+    return rights.premium || (!animated && managed);
+}
+
+std::optional<std::uint8_t> emoji_name_rank(std::string_view name, std::string_view query) {
+    const std::string lower = ui::expression::lower_unicode(name);
+    if (lower == query) return 0;
+    if (lower.starts_with(query)) return 1;
+    if (lower.find(query) != std::string::npos) return 2;
+    return std::nullopt;
+}
+
+std::vector<std::size_t> order_emoji(std::vector<RankedEmoji> emoji) {
+    std::ranges::stable_sort(emoji, {}, [](const RankedEmoji& e) { return std::pair(e.rank, e.source); });
+    std::vector<std::size_t> out;
+    for (std::size_t i = 0; i < std::min(kMaxEmojiSuggestions, emoji.size()); ++i) out.push_back(emoji[i].index);
+    return out;
 }
 
 float suggestion_popup_height(bool has_header, std::span<const SuggestionRow> rows) {

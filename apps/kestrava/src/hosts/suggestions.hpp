@@ -33,6 +33,26 @@ std::vector<std::size_t> rank_people(std::span<const Candidate> people, std::str
 // characters in order (ranks 0, 1, 2), stable within each rank, at most 10.
 std::vector<std::size_t> rank_channels(std::span<const std::optional<std::string>> channel_names, std::string_view query);
 
+// Which custom emoji the user may send here.
+struct EmojiRights {
+    bool in_server = false;
+    bool premium = false;
+    bool other_servers_allowed = false;  // in this channel
+};
+bool custom_emoji_allowed(const EmojiRights& rights, bool from_this_server, bool animated, bool managed);
+
+// An emoji name against the lower-case query: 0 equal, 1 begins, 2 contains.
+std::optional<std::uint8_t> emoji_name_rank(std::string_view name, std::string_view query);
+
+// One ranked emoji: source 0 this server, 1 Unicode, 2 another server.
+struct RankedEmoji {
+    std::uint8_t rank = 0;
+    std::uint8_t source = 0;
+    std::size_t index = 0;
+};
+// Stable by (rank, source), at most 10.
+std::vector<std::size_t> order_emoji(std::vector<RankedEmoji> emoji);
+
 // The row kinds of the pop-up, for its height.
 enum class SuggestionRow : std::uint8_t { person, role, everyone, here, channel, emoji };
 

@@ -57,5 +57,36 @@ TEST(Suggestions, HeightCountsHeaderSeparatorsAndMargins) {
     EXPECT_FLOAT_EQ(suggestion_popup_height(false, {}), 16);
 }
 
+TEST(Suggestions, CustomEmojiFollowThePremiumAndOtherServerRules) {
+    struct Case {
+        const char* name;
+        EmojiRights rights;
+        bool own, animated, managed, allowed;
+    } cases[] = {
+        {"server, premium, own animated", {true, true, false}, true, true, false, true},
+        {"server, premium, other with leave", {true, true, true}, false, true, false, true},
+        {"server, premium, other without leave", {true, true, false}, false, false, true, false},
+        {"server, plain, own animated", {true, false, true}, true, true, false, false},
+        {"server, plain, own still", {true, false, false}, true, false, false, true},
+        {"server, plain, other still unmanaged", {true, false, true}, false, false, false, false},
+        {"server, plain, other still managed", {true, false, true}, false, false, true, true},
+        {"server, plain, other animated managed", {true, false, true}, false, true, true, false},
+        {"DM, premium", {false, true, true}, false, true, false, true},
+        {"DM, plain, managed", {false, false, true}, false, false, true, true},
+        {"DM, plain, unmanaged", {false, false, true}, false, false, false, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(custom_emoji_allowed(c.rights, c.own, c.animated, c.managed), c.allowed) << c.name;
+}
+
+TEST(Suggestions, EmojiRankExactPrefixContainsThenSourceAtMostTen) {
+    EXPECT_EQ(emoji_name_rank("Smile", "smile"), 0);
+    EXPECT_EQ(emoji_name_rank("smiley", "smile"), 1);
+    EXPECT_EQ(emoji_name_rank("big_smile", "smile"), 2);
+    EXPECT_EQ(emoji_name_rank("grin", "smile"), std::nullopt);
+    EXPECT_EQ(order_emoji({{2, 0, 0}, {1, 2, 1}, {1, 1, 2}, {0, 2, 3}, {1, 0, 4}, {1, 1, 5}}),
+              (std::vector<std::size_t>{3, 4, 2, 5, 1, 0}));
+    EXPECT_EQ(order_emoji(std::vector<RankedEmoji>(14)).size(), kMaxEmojiSuggestions);
+}
+
 }  // namespace
 }  // namespace kestrava::hosts
