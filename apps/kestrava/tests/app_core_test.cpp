@@ -229,7 +229,7 @@ TEST_F(BareApp, ReadyHandsTheAccountsLocaleToTheInterfaceAndTheRestClient) {
     const auto commands = sent();
     ASSERT_EQ(commands.size(), 1u);
     EXPECT_EQ(std::get<Command::SetAccountLocale>(commands[0].value).locale, "de");
-    kestrava::i18n::set_language("pt-BR");
+    kestrava::i18n::set_language("xx");  // back to English keys for the tests after this one
 }
 
 TEST_F(BareApp, ReadyAsksForTheVoiceCuesOnceAndAFailedAttachmentDownloadIsAToast) {

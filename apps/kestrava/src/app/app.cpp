@@ -150,6 +150,8 @@ void App::reset_session() {
     store_ = std::move(fresh);
     reset_requests();
     message_actions_ = {};
+    expression_sync_ = {};  // pending uses belong to the login that made them
+    synced_frecency_.reset();
 }
 
 void App::log_out() {

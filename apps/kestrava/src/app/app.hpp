@@ -29,6 +29,7 @@
 #include "backend/event.hpp"
 #include "backend/event_sink.hpp"
 #include "content/message_actions.hpp"
+#include "hosts/expression_sync.hpp"
 #include "persistence/local_prefs.hpp"
 #include "login/captcha_host.hpp"
 #include "login/login_state.hpp"
@@ -243,6 +244,10 @@ public:
     const app::RequestResult* result(std::string_view key) const { return requests_.result(key); }
     // The answer taken out, to act on it once.
     std::optional<app::RequestResult> take_result(std::string_view key) { return requests_.take(key); }
+    // Every answer under keys starting with `prefix`, taken out in key order.
+    std::vector<std::pair<std::string, app::RequestResult>> take_results_with_prefix(std::string_view prefix) {
+        return requests_.take_prefixed(prefix);
+    }
     bool in_flight(std::string_view key) const { return requests_.in_flight(key); }
     void reset_requests() { requests_.clear(); }
 
@@ -319,6 +324,8 @@ public:
     // Up to n emoji keys for quick reactions.
     std::vector<std::string> frequent_reactions(std::size_t n) const;
     void set_synced_frecency(std::optional<discord::settings_proto::Frecency> frecency);
+    // The emoji usage and favourite GIF sync's state (run by the frame's sync step).
+    hosts::ExpressionSync& expression_sync() { return expression_sync_; }
     // The server's most used emoji, asked once (not in the demo world).
     void request_top_emojis(Id guild);
     std::string direct_message_nonce(Id recipient) const;
@@ -411,6 +418,7 @@ private:
     std::optional<app::FriendNickDialog> friend_nick_dialog_;
     std::vector<std::string> recent_emoji_;  // the local list, most recent first
     std::unique_ptr<discord::settings_proto::Frecency> synced_frecency_;
+    hosts::ExpressionSync expression_sync_;
     std::optional<app::MessageConfirm> message_confirm_;
     bool confirm_focus_ = false;
     std::optional<app::PinsPopup> pins_popup_;

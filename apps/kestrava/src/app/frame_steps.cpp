@@ -18,9 +18,7 @@ void threads_and_mentions_step(App&, const FrameSteps&) {}
 void context_menus_step(App& app, const FrameSteps& frame) { navigation_menus_step(app, frame.view); }
 void dm_menu_step(App&, const FrameSteps&) {}
 void app_directory_step(App&, const FrameSteps&) {}
-void message_tools_step(App&, const FrameSteps&) {}
 void poll_and_schedule_step(App&, const FrameSteps&) {}
-void emoji_sync_step(App&, const FrameSteps&) {}
 void expression_requests_step(App&, const FrameSteps&) {}
 void composer_popups_step(App&, const FrameSteps&) {}
 void expression_picker_step(App&, const FrameSteps&) {}

@@ -41,6 +41,20 @@ std::optional<RequestResult> RequestSlots::take(std::string_view key) {
     return result;
 }
 
+std::vector<std::pair<std::string, RequestResult>> RequestSlots::take_prefixed(std::string_view prefix) {
+    std::vector<std::pair<std::string, RequestResult>> taken;
+    for (auto it = results_.begin(); it != results_.end();) {
+        if (!it->first.starts_with(prefix)) {
+            ++it;
+            continue;
+        }
+        auto node = results_.extract(it++);
+        taken.emplace_back(std::move(node.key()), std::move(node.mapped()));
+    }
+    std::ranges::sort(taken, {}, &std::pair<std::string, RequestResult>::first);
+    return taken;
+}
+
 void RequestSlots::remove_item(std::string_view key, std::uint64_t id) {
     const auto found = results_.find(key);
     if (found == results_.end() || !found->second) return;

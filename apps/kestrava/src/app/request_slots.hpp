@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -58,6 +60,8 @@ public:
     bool in_flight(std::string_view key) const { return in_flight_.contains(key); }
     const RequestResult* result(std::string_view key) const;
     std::optional<RequestResult> take(std::string_view key);
+    // Every stored answer whose key starts with `prefix`, taken out in key order.
+    std::vector<std::pair<std::string, RequestResult>> take_prefixed(std::string_view prefix);
     // Removes every element whose "id" (number or decimal text) is `id` from
     // the stored JSON array of `key`; anything else stays as it is.
     void remove_item(std::string_view key, std::uint64_t id);

@@ -241,7 +241,8 @@ public:
         }
         boost::json::array ids;
         for (auto& text : answer_id_strings(a.answer_ids)) ids.emplace_back(text);
-        host_.start_request("poll:vote", HttpMethod::put,
+        // One key per message, so that failures of votes answered in one frame are each reported.
+        host_.start_request("poll:vote:" + decimal(a.message_id), HttpMethod::put,
                             "/channels/" + decimal(a.channel_id) + "/polls/" + decimal(a.message_id) + "/answers/@me",
                             boost::json::value(boost::json::object{{"answer_ids", std::move(ids)}}));
     }

@@ -176,7 +176,7 @@ TEST(VotePoll, AChangedVoteUpdatesTheLocalCopyAndSendsTheNewSelection) {
     EXPECT_EQ(count_of(2), std::pair(2u, true));
     EXPECT_EQ(count_of(3), std::pair(1u, false));
     ASSERT_EQ(host.requests.size(), 1u);
-    EXPECT_EQ(host.requests[0].key, "poll:vote");
+    EXPECT_EQ(host.requests[0].key, "poll:vote:30") << "one key per message";
     EXPECT_EQ(host.requests[0].method, backend::HttpMethod::put);
     EXPECT_EQ(host.requests[0].path, "/channels/10/polls/30/answers/@me");
     EXPECT_EQ(body_text(host.requests[0].body), R"({"answer_ids":["2"]})");

@@ -1,0 +1,46 @@
+// The answers of the message tools over the App's keyed requests and toasts.
+
+#include "app/app.hpp"
+#include "app/frame_steps.hpp"
+#include "hosts/tool_answers.hpp"
+
+namespace kestrava::app {
+namespace {
+
+hosts::Answer as_answer(RequestResult result) {
+    if (!result) return std::unexpected(std::move(result.error().text));
+    return std::move(*result);
+}
+
+class AppToolAnswersPort final : public hosts::ToolAnswersPort {
+public:
+    explicit AppToolAnswersPort(App& app) : app_(app) {}
+    std::optional<hosts::Answer> take(std::string_view key) override {
+        auto result = app_.take_result(key);
+        if (!result) return std::nullopt;
+        return as_answer(std::move(*result));
+    }
+    std::vector<hosts::Answer> take_prefixed(std::string_view prefix) override {
+        std::vector<hosts::Answer> out;
+        for (auto& [key, result] : app_.take_results_with_prefix(prefix)) out.push_back(as_answer(std::move(result)));
+        return out;
+    }
+    void toast(std::string text, bool is_error) override { app_.push_toast(std::move(text), is_error); }
+
+private:
+    App& app_;
+};
+
+}  // namespace
+
+void message_tools_step(App& app, const FrameSteps&) {
+    AppToolAnswersPort port(app);
+    // The new thread is stored; opening it and posting its first message wait for the new-thread panel's state.
+    hosts::read_tool_answers(port, {.poll_posted = {},
+                                    .scheduled_label = {},
+                                    .thread_created = [&app](const boost::json::value& thread) {
+                                        app.store().upsert_channel(thread);
+                                    }});
+}
+
+}  // namespace kestrava::app

@@ -1,0 +1,97 @@
+#include "hosts/slash_popup.hpp"
+
+#include <algorithm>
+
+#include <boost/json/object.hpp>
+
+#include "i18n/i18n.hpp"
+#include "picker/text_rules.hpp"
+
+namespace kestrava::hosts {
+namespace {
+
+boost::json::value builtin(std::string_view name, std::string_view description, bool required) {
+    boost::json::object option{{"type", 3}, {"name", "message"}, {"description", "Your message"}, {"required", required}};
+    return boost::json::object{{"name", name},
+                               {"builtin", true},
+                               {"description", description},
+                               {"options", boost::json::array{std::move(option)}}};
+}
+
+const boost::json::value* id_of(const CommandEntry& entry) {
+    const auto* object = entry.command.if_object();
+    return object ? object->if_contains("id") : nullptr;
+}
+
+bool same_id(const boost::json::value* a, const boost::json::value* b) {
+    if (!a || !b) return a == b;
+    return *a == *b;
+}
+
+std::string_view name_of(const CommandEntry& entry) {
+    const auto* object = entry.command.if_object();
+    const auto* name = object ? object->if_contains("name") : nullptr;
+    return name && name->is_string() ? std::string_view(name->get_string()) : std::string_view();
+}
+
+bool is_alias(const CommandEntry& entry) {
+    const auto* object = entry.command.if_object();
+    const auto* alias = object ? object->if_contains("alias") : nullptr;
+    return alias && alias->is_bool() && alias->get_bool();
+}
+
+}  // namespace
+
+std::vector<CommandEntry> builtin_commands() {
+    std::vector<CommandEntry> out;
+    const auto add = [&](std::string_view name, std::string_view description, bool required) {
+        out.push_back({"Built-in", {}, builtin(name, description, required)});
+    };
+    add("shrug", i18n::tr("Appends ¯\\_(ツ)_/¯ to your message."), false);
+    add("tableflip", i18n::tr("Appends (╯°□°)╯︵ ┻━┻ to your message."), false);
+    add("unflip", i18n::tr("Appends ┬─┬ノ( º _ ºノ) to your message."), false);
+    add("me", i18n::tr("Displays text with emphasis."), true);
+    add("spoiler", i18n::tr("Marks your message as a spoiler."), true);
+    return out;
+}
+
+void append_new_entries(std::vector<CommandEntry>& list, std::vector<CommandEntry> entries) {
+    for (CommandEntry& entry : entries) {
+        const bool listed = std::ranges::any_of(list, [&](const CommandEntry& other) {
+            return other.path == entry.path && same_id(id_of(other), id_of(entry));
+        });
+        if (!listed) list.push_back(std::move(entry));
+    }
+}
+
+std::string slash_query(std::string_view composer_text) {
+    const auto first = composer_text.find_first_not_of('/');
+    return ui::expression::lower_unicode(first == std::string_view::npos ? "" : composer_text.substr(first));
+}
+
+bool command_matches(const CommandEntry& entry, std::string_view query) {
+    std::string display(name_of(entry));
+    if (is_alias(entry)) return !query.empty() && ui::expression::lower_unicode(display).starts_with(query);
+    for (const std::string& part : entry.path) display += " " + part;
+    display = ui::expression::lower_unicode(display.substr(std::min(display.find_first_not_of('/'), display.size())));
+    return query.empty() || display.find(query) != std::string::npos;
+}
+
+bool wants_spotify_playlists(std::string_view composer_text) {
+    constexpr std::string_view kSpotify = "/spotify";
+    const std::string lower = ui::expression::lower_unicode(composer_text);
+    return (lower.size() >= 3 && kSpotify.starts_with(lower)) || lower.starts_with(kSpotify);
+}
+
+std::size_t move_selection(std::size_t selected, std::int32_t delta, std::size_t count) {
+    const auto n = static_cast<std::int64_t>(std::max<std::size_t>(count, 1));
+    const std::int64_t moved = (static_cast<std::int64_t>(selected % n) + delta) % n;
+    return static_cast<std::size_t>(moved < 0 ? moved + n : moved);
+}
+
+float slash_popup_height(std::size_t matches) {
+    const float rows = 50.0f * static_cast<float>(matches) + 120.0f;
+    return std::min(std::max(rows, 140.0f), 420.0f);
+}
+
+}  // namespace kestrava::hosts

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <boost/json/parse.hpp>
+
+#include "hosts/slash_popup.hpp"
+#include "i18n/i18n.hpp"
+
+namespace kestrava::hosts {
+namespace {
+
+CommandEntry entry(std::string source, const char* command, std::vector<std::string> path = {}) {
+    return {std::move(source), std::move(path), boost::json::parse(command)};
+}
+
+std::vector<std::string> names(const std::vector<CommandEntry>& list, std::string_view query) {
+    std::vector<std::string> out;
+    for (const auto& e : list) {
+        if (!command_matches(e, query)) continue;
+        std::string name(e.command.at("name").as_string());
+        for (const auto& part : e.path) name += " " + part;
+        out.push_back(name);
+    }
+    return out;
+}
+
+TEST(SlashPopup, HeightFollowsTheMatchesBetween140And420) {
+    const std::pair<std::size_t, float> cases[] = {{0, 140}, {1, 170}, {3, 270}, {6, 420}, {10, 420}};
+    for (const auto& [matches, height] : cases) EXPECT_EQ(slash_popup_height(matches), height) << matches;
+}
+
+TEST(SlashPopup, SelectionWrapsBothWaysAndStaysZeroWithoutRows) {
+    struct Case {
+        std::size_t selected;
+        std::int32_t delta;
+        std::size_t count, expected;
+    } cases[] = {{0, -1, 5, 4}, {4, 1, 5, 0}, {2, 0, 5, 2}, {0, -1, 0, 0}, {3, 1, 0, 0}, {7, 0, 3, 1}, {1, -7, 3, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(move_selection(c.selected, c.delta, c.count), c.expected) << c.selected << " " << c.delta;
+}
+
+TEST(SlashPopup, IndexesMergeOnceByIdAndPathThenTheBuiltInsFilterByText) {
+    i18n::set_language("xx");
+    std::vector<CommandEntry> list;
+    append_new_entries(list, {entry("Server bot", R"({"id": "1", "name": "ban"})"),
+                              entry("Server bot", R"({"id": "2", "name": "role"})", {"add"}),
+                              entry("Shares", R"({"name": "share"})")});
+    append_new_entries(list, {entry("My app", R"({"id": "1", "name": "ban"})"),
+                              entry("My app", R"({"id": "2", "name": "role"})", {"remove"}),
+                              entry("My app", R"({"name": "noid"})"),
+                              entry("My app", R"({"id": "9", "name": "sh", "alias": true})")});
+    for (auto& builtin : builtin_commands()) list.push_back(std::move(builtin));  // appended, never merged
+
+    ASSERT_EQ(list[0].source, "Server bot") << "the server's copy of a shared command stays";
+    EXPECT_EQ(names(list, ""), (std::vector<std::string>{"ban", "role add", "share", "role remove", "shrug", "tableflip",
+                                                         "unflip", "me", "spoiler"}))
+        << "a second id-less entry is a duplicate; an alias needs a query";
+    EXPECT_EQ(names(list, slash_query("//SH")), (std::vector<std::string>{"share", "sh", "shrug"}));
+    EXPECT_EQ(names(list, slash_query("/role r")), std::vector<std::string>{"role remove"});
+
+    const auto builtins = builtin_commands();
+    EXPECT_EQ(builtins[0].source, "Built-in");
+    EXPECT_EQ(builtins[0].command.at("description"), "Appends ¯\\_(ツ)_/¯ to your message.");
+    EXPECT_FALSE(builtins[0].command.at("options").at(0).at("required").as_bool()) << "shrug";
+    EXPECT_TRUE(builtins[3].command.at("options").at(0).at("required").as_bool()) << "me";
+}
+
+TEST(SlashPopup, SpotifyPlaylistsAreWantedFromThreeCharactersOn) {
+    const std::pair<const char*, bool> cases[] = {{"/s", false},   {"/sp", true},         {"/SPOT", true},
+                                                  {"/spx", false}, {"/spotify me", true}, {"spotify", false}};
+    for (const auto& [text, wanted] : cases) EXPECT_EQ(wants_spotify_playlists(text), wanted) << text;
+}
+
+}  // namespace
+}  // namespace kestrava::hosts
