@@ -1,6 +1,12 @@
 #include "app/frame_steps.hpp"
 
+#include <imgui/imgui.h>
+
 #include "app/app.hpp"
+#include "i18n/i18n.hpp"
+#include "login/manage_accounts.hpp"
+#include "switcher/host.hpp"
+#include "window/theme.hpp"
 
 namespace kestrava::app {
 
@@ -42,8 +48,31 @@ void fullscreen_video_step(App&, const FrameSteps&) {}
 void file_drop_hint_step(App&, const FrameSteps&) {}
 void dropped_files_step(App&, const FrameSteps&) {}
 
+void manage_accounts_step(App& app, const FrameSteps&) {
+    login::manage_accounts(app.manage_accounts(), app.login(), app.login_hooks(), window::current_login_palette(),
+                           [&](std::string text) { app.push_toast(std::move(text), true); });
+}
+
+void quick_switcher_step(App& app, const FrameSteps& frame) {
+    const bool escape = ImGui::IsKeyPressed(ImGuiKey_Escape);
+    auto chosen = switcher::run_quick_switcher(app.quick_switcher(), frame.view, frame.theme, escape);
+    if (!chosen) return;
+    const switcher::Jump jump = switcher::jump_for(frame.view, *chosen);
+    switch (jump.kind) {
+        case switcher::Jump::Kind::guild: app.select_guild(jump.id); break;
+        case switcher::Jump::Kind::dm_with_user: app.open_dm(jump.id); break;
+        case switcher::Jump::Kind::channel: app.select_channel(jump.guild, jump.id); break;
+    }
+}
+
 void overlays_or_accounts_step(App& app, const FrameSteps& frame) {
-    // The manage-accounts dialog, while open, takes the place of these.
+    // The manage-accounts dialog, while open, takes the place of these; the
+    // switcher keeps its query meanwhile.
+    if (app.manage_accounts().open) {
+        manage_accounts_step(app, frame);
+        return;
+    }
+    quick_switcher_step(app, frame);
     run_late_overlays(app, frame);
 }
 
