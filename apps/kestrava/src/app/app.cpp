@@ -136,6 +136,7 @@ login::ShellHooks App::login_hooks() {
             .logout_token = [this](std::string token) {
                 commands_.send({backend::Command::LogoutToken{.reply_key = std::nullopt, .token = std::move(token)}});
             },
+            .log_out = [this] { log_out(); },
             .show_signed_in = [this](bool on) { signed_in_view_ = on; },
             .repaint = {},
             .send = [this](backend::Command command) { commands_.send(std::move(command)); },
