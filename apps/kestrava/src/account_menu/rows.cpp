@@ -44,7 +44,7 @@ ui::Response row(const RowLook& look) {
     else if (look.icon)
         ui::paint_text(list, {r.min.x + 16, y}, ui::Align2::center_center(), std::string(*look.icon),
                        ui::family_font("icons", 16.0f), look.colour);
-    ui::paint_text(list, {r.min.x + 32, y}, ui::Align2::left_center(), std::string(i18n::tr_runtime(look.label)),
+    ui::paint_text(list, {r.min.x + 32, y}, ui::Align2::left_center(), look.label,
                    ui::default_font(14.0f), look.colour);
     if (look.submenu)
         ui::paint_text(list, {r.max.x - 16, y}, ui::Align2::center_center(), std::string(kChevron),
@@ -61,7 +61,7 @@ void separator(ui::Color32 colour) {
 }
 
 void upper_rows(const UpperInputs& in, MenuFlags& flags) {
-    const auto edit = row({.icon = "\uE70F", .status = {}, .label = "Edit Profile", .submenu = false, .colour = in.text});
+    const auto edit = row({.icon = "\uE70F", .status = {}, .label = std::string(i18n::tr("Edit Profile")), .submenu = false, .colour = in.text});
     if (edit.clicked) flags.edit_profile = true;
     plain_hover(flags, edit);
 
@@ -72,7 +72,7 @@ void upper_rows(const UpperInputs& in, MenuFlags& flags) {
 
     if (in.has_badges) {
         separator(in.separator);
-        const auto badges = row({.icon = "\U000F1019", .status = {}, .label = "Badges", .submenu = false, .colour = in.text});
+        const auto badges = row({.icon = "\U000F1019", .status = {}, .label = std::string(i18n::tr("Badges")), .submenu = false, .colour = in.text});
         if (badges.clicked) flags.badges = true;
         plain_hover(flags, badges);
     }
@@ -93,10 +93,10 @@ void upper_rows(const UpperInputs& in, MenuFlags& flags) {
 
 void lower_rows(ui::Color32 separator_colour, ui::Color32 text, MenuFlags& flags) {
     const auto switcher =
-        row({.icon = "\U000F101B", .status = {}, .label = "Switch Accounts", .submenu = true, .colour = text});
+        row({.icon = "\U000F101B", .status = {}, .label = std::string(i18n::tr("Switch Accounts")), .submenu = true, .colour = text});
     open_submenu(flags, &MenuFlags::switch_open, switcher);
     separator(separator_colour);
-    const auto copy = row({.icon = "\uE8EC", .status = {}, .label = "Copy User ID", .submenu = false, .colour = text});
+    const auto copy = row({.icon = "\uE8EC", .status = {}, .label = std::string(i18n::tr("Copy User ID")), .submenu = false, .colour = text});
     if (copy.clicked) flags.copy_user_id = true;
     plain_hover(flags, copy);
 }

@@ -32,7 +32,7 @@ struct MenuFlags {
 struct RowLook {
     std::optional<std::string_view> icon;    // one glyph of the icon font
     std::optional<std::string_view> status;  // a presence dot instead of the icon
-    std::string label;                       // an English key, translated here
+    std::string label;                       // as shown (translated)
     bool submenu = false;
     ui::Color32 colour;
 };

@@ -21,6 +21,7 @@
 
 #include <boost/json/value.hpp>
 
+#include "account_menu/host.hpp"
 #include "app/collapsed_categories.hpp"
 #include "app/message_confirm.hpp"
 #include "app/panel_slots.hpp"
@@ -332,6 +333,8 @@ public:
     void open_dm(Id user);
     // The quick switcher's query while it is open; none: closed.
     std::optional<std::string>& quick_switcher() { return quick_switcher_; }
+    // The own account's menu while open (the account panel opens it).
+    std::optional<account_menu::MenuState>& account_menu() { return account_menu_; }
     // The manage-accounts dialog and its account menu.
     login::ManageAccountsDialog& manage_accounts() { return manage_accounts_; }
 
@@ -403,6 +406,7 @@ private:
     std::uint64_t frames_ = 0;
     app::PanelSlots panel_slots_;
     std::optional<std::string> quick_switcher_;
+    std::optional<account_menu::MenuState> account_menu_;
     login::ManageAccountsDialog manage_accounts_;
     std::optional<Id> dm_to_open_;  // the user whose direct message is being opened
     app::ShellLayoutState shell_layout_;

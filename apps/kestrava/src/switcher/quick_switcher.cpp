@@ -26,6 +26,13 @@ void row_picture(ImDrawList& list, const switcher::SwitcherEntry& entry, ImVec2 
     else paint_text(list, centre, Align2::center_center(), kChannelGlyph, family_font("icons", 18.0f), colors.muted);
 }
 
+// The fixed subtitles by their keys; server names pass the same lookup.
+std::string shown_subtitle(const std::string& subtitle) {
+    if (subtitle == switcher::kDirectMessage) return std::string(i18n::tr("Direct Message"));
+    if (subtitle == switcher::kServer) return std::string(i18n::tr("Server"));
+    return std::string(i18n::tr_runtime(subtitle));
+}
+
 bool pressed_outside_window() {
     ImGuiWindow* window = ImGui::GetCurrentWindow();
     const ImGuiContext& context = *ImGui::GetCurrentContext();
@@ -53,7 +60,7 @@ void quick_switcher_rows(const std::vector<switcher::SwitcherEntry>& entries, co
         row_picture(list, entry, {row.min.x + 18.0f, centre_y}, colors);
         paint_text(list, {row.min.x + 38.0f, centre_y}, Align2::left_center(), entry.title, default_font(15.0f),
                    colors.title);
-        paint_text(list, {row.max.x - 10.0f, centre_y}, Align2::right_center(), std::string(i18n::tr_runtime(entry.subtitle)),
+        paint_text(list, {row.max.x - 10.0f, centre_y}, Align2::right_center(), shown_subtitle(entry.subtitle),
                    default_font(12.0f), colors.muted);
         if (row.clicked) chosen = i;
     }
