@@ -1,6 +1,7 @@
 #include "switcher/host.hpp"
 
 #include <imgui/imgui.h>
+#include <imgui/imgui_internal.h>
 
 #include "switcher/quick_switcher.hpp"
 
@@ -44,6 +45,7 @@ std::optional<SwitcherEntry> run_quick_switcher(std::optional<std::string>& stat
                                         ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
                                         ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings;
     if (ImGui::Begin("switcher", nullptr, kFlags)) {
+        ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
         ui::quick_switcher({.entries = entries,
                             .query = outcome.query,
                             .query_lower = query_lower,
