@@ -1,6 +1,7 @@
 #include "switcher/candidates.hpp"
 
 #include <algorithm>
+#include <limits>
 
 #include <unicode/unistr.h>
 
@@ -46,9 +47,9 @@ bool switchable(ChannelType type) {
 // once it is known to pass.
 class Collector {
 public:
-    explicit Collector(std::string_view query) : query_(query) {}
+    Collector(std::string_view query, std::size_t cap) : query_(query), cap_(cap) {}
 
-    bool full() const { return entries_.size() >= kMaxEntries; }
+    bool full() const { return entries_.size() >= cap_; }
     std::vector<SwitcherEntry> take() { return std::move(entries_); }
 
     // Whether `text` (with `prefix` before it) contains the query, lower-cased.
@@ -65,6 +66,7 @@ public:
 
 private:
     std::string_view query_;
+    std::size_t cap_;
     std::string scratch_;
     std::vector<SwitcherEntry> entries_;
 };
@@ -76,15 +78,21 @@ std::optional<std::string> dm_icon(const StoreView& view, const discord::model::
     return recipient.avatar_or_default(64);
 }
 
-void add_direct_messages(const StoreView& view, Collector& out) {
+// What one list takes from the store.
+struct Sources {
+    std::string_view dm_subtitle;
+    bool friends_and_server_rows = true;
+};
+
+void add_direct_messages(const StoreView& view, std::string_view subtitle, Collector& out) {
     const Store& store = view.store();
     for (Id id : view.private_channels()) {
         if (out.full()) return;
         auto channel = view.channel(id);
         if (!channel) continue;
         std::string title = store.channel_title(*channel);
-        if (!out.contains(title) && !out.contains(kDirectMessage)) continue;
-        out.add({std::move(title), std::string(kDirectMessage), dm_icon(view, *channel), EntryKind::channel, id});
+        if (!out.contains(title) && !out.contains(subtitle)) continue;
+        out.add({std::move(title), std::string(subtitle), dm_icon(view, *channel), EntryKind::channel, id});
     }
 }
 
@@ -106,9 +114,9 @@ std::optional<std::string> guild_icon(const discord::model::Guild& guild) {
     return ui::cdn_prefix() + "icons/" + guild.id.to_string() + "/" + *guild.icon + ".png?size=64";
 }
 
-void add_server(const StoreView& view, const discord::model::Guild& guild, Collector& out) {
+void add_server(const StoreView& view, const discord::model::Guild& guild, bool server_row, Collector& out) {
     const bool name_matches = out.contains(guild.name);
-    if (name_matches || out.contains(kServer))
+    if (server_row && (name_matches || out.contains(kServer)))
         out.add({guild.name, std::string(kServer), guild_icon(guild), EntryKind::server, guild.id});
     for (const SidebarRow& row : view.channel_tree(guild.id)) {
         if (out.full()) return;
@@ -141,15 +149,29 @@ std::string lower_trimmed(std::string_view query) {
     return lower(query.substr(first, last - first + 1));
 }
 
-std::vector<SwitcherEntry> switcher_entries(const StoreView& view, std::string_view query_lower) {
-    Collector out(query_lower);
-    add_direct_messages(view, out);
-    add_friends(view, out);
+namespace {
+
+std::vector<SwitcherEntry> collect(const StoreView& view, std::string_view query_lower, std::size_t cap,
+                                   const Sources& sources) {
+    Collector out(query_lower, cap);
+    add_direct_messages(view, sources.dm_subtitle, out);
+    if (sources.friends_and_server_rows) add_friends(view, out);
     for (Id guild_id : view.store().guild_ids) {
         if (out.full()) break;
-        if (auto guild = view.guild(guild_id)) add_server(view, *guild, out);
+        if (auto guild = view.guild(guild_id)) add_server(view, *guild, sources.friends_and_server_rows, out);
     }
     return out.take();
+}
+
+}  // namespace
+
+std::vector<SwitcherEntry> switcher_entries(const StoreView& view, std::string_view query_lower) {
+    return collect(view, query_lower, kMaxEntries, {.dm_subtitle = kDirectMessage, .friends_and_server_rows = true});
+}
+
+std::vector<SwitcherEntry> forward_destinations(const StoreView& view, std::string_view query_lower) {
+    return collect(view, query_lower, std::numeric_limits<std::size_t>::max(),
+                   {.dm_subtitle = {}, .friends_and_server_rows = false});
 }
 
 }  // namespace kestrava::switcher

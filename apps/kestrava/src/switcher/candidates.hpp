@@ -42,4 +42,8 @@ std::string lower_trimmed(std::string_view query);
 // (every candidate when it is empty), in their order, at most kMaxEntries.
 std::vector<SwitcherEntry> switcher_entries(const StoreView& view, std::string_view query_lower);
 
+// The forward dialog's destinations: direct messages (no subtitle) and
+// server channels, filtered alike, without a cap.
+std::vector<SwitcherEntry> forward_destinations(const StoreView& view, std::string_view query_lower);
+
 }  // namespace kestrava::switcher

@@ -131,6 +131,16 @@ TEST(SwitcherCandidates, AtMostSixtyEntriesInTheirOrder) {
     EXPECT_EQ(world.entries("room").size(), kMaxEntries);
 }
 
+TEST(ForwardDestinations, DirectMessagesAndServerChannelsWithoutCapFilteredAlike) {
+    World world;
+    StoreView view = world.store.begin_frame();
+    auto destinations = forward_destinations(view, "");
+    EXPECT_EQ(titles(destinations), (std::vector<std::string>{"carol", "#general", "#news", "#école", "#walks"}));
+    EXPECT_EQ(destinations[0].subtitle, "");
+    EXPECT_EQ(titles(forward_destinations(view, "cats")), (std::vector<std::string>{"#general", "#news", "#école"}));
+    EXPECT_TRUE(forward_destinations(view, "direct").empty());
+}
+
 TEST(SwitcherJump, EachKindLeadsToItsPlace) {
     World world;
     StoreView view = world.store.begin_frame();
