@@ -7,6 +7,7 @@
 
 #include "discord/model/kinds.hpp"
 #include "ui/image_url.hpp"
+#include "util/utf8.hpp"
 
 namespace kestrava::switcher {
 
@@ -141,13 +142,7 @@ std::string lower(std::string_view text) {
     return out;
 }
 
-std::string lower_trimmed(std::string_view query) {
-    constexpr std::string_view kSpace = " \t\n\r\f\v";
-    const auto first = query.find_first_not_of(kSpace);
-    if (first == std::string_view::npos) return {};
-    const auto last = query.find_last_not_of(kSpace);
-    return lower(query.substr(first, last - first + 1));
-}
+std::string lower_trimmed(std::string_view query) { return lower(util::trim_white_space(query)); }
 
 namespace {
 

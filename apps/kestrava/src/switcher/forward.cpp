@@ -1,17 +1,8 @@
 #include "switcher/forward.hpp"
 
+#include "util/utf8.hpp"
+
 namespace kestrava::switcher {
-
-namespace {
-
-std::string_view trimmed(std::string_view text) {
-    constexpr std::string_view kSpace = " \t\n\r\f\v";
-    const auto first = text.find_first_not_of(kSpace);
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
-}
-
-}  // namespace
 
 std::vector<discord::model::MessageSend> forward_sends(const ForwardRequest& request,
                                                        const std::function<std::string()>& new_nonce,
@@ -30,7 +21,7 @@ std::vector<discord::model::MessageSend> forward_sends(const ForwardRequest& req
     }
     sends.push_back(std::move(first));
 
-    const std::string_view comment = trimmed(request.comment);
+    const std::string_view comment = util::trim_white_space(request.comment);
     if (comment.empty()) return sends;
     discord::model::MessageSend note;
     note.channel_id = request.destination;
