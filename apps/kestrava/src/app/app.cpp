@@ -138,6 +138,7 @@ login::ShellHooks App::login_hooks() {
             .logout_token = [this](std::string token) {
                 commands_.send({backend::Command::LogoutToken{.reply_key = std::nullopt, .token = std::move(token)}});
             },
+            .log_out = [this] { log_out(); },
             .show_signed_in = [this](bool on) { signed_in_view_ = on; },
             .repaint = {},
             .send = [this](backend::Command command) { commands_.send(std::move(command)); },
@@ -306,8 +307,12 @@ void App::run_shortcuts(FrameHost& host, shell::Instant now) {
             case ShortcutAction::history_forward:
                 if (auto place = upkeep_.history().forward(place_)) place_ = *place;
                 break;
+            case ShortcutAction::quick_switcher:
+                if (quick_switcher_) quick_switcher_.reset();
+                else quick_switcher_.emplace();
+                break;
             default:
-                // The quick switcher, settings, focus, mute and deafen act on
+                // Settings, focus, mute and deafen act on
                 // panels that are not built yet.
                 util::log::debug(log(), "shortcut {} has nothing to act on yet", static_cast<int>(action));
                 break;
@@ -505,6 +510,7 @@ void App::handle_backend_event(Event& event) {
                        }
                        if (auto error = media_->on_bytes(loaded.url, std::move(bytes))) push_toast(std::move(*error), true);
                    },
+                   [&](Event::DmOpened& opened) { on_dm_opened(std::move(opened.channel)); },
                    // The other events belong to panels and upkeep steps not built yet.
                    [](auto&) {},
                },

@@ -21,6 +21,7 @@
 
 #include <boost/json/value.hpp>
 
+#include "account_menu/host.hpp"
 #include "app/collapsed_categories.hpp"
 #include "app/message_confirm.hpp"
 #include "app/panel_slots.hpp"
@@ -34,6 +35,7 @@
 #include "login/captcha_host.hpp"
 #include "login/login_state.hpp"
 #include "nav/panels.hpp"
+#include "login/manage_accounts.hpp"
 #include "persistence/nav_state.hpp"
 #include "persistence/prefs_globals.hpp"
 #include "persistence/window_state.hpp"
@@ -340,6 +342,17 @@ public:
     // The first direct conversation with the user in the store.
     std::optional<Id> dm_channel_with(Id user) const;
 
+    // Jumps: a channel (its server made current first), the direct message
+    // with a user (opened at the service when the store has none yet).
+    void select_channel(std::optional<Id> guild, Id channel);
+    void open_dm(Id user);
+    // The quick switcher's query while it is open; none: closed.
+    std::optional<std::string>& quick_switcher() { return quick_switcher_; }
+    // The own account's menu while open (the account panel opens it).
+    std::optional<account_menu::MenuState>& account_menu() { return account_menu_; }
+    // The manage-accounts dialog and its account menu.
+    login::ManageAccountsDialog& manage_accounts() { return manage_accounts_; }
+
     // The signed-in window's panels, plugged in by their owners.
     app::PanelSlots& panel_slots() { return panel_slots_; }
     // What the window's frame reads besides the store.
@@ -361,6 +374,8 @@ private:
     // The login ends here: the backend logs it out, its state goes and the
     // login screen takes the window.
     void log_out();
+    // A direct message the service opened: kept, and shown when it was asked for here.
+    void on_dm_opened(discord::model::Channel channel);
     // The reload shortcut: the same login again on a fresh store, back at the same place.
     void reload(FrameHost& host);
     // A new instance of the program, then this window closes.
@@ -410,6 +425,10 @@ private:
     nav::NavPanelState nav_panels_;
     std::uint64_t frames_ = 0;
     app::PanelSlots panel_slots_;
+    std::optional<std::string> quick_switcher_;
+    std::optional<account_menu::MenuState> account_menu_;
+    login::ManageAccountsDialog manage_accounts_;
+    std::optional<Id> dm_to_open_;  // the user whose direct message is being opened
     app::ShellLayoutState shell_layout_;
     bool frame_soon_ = false;
     std::optional<std::chrono::milliseconds> frame_after_;

@@ -1,7 +1,15 @@
 #include "app/frame_steps.hpp"
 #include "app/navigation_panels.hpp"
 
+#include <imgui/imgui.h>
+
 #include "app/app.hpp"
+#include "i18n/i18n.hpp"
+#include "login/manage_accounts.hpp"
+#include "account_menu/menu_data.hpp"
+#include "switcher/host.hpp"
+#include "ui/clipboard.hpp"
+#include "window/theme.hpp"
 
 namespace kestrava::app {
 
@@ -25,7 +33,6 @@ void expression_picker_step(App&, const FrameSteps&) {}
 void forward_dialog_step(App&, const FrameSteps&) {}
 void profile_step(App&, const FrameSteps&) {}
 void streams_and_settings_step(App&, const FrameSteps&) {}
-void account_menu_step(App&, const FrameSteps&) {}
 
 void server_profile_step(App&, const FrameSteps&) {}
 void server_tag_step(App&, const FrameSteps&) {}
@@ -41,8 +48,63 @@ void fullscreen_video_step(App&, const FrameSteps&) {}
 void file_drop_hint_step(App&, const FrameSteps&) {}
 void dropped_files_step(App&, const FrameSteps&) {}
 
+void account_menu_step(App& app, const FrameSteps& frame) {
+    auto& state = app.account_menu();
+    if (!state) return;
+    const Store& store = frame.view.store();
+    const auto accounts = account_menu::menu_accounts(app.login().saved.list, store.me);
+    const auto* orbs = app.result("orbs-balance");
+    const std::optional<Id> active = app.login().saved.active ? app.login().saved.active : store.my_id();
+    const auto choice = account_menu::run_account_menu(
+        *state, {.theme = frame.theme,
+                 .status = store.status.empty() ? std::string_view("online") : std::string_view(store.status),
+                 .has_badges = false,
+                 .orbs = orbs && orbs->has_value() ? account_menu::orbs_balance(&orbs->value()) : std::nullopt,
+                 .accounts = accounts,
+                 .active = active,
+                 .frame = app.frames()});
+    using Kind = account_menu::Choice::Kind;
+    switch (choice.kind) {
+        case Kind::none: return;
+        case Kind::copy_user_id:
+            // Plain decimal digits, not a mention.
+            if (store.me) ui::clipboard::set_text(store.me->id.to_string());
+            app.push_toast(std::string(i18n::tr("User ID copied.")), false);
+            break;
+        case Kind::switch_to: app.login().switch_account(choice.id, app.login_hooks()); break;
+        case Kind::manage_accounts: app.manage_accounts() = {.open = true}; break;
+        case Kind::close:
+        case Kind::badges:
+        case Kind::edit_profile: break;  // the badges page and the profile settings come with their own panels
+    }
+    state.reset();
+}
+
+void manage_accounts_step(App& app, const FrameSteps&) {
+    login::manage_accounts(app.manage_accounts(), app.login(), app.login_hooks(), window::current_login_palette(),
+                           [&](std::string text) { app.push_toast(std::move(text), true); });
+}
+
+void quick_switcher_step(App& app, const FrameSteps& frame) {
+    const bool escape = ImGui::IsKeyPressed(ImGuiKey_Escape);
+    auto chosen = switcher::run_quick_switcher(app.quick_switcher(), frame.view, frame.theme, escape);
+    if (!chosen) return;
+    const switcher::Jump jump = switcher::jump_for(frame.view, *chosen);
+    switch (jump.kind) {
+        case switcher::Jump::Kind::guild: app.select_guild(jump.id); break;
+        case switcher::Jump::Kind::dm_with_user: app.open_dm(jump.id); break;
+        case switcher::Jump::Kind::channel: app.select_channel(jump.guild, jump.id); break;
+    }
+}
+
 void overlays_or_accounts_step(App& app, const FrameSteps& frame) {
-    // The manage-accounts dialog, while open, takes the place of these.
+    // The manage-accounts dialog, while open, takes the place of these; the
+    // switcher keeps its query meanwhile.
+    if (app.manage_accounts().open) {
+        manage_accounts_step(app, frame);
+        return;
+    }
+    quick_switcher_step(app, frame);
     run_late_overlays(app, frame);
 }
 

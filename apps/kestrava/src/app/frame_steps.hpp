@@ -46,6 +46,9 @@ void account_menu_step(App& app, const FrameSteps& frame);
 // overlays; or the manage-accounts dialog in their place while it is open.
 void overlays_or_accounts_step(App& app, const FrameSteps& frame);
 
+void manage_accounts_step(App& app, const FrameSteps& frame);
+void quick_switcher_step(App& app, const FrameSteps& frame);
+
 // The late overlays, in their order.
 void server_profile_step(App& app, const FrameSteps& frame);
 void server_tag_step(App& app, const FrameSteps& frame);

@@ -25,6 +25,8 @@ struct ShellHooks {
     std::function<void(std::optional<accounts::Id> user_id, std::string token)> connect{};
     // Ends a login at the service in the background (not the one in use).
     std::function<void(std::string token)> logout_token{};
+    // Ends the login in use: the session closes and the login screen shows.
+    std::function<void()> log_out{};
     // Shows the signed-in view (true) or the login screen (false).
     std::function<void(bool signed_in)> show_signed_in{};
     // Asks for a frame from any thread.

@@ -1,5 +1,7 @@
 #include "login/manage_accounts.hpp"
 
+#include "i18n/i18n.hpp"
+
 #include <imgui/imgui.h>
 #include <imgui/imgui_internal.h>
 
@@ -175,6 +177,53 @@ void manage_body(const Palette& palette, const std::vector<accounts::Account>& l
     ImGui::Dummy({480, 16});
 }
 
+void carry_out(ManageAccountsDialog& dialog, LoginState& state, const ShellHooks& hooks, const ManageAccountsAction& action,
+               const DialogInput& input, const std::function<void(std::string)>& refuse) {
+    using Kind = ManageAccountsAction::Kind;
+    switch (action.kind) {
+    case Kind::switch_to:
+        dialog = {};
+        state.switch_account(action.id, hooks);
+        break;
+    case Kind::open_menu:
+        if (dialog.menu_for == action.id) dialog.menu_for.reset();
+        else dialog.menu_for = action.id, dialog.menu_x = action.anchor_x, dialog.menu_y = action.anchor_y;
+        break;
+    case Kind::log_out:
+        if (state.saved.active == action.id) {
+            // The login in use ends with the session; the backend ends it at the service.
+            dialog = {};
+            state.accounts.remove(state.saved, action.id);
+            hooks.log_out();
+        } else {
+            // Another login: ended at its own server, its row goes, the dialog stays.
+            state.remove_account(action.id, hooks);
+            dialog.menu_for.reset();
+        }
+        break;
+    case Kind::add_account:
+        if (state.saved.list.size() >= kMaxAccounts) {
+            refuse(i18n::tr_args("You can switch between up to {n} accounts.", {{"n", kMaxAccounts}}));
+            break;
+        }
+        dialog = {};
+        state.adding_account = true;
+        hooks.show_signed_in(false);
+        break;
+    case Kind::close: dialog = {}; break;
+    case Kind::none:
+        if (input.escape) {
+            if (dialog.menu_for) dialog.menu_for.reset();
+            else dialog = {};
+        } else if (input.pressed_outside_menu) {
+            dialog.menu_for.reset();
+        } else if (input.backdrop) {
+            dialog = {};
+        }
+        break;
+    }
+}
+
 void manage_accounts(ManageAccountsDialog& dialog, LoginState& state, const ShellHooks& hooks, const Palette& palette,
                      const std::function<void(std::string)>& refuse) {
     if (!dialog.open) return;
@@ -197,42 +246,11 @@ void manage_accounts(ManageAccountsDialog& dialog, LoginState& state, const Shel
         ImGui::PopStyleVar();
     }
 
-    using Kind = ManageAccountsAction::Kind;
-    switch (action.kind) {
-    case Kind::switch_to:
-        dialog = {};
-        state.switch_account(action.id, hooks);
-        break;
-    case Kind::open_menu:
-        if (dialog.menu_for == action.id) dialog.menu_for.reset();
-        else dialog.menu_for = action.id, dialog.menu_x = action.anchor_x, dialog.menu_y = action.anchor_y;
-        break;
-    case Kind::log_out:
-        dialog = {};
-        state.remove_account(action.id, hooks);
-        if (!state.saved.active) hooks.show_signed_in(false);
-        break;
-    case Kind::add_account:
-        if (state.saved.list.size() >= kMaxAccounts) {
-            refuse("You can switch between up to 5 accounts.");
-            break;
-        }
-        dialog = {};
-        state.adding_account = true;
-        hooks.show_signed_in(false);
-        break;
-    case Kind::close: dialog = {}; break;
-    case Kind::none:
-        if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape))) {
-            if (dialog.menu_for) dialog.menu_for.reset();
-            else dialog = {};
-        } else if (dialog.menu_for && ImGui::IsMouseClicked(ImGuiMouseButton_Left) && !menu_clicked) {
-            dialog.menu_for.reset();
-        } else if (backdrop) {
-            dialog = {};
-        }
-        break;
-    }
+    carry_out(dialog, state, hooks, action,
+              {.escape = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape)),
+               .pressed_outside_menu = dialog.menu_for && ImGui::IsMouseClicked(ImGuiMouseButton_Left) && !menu_clicked,
+               .backdrop = backdrop},
+              refuse);
 }
 
 }  // namespace kestrava::login

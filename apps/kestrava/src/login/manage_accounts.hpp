@@ -41,6 +41,20 @@ bool close_button(std::string_view id, ImVec2 centre, const Palette& palette);
 void manage_body(const Palette& palette, const std::vector<accounts::Account>& list, std::optional<accounts::Id> active,
                  std::optional<accounts::Id> menu_for, ManageAccountsAction& action);
 
+// What else happened in the dialog's frame besides its choice.
+struct DialogInput {
+    bool escape = false;                // Escape was pressed
+    bool pressed_outside_menu = false;  // a press landed outside the open account menu
+    bool backdrop = false;              // the dimmed backdrop was clicked
+};
+
+// Acts on one frame's choice: Escape closes an open account menu before the
+// dialog; logging out the account in use ends the session, another account
+// is ended at the service and its row goes while the dialog stays; a sixth
+// account is refused through `refuse`.
+void carry_out(ManageAccountsDialog& dialog, LoginState& state, const ShellHooks& hooks, const ManageAccountsAction& action,
+               const DialogInput& input, const std::function<void(std::string)>& refuse);
+
 // Draws the dialog while open and acts on its choice: switching, logging an
 // account out, adding one (up to five), closing. The toast text for a sixth
 // account is handed to `refuse`.

@@ -1,0 +1,26 @@
+#include "account_menu/copy_entries.hpp"
+
+#include "discord/model/origins.hpp"
+#include "i18n/i18n.hpp"
+
+namespace kestrava::account_menu {
+
+std::string profile_link(discord::model::Id user) {
+    return std::string(discord::model::origins::web) + "/users/" + user.to_string();
+}
+
+std::vector<CopyEntry> copy_entries(const discord::model::User& user, const std::optional<std::string>& banner) {
+    std::vector<CopyEntry> entries = {
+        {std::string(i18n::tr("Copy User ID")), user.id.to_string(), std::string(i18n::tr("User ID copied."))},
+        {std::string(i18n::tr("Copy Profile Link")), profile_link(user.id),
+         std::string(i18n::tr("Profile link copied."))},
+        {std::string(i18n::tr("Copy Avatar Image Link")), user.avatar_or_default(1024),
+         std::string(i18n::tr("Avatar link copied."))},
+    };
+    if (banner)
+        entries.push_back({std::string(i18n::tr("Copy Banner Image Link")), *banner,
+                           std::string(i18n::tr("Banner link copied."))});
+    return entries;
+}
+
+}  // namespace kestrava::account_menu

@@ -1,0 +1,24 @@
+#pragma once
+// Friend-list changes go to the service one at a time: a user already queued
+// is not queued again, and the third change in the queue tells the user why
+// they take a while.
+
+#include <optional>
+#include <unordered_set>
+
+#include "backend/command.hpp"
+#include "discord/model/id.hpp"
+
+namespace kestrava::account_menu {
+
+using FriendQueue = std::unordered_set<discord::model::Id>;
+
+struct QueuedChange {
+    std::optional<backend::Command::FriendChange> command;  // none: already queued
+    bool notice = false;  // show "Sending friend requests one at a time, …"
+};
+
+// Queues removing `user` (confirmed in the profile), with the context "User Profile".
+QueuedChange queue_friend_removal(FriendQueue& pending, discord::model::Id user);
+
+}  // namespace kestrava::account_menu

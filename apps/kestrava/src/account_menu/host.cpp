@@ -1,0 +1,70 @@
+#include "account_menu/host.hpp"
+
+#include <imgui/imgui.h>
+#include <imgui/imgui_internal.h>
+
+namespace kestrava::account_menu {
+
+Choice choose(const MenuFlags& flags, const SwitchOutcome& switched, bool escape, bool pressed_outside,
+              std::uint64_t frames_since_open) {
+    using Kind = Choice::Kind;
+    if (switched.kind == SwitchOutcome::Kind::manage) return {Kind::manage_accounts, {}};
+    if (switched.kind == SwitchOutcome::Kind::switch_to) return {Kind::switch_to, switched.id};
+    if (flags.copy_user_id) return {Kind::copy_user_id, {}};
+    if (flags.badges) return {Kind::badges, {}};
+    if (flags.edit_profile) return {Kind::edit_profile, {}};
+    if (escape || (pressed_outside && frames_since_open > 1)) return {Kind::close, {}};
+    return {};
+}
+
+namespace {
+
+constexpr ImGuiWindowFlags kPopup = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
+                                    ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove;
+
+// A floating pop-up area; returns whether the pointer is over it.
+template <class Body>
+bool popup_area(const char* id, ImVec2 pos, ImVec2 pivot, const style::Theme& theme, float width, Body body) {
+    ImGui::SetNextWindowPos(pos, ImGuiCond_Always, pivot);
+    ImGui::SetNextWindowSizeConstraints({width, 0}, {width, 10000});
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {8, 8});
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 8.0f);
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, ui::imgui(theme.bg_floating));
+    ImGui::PushStyleColor(ImGuiCol_Border, ui::imgui(theme.border));
+    ImGui::Begin(id, nullptr, kPopup);
+    ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+    body();
+    const bool hovered = ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem);
+    ImGui::End();
+    ImGui::PopStyleColor(2);
+    ImGui::PopStyleVar(2);
+    return hovered;
+}
+
+}  // namespace
+
+Choice run_account_menu(MenuState& state, const MenuInputs& in) {
+    bool over = popup_area("##account_menu", {state.anchor.x, state.anchor.y - 8.0f}, {0.0f, 1.0f}, in.theme, 240.0f, [&] {
+        upper_rows({.status = in.status,
+                    .has_badges = in.has_badges,
+                    .orbs = in.orbs,
+                    .orbs_loading = false,
+                    .separator = in.theme.border,
+                    .text = in.theme.interactive_normal},
+                   state.flags);
+        separator(in.theme.border);
+        lower_rows(in.theme.border, in.theme.interactive_normal, state.flags);
+    });
+    SwitchOutcome switched;
+    if (state.flags.switch_open && state.flags.submenu_anchor) {
+        const ImVec2 at{state.flags.submenu_anchor->x + 12.0f, state.flags.submenu_anchor->y - 8.0f};
+        over = popup_area("##switch_accounts", at, {0.0f, 0.0f}, in.theme, 218.0f,
+                          [&] { switched = switch_submenu(in.theme, in.accounts, in.active); }) ||
+               over;
+    }
+    const bool pressed = ImGui::IsMouseClicked(ImGuiMouseButton_Left) || ImGui::IsMouseClicked(ImGuiMouseButton_Right);
+    return choose(state.flags, switched, ImGui::IsKeyPressed(ImGuiKey_Escape), pressed && !over,
+                  in.frame - state.opened_frame);
+}
+
+}  // namespace kestrava::account_menu

@@ -1,0 +1,46 @@
+#pragma once
+// The account menu's host: its state while open, the menu and its Switch
+// Accounts submenu placed above the account panel, and the one choice of a
+// frame for the shell to carry out.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "account_menu/rows.hpp"
+#include "discord/model/user.hpp"
+#include "login/accounts.hpp"
+#include "style/theme.hpp"
+
+namespace kestrava::account_menu {
+
+struct MenuState {
+    ImVec2 anchor{0, 0};           // the menu opens upwards from 8 points above it
+    std::uint64_t opened_frame = 0;
+    MenuFlags flags;
+};
+
+struct Choice {
+    enum class Kind { none, close, edit_profile, badges, copy_user_id, switch_to, manage_accounts } kind = Kind::none;
+    accounts::Id id{};
+};
+
+// The frame's choice: a row's request first, then Escape, then a press
+// outside the menu and its submenu (not in the frames right after opening).
+Choice choose(const MenuFlags& flags, const SwitchOutcome& switched, bool escape, bool pressed_outside,
+              std::uint64_t frames_since_open);
+
+struct MenuInputs {
+    const style::Theme& theme;
+    std::string_view status;
+    bool has_badges = false;
+    std::optional<std::uint64_t> orbs;
+    const std::vector<accounts::Account>& accounts;
+    std::optional<accounts::Id> active;
+    std::uint64_t frame = 0;
+};
+
+// Draws the open menu and returns its choice.
+Choice run_account_menu(MenuState& state, const MenuInputs& in);
+
+}  // namespace kestrava::account_menu

@@ -1,0 +1,149 @@
+#include "account_menu/rows.hpp"
+
+#include "account_menu/menu_data.hpp"
+#include "discord/model/user.hpp"
+#include "i18n/i18n.hpp"
+#include "ui/avatar.hpp"
+#include "ui/text.hpp"
+
+namespace kestrava::account_menu {
+
+namespace {
+
+constexpr ui::Color32 kHoverFill{25, 24, 23, 41};
+constexpr ui::Color32 kPlaceholder{16, 15, 15, 26};
+constexpr std::string_view kChevron = "\U000F101C";
+
+ImDrawList& painter() { return *ImGui::GetWindowDrawList(); }
+
+// Opens one submenu, closes the others and anchors it at the row's top-right.
+void open_submenu(MenuFlags& flags, bool MenuFlags::*which, const ui::Response& r) {
+    if (r.hovered || r.clicked) {
+        flags.close_submenus();
+        flags.*which = true;
+    }
+    if (flags.*which) flags.submenu_anchor = ImVec2{r.max.x, r.min.y};
+}
+
+void plain_hover(MenuFlags& flags, const ui::Response& r) {
+    if (r.hovered) flags.close_submenus();
+}
+
+}  // namespace
+
+ui::Response row(const RowLook& look) {
+    const ui::Response r = ui::allocate({ui::available_width(), 32.0f}, ui::Sense::click);
+    ImDrawList& list = painter();
+    if (r.hovered) {
+        ui::pointing_hand_on_hover(r);
+        list.AddRectFilled(r.min, r.max, ui::imgui(kHoverFill), 8.0f);
+    }
+    const float y = r.center().y;
+    if (look.status)
+        ui::paint_status_dot(list, *look.status == "invisible" ? "offline" : *look.status, ui::Color32{}, {r.min.x + 16, y}, 5.0f);
+    else if (look.icon)
+        ui::paint_text(list, {r.min.x + 16, y}, ui::Align2::center_center(), std::string(*look.icon),
+                       ui::family_font("icons", 16.0f), look.colour);
+    ui::paint_text(list, {r.min.x + 32, y}, ui::Align2::left_center(), look.label,
+                   ui::default_font(14.0f), look.colour);
+    if (look.submenu)
+        ui::paint_text(list, {r.max.x - 16, y}, ui::Align2::center_center(), std::string(kChevron),
+                       ui::family_font("icons", 16.0f), look.colour);
+    return r;
+}
+
+void separator(ui::Color32 colour) {
+    ImGui::Dummy({0.0f, 8.0f});
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const float width = ui::available_width();
+    painter().AddLine({at.x + 4, at.y + 0.5f}, {at.x + width - 4, at.y + 0.5f}, ui::imgui(colour), 1.0f);
+    ImGui::Dummy({0.0f, 9.0f});
+}
+
+void upper_rows(const UpperInputs& in, MenuFlags& flags) {
+    const auto edit = row({.icon = "\uE70F", .status = {}, .label = std::string(i18n::tr("Edit Profile")), .submenu = false, .colour = in.text});
+    if (edit.clicked) flags.edit_profile = true;
+    plain_hover(flags, edit);
+
+    separator(in.separator);
+    const auto status = row({.icon = {}, .status = in.status, .label = ui::status_text(in.status), .submenu = true,
+                             .colour = in.text});
+    open_submenu(flags, &MenuFlags::status_open, status);
+
+    if (in.has_badges) {
+        separator(in.separator);
+        const auto badges = row({.icon = "\U000F1019", .status = {}, .label = std::string(i18n::tr("Badges")), .submenu = false, .colour = in.text});
+        if (badges.clicked) flags.badges = true;
+        plain_hover(flags, badges);
+    }
+    if (in.orbs) {
+        separator(in.separator);
+        const auto orbs = row({.icon = "\U000F101A", .status = {},
+                               .label = i18n::tr_args("{n} Orbs", {{"n", grouped_digits(*in.orbs)}}),
+                               .submenu = true, .colour = in.text});
+        open_submenu(flags, &MenuFlags::orbs_open, orbs);
+    } else if (in.orbs_loading) {
+        separator(in.separator);
+        const auto loading = row({.icon = "\U000F101A", .status = {}, .label = "", .submenu = false, .colour = in.text});
+        const float y = loading.center().y;
+        painter().AddRectFilled({loading.min.x + 32, y - 6}, {loading.min.x + 104, y + 6}, ui::imgui(kPlaceholder), 6.0f);
+        plain_hover(flags, loading);
+    }
+}
+
+void lower_rows(ui::Color32 separator_colour, ui::Color32 text, MenuFlags& flags) {
+    const auto switcher =
+        row({.icon = "\U000F101B", .status = {}, .label = std::string(i18n::tr("Switch Accounts")), .submenu = true, .colour = text});
+    open_submenu(flags, &MenuFlags::switch_open, switcher);
+    separator(separator_colour);
+    const auto copy = row({.icon = "\uE8EC", .status = {}, .label = std::string(i18n::tr("Copy User ID")), .submenu = false, .colour = text});
+    if (copy.clicked) flags.copy_user_id = true;
+    plain_hover(flags, copy);
+}
+
+SwitchOutcome switch_submenu(const style::Theme& theme, const std::vector<accounts::Account>& list,
+                             std::optional<accounts::Id> active) {
+    SwitchOutcome outcome;
+    ImDrawList& draw = painter();
+    for (const auto& account : list) {
+        ImGui::PushID(static_cast<int>(account.id.value % 0x7fffffff));
+        const ui::Response r = ui::allocate({202.0f, 40.0f}, ui::Sense::click);
+        ImGui::PopID();
+        if (r.hovered) draw.AddRectFilled(r.min, r.max, ui::imgui(kHoverFill), 4.0f);
+        discord::model::User user;
+        user.id = account.id;
+        user.username = account.username;
+        user.global_name = account.global_name;
+        user.avatar = account.avatar;
+        const std::string& name =
+            account.global_name && !account.global_name->empty() ? *account.global_name : account.username;
+        const float y = r.center().y;
+        ui::avatar(draw, {r.min.x + 8, y - 12}, {r.min.x + 32, y + 12}, user.avatar_or_default(64), name);
+        const ImVec4 text = ui::paint_text(draw, {r.min.x + 40, y}, ui::Align2::left_center(), account.username,
+                                           ui::default_font(14.0f), theme.header_primary);
+        if (active == account.id) {
+            const ImVec2 centre{text.z + 17.0f, y};
+            draw.AddCircleFilled(centre, 8.25f, IM_COL32(0xC4, 0x51, 0x1F, 0xFF));
+            const ImVec2 check[] = {{centre.x - 3.75f, centre.y + 0.75f},
+                                    {centre.x - 1.7625f, centre.y + 2.7375f},
+                                    {centre.x + 3.75f, centre.y - 2.25f}};
+            draw.AddPolyline(check, 3, IM_COL32_WHITE, ImDrawFlags_None, 1.5f);
+            continue;
+        }
+        ui::pointing_hand_on_hover(r);
+        if (r.clicked) outcome = {SwitchOutcome::Kind::switch_to, account.id};
+    }
+    ImGui::Dummy({0.0f, 8.0f});
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    draw.AddLine({at.x, at.y + 0.5f}, {at.x + 202.0f, at.y + 0.5f}, ui::imgui(theme.border), 1.0f);
+    ImGui::Dummy({0.0f, 9.0f});
+    const ui::Response manage = ui::allocate({202.0f, 34.0f}, ui::Sense::click);
+    if (manage.hovered) draw.AddRectFilled(manage.min, manage.max, ui::imgui(kHoverFill), 4.0f);
+    ui::paint_text(draw, {manage.min.x + 8, manage.center().y}, ui::Align2::left_center(),
+                   std::string(i18n::tr("Manage Accounts")), ui::family_font("medium", 14.0f), theme.header_primary);
+    ui::pointing_hand_on_hover(manage);
+    if (manage.clicked) outcome = {SwitchOutcome::Kind::manage, {}};
+    return outcome;
+}
+
+}  // namespace kestrava::account_menu

@@ -1,0 +1,109 @@
+// The quick switcher and the account menu over the demo world, under a
+// virtual X server; pictures land in the working directory (the build folder).
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <stb_image_write.h>
+
+#include <dlfcn.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/app.hpp"
+#include "window/run_window.hpp"
+#include "window/window.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using kestrava::App;
+using kestrava::window::Window;
+
+const fs::path& data_home() {
+    static const fs::path home = [] {
+        auto dir = fs::temp_directory_path() / ("kestrava-hosts-gui-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        ::setenv("XDG_DATA_HOME", dir.c_str(), 1);
+        ::unsetenv("KESTRAVA_KEEP_OTHERS");
+        return dir;
+    }();
+    return home;
+}
+
+void write_png(const Window& window, const std::string& name) {
+    const auto image = window.read_pixels();
+    ASSERT_GT(image.width(), 0u);
+    ASSERT_EQ(stbi_write_png(name.c_str(), static_cast<int>(image.width()), static_cast<int>(image.height()), 4,
+                             image.rgba.data(), static_cast<int>(image.width() * 4)),
+              1);
+}
+
+const bool kDriverKeptLoaded = [] {
+    return ::dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE | RTLD_GLOBAL) != nullptr;
+}();
+
+class SdlEnvironment final : public ::testing::Environment {
+public:
+    void TearDown() override { SDL_Quit(); }
+};
+const auto* const kSdlEnvironment = ::testing::AddGlobalTestEnvironment(new SdlEnvironment);
+
+void push(Uint32 type) {
+    SDL_Event event{};
+    event.type = type;
+    SDL_PushEvent(&event);
+}
+
+// Runs the demo window; once signed in, `open` puts the host up, and a few
+// frames later the picture is taken and `check` looks at the App.
+void picture_over_demo(const std::string& name, const std::function<void(App&)>& open,
+                       const std::function<void(App&)>& check) {
+    (void)kDriverKeptLoaded;
+    int frames_since_open = -1;
+    const auto bound = std::chrono::steady_clock::now() + 20s;
+    kestrava::window::RunHooks hooks;
+    hooks.after_frame = [&](Window& window, App& app) {
+        if (frames_since_open < 0 && app.store().me && app.connection() == kestrava::ConnectionState::connected &&
+            !app.store().guild_ids.empty()) {
+            open(app);
+            frames_since_open = 0;
+        } else if (frames_since_open >= 0 && ++frames_since_open == 4) {
+            write_png(window, name);
+            check(app);
+            push(SDL_QUIT);
+            return true;
+        }
+        push(SDL_MOUSEMOTION);  // input: one more frame
+        return std::chrono::steady_clock::now() < bound;
+    };
+    const auto ended = kestrava::window::run_window({.demo = true, .data_dir = data_home() / "kestrava", .arguments = {}}, hooks);
+    ASSERT_TRUE(ended) << ended.error();
+    EXPECT_EQ(frames_since_open, 4) << "the demo world never signed in";
+}
+
+TEST(ShellHostPictures, QuickSwitcherOverTheDemoWorld) {
+    picture_over_demo(
+        "kestrava-quick-switcher.png", [](App& app) { app.quick_switcher() = ""; },
+        [](App& app) { EXPECT_TRUE(app.quick_switcher()) << "the switcher stays open"; });
+}
+
+TEST(ShellHostPictures, AccountMenuOverTheDemoWorld) {
+    picture_over_demo(
+        "kestrava-account-menu.png",
+        [](App& app) {
+            kestrava::account_menu::MenuState state;
+            state.anchor = {80.0f, 740.0f};
+            state.opened_frame = app.frames();
+            state.flags.switch_open = true;
+            app.account_menu() = state;
+        },
+        [](App& app) { EXPECT_TRUE(app.account_menu()) << "the menu stays open"; });
+}
+
+}  // namespace
