@@ -92,7 +92,8 @@ App::App(backend::CommandSender commands, backend::EventReceiver events, AppOpti
       options_(std::move(options)),
       login_(options_.data_dir,
              options_.credentials ? *options_.credentials : accounts::no_credential_store(),
-             std::move(options_.saved_accounts)) {
+             std::move(options_.saved_accounts)),
+      link_guard_(options_.browser) {
     media_ = std::make_unique<media::MediaUpkeep>(std::make_shared<gtk_desktop::GtkDesktop>(),
                                                   audio::AudioConfig{.data_dir = options_.data_dir});
     login_.notice = options_.login_notice;
@@ -148,6 +149,10 @@ void App::reset_session() {
     store_ = std::move(fresh);
     reset_requests();
     message_actions_ = {};
+    chat_actions_.clear();
+    poll_dialog_.reset();
+    user_settings_.reset();
+    call_video_ = {};
 }
 
 void App::log_out() {
@@ -485,6 +490,10 @@ void App::handle_backend_event(Event& event) {
                        else login_.notice = text;
                        log_out();
                    },
+                   [&](Event::SettingsLoaded& loaded) { take_settings(loaded); },
+                   [&](Event::ReapplyStatus&) { reapply_status(); },
+                   [&](Event::CameraFeeds& feeds) { call_video_.feeds = std::move(feeds.feeds); },
+                   [&](Event::CameraResult& result) { take_camera_result(result); },
                    [&](Event::LogoutDone& done) {
                        requests_.apply(std::move(done.reply_key),
                                        done.error ? app::RequestResult(std::unexpected(*done.error))

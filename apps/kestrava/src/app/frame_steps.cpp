@@ -1,5 +1,7 @@
 #include "app/frame_steps.hpp"
 
+#include <utility>
+
 #include "app/app.hpp"
 
 namespace kestrava::app {
@@ -12,12 +14,10 @@ void pins_popup_step(App&, const FrameSteps&) {}
 void small_confirmations_step(App&, const FrameSteps&) {}
 void friend_nickname_step(App&, const FrameSteps&) {}
 void group_dm_step(App&, const FrameSteps&) {}
-void bot_form_step(App&, const FrameSteps&) {}
 void threads_and_mentions_step(App&, const FrameSteps&) {}
 void context_menus_step(App&, const FrameSteps&) {}
 void dm_menu_step(App&, const FrameSteps&) {}
 void app_directory_step(App&, const FrameSteps&) {}
-void message_tools_step(App&, const FrameSteps&) {}
 void poll_and_schedule_step(App&, const FrameSteps&) {}
 void emoji_sync_step(App&, const FrameSteps&) {}
 void expression_requests_step(App&, const FrameSteps&) {}
@@ -61,6 +61,11 @@ void run_late_overlays(App& app, const FrameSteps& frame) {
     fullscreen_video_step(app, frame);
     file_drop_hint_step(app, frame);
     dropped_files_step(app, frame);
+    link_warning_step(app, frame);
+}
+
+void carry_out_chat_actions(App& app) {
+    if (!app.chat_actions().empty()) app.carry_out(std::exchange(app.chat_actions(), {}));
 }
 
 void run_frame_steps(App& app, const FrameSteps& frame) {
@@ -87,6 +92,8 @@ void run_frame_steps(App& app, const FrameSteps& frame) {
     streams_and_settings_step(app, frame);
     account_menu_step(app, frame);
     overlays_or_accounts_step(app, frame);
+    // What the dialogs and pop-ups above added.
+    carry_out_chat_actions(app);
     // The end of the frame: nothing is stored; the next frame reads App.
 }
 
