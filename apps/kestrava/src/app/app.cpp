@@ -214,6 +214,9 @@ void App::update(FrameHost& host) {
     host.lay_out(*this, view);
     if (std::exchange(frame_soon_, false)) host.request_repaint(0ms);
     run_embed_player(host, frame_start);
+    // Links opened after the layout (the player's, the sign-in screen's) wait for no other frame.
+    open_widget_links();
+    if (std::exchange(frame_soon_, false)) host.request_repaint(0ms);
     run_media(host);
     check_window_frame(host, frame_start);
     keep_title_bar_choice(host);

@@ -262,6 +262,8 @@ public:
     // Opens an outside address through the guard (the warning dialog holds it
     // when the user's rules ask for a confirmation).
     void open_link(const std::string& url);
+    // The links the widgets opened so far, through the guard.
+    void open_widget_links();
     // What the views did on messages in this frame, carried out by the frame.
     std::vector<content::ChatAction>& chat_actions() { return chat_actions_; }
     // The poll being written, until it is posted or dropped.

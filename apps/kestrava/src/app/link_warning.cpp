@@ -17,6 +17,11 @@ void App::open_link(const std::string& url) {
     if (link_guard_.request_open(url, policy)) request_frame_soon();
 }
 
+void App::open_widget_links() {
+    if (!ui::has_context()) return;
+    for (const auto& url : ui::context().take_opened_links()) open_link(url);
+}
+
 namespace app {
 
 namespace {
@@ -71,12 +76,6 @@ void dialog_body(const login::Palette& palette, shell::PendingLink& link, LinkWa
     ImGui::Dummy({0, kMargin});
 }
 
-// The links the widgets opened in this frame.
-void take_widget_links(App& app) {
-    if (!ui::has_context()) return;
-    for (const auto& url : ui::context().take_opened_links()) app.open_link(url);
-}
-
 }  // namespace
 
 void settle_link_warning(App& app, LinkWarningChoice choice) {
@@ -88,7 +87,7 @@ void settle_link_warning(App& app, LinkWarningChoice choice) {
 }
 
 void link_warning_step(App& app, const FrameSteps&) {
-    take_widget_links(app);
+    app.open_widget_links();
     auto* link = app.link_guard().pending();
     if (!link) return;
     auto choice = key_pressed(ImGuiKey_Escape) ? LinkWarningChoice::close : LinkWarningChoice::none;

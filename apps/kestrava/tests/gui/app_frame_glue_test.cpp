@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "app/app.hpp"
 #include "app/per_frame_layout.hpp"
 #include "content/modal_open.hpp"
+#include "login/tests/recording_host.hpp"
 #include "support/temp_dir.hpp"
 #include "ui/tests/gui/gui_fixture.hpp"
 
@@ -83,6 +86,19 @@ TEST_F(FrameGlueWindow, LinksTheWidgetsOpenPassTheGuard) {
     frame();
     EXPECT_EQ(app_->link_guard().pending(), nullptr);
     EXPECT_EQ(opened_.size(), 1u);
+}
+
+TEST_F(FrameGlueWindow, ALinkOpenedOutsideTheLayoutIsHeldAndShownAtOnce) {
+    kestrava::login::testing::RecordingHost host;  // lays nothing out, like the signed-out screen
+    gui_.frame([&] {
+        kestrava::ui::context().open_link("https://example.org/after");
+        app_->update(host);
+    });
+    ASSERT_NE(app_->link_guard().pending(), nullptr) << "the link waited for a later layout";
+    EXPECT_EQ(app_->link_guard().pending()->url, "https://example.org/after");
+    EXPECT_TRUE(std::ranges::find(host.repaints, std::chrono::milliseconds(0)) != host.repaints.end())
+        << "no frame asked for the warning";
+    EXPECT_TRUE(opened_.empty());
 }
 
 }  // namespace
