@@ -73,23 +73,50 @@ bool literal_at(std::string_view s, std::size_t& pos) {
     return pos < s.size() && s[pos] == '"';
 }
 
+bool identifier_char(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
+
+// Opens one of the widgets' namespaces, where `tr` is the widgets' hook.
+bool inside_ui_namespace(std::string_view source) {
+    for (const std::string_view opening : {"namespace kestrava::ui", "namespace ui"}) {
+        for (auto at = source.find(opening); at != std::string_view::npos; at = source.find(opening, at + 1)) {
+            const std::size_t end = at + opening.size();
+            if (end >= source.size() || !identifier_char(source[end])) return true;
+        }
+    }
+    return false;
+}
+
+// Adds the key of every call of `call` whose first argument is a literal. An
+// unqualified call counts only where no name, scope or member access comes
+// right before it.
+void collect_calls(std::string_view source, std::string_view call, bool unqualified, std::set<std::string>& keys) {
+    for (std::size_t at = source.find(call); at != std::string_view::npos; at = source.find(call, at + 1)) {
+        if (at > 0) {
+            const char before = source[at - 1];
+            if (identifier_char(before) || (unqualified && (before == ':' || before == '.' || before == '>')))
+                continue;
+        }
+        std::size_t pos = at + call.size();
+        skip_space(source, pos);
+        if (!literal_at(source, pos)) continue;
+        std::string key;
+        while (literal_at(source, pos)) {
+            key += read_literal(source, pos);
+            skip_space(source, pos);
+        }
+        if (pos < source.size() && (source[pos] == ',' || source[pos] == ')')) keys.insert(std::move(key));
+    }
+}
+
 }  // namespace
 
 std::set<std::string> keys_in_source(std::string_view source) {
     std::set<std::string> keys;
-    for (const std::string_view call : {std::string_view("i18n::tr("), std::string_view("i18n::tr_args(")}) {
-        for (std::size_t at = source.find(call); at != std::string_view::npos; at = source.find(call, at + 1)) {
-            std::size_t pos = at + call.size();
-            skip_space(source, pos);
-            if (!literal_at(source, pos)) continue;
-            std::string key;
-            while (literal_at(source, pos)) {
-                key += read_literal(source, pos);
-                skip_space(source, pos);
-            }
-            if (pos < source.size() && (source[pos] == ',' || source[pos] == ')')) keys.insert(std::move(key));
-        }
-    }
+    for (const std::string_view call : {std::string_view("i18n::tr("), std::string_view("i18n::tr_args("),
+                                        std::string_view("ui::tr(")})
+        collect_calls(source, call, false, keys);
+    // The widgets call their own hook unqualified.
+    if (inside_ui_namespace(source)) collect_calls(source, "tr(", true, keys);
     return keys;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Finds the English keys passed as string literals to i18n::tr and i18n::tr_args.
+// Finds the English keys passed as string literals to i18n::tr, i18n::tr_args
+// and the widgets' ui::tr (unqualified tr inside the widgets' namespace).
 
 #include <filesystem>
 #include <set>

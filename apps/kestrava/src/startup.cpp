@@ -10,6 +10,7 @@
 #include "diagnostics/panic_hook.hpp"
 #include "i18n/i18n.hpp"
 #include "login/saved_login.hpp"
+#include "media/video_player.hpp"
 #include "persistence/app_dirs.hpp"
 #include "persistence/disk_cache.hpp"
 #include "util/log.hpp"
@@ -56,6 +57,8 @@ int run_program(std::span<const char* const> arguments, const StartupSteps& step
     open_log();
     diagnostics::install_panic_hook();
     diagnostics::start_idle_memory_thread();
+    // Files the last run's video player left behind.
+    video_player::clear_temp_dir(app::data_dir());
     // Until READY brings the account's own.
     i18n::set_language("pt-BR");
 

@@ -212,6 +212,8 @@ namespace {
 // READY's locale becomes the interface language and goes to the REST client;
 // a READY without one changes neither.
 TEST_F(BareApp, ReadyHandsTheAccountsLocaleToTheInterfaceAndTheRestClient) {
+    // The tests after this one read the language it found.
+    const std::string language_before(kestrava::i18n::current_language_code().value_or("en-US"));
     kestrava::i18n::set_language("pt-BR");
     sent();
     const auto ready = [&](const char* user) {
@@ -229,7 +231,7 @@ TEST_F(BareApp, ReadyHandsTheAccountsLocaleToTheInterfaceAndTheRestClient) {
     const auto commands = sent();
     ASSERT_EQ(commands.size(), 1u);
     EXPECT_EQ(std::get<Command::SetAccountLocale>(commands[0].value).locale, "de");
-    kestrava::i18n::set_language("xx");  // back to English keys for the tests after this one
+    kestrava::i18n::set_language(language_before);
 }
 
 TEST_F(BareApp, ReadyAsksForTheVoiceCuesOnceAndAFailedAttachmentDownloadIsAToast) {

@@ -259,6 +259,30 @@ void run_with_a_window_that_closes(const std::filesystem::path& home) {
     std::exit(demo ? status : 2);
 }
 
+// Ends with 0 when the window step found the video player's temporary files gone.
+void run_after_a_video_run(const std::filesystem::path& home) {
+    ::setenv("HOME", home.c_str(), 1);
+    ::unsetenv("XDG_DATA_HOME");
+    ::unsetenv("XDG_CACHE_HOME");
+    const auto video_tmp = home / ".local/share/kestrava/video-tmp";
+    fs::create_directories(video_tmp);
+    std::ofstream(video_tmp / "left-over.mp4") << "frames";
+    const char* arguments[] = {"kestrava", "--demo"};
+    bool left_over = true;
+    const StartupSteps steps{.set_allocator_options = {}, .run_window = [&](const StartedProgram&) {
+                                 left_over = fs::exists(video_tmp / "left-over.mp4");
+                                 return std::expected<void, std::string>();
+                             }};
+    run_program(arguments, steps);
+    std::exit(left_over ? 3 : 0);
+}
+
+TEST(StartupEnd, TheVideoPlayersTemporaryFilesGoBeforeTheWindowOpens) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    TempDir home;
+    EXPECT_EXIT(run_after_a_video_run(home.path()), ::testing::ExitedWithCode(0), "");
+}
+
 TEST(StartupEnd, NormalEndOfTheWindowLoop) {
     GTEST_FLAG_SET(death_test_style, "fast");
     TempDir home;

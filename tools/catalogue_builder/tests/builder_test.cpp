@@ -47,6 +47,29 @@ TEST(KeyScanner, LiteralsDecodedAndJoined) {
                                      "Spread over lines", "Prefixed", "OctalA"}));
 }
 
+TEST(KeyScanner, TheWidgetsHookQualifiedAnywhereAndUnqualifiedInTheirNamespace) {
+    const std::string elsewhere = R"cpp(
+        namespace kestrava::uikit { }
+        auto a = ui::tr("Qualified");
+        auto b = kestrava::ui::tr("Fully qualified");
+        auto c = tr("Someone else's tr");
+        auto d = str("not a call of tr");
+    )cpp";
+    EXPECT_EQ(keys_in_source(elsewhere), (std::set<std::string>{"Qualified", "Fully qualified"}));
+
+    const std::string widgets = R"cpp(
+        namespace kestrava::ui {
+        std::string status_text() { return tr("Do Not Disturb"); }
+        auto e = (tr("In parentheses"));
+        auto f = view.tr("A member");
+        auto g = other::tr("Another scope");
+        auto h = astr("A longer name");
+        auto i = i18n::tr("Shell text");
+        }
+    )cpp";
+    EXPECT_EQ(keys_in_source(widgets), (std::set<std::string>{"Do Not Disturb", "In parentheses", "Shell text"}));
+}
+
 TEST(KeyScanner, TreeLeavesOutTests) {
     const fs::path root = fs::temp_directory_path() / ("catalogue_tree_" + std::to_string(::getpid()));
     fs::create_directories(root / "ui" / "tests");

@@ -93,7 +93,8 @@ App::App(backend::CommandSender commands, backend::EventReceiver events, AppOpti
       options_(std::move(options)),
       login_(options_.data_dir,
              options_.credentials ? *options_.credentials : accounts::no_credential_store(),
-             std::move(options_.saved_accounts)) {
+             std::move(options_.saved_accounts)),
+      link_guard_(options_.browser) {
     media_ = std::make_unique<media::MediaUpkeep>(std::make_shared<gtk_desktop::GtkDesktop>(),
                                                   audio::AudioConfig{.data_dir = options_.data_dir});
     login_.notice = options_.login_notice;
@@ -153,6 +154,10 @@ void App::reset_session() {
     message_actions_ = {};
     expression_sync_ = {};  // pending uses belong to the login that made them
     synced_frecency_.reset();
+    chat_actions_.clear();
+    poll_dialog_.reset();
+    user_settings_.reset();
+    call_video_ = {};
 }
 
 void App::log_out() {
@@ -212,8 +217,10 @@ void App::update(FrameHost& host) {
                       options_.demo ? "Kestrava (demo)" : "Kestrava");
     upkeep_.history().record(place_);
     host.lay_out(*this, view);
-    if (std::exchange(frame_soon_, false)) host.request_repaint(0ms);
     run_embed_player(host, frame_start);
+    // Links opened after the layout (the player's, the sign-in screen's) wait for no other frame.
+    open_widget_links();
+    if (std::exchange(frame_soon_, false)) host.request_repaint(0ms);
     run_media(host);
     if (const auto delay = std::exchange(frame_after_, std::nullopt)) host.request_repaint(*delay);
     check_window_frame(host, frame_start);
@@ -495,6 +502,10 @@ void App::handle_backend_event(Event& event) {
                        else login_.notice = text;
                        log_out();
                    },
+                   [&](Event::SettingsLoaded& loaded) { take_settings(loaded); },
+                   [&](Event::ReapplyStatus&) { reapply_status(); },
+                   [&](Event::CameraFeeds& feeds) { call_video_.feeds = std::move(feeds.feeds); },
+                   [&](Event::CameraResult& result) { take_camera_result(result); },
                    [&](Event::LogoutDone& done) {
                        requests_.apply(std::move(done.reply_key),
                                        done.error ? app::RequestResult(std::unexpected(*done.error))

@@ -31,6 +31,7 @@
 #include "backend/event_sink.hpp"
 #include "content/message_actions.hpp"
 #include "hosts/expression_sync.hpp"
+#include "content/poll_form.hpp"
 #include "persistence/local_prefs.hpp"
 #include "login/captcha_host.hpp"
 #include "login/login_state.hpp"
@@ -145,7 +146,20 @@ struct AppOptions {
     std::optional<std::string> login_notice;
     // The saved voice and video preferences as start-up read them.
     style::StartupVoiceState voice;
+    // Opens outside links once the guard lets them pass; empty: the system browser.
+    shell::BrowserLauncher browser;
 };
+
+namespace app {
+
+// The call's video as the backend last reported it, for the call hosts.
+struct CallVideo {
+    std::shared_ptr<voice::CameraFeeds> feeds;       // the call's participants; none outside a call
+    std::shared_ptr<voice::CameraFeeds> own_camera;  // the own camera's preview; none while it is off
+    std::optional<std::string> camera_error;         // why the camera did not start
+};
+
+}  // namespace app
 
 // How many times one frame is laid out at most when its passes ask to be
 // discarded; the last pass is shown whatever it asked.
@@ -262,6 +276,21 @@ public:
     content::MessageActions& message_actions() { return message_actions_; }
     // Every outside address the window opens passes here.
     shell::LinkGuard& link_guard() { return link_guard_; }
+    // Opens an outside address through the guard (the warning dialog holds it
+    // when the user's rules ask for a confirmation).
+    void open_link(const std::string& url);
+    // The links the widgets opened so far, through the guard.
+    void open_widget_links();
+    // What the views did on messages in this frame, carried out by the frame.
+    std::vector<content::ChatAction>& chat_actions() { return chat_actions_; }
+    // The poll being written, until it is posted or dropped.
+    std::optional<content::PollForm>& poll_dialog() { return poll_dialog_; }
+    // How the composer words the moment of the scheduled send it started last.
+    void remember_schedule_text(std::string when) { schedule_text_ = std::move(when); }
+    const std::string& schedule_text() const { return schedule_text_; }
+    // The account's settings as the service last gave them.
+    const std::optional<discord::settings_proto::UserSettings>& user_settings() const { return user_settings_; }
+    const app::CallVideo& call_video() const { return call_video_; }
     // Carries out, in order, what the user did on messages in this frame
     // (after the views that collected the actions have drawn).
     void carry_out(std::vector<content::ChatAction> actions);
@@ -383,6 +412,9 @@ private:
     class ShellActionsHost;
 
     void take_in_events();
+    void take_settings(backend::Event::SettingsLoaded& loaded);
+    void reapply_status();
+    void take_camera_result(backend::Event::CameraResult& result);
     void flush_collapsed_when_due(FrameHost& host, shell::Instant now);
     void note_collapsed_changed();
     void apply_request_done(std::string key, app::RequestResult result);
@@ -442,6 +474,11 @@ private:
     bool confirm_focus_ = false;
     std::optional<app::PinsPopup> pins_popup_;
     std::optional<layout::Rect> pins_button_rect_;
+    std::vector<content::ChatAction> chat_actions_;
+    std::optional<content::PollForm> poll_dialog_;
+    std::string schedule_text_;
+    std::optional<discord::settings_proto::UserSettings> user_settings_;
+    app::CallVideo call_video_;
 
     // The shell's per-frame state.
     LocalPrefs prefs_;

@@ -3,6 +3,8 @@
 
 #include <imgui/imgui.h>
 
+#include <utility>
+
 #include "app/app.hpp"
 #include "i18n/i18n.hpp"
 #include "login/manage_accounts.hpp"
@@ -21,7 +23,6 @@ void pins_popup_step(App&, const FrameSteps&) {}
 void small_confirmations_step(App&, const FrameSteps&) {}
 void friend_nickname_step(App&, const FrameSteps&) {}
 void group_dm_step(App&, const FrameSteps&) {}
-void bot_form_step(App&, const FrameSteps&) {}
 void threads_and_mentions_step(App&, const FrameSteps&) {}
 void context_menus_step(App& app, const FrameSteps& frame) { navigation_menus_step(app, frame.view); }
 void dm_menu_step(App&, const FrameSteps&) {}
@@ -122,6 +123,11 @@ void run_late_overlays(App& app, const FrameSteps& frame) {
     fullscreen_video_step(app, frame);
     file_drop_hint_step(app, frame);
     dropped_files_step(app, frame);
+    link_warning_step(app, frame);
+}
+
+void carry_out_chat_actions(App& app) {
+    if (!app.chat_actions().empty()) app.carry_out(std::exchange(app.chat_actions(), {}));
 }
 
 void run_frame_steps(App& app, const FrameSteps& frame) {
@@ -148,6 +154,8 @@ void run_frame_steps(App& app, const FrameSteps& frame) {
     streams_and_settings_step(app, frame);
     account_menu_step(app, frame);
     overlays_or_accounts_step(app, frame);
+    // What the dialogs and pop-ups above added.
+    carry_out_chat_actions(app);
     // The end of the frame: nothing is stored; the next frame reads App.
 }
 

@@ -63,6 +63,11 @@ void camera_preview_step(App& app, const FrameSteps& frame);
 void fullscreen_video_step(App& app, const FrameSteps& frame);
 void file_drop_hint_step(App& app, const FrameSteps& frame);
 void dropped_files_step(App& app, const FrameSteps& frame);
+// The links opened this frame pass the guard; a held one asks the user.
+void link_warning_step(App& app, const FrameSteps& frame);
+
+// The chat actions collected so far in this frame, carried out.
+void carry_out_chat_actions(App& app);
 
 // Everything after the user area, in order.
 void run_frame_steps(App& app, const FrameSteps& frame);

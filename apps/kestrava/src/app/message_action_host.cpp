@@ -47,8 +47,7 @@ std::uint64_t MessageActionHost::gui_pass() const {
 std::optional<Id> MessageActionHost::current_channel() const { return app_.place().channel; }
 
 void MessageActionHost::open_url(const std::string& url) {
-    const shell::LinkPolicy policy{.trusted_domains = app_.prefs().trusted_domains, .always_trust = false};
-    app_.link_guard().request_open(url, policy);
+    app_.open_link(url);
 }
 
 void MessageActionHost::send_message(Id channel_id, std::string text) { app_.send_message(channel_id, std::move(text)); }

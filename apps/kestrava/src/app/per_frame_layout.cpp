@@ -243,6 +243,8 @@ void per_frame_layout(App& app, const StoreView& view, const Rect& window, const
             if (slots.main_area) slots.main_area(app, frame_for(rects.main));
             else empty_main_area(app, view);
         });
+        // The messages' actions run before the dialogs they open are drawn.
+        carry_out_chat_actions(app);
     }
     const Rect user = layout::user_area(window, rects.list.x1, user_height);
     paint_frame_lines(layout::frame_lines(window, rects.list, rejoin, user.y0), window, fills.lines);

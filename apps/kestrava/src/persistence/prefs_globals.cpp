@@ -7,6 +7,7 @@
 #include "diagnostics/logging.hpp"
 #include "persistence/local_prefs.hpp"
 #include "util/locked_value.hpp"
+#include "voice/screen/camera_share.hpp"
 
 namespace kestrava {
 namespace prefs {
@@ -43,6 +44,7 @@ void LocalPrefs::apply_globals(const LocalPrefs& p) {
     }
 
     MACOS_CAMERAS.store(p.experiments.macos_cameras, relaxed);
+    voice::CAMERAS_ENABLED.store(p.experiments.macos_cameras, relaxed);
     COMPACT_CHAT.store(p.compact_chat, relaxed);
     UI_DENSITY.store(std::min<uint8_t>(p.ui_density, 2), relaxed);
     COMPACT_AVATARS.store(p.compact_avatars, relaxed);

@@ -7,6 +7,7 @@
 #include "persistence/prefs_globals.hpp"
 #include "support/temp_dir.hpp"
 #include "util/file_io.hpp"
+#include "voice/screen/camera_share.hpp"
 
 namespace kestrava {
 namespace {
@@ -203,6 +204,16 @@ TEST(ApplyGlobals, ClampsWhatTheViewsRead) {
     LocalPrefs::apply_globals(p);
     EXPECT_EQ(prefs::COLOR_SATURATION.load(), 1.0f);
     LocalPrefs::apply_globals(LocalPrefs{});
+}
+
+TEST(ApplyGlobals, TheCameraExperimentSwitchesTheCallsCameras) {
+    LocalPrefs p;
+    p.experiments.macos_cameras = true;
+    LocalPrefs::apply_globals(p);
+    EXPECT_TRUE(voice::CAMERAS_ENABLED.load());
+    p.experiments.macos_cameras = false;
+    LocalPrefs::apply_globals(p);
+    EXPECT_FALSE(voice::CAMERAS_ENABLED.load());
 }
 
 int clears = 0;

@@ -1,0 +1,57 @@
+// App's account settings and the call's camera as the backend reports them.
+
+#include <chrono>
+#include <cstdint>
+
+#include "app/app.hpp"
+#include "util/log.hpp"
+
+namespace kestrava {
+
+namespace {
+
+spdlog::logger& log() {
+    static const auto logger = util::log::logger("kestrava::app");
+    return *logger;
+}
+
+bool expired(const discord::settings_proto::CustomStatus& custom, std::chrono::system_clock::time_point now) {
+    if (!custom.expires_at_ms) return false;
+    const auto now_ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
+    return now_ms >= 0 && static_cast<std::uint64_t>(now_ms) >= *custom.expires_at_ms;
+}
+
+}  // namespace
+
+void App::take_settings(backend::Event::SettingsLoaded& loaded) {
+    auto& settings = loaded.settings;
+    // A settings update from the gateway leaves the status the user set here.
+    if (!loaded.apply_status && user_settings_) {
+        settings.status = std::move(user_settings_->status);
+        settings.status_raw = std::move(user_settings_->status_raw);
+        settings.custom_status = std::move(user_settings_->custom_status);
+    }
+    log().info("settings: {} folders, status {}", settings.folders.size(), settings.status);
+    user_settings_ = std::move(settings);
+}
+
+void App::reapply_status() {
+    // The backend sent the presence without a custom status that ran out.
+    if (!user_settings_ || !user_settings_->custom_status) return;
+    if (!expired(*user_settings_->custom_status, store_.clocks.utc())) return;
+    log().info("settings: the custom status ended");
+    user_settings_->custom_status.reset();
+}
+
+void App::take_camera_result(backend::Event::CameraResult& result) {
+    if (result.result) {
+        call_video_.own_camera = std::move(*result.result);
+        call_video_.camera_error.reset();
+        return;
+    }
+    call_video_.own_camera.reset();
+    call_video_.camera_error = result.result.error().text;
+    push_toast(result.result.error().text, true);
+}
+
+}  // namespace kestrava

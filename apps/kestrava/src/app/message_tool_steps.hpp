@@ -1,0 +1,15 @@
+#pragma once
+// What the bot's form window asks, carried out.
+
+#include "content/modal_view.hpp"
+
+namespace kestrava {
+class App;
+}
+
+namespace kestrava::app {
+
+// Cancel drops the open form; Submit sends it when it is complete.
+void settle_bot_form(App& app, content::ModalChoice choice);
+
+}  // namespace kestrava::app
