@@ -1,0 +1,35 @@
+#pragma once
+// How the chat view names people, roles and channels in message text: the
+// author's shown name, a mentioned user's name, and message markup made
+// readable for one-line previews.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "discord/model/message.hpp"
+#include "store/store.hpp"
+
+namespace kestrava::chat {
+
+// The message's server: its own, else its channel's.
+std::optional<discord::model::Id> message_guild(const Store& store, const discord::model::Message& message);
+
+// The message's member nick, the stored nick (or friend nickname), the
+// global name, then the user name: the first that is present and not empty.
+std::string author_name(const Store& store, const discord::model::Message& message);
+
+// The name shown for a mentioned user; "unknown-user" when neither the
+// message's mentions nor the store know the user.
+std::string mention_name(const Store& store, const discord::model::Message& message, discord::model::Id user_id);
+
+// `text` with its user, role, channel and custom emoji tokens made readable;
+// tokens it does not recognise stay as typed.
+std::string preview_text(const Store& store, const discord::model::Message& message, std::string_view text);
+
+// The first line of a reply target's text, readable and cut to 140 characters.
+inline constexpr std::size_t kReplyPreviewChars = 140;
+std::string reply_preview_line(const Store& store, const discord::model::Message& message);
+
+}  // namespace kestrava::chat
