@@ -97,14 +97,17 @@ ListOutcome lay_out_messages(ListMemory& memory, const MessageList& list, const 
 
     outcome.content_height = y;
     outcome.at_bottom = y - 2.0f <= visible_bottom;
-    if (candidate) memory.anchor = candidate;
+    if (std::abs(outcome.correction) <= 0.5f || outcome.at_bottom) outcome.correction = 0;
+    // While a correction is pending the view's top is stale: keep the anchored
+    // message (where it is now) so that the corrected pass measures against it.
+    if (outcome.correction != 0) memory.anchor = MessageAnchor{stored->id, stored->y + outcome.correction};
+    else if (candidate) memory.anchor = candidate;
     // The fill is kept out of the stored height, or it would feed back into the next frame's fill.
     const float new_fill = y - fill_space + 8.0f;
     const std::optional<float> old_fill = memory.fill;
     memory.fill = new_fill;
     outcome.height_changed =
         !old_fill || (fill + *old_fill - 12.0f <= visible_bottom && std::abs(*old_fill - new_fill) > 0.5f);
-    if (std::abs(outcome.correction) <= 0.5f || outcome.at_bottom) outcome.correction = 0;
     return outcome;
 }
 
