@@ -1,4 +1,5 @@
 #include "app/app.hpp"
+#include "app/navigation_panels.hpp"
 
 #include <algorithm>
 #include <utility>
@@ -108,6 +109,7 @@ App::App(backend::CommandSender commands, backend::EventReceiver events, AppOpti
         if (auto saved = NavState::load(path)) nav_ = std::move(*saved);
     collapsed_.restore(nav_.collapsed);
     recent_emoji_ = frequent_emoji::load(options_.data_dir);
+    app::plug_navigation_panels(*this);
     if (options_.demo) {
         connect(std::nullopt, std::string(kDemoToken));
     } else if (options_.account.token) {
@@ -210,6 +212,7 @@ void App::update(FrameHost& host) {
     if (std::exchange(frame_soon_, false)) host.request_repaint(0ms);
     run_embed_player(host, frame_start);
     run_media(host);
+    if (const auto delay = std::exchange(frame_after_, std::nullopt)) host.request_repaint(*delay);
     check_window_frame(host, frame_start);
     keep_title_bar_choice(host);
     if (!signed_in_view_) {
@@ -618,5 +621,40 @@ void App::on_exit() {
         save_prefs();
     }
 }
+
+}  // namespace kestrava
+
+namespace kestrava {
+
+void App::select_guild(std::optional<Id> guild_id) {
+    place_.guild = guild_id;
+    place_.page = false;
+    place_.channel.reset();
+    for (const auto& [guild, channel] : nav_.last_channel)
+        if (guild == guild_id && store_.channels.contains(channel)) place_.channel = channel;
+    if (!place_.channel && guild_id && *guild_id != nav::kFavouritesGuild)
+        place_.channel = store_.default_channel(guild_id);
+    nav_.guild = place_.guild;
+    nav_.channel = place_.channel;
+}
+
+void App::select_channel(Id channel_id) {
+    place_.channel = channel_id;
+    place_.page = false;
+    nav_.channel = channel_id;
+    const auto remembered = std::ranges::find_if(nav_.last_channel, [&](const auto& entry) {
+        return entry.first == place_.guild;
+    });
+    if (remembered != nav_.last_channel.end())
+        remembered->second = channel_id;
+    else
+        nav_.last_channel.emplace_back(place_.guild, channel_id);
+}
+
+std::optional<std::filesystem::path> App::account_dir() const {
+    if (options_.demo || options_.keep_others || !options_.data_dir || !user_id_) return std::nullopt;
+    return *options_.data_dir / "accounts" / std::to_string(user_id_->get());
+}
+
 
 }  // namespace kestrava

@@ -32,6 +32,7 @@
 #include "persistence/local_prefs.hpp"
 #include "login/captcha_host.hpp"
 #include "login/login_state.hpp"
+#include "nav/panels.hpp"
 #include "persistence/nav_state.hpp"
 #include "persistence/prefs_globals.hpp"
 #include "persistence/window_state.hpp"
@@ -175,6 +176,15 @@ public:
     bool shortcuts_open() const { return shortcuts_open_; }
     // What the user looks at.
     const shell::Place& place() const { return place_; }
+    // Navigation: the server (none: the direct-message home) and its last
+    // channel, or a channel made the current view.
+    void select_guild(std::optional<Id> guild_id);
+    void select_channel(Id channel_id);
+    // What the navigation panels keep between frames.
+    nav::NavPanelState& nav_panels() { return nav_panels_; }
+    // The signed-in account's folder (accounts/<user id>/); none in demo mode,
+    // for a test instance or without a data directory.
+    std::optional<std::filesystem::path> account_dir() const;
     // The queue a tray or menu feeds with shell action codes.
     shell::ShellActionQueue& shell_actions() { return *shell_actions_; }
     // "{renderer}, OpenGL {version}", made once the window has its context.
@@ -335,6 +345,10 @@ public:
     void save_prefs_now() { save_prefs(); }
     // Asks for another frame as soon as possible after this one.
     void request_frame_soon() { frame_soon_ = true; }
+    // A frame after `delay` at the latest (typing that runs out, say).
+    void request_frame_after(std::chrono::milliseconds delay) {
+        if (!frame_after_ || delay < *frame_after_) frame_after_ = delay;
+    }
 
 private:
     // The login ends here: the backend logs it out, its state goes and the
@@ -386,10 +400,12 @@ private:
     shell::LinkGuard link_guard_;
     std::optional<Placement> placement_;
     NavState nav_;
+    nav::NavPanelState nav_panels_;
     std::uint64_t frames_ = 0;
     app::PanelSlots panel_slots_;
     app::ShellLayoutState shell_layout_;
     bool frame_soon_ = false;
+    std::optional<std::chrono::milliseconds> frame_after_;
     app::CollapsedCategories collapsed_;
     std::vector<std::string> pending_reaction_uses_;
     std::optional<app::FriendNickDialog> friend_nick_dialog_;

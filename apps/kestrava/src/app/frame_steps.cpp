@@ -1,4 +1,5 @@
 #include "app/frame_steps.hpp"
+#include "app/navigation_panels.hpp"
 
 #include "app/app.hpp"
 
@@ -14,7 +15,7 @@ void friend_nickname_step(App&, const FrameSteps&) {}
 void group_dm_step(App&, const FrameSteps&) {}
 void bot_form_step(App&, const FrameSteps&) {}
 void threads_and_mentions_step(App&, const FrameSteps&) {}
-void context_menus_step(App&, const FrameSteps&) {}
+void context_menus_step(App& app, const FrameSteps& frame) { navigation_menus_step(app, frame.view); }
 void dm_menu_step(App&, const FrameSteps&) {}
 void app_directory_step(App&, const FrameSteps&) {}
 void message_tools_step(App&, const FrameSteps&) {}

@@ -6,6 +6,7 @@
 
 #include "app/app.hpp"
 #include "app/frame_steps.hpp"
+#include "app/navigation_panels.hpp"
 #include "app/panel_slots.hpp"
 #include "layout/gradient.hpp"
 #include "i18n/i18n.hpp"
@@ -242,6 +243,8 @@ void per_frame_layout(App& app, const StoreView& view, const Rect& window) {
     });
 
     run_frame_steps(app, {.theme = theme, .view = view});
+    // Last: the store changes only once nothing of this frame reads it.
+    finish_navigation_frame(app);
 }
 
 }  // namespace kestrava::app

@@ -13,6 +13,7 @@
 #include "i18n/i18n.hpp"
 #include "login/embed_urls.hpp"
 #include "ui/colors.hpp"
+#include "ui/emoji_text.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/image_paint.hpp"
 #include "ui/response.hpp"
@@ -450,20 +451,24 @@ bool music_card(MessageView& view, const discord::model::Message& message, const
     }
     const float x = cover_max.x + 12;
     const float y0 = small ? card.center().y : cover_min.y + 36;
-    ui::paint_text(list, {x, y0 - 22}, ui::Align2::left_center(), embed.provider->name, ui::default_font(11), Color32{150, 150, 150, 150});
-    if (embed.title) ui::paint_text(list, {x, y0 - 4}, ui::Align2::left_center(), *embed.title, ui::family_font("bold", 14), Color32::white());
+    const ImVec2 play{card.max.x - 32, small ? card.center().y : (cover_min.y + cover_max.y) / 2};
+    // The text column stops short of the play button.
+    const float text_width = std::max(0.0f, play.x - 24 - x);
+    const auto line = [&](float y, std::string_view text, const ui::FontId& font, Color32 colour) {
+        ui::paint_text(list, {x, y}, ui::Align2::left_center(), ui::truncate_to_width(text, font, text_width), font, colour);
+    };
+    line(y0 - 22, embed.provider->name, ui::default_font(11), Color32{150, 150, 150, 150});
+    if (embed.title) line(y0 - 4, *embed.title, ui::family_font("bold", 14), Color32::white());
     if (embed.description) {
         std::string first = embed.description->substr(0, embed.description->find('\n'));
         if (first.ends_with('\r')) first.pop_back();
-        ui::paint_text(list, {x, y0 + 15}, ui::Align2::left_center(), first, ui::default_font(12), Color32{170, 170, 170, 170});
+        line(y0 + 15, first, ui::default_font(12), Color32{170, 170, 170, 170});
     }
-    const float play_y = small ? card.center().y : (cover_min.y + cover_max.y) / 2;
     if (!small) {
         ui::paint_text(list, {cover_min.x, cover_max.y + 24}, ui::Align2::left_center(),
                        i18n::tr_args("Press play to load the {provider} player", {{"provider", embed.provider->name}}),
                        ui::default_font(13), Color32{120, 120, 120, 120});
     }
-    const ImVec2 play{card.max.x - 32, play_y};
     list.AddCircleFilled(play, card.hovered ? 17 : 16, ui::imgui(Color32::white()));
     ui::paint_icon_glyph(list, {play.x + 1, play.y}, kPlayGlyph, 14, Color32::from_rgb(0, 0, 0));
     const ImVec2 open{card.max.x - 14, card.min.y + 14};

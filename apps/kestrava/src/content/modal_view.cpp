@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <imgui/imgui_internal.h>
+
 #include "content/component_rules.hpp"
 #include "i18n/i18n.hpp"
 #include "ui/buttons.hpp"
@@ -154,6 +156,10 @@ bool modal_field(const ui::Palette& palette, std::size_t index, ModalField& fiel
 
 ModalChoice modal_window(const ui::Palette& palette, ApplicationModal& modal, float width) {
     ModalChoice choice;
+    // Every field takes the form's width, whatever the window around it.
+    ImGuiWindow& window = *ImGui::GetCurrentWindow();
+    const float content_right = window.ContentRegionRect.Max.x;
+    window.ContentRegionRect.Max.x = std::min(content_right, window.DC.CursorPos.x + width);
     ImGui::BeginGroup();
     ImGui::PushItemWidth(width);
     ui::label(modal.title, ui::family_font("bold", 20), palette.header_primary);
@@ -187,6 +193,7 @@ ModalChoice modal_window(const ui::Palette& palette, ApplicationModal& modal, fl
     choice.submit = ready && (send.clicked || submit);
     ImGui::PopItemWidth();
     ImGui::EndGroup();
+    window.ContentRegionRect.Max.x = content_right;
     return choice;
 }
 

@@ -35,6 +35,7 @@
 #include "window/theme.hpp"
 #include "window/window.hpp"
 #include "window/window_loop.hpp"
+#include "window_test_support.hpp"
 
 namespace {
 
@@ -43,26 +44,8 @@ using namespace std::chrono_literals;
 using kestrava::App;
 using kestrava::window::Window;
 
-// The data directory is resolved once per process: every test shares this one.
-const fs::path& data_home() {
-    static const fs::path home = [] {
-        auto dir = fs::temp_directory_path() / ("kestrava-gui-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        ::setenv("XDG_DATA_HOME", dir.c_str(), 1);
-        ::unsetenv("KESTRAVA_KEEP_OTHERS");
-        return dir;
-    }();
-    return home;
-}
-
-void write_png(const Window& window, const std::string& name) {
-    const auto image = window.read_pixels();
-    ASSERT_GT(image.width(), 0u);
-    ASSERT_EQ(stbi_write_png(name.c_str(), static_cast<int>(image.width()), static_cast<int>(image.height()), 4,
-                             image.rgba.data(), static_cast<int>(image.width() * 4)),
-              1);
-}
+using window_test::data_home;
+using window_test::write_png;
 
 std::array<std::uint8_t, 3> rgb(std::uint32_t abgr) {
     return {static_cast<std::uint8_t>(abgr), static_cast<std::uint8_t>(abgr >> 8),

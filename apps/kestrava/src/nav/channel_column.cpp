@@ -1,0 +1,247 @@
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <imgui/imgui.h>
+
+#include "i18n/i18n.hpp"
+#include "nav/channel_rows.hpp"
+#include "nav/context_menu.hpp"
+#include "nav/guild_dialogs.hpp"
+#include "nav/header_menu.hpp"
+#include "nav/home_list.hpp"
+#include "nav/paint.hpp"
+#include "nav/panels.hpp"
+#include "style/theme.hpp"
+#include "ui/context.hpp"
+#include "ui/emoji_text.hpp"
+#include "ui/image_loader.hpp"
+#include "ui/image_paint.hpp"
+#include "ui/scroll_area.hpp"
+#include "ui/tooltip.hpp"
+
+namespace kestrava::nav {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr float kHeaderHeight = 48.0f;
+constexpr float kBannerHeight = 130.0f;
+
+ImDrawList& draw_list() { return *ImGui::GetWindowDrawList(); }
+
+std::string key_text(const ScrollKey& key) {
+    return key.guild ? key.guild->to_string() : std::string("home");
+}
+
+float saved_offset(const NavFrame& frame, const ScrollKey& key) {
+    for (const auto& [guild, offset] : frame.channel_scroll)
+        if (guild == key.guild) return offset;
+    return 0.0f;
+}
+
+void paint_banner(ImVec2 min, ImVec2 max, const std::string& url, float offset, Color32 fade_to) {
+    const BannerLook look = banner_look(offset);
+    if (look.opacity <= 0) return;
+    const float top = min.y - look.shift;
+    const ImVec2 banner_min{min.x, top}, banner_max{max.x, top + kBannerHeight};
+    const auto image = ui::load_image(url, {banner_max.x - banner_min.x, kBannerHeight});
+    if (image.state != ui::ImageState::ready) return;
+    const float visible_bottom = std::min(banner_max.y, max.y);
+    if (visible_bottom - min.y <= 0.5f) return;
+    const ImVec4 uv = ui::cover_uv({banner_max.x - banner_min.x, kBannerHeight},
+                                   {std::max(image.size.x, 1.0f), std::max(image.size.y, 1.0f)});
+    auto& list = draw_list();
+    list.PushClipRect({min.x, min.y}, {max.x, visible_bottom}, true);
+    ui::paint_texture(list, image, banner_min, banner_max, 0, {uv.x, uv.y}, {uv.z, uv.w});
+    // The banner fades into the column as the list scrolls.
+    list.AddRectFilled(banner_min, banner_max, col(at_factor(fade_to, 1.0f - look.opacity)));
+    list.PopClipRect();
+}
+
+struct HeaderClicks {
+    bool invite = false;
+    bool title = false;
+};
+
+HeaderClicks header(const NavFrame& frame, ImVec2 min, ImVec2 max, const std::string& title, bool real,
+                    bool banner_visible, float solidity, bool has_banner, bool menu_open) {
+    const auto& theme = frame.theme;
+    auto& list = draw_list();
+    HeaderClicks clicks;
+    if (has_banner && solidity > 0) {
+        list.AddRectFilled(min, max, col(at_factor(theme.bg_secondary, solidity * 0.92f)));
+        list.AddLine({min.x, max.y - 0.5f}, {max.x, max.y - 0.5f}, col(at_factor(theme.border, solidity)), 1);
+    } else if (!has_banner) {
+        list.AddLine({min.x, max.y - 0.5f}, {max.x, max.y - 0.5f}, col(theme.border), 1);
+    }
+    const float cy = (min.y + max.y) / 2;
+    const Color32 text = banner_visible ? Color32::white() : theme.header_primary;
+    if (!frame.guild) {
+        const ImVec2 bmin{min.x + 8, cy - 14}, bmax{max.x - 8, cy + 14};
+        ImGui::SetCursorScreenPos(bmin);
+        const ui::Response button = ui::allocate({bmax.x - bmin.x, bmax.y - bmin.y}, ui::Sense::click);
+        ui::pointing_hand_on_hover(button);
+        list.AddRectFilled(bmin, bmax, col(at_factor({148, 148, 156, 255}, button.hovered ? 51 / 255.0f : 31 / 255.0f)), 8);
+        text_at(list, button.center(), ui::Align2::center_center(), i18n::tr("Find or start a conversation"), "medium",
+                14, theme.header_primary);
+        return clicks;
+    }
+    const auto font = ui::family_font(real ? "display" : "bold", real ? 16.0f : 15.0f);
+    const float invite_room = real ? 40.0f : 0.0f;
+    if (real) {
+        // The title row toggles the server's drop-down.
+        const float row_width = std::min(ui::measure(title, font).x + 8 + 22 + 6 + 8, (max.x - min.x) - 16 - invite_room);
+        const ui::Response row = ui::interact({min.x + 8, cy - 16}, {min.x + 8 + row_width, cy + 16},
+                                              ImGui::GetID("column_header_title"), ui::Sense::click);
+        ui::pointing_hand_on_hover(row);
+        if (row.hovered || menu_open) list.AddRectFilled(row.min, row.max, col(theme.bg_hover), 6);
+        text_at(list, {std::min(row.min.x + 8 + ui::measure(title, font).x + 10, row.max.x - 12), cy},
+                ui::Align2::center_center(), menu_open ? "\uE711" : "\uE72E", "icons", 12, text);
+        clicks.title = row.clicked;
+    }
+    ui::paint_text_with_emoji(list, ui::truncate_to_width(title, font, (max.x - min.x) - 16 - invite_room - 30), font,
+                              text, min.x + 16, cy);
+    if (real && (frame.view->guild_permissions(*frame.guild) & 0x1) != 0) {
+        const ImVec2 c{max.x - 24, cy};
+        const ui::Response invite =
+            ui::interact({c.x - 16, c.y - 16}, {c.x + 16, c.y + 16}, ImGui::GetID("column_invite"), ui::Sense::click);
+        ui::pointing_hand_on_hover(invite);
+        if (invite.hovered) list.AddRectFilled(invite.min, invite.max, col(theme.bg_hover), 8);
+        text_at(list, c, ui::Align2::center_center(), "\uE8FA", "icons", 20, text);
+        ui::tooltip_text_on_hover(invite, std::string(i18n::tr("Invite People")));
+        clicks.invite = invite.clicked;
+    }
+    return clicks;
+}
+
+HeaderMenuInputs header_inputs(const Store& store, Id guild_id) {
+    const auto& guild = store.guilds.at(guild_id);
+    HeaderMenuInputs in;
+    in.permissions = store.guild_permissions(guild_id);
+    in.community = guild.features && std::ranges::find(*guild.features, "COMMUNITY") != guild.features->end();
+    in.has_active_threads = !active_thread_rows(store, guild_id).empty();
+    const auto settings = store.guild_settings.find(guild_id);
+    in.show_all_channels = settings == store.guild_settings.end() || (settings->second.flags & 0x4000) == 0;
+    in.hide_muted = store.hide_muted_guilds.contains(guild_id);
+    in.owner = guild.owner_id && store.me && *guild.owner_id == store.me->id;
+    return in;
+}
+
+// The header's drop-down while open for the shown server: closes on a
+// choice, a press outside from the second pass on, Escape, another server.
+void header_dropdown(const NavFrame& frame, NavPanelState& state, NavActions& actions, ImVec2 header_min,
+                     ImVec2 header_max, bool real) {
+    if (!state.header_menu) return;
+    if (!real || state.header_menu->id != *frame.guild || !frame.view.guild(*frame.guild)) {
+        state.header_menu.reset();
+        return;
+    }
+    ImVec4 rect{};
+    const auto chosen = guild_header_dropdown(frame.theme, header_min, header_max,
+                                              header_menu_rows(header_inputs(frame.view.store(), *frame.guild)), rect);
+    const ImVec4 rects[] = {rect};
+    if (chosen) actions.header_action = std::pair{*frame.guild, *chosen};
+    if (menu_closes_now(chosen.has_value(), state.header_menu->opened_pass, rects)) state.header_menu.reset();
+}
+
+}  // namespace
+
+void draw_channel_column(const NavFrame& frame, NavPanelState& state, NavActions& actions, ImVec2 min, ImVec2 max) {
+    const Store& store = frame.view.store();
+    const ScrollKey key{frame.guild};
+    const bool real = frame.guild && *frame.guild != kFavouritesGuild;
+    const auto guild = real ? frame.view.guild(*frame.guild) : StoreRef<Store::Guild>(nullptr, FrameStamp(store));
+
+    std::string title;
+    if (frame.guild == kFavouritesGuild)
+        title = std::string(i18n::tr("Favourites"));
+    else if (guild)
+        title = guild->name;
+    const std::optional<std::string> banner = guild ? banner_url(*guild) : std::nullopt;
+
+    // The offset remembered for this server comes back the first time it is shown in a run.
+    const float saved = saved_offset(frame, key);
+    if (std::ranges::find(state.first_shown, key) == state.first_shown.end()) {
+        state.first_shown.push_back(key);
+        if (saved > 0.5f) state.pending_restore = PendingRestore{key, saved, frame.now};
+    }
+    const bool restoring = state.pending_restore && state.pending_restore->key == key;
+
+    const std::string list_id = "channel_list_" + key_text(key);
+    ImGuiStorage& memory = *ImGui::GetStateStorage();
+    const ImGuiID last_id = ImGui::GetID(("chan_list_scroll_y_" + key_text(key)).c_str());
+    const float last = memory.GetFloat(last_id, saved);
+
+    const BannerLook look = banner ? banner_look(last) : BannerLook{};
+    if (banner) paint_banner(min, max, *banner, last, frame.theme.bg_secondary);
+
+    const bool menu_open = state.header_menu && frame.guild && state.header_menu->id == *frame.guild;
+    const HeaderClicks clicks = header(frame, min, {max.x, min.y + kHeaderHeight}, title, real,
+                                       banner && look.opacity > 0, look.header_solidity, banner.has_value(), menu_open);
+    const bool opened_now = clicks.title && real && !menu_open;
+    if (clicks.title && real) {
+        if (menu_open)
+            state.header_menu.reset();
+        else
+            state.header_menu = OpenMenu{*frame.guild, {min.x, min.y}, ui::context().pass()};
+    }
+    if (clicks.invite && real) {
+        std::optional<Id> target;
+        if (frame.channel)
+            if (const auto channel = frame.view.channel(*frame.channel); channel && channel->guild_id == frame.guild)
+                target = frame.channel;
+        if (!target)
+            for (const auto& row : frame.view.channel_tree(*frame.guild))
+                if (const auto* channel = std::get_if<SidebarRow::Channel>(&row.row)) {
+                    target = channel->id;
+                    break;
+                }
+        if (target) actions.invite_channel = target;
+    }
+
+    ImGui::SetCursorScreenPos({min.x, min.y + kHeaderHeight});
+    ui::ScrollAreaOptions options;
+    options.width = max.x - min.x;
+    options.max_height = std::max(0.0f, (max.y - min.y - kHeaderHeight) - (frame.bottom_panels - 4));
+    if (restoring)
+        options.offset_y = state.pending_restore->target;
+    else if (state.list_scroll != 0)
+        options.offset_y = std::max(0.0f, last + std::exchange(state.list_scroll, 0.0f));
+    const ui::ScrollAreaOutput out = ui::scroll_area(list_id, options, [&] {
+        if (!frame.guild) {
+            ImGui::Dummy({1, 8});
+            home_list(frame, state, actions);
+        } else if (!real) {
+            ImGui::Dummy({1, 8});
+            favourites_view(frame, actions);
+        } else {
+            ImGui::Dummy({1, 12});
+            channel_rows(frame, actions, *frame.guild);
+        }
+        ImGui::Dummy({1, 16});
+    });
+
+    if (!opened_now) header_dropdown(frame, state, actions, min, {max.x, min.y + kHeaderHeight}, real);
+
+    const float offset = out.offset_y;
+    if (restoring) {
+        const ImVec2 mouse = ImGui::GetIO().MousePos;
+        const bool over = mouse.x >= out.inner_rect.x && mouse.x <= out.inner_rect.z && mouse.y >= out.inner_rect.y &&
+                          mouse.y <= out.inner_rect.w;
+        const bool scrolling = over && ImGui::GetIO().MouseWheel != 0;
+        if (restore_ends(offset, *state.pending_restore, scrolling, frame.now))
+            state.pending_restore.reset();
+        else
+            actions.repaint_within(100ms);
+    }
+    const bool pending_here = state.pending_restore && state.pending_restore->key == key;
+    if (std::fabs(offset - saved) > 0.5f && !pending_here) actions.remember_scroll = std::pair{key, offset};
+    if (std::fabs(offset - last) > 0.5f) {
+        memory.SetFloat(last_id, offset);
+        if (banner) actions.repaint_within(0ms);
+    }
+}
+
+}  // namespace kestrava::nav

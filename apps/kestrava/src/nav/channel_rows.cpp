@@ -1,0 +1,346 @@
+#include "nav/channel_rows.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include <imgui/imgui.h>
+
+#include "i18n/i18n.hpp"
+#include "nav/list_row.hpp"
+#include "nav/paint.hpp"
+#include "style/theme.hpp"
+#include "ui/avatar.hpp"
+#include "ui/emoji_text.hpp"
+#include "ui/tooltip.hpp"
+
+namespace kestrava::nav {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::uint64_t kManageChannels = 0x10;
+constexpr std::uint64_t kCreateInvite = 0x1;
+constexpr float kCategoryHeight = 16 + 24;
+
+struct Rows {
+    const NavFrame& frame;
+    NavActions& actions;
+    Id guild;
+    const Store& store;
+    bool can_manage = false;
+    bool can_invite = false;
+    std::optional<std::uint64_t> my_permissions;
+    float clip_top = 0, clip_bottom = 0;
+    float skipped = 0;
+    std::chrono::steady_clock::duration typing_left = kTypingLifetime;
+    bool typing_shown = false;
+
+    ImDrawList& list() const { return *ImGui::GetWindowDrawList(); }
+    const style::Theme& theme() const { return frame.theme; }
+
+    bool collapsed(std::optional<Id> category) const {
+        return category && std::ranges::find(frame.collapsed, *category) != frame.collapsed.end();
+    }
+    RowFacts facts(Id id) const {
+        return {.unread = store.channel_unread(id),
+                .selected = frame.channel == id,
+                .mentions = store.read_state_mentions(id)};
+    }
+    // Whether a row of `height` at the cursor meets the visible part.
+    bool on_screen(float height) const {
+        const float top = ImGui::GetCursorScreenPos().y + skipped;
+        return top + height > clip_top && top < clip_bottom;
+    }
+    void skip(float height) { skipped += height; }
+    // A row's facts once it is to be drawn at the cursor; none when a
+    // collapsed category hides it or it lies outside the visible part (then
+    // it only takes its height). Facts cost look-ups: only rows that need
+    // them pay.
+    std::optional<RowFacts> place_row(Id id, std::optional<Id> category, float height) {
+        std::optional<RowFacts> known;
+        if (collapsed(category)) {
+            known = facts(id);
+            if (!shown_under_category(category, frame.collapsed, *known)) return std::nullopt;
+        }
+        if (!on_screen(height)) {
+            skip(height);
+            return std::nullopt;
+        }
+        flush();
+        return known ? known : facts(id);
+    }
+    void flush() {
+        if (skipped <= 0) return;
+        ImGui::Dummy({1, skipped});
+        skipped = 0;
+    }
+
+    std::size_t participant_count(Id channel) const {
+        const auto found = store.voice_channel_users.find(channel);
+        return found == store.voice_channel_users.end() ? 0 : found->second.size();
+    }
+    std::vector<Id> participants(Id channel) const {
+        const auto found = store.voice_channel_users.find(channel);
+        if (found == store.voice_channel_users.end()) return {};
+        std::vector<Id> users = found->second;
+        sort_participants_streaming_first(users, [&](Id user) { return store.voice_flags(channel, user).self_stream; });
+        return users;
+    }
+
+    // A drop target, and the drag source once the press has moved far enough.
+    void drag_row(const ui::Response& row, Id id, bool category) {
+        actions.drop_targets.push_back({row.min.x, row.min.y, row.max.x, row.max.y, id, category});
+        const ImGuiIO& io = ImGui::GetIO();
+        if (row.held && !actions.drag_source &&
+            drag_moved(io.MouseClickedPos[0].x, io.MouseClickedPos[0].y, io.MousePos.x, io.MousePos.y))
+            actions.drag_source = id;
+    }
+    void category_row(const SidebarRow::Category& category);
+    void channel_row(const SidebarRow::Channel& item);
+    void thread_row(const SidebarRow::Thread& item);
+    void participant_row(Id channel, Id user);
+    std::string typing_for(Id channel, bool muted);
+};
+
+void Rows::category_row(const SidebarRow::Category& category) {
+    if (!on_screen(kCategoryHeight)) return skip(kCategoryHeight);
+    flush();
+    ImGui::Dummy({1, 16});
+    const ui::Response row = ui::allocate({ui::available_width(), 24}, ui::Sense::click);
+    ui::pointing_hand_on_hover(row);
+    const float cy = row.center().y;
+    Color32 colour = row.hovered ? theme().interactive_hover : theme().interactive_normal;
+    if (store.muted_channels.contains(category.id))
+        colour = at_factor(row.hovered ? theme().interactive_hover : theme().text_muted, 0.5f);
+    const ImVec4 title = ui::paint_text_with_emoji(list(), category.title, ui::family_font("medium", 14), colour,
+                                                   row.min.x + 16, cy);
+    text_at(list(), {std::min(title.z + 10, row.max.x - 36), cy + 1}, ui::Align2::center_center(),
+            collapsed(category.id) ? "\uE76C" : "\uE70D", "icons", 8, colour);
+    bool create = false;
+    if (can_manage) {
+        const ImVec2 c{row.max.x - 25, cy};
+        const ui::Response plus = ui::interact({c.x - 9, c.y - 9}, {c.x + 9, c.y + 9},
+                                               keyed_id("cat_plus", category.id.get()), ui::Sense::click);
+        ui::pointing_hand_on_hover(plus);
+        text_at(list(), c, ui::Align2::center_center(), "\uE710", "icons", 12,
+                plus.hovered ? theme().header_primary : theme().interactive_normal);
+        ui::tooltip_text_on_hover(plus, std::string(i18n::tr("Create Channel")));
+        if (plus.clicked) {
+            actions.create_channel_in = category.id;
+            create = true;
+        }
+    }
+    if (can_manage) drag_row(row, category.id, true);
+    if (row.clicked && !create) actions.toggle_category = category.id;
+    if (row.secondary_clicked) actions.channel_menu = MenuRequest{category.id, ImGui::GetIO().MousePos};
+}
+
+std::string Rows::typing_for(Id channel, bool muted) {
+    // With the typing indicator's defaults: not for muted channels, and for the open one.
+    if (muted) return {};
+    const auto entries = store.typing.find(channel);
+    if (entries == store.typing.end() || entries->second.empty()) return {};
+    const auto blocked = [&](Id user) {
+        const auto relationship = store.relationships.find(user);
+        return relationship != store.relationships.end() &&
+               relationship->second.type == discord::model::RelationshipType::blocked;
+    };
+    const auto names = typing_names(entries->second, store.my_id(), blocked, frame.now, typing_left);
+    if (!names.empty()) typing_shown = true;
+    return typing_text(names);
+}
+
+void Rows::channel_row(const SidebarRow::Channel& item) {
+    const bool voice = is_voice_like(item.channel_type);
+    const std::size_t present = voice ? participant_count(item.id) : 0;
+    const float row_height = channel_row_height(frame.density);
+    const float height = row_height + static_cast<float>(present) * participant_row_height(frame.density);
+    const auto placed = place_row(item.id, item.category, height);
+    if (!placed) return;
+    const RowFacts look_facts = *placed;
+    const std::vector<Id> people = voice ? participants(item.id) : std::vector<Id>{};
+
+    const auto channel = frame.view.channel(item.id);
+    const bool locked = channel && store.is_private_channel(*channel);
+    const bool muted = store.is_channel_muted(item.id);
+    ListRowExtras extras;
+    if (voice && channel) {
+        const auto permissions = my_permissions ? store.channel_permissions(*channel, *my_permissions) : std::nullopt;
+        extras.show_count = shows_participant_count(channel->user_limit, my_permissions.has_value(), permissions);
+        extras.count = people.size();
+        extras.limit = channel->user_limit;
+    }
+    const std::string typing = voice ? std::string() : typing_for(item.id, muted);
+    if (!typing.empty()) extras.extra_width += 22;
+    extras.button_count = static_cast<std::uint8_t>((can_invite ? 1 : 0) + (can_manage ? 1 : 0));
+    const ListRowLook look{look_facts.selected, look_facts.unread, muted, look_facts.mentions};
+    const ListRowOutcome out =
+        list_row(theme(), row_height, look, channel_glyph(item.channel_type, locked), item.title, extras);
+    const ui::Response& row = out.response;
+
+    bool invite = false, edit = false;
+    if (extras.button_count > 0 && (row.hovered || look.selected)) {
+        float x = row.max.x - 24;
+        const auto button = [&](bool allowed, int which, std::string_view glyph, std::string_view tip) {
+            if (!allowed) return false;
+            const ImVec2 c{x, row.center().y};
+            x -= 20;
+            const auto top = static_cast<std::uint64_t>(static_cast<std::int64_t>(row.min.y));
+            const ui::Response b = ui::interact({c.x - 9, c.y - 9}, {c.x + 9, c.y + 9},
+                                                keyed_id("chan_btn", top * 2 + static_cast<std::uint64_t>(which)),
+                                                ui::Sense::click);
+            ui::pointing_hand_on_hover(b);
+            text_at(list(), c, ui::Align2::center_center(), glyph, "icons", 16,
+                    look.selected || b.hovered ? theme().header_primary : theme().interactive_normal);
+            ui::tooltip_text_on_hover(b, std::string(tip));
+            return b.clicked;
+        };
+        edit = button(can_manage, 1, "\uE713", i18n::tr("Edit Channel"));
+        invite = button(can_invite, 0, "\uE8FA", i18n::tr("Create Invite"));
+    }
+    if (can_manage) drag_row(row, item.id, false);
+    if (row.hovered && !look.selected) actions.prefetch_channel = item.id;
+    if (row.secondary_clicked) actions.channel_menu = MenuRequest{item.id, ImGui::GetIO().MousePos};
+    if (invite)
+        actions.invite_channel = item.id;
+    else if (edit)
+        actions.edit_channel = item.id;
+    else if (row.clicked)
+        (voice ? actions.join_voice : actions.select_channel) = item.id;
+
+    if (!typing.empty()) {
+        const float x = (out.free_min.x + out.free_max.x) / 2, cy = row.center().y;
+        for (const float dx : {-6.0f, 0.0f, 6.0f}) list().AddCircleFilled({x + dx, cy}, 2.2f, col(theme().interactive_normal));
+        const ui::Response dots =
+            ui::interact(out.free_min, out.free_max, keyed_id("typing_dots", item.id.get()), ui::Sense::hover);
+        ui::tooltip_text_on_hover(dots, typing);
+    }
+    for (const Id user : people) participant_row(item.id, user);
+}
+
+void Rows::participant_row(Id channel, Id user) {
+    const auto record = frame.view.user(user);
+    std::string name;
+    if (const auto member = store.members.find(GuildUser{guild, user}); member != store.members.end() &&
+                                                                        member->second.nick)
+        name = *member->second.nick;
+    else if (record)
+        name = record->global_name && !record->global_name->empty() ? *record->global_name : record->username;
+    else
+        name = std::string(i18n::tr("Loading…"));
+    const ui::Response row =
+        ui::allocate({ui::available_width(), participant_row_height(frame.density)}, ui::Sense::click);
+    ui::pointing_hand_on_hover(row);
+    const ImVec2 inner_min{row.min.x + 36, row.min.y + 1}, inner_max{row.max.x - 8, row.max.y - 1};
+    const float cy = row.center().y;
+    if (row.hovered) list().AddRectFilled(inner_min, inner_max, col(theme().bg_hover), 4);
+    const ImVec2 avatar_centre{inner_min.x + 16, cy};
+    ui::avatar(list(), {avatar_centre.x - 12, cy - 12}, {avatar_centre.x + 12, cy + 12},
+               record ? std::optional(record->avatar_or_default(48)) : std::nullopt, name);
+
+    const VoiceFlags flags = store.voice_flags(channel, user);
+    float x = inner_max.x - 6;
+    const auto icon = [&](bool on, std::string_view glyph, bool by_server) {
+        if (!on) return;
+        text_at(list(), {x - 8, cy}, ui::Align2::center_center(), glyph, "icons", 14,
+                by_server ? theme().danger : theme().interactive_normal);
+        x -= 20;
+    };
+    icon(flags.deafened, "\U000F100F", flags.server_deaf);
+    icon(flags.muted, "\uF781", flags.server_mute);
+    icon(flags.self_video, "\uE714", false);
+    if (flags.self_stream) {
+        std::string live(i18n::tr("LIVE"));
+        std::ranges::transform(live, live.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        const auto font = ui::family_font("bold", 10);
+        const float w = ui::measure(live, font).x;
+        const ImVec2 min{x - w - 10, cy - 8};
+        list().AddRectFilled(min, {x, cy + 8}, col(theme().danger), 8);
+        ui::paint_text(list(), {(min.x + x) / 2, cy}, ui::Align2::center_center(), live, font, Color32::white());
+        x = min.x - 4;
+    }
+    const float name_left = avatar_centre.x + 12 + 8;
+    list().PushClipRect({name_left, row.min.y}, {std::max(name_left, x), row.max.y}, true);
+    ui::paint_text_with_emoji(list(), name, ui::family_font("proportional", 14),
+                              row.hovered ? theme().interactive_hover : theme().interactive_normal, name_left, cy);
+    list().PopClipRect();
+    if (row.secondary_clicked) actions.participant_menu = std::pair{user, channel};
+    if (row.clicked && flags.self_stream && !store.is_me(user)) actions.watch_stream = std::pair{user, channel};
+}
+
+void Rows::thread_row(const SidebarRow::Thread& item) {
+    const float height = channel_row_height(frame.density);
+    const auto placed = place_row(item.id, item.category, height);
+    if (!placed) return;
+    const RowFacts look_facts = *placed;
+    const bool muted = store.is_channel_muted(item.id);
+    const ui::Response row = ui::allocate({ui::available_width(), height}, ui::Sense::click);
+    ui::pointing_hand_on_hover(row);
+    const ImVec2 inner_min{row.min.x + 36, row.min.y + 1}, inner_max{row.max.x - 8, row.max.y - 1};
+    const float cy = row.center().y;
+    if (look_facts.selected)
+        list().AddRectFilled(inner_min, inner_max, col(theme().bg_selected), 8);
+    else if (row.hovered)
+        list().AddRectFilled(inner_min, inner_max, col(theme().bg_hover), 8);
+    const float x = row.min.x + 26;
+    const ImU32 line = col(theme().interactive_muted);
+    list().AddLine({x, row.min.y - 1}, {x, cy - 6}, line, 2);
+    list().PathClear();
+    list().PathLineTo({x, cy - 6});
+    list().PathBezierQuadraticCurveTo({x, cy}, {x + 6, cy});
+    list().PathLineTo({x + 8, cy});
+    list().PathStroke(line, 0, 2);
+    if (!item.last) list().AddLine({x, cy - 6}, {x, row.max.y + 1}, line, 2);
+    Color32 colour = row.hovered ? theme().interactive_hover : theme().interactive_normal;
+    if (look_facts.selected)
+        colour = theme().interactive_active;
+    else if (muted)
+        colour = theme().interactive_muted;
+    else if (look_facts.unread)
+        colour = theme().header_primary;
+    const auto font = ui::family_font(look_facts.unread && !muted ? "bold" : "medium", 16);
+    const float right = inner_max.x - (look_facts.mentions > 0 ? 30.0f : 4.0f);
+    ui::paint_text_with_emoji(list(), ui::truncate_to_width(item.title, font, right - (inner_min.x + 8)), font, colour,
+                              inner_min.x + 8, cy);
+    if (look_facts.unread && !muted)
+        list().AddRectFilled({row.min.x - 4, cy - 4}, {row.min.x + 4, cy + 4}, col(theme().header_primary), 4);
+    count_badge(list(), look_facts.mentions, {inner_max.x - 16, cy});
+    if (row.clicked) actions.select_channel = item.id;
+}
+
+}  // namespace
+
+void channel_rows(const NavFrame& frame, NavActions& actions, Id guild_id) {
+    const Store& store = frame.view.store();
+    const auto& tree = frame.view.channel_tree(guild_id);
+    const auto with_thread = with_open_thread(tree, store, guild_id, frame.channel);
+    const std::span<const SidebarRow> rows = with_thread ? std::span<const SidebarRow>(*with_thread) : tree;
+
+    const std::uint64_t base = store.guild_permissions(guild_id);
+    Rows drawer{.frame = frame, .actions = actions, .guild = guild_id, .store = store, .can_manage = false,
+                 .can_invite = false, .my_permissions = std::nullopt};
+    drawer.can_manage = (base & kManageChannels) != 0;
+    drawer.can_invite = (base & kCreateInvite) != 0;
+    drawer.my_permissions = store.my_guild_permissions(guild_id);
+    drawer.clip_top = ImGui::GetWindowDrawList()->GetClipRectMin().y;
+    drawer.clip_bottom = ImGui::GetWindowDrawList()->GetClipRectMax().y;
+    actions.list_top = drawer.clip_top;
+    actions.list_bottom = drawer.clip_bottom;
+
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
+    for (const auto& row : rows) {
+        if (const auto* category = std::get_if<SidebarRow::Category>(&row.row))
+            drawer.category_row(*category);
+        else if (const auto* channel = std::get_if<SidebarRow::Channel>(&row.row))
+            drawer.channel_row(*channel);
+        else
+            drawer.thread_row(std::get<SidebarRow::Thread>(row.row));
+    }
+    drawer.flush();
+    ImGui::PopStyleVar();
+    if (drawer.typing_shown)
+        actions.repaint_within(std::chrono::duration_cast<std::chrono::milliseconds>(drawer.typing_left) + 1ms);
+}
+
+}  // namespace kestrava::nav

@@ -1,0 +1,236 @@
+#include "nav/context_menu.hpp"
+
+#include <algorithm>
+
+#include "i18n/i18n.hpp"
+#include "nav/paint.hpp"
+#include "style/theme.hpp"
+#include "ui/buttons.hpp"
+#include "ui/layers.hpp"
+#include "ui/memory.hpp"
+#include "ui/context.hpp"
+
+namespace kestrava::nav {
+
+const std::string* MenuEntry::label() const {
+    return std::visit(
+        [](const auto& entry) -> const std::string* {
+            if constexpr (requires { entry.label; })
+                return &entry.label;
+            else
+                return nullptr;
+        },
+        kind);
+}
+
+MenuEntry action_entry(std::string_view label, MenuAction payload, bool enabled, std::optional<std::string> icon) {
+    MenuEntry::Action entry;
+    entry.label = std::string(label);
+    entry.payload = std::move(payload);
+    entry.enabled = enabled;
+    entry.icon = std::move(icon);
+    return {std::move(entry)};
+}
+
+bool menu_closes_now(bool chosen, std::uint64_t opened_pass, std::span<const ImVec4> rects) {
+    const ImGuiIO& io = ImGui::GetIO();
+    const bool pressed = ImGui::IsMouseClicked(0) || ImGui::IsMouseClicked(1) || ImGui::IsMouseClicked(2);
+    const std::optional<ImVec2> pointer =
+        ImGui::IsMousePosValid(&io.MousePos) ? std::optional(io.MousePos) : std::nullopt;
+    const bool escape = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
+    return menu_closes(chosen, ui::context().pass(), opened_pass, pressed, pointer, rects, escape);
+}
+
+float menu_width(std::span<const MenuEntry> entries, const std::function<float(const std::string&)>& text_width) {
+    float widest = 0;
+    for (const auto& entry : entries) {
+        float width = 0;
+        if (const auto* action = std::get_if<MenuEntry::Action>(&entry.kind))
+            width = text_width(action->label) + (action->icon ? 28.0f : 0.0f);
+        else if (const auto* toggle = std::get_if<MenuEntry::Toggle>(&entry.kind))
+            width = text_width(toggle->label) + 28 + (toggle->icon ? 28.0f : 0.0f);
+        else if (const auto* radio = std::get_if<MenuEntry::Radio>(&entry.kind))
+            width = text_width(radio->label) + 28;
+        else if (const auto* submenu = std::get_if<MenuEntry::Submenu>(&entry.kind))
+            width = text_width(submenu->label) + 28 + (submenu->icon ? 28.0f : 0.0f);
+        widest = std::max(widest, width);
+    }
+    return std::clamp(16 + widest, kMenuMinWidth, kMenuMaxWidth);
+}
+
+float submenu_x(float row_left, float row_right, float child_width, float screen_right) {
+    const float right = row_right + 12;
+    return right + child_width + 16 < screen_right ? right : row_left - 12 - (child_width + 16);
+}
+
+bool update_submenu_path(std::vector<std::size_t>& path, std::size_t depth, std::size_t hovered, bool is_submenu) {
+    const bool changes = path.size() <= depth || !is_submenu || path[depth] != hovered;
+    if (!changes) return false;
+    path.resize(std::min(path.size(), depth));
+    if (is_submenu) path.push_back(hovered);
+    return true;
+}
+
+bool menu_closes(bool chosen, std::uint64_t pass, std::uint64_t opened_pass, bool pressed,
+                 std::optional<ImVec2> pointer, std::span<const ImVec4> rects, bool escape) {
+    if (chosen) return true;
+    if (pass > opened_pass + 1 && pressed && pointer) {
+        const bool inside = std::ranges::any_of(rects, [&](const ImVec4& r) {
+            return pointer->x >= r.x && pointer->x <= r.z && pointer->y >= r.y && pointer->y <= r.w;
+        });
+        if (!inside) return true;
+    }
+    return escape;
+}
+
+namespace {
+
+struct SubmenuPath {
+    std::vector<std::size_t> rows;
+};
+
+std::vector<std::size_t>& stored_path() {
+    constexpr ui::Id key = 0x6e617650;  // one fixed key for every menu of the column
+    return ui::context()
+        .memory()
+        .get_or_insert_with<SubmenuPath>(key, ui::Memory::Lifetime::persistent, [] { return SubmenuPath{}; })
+        .rows;
+}
+
+float text_width(const std::string& text) {
+    return ui::measure(i18n::tr_runtime(text), ui::family_font("medium", 14)).x;
+}
+
+void mark(ImDrawList& list, const style::Theme& theme, ImVec2 centre, bool radio, bool on) {
+    if (radio) {
+        if (on) {
+            list.AddCircleFilled(centre, 10, col(theme.accent));
+            list.AddCircleFilled(centre, 4, IM_COL32_WHITE);
+        } else {
+            list.AddCircleFilled(centre, 9.5f, IM_COL32(0, 0, 0, 20));
+            list.AddCircle(centre, 9.5f, col({101, 96, 91, 163}), 0, 1);
+        }
+        return;
+    }
+    const ImVec2 min{centre.x - 9.5f, centre.y - 9.5f}, max{centre.x + 9.5f, centre.y + 9.5f};
+    if (on) {
+        list.AddRectFilled(min, max, col(theme.accent), 3.5f);
+        list.AddRect(min, max, col({32, 30, 29, 51}), 3.5f);
+        text_at(list, centre, ui::Align2::center_center(), "\uE73E", "icons", 12, Color32::white());
+    } else {
+        list.AddRectFilled(min, max, IM_COL32(0, 0, 0, 20), 3.5f);
+        list.AddRect(min, max, col({101, 96, 91, 163}), 3.5f);
+    }
+}
+
+float rows_height(std::span<const MenuEntry> entries) {
+    float height = 0;
+    for (const auto& entry : entries) {
+        if (std::holds_alternative<MenuEntry::Separator>(entry.kind))
+            height += 17;
+        else if (const auto* action = std::get_if<MenuEntry::Action>(&entry.kind))
+            height += ui::menu_item_height(action->icon.has_value(), ui::Density::normal);
+        else
+            height += ui::menu_item_height(true, ui::Density::normal);  // a detail text or chevron
+    }
+    return height;
+}
+
+struct LevelResult {
+    std::optional<std::size_t> hovered;
+    std::optional<std::pair<std::size_t, ImVec4>> open_row;
+};
+
+LevelResult menu_rows(const style::Theme& theme, const ui::Palette& palette, std::span<const MenuEntry> entries,
+                      std::size_t depth, float width, std::optional<MenuAction>& chosen) {
+    const auto& path = stored_path();
+    LevelResult result;
+    auto& list = *ImGui::GetWindowDrawList();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        ImGui::PushID(static_cast<int>(i));
+        const auto& kind = entries[i].kind;
+        if (std::holds_alternative<MenuEntry::Separator>(kind)) {
+            ImGui::Dummy({width, 8});
+            const float y = ImGui::GetCursorScreenPos().y + 0.5f;
+            const float x = ImGui::GetCursorScreenPos().x;
+            list.AddLine({x, y}, {x + width, y}, col(theme.border), 1);
+            ImGui::Dummy({width, 9});
+            ImGui::PopID();
+            continue;
+        }
+        ui::Response row;
+        const MenuAction* payload = nullptr;
+        bool enabled = true;
+        if (const auto* action = std::get_if<MenuEntry::Action>(&kind)) {
+            row = ui::menu_item(palette, action->icon, i18n::tr_runtime(action->label), std::nullopt, action->danger,
+                                action->enabled);
+            enabled = action->enabled;
+            payload = &action->payload;
+        } else if (const auto* toggle = std::get_if<MenuEntry::Toggle>(&kind)) {
+            row = ui::menu_item(palette, toggle->icon, i18n::tr_runtime(toggle->label), "", false, true);
+            mark(list, theme, {row.max.x - 18, row.center().y}, false, toggle->checked);
+            payload = &toggle->payload;
+        } else if (const auto* radio = std::get_if<MenuEntry::Radio>(&kind)) {
+            row = ui::menu_item(palette, std::nullopt, i18n::tr_runtime(radio->label), "", false, true);
+            mark(list, theme, {row.max.x - 18, row.center().y}, true, radio->selected);
+            payload = &radio->payload;
+        } else if (const auto* submenu = std::get_if<MenuEntry::Submenu>(&kind)) {
+            row = ui::menu_item(palette, submenu->icon, i18n::tr_runtime(submenu->label), "\uE76C", false, true);
+            if (path.size() > depth && path[depth] == i) {
+                list.AddRectFilled(row.min, row.max, col(at_factor(theme.bg_hover, 0.6f)), 4);
+                result.open_row = {i, ImVec4{row.min.x, row.min.y, row.max.x, row.max.y}};
+            }
+        }
+        if (row.hovered) result.hovered = i;
+        if (payload && enabled && row.clicked) chosen = *payload;
+        ImGui::PopID();
+    }
+    return result;
+}
+
+}  // namespace
+
+void show_menu_level(const style::Theme& theme, const ui::Palette& palette, const std::string& id, std::span<const MenuEntry> entries,
+                     std::size_t depth, ImVec2 at, std::optional<MenuAction>& chosen, std::vector<ImVec4>& rects,
+                     std::optional<float> fixed_width) {
+    const float width = fixed_width.value_or(menu_width(entries, text_width));
+    const ImVec2 screen = ImGui::GetIO().DisplaySize;
+    LevelResult level;
+    const ui::Response area = ui::popup_area(id, {std::clamp(at.x, 8.0f, std::max(8.0f, screen.x - 8 - width - 16)),
+                                                  std::max(at.y, 8.0f)},
+                                             [&] {
+        framed({8, 8}, 0, [&] {
+            // The rows at exactly the level's width: a child region of that size.
+            ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
+            ImGui::BeginChild("rows", {width, rows_height(entries)}, false,
+                              ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoBackground);
+            ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
+            level = menu_rows(theme, palette, entries, depth, width, chosen);
+            ImGui::PopStyleVar();
+            ImGui::EndChild();
+            ImGui::PopStyleVar();
+        }, [&](ImDrawList& list, ImVec2 min, ImVec2 max) {
+            list.AddRectFilled({min.x, min.y + 12}, {max.x, max.y + 12}, IM_COL32(0, 0, 0, 61), 8);
+            list.AddRectFilled(min, max, col(theme.bg_floating), 8);
+            list.AddRect(min, max, theme.light ? IM_COL32(0, 0, 0, 40) : col({63, 63, 67, 112}), 8);
+        });
+    });
+    rects.push_back({area.min.x, area.min.y, area.max.x, area.max.y});
+
+    auto& path = stored_path();
+    if (level.hovered) {
+        const bool is_submenu = std::holds_alternative<MenuEntry::Submenu>(entries[*level.hovered].kind);
+        if (update_submenu_path(path, depth, *level.hovered, is_submenu)) ui::context().request_repaint();
+    }
+    if (level.open_row) {
+        const auto& [row, rect] = *level.open_row;
+        const auto* submenu = std::get_if<MenuEntry::Submenu>(&entries[row].kind);
+        if (!submenu) return;
+        const float child = menu_width(submenu->children, text_width);
+        const ImVec2 child_at{submenu_x(rect.x, rect.z, child, screen.x), rect.y - 8};
+        show_menu_level(theme, palette, id + "/sub/" + std::to_string(depth) + "/" + std::to_string(row), submenu->children,
+                        depth + 1, child_at, chosen, rects);
+    }
+}
+
+}  // namespace kestrava::nav

@@ -1,0 +1,91 @@
+#pragma once
+// The context-menu pop-up of the column's menus: a list of entries in a
+// floating frame, where a submenu row opens its level beside itself on hover
+// (to the left near the screen's right edge). Generic over nothing: every
+// entry carries a MenuAction.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <imgui/imgui.h>
+
+#include "nav/menu_action.hpp"
+#include "ui/palette.hpp"
+
+namespace kestrava::style {
+struct Theme;
+}
+
+namespace kestrava::nav {
+
+struct MenuEntry {
+    struct Action {
+        std::string label;
+        std::optional<std::string> icon;
+        std::optional<std::string> description;
+        bool danger = false;
+        bool enabled = true;
+        MenuAction payload;
+    };
+    struct Toggle {
+        std::string label;
+        std::optional<std::string> icon;
+        bool checked = false;
+        MenuAction payload;
+    };
+    struct Radio {
+        std::string label;
+        std::optional<std::string> description;
+        bool selected = false;
+        MenuAction payload;
+    };
+    struct Submenu {
+        std::string label;
+        std::optional<std::string> icon;
+        std::optional<std::string> description;
+        std::vector<MenuEntry> children;
+    };
+    struct Separator {};
+    std::variant<Action, Toggle, Radio, Submenu, Separator> kind;
+
+    const std::string* label() const;
+};
+
+// An enabled Action entry unless told, not danger, without icon or description.
+MenuEntry action_entry(std::string_view label, MenuAction payload, bool enabled = true,
+                       std::optional<std::string> icon = std::nullopt);
+
+// Whether an open menu closes this frame, from the GUI's input (see menu_closes).
+bool menu_closes_now(bool chosen, std::uint64_t opened_pass, std::span<const ImVec4> rects);
+
+inline constexpr float kMenuMinWidth = 126.0f;
+inline constexpr float kMenuMaxWidth = 302.0f;
+
+// A level's content width from its labels' widths: 16 plus the widest entry,
+// within 126 .. 302.
+float menu_width(std::span<const MenuEntry> entries, const std::function<float(const std::string&)>& text_width);
+// Where a child level opens: right of its row 12 points away, or left of it
+// when it would pass the screen's right edge.
+float submenu_x(float row_left, float row_right, float child_width, float screen_right);
+// The open-submenu path after a row of level `depth` was hovered.
+bool update_submenu_path(std::vector<std::size_t>& path, std::size_t depth, std::size_t hovered, bool is_submenu);
+
+// Draws level `depth` at (x, y) and its open submenu; appends each level's
+// rectangle; a clicked entry's payload lands in `chosen`. A fixed width
+// replaces the one the labels give.
+void show_menu_level(const style::Theme& theme, const ui::Palette& palette, const std::string& id,
+                     std::span<const MenuEntry> entries, std::size_t depth, ImVec2 at,
+                     std::optional<MenuAction>& chosen, std::vector<ImVec4>& rects,
+                     std::optional<float> fixed_width = std::nullopt);
+
+// Whether a menu opened at pass `opened_pass` closes now: a choice, a press
+// outside all its rectangles from the second pass after opening, or Escape.
+bool menu_closes(bool chosen, std::uint64_t pass, std::uint64_t opened_pass, bool pressed,
+                 std::optional<ImVec2> pointer, std::span<const ImVec4> rects, bool escape);
+
+}  // namespace kestrava::nav

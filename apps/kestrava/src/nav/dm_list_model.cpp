@@ -1,0 +1,51 @@
+#include "nav/dm_list_model.hpp"
+
+#include "store/store.hpp"
+#include "ui/image_url.hpp"
+
+namespace kestrava::nav {
+
+std::vector<Id> dm_row_order(std::span<const Id> private_channels, const std::function<bool(Id)>& pinned) {
+    std::vector<Id> order;
+    order.reserve(private_channels.size());
+    for (const Id id : private_channels)
+        if (pinned(id)) order.push_back(id);
+    for (const Id id : private_channels)
+        if (!pinned(id)) order.push_back(id);
+    return order;
+}
+
+std::optional<DmRow> dm_row(const Store& store, Id channel_id) {
+    const auto found = store.channels.find(channel_id);
+    if (found == store.channels.end()) return std::nullopt;
+    const auto& channel = found->second;
+    DmRow row;
+    row.channel_id = channel_id;
+    row.title = store.channel_title(channel);
+    if (channel.type == discord::model::ChannelType::dm && !channel.recipients.empty()) {
+        const Id recipient = channel.recipients.front().id;
+        if (const auto user = store.users.find(recipient); user != store.users.end()) {
+            row.person = recipient;
+            row.image_url = user->second.avatar_or_default(64);
+        }
+    }
+    if (!row.person) {
+        row.member_count = static_cast<std::uint32_t>(channel.recipients.size()) + 1;
+        if (channel.icon)
+            row.image_url =
+                ui::cdn_prefix() + "channel-icons/" + channel_id.to_string() + "/" + *channel.icon + ".png?size=64";
+    }
+    row.unread = store.channel_unread(channel_id);
+    row.mentions = store.read_state_mentions(channel_id);
+    row.pinned = store.pinned_dms.contains(channel_id);
+    return row;
+}
+
+std::vector<Id> unloaded_message_request_ids(const Store& store, const std::function<bool(Id)>& loaded) {
+    std::vector<Id> ids;
+    for (const auto& [id, channel] : store.channels)
+        if (channel.is_message_request && !loaded(id)) ids.push_back(id);
+    return ids;
+}
+
+}  // namespace kestrava::nav

@@ -1,0 +1,43 @@
+#pragma once
+// The direct-message home's rules without a window: the row order with pinned
+// conversations first, what each row shows, and which message requests still
+// need their data.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "discord/model/id.hpp"
+
+namespace kestrava {
+struct Store;
+}
+
+namespace kestrava::nav {
+
+using discord::model::Id;
+
+// Pinned conversations first, each group in the store's order.
+std::vector<Id> dm_row_order(std::span<const Id> private_channels, const std::function<bool(Id)>& pinned);
+
+// One conversation as its row shows it.
+struct DmRow {
+    Id channel_id;
+    std::string title;
+    std::optional<Id> person;  // a DM whose recipient the store holds
+    std::optional<std::string> image_url;
+    std::uint32_t member_count = 0;  // group rows: recipients + me
+    bool unread = false;
+    std::uint32_t mentions = 0;
+    bool pinned = false;
+};
+// None when the store does not hold the channel.
+std::optional<DmRow> dm_row(const Store& store, Id channel_id);
+
+// Message requests without loaded data, in the channel map's order (spam included).
+std::vector<Id> unloaded_message_request_ids(const Store& store, const std::function<bool(Id)>& loaded);
+
+}  // namespace kestrava::nav

@@ -1,0 +1,69 @@
+#include "nav/dm_menu.hpp"
+
+#include <boost/json/object.hpp>
+
+#include "store/store.hpp"
+
+namespace kestrava::nav {
+
+namespace {
+
+MenuEntry row(std::string_view label, MenuAction::Tag tag, std::optional<std::string> icon = std::nullopt,
+              bool enabled = true) {
+    return action_entry(label, MenuAction::of(tag), enabled, std::move(icon));
+}
+
+}  // namespace
+
+std::optional<std::vector<MenuEntry>> dm_menu_entries(const Store& store, Id channel_id) {
+    const auto found = store.channels.find(channel_id);
+    if (found == store.channels.end()) return std::nullopt;
+    const auto& channel = found->second;
+    const bool group = channel.type == discord::model::ChannelType::group_dm;
+    const MenuEntry separator{MenuEntry::Separator{}};
+    std::vector<MenuEntry> entries;
+    if (store.channel_unread(channel_id))
+        entries.push_back(row("Mark As Read", MenuAction::mark_read));
+    else
+        entries.push_back(row("Mark Unread", MenuAction::mark_unread, std::nullopt, channel.last_message_id.has_value()));
+    entries.push_back(separator);
+    entries.push_back(row(store.pinned_dms.contains(channel_id) ? "Unpin" : "Pin", MenuAction::toggle_pin, "\uE718"));
+    entries.push_back(separator);
+    const bool has_user = !group && !channel.recipients.empty();
+    if (has_user) entries.push_back(row("Profile", MenuAction::profile));
+    entries.push_back(row("Call", MenuAction::call));
+    if (has_user) {
+        const auto relationship = store.relationships.find(channel.recipients.front().id);
+        if (relationship != store.relationships.end() &&
+            relationship->second.type == discord::model::RelationshipType::friend_) {
+            const bool named = relationship->second.nickname && !relationship->second.nickname->empty();
+            entries.push_back(row(named ? "Change Friend Nickname" : "Add Friend Nickname", MenuAction::friend_nickname));
+        }
+    }
+    if (group) {
+        if (channel.recipients.size() < 9) entries.push_back(row("Invite to Group DM", MenuAction::invite_to_group));
+        entries.push_back(separator);
+        MenuEntry leave = row("Leave Group", MenuAction::leave);
+        std::get<MenuEntry::Action>(leave.kind).danger = true;
+        entries.push_back(std::move(leave));
+    } else {
+        entries.push_back(row("Close DM", MenuAction::leave));
+    }
+    entries.push_back(separator);
+    entries.push_back(row("Copy Channel ID", MenuAction::copy_id, "\uE8EC"));
+    return entries;
+}
+
+boost::json::value toggle_dm_pin(Store& store, Id channel_id) {
+    std::uint64_t& flags = store.dm_channel_flags[channel_id];
+    flags ^= kPinnedFlag;
+    if (flags & kPinnedFlag)
+        store.pinned_dms.insert(channel_id);
+    else
+        store.pinned_dms.erase(channel_id);
+    store.note_change(Domain::settings);
+    return boost::json::object{
+        {"channel_overrides", boost::json::object{{channel_id.to_string(), boost::json::object{{"flags", flags}}}}}};
+}
+
+}  // namespace kestrava::nav

@@ -1,0 +1,50 @@
+#include "nav/favourites.hpp"
+
+#include <algorithm>
+
+#include "store/store.hpp"
+
+namespace kestrava::nav {
+
+namespace {
+
+bool contains(std::span<const Id> set, Id id) { return std::ranges::find(set, id) != set.end(); }
+
+Id complement(Id id) { return Id(~id.get()); }
+
+bool visible(const Store& store, Id channel_id) {
+    const auto channel = store.channels.find(channel_id);
+    if (channel == store.channels.end() || !channel->second.guild_id) return false;
+    const auto base = store.my_guild_permissions(*channel->second.guild_id);
+    if (!base) return true;
+    const auto permissions = store.channel_permissions(channel->second, *base);
+    return !permissions || (*permissions & permission::view_channel) != 0;
+}
+
+}  // namespace
+
+std::vector<FavouriteRow> favourite_rows(const Store& store) {
+    std::vector<FavouriteRow> rows;
+    for (const auto& favourite : store.favorites) {
+        const Id id(favourite.channel_id);
+        if (!favourite.is_category && !visible(store, id)) continue;
+        rows.push_back({favourite.parent_id ? std::optional(Id(*favourite.parent_id)) : std::nullopt,
+                        favourite.nickname, id, favourite.position, favourite.is_category, favourite.field6_flag});
+    }
+    return rows;
+}
+
+bool favourite_collapsed(const FavouriteRow& category, std::span<const Id> collapsed) {
+    if (contains(collapsed, category.id)) return true;
+    return category.collapsed && !contains(collapsed, complement(category.id));
+}
+
+void toggle_favourite_category(std::vector<Id>& collapsed, const FavouriteRow& category) {
+    const bool now_collapsed = favourite_collapsed(category, collapsed);
+    const Id add = now_collapsed ? complement(category.id) : category.id;
+    const Id remove = now_collapsed ? category.id : complement(category.id);
+    std::erase(collapsed, remove);
+    if (!contains(collapsed, add)) collapsed.push_back(add);
+}
+
+}  // namespace kestrava::nav

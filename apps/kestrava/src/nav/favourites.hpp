@@ -1,0 +1,42 @@
+#pragma once
+// The favourites view of the list column: the favourite channels the user
+// may see, grouped under favourite categories that can be collapsed.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "discord/model/id.hpp"
+#include "discord/settings_proto/user_settings.hpp"
+
+namespace kestrava {
+struct Store;
+}
+
+namespace kestrava::nav {
+
+using discord::model::Id;
+
+struct FavouriteRow {
+    std::optional<Id> parent;
+    std::optional<std::string> nickname;
+    Id id;
+    std::uint32_t position = 0;
+    bool is_category = false;
+    bool collapsed = false;
+    bool operator==(const FavouriteRow&) const = default;
+};
+
+// Every favourite category; a favourite channel only when the store holds
+// it, it belongs to a server and I may view it (or my permissions are unknown).
+std::vector<FavouriteRow> favourite_rows(const Store& store);
+
+// A favourite category is collapsed when its id is in the set; else when its
+// synced flag is set, unless the complement of its id is in the set.
+bool favourite_collapsed(const FavouriteRow& category, std::span<const Id> collapsed);
+// Collapsing stores the id and drops its complement; expanding the reverse.
+void toggle_favourite_category(std::vector<Id>& collapsed, const FavouriteRow& category);
+
+}  // namespace kestrava::nav

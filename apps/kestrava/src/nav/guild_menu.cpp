@@ -1,0 +1,219 @@
+#include "nav/guild_menu.hpp"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include <boost/json/object.hpp>
+
+#include "store/store.hpp"
+
+namespace kestrava::nav {
+
+namespace {
+
+constexpr std::array<std::pair<std::string_view, std::int64_t>, 6> kMuteDurations{{
+    {"For 15 Minutes", 900},
+    {"For 1 Hour", 3600},
+    {"For 3 Hours", 10800},
+    {"For 8 Hours", 28800},
+    {"For 24 Hours", 86400},
+    {"Until I turn it back on", kMuteForever},
+}};
+
+constexpr std::array<std::string_view, 3> kLevels{"All Messages", "Only @mentions", "Nothing"};
+
+constexpr std::array<std::pair<std::string_view, std::string_view>, 19> kSettingsPages{{
+    {"PROFILE", "Server Profile"}, {"TAG", "Server Tag"},       {"ENGAGEMENT", "Engagement"},
+    {"BOOST_PERKS", "Boost Perks"}, {"EMOJI", "Emoji"},          {"STICKERS", "Stickers"},
+    {"SOUNDBOARD", "Soundboard"},   {"MEMBERS", "Members"},      {"ROLES", "Roles"},
+    {"INVITES", "Invites"},         {"ACCESS", "Access"},        {"INTEGRATIONS", "Integrations"},
+    {"MODERATION", "Safety Setup"}, {"AUDIT_LOG", "Audit Log"},  {"BANS", "Bans"},
+    {"GUILD_AUTOMOD", "AutoMod"},   {"COMMUNITY", "Community Settings"}, {"ANALYTICS", "Server Insights"},
+    {"GUILD_TEMPLATES", "Server Template"},
+}};
+
+MenuEntry separator() { return {MenuEntry::Separator{}}; }
+
+MenuEntry action(std::string_view label, MenuAction payload, bool enabled = true) {
+    return action_entry(label, std::move(payload), enabled);
+}
+
+MenuEntry toggle(std::string_view label, bool checked, MenuAction::Tag tag) {
+    MenuEntry::Toggle entry;
+    entry.label = std::string(label);
+    entry.checked = checked;
+    entry.payload.tag = tag;
+    return {std::move(entry)};
+}
+
+MenuEntry submenu(std::string_view label, std::vector<MenuEntry> children,
+                  std::optional<std::string> description = std::nullopt) {
+    MenuEntry::Submenu entry;
+    entry.label = std::string(label);
+    entry.children = std::move(children);
+    entry.description = std::move(description);
+    return {std::move(entry)};
+}
+
+std::string_view level_text(std::uint8_t level) { return level == 1 || level == 2 ? kLevels[level] : kLevels[0]; }
+
+std::vector<MenuEntry> notification_entries(const GuildSettings& settings, std::uint8_t level) {
+    std::vector<MenuEntry> entries;
+    for (std::uint8_t l = 0; l < kLevels.size(); ++l) {
+        MenuEntry::Radio radio;
+        radio.label = std::string(kLevels[l]);
+        radio.selected = l == level;
+        radio.payload = MenuAction::of(MenuAction::set_notifications, l);
+        entries.push_back({std::move(radio)});
+    }
+    entries.push_back(separator());
+    entries.push_back(toggle("Suppress @everyone and @here", settings.suppress_everyone,
+                             MenuAction::toggle_suppress_everyone));
+    entries.push_back(toggle("Suppress All Role @mentions", settings.suppress_roles, MenuAction::toggle_suppress_roles));
+    entries.push_back(toggle("Suppress Highlights", settings.notify_highlights == 1,
+                             MenuAction::toggle_suppress_highlights));
+    entries.push_back(toggle("Mute New Events", settings.mute_scheduled_events, MenuAction::toggle_mute_events));
+    entries.push_back(separator());
+    entries.push_back(toggle("Mobile Push Notifications", settings.mobile_push, MenuAction::toggle_mobile_push));
+    return entries;
+}
+
+std::vector<MenuEntry> folder_entries(const Store& store, Id guild_id) {
+    std::vector<MenuEntry> entries;
+    for (const auto& folder : store.folders) {
+        if (!folder.id || std::ranges::find(folder.guild_ids, guild_id.get()) != folder.guild_ids.end()) continue;
+        entries.push_back(action(folder.name ? *folder.name : "Server Folder",
+                                 MenuAction::of(MenuAction::move, 2, *folder.id)));
+    }
+    return entries;
+}
+
+}  // namespace
+
+std::vector<MenuEntry> mute_entries(MenuAction::Tag tag) {
+    std::vector<MenuEntry> entries;
+    for (const auto& [label, seconds] : kMuteDurations) entries.push_back(action(label, MenuAction::of(tag, seconds)));
+    return entries;
+}
+
+std::optional<std::vector<MenuEntry>> guild_menu_entries(const Store& store, Id guild_id,
+                                                         std::span<const std::string> settings_pages, SystemTime now,
+                                                         const date::time_zone* zone) {
+    const auto guild = store.guilds.find(guild_id);
+    if (guild == store.guilds.end()) return std::nullopt;
+    const std::uint64_t permissions = store.guild_permissions(guild_id);
+    const bool owner = guild->second.owner_id && store.me && *guild->second.owner_id == store.me->id;
+    const bool community = guild->second.features &&
+                           std::ranges::find(*guild->second.features, "COMMUNITY") != guild->second.features->end();
+    const auto found_settings = store.guild_settings.find(guild_id);
+    const GuildSettings settings = found_settings == store.guild_settings.end() ? GuildSettings{} : found_settings->second;
+    const auto found_level = store.guild_notify_levels.find(guild_id);
+    const std::uint8_t level = found_level == store.guild_notify_levels.end() ? 0 : found_level->second;
+
+    std::vector<MenuEntry> entries;
+    entries.push_back(action("Mark as Read", MenuAction::of(MenuAction::mark_read),
+                             store.guild_has_unread(guild_id) || store.guild_mention_count(guild_id) != 0));
+    entries.push_back(separator());
+    if (permissions & 0x1) {
+        entries.push_back(action("Invite to Server", MenuAction::of(MenuAction::invite)));
+        entries.push_back(separator());
+    }
+    if (store.muted_guilds.contains(guild_id)) {
+        MenuEntry unmute = action("Unmute Server", MenuAction::of(MenuAction::unmute));
+        if (settings.mute_end)
+            std::get<MenuEntry::Action>(unmute.kind).description = muted_until_text(*settings.mute_end, now, zone);
+        entries.push_back(std::move(unmute));
+    } else {
+        entries.push_back(submenu("Mute Server", mute_entries(MenuAction::mute)));
+    }
+    entries.push_back(submenu("Notification Settings", notification_entries(settings, level),
+                              std::string(level_text(level))));
+    entries.push_back(toggle("Hide Muted Channels", store.hide_muted_guilds.contains(guild_id),
+                             MenuAction::toggle_hide_muted));
+    if (community)
+        entries.push_back(toggle("Show All Channels", (settings.flags & 0x4000) == 0,
+                                 MenuAction::toggle_show_all_channels));
+    entries.push_back(separator());
+    std::vector<MenuEntry> pages;
+    for (const auto& [keyword, label] : kSettingsPages)
+        if (std::ranges::find(settings_pages, keyword) != settings_pages.end())
+            pages.push_back(action(label, MenuAction::settings_page(std::string(keyword))));
+    if (!pages.empty()) entries.push_back(submenu("Server Settings", std::move(pages)));
+    if (permissions & 0x10) {
+        entries.push_back(separator());
+        entries.push_back(action("Create Channel", MenuAction::of(MenuAction::create_channel)));
+        entries.push_back(action("Create Category", MenuAction::of(MenuAction::create_category)));
+    }
+    entries.push_back(separator());
+    std::vector<MenuEntry> moves;
+    if (auto folders = folder_entries(store, guild_id); !folders.empty()) {
+        moves.push_back(submenu("Folder", std::move(folders)));
+        moves.push_back(separator());
+    }
+    moves.push_back(action("First in List", MenuAction::of(MenuAction::move, 0)));
+    moves.push_back(action("Last in List", MenuAction::of(MenuAction::move, 1)));
+    entries.push_back(submenu("Move to...", std::move(moves)));
+    if (!owner) {
+        entries.push_back(separator());
+        MenuEntry leave = action("Leave Server", MenuAction::of(MenuAction::leave));
+        std::get<MenuEntry::Action>(leave.kind).danger = true;
+        entries.push_back(std::move(leave));
+    }
+    entries.push_back(separator());
+    MenuEntry copy = action("Copy Server ID", MenuAction::of(MenuAction::copy_id));
+    std::get<MenuEntry::Action>(copy.kind).icon = "\uE8EC";
+    entries.push_back(std::move(copy));
+    return entries;
+}
+
+std::optional<boost::json::value> apply_guild_setting(Store& store, Id guild_id, const MenuAction& action,
+                                                      SystemTime now) {
+    if (!store.guilds.contains(guild_id)) return std::nullopt;
+    const auto patch = [&](boost::json::object body) {
+        store.note_change(Domain::settings);
+        return boost::json::value(boost::json::object{{guild_id.to_string(), std::move(body)}});
+    };
+    switch (action.tag) {
+    case MenuAction::mute: return mute_guild(store, guild_id, action.number, now);
+    case MenuAction::unmute: return unmute_guild(store, guild_id);
+    case MenuAction::set_notifications: {
+        const auto level = static_cast<std::uint8_t>(action.number);
+        store.guild_notify_levels[guild_id] = level;
+        return patch({{"message_notifications", level}});
+    }
+    case MenuAction::toggle_suppress_everyone: {
+        auto& entry = store.guild_settings[guild_id];
+        entry.suppress_everyone = !entry.suppress_everyone;
+        return patch({{"suppress_everyone", entry.suppress_everyone}});
+    }
+    case MenuAction::toggle_suppress_roles: {
+        auto& entry = store.guild_settings[guild_id];
+        entry.suppress_roles = !entry.suppress_roles;
+        return patch({{"suppress_roles", entry.suppress_roles}});
+    }
+    case MenuAction::toggle_mute_events: {
+        auto& entry = store.guild_settings[guild_id];
+        entry.mute_scheduled_events = !entry.mute_scheduled_events;
+        return patch({{"mute_scheduled_events", entry.mute_scheduled_events}});
+    }
+    case MenuAction::toggle_mobile_push: {
+        auto& entry = store.guild_settings[guild_id];
+        entry.mobile_push = !entry.mobile_push;
+        return patch({{"mobile_push", entry.mobile_push}});
+    }
+    case MenuAction::toggle_suppress_highlights: {
+        auto& entry = store.guild_settings[guild_id];
+        entry.notify_highlights = entry.notify_highlights == 1 ? 2 : 1;
+        return patch({{"notify_highlights", entry.notify_highlights}});
+    }
+    case MenuAction::toggle_hide_muted: {
+        const bool hide = !store.hide_muted_guilds.erase(guild_id);
+        if (hide) store.hide_muted_guilds.insert(guild_id);
+        return patch({{"hide_muted_channels", hide}});
+    }
+    default: return std::nullopt;
+    }
+}
+
+}  // namespace kestrava::nav

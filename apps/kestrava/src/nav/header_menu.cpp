@@ -1,0 +1,102 @@
+#include "nav/header_menu.hpp"
+
+#include <algorithm>
+
+#include "i18n/i18n.hpp"
+#include "nav/paint.hpp"
+#include "style/theme.hpp"
+#include "ui/emoji_text.hpp"
+#include "ui/layers.hpp"
+
+namespace kestrava::nav {
+
+namespace {
+
+HeaderRow row(std::string label, std::string glyph, MenuAction::Tag tag, std::optional<bool> checked = std::nullopt,
+              bool danger = false) {
+    return {std::move(label), std::move(glyph), checked, danger, MenuAction::of(tag)};
+}
+
+HeaderRow separator() { return {}; }
+
+}  // namespace
+
+std::vector<HeaderRow> header_menu_rows(const HeaderMenuInputs& in) {
+    std::vector<HeaderRow> rows;
+    if (in.permissions & 0x1) rows.push_back(row("Invite to Server", "\uE8FA", MenuAction::invite));
+    if (in.can_open_settings) rows.push_back(row("Server Settings", "\uE713", MenuAction::open_settings));
+    if ((in.permissions & (1u << 19)) && in.community)
+        rows.push_back(row("Server Insights", "\U000F1019", MenuAction::open_insights));
+    if (in.permissions & 0x10) {
+        rows.push_back(row("Create Channel", "\uE710", MenuAction::create_channel));
+        rows.push_back(row("Create Category", "\uE8B7", MenuAction::create_category));
+    }
+    if (in.has_active_threads) rows.push_back(row("Active Threads", "\U000F1018", MenuAction::active_threads));
+    rows.push_back(separator());
+    if (in.community)
+        rows.push_back(row("Show All Channels", "\uE716", MenuAction::toggle_show_all_channels, in.show_all_channels));
+    rows.push_back(row("Notification Settings", "\uEA8F", MenuAction::notification_settings));
+    rows.push_back(separator());
+    rows.push_back(row("Hide Muted Channels", "\U000F1020", MenuAction::toggle_hide_muted, in.hide_muted));
+    if (!in.owner) {
+        rows.push_back(separator());
+        rows.push_back(row("Leave Server", "\uE7E8", MenuAction::leave, std::nullopt, true));
+    }
+    rows.push_back(separator());
+    rows.push_back(row("Copy Server ID", "\uE8EC", MenuAction::copy_id));
+    return rows;
+}
+
+std::optional<MenuAction> guild_header_dropdown(const style::Theme& theme, ImVec2 header_min, ImVec2 header_max,
+                                                const std::vector<HeaderRow>& rows, ImVec4& rect) {
+    const float width = (header_max.x - header_min.x) - 28;
+    std::optional<MenuAction> chosen;
+    const ui::Response area = ui::popup_area("guild_header_menu", {header_min.x + 8, header_max.y + 4}, [&] {
+        auto& list = *ImGui::GetWindowDrawList();
+        framed({6, 6}, 0, [&] {
+            ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
+            const auto font = ui::family_font("medium", 14);
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                const HeaderRow& r = rows[i];
+                if (r.separator()) {
+                    ImGui::Dummy({width, 4});
+                    const ImVec2 at = ImGui::GetCursorScreenPos();
+                    list.AddLine({at.x, at.y}, {at.x + width, at.y}, col(theme.border), 1);
+                    ImGui::Dummy({width, 4});
+                    continue;
+                }
+                ImGui::PushID(static_cast<int>(i));
+                const ui::Response item = ui::allocate({width, 32}, ui::Sense::click);
+                ImGui::PopID();
+                ui::pointing_hand_on_hover(item);
+                const Color32 colour = r.danger ? theme.danger : item.hovered ? theme.header_primary : theme.interactive_normal;
+                if (item.hovered)
+                    list.AddRectFilled(item.min, item.max, col(r.danger ? at_factor(theme.danger, 0.15f) : Color32{25, 24, 23, 41}), 4);
+                const float cy = item.center().y;
+                text_at(list, {item.min.x + 14, cy}, ui::Align2::center_center(), r.glyph, "icons", 18, colour);
+                const float room = std::max(0.0f, width - 32 - (r.checked ? 44.0f : 12.0f));
+                ui::paint_text_with_emoji(list, ui::truncate_to_width(i18n::tr_runtime(r.label), font, room), font, colour,
+                                          item.min.x + 32, cy);
+                if (r.checked) {
+                    const ImVec2 c{item.max.x - 16, cy};
+                    if (*r.checked) {
+                        list.AddRectFilled({c.x - 9, c.y - 9}, {c.x + 9, c.y + 9}, col(theme.accent), 4);
+                        text_at(list, c, ui::Align2::center_center(), "\uE73E", "icons", 11, Color32::white());
+                    } else {
+                        list.AddRect({c.x - 9, c.y - 9}, {c.x + 9, c.y + 9}, col(theme.interactive_normal), 4, 0, 1.5f);
+                    }
+                }
+                if (item.clicked) chosen = r.action;
+            }
+            ImGui::PopStyleVar();
+        }, [&](ImDrawList& frame, ImVec2 min, ImVec2 max) {
+            frame.AddRectFilled({min.x, min.y + 8}, {max.x, max.y + 8}, IM_COL32(0, 0, 0, 140), 8);
+            frame.AddRectFilled(min, max, col(theme.bg_floating), 8);
+            frame.AddRect(min, max, col(theme.border), 8);
+        });
+    });
+    rect = {area.min.x, area.min.y, area.max.x, area.max.y};
+    return chosen;
+}
+
+}  // namespace kestrava::nav

@@ -1,0 +1,97 @@
+#include "nav/paint.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "nav/rail_model.hpp"
+#include "ui/glyphs.hpp"
+#include "ui/shapes.hpp"
+#include "util/utf8.hpp"
+
+namespace kestrava::nav {
+
+ImU32 col(Color32 colour) { return ui::imgui(colour); }
+
+Color32 at_factor(Color32 colour, float f) {
+    const auto scale = [f](std::uint8_t v) {
+        return static_cast<std::uint8_t>(std::min(255.0f, std::floor(v * f + 0.5f)));
+    };
+    return {scale(colour.r), scale(colour.g), scale(colour.b), scale(colour.a)};
+}
+
+Color32 opaque_rgb(std::uint32_t rgb) {
+    return Color32::from_rgb(static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+                             static_cast<std::uint8_t>(rgb));
+}
+
+void fill_outline(ImDrawList& list, ImVec2 min, ImVec2 max, Color32 colour) {
+    const auto points = ui::outline_points({{min.x, min.y}, {max.x, max.y}});
+    std::vector<ImVec2> polygon;
+    polygon.reserve(points.size());
+    for (const auto& p : points) polygon.push_back({p.x, p.y});
+    list.AddConvexPolyFilled(polygon.data(), static_cast<int>(polygon.size()), col(colour));
+}
+
+void mention_badge(ImDrawList& list, std::uint32_t count, ImVec2 anchor, Color32 cut) {
+    if (count == 0) return;
+    const std::string text = count_text(count);
+    const auto font = ui::family_font("bold", 12);
+    const float width = mention_badge_width(ui::measure(text, font).x);
+    const ImVec2 min{anchor.x - width, anchor.y - 16};
+    list.AddRectFilled({min.x - 3, min.y - 3}, {anchor.x + 3, anchor.y + 3}, col(cut), 11);
+    list.AddRectFilled(min, anchor, col(kBadgeRed), 8);
+    ui::paint_text(list, {(min.x + anchor.x) / 2, (min.y + anchor.y) / 2}, ui::Align2::center_center(), text, font,
+                   Color32::white());
+}
+
+void count_badge(ImDrawList& list, std::uint32_t count, ImVec2 centre) {
+    if (count == 0) return;
+    const std::string text = count_text(count);
+    const auto font = ui::family_font("bold", 12);
+    const float width = std::max(ui::measure(text, font).x + 8, 16.0f);
+    list.AddRectFilled({centre.x - width / 2, centre.y - 8}, {centre.x + width / 2, centre.y + 8}, col(kBadgeRed), 8);
+    ui::paint_text(list, centre, ui::Align2::center_center(), text, font, Color32::white());
+}
+
+void text_at(ImDrawList& list, ImVec2 pos, ui::Align2 anchor, std::string_view text, std::string_view family,
+             float size, Color32 colour) {
+    if (family == "icons" && anchor.x == 1 && anchor.y == 1) {
+        ui::paint_icon_glyph(list, pos, text, size, colour);
+        return;
+    }
+    ui::paint_text(list, pos, anchor, std::string(text), ui::family_font(family, size), colour);
+}
+
+void framed(ImVec2 margin, float min_width, const std::function<void()>& content,
+            const std::function<void(ImDrawList&, ImVec2, ImVec2)>& paint) {
+    auto& list = *ImGui::GetWindowDrawList();
+    const ImVec2 origin = ImGui::GetCursorScreenPos();
+    list.ChannelsSplit(2);
+    list.ChannelsSetCurrent(1);
+    ImGui::SetCursorScreenPos({origin.x + margin.x, origin.y + margin.y});
+    ImGui::BeginGroup();
+    content();
+    ImGui::EndGroup();
+    const ImVec2 max{std::max(ImGui::GetItemRectMax().x + margin.x, origin.x + min_width),
+                     ImGui::GetItemRectMax().y + margin.y};
+    list.ChannelsSetCurrent(0);
+    paint(list, origin, max);
+    list.ChannelsMerge();
+    ImGui::SetCursorScreenPos(origin);
+    ImGui::Dummy({max.x - origin.x, max.y - origin.y});
+}
+
+ImGuiID keyed_id(std::string_view key, std::uint64_t n) {
+    const std::string text = std::string(key) + "#" + std::to_string(n);
+    return ImGui::GetID(text.data(), text.data() + text.size());
+}
+
+bool is_private_use_glyph(std::string_view text) {
+    if (text.empty()) return false;
+    const char32_t first = util::utf8_decode(text, 0).code_point;
+    return (first >= 0xE000 && first <= 0xF8FF) || (first >= 0xF0000 && first <= 0xFFFFD);
+}
+
+}  // namespace kestrava::nav

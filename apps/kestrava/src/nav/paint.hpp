@@ -1,0 +1,51 @@
+#pragma once
+// Small painters the navigation panels share: colours at a factor, the rail
+// outline filled, the red count pills and the fixed colours of the column.
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include <imgui/imgui.h>
+
+#include "ui/colors.hpp"
+#include "ui/text.hpp"
+
+namespace kestrava::nav {
+
+using ui::Color32;
+
+inline constexpr Color32 kBadgeRed{210, 45, 57, 255};
+inline constexpr Color32 kFixedAccent{196, 81, 31, 255};
+
+ImU32 col(Color32 colour);
+// Every channel × f, rounded, at most 255.
+Color32 at_factor(Color32 colour, float f);
+// An opaque 0xRRGGBB colour.
+Color32 opaque_rgb(std::uint32_t rgb);
+
+// The rail's rounded-square outline over [min, max], filled.
+void fill_outline(ImDrawList& list, ImVec2 min, ImVec2 max, Color32 colour);
+
+// The mention badge with its bottom-right corner at `anchor`; `cut` is the
+// colour behind it (the ring cut out around it).
+void mention_badge(ImDrawList& list, std::uint32_t count, ImVec2 anchor, Color32 cut);
+// The list's count pill centred at `centre`.
+void count_badge(ImDrawList& list, std::uint32_t count, ImVec2 centre);
+
+// Content laid out inside a frame that is painted under it once its size is
+// known: `margin` (x, y) around the content, `min_width` at least; `paint`
+// gets the frame's rectangle. The area's size takes in the whole frame.
+void framed(ImVec2 margin, float min_width, const std::function<void()>& content,
+            const std::function<void(ImDrawList&, ImVec2, ImVec2)>& paint);
+
+// Text anchored at a point in a named family ("medium", "bold", "icons" …).
+void text_at(ImDrawList& list, ImVec2 pos, ui::Align2 anchor, std::string_view text, std::string_view family,
+             float size, Color32 colour);
+// The GUI id of a repeated widget: a fixed key and the item's number.
+ImGuiID keyed_id(std::string_view key, std::uint64_t n);
+
+// Icon-font glyphs are private-use code points.
+bool is_private_use_glyph(std::string_view text);
+
+}  // namespace kestrava::nav

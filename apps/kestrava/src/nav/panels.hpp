@@ -1,0 +1,183 @@
+#pragma once
+// The navigation column's panels as the layout calls them: the server rail,
+// and the list column (header, then a server's channels or the direct-message
+// home). Each draws into the rectangle it is given and reports what the user
+// did as NavActions; the application applies them after the frame, so no
+// panel changes the store or the application while it draws.
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include <imgui/imgui.h>
+
+#include "nav/channel_drag.hpp"
+#include "nav/channel_list_model.hpp"
+#include "nav/favourites.hpp"
+#include "nav/menu_action.hpp"
+#include "nav/rail_drag.hpp"
+#include "store/store_view.hpp"
+#include "ui/palette.hpp"
+
+namespace kestrava::style {
+struct Theme;
+}
+
+namespace kestrava::nav {
+
+// The favourites pseudo-server's id.
+inline constexpr Id kFavouritesGuild{1};
+
+// What the panels read this frame besides the store.
+struct NavFrame {
+    const StoreView& view;
+    const style::Theme& theme;
+    const ui::Palette& palette;  // the widgets' colours of the theme
+    std::optional<Id> guild;    // none: the direct-message home
+    std::optional<Id> channel;  // the current channel
+    std::span<const Id> collapsed;
+    std::span<const std::pair<std::optional<Id>, float>> channel_scroll;
+    std::uint8_t density = 1;
+    MonotonicTime now;
+    float pixels_per_point = 1.0f;
+    // The height of the panels docked under the rail and the list (the user area).
+    float bottom_panels = 58.0f;
+};
+
+
+// An open context menu: its object, where it opened and the GUI pass then.
+struct OpenMenu {
+    Id id;
+    ImVec2 position;
+    std::uint64_t opened_pass = 0;
+};
+
+struct MenuRequest {
+    Id id;
+    ImVec2 position;
+};
+
+// What the user asked for this frame; the later of two asks of a kind wins.
+struct NavActions {
+    std::optional<std::optional<Id>> select_guild;  // inner none: home
+    std::optional<Id> select_channel;
+    std::optional<Id> join_voice;
+    std::optional<Id> prefetch_channel;
+    std::optional<Id> toggle_category;
+    std::optional<FavouriteRow> toggle_favourite;
+    std::optional<Id> create_channel_in;  // a category's create button
+    std::optional<Id> invite_channel;
+    std::optional<Id> edit_channel;
+    std::optional<Id> close_dm;
+    std::optional<Id> leave_group;
+    std::optional<std::pair<Id, Id>> watch_stream;      // (user, channel)
+    std::optional<std::pair<Id, Id>> participant_menu;  // (user, channel)
+    bool open_friends = false;
+    bool open_message_requests = false;
+    bool mark_all_read = false;
+    bool open_add_server = false;
+    bool open_new_conversation = false;
+    std::optional<MenuRequest> guild_menu;
+    std::optional<MenuRequest> channel_menu;
+    std::optional<MenuRequest> dm_menu;
+    // An action chosen in the server header's drop-down, for the shown server.
+    std::optional<std::pair<Id, MenuAction>> header_action;
+    // Settings changed in the open server dialog, in order.
+    std::vector<std::pair<Id, MenuAction>> dialog_actions;
+    // The list's offset to remember for the shown server key.
+    std::optional<std::pair<ScrollKey, float>> remember_scroll;
+    // Channel drags: this frame's drop targets in row order, a row dragged past
+    // the threshold, the list's visible part, and a drop made.
+    std::vector<ChannelDropTarget> drop_targets;
+    std::optional<Id> drag_source;
+    float list_top = 0, list_bottom = 0;
+    struct ChannelDrop {
+        Id guild, dragged, target;
+        bool target_is_category = false;
+        bool after = false;
+    };
+    std::optional<ChannelDrop> channel_drop;
+    // A server or folder dropped on the rail.
+    std::optional<std::pair<RailDrag, RailDrop>> rail_move;
+    // A redraw wanted after this long (typing running out, a restore, a banner).
+    std::optional<std::chrono::milliseconds> repaint_after;
+
+    // Choices made in the column's menus and dialogs this frame.
+    std::optional<std::pair<Id, MenuAction>> guild_choice;
+    std::optional<std::pair<Id, MenuAction>> channel_choice;
+    std::optional<std::pair<Id, MenuAction>> dm_choice;
+    // A channel drag was under way when the frame began.
+    bool drag_was_active = false;
+
+    void repaint_within(std::chrono::milliseconds delay) {
+        if (!repaint_after || delay < *repaint_after) repaint_after = delay;
+    }
+};
+
+// The one open server dialog.
+struct GuildDialog {
+    enum class Kind : std::uint8_t { notification_settings, active_threads };
+    Kind kind = Kind::notification_settings;
+    Id guild;
+    std::uint64_t opened_pass = 0;
+};
+
+// What the panels remember between frames beyond the toolkit's memory.
+struct NavPanelState {
+    std::unordered_set<std::uint64_t> open_folders;
+    // Where open-folders.json lives; none: nowhere (demo mode, signed out).
+    std::optional<std::filesystem::path> account_dir;
+    // Server keys whose list was shown in this run, and the restore under way.
+    std::vector<ScrollKey> first_shown;
+    std::optional<PendingRestore> pending_restore;
+    // The home's fixed entries: Message Requests rather than Friends.
+    bool message_requests_page = false;
+    // The rail's offset to jump to on the next frame (a NEW pill was clicked).
+    std::optional<float> rail_jump;
+    // The context menus of the column; opening one closes the others.
+    std::optional<OpenMenu> guild_menu;
+    std::optional<OpenMenu> channel_menu;
+    std::optional<OpenMenu> dm_menu;
+    // The server header's drop-down (toggled by the header; leaves the others be).
+    std::optional<OpenMenu> header_menu;
+    std::optional<GuildDialog> guild_dialog;
+    // The server or folder dragged on the rail.
+    std::optional<RailDrag> rail_drag;
+    // The channel or category being dragged, and the old places of the last
+    // reorder until the service answers.
+    std::optional<Id> channel_drag;
+    std::vector<ReorderUndoEntry> reorder_undo;
+    // The channel list's scroll asked for by a drag, applied on the next frame.
+    float list_scroll = 0;
+    // The collapsed categories as this frame reads them (the application keeps the set).
+    std::vector<Id> collapsed;
+    // What the panels asked for in the frame being laid out; applied after it.
+    NavActions frame;
+    // How many acknowledgement keys ("gm:ack", "gm:ack:1" …) may hold answers.
+    std::size_t ack_keys_used = 1;
+};
+
+
+
+// The rail's width and a tile's slot.
+inline constexpr float kRailWidth = 72.0f;
+inline constexpr float kColumnWidth = 240.0f;
+
+// The server rail in [min, max].
+void draw_server_rail(const NavFrame& frame, NavPanelState& state, NavActions& actions, ImVec2 min, ImVec2 max);
+// The list column in [min, max]: banner, header and body.
+void draw_channel_column(const NavFrame& frame, NavPanelState& state, NavActions& actions, ImVec2 min, ImVec2 max);
+// The favourites view inside the column's scroll area.
+void favourites_view(const NavFrame& frame, NavActions& actions);
+// The open server dialog, modal over a dimmed window.
+void draw_guild_dialog(const NavFrame& frame, NavPanelState& state, NavActions& actions);
+// A channel drag under way after the column is drawn: its label, the
+// insertion line, the automatic scroll, and the drop or its cancelling.
+void channel_drag_step(const NavFrame& frame, NavPanelState& state, NavActions& actions);
+
+}  // namespace kestrava::nav

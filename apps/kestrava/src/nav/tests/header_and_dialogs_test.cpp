@@ -1,0 +1,114 @@
+// The server header's drop-down rows and the active threads dialog's list.
+
+#include <gtest/gtest.h>
+
+#include "nav/favourites.hpp"
+#include "nav/guild_dialogs.hpp"
+#include "nav/header_menu.hpp"
+#include "nav/tests/nav_fixture.hpp"
+
+namespace kestrava::nav {
+namespace {
+
+std::vector<std::string> labels(const std::vector<HeaderRow>& rows) {
+    std::vector<std::string> out;
+    for (const auto& row : rows) out.push_back(row.separator() ? "-" : row.label);
+    return out;
+}
+
+TEST(HeaderMenu, RowsFollowPermissionsCommunityAndOwnership) {
+    HeaderMenuInputs member;
+    EXPECT_EQ(labels(header_menu_rows(member)),
+              (std::vector<std::string>{"-", "Notification Settings", "-", "Hide Muted Channels", "-", "Leave Server",
+                                        "-", "Copy Server ID"}));
+    HeaderMenuInputs moderator{.permissions = 0x1 | 0x10 | (1u << 19),
+                               .community = true,
+                               .can_open_settings = true,
+                               .has_active_threads = true,
+                               .show_all_channels = true,
+                               .hide_muted = false,
+                               .owner = true};
+    const auto rows = header_menu_rows(moderator);
+    EXPECT_EQ(labels(rows), (std::vector<std::string>{"Invite to Server", "Server Settings", "Server Insights",
+                                                      "Create Channel", "Create Category", "Active Threads", "-",
+                                                      "Show All Channels", "Notification Settings", "-",
+                                                      "Hide Muted Channels", "-", "Copy Server ID"}));
+    EXPECT_EQ(rows[7].checked, true);
+    EXPECT_EQ(rows[10].checked, false);
+    EXPECT_EQ(rows[8].action, MenuAction::of(MenuAction::notification_settings));
+}
+
+TEST(ActiveThreads, ByParentNameThenNewestFirstWithoutArchivedOrHidden) {
+    Store store = test::store_with_me();
+    test::add_guild(store, 5, "S");
+    test::add_channel(store, 5, 50, 0, std::nullopt);  // "c50"
+    test::add_channel(store, 5, 40, 0, std::nullopt);  // "c40"
+    const auto thread = [&](std::uint64_t id, std::uint64_t parent, bool archived) {
+        discord::model::Channel channel;
+        channel.id = Id(id);
+        channel.type = discord::model::ChannelType::public_thread;
+        channel.guild_id = Id(5);
+        channel.parent_id = Id(parent);
+        channel.name = "t" + std::to_string(id);
+        channel.message_count = static_cast<std::uint32_t>(id % 3);
+        if (archived) {
+            channel.thread_metadata.emplace();
+            channel.thread_metadata->archived = true;
+        }
+        store.channels.emplace(channel.id, channel);
+    };
+    thread(100, 50, false);
+    thread(101, 40, false);
+    thread(102, 50, false);
+    thread(103, 50, true);   // archived
+    thread(104, 99, false);  // its parent is unknown
+    const auto rows = active_thread_rows(store, Id(5));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], (ActiveThread{"c40", "t101", Id(101), 2}));
+    EXPECT_EQ(rows[1].id, Id(102));
+    EXPECT_EQ(rows[2].id, Id(100));
+    EXPECT_TRUE(active_thread_rows(store, Id(6)).empty());
+}
+
+}  // namespace
+}  // namespace kestrava::nav
+
+namespace kestrava::nav {
+namespace {
+
+TEST(Favourites, VisibleRowsAndCollapsedCategoriesWithComplements) {
+    Store store = test::store_with_me();
+    test::add_guild(store, 5, "S");
+    test::add_channel(store, 5, 50, 0, std::nullopt);
+    discord::model::Channel dm;
+    dm.id = Id(60);
+    dm.type = discord::model::ChannelType::dm;
+    store.channels.emplace(dm.id, dm);
+    const auto favourite = [](std::uint64_t id, bool category, std::optional<std::uint64_t> parent, bool collapsed) {
+        discord::settings_proto::Favorite f;
+        f.channel_id = id;
+        f.is_category = category;
+        f.parent_id = parent;
+        f.field6_flag = collapsed;
+        return f;
+    };
+    store.favorites = {favourite(50, false, 7, false), favourite(60, false, std::nullopt, false),
+                       favourite(61, false, std::nullopt, false), favourite(7, true, std::nullopt, true)};
+    const auto rows = favourite_rows(store);
+    ASSERT_EQ(rows.size(), 2u);  // a DM and an unknown channel are never shown
+    EXPECT_EQ(rows[0].id, Id(50));
+    const FavouriteRow& category = rows[1];
+    EXPECT_TRUE(category.is_category);
+
+    std::vector<Id> collapsed;
+    EXPECT_TRUE(favourite_collapsed(category, collapsed));  // its synced flag
+    toggle_favourite_category(collapsed, category);           // expanding stores the complement
+    EXPECT_EQ(collapsed, std::vector<Id>{Id(~std::uint64_t{7})});
+    EXPECT_FALSE(favourite_collapsed(category, collapsed));
+    toggle_favourite_category(collapsed, category);  // collapsing again: the id, not the complement
+    EXPECT_EQ(collapsed, std::vector<Id>{Id(7)});
+    EXPECT_TRUE(favourite_collapsed(category, collapsed));
+}
+
+}  // namespace
+}  // namespace kestrava::nav

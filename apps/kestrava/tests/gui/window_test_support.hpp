@@ -1,0 +1,39 @@
+#pragma once
+// What the window tests share: one data directory per test process and the
+// window's picture written as a PNG in the working directory.
+
+#include <gtest/gtest.h>
+#include <stb_image_write.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "window/window.hpp"
+
+namespace window_test {
+
+// The data directory is resolved once per process: every test shares this one.
+inline const std::filesystem::path& data_home() {
+    static const std::filesystem::path home = [] {
+        auto dir = std::filesystem::temp_directory_path() / ("kestrava-gui-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        ::setenv("XDG_DATA_HOME", dir.c_str(), 1);
+        ::unsetenv("KESTRAVA_KEEP_OTHERS");
+        return dir;
+    }();
+    return home;
+}
+
+inline void write_png(const kestrava::window::Window& window, const std::string& name) {
+    const auto image = window.read_pixels();
+    ASSERT_GT(image.width(), 0u);
+    ASSERT_EQ(stbi_write_png(name.c_str(), static_cast<int>(image.width()), static_cast<int>(image.height()), 4,
+                             image.rgba.data(), static_cast<int>(image.width() * 4)),
+              1);
+}
+
+}  // namespace window_test

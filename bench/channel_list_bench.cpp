@@ -1,0 +1,161 @@
+// A frame of the channel list column for a server of 2,000 rows against the
+// same frame for a server of 50 rows: the column lays out only the rows it
+// shows, so the long list must cost about what the short one does. Both are
+// full ImGui frames turned into the painter's primitives, timed side by side
+// in each iteration.
+//
+// Budget: long_to_short at most 1.5 (median of the iterations).
+
+#include <benchmark/benchmark.h>
+
+#include <imgui/imgui.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "nav/panels.hpp"
+#include "store/store.hpp"
+#include "style/theme.hpp"
+#include "text_render/gl/imgui_bridge.hpp"
+#include "text_render/paint/textures.hpp"
+#include "text_render/text/fonts.hpp"
+#include "ui/context.hpp"
+#include "ui/shape_sprites.hpp"
+
+namespace {
+
+using namespace kestrava;
+using Clock = std::chrono::steady_clock;
+
+constexpr Id kGuild{5000};
+
+// A server I own with `rows` rows: a category every 20 rows, the rest text
+// channels, every seventh unread.
+Store server_of(int rows) {
+    Store store;
+    store.me = discord::model::User{};
+    store.me->id = Id(1);
+    store.me->username = "me";
+    discord::model::Guild guild;
+    guild.id = kGuild;
+    guild.name = "Bench";
+    guild.owner_id = Id(1);
+    std::uint64_t next = 10000;
+    std::optional<Id> category;
+    for (int i = 0; i < rows; ++i) {
+        discord::model::Channel channel;
+        channel.id = Id(next++);
+        channel.guild_id = kGuild;
+        channel.position = i;
+        if (i % 20 == 0) {
+            channel.type = discord::model::ChannelType::guild_category;
+            channel.name = "Category " + std::to_string(i / 20);
+            category = channel.id;
+        } else {
+            channel.type = discord::model::ChannelType::guild_text;
+            channel.name = "channel-" + std::to_string(i);
+            channel.parent_id = category;
+            channel.last_message_id = Id(900);
+            store.read_states[channel.id] = ReadState{Id(i % 7 == 0 ? 100 : 900), 0};
+        }
+        guild.channel_ids.push_back(channel.id);
+        store.channels.emplace(channel.id, std::move(channel));
+    }
+    store.guild_ids.push_back(kGuild);
+    store.guilds.emplace(kGuild, std::move(guild));
+    return store;
+}
+
+class Frame {
+public:
+    explicit Frame(int rows)
+        : store_(server_of(rows)),
+          fonts_(1.0f, 8192, ondrel::text::fonts::FontDefinitions::builtin()),
+          context_(fonts_, textures_) {
+        imgui_ = ImGui::CreateContext();
+        ImGui::SetCurrentContext(imgui_);
+        ImGuiIO& io = ImGui::GetIO();
+        io.DisplaySize = {nav::kColumnWidth, 800};
+        io.IniFilename = nullptr;
+        ui::add_shape_sprites(*io.Fonts);
+        ondrel_gl::imgui_bridge::install_imgui_font_texture(textures_);
+    }
+    ~Frame() { ImGui::DestroyContext(imgui_); }
+
+    std::size_t run() {
+        ui::ContextScope scope(context_);
+        ImGui::SetCurrentContext(imgui_);
+        ImGui::GetIO().DeltaTime = 1.0f / 60.0f;
+        fonts_.begin_pass(1.0f, 8192);
+        ImGui::NewFrame();
+        context_.begin_pass();
+        ImGui::SetNextWindowPos({0, 0});
+        ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
+        ImGui::Begin("column", nullptr, ImGuiWindowFlags_NoDecoration);
+        const StoreView view = store_.begin_frame();
+        const nav::NavFrame frame{.view = view,
+                                  .theme = style::builtin_themes()[0],
+                                  .palette = palette_,
+                                  .guild = kGuild,
+                                  .channel = std::nullopt,
+                                  .collapsed = {},
+                                  .channel_scroll = {},
+                                  .density = 1,
+                                  .now = Clock::now(),
+                                  .pixels_per_point = 1.0f};
+        nav::NavActions actions;
+        nav::draw_channel_column(frame, state_, actions, {0, 0}, ImGui::GetIO().DisplaySize);
+        ImGui::End();
+        context_.end_pass();
+        ImGui::Render();
+        (void)fonts_.font_image_delta();
+        return ondrel_gl::imgui_bridge::primitives_from_draw_data(*ImGui::GetDrawData(), fonts_.font_image_size())
+            .size();
+    }
+
+private:
+    Store store_;
+    nav::NavPanelState state_;
+    ui::Palette palette_ = ui::Palette::dark();
+    ondrel::text::fonts::Fonts fonts_;
+    ondrel::textures::TextureManager textures_;
+    ui::Context context_;
+    ImGuiContext* imgui_ = nullptr;
+};
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void BM_LongChannelListAgainstShort(benchmark::State& state) {
+    Frame long_frame(2000), short_frame(50);
+    for (int warm = 0; warm < 5; ++warm) {
+        long_frame.run();
+        short_frame.run();
+    }
+    std::vector<double> long_us, short_us, ratios;
+    std::size_t long_primitives = 0, short_primitives = 0;
+    for (auto _ : state) {
+        const auto short_start = Clock::now();
+        short_primitives = short_frame.run();
+        const std::chrono::duration<double, std::micro> short_time = Clock::now() - short_start;
+        const auto long_start = Clock::now();
+        long_primitives = long_frame.run();
+        const std::chrono::duration<double, std::micro> long_time = Clock::now() - long_start;
+        short_us.push_back(short_time.count());
+        long_us.push_back(long_time.count());
+        ratios.push_back(long_time.count() / short_time.count());
+    }
+    state.counters["short_us"] = median(short_us);
+    state.counters["long_us"] = median(long_us);
+    state.counters["long_to_short"] = median(ratios);
+    state.counters["long_primitives"] = static_cast<double>(long_primitives);
+    state.counters["short_primitives"] = static_cast<double>(short_primitives);
+    state.SetLabel("2,000 rows against 50; budget: long_to_short <= 1.5");
+}
+BENCHMARK(BM_LongChannelListAgainstShort)->Unit(benchmark::kMicrosecond)->Iterations(300);
+
+}  // namespace
