@@ -54,7 +54,7 @@ struct ListMemory {
 struct RowPlan {
     const discord::model::Message& message;
     bool header = false;
-    bool new_day = false;
+    bool day_separator = false;
     float y = 0;      // the block's top: separator, spacing, then the row
     float row_y = 0;  // the row's top
 };

@@ -1,0 +1,98 @@
+// The demo world's busiest channel in the chat view under a virtual X server:
+// grouped rows, a reply, a code block, mentions and a draft in the composer,
+// saved as a picture in the working directory (the build folder).
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <chrono>
+
+#include "app/app.hpp"
+#include "window/run_window.hpp"
+#include "window/window.hpp"
+#include "window_test_support.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+using kestrava::App;
+using kestrava::Id;
+using kestrava::window::Window;
+
+constexpr Id kGeneral{12};
+
+void nudge() {
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 900;
+    motion.motion.y = 300;
+    SDL_PushEvent(&motion);
+}
+
+// A reply to the channel's newest message, as the service would send it.
+void add_reply(App& app) {
+    auto& list = app.store().messages[kGeneral].messages;
+    ASSERT_FALSE(list.empty());
+    const auto& target = list.back();
+    discord::model::Message reply;
+    reply.id = Id(target.id.get() + (1ull << 22) * 60'000);
+    reply.channel_id = kGeneral;
+    reply.author = *app.store().me;
+    reply.content = "Agreed, and `code` stays code.";
+    reply.timestamp = target.timestamp;
+    reply.type = 19;
+    reply.referenced_message = target;
+    discord::model::IncomingReference reference;
+    reference.message_id = target.id;
+    reply.message_reference = reference;
+    app.store().push_message(std::move(reply));
+}
+
+TEST(ChatWindow, DemoChannelWithReplyAndDraftIsDrawnAndSaved) {
+    const auto data_dir = window_test::data_home() / "kestrava-chat";
+    const auto bound = std::chrono::steady_clock::now() + 30s;
+    int frames_since_ready = -1;
+    bool loaded = false, drawn = false;
+    std::size_t rows = 0;
+    kestrava::window::RunHooks hooks;
+    hooks.after_frame = [&](Window& window, App& app) {
+        nudge();
+        if (frames_since_ready < 0) {
+            if (!app.store().me || app.connection() != kestrava::ConnectionState::connected) return true;
+            frames_since_ready = 0;
+            app.select_channel(kGeneral);
+            app.message_actions().drafts[kGeneral] = "A draft kept for this channel, mentioning @bob";
+        }
+        ++frames_since_ready;
+        const auto list = app.store().messages.find(kGeneral);
+        if (!loaded && list != app.store().messages.end() && list->second.loaded) {
+            loaded = true;
+            rows = list->second.messages.size();
+            add_reply(app);
+            frames_since_ready = 1;
+        }
+        if (loaded && frames_since_ready == 10) {
+            window_test::write_png(window, "kestrava-chat-channel.png");
+            const auto image = window.read_pixels();
+            // Something besides the background in the main area's text column.
+            const auto background = image.pixel(image.width() - 40, 200);
+            for (std::size_t y = 100; y + 100 < image.height() && !drawn; y += 2)
+                for (std::size_t x = 400; x + 100 < image.width() && !drawn; x += 2) {
+                    const auto p = image.pixel(x, y);
+                    drawn = p[0] != background[0] || p[1] != background[1] || p[2] != background[2];
+                }
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        }
+        return std::chrono::steady_clock::now() < bound;
+    };
+    const auto ended = kestrava::window::run_window({.demo = true, .data_dir = data_dir, .arguments = {}}, hooks);
+    ASSERT_TRUE(ended) << ended.error();
+    EXPECT_TRUE(loaded) << "the channel's history was asked for and arrived";
+    EXPECT_GT(rows, 0u);
+    EXPECT_TRUE(drawn);
+}
+
+}  // namespace
