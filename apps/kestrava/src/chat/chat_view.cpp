@@ -109,14 +109,13 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
         case ComposerCommand::send:
             consume_key(ImGuiKey_Enter);
             consume_key(ImGuiKey_KeyPadEnter);
-            if (auto ready = prepare_send(frame.store, frame.channel_id, text)) {
-                result.send = std::move(*ready);
-                text.clear();
+            if (auto submitted = submit_text(frame.store, frame.channel_id, text); submitted.send) {
+                result.send = std::move(submitted.send);
                 state.too_long = false;
                 state.bottom_until = frame.now_seconds + kStayAtBottomSeconds;
             } else {
-                result.refused = ready.error();  // the text stays for the user to fix
-                state.too_long = ready.error() == SendRefusal::too_long;
+                result.refused = submitted.refused;
+                state.too_long = submitted.refused == SendRefusal::too_long;
             }
             break;
         case ComposerCommand::save_edit:

@@ -45,4 +45,11 @@ std::expected<std::string, SendRefusal> prepare_send(const Store& store, discord
     return encode_mentions(store, text, channel_id);
 }
 
+Submission submit_text(const Store& store, discord::model::Id channel_id, std::string& text) {
+    auto ready = prepare_send(store, channel_id, text);
+    if (!ready) return {std::nullopt, ready.error()};
+    text.clear();
+    return {std::move(*ready), std::nullopt};
+}
+
 }  // namespace kestrava::chat

@@ -46,4 +46,12 @@ enum class SendRefusal { empty, too_long, not_signed_in };
 std::expected<std::string, SendRefusal> prepare_send(const Store& store, discord::model::Id channel_id,
                                                      std::string_view text);
 
+// The composer's text handed over for sending: emptied only when it goes out,
+// so that a refused message stays for the user to fix or send again.
+struct Submission {
+    std::optional<std::string> send;  // encoded
+    std::optional<SendRefusal> refused;
+};
+Submission submit_text(const Store& store, discord::model::Id channel_id, std::string& text);
+
 }  // namespace kestrava::chat

@@ -116,6 +116,20 @@ TEST(ComposerSend, RefusesWhatCannotBeSent) {
     EXPECT_EQ(prepare_send(store, kChannel, "hello").error(), SendRefusal::not_signed_in);
 }
 
+TEST(ComposerSend, OnlyATextThatGoesOutLeavesTheComposer) {
+    Store store = world();
+    std::string text = std::string(2001, 'a');
+    EXPECT_EQ(submit_text(store, kChannel, text).refused, SendRefusal::too_long);
+    EXPECT_EQ(text.size(), 2001u);
+    text = "hi @bob";
+    store.me.reset();  // the own user not known yet
+    EXPECT_EQ(submit_text(store, kChannel, text).refused, SendRefusal::not_signed_in);
+    EXPECT_EQ(text, "hi @bob");
+    store.me = user(1, "me");
+    EXPECT_EQ(submit_text(store, kChannel, text).send, "hi <@2>");
+    EXPECT_TRUE(text.empty());
+}
+
 TEST(ComposerKeys, EachKeyDoesItsOneThing) {
     struct Case {
         ComposerKeys keys;
