@@ -65,10 +65,37 @@ ListOutcome lay_out_messages(ListMemory& memory, const MessageList& list, const 
 
     const std::optional<MessageAnchor> stored = memory.anchor;
     std::optional<MessageAnchor> candidate;
-    const Message* previous = nullptr;
-    std::optional<std::string_view> previous_day;
+    const auto& messages = list.messages;
+    BlockTops& tops = memory.tops;
+    const bool tops_valid = !messages.empty() && tops.count == messages.size() &&
+                            tops.first_id == messages.front().id.get() && tops.last_id == messages.back().id.get() &&
+                            tops.width_key == width_key && tops.start == y && tops.divider == view.divider;
+    std::size_t index = 0;
+    if (tops_valid) {
+        // The first block that reaches into the layout window.
+        const auto after = std::upper_bound(tops.tops.begin(), tops.tops.end() - 1, window_top);
+        index = after == tops.tops.begin() ? 0 : static_cast<std::size_t>(after - tops.tops.begin()) - 1;
+        y = tops.tops[index];
+    } else {
+        tops = BlockTops{messages.size(),
+                         messages.empty() ? 0 : messages.front().id.get(),
+                         messages.empty() ? 0 : messages.back().id.get(),
+                         width_key,
+                         y,
+                         view.divider,
+                         std::vector<float>(messages.size() + 1, 0.0f)};
+    }
+    const Message* previous = index > 0 ? &messages[index - 1] : nullptr;
+    std::optional<std::string_view> previous_day = previous ? message_day(*previous) : std::nullopt;
     bool first = true;
-    for (const Message& message : list.messages) {
+    bool moved = false;  // a block changed height: the walk goes on to the end to restate the tops after it
+    for (; index < messages.size(); ++index) {
+        const Message& message = messages[index];
+        if (tops_valid && !moved && y > window_bottom) {
+            y = tops.tops.back();  // nothing below the window changed
+            break;
+        }
+        tops.tops[index] = y;
         const auto day = message_day(message);
         const bool new_day = !previous || !day || day != previous_day;
         const bool divider_here = view.divider && *view.divider == message.id;
@@ -90,9 +117,11 @@ ListOutcome lay_out_messages(ListMemory& memory, const MessageList& list, const 
         const float row = draw_row(RowPlan{message, header, separator > 0, y, y + separator + spacing});
         ++outcome.rows_laid_out;
         const float block = std::round(separator + spacing + row);
+        if (known == memory.heights.end() || known->second != block) moved = true;
         memory.heights[message.id.get()] = block;
         y += block;
     }
+    if (index == messages.size()) tops.tops.back() = y;
     y += kBottomSpace;
 
     outcome.content_height = y;

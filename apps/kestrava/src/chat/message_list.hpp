@@ -9,6 +9,7 @@
 #include <optional>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "discord/model/message.hpp"
 #include "store/records.hpp"
@@ -41,8 +42,22 @@ struct MessageAnchor {
     float y = 0;
 };
 
+// Where each block started in the last frame, while the list, the width and
+// the space above the first message stay the same: a frame starts its walk
+// near the view instead of at the oldest message.
+struct BlockTops {
+    std::size_t count = 0;
+    std::uint64_t first_id = 0;
+    std::uint64_t last_id = 0;
+    float width_key = 0;
+    float start = 0;
+    std::optional<discord::model::Id> divider;
+    std::vector<float> tops;  // per message; the end of the last block at the back
+};
+
 // What the list keeps per channel between frames.
 struct ListMemory {
+    BlockTops tops;
     float width_key = 0;
     std::unordered_map<std::uint64_t, float> heights;  // message id -> block height
     std::optional<MessageAnchor> anchor;

@@ -55,6 +55,27 @@ TEST(MessageList, OnlyRowsNearTheViewAreLaidOutOnceMeasured) {
     EXPECT_FLOAT_EQ(second.outcome.content_height, first.outcome.content_height);  // skipped rows keep their space
 }
 
+TEST(MessageList, AWalkFromTheStoredTopsMatchesAWalkFromTheOldest) {
+    const MessageList list = history(120);
+    ListMemory memory;
+    frame(memory, list, 0);
+    frame(memory, list, 0);
+    for (const float top : {0.0f, 900.0f, 2000.0f, 1e6f}) {
+        ListMemory cold = memory;
+        cold.tops = {};
+        const Frame walked = frame(cold, list, top);
+        const Frame started_near = frame(memory, list, top);
+        EXPECT_EQ(started_near.outcome.content_height, walked.outcome.content_height) << top;
+        ASSERT_EQ(started_near.rows.size(), walked.rows.size()) << top;
+        for (std::size_t i = 0; i < walked.rows.size(); ++i) {
+            EXPECT_EQ(started_near.rows[i].message.id, walked.rows[i].message.id);
+            EXPECT_EQ(started_near.rows[i].y, walked.rows[i].y);
+            EXPECT_EQ(started_near.rows[i].header, walked.rows[i].header);
+        }
+        EXPECT_EQ(memory.anchor->id, cold.anchor->id) << top;
+    }
+}
+
 TEST(MessageList, OneAuthorGroupsUnderSevenMinutes) {
     struct Case {
         std::uint64_t apart_ms;
