@@ -1,5 +1,9 @@
 #include "chat/message_names.hpp"
 
+#include <algorithm>
+#include <array>
+
+#include "i18n/i18n.hpp"
 #include "util/utf8.hpp"
 
 namespace kestrava::chat {
@@ -46,7 +50,44 @@ std::optional<std::string> readable_token(const Store& store, const Message& mes
     return std::nullopt;
 }
 
+std::string lower_ascii(std::string_view text) {
+    std::string out(text);
+    std::ranges::transform(out, out.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
+    return out;
+}
+
+bool has_white_space(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();)
+        if (util::is_white_space(util::utf8_next(text, at))) return true;
+    return false;
+}
+
+// One link to a picture or an animation, alone in the text.
+bool single_media_link(std::string_view text) {
+    const auto scheme = text.find("://");
+    if (!(text.starts_with("http://") || text.starts_with("https://")) || has_white_space(text)) return false;
+    const std::string_view rest = text.substr(scheme + 3);
+    const auto slash = rest.find('/');
+    std::string host = lower_ascii(rest.substr(0, slash));
+    if (host.starts_with("www.")) host.erase(0, 4);
+    const std::string path = slash == std::string_view::npos ? std::string() : lower_ascii(rest.substr(slash + 1));
+    if ((host == "tenor.com" && (path.starts_with("view/") || path.find("/view/") != std::string::npos)) ||
+        (host == "giphy.com" && (path.starts_with("gifs/") || path.starts_with("clips/"))) ||
+        host == "media.tenor.com" || host == "media.giphy.com" || host == "i.imgur.com")
+        return true;
+    static constexpr std::array kPictureEndings{".gif", ".gifv", ".png", ".jpg", ".jpeg", ".webp", ".avif"};
+    return std::ranges::any_of(kPictureEndings, [&](std::string_view ending) { return path.ends_with(ending); });
+}
+
 }  // namespace
+
+std::optional<std::string> reply_placeholder(const Message& message) {
+    const std::string_view text = util::trim_white_space(message.content);
+    if (!text.empty() && !single_media_link(text)) return std::nullopt;
+    if (!message.sticker_items.empty() && message.attachments.empty() && message.embeds.empty())
+        return std::string(i18n::tr("Click to see sticker"));
+    return std::string(i18n::tr("Click to see attachment"));
+}
 
 std::optional<Id> message_guild(const Store& store, const Message& message) {
     if (message.guild_id) return message.guild_id;

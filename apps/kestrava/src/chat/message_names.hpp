@@ -28,6 +28,10 @@ std::string mention_name(const Store& store, const discord::model::Message& mess
 // tokens it does not recognise stay as typed.
 std::string preview_text(const Store& store, const discord::model::Message& message, std::string_view text);
 
+// What a preview shows in place of a message's text that has nothing to read
+// (only attachments, a sticker, or a single media link), or none.
+std::optional<std::string> reply_placeholder(const discord::model::Message& message);
+
 // The first line of a reply target's text, readable and cut to 140 characters.
 inline constexpr std::size_t kReplyPreviewChars = 140;
 std::string reply_preview_line(const Store& store, const discord::model::Message& message);

@@ -45,8 +45,10 @@ void reply_line(const Store& store, const Message& message, const ui::Palette& p
         ui::label(std::string(i18n::tr("Original message was deleted")), font, palette.text_muted);
         return;
     }
-    std::string text = "@" + author_name(store, *target) + "  " + reply_preview_line(store, *target);
-    ui::galley_widget(ui::layout_one_row(std::move(text), font, palette.text_muted, width - kRowTextLeft - kRightPadding));
+    const auto placeholder = reply_placeholder(*target);
+    std::string text = "@" + author_name(store, *target) + "  " + placeholder.value_or(reply_preview_line(store, *target));
+    ui::galley_widget(ui::layout_one_row(std::move(text), placeholder ? ui::family_font("italic", 14.0f) : font,
+                                         palette.text_muted, width - kRowTextLeft - kRightPadding));
 }
 
 }  // namespace

@@ -60,6 +60,27 @@ TEST(PreviewText, ReplyLineIsTheFirstLineCutAt140Characters) {
     EXPECT_EQ(utf16_units(reply_preview_line(store, m)), 140u);
 }
 
+TEST(PreviewText, NothingToReadGivesAPlaceholder) {
+    struct Case {
+        std::string content;
+        bool sticker;
+        std::optional<std::string> expected;
+    } cases[] = {
+        {"  ", false, "Click to see attachment"},
+        {"", true, "Click to see sticker"},
+        {"https://example.com/cat.PNG", false, "Click to see attachment"},
+        {"https://www.tenor.com/view/party-123", false, "Click to see attachment"},
+        {"https://example.com/cat.png look", false, std::nullopt},
+        {"https://example.com/page", false, std::nullopt},
+        {"words", false, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        Message m = message_at(1, user(2, "bob"), c.content);
+        if (c.sticker) m.sticker_items.emplace_back();
+        EXPECT_EQ(reply_placeholder(m), c.expected) << c.content;
+    }
+}
+
 TEST(EncodeMentions, NamesBecomeMarkup) {
     Store store = world();
     const std::pair<std::string, std::string> cases[] = {
