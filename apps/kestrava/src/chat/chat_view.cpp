@@ -153,12 +153,22 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
                   ui::default_font(12.0f), frame.palette.danger);
     }
     ImGui::SetCursorPosX(kComposerMargin);
+    {
+        // The field's box, at the height the edit took in the last frame (a change discards the frame).
+        const ImVec2 at = ImGui::GetCursorScreenPos();
+        const float box_height = std::max(44.0f, state.field_height);
+        ImGui::GetWindowDrawList()->AddRectFilled({at.x - 8, at.y - 4}, {at.x + width + 8, at.y + box_height - 4},
+                                                  ui::imgui(frame.palette.bg_hover), 8.0f);
+        ImGui::SetCursorPosY(ImGui::GetCursorPosY() + 8);
+    }
+    ImGui::SetCursorPosX(kComposerMargin);
     ui::TextEditOptions options;
     options.multiline = true;
     options.width = width;
     options.hint = channel_hint(frame.store, frame.channel_id);
     const ui::TextEditOutput edit = ui::text_edit("composer", text, options);
     state.composer_focused = edit.response.has_focus;
+    state.field_height = edit.response.height() + 16;
     const float used = ImGui::GetCursorPosY() - top + kComposerMargin / 2;
     if (std::abs(used - state.composer_height) > 0.5f) {
         state.composer_height = used;

@@ -46,6 +46,7 @@ private:
         std::optional<float> scroll_to;
         double bottom_until = 0;  // keep at the bottom until then (seconds)
         float composer_height = 56.0f;
+        float field_height = 0;
         bool composer_focused = false;
         bool too_long = false;
     };

@@ -30,11 +30,19 @@ void nudge() {
     SDL_PushEvent(&motion);
 }
 
-// A reply to the channel's newest message, as the service would send it.
+// A reply to the channel's newest message, as the service would send it,
+// after a message of mine with mentions and a code block.
 void add_reply(App& app) {
     auto& list = app.store().messages[kGeneral].messages;
     ASSERT_FALSE(list.empty());
-    const auto& target = list.back();
+    discord::model::Message code;
+    code.id = Id(list.back().id.get() + (1ull << 22) * 30'000);
+    code.channel_id = kGeneral;
+    code.author = *app.store().me;
+    code.content = "Mentions: <@1001> in <#12>, and some code:\n```cpp\nint main() { return 0; }\n```";
+    code.timestamp = list.back().timestamp;
+    app.store().push_message(std::move(code));
+    const auto target = list.back();
     discord::model::Message reply;
     reply.id = Id(target.id.get() + (1ull << 22) * 60'000);
     reply.channel_id = kGeneral;
