@@ -22,6 +22,34 @@ using kestrava::window::Window;
 
 constexpr Id kGeneral{12};
 
+void button(bool down, int x, int y) {
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.x = x;
+    event.button.y = y;
+    SDL_PushEvent(&event);
+}
+
+void key(SDL_Keycode code, bool down, Uint16 mod = KMOD_NONE) {
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = code;
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(code);
+    event.key.keysym.mod = mod;
+    SDL_SetModState(static_cast<SDL_Keymod>(mod));  // the toolkit reads the modifiers from SDL's state
+    SDL_PushEvent(&event);
+}
+
+void type_text(const char* text) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    SDL_strlcpy(event.text.text, text, sizeof(event.text.text));
+    SDL_PushEvent(&event);
+}
+
 void nudge() {
     SDL_Event motion{};
     motion.type = SDL_MOUSEMOTION;
@@ -61,11 +89,14 @@ TEST(ChatWindow, DemoChannelWithReplyAndDraftIsDrawnAndSaved) {
     const auto data_dir = window_test::data_home() / "kestrava-chat";
     const auto bound = std::chrono::steady_clock::now() + 30s;
     int frames_since_ready = -1;
-    bool loaded = false, drawn = false;
+    bool loaded = false, drawn = false, sent = false;
+    std::string composed, left_in_composer = "unread", last_content;
     std::size_t rows = 0;
     kestrava::window::RunHooks hooks;
+    int composer_y = 0;
     hooks.after_frame = [&](Window& window, App& app) {
-        nudge();
+        if (composer_y == 0) nudge();
+        else SDL_WarpMouseInWindow(window.sdl(), 700, composer_y);
         if (frames_since_ready < 0) {
             if (!app.store().me || app.connection() != kestrava::ConnectionState::connected) return true;
             frames_since_ready = 0;
@@ -90,6 +121,31 @@ TEST(ChatWindow, DemoChannelWithReplyAndDraftIsDrawnAndSaved) {
                     const auto p = image.pixel(x, y);
                     drawn = p[0] != background[0] || p[1] != background[1] || p[2] != background[2];
                 }
+            app.message_actions().drafts[kGeneral].clear();
+        }
+        // Into the composer: a click, a line, Shift+Enter, a second line, Enter.
+        if (loaded && frames_since_ready == 10) {
+            int width = 0;
+            SDL_GetWindowSize(window.sdl(), &width, &composer_y);
+            composer_y -= 18;
+            SDL_WarpMouseInWindow(window.sdl(), 700, composer_y);
+        }
+        if (loaded && frames_since_ready == 11) button(true, 700, composer_y);
+        if (loaded && frames_since_ready == 12) button(false, 700, composer_y);
+        if (loaded && frames_since_ready == 14) type_text("first line");
+        if (loaded && frames_since_ready == 16) key(SDLK_RETURN, true, KMOD_LSHIFT);
+        if (loaded && frames_since_ready == 17) key(SDLK_RETURN, false, KMOD_LSHIFT);
+        if (loaded && frames_since_ready == 18) type_text("second");
+        if (loaded && frames_since_ready == 20) {
+            composed = app.message_actions().drafts[kGeneral];
+            key(SDLK_RETURN, true);
+        }
+        if (loaded && frames_since_ready == 21) key(SDLK_RETURN, false);
+        if (loaded && frames_since_ready == 24) {
+            for (const auto& message : app.store().messages[kGeneral].messages)
+                if (message.content == "first line\nsecond") sent = true;  // pending, or echoed by now
+            last_content = app.store().messages[kGeneral].messages.back().content;
+            left_in_composer = app.message_actions().drafts[kGeneral];
             SDL_Event quit{};
             quit.type = SDL_QUIT;
             SDL_PushEvent(&quit);
@@ -101,6 +157,9 @@ TEST(ChatWindow, DemoChannelWithReplyAndDraftIsDrawnAndSaved) {
     EXPECT_TRUE(loaded) << "the channel's history was asked for and arrived";
     EXPECT_GT(rows, 0u);
     EXPECT_TRUE(drawn);
+    EXPECT_EQ(composed, "first line\nsecond") << "Shift+Enter breaks the line";
+    EXPECT_TRUE(sent) << "Enter sends the text; the newest message: " << last_content;
+    EXPECT_EQ(left_in_composer, "");
 }
 
 }  // namespace
