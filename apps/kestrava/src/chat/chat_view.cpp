@@ -6,6 +6,7 @@
 
 #include "chat/message_row.hpp"
 #include "i18n/i18n.hpp"
+#include "persistence/prefs_globals.hpp"
 #include "ui/colors.hpp"
 #include "ui/scroll_area.hpp"
 #include "ui/text.hpp"
@@ -72,7 +73,7 @@ void ChatView::message_list(const ChatFrame& frame, ChannelState& state, float h
         ListView view{.width = width,
                       .visible_top = ImGui::GetScrollY(),
                       .visible_height = height,
-                      .group_spacing = 16.0f,
+                      .group_spacing = prefs::GROUP_SPACING.load(),
                       .divider = std::nullopt};
         const ListOutcome outcome = lay_out_messages(state.list, list, view, [&](const RowPlan& plan) {
             if (plan.day_separator) {

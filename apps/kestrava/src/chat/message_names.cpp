@@ -104,6 +104,24 @@ std::string author_name(const Store& store, const Message& message) {
     return message.author.username;
 }
 
+std::vector<Id> author_role_ids(const Store& store, const Message& message) {
+    if (message.member) return message.member->roles;
+    if (const auto guild = message_guild(store, message))
+        if (const auto member = store.members.find(GuildUser{*guild, message.author.id}); member != store.members.end())
+            return member->second.roles;
+    return {};
+}
+
+std::optional<std::uint32_t> author_color(const Store& store, const Message& message, std::uint8_t role_colors) {
+    if (role_colors != 0) return std::nullopt;
+    return store.member_color(message_guild(store, message), author_role_ids(store, message));
+}
+
+std::optional<std::uint32_t> role_dot_color(const Store& store, const Message& message, std::uint8_t role_colors) {
+    if (role_colors != 1) return std::nullopt;
+    return store.member_color(message_guild(store, message), author_role_ids(store, message));
+}
+
 std::string mention_name(const Store& store, const Message& message, Id user_id) {
     const discord::model::User* user = nullptr;
     for (const auto& mentioned : message.mentions)

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "discord/model/message.hpp"
 #include "store/store.hpp"
@@ -19,6 +20,17 @@ std::optional<discord::model::Id> message_guild(const Store& store, const discor
 // The message's member nick, the stored nick (or friend nickname), the
 // global name, then the user name: the first that is present and not empty.
 std::string author_name(const Store& store, const discord::model::Message& message);
+
+// The author's roles: the message's member record, else the stored member.
+std::vector<discord::model::Id> author_role_ids(const Store& store, const discord::model::Message& message);
+
+// The author's name colour as 0xRRGGBB: the member's role colour while role
+// colours show on names (`role_colors` 0); none for the theme's heading colour.
+std::optional<std::uint32_t> author_color(const Store& store, const discord::model::Message& message,
+                                          std::uint8_t role_colors);
+// The dot beside the name that carries the role colour instead (`role_colors` 1).
+std::optional<std::uint32_t> role_dot_color(const Store& store, const discord::model::Message& message,
+                                            std::uint8_t role_colors);
 
 // The name shown for a mentioned user; "unknown-user" when neither the
 // message's mentions nor the store know the user.

@@ -5,6 +5,8 @@
 #include "chat/message_names.hpp"
 #include "content/markup_text.hpp"
 #include "i18n/i18n.hpp"
+#include "persistence/prefs_globals.hpp"
+#include "ui/response.hpp"
 #include "ui/avatar.hpp"
 #include "ui/colors.hpp"
 #include "ui/text.hpp"
@@ -17,17 +19,9 @@ namespace {
 
 constexpr float kAvatarSize = 40.0f;
 constexpr float kRightPadding = 16.0f;
-constexpr float kChatFontSize = 16.0f;
 
-ondrel::Color32 author_color(const Store& store, const Message& message, const ui::Palette& palette) {
-    std::vector<discord::model::Id> roles;
-    if (message.member) roles = message.member->roles;
-    else if (auto guild = message_guild(store, message))
-        if (auto member = store.members.find(GuildUser{*guild, message.author.id}); member != store.members.end())
-            roles = member->second.roles;
-    const auto rgb = store.member_color(message_guild(store, message), roles);
-    if (!rgb) return palette.header_primary;
-    return ondrel::Color32::from_rgb((*rgb >> 16) & 0xFF, (*rgb >> 8) & 0xFF, *rgb & 0xFF);
+ondrel::Color32 opaque(std::uint32_t rgb) {
+    return ondrel::Color32::from_rgb((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
 }
 
 // "HH:MM" of the timestamp.
@@ -67,6 +61,7 @@ void day_separator(std::string_view day, const ui::Palette& palette, float width
 
 float message_row(const Store& store, const RowPlan& plan, const ui::Palette& palette, float width) {
     const Message& message = plan.message;
+    const float font_size = prefs::CHAT_FONT_SIZE.load();
     const float start_y = ImGui::GetCursorPosY();
     const float left = ImGui::GetCursorPosX();
     if (plan.header && message.type == 19) reply_line(store, message, palette, width);
@@ -77,15 +72,23 @@ float message_row(const Store& store, const RowPlan& plan, const ui::Palette& pa
         ui::avatar(draw, avatar_min, {avatar_min.x + kAvatarSize, avatar_min.y + kAvatarSize},
                    message.author.avatar_or_default(80), author_name(store, message));
         ImGui::SetCursorPosX(left + kRowTextLeft);
-        ui::label(author_name(store, message), ui::family_font("medium", kChatFontSize),
-                  author_color(store, message, palette));
+        const std::uint8_t role_colors = prefs::ROLE_COLORS.load();
+        const auto color = author_color(store, message, role_colors);
+        ui::label(author_name(store, message), ui::family_font("medium", font_size),
+                  color ? opaque(*color) : palette.header_primary);
+        if (const auto dot = role_dot_color(store, message, role_colors)) {
+            ImGui::SameLine(0, 4);
+            const ui::Response cell = ui::allocate({10, 10}, ui::Sense::hover);
+            ImGui::GetWindowDrawList()->AddCircleFilled({cell.center().x, cell.center().y + 4}, 5,
+                                                        ui::imgui(opaque(*dot)));
+        }
         ImGui::SameLine(0, 8);
         ui::label(clock_time(message), ui::default_font(12.0f), palette.text_muted);
     }
     ImGui::SetCursorPosX(left + kRowTextLeft);
     ImGui::BeginGroup();
     content::MarkupStyle style;
-    style.size = kChatFontSize;
+    style.size = font_size;
     style.color = message.pending || message.failed ? palette.text_muted : palette.text_normal;
     if (message.failed) style.color = palette.danger;
     content::markup_text(message.content, palette, style, width - kRowTextLeft - kRightPadding);

@@ -32,6 +32,33 @@ TEST(AuthorName, FirstPresentNameWins) {
     }
 }
 
+TEST(AuthorColor, RoleColoursOnTheNameOnADotOrNowhere) {
+    Store store = world();
+    store.guilds[kGuild].roles[1].color = 0x3366CC;
+    store.members[GuildUser{kGuild, Id(3)}].roles = {Id(50)};
+    Message coloured = message_at(1, user(3, "mod"));
+    coloured.guild_id = kGuild;
+    Message plain = message_at(1, user(2, "bob"));
+    plain.guild_id = kGuild;
+    struct Case {
+        std::uint8_t role_colors;
+        std::optional<std::uint32_t> name, dot;
+    } cases[] = {
+        {0, 0x3366CC, std::nullopt},
+        {1, std::nullopt, 0x3366CC},
+        {2, std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(author_color(store, coloured, c.role_colors), c.name) << int(c.role_colors);
+        EXPECT_EQ(role_dot_color(store, coloured, c.role_colors), c.dot) << int(c.role_colors);
+        EXPECT_EQ(author_color(store, plain, c.role_colors), std::nullopt);  // no coloured role
+        EXPECT_EQ(role_dot_color(store, plain, c.role_colors), std::nullopt);
+    }
+    // The message's own member record decides over the stored member.
+    coloured.member = discord::model::PartialMember{std::nullopt, {}, {}};
+    EXPECT_EQ(author_color(store, coloured, 0), std::nullopt);
+}
+
 TEST(PreviewText, TokensBecomeReadableAndMalformedStayLiteral) {
     Store store = world();
     Message m = message_at(1, user(2, "bob"));
