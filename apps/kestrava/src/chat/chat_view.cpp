@@ -70,11 +70,21 @@ void ChatView::message_list(const ChatFrame& frame, ChannelState& state, float h
         }
         const MessageList& list = found->second;
         const float base = ImGui::GetCursorPosY();
+        const float text_size = prefs::CHAT_FONT_SIZE.load(), spacing = prefs::GROUP_SPACING.load();
+        if (!state.placeholder || state.placeholder->text_size != text_size || state.placeholder->spacing != spacing)
+            state.placeholder = build_placeholder(frame.channel_id.get(), height, text_size, spacing);
+        if (list.has_more && list.loaded) {
+            const ImVec2 origin = ImGui::GetCursorScreenPos();
+            const float scroll = ImGui::GetScrollY();
+            paint_placeholder(*state.placeholder, *ImGui::GetWindowDrawList(), frame.palette.text_normal, origin.x,
+                              origin.y + kTopSpace, width, origin.y + scroll, origin.y + scroll + height);
+        }
         ListView view{.width = width,
                       .visible_top = ImGui::GetScrollY(),
                       .visible_height = height,
-                      .group_spacing = prefs::GROUP_SPACING.load(),
-                      .divider = std::nullopt};
+                      .group_spacing = spacing,
+                      .divider = std::nullopt,
+                      .placeholder_height = state.placeholder->height};
         const ListOutcome outcome = lay_out_messages(state.list, list, view, [&](const RowPlan& plan) {
             if (plan.day_separator) {
                 ImGui::SetCursorPos({0, base + plan.y});

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "chat/composer_rules.hpp"
+#include "chat/history_placeholder.hpp"
 #include "chat/message_list.hpp"
 #include "content/chat_action.hpp"
 #include "content/message_actions.hpp"
@@ -43,6 +44,7 @@ public:
 private:
     struct ChannelState {
         ListMemory list;
+        std::optional<ChatPlaceholder> placeholder;
         std::optional<float> scroll_to;
         double bottom_until = 0;  // keep at the bottom until then (seconds)
         float composer_height = 56.0f;

@@ -16,11 +16,6 @@ bool is_forward(const Message& message) {
     return message.message_reference && message.message_reference->type == discord::model::ReferenceType::forward && !message.message_snapshots.empty();
 }
 
-float history_top(const MessageList& list) {
-    if (list.has_more && list.loaded) return kPlaceholderHeight + 16.0f;
-    return 0.0f;
-}
-
 }  // namespace
 
 std::optional<std::string_view> message_day(const Message& message) {
@@ -58,8 +53,8 @@ ListOutcome lay_out_messages(ListMemory& memory, const MessageList& list, const 
     const float fill_space = fill > 0 && !list.has_more ? fill : 0.0f;
     y += fill_space;
     if (list.has_more && list.loaded) {
-        const float placeholder_bottom = y + kPlaceholderHeight;
-        y += history_top(list);
+        const float placeholder_bottom = y + view.placeholder_height;
+        y = placeholder_bottom + 16.0f;
         outcome.load_older = !list.loading && !list.load_error && placeholder_bottom + kLayoutMargin > view.visible_top;
     }
 

@@ -20,8 +20,6 @@ namespace kestrava::chat {
 inline constexpr std::int64_t kGroupWindowMs = 420'000;
 // Messages farther than this above or below the view are not laid out.
 inline constexpr float kLayoutMargin = 600.0f;
-// The history placeholder's height at the top while older pages exist.
-inline constexpr float kPlaceholderHeight = 545.0f;
 inline constexpr float kTopSpace = 8.0f;
 inline constexpr float kBottomSpace = 23.0f;
 inline constexpr float kDaySeparatorHeight = 32.0f;  // 16 above, 16 for the label
@@ -80,6 +78,7 @@ struct ListView {
     float visible_height = 0;
     float group_spacing = 16.0f;
     std::optional<discord::model::Id> divider;  // the first unread message
+    float placeholder_height = 0;  // the skeleton at the top while older pages exist
 };
 
 struct ListOutcome {

@@ -30,7 +30,7 @@ struct Frame {
 
 Frame frame(ListMemory& memory, const MessageList& list, float visible_top, float visible_height = 545.0f) {
     Frame result;
-    ListView view{.width = 800.0f, .visible_top = visible_top, .visible_height = visible_height, .divider = {}};
+    ListView view{.width = 800.0f, .visible_top = visible_top, .visible_height = visible_height, .divider = {}, .placeholder_height = 545.0f};
     result.outcome = lay_out_messages(memory, list, view, [&](const RowPlan& row) {
         result.rows.push_back(row);
         return row.header ? kHeaderRow : kGroupedRow;
@@ -179,7 +179,7 @@ TEST(MessageList, AShortHistorySitsAtTheBottomAfterOneDiscardedFrame) {
 TEST(MessageList, AWidthChangeToTheNextWholePointDropsTheHeights) {
     const MessageList list = history(10);
     ListMemory memory;
-    ListView view{.width = 800.2f, .visible_top = 0, .visible_height = 545, .divider = {}};
+    ListView view{.width = 800.2f, .visible_top = 0, .visible_height = 545, .divider = {}, .placeholder_height = 545.0f};
     auto row = [](const RowPlan&) { return 30.0f; };
     lay_out_messages(memory, list, view, row);
     view.width = 800.4f;
