@@ -52,7 +52,13 @@ void ChatView::message_list(const ChatFrame& frame, ChannelState& state, float h
     const float width = ImGui::GetContentRegionAvail().x;
     ui::ScrollAreaOptions options;
     options.max_height = height;
-    options.stick_to_bottom = true;
+    // The area holds to the bottom, except in the frame the wheel moves it
+    // (holding on would undo the wheel's scroll).
+    const ImVec2 area = ImGui::GetCursorScreenPos();
+    const ImVec2 pointer = ImGui::GetIO().MousePos;
+    const bool wheel_here = ImGui::GetIO().MouseWheel != 0 && pointer.x >= area.x && pointer.x < area.x + width &&
+                            pointer.y >= area.y && pointer.y < area.y + height;
+    options.stick_to_bottom = !wheel_here;
     if (frame.now_seconds < state.bottom_until) options.offset_y = 1e9f;
     else if (state.scroll_to) options.offset_y = state.scroll_to;
     state.scroll_to.reset();

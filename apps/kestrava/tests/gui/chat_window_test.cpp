@@ -96,7 +96,7 @@ TEST(ChatWindow, DemoChannelWithReplyAndDraftIsDrawnAndSaved) {
     int composer_y = 0;
     hooks.after_frame = [&](Window& window, App& app) {
         if (composer_y == 0) nudge();
-        else SDL_WarpMouseInWindow(window.sdl(), 700, composer_y);
+        else SDL_WarpMouseInWindow(window.sdl(), 700, frames_since_ready > 24 ? 300 : composer_y);
         if (frames_since_ready < 0) {
             if (!app.store().me || app.connection() != kestrava::ConnectionState::connected) return true;
             frames_since_ready = 0;
@@ -146,6 +146,16 @@ TEST(ChatWindow, DemoChannelWithReplyAndDraftIsDrawnAndSaved) {
                 if (message.content == "first line\nsecond") sent = true;  // pending, or echoed by now
             last_content = app.store().messages[kGeneral].messages.back().content;
             left_in_composer = app.message_actions().drafts[kGeneral];
+        }
+        // Up through the history with the wheel: the view leaves the bottom and stays where it was taken.
+        if (loaded && frames_since_ready > 24 && frames_since_ready < 60) {
+            SDL_Event wheel{};
+            wheel.type = SDL_MOUSEWHEEL;
+            wheel.wheel.y = 400;
+            SDL_PushEvent(&wheel);
+        }
+        if (loaded && frames_since_ready == 60) {
+            window_test::write_png(window, "kestrava-chat-scrolled.png");
             SDL_Event quit{};
             quit.type = SDL_QUIT;
             SDL_PushEvent(&quit);
