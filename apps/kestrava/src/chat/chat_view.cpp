@@ -101,7 +101,10 @@ void ChatView::message_list(const ChatFrame& frame, ChannelState& state, float h
         });
         ImGui::SetCursorPos({0, base + outcome.content_height - 1});
         ImGui::Dummy({width, 1});
-        if (outcome.load_older) result.actions.push_back(ChatAction{ChatAction::LoadOlder{frame.channel_id}});
+        // A new list opens at the top for a frame or two before it reaches the
+        // bottom; only a view that has been placed asks for older pages.
+        state.placed = state.placed || outcome.at_bottom;
+        if (outcome.load_older && state.placed) result.actions.push_back(ChatAction{ChatAction::LoadOlder{frame.channel_id}});
         if (outcome.correction != 0) {
             state.scroll_to = view.visible_top + outcome.correction;
             result.discard_reason = "kept the chat in place";

@@ -51,6 +51,7 @@ private:
         float field_height = 0;
         bool composer_focused = false;
         bool too_long = false;
+        bool placed = false;  // the list has reached the bottom once
     };
     std::unordered_map<std::uint64_t, ChannelState> channels_;
 

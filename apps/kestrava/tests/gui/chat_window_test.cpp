@@ -89,7 +89,7 @@ TEST(ChatWindow, DemoChannelWithReplyAndDraftIsDrawnAndSaved) {
     const auto data_dir = window_test::data_home() / "kestrava-chat";
     const auto bound = std::chrono::steady_clock::now() + 30s;
     int frames_since_ready = -1;
-    bool loaded = false, drawn = false, sent = false;
+    bool loaded = false, drawn = false, sent = false, more_at_first = false, older_too_soon = false;
     std::string composed, left_in_composer = "unread", last_content;
     std::size_t rows = 0;
     kestrava::window::RunHooks hooks;
@@ -108,10 +108,13 @@ TEST(ChatWindow, DemoChannelWithReplyAndDraftIsDrawnAndSaved) {
         if (!loaded && list != app.store().messages.end() && list->second.loaded) {
             loaded = true;
             rows = list->second.messages.size();
+            more_at_first = list->second.has_more;
             add_reply(app);
             frames_since_ready = 1;
         }
         if (loaded && frames_since_ready == 10) {
+            // Opening at the bottom asks for no older page.
+            older_too_soon = app.store().messages[kGeneral].loading || !app.store().messages[kGeneral].has_more;
             window_test::write_png(window, "kestrava-chat-channel.png");
             const auto image = window.read_pixels();
             // Something besides the background in the main area's text column.
@@ -166,6 +169,8 @@ TEST(ChatWindow, DemoChannelWithReplyAndDraftIsDrawnAndSaved) {
     ASSERT_TRUE(ended) << ended.error();
     EXPECT_TRUE(loaded) << "the channel's history was asked for and arrived";
     EXPECT_GT(rows, 0u);
+    EXPECT_TRUE(more_at_first);
+    EXPECT_FALSE(older_too_soon) << "the channel opened at the bottom asked for an older page";
     EXPECT_TRUE(drawn);
     EXPECT_EQ(composed, "first line\nsecond") << "Shift+Enter breaks the line";
     EXPECT_TRUE(sent) << "Enter sends the text; the newest message: " << last_content;
