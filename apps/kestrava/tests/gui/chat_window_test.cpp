@@ -89,7 +89,7 @@ TEST(ChatWindow, DemoChannelWithReplyAndDraftIsDrawnAndSaved) {
     const auto data_dir = window_test::data_home() / "kestrava-chat";
     const auto bound = std::chrono::steady_clock::now() + 30s;
     int frames_since_ready = -1;
-    bool loaded = false, drawn = false, sent = false, more_at_first = false, older_too_soon = false;
+    bool loaded = false, drawn = false, sent = false, more_at_first = false, older_too_soon = false, older_asked = false;
     std::string composed, left_in_composer = "unread", last_content;
     std::size_t rows = 0;
     kestrava::window::RunHooks hooks;
@@ -151,13 +151,15 @@ TEST(ChatWindow, DemoChannelWithReplyAndDraftIsDrawnAndSaved) {
             left_in_composer = app.message_actions().drafts[kGeneral];
         }
         // Up through the history with the wheel: the view leaves the bottom and stays where it was taken.
-        if (loaded && frames_since_ready > 24 && frames_since_ready < 60) {
+        if (loaded && frames_since_ready > 24 && frames_since_ready < 90) {
             SDL_Event wheel{};
             wheel.type = SDL_MOUSEWHEEL;
             wheel.wheel.y = 400;
             SDL_PushEvent(&wheel);
+            const auto& history = app.store().messages[kGeneral];
+            older_asked = older_asked || history.loading || history.messages.size() > rows + 3;
         }
-        if (loaded && frames_since_ready == 60) {
+        if (loaded && frames_since_ready == 90) {
             window_test::write_png(window, "kestrava-chat-scrolled.png");
             SDL_Event quit{};
             quit.type = SDL_QUIT;
@@ -170,6 +172,7 @@ TEST(ChatWindow, DemoChannelWithReplyAndDraftIsDrawnAndSaved) {
     EXPECT_TRUE(loaded) << "the channel's history was asked for and arrived";
     EXPECT_GT(rows, 0u);
     EXPECT_TRUE(more_at_first);
+    EXPECT_TRUE(older_asked) << "near the top the next older page is asked for";
     EXPECT_FALSE(older_too_soon) << "the channel opened at the bottom asked for an older page";
     EXPECT_TRUE(drawn);
     EXPECT_EQ(composed, "first line\nsecond") << "Shift+Enter breaks the line";
