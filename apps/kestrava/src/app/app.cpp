@@ -1,4 +1,5 @@
 #include "app/app.hpp"
+#include "app/chat_panel.hpp"
 #include "app/navigation_panels.hpp"
 
 #include <algorithm>
@@ -111,6 +112,7 @@ App::App(backend::CommandSender commands, backend::EventReceiver events, AppOpti
     collapsed_.restore(nav_.collapsed);
     recent_emoji_ = frequent_emoji::load(options_.data_dir);
     app::plug_navigation_panels(*this);
+    app::plug_chat_panel(*this);
     if (options_.demo) {
         connect(std::nullopt, std::string(kDemoToken));
     } else if (options_.account.token) {
@@ -478,10 +480,17 @@ void App::handle_backend_event(Event& event) {
                        if (cached.snapshot && !store_.me) store_.apply_ready(cached.snapshot->value());
                    },
                    [&](Event::Loaded& loaded) {
-                       if (loaded.result)
+                       if (loaded.result) {
                            store_.apply_message_page(loaded.channel_id, loaded.before, std::move(*loaded.result));
-                       else
+                       } else {
+                           // The list stops loading, or it would never ask again.
+                           if (auto list = store_.messages.find(loaded.channel_id); list != store_.messages.end()) {
+                               list->second.loading = false;
+                               list->second.load_error = loaded.result.error().text;
+                               store_.note_messages_change(loaded.channel_id);
+                           }
                            push_toast(loaded.result.error().text, true);
+                       }
                    },
                    [&](Event::SendFailed& failed) {
                        mark_message_failed(failed.channel_id, failed.nonce);

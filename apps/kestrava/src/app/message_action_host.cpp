@@ -56,7 +56,12 @@ void MessageActionHost::scroll_to_message(Id) { not_built("message list"); }
 void MessageActionHost::open_channel(Id) { not_built("channel opening"); }
 void MessageActionHost::select_channel(std::optional<Id>, Id) { not_built("channel selection"); }
 void MessageActionHost::jump_to_message(Id, Id) { not_built("message jumps"); }
-void MessageActionHost::load_older_messages(Id) { not_built("history paging"); }
+void MessageActionHost::load_older_messages(Id channel_id) {
+    auto list = app_.store().messages.find(channel_id);
+    if (list == app_.store().messages.end() || list->second.loading || list->second.messages.empty()) return;
+    list->second.loading = true;  // one page at a time
+    app_.send({backend::Command::LoadMessages{channel_id, list->second.messages.front().id}});
+}
 void MessageActionHost::mark_channel_read(Id) { not_built("read marking"); }
 void MessageActionHost::start_reply(Id, Id) { not_built("composer"); }
 void MessageActionHost::delete_message(const discord::model::Message&, bool) { not_built("delete confirmation"); }

@@ -1,0 +1,138 @@
+#include "chat/message_list.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kestrava::chat {
+
+using discord::model::Message;
+
+namespace {
+
+constexpr std::uint8_t kDefaultType = 0;
+constexpr std::uint8_t kReplyType = 19;
+
+bool is_forward(const Message& message) {
+    return message.message_reference && message.message_reference->type == discord::model::ReferenceType::forward && !message.message_snapshots.empty();
+}
+
+}  // namespace
+
+std::optional<std::string_view> message_day(const Message& message) {
+    const std::string_view stamp = message.timestamp;
+    if (stamp.size() < 10 || stamp[4] != '-' || stamp[7] != '-') return std::nullopt;
+    for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (stamp[i] < '0' || stamp[i] > '9') return std::nullopt;
+    return stamp.substr(0, 10);
+}
+
+bool continues_group(const Message* previous, const Message& message, bool new_day, bool divider_here) {
+    if (!previous || new_day || divider_here) return false;
+    if (previous->author.id != message.author.id) return false;
+    const std::int64_t apart = std::max<std::int64_t>(0, created_ms(message.id) - created_ms(previous->id));
+    if (apart >= kGroupWindowMs) return false;
+    if (message.type != kDefaultType || is_forward(message)) return false;
+    return previous->type == kDefaultType || previous->type == kReplyType;
+}
+
+float row_spacing(bool header, float group_spacing) { return header ? 2.0f + group_spacing : 2.0f; }
+
+ListOutcome lay_out_messages(ListMemory& memory, const MessageList& list, const ListView& view,
+                             const std::function<float(const RowPlan&)>& draw_row) {
+    ListOutcome outcome;
+    const float width_key = std::round(view.width);
+    if (width_key != memory.width_key) memory.heights.clear();
+    memory.width_key = width_key;
+
+    const float visible_bottom = view.visible_top + view.visible_height;
+    const float window_top = view.visible_top - kLayoutMargin;
+    const float window_bottom = visible_bottom + kLayoutMargin;
+
+    float y = kTopSpace;
+    const float fill = std::max(0.0f, std::floor(view.visible_height - memory.fill.value_or(0.0f)));
+    const float fill_space = fill > 0 && !list.has_more ? fill : 0.0f;
+    y += fill_space;
+    if (list.has_more && list.loaded) {
+        const float placeholder_bottom = y + view.placeholder_height;
+        y = placeholder_bottom + 16.0f;
+        outcome.load_older = !list.loading && !list.load_error && placeholder_bottom + kLayoutMargin > view.visible_top;
+    }
+
+    const std::optional<MessageAnchor> stored = memory.anchor;
+    std::optional<MessageAnchor> candidate;
+    const auto& messages = list.messages;
+    BlockTops& tops = memory.tops;
+    const bool tops_valid = !messages.empty() && tops.count == messages.size() &&
+                            tops.first_id == messages.front().id.get() && tops.last_id == messages.back().id.get() &&
+                            tops.width_key == width_key && tops.start == y && tops.divider == view.divider;
+    std::size_t index = 0;
+    if (tops_valid) {
+        // The first block that reaches into the layout window.
+        const auto after = std::upper_bound(tops.tops.begin(), tops.tops.end() - 1, window_top);
+        index = after == tops.tops.begin() ? 0 : static_cast<std::size_t>(after - tops.tops.begin()) - 1;
+        y = tops.tops[index];
+    } else {
+        tops = BlockTops{messages.size(),
+                         messages.empty() ? 0 : messages.front().id.get(),
+                         messages.empty() ? 0 : messages.back().id.get(),
+                         width_key,
+                         y,
+                         view.divider,
+                         std::vector<float>(messages.size() + 1, 0.0f)};
+    }
+    const Message* previous = index > 0 ? &messages[index - 1] : nullptr;
+    std::optional<std::string_view> previous_day = previous ? message_day(*previous) : std::nullopt;
+    bool first = true;
+    bool moved = false;  // a block changed height: the walk goes on to the end to restate the tops after it
+    for (; index < messages.size(); ++index) {
+        const Message& message = messages[index];
+        if (tops_valid && !moved && y > window_bottom) {
+            y = tops.tops.back();  // nothing below the window changed
+            break;
+        }
+        tops.tops[index] = y;
+        const auto day = message_day(message);
+        const bool new_day = !previous || !day || day != previous_day;
+        const bool divider_here = view.divider && *view.divider == message.id;
+        const bool header = !continues_group(previous, message, new_day, divider_here);
+
+        if (first || y <= view.visible_top) candidate = MessageAnchor{message.id, y};
+        first = false;
+        if (stored && stored->id == message.id) outcome.correction = y - stored->y;
+
+        previous = &message;
+        previous_day = day;
+        const auto known = memory.heights.find(message.id.get());
+        if (known != memory.heights.end() && (y > window_bottom || y + known->second < window_top)) {
+            y += known->second;
+            continue;
+        }
+        const float separator = new_day && day ? kDaySeparatorHeight : 0.0f;
+        const float spacing = row_spacing(header, view.group_spacing);
+        const float row = draw_row(RowPlan{message, header, separator > 0, y, y + separator + spacing});
+        ++outcome.rows_laid_out;
+        const float block = std::round(separator + spacing + row);
+        if (known == memory.heights.end() || known->second != block) moved = true;
+        memory.heights[message.id.get()] = block;
+        y += block;
+    }
+    if (index == messages.size()) tops.tops.back() = y;
+    y += kBottomSpace;
+
+    outcome.content_height = y;
+    outcome.at_bottom = y - 2.0f <= visible_bottom;
+    if (std::abs(outcome.correction) <= 0.5f || outcome.at_bottom) outcome.correction = 0;
+    // While a correction is pending the view's top is stale: keep the anchored
+    // message (where it is now) so that the corrected pass measures against it.
+    if (outcome.correction != 0) memory.anchor = MessageAnchor{stored->id, stored->y + outcome.correction};
+    else if (candidate) memory.anchor = candidate;
+    // The fill is kept out of the stored height, or it would feed back into the next frame's fill.
+    const float new_fill = y - fill_space + 8.0f;
+    const std::optional<float> old_fill = memory.fill;
+    memory.fill = new_fill;
+    outcome.height_changed =
+        !old_fill || (fill + *old_fill - 12.0f <= visible_bottom && std::abs(*old_fill - new_fill) > 0.5f);
+    return outcome;
+}
+
+}  // namespace kestrava::chat

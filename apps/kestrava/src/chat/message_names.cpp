@@ -1,0 +1,168 @@
+#include "chat/message_names.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include "i18n/i18n.hpp"
+#include "util/utf8.hpp"
+
+namespace kestrava::chat {
+
+using discord::model::Id;
+using discord::model::Message;
+
+namespace {
+
+bool present(const std::optional<std::string>& text) { return text && !text->empty(); }
+
+// A decimal id as the markup writes it (an optional leading "+").
+std::optional<Id> token_id(std::string_view digits) {
+    const auto parsed = discord::model::parse_decimal_u64(digits);
+    if (parsed.status != discord::model::DecimalParse::ok) return std::nullopt;
+    return Id(parsed.value);
+}
+
+// The readable form of one "<…>" token, or none to keep it as typed.
+std::optional<std::string> readable_token(const Store& store, const Message& message, std::string_view inner) {
+    if (inner.starts_with("@&")) {
+        const auto id = token_id(inner.substr(2));
+        if (!id) return std::nullopt;
+        return "@" + store.role_name(message_guild(store, message), *id).value_or("deleted-role");
+    }
+    if (inner.starts_with("@")) {
+        std::string_view digits = inner.substr(1);
+        if (digits.starts_with("!")) digits.remove_prefix(1);
+        const auto id = token_id(digits);
+        if (!id) return std::nullopt;
+        return "@" + mention_name(store, message, *id);
+    }
+    if (inner.starts_with("#")) {
+        const auto id = token_id(inner.substr(1));
+        if (!id) return std::nullopt;
+        return "#" + store.channel_title_by_id(*id);
+    }
+    if (inner.starts_with(":") || inner.starts_with("a:")) {
+        const std::string_view rest = inner.substr(inner.front() == 'a' ? 2 : 1);
+        const auto colon = rest.find(':');
+        if (colon == std::string_view::npos) return std::nullopt;
+        return ":" + std::string(rest.substr(0, colon)) + ":";
+    }
+    return std::nullopt;
+}
+
+std::string lower_ascii(std::string_view text) {
+    std::string out(text);
+    std::ranges::transform(out, out.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
+    return out;
+}
+
+bool has_white_space(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();)
+        if (util::is_white_space(util::utf8_next(text, at))) return true;
+    return false;
+}
+
+// One link to a picture or an animation, alone in the text.
+bool single_media_link(std::string_view text) {
+    const auto scheme = text.find("://");
+    if (!(text.starts_with("http://") || text.starts_with("https://")) || has_white_space(text)) return false;
+    const std::string_view rest = text.substr(scheme + 3);
+    const auto slash = rest.find('/');
+    std::string host = lower_ascii(rest.substr(0, slash));
+    if (host.starts_with("www.")) host.erase(0, 4);
+    const std::string path = slash == std::string_view::npos ? std::string() : lower_ascii(rest.substr(slash + 1));
+    if ((host == "tenor.com" && (path.starts_with("view/") || path.find("/view/") != std::string::npos)) ||
+        (host == "giphy.com" && (path.starts_with("gifs/") || path.starts_with("clips/"))) ||
+        host == "media.tenor.com" || host == "media.giphy.com" || host == "i.imgur.com")
+        return true;
+    static constexpr std::array kPictureEndings{".gif", ".gifv", ".png", ".jpg", ".jpeg", ".webp", ".avif"};
+    return std::ranges::any_of(kPictureEndings, [&](std::string_view ending) { return path.ends_with(ending); });
+}
+
+}  // namespace
+
+std::optional<std::string> reply_placeholder(const Message& message) {
+    const std::string_view text = util::trim_white_space(message.content);
+    if (!text.empty() && !single_media_link(text)) return std::nullopt;
+    if (!message.sticker_items.empty() && message.attachments.empty() && message.embeds.empty())
+        return std::string(i18n::tr("Click to see sticker"));
+    return std::string(i18n::tr("Click to see attachment"));
+}
+
+std::optional<Id> message_guild(const Store& store, const Message& message) {
+    if (message.guild_id) return message.guild_id;
+    const auto channel = store.channels.find(message.channel_id);
+    return channel == store.channels.end() ? std::nullopt : channel->second.guild_id;
+}
+
+std::string author_name(const Store& store, const Message& message) {
+    if (message.member && present(message.member->nick)) return *message.member->nick;
+    if (auto stored = store.nickname(message_guild(store, message), message.channel_id, message.author.id);
+        present(stored))
+        return *stored;
+    if (present(message.author.global_name)) return *message.author.global_name;
+    return message.author.username;
+}
+
+std::vector<Id> author_role_ids(const Store& store, const Message& message) {
+    if (message.member) return message.member->roles;
+    if (const auto guild = message_guild(store, message))
+        if (const auto member = store.members.find(GuildUser{*guild, message.author.id}); member != store.members.end())
+            return member->second.roles;
+    return {};
+}
+
+std::optional<std::uint32_t> author_color(const Store& store, const Message& message, std::uint8_t role_colors) {
+    if (role_colors != 0) return std::nullopt;
+    return store.member_color(message_guild(store, message), author_role_ids(store, message));
+}
+
+std::optional<std::uint32_t> role_dot_color(const Store& store, const Message& message, std::uint8_t role_colors) {
+    if (role_colors != 1) return std::nullopt;
+    return store.member_color(message_guild(store, message), author_role_ids(store, message));
+}
+
+std::string mention_name(const Store& store, const Message& message, Id user_id) {
+    const discord::model::User* user = nullptr;
+    for (const auto& mentioned : message.mentions)
+        if (mentioned.id == user_id) user = &mentioned;
+    if (!user) {
+        const auto found = store.users.find(user_id);
+        if (found != store.users.end()) user = &found->second;
+    }
+    if (!user) return "unknown-user";
+    if (auto nick = store.nickname(message_guild(store, message), message.channel_id, user_id); present(nick))
+        return *nick;
+    if (present(user->global_name)) return *user->global_name;
+    return user->username;
+}
+
+std::string preview_text(const Store& store, const Message& message, std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const auto open = text.find('<', at);
+        if (open == std::string_view::npos) break;
+        const auto close = text.find('>', open + 1);
+        if (close == std::string_view::npos) break;
+        out.append(text.substr(at, open - at));
+        if (auto readable = readable_token(store, message, text.substr(open + 1, close - open - 1)))
+            out += *readable;
+        else
+            out.append(text.substr(open, close - open + 1));
+        at = close + 1;
+    }
+    out.append(text.substr(at));
+    return out;
+}
+
+std::string reply_preview_line(const Store& store, const Message& message) {
+    std::string_view line = message.content;
+    line = line.substr(0, line.find('\n'));
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    const std::string readable = preview_text(store, message, line);
+    return std::string(util::utf8_prefix(readable, kReplyPreviewChars));
+}
+
+}  // namespace kestrava::chat

@@ -1,0 +1,103 @@
+#include "chat/message_row.hpp"
+
+#include <imgui/imgui.h>
+
+#include "chat/message_names.hpp"
+#include "content/markup_text.hpp"
+#include "i18n/i18n.hpp"
+#include "persistence/prefs_globals.hpp"
+#include "ui/response.hpp"
+#include "ui/avatar.hpp"
+#include "ui/colors.hpp"
+#include "ui/text.hpp"
+
+namespace kestrava::chat {
+
+using discord::model::Message;
+
+namespace {
+
+constexpr float kAvatarSize = 40.0f;
+constexpr float kRightPadding = 16.0f;
+
+ondrel::Color32 opaque(std::uint32_t rgb) {
+    return ondrel::Color32::from_rgb((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
+// "HH:MM" of the timestamp.
+std::string clock_time(const Message& message) {
+    return message.timestamp.size() >= 16 ? message.timestamp.substr(11, 5) : std::string();
+}
+
+void reply_line(const Store& store, const Message& message, const ui::Palette& palette, float width) {
+    const Message* target = message.referenced_message.get();
+    if (!target && message.message_reference && message.message_reference->message_id)
+        target = store.message(message.channel_id, *message.message_reference->message_id);
+    ImGui::SetCursorPosX(ImGui::GetCursorPosX() + kRowTextLeft);
+    const auto font = ui::default_font(14.0f);
+    if (!target) {
+        ui::label(std::string(i18n::tr("Original message was deleted")), font, palette.text_muted);
+        return;
+    }
+    const auto placeholder = reply_placeholder(*target);
+    std::string text = "@" + author_name(store, *target) + "  " + placeholder.value_or(reply_preview_line(store, *target));
+    ui::galley_widget(ui::layout_one_row(std::move(text), placeholder ? ui::family_font("italic", 14.0f) : font,
+                                         palette.text_muted, width - kRowTextLeft - kRightPadding));
+}
+
+}  // namespace
+
+void day_separator(std::string_view day, const ui::Palette& palette, float width) {
+    const ImVec2 top = ImGui::GetCursorScreenPos();
+    const float mid = top.y + 16.0f + 8.0f;
+    auto& draw = *ImGui::GetWindowDrawList();
+    const auto font = ui::family_font("bold", 12.0f);
+    const ImVec2 size = ui::measure(day, font);
+    const float centre = top.x + width / 2;
+    draw.AddLine({top.x + 16, mid}, {centre - size.x / 2 - 4, mid}, ui::imgui(palette.bg_hover));
+    draw.AddLine({centre + size.x / 2 + 4, mid}, {top.x + width - 16, mid}, ui::imgui(palette.bg_hover));
+    ui::paint_text(draw, {centre, mid}, ui::Align2::center_center(), std::string(day), font, palette.text_muted);
+}
+
+float message_row(const Store& store, const RowPlan& plan, const ui::Palette& palette, float width) {
+    const Message& message = plan.message;
+    const float font_size = prefs::CHAT_FONT_SIZE.load();
+    const float start_y = ImGui::GetCursorPosY();
+    const float left = ImGui::GetCursorPosX();
+    if (plan.header && message.type == 19) reply_line(store, message, palette, width);
+    const ImVec2 row_top = ImGui::GetCursorScreenPos();
+    if (plan.header) {
+        auto& draw = *ImGui::GetWindowDrawList();
+        const ImVec2 avatar_min{row_top.x + 16, row_top.y + 2};
+        ui::avatar(draw, avatar_min, {avatar_min.x + kAvatarSize, avatar_min.y + kAvatarSize},
+                   message.author.avatar_or_default(80), author_name(store, message));
+        ImGui::SetCursorPosX(left + kRowTextLeft);
+        const std::uint8_t role_colors = prefs::ROLE_COLORS.load();
+        const auto color = author_color(store, message, role_colors);
+        ui::label(author_name(store, message), ui::family_font("medium", font_size),
+                  color ? opaque(*color) : palette.header_primary);
+        if (const auto dot = role_dot_color(store, message, role_colors)) {
+            ImGui::SameLine(0, 4);
+            const ui::Response cell = ui::allocate({10, 10}, ui::Sense::hover);
+            ImGui::GetWindowDrawList()->AddCircleFilled({cell.center().x, cell.center().y + 4}, 5,
+                                                        ui::imgui(opaque(*dot)));
+        }
+        ImGui::SameLine(0, 8);
+        ui::label(clock_time(message), ui::default_font(12.0f), palette.text_muted);
+    }
+    ImGui::SetCursorPosX(left + kRowTextLeft);
+    ImGui::BeginGroup();
+    content::MarkupStyle style;
+    style.size = font_size;
+    style.color = message.pending || message.failed ? palette.text_muted : palette.text_normal;
+    if (message.failed) style.color = palette.danger;
+    content::markup_text(message.content, palette, style, width - kRowTextLeft - kRightPadding);
+    if (message.edited_timestamp)
+        ui::label(std::string(i18n::tr("(edited)")), ui::default_font(10.0f), palette.text_muted);
+    ImGui::EndGroup();
+    ImGui::SetCursorPosX(left);
+    const float height = ImGui::GetCursorPosY() - start_y;
+    return plan.header ? std::max(height, kAvatarSize + 4.0f) : height;
+}
+
+}  // namespace kestrava::chat

@@ -1,0 +1,19 @@
+#pragma once
+// One message row: the header with avatar, name and time when it starts a
+// group, the reply line above a reply, the text through markup, "(edited)".
+
+#include "chat/message_list.hpp"
+#include "store/store.hpp"
+#include "ui/palette.hpp"
+
+namespace kestrava::chat {
+
+inline constexpr float kRowTextLeft = 72.0f;
+
+// Draws the row of `plan` at the ImGui cursor, `width` wide; returns its height.
+float message_row(const Store& store, const RowPlan& plan, const ui::Palette& palette, float width);
+
+// The day separator's label, drawn across `width` at the cursor.
+void day_separator(std::string_view day, const ui::Palette& palette, float width);
+
+}  // namespace kestrava::chat

@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include "chat/composer_rules.hpp"
+#include "chat/mention_encoding.hpp"
+#include "chat/message_names.hpp"
+#include "chat/tests/chat_fixture.hpp"
+
+namespace kestrava::chat {
+namespace {
+
+using namespace testing;
+
+TEST(AuthorName, FirstPresentNameWins) {
+    Store store = world();
+    struct Case {
+        std::optional<std::string> member_nick;
+        std::uint64_t author;
+        std::optional<std::string> global;
+        std::string expected;
+    } cases[] = {
+        {"Nick", 4, "Global", "Nick"},      // the message's own member nick first
+        {"", 4, "Global", "Sam"},           // an empty nick falls through to the stored one
+        {std::nullopt, 2, "Global", "Global"},
+        {std::nullopt, 2, "", "bob"},       // an empty global name falls through to the user name
+    };
+    for (const auto& c : cases) {
+        Message m = message_at(1, user(c.author, c.author == 4 ? "sam" : "bob"));
+        m.guild_id = kGuild;
+        m.author.global_name = c.global;
+        if (c.member_nick) m.member = discord::model::PartialMember{c.member_nick, {}, {}};
+        EXPECT_EQ(author_name(store, m), c.expected) << c.expected;
+    }
+}
+
+TEST(AuthorColor, RoleColoursOnTheNameOnADotOrNowhere) {
+    Store store = world();
+    store.guilds[kGuild].roles[1].color = 0x3366CC;
+    store.members[GuildUser{kGuild, Id(3)}].roles = {Id(50)};
+    Message coloured = message_at(1, user(3, "mod"));
+    coloured.guild_id = kGuild;
+    Message plain = message_at(1, user(2, "bob"));
+    plain.guild_id = kGuild;
+    struct Case {
+        std::uint8_t role_colors;
+        std::optional<std::uint32_t> name, dot;
+    } cases[] = {
+        {0, 0x3366CC, std::nullopt},
+        {1, std::nullopt, 0x3366CC},
+        {2, std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(author_color(store, coloured, c.role_colors), c.name) << int(c.role_colors);
+        EXPECT_EQ(role_dot_color(store, coloured, c.role_colors), c.dot) << int(c.role_colors);
+        EXPECT_EQ(author_color(store, plain, c.role_colors), std::nullopt);  // no coloured role
+        EXPECT_EQ(role_dot_color(store, plain, c.role_colors), std::nullopt);
+    }
+    // The message's own member record decides over the stored member.
+    coloured.member = discord::model::PartialMember{std::nullopt, {}, {}};
+    EXPECT_EQ(author_color(store, coloured, 0), std::nullopt);
+}
+
+TEST(PreviewText, TokensBecomeReadableAndMalformedStayLiteral) {
+    Store store = world();
+    Message m = message_at(1, user(2, "bob"));
+    m.guild_id = kGuild;
+    const std::pair<std::string, std::string> cases[] = {
+        {"hi <@4>", "hi @Sam"},
+        {"<@!2>", "@bob"},
+        {"<@999>", "@unknown-user"},
+        {"<@&50> and <@&77>", "@mod team and @deleted-role"},
+        {"in <#200>", "in #general"},
+        {"<a:party:123> <:ok:9>", ":party: :ok:"},
+        {"<@12ab> <#> <@&> <x>", "<@12ab> <#> <@&> <x>"},
+        {"<@99999999999999999999>", "<@99999999999999999999>"},  // beyond 64 bits
+        {"unclosed <@4", "unclosed <@4"},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(preview_text(store, m, text), expected) << text;
+}
+
+TEST(PreviewText, ReplyLineIsTheFirstLineCutAt140Characters) {
+    Store store = world();
+    Message m = message_at(1, user(2, "bob"));
+    m.content = "first\r\nsecond";
+    EXPECT_EQ(reply_preview_line(store, m), "first");
+    m.content.clear();
+    for (int i = 0; i < 150; ++i) m.content += "é";
+    EXPECT_EQ(utf16_units(reply_preview_line(store, m)), 140u);
+}
+
+TEST(PreviewText, NothingToReadGivesAPlaceholder) {
+    struct Case {
+        std::string content;
+        bool sticker;
+        std::optional<std::string> expected;
+    } cases[] = {
+        {"  ", false, "Click to see attachment"},
+        {"", true, "Click to see sticker"},
+        {"https://example.com/cat.PNG", false, "Click to see attachment"},
+        {"https://www.tenor.com/view/party-123", false, "Click to see attachment"},
+        {"https://example.com/cat.png look", false, std::nullopt},
+        {"https://example.com/page", false, std::nullopt},
+        {"words", false, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        Message m = message_at(1, user(2, "bob"), c.content);
+        if (c.sticker) m.sticker_items.emplace_back();
+        EXPECT_EQ(reply_placeholder(m), c.expected) << c.content;
+    }
+}
+
+TEST(EncodeMentions, NamesBecomeMarkup) {
+    Store store = world();
+    const std::pair<std::string, std::string> cases[] = {
+        {"plain text", "plain text"},
+        {"hi @bob", "hi <@2>"},
+        {"hi@bob", "hi@bob"},
+        {"@Bob, look", "<@2>, look"},
+        {"@bobby", "@bobby"},
+        {"@bob-ish", "<@2>-ish"},
+        {"@mod team ready", "<@&50> ready"},  // the longer role name wins
+        {"@mod", "<@3>"},
+        {"`@bob` and ```\n@bob\n``` @bob", "`@bob` and ```\n@bob\n``` <@2>"},
+        {"` @bob", "` @bob"},  // an unpaired backtick stops the encoding
+        {"@EVERYONE @Here", "@everyone @here"},
+        {"#general-chat", "#general-chat"},
+        {"#general!", "<#200>!"},
+        {"#lounge", "#lounge"},  // voice channels are never named
+        {"@@bob @bob@sam", "@@bob <@2>@sam"},
+        {"end @", "end @"},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(encode_mentions(store, text, kChannel), expected) << text;
+}
+
+TEST(EncodeMentions, DirectMessagesKnowNoChannelsOrRoles) {
+    Store store = world();
+    EXPECT_EQ(encode_mentions(store, "#general @bob @mod team @everyone", kDm), "#general <@2> @mod team @everyone");
+}
+
+TEST(EncodeMentions, OfTwoChannelsTheOneWholeNameMatches) {
+    Store store = world();
+    discord::model::Channel chat = store.channels[kChannel];
+    chat.id = Id(202);
+    chat.name = "general-chat";
+    store.channels[chat.id] = chat;
+    EXPECT_EQ(encode_mentions(store, "#general-chat", kChannel), "<#202>");
+}
+
+TEST(ComposerLength, CountsUtf16Units) {
+    Store store = world();
+    EXPECT_TRUE(prepare_send(store, kChannel, std::string(2000, 'a')).has_value());
+    EXPECT_EQ(prepare_send(store, kChannel, std::string(2001, 'a')).error(), SendRefusal::too_long);
+    std::string emoji;
+    for (int i = 0; i < 20; ++i) emoji += "😀";
+    EXPECT_EQ(utf16_units(emoji), 40u);
+    EXPECT_EQ(prepare_send(store, kChannel, std::string(1961, 'a') + emoji).error(), SendRefusal::too_long);
+    store.me->premium_type = 2;
+    EXPECT_TRUE(prepare_send(store, kChannel, std::string(4000, 'a')).has_value());
+}
+
+TEST(ComposerSend, RefusesWhatCannotBeSent) {
+    Store store = world();
+    EXPECT_EQ(prepare_send(store, kChannel, " \n ").error(), SendRefusal::empty);
+    store.me.reset();
+    EXPECT_EQ(prepare_send(store, kChannel, "hello").error(), SendRefusal::not_signed_in);
+}
+
+TEST(ComposerSend, OnlyATextThatGoesOutLeavesTheComposer) {
+    Store store = world();
+    std::string text = std::string(2001, 'a');
+    EXPECT_EQ(submit_text(store, kChannel, text).refused, SendRefusal::too_long);
+    EXPECT_EQ(text.size(), 2001u);
+    text = "hi @bob";
+    store.me.reset();  // the own user not known yet
+    EXPECT_EQ(submit_text(store, kChannel, text).refused, SendRefusal::not_signed_in);
+    EXPECT_EQ(text, "hi @bob");
+    store.me = user(1, "me");
+    EXPECT_EQ(submit_text(store, kChannel, text).send, "hi <@2>");
+    EXPECT_TRUE(text.empty());
+}
+
+TEST(ComposerKeys, EachKeyDoesItsOneThing) {
+    struct Case {
+        ComposerKeys keys;
+        bool editing;
+        bool empty;
+        ComposerCommand expected;
+    } cases[] = {
+        {{.enter = true}, false, false, ComposerCommand::send},
+        {{.enter = true, .shift = true}, false, false, ComposerCommand::line_break},
+        {{.enter = true}, true, false, ComposerCommand::save_edit},
+        {{.escape = true}, true, false, ComposerCommand::cancel_edit},
+        {{.escape = true}, false, false, ComposerCommand::none},
+        {{.up = true}, false, true, ComposerCommand::start_edit},
+        {{.up = true}, false, false, ComposerCommand::none},  // Up moves the caret in a written text
+    };
+    for (const auto& c : cases) EXPECT_EQ(composer_command(c.keys, c.editing, c.empty), c.expected);
+}
+
+TEST(ComposerKeys, UpEditsTheNewestOwnSentMessage) {
+    Store store = world();
+    auto& list = store.messages[kChannel];
+    list.messages.push_back(message_at(1, *store.me, "old"));
+    list.messages.push_back(message_at(2, *store.me, "newest"));
+    list.messages.push_back(message_at(3, user(2, "bob"), "theirs"));
+    Message pending = message_at(4, *store.me, "pending");
+    pending.pending = true;
+    list.messages.push_back(pending);
+    Message joined = message_at(5, *store.me, "");
+    joined.type = 7;
+    list.messages.push_back(joined);
+    const Message* target = newest_own_editable(store, kChannel);
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->content, "newest");
+}
+
+}  // namespace
+}  // namespace kestrava::chat
