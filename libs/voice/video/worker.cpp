@@ -28,6 +28,11 @@ bool EncodedFrames::closed() const {
     return closed_ && frames_.empty();
 }
 
+bool EncodedFrames::has_room() const {
+    std::lock_guard lock(mutex_);
+    return !closed_ && frames_.size() < capacity_;
+}
+
 void EncodedFrames::close() {
     std::function<void()> wake;
     {
@@ -41,6 +46,16 @@ void EncodedFrames::close() {
 void EncodedFrames::set_waker(std::function<void()> wake) {
     std::lock_guard lock(mutex_);
     wake_ = std::move(wake);
+}
+
+void ErrorSlot::set(std::string text) {
+    std::lock_guard lock(mutex_);
+    if (!text_) text_ = std::move(text);
+}
+
+std::optional<std::string> ErrorSlot::get() const {
+    std::lock_guard lock(mutex_);
+    return text_;
 }
 
 }  // namespace voice::screen

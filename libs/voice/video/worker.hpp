@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 
 #include "voice/health/stats.hpp"
 #include "voice/video/screen_settings.hpp"
@@ -27,6 +28,8 @@ public:
     // A frame, or none when empty; `closed` tells an empty, closed channel apart.
     std::optional<EncodedFrame> try_receive();
     bool closed() const;
+    // Whether a send now would be queued (the sender is the only one adding).
+    bool has_room() const;
     // The worker is done: the reader sees the channel end once it is drained.
     void close();
     // Called after every send and at the close, on the sender's thread.
@@ -40,11 +43,25 @@ private:
     std::function<void()> wake_;
 };
 
+// The first error text of a worker; the reader takes it once the frames end.
+class ErrorSlot {
+public:
+    // Keeps the first text; later ones are ignored.
+    void set(std::string text);
+    std::optional<std::string> get() const;
+
+private:
+    mutable std::mutex mutex_;
+    std::optional<std::string> text_;
+};
+
 struct Worker {
-    explicit Worker(Settings s) : settings(std::move(s)) {}
+    explicit Worker(Settings s, size_t frames_capacity = 4) : settings(std::move(s)), frames(frames_capacity) {}
 
     const Settings settings;
     EncodedFrames frames;
+    ErrorSlot error;
+    std::atomic<bool> stop{false};              // set by the application: the worker ends without a text
     std::atomic<bool> send{false};              // set by the session once the camera is announced
     std::atomic<bool> keyframe_request{false};  // the encoder's next frame is a keyframe; it clears the flag
     std::atomic<uint32_t> target_bitrate{0};
