@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "voice/stream/stream_audio.hpp"
+#include "voice/transport/signaling_messages.hpp"
 
 namespace voice::stream {
 
@@ -19,16 +20,9 @@ struct AnnouncedSource {
     std::optional<uint32_t> rtx;
 };
 
-// An integer value within 0 ..= UINT32_MAX.
-std::optional<uint32_t> u32(const json::value& value) {
-    if (const auto* u = value.if_uint64()) return *u <= UINT32_MAX ? std::optional(uint32_t(*u)) : std::nullopt;
-    if (const auto* i = value.if_int64()) return *i >= 0 && *i <= INT64_C(4'294'967'295) ? std::optional(uint32_t(*i)) : std::nullopt;
-    return std::nullopt;
-}
-
 std::optional<uint32_t> u32_field(const json::object& object, std::string_view key) {
     const auto* value = object.if_contains(key);
-    return value ? u32(*value) : std::nullopt;
+    return value ? transport::as_u32(*value) : std::nullopt;
 }
 
 // A "streams" entry's source: video (or untyped) with an SSRC of 1 or more.
@@ -84,7 +78,7 @@ std::expected<void, std::string> announce_video(video_receive::Receivers& receiv
             if (!streams) return std::unexpected(kInvalidStreamAnnouncement);
         }
         if (const auto* value = object->if_contains("video_ssrc")) {
-            video_ssrc = u32(*value);
+            video_ssrc = transport::as_u32(*value);
             if (!video_ssrc) return std::unexpected(kInvalidVideoSsrc);
         }
     }
