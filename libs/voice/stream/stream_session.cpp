@@ -16,6 +16,7 @@
 
 #include "voice/stream/stream_media.hpp"
 #include "voice/transport/encryption.hpp"
+#include "voice/transport/loop_wake.hpp"
 #include "voice/transport/signaling_messages.hpp"
 #include "voice/transport/signaling_socket.hpp"
 #include "voice/transport/udp.hpp"
@@ -58,22 +59,7 @@ constexpr char kRandomFailed[] = "Stream random initialization failed";
 
 bool is_rtcp(std::span<const uint8_t> datagram) { return datagram.size() >= 2 && datagram[1] >= 192 && datagram[1] <= 223; }
 
-// Wakes the loop from the worker's thread while the session lives.
-struct LoopWake {
-    std::mutex mutex;
-    bool alive = true;
-    asio::any_io_executor executor;
-    std::shared_ptr<asio::steady_timer> timer;
-
-    void wake() {
-        std::lock_guard lock(mutex);
-        if (alive) asio::post(executor, [timer = timer] { timer->cancel(); });
-    }
-    void end() {
-        std::lock_guard lock(mutex);
-        alive = false;
-    }
-};
+using transport::LoopWake;
 
 // What the readers hand to the loop.
 struct Inbox {
