@@ -27,6 +27,7 @@
 #include "voice/session/camera_sources.hpp"
 #include "voice/session/voice_frame.hpp"
 #include "voice/transport/encryption.hpp"
+#include "voice/transport/loop_wake.hpp"
 #include "voice/transport/opus_encoder.hpp"
 #include "voice/transport/signaling_messages.hpp"
 #include "voice/transport/transport_feedback.hpp"
@@ -75,22 +76,7 @@ bool is_rtcp(std::span<const uint8_t> datagram) {
 
 Outcome ending(std::string_view text) { return std::string(text); }
 
-// Wakes the loop's wait from a capture worker's thread while the session lives.
-struct FrameWake {
-    std::mutex mutex;
-    bool alive = true;
-    asio::any_io_executor executor;
-    std::shared_ptr<asio::steady_timer> timer;
-
-    void wake() {
-        std::lock_guard lock(mutex);
-        if (alive) asio::post(executor, [timer = timer] { timer->cancel(); });
-    }
-    void end() {
-        std::lock_guard lock(mutex);
-        alive = false;
-    }
-};
+using FrameWake = LoopWake;
 
 // Messages of one signalling socket, read ahead by a reader task so that the
 // loop never cancels a WebSocket read.

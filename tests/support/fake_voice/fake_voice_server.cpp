@@ -309,11 +309,11 @@ struct FakeVoiceServer::State : std::enable_shared_from_this<State> {
                 if (!peer) break;
                 json::array key;
                 for (uint8_t byte : peer->key) key.push_back(byte);
-                queue_json(connection, json::object{{"op", 4},
-                                                    {"d",
-                                                     {{"mode", "aead_xchacha20_poly1305_rtpsize"},
-                                                      {"secret_key", key},
-                                                      {"dave_protocol_version", options.dave_protocol_version}}}});
+                json::object description{{"mode", "aead_xchacha20_poly1305_rtpsize"},
+                                         {"secret_key", key},
+                                         {"dave_protocol_version", options.dave_protocol_version}};
+                if (options.stream) description["video_codec"] = "H264";
+                queue_json(connection, json::object{{"op", 4}, {"d", std::move(description)}});
                 peer->selected = true;
                 if (options.link_peers)
                     for (const auto& other : peers)

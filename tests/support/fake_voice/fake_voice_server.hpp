@@ -34,6 +34,8 @@ struct FakeVoiceOptions {
     std::string advertised_ip = "127.0.0.1";
     // Signalling over wss, with a certificate for 127.0.0.1 from the server's own authority (root_pem()).
     bool tls = false;
+    // A stream's server: the session description names the video codec.
+    bool stream = false;
 };
 
 class FakeVoiceServer {

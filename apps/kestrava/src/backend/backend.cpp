@@ -127,6 +127,8 @@ public:
                                gateway_send(std::move(*payload));
                        },
                        [&](Command::SetUserVolume& set) { voice_.set_user_volume(set.user_id.get(), set.factor); },
+                       [&](Command::StartStreamSession& start) { voice_.start_stream(start, sink_); },
+                       [&](Command::StartWatchSession& start) { voice_.start_watch(start, sink_); },
                        [&](Command::SetBitrate& set) { voice_.set_bitrate(set.bitrate); },
                        [&](Command::UpdateVoiceState& state) { gateway_send(voice_.update_voice_state(state, sink_)); },
                        [&](Command::SubscribeGuild& subscribe) {

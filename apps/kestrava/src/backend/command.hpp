@@ -460,10 +460,13 @@ struct Command {
         std::uint32_t height = 0;
         std::uint32_t frame_rate = 0;
         bool share_audio = false;
+        // The stream's media-session id (at least 2).
+        std::uint64_t server_id = 0;
     };
     struct StartWatchSession {
         static constexpr std::uint8_t kTag = 80;
         MediaConnection connection;
+        std::uint64_t server_id = 0;
     };
     // The account's locale as the service reported it; the REST client sends
     // it with every request from then on.

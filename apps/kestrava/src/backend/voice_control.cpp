@@ -9,6 +9,7 @@
 #include "voice/screen/call_sources.hpp"
 #include "voice/screen/camera_share.hpp"
 #include "voice/session/call.hpp"
+#include "voice/stream/stream_task.hpp"
 #include "voice/transport/signaling_messages.hpp"
 
 namespace kestrava::backend {
@@ -18,6 +19,34 @@ namespace {
 spdlog::logger& logger() {
     static auto instance = util::log::logger("kestrava::backend");
     return *instance;
+}
+
+// What a stream's report becomes for the interface; pings are not passed on.
+std::optional<Event::StreamEnded> stream_report(const voice::StreamEvent& event, std::uint64_t generation) {
+    switch (event.kind) {
+        case voice::StreamEvent::Kind::connected: return Event::StreamEnded{Event::StreamEnded::Connected{}, generation};
+        case voice::StreamEvent::Kind::ended:
+            if (!event.reason) return Event::StreamEnded{Event::StreamEnded::EndedWithoutReason{}, generation};
+            return Event::StreamEnded{*event.reason, generation};
+        case voice::StreamEvent::Kind::ping: break;
+    }
+    return std::nullopt;
+}
+
+// The session's start, or the text that ends it before it starts.
+std::expected<voice::stream::StreamStart, std::string> stream_start(const MediaConnection& connection,
+                                                                   std::uint64_t server_id, const EventSink& sink) {
+    voice::transport::set_custom_server(discord::server::base());
+    auto endpoint = voice::transport::endpoint(connection.endpoint);
+    if (!endpoint) return std::unexpected(std::string(endpoint.error()));
+    const auto generation = connection.generation;
+    return voice::stream::StreamStart{
+        std::move(*endpoint),
+        voice::stream::StreamIds(server_id, connection.user_id.get(), connection.session_id, connection.token),
+        [sink, generation](const voice::StreamEvent& event) {
+            if (auto report = stream_report(event, generation)) sink.send({std::move(*report)});
+        },
+        {}};
 }
 
 }  // namespace
@@ -36,6 +65,33 @@ VoiceControl::VoiceControl(boost::asio::any_io_executor executor, CameraStarter 
 
 VoiceControl::~VoiceControl() {
     if (handle_) handle_->stop();
+}
+
+void VoiceControl::start_stream(Command::StartStreamSession& start, const EventSink& sink) {
+    own_stream_.reset();  // the share it replaces ends without a reason
+    const auto generation = start.connection.generation;
+    const auto fail = [&](std::string text) { sink.send({Event::StreamEnded{std::move(text), generation}}); };
+    auto begun = stream_start(start.connection, start.server_id, sink);
+    if (!begun) return fail(begun.error());
+    auto settings = voice::stream::share_settings(start.source_id, start.height, start.frame_rate, start.share_audio);
+    if (!settings) return fail(settings.error());
+    auto stream = voice::stream::spawn_own_session(std::move(*begun), *settings);
+    if (!stream) return fail(stream.error());
+    own_stream_ = *stream;
+    sink.send({Event::StreamSession{generation, own_stream_}});
+}
+
+void VoiceControl::start_watch(Command::StartWatchSession& start, const EventSink& sink) {
+    const auto generation = start.connection.generation;
+    const auto fail = [&](std::string text) { sink.send({Event::StreamEnded{std::move(text), generation}}); };
+    watches_.erase(generation);
+    std::erase_if(watches_, [](const auto& entry) { return entry.second.use_count() == 1; });  // the interface let go
+    auto begun = stream_start(start.connection, start.server_id, sink);
+    if (!begun) return fail(begun.error());
+    auto stream = voice::stream::spawn_watch_session(std::move(*begun), [sink] { sink.request_repaint(); });
+    if (!stream) return fail(stream.error());
+    watches_[generation] = *stream;
+    sink.send({Event::StreamSession{generation, std::shared_ptr<voice::WatchSession>(*stream)}});
 }
 
 void VoiceControl::join(MediaConnection connection, const EventSink& sink) {

@@ -19,6 +19,8 @@
 
 namespace voice {
 class VoiceHandle;
+struct StreamInner;
+struct WatchSession;
 }  // namespace voice
 
 namespace voice::stream_mix {
@@ -52,6 +54,11 @@ public:
                                                  bool gateway_connected);
     void set_user_volume(std::uint64_t user, float factor);
     void set_bitrate(std::uint32_t bitrate);
+    // Goes live (replacing a running share) or watches a stream: StreamSession
+    // with the handle, then StreamEnded reports (Connected, the end) with the
+    // command's generation; a failed start is one StreamEnded with its text.
+    void start_stream(Command::StartStreamSession& start, const EventSink& sink);
+    void start_watch(Command::StartWatchSession& start, const EventSink& sink);
 
     bool running() const { return handle_ != nullptr; }
 
@@ -79,6 +86,8 @@ private:
     bool camera_on_ = false;
     std::unordered_map<std::uint64_t, float> volumes_;
     std::optional<std::uint32_t> bitrate_;
+    std::shared_ptr<voice::StreamInner> own_stream_;
+    std::unordered_map<std::uint64_t, std::shared_ptr<voice::WatchSession>> watches_;  // by generation
 };
 
 }  // namespace kestrava::backend

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "voice/video/encoder.hpp"
+#include "voice/screen/video_encoder.hpp"
 #include "voice/video/packetize.hpp"
 
 namespace voice::video_receive {

@@ -9,6 +9,7 @@
 #include "voice/screen/tests/fake_camera.hpp"
 #include "voice/session/call.hpp"
 #include "voice/session/events.hpp"
+#include "voice/stream/stream_task.hpp"
 
 namespace {
 
@@ -148,3 +149,50 @@ TEST(VoiceCommands, CameraOnAndOffInACall) {
 }
 
 }  // namespace
+
+namespace {
+
+std::optional<backend::TaggedEvent> next_stream_event(BackendRun& run, uint64_t generation) {
+    return run.next([&](const backend::TaggedEvent& e) {
+        if (const auto* ended = std::get_if<Event::StreamEnded>(&e.event.value)) return ended->generation == generation;
+        if (const auto* session = std::get_if<Event::StreamSession>(&e.event.value)) return session->generation == generation;
+        return false;
+    });
+}
+
+}  // namespace
+
+TEST(VoiceCommands, WatchingAStreamGivesItsSessionThenConnected) {
+    test_support::FakeVoiceServer stream_server({.stream = true});
+    BackendRun run;
+    discord::server::set(stream_server.http_base());
+    run.send({Command::StartWatchSession{connection(stream_server.ws_url(), 7), 2}});
+    auto session = next_stream_event(run, 7);
+    ASSERT_TRUE(session);
+    const auto* handle = std::get_if<Event::StreamSession>(&session->event.value);
+    ASSERT_TRUE(handle);
+    EXPECT_TRUE(std::holds_alternative<std::shared_ptr<voice::WatchSession>>(handle->handle));
+    auto connected = next_stream_event(run, 7);
+    ASSERT_TRUE(connected);
+    const auto* report = std::get_if<Event::StreamEnded>(&connected->event.value);
+    ASSERT_TRUE(report);
+    EXPECT_TRUE(std::holds_alternative<Event::StreamEnded::Connected>(report->report));
+}
+
+TEST(VoiceCommands, StreamStartsThatCannotBeginEndWithTheirText) {
+    BackendRun run;
+    Command::StartStreamSession camera;
+    camera.connection = connection("wss://c-ams01.discord.media", 8);
+    camera.source_id = "camera:1";
+    camera.server_id = 2;
+    run.send({std::move(camera)});
+    run.send({Command::StartWatchSession{connection("   ", 9), 2}});
+    for (const auto& [generation, text] : {std::pair<uint64_t, std::string>{8, "Unknown screen source"},
+                                           {9, "Missing Discord voice endpoint"}}) {
+        auto ended = next_stream_event(run, generation);
+        ASSERT_TRUE(ended) << generation;
+        const auto* report = std::get_if<Event::StreamEnded>(&ended->event.value);
+        ASSERT_TRUE(report) << generation;
+        EXPECT_EQ(std::get<std::string>(report->report), text);
+    }
+}

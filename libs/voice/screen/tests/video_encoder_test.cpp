@@ -1,6 +1,9 @@
-#include "voice/video/encoder.hpp"
+#include "voice/screen/video_encoder.hpp"
 
 #include <gtest/gtest.h>
+
+#include "voice/screen/convert.hpp"
+#include "voice/screen/raw_frame.hpp"
 
 #include "voice/video/decoder.hpp"
 #include "voice/video/packetize.hpp"
@@ -21,19 +24,20 @@ screen::RawFrame solid(uint32_t width, uint32_t height, uint8_t b, uint8_t g, ui
     return frame;
 }
 
+// The encoders' input: the screen converter at the picture's own size.
 TEST(Encoder, BgraToYuvLimitedRange) {
     struct Case {
         uint8_t b, g, r, y, u, v;
     };
     for (const Case& c : {Case{0, 0, 0, 16, 128, 128}, Case{255, 255, 255, 235, 128, 128}, Case{0, 0, 255, 82, 90, 240}}) {
-        std::vector<uint8_t> i420, nv12;
-        bgra_to_yuv420(solid(3, 3, c.b, c.g, c.r), i420, false);
-        bgra_to_yuv420(solid(3, 3, c.b, c.g, c.r), nv12, true);
-        ASSERT_EQ(i420.size(), 9u + 8u);
+        std::vector<uint8_t> i420(16 + 8), nv12(16 + 8);
+        const auto picture = solid(4, 4, c.b, c.g, c.r);
+        ASSERT_TRUE(screen::convert::bgra_to_yuv420(screen::view(picture), 4, 4, true, i420));
+        ASSERT_TRUE(screen::convert::bgra_to_yuv420(screen::view(picture), 4, 4, false, nv12));
         EXPECT_EQ(i420[0], c.y);
-        EXPECT_EQ(i420[9], c.u);
-        EXPECT_EQ(i420[13], c.v);
-        EXPECT_EQ((std::array{nv12[9], nv12[10]}), (std::array{c.u, c.v}));
+        EXPECT_EQ(i420[16], c.u);
+        EXPECT_EQ(i420[20], c.v);
+        EXPECT_EQ((std::array{nv12[16], nv12[17]}), (std::array{c.u, c.v}));
     }
 }
 

@@ -1,9 +1,12 @@
-#include "voice/video/encoder.hpp"
+#include "voice/screen/video_encoder.hpp"
 
 #include <algorithm>
 #include <filesystem>
 
 #include <wels/codec_api.h>
+
+#include "voice/screen/convert.hpp"
+#include "voice/screen/raw_frame.hpp"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -14,7 +17,11 @@ extern "C" {
 namespace voice::video_encode {
 namespace {
 
-uint8_t clamp_byte(int value) { return static_cast<uint8_t>(std::clamp(value, 0, 255)); }
+// The picture at its own size as I420 (`planar`) or NV12.
+std::expected<void, std::string> to_yuv420(const screen::RawFrame& picture, std::vector<uint8_t>& out, bool planar) {
+    out.resize(size_t{picture.width} * picture.height * 3 / 2);
+    return screen::convert::bgra_to_yuv420(screen::view(picture), picture.width, picture.height, planar, out);
+}
 
 bool size_matches(const EncoderConfig& config, const screen::RawFrame& picture) {
     return static_cast<int64_t>(picture.width) == config.width && static_cast<int64_t>(picture.height) == config.height &&
@@ -31,7 +38,7 @@ public:
 
     std::expected<Encoded, std::string> encode(const screen::RawFrame& picture, bool force_keyframe) override {
         if (!size_matches(config_, picture)) return std::unexpected(std::string("Video frame size differs from the encoder's"));
-        bgra_to_yuv420(picture, yuv_, false);
+        if (auto converted = to_yuv420(picture, yuv_, true); !converted) return std::unexpected(converted.error());
         if (force_keyframe) encoder_->ForceIntraFrame(true);
         const int width = config_.width;
         const int height = config_.height;
@@ -107,7 +114,7 @@ public:
         software->width = config_.width;
         software->height = config_.height;
         if (av_frame_get_buffer(software.get(), 0) < 0) return failed();
-        bgra_to_yuv420(picture, nv12_, true);
+        if (!to_yuv420(picture, nv12_, false)) return failed();
         const auto width = static_cast<size_t>(config_.width);
         const auto height = static_cast<size_t>(config_.height);
         for (size_t row = 0; row < height; ++row) {
@@ -172,47 +179,6 @@ AvPtr<AVBufferRef> open_render_node() {
 
 }  // namespace
 
-void bgra_to_yuv420(const screen::RawFrame& picture, std::vector<uint8_t>& out, bool interleaved) {
-    const size_t width = picture.width;
-    const size_t height = picture.height;
-    const size_t chroma_width = (width + 1) / 2;
-    const size_t chroma_height = (height + 1) / 2;
-    out.resize(width * height + 2 * chroma_width * chroma_height);
-    const auto pixel = [&](size_t x, size_t y) { return picture.pixels.data() + y * picture.stride + x * 4; };
-    for (size_t y = 0; y < height; ++y) {
-        for (size_t x = 0; x < width; ++x) {
-            const uint8_t* p = pixel(x, y);
-            out[y * width + x] = clamp_byte(((66 * p[2] + 129 * p[1] + 25 * p[0] + 128) >> 8) + 16);
-        }
-    }
-    uint8_t* u_plane = out.data() + width * height;
-    uint8_t* v_plane = u_plane + chroma_width * chroma_height;
-    for (size_t cy = 0; cy < chroma_height; ++cy) {
-        for (size_t cx = 0; cx < chroma_width; ++cx) {
-            int r = 0, g = 0, b = 0;
-            for (size_t dy = 0; dy < 2; ++dy) {
-                for (size_t dx = 0; dx < 2; ++dx) {
-                    const uint8_t* p = pixel(std::min(2 * cx + dx, width - 1), std::min(2 * cy + dy, height - 1));
-                    b += p[0];
-                    g += p[1];
-                    r += p[2];
-                }
-            }
-            r = (r + 2) / 4;
-            g = (g + 2) / 4;
-            b = (b + 2) / 4;
-            const uint8_t u = clamp_byte(((-38 * r - 74 * g + 112 * b + 128) >> 8) + 128);
-            const uint8_t v = clamp_byte(((112 * r - 94 * g - 18 * b + 128) >> 8) + 128);
-            if (interleaved) {
-                u_plane[cy * 2 * chroma_width + 2 * cx] = u;
-                u_plane[cy * 2 * chroma_width + 2 * cx + 1] = v;
-            } else {
-                u_plane[cy * chroma_width + cx] = u;
-                v_plane[cy * chroma_width + cx] = v;
-            }
-        }
-    }
-}
 
 std::expected<std::unique_ptr<VideoEncoder>, std::string> create_openh264_encoder(const EncoderConfig& config) {
     const auto fail = [] { return std::unexpected(std::string("Video encoding is unavailable")); };

@@ -49,10 +49,6 @@ public:
 std::expected<std::unique_ptr<VideoEncoder>, std::string> create_hardware_encoder(const EncoderConfig& config);
 std::expected<std::unique_ptr<VideoEncoder>, std::string> create_openh264_encoder(const EncoderConfig& config);
 
-// BGRA to planar 4:2:0 (BT.601 limited range); chroma from 2 × 2 averages.
-// `interleaved` writes NV12 (one U, V plane) instead of I420.
-void bgra_to_yuv420(const screen::RawFrame& picture, std::vector<uint8_t>& out, bool interleaved);
-
 }  // namespace voice::video_encode
 
 namespace voice::video_encode_macos {

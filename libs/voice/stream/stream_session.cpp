@@ -1,0 +1,536 @@
+#include "voice/stream/stream_session.hpp"
+
+#include <deque>
+#include <random>
+
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+#include <boost/asio/experimental/awaitable_operators.hpp>
+#include <boost/asio/ip/udp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/redirect_error.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/this_coro.hpp>
+#include <boost/asio/use_awaitable.hpp>
+#include <openssl/rand.h>
+
+#include "voice/stream/stream_media.hpp"
+#include "voice/transport/encryption.hpp"
+#include "voice/transport/loop_wake.hpp"
+#include "voice/transport/signaling_messages.hpp"
+#include "voice/transport/signaling_socket.hpp"
+#include "voice/transport/udp.hpp"
+#include "voice/video/camera_send.hpp"
+#include "voice/video/receive.hpp"
+
+namespace voice {
+
+void StreamEvents::report(const StreamEvent& event) {
+    std::lock_guard lock(mutex_);
+    if (ended_) return;
+    if (event.kind == StreamEvent::Kind::ended) ended_ = true;
+    if (sink_) sink_(event);
+}
+
+}  // namespace voice
+
+namespace voice::stream {
+
+namespace asio = boost::asio;
+namespace json = boost::json;
+using namespace asio::experimental::awaitable_operators;
+using boost::system::error_code;
+using std::chrono::milliseconds;
+using Outcome = std::optional<std::string>;
+
+namespace {
+
+constexpr auto kTick = milliseconds(20);
+constexpr auto kConnectBound = std::chrono::seconds(15);
+constexpr auto kStartDeadline = std::chrono::seconds(90);
+constexpr auto kPhaseDeadline = std::chrono::seconds(30);
+constexpr auto kDiscoveryDeadline = std::chrono::seconds(8);
+constexpr auto kDiscoveryResend = std::chrono::seconds(1);
+constexpr auto kKeepalive = std::chrono::seconds(5);
+constexpr auto kSinkWantsEvery = std::chrono::seconds(5);
+constexpr size_t kReceiveBuffer = 4097;
+constexpr uint32_t kWatchRate = 250'000;
+constexpr char kRandomFailed[] = "Stream random initialization failed";
+
+bool is_rtcp(std::span<const uint8_t> datagram) { return datagram.size() >= 2 && datagram[1] >= 192 && datagram[1] <= 223; }
+
+using transport::LoopWake;
+
+// What the readers hand to the loop.
+struct Inbox {
+    std::deque<transport::Incoming> signals;
+    std::deque<std::vector<uint8_t>> datagrams;
+    bool closed = false;
+};
+
+asio::awaitable<void> read_signals(std::shared_ptr<transport::SignalingSocket> socket, std::shared_ptr<Inbox> inbox,
+                                   std::shared_ptr<LoopWake> wake) {
+    for (;;) {
+        auto item = co_await socket->receive();
+        const bool last = item.kind != transport::Incoming::Kind::text && item.kind != transport::Incoming::Kind::binary;
+        inbox->signals.push_back(std::move(item));
+        wake->timer->cancel();
+        if (last || inbox->closed) co_return;
+    }
+}
+
+asio::awaitable<void> read_datagrams(std::shared_ptr<asio::ip::udp::socket> udp, std::shared_ptr<Inbox> inbox,
+                                     std::shared_ptr<LoopWake> wake) {
+    std::vector<uint8_t> buffer(kReceiveBuffer);
+    for (;;) {
+        error_code error;
+        const size_t got = co_await udp->async_receive(asio::buffer(buffer), asio::redirect_error(asio::use_awaitable, error));
+        if (inbox->closed || error == asio::error::operation_aborted) co_return;
+        if (error) continue;
+        if (got >= kReceiveBuffer) continue;  // larger than any accepted datagram
+        inbox->datagrams.emplace_back(buffer.begin(), buffer.begin() + std::ptrdiff_t(got));
+        wake->timer->cancel();
+    }
+}
+
+template <size_t N>
+bool fill_random(std::array<uint8_t, N>& bytes) {
+    return RAND_bytes(bytes.data(), int(N)) == 1;
+}
+
+class Session final : public video::RtpSender {
+public:
+    explicit Session(SessionConfig config) : config_(std::move(config)) {}
+    ~Session() override;
+
+    asio::awaitable<Outcome> run();
+    bool send_rtp(const video::Packet& packet, const char* what) override;
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    bool own() const { return config_.own != nullptr; }
+    asio::awaitable<Outcome> send(const json::value& message);
+    asio::awaitable<Outcome> handle_signal(const transport::Incoming& item, Clock::time_point now);
+    asio::awaitable<Outcome> handle_text(const std::string& text, Clock::time_point now);
+    asio::awaitable<Outcome> ready(const json::value& d, Clock::time_point now);
+    asio::awaitable<Outcome> session_description(const json::value& d, Clock::time_point now);
+    asio::awaitable<Outcome> handle_datagram(std::vector<uint8_t> datagram, Clock::time_point now);
+    asio::awaitable<Outcome> tick(Clock::time_point now);
+    asio::awaitable<Outcome> announce(Clock::time_point now);
+    Outcome take_frames(Clock::time_point now);
+    void receive_video(crypto::Opened packet, Clock::time_point now);
+    void decode_frames(std::optional<video_receive::Frame> frame, Clock::time_point now);
+    // Watcher feedback: repairs and keyframes asked of the streamer.
+    void request_repairs(Clock::time_point now);
+    void send_rtcp(std::span<const uint8_t> packet, const char* what);
+    bool media_ready() const { return key_ && discovered_; }
+
+    SessionConfig config_;
+    std::shared_ptr<transport::SignalingSocket> socket_;
+    std::shared_ptr<Inbox> inbox_ = std::make_shared<Inbox>();
+    std::shared_ptr<LoopWake> wake_ = std::make_shared<LoopWake>();
+    std::shared_ptr<asio::ip::udp::socket> udp_;
+    bool ours_ = false;
+    SignalRate rate_;
+    Heartbeats heartbeats_;
+    bool hello_ = false;
+    int64_t seq_ack_ = -1;
+    std::optional<Clock::time_point> deadline_;
+    ReadyInfo ready_;
+    bool discovery_pending_ = false;
+    bool discovered_ = false;
+    Clock::time_point discovery_deadline_{}, discovery_next_{}, keepalive_next_{}, sink_wants_next_{};
+    uint32_t keepalive_counter_ = 0;
+    std::unique_ptr<crypto::Encryption> key_;
+    bool announced_ = false;
+    bool connected_reported_ = false;
+    bool keyframe_queued_ = false;
+    std::optional<std::string> media_end_;
+    transport::UdpFailures udp_failures_;
+    // The own stream's sending side, built once the SSRCs are known.
+    std::unique_ptr<video::CameraSend> send_;
+    uint16_t video_seq_ = 0, rtx_seq_ = 0;
+    // A watched stream's receiving side.
+    video_receive::Receivers receivers_;
+    std::optional<video_receive::Decoding> decoding_;
+    std::shared_ptr<video_receive::KeyframeRequests> decoder_requests_;
+};
+
+Session::~Session() {
+    wake_->end();
+    inbox_->closed = true;
+    if (config_.own) {
+        config_.own->frames.set_waker({});
+        config_.own->send = false;
+    }
+    if (socket_) socket_->shut();
+    if (udp_) {
+        error_code ignored;
+        udp_->close(ignored);
+    }
+}
+
+
+asio::awaitable<Outcome> Session::send(const json::value& message) {
+    auto sent = co_await transport::send_json(*socket_, message);
+    if (!sent) co_return std::string(sent.error());
+    co_return std::nullopt;
+}
+
+asio::awaitable<Outcome> Session::run() {
+    if (auto channel = dave_channel(config_.ids.server_id); !channel) co_return channel.error();
+    auto executor = co_await asio::this_coro::executor;
+    if (config_.output) {
+        auto spawned = video_receive::spawn_decoder(config_.output, config_.decoder_environment);
+        if (!spawned) co_return spawned.error();
+        decoding_.emplace(std::move(spawned->first));
+        decoder_requests_ = std::move(spawned->second);
+    }
+    std::array<uint8_t, 4> sequences{};
+    if (!fill_random(sequences)) co_return std::string(kRandomFailed);
+    video_seq_ = uint16_t(sequences[0] << 8 | sequences[1]);
+    rtx_seq_ = uint16_t(sequences[2] << 8 | sequences[3]);
+    if (own()) config_.own->send = false;
+    ours_ = transport::ours(config_.endpoint);
+    auto tls = transport::tls_connector(config_.extra_root_pem);
+    if (!tls) co_return std::string(tls.error());
+
+    asio::steady_timer bound(executor, kConnectBound);
+    auto raced = co_await (transport::connect_signaling(config_.endpoint, *tls) || bound.async_wait(asio::use_awaitable));
+    if (raced.index() == 1) co_return std::string(kConnectionTimedOut);
+    auto connection = std::move(std::get<0>(raced));
+    if (!connection) co_return std::string(kConnectionFailed);
+    socket_ = std::move(*connection);
+    if (auto failed = co_await send(identify(config_.ids, own()))) co_return failed;
+
+    wake_->executor = executor;
+    wake_->timer = std::make_shared<asio::steady_timer>(executor);
+    if (own()) config_.own->frames.set_waker([wake = wake_] { wake->wake(); });
+    asio::co_spawn(executor, read_signals(socket_, inbox_, wake_), asio::detached);
+
+    auto next_tick = Clock::now();
+    deadline_ = next_tick + kStartDeadline;
+    for (;;) {
+        auto wake_at = next_tick;
+        if (send_ && send_->has_work()) wake_at = std::min(wake_at, send_->wake_at());
+        wake_->timer->expires_at(wake_at);
+        error_code ignored;
+        if (inbox_->signals.empty() && inbox_->datagrams.empty()) {
+            co_await wake_->timer->async_wait(asio::redirect_error(asio::use_awaitable, ignored));
+        }
+        auto now = Clock::now();
+        while (!inbox_->signals.empty()) {
+            auto item = std::move(inbox_->signals.front());
+            inbox_->signals.pop_front();
+            if (auto ended = co_await handle_signal(item, now)) co_return ended;
+        }
+        while (!inbox_->datagrams.empty()) {
+            auto datagram = std::move(inbox_->datagrams.front());
+            inbox_->datagrams.pop_front();
+            if (auto ended = co_await handle_datagram(std::move(datagram), now)) co_return ended;
+        }
+        if (now >= next_tick) {
+            if (auto ended = co_await tick(now)) co_return ended;
+            // Missed ticks are skipped, not bunched.
+            next_tick += kTick;
+            if (next_tick <= now) next_tick = now + kTick;
+        }
+        if (send_) {
+            if (send_->has_work() && now >= send_->wake_at()) send_->wake(now);
+            if (auto ended = take_frames(now)) co_return ended;
+            if (keyframe_queued_ && !send_->has_work() && !connected_reported_) {
+                connected_reported_ = true;
+                config_.events->report({StreamEvent::Kind::connected, 0, std::nullopt});
+            }
+        }
+        if (media_end_) co_return media_end_;
+    }
+}
+
+asio::awaitable<Outcome> Session::handle_signal(const transport::Incoming& item, Clock::time_point now) {
+    using Kind = transport::Incoming::Kind;
+    if (!rate_.admit(now)) co_return std::string(kSignalRateExceeded);
+    switch (item.kind) {
+        case Kind::text: co_return co_await handle_text(item.data, now);
+        case Kind::binary: co_return std::string(kEncryptedUnsupported);
+        case Kind::close: co_return std::string(kConnectionClosed);
+        case Kind::error:
+        case Kind::end: co_return std::string(kConnectionLost);
+    }
+    co_return std::nullopt;
+}
+
+asio::awaitable<Outcome> Session::handle_text(const std::string& text, Clock::time_point now) {
+    error_code error;
+    json::value message = json::parse(text, error);
+    if (error || !message.is_object()) co_return std::string(kInvalidJson);
+    if (const auto* seq = message.as_object().if_contains("seq"); seq && seq->is_int64()) seq_ack_ = seq->get_int64();
+    const auto op = transport::number(message, "op");
+    if (!op) co_return std::string(op.error());
+    const auto* found = message.as_object().if_contains("d");
+    const json::value d = found ? *found : json::value();
+    switch (*op) {
+        case 8: {
+            auto interval = hello_interval(d);
+            if (!interval) co_return interval.error();
+            heartbeats_.start(*interval, now);
+            hello_ = true;
+            break;
+        }
+        case 2: co_return co_await ready(d, now);
+        case 4: co_return co_await session_description(d, now);
+        case 6:
+            if (auto ping = heartbeats_.acknowledged(d, now)) config_.events->report({StreamEvent::Kind::ping, *ping, std::nullopt});
+            break;
+        case 12:
+            if (decoding_) {
+                const auto user = transport::id(d, "user_id");
+                if (!user || *user == config_.ids.user_id) break;
+                if (auto announced = announce_video(receivers_, &*decoding_, *user, d); !announced) {
+                    co_return announced.error();
+                }
+                receivers_.require_keyframe(*user);
+            }
+            break;
+        case 14:
+            if (!key_) co_return std::string(kCodecUpdateEarly);
+            if (d.is_object() && d.as_object().contains("video_codec") && !h264_selected(d)) {
+                co_return std::string(kUnavailableCodec);
+            }
+            break;
+        case 21:
+        case 22:
+        case 24: co_return std::string(kEncryptedUnsupported);
+        default: break;
+    }
+    co_return std::nullopt;
+}
+
+asio::awaitable<Outcome> Session::ready(const json::value& d, Clock::time_point now) {
+    if (udp_) co_return std::string(kUnexpectedReady);
+    auto read = read_ready(d, own(), ours_);
+    if (!read) co_return read.error();
+    ready_ = *read;
+    auto executor = co_await asio::this_coro::executor;
+    auto udp = std::make_shared<asio::ip::udp::socket>(executor);
+    error_code error;
+    udp->open(ready_.address.is_v6() ? asio::ip::udp::v6() : asio::ip::udp::v4(), error);
+    if (!error) udp->bind({ready_.address.is_v6() ? asio::ip::address(asio::ip::address_v6::any())
+                                                   : asio::ip::address(asio::ip::address_v4::any()),
+                           0},
+                          error);
+    if (error) co_return std::string("Could not bind stream UDP socket");
+    enlarge_buffers(udp->native_handle());
+    udp->connect({ready_.address, ready_.port}, error);
+    if (error) co_return std::string("Could not connect stream UDP socket");
+    const auto request = transport::discovery_request(ready_.ssrc);
+    udp->send(asio::buffer(request), 0, error);
+    if (error) co_return std::string("Stream UDP discovery failed");
+    udp_ = std::move(udp);
+    discovery_pending_ = true;
+    discovery_deadline_ = now + kDiscoveryDeadline;
+    discovery_next_ = now + kDiscoveryResend;
+    asio::co_spawn(executor, read_datagrams(udp_, inbox_, wake_), asio::detached);
+    if (own()) {
+        send_ = std::make_unique<video::CameraSend>(*this, ready_.own.video, ready_.own.rtx, video_seq_, rtx_seq_, now);
+        send_->set_camera(config_.own->settings, now);
+    }
+    co_return std::nullopt;
+}
+
+asio::awaitable<Outcome> Session::session_description(const json::value& d, Clock::time_point) {
+    if (key_ || !udp_ || !discovered_) co_return std::string(kUnexpectedDescription);
+    auto read = read_session_description(d, ours_);
+    if (!read) co_return read.error();
+    if (!read->passthrough) co_return std::string(kEncryptedUnsupported);
+    key_ = std::make_unique<crypto::Encryption>(read->key);
+    co_return std::nullopt;
+}
+
+asio::awaitable<Outcome> Session::handle_datagram(std::vector<uint8_t> datagram, Clock::time_point now) {
+    if (discovery_pending_) {
+        const auto found = transport::discovery(datagram, ready_.ssrc);
+        if (!found) co_return std::nullopt;
+        if (auto failed = co_await send(select_protocol(found->address, found->port, own(), decoding_.has_value()))) {
+            co_return failed;
+        }
+        discovery_pending_ = false;
+        discovered_ = true;
+        keepalive_next_ = now + kKeepalive;
+        co_return std::nullopt;
+    }
+    if (!key_) co_return std::nullopt;
+    if (is_rtcp(datagram)) {
+        if (!send_) co_return std::nullopt;
+        const auto feedback = key_->feedback(datagram, ready_.own.video);
+        if (!feedback) co_return std::nullopt;
+        if (!feedback->nacked.empty() && send_->receive_nack(feedback->nacked, now)) config_.own->keyframe_request = true;
+        if (feedback->picture_loss) send_->receive_pli(now);
+        if (feedback->fraction_lost) send_->receive_loss(*feedback->fraction_lost);
+        if (feedback->remb) send_->receive_estimate(*feedback->remb);
+        if (send_->take_keyframe_request()) config_.own->keyframe_request = true;
+        co_return std::nullopt;
+    }
+    if (!decoding_) co_return std::nullopt;
+    if (auto opened = key_->open(datagram)) receive_video(std::move(*opened), now);
+    co_return std::nullopt;
+}
+
+void Session::receive_video(crypto::Opened packet, Clock::time_point now) {
+    auto usable = stream_video_packet(receivers_, std::move(packet));
+    if (!usable) return;
+    decode_frames(receivers_.push_timed(usable->ssrc, usable->sequence, usable->timestamp, usable->marker,
+                                        usable->payload, now),
+                  now);
+}
+
+void Session::decode_frames(std::optional<video_receive::Frame> frame, Clock::time_point now) {
+    for (; frame; frame = receivers_.assemble(now)) {
+        const bool keyframe = video_codec::is_keyframe(frame->access_unit);
+        if (!receivers_.accept(frame->user, keyframe)) {
+            config_.output->stats().dropped_frames.fetch_add(1);
+            continue;
+        }
+        auto offered = decoding_->offer(std::move(frame->access_unit), frame->user, keyframe);
+        if (!offered) {
+            media_end_ = offered.error();
+            return;
+        }
+        if (!*offered) receivers_.require_keyframe(frame->user);
+    }
+}
+
+void Session::request_repairs(Clock::time_point now) {
+    if (!decoding_ || !key_ || receivers_.sources().empty()) return;
+    decode_frames(receivers_.assemble(now), now);
+    for (const auto& nack : receivers_.nack_requests(ready_.ssrc, now)) send_rtcp(nack, "Stream NACK send failed");
+    receivers_.absorb(*decoder_requests_);
+    for (const uint32_t ssrc : receivers_.due_keyframe_requests(receivers_.keyframe_candidates(), now)) {
+        send_rtcp(video_receive::pli_packet(ready_.ssrc, ssrc), "Stream keyframe request failed");
+    }
+}
+
+void Session::send_rtcp(std::span<const uint8_t> packet, const char* what) {
+    if (!udp_ || !key_ || packet.size() < 8) return;
+    auto sealed = key_->seal(packet.first(8), packet.subspan(8));
+    if (!sealed) {
+        if (!media_end_) media_end_ = std::string(sealed.error());
+        return;
+    }
+    error_code error;
+    udp_->send(asio::buffer(*sealed), 0, error);
+    if (auto ended = udp_failures_.record(!error, Clock::now(), what); ended && !media_end_) media_end_ = std::string(*ended);
+}
+
+asio::awaitable<Outcome> Session::tick(Clock::time_point now) {
+    if (deadline_ && now >= *deadline_) {
+        co_return std::string(stuck_text({hello_, udp_ != nullptr, key_ != nullptr, false}));
+    }
+    if (discovery_pending_) {
+        if (now >= discovery_deadline_) co_return std::string(kDiscoveryTimedOut);
+        if (now >= discovery_next_) {
+            error_code ignored;
+            udp_->send(asio::buffer(transport::discovery_request(ready_.ssrc)), 0, ignored);
+            discovery_next_ = now + kDiscoveryResend;
+        }
+    } else if (udp_ && now >= keepalive_next_) {
+        error_code error;
+        udp_->send(asio::buffer(transport::keepalive(keepalive_counter_)), 0, error);
+        if (auto ended = udp_failures_.record(!error, now, "Voice UDP keepalive failed")) co_return std::string(*ended);
+        keepalive_next_ = now + kKeepalive;
+    }
+    auto beat = heartbeats_.due(now);
+    if (!beat) co_return beat.error();
+    if (*beat) {
+        if (auto failed = co_await send(heartbeat(**beat, seq_ack_))) co_return failed;
+        heartbeats_.sent(**beat, now);
+    }
+    if (media_ready() && !announced_) {
+        if (auto failed = co_await announce(now)) co_return failed;
+    } else if (!media_ready() && !deadline_) {
+        deadline_ = now + kPhaseDeadline;
+    }
+    if (announced_ && decoding_) {
+        request_repairs(now);
+        if (now >= sink_wants_next_) {
+            if (auto failed = co_await send(media_sink_wants())) co_return failed;
+            sink_wants_next_ = now + kSinkWantsEvery;
+        }
+    }
+    if (announced_ && send_) {
+        if (auto target = send_->tick_rate(now)) config_.own->target_bitrate = *target;
+    }
+    co_return std::nullopt;
+}
+
+asio::awaitable<Outcome> Session::announce(Clock::time_point now) {
+    invalidate_stream(config_.own.get(), nullptr);
+    if (own()) {
+        if (auto failed = co_await send(own_video(ready_.own, config_.own->settings))) co_return failed;
+        send_->set_camera(config_.own->settings, now);
+        config_.own->target_bitrate = send_->rate();
+        config_.own->keyframe_request = true;
+        config_.own->send = true;
+    } else {
+        if (auto failed = co_await send(watch_video(ready_.ssrc))) co_return failed;
+        if (auto failed = co_await send(media_sink_wants())) co_return failed;
+        sink_wants_next_ = now + kSinkWantsEvery;
+        if (!connected_reported_) {
+            connected_reported_ = true;
+            config_.events->report({StreamEvent::Kind::connected, 0, std::nullopt});
+        }
+    }
+    announced_ = true;
+    deadline_.reset();
+    co_return std::nullopt;
+}
+
+Outcome Session::take_frames(Clock::time_point now) {
+    auto& worker = *config_.own;
+    if (send_->check_queue(announced_, now)) worker.keyframe_request = true;
+    while (!send_->has_work()) {
+        auto frame = worker.frames.try_receive();
+        if (!frame) {
+            if (worker.frames.closed()) return worker.error.get().value_or("Screen capture stopped");
+            break;
+        }
+        const auto passthrough = [](std::span<const uint8_t> unit) {
+            return std::expected<std::vector<uint8_t>, std::string>(std::vector<uint8_t>(unit.begin(), unit.end()));
+        };
+        auto taken = send_->frame(frame->data, frame->keyframe, frame->timestamp, announced_, passthrough, now);
+        if (!taken) return taken.error();
+        if (*taken == video::CameraSend::Intake::queued) {
+            if (frame->keyframe) keyframe_queued_ = true;
+            ++worker.counters.frames;
+        } else {
+            ++worker.counters.dropped;
+        }
+        if (send_->take_keyframe_request()) worker.keyframe_request = true;
+        if (send_->has_work() && now >= send_->wake_at()) send_->wake(now);
+    }
+    return std::nullopt;
+}
+
+bool Session::send_rtp(const video::Packet& packet, const char* what) {
+    if (!udp_ || !key_) return false;
+    auto sealed = key_->seal(packet.header, packet.payload);
+    if (!sealed) {
+        if (!media_end_) media_end_ = std::string(sealed.error());
+        return false;
+    }
+    error_code error;
+    udp_->send(asio::buffer(*sealed), 0, error);
+    if (auto ended = udp_failures_.record(!error, Clock::now(), what); ended && !media_end_) media_end_ = std::string(*ended);
+    if (!error) config_.own->counters.bytes += sealed->size();
+    return !error;
+}
+
+}  // namespace
+
+asio::awaitable<std::optional<std::string>> run_session(SessionConfig config) {
+    Session session(std::move(config));
+    co_return co_await session.run();
+}
+
+}  // namespace voice::stream

@@ -1,0 +1,69 @@
+#pragma once
+// The session of one stream with its media server: the own screen share
+// (a worker's encoded frames out) or a watched stream (pictures into an
+// output). Signalling, UDP discovery, the transport key, heartbeats and the
+// 20 ms loop; it runs until an error ends it (the text is its result) or the
+// caller drops it. End-to-end encryption is supported in passthrough only.
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include <boost/asio/awaitable.hpp>
+
+#include "voice/stream/stream_signalling.hpp"
+#include "voice/video/decoder.hpp"
+#include "voice/video/output.hpp"
+#include "voice/video/worker.hpp"
+
+namespace voice {
+
+struct StreamEvent {
+    enum class Kind { connected, ping, ended };
+    Kind kind = Kind::connected;
+    uint32_t ping_ms = 0;
+    std::optional<std::string> reason;  // ended: none when the application stopped the stream
+};
+
+// Where a stream reports; after Ended further events are dropped.
+class StreamEvents {
+public:
+    explicit StreamEvents(std::function<void(const StreamEvent&)> sink) : sink_(std::move(sink)) {}
+    void report(const StreamEvent& event);
+
+private:
+    std::mutex mutex_;
+    std::function<void(const StreamEvent&)> sink_;
+    bool ended_ = false;
+};
+
+}  // namespace voice
+
+namespace voice::stream {
+
+inline constexpr char kConnectionTimedOut[] = "Stream connection timed out";
+inline constexpr char kConnectionFailed[] = "Stream connection failed";
+inline constexpr char kConnectionLost[] = "Discord stream connection lost";
+inline constexpr char kConnectionClosed[] = "Discord stream connection closed";
+inline constexpr char kInvalidJson[] = "Invalid stream JSON";
+inline constexpr char kDiscoveryTimedOut[] = "Discord stream UDP discovery timed out";
+inline constexpr char kUnexpectedReady[] = "Unexpected stream transport replacement";
+inline constexpr char kUnexpectedDescription[] = "Unexpected stream session description";
+inline constexpr char kCodecUpdateEarly[] = "Stream codec update preceded session description";
+inline constexpr char kEncryptedUnsupported[] = "End-to-end encrypted streams are not supported yet";
+
+struct SessionConfig {
+    std::string endpoint;  // validated websocket URL
+    StreamIds ids;
+    std::shared_ptr<StreamEvents> events;
+    std::shared_ptr<screen::Worker> own;                    // the own stream
+    std::shared_ptr<video_receive::Output> output;          // a watched stream
+    video_receive::DecoderEnvironment decoder_environment;  // tests replace OpenH264
+    std::string extra_root_pem;
+};
+
+boost::asio::awaitable<std::optional<std::string>> run_session(SessionConfig config);
+
+}  // namespace voice::stream

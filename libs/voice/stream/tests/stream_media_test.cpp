@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include "voice/stream/stream_audio.hpp"
+#include "voice/stream/stream_media.hpp"
+
+using namespace voice;
+using namespace voice::stream;
+namespace json = boost::json;
+
+TEST(StreamMedia, CodecOfferAndAnswer) {
+    EXPECT_EQ(json::serialize(stream_codecs(true, false)),
+              R"([{"name":"opus","payload_type":120,"priority":1000,"type":"audio"},)"
+              R"({"decode":false,"encode":true,"name":"H264","payload_type":101,"priority":1000,)"
+              R"("rtx_payload_type":102,"type":"video"}])");
+    struct Case {
+        const char* d;
+        bool h264;
+    } cases[] = {{R"({"video_codec":"H264"})", true}, {R"({"video_codec":"h264"})", true},
+                 {R"({"video_codec":"h264 "})", false}, {R"({"video_codec":"VP8"})", false},
+                 {R"({"video_codec":264})", false},   {R"({})", false},
+                 {R"("h264")", false}};
+    for (const auto& c : cases) EXPECT_EQ(h264_selected(json::parse(c.d)), c.h264) << c.d;
+}
+
+TEST(StreamMedia, VideoAnnouncements) {
+    constexpr uint64_t kUser = 7;
+    const auto ssrcs = [](const video_receive::Receivers& receivers) {
+        std::vector<uint32_t> out;
+        for (const auto& source : receivers.sources()) out.push_back(source.ssrc);
+        return out;
+    };
+    struct Case {
+        const char* d;
+        std::vector<uint32_t> sources;  // after a first announcement of 100 and 200
+        std::string error;
+    } cases[] = {
+        {R"({"video_ssrc":0})", {}, ""},
+        {R"({"streams":[]})", {}, ""},
+        {R"({"video_ssrc":-1})", {100, 200}, kInvalidVideoSsrc},
+        {R"({"video_ssrc":4294967296})", {100, 200}, kInvalidVideoSsrc},
+        {R"({"video_ssrc":null})", {100, 200}, kInvalidVideoSsrc},
+        {R"({"streams":{}})", {100, 200}, kInvalidStreamAnnouncement},
+        {R"({"streams":[{"type":"audio","ssrc":300},{"ssrc":5},{"type":"video","ssrc":0},{"type":"video","ssrc":200}]})",
+         {5, 200}, ""},
+        // The top-level source and four entries: the fifth entry is ignored.
+        {R"({"video_ssrc":1,"streams":[{"ssrc":2},{"ssrc":3},{"ssrc":4},{"ssrc":5},{"ssrc":6}]})", {1, 2, 3, 4, 5}, ""},
+    };
+    for (const auto& c : cases) {
+        video_receive::Receivers receivers;
+        ASSERT_TRUE(announce_video(receivers, nullptr, kUser, json::parse(R"({"streams":[{"ssrc":100},{"ssrc":200}]})")));
+        const auto result = announce_video(receivers, nullptr, kUser, json::parse(c.d));
+        EXPECT_EQ(result ? "" : result.error(), c.error) << c.d;
+        auto got = ssrcs(receivers);
+        std::ranges::sort(got);
+        EXPECT_EQ(got, c.sources) << c.d;
+    }
+}
+
+TEST(StreamMedia, RetransmissionsUnwrapToTheirSource) {
+    video_receive::Receivers receivers;
+    ASSERT_TRUE(announce_video(receivers, nullptr, 7, json::parse(R"({"video_ssrc":10,"rtx_ssrc":11})")));
+    const auto packet = [](uint32_t ssrc, uint8_t type, std::vector<uint8_t> payload) {
+        crypto::Opened opened;
+        opened.ssrc = ssrc;
+        opened.payload_type = type;
+        opened.sequence = 9;
+        opened.payload = std::move(payload);
+        return opened;
+    };
+    const auto repaired = stream_video_packet(receivers, packet(11, 102, {0x01, 0x02, 0xAA}));
+    ASSERT_TRUE(repaired);
+    EXPECT_EQ(repaired->sequence, 258);
+    EXPECT_EQ(repaired->ssrc, 10u);
+    EXPECT_EQ(repaired->payload_type, 101);
+    EXPECT_EQ(repaired->payload, std::vector<uint8_t>{0xAA});
+    EXPECT_EQ(stream_video_packet(receivers, packet(10, 101, {1}))->sequence, 9);
+    EXPECT_FALSE(stream_video_packet(receivers, packet(11, 102, {0x01, 0x02})));    // nothing to repair with
+    EXPECT_FALSE(stream_video_packet(receivers, packet(12, 102, {0x01, 0x02, 3})));  // unknown RTX source
+    EXPECT_FALSE(stream_video_packet(receivers, packet(10, 96, {1, 2, 3})));
+}
+
+namespace {
+
+screen::AudioChunk chunk(size_t values, float value, uint64_t generation = 0) {
+    return {std::vector<float>(values, value), generation};
+}
+
+}  // namespace
+
+TEST(StreamAudio, CutsTwentyMillisecondFramesFromUsableChunks) {
+    using namespace std::chrono_literals;
+    const auto t0 = StreamAudio::Clock::time_point{} + 1h;
+    screen::AudioChunks chunks(screen::kAudioChunksCapacity);
+    StreamAudio audio;
+    EXPECT_FALSE(audio.next(chunks, 0, true, t0));  // the first call starts the buffer
+
+    auto bad = chunk(1'920, 0.5f);
+    bad.samples[7] = std::nanf("");
+    chunks.try_send(std::move(bad));
+    chunks.try_send(chunk(1'921, 0.5f));  // odd
+    chunks.try_send(chunk(9'601, 0.5f));  // too long
+    chunks.try_send(chunk(1'920, 0.5f, 1));  // an older stream's generation
+    EXPECT_FALSE(audio.next(chunks, 0, true, t0 + 20ms));
+    EXPECT_EQ(audio.buffered(), 0u);
+
+    auto loud = chunk(1'920, 1.5f);
+    loud.samples[1] = -3.0f;
+    chunks.try_send(std::move(loud));
+    const auto frame = audio.next(chunks, 0, true, t0 + 40ms);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->size(), 1'920u);
+    EXPECT_EQ((*frame)[0], 1.0f);
+    EXPECT_EQ((*frame)[1], -1.0f);
+
+    // A gap of 150 ms (or not sending) resets; 20 ms does not.
+    audio.set_announced();
+    EXPECT_FALSE(audio.next(chunks, 0, true, t0 + 190ms));
+    EXPECT_EQ(audio.buffered(), 0u);
+    EXPECT_FALSE(audio.announced());
+    chunks.try_send(chunk(1'000, 0.1f));
+    EXPECT_FALSE(audio.next(chunks, 0, true, t0 + 210ms));
+    EXPECT_EQ(audio.buffered(), 1'000u);
+    chunks.try_send(chunk(1'000, 0.1f));
+    EXPECT_FALSE(audio.next(chunks, 0, false, t0 + 220ms));
+    EXPECT_EQ(audio.buffered(), 0u);
+}
+
+TEST(StreamAudio, KeepsTheNewestHundredMilliseconds) {
+    using namespace std::chrono_literals;
+    const auto t0 = StreamAudio::Clock::time_point{} + 1h;
+    screen::AudioChunks chunks(screen::kAudioChunksCapacity);
+    StreamAudio audio;
+    (void)audio.next(chunks, 0, true, t0);
+    // 9,000 numbered values buffered, then 1,200 more: the first 600 go.
+    for (int i = 0; i < 3; ++i) {
+        std::vector<float> values(3'000);
+        for (size_t k = 0; k < values.size(); ++k) values[k] = float(i * 3'000 + int(k)) / 16'384;
+        chunks.try_send({values, 0});
+    }
+    chunks.try_send(chunk(1'200, 0.0f));
+    const auto frame = audio.next(chunks, 0, true, t0 + 20ms);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ((*frame)[0], 600.0f / 16'384);
+    EXPECT_EQ(audio.buffered(), 9'600u - 1'920u);
+}
+
+TEST(StreamMedia, InvalidatingTheStreamDropsWhatWasQueued) {
+    screen::Worker worker(screen::Settings{}, 3);
+    worker.send = true;
+    worker.frames.try_send({{1}, 0, false});
+    worker.audio.try_send(chunk(2, 0.1f));
+    StreamAudio audio;
+    audio.set_announced();
+    invalidate_stream(&worker, &audio);
+    EXPECT_FALSE(worker.send.load());
+    EXPECT_TRUE(worker.keyframe_request.load());
+    EXPECT_EQ(worker.audio_generation.load(), 1u);
+    EXPECT_EQ(worker.frames.queued(), 0u);
+    EXPECT_EQ(worker.audio.queued(), 0u);
+    EXPECT_FALSE(audio.announced());
+
+    EXPECT_FALSE(soundshare_announcement(nullptr, 5));
+    EXPECT_EQ(json::serialize(*soundshare_announcement(&audio, 5)), R"({"d":{"delay":0,"speaking":2,"ssrc":5},"op":5})");
+    EXPECT_TRUE(audio.announced());
+}

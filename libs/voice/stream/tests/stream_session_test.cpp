@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <condition_variable>
+#include <thread>
+
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/io_context.hpp>
+
+#include "support/fake_voice/fake_voice_server.hpp"
+#include "voice/screen/screen_share.hpp"
+#include "voice/stream/stream_session.hpp"
+#include "voice/transport/signaling_messages.hpp"
+
+using namespace voice;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Left half white, right half dark grey, BGRA.
+screen::RawFrame pattern() {
+    screen::RawFrame picture{std::vector<uint8_t>(320 * 240 * 4), 320 * 4, 320, 240};
+    for (size_t y = 0; y < 240; ++y)
+        for (size_t x = 0; x < 320; ++x) {
+            uint8_t* p = &picture.pixels[(y * 320 + x) * 4];
+            p[0] = p[1] = p[2] = x < 160 ? 230 : 40;
+            p[3] = 255;
+        }
+    return picture;
+}
+
+// Collects a stream's events.
+struct Events {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<StreamEvent> seen;
+
+    std::shared_ptr<StreamEvents> holder() {
+        return std::make_shared<StreamEvents>([this](const StreamEvent& event) {
+            std::lock_guard lock(mutex);
+            seen.push_back(event);
+            changed.notify_all();
+        });
+    }
+    size_t count(StreamEvent::Kind kind) {
+        std::lock_guard lock(mutex);
+        return size_t(std::ranges::count(seen, kind, &StreamEvent::kind));
+    }
+    bool wait_connected() {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, 10s, [&] { return std::ranges::count(seen, StreamEvent::Kind::connected, &StreamEvent::kind) > 0; });
+    }
+};
+
+// One session on a thread of its own, dropped with the runner.
+class Running {
+public:
+    explicit Running(stream::SessionConfig config) {
+        boost::asio::co_spawn(context_, stream::run_session(std::move(config)),
+                              [this](std::exception_ptr, std::optional<std::string> result) {
+                                  std::lock_guard lock(mutex_);
+                                  result_ = std::move(result);
+                                  ended_ = true;
+                              });
+        thread_ = std::thread([this] { context_.run(); });
+    }
+    ~Running() {
+        context_.stop();
+        thread_.join();
+    }
+    std::optional<std::optional<std::string>> result() {
+        std::lock_guard lock(mutex_);
+        if (!ended_) return std::nullopt;
+        return result_;
+    }
+
+private:
+    boost::asio::io_context context_;
+    std::mutex mutex_;
+    bool ended_ = false;
+    std::optional<std::string> result_;
+    std::thread thread_;
+};
+
+stream::SessionConfig config_for(const test_support::FakeVoiceServer& server, uint64_t user,
+                                 std::shared_ptr<StreamEvents> events) {
+    stream::SessionConfig config;
+    config.endpoint = server.ws_url();
+    config.ids = stream::StreamIds(2, user, "session-" + std::to_string(user), "token");
+    config.events = std::move(events);
+    return config;
+}
+
+}  // namespace
+
+TEST(StreamSession, AWatcherSeesTheSharedPicture) {
+    test_support::FakeVoiceServer server({.stream = true});
+    transport::set_custom_server(server.http_base());
+
+    const screen::Settings settings{screen::SourceId(screen::Display{1}), 320, 240, 30, false, false};
+    auto share = screen::ScreenShare::start(settings, nullptr, nullptr, [](const screen::Settings& s, screen::capture::Sinks sinks) {
+        return screen::capture::Capture::start(s.fps, std::move(sinks), [] { return std::optional(pattern()); });
+    });
+    ASSERT_TRUE(share) << share.error();
+
+    Events streamer_events, watcher_events;
+    auto streamer = config_for(server, 11, streamer_events.holder());
+    streamer.own = (*share)->worker();
+    Running streaming(std::move(streamer));
+    ASSERT_TRUE(streamer_events.wait_connected()) << streaming.result().value_or("running").value_or("stopped");
+
+    std::mutex mutex;
+    std::condition_variable painted;
+    auto output = std::make_shared<video_receive::Output>([&] {
+        std::lock_guard lock(mutex);
+        painted.notify_all();
+    });
+    auto watcher = config_for(server, 22, watcher_events.holder());
+    watcher.output = output;
+    Running watching(std::move(watcher));
+    ASSERT_TRUE(watcher_events.wait_connected());
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(painted.wait_for(lock, 10s, [&] { return output->latest().has_value(); }))
+            << watching.result().value_or("running").value_or("stopped");
+    }
+    const auto picture = *output->latest();
+    ASSERT_EQ(picture.width, 320u);
+    ASSERT_EQ(picture.height, 240u);
+    const auto source = pattern();
+    double squared = 0;
+    for (size_t i = 0; i < size_t(320) * 240; ++i) {
+        for (int c = 0; c < 3; ++c) {
+            const double d = double((*picture.pixels)[i * 4 + size_t(c)]) - source.pixels[i * 4 + size_t(2 - c)];
+            squared += d * d;
+        }
+    }
+    const double psnr = 10 * std::log10(255.0 * 255.0 / std::max(squared / (320.0 * 240 * 3), 1e-9));
+    EXPECT_GE(psnr, 30.0);
+    EXPECT_EQ(streamer_events.count(StreamEvent::Kind::connected), 1u);
+    EXPECT_EQ(watcher_events.count(StreamEvent::Kind::connected), 1u);
+    EXPECT_FALSE(streaming.result());
+    EXPECT_FALSE(watching.result());
+}
+
+TEST(StreamSession, AServerIdBelowTwoEndsBeforeConnecting) {
+    test_support::FakeVoiceServer server({.stream = true});
+    Events events;
+    auto config = config_for(server, 11, events.holder());
+    config.ids.server_id = 1;
+    boost::asio::io_context context;
+    std::optional<std::string> result;
+    boost::asio::co_spawn(context, stream::run_session(std::move(config)),
+                          [&](std::exception_ptr, std::optional<std::string> r) { result = std::move(r); });
+    context.run();
+    EXPECT_EQ(result, stream::kUnsupportedServerId);
+    EXPECT_FALSE(server.wait_for_connections(1, 50ms));
+}
