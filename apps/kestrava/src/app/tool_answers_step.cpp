@@ -36,8 +36,8 @@ private:
 void message_tools_step(App& app, const FrameSteps&) {
     AppToolAnswersPort port(app);
     // The new thread is stored; opening it and posting its first message wait for the new-thread panel's state.
-    hosts::read_tool_answers(port, {.poll_posted = {},
-                                    .scheduled_label = {},
+    hosts::read_tool_answers(port, {.poll_posted = [&app] { app.poll_dialog().reset(); },
+                                    .scheduled_label = [&app] { return app.schedule_text(); },
                                     .thread_created = [&app](const boost::json::value& thread) {
                                         app.store().upsert_channel(thread);
                                     }});
