@@ -234,6 +234,27 @@ TEST_F(BareApp, ReadyHandsTheAccountsLocaleToTheInterfaceAndTheRestClient) {
     kestrava::i18n::set_language(language_before);
 }
 
+TEST_F(BareApp, ANewlyRegisteredAccountWithoutServersIsOfferedToAddOne) {
+    const auto ready = [&](const char* guilds) {
+        sink_->send({Event::Gateway{{backend::GatewayEvent::Dispatch{
+            "READY", boost::json::parse(std::string(R"({"v": 9, "user": {"id": "7", "username": "me"}, "guilds": )") +
+                                        guilds + "}")}}}});
+        app_->update(host_);
+    };
+    app_->login().form.registered = true;
+    ready(R"([{"id": "5", "name": "Mine", "channels": [], "roles": []}])");
+    EXPECT_FALSE(app_->add_server()) << "an account that already has a server";
+    EXPECT_FALSE(app_->login().form.registered) << "the flag is read once";
+
+    app_->login().form.registered = true;
+    ready("[]");
+    ASSERT_TRUE(app_->add_server());
+    EXPECT_EQ(app_->add_server()->step, 0);
+    app_->add_server().reset();
+    ready("[]");
+    EXPECT_FALSE(app_->add_server()) << "a later READY of the same login offers nothing";
+}
+
 TEST_F(BareApp, ReadyAsksForTheVoiceCuesOnceAndAFailedAttachmentDownloadIsAToast) {
     sent();
     const auto ready = [&] {

@@ -573,10 +573,9 @@ void App::handle_gateway(GatewayEvent& event) {
                            // A login saved before its user was known learns it here.
                            if (!user_id_ && store_.me) user_id_ = store_.me->id;
                            if (store_.me && !options_.demo) login_.note_profile(*store_.me);
-                           // A just-registered account starts without servers; the add-server
-                           // flow that would open here isn't built yet.
+                           // A just-registered account without servers is offered to add one.
                            if (std::exchange(login_.form.registered, false) && store_.guilds.empty())
-                               log().info("login: the new account has no servers yet");
+                               open_add_server();
                            // The voice cues come from the service's web assets.
                            if (!options_.demo)
                                for (auto& url : media_->on_ready())

@@ -371,6 +371,13 @@ public:
     // The first direct conversation with the user in the store.
     std::optional<Id> dm_channel_with(Id user) const;
 
+    // The add-server flow, opened at its first step by the rail's add button
+    // and for a newly registered account without servers; its dialog draws it.
+    struct AddServerFlow {
+        int step = 0;
+    };
+    void open_add_server() { add_server_.emplace(); }
+    std::optional<AddServerFlow>& add_server() { return add_server_; }
     // Jumps: a channel (its server made current first), the direct message
     // with a user (opened at the service when the store has none yet).
     void select_channel(std::optional<Id> guild, Id channel);
@@ -458,6 +465,7 @@ private:
     std::uint64_t frames_ = 0;
     app::PanelSlots panel_slots_;
     std::optional<std::string> quick_switcher_;
+    std::optional<AddServerFlow> add_server_;
     std::optional<account_menu::MenuState> account_menu_;
     login::ManageAccountsDialog manage_accounts_;
     std::optional<Id> dm_to_open_;  // the user whose direct message is being opened

@@ -299,6 +299,7 @@ void apply(App& app, const nav::NavActions& actions) {
         panels.message_requests_page = false;
     }
     if (actions.select_channel) app.select_channel(*actions.select_channel);
+    if (actions.open_add_server) app.open_add_server();
     // Joining belongs to the call's panels; the layout's slot holds it once they are plugged in.
     if (actions.join_voice && app.panel_slots().join_voice) app.panel_slots().join_voice(app, *actions.join_voice);
     if (actions.mark_all_read) mark_guilds_read(app, unread_unmuted_guilds(app.store()));
