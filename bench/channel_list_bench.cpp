@@ -113,36 +113,10 @@ private:
     ImGuiContext* imgui_ = nullptr;
 };
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 void BM_LongChannelListAgainstShort(benchmark::State& state) {
     Frame long_frame(2000), short_frame(50);
-    for (int warm = 0; warm < 5; ++warm) {
-        long_frame.run();
-        short_frame.run();
-    }
-    std::vector<double> long_us, short_us, ratios;
-    std::size_t long_primitives = 0, short_primitives = 0;
-    for (auto _ : state) {
-        const auto short_start = Clock::now();
-        short_primitives = short_frame.run();
-        const std::chrono::duration<double, std::micro> short_time = Clock::now() - short_start;
-        const auto long_start = Clock::now();
-        long_primitives = long_frame.run();
-        const std::chrono::duration<double, std::micro> long_time = Clock::now() - long_start;
-        short_us.push_back(short_time.count());
-        long_us.push_back(long_time.count());
-        ratios.push_back(long_time.count() / short_time.count());
-    }
-    state.counters["short_us"] = median(short_us);
-    state.counters["long_us"] = median(long_us);
-    state.counters["long_to_short"] = median(ratios);
-    state.counters["long_primitives"] = static_cast<double>(long_primitives);
-    state.counters["short_primitives"] = static_cast<double>(short_primitives);
-    state.SetLabel("2,000 rows against 50; budget: long_to_short <= 1.5");
+    kestrava::bench::long_against_short(state, long_frame, short_frame, 5, "primitives",
+                                        "2,000 rows against 50; budget: long_to_short <= 1.5");
 }
 BENCHMARK(BM_LongChannelListAgainstShort)->Unit(benchmark::kMicrosecond)->Iterations(300);
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "imgui_frame.hpp"
 #include "chat/chat_view.hpp"
 #include "content/message_actions.hpp"
 #include "store/store.hpp"
@@ -46,7 +47,7 @@ Store channel_of(int count) {
     list.loaded = true;
     for (int i = 0; i < count; ++i) {
         discord::model::Message message;
-        message.id = Id((static_cast<std::uint64_t>(1'000'000'000 + i * 150'000) << 22) | 1);
+        message.id = Id(((1'000'000'000ull + static_cast<std::uint64_t>(i) * 150'000) << 22) | 1);
         message.channel_id = kChannel;
         message.author.id = Id(10 + (i / 3) % 4);
         message.author.username = "author" + std::to_string((i / 3) % 4);
@@ -75,25 +76,13 @@ public:
     ~Frame() { ImGui::DestroyContext(imgui_); }
 
     std::size_t run() {
-        ui::ContextScope scope(context_);
-        ImGui::SetCurrentContext(imgui_);
-        ImGui::GetIO().DeltaTime = 1.0f / 60.0f;
-        fonts_.begin_pass(1.0f, 8192);
-        ImGui::NewFrame();
-        context_.begin_pass();
-        ImGui::SetNextWindowPos({0, 0});
-        ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
-        ImGui::Begin("chat", nullptr, ImGuiWindowFlags_NoDecoration);
-        (void)view_.show({.store = store_,
-                          .channel_id = kChannel,
-                          .palette = palette_,
-                          .message_state = messages_,
-                          .now_seconds = 0});
-        ImGui::End();
-        context_.end_pass();
-        ImGui::Render();
-        (void)fonts_.font_image_delta();
-        (void)ondrel_gl::imgui_bridge::primitives_from_draw_data(*ImGui::GetDrawData(), fonts_.font_image_size());
+        (void)kestrava::bench::imgui_frame(context_, imgui_, fonts_, "chat", [&] {
+            (void)view_.show({.store = store_,
+                              .channel_id = kChannel,
+                              .palette = palette_,
+                              .message_state = messages_,
+                              .now_seconds = 0});
+        });
         return static_cast<std::size_t>(ImGui::GetDrawData()->TotalVtxCount);
     }
 
@@ -108,37 +97,11 @@ private:
     ImGuiContext* imgui_ = nullptr;
 };
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 void BM_LongChannelAgainstShort(benchmark::State& state) {
     Frame long_frame(10'000), short_frame(50);
     // The first frames measure every row once; afterwards the view rests at the bottom.
-    for (int warm = 0; warm < 10; ++warm) {
-        long_frame.run();
-        short_frame.run();
-    }
-    std::vector<double> long_us, short_us, ratios;
-    std::size_t long_vertices = 0, short_vertices = 0;
-    for (auto _ : state) {
-        const auto short_start = Clock::now();
-        short_vertices = short_frame.run();
-        const std::chrono::duration<double, std::micro> short_time = Clock::now() - short_start;
-        const auto long_start = Clock::now();
-        long_vertices = long_frame.run();
-        const std::chrono::duration<double, std::micro> long_time = Clock::now() - long_start;
-        short_us.push_back(short_time.count());
-        long_us.push_back(long_time.count());
-        ratios.push_back(long_time.count() / short_time.count());
-    }
-    state.counters["short_us"] = median(short_us);
-    state.counters["long_us"] = median(long_us);
-    state.counters["long_to_short"] = median(ratios);
-    state.counters["long_vertices"] = static_cast<double>(long_vertices);
-    state.counters["short_vertices"] = static_cast<double>(short_vertices);
-    state.SetLabel("10,000 messages against 50; budget: long_to_short <= 1.2");
+    kestrava::bench::long_against_short(state, long_frame, short_frame, 10, "vertices",
+                                        "10,000 messages against 50; budget: long_to_short <= 1.2");
 }
 BENCHMARK(BM_LongChannelAgainstShort)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
