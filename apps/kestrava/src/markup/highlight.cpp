@@ -23,7 +23,7 @@ bool contains(const std::vector<std::string_view>& list, std::string_view word) 
 
 class Scanner {
 public:
-    Scanner(const LanguageSpec& spec, std::string_view code) : spec_(spec), code_(code) {}
+    Scanner(const LanguageRules& rules, std::string_view code) : rules_(rules), code_(code) {}
 
     std::vector<Span> run() {
         while (pos_ < code_.size()) step();
@@ -44,39 +44,39 @@ private:
         }
         const bool at_line_start = line_start_;
         line_start_ = false;
-        if (!spec_.block_start.empty() && ahead(spec_.block_start)) {
-            const auto end = code_.find(spec_.block_end, pos_ + spec_.block_start.size());
-            emit_to(end == std::string_view::npos ? code_.size() : end + spec_.block_end.size(), TokenClass::comment);
+        if (!rules_.block_start.empty() && ahead(rules_.block_start)) {
+            const auto end = code_.find(rules_.block_end, pos_ + rules_.block_start.size());
+            emit_to(end == std::string_view::npos ? code_.size() : end + rules_.block_end.size(), TokenClass::comment);
             return;
         }
-        for (std::string_view marker : spec_.line_comments) {
+        for (std::string_view marker : rules_.line_comments) {
             if (ahead(marker)) {
                 emit_to(line_end(), TokenClass::comment);
                 return;
             }
         }
-        if (at_line_start && spec_.section_headers && c == '[') {
+        if (at_line_start && rules_.section_headers && c == '[') {
             emit_to(line_end(), TokenClass::tag);
             return;
         }
-        if (at_line_start && spec_.preprocessor && c == '#') {
+        if (at_line_start && rules_.preprocessor && c == '#') {
             emit_to(line_end(), TokenClass::meta);
             return;
         }
-        if (spec_.rs_mode && (ahead("#[") || ahead("#!["))) {
+        if (rules_.rs_mode && (ahead("#[") || ahead("#!["))) {
             emit_to(attribute_end(), TokenClass::meta);
             return;
         }
-        if (spec_.decorators && c == '@' && pos_ + 1 < code_.size() &&
+        if (rules_.decorators && c == '@' && pos_ + 1 < code_.size() &&
             (is_ascii_letter(code_[pos_ + 1]) || code_[pos_ + 1] == '_' || is_non_ascii(code_[pos_ + 1]))) {
             emit_to(run_end(pos_ + 1, [](char b) { return is_word_byte(b) || b == '.'; }), TokenClass::meta);
             return;
         }
-        if (spec_.shell_variables && c == '$') {
+        if (rules_.shell_variables && c == '$') {
             shell_variable();
             return;
         }
-        if (spec_.quotes.find(c) != std::string_view::npos) {
+        if (rules_.quotes.find(c) != std::string_view::npos) {
             string_literal(c);
             return;
         }
@@ -138,7 +138,7 @@ private:
 
     void string_literal(char quote) {
         const std::size_t start = pos_;
-        if (spec_.rs_mode && quote == '\'') {
+        if (rules_.rs_mode && quote == '\'') {
             const bool char_literal = (pos_ + 2 < code_.size() && code_[pos_ + 2] == '\'') ||
                                       (pos_ + 1 < code_.size() && code_[pos_ + 1] == '\\');
             if (!char_literal) {  // a lifetime or a label: no span
@@ -147,7 +147,7 @@ private:
             }
         }
         const bool triple = quote != '`' && code_.substr(pos_, 3) == std::string(3, quote);
-        const bool multi_line = quote == '`' || (spec_.rs_mode && quote == '"');
+        const bool multi_line = quote == '`' || (rules_.rs_mode && quote == '"');
         std::size_t at = pos_ + (triple ? 3 : 1);
         std::size_t end = code_.size();
         while (at < code_.size()) {
@@ -171,7 +171,7 @@ private:
             ++at;
         }
         end = std::min(end, code_.size());
-        const bool key = spec_.key_mode && next_after(end) == ':';
+        const bool key = rules_.key_mode && next_after(end) == ':';
         pos_ = start;
         emit_to(end, key ? TokenClass::key : TokenClass::string);
     }
@@ -192,7 +192,7 @@ private:
 
     void word(bool first_on_line) {
         const std::size_t end =
-            run_end(pos_, [this](char b) { return is_word_byte(b) || (spec_.key_mode && b == '-'); });
+            run_end(pos_, [this](char b) { return is_word_byte(b) || (rules_.key_mode && b == '-'); });
         const std::string_view text = code_.substr(pos_, end - pos_);
         const auto token = classify(text, end, first_on_line);
         previous_word_ = text;
@@ -208,34 +208,34 @@ private:
     // The word's class and where its span ends (past a macro's "!").
     std::optional<std::pair<TokenClass, std::size_t>> classify(std::string_view text, std::size_t end,
                                                                bool first_on_line) const {
-        if (spec_.rs_mode && end < code_.size() && code_[end] == '!' &&
+        if (rules_.rs_mode && end < code_.size() && code_[end] == '!' &&
             !(end + 1 < code_.size() && code_[end + 1] == '=')) {
             return std::pair{TokenClass::builtin, end + 1};
         }
-        if (spec_.key_mode && first_on_line) {
+        if (rules_.key_mode && first_on_line) {
             const char next = next_after(end);
-            if (next == ':' || (spec_.section_headers && next == '=')) return std::pair{TokenClass::key, end};
+            if (next == ':' || (rules_.section_headers && next == '=')) return std::pair{TokenClass::key, end};
         }
         std::string lowered;
         std::string_view lookup = text;
-        if (spec_.case_insensitive) {
+        if (rules_.case_insensitive) {
             lowered = text;
             for (char& b : lowered) {
                 if (b >= 'A' && b <= 'Z') b = static_cast<char>(b - 'A' + 'a');
             }
             lookup = lowered;
         }
-        if (contains(spec_.keywords, lookup)) return std::pair{TokenClass::keyword, end};
-        if (contains(spec_.constants, lookup)) return std::pair{TokenClass::constant, end};
-        if (contains(spec_.types, lookup)) return std::pair{TokenClass::type, end};
-        if (contains(spec_.builtins, lookup)) return std::pair{TokenClass::builtin, end};
-        if (contains(spec_.definers, previous_word_) || (spec_.call_marking && next_after(end) == '(')) {
+        if (contains(rules_.keywords, lookup)) return std::pair{TokenClass::keyword, end};
+        if (contains(rules_.constants, lookup)) return std::pair{TokenClass::constant, end};
+        if (contains(rules_.types, lookup)) return std::pair{TokenClass::type, end};
+        if (contains(rules_.builtins, lookup)) return std::pair{TokenClass::builtin, end};
+        if (contains(rules_.definers, previous_word_) || (rules_.call_marking && next_after(end) == '(')) {
             return std::pair{TokenClass::function, end};
         }
         return std::nullopt;
     }
 
-    const LanguageSpec& spec_;
+    const LanguageRules& rules_;
     std::string_view code_;
     std::size_t pos_ = 0;
     bool line_start_ = true;
@@ -266,7 +266,7 @@ Cache& thread_cache() {
 
 }  // namespace
 
-std::vector<Span> scan(const LanguageSpec& spec, std::string_view code) { return Scanner(spec, code).run(); }
+std::vector<Span> scan(const LanguageRules& rules, std::string_view code) { return Scanner(rules, code).run(); }
 
 std::vector<Span> scan_diff(std::string_view code) {
     std::vector<Span> spans;
@@ -358,8 +358,8 @@ std::vector<Span> highlight(std::string_view tag, std::string_view code) {
         spans = scan_diff(code);
     } else if (name == "html" || name == "xml" || name == "svg" || name == "vue" || name == "xhtml") {
         spans = scan_markup(code);
-    } else if (const LanguageSpec* spec = language_for(name)) {
-        spans = scan(*spec, code);
+    } else if (const LanguageRules* rules = language_for(name)) {
+        spans = scan(*rules, code);
     }
     cache_put(tag, code, spans);
     return spans;

@@ -37,7 +37,7 @@ struct Span {
 };
 
 // One language family's settings for the generic scanner.
-struct LanguageSpec {
+struct LanguageRules {
     std::vector<std::string_view> line_comments;
     std::string_view block_start;  // empty: no block comment
     std::string_view block_end;
@@ -62,7 +62,7 @@ std::string normalized_tag(std::string_view tag);
 
 // The family a code block's language tag selects (trimmed, ASCII-lowercased);
 // none for tags of no family (diff and markup tags have scanners of their own).
-const LanguageSpec* language_for(std::string_view tag);
+const LanguageRules* language_for(std::string_view tag);
 
 // The classed ranges of `code` under the language `tag`, in increasing order,
 // never overlapping. Never fails: an unknown tag or empty code gives none.
@@ -73,7 +73,7 @@ std::optional<std::vector<Span>> cache_get(std::string_view tag, std::string_vie
 void cache_put(std::string_view tag, std::string_view code, const std::vector<Span>& spans);
 
 // The scanners, without the cache.
-std::vector<Span> scan(const LanguageSpec& spec, std::string_view code);
+std::vector<Span> scan(const LanguageRules& rules, std::string_view code);
 std::vector<Span> scan_diff(std::string_view code);
 std::vector<Span> scan_markup(std::string_view code);
 

@@ -24,8 +24,8 @@ std::vector<std::string_view> words(std::string_view list) {
 constexpr std::string_view kAllQuotes = "\"'`";
 constexpr std::string_view kDoubleSingle = "\"'";
 
-LanguageSpec c_family() {
-    LanguageSpec s;
+LanguageRules c_family() {
+    LanguageRules s;
     s.line_comments = {"//"};
     s.block_start = "/*";
     s.block_end = "*/";
@@ -48,8 +48,8 @@ LanguageSpec c_family() {
     return s;
 }
 
-LanguageSpec script_family() {
-    LanguageSpec s;
+LanguageRules script_family() {
+    LanguageRules s;
     s.line_comments = {"//"};
     s.block_start = "/*";
     s.block_end = "*/";
@@ -70,8 +70,8 @@ LanguageSpec script_family() {
     return s;
 }
 
-LanguageSpec python() {
-    LanguageSpec s;
+LanguageRules python() {
+    LanguageRules s;
     s.line_comments = {"#"};
     s.quotes = kDoubleSingle;
     s.keywords = words(
@@ -86,8 +86,8 @@ LanguageSpec python() {
     return s;
 }
 
-LanguageSpec rs_family() {
-    LanguageSpec s;
+LanguageRules rs_family() {
+    LanguageRules s;
     s.line_comments = {"//"};
     s.block_start = "/*";
     s.block_end = "*/";
@@ -106,8 +106,8 @@ LanguageSpec rs_family() {
     return s;
 }
 
-LanguageSpec shell() {
-    LanguageSpec s;
+LanguageRules shell() {
+    LanguageRules s;
     s.line_comments = {"#"};
     s.quotes = kDoubleSingle;
     s.keywords = words("if then else elif fi for while do done case esac in function return export local until select");
@@ -119,8 +119,8 @@ LanguageSpec shell() {
     return s;
 }
 
-LanguageSpec sql() {
-    LanguageSpec s;
+LanguageRules sql() {
+    LanguageRules s;
     s.line_comments = {"--"};
     s.block_start = "/*";
     s.block_end = "*/";
@@ -135,8 +135,8 @@ LanguageSpec sql() {
     return s;
 }
 
-LanguageSpec lua() {
-    LanguageSpec s;
+LanguageRules lua() {
+    LanguageRules s;
     s.line_comments = {"--"};
     s.block_start = "--[[";
     s.block_end = "]]";
@@ -151,8 +151,8 @@ LanguageSpec lua() {
     return s;
 }
 
-LanguageSpec yaml() {
-    LanguageSpec s;
+LanguageRules yaml() {
+    LanguageRules s;
     s.line_comments = {"#"};
     s.quotes = kDoubleSingle;
     s.constants = words("true false null yes no on off");
@@ -160,8 +160,8 @@ LanguageSpec yaml() {
     return s;
 }
 
-LanguageSpec configuration() {
-    LanguageSpec s;
+LanguageRules configuration() {
+    LanguageRules s;
     s.line_comments = {"#", ";"};
     s.quotes = kDoubleSingle;
     s.constants = words("true false");
@@ -169,8 +169,8 @@ LanguageSpec configuration() {
     return s;
 }
 
-LanguageSpec json() {
-    LanguageSpec s;
+LanguageRules json() {
+    LanguageRules s;
     s.line_comments = {"//"};
     s.quotes = "\"";
     s.constants = words("true false null");
@@ -178,8 +178,8 @@ LanguageSpec json() {
     return s;
 }
 
-LanguageSpec stylesheet() {
-    LanguageSpec s;
+LanguageRules stylesheet() {
+    LanguageRules s;
     s.line_comments = {"//"};
     s.block_start = "/*";
     s.block_end = "*/";
@@ -191,7 +191,7 @@ LanguageSpec stylesheet() {
 
 struct Family {
     std::vector<std::string_view> tags;
-    LanguageSpec spec;
+    LanguageRules rules;
 };
 
 const std::vector<Family>& families() {
@@ -223,11 +223,11 @@ std::string normalized_tag(std::string_view tag) {
     return out;
 }
 
-const LanguageSpec* language_for(std::string_view tag) {
+const LanguageRules* language_for(std::string_view tag) {
     const std::string name = normalized_tag(tag);
     for (const auto& family : families()) {
         for (std::string_view t : family.tags) {
-            if (t == name) return &family.spec;
+            if (t == name) return &family.rules;
         }
     }
     return nullptr;
