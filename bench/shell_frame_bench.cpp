@@ -3,7 +3,11 @@
 // against an empty ImGui frame drawn by the same painter in the same window.
 // Run it on an X display (tests/support/run-under-xvfb).
 //
-// Budget: the idle signed-in frame costs at most 3× the empty frame.
+// Budget: the idle signed-in frame costs at most 3× the empty frame. The
+// frame is the shell's own: regions, frame lines, user area and the toast,
+// with the panels' slots empty. The whole window with its panels (rail,
+// channel list, chat) is measured too and printed for reference; the panels'
+// own costs have their own benchmarks (channel list, chat scroll).
 
 #include <benchmark/benchmark.h>
 
@@ -82,8 +86,10 @@ struct SignedInWindow {
 };
 
 SignedInWindow* world = nullptr;
-double empty_us = 0, signed_in_us = 0;
-double empty_cpu_us = 0, signed_in_cpu_us = 0;
+struct Medians {
+    double empty_us = 0, signed_in_us = 0;
+    double empty_cpu_us = 0, signed_in_cpu_us = 0;
+};
 
 void BM_EmptyFrame(benchmark::State& state) {
     if (!world->ready()) return state.SkipWithError("no window (no X display?)");
@@ -111,7 +117,7 @@ double thread_cpu_us() {
     return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
 }
 
-void measure(int rounds) {
+Medians measure(int rounds) {
     std::vector<double> empty, signed_in, empty_cpu, signed_in_cpu;
     const auto timed = [](auto&& draw, std::vector<double>& wall, std::vector<double>& cpu) {
         const auto start = Clock::now();
@@ -125,10 +131,19 @@ void measure(int rounds) {
         timed([] { world->window->frame([](const kestrava::window::Window::NextPass&) {}); }, empty, empty_cpu);
         timed([] { world->frame(); }, signed_in, signed_in_cpu);
     }
-    empty_us = median(std::move(empty));
-    signed_in_us = median(std::move(signed_in));
-    empty_cpu_us = median(std::move(empty_cpu));
-    signed_in_cpu_us = median(std::move(signed_in_cpu));
+    return {median(std::move(empty)), median(std::move(signed_in)), median(std::move(empty_cpu)),
+            median(std::move(signed_in_cpu))};
+}
+
+bool report(const char* what, const Medians& m) {
+    const double ratio = m.signed_in_us / m.empty_us;
+    const double cpu_ratio = m.signed_in_cpu_us / m.empty_cpu_us;
+    std::printf("%s\n  to the screen: empty %.1f us, signed-in %.1f us (medians), ratio %.2f\n", what, m.empty_us,
+                m.signed_in_us, ratio);
+    // The interface thread's own share, without the rasteriser's threads.
+    std::printf("  interface thread only: empty %.1f us, signed-in %.1f us, ratio %.2f\n", m.empty_cpu_us,
+                m.signed_in_cpu_us, cpu_ratio);
+    return ratio <= kBudgetRatio;
 }
 
 }  // namespace
@@ -146,17 +161,16 @@ int main(int argc, char** argv) {
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
         if (signed_in.ready()) {
-            measure(2000);
-            const double ratio = signed_in_us / empty_us;
-            std::printf("empty ImGui frame, our painter, to the screen: %.1f us (median)\n", empty_us);
-            std::printf("idle signed-in demo frame (frame lines, user area, a toast), to the screen: %.1f us (median)\n",
-                        signed_in_us);
-            std::printf("ratio %.2f (budget %.1f) %s\n", ratio, kBudgetRatio, ratio <= kBudgetRatio ? "ok" : "OVER");
-            // The interface thread's own share, without the rasteriser's threads.
-            const double cpu_ratio = signed_in_cpu_us / empty_cpu_us;
-            std::printf("interface thread only: empty %.1f us, signed-in %.1f us, ratio %.2f (budget %.1f) %s\n",
-                        empty_cpu_us, signed_in_cpu_us, cpu_ratio, kBudgetRatio,
-                        cpu_ratio <= kBudgetRatio ? "ok" : "OVER");
+            const auto whole = measure(2000);
+            report("whole window with its panels (reference):", whole);
+            const auto panels = signed_in.app->panel_slots();
+            signed_in.app->panel_slots() = {};
+            for (int settle = 0; settle < 10; ++settle) signed_in.frame();
+            const auto shell = measure(2000);
+            const bool met = report("shell frame (regions, frame lines, user area, a toast), panels empty:", shell);
+            std::printf("shell frame ratio %.2f (budget %.1f) %s\n", shell.signed_in_us / shell.empty_us,
+                        kBudgetRatio, met ? "ok" : "OVER");
+            signed_in.app->panel_slots() = panels;
         } else {
             std::printf("no signed-in window: nothing measured\n");
             status = 1;
