@@ -14,6 +14,7 @@
 #include <boost/asio/use_awaitable.hpp>
 #include <openssl/rand.h>
 
+#include "voice/stream/stream_dave.hpp"
 #include "voice/stream/stream_media.hpp"
 #include "voice/transport/encryption.hpp"
 #include "voice/transport/loop_wake.hpp"
@@ -116,6 +117,13 @@ private:
     asio::awaitable<Outcome> ready(const json::value& d, Clock::time_point now);
     asio::awaitable<Outcome> session_description(const json::value& d, Clock::time_point now);
     asio::awaitable<Outcome> handle_datagram(std::vector<uint8_t> datagram, Clock::time_point now);
+    asio::awaitable<Outcome> send_binary(std::span<const uint8_t> frame);
+    asio::awaitable<Outcome> carry_out(dave::signalling::Handled handled, Clock::time_point now);
+    Outcome clients_connect(const json::value& d, Clock::time_point now);
+    Outcome client_disconnect(const json::value& d, Clock::time_point now);
+    asio::awaitable<Outcome> settle_readiness(Clock::time_point now);
+    // DAVE renegotiates or readiness was lost: the stream is announced again once media is ready.
+    void fall_back();
     asio::awaitable<Outcome> tick(Clock::time_point now);
     asio::awaitable<Outcome> announce(Clock::time_point now);
     Outcome take_frames(Clock::time_point now);
@@ -124,7 +132,6 @@ private:
     // Watcher feedback: repairs and keyframes asked of the streamer.
     void request_repairs(Clock::time_point now);
     void send_rtcp(std::span<const uint8_t> packet, const char* what);
-    bool media_ready() const { return key_ && discovered_; }
 
     SessionConfig config_;
     std::shared_ptr<transport::SignalingSocket> socket_;
@@ -143,6 +150,10 @@ private:
     Clock::time_point discovery_deadline_{}, discovery_next_{}, keepalive_next_{}, sink_wants_next_{};
     uint32_t keepalive_counter_ = 0;
     std::unique_ptr<crypto::Encryption> key_;
+    std::optional<Clock::time_point> key_time_;
+    std::optional<dave::Dave> dave_;
+    bool self_hosted_here_ = false;
+    bool transition_pending_ = false;
     bool announced_ = false;
     bool connected_reported_ = false;
     bool keyframe_queued_ = false;
@@ -179,7 +190,8 @@ asio::awaitable<Outcome> Session::send(const json::value& message) {
 }
 
 asio::awaitable<Outcome> Session::run() {
-    if (auto channel = dave_channel(config_.ids.server_id); !channel) co_return channel.error();
+    const auto channel = dave_channel(config_.ids.server_id);
+    if (!channel) co_return channel.error();
     auto executor = co_await asio::this_coro::executor;
     if (config_.output) {
         auto spawned = video_receive::spawn_decoder(config_.output, config_.decoder_environment);
@@ -193,6 +205,7 @@ asio::awaitable<Outcome> Session::run() {
     rtx_seq_ = uint16_t(sequences[2] << 8 | sequences[3]);
     if (own()) config_.own->send = false;
     ours_ = transport::ours(config_.endpoint);
+    self_hosted_here_ = transport::self_hosted_here(config_.endpoint);
     auto tls = transport::tls_connector(config_.extra_root_pem);
     if (!tls) co_return std::string(tls.error());
 
@@ -203,6 +216,10 @@ asio::awaitable<Outcome> Session::run() {
     if (!connection) co_return std::string(kConnectionFailed);
     socket_ = std::move(*connection);
     if (auto failed = co_await send(identify(config_.ids, own()))) co_return failed;
+    auto state = dave::Dave::with_identity(config_.ids.user_id, *channel,
+                                           config_.identity ? config_.identity : dave::Identity::generate());
+    if (!state) co_return state.error();
+    dave_.emplace(std::move(*state));
 
     wake_->executor = executor;
     wake_->timer = std::make_shared<asio::steady_timer>(executor);
@@ -253,7 +270,13 @@ asio::awaitable<Outcome> Session::handle_signal(const transport::Incoming& item,
     if (!rate_.admit(now)) co_return std::string(kSignalRateExceeded);
     switch (item.kind) {
         case Kind::text: co_return co_await handle_text(item.data, now);
-        case Kind::binary: co_return std::string(kEncryptedUnsupported);
+        case Kind::binary: {
+            // Without a group to negotiate (no end-to-end encryption on our own server) DAVE frames mean nothing.
+            if (dave_->passthrough()) co_return std::nullopt;
+            const std::span frame(reinterpret_cast<const uint8_t*>(item.data.data()), item.data.size());
+            if (renegotiates_binary(frame)) fall_back();
+            co_return co_await carry_out(dave_binary(*dave_, frame), now);
+        }
         case Kind::close: co_return std::string(kConnectionClosed);
         case Kind::error:
         case Kind::end: co_return std::string(kConnectionLost);
@@ -283,10 +306,12 @@ asio::awaitable<Outcome> Session::handle_text(const std::string& text, Clock::ti
         case 6:
             if (auto ping = heartbeats_.acknowledged(d, now)) config_.events->report({StreamEvent::Kind::ping, *ping, std::nullopt});
             break;
+        case 11: co_return clients_connect(d, now);
+        case 13: co_return client_disconnect(d, now);
         case 12:
             if (decoding_) {
                 const auto user = transport::id(d, "user_id");
-                if (!user || *user == config_.ids.user_id) break;
+                if (!user || *user == config_.ids.user_id || !dave_->contains(*user)) break;
                 if (auto announced = announce_video(receivers_, &*decoding_, *user, d); !announced) {
                     co_return announced.error();
                 }
@@ -301,7 +326,10 @@ asio::awaitable<Outcome> Session::handle_text(const std::string& text, Clock::ti
             break;
         case 21:
         case 22:
-        case 24: co_return std::string(kEncryptedUnsupported);
+        case 24:
+            if (dave_->passthrough()) break;
+            if (renegotiates_text(*op)) fall_back();
+            co_return co_await carry_out(dave_text(*dave_, *op, d), now);
         default: break;
     }
     co_return std::nullopt;
@@ -339,13 +367,98 @@ asio::awaitable<Outcome> Session::ready(const json::value& d, Clock::time_point 
     co_return std::nullopt;
 }
 
-asio::awaitable<Outcome> Session::session_description(const json::value& d, Clock::time_point) {
+asio::awaitable<Outcome> Session::session_description(const json::value& d, Clock::time_point now) {
     if (key_ || !udp_ || !discovered_) co_return std::string(kUnexpectedDescription);
-    auto read = read_session_description(d, ours_);
+    // Only our own server on this machine may leave out end-to-end encryption.
+    auto read = read_session_description(d, self_hosted_here_);
     if (!read) co_return read.error();
-    if (!read->passthrough) co_return std::string(kEncryptedUnsupported);
     key_ = std::make_unique<crypto::Encryption>(read->key);
+    key_time_ = now;
+    if (read->passthrough) {
+        dave_->set_passthrough(true);
+        dave_->set_media_ready();
+        co_return std::nullopt;
+    }
+    auto package = dave_->key_package();
+    if (!package) co_return package.error();
+    co_return co_await send_binary(*package);
+}
+
+asio::awaitable<Outcome> Session::send_binary(std::span<const uint8_t> frame) {
+    auto sent = co_await socket_->send(std::string_view(reinterpret_cast<const char*>(frame.data()), frame.size()), true);
+    if (!sent) co_return std::string(sent.error());
     co_return std::nullopt;
+}
+
+asio::awaitable<Outcome> Session::carry_out(dave::signalling::Handled handled, Clock::time_point now) {
+    namespace steps = dave::signalling;
+    for (auto& step : handled.steps) {
+        Outcome failed;
+        if (auto* binary = std::get_if<steps::SendBinary>(&step)) {
+            failed = co_await send_binary(binary->frame);
+        } else if (auto* ready = std::get_if<steps::SendReadyForTransition>(&step)) {
+            failed = co_await send(transport::ready_for_transition(ready->transition_id));
+        } else if (auto* invalid = std::get_if<steps::SendInvalidCommitWelcome>(&step)) {
+            failed = co_await send(transport::invalid_commit_welcome(invalid->transition_id));
+        } else if (auto* deadline = std::get_if<steps::SetNegotiationDeadline>(&step)) {
+            deadline_ = now + deadline->from_now;
+        } else if (std::holds_alternative<steps::ClearNegotiationDeadline>(step)) {
+            deadline_.reset();
+        } else if (auto* ack = std::get_if<steps::SetSeqAck>(&step)) {
+            seq_ack_ = ack->sequence;
+        }
+        if (failed) co_return failed;
+    }
+    co_return handled.end_reason;
+}
+
+Outcome Session::clients_connect(const json::value& d, Clock::time_point now) {
+    auto users = participant_ids(d);
+    if (!users) return users.error();
+    const bool was_ready = dave_->media_ready();
+    auto changed = dave_->connect(*users);
+    if (!changed) return changed.error();
+    if (!*changed) return std::nullopt;
+    if (was_ready) {
+        dave_->set_media_ready();
+    } else {
+        deadline_ = now + kStartDeadline;
+        fall_back();
+    }
+    return std::nullopt;
+}
+
+Outcome Session::client_disconnect(const json::value& d, Clock::time_point now) {
+    auto user = transport::id(d, "user_id");
+    if (!user) return std::string(user.error());
+    if (decoding_) {
+        receivers_.remove(*user);
+        video_receive::retain(*decoding_, receivers_);
+    }
+    const bool was_member = dave_->is_group_member(*user);
+    const bool was_ready = dave_->media_ready();
+    auto changed = dave_->disconnect(*user);
+    if (!changed) return changed.error();
+    if (!*changed) return std::nullopt;
+    if (dave_->connected_participants().size() <= 1) {
+        fall_back();
+        if (auto waiting = dave_->enter_sole_member_waiting(); !waiting) return waiting.error();
+        deadline_.reset();
+    } else if (was_member) {
+        deadline_ = now + kPhaseDeadline;
+        fall_back();
+    } else if (was_ready) {
+        dave_->set_media_ready();
+        deadline_.reset();
+    }
+    return std::nullopt;
+}
+
+void Session::fall_back() {
+    if (!announced_) return;
+    announced_ = false;
+    invalidate_stream(config_.own.get(), nullptr);
+    if (decoding_) receivers_.require_all_keyframes();
 }
 
 asio::awaitable<Outcome> Session::handle_datagram(std::vector<uint8_t> datagram, Clock::time_point now) {
@@ -378,6 +491,7 @@ asio::awaitable<Outcome> Session::handle_datagram(std::vector<uint8_t> datagram,
 }
 
 void Session::receive_video(crypto::Opened packet, Clock::time_point now) {
+    if (!dave_->media_ready()) return;
     auto usable = stream_video_packet(receivers_, std::move(packet));
     if (!usable) return;
     decode_frames(receivers_.push_timed(usable->ssrc, usable->sequence, usable->timestamp, usable->marker,
@@ -387,12 +501,13 @@ void Session::receive_video(crypto::Opened packet, Clock::time_point now) {
 
 void Session::decode_frames(std::optional<video_receive::Frame> frame, Clock::time_point now) {
     for (; frame; frame = receivers_.assemble(now)) {
-        const bool keyframe = video_codec::is_keyframe(frame->access_unit);
-        if (!receivers_.accept(frame->user, keyframe)) {
+        // A frame that does not open asks for a keyframe; one the receivers refuse waits for it.
+        auto opened = dave::decrypt_video_frame(receivers_, *dave_, frame->user, frame->access_unit, false);
+        if (!opened) {
             config_.output->stats().dropped_frames.fetch_add(1);
             continue;
         }
-        auto offered = decoding_->offer(std::move(frame->access_unit), frame->user, keyframe);
+        auto offered = decoding_->offer(std::move(opened->frame), frame->user, opened->keyframe);
         if (!offered) {
             media_end_ = offered.error();
             return;
@@ -425,7 +540,7 @@ void Session::send_rtcp(std::span<const uint8_t> packet, const char* what) {
 
 asio::awaitable<Outcome> Session::tick(Clock::time_point now) {
     if (deadline_ && now >= *deadline_) {
-        co_return std::string(stuck_text({hello_, udp_ != nullptr, key_ != nullptr, false}));
+        co_return std::string(stuck_text({hello_, udp_ != nullptr, key_ != nullptr, transition_pending_}));
     }
     if (discovery_pending_) {
         if (now >= discovery_deadline_) co_return std::string(kDiscoveryTimedOut);
@@ -446,11 +561,7 @@ asio::awaitable<Outcome> Session::tick(Clock::time_point now) {
         if (auto failed = co_await send(heartbeat(**beat, seq_ack_))) co_return failed;
         heartbeats_.sent(**beat, now);
     }
-    if (media_ready() && !announced_) {
-        if (auto failed = co_await announce(now)) co_return failed;
-    } else if (!media_ready() && !deadline_) {
-        deadline_ = now + kPhaseDeadline;
-    }
+    if (auto failed = co_await settle_readiness(now)) co_return failed;
     if (announced_ && decoding_) {
         request_repairs(now);
         if (now >= sink_wants_next_) {
@@ -461,6 +572,34 @@ asio::awaitable<Outcome> Session::tick(Clock::time_point now) {
     if (announced_ && send_) {
         if (auto target = send_->tick_rate(now)) config_.own->target_bitrate = *target;
     }
+    co_return std::nullopt;
+}
+
+asio::awaitable<Outcome> Session::settle_readiness(Clock::time_point now) {
+    const auto since_key = [&]() -> std::optional<std::chrono::nanoseconds> {
+        if (!key_time_) return std::nullopt;
+        return now - *key_time_;
+    };
+    auto ready = readiness(*dave_, since_key(), discovered_);
+    if (ready.enter_waiting) {
+        if (auto waiting = dave_->enter_sole_member_waiting(); !waiting) co_return waiting.error();
+        ready = readiness(*dave_, since_key(), discovered_);
+    }
+    transition_pending_ = ready.transition_pending;
+    if (ready.alone) {
+        deadline_.reset();
+        if (!connected_reported_) {
+            connected_reported_ = true;
+            config_.events->report({StreamEvent::Kind::connected, 0, std::nullopt});
+        }
+    }
+    if (ready.media && !announced_) {
+        if (auto failed = co_await announce(now)) co_return failed;
+    } else if (!ready.media && announced_) {
+        fall_back();
+    }
+    if (!ready.alone && !ready.media && !deadline_) deadline_ = now + kPhaseDeadline;
+    dave_->expire_keys();
     co_return std::nullopt;
 }
 
@@ -495,10 +634,8 @@ Outcome Session::take_frames(Clock::time_point now) {
             if (worker.frames.closed()) return worker.error.get().value_or("Screen capture stopped");
             break;
         }
-        const auto passthrough = [](std::span<const uint8_t> unit) {
-            return std::expected<std::vector<uint8_t>, std::string>(std::vector<uint8_t>(unit.begin(), unit.end()));
-        };
-        auto taken = send_->frame(frame->data, frame->keyframe, frame->timestamp, announced_, passthrough, now);
+        const auto seal = [this](std::span<const uint8_t> unit) { return dave_->encrypt_h264(unit); };
+        auto taken = send_->frame(frame->data, frame->keyframe, frame->timestamp, announced_, seal, now);
         if (!taken) return taken.error();
         if (*taken == video::CameraSend::Intake::queued) {
             if (frame->keyframe) keyframe_queued_ = true;
