@@ -7,9 +7,12 @@
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/io_context.hpp>
 
+#include "support/fake_voice/dave_rounds.hpp"
 #include "support/fake_voice/fake_voice_server.hpp"
 #include "voice/screen/screen_share.hpp"
 #include "voice/stream/stream_session.hpp"
+#include "voice/video/receive.hpp"
+#include "voice/transport/encryption.hpp"
 #include "voice/transport/signaling_messages.hpp"
 
 using namespace voice;
@@ -91,42 +94,36 @@ stream::SessionConfig config_for(const test_support::FakeVoiceServer& server, ui
     return config;
 }
 
-}  // namespace
-
-TEST(StreamSession, AWatcherSeesTheSharedPicture) {
-    test_support::FakeVoiceServer server({.stream = true});
-    transport::set_custom_server(server.http_base());
-
+// A share of the synthetic pattern at 320 x 240.
+std::unique_ptr<screen::ScreenShare> pattern_share() {
     const screen::Settings settings{screen::SourceId(screen::Display{1}), 320, 240, 30, false, false};
     auto share = screen::ScreenShare::start(settings, nullptr, nullptr, [](const screen::Settings& s, screen::capture::Sinks sinks) {
         return screen::capture::Capture::start(s.fps, std::move(sinks), [] { return std::optional(pattern()); });
     });
-    ASSERT_TRUE(share) << share.error();
+    EXPECT_TRUE(share) << share.error();
+    return share ? std::move(*share) : nullptr;
+}
 
-    Events streamer_events, watcher_events;
-    auto streamer = config_for(server, 11, streamer_events.holder());
-    streamer.own = (*share)->worker();
-    Running streaming(std::move(streamer));
-    ASSERT_TRUE(streamer_events.wait_connected()) << streaming.result().value_or("running").value_or("stopped");
-
+// A watcher's output that wakes a waiter on every painted picture.
+struct Screen {
     std::mutex mutex;
     std::condition_variable painted;
-    auto output = std::make_shared<video_receive::Output>([&] {
+    std::shared_ptr<video_receive::Output> output = std::make_shared<video_receive::Output>([this] {
         std::lock_guard lock(mutex);
         painted.notify_all();
     });
-    auto watcher = config_for(server, 22, watcher_events.holder());
-    watcher.output = output;
-    Running watching(std::move(watcher));
-    ASSERT_TRUE(watcher_events.wait_connected());
-    {
+    bool wait_picture() {
         std::unique_lock lock(mutex);
-        ASSERT_TRUE(painted.wait_for(lock, 10s, [&] { return output->latest().has_value(); }))
-            << watching.result().value_or("running").value_or("stopped");
+        return painted.wait_for(lock, 10s, [&] { return output->latest().has_value(); });
     }
-    const auto picture = *output->latest();
-    ASSERT_EQ(picture.width, 320u);
-    ASSERT_EQ(picture.height, 240u);
+};
+
+// PSNR of the shown picture (RGBA) against the pattern (BGRA).
+double pattern_psnr(const video_receive::Output& output) {
+    const auto picture = *output.latest();
+    EXPECT_EQ(picture.width, 320u);
+    EXPECT_EQ(picture.height, 240u);
+    if (picture.width != 320 || picture.height != 240) return 0;
     const auto source = pattern();
     double squared = 0;
     for (size_t i = 0; i < size_t(320) * 240; ++i) {
@@ -135,12 +132,103 @@ TEST(StreamSession, AWatcherSeesTheSharedPicture) {
             squared += d * d;
         }
     }
-    const double psnr = 10 * std::log10(255.0 * 255.0 / std::max(squared / (320.0 * 240 * 3), 1e-9));
-    EXPECT_GE(psnr, 30.0);
+    return 10 * std::log10(255.0 * 255.0 / std::max(squared / (320.0 * 240 * 3), 1e-9));
+}
+
+std::string outcome(Running& running) { return running.result().value_or("running").value_or("stopped"); }
+
+}  // namespace
+
+TEST(StreamSession, AWatcherSeesTheSharedPicture) {
+    test_support::FakeVoiceServer server({.stream = true});
+    transport::set_custom_server(server.http_base());
+    auto share = pattern_share();
+    ASSERT_TRUE(share);
+
+    Events streamer_events, watcher_events;
+    auto streamer = config_for(server, 11, streamer_events.holder());
+    streamer.own = share->worker();
+    Running streaming(std::move(streamer));
+    ASSERT_TRUE(streamer_events.wait_connected()) << outcome(streaming);
+
+    Screen screen;
+    auto watcher = config_for(server, 22, watcher_events.holder());
+    watcher.output = screen.output;
+    Running watching(std::move(watcher));
+    ASSERT_TRUE(watcher_events.wait_connected());
+    ASSERT_TRUE(screen.wait_picture()) << outcome(watching);
+    EXPECT_GE(pattern_psnr(*screen.output), 30.0);
     EXPECT_EQ(streamer_events.count(StreamEvent::Kind::connected), 1u);
     EXPECT_EQ(watcher_events.count(StreamEvent::Kind::connected), 1u);
     EXPECT_FALSE(streaming.result());
     EXPECT_FALSE(watching.result());
+}
+
+TEST(StreamSession, AnEncryptedStreamReachesItsWatcherThroughDaveFrames) {
+    test_support::FakeVoiceServer server({.dave_protocol_version = 1, .stream = true});
+    transport::set_custom_server(server.http_base());
+    // Server id 2: the stream's MLS group is channel 1.
+    test_support::DaveRounds rounds(server, 1);
+    auto share = pattern_share();
+    ASSERT_TRUE(share);
+
+    Events streamer_events, watcher_events;
+    auto streamer = config_for(server, 11, streamer_events.holder());
+    streamer.own = share->worker();
+    Running streaming(std::move(streamer));
+    ASSERT_TRUE(server.wait_for_connections(1));
+    rounds.settle_alone(0);
+    // Alone, the streamer is connected and announces nothing.
+    ASSERT_TRUE(streamer_events.wait_connected()) << outcome(streaming);
+    EXPECT_FALSE(server.wait_for_op(0, 12, 300ms));
+
+    Screen screen;
+    auto watcher = config_for(server, 22, watcher_events.holder());
+    watcher.output = screen.output;
+    Running watching(std::move(watcher));
+    ASSERT_TRUE(server.wait_for_connections(2));
+    const auto package = rounds.welcome_client(1);
+    rounds.round(rounds.wire.add(package, 0), {0}, 0, 1, 1);
+    ASSERT_TRUE(server.wait_for_op(0, 12)) << outcome(streaming);
+    ASSERT_TRUE(watcher_events.wait_connected()) << outcome(watching);
+    ASSERT_TRUE(screen.wait_picture()) << outcome(watching);
+    EXPECT_GE(pattern_psnr(*screen.output), 30.0);
+    EXPECT_EQ(streamer_events.count(StreamEvent::Kind::connected), 1u);
+
+    // The relay opens the transport layer only: every video frame under it is a DAVE frame.
+    const crypto::Encryption opener(server.secret_key(0));
+    size_t ends = 0;
+    for (const auto& datagram : server.udp_received(0)) {
+        auto opened = opener.open(datagram);
+        if (!opened || opened->payload_type != video_receive::kVideoPayloadType || !opened->marker) continue;
+        ++ends;
+        ASSERT_GE(opened->payload.size(), 2u);
+        EXPECT_EQ(opened->payload[opened->payload.size() - 1], 0xFA);
+        EXPECT_EQ(opened->payload[opened->payload.size() - 2], 0xFA);
+    }
+    EXPECT_GT(ends, 0u);
+    EXPECT_FALSE(streaming.result());
+    EXPECT_FALSE(watching.result());
+}
+
+TEST(StreamSession, OnlyOurOwnServerOnThisMachineMaySkipEndToEndEncryption) {
+    const struct {
+        const char* server;
+        const char* endpoint;
+        bool skips;
+    } cases[] = {
+        {"http://127.0.0.1:8080", "ws://127.0.0.1:9000/", true},
+        {"https://localhost", "wss://localhost/", true},
+        {"https://[::1]", "wss://[::1]:443/", true},
+        {"https://voice.example.org", "wss://voice.example.org/", false},  // ours, but elsewhere
+        {"https://voice.example.org", "wss://other.example.org/", false},
+        {"", "ws://127.0.0.1:9000/", false},
+    };
+    for (const auto& c : cases) {
+        transport::set_custom_server(c.server);
+        EXPECT_EQ(transport::self_hosted_here(c.endpoint), c.skips) << c.server << " " << c.endpoint;
+    }
+    transport::set_custom_server("");
 }
 
 TEST(StreamSession, AServerIdBelowTwoEndsBeforeConnecting) {
