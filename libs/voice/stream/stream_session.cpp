@@ -14,6 +14,8 @@
 #include <boost/asio/use_awaitable.hpp>
 #include <openssl/rand.h>
 
+#include "voice/audio/stream_audio_receive.hpp"
+#include "voice/stream/stream_audio.hpp"
 #include "voice/stream/stream_dave.hpp"
 #include "voice/stream/stream_media.hpp"
 #include "voice/transport/encryption.hpp"
@@ -57,6 +59,7 @@ constexpr auto kSinkWantsEvery = std::chrono::seconds(5);
 constexpr size_t kReceiveBuffer = 4097;
 constexpr uint32_t kWatchRate = 250'000;
 constexpr char kRandomFailed[] = "Stream random initialization failed";
+constexpr auto kAudioTickGap = milliseconds(80);
 
 bool is_rtcp(std::span<const uint8_t> datagram) { return datagram.size() >= 2 && datagram[1] >= 192 && datagram[1] <= 223; }
 
@@ -124,6 +127,10 @@ private:
     asio::awaitable<Outcome> settle_readiness(Clock::time_point now);
     // DAVE renegotiates or readiness was lost: the stream is announced again once media is ready.
     void fall_back();
+    Outcome announce_sound_source(uint64_t user, const json::value* ssrc, bool required);
+    asio::awaitable<Outcome> send_sound(Clock::time_point now);
+    void receive_sound(const crypto::Opened& packet, Clock::time_point now);
+    void play_sound(Clock::time_point now);
     asio::awaitable<Outcome> tick(Clock::time_point now);
     asio::awaitable<Outcome> announce(Clock::time_point now);
     Outcome take_frames(Clock::time_point now);
@@ -154,6 +161,13 @@ private:
     std::optional<dave::Dave> dave_;
     bool self_hosted_here_ = false;
     bool transition_pending_ = false;
+    bool media_ready_ = false;
+    // The own stream's shared sound.
+    std::optional<Soundshare> soundshare_;
+    // A watched stream's sound, kept in step with its pictures.
+    stream_audio_receive::Audio sound_;
+    stream_sync::Sync sync_;
+    std::optional<Clock::time_point> last_tick_;
     bool announced_ = false;
     bool connected_reported_ = false;
     bool keyframe_queued_ = false;
@@ -198,6 +212,13 @@ asio::awaitable<Outcome> Session::run() {
         if (!spawned) co_return spawned.error();
         decoding_.emplace(std::move(spawned->first));
         decoder_requests_ = std::move(spawned->second);
+    }
+    if (own() && config_.own->settings.share_audio) {
+        std::array<uint8_t, 2> audio_sequence{};
+        if (!fill_random(audio_sequence)) co_return std::string(kRandomFailed);
+        auto soundshare = Soundshare::create(uint16_t(audio_sequence[0] << 8 | audio_sequence[1]));
+        if (!soundshare) co_return soundshare.error();
+        soundshare_.emplace(std::move(*soundshare));
     }
     std::array<uint8_t, 4> sequences{};
     if (!fill_random(sequences)) co_return std::string(kRandomFailed);
@@ -267,7 +288,7 @@ asio::awaitable<Outcome> Session::run() {
 
 asio::awaitable<Outcome> Session::handle_signal(const transport::Incoming& item, Clock::time_point now) {
     using Kind = transport::Incoming::Kind;
-    if (!rate_.admit(now)) co_return std::string(kSignalRateExceeded);
+    if (!rate_.admit(now, 1 + item.pings)) co_return std::string(kSignalRateExceeded);
     switch (item.kind) {
         case Kind::text: co_return co_await handle_text(item.data, now);
         case Kind::binary: {
@@ -306,6 +327,12 @@ asio::awaitable<Outcome> Session::handle_text(const std::string& text, Clock::ti
         case 6:
             if (auto ping = heartbeats_.acknowledged(d, now)) config_.events->report({StreamEvent::Kind::ping, *ping, std::nullopt});
             break;
+        case 5: {
+            if (!config_.mix) break;
+            const auto user = transport::id(d, "user_id");
+            if (!user) co_return std::string(user.error());
+            co_return announce_sound_source(*user, d.is_object() ? d.as_object().if_contains("ssrc") : nullptr, true);
+        }
         case 11: co_return clients_connect(d, now);
         case 13: co_return client_disconnect(d, now);
         case 12:
@@ -316,6 +343,12 @@ asio::awaitable<Outcome> Session::handle_text(const std::string& text, Clock::ti
                     co_return announced.error();
                 }
                 receivers_.require_keyframe(*user);
+            }
+            if (config_.mix) {
+                const auto user = transport::id(d, "user_id");
+                if (!user) break;
+                const auto* ssrc = d.is_object() ? d.as_object().if_contains("audio_ssrc") : nullptr;
+                if (auto failed = announce_sound_source(*user, ssrc, false)) co_return failed;
             }
             break;
         case 14:
@@ -435,6 +468,7 @@ Outcome Session::client_disconnect(const json::value& d, Clock::time_point now) 
         receivers_.remove(*user);
         video_receive::retain(*decoding_, receivers_);
     }
+    sound_.remove(*user);
     const bool was_member = dave_->is_group_member(*user);
     const bool was_ready = dave_->media_ready();
     auto changed = dave_->disconnect(*user);
@@ -457,8 +491,64 @@ Outcome Session::client_disconnect(const json::value& d, Clock::time_point now) 
 void Session::fall_back() {
     if (!announced_) return;
     announced_ = false;
-    invalidate_stream(config_.own.get(), nullptr);
+    invalidate_stream(config_.own.get(), soundshare_ ? &soundshare_->audio() : nullptr);
     if (decoding_) receivers_.require_all_keyframes();
+    sound_.reset(sync_);
+}
+
+// A watched participant's sound source from op 5 ("ssrc", which must be valid) or op 12 ("audio_ssrc", 1 and up).
+Outcome Session::announce_sound_source(uint64_t user, const json::value* ssrc, bool required) {
+    if (user == config_.ids.user_id || !dave_->contains(user)) return std::nullopt;
+    const auto value = ssrc ? transport::as_u32(*ssrc) : std::nullopt;
+    if (!value) {
+        if (required) return std::string(kInvalidSsrc);
+        return std::nullopt;
+    }
+    if (*value == 0) return std::nullopt;
+    if (auto announced = sound_.announce(user, *value); !announced) return std::string(announced.error());
+    return std::nullopt;
+}
+
+asio::awaitable<Outcome> Session::send_sound(Clock::time_point now) {
+    const bool sending = media_ready_ && announced_ && config_.own->send.load();
+    const auto seal = [this](std::span<const uint8_t> frame) { return dave_->encrypt_opus(frame); };
+    auto packet = soundshare_->step(*config_.own, sending, ready_.ssrc, seal, now);
+    if (!packet) co_return packet.error();
+    if (!*packet) co_return std::nullopt;
+    if ((*packet)->speaking) {
+        if (auto failed = co_await send(*soundshare_announcement(&soundshare_->audio(), ready_.ssrc))) co_return failed;
+    }
+    if (!key_ || !udp_) co_return std::string(!key_ ? "Missing stream transport key" : "Missing stream UDP socket");
+    auto sealed = key_->seal_soundshare((*packet)->header, (*packet)->payload);
+    if (!sealed) co_return std::string(sealed.error());
+    error_code error;
+    udp_->send(asio::buffer(*sealed), 0, error);
+    if (auto ended = udp_failures_.record(!error, now, "Stream audio UDP send failed")) co_return std::string(*ended);
+    if (!error) config_.own->counters.bytes += sealed->size();
+    co_return std::nullopt;
+}
+
+void Session::receive_sound(const crypto::Opened& packet, Clock::time_point now) {
+    if (!config_.mix) return;
+    const auto& sources = sound_.sources();
+    const auto source = std::ranges::find(sources, packet.ssrc, &stream_audio_receive::Source::ssrc);
+    if (source == sources.end() || !dave_->contains(source->user)) return;
+    auto plain = dave_->decrypt(source->user, dave::MediaType::audio, packet.payload);
+    if (!plain) return;
+    sound_.push(packet.ssrc, packet.sequence, packet.timestamp, std::move(*plain), sync_, now);
+}
+
+// The watched stream's sound due now goes to the mix; a late tick starts it over.
+void Session::play_sound(Clock::time_point now) {
+    if (!config_.mix) return;
+    if (last_tick_ && now - *last_tick_ >= kAudioTickGap) sound_.reset(sync_);
+    last_tick_ = now;
+    if (!media_ready_) {
+        sound_.reset(sync_);
+        return;
+    }
+    // A full channel means the mix is behind: the frame is dropped rather than queued.
+    if (auto frame = sound_.pop_timed(sync_, now)) config_.mix->push(std::move(*frame));
 }
 
 asio::awaitable<Outcome> Session::handle_datagram(std::vector<uint8_t> datagram, Clock::time_point now) {
@@ -485,13 +575,17 @@ asio::awaitable<Outcome> Session::handle_datagram(std::vector<uint8_t> datagram,
         if (send_->take_keyframe_request()) config_.own->keyframe_request = true;
         co_return std::nullopt;
     }
-    if (!decoding_) co_return std::nullopt;
-    if (auto opened = key_->open(datagram)) receive_video(std::move(*opened), now);
+    auto opened = key_->open(datagram);
+    if (!opened || !dave_->media_ready()) co_return std::nullopt;
+    if (opened->payload_type == kOpusPayloadType) {
+        receive_sound(*opened, now);
+    } else if (decoding_) {
+        receive_video(std::move(*opened), now);
+    }
     co_return std::nullopt;
 }
 
 void Session::receive_video(crypto::Opened packet, Clock::time_point now) {
-    if (!dave_->media_ready()) return;
     auto usable = stream_video_packet(receivers_, std::move(packet));
     if (!usable) return;
     decode_frames(receivers_.push_timed(usable->ssrc, usable->sequence, usable->timestamp, usable->marker,
@@ -572,6 +666,10 @@ asio::awaitable<Outcome> Session::tick(Clock::time_point now) {
     if (announced_ && send_) {
         if (auto target = send_->tick_rate(now)) config_.own->target_bitrate = *target;
     }
+    if (soundshare_ && udp_ && !discovery_pending_) {
+        if (auto failed = co_await send_sound(now)) co_return failed;
+    }
+    play_sound(now);
     co_return std::nullopt;
 }
 
@@ -586,6 +684,7 @@ asio::awaitable<Outcome> Session::settle_readiness(Clock::time_point now) {
         ready = readiness(*dave_, since_key(), discovered_);
     }
     transition_pending_ = ready.transition_pending;
+    media_ready_ = ready.media;
     if (ready.alone) {
         deadline_.reset();
         if (!connected_reported_) {
@@ -604,8 +703,11 @@ asio::awaitable<Outcome> Session::settle_readiness(Clock::time_point now) {
 }
 
 asio::awaitable<Outcome> Session::announce(Clock::time_point now) {
-    invalidate_stream(config_.own.get(), nullptr);
+    invalidate_stream(config_.own.get(), soundshare_ ? &soundshare_->audio() : nullptr);
     if (own()) {
+        if (auto speaking = soundshare_announcement(soundshare_ ? &soundshare_->audio() : nullptr, ready_.ssrc)) {
+            if (auto failed = co_await send(*speaking)) co_return failed;
+        }
         if (auto failed = co_await send(own_video(ready_.own, config_.own->settings))) co_return failed;
         send_->set_camera(config_.own->settings, now);
         config_.own->target_bitrate = send_->rate();

@@ -14,6 +14,7 @@
 
 #include <boost/asio/awaitable.hpp>
 
+#include "voice/mixer/stream_mix.hpp"
 #include "voice/stream/stream_signalling.hpp"
 #include "voice/video/decoder.hpp"
 #include "voice/video/output.hpp"
@@ -66,6 +67,9 @@ struct SessionConfig {
     std::shared_ptr<video_receive::Output> output;          // a watched stream
     video_receive::DecoderEnvironment decoder_environment;  // tests replace OpenH264
     std::string extra_root_pem;
+    // A watched stream's sound: its input of the call's stream mix, kept while the session runs.
+    std::shared_ptr<stream_mix::FrameChannel> mix;
+    std::shared_ptr<stream_mix::Registration> mix_registration;
     // The call's DAVE signing identity; a stream of its own when absent.
     std::shared_ptr<const dave::Identity> identity;
 };

@@ -95,8 +95,8 @@ stream::SessionConfig config_for(const test_support::FakeVoiceServer& server, ui
 }
 
 // A share of the synthetic pattern at 320 x 240.
-std::unique_ptr<screen::ScreenShare> pattern_share() {
-    const screen::Settings settings{screen::SourceId(screen::Display{1}), 320, 240, 30, false, false};
+std::unique_ptr<screen::ScreenShare> pattern_share(bool sound = false) {
+    const screen::Settings settings{screen::SourceId(screen::Display{1}), 320, 240, 30, false, sound};
     auto share = screen::ScreenShare::start(settings, nullptr, nullptr, [](const screen::Settings& s, screen::capture::Sinks sinks) {
         return screen::capture::Capture::start(s.fps, std::move(sinks), [] { return std::optional(pattern()); });
     });
@@ -207,6 +207,82 @@ TEST(StreamSession, AnEncryptedStreamReachesItsWatcherThroughDaveFrames) {
         EXPECT_EQ(opened->payload[opened->payload.size() - 2], 0xFA);
     }
     EXPECT_GT(ends, 0u);
+    EXPECT_FALSE(streaming.result());
+    EXPECT_FALSE(watching.result());
+}
+
+// Feeds a 1 kHz stereo tone into a worker's sound channel, 20 ms a chunk, until dropped.
+class ToneFeeder {
+public:
+    explicit ToneFeeder(std::shared_ptr<screen::Worker> worker)
+        : thread_([this, worker = std::move(worker)](std::stop_token stop) {
+              size_t at = 0;
+              while (!stop.stop_requested()) {
+                  screen::AudioChunk chunk{std::vector<float>(1920), worker->audio_generation.load()};
+                  for (size_t i = 0; i < 960; ++i) {
+                      chunk.samples[2 * i] = chunk.samples[2 * i + 1] = 0.5f * float(std::sin(2 * M_PI * 1000.0 * double(at + i) / 48000.0));
+                  }
+                  if (worker->audio.try_send(std::move(chunk)) == screen::AudioChunks::Sent::queued) at += 960;
+                  std::this_thread::sleep_for(5ms);  // paces the producer; no event is awaited
+              }
+          }) {}
+
+private:
+    std::jthread thread_;
+};
+
+// Sign changes of a 20 ms mono frame: 40 for a 1 kHz tone.
+size_t crossings(const audio::Frame& frame) {
+    size_t count = 0;
+    for (size_t i = 1; i < frame.size(); ++i) count += (frame[i - 1] < 0) != (frame[i] < 0);
+    return count;
+}
+
+TEST(StreamSession, SharedSoundReachesTheWatchersStreamMixEncrypted) {
+    test_support::FakeVoiceServer server({.dave_protocol_version = 1, .stream = true});
+    transport::set_custom_server(server.http_base());
+    test_support::DaveRounds rounds(server, 1);
+    auto share = pattern_share(true);
+    ASSERT_TRUE(share);
+    ToneFeeder tone(share->worker());
+
+    Events streamer_events, watcher_events;
+    auto streamer = config_for(server, 11, streamer_events.holder());
+    streamer.own = share->worker();
+    Running streaming(std::move(streamer));
+    ASSERT_TRUE(server.wait_for_connections(1));
+    rounds.settle_alone(0);
+    ASSERT_TRUE(streamer_events.wait_connected()) << outcome(streaming);
+
+    auto mix = std::make_shared<stream_mix::StreamMix>();
+    auto [channel, registration] = mix->register_stream(std::make_shared<std::atomic<uint16_t>>(100));
+    auto watcher = config_for(server, 22, watcher_events.holder());
+    watcher.mix = channel;
+    watcher.mix_registration = std::move(registration);
+    Running watching(std::move(watcher));
+    ASSERT_TRUE(server.wait_for_connections(2));
+    rounds.round(rounds.wire.add(rounds.welcome_client(1), 0), {0}, 0, 1, 1);
+
+    // The announcement names the sound first.
+    const auto speaking = server.wait_for_op(0, 5);
+    ASSERT_TRUE(speaking) << outcome(streaming);
+    EXPECT_EQ(speaking->at("d").at("speaking"), 2);
+    EXPECT_EQ(speaking->at("d").at("ssrc"), server.ssrc(0));
+
+    bool heard = false;
+    const auto until = std::chrono::steady_clock::now() + 10s;
+    while (!heard && std::chrono::steady_clock::now() < until) {
+        presentation::PlaybackFrame frame;
+        if (!channel->pop(frame)) {
+            std::this_thread::sleep_for(5ms);  // polls the mix channel within the bound
+            continue;
+        }
+        float peak = 0;
+        for (float v : frame.samples) peak = std::max(peak, std::fabs(v));
+        const size_t changes = crossings(frame.samples);
+        heard = peak > 0.2f && changes >= 36 && changes <= 44;
+    }
+    EXPECT_TRUE(heard) << outcome(watching);
     EXPECT_FALSE(streaming.result());
     EXPECT_FALSE(watching.result());
 }
