@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "voice/screen/capture.hpp"
+#include "voice/screen/system_sound.hpp"
 #include "voice/video/output.hpp"
 #include "voice/video/worker.hpp"
 
@@ -74,6 +75,7 @@ private:
     std::optional<RawFrame> waiting_;
     bool pictures_closed_ = false;
 
+    std::unique_ptr<SystemSound> sound_;  // the computer's sound, when shared and available
     std::thread thread_;
 };
 
