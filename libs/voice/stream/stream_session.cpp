@@ -565,11 +565,15 @@ asio::awaitable<Outcome> Session::handle_datagram(std::vector<uint8_t> datagram,
     }
     if (!key_) co_return std::nullopt;
     if (is_rtcp(datagram)) {
-        if (!send_) co_return std::nullopt;
+        // Viewers' feedback counts only while the stream flows.
+        if (!send_ || !announced_ || !media_ready_ || !config_.own->send.load()) co_return std::nullopt;
         const auto feedback = key_->feedback(datagram, ready_.own.video);
         if (!feedback) co_return std::nullopt;
-        if (!feedback->nacked.empty() && send_->receive_nack(feedback->nacked, now)) config_.own->keyframe_request = true;
-        if (feedback->picture_loss) send_->receive_pli(now);
+        if (!feedback->nacked.empty() && send_->receive_nack(feedback->nacked, now)) ++config_.own->counters.keyframe_requests;
+        if (feedback->picture_loss) {
+            ++config_.own->counters.keyframe_requests;
+            send_->receive_pli(now);
+        }
         if (feedback->fraction_lost) send_->receive_loss(*feedback->fraction_lost);
         if (feedback->remb) send_->receive_estimate(*feedback->remb);
         if (send_->take_keyframe_request()) config_.own->keyframe_request = true;
@@ -729,13 +733,24 @@ asio::awaitable<Outcome> Session::announce(Clock::time_point now) {
 
 Outcome Session::take_frames(Clock::time_point now) {
     auto& worker = *config_.own;
-    if (send_->check_queue(announced_, now)) worker.keyframe_request = true;
+    if (!announced_) keyframe_queued_ = false;
+    if (send_->check_queue(announced_, now)) {
+        // A frame stuck for 500 ms is dropped with everything queued behind it; a keyframe starts over.
+        // A dropped keyframe never left whole: it does not make the stream live.
+        keyframe_queued_ = false;
+        ++worker.counters.dropped;
+        for (size_t queued = worker.frames.queued(); queued > 0 && worker.frames.try_receive(); --queued) {
+            ++worker.counters.dropped;
+        }
+        worker.keyframe_request = true;
+    }
     while (!send_->has_work()) {
         auto frame = worker.frames.try_receive();
         if (!frame) {
             if (worker.frames.closed()) return worker.error.get().value_or("Screen capture stopped");
             break;
         }
+        if (frame->data.size() > kMaxStreamFrameBytes) return std::string(kFrameOverLimit);
         const auto seal = [this](std::span<const uint8_t> unit) { return dave_->encrypt_h264(unit); };
         auto taken = send_->frame(frame->data, frame->keyframe, frame->timestamp, announced_, seal, now);
         if (!taken) return taken.error();

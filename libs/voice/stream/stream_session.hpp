@@ -58,6 +58,8 @@ inline constexpr char kDiscoveryTimedOut[] = "Discord stream UDP discovery timed
 inline constexpr char kUnexpectedReady[] = "Unexpected stream transport replacement";
 inline constexpr char kUnexpectedDescription[] = "Unexpected stream session description";
 inline constexpr char kCodecUpdateEarly[] = "Stream codec update preceded session description";
+inline constexpr char kFrameOverLimit[] = "Encoded stream frame exceeds the sharing limit";
+inline constexpr size_t kMaxStreamFrameBytes = 2'097'152;
 
 struct SessionConfig {
     std::string endpoint;  // validated websocket URL

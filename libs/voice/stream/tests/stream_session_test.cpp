@@ -7,6 +7,7 @@
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/io_context.hpp>
 
+#include "stream_fixture.hpp"
 #include "support/fake_voice/dave_rounds.hpp"
 #include "support/fake_voice/fake_voice_server.hpp"
 #include "voice/screen/screen_share.hpp"
@@ -17,6 +18,7 @@
 
 using namespace voice;
 using namespace std::chrono_literals;
+using namespace voice::testing;
 
 namespace {
 
@@ -30,68 +32,6 @@ screen::RawFrame pattern() {
             p[3] = 255;
         }
     return picture;
-}
-
-// Collects a stream's events.
-struct Events {
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::vector<StreamEvent> seen;
-
-    std::shared_ptr<StreamEvents> holder() {
-        return std::make_shared<StreamEvents>([this](const StreamEvent& event) {
-            std::lock_guard lock(mutex);
-            seen.push_back(event);
-            changed.notify_all();
-        });
-    }
-    size_t count(StreamEvent::Kind kind) {
-        std::lock_guard lock(mutex);
-        return size_t(std::ranges::count(seen, kind, &StreamEvent::kind));
-    }
-    bool wait_connected() {
-        std::unique_lock lock(mutex);
-        return changed.wait_for(lock, 10s, [&] { return std::ranges::count(seen, StreamEvent::Kind::connected, &StreamEvent::kind) > 0; });
-    }
-};
-
-// One session on a thread of its own, dropped with the runner.
-class Running {
-public:
-    explicit Running(stream::SessionConfig config) {
-        boost::asio::co_spawn(context_, stream::run_session(std::move(config)),
-                              [this](std::exception_ptr, std::optional<std::string> result) {
-                                  std::lock_guard lock(mutex_);
-                                  result_ = std::move(result);
-                                  ended_ = true;
-                              });
-        thread_ = std::thread([this] { context_.run(); });
-    }
-    ~Running() {
-        context_.stop();
-        thread_.join();
-    }
-    std::optional<std::optional<std::string>> result() {
-        std::lock_guard lock(mutex_);
-        if (!ended_) return std::nullopt;
-        return result_;
-    }
-
-private:
-    boost::asio::io_context context_;
-    std::mutex mutex_;
-    bool ended_ = false;
-    std::optional<std::string> result_;
-    std::thread thread_;
-};
-
-stream::SessionConfig config_for(const test_support::FakeVoiceServer& server, uint64_t user,
-                                 std::shared_ptr<StreamEvents> events) {
-    stream::SessionConfig config;
-    config.endpoint = server.ws_url();
-    config.ids = stream::StreamIds(2, user, "session-" + std::to_string(user), "token");
-    config.events = std::move(events);
-    return config;
 }
 
 // A share of the synthetic pattern at 320 x 240.
