@@ -27,7 +27,7 @@ namespace voice::screen {
 
 inline constexpr char kWorkerCouldNotStart[] = "Could not start screen capture worker";
 inline constexpr char kSourceStopped[] = "The selected screen or window stopped sharing";
-inline constexpr char kNoFrames[] = "No screen frames received; check the selected source and screen recording permission";
+inline constexpr char kNoFrames[] = "No screen frames received; check the selected source and access to the X display";
 inline constexpr size_t kShareFramesCapacity = 3;
 
 // Starts the capture feeding `sinks`; the default captures the X display.
