@@ -104,31 +104,53 @@ TEST(StreamSession, AWatcherSeesTheSharedPicture) {
     EXPECT_FALSE(watching.result());
 }
 
-TEST(StreamSession, AnEncryptedStreamReachesItsWatcherThroughDaveFrames) {
-    test_support::FakeVoiceServer server({.dave_protocol_version = 1, .stream = true});
-    transport::set_custom_server(server.http_base());
-    // Server id 2: the stream's MLS group is channel 1.
-    test_support::DaveRounds rounds(server, 1);
-    auto share = pattern_share();
-    ASSERT_TRUE(share);
+// A streamer alone in its end-to-end encrypted stream, and the watcher the test lets in.
+struct EncryptedStream {
+    explicit EncryptedStream(bool sound) : share(pattern_share(sound)) {
+        transport::set_custom_server(server.http_base());
+    }
+    ~EncryptedStream() { transport::set_custom_server(""); }
 
+    // Starts the streamer and leaves it waiting alone.
+    void start() {
+        ASSERT_TRUE(share);
+        auto config = config_for(server, 11, streamer_events.holder());
+        config.own = share->worker();
+        streaming.emplace(std::move(config));
+        ASSERT_TRUE(server.wait_for_connections(1));
+        rounds.settle_alone(0);
+        ASSERT_TRUE(streamer_events.wait_connected()) << outcome(*streaming);
+    }
+    // The watcher joins and the streamer's group admits it.
+    void admit(stream::SessionConfig watcher) {
+        watching.emplace(std::move(watcher));
+        ASSERT_TRUE(server.wait_for_connections(2));
+        rounds.round(rounds.wire.add(rounds.welcome_client(1), 0), {0}, 0, 1, 1);
+    }
+    stream::SessionConfig watcher_config() { return config_for(server, 22, watcher_events.holder()); }
+
+    test_support::FakeVoiceServer server{{.dave_protocol_version = 1, .stream = true}};
+    test_support::DaveRounds rounds{server, 1};  // server id 2: the stream's MLS group is channel 1
+    std::unique_ptr<screen::ScreenShare> share;
     Events streamer_events, watcher_events;
-    auto streamer = config_for(server, 11, streamer_events.holder());
-    streamer.own = share->worker();
-    Running streaming(std::move(streamer));
-    ASSERT_TRUE(server.wait_for_connections(1));
-    rounds.settle_alone(0);
+    std::optional<Running> streaming, watching;
+};
+
+TEST(StreamSession, AnEncryptedStreamReachesItsWatcherThroughDaveFrames) {
+    EncryptedStream stream(false);
+    ASSERT_NO_FATAL_FAILURE(stream.start());
+    auto& server = stream.server;
     // Alone, the streamer is connected and announces nothing.
-    ASSERT_TRUE(streamer_events.wait_connected()) << outcome(streaming);
     EXPECT_FALSE(server.wait_for_op(0, 12, 300ms));
 
     Screen screen;
-    auto watcher = config_for(server, 22, watcher_events.holder());
+    auto watcher = stream.watcher_config();
     watcher.output = screen.output;
-    Running watching(std::move(watcher));
-    ASSERT_TRUE(server.wait_for_connections(2));
-    const auto package = rounds.welcome_client(1);
-    rounds.round(rounds.wire.add(package, 0), {0}, 0, 1, 1);
+    ASSERT_NO_FATAL_FAILURE(stream.admit(std::move(watcher)));
+    auto& streaming = *stream.streaming;
+    auto& watching = *stream.watching;
+    auto& streamer_events = stream.streamer_events;
+    auto& watcher_events = stream.watcher_events;
     ASSERT_TRUE(server.wait_for_op(0, 12)) << outcome(streaming);
     ASSERT_TRUE(watcher_events.wait_connected()) << outcome(watching);
     ASSERT_TRUE(screen.wait_picture()) << outcome(watching);
@@ -179,29 +201,20 @@ size_t crossings(const audio::Frame& frame) {
 }
 
 TEST(StreamSession, SharedSoundReachesTheWatchersStreamMixEncrypted) {
-    test_support::FakeVoiceServer server({.dave_protocol_version = 1, .stream = true});
-    transport::set_custom_server(server.http_base());
-    test_support::DaveRounds rounds(server, 1);
-    auto share = pattern_share(true);
-    ASSERT_TRUE(share);
-    ToneFeeder tone(share->worker());
-
-    Events streamer_events, watcher_events;
-    auto streamer = config_for(server, 11, streamer_events.holder());
-    streamer.own = share->worker();
-    Running streaming(std::move(streamer));
-    ASSERT_TRUE(server.wait_for_connections(1));
-    rounds.settle_alone(0);
-    ASSERT_TRUE(streamer_events.wait_connected()) << outcome(streaming);
+    EncryptedStream stream(true);
+    ASSERT_TRUE(stream.share);
+    ToneFeeder tone(stream.share->worker());
+    ASSERT_NO_FATAL_FAILURE(stream.start());
+    auto& server = stream.server;
 
     auto mix = std::make_shared<stream_mix::StreamMix>();
     auto [channel, registration] = mix->register_stream(std::make_shared<std::atomic<uint16_t>>(100));
-    auto watcher = config_for(server, 22, watcher_events.holder());
+    auto watcher = stream.watcher_config();
     watcher.mix = channel;
     watcher.mix_registration = std::move(registration);
-    Running watching(std::move(watcher));
-    ASSERT_TRUE(server.wait_for_connections(2));
-    rounds.round(rounds.wire.add(rounds.welcome_client(1), 0), {0}, 0, 1, 1);
+    ASSERT_NO_FATAL_FAILURE(stream.admit(std::move(watcher)));
+    auto& streaming = *stream.streaming;
+    auto& watching = *stream.watching;
 
     // The announcement names the sound first.
     const auto speaking = server.wait_for_op(0, 5);
