@@ -93,4 +93,26 @@ std::expected<std::optional<SoundsharePacket>, std::string> Soundshare::step(scr
     return packet;
 }
 
+std::optional<uint64_t> WatchedSound::user_of(uint32_t ssrc) const {
+    const auto& sources = audio_.sources();
+    const auto found = std::ranges::find(sources, ssrc, &stream_audio_receive::Source::ssrc);
+    if (found == sources.end()) return std::nullopt;
+    return found->user;
+}
+
+void WatchedSound::receive(uint32_t ssrc, uint16_t sequence, uint32_t timestamp, std::vector<uint8_t> payload,
+                           Clock::time_point now) {
+    audio_.push(ssrc, sequence, timestamp, std::move(payload), sync_, now);
+}
+
+std::optional<presentation::PlaybackFrame> WatchedSound::tick(bool media_ready, Clock::time_point now) {
+    if (last_tick_ && now - *last_tick_ >= kSoundTickGap) reset();
+    last_tick_ = now;
+    if (!media_ready) {
+        reset();
+        return std::nullopt;
+    }
+    return audio_.pop_timed(sync_, now);
+}
+
 }  // namespace voice::stream

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "voice/audio/stream_audio_receive.hpp"
 #include "voice/transport/opus_encoder.hpp"
 #include "voice/video/worker.hpp"
 
@@ -80,6 +81,32 @@ private:
     transport::Encoder encoder_;
     uint16_t sequence_ = 0;
     uint32_t timestamp_ = 0;
+};
+
+inline constexpr std::chrono::milliseconds kSoundTickGap{80};
+
+// A watched stream's sound: its sources' packets kept in step with the
+// stream's clock, a 20 ms frame for the mix on every tick. A tick 80 ms or
+// more after the previous one starts every source over.
+class WatchedSound {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    std::expected<void, std::string_view> announce(uint64_t user, uint32_t ssrc) { return audio_.announce(user, ssrc); }
+    void remove(uint64_t user) { audio_.remove(user); }
+    // The user of the source with this SSRC; none when it is unknown.
+    std::optional<uint64_t> user_of(uint32_t ssrc) const;
+    void receive(uint32_t ssrc, uint16_t sequence, uint32_t timestamp, std::vector<uint8_t> payload,
+                 Clock::time_point now);
+    // The frame due now; with media not ready every source starts over instead.
+    std::optional<presentation::PlaybackFrame> tick(bool media_ready, Clock::time_point now);
+    void reset() { audio_.reset(sync_); }
+    const std::vector<stream_audio_receive::Source>& sources() const { return audio_.sources(); }
+
+private:
+    stream_audio_receive::Audio audio_;
+    stream_sync::Sync sync_;
+    std::optional<Clock::time_point> last_tick_;
 };
 
 }  // namespace voice::stream

@@ -14,7 +14,6 @@
 #include <boost/asio/use_awaitable.hpp>
 #include <openssl/rand.h>
 
-#include "voice/audio/stream_audio_receive.hpp"
 #include "voice/stream/stream_audio.hpp"
 #include "voice/stream/stream_dave.hpp"
 #include "voice/stream/stream_media.hpp"
@@ -59,7 +58,6 @@ constexpr auto kSinkWantsEvery = std::chrono::seconds(5);
 constexpr size_t kReceiveBuffer = 4097;
 constexpr uint32_t kWatchRate = 250'000;
 constexpr char kRandomFailed[] = "Stream random initialization failed";
-constexpr auto kAudioTickGap = milliseconds(80);
 
 bool is_rtcp(std::span<const uint8_t> datagram) { return datagram.size() >= 2 && datagram[1] >= 192 && datagram[1] <= 223; }
 
@@ -165,9 +163,7 @@ private:
     // The own stream's shared sound.
     std::optional<Soundshare> soundshare_;
     // A watched stream's sound, kept in step with its pictures.
-    stream_audio_receive::Audio sound_;
-    stream_sync::Sync sync_;
-    std::optional<Clock::time_point> last_tick_;
+    WatchedSound sound_;
     bool announced_ = false;
     bool connected_reported_ = false;
     bool keyframe_queued_ = false;
@@ -493,7 +489,7 @@ void Session::fall_back() {
     announced_ = false;
     invalidate_stream(config_.own.get(), soundshare_ ? &soundshare_->audio() : nullptr);
     if (decoding_) receivers_.require_all_keyframes();
-    sound_.reset(sync_);
+    sound_.reset();
 }
 
 // A watched participant's sound source from op 5 ("ssrc", which must be valid) or op 12 ("audio_ssrc", 1 and up).
@@ -530,25 +526,18 @@ asio::awaitable<Outcome> Session::send_sound(Clock::time_point now) {
 
 void Session::receive_sound(const crypto::Opened& packet, Clock::time_point now) {
     if (!config_.mix) return;
-    const auto& sources = sound_.sources();
-    const auto source = std::ranges::find(sources, packet.ssrc, &stream_audio_receive::Source::ssrc);
-    if (source == sources.end() || !dave_->contains(source->user)) return;
-    auto plain = dave_->decrypt(source->user, dave::MediaType::audio, packet.payload);
+    const auto user = sound_.user_of(packet.ssrc);
+    if (!user || !dave_->contains(*user)) return;
+    auto plain = dave_->decrypt(*user, dave::MediaType::audio, packet.payload);
     if (!plain) return;
-    sound_.push(packet.ssrc, packet.sequence, packet.timestamp, std::move(*plain), sync_, now);
+    sound_.receive(packet.ssrc, packet.sequence, packet.timestamp, std::move(*plain), now);
 }
 
-// The watched stream's sound due now goes to the mix; a late tick starts it over.
+// The watched stream's sound due now goes to the mix.
 void Session::play_sound(Clock::time_point now) {
     if (!config_.mix) return;
-    if (last_tick_ && now - *last_tick_ >= kAudioTickGap) sound_.reset(sync_);
-    last_tick_ = now;
-    if (!media_ready_) {
-        sound_.reset(sync_);
-        return;
-    }
     // A full channel means the mix is behind: the frame is dropped rather than queued.
-    if (auto frame = sound_.pop_timed(sync_, now)) config_.mix->push(std::move(*frame));
+    if (auto frame = sound_.tick(media_ready_, now)) config_.mix->push(std::move(*frame));
 }
 
 asio::awaitable<Outcome> Session::handle_datagram(std::vector<uint8_t> datagram, Clock::time_point now) {
