@@ -17,6 +17,7 @@
 #include "voice/stream/stream_audio.hpp"
 #include "voice/stream/stream_dave.hpp"
 #include "voice/stream/stream_media.hpp"
+#include "voice/stream/stream_reports.hpp"
 #include "voice/transport/encryption.hpp"
 #include "voice/transport/loop_wake.hpp"
 #include "voice/transport/signaling_messages.hpp"
@@ -55,6 +56,8 @@ constexpr auto kDiscoveryDeadline = std::chrono::seconds(8);
 constexpr auto kDiscoveryResend = std::chrono::seconds(1);
 constexpr auto kKeepalive = std::chrono::seconds(5);
 constexpr auto kSinkWantsEvery = std::chrono::seconds(5);
+constexpr auto kStalledSinkWantsEvery = std::chrono::seconds(1);
+constexpr auto kPictureStall = std::chrono::seconds(1);
 constexpr size_t kReceiveBuffer = 4097;
 constexpr uint32_t kWatchRate = 250'000;
 constexpr char kRandomFailed[] = "Stream random initialization failed";
@@ -129,6 +132,9 @@ private:
     asio::awaitable<Outcome> send_sound(Clock::time_point now);
     void receive_sound(const crypto::Opened& packet, Clock::time_point now);
     void play_sound(Clock::time_point now);
+    // A watched stream's reports to its streamer and its watch over stalled pictures.
+    void report_reception(Clock::time_point now);
+    void watch_pictures(Clock::time_point now);
     asio::awaitable<Outcome> tick(Clock::time_point now);
     asio::awaitable<Outcome> announce(Clock::time_point now);
     Outcome take_frames(Clock::time_point now);
@@ -164,6 +170,10 @@ private:
     std::optional<Soundshare> soundshare_;
     // A watched stream's sound, kept in step with its pictures.
     WatchedSound sound_;
+    std::optional<ReceptionReports> reports_;
+    Clock::time_point last_picture_change_{};
+    uint64_t pictures_seen_ = 0;
+    bool stalled_ = false;
     bool announced_ = false;
     bool connected_reported_ = false;
     bool keyframe_queued_ = false;
@@ -569,7 +579,12 @@ asio::awaitable<Outcome> Session::handle_datagram(std::vector<uint8_t> datagram,
         co_return std::nullopt;
     }
     auto opened = key_->open(datagram);
-    if (!opened || !dave_->media_ready()) co_return std::nullopt;
+    if (!opened) co_return std::nullopt;
+    if (decoding_ && opened->transport_sequence) {
+        if (!reports_) reports_.emplace(now);
+        reports_->transport_sequence(*opened->transport_sequence, now);
+    }
+    if (!dave_->media_ready()) co_return std::nullopt;
     if (opened->payload_type == kOpusPayloadType) {
         receive_sound(*opened, now);
     } else if (decoding_) {
@@ -581,6 +596,8 @@ asio::awaitable<Outcome> Session::handle_datagram(std::vector<uint8_t> datagram,
 void Session::receive_video(crypto::Opened packet, Clock::time_point now) {
     auto usable = stream_video_packet(receivers_, std::move(packet));
     if (!usable) return;
+    if (!reports_) reports_.emplace(now);
+    reports_->video_packet(usable->ssrc, usable->sequence, usable->timestamp, now);
     decode_frames(receivers_.push_timed(usable->ssrc, usable->sequence, usable->timestamp, usable->marker,
                                         usable->payload, now),
                   now);
@@ -611,6 +628,31 @@ void Session::request_repairs(Clock::time_point now) {
     for (const uint32_t ssrc : receivers_.due_keyframe_requests(receivers_.keyframe_candidates(), now)) {
         send_rtcp(video_receive::pli_packet(ready_.ssrc, ssrc), "Stream keyframe request failed");
     }
+}
+
+void Session::report_reception(Clock::time_point now) {
+    if (!reports_) return;
+    std::vector<uint32_t> known;
+    for (const auto& source : receivers_.sources()) known.push_back(source.ssrc);
+    for (const auto& packet : reports_->due(ready_.ssrc, known, now)) send_rtcp(packet, "Stream reception report failed");
+}
+
+void Session::watch_pictures(Clock::time_point now) {
+    const uint64_t pictures = config_.output->stats().decoded_pictures.load();
+    if (pictures != pictures_seen_) {
+        pictures_seen_ = pictures;
+        last_picture_change_ = now;
+    }
+    if (receivers_.sources().empty() || now - last_picture_change_ < kPictureStall) {
+        stalled_ = false;
+        return;
+    }
+    // No new picture for a second: every source starts again from a keyframe, and the wishes go out more often.
+    if (!stalled_) {
+        receivers_.require_all_keyframes();
+        sink_wants_next_ = std::min(sink_wants_next_, now + kStalledSinkWantsEvery);
+    }
+    stalled_ = true;
 }
 
 void Session::send_rtcp(std::span<const uint8_t> packet, const char* what) {
@@ -649,11 +691,13 @@ asio::awaitable<Outcome> Session::tick(Clock::time_point now) {
         heartbeats_.sent(**beat, now);
     }
     if (auto failed = co_await settle_readiness(now)) co_return failed;
+    if (decoding_) watch_pictures(now);
     if (announced_ && decoding_) {
         request_repairs(now);
-        if (now >= sink_wants_next_) {
+        if (media_ready_) report_reception(now);
+        if (now >= sink_wants_next_ && media_ready_) {
             if (auto failed = co_await send(media_sink_wants())) co_return failed;
-            sink_wants_next_ = now + kSinkWantsEvery;
+            sink_wants_next_ = now + (stalled_ ? kStalledSinkWantsEvery : kSinkWantsEvery);
         }
     }
     if (announced_ && send_) {

@@ -100,6 +100,14 @@ TEST(StreamSession, AWatcherSeesTheSharedPicture) {
     EXPECT_GE(pattern_psnr(*screen.output), 30.0);
     EXPECT_EQ(streamer_events.count(StreamEvent::Kind::connected), 1u);
     EXPECT_EQ(watcher_events.count(StreamEvent::Kind::connected), 1u);
+    // The watcher reports its reception of the streamer's video.
+    const crypto::Encryption opener(server.secret_key(1));
+    const uint32_t video = server.ssrc(0) + 1000;
+    EXPECT_TRUE(server.wait_for_udp(1, [&](const std::vector<uint8_t>& datagram) {
+        if (datagram.size() < 2 || datagram[1] != 201) return false;
+        const auto report = opener.open_rtcp(datagram);
+        return report && report->size() >= 12 && uint32_t((*report)[8] << 24 | (*report)[9] << 16 | (*report)[10] << 8 | (*report)[11]) == video;
+    }));
     EXPECT_FALSE(streaming.result());
     EXPECT_FALSE(watching.result());
 }
