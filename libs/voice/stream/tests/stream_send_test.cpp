@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "stream_fixture.hpp"
+#include "voice/stream/stream_dave.hpp"
 #include "voice/transport/encryption.hpp"
 #include "voice/transport/signaling_messages.hpp"
 #include "voice/video/receive.hpp"
@@ -130,4 +131,21 @@ TEST(StreamSend, TooManySignallingMessagesEndTheStream) {
     ASSERT_TRUE(stream.announced());
     for (int i = 0; i < 300; ++i) stream.server.send(0, boost::json::object{{"op", 99}, {"d", nullptr}});
     EXPECT_EQ(stream.running.wait_result(), std::optional(std::optional<std::string>(stream::kSignalRateExceeded)));
+}
+
+TEST(StreamSend, ServerMessagesThatEndTheStream) {
+    const struct {
+        boost::json::value message;
+        const char* text;
+    } cases[] = {
+        {boost::json::object{{"op", 13}, {"d", {{"user_id", "11"}}}}, "Discord removed this device from the call"},
+        {boost::json::object{{"op", 11}, {"d", {{"user_ids", "22"}}}}, stream::kMissingParticipants},
+        {boost::json::object{{"op", 14}, {"d", {{"video_codec", "VP8"}}}}, stream::kUnavailableCodec},
+    };
+    for (const auto& c : cases) {
+        OwnStream stream(settings(320, 240, 15));
+        ASSERT_TRUE(stream.announced());
+        stream.server.send(0, c.message);
+        EXPECT_EQ(stream.running.wait_result(), std::optional(std::optional<std::string>(c.text))) << c.text;
+    }
 }
