@@ -766,8 +766,10 @@ asio::awaitable<Outcome> Session::announce(Clock::time_point now) {
 
 Outcome Session::take_frames(Clock::time_point now) {
     auto& worker = *config_.own;
-    if (!announced_) keyframe_queued_ = false;
-    if (send_->check_queue(announced_, now)) {
+    // Frames flow only while the stream is announced, media is ready and the worker may send.
+    const bool flowing = announced_ && media_ready_ && worker.send.load();
+    if (!flowing) keyframe_queued_ = false;
+    if (send_->check_queue(flowing, now)) {
         // A frame stuck for 500 ms is dropped with everything queued behind it; a keyframe starts over.
         // A dropped keyframe never left whole: it does not make the stream live.
         keyframe_queued_ = false;
@@ -785,7 +787,7 @@ Outcome Session::take_frames(Clock::time_point now) {
         }
         if (frame->data.size() > kMaxStreamFrameBytes) return std::string(kFrameOverLimit);
         const auto seal = [this](std::span<const uint8_t> unit) { return dave_->encrypt_h264(unit); };
-        auto taken = send_->frame(frame->data, frame->keyframe, frame->timestamp, announced_, seal, now);
+        auto taken = send_->frame(frame->data, frame->keyframe, frame->timestamp, flowing, seal, now);
         if (!taken) return taken.error();
         if (*taken == video::CameraSend::Intake::queued) {
             if (frame->keyframe) keyframe_queued_ = true;
