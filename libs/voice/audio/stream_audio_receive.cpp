@@ -71,6 +71,13 @@ void Audio::remove(uint64_t user) {
     std::erase_if(sources_, [&](const Source& s) { return s.user == user; });
 }
 
+void Audio::reset(stream_sync::Sync& sync) {
+    for (auto& source : sources_) {
+        source.reset();
+        sync.reset_audio(source.ssrc);
+    }
+}
+
 void Audio::push(uint32_t ssrc, uint16_t sequence, uint32_t timestamp, std::vector<uint8_t> payload,
                  stream_sync::Sync& sync, stream_sync::Instant arrival) {
     Source* s = find(ssrc);

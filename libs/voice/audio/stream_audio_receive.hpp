@@ -57,6 +57,8 @@ class Audio {
 public:
     std::expected<void, std::string_view> announce(uint64_t user, uint32_t ssrc);
     void remove(uint64_t user);
+    // Every source starts over, with its sync track.
+    void reset(stream_sync::Sync& sync);
     void push(uint32_t ssrc, uint16_t sequence, uint32_t timestamp, std::vector<uint8_t> payload,
               stream_sync::Sync& sync, stream_sync::Instant arrival);
     std::optional<presentation::PlaybackFrame> pop_timed(stream_sync::Sync& sync, stream_sync::Instant now);

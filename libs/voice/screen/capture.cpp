@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "util/named_thread.hpp"
+#include "voice/screen/x11_grabber.hpp"
 #include "voice/screen/x11_snapshot.hpp"
 
 namespace voice::screen::capture {
@@ -36,9 +37,8 @@ std::expected<std::unique_ptr<Capture>, std::string> Capture::start_x11(const Se
     if (xcb_connection_has_error(connection.get())) return std::unexpected(kCaptureCouldNotStart);
     if (!x11::locate(connection.get(), kind, uint32_t(number))) return std::unexpected(kSourceUnavailable);
     // The connection is used by the capture thread alone from here on.
-    return start(settings.fps, std::move(sinks), [connection, kind, number, cursor = settings.show_cursor] {
-        return x11::snapshot(connection.get(), kind, uint32_t(number), cursor);
-    });
+    auto grabber = std::make_shared<x11::Grabber>(connection, kind, uint32_t(number), settings.show_cursor);
+    return start(settings.fps, std::move(sinks), [grabber] { return grabber->grab(); });
 }
 
 Capture::~Capture() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "util/log.hpp"
 #include "util/named_thread.hpp"
 #include "voice/screen/convert.hpp"
 #include "voice/screen/preview.hpp"
@@ -178,6 +179,16 @@ std::expected<std::unique_ptr<ScreenShare>, std::string> ScreenShare::start(
         return std::unexpected(kWorkerCouldNotStart);
     }
     share->thread_ = std::move(*thread);
+    if (settings.share_audio) {
+        // Without sound the share goes on: the picture is what was asked for first.
+        auto sound = SystemSound::start(worker_sound(share->worker_));
+        if (sound) {
+            share->sound_ = std::move(*sound);
+        } else {
+            static auto log = util::log::logger("voice::screen");
+            log->warn("screen share without sound: {}", sound.error());
+        }
+    }
     return share;
 }
 

@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "voice/screen/capture.hpp"
+#include "voice/screen/system_sound.hpp"
 #include "voice/video/output.hpp"
 #include "voice/video/worker.hpp"
 
@@ -26,7 +27,7 @@ namespace voice::screen {
 
 inline constexpr char kWorkerCouldNotStart[] = "Could not start screen capture worker";
 inline constexpr char kSourceStopped[] = "The selected screen or window stopped sharing";
-inline constexpr char kNoFrames[] = "No screen frames received; check the selected source and screen recording permission";
+inline constexpr char kNoFrames[] = "No screen frames received; check the selected source and access to the X display";
 inline constexpr size_t kShareFramesCapacity = 3;
 
 // Starts the capture feeding `sinks`; the default captures the X display.
@@ -74,6 +75,7 @@ private:
     std::optional<RawFrame> waiting_;
     bool pictures_closed_ = false;
 
+    std::unique_ptr<SystemSound> sound_;  // the computer's sound, when shared and available
     std::thread thread_;
 };
 

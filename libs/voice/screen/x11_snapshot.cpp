@@ -75,17 +75,24 @@ std::optional<RawFrame> grab(xcb_connection_t* c, const Area& area) {
                                          xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, area.drawable, area.x, area.y,
                                                        uint16_t(area.width), uint16_t(area.height), ~0u),
                                          nullptr));
-    if (!image || image->depth < 24 || bits_per_pixel(c, image->depth) != 32 ||
-        xcb_get_setup(c)->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST) {
-        return std::nullopt;
-    }
-    const size_t bytes = size_t(xcb_get_image_data_length(image.get()));
-    if (bytes < stride * area.height) return std::nullopt;
+    if (!image || !bgra_layout(c, image->depth)) return std::nullopt;
+    return copy_rows(area, xcb_get_image_data(image.get()), size_t(xcb_get_image_data_length(image.get())));
+}
+
+bool bgra_layout(xcb_connection_t* c, uint8_t depth) {
+    return depth >= 24 && bits_per_pixel(c, depth) == 32 && xcb_get_setup(c)->image_byte_order == XCB_IMAGE_ORDER_LSB_FIRST;
+}
+
+std::optional<RawFrame> copy_rows(const Area& area, const uint8_t* pixels, size_t available) {
+    const size_t stride = size_t(area.width) * 4;
+    if (stride * area.height > convert::kMaxFrameBytes || available < stride * area.height) return std::nullopt;
     RawFrame frame{std::vector<uint8_t>(stride * area.height), uint32_t(stride), area.width, area.height};
-    std::memcpy(frame.pixels.data(), xcb_get_image_data(image.get()), frame.pixels.size());
+    std::memcpy(frame.pixels.data(), pixels, frame.pixels.size());
     for (size_t i = 3; i < frame.pixels.size(); i += 4) frame.pixels[i] = 255;
     return frame;
 }
+
+void draw_pointer(xcb_connection_t* c, const Area& area, RawFrame& picture) { add_cursor(c, area, picture); }
 
 std::optional<RawFrame> snapshot(xcb_connection_t* c, SourceKind kind, uint32_t number, bool cursor) {
     const auto area = locate(c, kind, number);

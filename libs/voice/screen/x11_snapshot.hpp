@@ -30,6 +30,14 @@ std::optional<Area> locate(xcb_connection_t* connection, SourceKind kind, uint32
 // would exceed 33,177,600 bytes.
 std::optional<RawFrame> grab(xcb_connection_t* connection, const Area& area);
 
+// Whether images of `depth` come as 32-bit little-endian pixels (BGRA in memory).
+bool bgra_layout(xcb_connection_t* connection, uint8_t depth);
+// A picture of `area` as the shared memory or the reply holds it: `stride`
+// bytes a row; nothing past the 33,177,600-byte picture limit.
+std::optional<RawFrame> copy_rows(const Area& area, const uint8_t* pixels, size_t available);
+// Draws the mouse cursor (XFixes) into a display's picture of `area`.
+void draw_pointer(xcb_connection_t* connection, const Area& area, RawFrame& picture);
+
 // With `cursor`, a display's picture gets the mouse cursor (XFixes) drawn in.
 std::optional<RawFrame> snapshot(xcb_connection_t* connection, SourceKind kind, uint32_t number,
                                  bool cursor = false);

@@ -14,7 +14,6 @@
 #include <boost/asio/this_coro.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/json.hpp>
-#include <boost/url/parse.hpp>
 #include <opus/opus.h>
 #include <openssl/rand.h>
 #include <sodium.h>
@@ -119,13 +118,6 @@ bool is_uint(const json::value* value, uint64_t expected) {
     if (!value) return false;
     if (value->is_uint64()) return value->get_uint64() == expected;
     return value->is_int64() && value->get_int64() >= 0 && static_cast<uint64_t>(value->get_int64()) == expected;
-}
-
-std::optional<std::string> endpoint_host(std::string_view url) {
-    auto parsed = boost::urls::parse_uri(url);
-    if (!parsed) return std::nullopt;
-    if (parsed->host_type() == boost::urls::host_type::ipv6) return parsed->host_ipv6_address().to_string();
-    return std::string(parsed->encoded_host());
 }
 
 class Session final : public video_receive::CameraSession, public video::RtpSender {
@@ -342,9 +334,7 @@ asio::awaitable<Outcome> Session::start_up() {
     video_sequence_ = static_cast<uint16_t>(video_start[0] << 8 | video_start[1]);
     rtx_sequence_ = static_cast<uint16_t>(video_start[2] << 8 | video_start[3]);
 
-    const auto host = endpoint_host(in_.join.endpoint);
-    // A self-hosted server may skip DAVE and advertise private addresses only on this machine.
-    local_server_ = ours(in_.join.endpoint) && host && loopback_host(*host);
+    local_server_ = self_hosted_here(in_.join.endpoint);
     auto tls = tls_connector(in_.extra_root_pem);
     if (!tls) co_return ending(tls.error());
     tls_ = *tls;

@@ -14,7 +14,10 @@
 #include <boost/asio/use_awaitable.hpp>
 #include <openssl/rand.h>
 
+#include "voice/stream/stream_audio.hpp"
+#include "voice/stream/stream_dave.hpp"
 #include "voice/stream/stream_media.hpp"
+#include "voice/stream/stream_reports.hpp"
 #include "voice/transport/encryption.hpp"
 #include "voice/transport/loop_wake.hpp"
 #include "voice/transport/signaling_messages.hpp"
@@ -53,6 +56,8 @@ constexpr auto kDiscoveryDeadline = std::chrono::seconds(8);
 constexpr auto kDiscoveryResend = std::chrono::seconds(1);
 constexpr auto kKeepalive = std::chrono::seconds(5);
 constexpr auto kSinkWantsEvery = std::chrono::seconds(5);
+constexpr auto kStalledSinkWantsEvery = std::chrono::seconds(1);
+constexpr auto kPictureStall = std::chrono::seconds(1);
 constexpr size_t kReceiveBuffer = 4097;
 constexpr uint32_t kWatchRate = 250'000;
 constexpr char kRandomFailed[] = "Stream random initialization failed";
@@ -116,6 +121,20 @@ private:
     asio::awaitable<Outcome> ready(const json::value& d, Clock::time_point now);
     asio::awaitable<Outcome> session_description(const json::value& d, Clock::time_point now);
     asio::awaitable<Outcome> handle_datagram(std::vector<uint8_t> datagram, Clock::time_point now);
+    asio::awaitable<Outcome> send_binary(std::span<const uint8_t> frame);
+    asio::awaitable<Outcome> carry_out(dave::signalling::Handled handled, Clock::time_point now);
+    Outcome clients_connect(const json::value& d, Clock::time_point now);
+    Outcome client_disconnect(const json::value& d, Clock::time_point now);
+    asio::awaitable<Outcome> settle_readiness(Clock::time_point now);
+    // DAVE renegotiates or readiness was lost: the stream is announced again once media is ready.
+    void fall_back();
+    Outcome announce_sound_source(uint64_t user, const json::value* ssrc, bool required);
+    asio::awaitable<Outcome> send_sound(Clock::time_point now);
+    void receive_sound(const crypto::Opened& packet, Clock::time_point now);
+    void play_sound(Clock::time_point now);
+    // A watched stream's reports to its streamer and its watch over stalled pictures.
+    void report_reception(Clock::time_point now);
+    void watch_pictures(Clock::time_point now);
     asio::awaitable<Outcome> tick(Clock::time_point now);
     asio::awaitable<Outcome> announce(Clock::time_point now);
     Outcome take_frames(Clock::time_point now);
@@ -124,7 +143,6 @@ private:
     // Watcher feedback: repairs and keyframes asked of the streamer.
     void request_repairs(Clock::time_point now);
     void send_rtcp(std::span<const uint8_t> packet, const char* what);
-    bool media_ready() const { return key_ && discovered_; }
 
     SessionConfig config_;
     std::shared_ptr<transport::SignalingSocket> socket_;
@@ -143,6 +161,19 @@ private:
     Clock::time_point discovery_deadline_{}, discovery_next_{}, keepalive_next_{}, sink_wants_next_{};
     uint32_t keepalive_counter_ = 0;
     std::unique_ptr<crypto::Encryption> key_;
+    std::optional<Clock::time_point> key_time_;
+    std::optional<dave::Dave> dave_;
+    bool self_hosted_here_ = false;
+    bool transition_pending_ = false;
+    bool media_ready_ = false;
+    // The own stream's shared sound.
+    std::optional<Soundshare> soundshare_;
+    // A watched stream's sound, kept in step with its pictures.
+    WatchedSound sound_;
+    std::optional<ReceptionReports> reports_;
+    Clock::time_point last_picture_change_{};
+    uint64_t pictures_seen_ = 0;
+    bool stalled_ = false;
     bool announced_ = false;
     bool connected_reported_ = false;
     bool keyframe_queued_ = false;
@@ -179,7 +210,8 @@ asio::awaitable<Outcome> Session::send(const json::value& message) {
 }
 
 asio::awaitable<Outcome> Session::run() {
-    if (auto channel = dave_channel(config_.ids.server_id); !channel) co_return channel.error();
+    const auto channel = dave_channel(config_.ids.server_id);
+    if (!channel) co_return channel.error();
     auto executor = co_await asio::this_coro::executor;
     if (config_.output) {
         auto spawned = video_receive::spawn_decoder(config_.output, config_.decoder_environment);
@@ -187,12 +219,20 @@ asio::awaitable<Outcome> Session::run() {
         decoding_.emplace(std::move(spawned->first));
         decoder_requests_ = std::move(spawned->second);
     }
+    if (own() && config_.own->settings.share_audio) {
+        std::array<uint8_t, 2> audio_sequence{};
+        if (!fill_random(audio_sequence)) co_return std::string(kRandomFailed);
+        auto soundshare = Soundshare::create(uint16_t(audio_sequence[0] << 8 | audio_sequence[1]));
+        if (!soundshare) co_return soundshare.error();
+        soundshare_.emplace(std::move(*soundshare));
+    }
     std::array<uint8_t, 4> sequences{};
     if (!fill_random(sequences)) co_return std::string(kRandomFailed);
     video_seq_ = uint16_t(sequences[0] << 8 | sequences[1]);
     rtx_seq_ = uint16_t(sequences[2] << 8 | sequences[3]);
     if (own()) config_.own->send = false;
     ours_ = transport::ours(config_.endpoint);
+    self_hosted_here_ = transport::self_hosted_here(config_.endpoint);
     auto tls = transport::tls_connector(config_.extra_root_pem);
     if (!tls) co_return std::string(tls.error());
 
@@ -203,6 +243,10 @@ asio::awaitable<Outcome> Session::run() {
     if (!connection) co_return std::string(kConnectionFailed);
     socket_ = std::move(*connection);
     if (auto failed = co_await send(identify(config_.ids, own()))) co_return failed;
+    auto state = dave::Dave::with_identity(config_.ids.user_id, *channel,
+                                           config_.identity ? config_.identity : dave::Identity::generate());
+    if (!state) co_return state.error();
+    dave_.emplace(std::move(*state));
 
     wake_->executor = executor;
     wake_->timer = std::make_shared<asio::steady_timer>(executor);
@@ -250,10 +294,16 @@ asio::awaitable<Outcome> Session::run() {
 
 asio::awaitable<Outcome> Session::handle_signal(const transport::Incoming& item, Clock::time_point now) {
     using Kind = transport::Incoming::Kind;
-    if (!rate_.admit(now)) co_return std::string(kSignalRateExceeded);
+    if (!rate_.admit(now, 1 + item.pings)) co_return std::string(kSignalRateExceeded);
     switch (item.kind) {
         case Kind::text: co_return co_await handle_text(item.data, now);
-        case Kind::binary: co_return std::string(kEncryptedUnsupported);
+        case Kind::binary: {
+            // Without a group to negotiate (no end-to-end encryption on our own server) DAVE frames mean nothing.
+            if (dave_->passthrough()) co_return std::nullopt;
+            const std::span frame(reinterpret_cast<const uint8_t*>(item.data.data()), item.data.size());
+            if (renegotiates_binary(frame)) fall_back();
+            co_return co_await carry_out(dave_binary(*dave_, frame), now);
+        }
         case Kind::close: co_return std::string(kConnectionClosed);
         case Kind::error:
         case Kind::end: co_return std::string(kConnectionLost);
@@ -283,14 +333,28 @@ asio::awaitable<Outcome> Session::handle_text(const std::string& text, Clock::ti
         case 6:
             if (auto ping = heartbeats_.acknowledged(d, now)) config_.events->report({StreamEvent::Kind::ping, *ping, std::nullopt});
             break;
+        case 5: {
+            if (!config_.mix) break;
+            const auto user = transport::id(d, "user_id");
+            if (!user) co_return std::string(user.error());
+            co_return announce_sound_source(*user, d.is_object() ? d.as_object().if_contains("ssrc") : nullptr, true);
+        }
+        case 11: co_return clients_connect(d, now);
+        case 13: co_return client_disconnect(d, now);
         case 12:
             if (decoding_) {
                 const auto user = transport::id(d, "user_id");
-                if (!user || *user == config_.ids.user_id) break;
+                if (!user || *user == config_.ids.user_id || !dave_->contains(*user)) break;
                 if (auto announced = announce_video(receivers_, &*decoding_, *user, d); !announced) {
                     co_return announced.error();
                 }
                 receivers_.require_keyframe(*user);
+            }
+            if (config_.mix) {
+                const auto user = transport::id(d, "user_id");
+                if (!user) break;
+                const auto* ssrc = d.is_object() ? d.as_object().if_contains("audio_ssrc") : nullptr;
+                if (auto failed = announce_sound_source(*user, ssrc, false)) co_return failed;
             }
             break;
         case 14:
@@ -301,7 +365,10 @@ asio::awaitable<Outcome> Session::handle_text(const std::string& text, Clock::ti
             break;
         case 21:
         case 22:
-        case 24: co_return std::string(kEncryptedUnsupported);
+        case 24:
+            if (dave_->passthrough()) break;
+            if (renegotiates_text(*op)) fall_back();
+            co_return co_await carry_out(dave_text(*dave_, *op, d), now);
         default: break;
     }
     co_return std::nullopt;
@@ -339,13 +406,148 @@ asio::awaitable<Outcome> Session::ready(const json::value& d, Clock::time_point 
     co_return std::nullopt;
 }
 
-asio::awaitable<Outcome> Session::session_description(const json::value& d, Clock::time_point) {
+asio::awaitable<Outcome> Session::session_description(const json::value& d, Clock::time_point now) {
     if (key_ || !udp_ || !discovered_) co_return std::string(kUnexpectedDescription);
-    auto read = read_session_description(d, ours_);
+    // Only our own server on this machine may leave out end-to-end encryption.
+    auto read = read_session_description(d, self_hosted_here_);
     if (!read) co_return read.error();
-    if (!read->passthrough) co_return std::string(kEncryptedUnsupported);
     key_ = std::make_unique<crypto::Encryption>(read->key);
+    key_time_ = now;
+    if (read->passthrough) {
+        dave_->set_passthrough(true);
+        dave_->set_media_ready();
+        co_return std::nullopt;
+    }
+    auto package = dave_->key_package();
+    if (!package) co_return package.error();
+    co_return co_await send_binary(*package);
+}
+
+asio::awaitable<Outcome> Session::send_binary(std::span<const uint8_t> frame) {
+    auto sent = co_await socket_->send(std::string_view(reinterpret_cast<const char*>(frame.data()), frame.size()), true);
+    if (!sent) co_return std::string(sent.error());
     co_return std::nullopt;
+}
+
+asio::awaitable<Outcome> Session::carry_out(dave::signalling::Handled handled, Clock::time_point now) {
+    namespace steps = dave::signalling;
+    for (auto& step : handled.steps) {
+        Outcome failed;
+        if (auto* binary = std::get_if<steps::SendBinary>(&step)) {
+            failed = co_await send_binary(binary->frame);
+        } else if (auto* ready = std::get_if<steps::SendReadyForTransition>(&step)) {
+            failed = co_await send(transport::ready_for_transition(ready->transition_id));
+        } else if (auto* invalid = std::get_if<steps::SendInvalidCommitWelcome>(&step)) {
+            failed = co_await send(transport::invalid_commit_welcome(invalid->transition_id));
+        } else if (auto* deadline = std::get_if<steps::SetNegotiationDeadline>(&step)) {
+            deadline_ = now + deadline->from_now;
+        } else if (std::holds_alternative<steps::ClearNegotiationDeadline>(step)) {
+            deadline_.reset();
+        } else if (auto* ack = std::get_if<steps::SetSeqAck>(&step)) {
+            seq_ack_ = ack->sequence;
+        }
+        if (failed) co_return failed;
+    }
+    co_return handled.end_reason;
+}
+
+Outcome Session::clients_connect(const json::value& d, Clock::time_point now) {
+    auto users = participant_ids(d);
+    if (!users) return users.error();
+    const bool was_ready = dave_->media_ready();
+    auto changed = dave_->connect(*users);
+    if (!changed) return changed.error();
+    if (!*changed) return std::nullopt;
+    if (was_ready) {
+        dave_->set_media_ready();
+    } else {
+        deadline_ = now + kStartDeadline;
+        fall_back();
+    }
+    return std::nullopt;
+}
+
+Outcome Session::client_disconnect(const json::value& d, Clock::time_point now) {
+    auto user = transport::id(d, "user_id");
+    if (!user) return std::string(user.error());
+    if (decoding_) {
+        receivers_.remove(*user);
+        video_receive::retain(*decoding_, receivers_);
+    }
+    sound_.remove(*user);
+    const bool was_member = dave_->is_group_member(*user);
+    const bool was_ready = dave_->media_ready();
+    auto changed = dave_->disconnect(*user);
+    if (!changed) return changed.error();
+    if (!*changed) return std::nullopt;
+    if (dave_->connected_participants().size() <= 1) {
+        fall_back();
+        if (auto waiting = dave_->enter_sole_member_waiting(); !waiting) return waiting.error();
+        deadline_.reset();
+    } else if (was_member) {
+        deadline_ = now + kPhaseDeadline;
+        fall_back();
+    } else if (was_ready) {
+        dave_->set_media_ready();
+        deadline_.reset();
+    }
+    return std::nullopt;
+}
+
+void Session::fall_back() {
+    if (!announced_) return;
+    announced_ = false;
+    invalidate_stream(config_.own.get(), soundshare_ ? &soundshare_->audio() : nullptr);
+    if (decoding_) receivers_.require_all_keyframes();
+    sound_.reset();
+}
+
+// A watched participant's sound source from op 5 ("ssrc", which must be valid) or op 12 ("audio_ssrc", 1 and up).
+Outcome Session::announce_sound_source(uint64_t user, const json::value* ssrc, bool required) {
+    if (user == config_.ids.user_id || !dave_->contains(user)) return std::nullopt;
+    const auto value = ssrc ? transport::as_u32(*ssrc) : std::nullopt;
+    if (!value) {
+        if (required) return std::string(kInvalidSsrc);
+        return std::nullopt;
+    }
+    if (*value == 0) return std::nullopt;
+    if (auto announced = sound_.announce(user, *value); !announced) return std::string(announced.error());
+    return std::nullopt;
+}
+
+asio::awaitable<Outcome> Session::send_sound(Clock::time_point now) {
+    const bool sending = media_ready_ && announced_ && config_.own->send.load();
+    const auto seal = [this](std::span<const uint8_t> frame) { return dave_->encrypt_opus(frame); };
+    auto packet = soundshare_->step(*config_.own, sending, ready_.ssrc, seal, now);
+    if (!packet) co_return packet.error();
+    if (!*packet) co_return std::nullopt;
+    if ((*packet)->speaking) {
+        if (auto failed = co_await send(*soundshare_announcement(&soundshare_->audio(), ready_.ssrc))) co_return failed;
+    }
+    if (!key_ || !udp_) co_return std::string(!key_ ? "Missing stream transport key" : "Missing stream UDP socket");
+    auto sealed = key_->seal_soundshare((*packet)->header, (*packet)->payload);
+    if (!sealed) co_return std::string(sealed.error());
+    error_code error;
+    udp_->send(asio::buffer(*sealed), 0, error);
+    if (auto ended = udp_failures_.record(!error, now, "Stream audio UDP send failed")) co_return std::string(*ended);
+    if (!error) config_.own->counters.bytes += sealed->size();
+    co_return std::nullopt;
+}
+
+void Session::receive_sound(const crypto::Opened& packet, Clock::time_point now) {
+    if (!config_.mix) return;
+    const auto user = sound_.user_of(packet.ssrc);
+    if (!user || !dave_->contains(*user)) return;
+    auto plain = dave_->decrypt(*user, dave::MediaType::audio, packet.payload);
+    if (!plain) return;
+    sound_.receive(packet.ssrc, packet.sequence, packet.timestamp, std::move(*plain), now);
+}
+
+// The watched stream's sound due now goes to the mix.
+void Session::play_sound(Clock::time_point now) {
+    if (!config_.mix) return;
+    // A full channel means the mix is behind: the frame is dropped rather than queued.
+    if (auto frame = sound_.tick(media_ready_, now)) config_.mix->push(std::move(*frame));
 }
 
 asio::awaitable<Outcome> Session::handle_datagram(std::vector<uint8_t> datagram, Clock::time_point now) {
@@ -362,24 +564,40 @@ asio::awaitable<Outcome> Session::handle_datagram(std::vector<uint8_t> datagram,
     }
     if (!key_) co_return std::nullopt;
     if (is_rtcp(datagram)) {
-        if (!send_) co_return std::nullopt;
+        // Viewers' feedback counts only while the stream flows.
+        if (!send_ || !announced_ || !media_ready_ || !config_.own->send.load()) co_return std::nullopt;
         const auto feedback = key_->feedback(datagram, ready_.own.video);
         if (!feedback) co_return std::nullopt;
-        if (!feedback->nacked.empty() && send_->receive_nack(feedback->nacked, now)) config_.own->keyframe_request = true;
-        if (feedback->picture_loss) send_->receive_pli(now);
+        if (!feedback->nacked.empty() && send_->receive_nack(feedback->nacked, now)) ++config_.own->counters.keyframe_requests;
+        if (feedback->picture_loss) {
+            ++config_.own->counters.keyframe_requests;
+            send_->receive_pli(now);
+        }
         if (feedback->fraction_lost) send_->receive_loss(*feedback->fraction_lost);
         if (feedback->remb) send_->receive_estimate(*feedback->remb);
         if (send_->take_keyframe_request()) config_.own->keyframe_request = true;
         co_return std::nullopt;
     }
-    if (!decoding_) co_return std::nullopt;
-    if (auto opened = key_->open(datagram)) receive_video(std::move(*opened), now);
+    auto opened = key_->open(datagram);
+    if (!opened) co_return std::nullopt;
+    if (decoding_ && opened->transport_sequence) {
+        if (!reports_) reports_.emplace(now);
+        reports_->transport_sequence(*opened->transport_sequence, now);
+    }
+    if (!dave_->media_ready()) co_return std::nullopt;
+    if (opened->payload_type == kOpusPayloadType) {
+        receive_sound(*opened, now);
+    } else if (decoding_) {
+        receive_video(std::move(*opened), now);
+    }
     co_return std::nullopt;
 }
 
 void Session::receive_video(crypto::Opened packet, Clock::time_point now) {
     auto usable = stream_video_packet(receivers_, std::move(packet));
     if (!usable) return;
+    if (!reports_) reports_.emplace(now);
+    reports_->video_packet(usable->ssrc, usable->sequence, usable->timestamp, now);
     decode_frames(receivers_.push_timed(usable->ssrc, usable->sequence, usable->timestamp, usable->marker,
                                         usable->payload, now),
                   now);
@@ -387,12 +605,13 @@ void Session::receive_video(crypto::Opened packet, Clock::time_point now) {
 
 void Session::decode_frames(std::optional<video_receive::Frame> frame, Clock::time_point now) {
     for (; frame; frame = receivers_.assemble(now)) {
-        const bool keyframe = video_codec::is_keyframe(frame->access_unit);
-        if (!receivers_.accept(frame->user, keyframe)) {
+        // A frame that does not open asks for a keyframe; one the receivers refuse waits for it.
+        auto opened = dave::decrypt_video_frame(receivers_, *dave_, frame->user, frame->access_unit, false);
+        if (!opened) {
             config_.output->stats().dropped_frames.fetch_add(1);
             continue;
         }
-        auto offered = decoding_->offer(std::move(frame->access_unit), frame->user, keyframe);
+        auto offered = decoding_->offer(std::move(opened->frame), frame->user, opened->keyframe);
         if (!offered) {
             media_end_ = offered.error();
             return;
@@ -411,6 +630,31 @@ void Session::request_repairs(Clock::time_point now) {
     }
 }
 
+void Session::report_reception(Clock::time_point now) {
+    if (!reports_) return;
+    std::vector<uint32_t> known;
+    for (const auto& source : receivers_.sources()) known.push_back(source.ssrc);
+    for (const auto& packet : reports_->due(ready_.ssrc, known, now)) send_rtcp(packet, "Stream reception report failed");
+}
+
+void Session::watch_pictures(Clock::time_point now) {
+    const uint64_t pictures = config_.output->stats().decoded_pictures.load();
+    if (pictures != pictures_seen_) {
+        pictures_seen_ = pictures;
+        last_picture_change_ = now;
+    }
+    if (receivers_.sources().empty() || now - last_picture_change_ < kPictureStall) {
+        stalled_ = false;
+        return;
+    }
+    // No new picture for a second: every source starts again from a keyframe, and the wishes go out more often.
+    if (!stalled_) {
+        receivers_.require_all_keyframes();
+        sink_wants_next_ = std::min(sink_wants_next_, now + kStalledSinkWantsEvery);
+    }
+    stalled_ = true;
+}
+
 void Session::send_rtcp(std::span<const uint8_t> packet, const char* what) {
     if (!udp_ || !key_ || packet.size() < 8) return;
     auto sealed = key_->seal(packet.first(8), packet.subspan(8));
@@ -425,7 +669,7 @@ void Session::send_rtcp(std::span<const uint8_t> packet, const char* what) {
 
 asio::awaitable<Outcome> Session::tick(Clock::time_point now) {
     if (deadline_ && now >= *deadline_) {
-        co_return std::string(stuck_text({hello_, udp_ != nullptr, key_ != nullptr, false}));
+        co_return std::string(stuck_text({hello_, udp_ != nullptr, key_ != nullptr, transition_pending_}));
     }
     if (discovery_pending_) {
         if (now >= discovery_deadline_) co_return std::string(kDiscoveryTimedOut);
@@ -446,27 +690,61 @@ asio::awaitable<Outcome> Session::tick(Clock::time_point now) {
         if (auto failed = co_await send(heartbeat(**beat, seq_ack_))) co_return failed;
         heartbeats_.sent(**beat, now);
     }
-    if (media_ready() && !announced_) {
-        if (auto failed = co_await announce(now)) co_return failed;
-    } else if (!media_ready() && !deadline_) {
-        deadline_ = now + kPhaseDeadline;
-    }
+    if (auto failed = co_await settle_readiness(now)) co_return failed;
+    if (decoding_) watch_pictures(now);
     if (announced_ && decoding_) {
         request_repairs(now);
-        if (now >= sink_wants_next_) {
+        if (media_ready_) report_reception(now);
+        if (now >= sink_wants_next_ && media_ready_) {
             if (auto failed = co_await send(media_sink_wants())) co_return failed;
-            sink_wants_next_ = now + kSinkWantsEvery;
+            sink_wants_next_ = now + (stalled_ ? kStalledSinkWantsEvery : kSinkWantsEvery);
         }
     }
     if (announced_ && send_) {
         if (auto target = send_->tick_rate(now)) config_.own->target_bitrate = *target;
     }
+    if (soundshare_ && udp_ && !discovery_pending_) {
+        if (auto failed = co_await send_sound(now)) co_return failed;
+    }
+    play_sound(now);
+    co_return std::nullopt;
+}
+
+asio::awaitable<Outcome> Session::settle_readiness(Clock::time_point now) {
+    const auto since_key = [&]() -> std::optional<std::chrono::nanoseconds> {
+        if (!key_time_) return std::nullopt;
+        return now - *key_time_;
+    };
+    auto ready = readiness(*dave_, since_key(), discovered_);
+    if (ready.enter_waiting) {
+        if (auto waiting = dave_->enter_sole_member_waiting(); !waiting) co_return waiting.error();
+        ready = readiness(*dave_, since_key(), discovered_);
+    }
+    transition_pending_ = ready.transition_pending;
+    media_ready_ = ready.media;
+    if (ready.alone) {
+        deadline_.reset();
+        if (!connected_reported_) {
+            connected_reported_ = true;
+            config_.events->report({StreamEvent::Kind::connected, 0, std::nullopt});
+        }
+    }
+    if (ready.media && !announced_) {
+        if (auto failed = co_await announce(now)) co_return failed;
+    } else if (!ready.media && announced_) {
+        fall_back();
+    }
+    if (!ready.alone && !ready.media && !deadline_) deadline_ = now + kPhaseDeadline;
+    dave_->expire_keys();
     co_return std::nullopt;
 }
 
 asio::awaitable<Outcome> Session::announce(Clock::time_point now) {
-    invalidate_stream(config_.own.get(), nullptr);
+    invalidate_stream(config_.own.get(), soundshare_ ? &soundshare_->audio() : nullptr);
     if (own()) {
+        if (auto speaking = soundshare_announcement(soundshare_ ? &soundshare_->audio() : nullptr, ready_.ssrc)) {
+            if (auto failed = co_await send(*speaking)) co_return failed;
+        }
         if (auto failed = co_await send(own_video(ready_.own, config_.own->settings))) co_return failed;
         send_->set_camera(config_.own->settings, now);
         config_.own->target_bitrate = send_->rate();
@@ -488,17 +766,28 @@ asio::awaitable<Outcome> Session::announce(Clock::time_point now) {
 
 Outcome Session::take_frames(Clock::time_point now) {
     auto& worker = *config_.own;
-    if (send_->check_queue(announced_, now)) worker.keyframe_request = true;
+    // Frames flow only while the stream is announced, media is ready and the worker may send.
+    const bool flowing = announced_ && media_ready_ && worker.send.load();
+    if (!flowing) keyframe_queued_ = false;
+    if (send_->check_queue(flowing, now)) {
+        // A frame stuck for 500 ms is dropped with everything queued behind it; a keyframe starts over.
+        // A dropped keyframe never left whole: it does not make the stream live.
+        keyframe_queued_ = false;
+        ++worker.counters.dropped;
+        for (size_t queued = worker.frames.queued(); queued > 0 && worker.frames.try_receive(); --queued) {
+            ++worker.counters.dropped;
+        }
+        worker.keyframe_request = true;
+    }
     while (!send_->has_work()) {
         auto frame = worker.frames.try_receive();
         if (!frame) {
             if (worker.frames.closed()) return worker.error.get().value_or("Screen capture stopped");
             break;
         }
-        const auto passthrough = [](std::span<const uint8_t> unit) {
-            return std::expected<std::vector<uint8_t>, std::string>(std::vector<uint8_t>(unit.begin(), unit.end()));
-        };
-        auto taken = send_->frame(frame->data, frame->keyframe, frame->timestamp, announced_, passthrough, now);
+        if (frame->data.size() > kMaxStreamFrameBytes) return std::string(kFrameOverLimit);
+        const auto seal = [this](std::span<const uint8_t> unit) { return dave_->encrypt_h264(unit); };
+        auto taken = send_->frame(frame->data, frame->keyframe, frame->timestamp, flowing, seal, now);
         if (!taken) return taken.error();
         if (*taken == video::CameraSend::Intake::queued) {
             if (frame->keyframe) keyframe_queued_ = true;

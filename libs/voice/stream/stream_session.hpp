@@ -3,7 +3,8 @@
 // (a worker's encoded frames out) or a watched stream (pictures into an
 // output). Signalling, UDP discovery, the transport key, heartbeats and the
 // 20 ms loop; it runs until an error ends it (the text is its result) or the
-// caller drops it. End-to-end encryption is supported in passthrough only.
+// caller drops it. Media is end-to-end encrypted with DAVE (the stream's MLS
+// group is the channel server id less one), except on our own server on this machine.
 
 #include <functional>
 #include <memory>
@@ -13,10 +14,15 @@
 
 #include <boost/asio/awaitable.hpp>
 
+#include "voice/mixer/stream_mix.hpp"
 #include "voice/stream/stream_signalling.hpp"
 #include "voice/video/decoder.hpp"
 #include "voice/video/output.hpp"
 #include "voice/video/worker.hpp"
+
+namespace voice::dave {
+struct Identity;
+}
 
 namespace voice {
 
@@ -52,7 +58,8 @@ inline constexpr char kDiscoveryTimedOut[] = "Discord stream UDP discovery timed
 inline constexpr char kUnexpectedReady[] = "Unexpected stream transport replacement";
 inline constexpr char kUnexpectedDescription[] = "Unexpected stream session description";
 inline constexpr char kCodecUpdateEarly[] = "Stream codec update preceded session description";
-inline constexpr char kEncryptedUnsupported[] = "End-to-end encrypted streams are not supported yet";
+inline constexpr char kFrameOverLimit[] = "Encoded stream frame exceeds the sharing limit";
+inline constexpr size_t kMaxStreamFrameBytes = 2'097'152;
 
 struct SessionConfig {
     std::string endpoint;  // validated websocket URL
@@ -62,6 +69,11 @@ struct SessionConfig {
     std::shared_ptr<video_receive::Output> output;          // a watched stream
     video_receive::DecoderEnvironment decoder_environment;  // tests replace OpenH264
     std::string extra_root_pem;
+    // A watched stream's sound: its input of the call's stream mix, kept while the session runs.
+    std::shared_ptr<stream_mix::FrameChannel> mix;
+    std::shared_ptr<stream_mix::Registration> mix_registration;
+    // The call's DAVE signing identity; a stream of its own when absent.
+    std::shared_ptr<const dave::Identity> identity;
 };
 
 boost::asio::awaitable<std::optional<std::string>> run_session(SessionConfig config);

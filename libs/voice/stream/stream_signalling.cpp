@@ -130,13 +130,14 @@ json::value watch_video(uint32_t audio_ssrc) {
 
 json::value media_sink_wants() { return message(15, {{"any", 100}}); }
 
-bool SignalRate::admit(Clock::time_point now) {
+bool SignalRate::admit(Clock::time_point now, uint32_t frames) {
     if (window_start_ && now >= *window_start_ && now - *window_start_ <= kRateWindow) {
-        return ++count_ <= kMaxSignalsPerSecond;
+        count_ = uint32_t(std::min<uint64_t>(uint64_t(count_) + frames, UINT32_MAX));
+    } else {
+        window_start_ = now;
+        count_ = frames;
     }
-    window_start_ = now;
-    count_ = 1;
-    return true;
+    return count_ <= kMaxSignalsPerSecond;
 }
 
 std::expected<std::chrono::milliseconds, std::string> hello_interval(const json::value& d) {

@@ -81,10 +81,11 @@ boost::json::value watch_video(uint32_t audio_ssrc);
 // op 15: the watcher wants every stream at full quality.
 boost::json::value media_sink_wants();
 
-// At most 256 messages a second: `admit` is false for the 257th.
+// At most 256 messages a second: `admit` is false for the 257th. A message
+// counts with the pings answered while it was read.
 class SignalRate {
 public:
-    bool admit(Clock::time_point now);
+    bool admit(Clock::time_point now, uint32_t frames = 1);
 
 private:
     std::optional<Clock::time_point> window_start_;

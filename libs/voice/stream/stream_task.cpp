@@ -115,6 +115,11 @@ std::expected<std::shared_ptr<WatchSession>, std::string> spawn_watch_session(
     auto config = session_config(start, events);
     config.output = stream->picture;
     config.decoder_environment = std::move(decoder);
+    if (start.mix) {
+        auto [channel, registration] = start.mix->register_stream(stream->volume);
+        config.mix = std::move(channel);
+        config.mix_registration = std::move(registration);
+    }
     if (auto started = start_stream_thread(*stream, "kestrava-watch", std::move(config)); !started) {
         return std::unexpected(started.error());
     }

@@ -50,6 +50,8 @@ private:
 
 struct WatchSession : StreamInner {
     using StreamInner::StreamInner;
+    // The stream's sound volume in percent, read by the stream mix.
+    const stream_mix::Volume volume = std::make_shared<std::atomic<uint16_t>>(100);
 };
 
 }  // namespace voice
@@ -64,6 +66,8 @@ struct StreamStart {
     StreamIds ids;
     std::function<void(const StreamEvent&)> report;
     std::string extra_root_pem;
+    // A watched stream's sound plays through the call's stream mix; none: it is not played.
+    std::shared_ptr<stream_mix::StreamMix> mix = {};
 };
 
 // The settings of sharing `source_id` of the X display (empty: $DISPLAY) at

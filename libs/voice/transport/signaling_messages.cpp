@@ -196,6 +196,14 @@ bool ours(std::string_view endpoint_url) {
     return lower(endpoint->encoded_host()) == lower(server->encoded_host());
 }
 
+bool self_hosted_here(std::string_view endpoint_url) {
+    if (!ours(endpoint_url)) return false;
+    const auto parsed = boost::urls::parse_uri(endpoint_url);
+    if (!parsed) return false;
+    if (parsed->host_type() == boost::urls::host_type::ipv6) return loopback_host(parsed->host_ipv6_address().to_string());
+    return loopback_host(parsed->encoded_host());
+}
+
 std::expected<std::string, std::string_view> endpoint(std::string_view text) {
     const std::string_view trimmed = trim(text);
     if (trimmed.empty()) return std::unexpected(kMissingEndpoint);

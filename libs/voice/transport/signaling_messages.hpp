@@ -46,6 +46,8 @@ void set_custom_server(std::string_view base);
 bool ours(std::string_view endpoint_url);
 // A host name or address of this machine ("localhost", 127.0.0.0/8, ::1).
 bool loopback_host(std::string_view host);
+// The configured self-hosted server on this machine: the only one that may skip DAVE and advertise private addresses.
+bool self_hosted_here(std::string_view endpoint_url);
 // The websocket URL of a voice server update's endpoint, or the reason it is refused.
 std::expected<std::string, std::string_view> endpoint(std::string_view text);
 

@@ -577,6 +577,54 @@ void FakeVoiceServer::send_udp(size_t index, std::vector<uint8_t> datagram) {
     });
 }
 
+void FakeVoiceServer::send_rtcp(size_t index, const std::vector<uint8_t>& packet) {
+    if (packet.size() < 8) return;
+    voice::crypto::Encryption sealer(secret_key(index));
+    auto sealed = sealer.seal(std::span(packet).first(8), std::span(packet).subspan(8));
+    if (sealed) send_udp(index, std::move(*sealed));
+}
+
+namespace {
+
+void put32(std::vector<uint8_t>& out, uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(value >> shift));
+}
+
+}  // namespace
+
+std::vector<uint8_t> remb_packet(uint32_t sender_ssrc, uint32_t media_ssrc, uint32_t bits_per_second) {
+    uint8_t exponent = 0;
+    uint32_t mantissa = bits_per_second;
+    while (mantissa >= (1u << 18)) {
+        mantissa >>= 1;
+        ++exponent;
+    }
+    std::vector<uint8_t> out{0x8F, 206, 0, 5};
+    put32(out, sender_ssrc);
+    put32(out, 0);
+    out.insert(out.end(), {'R', 'E', 'M', 'B', 1, static_cast<uint8_t>(exponent << 2 | mantissa >> 16),
+                           static_cast<uint8_t>(mantissa >> 8), static_cast<uint8_t>(mantissa)});
+    put32(out, media_ssrc);
+    return out;
+}
+
+std::vector<uint8_t> nack_packet(uint32_t sender_ssrc, uint32_t media_ssrc, uint16_t first, uint16_t following) {
+    std::vector<uint8_t> out{0x81, 205, 0, 3};
+    put32(out, sender_ssrc);
+    put32(out, media_ssrc);
+    put32(out, uint32_t(first) << 16 | following);
+    return out;
+}
+
+std::vector<uint8_t> loss_report(uint32_t sender_ssrc, uint32_t media_ssrc, uint8_t fraction_lost) {
+    std::vector<uint8_t> out{0x81, 201, 0, 7};
+    put32(out, sender_ssrc);
+    put32(out, media_ssrc);
+    out.push_back(fraction_lost);
+    out.resize(out.size() + 19, 0);  // cumulative loss, highest sequence, jitter, LSR, DLSR
+    return out;
+}
+
 std::vector<std::vector<uint8_t>> FakeVoiceServer::udp_received(size_t index) const {
     auto c = state_->connection(index);
     std::lock_guard lock(state_->mutex);

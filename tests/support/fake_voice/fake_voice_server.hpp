@@ -73,6 +73,8 @@ public:
     uint32_t ssrc(size_t connection) const;
     // Sends a raw datagram to the engine of the connection.
     void send_udp(size_t connection, std::vector<uint8_t> datagram);
+    // Seals a plain RTCP packet with the connection's key and sends it to its engine.
+    void send_rtcp(size_t connection, const std::vector<uint8_t>& packet);
     // Raw datagrams the engine of the connection sent, discovery and keepalives included.
     std::vector<std::vector<uint8_t>> udp_received(size_t connection) const;
     // The first datagram of the engine of the connection that `wanted` accepts, once it arrived within the bound.
@@ -85,5 +87,12 @@ private:
     struct State;
     std::shared_ptr<State> state_;
 };
+
+// RTCP a viewer sends about `media_ssrc`: a receiver estimate (REMB), a
+// generic NACK of `first` and the 16 after it set in `following`, and a
+// receiver report with a loss fraction (of 256).
+std::vector<uint8_t> remb_packet(uint32_t sender_ssrc, uint32_t media_ssrc, uint32_t bits_per_second);
+std::vector<uint8_t> nack_packet(uint32_t sender_ssrc, uint32_t media_ssrc, uint16_t first, uint16_t following = 0);
+std::vector<uint8_t> loss_report(uint32_t sender_ssrc, uint32_t media_ssrc, uint8_t fraction_lost);
 
 }  // namespace test_support

@@ -88,6 +88,8 @@ void VoiceControl::start_watch(Command::StartWatchSession& start, const EventSin
     std::erase_if(watches_, [](const auto& entry) { return entry.second.use_count() == 1; });  // the interface let go
     auto begun = stream_start(start.connection, start.server_id, sink);
     if (!begun) return fail(begun.error());
+    if (!stream_mix_) stream_mix_ = std::make_shared<voice::stream_mix::StreamMix>();
+    begun->mix = stream_mix_;
     auto stream = voice::stream::spawn_watch_session(std::move(*begun), [sink] { sink.request_repaint(); });
     if (!stream) return fail(stream.error());
     watches_[generation] = *stream;

@@ -2,7 +2,7 @@
 
 #include "camera_stream.hpp"
 #include "engine_fixture.hpp"
-#include "support/fake_voice/dave_wire.hpp"
+#include "support/fake_voice/dave_rounds.hpp"
 #include "support/fake_voice/fake_voice_server.hpp"
 #include "tone.hpp"
 #include "voice/transport/encryption.hpp"
@@ -22,13 +22,9 @@ voice::JoinParams join_as(uint64_t user) {
     return {"session-" + std::to_string(user), "token-" + std::to_string(user), "", user, 77, kChannel};
 }
 
-std::vector<uint8_t> bytes_of(const boost::json::value& binary_message) {
-    std::vector<uint8_t> out;
-    for (const auto& b : binary_message.at("binary").as_array()) out.push_back(static_cast<uint8_t>(b.to_number<int>()));
-    return out;
-}
+using test_support::DaveRounds;
 
-boost::json::value op(uint64_t code, boost::json::object d) { return boost::json::object{{"op", code}, {"d", std::move(d)}}; }
+boost::json::value op(uint64_t code, boost::json::object d) { return DaveRounds::op(code, std::move(d)); }
 
 // The server's DAVE side over the fake voice server, one connection per engine.
 class DaveCallTest : public ::testing::Test {
@@ -38,10 +34,9 @@ protected:
         o.dave_protocol_version = 1;
         return o;
     }()};
-    DaveWire dave{kChannel};
-    std::map<size_t, size_t> packages_seen;  // connection -> op 26 messages already used
-    std::map<size_t, size_t> commits_seen;
-    std::map<size_t, size_t> readies_seen;
+    DaveRounds rounds{server, kChannel};
+    DaveWire& dave = rounds.wire;
+    std::map<size_t, size_t>& packages_seen = rounds.packages_seen;
 
     void SetUp() override { voice::transport::set_custom_server(server.http_base()); }
     void TearDown() override { voice::transport::set_custom_server(""); }
@@ -53,44 +48,10 @@ protected:
         engine.start(join_as(user), voice::transport::endpoint(server.ws_url()), o);
     }
 
-    std::vector<uint8_t> next_key_package(size_t connection) {
-        auto message = server.wait_for_op(connection, 26, 10s, packages_seen[connection]++);
-        EXPECT_TRUE(message);
-        if (!message) return {};
-        auto frame = bytes_of(*message);
-        return {frame.begin() + 1, frame.end()};
-    }
-
-    // What the server does for a client that selected its protocol: the external sender, then epoch 1.
-    std::vector<uint8_t> welcome_client(size_t connection) {
-        next_key_package(connection);  // sent with the session description
-        server.send_binary(connection, dave.external_sender());
-        server.send(connection, op(24, {{"protocol_version", 1}, {"epoch", 1}}));
-        return next_key_package(connection);
-    }
-
-    // A proposal round: `committer` commits it, the members get the commit and
-    // the newcomer the welcome under `transition`, which runs once all are ready.
+    std::vector<uint8_t> welcome_client(size_t connection) { return rounds.welcome_client(connection); }
     void round(const std::string& proposals, const std::vector<size_t>& members, size_t committer,
                std::optional<size_t> newcomer, uint16_t transition) {
-        for (size_t m : members) server.send_binary(m, proposals);
-        auto reply = server.wait_for_op(committer, 28, 10s, commits_seen[committer]);
-        for (size_t m : members) ++commits_seen[m];
-        ASSERT_TRUE(reply);
-        const auto parts = DaveWire::split(bytes_of(*reply));
-        for (size_t m : members) server.send_binary(m, dave.transition(29, transition, parts.commit));
-        std::vector<size_t> everyone = members;
-        if (newcomer) {
-            ASSERT_FALSE(parts.welcome.empty());
-            server.send_binary(*newcomer, dave.transition(30, transition, parts.welcome));
-            everyone.push_back(*newcomer);
-        }
-        for (size_t c : everyone) {
-            auto ready = server.wait_for_op(c, 23, 10s, readies_seen[c]++);
-            ASSERT_TRUE(ready) << "connection " << c;
-            EXPECT_EQ(ready->at("d").at("transition_id"), transition);
-        }
-        for (size_t c : everyone) server.send(c, op(22, {{"transition_id", transition}}));
+        rounds.round(proposals, members, committer, newcomer, transition);
     }
 };
 
@@ -125,7 +86,7 @@ TEST_F(DaveCallTest, ATamperedCommitIsAnsweredWithInvalidAndAFreshKeyPackage) {
     server.send_binary(0, dave.add(bob_package, 0));
     auto reply = server.wait_for_op(0, 28);
     ASSERT_TRUE(reply);
-    auto commit = DaveWire::split(bytes_of(*reply)).commit;
+    auto commit = DaveWire::split(DaveRounds::bytes_of(*reply)).commit;
     commit[commit.size() - 5] ^= 0x20;
     server.send_binary(0, dave.transition(29, 7, commit));
     auto invalid = server.wait_for_op(0, 31);

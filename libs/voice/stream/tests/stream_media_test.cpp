@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <opus/opus.h>
+
+#include <cmath>
+
 #include "voice/stream/stream_audio.hpp"
 #include "voice/stream/stream_media.hpp"
 
@@ -162,4 +166,62 @@ TEST(StreamMedia, InvalidatingTheStreamDropsWhatWasQueued) {
     EXPECT_FALSE(soundshare_announcement(nullptr, 5));
     EXPECT_EQ(json::serialize(*soundshare_announcement(&audio, 5)), R"({"d":{"delay":0,"speaking":2,"ssrc":5},"op":5})");
     EXPECT_TRUE(audio.announced());
+}
+
+namespace {
+
+// 20 ms Opus frames of a stereo tone, as a streamer sends them.
+std::vector<std::vector<uint8_t>> opus_frames(size_t count) {
+    auto encoder = transport::opus_encoder();
+    EXPECT_TRUE(encoder);
+    std::vector<std::vector<uint8_t>> frames;
+    std::vector<float> pcm(1920);
+    for (size_t f = 0; f < count; ++f) {
+        for (size_t i = 0; i < 960; ++i) pcm[2 * i] = pcm[2 * i + 1] = 0.5f * float(std::sin(double(f * 960 + i) * 0.13));
+        std::vector<uint8_t> out(1275);
+        const int length = opus_encode_float(encoder->get(), pcm.data(), 960, out.data(), int(out.size()));
+        EXPECT_GT(length, 0);
+        out.resize(size_t(std::max(length, 0)));
+        frames.push_back(std::move(out));
+    }
+    return frames;
+}
+
+// Sources holding packets or a playout position.
+size_t queued(const WatchedSound& sound) {
+    size_t busy = 0;
+    for (const auto& source : sound.sources()) busy += !source.packets.empty() || source.playout.has_value();
+    return busy;
+}
+
+}  // namespace
+
+TEST(WatchedSound, ALateTickOrMediaNotReadyStartsEverySourceOver) {
+    const auto frames = opus_frames(30);
+    const auto t0 = WatchedSound::Clock::now();
+    const auto fill = [&](WatchedSound& sound) {
+        for (size_t i = 0; i < frames.size(); ++i) sound.receive(77, uint16_t(i), uint32_t(i * 960), frames[i], t0);
+    };
+    WatchedSound sound;
+    ASSERT_TRUE(sound.announce(5, 77));
+    EXPECT_EQ(sound.user_of(77), 5u);
+    EXPECT_FALSE(sound.user_of(78));
+    fill(sound);
+    ASSERT_GT(queued(sound), 0u);
+    // Ticks 20 ms apart keep what is queued; the frames come out once due.
+    size_t heard = 0;
+    auto at = t0;
+    for (int i = 0; i < 10; ++i, at += std::chrono::milliseconds(20)) heard += sound.tick(true, at).has_value();
+    EXPECT_GT(heard, 0u);
+    EXPECT_GT(queued(sound), 0u);  // there is something to start over
+    // A tick 100 ms after the last one: every source starts over.
+    EXPECT_FALSE(sound.tick(true, at + std::chrono::milliseconds(80)));
+    EXPECT_EQ(queued(sound), 0u);
+
+    // While media is not ready nothing plays and nothing stays queued.
+    WatchedSound waiting;
+    ASSERT_TRUE(waiting.announce(5, 77));
+    fill(waiting);
+    EXPECT_FALSE(waiting.tick(false, t0));
+    EXPECT_EQ(queued(waiting), 0u);
 }

@@ -7,13 +7,18 @@
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/io_context.hpp>
 
+#include "stream_fixture.hpp"
+#include "support/fake_voice/dave_rounds.hpp"
 #include "support/fake_voice/fake_voice_server.hpp"
 #include "voice/screen/screen_share.hpp"
 #include "voice/stream/stream_session.hpp"
+#include "voice/video/receive.hpp"
+#include "voice/transport/encryption.hpp"
 #include "voice/transport/signaling_messages.hpp"
 
 using namespace voice;
 using namespace std::chrono_literals;
+using namespace voice::testing;
 
 namespace {
 
@@ -29,104 +34,36 @@ screen::RawFrame pattern() {
     return picture;
 }
 
-// Collects a stream's events.
-struct Events {
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::vector<StreamEvent> seen;
-
-    std::shared_ptr<StreamEvents> holder() {
-        return std::make_shared<StreamEvents>([this](const StreamEvent& event) {
-            std::lock_guard lock(mutex);
-            seen.push_back(event);
-            changed.notify_all();
-        });
-    }
-    size_t count(StreamEvent::Kind kind) {
-        std::lock_guard lock(mutex);
-        return size_t(std::ranges::count(seen, kind, &StreamEvent::kind));
-    }
-    bool wait_connected() {
-        std::unique_lock lock(mutex);
-        return changed.wait_for(lock, 10s, [&] { return std::ranges::count(seen, StreamEvent::Kind::connected, &StreamEvent::kind) > 0; });
-    }
-};
-
-// One session on a thread of its own, dropped with the runner.
-class Running {
-public:
-    explicit Running(stream::SessionConfig config) {
-        boost::asio::co_spawn(context_, stream::run_session(std::move(config)),
-                              [this](std::exception_ptr, std::optional<std::string> result) {
-                                  std::lock_guard lock(mutex_);
-                                  result_ = std::move(result);
-                                  ended_ = true;
-                              });
-        thread_ = std::thread([this] { context_.run(); });
-    }
-    ~Running() {
-        context_.stop();
-        thread_.join();
-    }
-    std::optional<std::optional<std::string>> result() {
-        std::lock_guard lock(mutex_);
-        if (!ended_) return std::nullopt;
-        return result_;
-    }
-
-private:
-    boost::asio::io_context context_;
-    std::mutex mutex_;
-    bool ended_ = false;
-    std::optional<std::string> result_;
-    std::thread thread_;
-};
-
-stream::SessionConfig config_for(const test_support::FakeVoiceServer& server, uint64_t user,
-                                 std::shared_ptr<StreamEvents> events) {
-    stream::SessionConfig config;
-    config.endpoint = server.ws_url();
-    config.ids = stream::StreamIds(2, user, "session-" + std::to_string(user), "token");
-    config.events = std::move(events);
-    return config;
-}
-
-}  // namespace
-
-TEST(StreamSession, AWatcherSeesTheSharedPicture) {
-    test_support::FakeVoiceServer server({.stream = true});
-    transport::set_custom_server(server.http_base());
-
-    const screen::Settings settings{screen::SourceId(screen::Display{1}), 320, 240, 30, false, false};
+// A share of the synthetic pattern at 320 x 240.
+std::unique_ptr<screen::ScreenShare> pattern_share(bool sound = false) {
+    const screen::Settings settings{screen::SourceId(screen::Display{1}), 320, 240, 30, false, sound};
     auto share = screen::ScreenShare::start(settings, nullptr, nullptr, [](const screen::Settings& s, screen::capture::Sinks sinks) {
         return screen::capture::Capture::start(s.fps, std::move(sinks), [] { return std::optional(pattern()); });
     });
-    ASSERT_TRUE(share) << share.error();
+    EXPECT_TRUE(share) << share.error();
+    return share ? std::move(*share) : nullptr;
+}
 
-    Events streamer_events, watcher_events;
-    auto streamer = config_for(server, 11, streamer_events.holder());
-    streamer.own = (*share)->worker();
-    Running streaming(std::move(streamer));
-    ASSERT_TRUE(streamer_events.wait_connected()) << streaming.result().value_or("running").value_or("stopped");
-
+// A watcher's output that wakes a waiter on every painted picture.
+struct Screen {
     std::mutex mutex;
     std::condition_variable painted;
-    auto output = std::make_shared<video_receive::Output>([&] {
+    std::shared_ptr<video_receive::Output> output = std::make_shared<video_receive::Output>([this] {
         std::lock_guard lock(mutex);
         painted.notify_all();
     });
-    auto watcher = config_for(server, 22, watcher_events.holder());
-    watcher.output = output;
-    Running watching(std::move(watcher));
-    ASSERT_TRUE(watcher_events.wait_connected());
-    {
+    bool wait_picture() {
         std::unique_lock lock(mutex);
-        ASSERT_TRUE(painted.wait_for(lock, 10s, [&] { return output->latest().has_value(); }))
-            << watching.result().value_or("running").value_or("stopped");
+        return painted.wait_for(lock, 10s, [&] { return output->latest().has_value(); });
     }
-    const auto picture = *output->latest();
-    ASSERT_EQ(picture.width, 320u);
-    ASSERT_EQ(picture.height, 240u);
+};
+
+// PSNR of the shown picture (RGBA) against the pattern (BGRA).
+double pattern_psnr(const video_receive::Output& output) {
+    const auto picture = *output.latest();
+    EXPECT_EQ(picture.width, 320u);
+    EXPECT_EQ(picture.height, 240u);
+    if (picture.width != 320 || picture.height != 240) return 0;
     const auto source = pattern();
     double squared = 0;
     for (size_t i = 0; i < size_t(320) * 240; ++i) {
@@ -135,12 +72,200 @@ TEST(StreamSession, AWatcherSeesTheSharedPicture) {
             squared += d * d;
         }
     }
-    const double psnr = 10 * std::log10(255.0 * 255.0 / std::max(squared / (320.0 * 240 * 3), 1e-9));
-    EXPECT_GE(psnr, 30.0);
+    return 10 * std::log10(255.0 * 255.0 / std::max(squared / (320.0 * 240 * 3), 1e-9));
+}
+
+std::string outcome(Running& running) { return running.result().value_or("running").value_or("stopped"); }
+
+}  // namespace
+
+TEST(StreamSession, AWatcherSeesTheSharedPicture) {
+    test_support::FakeVoiceServer server({.stream = true});
+    transport::set_custom_server(server.http_base());
+    auto share = pattern_share();
+    ASSERT_TRUE(share);
+
+    Events streamer_events, watcher_events;
+    auto streamer = config_for(server, 11, streamer_events.holder());
+    streamer.own = share->worker();
+    Running streaming(std::move(streamer));
+    ASSERT_TRUE(streamer_events.wait_connected()) << outcome(streaming);
+
+    Screen screen;
+    auto watcher = config_for(server, 22, watcher_events.holder());
+    watcher.output = screen.output;
+    Running watching(std::move(watcher));
+    ASSERT_TRUE(watcher_events.wait_connected());
+    ASSERT_TRUE(screen.wait_picture()) << outcome(watching);
+    EXPECT_GE(pattern_psnr(*screen.output), 30.0);
     EXPECT_EQ(streamer_events.count(StreamEvent::Kind::connected), 1u);
     EXPECT_EQ(watcher_events.count(StreamEvent::Kind::connected), 1u);
+    // The watcher reports its reception of the streamer's video.
+    const crypto::Encryption opener(server.secret_key(1));
+    const uint32_t video = server.ssrc(0) + 1000;
+    EXPECT_TRUE(server.wait_for_udp(1, [&](const std::vector<uint8_t>& datagram) {
+        if (datagram.size() < 2 || datagram[1] != 201) return false;
+        const auto report = opener.open_rtcp(datagram);
+        return report && report->size() >= 12 && uint32_t((*report)[8] << 24 | (*report)[9] << 16 | (*report)[10] << 8 | (*report)[11]) == video;
+    }));
     EXPECT_FALSE(streaming.result());
     EXPECT_FALSE(watching.result());
+}
+
+// A streamer alone in its end-to-end encrypted stream, and the watcher the test lets in.
+struct EncryptedStream {
+    explicit EncryptedStream(bool sound) : share(pattern_share(sound)) {
+        transport::set_custom_server(server.http_base());
+    }
+    ~EncryptedStream() { transport::set_custom_server(""); }
+
+    // Starts the streamer and leaves it waiting alone.
+    void start() {
+        ASSERT_TRUE(share);
+        auto config = config_for(server, 11, streamer_events.holder());
+        config.own = share->worker();
+        streaming.emplace(std::move(config));
+        ASSERT_TRUE(server.wait_for_connections(1));
+        rounds.settle_alone(0);
+        ASSERT_TRUE(streamer_events.wait_connected()) << outcome(*streaming);
+    }
+    // The watcher joins and the streamer's group admits it.
+    void admit(stream::SessionConfig watcher) {
+        watching.emplace(std::move(watcher));
+        ASSERT_TRUE(server.wait_for_connections(2));
+        rounds.round(rounds.wire.add(rounds.welcome_client(1), 0), {0}, 0, 1, 1);
+    }
+    stream::SessionConfig watcher_config() { return config_for(server, 22, watcher_events.holder()); }
+
+    test_support::FakeVoiceServer server{{.dave_protocol_version = 1, .stream = true}};
+    test_support::DaveRounds rounds{server, 1};  // server id 2: the stream's MLS group is channel 1
+    std::unique_ptr<screen::ScreenShare> share;
+    Events streamer_events, watcher_events;
+    std::optional<Running> streaming, watching;
+};
+
+TEST(StreamSession, AnEncryptedStreamReachesItsWatcherThroughDaveFrames) {
+    EncryptedStream stream(false);
+    ASSERT_NO_FATAL_FAILURE(stream.start());
+    auto& server = stream.server;
+    // Alone, the streamer is connected and announces nothing.
+    EXPECT_FALSE(server.wait_for_op(0, 12, 300ms));
+
+    Screen screen;
+    auto watcher = stream.watcher_config();
+    watcher.output = screen.output;
+    ASSERT_NO_FATAL_FAILURE(stream.admit(std::move(watcher)));
+    auto& streaming = *stream.streaming;
+    auto& watching = *stream.watching;
+    auto& streamer_events = stream.streamer_events;
+    auto& watcher_events = stream.watcher_events;
+    ASSERT_TRUE(server.wait_for_op(0, 12)) << outcome(streaming);
+    ASSERT_TRUE(watcher_events.wait_connected()) << outcome(watching);
+    ASSERT_TRUE(screen.wait_picture()) << outcome(watching);
+    EXPECT_GE(pattern_psnr(*screen.output), 30.0);
+    EXPECT_EQ(streamer_events.count(StreamEvent::Kind::connected), 1u);
+
+    // The relay opens the transport layer only: every video frame under it is a DAVE frame.
+    const crypto::Encryption opener(server.secret_key(0));
+    size_t ends = 0;
+    for (const auto& datagram : server.udp_received(0)) {
+        auto opened = opener.open(datagram);
+        if (!opened || opened->payload_type != video_receive::kVideoPayloadType || !opened->marker) continue;
+        ++ends;
+        ASSERT_GE(opened->payload.size(), 2u);
+        EXPECT_EQ(opened->payload[opened->payload.size() - 1], 0xFA);
+        EXPECT_EQ(opened->payload[opened->payload.size() - 2], 0xFA);
+    }
+    EXPECT_GT(ends, 0u);
+    EXPECT_FALSE(streaming.result());
+    EXPECT_FALSE(watching.result());
+}
+
+// Feeds a 1 kHz stereo tone into a worker's sound channel, 20 ms a chunk, until dropped.
+class ToneFeeder {
+public:
+    explicit ToneFeeder(std::shared_ptr<screen::Worker> worker)
+        : thread_([this, worker = std::move(worker)](std::stop_token stop) {
+              size_t at = 0;
+              while (!stop.stop_requested()) {
+                  screen::AudioChunk chunk{std::vector<float>(1920), worker->audio_generation.load()};
+                  for (size_t i = 0; i < 960; ++i) {
+                      chunk.samples[2 * i] = chunk.samples[2 * i + 1] = 0.5f * float(std::sin(2 * M_PI * 1000.0 * double(at + i) / 48000.0));
+                  }
+                  if (worker->audio.try_send(std::move(chunk)) == screen::AudioChunks::Sent::queued) at += 960;
+                  std::this_thread::sleep_for(5ms);  // paces the producer; no event is awaited
+              }
+          }) {}
+
+private:
+    std::jthread thread_;
+};
+
+// Sign changes of a 20 ms mono frame: 40 for a 1 kHz tone.
+size_t crossings(const audio::Frame& frame) {
+    size_t count = 0;
+    for (size_t i = 1; i < frame.size(); ++i) count += (frame[i - 1] < 0) != (frame[i] < 0);
+    return count;
+}
+
+TEST(StreamSession, SharedSoundReachesTheWatchersStreamMixEncrypted) {
+    EncryptedStream stream(true);
+    ASSERT_TRUE(stream.share);
+    ToneFeeder tone(stream.share->worker());
+    ASSERT_NO_FATAL_FAILURE(stream.start());
+    auto& server = stream.server;
+
+    auto mix = std::make_shared<stream_mix::StreamMix>();
+    auto [channel, registration] = mix->register_stream(std::make_shared<std::atomic<uint16_t>>(100));
+    auto watcher = stream.watcher_config();
+    watcher.mix = channel;
+    watcher.mix_registration = std::move(registration);
+    ASSERT_NO_FATAL_FAILURE(stream.admit(std::move(watcher)));
+    auto& streaming = *stream.streaming;
+    auto& watching = *stream.watching;
+
+    // The announcement names the sound first.
+    const auto speaking = server.wait_for_op(0, 5);
+    ASSERT_TRUE(speaking) << outcome(streaming);
+    EXPECT_EQ(speaking->at("d").at("speaking"), 2);
+    EXPECT_EQ(speaking->at("d").at("ssrc"), server.ssrc(0));
+
+    bool heard = false;
+    const auto until = std::chrono::steady_clock::now() + 10s;
+    while (!heard && std::chrono::steady_clock::now() < until) {
+        presentation::PlaybackFrame frame;
+        if (!channel->pop(frame)) {
+            std::this_thread::sleep_for(5ms);  // polls the mix channel within the bound
+            continue;
+        }
+        float peak = 0;
+        for (float v : frame.samples) peak = std::max(peak, std::fabs(v));
+        const size_t changes = crossings(frame.samples);
+        heard = peak > 0.2f && changes >= 36 && changes <= 44;
+    }
+    EXPECT_TRUE(heard) << outcome(watching);
+    EXPECT_FALSE(streaming.result());
+    EXPECT_FALSE(watching.result());
+}
+
+TEST(StreamSession, OnlyOurOwnServerOnThisMachineMaySkipEndToEndEncryption) {
+    const struct {
+        const char* server;
+        const char* endpoint;
+        bool skips;
+    } cases[] = {
+        {"http://127.0.0.1:8080", "ws://127.0.0.1:9000/", true},
+        {"https://localhost", "wss://localhost/", true},
+        {"https://[::1]", "wss://[::1]:443/", true},
+        {"https://voice.example.org", "wss://voice.example.org/", false},  // ours, but elsewhere
+        {"https://voice.example.org", "wss://other.example.org/", false},
+        {"", "ws://127.0.0.1:9000/", false},
+    };
+    for (const auto& c : cases) {
+        transport::set_custom_server(c.server);
+        EXPECT_EQ(transport::self_hosted_here(c.endpoint), c.skips) << c.server << " " << c.endpoint;
+    }
+    transport::set_custom_server("");
 }
 
 TEST(StreamSession, AServerIdBelowTwoEndsBeforeConnecting) {

@@ -47,6 +47,13 @@ TEST(StreamSignalling, AtMost256MessagesASecond) {
     SignalRate later;
     for (int i = 0; i < 256; ++i) later.admit(t0);
     EXPECT_TRUE(later.admit(t0 + 1001ms));  // a new window
+    // Pings answered while a message was read count with it.
+    SignalRate pinged;
+    EXPECT_TRUE(pinged.admit(t0, 200));
+    EXPECT_TRUE(pinged.admit(t0 + 10ms, 56));
+    EXPECT_FALSE(pinged.admit(t0 + 20ms, 1));
+    SignalRate burst;
+    EXPECT_FALSE(burst.admit(t0, 257));
 }
 
 TEST(StreamSignalling, HelloAndHeartbeats) {

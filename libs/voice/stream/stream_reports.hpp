@@ -1,0 +1,33 @@
+#pragma once
+// What a watcher tells its streamer about reception: RTCP receiver reports
+// of the video sources (every second) and transport-wide feedback (every
+// 100 ms), as plain packets for the session to seal and send.
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace voice::stream {
+
+class ReceptionReports {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    explicit ReceptionReports(Clock::time_point epoch);
+    ~ReceptionReports();
+    ReceptionReports(const ReceptionReports&) = delete;
+    ReceptionReports& operator=(const ReceptionReports&) = delete;
+
+    void video_packet(uint32_t ssrc, uint16_t sequence, uint32_t timestamp, Clock::time_point arrival);
+    void transport_sequence(uint16_t sequence, Clock::time_point arrival);
+    // The packets due now from `own_ssrc`, about the video sources still known.
+    std::vector<std::vector<uint8_t>> due(uint32_t own_ssrc, std::span<const uint32_t> known, Clock::time_point now);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace voice::stream

@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include "stream_fixture.hpp"
+#include "voice/stream/stream_dave.hpp"
+#include "voice/transport/encryption.hpp"
+#include "voice/transport/signaling_messages.hpp"
+#include "voice/video/receive.hpp"
+
+using namespace voice;
+using namespace voice::testing;
+using namespace std::chrono_literals;
+
+namespace {
+
+// An access unit of `bytes` holding one IDR slice (or a plain slice).
+std::vector<uint8_t> access_unit(size_t bytes, bool keyframe) {
+    std::vector<uint8_t> unit(bytes, 0x5A);
+    const uint8_t start[] = {0, 0, 0, 1, uint8_t(keyframe ? 0x65 : 0x41), 0x88};
+    std::copy(std::begin(start), std::end(start), unit.begin());
+    return unit;
+}
+
+// The own stream of a worker the test feeds itself, on our own server without end-to-end encryption.
+struct OwnStream {
+    explicit OwnStream(screen::Settings settings)
+        : worker(std::make_shared<screen::Worker>(settings)), running([&] {
+              transport::set_custom_server(server.http_base());
+              auto config = config_for(server, 11, events.holder());
+              config.own = worker;
+              return config;
+          }()) {}
+    ~OwnStream() { transport::set_custom_server(""); }
+
+    // Announced: the worker may send.
+    bool announced() { return server.wait_for_op(0, 12).has_value(); }
+    void feed(size_t bytes, bool keyframe, uint32_t timestamp = 0) {
+        ASSERT_EQ(worker->frames.try_send({access_unit(bytes, keyframe), timestamp, keyframe}),
+                  screen::EncodedFrames::Sent::queued);
+    }
+    // Until `holds` or the bound passes; the flags it reads are set by the session's thread.
+    template <class Holds>
+    bool wait_until(Holds holds, std::chrono::milliseconds bound = 10s) {
+        const auto until = std::chrono::steady_clock::now() + bound;
+        while (!holds()) {
+            if (std::chrono::steady_clock::now() > until) return false;
+            std::this_thread::sleep_for(5ms);  // polls the worker's atomics within the bound
+        }
+        return true;
+    }
+    std::optional<crypto::Opened> sent(const std::function<bool(const crypto::Opened&)>& wanted) {
+        const crypto::Encryption opener(server.secret_key(0));
+        std::optional<crypto::Opened> found;
+        server.wait_for_udp(0, [&](const std::vector<uint8_t>& datagram) {
+            auto opened = opener.open(datagram);
+            if (opened && wanted(*opened)) found = std::move(opened);
+            return found.has_value();
+        });
+        return found;
+    }
+
+    test_support::FakeVoiceServer server{{.stream = true}};
+    Events events;
+    std::shared_ptr<screen::Worker> worker;
+    Running running;
+};
+
+screen::Settings settings(uint32_t width, uint32_t height, uint32_t fps) {
+    return {screen::SourceId(screen::Display{1}), width, height, fps, false, false};
+}
+
+}  // namespace
+
+TEST(StreamSend, AFrameAtTheSharingLimitIsSentOneByteMoreEnds) {
+    OwnStream stream(settings(3840, 2160, 60));
+    ASSERT_TRUE(stream.announced());
+    stream.feed(stream::kMaxStreamFrameBytes, true);
+    // Connected once the whole keyframe has left the pacer.
+    ASSERT_TRUE(stream.events.wait_connected()) << stream.running.result().value_or("running").value_or("stopped");
+    EXPECT_EQ(stream.worker->counters.frames.load(), 1u);
+    EXPECT_GE(stream.worker->counters.bytes.load(), stream::kMaxStreamFrameBytes);
+    stream.feed(stream::kMaxStreamFrameBytes + 1, true);
+    EXPECT_EQ(stream.running.wait_result(), std::optional(std::optional<std::string>(stream::kFrameOverLimit)));
+}
+
+TEST(StreamSend, ViewersFeedbackSteersTheStream) {
+    OwnStream stream(settings(1280, 720, 30));
+    ASSERT_TRUE(stream.announced());
+    stream.feed(3000, true, 0);
+    const uint32_t video = stream.server.ssrc(0) + 1000, viewer = 4242;
+    const auto packet = stream.sent([&](const crypto::Opened& p) { return p.payload_type == video_receive::kVideoPayloadType; });
+    ASSERT_TRUE(packet);
+    ASSERT_EQ(packet->ssrc, video);
+
+    // A NACK of a sent packet is answered with its retransmission: the original sequence leads the payload.
+    stream.server.send_rtcp(0, test_support::nack_packet(viewer, video, packet->sequence));
+    const auto repair = stream.sent([&](const crypto::Opened& p) {
+        return p.payload_type == video_receive::kRtxPayloadType && p.payload.size() >= 2 &&
+               uint16_t(p.payload[0] << 8 | p.payload[1]) == packet->sequence;
+    });
+    ASSERT_TRUE(repair);
+    EXPECT_EQ(repair->ssrc, stream.server.ssrc(0) + 2000);
+
+    // A picture-loss request asks the worker for a keyframe.
+    stream.worker->keyframe_request = false;
+    stream.server.send_rtcp(0, video_receive::pli_packet(viewer, video));
+    EXPECT_TRUE(stream.wait_until([&] { return stream.worker->keyframe_request.load(); }));
+    EXPECT_GE(stream.worker->counters.keyframe_requests.load(), 1u);
+
+    // An estimate of 1,000,000 bit/s offers four fifths of it to the next rate step.
+    stream.server.send_rtcp(0, test_support::remb_packet(viewer, video, 1'000'000));
+    EXPECT_TRUE(stream.wait_until([&] { return stream.worker->target_bitrate.load() == 800'000; }, 5s))
+        << stream.worker->target_bitrate.load();
+    EXPECT_FALSE(stream.running.result());
+}
+
+TEST(StreamSend, AFrameStuckForHalfASecondIsDroppedAndAKeyframeAsked) {
+    // 320 x 240 at 15 fps paces a megabyte over seconds.
+    OwnStream stream(settings(320, 240, 15));
+    ASSERT_TRUE(stream.announced());
+    ASSERT_TRUE(stream.wait_until([&] { return stream.worker->send.load(); }));
+    stream.worker->keyframe_request = false;
+    stream.feed(1'000'000, true);
+    EXPECT_TRUE(stream.wait_until([&] { return stream.worker->keyframe_request.load(); }, 3s));
+    EXPECT_GE(stream.worker->counters.dropped.load(), 1u);
+    EXPECT_EQ(stream.events.count(StreamEvent::Kind::connected), 0u);  // that keyframe never left whole
+    EXPECT_FALSE(stream.running.result());
+}
+
+TEST(StreamSend, TooManySignallingMessagesEndTheStream) {
+    OwnStream stream(settings(320, 240, 15));
+    ASSERT_TRUE(stream.announced());
+    for (int i = 0; i < 300; ++i) stream.server.send(0, boost::json::object{{"op", 99}, {"d", nullptr}});
+    EXPECT_EQ(stream.running.wait_result(), std::optional(std::optional<std::string>(stream::kSignalRateExceeded)));
+}
+
+TEST(StreamSend, ServerMessagesThatEndTheStream) {
+    const struct {
+        boost::json::value message;
+        const char* text;
+    } cases[] = {
+        {boost::json::object{{"op", 13}, {"d", {{"user_id", "11"}}}}, "Discord removed this device from the call"},
+        {boost::json::object{{"op", 11}, {"d", {{"user_ids", "22"}}}}, stream::kMissingParticipants},
+        {boost::json::object{{"op", 14}, {"d", {{"video_codec", "VP8"}}}}, stream::kUnavailableCodec},
+    };
+    for (const auto& c : cases) {
+        OwnStream stream(settings(320, 240, 15));
+        ASSERT_TRUE(stream.announced());
+        stream.server.send(0, c.message);
+        EXPECT_EQ(stream.running.wait_result(), std::optional(std::optional<std::string>(c.text))) << c.text;
+    }
+}

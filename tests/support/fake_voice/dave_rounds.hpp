@@ -1,0 +1,88 @@
+#pragma once
+// The voice server's DAVE rounds as tests drive them over the fake voice
+// server: each client's key packages, the external sender and epoch 1 for a
+// newcomer, and proposal rounds whose commit and welcome are relayed under a
+// transition that runs once every member is ready.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "support/fake_voice/dave_wire.hpp"
+#include "support/fake_voice/fake_voice_server.hpp"
+
+namespace test_support {
+
+class DaveRounds {
+public:
+    DaveRounds(FakeVoiceServer& server, uint64_t channel_id) : server_(server), wire(channel_id) {}
+
+    static std::vector<uint8_t> bytes_of(const boost::json::value& binary_message) {
+        std::vector<uint8_t> out;
+        for (const auto& b : binary_message.at("binary").as_array()) out.push_back(static_cast<uint8_t>(b.to_number<int>()));
+        return out;
+    }
+    static boost::json::value op(uint64_t code, boost::json::object d) {
+        return boost::json::object{{"op", code}, {"d", std::move(d)}};
+    }
+
+    // The payload of the client's next key package (op 26).
+    std::vector<uint8_t> next_key_package(size_t connection) {
+        auto message = server_.wait_for_op(connection, 26, std::chrono::seconds(10), packages_seen[connection]++);
+        EXPECT_TRUE(message);
+        if (!message) return {};
+        auto frame = bytes_of(*message);
+        return {frame.begin() + 1, frame.end()};
+    }
+
+    // What the server does for a client that selected its protocol: the external sender, then epoch 1.
+    std::vector<uint8_t> welcome_client(size_t connection) {
+        next_key_package(connection);  // sent with the session description
+        server_.send_binary(connection, wire.external_sender());
+        server_.send(connection, op(24, {{"protocol_version", 1}, {"epoch", 1}}));
+        return next_key_package(connection);
+    }
+
+    // A first client alone: transition 0 leaves it waiting for a peer.
+    void settle_alone(size_t connection) {
+        welcome_client(connection);
+        server_.send(connection, op(21, {{"protocol_version", 1}, {"transition_id", 0}}));
+    }
+
+    // A proposal round: `committer` commits it, the members get the commit and
+    // the newcomer the welcome under `transition`, which runs once all are ready.
+    void round(const std::string& proposals, const std::vector<size_t>& members, size_t committer,
+               std::optional<size_t> newcomer, uint16_t transition) {
+        for (size_t m : members) server_.send_binary(m, proposals);
+        auto reply = server_.wait_for_op(committer, 28, std::chrono::seconds(10), commits_seen[committer]);
+        for (size_t m : members) ++commits_seen[m];
+        ASSERT_TRUE(reply);
+        const auto parts = DaveWire::split(bytes_of(*reply));
+        for (size_t m : members) server_.send_binary(m, wire.transition(29, transition, parts.commit));
+        std::vector<size_t> everyone = members;
+        if (newcomer) {
+            ASSERT_FALSE(parts.welcome.empty());
+            server_.send_binary(*newcomer, wire.transition(30, transition, parts.welcome));
+            everyone.push_back(*newcomer);
+        }
+        for (size_t c : everyone) {
+            auto ready = server_.wait_for_op(c, 23, std::chrono::seconds(10), readies_seen[c]++);
+            ASSERT_TRUE(ready) << "connection " << c;
+            EXPECT_EQ(ready->at("d").at("transition_id"), transition);
+        }
+        for (size_t c : everyone) server_.send(c, op(22, {{"transition_id", transition}}));
+    }
+
+private:
+    FakeVoiceServer& server_;
+
+public:
+    DaveWire wire;
+    std::map<size_t, size_t> packages_seen;  // connection -> op 26 messages already used
+    std::map<size_t, size_t> commits_seen;
+    std::map<size_t, size_t> readies_seen;
+};
+
+}  // namespace test_support
