@@ -101,8 +101,8 @@ std::vector<uint8_t> ReceiveReports::report(uint32_t local_ssrc, Instant now) {
     return packet;
 }
 
-std::vector<stream_sync::SenderReport> ReceiveReports::sender_reports(std::span<const uint8_t> compound, Instant now) {
-    std::vector<stream_sync::SenderReport> reports;
+std::vector<SenderReport> ReceiveReports::sender_reports(std::span<const uint8_t> compound, Instant now) {
+    std::vector<SenderReport> reports;
     size_t at = 0;
     while (compound.size() - at > 3) {
         const auto rest = compound.subspan(at);

@@ -9,22 +9,19 @@
 #include <span>
 #include <vector>
 
-namespace voice::stream_sync {
-
-struct SenderReport {
-    uint64_t ntp = 0;
-    uint32_t ssrc = 0;
-    uint32_t rtp_timestamp = 0;
-};
-
-}  // namespace voice::stream_sync
-
 namespace voice::video_feedback {
 
 using Instant = std::chrono::steady_clock::time_point;
 
 inline constexpr size_t kMaxReportSources = 16;
 inline constexpr size_t kMaxSenderReports = 32;
+
+// A sender report's clock pair, as read from RTCP.
+struct SenderReport {
+    uint64_t ntp = 0;
+    uint32_t ssrc = 0;
+    uint32_t rtp_timestamp = 0;
+};
 
 struct Source {
     uint32_t ssrc = 0;
@@ -47,7 +44,7 @@ public:
 
     void receive(uint32_t ssrc, uint16_t seq, uint32_t rtp_timestamp, Instant arrival);
     std::vector<uint8_t> report(uint32_t local_ssrc, Instant now);
-    std::vector<stream_sync::SenderReport> sender_reports(std::span<const uint8_t> compound, Instant now);
+    std::vector<SenderReport> sender_reports(std::span<const uint8_t> compound, Instant now);
     // Keeps only these SSRCs, in this order.
     void retain(std::span<const uint32_t> ssrcs);
 
