@@ -34,6 +34,8 @@ void plug_chat_panel(App& app) {
         if (result.refused == chat::SendRefusal::not_signed_in)
             app.push_toast(std::string(i18n::tr("Still connecting: your message is kept in the composer.")), true);
         if (result.send) app.send_message(*channel, std::move(*result.send));
+        if (result.typing) app.send(backend::Command{backend::Command::Typing{*result.typing}});
+        if (result.animating) app.request_frame_after(std::chrono::milliseconds(50));
         if (!result.actions.empty()) app.carry_out(std::move(result.actions));
     };
 }

@@ -7,6 +7,7 @@
 #include "chat/message_row.hpp"
 #include "i18n/i18n.hpp"
 #include "persistence/prefs_globals.hpp"
+#include "ui/animation_switches.hpp"
 #include "ui/colors.hpp"
 #include "ui/scroll_area.hpp"
 #include "ui/text.hpp"
@@ -119,6 +120,7 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
     const bool editing = messages.edit && messages.edit->channel_id == frame.channel_id;
     std::string& text = editing ? messages.edit->content : messages.drafts[frame.channel_id];
     const float top = ImGui::GetCursorPosY();
+    const float top_on_screen = ImGui::GetCursorScreenPos().y;
 
     if (state.composer_focused && !ImGui::GetIO().KeyCtrl) {
         const ComposerKeys keys{.enter = key_pressed(ImGuiKey_Enter) || key_pressed(ImGuiKey_KeyPadEnter),
@@ -189,11 +191,26 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
     const ui::TextEditOutput edit = ui::text_edit("composer", text, options);
     state.composer_focused = edit.response.has_focus;
     state.field_height = edit.response.height() + 16;
+    if (edit.response.changed && typing_notices_.text_changed(frame.channel_id, text, frame.store.clocks.monotonic()))
+        result.typing = frame.channel_id;
     const float used = ImGui::GetCursorPosY() - top + kComposerMargin / 2;
     if (std::abs(used - state.composer_height) > 0.5f) {
         state.composer_height = used;
         if (!result.discard_reason) result.discard_reason = "chat height changed";
     }
+    typing_line(frame, top_on_screen, result);
+}
+
+void ChatView::typing_line(const ChatFrame& frame, float composer_top, ChatFrameResult& result) {
+    const auto entries = frame.store.typing.find(frame.channel_id);
+    if (entries == frame.store.typing.end()) return;
+    const std::vector<std::string> names = typing_names(entries->second, frame.store.clocks.monotonic());
+    const std::vector<TypingRun> runs = typing_line_runs(names);
+    if (runs.empty()) return;
+    result.animating = ui::animation::images_allowed();
+    const float left = ImGui::GetWindowPos().x + kComposerMargin - 8;
+    paint_typing_line(*ImGui::GetWindowDrawList(), left, composer_top, ImGui::GetWindowWidth() - 2 * kComposerMargin, runs,
+                      frame.palette, result.animating ? frame.now_seconds : 0.0);
 }
 
 }  // namespace kestrava::chat

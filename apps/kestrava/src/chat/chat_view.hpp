@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "chat/composer_rules.hpp"
+#include "chat/composer_typing.hpp"
 #include "chat/history_placeholder.hpp"
 #include "chat/message_list.hpp"
 #include "content/chat_action.hpp"
@@ -34,6 +35,8 @@ struct ChatFrameResult {
     std::optional<std::string> discard_reason;
     std::optional<std::string> send;  // the encoded text to send now
     std::optional<SendRefusal> refused;
+    std::optional<discord::model::Id> typing;  // tell the service I type in this channel
+    bool animating = false;                    // the typing dots move: another frame within 50 ms
 };
 
 class ChatView {
@@ -54,9 +57,11 @@ private:
         bool placed = false;  // the list has reached the bottom once
     };
     std::unordered_map<std::uint64_t, ChannelState> channels_;
+    TypingNotices typing_notices_;
 
     void message_list(const ChatFrame& frame, ChannelState& state, float height, ChatFrameResult& result);
     void composer(const ChatFrame& frame, ChannelState& state, ChatFrameResult& result);
+    void typing_line(const ChatFrame& frame, float composer_top, ChatFrameResult& result);
 };
 
 }  // namespace kestrava::chat
