@@ -35,6 +35,9 @@ void plug_chat_panel(App& app) {
             app.push_toast(std::string(i18n::tr("Still connecting: your message is kept in the composer.")), true);
         if (result.send) app.send_message(*channel, std::move(*result.send));
         if (result.typing) app.send(backend::Command{backend::Command::Typing{*result.typing}});
+        if (result.member_search)
+            app.send(backend::Command{backend::Command::SearchGuildMembers{std::move(result.member_search->second),
+                                                                           result.member_search->first}});
         if (result.animating) app.request_frame_after(std::chrono::milliseconds(50));
         if (!result.actions.empty()) app.carry_out(std::move(result.actions));
     };

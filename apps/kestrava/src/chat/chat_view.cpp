@@ -23,14 +23,6 @@ namespace {
 constexpr double kStayAtBottomSeconds = 1.0;
 constexpr float kComposerMargin = 16.0f;
 
-// Takes a key press out of this frame's input so that widgets drawn later do
-// not see it (the text edit would break the line on Enter).
-void consume_key(ImGuiKey key) {
-    const int index = ImGui::GetKeyIndex(key);
-    if (index >= 0 && index < IM_ARRAYSIZE(ImGui::GetIO().KeysDownDuration))
-        ImGui::GetIO().KeysDownDuration[index] = 1e-4f;
-}
-
 bool key_pressed(ImGuiKey key) { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(key), false); }
 
 std::string channel_hint(const Store& store, Id channel_id) {
@@ -122,6 +114,7 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
     const float top = ImGui::GetCursorPosY();
     const float top_on_screen = ImGui::GetCursorScreenPos().y;
 
+    completion_.route_keys(frame.channel_id, state.composer_focused && !ImGui::GetIO().KeyCtrl);
     if (state.composer_focused && !ImGui::GetIO().KeyCtrl) {
         const ComposerKeys keys{.enter = key_pressed(ImGuiKey_Enter) || key_pressed(ImGuiKey_KeyPadEnter),
                                 .shift = ImGui::GetIO().KeyShift,
@@ -188,9 +181,16 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
     options.multiline = true;
     options.width = width;
     options.hint = channel_hint(frame.store, frame.channel_id);
+    const ImGuiID field_id = ImGui::GetID("composer");
     const ui::TextEditOutput edit = ui::text_edit("composer", text, options);
     state.composer_focused = edit.response.has_focus;
     state.field_height = edit.response.height() + 16;
+    const ImVec2 window = ImGui::GetWindowPos();
+    const ImVec4 composer_frame{window.x + kComposerMargin - 8, top_on_screen, window.x + kComposerMargin + width + 8,
+                                top_on_screen + state.composer_height};
+    auto completed = completion_.show(frame.store, frame.channel_id, text, field_id, composer_frame, frame.palette);
+    result.member_search = std::move(completed.member_search);
+    if (completed.text_changed && !result.discard_reason) result.discard_reason = "composer text completed";
     if (edit.response.changed && typing_notices_.text_changed(frame.channel_id, text, frame.store.clocks.monotonic()))
         result.typing = frame.channel_id;
     const float used = ImGui::GetCursorPosY() - top + kComposerMargin / 2;

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "chat/composer_popups.hpp"
 #include "chat/composer_rules.hpp"
 #include "chat/composer_typing.hpp"
 #include "chat/history_placeholder.hpp"
@@ -36,6 +37,7 @@ struct ChatFrameResult {
     std::optional<std::string> send;  // the encoded text to send now
     std::optional<SendRefusal> refused;
     std::optional<discord::model::Id> typing;  // tell the service I type in this channel
+    std::optional<std::pair<discord::model::Id, std::string>> member_search;  // (server, query) for "@"
     bool animating = false;                    // the typing dots move: another frame within 50 ms
 };
 
@@ -58,6 +60,7 @@ private:
     };
     std::unordered_map<std::uint64_t, ChannelState> channels_;
     TypingNotices typing_notices_;
+    CompletionHost completion_;
 
     void message_list(const ChatFrame& frame, ChannelState& state, float height, ChatFrameResult& result);
     void composer(const ChatFrame& frame, ChannelState& state, ChatFrameResult& result);
