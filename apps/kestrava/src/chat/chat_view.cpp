@@ -40,6 +40,10 @@ ChatFrameResult ChatView::show(const ChatFrame& frame) {
     return result;
 }
 
+void ChatView::close_command_form(Id channel) {
+    if (command_form_ && command_form_->channel == channel) command_form_.reset();
+}
+
 void ChatView::message_list(const ChatFrame& frame, ChannelState& state, float height, ChatFrameResult& result) {
     const auto found = frame.store.messages.find(frame.channel_id);
     const float width = ImGui::GetContentRegionAvail().x;
@@ -114,7 +118,11 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
     const float top = ImGui::GetCursorPosY();
     const float top_on_screen = ImGui::GetCursorScreenPos().y;
 
-    completion_.route_keys(frame.channel_id, state.composer_focused && !ImGui::GetIO().KeyCtrl);
+    if (command_form_ && command_form_->channel != frame.channel_id) command_form_.reset();
+    const bool form_open = command_form_.has_value();
+    const bool keys_free = state.composer_focused && !ImGui::GetIO().KeyCtrl;
+    slash_.route_keys(frame.channel_id, text, form_open ? nullptr : frame.slash_commands, keys_free);
+    completion_.route_keys(frame.channel_id, keys_free && !slash_.has_keys());
     if (state.composer_focused && !ImGui::GetIO().KeyCtrl) {
         const ComposerKeys keys{.enter = key_pressed(ImGuiKey_Enter) || key_pressed(ImGuiKey_KeyPadEnter),
                                 .shift = ImGui::GetIO().KeyShift,
@@ -124,7 +132,8 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
         case ComposerCommand::send:
             consume_key(ImGuiKey_Enter);
             consume_key(ImGuiKey_KeyPadEnter);
-            if (auto submitted = submit_text(frame.store, frame.channel_id, text); submitted.send) {
+            if (form_open) result.run_command = command_form_;
+            else if (auto submitted = submit_text(frame.store, frame.channel_id, text); submitted.send) {
                 result.send = std::move(submitted.send);
                 state.too_long = false;
                 state.bottom_until = frame.now_seconds + kStayAtBottomSeconds;
@@ -167,6 +176,13 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
         ui::label(i18n::tr_args("Your message is too long ({count}/{limit})", {{"count", units}, {"limit", limit}}),
                   ui::default_font(12.0f), frame.palette.danger);
     }
+    if (command_form_) {
+        ImGui::SetCursorPosX(kComposerMargin);
+        const CommandFormButtons buttons = command_form_bar(*command_form_, frame.store, frame.palette, width);
+        if (buttons.send) result.run_command = command_form_;
+        if (buttons.cancel) command_form_.reset();
+        ImGui::Dummy({0, 6});
+    }
     ImGui::SetCursorPosX(kComposerMargin);
     {
         // The field's box, at the height the edit took in the last frame (a change discards the frame).
@@ -188,6 +204,11 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
     const ImVec2 window = ImGui::GetWindowPos();
     const ImVec4 composer_frame{window.x + kComposerMargin - 8, top_on_screen, window.x + kComposerMargin + width + 8,
                                 top_on_screen + state.composer_height};
+    if (frame.slash_commands && !command_form_)
+        if (auto chosen = slash_.show(frame.channel_id, text, *frame.slash_commands, composer_frame, frame.palette)) {
+            command_form_ = CommandForm{frame.channel_id, std::move(*chosen), {}};
+            if (!result.discard_reason) result.discard_reason = "command chosen";
+        }
     auto completed = completion_.show(frame.store, frame.channel_id, text, field_id, composer_frame, frame.palette);
     result.member_search = std::move(completed.member_search);
     if (completed.text_changed && !result.discard_reason) result.discard_reason = "composer text completed";

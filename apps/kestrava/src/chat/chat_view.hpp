@@ -12,6 +12,7 @@
 
 #include "chat/composer_popups.hpp"
 #include "chat/composer_rules.hpp"
+#include "chat/composer_slash.hpp"
 #include "chat/composer_typing.hpp"
 #include "chat/history_placeholder.hpp"
 #include "chat/message_list.hpp"
@@ -29,6 +30,7 @@ struct ChatFrame {
     // The drafts per channel and the message being edited.
     content::MessageActions& message_state;
     double now_seconds = 0;  // the frame's time, for "stay at the bottom after sending"
+    const SlashCommands* slash_commands = nullptr;  // while the draft starts with "/"
 };
 
 struct ChatFrameResult {
@@ -38,6 +40,7 @@ struct ChatFrameResult {
     std::optional<SendRefusal> refused;
     std::optional<discord::model::Id> typing;  // tell the service I type in this channel
     std::optional<std::pair<discord::model::Id, std::string>> member_search;  // (server, query) for "@"
+    std::optional<CommandForm> run_command;  // the command form was sent
     bool animating = false;                    // the typing dots move: another frame within 50 ms
 };
 
@@ -45,6 +48,8 @@ class ChatView {
 public:
     // Draws the view into the current ImGui window's remaining space.
     ChatFrameResult show(const ChatFrame& frame);
+    // The command form of `channel` ran: it closes.
+    void close_command_form(discord::model::Id channel);
 
 private:
     struct ChannelState {
@@ -61,6 +66,8 @@ private:
     std::unordered_map<std::uint64_t, ChannelState> channels_;
     TypingNotices typing_notices_;
     CompletionHost completion_;
+    SlashHost slash_;
+    std::optional<CommandForm> command_form_;
 
     void message_list(const ChatFrame& frame, ChannelState& state, float height, ChatFrameResult& result);
     void composer(const ChatFrame& frame, ChannelState& state, ChatFrameResult& result);
