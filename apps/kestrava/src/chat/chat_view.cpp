@@ -4,6 +4,7 @@
 
 #include <imgui/imgui.h>
 
+#include "chat/composer_emoji_text.hpp"
 #include "chat/message_row.hpp"
 #include "i18n/i18n.hpp"
 #include "persistence/prefs_globals.hpp"
@@ -193,14 +194,27 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
         ImGui::SetCursorPosY(ImGui::GetCursorPosY() + 8);
     }
     ImGui::SetCursorPosX(kComposerMargin);
+    const ImGuiID field_id = ImGui::GetID("composer");
+    const bool token_removed = state.composer_focused && remove_token_on_key(text, field_id);
     ui::TextEditOptions options;
     options.multiline = true;
+    options.layouter = [font = options.font, colour = options.colors.text](std::string_view shown, float wrap) {
+        return composer_layout(shown, font, colour, wrap);
+    };
     options.width = width;
     options.hint = channel_hint(frame.store, frame.channel_id);
-    const ImGuiID field_id = ImGui::GetID("composer");
     const ui::TextEditOutput edit = ui::text_edit("composer", text, options);
     state.composer_focused = edit.response.has_focus;
     state.field_height = edit.response.height() + 16;
+    if (edit.galley) {
+        ImDrawList& list = *ImGui::GetWindowDrawList();
+        const ImVec2 clip_min = list.GetClipRectMin(), clip_max = list.GetClipRectMax();
+        const ImVec4 clip{std::max(clip_min.x, edit.response.min.x), std::max(clip_min.y, edit.response.min.y),
+                          std::min(clip_max.x, edit.response.max.x), std::min(clip_max.y, edit.response.max.y)};
+        paint_composer_emoji(list, *edit.galley, edit.galley_pos, text, clip);
+    }
+    state.caret = keep_caret_out_of_tokens(text, field_id, state.caret);
+    if (token_removed && !result.discard_reason) result.discard_reason = "emoji removed";
     const ImVec2 window = ImGui::GetWindowPos();
     const ImVec4 composer_frame{window.x + kComposerMargin - 8, top_on_screen, window.x + kComposerMargin + width + 8,
                                 top_on_screen + state.composer_height};

@@ -60,6 +60,7 @@ private:
         float composer_height = 56.0f;
         float field_height = 0;
         bool composer_focused = false;
+        std::optional<std::size_t> caret;  // the field's caret in the last frame
         bool too_long = false;
         bool placed = false;  // the list has reached the bottom once
     };
