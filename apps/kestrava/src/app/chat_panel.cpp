@@ -9,6 +9,7 @@
 #include "chat/chat_view.hpp"
 #include "content/commands.hpp"
 #include "hosts/slash_popup.hpp"
+#include "login/gtk_file_sources.hpp"
 #include "i18n/i18n.hpp"
 #include "ui/context.hpp"
 #include "window/theme.hpp"
@@ -50,6 +51,26 @@ std::optional<chat::SlashCommands> slash_commands(App& app, Id channel_id) {
     return commands;
 }
 
+// The desktop's file chooser and clipboard, answering into the composer's inbox.
+chat::DesktopFiles desktop_files() {
+    return {.choose_files =
+                [](Id channel) {
+                    return gtk_desktop::choose_files(std::string(i18n::tr("Upload a File")),
+                                                     [channel](std::vector<std::filesystem::path> paths) {
+                                                         chat::attachment_inbox().push(
+                                                             {channel, chat::PastedFiles{std::move(paths)}});
+                                                     });
+                },
+            .read_clipboard = [](Id channel) {
+                return gtk_desktop::read_clipboard([channel](gtk_desktop::ClipboardContents contents) {
+                    auto item = chat::classify_paste({std::move(contents.uri_list), std::move(contents.png),
+                                                      std::move(contents.text)});
+                    // Nothing to paste still answers, so that the composer stops waiting.
+                    chat::attachment_inbox().push({channel, item ? std::move(*item) : chat::PasteItem{chat::PastedText{}}});
+                });
+            }};
+}
+
 }  // namespace
 
 void plug_chat_panel(App& app) {
@@ -63,12 +84,21 @@ void plug_chat_panel(App& app) {
                                     .palette = window::current_ui_palette(),
                                     .message_state = app.message_actions(),
                                     .now_seconds = ImGui::GetTime(),
-                                    .slash_commands = commands ? &*commands : nullptr};
+                                    .slash_commands = commands ? &*commands : nullptr,
+                                    .desktop = desktop_files()};
         chat::ChatFrameResult result = view->show(frame);
         if (result.discard_reason) app.request_discard(std::move(*result.discard_reason));
         if (result.refused == chat::SendRefusal::not_signed_in)
             app.push_toast(std::string(i18n::tr("Still connecting: your message is kept in the composer.")), true);
-        if (result.send) app.send_message(*channel, std::move(*result.send));
+        if (result.send) app.send_message(*channel, std::move(*result.send), std::move(result.uploads));
+        for (auto& toast : result.toasts) app.push_toast(std::move(toast), true);
+        if (result.schedule) {
+            app.remember_schedule_text(std::move(result.schedule->when));
+            app.start_request("sched:create", backend::HttpMethod::post, "/users/@me/scheduled-messages",
+                              boost::json::value(std::move(result.schedule->body)));
+        }
+        if (result.open_poll && !app.poll_dialog()) app.poll_dialog().emplace();
+        if (result.waiting_for_desktop) app.request_frame_after(std::chrono::milliseconds(250));
         if (result.typing) app.send(backend::Command{backend::Command::Typing{*result.typing}});
         if (result.run_command) {
             MessageActionHost host(app);

@@ -13,6 +13,7 @@
 #include "ui/scroll_area.hpp"
 #include "ui/text.hpp"
 #include "ui/text_edit.hpp"
+#include "util/utf8.hpp"
 
 namespace kestrava::chat {
 
@@ -23,6 +24,7 @@ namespace {
 
 constexpr double kStayAtBottomSeconds = 1.0;
 constexpr float kComposerMargin = 16.0f;
+constexpr float kPlusWidth = 40.0f;  // the "+" button left of the field
 
 bool key_pressed(ImGuiKey key) { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(key), false); }
 
@@ -39,6 +41,40 @@ ChatFrameResult ChatView::show(const ChatFrame& frame) {
     message_list(frame, state, std::max(0.0f, height - state.composer_height), result);
     composer(frame, state, result);
     return result;
+}
+
+void ChatView::send(const ChatFrame& frame, ChannelState& state, std::string& text, ChatFrameResult& result) {
+    if (tools_.scheduled_for(frame.channel_id)) {
+        // Scheduling keeps the files and the reply; an empty text schedules nothing.
+        if (util::trim_white_space(text).empty()) return;
+        if (utf16_units(text) > message_limit(frame.store)) {
+            state.too_long = true;
+            result.refused = SendRefusal::too_long;
+            return;
+        }
+        const ScheduledSend schedule = *tools_.scheduled();
+        tools_.set_scheduled(std::nullopt);
+        auto request = schedule_message(frame.store, schedule, text, frame.store.clocks.utc());
+        // A moment already past keeps the text for the user to send or schedule again.
+        if (!request) return result.toasts.push_back(std::move(request.error()));
+        text.clear();
+        result.schedule = std::move(*request);
+        return;
+    }
+    auto submitted = submit_text(frame.store, frame.channel_id, text);
+    if (submitted.refused == SendRefusal::empty && tools_.has_files(frame.channel_id)) {
+        text.clear();
+        submitted = {std::string(), std::nullopt};
+    }
+    if (!submitted.send) {
+        result.refused = submitted.refused;
+        state.too_long = submitted.refused == SendRefusal::too_long;
+        return;
+    }
+    result.send = std::move(submitted.send);
+    result.uploads = tools_.take_uploads(frame.channel_id);
+    state.too_long = false;
+    state.bottom_until = frame.now_seconds + kStayAtBottomSeconds;
 }
 
 void ChatView::close_command_form(Id channel) {
@@ -119,6 +155,10 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
     const float top = ImGui::GetCursorPosY();
     const float top_on_screen = ImGui::GetCursorScreenPos().y;
 
+    const ImGuiID field_id = ImGui::GetID("composer");
+    ToolsOutcome tools;
+    tools_.take_incoming(frame.store, frame.channel_id, text, field_id, tools);
+    if (state.composer_focused) tools_.paste_key(frame.channel_id, frame.desktop, tools);
     if (command_form_ && command_form_->channel != frame.channel_id) command_form_.reset();
     const bool form_open = command_form_.has_value();
     const bool keys_free = state.composer_focused && !ImGui::GetIO().KeyCtrl;
@@ -134,14 +174,7 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
             consume_key(ImGuiKey_Enter);
             consume_key(ImGuiKey_KeyPadEnter);
             if (form_open) result.run_command = command_form_;
-            else if (auto submitted = submit_text(frame.store, frame.channel_id, text); submitted.send) {
-                result.send = std::move(submitted.send);
-                state.too_long = false;
-                state.bottom_until = frame.now_seconds + kStayAtBottomSeconds;
-            } else {
-                result.refused = submitted.refused;
-                state.too_long = submitted.refused == SendRefusal::too_long;
-            }
+            else send(frame, state, text, result);
             break;
         case ComposerCommand::save_edit:
             consume_key(ImGuiKey_Enter);
@@ -185,23 +218,30 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
         ImGui::Dummy({0, 6});
     }
     ImGui::SetCursorPosX(kComposerMargin);
+    tools_.schedule_bar(frame.channel_id, frame.palette, width);
+    ImGui::SetCursorPosX(kComposerMargin);
+    float field_top = 0;
     {
         // The field's box, at the height the edit took in the last frame (a change discards the frame).
         const ImVec2 at = ImGui::GetCursorScreenPos();
-        const float box_height = std::max(44.0f, state.field_height);
+        const float strip = attachment_strip_height(tools_.attachments().list(frame.channel_id).size(), width);
+        const float box_height = std::max(44.0f, state.field_height) + strip;
         ImGui::GetWindowDrawList()->AddRectFilled({at.x - 8, at.y - 4}, {at.x + width + 8, at.y + box_height - 4},
                                                   ui::imgui(frame.palette.bg_hover), 8.0f);
+        tools_.strip(frame.channel_id, frame.palette, width);
         ImGui::SetCursorPosY(ImGui::GetCursorPosY() + 8);
+        field_top = ImGui::GetCursorPosY();
     }
-    ImGui::SetCursorPosX(kComposerMargin);
-    const ImGuiID field_id = ImGui::GetID("composer");
+    ImGui::SetCursorPosX(kComposerMargin - 4);
+    tools_.plus_button(frame.channel_id, frame.desktop, frame.palette, tools);
+    ImGui::SetCursorPos({kComposerMargin + kPlusWidth, field_top});
     const bool token_removed = state.composer_focused && remove_token_on_key(text, field_id);
     ui::TextEditOptions options;
     options.multiline = true;
     options.layouter = [font = options.font, colour = options.colors.text](std::string_view shown, float wrap) {
         return composer_layout(shown, font, colour, wrap);
     };
-    options.width = width;
+    options.width = width - kPlusWidth;
     options.hint = channel_hint(frame.store, frame.channel_id);
     const ui::TextEditOutput edit = ui::text_edit("composer", text, options);
     state.composer_focused = edit.response.has_focus;
@@ -223,6 +263,17 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
             command_form_ = CommandForm{frame.channel_id, std::move(*chosen), {}};
             if (!result.discard_reason) result.discard_reason = "command chosen";
         }
+    if (tools.use_apps) {
+        text = "/";
+        if (ui::TextEditState* field = ui::text_edit_state(field_id)) field->set_cursor(1);
+        ui::focus_text_edit(field_id);
+    }
+    if (tools.text_changed || tools.use_apps) {
+        if (!result.discard_reason) result.discard_reason = "composer text changed";
+    }
+    result.open_poll = tools.open_poll;
+    result.waiting_for_desktop = tools.waiting_for_desktop;
+    for (auto& toast : tools.toasts) result.toasts.push_back(std::move(toast));
     auto completed = completion_.show(frame.store, frame.channel_id, text, field_id, composer_frame, frame.palette);
     result.member_search = std::move(completed.member_search);
     if (completed.text_changed && !result.discard_reason) result.discard_reason = "composer text completed";

@@ -13,6 +13,7 @@
 #include "chat/composer_popups.hpp"
 #include "chat/composer_rules.hpp"
 #include "chat/composer_slash.hpp"
+#include "chat/composer_tools.hpp"
 #include "chat/composer_typing.hpp"
 #include "chat/history_placeholder.hpp"
 #include "chat/message_list.hpp"
@@ -31,6 +32,7 @@ struct ChatFrame {
     content::MessageActions& message_state;
     double now_seconds = 0;  // the frame's time, for "stay at the bottom after sending"
     const SlashCommands* slash_commands = nullptr;  // while the draft starts with "/"
+    DesktopFiles desktop;                           // the file chooser and the clipboard
 };
 
 struct ChatFrameResult {
@@ -41,6 +43,11 @@ struct ChatFrameResult {
     std::optional<discord::model::Id> typing;  // tell the service I type in this channel
     std::optional<std::pair<discord::model::Id, std::string>> member_search;  // (server, query) for "@"
     std::optional<CommandForm> run_command;  // the command form was sent
+    std::vector<discord::model::Upload> uploads;  // the waiting files, sent with `send`
+    std::optional<ScheduleRequest> schedule;      // schedule this message instead
+    std::vector<std::string> toasts;              // errors to show
+    bool open_poll = false;
+    bool waiting_for_desktop = false;  // a chooser or clipboard answer is due
     bool animating = false;                    // the typing dots move: another frame within 50 ms
 };
 
@@ -48,6 +55,8 @@ class ChatView {
 public:
     // Draws the view into the current ImGui window's remaining space.
     ChatFrameResult show(const ChatFrame& frame);
+    // The waiting files, the "+" menu and the scheduled send.
+    ComposerTools& tools() { return tools_; }
     // The command form of `channel` ran: it closes.
     void close_command_form(discord::model::Id channel);
 
@@ -68,10 +77,12 @@ private:
     TypingNotices typing_notices_;
     CompletionHost completion_;
     SlashHost slash_;
+    ComposerTools tools_;
     std::optional<CommandForm> command_form_;
 
     void message_list(const ChatFrame& frame, ChannelState& state, float height, ChatFrameResult& result);
     void composer(const ChatFrame& frame, ChannelState& state, ChatFrameResult& result);
+    void send(const ChatFrame& frame, ChannelState& state, std::string& text, ChatFrameResult& result);
     void typing_line(const ChatFrame& frame, float composer_top, ChatFrameResult& result);
 };
 

@@ -67,12 +67,24 @@ std::pair<float, float> TilePreviews::size(const std::string& key) const {
     return found == slots_.end() ? std::pair(0.0f, 0.0f) : std::pair(found->second.width, found->second.height);
 }
 
+namespace {
+
+float column_count(float width) { return std::max(1.0f, std::floor((width - 12 + 16) / (kTileWidth + 16))); }
+
+}  // namespace
+
+float attachment_strip_height(std::size_t count, float width) {
+    if (count == 0) return 0;
+    const float rows = std::ceil(static_cast<float>(count) / column_count(width));
+    return 20 + rows * kTileHeight + (rows - 1) * 16 + 10;
+}
+
 std::optional<std::size_t> attachment_strip(std::span<const PendingAttachment> attachments, TilePreviews& previews,
                                             const ui::Palette& palette, float width) {
     std::optional<std::size_t> removed;
     if (attachments.empty()) return removed;
     const ImVec2 origin = ImGui::GetCursorScreenPos();
-    const float columns = std::max(1.0f, std::floor((width - 12 + 16) / (kTileWidth + 16)));
+    const float columns = column_count(width);
     ImDrawList& list = *ImGui::GetWindowDrawList();
     for (std::size_t i = 0; i < attachments.size(); ++i) {
         const PendingAttachment& attachment = attachments[i];
@@ -104,8 +116,7 @@ std::optional<std::size_t> attachment_strip(std::span<const PendingAttachment> a
         if (remove_button(attachment, min, palette)) removed = i;
         ImGui::PopID();
     }
-    const float rows = std::ceil(static_cast<float>(attachments.size()) / columns);
-    const float used = 20 + rows * kTileHeight + (rows - 1) * 16 + 10;
+    const float used = attachment_strip_height(attachments.size(), width);
     ImGui::Dummy({width, used});
     list.AddLine({origin.x, origin.y + used}, {origin.x + width, origin.y + used}, ui::imgui(palette.bg_hover));
     return removed;

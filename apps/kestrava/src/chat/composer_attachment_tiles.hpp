@@ -38,6 +38,9 @@ public:
     std::pair<float, float> size(const std::string& key) const;
 };
 
+// The height the strip takes for `count` tiles in `width` (0 without tiles).
+float attachment_strip_height(std::size_t count, float width);
+
 // Draws the strip at the layout cursor, `width` wide; the index of the tile
 // whose remove button was clicked (the last one when several).
 std::optional<std::size_t> attachment_strip(std::span<const PendingAttachment> attachments, TilePreviews& previews,

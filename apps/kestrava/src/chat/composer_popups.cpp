@@ -88,9 +88,11 @@ void paint_row(ImDrawList& list, const CompletionSuggestion& suggestion, ImVec2 
 bool consume_key(ImGuiKey key) {
     const int index = ImGui::GetKeyIndex(key);
     if (index < 0 || index >= IM_ARRAYSIZE(ImGui::GetIO().KeysDownDuration)) return false;
-    const bool was = pressed(key);
+    // Only a press is taken: a duration set on a key that is up would make
+    // its next press look held.
+    if (!pressed(key)) return false;
     ImGui::GetIO().KeysDownDuration[index] = 1e-4f;
-    return was;
+    return true;
 }
 
 PopupKeys take_popup_keys(bool take_escape) {
