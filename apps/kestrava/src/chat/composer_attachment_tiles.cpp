@@ -6,6 +6,7 @@
 #include <imgui/imgui.h>
 
 #include "i18n/i18n.hpp"
+#include "chat/composer_popups.hpp"
 #include "ui/colors.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/image_codec.hpp"
@@ -21,6 +22,15 @@ namespace {
 const ImVec2 kPreviewSize{160, 108};
 constexpr std::uint32_t kPreviewPixels = 320;  // wide enough for the tile at twice the scale
 
+// The document glyph drawn as lines where the icon font is missing.
+void paint_document(ImDrawList& list, ImVec2 centre, ui::Color32 colour) {
+    if (ui::has_family("icons")) return ui::paint_icon_glyph(list, centre, "\uE8A5", 48.0f, colour);
+    const ImVec2 points[] = {{centre.x - 13, centre.y - 18}, {centre.x + 5, centre.y - 18}, {centre.x + 13, centre.y - 10},
+                             {centre.x + 13, centre.y + 18}, {centre.x - 13, centre.y + 18}};
+    list.AddPolyline(points, 5, ui::imgui(colour), ImDrawFlags_Closed, 2.0f);
+    for (float y : {-4.0f, 3.0f, 10.0f}) list.AddLine({centre.x - 7, centre.y + y}, {centre.x + 7, centre.y + y}, ui::imgui(colour), 1.5f);
+}
+
 bool remove_button(const PendingAttachment& attachment, ImVec2 tile_min, const ui::Palette& palette) {
     const ImVec2 centre{tile_min.x + kTileWidth - 8, tile_min.y + 8};
     const ui::Response button = ui::interact({centre.x - 18, centre.y - 18}, {centre.x + 18, centre.y + 18},
@@ -29,7 +39,7 @@ bool remove_button(const PendingAttachment& attachment, ImVec2 tile_min, const u
     ImDrawList& list = *ImGui::GetWindowDrawList();
     list.AddRectFilled({centre.x - 14, centre.y - 14}, {centre.x + 14, centre.y + 14},
                        ui::imgui(button.hovered ? palette.danger : palette.bg_floating), 6.0f);
-    ui::paint_icon_glyph(list, centre, "\uE74D", 16.0f, button.hovered ? ui::Color32::white() : palette.danger);
+    paint_close_glyph(list, centre, "\uE74D", 16.0f, button.hovered ? ui::Color32::white() : palette.danger);
     ui::tooltip_text_on_hover(button, std::string(i18n::tr("Remove attachment")));
     return button.clicked;
 }
@@ -103,13 +113,13 @@ std::optional<std::size_t> attachment_strip(std::span<const PendingAttachment> a
             ui::paint_texture(list, image, preview_min, preview_max, 4.0f, {uv.x, uv.y}, {uv.z, uv.w});
         } else {
             list.AddRectFilled(preview_min, preview_max, ui::imgui(palette.bg_hover), 4.0f);
-            ui::paint_icon_glyph(list, {(preview_min.x + preview_max.x) / 2, (preview_min.y + preview_max.y) / 2},
-                                 "\uE8A5", 48.0f, palette.text_muted);
+            paint_document(list, {(preview_min.x + preview_max.x) / 2, (preview_min.y + preview_max.y) / 2},
+                           palette.text_muted);
         }
         list.PushClipRect(min, {max.x - 8, max.y - 8}, true);
         ui::paint_text(list, {preview_min.x, preview_max.y + 8}, ui::Align2::left_top(), attachment.name,
                        ui::family_font("bold", 13.0f), palette.header_primary);
-        ui::paint_text(list, {preview_min.x, preview_max.y + 34}, ui::Align2::left_top(), ui::format_bytes(attachment.size),
+        ui::paint_text(list, {preview_min.x, preview_max.y + 26}, ui::Align2::left_top(), ui::format_bytes(attachment.size),
                        ui::default_font(12.0f), palette.text_muted);
         list.PopClipRect();
         ImGui::PushID(static_cast<int>(i));

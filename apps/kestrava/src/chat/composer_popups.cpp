@@ -85,6 +85,13 @@ void paint_row(ImDrawList& list, const CompletionSuggestion& suggestion, ImVec2 
 
 }  // namespace
 
+void paint_close_glyph(ImDrawList& list, ImVec2 centre, std::string_view glyph, float size, ui::Color32 colour) {
+    if (ui::has_family("icons")) return ui::paint_icon_glyph(list, centre, glyph, size, colour);
+    const float half = size * 0.32f;
+    list.AddLine({centre.x - half, centre.y - half}, {centre.x + half, centre.y + half}, ui::imgui(colour), 2.0f);
+    list.AddLine({centre.x - half, centre.y + half}, {centre.x + half, centre.y - half}, ui::imgui(colour), 2.0f);
+}
+
 bool consume_key(ImGuiKey key) {
     const int index = ImGui::GetKeyIndex(key);
     if (index < 0 || index >= IM_ARRAYSIZE(ImGui::GetIO().KeysDownDuration)) return false;

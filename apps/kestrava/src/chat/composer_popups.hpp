@@ -17,6 +17,9 @@ namespace kestrava::chat {
 // later do not see it; whether there was one.
 bool consume_key(ImGuiKey key);
 
+// The close (or remove) glyph: the icon font's when it is there, else two crossed lines.
+void paint_close_glyph(ImDrawList& list, ImVec2 centre, std::string_view glyph, float size, ui::Color32 colour);
+
 // The keys a pop-up over the composer answers, taken from the frame's input.
 struct PopupKeys {
     std::int32_t step = 0;  // Down +1, Up -1

@@ -126,8 +126,10 @@ CommandFormButtons command_form_bar(CommandForm& form, const Store& store, const
 
     ImGui::PushID("command_form");
     const ImVec2 top = ImGui::GetCursorScreenPos();
-    ImGui::GetWindowDrawList()->AddRectFilled({top.x - 8, top.y - 4}, {top.x + width + 8, top.y + 34},
-                                              ui::imgui(palette.bg_selected), 8.0f, ImDrawFlags_RoundCornersTop);
+    // The background goes under the rows once their height is known.
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    list.ChannelsSplit(2);
+    list.ChannelsSetCurrent(1);
     ui::label(command_name(entry), ui::family_font("bold", 15.0f), palette.header_primary);
     if (!drawn.description.empty()) {
         ImGui::SameLine(0, 8);
@@ -136,7 +138,8 @@ CommandFormButtons command_form_bar(CommandForm& form, const Store& store, const
     ImGui::SetCursorScreenPos({top.x + width - 130, top.y});
     buttons.send = ui::button(palette, ui::ButtonKind::primary, i18n::tr("Send")).clicked;
     ImGui::SameLine(0, 8);
-    const ui::Response close = ui::icon_button_small(palette, "\uE711", false);
+    const ui::Response close = ui::icon_button_small(palette, "", true);
+    paint_close_glyph(list, close.center(), "\uE711", 12.0f, close.hovered ? palette.interactive_hover : palette.interactive_normal);
     ui::tooltip_text_on_hover(close, std::string(i18n::tr("Cancel")));
     buttons.cancel = close.clicked;
     bool submit = false;
@@ -151,9 +154,15 @@ CommandFormButtons command_form_bar(CommandForm& form, const Store& store, const
             value = form.values.end() - 1;
         }
         ImGui::PushID(name.c_str());
+        ImGui::SetCursorScreenPos({top.x, ImGui::GetCursorScreenPos().y});
         content::command_option_row(palette, option, required, channels, roles, value->text, submit);
         ImGui::PopID();
     }
+    const float bottom = ImGui::GetCursorScreenPos().y;
+    list.ChannelsSetCurrent(0);
+    list.AddRectFilled({top.x - 8, top.y - 6}, {top.x + width + 8, bottom + 4}, ui::imgui(palette.bg_selected), 8.0f,
+                       ImDrawFlags_RoundCornersTop);
+    list.ChannelsMerge();
     ImGui::PopID();
     buttons.send = buttons.send || submit;
     return buttons;

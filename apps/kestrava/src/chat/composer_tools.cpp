@@ -165,7 +165,7 @@ void ComposerTools::schedule_bar(Id channel, const ui::Palette& palette, float w
                                              ImGui::GetID("cancel_schedule"), ui::Sense::click);
     ui::pointing_hand_on_hover(cancel);
     list.AddCircleFilled(centre, 8.0f, ui::imgui(cancel.hovered ? palette.interactive_hover : palette.interactive_muted));
-    ui::paint_icon_glyph(list, centre, "\uE711", 8.0f, palette.bg_floating);
+    paint_close_glyph(list, centre, "\uE711", 8.0f, palette.bg_floating);
     ui::tooltip_text_on_hover(cancel, std::string(i18n::tr("Cancel scheduling")));
     if (cancel.clicked) scheduled_.reset();
     ImGui::Dummy({width, 30});

@@ -29,13 +29,14 @@ void paint_typing_line(ImDrawList& list, float left, float bottom, float width, 
                                  scaled(base.b, dot.intensity), scaled(base.a, dot.intensity)};
         list.AddCircleFilled({left + 20.0f + 6.0f * static_cast<float>(k), middle - dot.lift}, 2.0f, ui::imgui(colour));
     }
-    float x = left + 40.0f;
-    for (const TypingRun& run : runs) {
-        const ui::FontId font = ui::family_font(run.name ? "bold" : "medium", 12.0f);
-        const ImVec4 covered = ui::paint_text(list, {x, middle}, ui::Align2::left_center(), run.text, font,
-                                              run.name ? palette.text_normal : palette.text_muted);
-        x = covered.z;
-    }
+    // One layout for every run, so that the blanks between them keep their width.
+    ui::LayoutJob job;
+    for (const TypingRun& run : runs)
+        job.append(run.text, 0,
+                   ondrel::text::text_layout_types::TextFormat::simple(ui::family_font(run.name ? "bold" : "medium", 12.0f),
+                                                                       run.name ? palette.text_normal : palette.text_muted));
+    const ui::GalleyPtr galley = ui::layout_job(std::move(job));
+    ui::paint_galley(list, {left + 40.0f, middle - ui::galley_size(*galley).y / 2}, galley);
     list.PopClipRect();
 }
 

@@ -11,6 +11,8 @@
 #include "chat/tests/chat_fixture.hpp"
 #include "hosts/slash_popup.hpp"
 #include "ui/image_codec.hpp"
+#include "ui/image_loader.hpp"
+#include "ui/image_paint.hpp"
 #include "ui/tests/gui/gui_fixture.hpp"
 #include "ui/text_edit.hpp"
 
@@ -99,6 +101,8 @@ TEST(ComposerWindow, SlashPopUpOpensTheCommandForm) {
     window.gui().press(SDL_SCANCODE_RETURN);
     window.frame();
     EXPECT_EQ(window.draft(), "");  // the chosen command empties the text and opens its form
+    window.frame();
+    window.frame();  // the composer settles at the form's height
     window.frame(true, "chat_composer_command_form.png");
     window.gui().press(SDL_SCANCODE_RETURN);
     const ChatFrameResult run = window.frame();
@@ -123,9 +127,24 @@ TEST(ComposerWindow, FilesEmojiAndTheTypingLine) {
     EXPECT_FALSE(files.add(window.store_, kChannel, "notes.txt",
                            discord::model::UploadSource{discord::model::UploadSource::Path{"/nonexistent/notes.txt"}}, 2048));
     window.store_.typing[kChannel] = {{"Ana", window.now_, Id(2)}, {"Ben", window.now_, Id(3)}};
+    // Every emoji image is a ready yellow square.
+    ui::TextureSlot yellow;
+    window.before_ = [&] {
+        const std::vector<std::uint8_t> pixels = [] {
+            std::vector<std::uint8_t> out;
+            for (int i = 0; i < 20 * 20; ++i) out.insert(out.end(), {250, 200, 40, 255});
+            return out;
+        }();
+        ui::texture_from_rgba(yellow, "test-emoji", pixels.data(), pixels.size(), 20, 20);
+    };
+    window.frame();
+    ui::set_image_loader([&](std::string_view, ImVec2) {
+        return ui::ImageResult{ui::ImageState::ready, *yellow.texture, {20, 20}};
+    });
     window.set_text("party 😀 <:x:+5> time");
     for (int i = 0; i < 3; ++i) window.frame();  // the composer settles at its new height
     window.frame(true, "chat_composer_files.png");
+    ui::set_image_loader(nullptr);
     window.gui().press(SDL_SCANCODE_RETURN);
     const ChatFrameResult sent = window.frame();
     ASSERT_TRUE(sent.send);
