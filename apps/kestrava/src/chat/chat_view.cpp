@@ -159,12 +159,13 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
     ToolsOutcome tools;
     tools_.take_incoming(frame.store, frame.channel_id, text, field_id, tools);
     if (state.composer_focused) tools_.paste_key(frame.channel_id, frame.desktop, tools);
+    const bool menu_open = menu_.open_for(frame.channel_id);
     if (command_form_ && command_form_->channel != frame.channel_id) command_form_.reset();
     const bool form_open = command_form_.has_value();
     const bool keys_free = state.composer_focused && !ImGui::GetIO().KeyCtrl;
     slash_.route_keys(frame.channel_id, text, form_open ? nullptr : frame.slash_commands, keys_free);
     completion_.route_keys(frame.channel_id, keys_free && !slash_.has_keys());
-    if (state.composer_focused && !ImGui::GetIO().KeyCtrl) {
+    if (state.composer_focused && !ImGui::GetIO().KeyCtrl && !menu_open) {
         const ComposerKeys keys{.enter = key_pressed(ImGuiKey_Enter) || key_pressed(ImGuiKey_KeyPadEnter),
                                 .shift = ImGui::GetIO().KeyShift,
                                 .up = key_pressed(ImGuiKey_UpArrow),
@@ -263,6 +264,10 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
             command_form_ = CommandForm{frame.channel_id, std::move(*chosen), {}};
             if (!result.discard_reason) result.discard_reason = "command chosen";
         }
+    if (edit.response.secondary_clicked) menu_.open(frame.channel_id, ImGui::GetIO().MousePos);
+    if (menu_.show(frame.channel_id, text, field_id, frame.desktop, frame.palette, tools) && !result.discard_reason)
+        result.discard_reason = "composer text changed";
+    if (tools.paste_requested) tools_.request_paste(frame.channel_id, frame.desktop, tools);
     if (tools.use_apps) {
         text = "/";
         if (ui::TextEditState* field = ui::text_edit_state(field_id)) field->set_cursor(1);

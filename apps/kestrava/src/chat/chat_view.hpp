@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "chat/composer_menu.hpp"
 #include "chat/composer_popups.hpp"
 #include "chat/composer_rules.hpp"
 #include "chat/composer_slash.hpp"
@@ -78,6 +79,7 @@ private:
     CompletionHost completion_;
     SlashHost slash_;
     ComposerTools tools_;
+    ComposerMenu menu_;
     std::optional<CommandForm> command_form_;
 
     void message_list(const ChatFrame& frame, ChannelState& state, float height, ChatFrameResult& result);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "nav/channel_list_model.hpp"
 #include "ui/avatar.hpp"
 #include "ui/colors.hpp"
 #include "ui/cursor.hpp"
@@ -18,22 +19,6 @@ namespace kestrava::chat {
 namespace {
 
 bool pressed(ImGuiKey key) { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(key), false); }
-
-std::string_view channel_glyph(discord::model::ChannelType type) {
-    using discord::model::ChannelType;
-    switch (type) {
-    case ChannelType::guild_voice: return "\U000F1010";
-    case ChannelType::guild_announcement: return "\U000F1002";
-    case ChannelType::announcement_thread:
-    case ChannelType::public_thread:
-    case ChannelType::private_thread:
-    case ChannelType::unnamed_thread: return "\U000F1005";
-    case ChannelType::guild_stage_voice: return "\U000F1004";
-    case ChannelType::guild_forum:
-    case ChannelType::guild_media: return "\U000F1003";
-    default: return "\U000F1001";
-    }
-}
 
 std::vector<hosts::SuggestionRow> row_kinds(const Completions& completions) {
     std::vector<hosts::SuggestionRow> kinds;
@@ -64,7 +49,7 @@ void paint_row(ImDrawList& list, const CompletionSuggestion& suggestion, ImVec2 
         text_x = min.x + 44;
         break;
     case hosts::SuggestionRow::channel:
-        ui::paint_icon_glyph(list, {min.x + 24, middle}, channel_glyph(*suggestion.channel_type), 16.0f,
+        ui::paint_icon_glyph(list, {min.x + 24, middle}, nav::channel_glyph(*suggestion.channel_type, false), 16.0f,
                              palette.text_muted);
         text_x = min.x + 40;
         break;

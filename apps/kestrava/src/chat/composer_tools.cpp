@@ -64,13 +64,16 @@ void ComposerTools::take_incoming(const Store& store, Id channel, std::string& t
 }
 
 void ComposerTools::paste_key(Id channel, const DesktopFiles& desktop, ToolsOutcome& outcome) {
-    if (!desktop.read_clipboard || !ImGui::GetIO().KeyCtrl || !ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_V), false))
-        return;
+    if (!ImGui::GetIO().KeyCtrl || !ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_V), false)) return;
     // Only when the desktop answers does the field leave the paste to it.
-    if (!desktop.read_clipboard(channel)) return;
-    consume_key(ImGuiKey_V);
+    if (request_paste(channel, desktop, outcome)) consume_key(ImGuiKey_V);
+}
+
+bool ComposerTools::request_paste(Id channel, const DesktopFiles& desktop, ToolsOutcome& outcome) {
+    if (!desktop.read_clipboard || !desktop.read_clipboard(channel)) return false;
     ++desktop_asks_;
     outcome.waiting_for_desktop = true;
+    return true;
 }
 
 void ComposerTools::strip(Id channel, const ui::Palette& palette, float width) {

@@ -55,6 +55,7 @@ struct ToolsOutcome {
     bool waiting_for_desktop = false;     // a chooser or clipboard answer is due: poll for it
     bool open_poll = false;
     bool use_apps = false;                // the text becomes "/"
+    bool paste_requested = false;         // the menu's Paste: ask the desktop's clipboard
 };
 
 class ComposerTools {
@@ -67,6 +68,8 @@ public:
     // Ctrl+V in the focused composer: the desktop's clipboard is read instead
     // of the field pasting text (when the desktop can be asked).
     void paste_key(discord::model::Id channel, const DesktopFiles& desktop, ToolsOutcome& outcome);
+    // Asks the desktop's clipboard for the channel; false when it cannot be asked.
+    bool request_paste(discord::model::Id channel, const DesktopFiles& desktop, ToolsOutcome& outcome);
     // The tiles above the field; a removed tile's file leaves the list.
     void strip(discord::model::Id channel, const ui::Palette& palette, float width);
     // The "+" button at the layout cursor and its menu.
