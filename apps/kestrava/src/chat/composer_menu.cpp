@@ -66,12 +66,12 @@ bool ComposerMenu::show(Id channel, std::string& text, ImGuiID field_id, const D
         ImGui::SetCursorScreenPos({top.x + 6, top.y + 6});
         ImGui::BeginGroup();
         const auto item = [&](std::string_view label, bool enabled, ComposerMenuAction action) {
-            if (ui::menu_item(palette, std::nullopt, i18n::tr_runtime(label), std::nullopt, false, enabled).clicked && enabled)
+            if (ui::menu_item(palette, std::nullopt, label, std::nullopt, false, enabled).clicked && enabled)
                 chosen = action;
         };
-        item("Cut", selection, ComposerMenuAction::cut);
-        item("Copy", selection, ComposerMenuAction::copy);
-        item("Paste", true, ComposerMenuAction::paste);
+        item(i18n::tr("Cut"), selection, ComposerMenuAction::cut);
+        item(i18n::tr("Copy"), selection, ComposerMenuAction::copy);
+        item(i18n::tr("Paste"), true, ComposerMenuAction::paste);
         ImGui::EndGroup();
         const ImVec2 size = ImGui::GetItemRectSize();
         list.ChannelsSetCurrent(0);

@@ -105,9 +105,11 @@ void ComposerTools::plus_button(Id channel, const DesktopFiles& desktop, const u
 
     std::optional<content::ComposerAction> chosen;
     std::optional<content::SchedulePreset> preset;
-    const ImVec2 menu_at{at.x, at.y - 8 - 5 * 38.0f - 16};
+    // The menu's rows (its actions, then "Schedule Message") are 38 points each.
+    const float height = 38.0f * static_cast<float>(content::composer_menu_actions(std::nullopt, false).size() + 1) + 16;
+    const ImVec2 menu_at{at.x, at.y - 8 - height};
     const ui::Response menu = ui::popup_area("composer_plus_menu", menu_at, [&] {
-        ImGui::GetWindowDrawList()->AddRectFilled(menu_at, {menu_at.x + 201, menu_at.y + 5 * 38.0f + 16},
+        ImGui::GetWindowDrawList()->AddRectFilled(menu_at, {menu_at.x + 201, menu_at.y + height},
                                                   ui::imgui(palette.bg_floating), 6.0f);
         ImGui::SetCursorScreenPos({menu_at.x + 8, menu_at.y + 8});
         ImGui::BeginGroup();
@@ -115,7 +117,7 @@ void ComposerTools::plus_button(Id channel, const DesktopFiles& desktop, const u
         ImGui::EndGroup();
     });
     if (schedule_submenu_) {
-        const ImVec2 sub_at{menu_at.x + 205, menu_at.y + 4 * 38.0f};
+        const ImVec2 sub_at{menu_at.x + 205, menu_at.y + height - 38.0f - 16};
         const auto presets = content::schedule_presets(i18n::system_clock());
         ui::popup_area("composer_schedule_menu", sub_at, [&] {
             ImGui::GetWindowDrawList()->AddRectFilled(sub_at, {sub_at.x + 220, sub_at.y + 38.0f * presets.size() + 16},

@@ -46,7 +46,7 @@ public:
                                   .message_state = messages_,
                                   .now_seconds = 1.0,
                                   .slash_commands = slash_ ? &*slash_ : nullptr,
-                                  .desktop = {}};
+                                  .desktop = desktop_};
             result = view_.show(frame);
         };
         const auto image = gui().frame(draw, save);
@@ -81,7 +81,18 @@ public:
     MonotonicTime now_{std::chrono::hours(100)};
     ImGuiID field_id_ = 0;
     std::function<void()> before_;  // runs in the next frame, before the view
+    DesktopFiles desktop_;
 };
+
+// A primary click at `at`: down in one frame, up in the next.
+void click(ComposerWindow& window, ImVec2 at) {
+    window.gui().pointer(at, false);
+    window.frame();
+    window.gui().pointer(at, true);
+    window.frame();
+    window.gui().pointer(at, false);
+    window.frame();
+}
 
 TEST(ComposerWindow, MentionPopUpAcceptsWithEnter) {
     ComposerWindow window;
@@ -151,6 +162,20 @@ TEST(ComposerWindow, FilesEmojiAndTheTypingLine) {
     EXPECT_EQ(sent.uploads.size(), 2u);
     EXPECT_EQ(sent.uploads[0].name, "image.png");
     EXPECT_TRUE(window.view_.tools().attachments().list(kChannel).empty());
+}
+
+TEST(ComposerWindow, PlusMenuOpensTheFileChooser) {
+    ComposerWindow window;
+    std::vector<Id> asked;
+    window.desktop_.choose_files = [&](Id channel) {
+        asked.push_back(channel);
+        return true;
+    };
+    window.set_text("");
+    click(window, {28, 672});  // the "+" left of the field
+    window.frame(true, "chat_composer_plus_menu.png");
+    click(window, {60, 512});  // its first entry, "Upload a File"
+    EXPECT_EQ(asked, std::vector<Id>{kChannel});
 }
 
 TEST(ComposerWindow, APassedScheduleKeepsTheText) {
