@@ -112,6 +112,7 @@ void plug_chat_panel(App& app) {
             app.send(backend::Command{backend::Command::SearchGuildMembers{std::move(result.member_search->second),
                                                                            result.member_search->first}});
         if (result.animating) app.request_frame_after(std::chrono::milliseconds(50));
+        if (result.typing_expires_in) app.request_frame_after(*result.typing_expires_in);
         if (!result.actions.empty()) app.carry_out(std::move(result.actions));
     };
 }

@@ -296,6 +296,7 @@ void ChatView::typing_line(const ChatFrame& frame, float composer_top, ChatFrame
     const auto entries = frame.store.typing.find(frame.channel_id);
     if (entries == frame.store.typing.end()) return;
     const std::vector<std::string> names = typing_names(entries->second, frame.store.clocks.monotonic());
+    result.typing_expires_in = next_typing_expiry(entries->second, frame.store.clocks.monotonic());
     const std::vector<TypingRun> runs = typing_line_runs(names);
     if (runs.empty()) return;
     result.animating = ui::animation::images_allowed();

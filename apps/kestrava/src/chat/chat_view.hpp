@@ -49,6 +49,7 @@ struct ChatFrameResult {
     std::vector<std::string> toasts;              // errors to show
     bool open_poll = false;
     bool waiting_for_desktop = false;  // a chooser or clipboard answer is due
+    std::optional<std::chrono::milliseconds> typing_expires_in;  // a frame then takes a name off the typing line
     bool animating = false;                    // the typing dots move: another frame within 50 ms
 };
 

@@ -27,6 +27,15 @@ std::vector<std::string> typing_names(std::span<const TypingEntry> entries, Mono
     return names;
 }
 
+std::optional<std::chrono::milliseconds> next_typing_expiry(std::span<const TypingEntry> entries, MonotonicTime now) {
+    std::optional<std::chrono::milliseconds> soonest;
+    for (const TypingEntry& entry : entries) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(entry.started + kTypingShownFor - now);
+        if (left > std::chrono::milliseconds::zero() && (!soonest || left < *soonest)) soonest = left;
+    }
+    return soonest;
+}
+
 std::vector<TypingRun> typing_line_runs(std::span<const std::string> names) {
     switch (names.size()) {
     case 0: return {};

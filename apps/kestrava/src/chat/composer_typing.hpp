@@ -33,6 +33,10 @@ private:
 // future counts as fresh), in list order.
 std::vector<std::string> typing_names(std::span<const TypingEntry> entries, MonotonicTime now);
 
+// How long until the first fresh entry grows too old to show (none without
+// fresh entries), for the frame that takes its name off the line.
+std::optional<std::chrono::milliseconds> next_typing_expiry(std::span<const TypingEntry> entries, MonotonicTime now);
+
 // One run of the typing line: a name, or the words around the names.
 struct TypingRun {
     std::string text;

@@ -52,6 +52,9 @@ TEST(TypingLine, FreshNamesAndTheirRuns) {
     EXPECT_EQ(texts(typing_line_runs(three)), (Runs{{"Several people are typing…", false}}));
     EXPECT_EQ(texts(typing_line_runs(four)), texts(typing_line_runs(three)));
     EXPECT_TRUE(typing_line_runs({}).empty());
+    // The line changes when Ana's entry turns 10 s old, in 1 s.
+    EXPECT_EQ(next_typing_expiry(entries, kStart), std::chrono::milliseconds(1000));
+    EXPECT_EQ(next_typing_expiry(entries, kStart + 20s), std::nullopt);
 }
 
 TEST(TypingLine, DotsPulseOneAfterAnother) {
