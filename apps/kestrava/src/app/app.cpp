@@ -586,7 +586,7 @@ void App::handle_gateway(GatewayEvent& event) {
                event.value);
 }
 
-std::string App::send_message(Id channel_id, std::string content) {
+std::string App::send_message(Id channel_id, std::string content, std::vector<discord::model::Upload> uploads) {
     std::string nonce = app::new_nonce(store_.clocks.utc());
     discord::model::Message echo;
     echo.id = Id(std::stoull(nonce));
@@ -601,6 +601,7 @@ std::string App::send_message(Id channel_id, std::string content) {
     send.content = std::move(content);
     send.nonce = nonce;
     send.channel_id = channel_id;
+    send.uploads = std::move(uploads);
     commands_.send({backend::Command::SendMessage{std::move(send)}});
     return nonce;
 }

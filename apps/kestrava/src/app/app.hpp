@@ -235,8 +235,9 @@ public:
     // Applies one backend event of the current login; may take what it holds.
     void handle_backend_event(backend::Event& event);
 
-    // Sends a text message and shows it at once as pending; returns its nonce.
-    std::string send_message(Id channel_id, std::string content);
+    // Sends a text message (with the files, uploaded first) and shows it at
+    // once as pending; returns its nonce.
+    std::string send_message(Id channel_id, std::string content, std::vector<discord::model::Upload> uploads = {});
     // The pending message of `nonce` in the channel becomes failed.
     void mark_message_failed(Id channel_id, std::string_view nonce);
 

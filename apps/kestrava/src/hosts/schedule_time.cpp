@@ -1,5 +1,7 @@
 #include "hosts/schedule_time.hpp"
 
+#include <cstdio>
+
 #include <date/tz.h>
 
 namespace kestrava::hosts {
@@ -24,6 +26,18 @@ LocalChoice custom_schedule_default(date::local_seconds now) {
     const int proposed = static_cast<int>((minute_of_day / 15 + 1) * 15);
     if (proposed >= 24 * 60) return {date::year_month_day(day + date::days(1)), 0};
     return {date::year_month_day(day), proposed};
+}
+
+std::vector<TimeOfDayOption> time_of_day_options(bool hour24) {
+    std::vector<TimeOfDayOption> options;
+    for (int minutes = 0; minutes < 24 * 60; minutes += 15) {
+        const int hour = minutes / 60, minute = minutes % 60;
+        char label[16];
+        if (hour24) std::snprintf(label, sizeof label, "%02d:%02d", hour, minute);
+        else std::snprintf(label, sizeof label, "%02d:%02d %s", hour % 12 == 0 ? 12 : hour % 12, minute, hour < 12 ? "am" : "pm");
+        options.push_back({minutes, label});
+    }
+    return options;
 }
 
 }  // namespace kestrava::hosts

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <date/date.h>
 
@@ -35,5 +37,13 @@ struct LocalChoice {
     bool operator==(const LocalChoice&) const = default;
 };
 LocalChoice custom_schedule_default(date::local_seconds now);
+
+// The time drop-down's rows: every quarter hour from 00:00 to 23:45, the
+// value in minutes after midnight, labelled "%H:%M" or "12:15 am".
+struct TimeOfDayOption {
+    int minutes = 0;
+    std::string label;
+};
+std::vector<TimeOfDayOption> time_of_day_options(bool hour24);
 
 }  // namespace kestrava::hosts

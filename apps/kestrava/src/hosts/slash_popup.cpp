@@ -64,6 +64,78 @@ void append_new_entries(std::vector<CommandEntry>& list, std::vector<CommandEntr
     }
 }
 
+namespace {
+
+constexpr std::int64_t kSubCommand = 1;
+constexpr std::int64_t kSubCommandGroup = 2;
+
+std::int64_t option_type(const boost::json::value& option) {
+    const auto* object = option.if_object();
+    const auto* type = object ? object->if_contains("type") : nullptr;
+    return type && type->is_int64() ? type->get_int64() : type && type->is_uint64() ? static_cast<std::int64_t>(type->get_uint64()) : 0;
+}
+
+std::string option_name(const boost::json::value& option) {
+    const auto* name = option.as_object().if_contains("name");
+    return name && name->is_string() ? std::string(name->get_string()) : std::string();
+}
+
+const boost::json::array* options_of(const boost::json::value& value) {
+    const auto* object = value.if_object();
+    const auto* options = object ? object->if_contains("options") : nullptr;
+    return options ? options->if_array() : nullptr;
+}
+
+std::string field_text(const boost::json::object& object, std::string_view key) {
+    const auto* value = object.if_contains(key);
+    if (!value) return {};
+    return value->is_string() ? std::string(value->get_string())
+         : value->is_uint64() ? std::to_string(value->get_uint64())
+         : value->is_int64()  ? std::to_string(value->get_int64())
+                              : std::string();
+}
+
+
+}  // namespace
+
+std::vector<CommandEntry> command_index_entries(const boost::json::value& answer) {
+    std::vector<CommandEntry> out;
+    const auto* object = answer.if_object();
+    if (!object) return out;
+    std::vector<std::pair<std::string, std::string>> applications;  // id, name
+    if (const auto* apps = object->if_contains("applications"); apps && apps->is_array())
+        for (const auto& app : apps->get_array())
+            if (const auto* fields = app.if_object())
+                applications.emplace_back(field_text(*fields, "id"), field_text(*fields, "name"));
+    const auto* commands = object->if_contains("application_commands");
+    if (!commands || !commands->is_array()) return out;
+    for (const auto& command : commands->get_array()) {
+        const auto* fields = command.if_object();
+        if (!fields || !fields->contains("name")) continue;
+        const std::string app_id = field_text(*fields, "application_id");
+        std::string source = app_id;
+        for (const auto& [id, name] : applications)
+            if (id == app_id && !name.empty()) source = name;
+        bool expanded = false;
+        if (const auto* options = options_of(command))
+            for (const auto& option : *options) {
+                if (!option.is_object()) continue;
+                if (option_type(option) == kSubCommand) {
+                    out.push_back({source, {option_name(option)}, command});
+                    expanded = true;
+                } else if (option_type(option) == kSubCommandGroup) {
+                    expanded = true;
+                    if (const auto* subs = options_of(option))
+                        for (const auto& sub : *subs)
+                            if (sub.is_object() && option_type(sub) == kSubCommand)
+                                out.push_back({source, {option_name(option), option_name(sub)}, command});
+                }
+            }
+        if (!expanded) out.push_back({source, {}, command});
+    }
+    return out;
+}
+
 std::string slash_query(std::string_view composer_text) {
     const auto first = composer_text.find_first_not_of('/');
     return ui::expression::lower_unicode(first == std::string_view::npos ? "" : composer_text.substr(first));

@@ -27,6 +27,12 @@ std::vector<CommandEntry> builtin_commands();
 // missing id counts as equal to another missing id) and path are already listed.
 void append_new_entries(std::vector<CommandEntry>& list, std::vector<CommandEntry> entries);
 
+// The rows of one command index answer ({"applications": [...],
+// "application_commands": [...]}): one per command, or one per sub-command
+// (and per sub-command of a group) when it has them; the source is the
+// application's name.
+std::vector<CommandEntry> command_index_entries(const boost::json::value& answer);
+
 // The composer text without its leading slashes, lower-cased.
 std::string slash_query(std::string_view composer_text);
 

@@ -36,7 +36,9 @@ std::vector<std::size_t> ranked(std::size_t count, std::size_t cap, Rank rank_of
     return out;
 }
 
-float row_height(SuggestionRow row) {
+}  // namespace
+
+float suggestion_row_height(SuggestionRow row) {
     switch (row) {
         case SuggestionRow::person: return 40.0f;
         case SuggestionRow::emoji: return 31.0f;
@@ -44,7 +46,7 @@ float row_height(SuggestionRow row) {
     }
 }
 
-int group_of(SuggestionRow row) {
+int suggestion_group(SuggestionRow row) {
     switch (row) {
         case SuggestionRow::person: return 0;
         case SuggestionRow::everyone:
@@ -54,7 +56,6 @@ int group_of(SuggestionRow row) {
     }
 }
 
-}  // namespace
 
 std::vector<std::size_t> rank_people(std::span<const Candidate> people, std::string_view query) {
     return ranked(people.size(), kMaxPeopleSuggestions, [&](std::size_t i) {
@@ -92,8 +93,8 @@ std::vector<std::size_t> order_emoji(std::vector<RankedEmoji> emoji) {
 float suggestion_popup_height(bool has_header, std::span<const SuggestionRow> rows) {
     float height = has_header ? 42.7f : 0.0f;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (i > 0 && group_of(rows[i]) != group_of(rows[i - 1])) height += 17.0f;
-        height += row_height(rows[i]);
+        if (i > 0 && suggestion_group(rows[i]) != suggestion_group(rows[i - 1])) height += 17.0f;
+        height += suggestion_row_height(rows[i]);
     }
     return height + (has_header ? 8.0f : 16.0f);
 }

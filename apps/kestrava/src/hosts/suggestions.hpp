@@ -56,6 +56,12 @@ std::vector<std::size_t> order_emoji(std::vector<RankedEmoji> emoji);
 // The row kinds of the pop-up, for its height.
 enum class SuggestionRow : std::uint8_t { person, role, everyone, here, channel, emoji };
 
+// A row's height: 40 for people, 31 for emoji, 36 for the others.
+float suggestion_row_height(SuggestionRow row);
+// Rows of different groups (people; the group mentions; roles; channels and
+// emoji) have a separator between them.
+int suggestion_group(SuggestionRow row);
+
 // Header 42.7 points (when shown), a 17-point separator between rows of
 // different groups, rows by kind, 8 points of margin (16 without a header).
 float suggestion_popup_height(bool has_header, std::span<const SuggestionRow> rows);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <imgui/imgui.h>
 
+#include "chat/composer_attachments.hpp"
 #include "i18n/client_locale.hpp"
 #include "login/login_page.hpp"
 #include "media/pipeline.hpp"
@@ -165,6 +166,15 @@ bool WindowLoop::handle(const SDL_Event& event) {
         if (event.window.event == SDL_WINDOWEVENT_MOVED || event.window.event == SDL_WINDOWEVENT_RESIZED ||
             event.window.event == SDL_WINDOWEVENT_MAXIMIZED || event.window.event == SDL_WINDOWEVENT_RESTORED)
             note_placement();
+    }
+    if (event.type == SDL_DROPFILE) {
+        // A file dropped on the window waits for the open channel's composer.
+        if (event.drop.file) {
+            chat::attachment_inbox().push({std::nullopt, chat::PastedFiles{{std::filesystem::path(event.drop.file)}}});
+            SDL_free(event.drop.file);
+        }
+        had_input_ = true;
+        return true;
     }
     // A wake-up from another thread only moves the next repaint.
     if (event.type >= SDL_USEREVENT) return true;

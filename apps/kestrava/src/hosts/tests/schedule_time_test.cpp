@@ -55,3 +55,23 @@ TEST(ScheduleTime, CustomProposesTheQuarterHourAfterFifteenMinutes) {
 
 }  // namespace
 }  // namespace kestrava::hosts
+
+namespace kestrava::hosts {
+namespace {
+
+TEST(TimeOfDayOptions, NinetySixQuarterHours) {
+    const auto twelve = time_of_day_options(false);
+    ASSERT_EQ(twelve.size(), 96u);
+    EXPECT_EQ(twelve.front().label, "12:00 am");
+    EXPECT_EQ(twelve[1].label, "12:15 am");
+    EXPECT_EQ(twelve[48].label, "12:00 pm");
+    EXPECT_EQ(twelve[52].label, "01:00 pm");
+    EXPECT_EQ(twelve.back().label, "11:45 pm");
+    EXPECT_EQ(twelve.back().minutes, 1425);
+    const auto day = time_of_day_options(true);
+    EXPECT_EQ(day.front().label, "00:00");
+    EXPECT_EQ(day.back().label, "23:45");
+}
+
+}  // namespace
+}  // namespace kestrava::hosts

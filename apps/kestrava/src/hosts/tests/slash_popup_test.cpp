@@ -72,3 +72,31 @@ TEST(SlashPopup, SpotifyPlaylistsAreWantedFromThreeCharactersOn) {
 
 }  // namespace
 }  // namespace kestrava::hosts
+
+namespace kestrava::hosts {
+namespace {
+
+TEST(CommandIndex, SubCommandsExpandAndTheApplicationNamesTheSource) {
+    const auto answer = boost::json::parse(R"({
+        "applications": [{"id": "9", "name": "Helper"}],
+        "application_commands": [
+            {"id": "1", "application_id": "9", "name": "ping", "options": [{"type": 3, "name": "target"}]},
+            {"id": "2", "application_id": "9", "name": "role", "options": [
+                {"type": 1, "name": "add"},
+                {"type": 2, "name": "colour", "options": [{"type": 1, "name": "set"}, {"type": 3, "name": "stray"}]}]},
+            {"id": "3", "application_id": "8", "name": "orphan"},
+            {"id": "4", "application_id": "9"},
+            "not a command"]})");
+    const std::vector<CommandEntry> rows = command_index_entries(answer);
+    std::vector<std::pair<std::string, std::vector<std::string>>> got;
+    for (const auto& row : rows) got.emplace_back(row.source + " " + std::string(row.command.at("name").as_string()), row.path);
+    using Rows = std::vector<std::pair<std::string, std::vector<std::string>>>;
+    EXPECT_EQ(got, (Rows{{"Helper ping", {}},
+                         {"Helper role", {"add"}},
+                         {"Helper role", {"colour", "set"}},
+                         {"8 orphan", {}}}));
+    EXPECT_TRUE(command_index_entries(boost::json::parse("[]")).empty());
+}
+
+}  // namespace
+}  // namespace kestrava::hosts

@@ -1,0 +1,179 @@
+#include "chat/composer_tools.hpp"
+
+#include <algorithm>
+
+#include <date/tz.h>
+
+#include "chat/composer_popups.hpp"
+#include "content/compose_view.hpp"
+#include "chat/mention_encoding.hpp"
+#include "i18n/i18n.hpp"
+#include "ui/buttons.hpp"
+#include "ui/colors.hpp"
+#include "ui/glyphs.hpp"
+#include "ui/layers.hpp"
+#include "ui/response.hpp"
+#include "ui/text.hpp"
+#include "ui/text_edit.hpp"
+#include "ui/tooltip.hpp"
+#include "util/utf8.hpp"
+
+namespace kestrava::chat {
+
+using discord::model::Id;
+
+std::string format_schedule_time(std::chrono::sys_seconds instant, std::chrono::seconds offset) {
+    const std::chrono::seconds local = instant.time_since_epoch() + offset;
+    std::string time = i18n::format_wall_time(i18n::uses_24_hour() ? "%H:%M" : "%-I:%M %p", local);
+    std::ranges::transform(time, time.begin(), [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; });
+    return i18n::tr_args("{date} at {time}", {{"date", i18n::format_wall_time("%-d %B", local)}, {"time", time}});
+}
+
+std::expected<ScheduleRequest, std::string> schedule_message(const Store& store, const ScheduledSend& schedule,
+                                                             std::string_view text,
+                                                             std::chrono::system_clock::time_point now) {
+    const std::string content = encode_mentions(store, util::trim_white_space(text), schedule.channel);
+    auto body = content::schedule_body(schedule.channel, content, schedule.instant, now);
+    if (!body) return std::unexpected(std::move(body.error()));
+    return ScheduleRequest{std::move(*body), format_schedule_time(schedule.instant, schedule.offset)};
+}
+
+void ComposerTools::take_incoming(const Store& store, Id channel, std::string& text, ImGuiID field_id,
+                                  ToolsOutcome& outcome) {
+    for (IncomingFiles& incoming : attachment_inbox().take()) {
+        if (incoming.channel && desktop_asks_ > 0) --desktop_asks_;
+        const Id target = incoming.channel.value_or(channel);
+        std::visit(
+            [&](auto& item) {
+                using T = std::decay_t<decltype(item)>;
+                if constexpr (std::is_same_v<T, PastedFiles>) {
+                    for (auto& toast : attachments_.attach_files(store, target, item.paths))
+                        outcome.toasts.push_back(std::move(toast));
+                } else if constexpr (std::is_same_v<T, PastedImage>) {
+                    if (auto refused = attachments_.add_image(store, target, std::move(item.png)))
+                        outcome.toasts.push_back(std::move(*refused));
+                } else if (target == channel) {
+                    if (ui::TextEditState* field = ui::text_edit_state(field_id)) field->insert(text, item.text, false);
+                    else text += item.text;
+                    outcome.text_changed = true;
+                }
+            },
+            incoming.item);
+    }
+    outcome.waiting_for_desktop = desktop_asks_ > 0;
+}
+
+void ComposerTools::paste_key(Id channel, const DesktopFiles& desktop, ToolsOutcome& outcome) {
+    if (!ImGui::GetIO().KeyCtrl || !ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_V), false)) return;
+    // Only when the desktop answers does the field leave the paste to it.
+    if (request_paste(channel, desktop, outcome)) consume_key(ImGuiKey_V);
+}
+
+bool ComposerTools::request_paste(Id channel, const DesktopFiles& desktop, ToolsOutcome& outcome) {
+    if (!desktop.read_clipboard || !desktop.read_clipboard(channel)) return false;
+    ++desktop_asks_;
+    outcome.waiting_for_desktop = true;
+    return true;
+}
+
+void ComposerTools::strip(Id channel, const ui::Palette& palette, float width) {
+    const auto list = attachments_.list(channel);
+    if (list.empty()) return;
+    if (const auto removed = attachment_strip(list, previews_, palette, width)) {
+        previews_.forget(list[*removed].key);
+        attachments_.remove(channel, *removed);
+    }
+}
+
+void ComposerTools::plus_button(Id channel, const DesktopFiles& desktop, const ui::Palette& palette,
+                                ToolsOutcome& outcome) {
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const ui::Response button = ui::interact(at, {at.x + 32, at.y + 32}, ImGui::GetID("composer_plus"), ui::Sense::click);
+    ui::pointing_hand_on_hover(button);
+    const bool open = menu_for_ == channel;
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    const ImVec2 centre{at.x + 16, at.y + 16};
+    const ui::Color32 colour = button.hovered || open ? palette.interactive_hover : palette.interactive_normal;
+    list.AddCircleFilled(centre, 11.0f, ui::imgui(colour));
+    list.AddLine({centre.x - 5, centre.y}, {centre.x + 5, centre.y}, ui::imgui(palette.bg_floating), 2.0f);
+    list.AddLine({centre.x, centre.y - 5}, {centre.x, centre.y + 5}, ui::imgui(palette.bg_floating), 2.0f);
+    if (button.clicked) {
+        menu_for_ = open ? std::nullopt : std::optional(channel);
+        schedule_submenu_ = false;
+    }
+    if (menu_for_ != channel) return;
+
+    std::optional<content::ComposerAction> chosen;
+    std::optional<content::SchedulePreset> preset;
+    // The menu's rows (its actions, then "Schedule Message") are 38 points each.
+    const float height = 38.0f * static_cast<float>(content::composer_menu_actions(std::nullopt, false).size() + 1) + 16;
+    const ImVec2 menu_at{at.x, at.y - 8 - height};
+    const ui::Response menu = ui::popup_area("composer_plus_menu", menu_at, [&] {
+        ImGui::GetWindowDrawList()->AddRectFilled(menu_at, {menu_at.x + 201, menu_at.y + height},
+                                                  ui::imgui(palette.bg_floating), 6.0f);
+        ImGui::SetCursorScreenPos({menu_at.x + 8, menu_at.y + 8});
+        ImGui::BeginGroup();
+        chosen = content::composer_menu(palette, std::nullopt, false, schedule_submenu_);
+        ImGui::EndGroup();
+    });
+    if (schedule_submenu_) {
+        const ImVec2 sub_at{menu_at.x + 205, menu_at.y + height - 38.0f - 16};
+        const auto presets = content::schedule_presets(i18n::system_clock());
+        ui::popup_area("composer_schedule_menu", sub_at, [&] {
+            ImGui::GetWindowDrawList()->AddRectFilled(sub_at, {sub_at.x + 220, sub_at.y + 38.0f * presets.size() + 16},
+                                                      ui::imgui(palette.bg_floating), 6.0f);
+            ImGui::SetCursorScreenPos({sub_at.x + 8, sub_at.y + 8});
+            ImGui::BeginGroup();
+            for (const auto& option : presets)
+                if (ui::menu_item(palette, std::nullopt, option.label, std::nullopt, false, true).clicked) preset = option;
+            ImGui::EndGroup();
+        });
+    }
+    if (preset) {
+        const i18n::Clock clock = i18n::system_clock();
+        const auto offset = clock.zone ? clock.zone->get_info(preset->instant).offset : std::chrono::seconds(0);
+        scheduled_ = ScheduledSend{channel, preset->instant, offset};
+        menu_for_.reset();
+    }
+    if (!chosen) {
+        if (ImGui::IsMouseClicked(0) && !button.hovered && !menu.hovered && !schedule_submenu_) menu_for_.reset();
+        return;
+    }
+    menu_for_.reset();
+    switch (*chosen) {
+    case content::ComposerAction::upload_file:
+        if (desktop.choose_files && desktop.choose_files(channel)) {
+            ++desktop_asks_;
+            outcome.waiting_for_desktop = true;
+        } else {
+            outcome.toasts.push_back(std::string(i18n::tr("Couldn't open the file chooser.")));
+        }
+        break;
+    case content::ComposerAction::create_poll: outcome.open_poll = true; break;
+    case content::ComposerAction::use_apps: outcome.use_apps = true; break;
+    case content::ComposerAction::create_thread: break;
+    }
+}
+
+void ComposerTools::schedule_bar(Id channel, const ui::Palette& palette, float width) {
+    if (!scheduled_for(channel)) return;
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    list.AddRectFilled({at.x - 8, at.y - 4}, {at.x + width + 8, at.y + 26}, ui::imgui(palette.bg_selected), 8.0f,
+                       ImDrawFlags_RoundCornersTop);
+    ui::paint_text(list, {at.x, at.y + 11}, ui::Align2::left_center(),
+                   i18n::tr_args("Scheduling message for {when}",
+                                 {{"when", format_schedule_time(scheduled_->instant, scheduled_->offset)}}),
+                   ui::default_font(14.0f), palette.text_normal);
+    const ImVec2 centre{at.x + width - 9, at.y + 11};
+    const ui::Response cancel = ui::interact({centre.x - 9, centre.y - 9}, {centre.x + 9, centre.y + 9},
+                                             ImGui::GetID("cancel_schedule"), ui::Sense::click);
+    ui::pointing_hand_on_hover(cancel);
+    list.AddCircleFilled(centre, 8.0f, ui::imgui(cancel.hovered ? palette.interactive_hover : palette.interactive_muted));
+    paint_close_glyph(list, centre, "\uE711", 8.0f, palette.bg_floating);
+    ui::tooltip_text_on_hover(cancel, std::string(i18n::tr("Cancel scheduling")));
+    if (cancel.clicked) scheduled_.reset();
+    ImGui::Dummy({width, 30});
+}
+
+}  // namespace kestrava::chat

@@ -1,0 +1,196 @@
+// The composer in a hidden window: the mention pop-up, the slash pop-up, two
+// waiting files with an emoji in the text and the typing line, each saved as
+// a PNG beside the test binary; keys accept what the pop-ups offer.
+#include <gtest/gtest.h>
+
+#include <stb_image_write.h>
+
+#include <filesystem>
+
+#include "chat/chat_view.hpp"
+#include "chat/tests/chat_fixture.hpp"
+#include "hosts/slash_popup.hpp"
+#include "ui/image_codec.hpp"
+#include "ui/image_loader.hpp"
+#include "ui/image_paint.hpp"
+#include "ui/tests/gui/gui_fixture.hpp"
+#include "ui/text_edit.hpp"
+
+namespace kestrava::chat {
+namespace {
+
+using namespace testing;
+
+constexpr int kWidth = 900, kHeight = 700;
+
+class ComposerWindow {
+public:
+    ComposerWindow() {
+        store_.users[Id(5)] = user(5, "alice");
+        store_.members[GuildUser{kGuild, Id(5)}] = GuildMember{};
+        for (std::uint64_t i = 0; i < 3; ++i)
+            store_.messages[kChannel].messages.push_back(message_at(1000 + i, user(2 + i, i == 1 ? "mod" : "bob"),
+                                                                   "message " + std::to_string(i)));
+        store_.messages[kChannel].loaded = true;
+        store_.clocks.monotonic = [this] { return now_; };
+    }
+
+    ChatFrameResult frame(bool save = false, const std::string& name = "") {
+        ChatFrameResult result;
+        const auto draw = [&] {
+            field_id_ = ImGui::GetID("composer");
+            if (before_) std::exchange(before_, {})();
+            const ChatFrame frame{.store = store_,
+                                  .channel_id = kChannel,
+                                  .palette = palette_,
+                                  .message_state = messages_,
+                                  .now_seconds = 1.0,
+                                  .slash_commands = slash_ ? &*slash_ : nullptr,
+                                  .desktop = desktop_};
+            result = view_.show(frame);
+        };
+        const auto image = gui().frame(draw, save);
+        if (save) {
+            const auto path = std::filesystem::canonical("/proc/self/exe").parent_path() / name;
+            EXPECT_TRUE(stbi_write_png(path.c_str(), kWidth, kHeight, 4, image.rgba.data(), kWidth * 4));
+        }
+        return result;
+    }
+    // Types `text` into the composer with the caret at its end.
+    void set_text(std::string text) {
+        draft() = std::move(text);
+        frame();
+        before_ = [this] {
+            ui::focus_text_edit(field_id_);
+            if (auto* state = ui::text_edit_state(field_id_)) state->set_cursor(ui::char_count(draft()));
+        };
+        frame();
+        frame();
+    }
+    std::string& draft() { return messages_.drafts[kChannel]; }
+    ui::test::GuiFrame& gui() {
+        static auto* frame = new ui::test::GuiFrame(kWidth, kHeight);
+        return *frame;
+    }
+
+    Store store_ = world();
+    content::MessageActions messages_;
+    ui::Palette palette_ = ui::Palette::dark();
+    ChatView view_;
+    std::optional<SlashCommands> slash_;
+    MonotonicTime now_{std::chrono::hours(100)};
+    ImGuiID field_id_ = 0;
+    std::function<void()> before_;  // runs in the next frame, before the view
+    DesktopFiles desktop_;
+};
+
+// A primary click at `at`: down in one frame, up in the next.
+void click(ComposerWindow& window, ImVec2 at) {
+    window.gui().pointer(at, false);
+    window.frame();
+    window.gui().pointer(at, true);
+    window.frame();
+    window.gui().pointer(at, false);
+    window.frame();
+}
+
+TEST(ComposerWindow, MentionPopUpAcceptsWithEnter) {
+    ComposerWindow window;
+    window.set_text("hi @al");
+    window.frame(true, "chat_composer_mention.png");
+    window.gui().press(SDL_SCANCODE_RETURN);
+    const ChatFrameResult result = window.frame();
+    EXPECT_FALSE(result.send);  // Enter took the suggestion, nothing was sent
+    EXPECT_EQ(window.draft(), "hi @alice ");
+}
+
+TEST(ComposerWindow, SlashPopUpOpensTheCommandForm) {
+    ComposerWindow window;
+    window.slash_ = SlashCommands{hosts::builtin_commands(), false, std::nullopt};
+    window.set_text("/sh");
+    window.frame(true, "chat_composer_slash.png");
+    window.gui().press(SDL_SCANCODE_RETURN);
+    window.frame();
+    EXPECT_EQ(window.draft(), "");  // the chosen command empties the text and opens its form
+    window.frame();
+    window.frame();  // the composer settles at the form's height
+    window.frame(true, "chat_composer_command_form.png");
+    window.gui().press(SDL_SCANCODE_RETURN);
+    const ChatFrameResult run = window.frame();
+    ASSERT_TRUE(run.run_command);
+    EXPECT_EQ(run.run_command->selection.command.at("name").as_string(), "shrug");
+    EXPECT_FALSE(run.send);
+}
+
+TEST(ComposerWindow, FilesEmojiAndTheTypingLine) {
+    ComposerWindow window;
+    ui::image_codec::RgbaImage picture{64, 48, std::vector<std::uint8_t>(64 * 48 * 4)};
+    for (std::size_t i = 0; i < picture.rgba.size(); i += 4) {
+        picture.rgba[i] = static_cast<std::uint8_t>(i % 256);
+        picture.rgba[i + 1] = 120;
+        picture.rgba[i + 2] = 200;
+        picture.rgba[i + 3] = 255;
+    }
+    auto png = ui::image_codec::encode_png(picture);
+    ASSERT_TRUE(png);
+    auto& files = window.view_.tools().attachments();
+    EXPECT_FALSE(files.add_image(window.store_, kChannel, std::make_shared<const std::vector<std::uint8_t>>(*png)));
+    EXPECT_FALSE(files.add(window.store_, kChannel, "notes.txt",
+                           discord::model::UploadSource{discord::model::UploadSource::Path{"/nonexistent/notes.txt"}}, 2048));
+    window.store_.typing[kChannel] = {{"Ana", window.now_, Id(2)}, {"Ben", window.now_, Id(3)}};
+    // Every emoji image is a ready yellow square.
+    ui::TextureSlot yellow;
+    window.before_ = [&] {
+        const std::vector<std::uint8_t> pixels = [] {
+            std::vector<std::uint8_t> out;
+            for (int i = 0; i < 20 * 20; ++i) out.insert(out.end(), {250, 200, 40, 255});
+            return out;
+        }();
+        ui::texture_from_rgba(yellow, "test-emoji", pixels.data(), pixels.size(), 20, 20);
+    };
+    window.frame();
+    ui::set_image_loader([&](std::string_view, ImVec2) {
+        return ui::ImageResult{ui::ImageState::ready, *yellow.texture, {20, 20}};
+    });
+    window.set_text("party 😀 <:x:+5> time");
+    for (int i = 0; i < 3; ++i) window.frame();  // the composer settles at its new height
+    window.frame(true, "chat_composer_files.png");
+    ui::set_image_loader(nullptr);
+    window.gui().press(SDL_SCANCODE_RETURN);
+    const ChatFrameResult sent = window.frame();
+    ASSERT_TRUE(sent.send);
+    EXPECT_EQ(sent.uploads.size(), 2u);
+    EXPECT_EQ(sent.uploads[0].name, "image.png");
+    EXPECT_TRUE(window.view_.tools().attachments().list(kChannel).empty());
+}
+
+TEST(ComposerWindow, PlusMenuOpensTheFileChooser) {
+    ComposerWindow window;
+    std::vector<Id> asked;
+    window.desktop_.choose_files = [&](Id channel) {
+        asked.push_back(channel);
+        return true;
+    };
+    window.set_text("");
+    click(window, {28, 672});  // the "+" left of the field
+    window.frame(true, "chat_composer_plus_menu.png");
+    click(window, {60, 512});  // its first entry, "Upload a File"
+    EXPECT_EQ(asked, std::vector<Id>{kChannel});
+}
+
+TEST(ComposerWindow, APassedScheduleKeepsTheText) {
+    ComposerWindow window;
+    window.view_.tools().set_scheduled(
+        ScheduledSend{kChannel, std::chrono::floor<std::chrono::seconds>(window.store_.clocks.utc()) - std::chrono::minutes(1)});
+    window.set_text("later");
+    window.gui().press(SDL_SCANCODE_RETURN);
+    const ChatFrameResult result = window.frame();
+    EXPECT_FALSE(result.schedule);
+    EXPECT_FALSE(result.send);
+    EXPECT_EQ(result.toasts, std::vector<std::string>{"That time has already passed."});
+    EXPECT_EQ(window.draft(), "later");
+    EXPECT_FALSE(window.view_.tools().scheduled());
+}
+
+}  // namespace
+}  // namespace kestrava::chat
