@@ -81,7 +81,9 @@ public:
                               .channel_id = kChannel,
                               .palette = palette_,
                               .message_state = messages_,
-                              .now_seconds = 0});
+                              .now_seconds = 0,
+                              .slash_commands = nullptr,
+                              .desktop = {}});
         });
         return static_cast<std::size_t>(ImGui::GetDrawData()->TotalVtxCount);
     }
