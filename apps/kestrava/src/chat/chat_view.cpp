@@ -4,6 +4,7 @@
 
 #include <imgui/imgui.h>
 
+#include "chat/channel_beginning.hpp"
 #include "chat/message_row.hpp"
 #include "i18n/i18n.hpp"
 #include "persistence/prefs_globals.hpp"
@@ -11,6 +12,8 @@
 #include "ui/scroll_area.hpp"
 #include "ui/text.hpp"
 #include "ui/text_edit.hpp"
+#include "ui/context.hpp"
+#include "util/log.hpp"
 
 namespace kestrava::chat {
 
@@ -19,7 +22,21 @@ using discord::model::Id;
 
 namespace {
 
-constexpr double kStayAtBottomSeconds = 1.0;
+spdlog::logger& log() {
+    static const auto logger = util::log::logger("kestrava::ui::chat");
+    return *logger;
+}
+
+// The jumped-to message's block, tinted in the accent colour while it fades.
+void jump_highlight(const RowPlan& plan, float row_height, float width, const ui::Palette& palette, float strength) {
+    const ImVec2 origin = ImGui::GetWindowPos();
+    const float scroll = ImGui::GetScrollY();
+    const float top = origin.y - scroll + plan.y, bottom = origin.y - scroll + plan.row_y + row_height;
+    const auto alpha = static_cast<std::uint8_t>(255.0f * 0.18f * strength);
+    ImGui::GetWindowDrawList()->AddRectFilled({origin.x, top}, {origin.x + width, bottom},
+                                              ui::imgui(ui::with_alpha(palette.accent, alpha)));
+}
+
 constexpr float kComposerMargin = 16.0f;
 
 // Takes a key press out of this frame's input so that widgets drawn later do
@@ -50,68 +67,127 @@ ChatFrameResult ChatView::show(const ChatFrame& frame) {
 void ChatView::message_list(const ChatFrame& frame, ChannelState& state, float height, ChatFrameResult& result) {
     const auto found = frame.store.messages.find(frame.channel_id);
     const float width = ImGui::GetContentRegionAvail().x;
+    static const MessageList no_messages;
+    const MessageList& known = found == frame.store.messages.end() ? no_messages : found->second;
+    const ScrollPlan plan = plan_scroll(frame.tracking, frame.channel_id, known, frame.now_seconds);
     ui::ScrollAreaOptions options;
     options.max_height = height;
-    // The area holds to the bottom, except in the frame the wheel moves it
-    // (holding on would undo the wheel's scroll).
-    const ImVec2 area = ImGui::GetCursorScreenPos();
-    const ImVec2 pointer = ImGui::GetIO().MousePos;
-    const bool wheel_here = ImGui::GetIO().MouseWheel != 0 && pointer.x >= area.x && pointer.x < area.x + width &&
-                            pointer.y >= area.y && pointer.y < area.y + height;
-    options.stick_to_bottom = !wheel_here;
-    if (frame.now_seconds < state.bottom_until) options.offset_y = 1e9f;
+    options.stick_to_bottom = plan.stick_to_bottom;
+    if (plan.follow_bottom) options.offset_y = 1e9f;
     else if (state.scroll_to) options.offset_y = state.scroll_to;
+    options.scroll_to_y = state.glide_to;
+    state.glide_to.reset();
     state.scroll_to.reset();
     ui::scroll_area("messages", options, [&] {
         ImGui::Dummy({width, height});  // the view fills its height even while empty
         ImGui::SetCursorPos({0, 0});
+        const float text_size = prefs::CHAT_FONT_SIZE.load(), spacing = prefs::GROUP_SPACING.load();
+        if (!state.placeholder || state.placeholder->text_size != text_size || state.placeholder->spacing != spacing)
+            state.placeholder = build_placeholder(frame.channel_id.get(), height, text_size, spacing);
+        const std::optional<double> shimmer =
+            prefs::REDUCED_MOTION.load() ? std::nullopt : std::optional(frame.now_seconds);
+        const auto skeleton = [&](float top, float bottom) {
+            const ImVec2 origin = ImGui::GetWindowPos();
+            const float scroll = ImGui::GetScrollY();
+            const float visible_top = origin.y + std::max(0.0f, top - scroll);
+            const bool painted =
+                paint_placeholder(*state.placeholder, *ImGui::GetWindowDrawList(), frame.palette.text_normal, origin.x,
+                                  origin.y - scroll + top, width, visible_top, origin.y + std::min(height, bottom - scroll), shimmer);
+            result.animating = result.animating || (painted && shimmer);
+        };
         if (found == frame.store.messages.end() || (!found->second.loaded && found->second.messages.empty())) {
-            ImGui::SetCursorPos({16, 16});
-            if (found != frame.store.messages.end() && found->second.load_error)
-                ui::label(i18n::tr_args("Couldn't load messages: {error}", {{"error", *found->second.load_error}}),
-                          ui::default_font(14.0f), frame.palette.danger);
-            else
-                ui::label(std::string(i18n::tr("Loading messages…")), ui::default_font(14.0f), frame.palette.text_muted);
+            if (found != frame.store.messages.end() && found->second.load_error) {
+                ImGui::SetCursorPos({16, 16});
+                ImGui::BeginGroup();
+                load_error_box(*found->second.load_error, frame.channel_id, frame.palette, result.actions);
+                ImGui::EndGroup();
+            } else {
+                skeleton(kTopSpace, std::max(kTopSpace, height - 24));
+            }
             return;
         }
         const MessageList& list = found->second;
         const float base = ImGui::GetCursorPosY();
-        const float text_size = prefs::CHAT_FONT_SIZE.load(), spacing = prefs::GROUP_SPACING.load();
-        if (!state.placeholder || state.placeholder->text_size != text_size || state.placeholder->spacing != spacing)
-            state.placeholder = build_placeholder(frame.channel_id.get(), height, text_size, spacing);
-        if (list.has_more && list.loaded) {
-            const ImVec2 origin = ImGui::GetCursorScreenPos();
-            const float scroll = ImGui::GetScrollY();
-            paint_placeholder(*state.placeholder, *ImGui::GetWindowDrawList(), frame.palette.text_normal, origin.x,
-                              origin.y + kTopSpace, width, origin.y + scroll, origin.y + scroll + height);
-        }
         ListView view{.width = width,
                       .visible_top = ImGui::GetScrollY(),
                       .visible_height = height,
                       .group_spacing = spacing,
                       .divider = std::nullopt,
-                      .placeholder_height = state.placeholder->height};
+                      .placeholder_height = state.placeholder->height,
+                      .beginning_height = state.beginning_height,
+                      .target = plan.target};
         const ListOutcome outcome = lay_out_messages(state.list, list, view, [&](const RowPlan& plan) {
             if (plan.day_separator) {
                 ImGui::SetCursorPos({0, base + plan.y});
                 if (auto day = message_day(plan.message)) day_separator(*day, frame.palette, width);
             }
             ImGui::SetCursorPos({0, base + plan.row_y});
-            return message_row(frame.store, plan, frame.palette, width);
+            const float row = message_row(frame.store, plan, frame.palette, width);
+            if (const float tint = frame.tracking.jump_highlight(frame.channel_id, plan.message.id, frame.now_seconds))
+                jump_highlight(plan, row, width, frame.palette, tint);
+            return row;
         });
+        history_top(frame, state, list, view, outcome.history_top, result);
+        if (list.has_more && list.loaded && !list.load_error)
+            skeleton(outcome.history_top, outcome.history_top + state.placeholder->height);
         ImGui::SetCursorPos({0, base + outcome.content_height - 1});
         ImGui::Dummy({width, 1});
         // A new list opens at the top for a frame or two before it reaches the
         // bottom; only a view that has been placed asks for older pages.
         state.placed = state.placed || outcome.at_bottom;
-        if (outcome.load_older && state.placed) result.actions.push_back(ChatAction{ChatAction::LoadOlder{frame.channel_id}});
-        if (outcome.correction != 0) {
+        const ScrollFollowUp next = follow_up(frame.tracking, {.channel_id = frame.channel_id,
+                                                               .list = list,
+                                                               .visible_top = view.visible_top,
+                                                               .visible_height = height,
+                                                               .outcome = outcome,
+                                                               .anchor = state.list.anchor,
+                                                               .now = frame.now_seconds,
+                                                               .settled = state.placed});
+        if (next.log) util::log::debug(log(), "{}", *next.log);
+        if (next.repaint) ui::context().request_repaint();
+        state.glide_to = next.glide_to;
+        if (next.offset_to) {
+            state.scroll_to = next.offset_to;
+            state.placed = true;
+            ui::context().request_repaint();
+        }
+        if ((outcome.load_older && state.placed) || next.load_older)
+            result.actions.push_back(ChatAction{ChatAction::LoadOlder{frame.channel_id}});
+        if (outcome.correction != 0 && next.apply_correction && !next.offset_to) {
             state.scroll_to = view.visible_top + outcome.correction;
             result.discard_reason = "kept the chat in place";
         } else if (outcome.height_changed) {
             result.discard_reason = "chat height changed";
         }
     });
+}
+
+void ChatView::history_top(const ChatFrame& frame, ChannelState& state, const MessageList& list, const ListView& view,
+                           float top, ChatFrameResult& result) {
+    if (list.load_error) {
+        ImGui::SetCursorPos({16, top});
+        ImGui::BeginGroup();
+        load_error_box(*list.load_error, frame.channel_id, frame.palette, result.actions);
+        ImGui::EndGroup();
+    }
+    if (list.has_more || !list.loaded) return;
+    const auto channel = frame.store.channels.find(frame.channel_id);
+    if (channel == frame.store.channels.end()) return;
+    // Far above the view only its measured height counts.
+    if (state.beginning_height > 0 && top + state.beginning_height < view.visible_top - kLayoutMargin) return;
+    ImGui::SetCursorPos({0, top});
+    const float measured = std::round(channel_beginning({.store = frame.store,
+                                                         .channel = channel->second,
+                                                         .palette = frame.palette,
+                                                         .now = frame.now_seconds,
+                                                         .block = block_,
+                                                         .mutual_guilds = nullptr,
+                                                         .actions = result.actions},
+                                                        view.width));
+    if (measured != state.beginning_height) {
+        state.beginning_height = measured;
+        if (!result.discard_reason) result.discard_reason = "chat height changed";
+    }
 }
 
 void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameResult& result) {
@@ -132,7 +208,6 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
             if (auto submitted = submit_text(frame.store, frame.channel_id, text); submitted.send) {
                 result.send = std::move(submitted.send);
                 state.too_long = false;
-                state.bottom_until = frame.now_seconds + kStayAtBottomSeconds;
             } else {
                 result.refused = submitted.refused;
                 state.too_long = submitted.refused == SendRefusal::too_long;

@@ -10,9 +10,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "chat/channel_beginning.hpp"
 #include "chat/composer_rules.hpp"
 #include "chat/history_placeholder.hpp"
 #include "chat/message_list.hpp"
+#include "chat/scroll_tracking.hpp"
 #include "content/chat_action.hpp"
 #include "content/message_actions.hpp"
 #include "store/store.hpp"
@@ -26,7 +28,9 @@ struct ChatFrame {
     const ui::Palette& palette;
     // The drafts per channel and the message being edited.
     content::MessageActions& message_state;
-    double now_seconds = 0;  // the frame's time, for "stay at the bottom after sending"
+    double now_seconds = 0;  // the frame's time
+    // At the bottom, follow after sending, jumps and saved positions.
+    ScrollTracking& tracking;
 };
 
 struct ChatFrameResult {
@@ -34,6 +38,7 @@ struct ChatFrameResult {
     std::optional<std::string> discard_reason;
     std::optional<std::string> send;  // the encoded text to send now
     std::optional<SendRefusal> refused;
+    bool animating = false;  // the skeleton shimmers: another frame in about 33 ms
 };
 
 class ChatView {
@@ -46,7 +51,8 @@ private:
         ListMemory list;
         std::optional<ChatPlaceholder> placeholder;
         std::optional<float> scroll_to;
-        double bottom_until = 0;  // keep at the bottom until then (seconds)
+        std::optional<float> glide_to;
+        float beginning_height = 0;
         float composer_height = 56.0f;
         float field_height = 0;
         bool composer_focused = false;
@@ -54,8 +60,12 @@ private:
         bool placed = false;  // the list has reached the bottom once
     };
     std::unordered_map<std::uint64_t, ChannelState> channels_;
+    BlockConfirmation block_;
 
     void message_list(const ChatFrame& frame, ChannelState& state, float height, ChatFrameResult& result);
+    // The load error, and the channel's beginning once the history is read to its start.
+    void history_top(const ChatFrame& frame, ChannelState& state, const MessageList& list, const ListView& view, float top,
+                     ChatFrameResult& result);
     void composer(const ChatFrame& frame, ChannelState& state, ChatFrameResult& result);
 };
 

@@ -52,6 +52,8 @@ ListOutcome lay_out_messages(ListMemory& memory, const MessageList& list, const 
     const float fill = std::max(0.0f, std::floor(view.visible_height - memory.fill.value_or(0.0f)));
     const float fill_space = fill > 0 && !list.has_more ? fill : 0.0f;
     y += fill_space;
+    outcome.history_top = y;
+    if (!list.has_more && list.loaded) y += view.beginning_height;
     if (list.has_more && list.loaded) {
         const float placeholder_bottom = y + view.placeholder_height;
         y = placeholder_bottom + 16.0f;
@@ -66,7 +68,8 @@ ListOutcome lay_out_messages(ListMemory& memory, const MessageList& list, const 
                             tops.first_id == messages.front().id.get() && tops.last_id == messages.back().id.get() &&
                             tops.width_key == width_key && tops.start == y && tops.divider == view.divider;
     std::size_t index = 0;
-    if (tops_valid) {
+    // A target may lie anywhere: the walk then starts at the oldest message.
+    if (tops_valid && !view.target) {
         // The first block that reaches into the layout window.
         const auto after = std::upper_bound(tops.tops.begin(), tops.tops.end() - 1, window_top);
         index = after == tops.tops.begin() ? 0 : static_cast<std::size_t>(after - tops.tops.begin()) - 1;
@@ -86,7 +89,7 @@ ListOutcome lay_out_messages(ListMemory& memory, const MessageList& list, const 
     bool moved = false;  // a block changed height: the walk goes on to the end to restate the tops after it
     for (; index < messages.size(); ++index) {
         const Message& message = messages[index];
-        if (tops_valid && !moved && y > window_bottom) {
+        if (tops_valid && !moved && y > window_bottom && (!view.target || outcome.target)) {
             y = tops.tops.back();  // nothing below the window changed
             break;
         }
@@ -102,8 +105,9 @@ ListOutcome lay_out_messages(ListMemory& memory, const MessageList& list, const 
 
         previous = &message;
         previous_day = day;
+        const bool is_target = view.target && *view.target == message.id;
         const auto known = memory.heights.find(message.id.get());
-        if (known != memory.heights.end() && (y > window_bottom || y + known->second < window_top)) {
+        if (!is_target && known != memory.heights.end() && (y > window_bottom || y + known->second < window_top)) {
             y += known->second;
             continue;
         }
@@ -114,6 +118,7 @@ ListOutcome lay_out_messages(ListMemory& memory, const MessageList& list, const 
         const float block = std::round(separator + spacing + row);
         if (known == memory.heights.end() || known->second != block) moved = true;
         memory.heights[message.id.get()] = block;
+        if (is_target) outcome.target = TargetPlace{y, block};
         y += block;
     }
     if (index == messages.size()) tops.tops.back() = y;

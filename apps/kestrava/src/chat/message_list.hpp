@@ -79,15 +79,26 @@ struct ListView {
     float group_spacing = 16.0f;
     std::optional<discord::model::Id> divider;  // the first unread message
     float placeholder_height = 0;  // the skeleton at the top while older pages exist
+    float beginning_height = 0;    // the channel's beginning, once the history is read to its start
+    // A message to find (a jump or a restored position): always laid out, never skipped.
+    std::optional<discord::model::Id> target{};
+};
+
+// Where the target message's block lies in the content.
+struct TargetPlace {
+    float y = 0;
+    float height = 0;
 };
 
 struct ListOutcome {
     float content_height = 0;
+    float history_top = 0;  // where the skeleton or the channel's beginning starts
     float correction = 0;  // how far the anchored message moved since the last frame
     bool load_older = false;
     bool at_bottom = false;
     bool height_changed = false;  // the frame should be laid out again
     int rows_laid_out = 0;
+    std::optional<TargetPlace> target;
 };
 
 // Spacing above a row: the group spacing only above a header.
