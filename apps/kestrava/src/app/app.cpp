@@ -607,6 +607,8 @@ std::string App::send_message(Id channel_id, std::string content) {
     send.content = std::move(content);
     send.nonce = nonce;
     send.channel_id = channel_id;
+    // The reply goes with this message only when it answers one of its channel; either way it is used up.
+    if (auto reply = std::exchange(reply_to_, std::nullopt)) chat::attach_reply(send, *reply, store_);
     commands_.send({backend::Command::SendMessage{std::move(send)}});
     scroll_tracking_.stick_to_bottom(channel_id);
     return nonce;
@@ -673,8 +675,10 @@ void App::select_guild(std::optional<Id> guild_id) {
 }
 
 void App::select_channel(Id channel_id) {
-    if (place_.channel != channel_id)
+    if (place_.channel != channel_id) {
+        reply_to_.reset();
         if (auto line = scroll_tracking_.begin_restore(channel_id)) log().debug("{}", *line);
+    }
     place_.channel = channel_id;
     place_.page = false;
     nav_.channel = channel_id;

@@ -29,6 +29,7 @@
 #include "backend/command_sender.hpp"
 #include "backend/event.hpp"
 #include "backend/event_sink.hpp"
+#include "chat/reply_target.hpp"
 #include "chat/scroll_tracking.hpp"
 #include "content/message_actions.hpp"
 #include "hosts/expression_sync.hpp"
@@ -279,6 +280,8 @@ public:
     content::MessageActions& message_actions() { return message_actions_; }
     // The chat's scroll position per channel: at the bottom, jumps, saved positions.
     chat::ScrollTracking& scroll_tracking() { return scroll_tracking_; }
+    // The message the next sent message answers; sending takes it.
+    std::optional<chat::ReplyTarget>& reply_to() { return reply_to_; }
     // Every outside address the window opens passes here.
     shell::LinkGuard& link_guard() { return link_guard_; }
     // Opens an outside address through the guard (the warning dialog holds it
@@ -464,6 +467,7 @@ private:
     app::RequestSlots requests_;
     content::MessageActions message_actions_;
     chat::ScrollTracking scroll_tracking_;
+    std::optional<chat::ReplyTarget> reply_to_;
     shell::LinkGuard link_guard_;
     std::optional<Placement> placement_;
     NavState nav_;

@@ -32,6 +32,17 @@ void retry_pending_jump(App& app) {
     jump_to_message(app, jump.channel_id, jump.message_id, jump.attempt);
 }
 
+// An unread channel opens with its marker at the newest message read: the
+// divider above the first unread one and the bar that counts them.
+void place_unread_marker(App& app, Id channel_id) {
+    auto& bar = app.message_actions().new_messages_bar;
+    if (bar && bar->channel_id != channel_id) bar.reset();
+    if (bar || !app.store().channel_unread(channel_id)) return;
+    const auto state = app.store().read_states.find(channel_id);
+    if (state == app.store().read_states.end() || !state->second.last_message_id) return;
+    bar = content::NewMessagesBar{channel_id, *state->second.last_message_id, 1};
+}
+
 }  // namespace
 
 void ensure_history(App& app, Id channel_id) {
@@ -83,6 +94,7 @@ void plug_chat_panel(App& app) {
         const auto channel = app.place().channel;
         if (!channel || !ui::has_context()) return;
         if (opened != channel) {
+            place_unread_marker(app, *channel);
             app.store().open_message_list(*channel);
             opened = channel;
         }
@@ -93,7 +105,8 @@ void plug_chat_panel(App& app) {
                                     .palette = window::current_ui_palette(),
                                     .message_state = app.message_actions(),
                                     .now_seconds = ImGui::GetTime(),
-                                    .tracking = app.scroll_tracking()};
+                                    .tracking = app.scroll_tracking(),
+                                    .reply = &app.reply_to()};
         chat::ChatFrameResult result = view->show(frame);
         if (result.discard_reason) app.request_discard(std::move(*result.discard_reason));
         if (result.animating) app.request_frame_after(std::chrono::milliseconds(33));

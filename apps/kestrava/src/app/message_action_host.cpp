@@ -69,8 +69,17 @@ void MessageActionHost::jump_to_message(Id channel_id, Id message_id) {
 }
 void MessageActionHost::load_older_messages(Id channel_id) { app::load_older_messages(app_, channel_id); }
 void MessageActionHost::mark_channel_read(Id channel_id) { app::mark_channel_read(app_, channel_id); }
-void MessageActionHost::start_reply(Id, Id) { not_built("composer"); }
-void MessageActionHost::delete_message(const discord::model::Message&, bool) { not_built("delete confirmation"); }
+void MessageActionHost::start_reply(Id channel_id, Id message_id) {
+    if (auto target = chat::reply_target(app_.store(), channel_id, message_id)) {
+        app_.reply_to() = std::move(target);
+        app_.message_actions().composer_focus = true;
+    }
+}
+void MessageActionHost::delete_message(const discord::model::Message& message, bool immediate) {
+    const MessageConfirm confirm{.message = message, .pin = false, .del = true};
+    if (immediate) app::carry_out(app_, confirm);
+    else app_.message_confirm() = confirm;
+}
 
 std::optional<std::string> MessageActionHost::before_edit(Id, std::string content) {
     // No plugin hooks edits yet: every edit goes out as written.

@@ -39,9 +39,9 @@ public:
     void jump_to_message(Id channel_id, Id message_id) override;
     void load_older_messages(Id channel_id) override;
     void mark_channel_read(Id channel_id) override;
-    // What the panels that are not built yet carry out: logged and dropped.
     void start_reply(Id channel_id, Id message_id) override;
     void delete_message(const discord::model::Message& message, bool immediate) override;
+    // What the panels that are not built yet carry out: logged and dropped.
     std::optional<std::string> before_edit(Id channel_id, std::string content) override;
     void record_emoji_use(const content::ActionEmoji& emoji) override;
     void push_frequent_emoji(std::string_view name) override;

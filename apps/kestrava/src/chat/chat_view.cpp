@@ -1,11 +1,14 @@
 #include "chat/chat_view.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include <imgui/imgui.h>
 
 #include "chat/channel_beginning.hpp"
 #include "chat/message_row.hpp"
+#include "chat/reply_bar.hpp"
+#include "chat/unread_marker.hpp"
 #include "i18n/i18n.hpp"
 #include "persistence/prefs_globals.hpp"
 #include "ui/colors.hpp"
@@ -58,6 +61,7 @@ std::string channel_hint(const Store& store, Id channel_id) {
 ChatFrameResult ChatView::show(const ChatFrame& frame) {
     ChatFrameResult result;
     ChannelState& state = channels_[frame.channel_id.get()];
+    clock_ = i18n::system_clock();
     const float height = ImGui::GetContentRegionAvail().y;
     message_list(frame, state, std::max(0.0f, height - state.composer_height), result);
     composer(frame, state, result);
@@ -108,21 +112,27 @@ void ChatView::message_list(const ChatFrame& frame, ChannelState& state, float h
         }
         const MessageList& list = found->second;
         const float base = ImGui::GetCursorPosY();
+        const auto& bar = frame.message_state.new_messages_bar;
+        const content::NewMessagesBar* marker = bar && bar->channel_id == frame.channel_id && bar->state <= 1 ? &*bar : nullptr;
+        const std::optional<Id> me = frame.store.me ? std::optional(frame.store.me->id) : std::nullopt;
         ListView view{.width = width,
                       .visible_top = ImGui::GetScrollY(),
                       .visible_height = height,
                       .group_spacing = spacing,
-                      .divider = std::nullopt,
+                      .divider = marker ? first_unread(list, marker->marker_message_id, me) : std::nullopt,
+                      .zone = clock_.zone,
                       .placeholder_height = state.placeholder->height,
                       .beginning_height = state.beginning_height,
                       .target = plan.target};
         const ListOutcome outcome = lay_out_messages(state.list, list, view, [&](const RowPlan& plan) {
+            ImGui::SetCursorPos({0, base + plan.y});
             if (plan.day_separator) {
-                ImGui::SetCursorPos({0, base + plan.y});
-                if (auto day = message_day(plan.message)) day_separator(*day, frame.palette, width);
+                if (auto day = message_day(plan.message, clock_.zone)) day_separator(*day, frame.palette, width, plan.divider);
+            } else if (plan.divider) {
+                unread_divider(frame.palette, width);
             }
             ImGui::SetCursorPos({0, base + plan.row_y});
-            const float row = message_row(frame.store, plan, frame.palette, width);
+            const float row = message_row(frame.store, plan, frame.palette, width, clock_, result.actions);
             if (const float tint = frame.tracking.jump_highlight(frame.channel_id, plan.message.id, frame.now_seconds))
                 jump_highlight(plan, row, width, frame.palette, tint);
             return row;
@@ -132,6 +142,15 @@ void ChatView::message_list(const ChatFrame& frame, ChannelState& state, float h
             skeleton(outcome.history_top, outcome.history_top + state.placeholder->height);
         ImGui::SetCursorPos({0, base + outcome.content_height - 1});
         ImGui::Dummy({width, 1});
+        if (marker && marker->state == 1) {
+            if (outcome.divider_y && divider_seen(*outcome.divider_y, view.visible_top, outcome.at_bottom))
+                result.actions.push_back(ChatAction{ChatAction::UnreadBarSeen{frame.channel_id}});
+            if (const auto text = new_messages_text(list, marker->marker_message_id, me, clock_)) {
+                const ImVec2 top{ImGui::GetWindowPos().x, ImGui::GetWindowPos().y};
+                new_messages_bar(*text, {top.x + 8, top.y}, {top.x + width - 16, top.y + kNewMessagesBarHeight},
+                                 frame.channel_id, result.actions);
+            }
+        }
         // A new list opens at the top for a frame or two before it reaches the
         // bottom; only a view that has been placed asks for older pages.
         state.placed = state.placed || outcome.at_bottom;
@@ -195,8 +214,15 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
     const bool editing = messages.edit && messages.edit->channel_id == frame.channel_id;
     std::string& text = editing ? messages.edit->content : messages.drafts[frame.channel_id];
     const float top = ImGui::GetCursorPosY();
+    std::optional<ReplyTarget>* reply =
+        frame.reply && *frame.reply && (*frame.reply)->channel_id == frame.channel_id ? frame.reply : nullptr;
 
     if (state.composer_focused && !ImGui::GetIO().KeyCtrl) {
+        if (reply && !editing && key_pressed(ImGuiKey_Escape)) {
+            consume_key(ImGuiKey_Escape);
+            reply->reset();
+            reply = nullptr;
+        }
         const ComposerKeys keys{.enter = key_pressed(ImGuiKey_Enter) || key_pressed(ImGuiKey_KeyPadEnter),
                                 .shift = ImGui::GetIO().KeyShift,
                                 .up = key_pressed(ImGuiKey_UpArrow),
@@ -247,6 +273,11 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
         ui::label(i18n::tr_args("Your message is too long ({count}/{limit})", {{"count", units}, {"limit", limit}}),
                   ui::default_font(12.0f), frame.palette.danger);
     }
+    if (reply && !editing) {
+        ImGui::SetCursorPosX(kComposerMargin - 8);
+        if (reply_bar(**reply, frame.store, frame.palette, width + 16)) reply->reset();
+        ImGui::SetCursorPosY(ImGui::GetCursorPosY() + 4);
+    }
     ImGui::SetCursorPosX(kComposerMargin);
     {
         // The field's box, at the height the edit took in the last frame (a change discards the frame).
@@ -263,6 +294,9 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
     options.hint = channel_hint(frame.store, frame.channel_id);
     const ui::TextEditOutput edit = ui::text_edit("composer", text, options);
     state.composer_focused = edit.response.has_focus;
+    // A reply or an edit started elsewhere puts the keyboard here.
+    if (std::exchange(messages.composer_focus, false) || (editing && std::exchange(messages.edit->focus_request, false)))
+        ui::focus_text_edit(edit.response.id);
     state.field_height = edit.response.height() + 16;
     const float used = ImGui::GetCursorPosY() - top + kComposerMargin / 2;
     if (std::abs(used - state.composer_height) > 0.5f) {

@@ -14,8 +14,10 @@
 #include "chat/composer_rules.hpp"
 #include "chat/history_placeholder.hpp"
 #include "chat/message_list.hpp"
+#include "chat/reply_target.hpp"
 #include "chat/scroll_tracking.hpp"
 #include "content/chat_action.hpp"
+#include "i18n/dates.hpp"
 #include "content/message_actions.hpp"
 #include "store/store.hpp"
 #include "ui/palette.hpp"
@@ -31,6 +33,8 @@ struct ChatFrame {
     double now_seconds = 0;  // the frame's time
     // At the bottom, follow after sending, jumps and saved positions.
     ScrollTracking& tracking;
+    // The message the next one answers (any channel's); none: no replies here.
+    std::optional<ReplyTarget>* reply = nullptr;
 };
 
 struct ChatFrameResult {
@@ -61,6 +65,7 @@ private:
     };
     std::unordered_map<std::uint64_t, ChannelState> channels_;
     BlockConfirmation block_;
+    i18n::Clock clock_;  // the local zone and now, once per frame
 
     void message_list(const ChatFrame& frame, ChannelState& state, float height, ChatFrameResult& result);
     // The load error, and the channel's beginning once the history is read to its start.
