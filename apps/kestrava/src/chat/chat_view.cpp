@@ -6,6 +6,7 @@
 #include <imgui/imgui.h>
 
 #include "chat/channel_beginning.hpp"
+#include "chat/message_decorations.hpp"
 #include "chat/message_row.hpp"
 #include "chat/reply_bar.hpp"
 #include "chat/unread_marker.hpp"
@@ -124,6 +125,14 @@ void ChatView::message_list(const ChatFrame& frame, ChannelState& state, float h
                       .placeholder_height = state.placeholder->height,
                       .beginning_height = state.beginning_height,
                       .target = plan.target};
+        const ImVec2 clip = ImGui::GetWindowPos();
+        const DecorationFrame decorations{.store = frame.store,
+                                          .palette = frame.palette,
+                                          .channel_id = frame.channel_id,
+                                          .clip_min = clip,
+                                          .clip_max = {clip.x + width, clip.y + height},
+                                          .menu_open = frame.message_state.message_menu.has_value()};
+        std::optional<ToolbarPlace> toolbar;
         const ListOutcome outcome = lay_out_messages(state.list, list, view, [&](const RowPlan& plan) {
             ImGui::SetCursorPos({0, base + plan.y});
             if (plan.day_separator) {
@@ -131,8 +140,25 @@ void ChatView::message_list(const ChatFrame& frame, ChannelState& state, float h
             } else if (plan.divider) {
                 unread_divider(frame.palette, width);
             }
+            // The block's background goes behind the row, at the height it had in the last frame.
+            const ImVec2 window = ImGui::GetWindowPos();
+            const float scroll = ImGui::GetScrollY();
+            const auto known = state.list.heights.find(plan.message.id.get());
+            const float block_top = base + (plan.day_separator ? plan.y + kDaySeparatorHeight : plan.y);
+            const ImVec2 block_min{window.x, window.y - scroll + block_top};
+            const ImVec2 block_max{window.x + width,
+                                   window.y - scroll + base + plan.y + (known != state.list.heights.end() ? known->second : 0)};
+            const bool hovered = known != state.list.heights.end() &&
+                                 block_background(decorations, plan.message, block_min, block_max, state.toolbar);
             ImGui::SetCursorPos({0, base + plan.row_y});
-            const float row = message_row(frame.store, plan, frame.palette, width, clock_, result.actions);
+            const float row = message_row({.store = frame.store,
+                                            .palette = frame.palette,
+                                            .width = width,
+                                            .clock = clock_,
+                                            .state = frame.message_state,
+                                            .actions = result.actions},
+                                           plan);
+            if (hovered) toolbar = hover_decorations(decorations, plan.message, block_min, block_max, result.actions);
             if (const float tint = frame.tracking.jump_highlight(frame.channel_id, plan.message.id, frame.now_seconds))
                 jump_highlight(plan, row, width, frame.palette, tint);
             return row;
@@ -140,6 +166,7 @@ void ChatView::message_list(const ChatFrame& frame, ChannelState& state, float h
         history_top(frame, state, list, view, outcome.history_top, result);
         if (list.has_more && list.loaded && !list.load_error)
             skeleton(outcome.history_top, outcome.history_top + state.placeholder->height);
+        state.toolbar = toolbar;
         ImGui::SetCursorPos({0, base + outcome.content_height - 1});
         ImGui::Dummy({width, 1});
         if (marker && marker->state == 1) {

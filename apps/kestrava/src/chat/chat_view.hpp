@@ -13,6 +13,7 @@
 #include "chat/channel_beginning.hpp"
 #include "chat/composer_rules.hpp"
 #include "chat/history_placeholder.hpp"
+#include "chat/message_decorations.hpp"
 #include "chat/message_list.hpp"
 #include "chat/reply_target.hpp"
 #include "chat/scroll_tracking.hpp"
@@ -57,6 +58,7 @@ private:
         std::optional<float> scroll_to;
         std::optional<float> glide_to;
         float beginning_height = 0;
+        std::optional<ToolbarPlace> toolbar;  // the hover toolbar of the last frame
         float composer_height = 56.0f;
         float field_height = 0;
         bool composer_focused = false;

@@ -4,6 +4,7 @@
 
 #include "chat/message_names.hpp"
 #include "content/markup_text.hpp"
+#include "content/message_view.hpp"
 #include "i18n/i18n.hpp"
 #include "persistence/prefs_globals.hpp"
 #include "ui/response.hpp"
@@ -95,8 +96,12 @@ void unread_divider(const ui::Palette&, float width) {
     new_pill(draw, top.x + width - 14, y);
 }
 
-float message_row(const Store& store, const RowPlan& plan, const ui::Palette& palette, float width,
-                  const i18n::Clock& clock, std::vector<content::ChatAction>& actions) {
+float message_row(const RowContext& context, const RowPlan& plan) {
+    const Store& store = context.store;
+    const ui::Palette& palette = context.palette;
+    const float width = context.width;
+    const i18n::Clock& clock = context.clock;
+    std::vector<content::ChatAction>& actions = context.actions;
     const Message& message = plan.message;
     const float font_size = prefs::CHAT_FONT_SIZE.load();
     const float start_y = ImGui::GetCursorPosY();
@@ -131,6 +136,11 @@ float message_row(const Store& store, const RowPlan& plan, const ui::Palette& pa
     content::markup_text(message.content, palette, style, width - kRowTextLeft - kRightPadding);
     if (message.edited_timestamp)
         ui::label(std::string(i18n::tr("(edited)")), ui::default_font(10.0f), palette.text_muted);
+    if (!message.embeds.empty() || !message.components.empty()) {
+        content::MessageView view{.palette = palette, .store = store, .state = context.state, .actions = actions};
+        content::show_embeds(view, message);
+        for (const auto& component : message.components) content::show_component(view, message, component);
+    }
     ImGui::EndGroup();
     ImGui::SetCursorPosX(left);
     const float height = ImGui::GetCursorPosY() - start_y;

@@ -8,6 +8,7 @@
 
 #include "chat/message_list.hpp"
 #include "content/chat_action.hpp"
+#include "content/message_actions.hpp"
 #include "i18n/dates.hpp"
 #include "store/store.hpp"
 #include "ui/palette.hpp"
@@ -19,8 +20,17 @@ namespace kestrava::chat {
 inline constexpr float kRowTextLeft = 72.0f;
 
 // Draws the row of `plan` at the ImGui cursor, `width` wide; returns its height.
-float message_row(const Store& store, const RowPlan& plan, const ui::Palette& palette, float width,
-                  const i18n::Clock& clock, std::vector<content::ChatAction>& actions);
+// What every row of a frame reads, and the list its clicks go to.
+struct RowContext {
+    const Store& store;
+    const ui::Palette& palette;
+    float width = 0;
+    const i18n::Clock& clock;
+    const content::MessageActions& state;
+    std::vector<content::ChatAction>& actions;
+};
+
+float message_row(const RowContext& context, const RowPlan& plan);
 
 // The day separator's label ("18 December 2026"), drawn across `width` at the
 // cursor; red with the "NEW" pill when the first unread message follows.
