@@ -81,7 +81,8 @@ public:
                               .channel_id = kChannel,
                               .palette = palette_,
                               .message_state = messages_,
-                              .now_seconds = 0});
+                              .now_seconds = 0,
+                              .tracking = tracking_});
         });
         return static_cast<std::size_t>(ImGui::GetDrawData()->TotalVtxCount);
     }
@@ -90,6 +91,7 @@ private:
     Store store_;
     chat::ChatView view_;
     content::MessageActions messages_;
+    chat::ScrollTracking tracking_;
     ui::Palette palette_ = ui::Palette::dark();
     ondrel::text::fonts::Fonts fonts_;
     ondrel::textures::TextureManager textures_;

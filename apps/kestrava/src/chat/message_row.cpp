@@ -133,6 +133,7 @@ float message_row(const RowContext& context, const RowPlan& plan) {
     style.size = font_size;
     style.color = message.pending || message.failed ? palette.text_muted : palette.text_normal;
     if (message.failed) style.color = palette.danger;
+    style.mention_name = [&](char kind, discord::model::Id id) { return mention_text_name(store, message, kind, id); };
     content::markup_text(message.content, palette, style, width - kRowTextLeft - kRightPadding);
     if (message.edited_timestamp)
         ui::label(std::string(i18n::tr("(edited)")), ui::default_font(10.0f), palette.text_muted);
