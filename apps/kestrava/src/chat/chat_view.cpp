@@ -170,7 +170,8 @@ void ChatView::message_list(const ChatFrame& frame, ChannelState& state, float h
         ImGui::SetCursorPos({0, base + outcome.content_height - 1});
         ImGui::Dummy({width, 1});
         if (marker && marker->state == 1) {
-            if (outcome.divider_y && divider_seen(*outcome.divider_y, view.visible_top, outcome.at_bottom))
+            // Not while a new list still opens at its top on the way to its end.
+            if (state.placed && outcome.divider_y && divider_seen(*outcome.divider_y, view.visible_top, outcome.at_bottom))
                 result.actions.push_back(ChatAction{ChatAction::UnreadBarSeen{frame.channel_id}});
             if (const auto text = new_messages_text(list, marker->marker_message_id, me, clock_)) {
                 const ImVec2 top{ImGui::GetWindowPos().x, ImGui::GetWindowPos().y};
