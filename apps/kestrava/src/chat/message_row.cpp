@@ -2,6 +2,7 @@
 
 #include <imgui/imgui.h>
 
+#include "chat/jumbo_emoji.hpp"
 #include "chat/message_names.hpp"
 #include "content/markup_text.hpp"
 #include "content/message_view.hpp"
@@ -130,7 +131,7 @@ float message_row(const RowContext& context, const RowPlan& plan) {
     ImGui::SetCursorPosX(left + kRowTextLeft);
     ImGui::BeginGroup();
     content::MarkupStyle style;
-    style.size = font_size;
+    style.size = is_jumbo(message.content) ? kJumboEmojiSize : font_size;
     style.color = message.pending || message.failed ? palette.text_muted : palette.text_normal;
     if (message.failed) style.color = palette.danger;
     style.mention_name = [&](char kind, discord::model::Id id) { return mention_text_name(store, message, kind, id); };
