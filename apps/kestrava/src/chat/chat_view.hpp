@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "chat/autoscroll.hpp"
 #include "chat/channel_beginning.hpp"
 #include "chat/composer_rules.hpp"
 #include "chat/history_placeholder.hpp"
@@ -22,6 +23,7 @@
 #include "content/message_actions.hpp"
 #include "store/store.hpp"
 #include "ui/palette.hpp"
+#include "ui/scroll_area.hpp"
 
 namespace kestrava::chat {
 
@@ -58,6 +60,7 @@ private:
         std::optional<float> scroll_to;
         std::optional<float> glide_to;
         float beginning_height = 0;
+        float last_top = 0;  // the list's scroll offset in the last frame
         std::optional<ToolbarPlace> toolbar;  // the hover toolbar of the last frame
         float composer_height = 56.0f;
         float field_height = 0;
@@ -67,9 +70,12 @@ private:
     };
     std::unordered_map<std::uint64_t, ChannelState> channels_;
     BlockConfirmation block_;
+    Autoscroll autoscroll_;
     i18n::Clock clock_;  // the local zone and now, once per frame
 
     void message_list(const ChatFrame& frame, ChannelState& state, float height, ChatFrameResult& result);
+    // Middle-button autoscroll over the list: the scroll it adds this frame.
+    void autoscroll(const ChatFrame& frame, ChannelState& state, ImVec2 size, ui::ScrollAreaOptions& options);
     // The load error, and the channel's beginning once the history is read to its start.
     void history_top(const ChatFrame& frame, ChannelState& state, const MessageList& list, const ListView& view, float top,
                      ChatFrameResult& result);
