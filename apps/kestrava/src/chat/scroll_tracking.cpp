@@ -61,6 +61,7 @@ void ScrollTracking::save(Id channel_id, SavedScroll position) { saved_[channel_
 
 std::optional<std::string> ScrollTracking::begin_restore(Id channel_id) {
     const auto position = saved(channel_id);
+    restore_.reset();  // a restore left for a channel no longer shown is stale
     if (!position) return std::nullopt;
     restore_ = ScrollRestore{channel_id, position->message_id, position->offset, 0};
     return fmt::format("nav: putting {} back at message {} (+{} px)", channel_id.get(), position->message_id.get(),

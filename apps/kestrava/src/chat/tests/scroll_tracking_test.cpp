@@ -84,6 +84,12 @@ TEST(ScrollTracking, ASavedPlaceComesBackOnReturn) {
     follow_up(tracking, frame(900, MessageAnchor{id_at(3000), 880}));
     EXPECT_FALSE(tracking.saved(kChannel)) << "at the bottom nothing is kept";
     EXPECT_FALSE(tracking.begin_restore(kChannel));
+
+    // A restore not carried out (the channel was left at once) does not outlive the next opening.
+    tracking.save(kDm, {id_at(1000), 5});
+    tracking.begin_restore(kDm);
+    EXPECT_FALSE(tracking.begin_restore(kChannel));
+    EXPECT_FALSE(tracking.restore());
 }
 
 TEST(ScrollTracking, ARestoreAsksForOlderPagesAndGivesUpAfterTwenty) {
