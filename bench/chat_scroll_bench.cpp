@@ -83,7 +83,8 @@ public:
                               .message_state = messages_,
                               .now_seconds = 0,
                               .slash_commands = nullptr,
-                              .desktop = {}});
+                              .desktop = {},
+                              .tracking = tracking_});
         });
         return static_cast<std::size_t>(ImGui::GetDrawData()->TotalVtxCount);
     }
@@ -92,6 +93,7 @@ private:
     Store store_;
     chat::ChatView view_;
     content::MessageActions messages_;
+    chat::ScrollTracking tracking_;
     ui::Palette palette_ = ui::Palette::dark();
     ondrel::text::fonts::Fonts fonts_;
     ondrel::textures::TextureManager textures_;

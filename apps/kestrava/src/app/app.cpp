@@ -209,7 +209,7 @@ void App::update(FrameHost& host) {
     take_in_events();
     if (options_.perf_mode)
         perf_.counters().add("events", std::chrono::duration<double, std::milli>(options_.now() - frame_start).count());
-    run_upkeep(frame_start);
+    run_upkeep(frame_start, host.focused());
     flush_collapsed_when_due(host, frame_start);
     // A press without an answer for too long has failed.
     content::expire_interaction(message_actions_, frame_start);
@@ -354,12 +354,18 @@ void App::reload(FrameHost& host) {
     host.request_repaint(std::chrono::milliseconds(0));
 }
 
-void App::run_upkeep(shell::Instant now) {
+void App::run_upkeep(shell::Instant now, bool focused) {
     if (upkeep_.take_nav_save(now)) save_nav_state();
-    const shell::OpenChannel open{.logged_in = signed_in_view_, .channel = place_.channel};
+    const shell::OpenChannel open{
+        .logged_in = signed_in_view_,
+        .channel = place_.channel,
+        .focused = focused,
+        .at_bottom = place_.channel && scroll_tracking_.at_bottom(*place_.channel).value_or(false)};
     upkeep_.update_new_message_marker(open, store_);
-    if (auto marking = upkeep_.mark_read(now, open, store_); marking.ack)
-        commands_.send({std::move(*marking.ack)});
+    auto marking = upkeep_.mark_read(now, open, store_);
+    if (marking.ack) commands_.send({std::move(*marking.ack)});
+    if (marking.redraw_in)
+        request_frame_after(std::chrono::ceil<std::chrono::milliseconds>(*marking.redraw_in));
 }
 
 void App::check_window_frame(FrameHost& host, shell::Instant now) {
@@ -602,7 +608,10 @@ std::string App::send_message(Id channel_id, std::string content, std::vector<di
     send.nonce = nonce;
     send.channel_id = channel_id;
     send.uploads = std::move(uploads);
+    // The reply goes with this message only when it answers one of its channel; either way it is used up.
+    if (auto reply = std::exchange(reply_to_, std::nullopt)) chat::attach_reply(send, *reply, store_);
     commands_.send({backend::Command::SendMessage{std::move(send)}});
+    scroll_tracking_.stick_to_bottom(channel_id);
     return nonce;
 }
 
@@ -667,6 +676,10 @@ void App::select_guild(std::optional<Id> guild_id) {
 }
 
 void App::select_channel(Id channel_id) {
+    if (place_.channel != channel_id) {
+        reply_to_.reset();
+        if (auto line = scroll_tracking_.begin_restore(channel_id)) log().debug("{}", *line);
+    }
     place_.channel = channel_id;
     place_.page = false;
     nav_.channel = channel_id;

@@ -29,6 +29,8 @@
 #include "backend/command_sender.hpp"
 #include "backend/event.hpp"
 #include "backend/event_sink.hpp"
+#include "chat/reply_target.hpp"
+#include "chat/scroll_tracking.hpp"
 #include "content/message_actions.hpp"
 #include "hosts/expression_sync.hpp"
 #include "content/poll_form.hpp"
@@ -92,6 +94,8 @@ public:
     virtual bool had_input() const = 0;
     // Whether the window is minimized.
     virtual bool minimized() const = 0;
+    // Whether the window has keyboard focus.
+    virtual bool focused() const { return true; }
 
     // The toolkit's zoom (points per display point); none: no zoom here.
     virtual ui_zoom::ZoomControl* zoom_control() { return nullptr; }
@@ -275,6 +279,10 @@ public:
     // What the message action handler keeps between frames (pending
     // interaction, edit, confirmations, popups, the bot's open form).
     content::MessageActions& message_actions() { return message_actions_; }
+    // The chat's scroll position per channel: at the bottom, jumps, saved positions.
+    chat::ScrollTracking& scroll_tracking() { return scroll_tracking_; }
+    // The message the next sent message answers; sending takes it.
+    std::optional<chat::ReplyTarget>& reply_to() { return reply_to_; }
     // Every outside address the window opens passes here.
     shell::LinkGuard& link_guard() { return link_guard_; }
     // Opens an outside address through the guard (the warning dialog holds it
@@ -431,7 +439,7 @@ private:
     void run_shell_actions(FrameHost& host);
     void save_prefs_when_due(FrameHost& host, shell::Instant now);
     void run_shortcuts(FrameHost& host, shell::Instant now);
-    void run_upkeep(shell::Instant now);
+    void run_upkeep(shell::Instant now, bool focused);
     void check_window_frame(FrameHost& host, shell::Instant now);
     void keep_title_bar_choice(FrameHost& host);
     void show_toasts(FrameHost& host, shell::Instant now);
@@ -459,6 +467,8 @@ private:
     login::CaptchaHost captcha_;
     app::RequestSlots requests_;
     content::MessageActions message_actions_;
+    chat::ScrollTracking scroll_tracking_;
+    std::optional<chat::ReplyTarget> reply_to_;
     shell::LinkGuard link_guard_;
     std::optional<Placement> placement_;
     NavState nav_;

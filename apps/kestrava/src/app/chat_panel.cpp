@@ -4,6 +4,7 @@
 
 #include <imgui.h>
 
+#include "app/navigation_panels.hpp"
 #include "backend/command.hpp"
 #include "app/message_action_host.hpp"
 #include "chat/chat_view.hpp"
@@ -15,6 +16,38 @@
 #include "window/theme.hpp"
 
 namespace kestrava::app {
+
+namespace {
+
+chat::LoadedRange loaded_range(const MessageList& list, Id message_id) {
+    return {.has_message = chat::holds_message(list, message_id),
+            .loading = list.loading,
+            .has_more = list.has_more,
+            .oldest = list.messages.empty() ? std::nullopt : std::optional(list.messages.front().id)};
+}
+
+// A jump that waited for a page tries again once the page has landed.
+void retry_pending_jump(App& app) {
+    auto& pending = app.scroll_tracking().pending_jump();
+    if (!pending) return;
+    const auto list = app.store().messages.find(pending->channel_id);
+    if (list == app.store().messages.end() || list->second.loading) return;
+    const chat::PendingJump jump = *pending;
+    jump_to_message(app, jump.channel_id, jump.message_id, jump.attempt);
+}
+
+// An unread channel opens with its marker at the newest message read: the
+// divider above the first unread one and the bar that counts them.
+void place_unread_marker(App& app, Id channel_id) {
+    auto& bar = app.message_actions().new_messages_bar;
+    if (bar && bar->channel_id != channel_id) bar.reset();
+    if (bar || !app.store().channel_unread(channel_id)) return;
+    const auto state = app.store().read_states.find(channel_id);
+    if (state == app.store().read_states.end() || !state->second.last_message_id) return;
+    bar = content::NewMessagesBar{channel_id, *state->second.last_message_id, 1};
+}
+
+}  // namespace
 
 void ensure_history(App& app, Id channel_id) {
     MessageList& list = app.store().messages[channel_id];
@@ -73,21 +106,67 @@ chat::DesktopFiles desktop_files() {
 
 }  // namespace
 
+void load_older_messages(App& app, Id channel_id) {
+    auto list = app.store().messages.find(channel_id);
+    if (list == app.store().messages.end() || list->second.loading || !list->second.has_more) return;
+    list->second.loading = true;  // one page at a time
+    list->second.load_error.reset();
+    const auto before =
+        list->second.messages.empty() ? std::nullopt : std::optional(list->second.messages.front().id);
+    app.send({backend::Command::LoadMessages{channel_id, before}});
+}
+
+void jump_to_message(App& app, Id channel_id, Id message_id, int attempt) {
+    auto& tracking = app.scroll_tracking();
+    tracking.pending_jump().reset();
+    if (app.place().channel != channel_id) {
+        const auto channel = app.store().channels.find(channel_id);
+        app.select_channel(channel == app.store().channels.end() ? app.place().guild : channel->second.guild_id,
+                           channel_id);
+    }
+    ensure_history(app, channel_id);
+    const MessageList& list = app.store().messages[channel_id];
+    switch (chat::next_jump_step(loaded_range(list, message_id), message_id, attempt)) {
+    case chat::JumpStep::show:
+        tracking.set_jump_target(channel_id, message_id);
+        app.request_frame_soon();
+        return;
+    case chat::JumpStep::wait: tracking.pending_jump() = chat::PendingJump{channel_id, message_id, attempt}; return;
+    case chat::JumpStep::load_older:
+        tracking.pending_jump() = chat::PendingJump{channel_id, message_id, attempt + 1};
+        load_older_messages(app, channel_id);
+        return;
+    case chat::JumpStep::not_found:
+        app.push_toast(std::string(i18n::tr("Couldn't find that message (it may have been deleted).")), true);
+        return;
+    }
+}
+
 void plug_chat_panel(App& app) {
-    app.panel_slots().main_area = [view = std::make_shared<chat::ChatView>()](App& app, const PanelFrame&) {
+    app.panel_slots().main_area = [view = std::make_shared<chat::ChatView>(),
+                                   opened = std::optional<Id>()](App& app, const PanelFrame&) mutable {
         const auto channel = app.place().channel;
         if (!channel || !ui::has_context()) return;
+        if (opened != channel) {
+            place_unread_marker(app, *channel);
+            app.store().open_message_list(*channel);
+            opened = channel;
+        }
         ensure_history(app, *channel);
         const std::optional<chat::SlashCommands> commands = slash_commands(app, *channel);
+        retry_pending_jump(app);
         const chat::ChatFrame frame{.store = app.store(),
                                     .channel_id = *channel,
                                     .palette = window::current_ui_palette(),
                                     .message_state = app.message_actions(),
                                     .now_seconds = ImGui::GetTime(),
                                     .slash_commands = commands ? &*commands : nullptr,
-                                    .desktop = desktop_files()};
+                                    .desktop = desktop_files(),
+                                    .tracking = app.scroll_tracking(),
+                                    .reply = &app.reply_to()};
         chat::ChatFrameResult result = view->show(frame);
         if (result.discard_reason) app.request_discard(std::move(*result.discard_reason));
+        if (result.animating) app.request_frame_after(std::chrono::milliseconds(33));
         if (result.refused == chat::SendRefusal::not_signed_in)
             app.push_toast(std::string(i18n::tr("Still connecting: your message is kept in the composer.")), true);
         if (result.send) app.send_message(*channel, std::move(*result.send), std::move(result.uploads));
@@ -111,7 +190,6 @@ void plug_chat_panel(App& app) {
         if (result.member_search)
             app.send(backend::Command{backend::Command::SearchGuildMembers{std::move(result.member_search->second),
                                                                            result.member_search->first}});
-        if (result.animating) app.request_frame_after(std::chrono::milliseconds(50));
         if (result.typing_expires_in) app.request_frame_after(*result.typing_expires_in);
         if (!result.actions.empty()) app.carry_out(std::move(result.actions));
     };

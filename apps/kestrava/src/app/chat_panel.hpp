@@ -1,6 +1,7 @@
 #pragma once
 // The open channel's chat view in the main area: its history asked for when
-// first shown, what the user did carried out after the view has drawn.
+// first shown, what the user did carried out after the view has drawn, and
+// jumps to a message that may lie in older pages.
 
 #include "app/app.hpp"
 
@@ -11,5 +12,12 @@ void plug_chat_panel(App& app);
 
 // Asks for the channel's newest page unless it is loaded, loading or failed.
 void ensure_history(App& app, Id channel_id);
+
+// Asks for the next older page unless one is loading or none is left.
+void load_older_messages(App& app, Id channel_id);
+
+// Opens the channel and brings the message into view, paging back up to
+// nine pages for it; a message that cannot be found shows an error toast.
+void jump_to_message(App& app, Id channel_id, Id message_id, int attempt = 0);
 
 }  // namespace kestrava::app

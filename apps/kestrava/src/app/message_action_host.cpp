@@ -3,6 +3,8 @@
 #include <imgui.h>
 
 #include "app/app.hpp"
+#include "app/chat_panel.hpp"
+#include "app/navigation_panels.hpp"
 #include "app/shared_ops.hpp"
 #include "util/log.hpp"
 
@@ -52,19 +54,32 @@ void MessageActionHost::open_url(const std::string& url) {
 
 void MessageActionHost::send_message(Id channel_id, std::string text) { app_.send_message(channel_id, std::move(text)); }
 
-void MessageActionHost::scroll_to_message(Id) { not_built("message list"); }
-void MessageActionHost::open_channel(Id) { not_built("channel opening"); }
-void MessageActionHost::select_channel(std::optional<Id>, Id) { not_built("channel selection"); }
-void MessageActionHost::jump_to_message(Id, Id) { not_built("message jumps"); }
-void MessageActionHost::load_older_messages(Id channel_id) {
-    auto list = app_.store().messages.find(channel_id);
-    if (list == app_.store().messages.end() || list->second.loading || list->second.messages.empty()) return;
-    list->second.loading = true;  // one page at a time
-    app_.send({backend::Command::LoadMessages{channel_id, list->second.messages.front().id}});
+void MessageActionHost::scroll_to_message(Id message_id) {
+    if (const auto channel = app_.place().channel) app::jump_to_message(app_, *channel, message_id);
 }
-void MessageActionHost::mark_channel_read(Id) { not_built("read marking"); }
-void MessageActionHost::start_reply(Id, Id) { not_built("composer"); }
-void MessageActionHost::delete_message(const discord::model::Message&, bool) { not_built("delete confirmation"); }
+void MessageActionHost::open_channel(Id channel_id) {
+    if (app_.place().channel != channel_id) app_.select_channel(channel_id);
+    app::ensure_history(app_, channel_id);
+}
+void MessageActionHost::select_channel(std::optional<Id> guild_id, Id channel_id) {
+    app_.select_channel(guild_id, channel_id);
+}
+void MessageActionHost::jump_to_message(Id channel_id, Id message_id) {
+    app::jump_to_message(app_, channel_id, message_id);
+}
+void MessageActionHost::load_older_messages(Id channel_id) { app::load_older_messages(app_, channel_id); }
+void MessageActionHost::mark_channel_read(Id channel_id) { app::mark_channel_read(app_, channel_id); }
+void MessageActionHost::start_reply(Id channel_id, Id message_id) {
+    if (auto target = chat::reply_target(app_.store(), channel_id, message_id)) {
+        app_.reply_to() = std::move(target);
+        app_.message_actions().composer_focus = true;
+    }
+}
+void MessageActionHost::delete_message(const discord::model::Message& message, bool immediate) {
+    const MessageConfirm confirm{.message = message, .pin = false, .del = true};
+    if (immediate) app::carry_out(app_, confirm);
+    else app_.message_confirm() = confirm;
+}
 
 std::optional<std::string> MessageActionHost::before_edit(Id, std::string content) {
     // No plugin hooks edits yet: every edit goes out as written.

@@ -33,7 +33,6 @@ public:
     void open_url(const std::string& url) override;
     void send_message(Id channel_id, std::string text) override;
 
-    // What the panels that are not built yet carry out: logged and dropped.
     void scroll_to_message(Id message_id) override;
     void open_channel(Id channel_id) override;
     void select_channel(std::optional<Id> guild_id, Id channel_id) override;
@@ -42,6 +41,7 @@ public:
     void mark_channel_read(Id channel_id) override;
     void start_reply(Id channel_id, Id message_id) override;
     void delete_message(const discord::model::Message& message, bool immediate) override;
+    // What the panels that are not built yet carry out: logged and dropped.
     std::optional<std::string> before_edit(Id channel_id, std::string content) override;
     void record_emoji_use(const content::ActionEmoji& emoji) override;
     void push_frequent_emoji(std::string_view name) override;

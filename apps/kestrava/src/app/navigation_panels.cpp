@@ -121,10 +121,14 @@ void copy_to_clipboard(App& app, const std::string& text, std::string_view toast
     app.push_toast(std::string(toast), false);
 }
 
+}  // namespace
+
 void mark_channel_read(App& app, Id channel_id) {
     if (const auto message = app.store().mark_channel_read(channel_id))
         app.send_command({backend::Command::AckMessage{.channel_id = channel_id, .message_id = *message}});
 }
+
+namespace {
 
 void collapse(App& app, Id category) { app.collapse_category(category); }
 

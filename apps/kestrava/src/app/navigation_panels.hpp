@@ -21,6 +21,8 @@ void finish_navigation_frame(App& app);
 // acknowledgement into an error toast.
 void mark_guilds_read(App& app, std::span<const Id> guild_ids);
 void take_mark_read_results(App& app);
+// Marks one channel read and acknowledges its newest message.
+void mark_channel_read(App& app, Id channel_id);
 
 // A dropped channel moves at once and its new order goes to the service; a
 // refusal puts the rows back and shows why.

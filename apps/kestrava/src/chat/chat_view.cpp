@@ -1,11 +1,17 @@
 #include "chat/chat_view.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include <imgui/imgui.h>
 
 #include "chat/composer_emoji_text.hpp"
+#include "chat/autoscroll.hpp"
+#include "chat/channel_beginning.hpp"
+#include "chat/message_decorations.hpp"
 #include "chat/message_row.hpp"
+#include "chat/reply_bar.hpp"
+#include "chat/unread_marker.hpp"
 #include "i18n/i18n.hpp"
 #include "persistence/prefs_globals.hpp"
 #include "ui/animation_switches.hpp"
@@ -14,6 +20,8 @@
 #include "ui/text.hpp"
 #include "ui/text_edit.hpp"
 #include "util/utf8.hpp"
+#include "ui/context.hpp"
+#include "util/log.hpp"
 
 namespace kestrava::chat {
 
@@ -22,7 +30,21 @@ using discord::model::Id;
 
 namespace {
 
-constexpr double kStayAtBottomSeconds = 1.0;
+spdlog::logger& log() {
+    static const auto logger = util::log::logger("kestrava::ui::chat");
+    return *logger;
+}
+
+// The jumped-to message's block, tinted in the accent colour while it fades.
+void jump_highlight(const RowPlan& plan, float row_height, float width, const ui::Palette& palette, float strength) {
+    const ImVec2 origin = ImGui::GetWindowPos();
+    const float scroll = ImGui::GetScrollY();
+    const float top = origin.y - scroll + plan.y, bottom = origin.y - scroll + plan.row_y + row_height;
+    const auto alpha = static_cast<std::uint8_t>(255.0f * 0.18f * strength);
+    ImGui::GetWindowDrawList()->AddRectFilled({origin.x, top}, {origin.x + width, bottom},
+                                              ui::imgui(ui::with_alpha(palette.accent, alpha)));
+}
+
 constexpr float kComposerMargin = 16.0f;
 constexpr float kPlusWidth = 40.0f;  // the "+" button left of the field
 
@@ -37,6 +59,7 @@ std::string channel_hint(const Store& store, Id channel_id) {
 ChatFrameResult ChatView::show(const ChatFrame& frame) {
     ChatFrameResult result;
     ChannelState& state = channels_[frame.channel_id.get()];
+    clock_ = i18n::system_clock();
     const float height = ImGui::GetContentRegionAvail().y;
     message_list(frame, state, std::max(0.0f, height - state.composer_height), result);
     composer(frame, state, result);
@@ -74,7 +97,6 @@ void ChatView::send(const ChatFrame& frame, ChannelState& state, std::string& te
     result.send = std::move(submitted.send);
     result.uploads = tools_.take_uploads(frame.channel_id);
     state.too_long = false;
-    state.bottom_until = frame.now_seconds + kStayAtBottomSeconds;
 }
 
 void ChatView::close_command_form(Id channel) {
@@ -84,68 +106,194 @@ void ChatView::close_command_form(Id channel) {
 void ChatView::message_list(const ChatFrame& frame, ChannelState& state, float height, ChatFrameResult& result) {
     const auto found = frame.store.messages.find(frame.channel_id);
     const float width = ImGui::GetContentRegionAvail().x;
+    static const MessageList no_messages;
+    const MessageList& known = found == frame.store.messages.end() ? no_messages : found->second;
+    const ScrollPlan plan = plan_scroll(frame.tracking, frame.channel_id, known, frame.now_seconds);
     ui::ScrollAreaOptions options;
     options.max_height = height;
-    // The area holds to the bottom, except in the frame the wheel moves it
-    // (holding on would undo the wheel's scroll).
-    const ImVec2 area = ImGui::GetCursorScreenPos();
-    const ImVec2 pointer = ImGui::GetIO().MousePos;
-    const bool wheel_here = ImGui::GetIO().MouseWheel != 0 && pointer.x >= area.x && pointer.x < area.x + width &&
-                            pointer.y >= area.y && pointer.y < area.y + height;
-    options.stick_to_bottom = !wheel_here;
-    if (frame.now_seconds < state.bottom_until) options.offset_y = 1e9f;
+    options.stick_to_bottom = plan.stick_to_bottom;
+    if (plan.follow_bottom) options.offset_y = 1e9f;
     else if (state.scroll_to) options.offset_y = state.scroll_to;
+    options.scroll_to_y = state.glide_to;
+    state.glide_to.reset();
+    autoscroll(frame, state, {width, height}, options);
     state.scroll_to.reset();
     ui::scroll_area("messages", options, [&] {
         ImGui::Dummy({width, height});  // the view fills its height even while empty
         ImGui::SetCursorPos({0, 0});
+        const float text_size = prefs::CHAT_FONT_SIZE.load(), spacing = prefs::GROUP_SPACING.load();
+        if (!state.placeholder || state.placeholder->text_size != text_size || state.placeholder->spacing != spacing)
+            state.placeholder = build_placeholder(frame.channel_id.get(), height, text_size, spacing);
+        const std::optional<double> shimmer =
+            prefs::REDUCED_MOTION.load() ? std::nullopt : std::optional(frame.now_seconds);
+        const auto skeleton = [&](float top, float bottom) {
+            const ImVec2 origin = ImGui::GetWindowPos();
+            const float scroll = ImGui::GetScrollY();
+            const float visible_top = origin.y + std::max(0.0f, top - scroll);
+            const bool painted =
+                paint_placeholder(*state.placeholder, *ImGui::GetWindowDrawList(), frame.palette.text_normal, origin.x,
+                                  origin.y - scroll + top, width, visible_top, origin.y + std::min(height, bottom - scroll), shimmer);
+            result.animating = result.animating || (painted && shimmer);
+        };
         if (found == frame.store.messages.end() || (!found->second.loaded && found->second.messages.empty())) {
-            ImGui::SetCursorPos({16, 16});
-            if (found != frame.store.messages.end() && found->second.load_error)
-                ui::label(i18n::tr_args("Couldn't load messages: {error}", {{"error", *found->second.load_error}}),
-                          ui::default_font(14.0f), frame.palette.danger);
-            else
-                ui::label(std::string(i18n::tr("Loading messages…")), ui::default_font(14.0f), frame.palette.text_muted);
+            if (found != frame.store.messages.end() && found->second.load_error) {
+                ImGui::SetCursorPos({16, 16});
+                ImGui::BeginGroup();
+                load_error_box(*found->second.load_error, frame.channel_id, frame.palette, result.actions);
+                ImGui::EndGroup();
+            } else {
+                skeleton(kTopSpace, std::max(kTopSpace, height - 24));
+            }
             return;
         }
         const MessageList& list = found->second;
         const float base = ImGui::GetCursorPosY();
-        const float text_size = prefs::CHAT_FONT_SIZE.load(), spacing = prefs::GROUP_SPACING.load();
-        if (!state.placeholder || state.placeholder->text_size != text_size || state.placeholder->spacing != spacing)
-            state.placeholder = build_placeholder(frame.channel_id.get(), height, text_size, spacing);
-        if (list.has_more && list.loaded) {
-            const ImVec2 origin = ImGui::GetCursorScreenPos();
-            const float scroll = ImGui::GetScrollY();
-            paint_placeholder(*state.placeholder, *ImGui::GetWindowDrawList(), frame.palette.text_normal, origin.x,
-                              origin.y + kTopSpace, width, origin.y + scroll, origin.y + scroll + height);
-        }
+        const auto& bar = frame.message_state.new_messages_bar;
+        const content::NewMessagesBar* marker = bar && bar->channel_id == frame.channel_id && bar->state <= 1 ? &*bar : nullptr;
+        const std::optional<Id> me = frame.store.me ? std::optional(frame.store.me->id) : std::nullopt;
         ListView view{.width = width,
                       .visible_top = ImGui::GetScrollY(),
                       .visible_height = height,
                       .group_spacing = spacing,
-                      .divider = std::nullopt,
-                      .placeholder_height = state.placeholder->height};
+                      .divider = marker ? first_unread(list, marker->marker_message_id, me) : std::nullopt,
+                      .zone = clock_.zone,
+                      .placeholder_height = state.placeholder->height,
+                      .beginning_height = state.beginning_height,
+                      .target = plan.target};
+        const ImVec2 clip = ImGui::GetWindowPos();
+        const DecorationFrame decorations{.store = frame.store,
+                                          .palette = frame.palette,
+                                          .channel_id = frame.channel_id,
+                                          .clip_min = clip,
+                                          .clip_max = {clip.x + width, clip.y + height},
+                                          .menu_open = frame.message_state.message_menu.has_value()};
+        std::optional<ToolbarPlace> toolbar;
         const ListOutcome outcome = lay_out_messages(state.list, list, view, [&](const RowPlan& plan) {
+            ImGui::SetCursorPos({0, base + plan.y});
             if (plan.day_separator) {
-                ImGui::SetCursorPos({0, base + plan.y});
-                if (auto day = message_day(plan.message)) day_separator(*day, frame.palette, width);
+                if (auto day = message_day(plan.message, clock_.zone)) day_separator(*day, frame.palette, width, plan.divider);
+            } else if (plan.divider) {
+                unread_divider(frame.palette, width);
             }
+            // The block's background goes behind the row, at the height it had in the last frame.
+            const ImVec2 window = ImGui::GetWindowPos();
+            const float scroll = ImGui::GetScrollY();
+            const auto known = state.list.heights.find(plan.message.id.get());
+            const float block_top = base + (plan.day_separator ? plan.y + kDaySeparatorHeight : plan.y);
+            const ImVec2 block_min{window.x, window.y - scroll + block_top};
+            const ImVec2 block_max{window.x + width,
+                                   window.y - scroll + base + plan.y + (known != state.list.heights.end() ? known->second : 0)};
+            const bool hovered = known != state.list.heights.end() &&
+                                 block_background(decorations, plan.message, block_min, block_max, state.toolbar);
             ImGui::SetCursorPos({0, base + plan.row_y});
-            return message_row(frame.store, plan, frame.palette, width);
+            const float row = message_row({.store = frame.store,
+                                            .palette = frame.palette,
+                                            .width = width,
+                                            .clock = clock_,
+                                            .state = frame.message_state,
+                                            .actions = result.actions},
+                                           plan);
+            if (hovered) toolbar = hover_decorations(decorations, plan.message, block_min, block_max, result.actions);
+            if (const float tint = frame.tracking.jump_highlight(frame.channel_id, plan.message.id, frame.now_seconds))
+                jump_highlight(plan, row, width, frame.palette, tint);
+            return row;
         });
+        history_top(frame, state, list, view, outcome.history_top, result);
+        if (list.has_more && list.loaded && !list.load_error)
+            skeleton(outcome.history_top, outcome.history_top + state.placeholder->height);
+        state.toolbar = toolbar;
         ImGui::SetCursorPos({0, base + outcome.content_height - 1});
         ImGui::Dummy({width, 1});
+        if (marker && marker->state == 1) {
+            // Not while a new list still opens at its top on the way to its end.
+            if (state.placed && outcome.divider_y && divider_seen(*outcome.divider_y, view.visible_top, outcome.at_bottom))
+                result.actions.push_back(ChatAction{ChatAction::UnreadBarSeen{frame.channel_id}});
+            if (const auto text = new_messages_text(list, marker->marker_message_id, me, clock_)) {
+                const ImVec2 top{ImGui::GetWindowPos().x, ImGui::GetWindowPos().y};
+                new_messages_bar(*text, {top.x + 8, top.y}, {top.x + width - 16, top.y + kNewMessagesBarHeight},
+                                 frame.channel_id, result.actions);
+            }
+        }
         // A new list opens at the top for a frame or two before it reaches the
         // bottom; only a view that has been placed asks for older pages.
+        state.last_top = view.visible_top;
         state.placed = state.placed || outcome.at_bottom;
-        if (outcome.load_older && state.placed) result.actions.push_back(ChatAction{ChatAction::LoadOlder{frame.channel_id}});
-        if (outcome.correction != 0) {
+        const ScrollFollowUp next = follow_up(frame.tracking, {.channel_id = frame.channel_id,
+                                                               .list = list,
+                                                               .visible_top = view.visible_top,
+                                                               .visible_height = height,
+                                                               .outcome = outcome,
+                                                               .anchor = state.list.anchor,
+                                                               .now = frame.now_seconds,
+                                                               .settled = state.placed});
+        if (next.log) util::log::debug(log(), "{}", *next.log);
+        if (next.repaint) ui::context().request_repaint();
+        state.glide_to = next.glide_to;
+        if (next.offset_to) {
+            state.scroll_to = next.offset_to;
+            state.placed = true;
+            ui::context().request_repaint();
+        }
+        if ((outcome.load_older && state.placed) || next.load_older)
+            result.actions.push_back(ChatAction{ChatAction::LoadOlder{frame.channel_id}});
+        if (outcome.correction != 0 && next.apply_correction && !next.offset_to) {
             state.scroll_to = view.visible_top + outcome.correction;
             result.discard_reason = "kept the chat in place";
         } else if (outcome.height_changed) {
             result.discard_reason = "chat height changed";
         }
     });
+}
+
+void ChatView::autoscroll(const ChatFrame& frame, ChannelState& state, ImVec2 size, ui::ScrollAreaOptions& options) {
+    const ImVec2 area = ImGui::GetCursorScreenPos();
+    const ImVec2 pointer = ImGui::GetIO().MousePos;
+    const bool over = ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows) && pointer.x >= area.x &&
+                      pointer.x < area.x + size.x && pointer.y >= area.y && pointer.y < area.y + size.y;
+    const bool middle = ImGui::IsMouseClicked(ImGuiMouseButton_Middle);
+    const AutoscrollInput input{
+        .middle_pressed_here = middle && over,
+        .other_button_pressed = ImGui::IsMouseClicked(ImGuiMouseButton_Left) ||
+                                ImGui::IsMouseClicked(ImGuiMouseButton_Right) || (middle && !over),
+        .middle_released = ImGui::IsMouseReleased(ImGuiMouseButton_Middle),
+        .escape = autoscroll_.on && key_pressed(ImGuiKey_Escape),
+        .pointer = pointer,
+        .now = frame.now_seconds};
+    const float scroll = drive_autoscroll(autoscroll_, input);
+    if (!autoscroll_.on) return;
+    if (input.escape) consume_key(ImGuiKey_Escape);
+    if (scroll != 0 && !options.offset_y) options.offset_y = std::max(0.0f, state.last_top + scroll);
+    if (autoscroll_.moving) ui::context().request_repaint();
+    ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeNS);
+    paint_autoscroll(autoscroll_, *ImGui::GetForegroundDrawList());
+}
+
+void ChatView::history_top(const ChatFrame& frame, ChannelState& state, const MessageList& list, const ListView& view,
+                           float top, ChatFrameResult& result) {
+    if (list.load_error) {
+        ImGui::SetCursorPos({16, top});
+        ImGui::BeginGroup();
+        load_error_box(*list.load_error, frame.channel_id, frame.palette, result.actions);
+        ImGui::EndGroup();
+    }
+    if (list.has_more || !list.loaded) return;
+    const auto channel = frame.store.channels.find(frame.channel_id);
+    if (channel == frame.store.channels.end()) return;
+    // Far above the view only its measured height counts.
+    if (state.beginning_height > 0 && top + state.beginning_height < view.visible_top - kLayoutMargin) return;
+    ImGui::SetCursorPos({0, top});
+    const float measured = std::round(channel_beginning({.store = frame.store,
+                                                         .channel = channel->second,
+                                                         .palette = frame.palette,
+                                                         .now = frame.now_seconds,
+                                                         .block = block_,
+                                                         .mutual_guilds = nullptr,
+                                                         .actions = result.actions},
+                                                        view.width));
+    if (measured != state.beginning_height) {
+        state.beginning_height = measured;
+        if (!result.discard_reason) result.discard_reason = "chat height changed";
+    }
 }
 
 void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameResult& result) {
@@ -165,7 +313,14 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
     const bool keys_free = state.composer_focused && !ImGui::GetIO().KeyCtrl;
     slash_.route_keys(frame.channel_id, text, form_open ? nullptr : frame.slash_commands, keys_free);
     completion_.route_keys(frame.channel_id, keys_free && !slash_.has_keys());
+    std::optional<ReplyTarget>* reply =
+        frame.reply && *frame.reply && (*frame.reply)->channel_id == frame.channel_id ? frame.reply : nullptr;
     if (state.composer_focused && !ImGui::GetIO().KeyCtrl && !menu_open) {
+        if (reply && !editing && key_pressed(ImGuiKey_Escape)) {
+            consume_key(ImGuiKey_Escape);
+            reply->reset();
+            reply = nullptr;
+        }
         const ComposerKeys keys{.enter = key_pressed(ImGuiKey_Enter) || key_pressed(ImGuiKey_KeyPadEnter),
                                 .shift = ImGui::GetIO().KeyShift,
                                 .up = key_pressed(ImGuiKey_UpArrow),
@@ -218,6 +373,11 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
         if (buttons.cancel) command_form_.reset();
         ImGui::Dummy({0, 6});
     }
+    if (reply && !editing) {
+        ImGui::SetCursorPosX(kComposerMargin - 8);
+        if (reply_bar(**reply, frame.store, frame.palette, width + 16)) reply->reset();
+        ImGui::SetCursorPosY(ImGui::GetCursorPosY() + 4);
+    }
     ImGui::SetCursorPosX(kComposerMargin);
     tools_.schedule_bar(frame.channel_id, frame.palette, width);
     ImGui::SetCursorPosX(kComposerMargin);
@@ -246,6 +406,9 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
     options.hint = channel_hint(frame.store, frame.channel_id);
     const ui::TextEditOutput edit = ui::text_edit("composer", text, options);
     state.composer_focused = edit.response.has_focus;
+    // A reply or an edit started elsewhere puts the keyboard here.
+    if (std::exchange(messages.composer_focus, false) || (editing && std::exchange(messages.edit->focus_request, false)))
+        ui::focus_text_edit(edit.response.id);
     state.field_height = edit.response.height() + 16;
     if (edit.galley) {
         ImDrawList& list = *ImGui::GetWindowDrawList();

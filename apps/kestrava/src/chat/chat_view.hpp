@@ -12,16 +12,23 @@
 
 #include "chat/composer_menu.hpp"
 #include "chat/composer_popups.hpp"
+#include "chat/autoscroll.hpp"
+#include "chat/channel_beginning.hpp"
 #include "chat/composer_rules.hpp"
 #include "chat/composer_slash.hpp"
 #include "chat/composer_tools.hpp"
 #include "chat/composer_typing.hpp"
 #include "chat/history_placeholder.hpp"
+#include "chat/message_decorations.hpp"
 #include "chat/message_list.hpp"
+#include "chat/reply_target.hpp"
+#include "chat/scroll_tracking.hpp"
 #include "content/chat_action.hpp"
+#include "i18n/dates.hpp"
 #include "content/message_actions.hpp"
 #include "store/store.hpp"
 #include "ui/palette.hpp"
+#include "ui/scroll_area.hpp"
 
 namespace kestrava::chat {
 
@@ -31,9 +38,13 @@ struct ChatFrame {
     const ui::Palette& palette;
     // The drafts per channel and the message being edited.
     content::MessageActions& message_state;
-    double now_seconds = 0;  // the frame's time, for "stay at the bottom after sending"
+    double now_seconds = 0;  // the frame's time
     const SlashCommands* slash_commands = nullptr;  // while the draft starts with "/"
     DesktopFiles desktop;                           // the file chooser and the clipboard
+    // At the bottom, follow after sending, jumps and saved positions.
+    ScrollTracking& tracking;
+    // The message the next one answers (any channel's); none: no replies here.
+    std::optional<ReplyTarget>* reply = nullptr;
 };
 
 struct ChatFrameResult {
@@ -50,7 +61,7 @@ struct ChatFrameResult {
     bool open_poll = false;
     bool waiting_for_desktop = false;  // a chooser or clipboard answer is due
     std::optional<std::chrono::milliseconds> typing_expires_in;  // a frame then takes a name off the typing line
-    bool animating = false;                    // the typing dots move: another frame within 50 ms
+    bool animating = false;  // the skeleton shimmers or the typing dots move: another frame in about 33 ms
 };
 
 class ChatView {
@@ -67,7 +78,10 @@ private:
         ListMemory list;
         std::optional<ChatPlaceholder> placeholder;
         std::optional<float> scroll_to;
-        double bottom_until = 0;  // keep at the bottom until then (seconds)
+        std::optional<float> glide_to;
+        float beginning_height = 0;
+        float last_top = 0;  // the list's scroll offset in the last frame
+        std::optional<ToolbarPlace> toolbar;  // the hover toolbar of the last frame
         float composer_height = 56.0f;
         float field_height = 0;
         bool composer_focused = false;
@@ -82,8 +96,16 @@ private:
     ComposerTools tools_;
     ComposerMenu menu_;
     std::optional<CommandForm> command_form_;
+    BlockConfirmation block_;
+    Autoscroll autoscroll_;
+    i18n::Clock clock_;  // the local zone and now, once per frame
 
     void message_list(const ChatFrame& frame, ChannelState& state, float height, ChatFrameResult& result);
+    // Middle-button autoscroll over the list: the scroll it adds this frame.
+    void autoscroll(const ChatFrame& frame, ChannelState& state, ImVec2 size, ui::ScrollAreaOptions& options);
+    // The load error, and the channel's beginning once the history is read to its start.
+    void history_top(const ChatFrame& frame, ChannelState& state, const MessageList& list, const ListView& view, float top,
+                     ChatFrameResult& result);
     void composer(const ChatFrame& frame, ChannelState& state, ChatFrameResult& result);
     void send(const ChatFrame& frame, ChannelState& state, std::string& text, ChatFrameResult& result);
     void typing_line(const ChatFrame& frame, float composer_top, ChatFrameResult& result);

@@ -78,8 +78,35 @@ ChatPlaceholder build_placeholder(std::uint64_t seed, float available_height, fl
     return model;
 }
 
+float shimmer_factor(float x, float left, float width, double time) {
+    constexpr double kPeriod = 1.8;
+    const double t = std::fmod(time, kPeriod) / kPeriod;
+    const double centre = t * (width + 440.0) + (left - 220.0);
+    const double d = (x - centre) / 110.0;
+    return static_cast<float>(1.0 + 1.6 * std::exp(-d * d));
+}
+
+namespace {
+
+// Brightens the vertices from `first` on by the highlight at their x.
+void brighten(ImDrawList& draw, int first, float left, float width, double time) {
+    for (int i = first; i < draw.VtxBuffer.Size; ++i) {
+        ImDrawVert& vertex = draw.VtxBuffer[i];
+        const float factor = shimmer_factor(vertex.pos.x, left, width, time);
+        ImU32 out = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            const float byte = static_cast<float>((vertex.col >> shift) & 0xFF) * factor;
+            out |= static_cast<ImU32>(std::min(255.0f, std::round(byte))) << shift;
+        }
+        vertex.col = out;
+    }
+}
+
+}  // namespace
+
 bool paint_placeholder(const ChatPlaceholder& model, ImDrawList& draw, ondrel::Color32 base, float left, float top,
-                       float width, float visible_top, float visible_bottom) {
+                       float width, float visible_top, float visible_bottom, std::optional<double> time) {
+    const int first_vertex = draw.VtxBuffer.Size;
     const float e = model.text_size / 16.0f;
     const float text_x = left + 72 * e;
     const float widest = std::max(width - 88 * e, 40.0f);
@@ -116,6 +143,7 @@ bool paint_placeholder(const ChatPlaceholder& model, ImDrawList& draw, ondrel::C
         painted = true;
         y += height;
     }
+    if (time) brighten(draw, first_vertex, left, width, *time);
     return painted;
 }
 

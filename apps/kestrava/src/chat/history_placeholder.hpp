@@ -4,6 +4,7 @@
 // frame over the visible part only.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <imgui/imgui.h>
@@ -32,9 +33,15 @@ struct ChatPlaceholder {
 // The skeleton for a channel, seeded by its id, for the view's height.
 ChatPlaceholder build_placeholder(std::uint64_t seed, float available_height, float text_size, float spacing);
 
+// How much the sweeping highlight brightens a point at x (1: not at all) at
+// `time` seconds: it crosses from 220 points left of the block to 220 right
+// of it every 1.8 seconds.
+float shimmer_factor(float x, float left, float width, double time);
+
 // Paints the shapes that meet [visible_top, visible_bottom] (screen y) with
-// the block's top at `top`; returns whether any was painted.
+// the block's top at `top`, brightened by the highlight when `time` is given;
+// returns whether any was painted.
 bool paint_placeholder(const ChatPlaceholder& model, ImDrawList& draw, ondrel::Color32 base, float left, float top,
-                       float width, float visible_top, float visible_bottom);
+                       float width, float visible_top, float visible_bottom, std::optional<double> time = std::nullopt);
 
 }  // namespace kestrava::chat

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include <date/tz.h>
+
+#include "i18n/dates.hpp"
+
 namespace kestrava::chat {
 
 using discord::model::Message;
@@ -18,12 +22,11 @@ bool is_forward(const Message& message) {
 
 }  // namespace
 
-std::optional<std::string_view> message_day(const Message& message) {
-    const std::string_view stamp = message.timestamp;
-    if (stamp.size() < 10 || stamp[4] != '-' || stamp[7] != '-') return std::nullopt;
-    for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
-        if (stamp[i] < '0' || stamp[i] > '9') return std::nullopt;
-    return stamp.substr(0, 10);
+std::optional<std::chrono::sys_days> message_day(const Message& message, const date::time_zone* zone) {
+    const auto instant = i18n::parse_rfc3339(message.timestamp);
+    if (!instant) return std::nullopt;
+    const std::chrono::seconds offset = zone ? zone->get_info(*instant).offset : std::chrono::seconds{0};
+    return std::chrono::floor<std::chrono::days>(*instant + offset);
 }
 
 bool continues_group(const Message* previous, const Message& message, bool new_day, bool divider_here) {
@@ -52,6 +55,8 @@ ListOutcome lay_out_messages(ListMemory& memory, const MessageList& list, const 
     const float fill = std::max(0.0f, std::floor(view.visible_height - memory.fill.value_or(0.0f)));
     const float fill_space = fill > 0 && !list.has_more ? fill : 0.0f;
     y += fill_space;
+    outcome.history_top = y;
+    if (!list.has_more && list.loaded) y += view.beginning_height;
     if (list.has_more && list.loaded) {
         const float placeholder_bottom = y + view.placeholder_height;
         y = placeholder_bottom + 16.0f;
@@ -66,7 +71,8 @@ ListOutcome lay_out_messages(ListMemory& memory, const MessageList& list, const 
                             tops.first_id == messages.front().id.get() && tops.last_id == messages.back().id.get() &&
                             tops.width_key == width_key && tops.start == y && tops.divider == view.divider;
     std::size_t index = 0;
-    if (tops_valid) {
+    // A target may lie anywhere: the walk then starts at the oldest message.
+    if (tops_valid && !view.target) {
         // The first block that reaches into the layout window.
         const auto after = std::upper_bound(tops.tops.begin(), tops.tops.end() - 1, window_top);
         index = after == tops.tops.begin() ? 0 : static_cast<std::size_t>(after - tops.tops.begin()) - 1;
@@ -81,17 +87,17 @@ ListOutcome lay_out_messages(ListMemory& memory, const MessageList& list, const 
                          std::vector<float>(messages.size() + 1, 0.0f)};
     }
     const Message* previous = index > 0 ? &messages[index - 1] : nullptr;
-    std::optional<std::string_view> previous_day = previous ? message_day(*previous) : std::nullopt;
+    std::optional<std::chrono::sys_days> previous_day = previous ? message_day(*previous, view.zone) : std::nullopt;
     bool first = true;
     bool moved = false;  // a block changed height: the walk goes on to the end to restate the tops after it
     for (; index < messages.size(); ++index) {
         const Message& message = messages[index];
-        if (tops_valid && !moved && y > window_bottom) {
+        if (tops_valid && !moved && y > window_bottom && (!view.target || outcome.target)) {
             y = tops.tops.back();  // nothing below the window changed
             break;
         }
         tops.tops[index] = y;
-        const auto day = message_day(message);
+        const auto day = message_day(message, view.zone);
         const bool new_day = !previous || !day || day != previous_day;
         const bool divider_here = view.divider && *view.divider == message.id;
         const bool header = !continues_group(previous, message, new_day, divider_here);
@@ -102,18 +108,21 @@ ListOutcome lay_out_messages(ListMemory& memory, const MessageList& list, const 
 
         previous = &message;
         previous_day = day;
+        const bool is_target = view.target && *view.target == message.id;
         const auto known = memory.heights.find(message.id.get());
-        if (known != memory.heights.end() && (y > window_bottom || y + known->second < window_top)) {
+        if (!is_target && known != memory.heights.end() && (y > window_bottom || y + known->second < window_top)) {
             y += known->second;
             continue;
         }
         const float separator = new_day && day ? kDaySeparatorHeight : 0.0f;
         const float spacing = row_spacing(header, view.group_spacing);
-        const float row = draw_row(RowPlan{message, header, separator > 0, y, y + separator + spacing});
+        const float row = draw_row(RowPlan{message, header, separator > 0, divider_here, y, y + separator + spacing});
+        if (divider_here) outcome.divider_y = y;
         ++outcome.rows_laid_out;
         const float block = std::round(separator + spacing + row);
         if (known == memory.heights.end() || known->second != block) moved = true;
         memory.heights[message.id.get()] = block;
+        if (is_target) outcome.target = TargetPlace{y, block};
         y += block;
     }
     if (index == messages.size()) tops.tops.back() = y;

@@ -4,6 +4,7 @@
 // where each block starts, the anchor that keeps the reading position when
 // older messages arrive above, and when to ask for the next older page.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -13,6 +14,10 @@
 
 #include "discord/model/message.hpp"
 #include "store/records.hpp"
+
+namespace date {
+class time_zone;
+}
 
 namespace kestrava::chat {
 
@@ -27,8 +32,8 @@ inline constexpr float kDaySeparatorHeight = 32.0f;  // 16 above, 16 for the lab
 // Milliseconds since the service's epoch at which the message id was made.
 inline std::int64_t created_ms(discord::model::Id id) { return static_cast<std::int64_t>(id.get() >> 22); }
 
-// The day of a message's timestamp ("2026-12-18"), or none when it does not parse.
-std::optional<std::string_view> message_day(const discord::model::Message& message);
+// The local day of a message's timestamp in `zone` (none: UTC), or none when it does not parse.
+std::optional<std::chrono::sys_days> message_day(const discord::model::Message& message, const date::time_zone* zone);
 
 // Whether `message` continues the group of `previous` (none: the first one).
 bool continues_group(const discord::model::Message* previous, const discord::model::Message& message, bool new_day,
@@ -68,6 +73,7 @@ struct RowPlan {
     const discord::model::Message& message;
     bool header = false;
     bool day_separator = false;
+    bool divider = false;  // the first unread message: the red divider above it
     float y = 0;      // the block's top: separator, spacing, then the row
     float row_y = 0;  // the row's top
 };
@@ -77,17 +83,30 @@ struct ListView {
     float visible_top = 0;  // scroll offset, from the top of the content
     float visible_height = 0;
     float group_spacing = 16.0f;
-    std::optional<discord::model::Id> divider;  // the first unread message
+    std::optional<discord::model::Id> divider{};  // the first unread message
+    const date::time_zone* zone = nullptr;       // days change at local midnight (none: UTC)
     float placeholder_height = 0;  // the skeleton at the top while older pages exist
+    float beginning_height = 0;    // the channel's beginning, once the history is read to its start
+    // A message to find (a jump or a restored position): always laid out, never skipped.
+    std::optional<discord::model::Id> target{};
+};
+
+// Where the target message's block lies in the content.
+struct TargetPlace {
+    float y = 0;
+    float height = 0;
 };
 
 struct ListOutcome {
     float content_height = 0;
+    float history_top = 0;  // where the skeleton or the channel's beginning starts
     float correction = 0;  // how far the anchored message moved since the last frame
     bool load_older = false;
     bool at_bottom = false;
     bool height_changed = false;  // the frame should be laid out again
     int rows_laid_out = 0;
+    std::optional<TargetPlace> target;
+    std::optional<float> divider_y;  // the first unread message's block top, when laid out
 };
 
 // Spacing above a row: the group spacing only above a header.

@@ -122,6 +122,25 @@ std::optional<std::uint32_t> role_dot_color(const Store& store, const Message& m
     return store.member_color(message_guild(store, message), author_role_ids(store, message));
 }
 
+std::optional<std::string> mention_text_name(const Store& store, const Message& message, char kind, Id id) {
+    switch (kind) {
+    case 'u': return mention_name(store, message, id);
+    case 'c':
+        if (!store.channels.contains(id)) return std::nullopt;
+        return store.channel_title_by_id(id);
+    case 'r': {
+        const auto guild_id = message_guild(store, message);
+        if (!guild_id) return std::nullopt;
+        const auto guild = store.guilds.find(*guild_id);
+        if (guild == store.guilds.end()) return std::nullopt;
+        for (const auto& role : guild->second.roles)
+            if (role.id == id) return role.name;
+        return std::nullopt;
+    }
+    default: return std::nullopt;
+    }
+}
+
 std::string mention_name(const Store& store, const Message& message, Id user_id) {
     const discord::model::User* user = nullptr;
     for (const auto& mentioned : message.mentions)

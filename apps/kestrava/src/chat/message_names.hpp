@@ -32,6 +32,11 @@ std::optional<std::uint32_t> author_color(const Store& store, const discord::mod
 std::optional<std::uint32_t> role_dot_color(const Store& store, const discord::model::Message& message,
                                             std::uint8_t role_colors);
 
+// The name a mention in the message's text shows ('u' user, 'r' role of
+// the message's server, 'c' channel); none for an unknown role or channel.
+std::optional<std::string> mention_text_name(const Store& store, const discord::model::Message& message, char kind,
+                                             discord::model::Id id);
+
 // The name shown for a mentioned user; "unknown-user" when neither the
 // message's mentions nor the store know the user.
 std::string mention_name(const Store& store, const discord::model::Message& message, discord::model::Id user_id);

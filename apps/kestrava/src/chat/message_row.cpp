@@ -2,8 +2,10 @@
 
 #include <imgui/imgui.h>
 
+#include "chat/jumbo_emoji.hpp"
 #include "chat/message_names.hpp"
 #include "content/markup_text.hpp"
+#include "content/message_view.hpp"
 #include "i18n/i18n.hpp"
 #include "persistence/prefs_globals.hpp"
 #include "ui/response.hpp"
@@ -24,12 +26,10 @@ ondrel::Color32 opaque(std::uint32_t rgb) {
     return ondrel::Color32::from_rgb((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
 }
 
-// "HH:MM" of the timestamp.
-std::string clock_time(const Message& message) {
-    return message.timestamp.size() >= 16 ? message.timestamp.substr(11, 5) : std::string();
-}
+constexpr ondrel::Color32 kUnreadRed{210, 45, 57, 255};
 
-void reply_line(const Store& store, const Message& message, const ui::Palette& palette, float width) {
+void reply_line(const Store& store, const Message& message, const ui::Palette& palette, float width,
+                std::vector<content::ChatAction>& actions) {
     const Message* target = message.referenced_message.get();
     if (!target && message.message_reference && message.message_reference->message_id)
         target = store.message(message.channel_id, *message.message_reference->message_id);
@@ -41,30 +41,73 @@ void reply_line(const Store& store, const Message& message, const ui::Palette& p
     }
     const auto placeholder = reply_placeholder(*target);
     std::string text = "@" + author_name(store, *target) + "  " + placeholder.value_or(reply_preview_line(store, *target));
-    ui::galley_widget(ui::layout_one_row(std::move(text), placeholder ? ui::family_font("italic", 14.0f) : font,
-                                         palette.text_muted, width - kRowTextLeft - kRightPadding));
+    const ui::Response line =
+        ui::galley_widget(ui::layout_one_row(std::move(text), placeholder ? ui::family_font("italic", 14.0f) : font,
+                                             palette.text_muted, width - kRowTextLeft - kRightPadding),
+                          ui::Sense::click);
+    ui::pointing_hand_on_hover(line);
+    // A click brings the answered message into view.
+    if (line.clicked) {
+        const discord::model::Id target_id = message.message_reference && message.message_reference->message_id
+                                                 ? *message.message_reference->message_id
+                                                 : target->id;
+        actions.push_back(content::ChatAction{content::ChatAction::JumpToMessage{message.channel_id, target_id}});
+    }
 }
 
 }  // namespace
 
-void day_separator(std::string_view day, const ui::Palette& palette, float width) {
+void new_pill(ImDrawList& draw, float right, float y) {
+    const std::string text(i18n::tr("NEW"));
+    const auto font = ui::family_font("bold", 10.0f);
+    const float w = ui::measure(text, font).x;
+    const float left = right - (w + 5);
+    const auto red = ui::imgui(kUnreadRed);
+    draw.AddRectFilled({left, y - 7}, {right, y + 6}, red, 4.0f, ImDrawFlags_RoundCornersRight);
+    // The point on its left side.
+    const ImVec2 point[] = {{left, y - 7}, {left - 4, y - 3}, {left - 8, y}, {left - 4, y + 2},
+                            {left, y + 6}, {left + 1, y + 6}, {left + 1, y - 7}};
+    draw.AddConvexPolyFilled(point, 7, red);
+    ui::paint_text(draw, {left + 1, y - 0.5f}, ui::Align2::left_center(), text, font, ondrel::Color32::white());
+}
+
+void day_separator(std::chrono::sys_days day, const ui::Palette& palette, float width, bool unread) {
     const ImVec2 top = ImGui::GetCursorScreenPos();
     const float mid = top.y + 16.0f + 8.0f;
     auto& draw = *ImGui::GetWindowDrawList();
     const auto font = ui::family_font("bold", 12.0f);
-    const ImVec2 size = ui::measure(day, font);
+    const std::string label =
+        i18n::format_date_time({std::chrono::sys_seconds(day), std::chrono::seconds{0}},
+                               i18n::localize_date_pattern("%-d %B %Y", day));
+    const ImVec2 size = ui::measure(label, font);
     const float centre = top.x + width / 2;
-    draw.AddLine({top.x + 16, mid}, {centre - size.x / 2 - 4, mid}, ui::imgui(palette.bg_hover));
-    draw.AddLine({centre + size.x / 2 + 4, mid}, {top.x + width - 16, mid}, ui::imgui(palette.bg_hover));
-    ui::paint_text(draw, {centre, mid}, ui::Align2::center_center(), std::string(day), font, palette.text_muted);
+    const auto line = ui::imgui(unread ? kUnreadRed : palette.bg_hover);
+    const float right = top.x + width - (unread ? 14 : 16);
+    draw.AddLine({top.x + 16, mid}, {centre - size.x / 2 - 4, mid}, line);
+    draw.AddLine({centre + size.x / 2 + 4, mid}, {right, mid}, line);
+    ui::paint_text(draw, {centre, mid}, ui::Align2::center_center(), label, font, unread ? kUnreadRed : palette.text_muted);
+    if (unread) new_pill(draw, right, mid);
 }
 
-float message_row(const Store& store, const RowPlan& plan, const ui::Palette& palette, float width) {
+void unread_divider(const ui::Palette&, float width) {
+    const ImVec2 top = ImGui::GetCursorScreenPos();
+    auto& draw = *ImGui::GetWindowDrawList();
+    const float y = top.y + 8.0f;
+    draw.AddRectFilled({top.x + 16, y}, {top.x + width - 14, y + 1}, ui::imgui(kUnreadRed));
+    new_pill(draw, top.x + width - 14, y);
+}
+
+float message_row(const RowContext& context, const RowPlan& plan) {
+    const Store& store = context.store;
+    const ui::Palette& palette = context.palette;
+    const float width = context.width;
+    const i18n::Clock& clock = context.clock;
+    std::vector<content::ChatAction>& actions = context.actions;
     const Message& message = plan.message;
     const float font_size = prefs::CHAT_FONT_SIZE.load();
     const float start_y = ImGui::GetCursorPosY();
     const float left = ImGui::GetCursorPosX();
-    if (plan.header && message.type == 19) reply_line(store, message, palette, width);
+    if (plan.header && message.type == 19) reply_line(store, message, palette, width, actions);
     const ImVec2 row_top = ImGui::GetCursorScreenPos();
     if (plan.header) {
         auto& draw = *ImGui::GetWindowDrawList();
@@ -83,17 +126,23 @@ float message_row(const Store& store, const RowPlan& plan, const ui::Palette& pa
                                                         ui::imgui(opaque(*dot)));
         }
         ImGui::SameLine(0, 8);
-        ui::label(clock_time(message), ui::default_font(12.0f), palette.text_muted);
+        ui::label(i18n::time_of_day(message.timestamp, clock), ui::default_font(12.0f), palette.text_muted);
     }
     ImGui::SetCursorPosX(left + kRowTextLeft);
     ImGui::BeginGroup();
     content::MarkupStyle style;
-    style.size = font_size;
+    style.size = is_jumbo(message.content) ? kJumboEmojiSize : font_size;
     style.color = message.pending || message.failed ? palette.text_muted : palette.text_normal;
     if (message.failed) style.color = palette.danger;
+    style.mention_name = [&](char kind, discord::model::Id id) { return mention_text_name(store, message, kind, id); };
     content::markup_text(message.content, palette, style, width - kRowTextLeft - kRightPadding);
     if (message.edited_timestamp)
         ui::label(std::string(i18n::tr("(edited)")), ui::default_font(10.0f), palette.text_muted);
+    if (!message.embeds.empty() || !message.components.empty()) {
+        content::MessageView view{.palette = palette, .store = store, .state = context.state, .actions = actions};
+        content::show_embeds(view, message);
+        for (const auto& component : message.components) content::show_component(view, message, component);
+    }
     ImGui::EndGroup();
     ImGui::SetCursorPosX(left);
     const float height = ImGui::GetCursorPosY() - start_y;

@@ -38,14 +38,20 @@ ui::GalleyPtr line_galley(const std::vector<markdown::Inline>& spans, const ui::
         job.append(text, 0, format_for(s, palette, style, color));
     };
     const markdown::Style plain;
+    const auto named = [&](char kind, discord::model::Id id) -> std::optional<std::string> {
+        return style.mention_name ? style.mention_name(kind, id) : std::nullopt;
+    };
     for (const auto& span : spans) {
         std::visit(util::Overloaded{
                        [&](const markdown::Inline::Text& t) { append(t.text, t.style, style.color); },
                        [&](const markdown::Inline::Link& l) { append(l.text, l.style, palette.text_link); },
                        [&](const markdown::Inline::Emoji& e) { append(e.text, e.style, style.color); },
-                       [&](const markdown::Inline::User& u) { append("@" + u.id.to_string(), plain, palette.text_link); },
-                       [&](const markdown::Inline::Channel& c) { append("#" + c.id.to_string(), plain, palette.text_link); },
-                       [&](const markdown::Inline::Role& r) { append("@&" + r.id.to_string(), plain, palette.text_link); },
+                       [&](const markdown::Inline::User& u) { append("@" + named('u', u.id).value_or(u.id.to_string()), plain, palette.text_link); },
+                       [&](const markdown::Inline::Channel& c) { append("#" + named('c', c.id).value_or(c.id.to_string()), plain, palette.text_link); },
+                       [&](const markdown::Inline::Role& r) {
+                           const auto name = named('r', r.id);
+                           append(name ? "@" + *name : "@&" + r.id.to_string(), plain, palette.text_link);
+                       },
                        [&](const markdown::Inline::CustomEmoji& e) { append(":" + e.name + ":", plain, style.color); },
                        [&](const markdown::Inline::Timestamp& t) { append(std::to_string(t.seconds), plain, style.color); },
                        [&](const markdown::Inline::MassMention& m) { append(m.text, plain, palette.text_link); },

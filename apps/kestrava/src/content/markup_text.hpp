@@ -1,9 +1,14 @@
 #pragma once
 // Message text drawn from the markdown parser's blocks: styled lines as one
-// galley each, code blocks highlighted. Mentions show their ids until the
-// chat view's painter, which resolves names, takes over.
+// galley each, code blocks highlighted. Mentions show the names the caller
+// resolves, else their ids.
 
+#include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
+
+#include "discord/model/id.hpp"
 
 #include "markup/highlight.hpp"
 #include "markup/markdown.hpp"
@@ -16,6 +21,9 @@ struct MarkupStyle {
     float size = 16;
     ondrel::Color32 color;
     std::optional<float> line_height;
+    // The name a mention shows after its "@" or "#" ('u' user, 'r' role,
+    // 'c' channel); none, or no answer: the id.
+    std::function<std::optional<std::string>(char kind, discord::model::Id id)> mention_name{};
 };
 
 // The styled galley of one line's spans, wrapped at `width`.

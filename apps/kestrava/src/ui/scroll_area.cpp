@@ -14,6 +14,7 @@ namespace {
 struct ScrollMemory {
     float content_height = 0.0f;
     bool at_bottom = true;
+    float left_at = 0.0f;  // the offset this area asked for at the end of the last frame
     std::optional<float> glide_from;
     float glide_to = 0.0f;
     double glide_start = 0.0;
@@ -36,6 +37,10 @@ ScrollAreaOutput scroll_area(std::string_view id, const ScrollAreaOptions& optio
                       ImGuiWindowFlags_NoBackground);
     ImGui::PopStyleVar();
     ImGuiWindow* window = ImGui::GetCurrentWindow();
+
+    // The user scrolled up (wheel, scroll bar) since the last frame: it no
+    // longer holds to the bottom. A shrunken content's clamp is not a move.
+    if (window->Scroll.y < m.left_at - 0.5f && window->Scroll.y < window->ScrollMax.y - 0.5f) m.at_bottom = false;
 
     const double now = ImGui::GetTime();
     if (options.offset_y) {
@@ -69,6 +74,7 @@ ScrollAreaOutput scroll_area(std::string_view id, const ScrollAreaOptions& optio
     // ImGui applies a scroll set now at the next frame; judge "at the bottom" by the target.
     const float target = window->ScrollTarget.y < FLT_MAX ? window->ScrollTarget.y : window->Scroll.y;
     m.at_bottom = target >= max_y - 1.0f;
+    m.left_at = target;
     ImGui::EndChild();
     return out;
 }

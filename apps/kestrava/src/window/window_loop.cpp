@@ -82,6 +82,7 @@ std::function<void()> WindowLoop::waker() {
 }
 
 bool WindowLoop::minimized() const { return (SDL_GetWindowFlags(window_.sdl()) & SDL_WINDOW_MINIMIZED) != 0; }
+bool WindowLoop::focused() const { return (SDL_GetWindowFlags(window_.sdl()) & SDL_WINDOW_INPUT_FOCUS) != 0; }
 
 void WindowLoop::lay_out(App& app, const StoreView& view) {
     act_on(title_bar({.title = window_title(app, view), .system_title_bar = window_.system_title_bar()}));

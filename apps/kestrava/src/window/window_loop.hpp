@@ -47,6 +47,7 @@ public:
     void lay_out(App& app, const StoreView& view) override;
     bool had_input() const override { return had_input_; }
     bool minimized() const override;
+    bool focused() const override;
     ui_zoom::ZoomControl* zoom_control() override { return &window_; }
     shell::BadgeWindow* badge_window() override { return this; }
     window_frame::NativeWindow native_window() const override { return window_.native_handle(); }

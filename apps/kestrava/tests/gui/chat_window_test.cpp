@@ -1,6 +1,8 @@
 // The demo world's busiest channel in the chat view under a virtual X server:
-// grouped rows, a reply, a code block, mentions and a draft in the composer,
-// saved as a picture in the working directory (the build folder).
+// grouped rows, a reply, a code block, mentions, the unread divider with the
+// new-messages bar, the hover toolbar, the reply bar and a draft in the
+// composer; then the jump to the oldest message with the channel's
+// beginning. Saved as pictures in the working directory (the build folder).
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,7 @@
 #include <chrono>
 
 #include "app/app.hpp"
+#include "app/chat_panel.hpp"
 #include "window/run_window.hpp"
 #include "window/window.hpp"
 #include "window_test_support.hpp"
@@ -50,11 +53,12 @@ void type_text(const char* text) {
     SDL_PushEvent(&event);
 }
 
+// The pointer over the messages: the one under it shows its toolbar.
 void nudge() {
     SDL_Event motion{};
     motion.type = SDL_MOUSEMOTION;
     motion.motion.x = 900;
-    motion.motion.y = 300;
+    motion.motion.y = 360;
     SDL_PushEvent(&motion);
 }
 
@@ -90,6 +94,7 @@ TEST(ChatWindow, DemoChannelWithReplyAndDraftIsDrawnAndSaved) {
     const auto bound = std::chrono::steady_clock::now() + 30s;
     int frames_since_ready = -1;
     bool loaded = false, drawn = false, sent = false, more_at_first = false, older_too_soon = false, older_asked = false;
+    bool bar_shown = false, bottom_reported = false, left_bottom = false, reply_used = false, jumped = false;
     std::string composed, left_in_composer = "unread", last_content;
     std::size_t rows = 0;
     kestrava::window::RunHooks hooks;
@@ -111,11 +116,20 @@ TEST(ChatWindow, DemoChannelWithReplyAndDraftIsDrawnAndSaved) {
             more_at_first = list->second.has_more;
             add_reply(app);
             frames_since_ready = 1;
+            // Unread from the fourth newest on, and a reply started to the newest.
+            auto& messages = app.store().messages[kGeneral].messages;
+            app.message_actions().new_messages_bar =
+                kestrava::content::NewMessagesBar{kGeneral, messages[messages.size() - 4].id, 1};
+            app.reply_to() = kestrava::chat::reply_target(app.store(), kGeneral, messages[messages.size() - 3].id);
         }
+
         if (loaded && frames_since_ready == 10) {
             // Opening at the bottom asks for no older page.
             older_too_soon = app.store().messages[kGeneral].loading || !app.store().messages[kGeneral].has_more;
             window_test::write_png(window, "kestrava-chat-channel.png");
+            const auto& bar = app.message_actions().new_messages_bar;
+            bar_shown = bar && bar->state == 1;
+            bottom_reported = app.scroll_tracking().at_bottom(kGeneral).value_or(false);
             const auto image = window.read_pixels();
             // Something besides the background in the main area's text column.
             const auto background = image.pixel(image.width() - 40, 200);
@@ -149,6 +163,7 @@ TEST(ChatWindow, DemoChannelWithReplyAndDraftIsDrawnAndSaved) {
                 if (message.content == "first line\nsecond") sent = true;  // pending, or echoed by now
             last_content = app.store().messages[kGeneral].messages.back().content;
             left_in_composer = app.message_actions().drafts[kGeneral];
+            reply_used = !app.reply_to();
         }
         // Up through the history with the wheel: the view leaves the bottom and stays where it was taken.
         if (loaded && frames_since_ready > 24 && frames_since_ready < 90) {
@@ -161,6 +176,16 @@ TEST(ChatWindow, DemoChannelWithReplyAndDraftIsDrawnAndSaved) {
         }
         if (loaded && frames_since_ready == 90) {
             window_test::write_png(window, "kestrava-chat-scrolled.png");
+            left_bottom = !app.scroll_tracking().at_bottom(kGeneral).value_or(true);
+            // The history read to its start: a jump to the oldest message shows the channel's beginning.
+            auto& history = app.store().messages[kGeneral];
+            history.has_more = false;
+            kestrava::app::jump_to_message(app, kGeneral, history.messages.front().id);
+        }
+        if (loaded && frames_since_ready == 96) {
+            const auto* jump = app.scroll_tracking().jump_target(kGeneral);
+            jumped = jump && jump->arrived;
+            window_test::write_png(window, "kestrava-chat-beginning.png");
             SDL_Event quit{};
             quit.type = SDL_QUIT;
             SDL_PushEvent(&quit);
@@ -178,6 +203,11 @@ TEST(ChatWindow, DemoChannelWithReplyAndDraftIsDrawnAndSaved) {
     EXPECT_EQ(composed, "first line\nsecond") << "Shift+Enter breaks the line";
     EXPECT_TRUE(sent) << "Enter sends the text; the newest message: " << last_content;
     EXPECT_EQ(left_in_composer, "");
+    EXPECT_TRUE(bar_shown) << "the bar stays while the divider has not been scrolled past";
+    EXPECT_TRUE(bottom_reported) << "the list reports that it is at its end";
+    EXPECT_TRUE(left_bottom) << "the wheel took the list away from its end";
+    EXPECT_TRUE(reply_used) << "sending takes the reply";
+    EXPECT_TRUE(jumped) << "the jump reached the oldest message";
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <cmath>
 
 #include "chat/history_placeholder.hpp"
 
@@ -47,6 +48,22 @@ TEST(HistoryPlaceholder, ShapesStayInTheirRanges) {
     }
     EXPECT_EQ(model.messages.size(), 26u);
     EXPECT_EQ(attachments, 7u);  // 26 / 30 x 8 rounds to 7
+}
+
+}  // namespace
+}  // namespace kestrava::chat
+
+namespace kestrava::chat {
+namespace {
+
+TEST(HistoryPlaceholder, TheHighlightCrossesTheBlockEveryOnePointEightSeconds) {
+    const float left = 100, width = 600;
+    // At t = 0 the centre sits 220 points left of the block; at half the period, mid-way across.
+    EXPECT_NEAR(shimmer_factor(left - 220, left, width, 0.0), 2.6f, 1e-4);
+    EXPECT_NEAR(shimmer_factor(left + 300, left, width, 0.9), 2.6f, 1e-4);
+    EXPECT_NEAR(shimmer_factor(left + 300, left, width, 0.9 + 1.8 * 3), 2.6f, 1e-3) << "it repeats";
+    EXPECT_NEAR(shimmer_factor(left + 300 + 110, left, width, 0.9), 1.0f + 1.6f * std::exp(-1.0f), 1e-4);
+    EXPECT_NEAR(shimmer_factor(left + 600, left, width, 0.0), 1.0f, 1e-4) << "far from the centre: unchanged";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "chat/message_list.hpp"
@@ -28,9 +30,15 @@ struct Frame {
     std::vector<RowPlan> rows;
 };
 
-Frame frame(ListMemory& memory, const MessageList& list, float visible_top, float visible_height = 545.0f) {
+Frame frame(ListMemory& memory, const MessageList& list, float visible_top, float visible_height = 545.0f,
+            std::optional<Id> target = std::nullopt) {
     Frame result;
-    ListView view{.width = 800.0f, .visible_top = visible_top, .visible_height = visible_height, .divider = {}, .placeholder_height = 545.0f};
+    ListView view{.width = 800.0f,
+                  .visible_top = visible_top,
+                  .visible_height = visible_height,
+                  .divider = {},
+                  .placeholder_height = 545.0f,
+                  .target = target};
     result.outcome = lay_out_messages(memory, list, view, [&](const RowPlan& row) {
         result.rows.push_back(row);
         return row.header ? kHeaderRow : kGroupedRow;
@@ -74,6 +82,24 @@ TEST(MessageList, AWalkFromTheStoredTopsMatchesAWalkFromTheOldest) {
         }
         EXPECT_EQ(memory.anchor->id, cold.anchor->id) << top;
     }
+}
+
+TEST(MessageList, ATargetFarFromTheViewIsFoundAndLaidOut) {
+    const MessageList list = history(120);
+    ListMemory memory;
+    frame(memory, list, 0);
+    const Frame all = frame(memory, list, 0);
+    const float bottom = all.outcome.content_height - 545.0f;
+    frame(memory, list, bottom);  // the stored tops now start near the bottom
+    for (const std::size_t index : {std::size_t{2}, std::size_t{60}, std::size_t{119}}) {
+        const Id wanted = list.messages[index].id;
+        const Frame found = frame(memory, list, bottom, 545.0f, wanted);
+        ASSERT_TRUE(found.outcome.target) << index;
+        EXPECT_FLOAT_EQ(found.outcome.target->y, memory.tops.tops[index]) << index;
+        EXPECT_FLOAT_EQ(found.outcome.target->height, memory.heights.at(wanted.get())) << index;
+        EXPECT_TRUE(std::ranges::any_of(found.rows, [&](const RowPlan& row) { return row.message.id == wanted; }));
+    }
+    EXPECT_FALSE(frame(memory, list, bottom, 545.0f, Id(7)).outcome.target) << "a message not in the list";
 }
 
 TEST(MessageList, OneAuthorGroupsUnderSevenMinutes) {
@@ -179,7 +205,7 @@ TEST(MessageList, AShortHistorySitsAtTheBottomAfterOneDiscardedFrame) {
 TEST(MessageList, AWidthChangeToTheNextWholePointDropsTheHeights) {
     const MessageList list = history(10);
     ListMemory memory;
-    ListView view{.width = 800.2f, .visible_top = 0, .visible_height = 545, .divider = {}, .placeholder_height = 545.0f};
+    ListView view{.width = 800.2f, .visible_top = 0, .visible_height = 545, .divider = {}, .placeholder_height = 545.0f, .target = {}};
     auto row = [](const RowPlan&) { return 30.0f; };
     lay_out_messages(memory, list, view, row);
     view.width = 800.4f;

@@ -215,3 +215,34 @@ TEST(ComposerKeys, UpEditsTheNewestOwnSentMessage) {
 
 }  // namespace
 }  // namespace kestrava::chat
+
+namespace kestrava::chat {
+namespace {
+
+TEST(MentionNames, MentionsInTextShowNamesFromTheStore) {
+    using namespace testing;
+    const Store store = world();
+    const Message in_guild = message_at(1000, user(2, "bob"));
+    struct Case {
+        char kind;
+        std::uint64_t id;
+        std::optional<std::string> name;
+    };
+    const Case cases[] = {
+        {'u', 4, "Sam"},            // the server nickname
+        {'u', 2, "bob"},
+        {'u', 999, "unknown-user"},
+        {'r', 50, "mod team"},
+        {'r', 51, std::nullopt},    // a role the server does not have: the id stays
+        {'c', 200, "general"},
+        {'c', 777, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(mention_text_name(store, in_guild, c.kind, Id(c.id)), c.name) << c.kind << c.id;
+    Message in_dm = in_guild;
+    in_dm.channel_id = kDm;
+    EXPECT_FALSE(mention_text_name(store, in_dm, 'r', Id(50))) << "no server, no roles";
+}
+
+}  // namespace
+}  // namespace kestrava::chat

@@ -46,7 +46,8 @@ public:
                                   .message_state = messages_,
                                   .now_seconds = 1.0,
                                   .slash_commands = slash_ ? &*slash_ : nullptr,
-                                  .desktop = desktop_};
+                                  .desktop = desktop_,
+                                  .tracking = tracking_};
             result = view_.show(frame);
         };
         const auto image = gui().frame(draw, save);
@@ -77,6 +78,7 @@ public:
     content::MessageActions messages_;
     ui::Palette palette_ = ui::Palette::dark();
     ChatView view_;
+    ScrollTracking tracking_;
     std::optional<SlashCommands> slash_;
     MonotonicTime now_{std::chrono::hours(100)};
     ImGuiID field_id_ = 0;

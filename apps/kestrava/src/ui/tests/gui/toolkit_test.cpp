@@ -117,6 +117,39 @@ TEST_F(Toolkit, ScrollAreaSticksToTheBottomAndTakesOffsetsFromTheProgram) {
     EXPECT_FLOAT_EQ(out.offset_y, 200.0f);
 }
 
+TEST_F(Toolkit, TheWheelTakesAScrollAreaAwayFromTheBottomItSticksTo) {
+    ScrollAreaOptions options;
+    options.max_height = 100;
+    options.stick_to_bottom = true;
+    int rows = 40;
+    ScrollAreaOutput out;
+    const auto draw = [&](float wheel) {
+        gui_.pointer({20, 50}, false);
+        ImGui::GetIO().MouseWheel = wheel;
+        gui_.frame([&] {
+            out = scroll_area("list", options, [&] {
+                for (int i = 0; i < rows; ++i) ImGui::Dummy({50, 20});
+            });
+        });
+    };
+    for (int i = 0; i < 3; ++i) draw(0);
+    ASSERT_FLOAT_EQ(out.offset_y, out.max_offset_y);
+    draw(1.0f);
+    const float after_wheel = out.offset_y;
+    EXPECT_LT(after_wheel, out.max_offset_y - 1.0f) << "the wheel moved it up";
+    for (int i = 0; i < 3; ++i) draw(0);
+    EXPECT_FLOAT_EQ(out.offset_y, after_wheel) << "nothing pulls it back to the bottom";
+    rows = 45;
+    for (int i = 0; i < 3; ++i) draw(0);
+    EXPECT_FLOAT_EQ(out.offset_y, after_wheel) << "new rows below do not pull it either";
+
+    draw(-50.0f);  // back down to the end
+    draw(0);
+    rows = 50;
+    for (int i = 0; i < 3; ++i) draw(0);
+    EXPECT_FLOAT_EQ(out.offset_y, out.max_offset_y) << "back at the bottom, it follows again";
+}
+
 TEST_F(Toolkit, FlowRowWrapsItemsThatDoNotFit) {
     std::vector<ImVec2> positions;
     gui_.frame([&] {
