@@ -113,7 +113,7 @@ void collect_calls(std::string_view source, std::string_view call, bool unqualif
 std::set<std::string> keys_in_source(std::string_view source) {
     std::set<std::string> keys;
     for (const std::string_view call : {std::string_view("i18n::tr("), std::string_view("i18n::tr_args("),
-                                        std::string_view("ui::tr(")})
+                                        std::string_view("ui::tr("), std::string_view("i18n::marked(")})
         collect_calls(source, call, false, keys);
     // The widgets call their own hook unqualified.
     if (inside_ui_namespace(source)) collect_calls(source, "tr(", true, keys);

@@ -1,6 +1,7 @@
 #pragma once
-// Finds the English keys passed as string literals to i18n::tr, i18n::tr_args
-// and the widgets' ui::tr (unqualified tr inside the widgets' namespace).
+// Finds the English keys passed as string literals to i18n::tr, i18n::tr_args,
+// i18n::marked and the widgets' ui::tr (unqualified tr inside the widgets'
+// namespace).
 
 #include <filesystem>
 #include <set>

@@ -41,10 +41,11 @@ TEST(KeyScanner, LiteralsDecodedAndJoined) {
         auto e = i18n::tr("Joined " + rest);   // an expression, not a key
         auto f = i18n::tr(u8"Prefixed");
         auto g = i18n::tr_args("Octal\101", {});
+        constexpr const char* h = i18n::marked("Shown later");
     )cpp";
     EXPECT_EQ(keys_in_source(source),
               (std::set<std::string>{"Cancel", "Yesterday at {time}", "Line one\nand \"two\"\tA\xC3\xA9",
-                                     "Spread over lines", "Prefixed", "OctalA"}));
+                                     "Spread over lines", "Prefixed", "OctalA", "Shown later"}));
 }
 
 TEST(KeyScanner, TheWidgetsHookQualifiedAnywhereAndUnqualifiedInTheirNamespace) {

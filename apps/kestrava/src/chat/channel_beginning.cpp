@@ -113,7 +113,7 @@ void relationship_row(const BeginningFrame& frame, const discord::model::User& r
     if (type == RelationshipType::blocked) return;
     ImGui::SameLine(0, 8);
     const bool armed = frame.block.armed(recipient.id, frame.now);
-    if (action_button(armed ? "Click again to block" : "Block", armed ? frame.palette.danger : kQuietFill,
+    if (action_button(armed ? i18n::marked("Click again to block") : i18n::marked("Block"), armed ? frame.palette.danger : kQuietFill,
                       ondrel::Color32::white()) &&
         frame.block.click(recipient.id, frame.now))
         frame.actions.push_back(ChatAction{ChatAction::BlockUser{recipient.id}});
@@ -150,11 +150,11 @@ void dm_beginning(const BeginningFrame& frame, const std::string& name) {
 
 FriendButton friend_button(RelationshipType relationship) {
     switch (relationship) {
-    case RelationshipType::friend_: return {"Remove Friend", false, true, false};
-    case RelationshipType::blocked: return {"Unblock", false, true, false};
-    case RelationshipType::incoming_request: return {"Accept", true, true, true};
-    case RelationshipType::outgoing_request: return {"Friend Request Sent", true, false, std::nullopt};
-    default: return {"Add Friend", true, true, true};
+    case RelationshipType::friend_: return {i18n::marked("Remove Friend"), false, true, false};
+    case RelationshipType::blocked: return {i18n::marked("Unblock"), false, true, false};
+    case RelationshipType::incoming_request: return {i18n::marked("Accept"), true, true, true};
+    case RelationshipType::outgoing_request: return {i18n::marked("Friend Request Sent"), true, false, std::nullopt};
+    default: return {i18n::marked("Add Friend"), true, true, true};
     }
 }
 

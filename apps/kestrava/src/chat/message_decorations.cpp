@@ -30,11 +30,11 @@ struct ToolbarButton {
 
 ToolbarButton button_of(ToolbarItem item) {
     switch (item) {
-    case ToolbarItem::add_reaction: return {"\uE76E", "Add Reaction"};
-    case ToolbarItem::reply: return {"\uE7A7", "Reply"};
-    case ToolbarItem::forward: return {"\uE7A6", "Forward"};
-    case ToolbarItem::edit: return {"\uE70F", "Edit"};
-    case ToolbarItem::more: return {"\uE712", "More"};
+    case ToolbarItem::add_reaction: return {"\uE76E", i18n::marked("Add Reaction")};
+    case ToolbarItem::reply: return {"\uE7A7", i18n::marked("Reply")};
+    case ToolbarItem::forward: return {"\uE7A6", i18n::marked("Forward")};
+    case ToolbarItem::edit: return {"\uE70F", i18n::marked("Edit")};
+    case ToolbarItem::more: return {"\uE712", i18n::marked("More")};
     }
     return {};
 }

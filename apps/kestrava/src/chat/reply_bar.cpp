@@ -34,8 +34,8 @@ bool close_button(ImVec2 min, ImVec2 max, discord::model::Id channel_id, const u
 }  // namespace
 
 MentionToggle mention_toggle(bool mention) {
-    return mention ? MentionToggle{"@ ON", "Click to disable pinging the original author."}
-                   : MentionToggle{"@ OFF", "Click to enable pinging the original author."};
+    return mention ? MentionToggle{i18n::marked("@ ON"), i18n::marked("Click to disable pinging the original author.")}
+                   : MentionToggle{i18n::marked("@ OFF"), i18n::marked("Click to enable pinging the original author.")};
 }
 
 bool reply_bar(ReplyTarget& target, const Store& store, const ui::Palette& palette, float width) {

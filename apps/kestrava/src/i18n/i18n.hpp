@@ -38,6 +38,9 @@ template <RuntimeKey T>
 std::string_view tr(const T& key) {
     return tr_runtime(std::string_view(key));
 }
+// Marks a literal as a key for the catalogue where it is stored in a table
+// and translated later, where it is shown (with tr).
+constexpr const char* marked(const char* key) { return key; }
 // The key translated (with the plural form for its count) and its placeholders filled.
 std::string tr_args(std::string_view key, std::initializer_list<Arg> args);
 std::string tr_args(std::string_view key, std::span<const Arg> args);
