@@ -7,6 +7,7 @@
 
 #include "app/app.hpp"
 #include "app/frame_steps.hpp"
+#include "app/host_dialog.hpp"
 #include "hosts/conversation_rules.hpp"
 #include "hosts/friend_nickname_view.hpp"
 #include "hosts/group_dm.hpp"
@@ -23,7 +24,6 @@ namespace kestrava::app {
 namespace {
 
 constexpr float kNicknameDialogWidth = 478.0f;
-constexpr float kDialogMargin = 20.0f;
 
 bool escape_pressed() { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false); }
 
@@ -64,17 +64,13 @@ void friend_nickname_step(App& app, const FrameSteps&) {
     const std::string key = nickname_key(dialog->user.id);
     const bool saving = app.in_flight(key);
     hosts::NicknameBodyOutput out;
-    login::dim_dialog("friend_nickname", kNicknameDialogWidth, window::current_login_palette(), [&] {
-        ImGui::SetCursorPos({kDialogMargin, kDialogMargin});
-        ImGui::BeginGroup();
+    host_dialog("friend_nickname", kNicknameDialogWidth, [&](float width) {
         out = hosts::friend_nickname_body(window::current_ui_palette(), dialog->text,
                                           {.user = dialog->user,
                                            .had_nickname = dialog->had_nickname,
                                            .saving = saving,
                                            .focus = ImGui::GetFrameCount() <= dialog->opened_pass + 1,
-                                           .width = kNicknameDialogWidth - 2 * kDialogMargin});
-        ImGui::EndGroup();
-        ImGui::Dummy({0, kDialogMargin});
+                                           .width = width});
     });
     if (out.save) {
         save_friend_nickname(app);
@@ -161,18 +157,14 @@ void group_dialog(App& app) {
     }
     const auto candidates = hosts::group_candidates(app.store(), *dialog);
     hosts::GroupBodyOutput out;
-    login::dim_dialog("group_invite", kGroupDialogWidth, window::current_login_palette(), [&] {
-        ImGui::SetCursorPos({kDialogMargin, kDialogMargin});
-        ImGui::BeginGroup();
+    host_dialog("group_invite", kGroupDialogWidth, [&](float width) {
         out = hosts::group_dm_body(window::current_ui_palette(), *dialog,
                                    {.candidates = candidates,
                                     .free_seats = hosts::free_group_seats(recipients, dialog->selected.size()),
                                     .adding = adding,
                                     .creating = app.in_flight(kGroupCreateKey),
                                     .focus = static_cast<std::uint64_t>(ImGui::GetFrameCount()) <= dialog->opened_pass + 1,
-                                    .width = kGroupDialogWidth - 2 * kDialogMargin});
-        ImGui::EndGroup();
-        ImGui::Dummy({0, kDialogMargin});
+                                    .width = width});
     });
     if (out.submit && !app.in_flight(kGroupCreateKey)) submit_group(app, hosts::GroupDmDialog(*dialog));
     else if (out.close || escape_pressed()) dialog.reset();
@@ -185,10 +177,7 @@ void leave_confirmation(App& app) {
     if (found == app.store().channels.end() || found->second.type != discord::model::ChannelType::group_dm) return;
     const auto palette = window::current_ui_palette();
     bool leave = false, closed = escape_pressed();
-    const bool backdrop = login::dim_dialog("leave_group", kLeaveDialogWidth, window::current_login_palette(), [&] {
-        ImGui::SetCursorPos({kDialogMargin, kDialogMargin});
-        ImGui::BeginGroup();
-        const float width = kLeaveDialogWidth - 2 * kDialogMargin;
+    const bool backdrop = host_dialog("leave_group", kLeaveDialogWidth, [&](float width) {
         ui::label(i18n::tr_args("Leave '{name}'", {{"name", app.store().channel_title(found->second)}}),
                   ui::family_font("bold", 20), palette.header_primary);
         ImGui::Dummy({0, 8});
@@ -203,8 +192,6 @@ void leave_confirmation(App& app) {
         closed = ui::button(palette, ui::ButtonKind::secondary, i18n::tr("Cancel")).clicked || closed;
         ImGui::SameLine(0, 8);
         leave = ui::button(palette, ui::ButtonKind::danger, i18n::tr("Leave Group")).clicked;
-        ImGui::EndGroup();
-        ImGui::Dummy({0, kDialogMargin});
     });
     if (leave) {
         group_log().info("group dm: leaving {} (silent={})", confirm->channel.get(), confirm->silent);

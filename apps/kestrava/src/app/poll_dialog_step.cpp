@@ -5,6 +5,7 @@
 
 #include "app/app.hpp"
 #include "app/frame_steps.hpp"
+#include "app/host_dialog.hpp"
 #include "app/shared_ops.hpp"
 #include "content/compose_view.hpp"
 #include "hosts/poll_dialog.hpp"
@@ -15,7 +16,6 @@ namespace kestrava::app {
 namespace {
 
 constexpr float kPollDialogWidth = 448.0f;
-constexpr float kPollMargin = 16.0f;
 
 }  // namespace
 
@@ -26,10 +26,8 @@ void poll_dialog_step(App& app, const FrameSteps&) {
     // The answers' emoji pop-up belongs to the picker, which is not hosted yet.
     const bool pristine = hosts::poll_pristine(*form, posting, false);
     content::PollRequests requests;
-    const bool backdrop = login::dim_dialog("poll_dialog", kPollDialogWidth, window::current_login_palette(), [&] {
-        ImGui::SetCursorPos({kPollMargin, kPollMargin});
-        requests = content::poll_editor(window::current_ui_palette(), *form, posting, kPollDialogWidth - 2 * kPollMargin);
-        ImGui::Dummy({0, kPollMargin});
+    const bool backdrop = host_dialog("poll_dialog", kPollDialogWidth, [&](float width) {
+        requests = content::poll_editor(window::current_ui_palette(), *form, posting, width);
     });
     const bool escape = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
     if (requests.post && content::can_post(*form, posting)) {

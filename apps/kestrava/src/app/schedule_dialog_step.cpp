@@ -6,6 +6,7 @@
 
 #include "app/app.hpp"
 #include "app/frame_steps.hpp"
+#include "app/host_dialog.hpp"
 #include "i18n/dates.hpp"
 #include "i18n/i18n.hpp"
 #include "login/manage_accounts.hpp"
@@ -15,7 +16,6 @@ namespace kestrava::app {
 namespace {
 
 constexpr float kScheduleDialogWidth = 420.0f;
-constexpr float kScheduleMargin = 20.0f;
 
 }  // namespace
 
@@ -23,13 +23,8 @@ void schedule_dialog_step(App& app, const FrameSteps&) {
     if (!app.schedule_dialog() || !widgets_ready()) return;
     auto working = std::exchange(app.schedule_dialog(), std::nullopt);
     hosts::ScheduleClicks clicks;
-    const bool backdrop = login::dim_dialog("schedule_dialog", kScheduleDialogWidth, window::current_login_palette(), [&] {
-        ImGui::SetCursorPos({kScheduleMargin, kScheduleMargin});
-        ImGui::BeginGroup();
-        clicks = hosts::schedule_dialog_body(window::current_ui_palette(), *working,
-                                             kScheduleDialogWidth - 2 * kScheduleMargin);
-        ImGui::EndGroup();
-        ImGui::Dummy({0, kScheduleMargin});
+    const bool backdrop = host_dialog("schedule_dialog", kScheduleDialogWidth, [&](float width) {
+        clicks = hosts::schedule_dialog_body(window::current_ui_palette(), *working, width);
     });
     const bool escape = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
     const auto clock = i18n::system_clock();

@@ -160,6 +160,9 @@ PinsPopupOutput show_pins_popup(const ui::Palette& palette, ImVec2 corner, const
         }
         ImGui::PopStyleVar();
         const ImVec2 end{origin.x + kPinsPopupWidth, ImGui::GetCursorScreenPos().y};
+        // The area takes the full width, its right margin included.
+        ImGui::SetCursorScreenPos({origin.x, end.y});
+        ImGui::Dummy({kPinsPopupWidth, 0});
         list.ChannelsSetCurrent(0);
         list.AddRectFilled({origin.x, origin.y + 12}, {end.x, end.y + 12}, ui::imgui(Color32{0, 0, 0, 40}), 12);
         list.AddRectFilled(origin, end, ui::imgui(palette.bg_floating), 8);

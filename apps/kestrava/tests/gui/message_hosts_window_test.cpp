@@ -7,12 +7,15 @@
 
 #include <SDL.h>
 
+#include <boost/json/parse.hpp>
+
 #include <chrono>
 #include <functional>
 #include <string>
 
 #include "app/app.hpp"
 #include "app/conversation_steps.hpp"
+#include "content/modal_open.hpp"
 #include "window/run_window.hpp"
 #include "window/window.hpp"
 #include "window_test_support.hpp"
@@ -151,6 +154,26 @@ TEST(MessageHostsWindow, GroupDialogListsTheFriends) {
                            }}));
     EXPECT_TRUE(open);
     EXPECT_GT(friends, 0u) << "the demo world has friends to offer";
+}
+
+TEST(MessageHostsWindow, BotFormWithAFileField) {
+    bool open = false;
+    EXPECT_TRUE(run_scene({.picture = "kestrava-bot-form",
+                           .open = [](App& app) {
+                               auto modal = kestrava::content::modal_from_dispatch(app.store(), boost::json::parse(R"({
+                                   "id": "1", "custom_id": "report", "title": "Report a bug", "channel_id": "12",
+                                   "application": {"id": "800", "name": "Solvane Bot"},
+                                   "components": [
+                                     {"type": 18, "label": "What happened?", "component":
+                                       {"type": 4, "custom_id": "what", "style": 2, "required": true}},
+                                     {"type": 18, "label": "Screenshots", "description": "Up to two pictures",
+                                      "component": {"type": 19, "custom_id": "shots", "max_values": 2,
+                                                    "file_types": [".png", ".jpg"]}}]})"));
+                               ASSERT_TRUE(modal);
+                               app.message_actions().modal = std::move(*modal);
+                           },
+                           .check = [&](App& app) { open = app.message_actions().modal.has_value(); }}));
+    EXPECT_TRUE(open);
 }
 
 }  // namespace
