@@ -1,8 +1,9 @@
-// The friend nickname dialog's save and answer on App: the test plays the
+// The friend nickname and group dialogs' requests and answers on App: the test plays the
 // backend on a bare queue.
 
 #include <gtest/gtest.h>
 
+#include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 
 #include <memory>
@@ -10,6 +11,8 @@
 
 #include "app/app.hpp"
 #include "app/conversation_steps.hpp"
+#include "app/frame_steps.hpp"
+#include "style/theme.hpp"
 #include "login/tests/recording_host.hpp"
 #include "sent_commands.hpp"
 
@@ -23,9 +26,9 @@ using kestrava::App;
 
 constexpr Id kFriend{44};
 
-class NicknameDialog : public ::testing::Test {
+class ConversationDialogs : public ::testing::Test {
 public:
-    NicknameDialog() {
+    ConversationDialogs() {
         auto [sink, receiver] = backend::event_queue(nullptr);
         sink_ = std::make_unique<backend::EventSink>(sink.for_session(0));
         app_ = std::make_unique<App>(backend::CommandSender(commands_), std::move(receiver), kestrava::AppOptions{});
@@ -50,7 +53,7 @@ public:
     kestrava::login::testing::RecordingHost host_;
 };
 
-TEST_F(NicknameDialog, BlanksAreSentAsNullAndASecondSaveWaitsForTheFirst) {
+TEST_F(ConversationDialogs, BlanksAreSentAsNullAndASecondSaveWaitsForTheFirst) {
     app_->friend_nick_dialog()->text = "   ";
     kestrava::app::save_friend_nickname(*app_);
     kestrava::app::save_friend_nickname(*app_);  // Enter pressed again at once
@@ -66,7 +69,7 @@ TEST_F(NicknameDialog, BlanksAreSentAsNullAndASecondSaveWaitsForTheFirst) {
     EXPECT_EQ(stored_nickname(), std::nullopt);
 }
 
-TEST_F(NicknameDialog, ASavedNicknameIsStoredTrimmedARefusalKeepsTheDialog) {
+TEST_F(ConversationDialogs, ASavedNicknameIsStoredTrimmedARefusalKeepsTheDialog) {
     app_->friend_nick_dialog()->text = "  Bestie ";
     kestrava::app::save_friend_nickname(*app_);
     const auto commands = sent();
@@ -87,6 +90,29 @@ TEST_F(NicknameDialog, ASavedNicknameIsStoredTrimmedARefusalKeepsTheDialog) {
     kestrava::app::take_friend_nickname_answer(*app_);
     EXPECT_FALSE(app_->friend_nick_dialog());
     EXPECT_EQ(stored_nickname(), "Bestie");
+}
+
+TEST_F(ConversationDialogs, GroupAnswersFailedAddsMakeOneToastAndANewGroupOpens) {
+    app_->pending_group_adds() = {7, 8};
+    kestrava::app::open_group_invite(*app_, std::nullopt);
+    sink_->send({Event::RequestDone{.key = "group-dm-add:7", .result = std::unexpected(backend::Error::local("Full"))}});
+    sink_->send({Event::RequestDone{.key = "group-dm-add:8", .result = std::unexpected(backend::Error::local("No"))}});
+    answer(boost::json::value(nullptr));  // runs a frame's intake
+    const auto theme = kestrava::style::Theme::from_name("dark");
+    const auto view = app_->store().begin_frame();
+    kestrava::app::group_dm_step(*app_, {.theme = theme, .view = view});
+    EXPECT_TRUE(app_->pending_group_adds().empty());
+    ASSERT_FALSE(app_->toasts().empty());
+    EXPECT_NE(app_->toasts().back().text.find("2 people"), std::string::npos) << app_->toasts().back().text;
+
+    sink_->send({Event::RequestDone{.key = "group-dm-create",
+                                    .result = boost::json::parse(R"({"id": "555", "type": 3, "recipients": []})")}});
+    app_->update(host_);
+    const auto later = app_->store().begin_frame();
+    kestrava::app::group_dm_step(*app_, {.theme = theme, .view = later});
+    EXPECT_FALSE(app_->group_dm_dialog());
+    EXPECT_TRUE(app_->store().channels.contains(Id(555)));
+    EXPECT_EQ(app_->place().channel, Id(555));
 }
 
 }  // namespace
