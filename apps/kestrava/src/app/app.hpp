@@ -33,6 +33,8 @@
 #include "chat/scroll_tracking.hpp"
 #include "content/message_actions.hpp"
 #include "hosts/expression_sync.hpp"
+#include "hosts/group_dm.hpp"
+#include "hosts/schedule_dialog.hpp"
 #include "content/poll_form.hpp"
 #include "persistence/local_prefs.hpp"
 #include "login/captcha_host.hpp"
@@ -294,6 +296,14 @@ public:
     std::vector<content::ChatAction>& chat_actions() { return chat_actions_; }
     // The poll being written, until it is posted or dropped.
     std::optional<content::PollForm>& poll_dialog() { return poll_dialog_; }
+    // The "Schedule Message" dialog while open, and the moment it gave until
+    // the composer takes it.
+    std::optional<hosts::ScheduleDialog>& schedule_dialog() { return schedule_dialog_; }
+    std::optional<hosts::PendingSchedule>& pending_schedule() { return pending_schedule_; }
+    // The group conversation dialog, the adds still unanswered and leaving a group.
+    std::optional<hosts::GroupDmDialog>& group_dm_dialog() { return group_dm_dialog_; }
+    std::vector<std::uint64_t>& pending_group_adds() { return pending_group_adds_; }
+    std::optional<hosts::LeaveGroupConfirm>& leave_group_confirm() { return leave_group_confirm_; }
     // How the composer words the moment of the scheduled send it started last.
     void remember_schedule_text(std::string when) { schedule_text_ = std::move(when); }
     const std::string& schedule_text() const { return schedule_text_; }
@@ -496,6 +506,11 @@ private:
     std::vector<content::ChatAction> chat_actions_;
     std::optional<content::PollForm> poll_dialog_;
     std::string schedule_text_;
+    std::optional<hosts::ScheduleDialog> schedule_dialog_;
+    std::optional<hosts::PendingSchedule> pending_schedule_;
+    std::optional<hosts::GroupDmDialog> group_dm_dialog_;
+    std::vector<std::uint64_t> pending_group_adds_;
+    std::optional<hosts::LeaveGroupConfirm> leave_group_confirm_;
     std::optional<discord::settings_proto::UserSettings> user_settings_;
     app::CallVideo call_video_;
 

@@ -11,6 +11,7 @@
 #include "account_menu/menu_data.hpp"
 #include "switcher/host.hpp"
 #include "ui/clipboard.hpp"
+#include "ui/context.hpp"
 #include "window/theme.hpp"
 
 namespace kestrava::app {
@@ -19,15 +20,20 @@ namespace kestrava::app {
 // body when they land.
 void voice_menu_step(App&, const FrameSteps&) {}
 void soundboard_step(App&, const FrameSteps&) {}
-void pins_popup_step(App&, const FrameSteps&) {}
 void small_confirmations_step(App&, const FrameSteps&) {}
-void friend_nickname_step(App&, const FrameSteps&) {}
-void group_dm_step(App&, const FrameSteps&) {}
 void threads_and_mentions_step(App&, const FrameSteps&) {}
-void context_menus_step(App& app, const FrameSteps& frame) { navigation_menus_step(app, frame.view); }
+bool widgets_ready() { return ui::has_context(); }
+
+void context_menus_step(App& app, const FrameSteps& frame) {
+    message_menu_step(app, frame);
+    navigation_menus_step(app, frame.view);
+}
 void dm_menu_step(App&, const FrameSteps&) {}
 void app_directory_step(App&, const FrameSteps&) {}
-void poll_and_schedule_step(App&, const FrameSteps&) {}
+void poll_and_schedule_step(App& app, const FrameSteps& frame) {
+    poll_dialog_step(app, frame);
+    schedule_dialog_step(app, frame);
+}
 void expression_requests_step(App&, const FrameSteps&) {}
 void composer_popups_step(App&, const FrameSteps&) {}
 void expression_picker_step(App&, const FrameSteps&) {}

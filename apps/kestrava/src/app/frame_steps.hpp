@@ -29,11 +29,19 @@ void friend_nickname_step(App& app, const FrameSteps& frame);
 void group_dm_step(App& app, const FrameSteps& frame);
 void bot_form_step(App& app, const FrameSteps& frame);
 void threads_and_mentions_step(App& app, const FrameSteps& frame);
+// Whether this frame can draw our widgets (a headless frame has no widget
+// context: the hosts that draw with them keep their state for a later frame).
+bool widgets_ready();
+
+// The message menu, then the column's menus.
 void context_menus_step(App& app, const FrameSteps& frame);
+void message_menu_step(App& app, const FrameSteps& frame);
 void dm_menu_step(App& app, const FrameSteps& frame);
 void app_directory_step(App& app, const FrameSteps& frame);
 void message_tools_step(App& app, const FrameSteps& frame);
 void poll_and_schedule_step(App& app, const FrameSteps& frame);
+void poll_dialog_step(App& app, const FrameSteps& frame);
+void schedule_dialog_step(App& app, const FrameSteps& frame);
 void emoji_sync_step(App& app, const FrameSteps& frame);
 void expression_requests_step(App& app, const FrameSteps& frame);
 void composer_popups_step(App& app, const FrameSteps& frame);

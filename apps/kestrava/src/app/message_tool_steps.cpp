@@ -33,7 +33,19 @@ void settle_bot_form(App& app, content::ModalChoice choice) {
     }
 }
 
+// The form's files uploaded: its submission goes out, or the error shows in the form.
+void take_form_upload(App& app) {
+    const auto& modal = app.message_actions().modal;
+    if (!modal || !modal->pending_body || !modal->submission_nonce) return;
+    auto answer = app.take_result(content::form_files_key(*modal->submission_nonce));
+    if (!answer) return;
+    MessageActionHost host(app);
+    if (answer->has_value()) content::finish_form_upload(host, std::move(answer->value()));
+    else content::finish_form_upload(host, std::unexpected(answer->error().text));
+}
+
 void bot_form_step(App& app, const FrameSteps&) {
+    take_form_upload(app);
     auto& modal = app.message_actions().modal;
     if (!modal) return;
     content::ModalChoice choice;
@@ -43,7 +55,9 @@ void bot_form_step(App& app, const FrameSteps&) {
         choice = content::modal_window(window::current_ui_palette(), *modal, kFormWidth - 2 * kFormMargin);
         ImGui::Dummy({0, kFormMargin});
     });
-    choice.cancel = choice.cancel || escape_pressed();
+    // A submission on its way, files and all, cannot be dropped.
+    const bool submitting = modal->submission_nonce.has_value();
+    choice.cancel = !submitting && (choice.cancel || escape_pressed());
     settle_bot_form(app, choice);
 }
 

@@ -11,5 +11,7 @@ namespace kestrava::app {
 
 // Cancel drops the open form; Submit sends it when it is complete.
 void settle_bot_form(App& app, content::ModalChoice choice);
+// The answer of the form's file upload, read once.
+void take_form_upload(App& app);
 
 }  // namespace kestrava::app

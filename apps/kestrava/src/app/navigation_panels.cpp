@@ -18,6 +18,7 @@
 #include "ui/context.hpp"
 #include "window/theme.hpp"
 #include "app/panel_slots.hpp"
+#include "app/conversation_steps.hpp"
 
 namespace kestrava::app {
 
@@ -219,7 +220,14 @@ void run_dm_action(App& app, Id channel_id, const nav::MenuAction& action) {
     case nav::MenuAction::copy_id:
         copy_to_clipboard(app, channel_id.to_string(), i18n::tr("Channel ID copied."));
         return;
-    default: return;  // profiles, calls, leaving, nicknames and group invites have their own panels, not built yet
+    case nav::MenuAction::friend_nickname:
+        if (!found->second.recipients.empty()) app.open_friend_nickname_dialog(found->second.recipients.front().id);
+        return;
+    case nav::MenuAction::invite_to_group: open_group_invite(app, channel_id); return;
+    case nav::MenuAction::leave:
+        if (found->second.type == discord::model::ChannelType::group_dm) confirm_leave_group(app, channel_id);
+        return;  // closing a one-to-one conversation is not built yet
+    default: return;  // profiles and calls have their own panels, not built yet
     }
 }
 

@@ -81,6 +81,8 @@ struct ApplicationModal {
     std::vector<ModalField> fields;
     std::optional<std::string> error;
     std::optional<std::string> submission_nonce;
+    // The submission waiting for the form's files to be uploaded.
+    std::optional<boost::json::object> pending_body;
     bool focus_request = false;
     std::optional<std::size_t> highlighted_field;
 };

@@ -206,7 +206,6 @@ bool submit_modal(ActionHost& host) {
     if (!modal || modal->submission_nonce || !modal_complete(*modal)) return false;
     std::vector<FormAttachment> attachments;
     auto data = modal_submit_data(*modal, attachments);
-    if (!attachments.empty()) return false;
     std::string nonce = host.new_nonce();
     auto body = build_interaction_body(host.store(), modal->channel_id, modal->application_id, nonce);
     if (!body) {
@@ -216,8 +215,33 @@ bool submit_modal(ActionHost& host) {
     (*body)["type"] = 5;
     (*body)["data"] = std::move(data);
     modal->submission_nonce = nonce;
+    if (!attachments.empty()) {
+        std::vector<discord::model::Upload> files;
+        for (auto& attachment : attachments)
+            files.push_back({std::move(attachment.file_name), {discord::model::UploadSource::Path{attachment.path}}});
+        modal->pending_body = std::move(*body);
+        host.send({backend::Command::SendAttachments{form_files_key(nonce), modal->channel_id, std::move(files)}});
+        return true;
+    }
     host.start_request("interact:" + nonce, backend::HttpMethod::post, "/interactions", json::value(std::move(*body)));
     return true;
+}
+
+std::string form_files_key(std::string_view nonce) { return "formfiles:" + std::string(nonce); }
+
+void finish_form_upload(ActionHost& host, std::expected<boost::json::value, std::string> uploaded) {
+    auto& modal = host.actions().modal;
+    if (!modal || !modal->pending_body || !modal->submission_nonce) return;
+    json::object body = std::move(*modal->pending_body);
+    modal->pending_body.reset();
+    if (!uploaded) {
+        modal->error = std::move(uploaded.error());
+        modal->submission_nonce.reset();
+        return;
+    }
+    body["data"].as_object()["attachments"] = std::move(*uploaded);
+    host.start_request("interact:" + *modal->submission_nonce, backend::HttpMethod::post, "/interactions",
+                       json::value(std::move(body)));
 }
 
 }  // namespace kestrava::content

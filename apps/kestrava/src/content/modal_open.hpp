@@ -2,8 +2,10 @@
 // A bot's form as the gateway opens it ("INTERACTION_MODAL_CREATE"), and its
 // submission.
 
+#include <expected>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <boost/json/value.hpp>
 
@@ -24,7 +26,13 @@ void open_interaction_modal(ActionHost& host, const boost::json::value& data);
 std::uint64_t upload_limit_mib(const Store& store, Id channel_id);
 
 // Submits the open form when every field is complete; false when nothing
-// was sent. A form with files is not sent yet (their upload comes first).
+// was sent. A form with files uploads them first, under form_files_key, and
+// keeps the submission until finish_form_upload.
 bool submit_modal(ActionHost& host);
+
+std::string form_files_key(std::string_view nonce);
+// The upload's answer: the uploaded files join the waiting submission, which
+// is posted; a failure shows in the form and allows another submit.
+void finish_form_upload(ActionHost& host, std::expected<boost::json::value, std::string> uploaded);
 
 }  // namespace kestrava::content

@@ -23,6 +23,10 @@ bool is_numbered_thread(ChannelType type) {
 
 }  // namespace
 
+bool can_pin_messages(const Channel& channel, std::optional<std::uint64_t> permissions) {
+    return !channel.guild_id || holds(permissions, kManageMessages) || holds(permissions, kPinMessages);
+}
+
 bool can_react(const Channel& channel, std::optional<std::uint64_t> permissions) {
     if (channel.type == ChannelType::unnamed_thread) return false;
     if (channel.guild_id) {
@@ -43,8 +47,7 @@ MessageMenuValues message_menu_values(const discord::model::Message& message, co
     return {
         .live = !facts.kept_deleted && !message.pending && !message.failed,
         .own = facts.own_user && *facts.own_user == message.author.id,
-        .can_pin = !in_server || holds(facts.channel_permissions, kManageMessages) ||
-                   holds(facts.channel_permissions, kPinMessages),
+        .can_pin = can_pin_messages(channel, facts.channel_permissions),
         .can_react = can_react(channel, facts.channel_permissions),
         .can_manage = in_server && holds(facts.channel_permissions, kManageMessages),
     };

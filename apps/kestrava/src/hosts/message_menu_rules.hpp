@@ -28,6 +28,10 @@ struct MessageMenuFacts {
     bool kept_deleted = false;
 };
 
+// Whether the user may pin and unpin in the channel: always outside servers,
+// in a server with Manage Messages or Pin Messages.
+bool can_pin_messages(const discord::model::Channel& channel, std::optional<std::uint64_t> channel_permissions);
+
 // Whether the user may add reactions in the channel.
 bool can_react(const discord::model::Channel& channel, std::optional<std::uint64_t> channel_permissions);
 

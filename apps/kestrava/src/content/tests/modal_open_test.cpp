@@ -91,6 +91,49 @@ TEST(ModalOpen, TheDispatchResolvesThePressAndSubmittingPostsTheForm) {
     EXPECT_FALSE(host.actions_.modal);
 }
 
+TEST(ModalOpen, AFormWithFilesUploadsThemFirstThenPostsWithTheirAttachments) {
+    FakeActionHost host;
+    host.store_.session_id = "sess";
+    interaction_dispatch(host, "INTERACTION_MODAL_CREATE", boost::json::parse(R"({
+      "id": "55", "custom_id": "report", "title": "Report", "channel_id": "10",
+      "application": {"id": "800", "name": "Helper"},
+      "components": [
+        {"type": 18, "label": "Screens", "component": {"type": 19, "custom_id": "shots", "min_values": 1, "max_values": 2}},
+        {"type": 18, "label": "Log", "component": {"type": 19, "custom_id": "log", "min_values": 1, "max_values": 1}}
+      ]})"));
+    ASSERT_TRUE(host.actions_.modal);
+    auto& fields = host.actions_.modal->fields;
+    add_files(std::get<FileUploadField>(fields[0]), {"/tmp/a.png", "/tmp/b.png"});
+    add_files(std::get<FileUploadField>(fields[1]), {"/tmp/run.log"});
+    ASSERT_EQ(fields.size(), 2u);
+
+    ASSERT_TRUE(submit_modal(host));
+    EXPECT_TRUE(host.requests.empty()) << "nothing is posted before the upload";
+    ASSERT_EQ(host.commands.size(), 1u);
+    const auto& upload = std::get<backend::Command::SendAttachments>(host.commands[0].value);
+    const std::string nonce = *host.actions_.modal->submission_nonce;
+    EXPECT_EQ(upload.key, form_files_key(nonce));
+    EXPECT_EQ(upload.channel_id, Id{10});
+    ASSERT_EQ(upload.files.size(), 3u) << "one upload with the files of both fields";
+    EXPECT_EQ(upload.files[2].name, "run.log");
+    EXPECT_FALSE(submit_modal(host)) << "one submission at a time";
+
+    // A failed upload shows in the form; another submit uploads again.
+    finish_form_upload(host, std::unexpected(std::string("Too big")));
+    EXPECT_EQ(host.actions_.modal->error, "Too big");
+    EXPECT_FALSE(host.actions_.modal->submission_nonce);
+    EXPECT_TRUE(host.requests.empty());
+
+    ASSERT_TRUE(submit_modal(host));
+    const std::string second = *host.actions_.modal->submission_nonce;
+    finish_form_upload(host, boost::json::parse(R"([{"id": "0", "uploaded_filename": "up/a"}])"));
+    ASSERT_EQ(host.requests.size(), 1u);
+    EXPECT_EQ(host.requests[0].key, "interact:" + second);
+    EXPECT_EQ(host.requests[0].body->at("data").at("attachments"),
+              boost::json::parse(R"([{"id": "0", "uploaded_filename": "up/a"}])"));
+    EXPECT_FALSE(host.actions_.modal->pending_body);
+}
+
 TEST(ModalOpen, UploadLimit) {
     Store store;
     EXPECT_EQ(upload_limit_mib(store, Id{1}), 20u);

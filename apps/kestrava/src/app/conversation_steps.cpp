@@ -1,0 +1,221 @@
+// The conversation dialogs in the frame: a friend's nickname, starting or
+// adding to a group, and leaving one.
+
+#include <imgui/imgui.h>
+
+#include "app/conversation_steps.hpp"
+
+#include "app/app.hpp"
+#include "app/frame_steps.hpp"
+#include "app/host_dialog.hpp"
+#include "hosts/conversation_rules.hpp"
+#include "hosts/friend_nickname_view.hpp"
+#include "hosts/group_dm.hpp"
+#include "hosts/text_pieces.hpp"
+#include "i18n/i18n.hpp"
+#include "login/manage_accounts.hpp"
+#include "ui/buttons.hpp"
+#include "ui/json_get.hpp"
+#include "ui/text.hpp"
+#include "util/log.hpp"
+#include "window/theme.hpp"
+
+namespace kestrava::app {
+namespace {
+
+constexpr float kNicknameDialogWidth = 478.0f;
+
+bool escape_pressed() { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false); }
+
+std::string nickname_key(Id user) { return "friend-nick:" + user.to_string(); }
+
+}  // namespace
+
+void take_friend_nickname_answer(App& app) {
+    auto& dialog = app.friend_nick_dialog();
+    if (!dialog) return;
+    const auto answer = app.take_result(nickname_key(dialog->user.id));
+    if (!answer) return;
+    if (!answer->has_value()) {
+        app.push_toast(i18n::tr_args("Couldn't save the friend nickname: {e}", {{"e", answer->error().text}}), true);
+        return;
+    }
+    const std::string_view nickname = hosts::trimmed(dialog->text);
+    if (const auto found = app.store().relationships.find(dialog->user.id); found != app.store().relationships.end())
+        found->second.nickname =
+            nickname.empty() ? std::nullopt : std::optional<std::string>(std::string(nickname));
+    dialog.reset();
+}
+
+void save_friend_nickname(App& app) {
+    const auto& dialog = app.friend_nick_dialog();
+    if (!dialog) return;
+    const std::string key = nickname_key(dialog->user.id);
+    if (app.in_flight(key)) return;
+    app.start_request(key, backend::HttpMethod::patch, "/users/@me/relationships/" + dialog->user.id.to_string(),
+                      hosts::nickname_body(dialog->text));
+}
+
+void friend_nickname_step(App& app, const FrameSteps&) {
+    auto& dialog = app.friend_nick_dialog();
+    if (!dialog) return;
+    take_friend_nickname_answer(app);
+    if (!dialog || !widgets_ready()) return;
+    const std::string key = nickname_key(dialog->user.id);
+    const bool saving = app.in_flight(key);
+    hosts::NicknameBodyOutput out;
+    host_dialog("friend_nickname", kNicknameDialogWidth, [&](float width) {
+        out = hosts::friend_nickname_body(window::current_ui_palette(), dialog->text,
+                                          {.user = dialog->user,
+                                           .had_nickname = dialog->had_nickname,
+                                           .saving = saving,
+                                           .focus = ImGui::GetFrameCount() <= dialog->opened_pass + 1,
+                                           .width = width});
+    });
+    if (out.save) {
+        save_friend_nickname(app);
+    } else if (out.close || escape_pressed()) {
+        dialog.reset();
+    }
+}
+
+}  // namespace kestrava::app
+
+namespace kestrava::app {
+namespace {
+
+constexpr float kGroupDialogWidth = 478.0f;
+constexpr float kLeaveDialogWidth = 440.0f;
+constexpr std::string_view kGroupCreateKey = "group-dm-create";
+
+spdlog::logger& group_log() {
+    static const auto logger = util::log::logger("kestrava::ui::group_dm");
+    return *logger;
+}
+
+void take_group_answers(App& app) {
+    auto& pending = app.pending_group_adds();
+    if (!pending.empty()) {
+        const auto toast = hosts::take_group_add_answers(pending, [&](const std::string& key) {
+            std::optional<std::expected<boost::json::value, std::string>> answer;
+            if (auto result = app.take_result(key)) {
+                if (result->has_value()) answer.emplace(std::move(result->value()));
+                else answer.emplace(std::unexpected(result->error().text));
+            }
+            return answer;
+        });
+        if (toast) app.push_toast(*toast, true);
+    }
+    auto created = app.take_result(kGroupCreateKey);
+    if (!created) return;
+    if (!created->has_value()) {
+        app.push_toast(i18n::tr_args("Couldn't create the group: {e}", {{"e", created->error().text}}), true);
+        return;
+    }
+    app.group_dm_dialog().reset();
+    app.store().upsert_channel(created->value());
+    if (const auto id = ui::json::get_u64(created->value(), "id")) {
+        app.select_guild(std::nullopt);
+        app.select_channel(std::nullopt, Id(*id));
+    }
+}
+
+void submit_group(App& app, const hosts::GroupDmDialog& dialog) {
+    auto submit = hosts::group_submit(app.store(), dialog);
+    switch (submit.kind) {
+    case hosts::GroupSubmit::Kind::close: app.group_dm_dialog().reset(); return;
+    case hosts::GroupSubmit::Kind::add:
+        for (const Id user : submit.users) {
+            group_log().info("group dm: adding {} to {}", user.get(), dialog.target->get());
+            app.start_request_str("group-dm-add:" + user.to_string(), backend::HttpMethod::put,
+                                  "/channels/" + dialog.target->to_string() + "/recipients/" + user.to_string());
+            app.pending_group_adds().push_back(user.get());
+        }
+        app.group_dm_dialog().reset();
+        return;
+    case hosts::GroupSubmit::Kind::create:
+        group_log().info("group dm: starting a conversation of {} people", submit.users.size() + 1);
+        app.start_request(kGroupCreateKey, backend::HttpMethod::post, "/users/@me/channels",
+                          hosts::group_create_body(submit.users));
+        return;
+    }
+}
+
+void group_dialog(App& app) {
+    auto& dialog = app.group_dm_dialog();
+    if (!dialog) return;
+    std::optional<std::size_t> recipients;
+    bool adding = false;
+    if (dialog->target) {
+        const auto found = app.store().channels.find(*dialog->target);
+        if (found == app.store().channels.end()) {
+            dialog.reset();
+            return;
+        }
+        recipients = found->second.recipients.size();
+        adding = found->second.type == discord::model::ChannelType::group_dm;
+    }
+    const auto candidates = hosts::group_candidates(app.store(), *dialog);
+    hosts::GroupBodyOutput out;
+    host_dialog("group_invite", kGroupDialogWidth, [&](float width) {
+        out = hosts::group_dm_body(window::current_ui_palette(), *dialog,
+                                   {.candidates = candidates,
+                                    .free_seats = hosts::free_group_seats(recipients, dialog->selected.size()),
+                                    .adding = adding,
+                                    .creating = app.in_flight(kGroupCreateKey),
+                                    .focus = static_cast<std::uint64_t>(ImGui::GetFrameCount()) <= dialog->opened_pass + 1,
+                                    .width = width});
+    });
+    if (out.submit && !app.in_flight(kGroupCreateKey)) submit_group(app, hosts::GroupDmDialog(*dialog));
+    else if (out.close || escape_pressed()) dialog.reset();
+}
+
+void leave_confirmation(App& app) {
+    auto confirm = std::exchange(app.leave_group_confirm(), std::nullopt);
+    if (!confirm) return;
+    const auto found = app.store().channels.find(confirm->channel);
+    if (found == app.store().channels.end() || found->second.type != discord::model::ChannelType::group_dm) return;
+    const auto palette = window::current_ui_palette();
+    bool leave = false, closed = escape_pressed();
+    const bool backdrop = host_dialog("leave_group", kLeaveDialogWidth, [&](float width) {
+        ui::label(i18n::tr_args("Leave '{name}'", {{"name", app.store().channel_title(found->second)}}),
+                  ui::family_font("bold", 20), palette.header_primary);
+        ImGui::Dummy({0, 8});
+        ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + width);
+        ui::wrapped(std::string(i18n::tr("You won't be able to rejoin this group unless you are re-invited.")),
+                    ui::default_font(15), palette.text_normal);
+        ImGui::PopTextWrapPos();
+        ImGui::Dummy({0, 12});
+        ImGui::Checkbox(i18n::tr("Leave without notifying other members").data(), &confirm->silent);
+        ImGui::Dummy({0, 16});
+        ImGui::SetCursorPosX(ImGui::GetCursorPosX() + width - 96 - 8 - 120);
+        closed = ui::button(palette, ui::ButtonKind::secondary, i18n::tr("Cancel")).clicked || closed;
+        ImGui::SameLine(0, 8);
+        leave = ui::button(palette, ui::ButtonKind::danger, i18n::tr("Leave Group")).clicked;
+    });
+    if (leave) {
+        group_log().info("group dm: leaving {} (silent={})", confirm->channel.get(), confirm->silent);
+        app.send_command({backend::Command::LeaveGroup{.channel_id = confirm->channel, .silent = confirm->silent}});
+    } else if (!closed && !backdrop) {
+        app.leave_group_confirm() = confirm;
+    }
+}
+
+}  // namespace
+
+void open_group_invite(App& app, std::optional<Id> conversation) {
+    app.group_dm_dialog() = hosts::GroupDmDialog{
+        .target = conversation,
+        .opened_pass = ImGui::GetCurrentContext() ? static_cast<std::uint64_t>(ImGui::GetFrameCount()) : 0};
+}
+
+void confirm_leave_group(App& app, Id group) { app.leave_group_confirm() = hosts::LeaveGroupConfirm{group, false}; }
+
+void group_dm_step(App& app, const FrameSteps&) {
+    take_group_answers(app);
+    if (!widgets_ready()) return;
+    group_dialog(app);
+    leave_confirmation(app);
+}
+
+}  // namespace kestrava::app

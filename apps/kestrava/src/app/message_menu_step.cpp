@@ -1,0 +1,121 @@
+#include "app/message_menu_step.hpp"
+
+#include <imgui/imgui.h>
+
+#include "app/app.hpp"
+#include "app/frame_steps.hpp"
+#include "backend/command.hpp"
+#include "discord/model/origins.hpp"
+#include "emoji/lookups.hpp"
+#include "i18n/i18n.hpp"
+#include "ui/clipboard.hpp"
+#include "window/theme.hpp"
+
+namespace kestrava::app {
+namespace {
+
+using content::ChatAction;
+using hosts::MessageMenuRow;
+
+constexpr std::size_t kQuickReactions = 4;
+
+// Quick reactions are offered as standard emoji: a custom one's key is its id.
+std::vector<std::string> quick_reaction_texts(const App& app) {
+    std::vector<std::string> texts;
+    for (const auto& key : app.frequent_reactions(kQuickReactions))
+        if (auto emoji = emoji::from_name(key)) texts.push_back(std::move(*emoji));
+    return texts;
+}
+
+std::string message_link(const discord::model::Message& message, const Store& store) {
+    std::optional<Id> guild = message.guild_id;
+    if (!guild)
+        if (const auto channel = store.channels.find(message.channel_id); channel != store.channels.end())
+            guild = channel->second.guild_id;
+    return std::string(discord::model::origins::web) + "/channels/" + (guild ? guild->to_string() : "@me") + "/" +
+           message.channel_id.to_string() + "/" + message.id.to_string();
+}
+
+}  // namespace
+
+hosts::MessageMenuValues message_menu_values_for(const App& app, const discord::model::Message& message) {
+    const Store& store = app.store();
+    const auto channel = store.channels.find(message.channel_id);
+    if (channel == store.channels.end()) {
+        discord::model::Channel unknown;
+        unknown.id = message.channel_id;
+        unknown.guild_id = message.guild_id;
+        return hosts::message_menu_values(message, unknown, {.own_user = store.my_id(), .channel_permissions = std::nullopt});
+    }
+    return hosts::message_menu_values(message, channel->second,
+                                      {.own_user = store.my_id(),
+                                       .channel_permissions = store.my_channel_permissions(channel->second)});
+}
+
+void carry_out_message_menu(App& app, const discord::model::Message& message, const hosts::MessageMenuChoice& choice,
+                            content::Point anchor, const std::optional<hosts::MenuTarget>& target) {
+    const Id channel = message.channel_id;
+    const Id id = message.id;
+    auto& actions = app.chat_actions();
+    switch (choice.row) {
+    case MessageMenuRow::quick_reaction:
+        actions.push_back({ChatAction::ToggleReaction{discord::model::ReactionEmoji::unicode(choice.emoji), channel, id}});
+        return;
+    case MessageMenuRow::add_reaction:
+        actions.push_back({ChatAction::OpenReactionPicker{channel, id, {anchor.x + 8, anchor.y}}});
+        return;
+    case MessageMenuRow::edit: actions.push_back({ChatAction::StartEdit{channel, id}}); return;
+    case MessageMenuRow::reply: actions.push_back({ChatAction::Reply{channel, id}}); return;
+    case MessageMenuRow::forward: actions.push_back({ChatAction::Forward{channel, id}}); return;
+    case MessageMenuRow::copy_text: ui::clipboard::set_text(message.content); return;
+    case MessageMenuRow::view_reactions:
+        if (!message.reactions.empty())
+            actions.push_back({ChatAction::OpenReactions{message.reactions.front().emoji, channel, id}});
+        return;
+    case MessageMenuRow::pin: app.pin_message(message, !message.pinned); return;
+    case MessageMenuRow::mark_unread:
+        app.store().mark_unread_from(channel, id);
+        app.send_command({backend::Command::MarkUnread{.channel_id = channel, .message_id = id}});
+        return;
+    case MessageMenuRow::copy_message_link: ui::clipboard::set_text(message_link(message, app.store())); return;
+    case MessageMenuRow::delete_message: app.delete_message(message); return;
+    case MessageMenuRow::copy_id: ui::clipboard::set_text(id.to_string()); return;
+    case MessageMenuRow::copy_link:
+        if (target) ui::clipboard::set_text(target->link);
+        return;
+    case MessageMenuRow::open_link:
+        if (target) app.open_link(target->link);
+        return;
+    // Speech, plugin actions and image copies have no rows yet.
+    case MessageMenuRow::speak:
+    case MessageMenuRow::plugin_action:
+    case MessageMenuRow::copy_image:
+    case MessageMenuRow::save_image: return;
+    }
+}
+
+void message_menu_step(App& app, const FrameSteps& frame) {
+    auto& menu = app.message_actions().message_menu;
+    if (!menu) return;
+    const auto* found = app.store().message(menu->channel_id, menu->message_id);
+    if (!found) {
+        menu.reset();
+        return;
+    }
+    if (!widgets_ready()) return;
+    const discord::model::Message message = *found;
+    const std::optional<hosts::MenuTarget> target;  // the renderer leaves none yet
+    const auto entries = hosts::message_menu_entries(message, message_menu_values_for(app, message),
+                                                     quick_reaction_texts(app), target);
+    std::optional<nav::MenuAction> chosen;
+    std::vector<ImVec4> rects;
+    const content::Point anchor = menu->position;
+    nav::show_menu_level(frame.theme, window::current_ui_palette(), "message_menu", entries, 0, {anchor.x, anchor.y},
+                         chosen, rects);
+    if (nav::menu_closes_now(chosen.has_value(), menu->pass, rects)) menu.reset();
+    if (!chosen) return;
+    menu.reset();
+    carry_out_message_menu(app, message, hosts::message_menu_choice(*chosen), anchor, target);
+}
+
+}  // namespace kestrava::app

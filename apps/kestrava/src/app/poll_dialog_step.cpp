@@ -1,0 +1,41 @@
+// The poll dialog in the frame: the editor in a dimmed dialog, the poll
+// posted under one key, the dialog kept until the service accepts it.
+
+#include <imgui/imgui.h>
+
+#include "app/app.hpp"
+#include "app/frame_steps.hpp"
+#include "app/host_dialog.hpp"
+#include "app/shared_ops.hpp"
+#include "content/compose_view.hpp"
+#include "hosts/poll_dialog.hpp"
+#include "login/manage_accounts.hpp"
+#include "window/theme.hpp"
+
+namespace kestrava::app {
+namespace {
+
+constexpr float kPollDialogWidth = 448.0f;
+
+}  // namespace
+
+void poll_dialog_step(App& app, const FrameSteps&) {
+    if (!app.poll_dialog() || !widgets_ready()) return;
+    auto form = std::exchange(app.poll_dialog(), std::nullopt);
+    const bool posting = app.in_flight(hosts::kPollCreateKey);
+    // The answers' emoji pop-up belongs to the picker, which is not hosted yet.
+    const bool pristine = hosts::poll_pristine(*form, posting, false);
+    content::PollRequests requests;
+    const bool backdrop = host_dialog("poll_dialog", kPollDialogWidth, [&](float width) {
+        requests = content::poll_editor(window::current_ui_palette(), *form, posting, width);
+    });
+    const bool escape = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
+    if (requests.post && content::can_post(*form, posting)) {
+        auto post = hosts::poll_post(*form, new_nonce(app.store().clocks.utc()));
+        app.start_request(hosts::kPollCreateKey, backend::HttpMethod::post, std::move(post.path), std::move(post.body));
+    }
+    const bool still_open = !requests.close && !escape && !(backdrop && pristine);
+    if (still_open) app.poll_dialog() = std::move(form);
+}
+
+}  // namespace kestrava::app

@@ -1,0 +1,68 @@
+#pragma once
+// Starting a group conversation or adding friends to one: the friends the
+// dialog offers, what its button does, and the dialog's drawing.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <boost/json/value.hpp>
+
+#include "discord/model/id.hpp"
+#include "discord/model/user.hpp"
+#include "ui/palette.hpp"
+
+namespace kestrava {
+struct Store;
+}
+
+namespace kestrava::hosts {
+
+using discord::model::Id;
+
+struct GroupDmDialog {
+    std::optional<Id> target{};  // none: a new group
+    std::string query{};
+    std::vector<Id> selected{};  // in the order they were ticked
+    std::uint64_t opened_pass = 0;
+};
+
+// Leaving a group, asked first; silent leaves without telling the others.
+struct LeaveGroupConfirm {
+    Id channel;
+    bool silent = false;
+};
+
+// Friends who are not members yet and match the query (user name, display
+// name or friend nickname, case-insensitive); those with the latest one-to-one
+// conversation first, then by display name.
+std::vector<discord::model::User> group_candidates(const Store& store, const GroupDmDialog& dialog);
+
+struct GroupSubmit {
+    enum class Kind { close, add, create };
+    Kind kind = Kind::close;
+    std::vector<Id> users;  // add: the people to add; create: every recipient
+};
+// Adding to a group sends one request per person; adding to a one-to-one
+// conversation starts a new group with its recipient.
+GroupSubmit group_submit(const Store& store, const GroupDmDialog& dialog);
+
+// The body of POST /users/@me/channels: the recipients' ids as decimal text.
+boost::json::value group_create_body(const std::vector<Id>& recipients);
+
+struct GroupBodyInput {
+    const std::vector<discord::model::User>& candidates;
+    std::size_t free_seats = 0;
+    bool adding = false;
+    bool creating = false;
+    bool focus = false;
+    float width = 0;
+};
+struct GroupBodyOutput {
+    bool submit = false;
+    bool close = false;
+};
+GroupBodyOutput group_dm_body(const ui::Palette& palette, GroupDmDialog& dialog, const GroupBodyInput& input);
+
+}  // namespace kestrava::hosts

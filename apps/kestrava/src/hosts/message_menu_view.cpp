@@ -1,0 +1,69 @@
+#include "hosts/message_menu_view.hpp"
+
+#include "i18n/i18n.hpp"
+
+namespace kestrava::hosts {
+namespace {
+
+using Row = MessageMenuRow;
+
+nav::MenuEntry row(std::string_view label, Row which, bool danger = false) {
+    auto entry = nav::action_entry(label, message_menu_payload(which));
+    std::get<nav::MenuEntry::Action>(entry.kind).danger = danger;
+    return entry;
+}
+
+}  // namespace
+
+nav::MenuAction message_menu_payload(MessageMenuRow which, std::string emoji) {
+    auto action = nav::MenuAction::of(nav::MenuAction::mark_read, static_cast<std::int64_t>(which));
+    action.page = std::move(emoji);
+    return action;
+}
+
+MessageMenuChoice message_menu_choice(const nav::MenuAction& payload) {
+    return {static_cast<MessageMenuRow>(payload.number), payload.page};
+}
+
+std::vector<nav::MenuEntry> message_menu_entries(const discord::model::Message& message,
+                                                 const MessageMenuValues& values,
+                                                 std::span<const std::string> quick_reactions,
+                                                 const std::optional<MenuTarget>& target) {
+    std::vector<nav::MenuEntry> rows;
+    const nav::MenuEntry separator{nav::MenuEntry::Separator{}};
+    if (values.live && values.can_react) {
+        for (const auto& emoji : quick_reactions)
+            rows.push_back(nav::action_entry(emoji, message_menu_payload(Row::quick_reaction, emoji)));
+        rows.push_back(row(i18n::tr("Add Reaction"), Row::add_reaction));
+        rows.push_back(separator);
+    }
+    if (values.live) {
+        if (values.own) rows.push_back(row(i18n::tr("Edit Message"), Row::edit));
+        rows.push_back(row(i18n::tr("Reply"), Row::reply));
+        rows.push_back(row(i18n::tr("Forward"), Row::forward));
+    }
+    if (!message.content.empty()) rows.push_back(row(i18n::tr("Copy Text"), Row::copy_text));
+    if (!message.reactions.empty()) rows.push_back(row(i18n::tr("View Reactions"), Row::view_reactions));
+    if (values.live) {
+        if (values.can_pin)
+            rows.push_back(row(message.pinned ? i18n::tr("Unpin Message") : i18n::tr("Pin Message"), Row::pin));
+        rows.push_back(row(i18n::tr("Mark Unread"), Row::mark_unread));
+        rows.push_back(row(i18n::tr("Copy Message Link"), Row::copy_message_link));
+    }
+    if (target && !target->link.empty()) {
+        rows.push_back(separator);
+        rows.push_back(row(i18n::tr("Copy Link"), Row::copy_link));
+        rows.push_back(row(i18n::tr("Open Link"), Row::open_link));
+    }
+    // A message that never reached the service is the author's to drop.
+    const bool deletable = values.own || values.can_manage || message.pending || message.failed;
+    if (deletable) {
+        rows.push_back(separator);
+        rows.push_back(row(i18n::tr("Delete Message"), Row::delete_message, true));
+    }
+    rows.push_back(separator);
+    rows.push_back(row(i18n::tr("Copy Message ID"), Row::copy_id));
+    return nav::without_stray_separators(std::move(rows));
+}
+
+}  // namespace kestrava::hosts

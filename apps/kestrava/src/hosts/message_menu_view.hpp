@@ -1,0 +1,61 @@
+#pragma once
+// The message context menu: its rows for a message as the user may act on
+// it, drawn at the click position, and the row the user chose.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "discord/model/message.hpp"
+#include "hosts/message_menu_rules.hpp"
+#include "nav/context_menu.hpp"
+
+namespace kestrava::hosts {
+
+// The rows by their fixed index.
+enum class MessageMenuRow : std::uint8_t {
+    quick_reaction = 0,
+    add_reaction = 1,
+    edit = 2,
+    reply = 3,
+    forward = 4,
+    copy_text = 5,
+    view_reactions = 6,
+    pin = 7,
+    mark_unread = 8,
+    copy_message_link = 9,
+    speak = 10,
+    delete_message = 11,
+    copy_id = 12,
+    plugin_action = 13,
+    copy_image = 14,
+    save_image = 15,
+    copy_link = 16,
+    open_link = 17,
+};
+
+// What the message renderer leaves for the menu when the user right-clicked
+// a link inside a message.
+struct MenuTarget {
+    std::string link;
+};
+
+struct MessageMenuChoice {
+    MessageMenuRow row = MessageMenuRow::copy_id;
+    std::string emoji;  // a quick reaction's emoji
+    bool operator==(const MessageMenuChoice&) const = default;
+};
+
+// The rows shown for a message; quick reactions are emoji texts.
+std::vector<nav::MenuEntry> message_menu_entries(const discord::model::Message& message,
+                                                 const MessageMenuValues& values,
+                                                 std::span<const std::string> quick_reactions,
+                                                 const std::optional<MenuTarget>& target);
+
+nav::MenuAction message_menu_payload(MessageMenuRow row, std::string emoji = {});
+MessageMenuChoice message_menu_choice(const nav::MenuAction& payload);
+
+}  // namespace kestrava::hosts

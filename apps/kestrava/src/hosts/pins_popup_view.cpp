@@ -1,0 +1,176 @@
+#include "hosts/pins_popup_view.hpp"
+
+#include "i18n/i18n.hpp"
+#include "ui/colors.hpp"
+#include "ui/layers.hpp"
+#include "ui/scroll_area.hpp"
+#include "ui/text.hpp"
+
+namespace kestrava::hosts {
+namespace {
+
+using discord::model::Message;
+using ui::Color32;
+
+constexpr float kMargin = 16.0f;
+constexpr float kCardInset = 8.0f;
+constexpr float kButtonHeight = 32.0f;
+const Color32 kButtonIdle = Color32{19, 18, 17, 31};
+const Color32 kButtonHover = Color32{38, 36, 34, 61};
+
+std::string author_name(const Message& message) {
+    if (message.member && message.member->nick) return *message.member->nick;
+    if (message.author.global_name) return *message.author.global_name;
+    return message.author.username;
+}
+
+bool hover_button(const ui::Palette& palette, ImVec2 min, ImVec2 max, const std::string& id, std::string_view label) {
+    ImGui::SetCursorScreenPos(min);
+    const bool clicked = ImGui::InvisibleButton(id.c_str(), {max.x - min.x, max.y - min.y});
+    const bool hovered = ImGui::IsItemHovered();
+    if (hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+    auto& list = *ImGui::GetWindowDrawList();
+    list.AddRectFilled(min, max, ui::imgui(palette.bg_floating), 8.0f);
+    list.AddRectFilled(min, max, ui::imgui(hovered ? kButtonHover : kButtonIdle), 8.0f);
+    ui::paint_text(list, {(min.x + max.x) / 2, (min.y + max.y) / 2}, ui::Align2::center_center(), std::string(label),
+                   ui::family_font("medium", 14), palette.header_primary);
+    return clicked;
+}
+
+// One card; the hover buttons write the requests.
+void pin_card(const ui::Palette& palette, const Message& message, const PinsPopupInput& input, PinsPopupOutput& out) {
+    const float width = kPinsPopupWidth - 2 * kMargin;
+    const ImVec2 region_min = ImGui::GetCursorScreenPos();
+    ImGui::Dummy({width, kCardInset});
+    auto& list = *ImGui::GetWindowDrawList();
+    const ImVec2 card_min = ImGui::GetCursorScreenPos();
+    list.ChannelsSplit(2);
+    list.ChannelsSetCurrent(1);
+    ImGui::SetCursorScreenPos({card_min.x + kMargin, card_min.y + kMargin});
+    ImGui::BeginGroup();
+    ui::label(author_name(message), ui::family_font("bold", 15), palette.header_primary);
+    ImGui::PushTextWrapPos(card_min.x + width - kMargin - ImGui::GetWindowPos().x);
+    if (!message.content.empty()) ui::wrapped(message.content, ui::default_font(15), palette.text_normal);
+    else if (!message.attachments.empty())
+        ui::label(message.attachments.front().filename, ui::default_font(14), palette.text_muted);
+    ImGui::PopTextWrapPos();
+    ImGui::EndGroup();
+    const ImVec2 card_max{card_min.x + width, ImGui::GetItemRectMax().y + kMargin};
+    list.ChannelsSetCurrent(0);
+    list.AddRectFilled(card_min, card_max, ui::imgui(palette.bg_hover), 8.0f);
+    list.AddRect(card_min, card_max, ui::imgui(palette.border), 8.0f);
+    list.ChannelsMerge();
+    ImGui::SetCursorScreenPos({region_min.x, card_max.y});
+    ImGui::Dummy({width, 0});
+
+    const bool inside = ImGui::IsMouseHoveringRect(region_min, card_max) && ImGui::IsWindowHovered(
+                                                                               ImGuiHoveredFlags_AllowWhenBlockedByActiveItem);
+    if (!inside || input.suppress_hover) return;
+    const ImVec2 after = ImGui::GetCursorScreenPos();
+    float right = card_min.x + width - 8;
+    const float top = card_min.y + 8;
+    const std::string id = message.id.to_string();
+    if (input.may_unpin) {
+        if (hover_button(palette, {right - 32, top}, {right, top + kButtonHeight}, "pin_remove" + id, "\xC3\x97"))
+            out.unpin = message;
+        if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", i18n::tr("Unpin").data());
+        right -= 32 + 4;
+    }
+    if (hover_button(palette, {right - 60, top}, {right, top + kButtonHeight}, "pin_jump" + id, i18n::tr("Jump")))
+        out.jump = std::pair{message.channel_id, message.id};
+    ImGui::SetCursorScreenPos(after);
+}
+
+void empty_state(const ui::Palette& palette, bool private_channel) {
+    const float width = kPinsPopupWidth - 2 * kMargin;
+    auto& list = *ImGui::GetWindowDrawList();
+    ImGui::Dummy({width, 16});
+    const ImVec2 top = ImGui::GetCursorScreenPos();
+    list.AddCircleFilled({top.x + width / 2, top.y + 60}, 56, ui::imgui(Color32{12, 12, 11, 20}), 48);
+    ImGui::Dummy({width, 140});
+    const auto body = ui::layout(std::string(i18n::tr("This channel doesn't have any\npinned messages... yet.")),
+                                 ui::family_font("medium", 16), palette.text_normal, width);
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ui::paint_galley(list, {at.x + (width - ui::galley_size(*body).x) / 2, at.y}, body);
+    ImGui::Dummy({width, ui::galley_size(*body).y + 32});
+    const ImVec2 tip_min = ImGui::GetCursorScreenPos();
+    const auto tip = ui::layout(std::string(pins_protip(private_channel)), ui::default_font(16), palette.text_normal,
+                                width - 32);
+    const float tip_height = 26 + 18 + ui::galley_size(*tip).y + 26;
+    list.AddRectFilled(tip_min, {tip_min.x + width, tip_min.y + tip_height}, ui::imgui(Color32{19, 18, 17, 31}), 8);
+    ui::paint_text(list, {tip_min.x + width / 2, tip_min.y + 26}, {1, 0}, std::string(i18n::tr("Protip:")),
+                   ui::default_font(14), Color32{69, 196, 107, 255});
+    ui::paint_galley(list, {tip_min.x + (width - ui::galley_size(*tip).x) / 2, tip_min.y + 26 + 18}, tip);
+    ImGui::Dummy({width, tip_height + 16});
+}
+
+}  // namespace
+
+std::string_view pins_protip(bool private_channel) {
+    return private_channel ? i18n::tr("Anyone in this conversation can pin a message from its context menu.")
+                           : i18n::tr("Users with the ‘Pin Messages’ permission can pin a message from its context menu.");
+}
+
+PinsPopupOutput show_pins_popup(const ui::Palette& palette, ImVec2 corner, const PinsPopupInput& input) {
+    PinsPopupOutput out;
+    const auto response = ui::popup_area("pins_popup", {corner.x - kPinsPopupWidth, corner.y}, [&] {
+        auto& list = *ImGui::GetWindowDrawList();
+        const ImVec2 origin = ImGui::GetCursorScreenPos();
+        list.ChannelsSplit(2);
+        list.ChannelsSetCurrent(1);
+        ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
+        ImGui::SetCursorScreenPos({origin.x + kMargin, origin.y + kMargin});
+        ui::label(std::string(i18n::tr("Pinned Messages")), ui::family_font("bold", 20), palette.header_primary);
+        ImGui::SetCursorScreenPos({origin.x + kMargin, ImGui::GetCursorScreenPos().y + kMargin});
+        const float width = kPinsPopupWidth - 2 * kMargin;
+        switch (input.state) {
+        case PinsPopupInput::State::loading: {
+            ImGui::Dummy({width, 40});
+            const ImVec2 centre{origin.x + kPinsPopupWidth / 2, ImGui::GetCursorScreenPos().y + 10};
+            const float turn = static_cast<float>(ImGui::GetTime()) * 6.0f;
+            list.PathArcTo(centre, 10, turn, turn + 4.5f, 24);
+            list.PathStroke(ui::imgui(palette.interactive_normal), 0, 3);
+            ImGui::Dummy({width, 20 + 40});
+            break;
+        }
+        case PinsPopupInput::State::failed:
+            ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + width);
+            ui::wrapped(input.error, ui::default_font(14), palette.danger);
+            ImGui::PopTextWrapPos();
+            ImGui::Dummy({width, kMargin});
+            break;
+        case PinsPopupInput::State::loaded:
+            if (input.messages.empty()) {
+                empty_state(palette, input.private_channel);
+                break;
+            }
+            ui::ScrollAreaOptions scroll;
+            scroll.max_height = input.max_height;
+            scroll.width = width;
+            ui::scroll_area("pins_list", scroll, [&] {
+                ImGui::Dummy({width, 8});
+                for (const auto& message : input.messages) {
+                    ImGui::PushID(static_cast<int>(message.id.get() & 0x7fffffff));
+                    pin_card(palette, message, input, out);
+                    ImGui::PopID();
+                    ImGui::Dummy({width, 8});
+                }
+            });
+            break;
+        }
+        ImGui::PopStyleVar();
+        const ImVec2 end{origin.x + kPinsPopupWidth, ImGui::GetCursorScreenPos().y};
+        // The area takes the full width, its right margin included.
+        ImGui::SetCursorScreenPos({origin.x, end.y});
+        ImGui::Dummy({kPinsPopupWidth, 0});
+        list.ChannelsSetCurrent(0);
+        list.AddRectFilled({origin.x, origin.y + 12}, {end.x, end.y + 12}, ui::imgui(Color32{0, 0, 0, 40}), 12);
+        list.AddRectFilled(origin, end, ui::imgui(palette.bg_floating), 8);
+        list.AddRect(origin, end, ui::imgui(Color32{20, 20, 20, 20}), 8);
+        list.ChannelsMerge();
+    });
+    out.rect = {response.min.x, response.min.y, response.max.x, response.max.y};
+    return out;
+}
+
+}  // namespace kestrava::hosts

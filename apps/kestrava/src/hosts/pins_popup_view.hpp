@@ -1,0 +1,43 @@
+#pragma once
+// The pinned-messages pop-up's drawing: a header, then a spinner, the error,
+// the empty state or the cards of the pinned messages, with the hover
+// buttons that ask to jump to a message or to unpin it.
+
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+
+#include <imgui/imgui.h>
+
+#include "discord/model/message.hpp"
+#include "ui/palette.hpp"
+
+namespace kestrava::hosts {
+
+inline constexpr float kPinsPopupWidth = 420.0f;
+
+struct PinsPopupInput {
+    enum class State { loading, failed, loaded };
+    State state = State::loading;
+    std::string error;
+    std::span<const discord::model::Message> messages;
+    bool private_channel = false;
+    bool may_unpin = false;
+    bool suppress_hover = false;  // a confirmation is open
+    float max_height = 120.0f;
+};
+
+struct PinsPopupOutput {
+    std::optional<discord::model::Message> unpin;
+    std::optional<std::pair<discord::model::Id, discord::model::Id>> jump;  // channel, message
+    ImVec4 rect{};                                                          // min x, min y, max x, max y
+};
+
+// The empty list's protip for a conversation or a server channel.
+std::string_view pins_protip(bool private_channel);
+
+// The pop-up with its top-right corner at `corner`.
+PinsPopupOutput show_pins_popup(const ui::Palette& palette, ImVec2 corner, const PinsPopupInput& input);
+
+}  // namespace kestrava::hosts

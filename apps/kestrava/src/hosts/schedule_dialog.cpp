@@ -1,0 +1,83 @@
+#include "hosts/schedule_dialog.hpp"
+
+#include <date/tz.h>
+#include <fmt/format.h>
+#include <imgui/imgui.h>
+
+#include "i18n/i18n.hpp"
+#include "ui/buttons.hpp"
+#include "ui/text.hpp"
+
+namespace kestrava::hosts {
+namespace {
+
+constexpr int kMinutesPerDay = 24 * 60;
+constexpr int kTimeStep = 15;
+
+std::string day_text(date::year_month_day day) { return date::format("%a %d %b %Y", date::sys_days(day)); }
+
+std::string time_text(int minutes) { return fmt::format("{:02}:{:02}", minutes / 60, minutes % 60); }
+
+// "<", the value, ">": -1, 0 or +1 for the arrow pressed.
+int stepper(const ui::Palette& palette, const char* id, const std::string& value, float width) {
+    int step = 0;
+    ImGui::PushID(id);
+    if (ImGui::ArrowButton("earlier", ImGuiDir_Left)) step = -1;
+    ImGui::SameLine(0, 8);
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const float value_width = width - 2 * (ImGui::GetFrameHeight() + 8);
+    const ImVec2 size = ui::measure(value, ui::default_font(16));
+    ImGui::Dummy({value_width, ImGui::GetFrameHeight()});
+    ui::paint_text(*ImGui::GetWindowDrawList(), {at.x + (value_width - size.x) / 2, at.y + ImGui::GetFrameHeight() / 2},
+                   ui::Align2::left_center(), value, ui::default_font(16), palette.header_primary);
+    ImGui::SameLine(0, 8);
+    if (ImGui::ArrowButton("later", ImGuiDir_Right)) step = 1;
+    ImGui::PopID();
+    return step;
+}
+
+}  // namespace
+
+ScheduleSettled settle_schedule(const ScheduleDialog& working, bool still_open, ScheduleClicks clicks,
+                                const date::time_zone& zone, std::chrono::system_clock::time_point now) {
+    ScheduleSettled settled;
+    if (clicks.schedule) {
+        if (const auto moment = resolve_schedule(working.day, working.minutes, zone, now)) {
+            settled.scheduled = PendingSchedule{working.channel_id, *moment};
+            return settled;
+        }
+        settled.rejected = true;
+    }
+    if (still_open && !clicks.cancel) settled.dialog = working;
+    return settled;
+}
+
+ScheduleClicks schedule_dialog_body(const ui::Palette& palette, ScheduleDialog& dialog, float width) {
+    ScheduleClicks clicks;
+    ui::label(std::string(i18n::tr("Schedule Message")), ui::family_font("bold", 20), palette.header_primary);
+    ImGui::Dummy({0, 16});
+    ui::label(std::string(i18n::tr("Date")), ui::family_font("bold", 14), palette.header_primary);
+    ImGui::Dummy({0, 6});
+    if (const int step = stepper(palette, "day", day_text(dialog.day), width))
+        dialog.day = date::year_month_day(date::sys_days(dialog.day) + date::days(step));
+    ImGui::Dummy({0, 12});
+    ui::label(std::string(i18n::tr("Time")), ui::family_font("bold", 14), palette.header_primary);
+    ImGui::Dummy({0, 6});
+    if (const int step = stepper(palette, "time", time_text(dialog.minutes), width)) {
+        // Whole quarter hours; stepping past midnight moves the day.
+        int minutes = (dialog.minutes / kTimeStep + (step > 0 ? 1 : (dialog.minutes % kTimeStep ? 0 : -1))) * kTimeStep;
+        if (minutes < 0 || minutes >= kMinutesPerDay) {
+            dialog.day = date::year_month_day(date::sys_days(dialog.day) + date::days(minutes < 0 ? -1 : 1));
+            minutes = (minutes + kMinutesPerDay) % kMinutesPerDay;
+        }
+        dialog.minutes = minutes;
+    }
+    ImGui::Dummy({0, 20});
+    ImGui::SetCursorPosX(ImGui::GetCursorPosX() + width - 96 - 8 - 120);
+    clicks.cancel = ui::button(palette, ui::ButtonKind::secondary, i18n::tr("Cancel")).clicked;
+    ImGui::SameLine(0, 8);
+    clicks.schedule = ui::button(palette, ui::ButtonKind::primary, i18n::tr("Schedule")).clicked;
+    return clicks;
+}
+
+}  // namespace kestrava::hosts

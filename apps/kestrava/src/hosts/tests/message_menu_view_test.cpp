@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "hosts/message_menu_view.hpp"
+
+namespace kestrava::hosts {
+namespace {
+
+using discord::model::Message;
+
+std::vector<std::string> labels(const std::vector<nav::MenuEntry>& entries) {
+    std::vector<std::string> out;
+    for (const auto& entry : entries) out.push_back(entry.label() ? *entry.label() : "---");
+    return out;
+}
+
+TEST(MessageMenuEntries, RowsFollowTheMessageState) {
+    Message plain;
+    plain.content = "hello";
+    Message pinned_with_reactions = plain;
+    pinned_with_reactions.pinned = true;
+    pinned_with_reactions.reactions.emplace_back();
+    Message pending = plain;
+    pending.pending = true;
+    const MessageMenuValues own_in_dm{.live = true, .own = true, .can_pin = true, .can_react = true};
+    const MessageMenuValues other_without_rights{.live = true, .can_react = false};
+    const MessageMenuValues moderator{.live = true, .can_pin = true, .can_react = true, .can_manage = true};
+    const MessageMenuValues own_pending{.live = false, .own = true, .can_pin = true, .can_react = true};
+    const std::vector<std::string> two = {"\xF0\x9F\x91\x8D", "\xE2\x9D\xA4"};
+
+    struct Case {
+        const char* name;
+        Message message;
+        MessageMenuValues values;
+        std::vector<std::string> quick;
+        std::optional<MenuTarget> target;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"own message in a DM", plain, own_in_dm, two, std::nullopt,
+         {two[0], two[1], "Add Reaction", "---", "Edit Message", "Reply", "Forward", "Copy Text", "Pin Message",
+          "Mark Unread", "Copy Message Link", "---", "Delete Message", "---", "Copy Message ID"}},
+        {"someone else's, no rights", plain, other_without_rights, two, std::nullopt,
+         {"Reply", "Forward", "Copy Text", "Mark Unread", "Copy Message Link", "---", "Copy Message ID"}},
+        {"pinned, reacted, moderator", pinned_with_reactions, moderator, {}, std::nullopt,
+         {"Add Reaction", "---", "Reply", "Forward", "Copy Text", "View Reactions", "Unpin Message", "Mark Unread",
+          "Copy Message Link", "---", "Delete Message", "---", "Copy Message ID"}},
+        {"own pending message", pending, own_pending, two, std::nullopt,
+         {"Copy Text", "---", "Delete Message", "---", "Copy Message ID"}},
+        {"a right-clicked link", plain, other_without_rights, {}, MenuTarget{"https://example.com/a"},
+         {"Reply", "Forward", "Copy Text", "Mark Unread", "Copy Message Link", "---", "Copy Link", "Open Link", "---",
+          "Copy Message ID"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(labels(message_menu_entries(c.message, c.values, c.quick, c.target)), c.expected) << c.name;
+}
+
+TEST(MessageMenuEntries, EachRowCarriesItsChoice) {
+    Message message;
+    message.content = "x";
+    const std::vector<std::string> quick = {"\xF0\x9F\x98\x80"};
+    const auto entries = message_menu_entries(
+        message, {.live = true, .own = true, .can_pin = true, .can_react = true}, quick, MenuTarget{"https://a.b"});
+    std::vector<MessageMenuChoice> choices;
+    for (const auto& entry : entries)
+        if (const auto* action = std::get_if<nav::MenuEntry::Action>(&entry.kind))
+            choices.push_back(message_menu_choice(action->payload));
+    ASSERT_GE(choices.size(), 3u);
+    EXPECT_EQ(choices[0], (MessageMenuChoice{MessageMenuRow::quick_reaction, quick[0]}));
+    EXPECT_EQ(choices[1].row, MessageMenuRow::add_reaction);
+    EXPECT_EQ(choices.back().row, MessageMenuRow::copy_id);
+    EXPECT_TRUE(std::ranges::find(choices, MessageMenuChoice{MessageMenuRow::open_link, {}}) != choices.end());
+}
+
+}  // namespace
+}  // namespace kestrava::hosts

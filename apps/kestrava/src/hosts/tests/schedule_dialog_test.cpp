@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include <date/tz.h>
+
+#include "hosts/schedule_dialog.hpp"
+
+namespace kestrava::hosts {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(ScheduleDialog, ScheduleCancelAndTheBackdropSettleTheDialog) {
+    const date::time_zone& berlin = *date::locate_zone("Europe/Berlin");
+    const date::year_month_day day = date::year{2026} / date::March / 29;  // clocks go forward at 02:00
+    const auto now = date::sys_days(day) - 1h;                           // 00:00 in Berlin
+    const discord::model::Id channel(9);
+    const auto dialog = [&](int minutes) { return ScheduleDialog{channel, minutes, day}; };
+
+    struct Case {
+        const char* name;
+        ScheduleDialog working;
+        bool still_open;
+        ScheduleClicks clicks;
+        bool open_after, scheduled, rejected;
+    } cases[] = {
+        {"a later time is handed on", dialog(10 * 60), true, {.schedule = true}, false, true, false},
+        {"a time in the spring gap is refused", dialog(2 * 60 + 30), true, {.schedule = true}, true, false, true},
+        {"a passed time is refused", dialog(0), true, {.schedule = true}, true, false, true},
+        {"cancel closes", dialog(10 * 60), true, {.cancel = true}, false, false, false},
+        {"escape or the backdrop close", dialog(10 * 60), false, {}, false, false, false},
+        {"nothing clicked keeps it", dialog(10 * 60), true, {}, true, false, false},
+    };
+    for (const auto& c : cases) {
+        const auto settled = settle_schedule(c.working, c.still_open, c.clicks, berlin, now);
+        EXPECT_EQ(settled.dialog.has_value(), c.open_after) << c.name;
+        EXPECT_EQ(settled.scheduled.has_value(), c.scheduled) << c.name;
+        EXPECT_EQ(settled.rejected, c.rejected) << c.name;
+    }
+    const auto accepted = settle_schedule(dialog(10 * 60), true, {.schedule = true}, berlin, now);
+    ASSERT_TRUE(accepted.scheduled);
+    EXPECT_EQ(accepted.scheduled->channel_id, channel);
+    EXPECT_EQ(accepted.scheduled->moment.utc, date::sys_days(day) + 8h);  // 10:00 summer time
+    EXPECT_EQ(accepted.scheduled->moment.offset_seconds, 7200);
+}
+
+}  // namespace
+}  // namespace kestrava::hosts

@@ -1,0 +1,179 @@
+// The hosts around messages over the demo world's busiest channel under a
+// virtual X server: the message menu, the pins pop-up, the poll and schedule
+// dialogs, the group dialog and a bot form, each saved as a picture in the
+// working directory (the build folder).
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <boost/json/parse.hpp>
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include "app/app.hpp"
+#include "app/conversation_steps.hpp"
+#include "content/modal_open.hpp"
+#include "window/run_window.hpp"
+#include "window/window.hpp"
+#include "window_test_support.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+using kestrava::App;
+using kestrava::Id;
+using kestrava::window::Window;
+
+constexpr Id kGeneral{12};
+
+void nudge() {
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 900;
+    motion.motion.y = 300;
+    SDL_PushEvent(&motion);
+}
+
+void quit() {
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
+}
+
+// Runs the demo window on the general channel; once its history is in,
+// `open` sets the host up, and `frames` later the picture is saved and
+// `check` reads App before the window closes.
+struct Scene {
+    std::string picture;
+    std::function<void(App&)> open;
+    std::function<void(App&)> check;
+    std::function<void(App&)> midway = [](App&) {};  // halfway to the picture
+    int frames = 10;
+};
+
+bool run_scene(const Scene& scene) {
+    const auto data_dir = window_test::data_home() / ("kestrava-" + scene.picture);
+    const auto bound = std::chrono::steady_clock::now() + 30s;
+    int since_open = -1;
+    bool saved = false;
+    kestrava::window::RunHooks hooks;
+    hooks.after_frame = [&](Window& window, App& app) {
+        nudge();
+        if (!app.store().me || app.connection() != kestrava::ConnectionState::connected) return true;
+        if (since_open < 0) {
+            if (app.place().channel != kGeneral) app.select_channel(kGeneral);
+            const auto list = app.store().messages.find(kGeneral);
+            if (list == app.store().messages.end() || !list->second.loaded) return true;
+            scene.open(app);
+            since_open = 0;
+        }
+        if (++since_open == scene.frames / 2) scene.midway(app);
+        if (since_open == scene.frames) {
+            window_test::write_png(window, scene.picture + ".png");
+            saved = true;
+            scene.check(app);
+            quit();
+        }
+        return std::chrono::steady_clock::now() < bound;
+    };
+    const auto ended = kestrava::window::run_window({.demo = true, .data_dir = data_dir, .arguments = {}}, hooks);
+    EXPECT_TRUE(ended) << ended.error();
+    return saved;
+}
+
+const discord::model::Message& nth_message(App& app, std::size_t n) {
+    const auto& messages = app.store().messages[kGeneral].messages;
+    return messages[messages.size() > n ? messages.size() - 1 - n : 0];
+}
+
+TEST(MessageHostsWindow, MessageMenuOpensOverAMessage) {
+    bool open = false;
+    EXPECT_TRUE(run_scene({.picture = "kestrava-message-menu",
+                           .open = [](App& app) {
+                               const auto& message = nth_message(app, 1);
+                               app.message_actions().message_menu =
+                                   kestrava::content::MessageMenu{kGeneral, message.id, {620, 260}, 0};
+                           },
+                           .check = [&](App& app) { open = app.message_actions().message_menu.has_value(); }}));
+    EXPECT_TRUE(open) << "the menu stays open while nothing is pressed";
+}
+
+TEST(MessageHostsWindow, PinsPopupListsTwoPins) {
+    bool open = false;
+    EXPECT_TRUE(run_scene({.picture = "kestrava-pins-popup",
+                           .open = [](App& app) { app.open_pins_popup(kGeneral); },
+                           .check = [&](App& app) { open = app.pins_popup().has_value(); },
+                           // After the backend's own answer, two pins of ours.
+                           .midway = [](App& app) {
+                               auto first = nth_message(app, 0), second = nth_message(app, 2);
+                               first.pinned = second.pinned = true;
+                               app.pins_popup()->content = std::vector{first, second};
+                               app.pins_popup()->x = 1180;
+                               app.pins_popup()->y = 60;
+                           }}));
+    EXPECT_TRUE(open);
+}
+
+TEST(MessageHostsWindow, PollDialogOverTheChannel) {
+    bool open = false;
+    EXPECT_TRUE(run_scene({.picture = "kestrava-poll-dialog",
+                           .open = [](App& app) {
+                               kestrava::content::PollForm form;
+                               form.channel_id = kGeneral;
+                               form.question = "Where do we eat on Friday?";
+                               form.answers[0].text = "Pizza";
+                               form.answers[1].text = "Noodles";
+                               app.poll_dialog() = std::move(form);
+                           },
+                           .check = [&](App& app) { open = app.poll_dialog().has_value(); }}));
+    EXPECT_TRUE(open) << "a dialog with text in it stays open";
+}
+
+TEST(MessageHostsWindow, ScheduleDialogOverTheChannel) {
+    bool open = false;
+    EXPECT_TRUE(run_scene({.picture = "kestrava-schedule-dialog",
+                           .open = [](App& app) {
+                               app.schedule_dialog() =
+                                   kestrava::hosts::ScheduleDialog{kGeneral, 10 * 60 + 30, date::year{2026} / 12 / 21};
+                           },
+                           .check = [&](App& app) { open = app.schedule_dialog().has_value(); }}));
+    EXPECT_TRUE(open);
+}
+
+TEST(MessageHostsWindow, GroupDialogListsTheFriends) {
+    bool open = false;
+    std::size_t friends = 0;
+    EXPECT_TRUE(run_scene({.picture = "kestrava-group-dialog",
+                           .open = [](App& app) { kestrava::app::open_group_invite(app, std::nullopt); },
+                           .check = [&](App& app) {
+                               open = app.group_dm_dialog().has_value();
+                               friends = kestrava::hosts::group_candidates(app.store(), {}).size();
+                           }}));
+    EXPECT_TRUE(open);
+    EXPECT_GT(friends, 0u) << "the demo world has friends to offer";
+}
+
+TEST(MessageHostsWindow, BotFormWithAFileField) {
+    bool open = false;
+    EXPECT_TRUE(run_scene({.picture = "kestrava-bot-form",
+                           .open = [](App& app) {
+                               auto modal = kestrava::content::modal_from_dispatch(app.store(), boost::json::parse(R"({
+                                   "id": "1", "custom_id": "report", "title": "Report a bug", "channel_id": "12",
+                                   "application": {"id": "800", "name": "Solvane Bot"},
+                                   "components": [
+                                     {"type": 18, "label": "What happened?", "component":
+                                       {"type": 4, "custom_id": "what", "style": 2, "required": true}},
+                                     {"type": 18, "label": "Screenshots", "description": "Up to two pictures",
+                                      "component": {"type": 19, "custom_id": "shots", "max_values": 2,
+                                                    "file_types": [".png", ".jpg"]}}]})"));
+                               ASSERT_TRUE(modal);
+                               app.message_actions().modal = std::move(*modal);
+                           },
+                           .check = [&](App& app) { open = app.message_actions().modal.has_value(); }}));
+    EXPECT_TRUE(open);
+}
+
+}  // namespace
