@@ -30,7 +30,6 @@ void app_directory_step(App&, const FrameSteps&) {}
 void poll_and_schedule_step(App&, const FrameSteps&) {}
 void expression_requests_step(App&, const FrameSteps&) {}
 void composer_popups_step(App&, const FrameSteps&) {}
-void expression_picker_step(App&, const FrameSteps&) {}
 void forward_dialog_step(App&, const FrameSteps&) {}
 void profile_step(App&, const FrameSteps&) {}
 void streams_and_settings_step(App&, const FrameSteps&) {}

@@ -1,0 +1,90 @@
+// What the pickers ask of the shell: the GUI pass, the poster loader, the
+// GIF and sticker loads, the release of images, and the composer's opener.
+
+#include "app/expression_host.hpp"
+
+#include <imgui/imgui.h>
+
+#include "app/app.hpp"
+#include "diagnostics/memory_trim.hpp"
+#include "media/registry.hpp"
+#include "picker/posters.hpp"
+
+namespace kestrava::app {
+
+std::uint64_t AppPickerHost::pass() const {
+    return ImGui::GetCurrentContext() ? static_cast<std::uint64_t>(ImGui::GetFrameCount()) : app_.frames();
+}
+
+void AppPickerHost::install_poster_loader() {
+    auto& state = app_.expression_host();
+    if (!state.registry) return;
+    ui::expression::install_poster_loader(*state.registry, state.waker ? state.waker : [] {});
+}
+
+bool AppPickerHost::reaction_picker_open() const { return app_.message_actions().reaction_picker.has_value(); }
+
+void AppPickerHost::close_reaction_picker() {
+    app_.message_actions().reaction_picker.reset();
+    set_animated_image(app_.expression_host(), "react", std::nullopt);
+}
+
+void AppPickerHost::load_trending_gifs(std::uint64_t channel) {
+    auto& state = app_.expression_host();
+    if (!state.gifs) state.gifs.emplace();
+    state.gifs->channel = channel;
+    app_.send(backend::Command{backend::Command::LoadTrendingGifs{std::nullopt}});
+}
+
+void AppPickerHost::refresh_frecency() { app::refresh_frecency(app_); }
+
+void AppPickerHost::load_recent_stickers_once() {
+    auto& state = app_.expression_host();
+    if (!state.recent_stickers) state.recent_stickers = ui::expression::load_recent_stickers(app_.data_dir());
+}
+
+void AppPickerHost::forget_images() {
+    auto& state = app_.expression_host();
+    if (!state.gifs) return;
+    const std::set<std::string> uris = std::move(state.gifs->loaded_uris);
+    state.gifs.reset();
+    if (!state.registry || uris.empty()) return;
+    for (const std::string& uri : uris) state.registry->forget_image(uri);
+    diagnostics::collect_memory(diagnostics::Collection::full);
+}
+
+void AppPickerHost::clear_animated_image() { set_animated_image(app_.expression_host(), "expr", std::nullopt); }
+
+void AppPickerHost::clear_section_memory() {
+    auto& state = app_.expression_host();
+    state.emoji_memory = {};
+    state.sticker_memory = {};
+}
+
+void set_animated_image(ExpressionHostState& state, std::string_view instance, std::optional<std::string> uri) {
+    std::optional<std::string>& kept = instance == "react" ? state.animated_react : state.animated_expr;
+    if (kept == uri) return;
+    if (kept && state.registry) state.registry->forget_image(*kept);
+    kept = std::move(uri);
+}
+
+void take_gifs(App& app, backend::Event::GifsLoaded& loaded) {
+    auto& gifs = app.expression_host().gifs;
+    if (!gifs) return;  // the tab was left meanwhile
+    gifs->search.loaded(loaded.result.has_value());
+    gifs->tiles.clear();
+    if (!loaded.result) return;
+    for (const auto& gif : *loaded.result) gifs->tiles.push_back(ui::expression::poster_for(gif));
+    for (std::size_t i = 0; i < gifs->tiles.size(); ++i) gifs->tiles[i].order = static_cast<std::uint32_t>(i);
+}
+
+}  // namespace kestrava::app
+
+namespace kestrava {
+
+void App::open_expression_picker(Id channel, ui::expression::PickerTab tab, float anchor_x, float anchor_y) {
+    app::AppPickerHost host(*this);
+    ui::expression::toggle_picker(expression_host_->picker, host, channel.get(), tab, anchor_x, anchor_y);
+}
+
+}  // namespace kestrava

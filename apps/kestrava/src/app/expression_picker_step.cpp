@@ -1,0 +1,363 @@
+// The expression picker and the reaction picker in the frame: the GIF search
+// debounce, the picker's place over the composer with its tab header and the
+// shown tab, the reaction picker beside its message, the automatic closes,
+// and what a pick does (inserted into the draft, a reaction, a sticker or a
+// GIF sent).
+
+#include <imgui/imgui.h>
+#include <imgui/imgui_internal.h>
+
+#include <array>
+#include <chrono>
+
+#include "app/app.hpp"
+#include "app/expression_host.hpp"
+#include "app/frame_steps.hpp"
+#include "emoji/skin_tone.hpp"
+#include "hosts/expression_hosting.hpp"
+#include "i18n/i18n.hpp"
+#include "picker/emoji_frecency.hpp"
+#include "picker/gif_tab.hpp"
+#include "picker/sticker_tab.hpp"
+#include "ui/response.hpp"
+#include "ui/text.hpp"
+#include "window/theme.hpp"
+
+namespace kestrava::app {
+namespace {
+
+namespace ex = ui::expression;
+using discord::model::Id;
+
+constexpr float kHeaderHeight = 48.0f;
+constexpr float kTabWidth = 86.0f;
+const ImVec2 kReactionPickerSize{430.0f, 440.0f};
+
+std::uint64_t wall_ms(const App& app) {
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(app.store().clocks.utc().time_since_epoch()).count());
+}
+
+std::optional<std::uint64_t> server_of(const App& app, std::uint64_t channel) {
+    const auto found = app.store().channels.find(Id(channel));
+    if (found == app.store().channels.end() || !found->second.guild_id) return std::nullopt;
+    return found->second.guild_id->get();
+}
+
+bool zovar(const App& app) { return app.store().me && ex::has_zovar(app.store().me->premium_type); }
+
+// The emoji sections for a channel, rebuilt only when an input changed.
+const std::vector<ex::EmojiSection>& emoji_sections_for(App& app, std::optional<std::uint64_t> channel,
+                                                        std::string_view search, bool reaction) {
+    const Store& store = app.store();
+    std::vector<ex::EmojiServer> servers;
+    std::vector<std::uint64_t> order;
+    for (const Id id : store.guild_ids) {
+        const auto guild = store.guilds.find(id);
+        if (guild == store.guilds.end()) continue;
+        servers.push_back({id.get(), guild->second.name, guild->second.icon, guild->second.emojis});
+        order.push_back(id.get());
+    }
+    const std::optional<std::uint64_t> server = channel ? server_of(app, *channel) : std::nullopt;
+    std::vector<std::uint64_t> top;
+    if (server)
+        if (const auto* answer = app.result(KeyText("top-emojis:", *server)); answer && answer->has_value())
+            top = ex::read_top_emoji_items(answer->value());
+    const auto& sync = app.expression_sync().state;
+    ex::EmojiSectionInputs in;
+    in.query = ex::emoji_query(search);
+    in.current_server = server;
+    in.permissions = {server, zovar(app), true};
+    in.reaction = reaction;
+    in.servers = servers;
+    in.server_order = order;
+    in.recent = sync.frequent_emoji;
+    in.frecency = sync.frecency ? &*sync.frecency : nullptr;
+    in.top_emoji = top;
+    in.skin_tone = emoji::SKIN_TONE.load();
+    in.minute = wall_ms(app) / 60'000;
+    in.pending_uses = sync.pending_uses.size();
+    auto& host = app.expression_host();
+    std::uint64_t& kept = reaction ? host.react_fingerprint : host.emoji_fingerprint;
+    auto& sections = reaction ? host.react_sections : host.emoji_sections;
+    const std::uint64_t fingerprint = ex::emoji_sections_fingerprint(in);
+    if (fingerprint != kept || sections.empty()) {
+        sections = ex::emoji_sections(in);
+        kept = fingerprint;
+    }
+    return sections;
+}
+
+const std::vector<ex::StickerSection>& sticker_sections_for(App& app, const ex::PickerState& picker) {
+    const Store& store = app.store();
+    std::vector<ex::StickerServer> servers;
+    std::vector<std::uint64_t> order;
+    for (const Id id : store.guild_ids) {
+        const auto guild = store.guilds.find(id);
+        if (guild == store.guilds.end()) continue;
+        servers.push_back({id.get(), guild->second.name, guild->second.icon, guild->second.stickers});
+        order.push_back(id.get());
+    }
+    auto& host = app.expression_host();
+    const auto& sync = app.expression_sync().state;
+    static const std::vector<std::uint64_t> none;
+    ex::StickerSectionInputs in;
+    in.query = ex::emoji_query(picker.sticker_search);
+    in.target_server = server_of(app, picker.target);
+    in.servers = servers;
+    in.server_order = order;
+    in.frecency = sync.frecency ? &*sync.frecency : nullptr;
+    in.recent = host.recent_stickers ? *host.recent_stickers : none;
+    const std::uint64_t fingerprint = ex::sticker_sections_fingerprint(in);
+    if (fingerprint != host.sticker_fingerprint || host.sticker_sections.empty()) {
+        host.sticker_sections = ex::sticker_sections(in);
+        host.sticker_fingerprint = fingerprint;
+    }
+    return host.sticker_sections;
+}
+
+// Typing in the GIF search sends one load per pause; meanwhile the frame is drawn again soon.
+void gif_search_debounce(App& app) {
+    auto& gifs = app.expression_host().gifs;
+    if (!gifs) return;
+    const auto tick = gifs->search.tick(app.now());
+    if (tick.redraw_in) app.request_frame_after(*tick.redraw_in);
+    if (tick.load) {
+        gifs->tiles.clear();
+        app.send(backend::Command{backend::Command::LoadTrendingGifs{*tick.load}});
+    }
+}
+
+ex::CloseInput close_input(std::uint64_t pass) {
+    const ImGuiIO& io = ImGui::GetIO();
+    ex::CloseInput input;
+    input.pass = pass;
+    input.escape = ImGui::IsKeyPressed(ImGuiKey_Escape, false);
+    const bool pressed = ImGui::IsMouseClicked(0) || ImGui::IsMouseClicked(1) || ImGui::IsMouseClicked(2);
+    if (pressed && ImGui::IsMousePosValid(&io.MousePos)) input.pressed_at = ex::Point{io.MousePos.x, io.MousePos.y};
+    return input;
+}
+
+ex::Rect screen_rect() {
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    return {viewport->Pos.x, viewport->Pos.y, viewport->Pos.x + viewport->Size.x, viewport->Pos.y + viewport->Size.y};
+}
+
+// A floating window over the rectangle, on top of the other windows.
+template <class Body>
+void popup_window(const char* id, ex::Rect rect, const ex::PickerColors& colors, Body&& body) {
+    constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings |
+                                        ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoScrollWithMouse;
+    ImGui::SetNextWindowPos({rect.left, rect.top});
+    ImGui::SetNextWindowSize({rect.right - rect.left, rect.bottom - rect.top});
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 8.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 1.0f);
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, ui::imgui(colors.bg_panel));
+    ImGui::PushStyleColor(ImGuiCol_Border, ui::imgui(colors.border));
+    ImGui::Begin(id, nullptr, kFlags);
+    ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+    body();
+    ImGui::End();
+    ImGui::PopStyleColor(2);
+    ImGui::PopStyleVar(3);
+}
+
+// The tab header; returns a tab the user picked.
+std::optional<ex::PickerTab> tab_header(const ex::PickerColors& colors, ex::Rect popup, ex::PickerTab shown) {
+    static constexpr std::array<std::pair<ex::PickerTab, std::string_view>, 3> kTabs{
+        {{ex::PickerTab::Gifs, "GIFs"}, {ex::PickerTab::Stickers, "Stickers"}, {ex::PickerTab::Emoji, "Emoji"}}};
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    std::optional<ex::PickerTab> picked;
+    float x = popup.left + 16;
+    for (const auto& [tab, label] : kTabs) {
+        const ImVec2 min{x, popup.top + 10}, max{x + kTabWidth - 8, popup.top + kHeaderHeight - 6};
+        ImGui::PushID(static_cast<int>(tab));
+        const ui::Response r = ui::interact(min, max, ImGui::GetID("tab"), ui::Sense::click);
+        ImGui::PopID();
+        const bool selected = tab == shown;
+        if (selected || r.hovered) list.AddRectFilled(min, max, ui::imgui(selected ? colors.bg_selected : colors.bg_hover), 4.0f);
+        ui::paint_text(list, {(min.x + max.x) / 2, (min.y + max.y) / 2}, ui::Align2::center_center(),
+                       std::string(i18n::tr(label)), ui::family_font("bold", 15.0f),
+                       selected ? colors.header_primary : colors.text_muted);
+        if (r.clicked) picked = tab;
+        x += kTabWidth;
+    }
+    list.AddLine({popup.left, popup.top + kHeaderHeight}, {popup.right, popup.top + kHeaderHeight}, ui::imgui(colors.border),
+                 1.0f);
+    return picked;
+}
+
+void insert_emoji(App& app, std::uint64_t channel, const ex::EmojiTile& tile) {
+    const std::string text = ex::inserted_text(tile);
+    auto& messages = app.message_actions();
+    const bool editing = messages.edit && messages.edit->channel_id == Id(channel);
+    (editing ? messages.edit->content : messages.drafts[Id(channel)]) += text;
+    messages.composer_focus = true;
+    if (const auto* standard = std::get_if<ex::StandardTile>(&tile))
+        ui::emoji_frecency::push_frequent_emoji(app.expression_sync().state, standard->emoji);
+}
+
+void send_sticker(App& app, std::uint64_t channel, const ex::StickerTile& sticker) {
+    auto& host = app.expression_host();
+    if (!host.recent_stickers) host.recent_stickers.emplace();
+    ex::push_recent_sticker(*host.recent_stickers, sticker.id);
+    ex::save_recent_stickers(app.data_dir(), *host.recent_stickers);
+    app.start_request("sticker:send", backend::HttpMethod::post, "/channels/" + std::to_string(channel) + "/messages",
+                      boost::json::value(ex::sticker_message_body(sticker.id, channel, wall_ms(app), std::nullopt)));
+}
+
+struct TabOutcome {
+    bool close = false;
+};
+
+TabOutcome emoji_tab(App& app, const ex::PickerColors& colors, ex::PickerState& picker, ex::Rect popup, bool focus) {
+    const float w = popup.right - popup.left, h = popup.bottom - popup.top, x = popup.left, y = popup.top;
+    const float top = y + kHeaderHeight;
+    const ex::EmojiGridRects rects{{x + 16, top + 8, x + w - 16, top + 48},
+                                   {x, top + 61, x + w, y + h - 48},
+                                   {x + 1, y + h - 48, x + w - 1, y + h - 1}};
+    const auto& sections = emoji_sections_for(app, picker.target, picker.emoji_search, false);
+    const auto pick = ex::emoji_grid(colors, rects, "expr", sections, app.expression_host().emoji_memory,
+                                     picker.emoji_search, picker.preview_emoji, focus);
+    if (!pick) return {};
+    insert_emoji(app, picker.target, pick->tile);
+    return {.close = !pick->keep_open};
+}
+
+TabOutcome sticker_tab(App& app, const ex::PickerColors& colors, ex::PickerState& picker, ex::Rect popup, bool focus) {
+    const float w = popup.right - popup.left, h = popup.bottom - popup.top, x = popup.left, y = popup.top;
+    const float top = y + kHeaderHeight;
+    const ex::StickerTabRects rects{{x + 16, top + 8, x + w - 16, top + 48},
+                                    {x, top + 61, x + w, y + h - 48},
+                                    {x + 1, y + h - 48, x + w - 1, y + h - 1}};
+    ex::StickerTabInput input;
+    input.sections = sticker_sections_for(app, picker);
+    input.zovar = zovar(app);
+    input.target_server = server_of(app, picker.target);
+    input.pixels_per_point = ImGui::GetIO().DisplayFramebufferScale.x;
+    const auto sticker = ex::sticker_tab(colors, rects, input, app.expression_host().sticker_memory, picker.sticker_search,
+                                         picker.preview_sticker, focus);
+    if (!sticker) return {};
+    send_sticker(app, picker.target, *sticker);
+    return {.close = true};
+}
+
+TabOutcome gif_tab(App& app, const ex::PickerColors& colors, ex::PickerState& picker, ex::Rect popup, bool focus) {
+    auto& gifs = app.expression_host().gifs;
+    if (!gifs) return {};
+    const float top = popup.top + kHeaderHeight;
+    const ex::GifTabRects rects{{popup.left + 16, top + 8, popup.right - 16, top + 48},
+                                {popup.left, top + 61, popup.right, popup.bottom}};
+    const auto action = ex::gif_tab(colors, rects, gifs->tiles, gifs->search, app.now(), nullptr, focus);
+    for (const auto& tile : gifs->tiles) {
+        if (!tile.poster_uri.empty()) gifs->loaded_uris.insert(tile.poster_uri);
+        if (!tile.anim_uri.empty()) gifs->loaded_uris.insert(tile.anim_uri);
+    }
+    if (!action || action->kind != ex::GifAction::Kind::Send || action->tile >= gifs->tiles.size()) return {};
+    app.send_message(Id(picker.target), gifs->tiles[action->tile].url);
+    return {.close = true};
+}
+
+void run_picker(App& app) {
+    auto& host_state = app.expression_host();
+    AppPickerHost host(app);
+    auto& picker = host_state.picker;
+    const bool reacting = app.message_actions().reaction_picker.has_value();
+    const std::optional<std::uint64_t> shown =
+        app.place().channel ? std::optional<std::uint64_t>(app.place().channel->get()) : std::nullopt;
+    if (hosts::picker_must_close(shown, picker->target, reacting)) return ex::close_picker(picker, host);
+
+    if (picker->tab == ex::PickerTab::Emoji) {
+        refresh_frecency(app);
+        if (const auto server = server_of(app, picker->target)) app.request_top_emojis(Id(*server));
+    }
+    std::optional<hosts::ComposerRect> composer;
+    if (host_state.composer) composer = hosts::ComposerRect{host_state.composer->channel.get(), host_state.composer->rect};
+    const ex::Point anchor = hosts::picker_anchor(picker->target, composer, {picker->anchor_x, picker->anchor_y});
+    const ex::Rect rect = ex::popup_rect(screen_rect(), anchor);
+    const std::uint64_t pass = host.pass();
+    const bool focus = ex::wants_focus(*picker, pass);
+    const auto colors = ex::PickerColors::from(window::current_ui_palette());
+
+    std::optional<ex::PickerTab> picked;
+    TabOutcome outcome;
+    popup_window("##expression_picker", rect, colors, [&] {
+        picked = tab_header(colors, rect, picker->tab);
+        switch (picker->tab) {
+            case ex::PickerTab::Emoji: outcome = emoji_tab(app, colors, *picker, rect, focus); break;
+            case ex::PickerTab::Stickers: outcome = sticker_tab(app, colors, *picker, rect, focus); break;
+            case ex::PickerTab::Gifs: outcome = gif_tab(app, colors, *picker, rect, focus); break;
+        }
+    });
+    if (outcome.close) return ex::close_picker(picker, host);
+    if (picked) ex::switch_tab(picker, host, *picked);
+    if (!picker) return;
+    ex::CloseInput input = close_input(pass);
+    input.expression_buttons = host_state.expression_buttons;
+    if (ex::closes_automatically(*picker, rect, input)) ex::close_picker(picker, host);
+}
+
+void close_reaction_picker(App& app) {
+    app.message_actions().reaction_picker.reset();
+    auto& host = app.expression_host();
+    set_animated_image(host, "react", std::nullopt);
+    if (!host.picker) host.emoji_memory = {}, host.react_memory = {};
+}
+
+void run_reaction_picker(App& app) {
+    auto& popup = *app.message_actions().reaction_picker;
+    const std::uint64_t channel = popup.channel_id.get();
+    refresh_frecency(app);
+    if (const auto server = server_of(app, channel)) app.request_top_emojis(Id(*server));
+    const ex::Rect screen = screen_rect();
+    // Kept inside the window.
+    const float left = std::clamp(popup.position.x, screen.left, std::max(screen.left, screen.right - kReactionPickerSize.x));
+    const float top = std::clamp(popup.position.y, screen.top, std::max(screen.top, screen.bottom - kReactionPickerSize.y));
+    const ex::Rect rect{left, top, left + kReactionPickerSize.x, top + kReactionPickerSize.y};
+    AppPickerHost host(app);
+    const std::uint64_t pass = host.pass();
+    const auto colors = ex::PickerColors::from(window::current_ui_palette());
+    auto& state = app.expression_host();
+    std::optional<ex::EmojiPick> pick;
+    popup_window("##reaction_picker", rect, colors, [&] {
+        const auto& sections = emoji_sections_for(app, channel, popup.search, true);
+        pick = ex::reaction_picker_body(colors, {rect.left, rect.top}, kReactionPickerSize, true, sections,
+                                        state.react_memory, popup.search, state.react_preview, pass <= popup.pass + 1);
+    });
+    if (pick) {
+        content::ActionEmoji emoji;
+        if (const auto* standard = std::get_if<ex::StandardTile>(&pick->tile)) {
+            emoji = content::ActionEmoji::unicode(standard->emoji);
+            app.record_reaction_use(std::nullopt, standard->emoji);
+        } else {
+            const auto& custom = std::get<ex::CustomTile>(pick->tile);
+            emoji = {.id = Id(custom.id), .name = custom.name, .animated = custom.animated};
+            app.record_reaction_use(Id(custom.id), custom.name);
+        }
+        app.chat_actions().push_back(content::ChatAction{content::ChatAction::ToggleReaction{emoji, popup.channel_id, popup.message_id}});
+        if (!pick->keep_open) close_reaction_picker(app);
+        return;
+    }
+    const ex::CloseInput input = close_input(pass);
+    // A click: a press released without dragging.
+    std::optional<ex::Point> clicked;
+    if (ImGui::IsMouseReleased(0) && !ImGui::IsMouseDragPastThreshold(0) && ImGui::IsMousePosValid())
+        clicked = ex::Point{ImGui::GetIO().MousePos.x, ImGui::GetIO().MousePos.y};
+    if (hosts::emoji_popup_closes(rect, {.pass = pass, .opened_pass = popup.pass, .clicked_at = clicked, .escape = input.escape}))
+        close_reaction_picker(app);
+}
+
+}  // namespace
+
+void expression_picker_step(App& app, const FrameSteps&) {
+    auto& state = app.expression_host();
+    gif_search_debounce(app);
+    if (state.picker) run_picker(app);
+    if (app.message_actions().reaction_picker) run_reaction_picker(app);
+    // The composer records these again while it is drawn.
+    state.composer.reset();
+    state.expression_buttons.reset();
+}
+
+}  // namespace kestrava::app
