@@ -132,7 +132,7 @@ ex::CloseInput close_input(std::uint64_t pass) {
     const ImGuiIO& io = ImGui::GetIO();
     ex::CloseInput input;
     input.pass = pass;
-    input.escape = ImGui::IsKeyPressed(ImGuiKey_Escape, false);
+    input.escape = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
     const bool pressed = ImGui::IsMouseClicked(0) || ImGui::IsMouseClicked(1) || ImGui::IsMouseClicked(2);
     if (pressed && ImGui::IsMousePosValid(&io.MousePos)) input.pressed_at = ex::Point{io.MousePos.x, io.MousePos.y};
     return input;
