@@ -31,8 +31,14 @@ void AppPickerHost::close_reaction_picker() {
 
 void AppPickerHost::load_trending_gifs(std::uint64_t channel) {
     auto& state = app_.expression_host();
-    if (!state.gifs) state.gifs.emplace();
+    if (state.gifs && state.gifs->channel == channel) return;
+    // A cached list shows at once while the fresh one loads.
+    state.gifs.emplace();
     state.gifs->channel = channel;
+    if (state.trending) {
+        state.gifs->tiles = *state.trending;
+        state.gifs->search.loaded(true);
+    }
     app_.send(backend::Command{backend::Command::LoadTrendingGifs{std::nullopt}});
 }
 
@@ -69,13 +75,17 @@ void set_animated_image(ExpressionHostState& state, std::string_view instance, s
 }
 
 void take_gifs(App& app, backend::Event::GifsLoaded& loaded) {
-    auto& gifs = app.expression_host().gifs;
-    if (!gifs) return;  // the tab was left meanwhile
+    auto& state = app.expression_host();
+    std::vector<ui::expression::GifTile> tiles;
+    if (loaded.result)
+        for (const auto& gif : *loaded.result) tiles.push_back(ui::expression::poster_for(gif));
+    if (loaded.result && !loaded.query) state.trending = tiles;
+    auto& gifs = state.gifs;
+    // The tab was left meanwhile, or the answer is of an older search.
+    if (!gifs || !gifs->search.answers(loaded.query)) return;
     gifs->search.loaded(loaded.result.has_value());
-    gifs->tiles.clear();
-    if (!loaded.result) return;
-    for (const auto& gif : *loaded.result) gifs->tiles.push_back(ui::expression::poster_for(gif));
-    for (std::size_t i = 0; i < gifs->tiles.size(); ++i) gifs->tiles[i].order = static_cast<std::uint32_t>(i);
+    gifs->tiles = std::move(tiles);
+    gifs->failure = loaded.result ? std::nullopt : std::optional<std::string>(loaded.result.error().text);
 }
 
 }  // namespace kestrava::app

@@ -39,6 +39,7 @@ struct ComposerAnchor {
 struct GifTabState {
     ui::expression::GifSearch search;
     std::vector<ui::expression::GifTile> tiles;
+    std::optional<std::string> failure;  // the failed load's text
     std::set<std::string> loaded_uris;
     std::uint64_t channel = 0;
 };
@@ -49,6 +50,8 @@ struct ExpressionHostState {
     std::optional<ComposerAnchor> composer;
     std::optional<ui::expression::Rect> expression_buttons;
     std::optional<GifTabState> gifs;
+    // The last trending list loaded; it outlives the picker.
+    std::optional<std::vector<ui::expression::GifTile>> trending;
     // recent-stickers.json, read the first time the sticker tab opens.
     std::optional<std::vector<std::uint64_t>> recent_stickers;
     ui::expression::EmojiGridMemory emoji_memory;
@@ -93,6 +96,10 @@ void set_animated_image(ExpressionHostState& state, std::string_view instance, s
 void refresh_frecency(App& app);
 // A sent message's emoji, recorded as uses for the synced ranking.
 void record_message_emoji(App& app, std::string_view text);
+
+// A favourite GIF's star: added or removed, unless a change is on its way
+// or the settings are not loaded.
+void toggle_favourite_gif(App& app, discord::settings_proto::FavoriteGif gif);
 
 // The GIF search's answer.
 void take_gifs(App& app, backend::Event::GifsLoaded& loaded);

@@ -17,7 +17,8 @@
 #include "hosts/expression_hosting.hpp"
 #include "i18n/i18n.hpp"
 #include "picker/emoji_frecency.hpp"
-#include "picker/gif_tab.hpp"
+#include "picker/favourites.hpp"
+#include "picker/gif_home.hpp"
 #include "picker/sticker_tab.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
@@ -124,6 +125,7 @@ void gif_search_debounce(App& app) {
     if (tick.redraw_in) app.request_frame_after(*tick.redraw_in);
     if (tick.load) {
         gifs->tiles.clear();
+        gifs->failure.reset();
         app.send(backend::Command{backend::Command::LoadTrendingGifs{*tick.load}});
     }
 }
@@ -163,14 +165,21 @@ void popup_window(const char* id, ex::Rect rect, const ex::PickerColors& colors,
     ImGui::PopStyleVar(3);
 }
 
+std::string_view tab_label(ex::PickerTab tab) {
+    switch (tab) {
+        case ex::PickerTab::Gifs: return i18n::tr("GIFs");
+        case ex::PickerTab::Stickers: return i18n::tr("Stickers");
+        case ex::PickerTab::Emoji: break;
+    }
+    return i18n::tr("Emoji");
+}
+
 // The tab header; returns a tab the user picked.
 std::optional<ex::PickerTab> tab_header(const ex::PickerColors& colors, ex::Rect popup, ex::PickerTab shown) {
-    static constexpr std::array<std::pair<ex::PickerTab, std::string_view>, 3> kTabs{
-        {{ex::PickerTab::Gifs, "GIFs"}, {ex::PickerTab::Stickers, "Stickers"}, {ex::PickerTab::Emoji, "Emoji"}}};
     ImDrawList& list = *ImGui::GetWindowDrawList();
     std::optional<ex::PickerTab> picked;
     float x = popup.left + 16;
-    for (const auto& [tab, label] : kTabs) {
+    for (const ex::PickerTab tab : {ex::PickerTab::Gifs, ex::PickerTab::Stickers, ex::PickerTab::Emoji}) {
         const ImVec2 min{x, popup.top + 10}, max{x + kTabWidth - 8, popup.top + kHeaderHeight - 6};
         ImGui::PushID(static_cast<int>(tab));
         const ui::Response r = ui::interact(min, max, ImGui::GetID("tab"), ui::Sense::click);
@@ -178,7 +187,7 @@ std::optional<ex::PickerTab> tab_header(const ex::PickerColors& colors, ex::Rect
         const bool selected = tab == shown;
         if (selected || r.hovered) list.AddRectFilled(min, max, ui::imgui(selected ? colors.bg_selected : colors.bg_hover), 4.0f);
         ui::paint_text(list, {(min.x + max.x) / 2, (min.y + max.y) / 2}, ui::Align2::center_center(),
-                       std::string(i18n::tr(label)), ui::family_font("bold", 15.0f),
+                       std::string(tab_label(tab)), ui::family_font("bold", 15.0f),
                        selected ? colors.header_primary : colors.text_muted);
         if (r.clicked) picked = tab;
         x += kTabWidth;
@@ -243,20 +252,77 @@ TabOutcome sticker_tab(App& app, const ex::PickerColors& colors, ex::PickerState
     return {.close = true};
 }
 
-TabOutcome gif_tab(App& app, const ex::PickerColors& colors, ex::PickerState& picker, ex::Rect popup, bool focus) {
-    auto& gifs = app.expression_host().gifs;
-    if (!gifs) return {};
-    const float top = popup.top + kHeaderHeight;
-    const ex::GifTabRects rects{{popup.left + 16, top + 8, popup.right - 16, top + 48},
-                                {popup.left, top + 61, popup.right, popup.bottom}};
-    const auto action = ex::gif_tab(colors, rects, gifs->tiles, gifs->search, app.now(), nullptr, focus);
-    for (const auto& tile : gifs->tiles) {
-        if (!tile.poster_uri.empty()) gifs->loaded_uris.insert(tile.poster_uri);
-        if (!tile.anim_uri.empty()) gifs->loaded_uris.insert(tile.anim_uri);
+std::optional<ex::GifPreview> preview_of(const ex::GifTile& tile) {
+    return ex::GifPreview{tile.poster_uri, tile.anim_uri};
+}
+
+void apply_gif_action(App& app, ex::PickerState& picker, ex::GifViewAction action, TabOutcome& outcome) {
+    auto& state = app.expression_host();
+    auto& gifs = state.gifs;
+    AppPickerHost host(app);
+    using Kind = ex::GifViewAction::Kind;
+    switch (action.kind) {
+        case Kind::Home:
+            if (gifs && picker.gif_view != static_cast<std::uint8_t>(ex::GifView::Favourites) &&
+                gifs->search.end_search(state.trending.has_value())) {
+                gifs->tiles = state.trending.value_or(std::vector<ex::GifTile>{});
+                gifs->failure.reset();
+            }
+            picker.gif_view = static_cast<std::uint8_t>(ex::GifView::Home);
+            picker.favourites_search.clear();
+            picker.focus_pass = host.pass();
+            break;
+        case Kind::Send:
+            if (!gifs) break;
+            app.send_message(Id(gifs->channel), std::move(action.url));
+            outcome.close = true;
+            break;
+        case Kind::SetView:
+            picker.gif_view = static_cast<std::uint8_t>(action.view);
+            picker.focus_pass = host.pass();
+            if (action.view == ex::GifView::Favourites) refresh_frecency(app);
+            break;
+        case Kind::Search:
+            if (!gifs) break;
+            gifs->tiles.clear();
+            gifs->failure.reset();
+            app.send(backend::Command{backend::Command::LoadTrendingGifs{gifs->search.search_now(std::move(action.query))}});
+            break;
+        case Kind::ToggleFavourite: toggle_favourite_gif(app, std::move(action.favourite)); break;
     }
-    if (!action || action->kind != ex::GifAction::Kind::Send || action->tile >= gifs->tiles.size()) return {};
-    app.send_message(Id(picker.target), gifs->tiles[action->tile].url);
-    return {.close = true};
+}
+
+TabOutcome gif_tab(App& app, const ex::PickerColors& colors, ex::PickerState& picker, ex::Rect popup, bool focus) {
+    AppPickerHost(app).load_trending_gifs(picker.target);
+    constexpr std::string_view kCategories = "expr:gifcats";
+    if (!app.demo()) app.request_once(kCategories, "/gifs/trending?provider=tenor&locale=en-US&media_format=mp4");
+    auto& state = app.expression_host();
+    auto& gifs = *state.gifs;
+    std::vector<ex::GifCategory> categories;
+    if (const auto* answer = app.result(kCategories); answer && answer->has_value())
+        categories = ex::read_gif_categories(answer->value());
+    const auto& frecency = app.expression_sync().state.frecency;
+    ex::GifViewInput input;
+    input.view = static_cast<ex::GifView>(std::min<std::uint8_t>(picker.gif_view, 2));
+    input.categories = categories;
+    if (frecency && !frecency->favorite_gifs.empty())
+        input.favourites_preview = preview_of(ex::tile_for_favourite(frecency->favorite_gifs.front()));
+    if (state.trending && !state.trending->empty()) input.trending_preview = preview_of(state.trending->front());
+    input.results = gifs.tiles;
+    input.failure = gifs.failure;
+    input.frecency = frecency ? &*frecency : nullptr;
+    input.frecency_loading = app.in_flight(ex::kFrecencyKey);
+    input.focus = focus;
+    input.now = app.now();
+    const float top = popup.top + kHeaderHeight;
+    const ex::Rect header{popup.left + 16, top + 8, popup.right - 16, top + 48};
+    const ex::Rect body{popup.left, top + 61, popup.right, popup.bottom};
+    std::vector<std::string> used;
+    auto action = ex::gif_views(colors, header, body, input, gifs.search, picker.favourites_search, used);
+    gifs.loaded_uris.insert(used.begin(), used.end());
+    TabOutcome outcome;
+    if (action) apply_gif_action(app, picker, std::move(*action), outcome);
+    return outcome;
 }
 
 void run_picker(App& app) {

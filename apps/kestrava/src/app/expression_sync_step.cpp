@@ -52,6 +52,15 @@ void record_message_emoji(App& app, std::string_view text) {
     ui::emoji_frecency::record_uses(app.expression_sync().state, host, keys, false);
 }
 
+void toggle_favourite_gif(App& app, discord::settings_proto::FavoriteGif gif) {
+    auto& sync = app.expression_sync();
+    if (app.in_flight(ui::expression::kFavouriteKey) || !sync.state.frecency) return;
+    const bool add = !sync.state.frecency->is_favorite_gif(gif.url);
+    AppSyncPort port(app);
+    hosts::SyncHost host(sync, port);
+    ui::expression::toggle_favorite_gif(sync.state, host, sync.favourites, std::move(gif), add, false);
+}
+
 void emoji_sync_step(App& app, const FrameSteps&) {
     hosts::ExpressionSync& sync = app.expression_sync();
     if (!sync.favourites.error_toast)

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "picker/gif_home.hpp"
 #include "picker/gif_tab.hpp"
 #include "picker/soundboard_view.hpp"
 #include "picker/sticker_tab.hpp"
@@ -105,6 +106,49 @@ TEST(PickerTabs, GifGridSendsTheClickedGif) {
     ASSERT_TRUE(action);
     EXPECT_EQ(action->kind, GifAction::Kind::Send);
     EXPECT_EQ(action->tile, 0u);
+}
+
+TEST(PickerTabs, GifHomeOpensTrendingSearchesACategoryAndGoesBack) {
+    test::GuiFrame gui(498, 486);
+    const std::vector<GifCategory> categories{{"Excited", "https://media.example/excited.gif"},
+                                              {"Thumbs Up", "https://media.example/up.gif"},
+                                              {"Happy Dance", "https://media.example/dance.gif"}};
+    GifSearch search;
+    std::string favourites_search;
+    std::vector<std::string> used;
+    GifViewInput input;
+    input.categories = categories;
+    input.trending_preview = GifPreview{"https://media.example/t.gif#kvposter", "https://media.example/t.gif#anim"};
+    const Rect header{16, 8, 482, 48}, body{0, 61, 498, 486};
+    std::optional<GifViewAction> action;
+    const auto draw = [&] {
+        backdrop();
+        action = gif_views(PickerColors::from(Palette::dark()), header, body, input, search, favourites_search, used);
+    };
+    ondrel::image::ColorImage image;
+    for (int frame = 0; frame < 3; ++frame) image = gui.frame(draw, frame == 2);
+    save_png(image, "picker_gif_home.png");
+    EXPECT_NE(std::ranges::find(used, "https://media.example/excited.gif#kvposter"), used.end());
+
+    // Body inset 12 left, 8 top: the second tile of the first row is Trending GIFs.
+    const float column = std::floor((498 - 18 - ImGui::GetStyle().ScrollbarSize - 8) / 2);
+    click(gui, {12 + column + 8 + 40, 69 + 40}, draw);
+    ASSERT_TRUE(action);
+    EXPECT_EQ(action->kind, GifViewAction::Kind::SetView);
+    EXPECT_EQ(action->view, GifView::Trending);
+
+    click(gui, {12 + 40, 69 + 118 + 40}, draw);  // the first category
+    ASSERT_TRUE(action);
+    EXPECT_EQ(action->kind, GifViewAction::Kind::Search);
+    EXPECT_EQ(action->query, "Excited");
+
+    // While a search is active the back button leads home.
+    search.search_now("Excited");
+    input.view = GifView::Trending;
+    gui.frame(draw);
+    click(gui, {16 + 15, 28}, draw);
+    ASSERT_TRUE(action);
+    EXPECT_EQ(action->kind, GifViewAction::Kind::Home);
 }
 
 TEST(PickerTabs, SoundboardSendsUsableSoundsOnly) {
