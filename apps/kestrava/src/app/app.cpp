@@ -527,6 +527,7 @@ void App::handle_backend_event(Event& event) {
                                                   : app::RequestResult(boost::json::value()));
                    },
                    [&](Event::SoundLoaded& loaded) {
+                       if (app::take_sound_file(*this, loaded.url, loaded.result ? *loaded.result : nullptr)) return;
                        std::expected<media::SharedBytes, std::string> bytes = std::unexpected(std::string());
                        if (loaded.result && *loaded.result) {
                            const auto& body = **loaded.result;
@@ -557,6 +558,7 @@ void App::handle_gateway(GatewayEvent& event) {
                    [&](GatewayEvent::TokenReplaced& replaced) { token_ = std::move(replaced.token); },
                    [&](GatewayEvent::Dispatch& dispatch) {
                        store::apply_dispatch(store_, dispatch.name, dispatch.data.value());
+                       if (dispatch.name == "VOICE_CHANNEL_EFFECT_SEND") app::on_sound_effect(*this, dispatch.data.value());
                        if (dispatch.name == "USER_GUILD_SETTINGS_UPDATE")
                            sync_collapsed_categories({&dispatch.data.value(), 1}, false);
                        if (dispatch.name.starts_with("INTERACTION_")) {

@@ -373,6 +373,13 @@ public:
     // corner. A message's "add reaction" opens the reaction picker instead
     // (ChatAction::OpenReactionPicker).
     void open_expression_picker(Id channel, ui::expression::PickerTab tab, float anchor_x, float anchor_y);
+    // The call's soundboard button: the pop-up opens above the button's rectangle.
+    void open_soundboard(float left, float top, float right, float bottom);
+    // Plays a soundboard sound for this user only, at the sound's own volume
+    // times the soundboard and output volumes (downloaded first when not cached).
+    void preview_soundboard_sound(Id sound, float volume);
+    // The voice preferences as the soundboard and the settings change them.
+    VoicePrefs& voice_prefs() { return options_.voice.prefs; }
     // The pickers' state; the composer records its rectangle here each frame.
     app::ExpressionHostState& expression_host() { return *expression_host_; }
     const std::optional<std::filesystem::path>& data_dir() const { return options_.data_dir; }

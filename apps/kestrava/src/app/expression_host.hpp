@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -16,6 +18,7 @@
 #include "picker/emoji_tab.hpp"
 #include "picker/gifs.hpp"
 #include "picker/picker_state.hpp"
+#include "picker/soundboard.hpp"
 #include "picker/stickers.hpp"
 
 namespace kestrava {
@@ -44,6 +47,12 @@ struct GifTabState {
     std::uint64_t channel = 0;
 };
 
+// The soundboard pop-up while it is open: the control that opened it.
+struct SoundboardPopup {
+    ui::expression::Rect button;
+    std::uint64_t opened_pass = 0;
+};
+
 struct ExpressionHostState {
     std::optional<ui::expression::PickerState> picker;
     // Recorded by the composer each frame; cleared after the picker step.
@@ -64,6 +73,16 @@ struct ExpressionHostState {
     std::uint64_t emoji_fingerprint = 0, react_fingerprint = 0, sticker_fingerprint = 0;
     std::vector<ui::expression::EmojiSection> emoji_sections, react_sections;
     std::vector<ui::expression::StickerSection> sticker_sections;
+    // The soundboard: the pop-up while open, and what outlives its closing.
+    std::optional<SoundboardPopup> soundboard;
+    std::string soundboard_query;
+    bool soundboard_volume_open = false;
+    std::optional<ui::soundboard::LastSent> last_sent_sound;
+    // The call the soundboard plays into, plugged in by the call's host; none: no call.
+    std::function<std::optional<ui::soundboard::SoundboardCall>()> call;
+    // Each server's soundboard sounds, by server id.
+    std::map<std::uint64_t, std::vector<ui::soundboard::SoundboardSound>> guild_sounds;
+    std::unique_ptr<ui::soundboard::SoundPreviews> sound_previews;
     // The window's image registry and wake-up, given by the frame.
     media::Registry* registry = nullptr;
     std::function<void()> waker;
@@ -100,6 +119,13 @@ void record_message_emoji(App& app, std::string_view text);
 // A favourite GIF's star: added or removed, unless a change is on its way
 // or the settings are not loaded.
 void toggle_favourite_gif(App& app, discord::settings_proto::FavoriteGif gif);
+
+// A downloaded sound file: true when a soundboard preview waited for it
+// (it is cached and played), false when it is someone else's.
+bool take_sound_file(App& app, std::string_view url, const backend::SharedBytes& bytes);
+// "VOICE_CHANNEL_EFFECT_SEND": another user's sound in the call, played here
+// unless it echoes one's own send.
+void on_sound_effect(App& app, const boost::json::value& data);
 
 // The GIF search's answer.
 void take_gifs(App& app, backend::Event::GifsLoaded& loaded);

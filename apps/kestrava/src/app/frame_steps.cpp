@@ -18,7 +18,6 @@ namespace kestrava::app {
 // Steps whose states and dialogs come with their own panels; each fills its
 // body when they land.
 void voice_menu_step(App&, const FrameSteps&) {}
-void soundboard_step(App&, const FrameSteps&) {}
 void pins_popup_step(App&, const FrameSteps&) {}
 void small_confirmations_step(App&, const FrameSteps&) {}
 void friend_nickname_step(App&, const FrameSteps&) {}
