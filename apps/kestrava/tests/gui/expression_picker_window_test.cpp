@@ -160,4 +160,64 @@ TEST(ExpressionPickerWindow, TheReactionPickerClosesThePickerAndReactsToItsMessa
     EXPECT_TRUE(reacted) << "the picked emoji became my reaction";
 }
 
+TEST(ExpressionPickerWindow, TheSoundboardOpensAboveItsButtonAndSendsIntoTheCall) {
+    std::uint64_t sent_uses = 0;
+    bool refused_while_deafened = false, closed_after_call = false;
+    bool deafened = false, in_call = true;
+    Id server{0};
+    run_in_general("kestrava-soundboard", [&](Window& window, App& app, int frame) -> bool {
+        auto& host = app.expression_host();
+        if (frame == 2) {
+            if (app.store().guild_ids.empty()) return false;
+            server = app.store().guild_ids.front();
+            host.call = [&]() -> std::optional<kestrava::ui::soundboard::SoundboardCall> {
+                if (!in_call) return std::nullopt;
+                return kestrava::ui::soundboard::SoundboardCall{
+                    .connected = true, .self_deafened = deafened, .channel = 77, .server = server.get()};
+            };
+            const auto sound = [&](std::uint64_t id, const char* name, const char* emoji) {
+                kestrava::ui::soundboard::SoundboardSound s;
+                s.sound_id = Id(id);
+                s.name = name;
+                s.guild_id = server;
+                s.emoji_name = emoji;
+                return s;
+            };
+            host.guild_sounds[server.get()] = {sound(901, "Airhorn", "📯"), sound(902, "Cricket", "🦗"),
+                                               sound(903, "Drum roll", "🥁"), sound(904, "Tada", "🎉")};
+            app.voice_prefs().sound_uses.clear();
+            int height = 0, width = 0;
+            SDL_GetWindowSize(window.sdl(), &width, &height);
+            app.open_soundboard(150, static_cast<float>(height - 50), 182, static_cast<float>(height - 18));
+        }
+        int width = 0, height = 0;
+        SDL_GetWindowSize(window.sdl(), &width, &height);
+        // The pop-up's left edge stays 8 points inside the window; its bottom is 8 above the button.
+        const int x = 8 + 10 + 40, y = height - 50 - 8 - 480 + 10 + 44 + 30 + 16;
+        if (frame == 8) window_test::write_png(window, "kestrava-soundboard.png");
+        if (frame == 9) SDL_WarpMouseInWindow(window.sdl(), x, y);
+        if (frame == 10) button(true, x, y);
+        if (frame == 11) button(false, x, y);
+        if (frame == 13) {
+            sent_uses = app.voice_prefs().sound_uses[901];
+            deafened = true;
+        }
+        if (frame == 14) button(true, x, y);
+        if (frame == 15) button(false, x, y);
+        if (frame == 17) {
+            for (const auto& toast : app.toasts())
+                refused_while_deafened = refused_while_deafened || toast.text.find("deafened") != std::string::npos;
+            in_call = false;
+        }
+        if (frame == 19) {
+            closed_after_call = !host.soundboard;
+            return false;
+        }
+        return true;
+    });
+    EXPECT_EQ(sent_uses, 1u) << "a click on a tile sends its sound and counts it";
+    EXPECT_TRUE(refused_while_deafened);
+    EXPECT_TRUE(closed_after_call) << "the pop-up closes when the call ends";
+}
+
 }  // namespace
