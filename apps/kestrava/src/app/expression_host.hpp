@@ -83,6 +83,8 @@ struct ExpressionHostState {
     // Each server's soundboard sounds, by server id.
     std::map<std::uint64_t, std::vector<ui::soundboard::SoundboardSound>> guild_sounds;
     std::unique_ptr<ui::soundboard::SoundPreviews> sound_previews;
+    // The sticker pop-up's "Show More Stickers" flag, for its sticker.
+    std::optional<std::pair<std::uint64_t, bool>> sticker_popup_expanded;
     // The window's image registry and wake-up, given by the frame.
     media::Registry* registry = nullptr;
     std::function<void()> waker;

@@ -35,7 +35,6 @@ void streams_and_settings_step(App&, const FrameSteps&) {}
 
 void server_profile_step(App&, const FrameSteps&) {}
 void server_tag_step(App&, const FrameSteps&) {}
-void sticker_popup_step(App&, const FrameSteps&) {}
 void server_panels_step(App&, const FrameSteps&) {}
 void pending_server_step(App&, const FrameSteps&) {}
 void add_server_step(App&, const FrameSteps&) {}
