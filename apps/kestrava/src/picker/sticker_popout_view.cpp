@@ -15,10 +15,12 @@ constexpr float kWidth = 256.0f;
 
 void gap(float points) { ImGui::Dummy({kWidth, points}); }
 
+// Text wrapped at the pop-out's width.
 void text_line(std::string text, const FontId& font, Color32 colour) {
+    const GalleyPtr galley = layout(std::move(text), font, colour, kWidth);
     const ImVec2 at = ImGui::GetCursorScreenPos();
-    const ImVec4 box = paint_text(*ImGui::GetWindowDrawList(), at, Align2::left_top(), std::move(text), font, colour);
-    ImGui::Dummy({kWidth, box.w - box.y});
+    paint_galley(*ImGui::GetWindowDrawList(), at, galley);
+    ImGui::Dummy({kWidth, galley_size(*galley).y});
 }
 
 void sticker_picture(std::uint64_t id, std::uint8_t format, bool animate, ImVec2 min, float side, float ppp,

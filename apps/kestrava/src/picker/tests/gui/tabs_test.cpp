@@ -4,11 +4,14 @@
 
 #include <stb_image_write.h>
 
+#include <boost/json/parse.hpp>
+
 #include <filesystem>
 
 #include "picker/gif_home.hpp"
 #include "picker/gif_tab.hpp"
 #include "picker/soundboard_view.hpp"
+#include "picker/sticker_popout_view.hpp"
 #include "picker/sticker_tab.hpp"
 #include "ui/tests/gui/gui_fixture.hpp"
 
@@ -149,6 +152,41 @@ TEST(PickerTabs, GifHomeOpensTrendingSearchesACategoryAndGoesBack) {
     click(gui, {16 + 15, 28}, draw);
     ASSERT_TRUE(action);
     EXPECT_EQ(action->kind, GifViewAction::Kind::Home);
+}
+
+TEST(PickerTabs, StickerPopoutsOfAPackAndOfAServer) {
+    test::GuiFrame gui(300, 330);
+    StickerPopoutInput input;
+    input.sticker = 749054660769218631;
+    input.name = "Wave";
+    input.info.kind = StickerPopupInfo::Kind::pack;
+    input.info.pack = boost::json::parse(R"({"id": "847199849233514549", "name": "Wumpus Beyond", "stickers": [
+        {"id": "749054660769218631", "name": "Wave"}, {"id": "749049128012742676", "name": "Hi"},
+        {"id": "749052944682582036", "name": "Dance"}, {"id": "749053689419006003", "name": "Sleep"}]})").as_object();
+    StickerPopoutChoice choice;
+    float bottom = 0;
+    const auto draw = [&] {
+        ImGui::GetWindowDrawList()->AddRectFilled({0, 0}, {300, 330}, IM_COL32(0x11, 0x12, 0x14, 255), 8.0f);
+        ImGui::SetCursorScreenPos({22, 16});
+        ImGui::BeginGroup();
+        choice = sticker_popout(PickerColors::from(Palette::dark()), input, 1.0f);
+        ImGui::EndGroup();
+        bottom = ImGui::GetItemRectMax().y;
+    };
+    ondrel::image::ColorImage image;
+    for (int frame = 0; frame < 3; ++frame) image = gui.frame(draw, frame == 2);
+    save_png(image, "picker_sticker_popout_pack.png");
+    click(gui, {150, bottom - 16}, draw);  // the button ends the body
+    EXPECT_TRUE(choice.open_picker) << "View More Stickers";
+
+    // A server the account is not in, known from its public answer: Get Zovar, then the server row.
+    input.info = {.kind = StickerPopupInfo::Kind::server, .server = 42, .member = false,
+                  .preview = boost::json::object{{"name", "Pixel Club"}}};
+    input.server_name = "Pixel Club";
+    for (int frame = 0; frame < 3; ++frame) image = gui.frame(draw, frame == 2);
+    save_png(image, "picker_sticker_popout_server.png");
+    click(gui, {150, 16 + 2 * 19 + 16 + 16}, draw);
+    EXPECT_TRUE(choice.get_zovar);
 }
 
 TEST(PickerTabs, SoundboardSendsUsableSoundsOnly) {
