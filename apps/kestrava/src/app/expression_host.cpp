@@ -4,6 +4,7 @@
 #include "app/expression_host.hpp"
 
 #include <imgui/imgui.h>
+#include <imgui/imgui_internal.h>
 
 #include "app/app.hpp"
 #include "diagnostics/memory_trim.hpp"
@@ -65,6 +66,25 @@ void AppPickerHost::clear_section_memory() {
     auto& state = app_.expression_host();
     state.emoji_memory = {};
     state.sticker_memory = {};
+}
+
+void floating_popup(const char* id, ui::expression::Rect rect, const ui::expression::PickerColors& colors, float padding,
+                    const std::function<void()>& body) {
+    constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings |
+                                        ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoScrollWithMouse;
+    ImGui::SetNextWindowPos({rect.left, rect.top});
+    ImGui::SetNextWindowSize({rect.right - rect.left, rect.bottom - rect.top});
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {padding, padding});
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 8.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 1.0f);
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, ui::imgui(colors.bg_panel));
+    ImGui::PushStyleColor(ImGuiCol_Border, ui::imgui(colors.border));
+    ImGui::Begin(id, nullptr, kFlags);
+    ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+    body();
+    ImGui::End();
+    ImGui::PopStyleColor(2);
+    ImGui::PopStyleVar(3);
 }
 
 void set_animated_image(ExpressionHostState& state, std::string_view instance, std::optional<std::string> uri) {

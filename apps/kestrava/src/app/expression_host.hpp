@@ -109,6 +109,11 @@ private:
     App& app_;
 };
 
+// A floating window over the rectangle, on top of the other windows, with
+// `padding` inside its frame; `body` draws its content.
+void floating_popup(const char* id, ui::expression::Rect rect, const ui::expression::PickerColors& colors, float padding,
+                    const std::function<void()>& body);
+
 // Makes `uri` (or none) the one animated image of the picker instance; the
 // image it replaces is forgotten.
 void set_animated_image(ExpressionHostState& state, std::string_view instance, std::optional<std::string> uri);

@@ -3,7 +3,6 @@
 // local playback of sounds and other users' sounds in the call.
 
 #include <imgui/imgui.h>
-#include <imgui/imgui_internal.h>
 
 #include "app/app.hpp"
 #include "app/expression_host.hpp"
@@ -108,28 +107,15 @@ void soundboard_step(App& app, const FrameSteps&) {
     const float bottom = popup.button.top - 8;
     const ex::Rect rect{left, bottom - kPopupHeight, left + kPopupWidth, bottom};
     const std::uint64_t pass = static_cast<std::uint64_t>(ImGui::GetFrameCount());
-    const auto& palette = window::current_ui_palette();
-    const auto colors = ex::PickerColors::from(palette);
+    const auto colors = ex::PickerColors::from(window::current_ui_palette());
 
     float volume = app.voice_prefs().soundboard_volume;
     const sb::VolumeRow row{state.soundboard_volume_open, volume};
     sb::SoundboardActions actions;
-    constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings |
-                                        ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoScrollWithMouse;
-    ImGui::SetNextWindowPos({rect.left, rect.top});
-    ImGui::SetNextWindowSize({kPopupWidth, kPopupHeight});
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {10, 10});
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 8.0f);
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 1.0f);
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, ui::imgui(palette.bg_floating));
-    ImGui::PushStyleColor(ImGuiCol_Border, ui::imgui(palette.border));
-    ImGui::Begin("##soundboard", nullptr, kFlags);
-    ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
-    actions = sb::soundboard_body(colors, {rect.left + 10, rect.top + 10}, lists, state.soundboard_query,
-                                  pass <= popup.opened_pass + 1, &row);
-    ImGui::End();
-    ImGui::PopStyleColor(2);
-    ImGui::PopStyleVar(3);
+    floating_popup("##soundboard", rect, colors, 10.0f, [&] {
+        actions = sb::soundboard_body(colors, {rect.left + 10, rect.top + 10}, lists, state.soundboard_query,
+                                      pass <= popup.opened_pass + 1, &row);
+    });
 
     float& kept = app.voice_prefs().soundboard_volume;
     if (std::abs(volume - kept) > 1.1920929e-7f || actions.volume_changed) kept = volume;

@@ -47,18 +47,26 @@ std::optional<std::uint64_t> server_of(const App& app, std::uint64_t channel) {
 
 bool zovar(const App& app) { return app.store().me && ex::has_zovar(app.store().me->premium_type); }
 
-// The emoji sections for a channel, rebuilt only when an input changed.
-const std::vector<ex::EmojiSection>& emoji_sections_for(App& app, std::optional<std::uint64_t> channel,
-                                                        std::string_view search, bool reaction) {
-    const Store& store = app.store();
-    std::vector<ex::EmojiServer> servers;
-    std::vector<std::uint64_t> order;
+// What `make` gives for each server the store knows, in the rail's order (their ids in `order`).
+template <class Make>
+auto known_servers(const Store& store, std::vector<std::uint64_t>& order, Make make) {
+    std::vector<decltype(make(std::declval<const discord::model::Guild&>()))> out;
     for (const Id id : store.guild_ids) {
         const auto guild = store.guilds.find(id);
         if (guild == store.guilds.end()) continue;
-        servers.push_back({id.get(), guild->second.name, guild->second.icon, guild->second.emojis});
+        out.push_back(make(guild->second));
         order.push_back(id.get());
     }
+    return out;
+}
+
+// The emoji sections for a channel, rebuilt only when an input changed.
+const std::vector<ex::EmojiSection>& emoji_sections_for(App& app, std::optional<std::uint64_t> channel,
+                                                        std::string_view search, bool reaction) {
+    std::vector<std::uint64_t> order;
+    const auto servers = known_servers(app.store(), order, [](const discord::model::Guild& guild) {
+        return ex::EmojiServer{guild.id.get(), guild.name, guild.icon, guild.emojis};
+    });
     const std::optional<std::uint64_t> server = channel ? server_of(app, *channel) : std::nullopt;
     std::vector<std::uint64_t> top;
     if (server)
@@ -90,15 +98,10 @@ const std::vector<ex::EmojiSection>& emoji_sections_for(App& app, std::optional<
 }
 
 const std::vector<ex::StickerSection>& sticker_sections_for(App& app, const ex::PickerState& picker) {
-    const Store& store = app.store();
-    std::vector<ex::StickerServer> servers;
     std::vector<std::uint64_t> order;
-    for (const Id id : store.guild_ids) {
-        const auto guild = store.guilds.find(id);
-        if (guild == store.guilds.end()) continue;
-        servers.push_back({id.get(), guild->second.name, guild->second.icon, guild->second.stickers});
-        order.push_back(id.get());
-    }
+    const auto servers = known_servers(app.store(), order, [](const discord::model::Guild& guild) {
+        return ex::StickerServer{guild.id.get(), guild.name, guild.icon, guild.stickers};
+    });
     auto& host = app.expression_host();
     const auto& sync = app.expression_sync().state;
     static const std::vector<std::uint64_t> none;
@@ -143,26 +146,6 @@ ex::CloseInput close_input(std::uint64_t pass) {
 ex::Rect screen_rect() {
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
     return {viewport->Pos.x, viewport->Pos.y, viewport->Pos.x + viewport->Size.x, viewport->Pos.y + viewport->Size.y};
-}
-
-// A floating window over the rectangle, on top of the other windows.
-template <class Body>
-void popup_window(const char* id, ex::Rect rect, const ex::PickerColors& colors, Body&& body) {
-    constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings |
-                                        ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoScrollWithMouse;
-    ImGui::SetNextWindowPos({rect.left, rect.top});
-    ImGui::SetNextWindowSize({rect.right - rect.left, rect.bottom - rect.top});
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 8.0f);
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 1.0f);
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, ui::imgui(colors.bg_panel));
-    ImGui::PushStyleColor(ImGuiCol_Border, ui::imgui(colors.border));
-    ImGui::Begin(id, nullptr, kFlags);
-    ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
-    body();
-    ImGui::End();
-    ImGui::PopStyleColor(2);
-    ImGui::PopStyleVar(3);
 }
 
 std::string_view tab_label(ex::PickerTab tab) {
@@ -220,12 +203,20 @@ struct TabOutcome {
     bool close = false;
 };
 
+// Under the tab header: the search row, the body and the preview footer.
+struct TabRects {
+    ex::Rect search, body, footer;
+};
+TabRects tab_rects(ex::Rect popup) {
+    const float top = popup.top + kHeaderHeight;
+    return {{popup.left + 16, top + 8, popup.right - 16, top + 48},
+            {popup.left, top + 61, popup.right, popup.bottom - 48},
+            {popup.left + 1, popup.bottom - 48, popup.right - 1, popup.bottom - 1}};
+}
+
 TabOutcome emoji_tab(App& app, const ex::PickerColors& colors, ex::PickerState& picker, ex::Rect popup, bool focus) {
-    const float w = popup.right - popup.left, h = popup.bottom - popup.top, x = popup.left, y = popup.top;
-    const float top = y + kHeaderHeight;
-    const ex::EmojiGridRects rects{{x + 16, top + 8, x + w - 16, top + 48},
-                                   {x, top + 61, x + w, y + h - 48},
-                                   {x + 1, y + h - 48, x + w - 1, y + h - 1}};
+    const TabRects r = tab_rects(popup);
+    const ex::EmojiGridRects rects{r.search, r.body, r.footer};
     const auto& sections = emoji_sections_for(app, picker.target, picker.emoji_search, false);
     const auto pick = ex::emoji_grid(colors, rects, "expr", sections, app.expression_host().emoji_memory,
                                      picker.emoji_search, picker.preview_emoji, focus);
@@ -235,11 +226,8 @@ TabOutcome emoji_tab(App& app, const ex::PickerColors& colors, ex::PickerState& 
 }
 
 TabOutcome sticker_tab(App& app, const ex::PickerColors& colors, ex::PickerState& picker, ex::Rect popup, bool focus) {
-    const float w = popup.right - popup.left, h = popup.bottom - popup.top, x = popup.left, y = popup.top;
-    const float top = y + kHeaderHeight;
-    const ex::StickerTabRects rects{{x + 16, top + 8, x + w - 16, top + 48},
-                                    {x, top + 61, x + w, y + h - 48},
-                                    {x + 1, y + h - 48, x + w - 1, y + h - 1}};
+    const TabRects r = tab_rects(popup);
+    const ex::StickerTabRects rects{r.search, r.body, r.footer};
     ex::StickerTabInput input;
     input.sections = sticker_sections_for(app, picker);
     input.zovar = zovar(app);
@@ -314,11 +302,11 @@ TabOutcome gif_tab(App& app, const ex::PickerColors& colors, ex::PickerState& pi
     input.frecency_loading = app.in_flight(ex::kFrecencyKey);
     input.focus = focus;
     input.now = app.now();
-    const float top = popup.top + kHeaderHeight;
-    const ex::Rect header{popup.left + 16, top + 8, popup.right - 16, top + 48};
-    const ex::Rect body{popup.left, top + 61, popup.right, popup.bottom};
+    // The GIF tab has no footer: its body runs to the pop-up's bottom.
+    const TabRects rects = tab_rects(popup);
+    const ex::Rect body{rects.body.left, rects.body.top, rects.body.right, popup.bottom};
     std::vector<std::string> used;
-    auto action = ex::gif_views(colors, header, body, input, gifs.search, picker.favourites_search, used);
+    auto action = ex::gif_views(colors, rects.search, body, input, gifs.search, picker.favourites_search, used);
     gifs.loaded_uris.insert(used.begin(), used.end());
     TabOutcome outcome;
     if (action) apply_gif_action(app, picker, std::move(*action), outcome);
@@ -348,7 +336,7 @@ void run_picker(App& app) {
 
     std::optional<ex::PickerTab> picked;
     TabOutcome outcome;
-    popup_window("##expression_picker", rect, colors, [&] {
+    floating_popup("##expression_picker", rect, colors, 0.0f, [&] {
         picked = tab_header(colors, rect, picker->tab);
         switch (picker->tab) {
             case ex::PickerTab::Emoji: outcome = emoji_tab(app, colors, *picker, rect, focus); break;
@@ -386,7 +374,7 @@ void run_reaction_picker(App& app) {
     const auto colors = ex::PickerColors::from(window::current_ui_palette());
     auto& state = app.expression_host();
     std::optional<ex::EmojiPick> pick;
-    popup_window("##reaction_picker", rect, colors, [&] {
+    floating_popup("##reaction_picker", rect, colors, 0.0f, [&] {
         const auto& sections = emoji_sections_for(app, channel, popup.search, true);
         pick = ex::reaction_picker_body(colors, {rect.left, rect.top}, kReactionPickerSize, true, sections,
                                         state.react_memory, popup.search, state.react_preview, pass <= popup.pass + 1);
