@@ -16,6 +16,7 @@
 #include "diagnostics/memory_trim.hpp"
 #include "diagnostics/process_stats.hpp"
 #include "emoji/images.hpp"
+#include "emoji/lookups.hpp"
 #include "emoji/skin_tone.hpp"
 #include "i18n/dates.hpp"
 #include "i18n/i18n.hpp"
@@ -115,6 +116,7 @@ App::App(backend::CommandSender commands, backend::EventReceiver events, AppOpti
     expression_sync_.state.frequent_emoji = frequent_emoji::load(options_.data_dir);
     expression_sync_.state.data_dir = options_.data_dir;
     expression_host_ = std::make_unique<app::ExpressionHostState>();
+    panel_slots_.emoji_names = [](std::string_view emoji) { return emoji::split_text(emoji); };
     app::plug_navigation_panels(*this);
     app::plug_chat_panel(*this);
     if (options_.demo) {

@@ -78,7 +78,8 @@ struct ExpressionHostState {
     std::string soundboard_query;
     bool soundboard_volume_open = false;
     std::optional<ui::soundboard::LastSent> last_sent_sound;
-    // The call the soundboard plays into, plugged in by the call's host; none: no call.
+    // The call the soundboard plays into, plugged in by the call's host; without
+    // it the frame's call (App::shell_layout) with the saved self-deafen flag.
     std::function<std::optional<ui::soundboard::SoundboardCall>()> call;
     // Each server's soundboard sounds, by server id.
     std::map<std::uint64_t, std::vector<ui::soundboard::SoundboardSound>> guild_sounds;

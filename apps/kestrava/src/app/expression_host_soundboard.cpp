@@ -74,6 +74,19 @@ void send_sound(App& app, const std::optional<sb::SoundboardCall>& call, const s
     app.preview_soundboard_sound(sound.sound_id, sound.volume);
 }
 
+// The call as the call's host plugged it in, else as the frame shows it.
+std::optional<sb::SoundboardCall> current_call(App& app) {
+    auto& state = app.expression_host();
+    if (state.call) return state.call();
+    const auto& call = app.shell_layout().call;
+    if (!call) return std::nullopt;
+    sb::SoundboardCall out{.connected = call->connected, .self_deafened = app.prefs().self_deaf, .channel = call->channel.get()};
+    if (const auto channel = app.store().channels.find(call->channel);
+        channel != app.store().channels.end() && channel->second.guild_id)
+        out.server = channel->second.guild_id->get();
+    return out;
+}
+
 bool closes(const SoundboardPopup& popup, ex::Rect rect, std::uint64_t pass) {
     if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) return true;
     const ImGuiIO& io = ImGui::GetIO();
@@ -90,7 +103,7 @@ void soundboard_step(App& app, const FrameSteps&) {
         app.push_toast(i18n::tr_args("Couldn't play the sound: {e}", {{"e", answer->error().text}}), true);
     auto& state = app.expression_host();
     if (!state.soundboard) return;
-    const std::optional<sb::SoundboardCall> call = state.call ? state.call() : std::nullopt;
+    const std::optional<sb::SoundboardCall> call = current_call(app);
     if (!call) {
         state.soundboard.reset();
         return;
@@ -139,7 +152,7 @@ void on_sound_effect(App& app, const boost::json::value& data) {
     const auto effect = sb::read_sound_effect(data);
     if (!effect || !app.store().me) return;
     auto& state = app.expression_host();
-    const std::optional<sb::SoundboardCall> call = state.call ? state.call() : std::nullopt;
+    const std::optional<sb::SoundboardCall> call = current_call(app);
     if (sb::effect_plays(*effect, call, app.voice_prefs().local_mutes, state.last_sent_sound, app.store().me->id.get(),
                          app.now()))
         app.preview_soundboard_sound(Id(effect->sound), effect->volume);

@@ -381,13 +381,12 @@ void run_reaction_picker(App& app) {
     });
     if (pick) {
         content::ActionEmoji emoji;
+        // The reaction's handler records the use and the frequent list.
         if (const auto* standard = std::get_if<ex::StandardTile>(&pick->tile)) {
             emoji = content::ActionEmoji::unicode(standard->emoji);
-            app.record_reaction_use(std::nullopt, standard->emoji);
         } else {
             const auto& custom = std::get<ex::CustomTile>(pick->tile);
             emoji = {.id = Id(custom.id), .name = custom.name, .animated = custom.animated};
-            app.record_reaction_use(Id(custom.id), custom.name);
         }
         app.chat_actions().push_back(content::ChatAction{content::ChatAction::ToggleReaction{emoji, popup.channel_id, popup.message_id}});
         if (!pick->keep_open) close_reaction_picker(app);

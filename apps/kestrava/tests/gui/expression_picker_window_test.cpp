@@ -129,7 +129,7 @@ TEST(ExpressionPickerWindow, OpensOverTheComposerAndAClickedEmojiGoesIntoTheDraf
 }
 
 TEST(ExpressionPickerWindow, TheReactionPickerClosesThePickerAndReactsToItsMessage) {
-    bool picker_closed = false, reacted = false;
+    bool picker_closed = false, reacted = false, use_recorded = false;
     run_in_general("kestrava-react", [&](Window& window, App& app, int frame) {
         const auto& messages = app.store().messages[kGeneral].messages;
         const Id target = messages.back().id;
@@ -152,12 +152,15 @@ TEST(ExpressionPickerWindow, TheReactionPickerClosesThePickerAndReactsToItsMessa
         if (frame == 12) button(false, x, y);
         if (frame >= 14) {
             for (const auto& reaction : messages.back().reactions) reacted = reacted || reaction.me;
-            if (reacted || frame > 40) return false;
+            for (const auto& use : app.expression_sync().state.pending_uses)
+                use_recorded = use_recorded || (use.is_reaction && use.key == "thumbsup");
+            if ((reacted && use_recorded) || frame > 40) return false;
         }
         return true;
     });
     EXPECT_TRUE(picker_closed) << "a reaction picker closes the expression picker";
     EXPECT_TRUE(reacted) << "the picked emoji became my reaction";
+    EXPECT_TRUE(use_recorded) << "the reaction counts for the synced reaction ranking";
 }
 
 TEST(ExpressionPickerWindow, TheSoundboardOpensAboveItsButtonAndSendsIntoTheCall) {
