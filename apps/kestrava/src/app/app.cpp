@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "app/event_intake.hpp"
+#include "app/expression_host.hpp"
 #include "app/message_action_host.hpp"
 #include "app/shared_ops.hpp"
 #include "discord/settings_proto/frecency.hpp"
@@ -15,6 +16,7 @@
 #include "diagnostics/memory_trim.hpp"
 #include "diagnostics/process_stats.hpp"
 #include "emoji/images.hpp"
+#include "emoji/lookups.hpp"
 #include "emoji/skin_tone.hpp"
 #include "i18n/dates.hpp"
 #include "i18n/i18n.hpp"
@@ -110,7 +112,11 @@ App::App(backend::CommandSender commands, backend::EventReceiver events, AppOpti
     if (auto path = nav_path())
         if (auto saved = NavState::load(path)) nav_ = std::move(*saved);
     collapsed_.restore(nav_.collapsed);
-    recent_emoji_ = frequent_emoji::load(options_.data_dir);
+    // One most-recent list serves the picker and the quick reactions.
+    expression_sync_.state.frequent_emoji = frequent_emoji::load(options_.data_dir);
+    expression_sync_.state.data_dir = options_.data_dir;
+    expression_host_ = std::make_unique<app::ExpressionHostState>();
+    panel_slots_.emoji_names = [](std::string_view emoji) { return emoji::split_text(emoji); };
     app::plug_navigation_panels(*this);
     app::plug_chat_panel(*this);
     if (options_.demo) {
@@ -218,6 +224,8 @@ void App::update(FrameHost& host) {
         badge_.update(frame_start, prefs_.unread_badge, signed_in_view_, view, *window,
                       options_.demo ? "Kestrava (demo)" : "Kestrava");
     upkeep_.history().record(place_);
+    expression_host_->registry = host.image_registry();
+    if (!expression_host_->waker) expression_host_->waker = host.waker();
     host.lay_out(*this, view);
     run_embed_player(host, frame_start);
     // Links opened after the layout (the player's, the sign-in screen's) wait for no other frame.
@@ -527,6 +535,7 @@ void App::handle_backend_event(Event& event) {
                                                   : app::RequestResult(boost::json::value()));
                    },
                    [&](Event::SoundLoaded& loaded) {
+                       if (app::take_sound_file(*this, loaded.url, loaded.result ? *loaded.result : nullptr)) return;
                        std::expected<media::SharedBytes, std::string> bytes = std::unexpected(std::string());
                        if (loaded.result && *loaded.result) {
                            const auto& body = **loaded.result;
@@ -537,6 +546,7 @@ void App::handle_backend_event(Event& event) {
                        if (auto error = media_->on_bytes(loaded.url, std::move(bytes))) push_toast(std::move(*error), true);
                    },
                    [&](Event::DmOpened& opened) { on_dm_opened(std::move(opened.channel)); },
+                   [&](Event::GifsLoaded& loaded) { app::take_gifs(*this, loaded); },
                    // The other events belong to panels and upkeep steps not built yet.
                    [](auto&) {},
                },
@@ -556,6 +566,7 @@ void App::handle_gateway(GatewayEvent& event) {
                    [&](GatewayEvent::TokenReplaced& replaced) { token_ = std::move(replaced.token); },
                    [&](GatewayEvent::Dispatch& dispatch) {
                        store::apply_dispatch(store_, dispatch.name, dispatch.data.value());
+                       if (dispatch.name == "VOICE_CHANNEL_EFFECT_SEND") app::on_sound_effect(*this, dispatch.data.value());
                        if (dispatch.name == "USER_GUILD_SETTINGS_UPDATE")
                            sync_collapsed_categories({&dispatch.data.value(), 1}, false);
                        if (dispatch.name.starts_with("INTERACTION_")) {
@@ -594,6 +605,7 @@ void App::handle_gateway(GatewayEvent& event) {
 
 std::string App::send_message(Id channel_id, std::string content, std::vector<discord::model::Upload> uploads) {
     std::string nonce = app::new_nonce(store_.clocks.utc());
+    app::record_message_emoji(*this, content);
     discord::model::Message echo;
     echo.id = Id(std::stoull(nonce));
     echo.channel_id = channel_id;

@@ -81,6 +81,14 @@ namespace embed_view {
 class PlayerHost;
 }
 
+namespace ui::expression {
+enum class PickerTab : std::uint8_t;
+}
+
+namespace app {
+struct ExpressionHostState;
+}
+
 // What a frame needs of the window it runs in. The window loop implements it;
 // headless tests record what is asked. What a host does not offer stays a
 // no-op.
@@ -378,6 +386,22 @@ public:
     hosts::ExpressionSync& expression_sync() { return expression_sync_; }
     // The server's most used emoji, asked once (not in the demo world).
     void request_top_emojis(Id guild);
+    // The composer's GIF, sticker and emoji buttons: opens the expression
+    // picker on `tab` for the channel, switches its tab, or closes it when
+    // that tab is shown there already. The anchor is the composer's top-right
+    // corner. A message's "add reaction" opens the reaction picker instead
+    // (ChatAction::OpenReactionPicker).
+    void open_expression_picker(Id channel, ui::expression::PickerTab tab, float anchor_x, float anchor_y);
+    // The call's soundboard button: the pop-up opens above the button's rectangle.
+    void open_soundboard(float left, float top, float right, float bottom);
+    // Plays a soundboard sound for this user only, at the sound's own volume
+    // times the soundboard and output volumes (downloaded first when not cached).
+    void preview_soundboard_sound(Id sound, float volume);
+    // The voice preferences as the soundboard and the settings change them.
+    VoicePrefs& voice_prefs() { return options_.voice.prefs; }
+    // The pickers' state; the composer records its rectangle here each frame.
+    app::ExpressionHostState& expression_host() { return *expression_host_; }
+    const std::optional<std::filesystem::path>& data_dir() const { return options_.data_dir; }
     std::string direct_message_nonce(Id recipient) const;
     // An invite the user asked to send to `user` was made (its text) or not (the error).
     void on_invite_sent(Id user, std::expected<std::string, std::string> invite);
@@ -496,9 +520,9 @@ private:
     app::CollapsedCategories collapsed_;
     std::vector<std::string> pending_reaction_uses_;
     std::optional<app::FriendNickDialog> friend_nick_dialog_;
-    std::vector<std::string> recent_emoji_;  // the local list, most recent first
     std::unique_ptr<discord::settings_proto::Frecency> synced_frecency_;
     hosts::ExpressionSync expression_sync_;
+    std::unique_ptr<app::ExpressionHostState> expression_host_;
     std::optional<app::MessageConfirm> message_confirm_;
     bool confirm_focus_ = false;
     std::optional<app::PinsPopup> pins_popup_;

@@ -20,7 +20,7 @@ std::vector<std::string> App::frequent_reactions(std::size_t n) const {
     const auto now_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                             store_.clocks.utc().time_since_epoch())
                             .count();
-    return app::quick_reactions(synced_frecency_.get(), static_cast<std::uint64_t>(now_ms), recent_emoji_, n);
+    return app::quick_reactions(synced_frecency_.get(), static_cast<std::uint64_t>(now_ms), expression_sync_.state.frequent_emoji, n);
 }
 
 void App::set_synced_frecency(std::optional<discord::settings_proto::Frecency> frecency) {

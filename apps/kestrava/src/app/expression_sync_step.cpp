@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "app/app.hpp"
+#include "app/expression_host.hpp"
 #include "app/frame_steps.hpp"
 #include "discord/settings_proto/frecency.hpp"
 #include "hosts/expression_sync.hpp"
@@ -37,6 +38,28 @@ private:
 };
 
 }  // namespace
+
+void refresh_frecency(App& app) {
+    AppSyncPort port(app);
+    hosts::SyncHost(app.expression_sync(), port).refresh_frecency(false);
+}
+
+void record_message_emoji(App& app, std::string_view text) {
+    const auto keys = ui::emoji_frecency::message_emoji_keys(text);
+    if (keys.empty()) return;
+    AppSyncPort port(app);
+    hosts::SyncHost host(app.expression_sync(), port);
+    ui::emoji_frecency::record_uses(app.expression_sync().state, host, keys, false);
+}
+
+void toggle_favourite_gif(App& app, discord::settings_proto::FavoriteGif gif) {
+    auto& sync = app.expression_sync();
+    if (app.in_flight(ui::expression::kFavouriteKey) || !sync.state.frecency) return;
+    const bool add = !sync.state.frecency->is_favorite_gif(gif.url);
+    AppSyncPort port(app);
+    hosts::SyncHost host(sync, port);
+    ui::expression::toggle_favorite_gif(sync.state, host, sync.favourites, std::move(gif), add, false);
+}
 
 void emoji_sync_step(App& app, const FrameSteps&) {
     hosts::ExpressionSync& sync = app.expression_sync();

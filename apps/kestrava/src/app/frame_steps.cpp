@@ -19,7 +19,6 @@ namespace kestrava::app {
 // Steps whose states and dialogs come with their own panels; each fills its
 // body when they land.
 void voice_menu_step(App&, const FrameSteps&) {}
-void soundboard_step(App&, const FrameSteps&) {}
 void small_confirmations_step(App&, const FrameSteps&) {}
 void threads_and_mentions_step(App&, const FrameSteps&) {}
 bool widgets_ready() { return ui::has_context(); }
@@ -36,14 +35,12 @@ void poll_and_schedule_step(App& app, const FrameSteps& frame) {
 }
 void expression_requests_step(App&, const FrameSteps&) {}
 void composer_popups_step(App&, const FrameSteps&) {}
-void expression_picker_step(App&, const FrameSteps&) {}
 void forward_dialog_step(App&, const FrameSteps&) {}
 void profile_step(App&, const FrameSteps&) {}
 void streams_and_settings_step(App&, const FrameSteps&) {}
 
 void server_profile_step(App&, const FrameSteps&) {}
 void server_tag_step(App&, const FrameSteps&) {}
-void sticker_popup_step(App&, const FrameSteps&) {}
 void server_panels_step(App&, const FrameSteps&) {}
 void pending_server_step(App&, const FrameSteps&) {}
 void add_server_step(App&, const FrameSteps&) {}

@@ -6,6 +6,7 @@
 #include "app/chat_panel.hpp"
 #include "app/navigation_panels.hpp"
 #include "app/shared_ops.hpp"
+#include "picker/emoji_frecency.hpp"
 #include "util/log.hpp"
 
 namespace kestrava::app {
@@ -86,8 +87,12 @@ std::optional<std::string> MessageActionHost::before_edit(Id, std::string conten
     return content;
 }
 
-void MessageActionHost::record_emoji_use(const content::ActionEmoji&) { not_built("emoji use record"); }
-void MessageActionHost::push_frequent_emoji(std::string_view) { not_built("frequent emoji list"); }
+void MessageActionHost::record_emoji_use(const content::ActionEmoji& emoji) {
+    app_.record_reaction_use(emoji.id, emoji.name);
+}
+void MessageActionHost::push_frequent_emoji(std::string_view name) {
+    ui::emoji_frecency::push_frequent_emoji(app_.expression_sync().state, name);
+}
 std::optional<Id> MessageActionHost::user_popout_user() const { return std::nullopt; }
 void MessageActionHost::open_user_popout(const discord::model::User&, std::optional<Id>, content::Point) {
     not_built("user popout");

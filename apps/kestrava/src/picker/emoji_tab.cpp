@@ -92,7 +92,7 @@ void skin_tone_selector(const PickerColors& colors, const Rect& button, EmojiGri
         const ImVec2 pointer = ImGui::GetIO().MousePos;
         const bool outside = pointer.x < panel_min.x || pointer.x > panel_max.x || pointer.y < panel_min.y ||
                              pointer.y > panel_max.y;
-        if (chose || (ImGui::IsMouseClicked(0) && outside) || ImGui::IsKeyPressed(ImGuiKey_Escape)) {
+        if (chose || (ImGui::IsMouseClicked(0) && outside) || ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape))) {
             memory.skin_tone_open = false;
             context().request_repaint();
         }

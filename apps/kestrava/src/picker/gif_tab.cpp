@@ -86,15 +86,23 @@ std::optional<GifAction> gif_tab(const PickerColors& colors, const GifTabRects& 
         if (search.results() != GifSearch::Results::Loading)
             paint_empty_message(colors, body, i18n::tr("No GIFs found. Try another search."));
     } else {
-        ImGui::SetCursorScreenPos({body.left, body.top});
-        ScrollAreaOptions options;
-        options.width = body.right - body.left;
-        options.max_height = body.bottom - body.top;
-        scroll_area("gif_grid", options, [&] {
-            action = gif_grid(colors, tiles, options.width - ImGui::GetStyle().ScrollbarSize, is_favourite);
-        });
+        action = gif_grid_area(colors, body, tiles, is_favourite, "results");
     }
     ImGui::PopID();
+    return action;
+}
+
+std::optional<GifAction> gif_grid_area(const PickerColors& colors, const Rect& body, std::span<const GifTile> tiles,
+                                       const std::function<bool(std::string_view)>* is_favourite, std::string_view salt) {
+    std::optional<GifAction> action;
+    ImGui::SetCursorScreenPos({body.left, body.top});
+    ScrollAreaOptions options;
+    options.width = body.right - body.left;
+    options.max_height = body.bottom - body.top;
+    const std::string id = "gif_grid" + std::string(salt);
+    scroll_area(id.c_str(), options, [&] {
+        action = gif_grid(colors, tiles, options.width - ImGui::GetStyle().ScrollbarSize, is_favourite);
+    });
     return action;
 }
 

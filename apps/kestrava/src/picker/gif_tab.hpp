@@ -42,4 +42,8 @@ std::optional<GifAction> gif_tab(const PickerColors& colors, const GifTabRects& 
                                  GifSearch& search, Instant now,
                                  const std::function<bool(std::string_view)>* is_favourite, bool focus);
 
+// The masonry grid in a scroll area over `body`; `salt` tells the grids apart.
+std::optional<GifAction> gif_grid_area(const PickerColors& colors, const Rect& body, std::span<const GifTile> tiles,
+                                       const std::function<bool(std::string_view)>* is_favourite, std::string_view salt);
+
 }  // namespace kestrava::ui::expression

@@ -100,6 +100,25 @@ GifSearch::Tick GifSearch::tick(Instant now) {
     return {.redraw_in = {}, .load = std::optional<std::string>()};
 }
 
+std::string GifSearch::search_now(std::string name) {
+    text_ = name;
+    last_query_ = name;
+    edited_at_.reset();
+    results_ = Results::Loading;
+    return name;
+}
+
+bool GifSearch::end_search(bool cached) {
+    edited_at_.reset();
+    text_.clear();
+    if (!last_query_) return false;
+    last_query_.reset();
+    results_ = cached ? Results::Loaded : Results::Loading;
+    return true;
+}
+
+bool GifSearch::active() const { return !util::trim_white_space(text_).empty() || last_query_.has_value(); }
+
 bool frecency_fetch_due(std::optional<Instant> fetched_at, Instant now, bool demo, bool fetch_or_change_in_flight) {
     if (fetched_at && (now < *fetched_at || now - *fetched_at < std::chrono::seconds(120))) return false;
     return !demo && !fetch_or_change_in_flight;

@@ -55,6 +55,15 @@ public:
     void edit(std::string text, Instant now);
     Tick tick(Instant now);
     void loaded(bool ok) { results_ = ok ? Results::Loaded : Results::Failed; }
+    // A category tile: the name is searched at once; returns the query to send.
+    std::string search_now(std::string name);
+    // The back button: the search ends; true when a search had been sent, whose
+    // results the trending list replaces (loaded when `cached`, else loading).
+    bool end_search(bool cached);
+    // A GIF answer for `query` belongs to the last load sent.
+    bool answers(const std::optional<std::string>& query) const { return query == last_query_; }
+    // Something was typed or searched: the results area shows instead of the home view.
+    bool active() const;
     const std::string& text() const { return text_; }
     Results results() const { return results_; }
 

@@ -112,7 +112,7 @@ SearchOutcome search_field(const PickerColors& colors, const Rect& box, std::str
     const TextEditOutput out = text_edit("field", text, options);
     // Enter in the box submits it (our text field keeps the focus; the GUI's own loses it).
     SearchOutcome outcome{out.response.changed,
-                          out.submitted || (out.response.lost_focus && ImGui::IsKeyPressed(ImGuiKey_Enter))};
+                          out.submitted || (out.response.lost_focus && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter)))};
     if (!text.empty()) {
         const Response clear = interact({box.right - 31, cy - 11}, {box.right - 9, cy + 11}, ImGui::GetID("clear"),
                                         Sense::click);

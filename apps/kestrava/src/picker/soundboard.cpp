@@ -15,8 +15,16 @@ float loudness(float sound_volume, float soundboard_volume, float output_volume)
     return std::clamp(sound_volume, 0.0f, 1.0f) * (soundboard_volume / 100.0f) * (output_volume / 100.0f);
 }
 
+namespace {
+constexpr std::string_view kSoundsPath = "/soundboard-sounds/";
+}
+
 std::string sound_url(std::uint64_t sound_id) {
-    return std::string(discord::model::origins::cdn) + "/soundboard-sounds/" + std::to_string(sound_id);
+    return std::string(discord::model::origins::cdn) + std::string(kSoundsPath) + std::to_string(sound_id);
+}
+
+bool is_sound_url(std::string_view url) {
+    return url.starts_with(discord::model::origins::cdn) && url.substr(discord::model::origins::cdn.size()).starts_with(kSoundsPath);
 }
 
 bool sound_usable(const SoundboardSound& sound, std::optional<std::uint64_t> call_server, bool zovar) {
@@ -73,6 +81,34 @@ bool is_own_echo(const std::optional<LastSent>& last, std::uint64_t event_user, 
                  std::uint64_t sound_id, Instant now) {
     return last && event_user == me && last->sound_id == sound_id && now >= last->at &&
            now - last->at < std::chrono::seconds(4);
+}
+
+SendRefusal send_refusal(const std::optional<SoundboardCall>& call) {
+    if (!call || !call->connected) return SendRefusal::not_connected;
+    return call->self_deafened ? SendRefusal::deafened : SendRefusal::none;
+}
+
+bool effect_plays(const SoundEffect& effect, const std::optional<SoundboardCall>& call,
+                  const std::unordered_set<std::uint64_t>& local_mutes, const std::optional<LastSent>& last,
+                  std::uint64_t me, Instant now) {
+    if (!call || call->channel != effect.channel || call->self_deafened) return false;
+    if (local_mutes.contains(effect.user)) return false;
+    return !is_own_echo(last, effect.user, me, effect.sound, now);
+}
+
+std::optional<SoundEffect> read_sound_effect(const boost::json::value& data) {
+    const auto* object = data.if_object();
+    if (!object) return std::nullopt;
+    const auto id = [&](std::string_view key) -> std::optional<std::uint64_t> {
+        const auto* v = object->if_contains(key);
+        if (!v) return std::nullopt;
+        return discord::model::Id::from_value(*v).transform([](discord::model::Id i) { return i.get(); });
+    };
+    const auto sound = id("sound_id");
+    if (!sound) return std::nullopt;
+    SoundEffect effect{.channel = id("channel_id").value_or(0), .user = id("user_id").value_or(0), .sound = *sound};
+    if (const auto* v = object->if_contains("sound_volume"); v && v->is_number()) effect.volume = static_cast<float>(v->to_number<double>());
+    return effect;
 }
 
 void SoundPreviews::preview(std::uint64_t sound_id, float level) {

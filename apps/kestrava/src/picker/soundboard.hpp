@@ -12,9 +12,11 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <boost/json/object.hpp>
+#include <boost/json/value.hpp>
 
 #include "discord/model/soundboard.hpp"
 #include "media/loader.hpp"
@@ -33,6 +35,7 @@ float loudness(float sound_volume, float soundboard_volume, float output_volume)
 
 // The sound file's address: the CDN's "soundboard-sounds/" and the id.
 std::string sound_url(std::uint64_t sound_id);
+bool is_sound_url(std::string_view url);
 
 // Usable here: available, and a default sound, a sound of the call's server, or any with Zovar.
 bool sound_usable(const SoundboardSound& sound, std::optional<std::uint64_t> call_server, bool zovar);
@@ -69,6 +72,33 @@ struct LastSent {
 };
 bool is_own_echo(const std::optional<LastSent>& last, std::uint64_t event_user, std::uint64_t me,
                  std::uint64_t sound_id, Instant now);
+
+// The call the soundboard plays into, as the call's state tells it.
+struct SoundboardCall {
+    bool connected = false;
+    bool self_deafened = false;
+    std::uint64_t channel = 0;
+    std::optional<std::uint64_t> server{};
+};
+
+// Why a send does not reach the service: no connected call, or self-deafened.
+enum class SendRefusal { none, not_connected, deafened };
+SendRefusal send_refusal(const std::optional<SoundboardCall>& call);
+
+// Another user's sound ("VOICE_CHANNEL_EFFECT_SEND") in the current call.
+struct SoundEffect {
+    std::uint64_t channel = 0;
+    std::uint64_t user = 0;
+    std::uint64_t sound = 0;
+    float volume = 1.0f;
+};
+// Played when it is in the call's channel, the user is not deafened and has not
+// muted its sender locally, and it is not the echo of one's own send.
+bool effect_plays(const SoundEffect& effect, const std::optional<SoundboardCall>& call,
+                  const std::unordered_set<std::uint64_t>& local_mutes, const std::optional<LastSent>& last,
+                  std::uint64_t me, Instant now);
+// The event's fields; none without a sound id.
+std::optional<SoundEffect> read_sound_effect(const boost::json::value& data);
 
 // Local playback of sounds: at once from the cache, else after the download.
 class SoundPreviews {

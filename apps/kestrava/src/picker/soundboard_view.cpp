@@ -109,17 +109,51 @@ std::vector<SoundSection> soundboard_sections(const SoundboardLists& lists) {
     return out;
 }
 
+namespace {
+
+// The volume button at the search row's right end; flips the row.
+void volume_button(const PickerColors& colors, ImVec2 centre, bool& open) {
+    const ImVec2 min{centre.x - 16, centre.y - 16}, max{centre.x + 16, centre.y + 16};
+    const Response r = interact(min, max, ImGui::GetID("volume_button"), Sense::click);
+    pointing_hand_on_hover(r);
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    const bool lit = r.hovered || open;
+    if (lit) list.AddRectFilled(min, max, imgui(Color32{25, 24, 23, 41}), 8.0f);
+    paint_icon_glyph(list, centre, "\uE767", 18.0f, lit ? colors.header_primary : colors.interactive_normal);
+    tooltip_text_on_hover(r, std::string(i18n::tr("Soundboard Volume")));
+    if (r.clicked) open = !open;
+}
+
+// The row under the search box: label and slider; true when the slider moved.
+bool volume_slider(const PickerColors& colors, ImVec2 top_left, float& percent) {
+    paint_text(*ImGui::GetWindowDrawList(), {top_left.x + 4, top_left.y + 15}, Align2::left_center(),
+               std::string(i18n::tr("Soundboard Volume")), family_font("bold", 13.0f), colors.text_normal);
+    ImGui::SetCursorScreenPos({top_left.x + 150, top_left.y + 3});
+    ImGui::SetNextItemWidth(kWidth - 150 - 8);
+    return ImGui::SliderFloat("##soundboard_volume", &percent, 0.0f, 100.0f, "%.0f%%", ImGuiSliderFlags_AlwaysClamp);
+}
+
+}  // namespace
+
 SoundboardActions soundboard_body(const PickerColors& colors, ImVec2 origin, const SoundboardLists& lists,
-                                  std::string& search, bool focus) {
+                                  std::string& search, bool focus, const VolumeRow* volume) {
     SoundboardActions actions;
     ImGui::PushID("soundboard");
     expression::search_field(colors, {origin.x, origin.y, origin.x + kWidth - 40, origin.y + 36}, search,
                              i18n::tr("Find the perfect sound"), "soundboard", focus);
+    float row_bottom = origin.y + 36;
+    if (volume) {
+        volume_button(colors, {origin.x + kWidth - 18, origin.y + 18}, volume->open);
+        if (volume->open) {
+            actions.volume_changed = volume_slider(colors, {origin.x, row_bottom + 6}, volume->percent);
+            row_bottom += 36;
+        }
+    }
     const std::string filter = expression::lower_ascii(search);
-    ImGui::SetCursorScreenPos({origin.x, origin.y + 44});
+    ImGui::SetCursorScreenPos({origin.x, row_bottom + 8});
     ScrollAreaOptions options;
     options.width = kWidth;
-    options.max_height = kHeight - 44;
+    options.max_height = kHeight - (row_bottom + 8 - origin.y);
     scroll_area("sounds", options, [&] {
         for (const SoundSection& section : soundboard_sections(lists)) sound_grid(colors, section, filter, lists, actions);
         if (lists.server_sounds.empty() && lists.defaults.empty()) {

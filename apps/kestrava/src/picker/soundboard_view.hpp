@@ -35,10 +35,18 @@ std::vector<SoundSection> soundboard_sections(const SoundboardLists& lists);
 struct SoundboardActions {
     std::optional<SoundboardSound> preview;
     std::optional<SoundboardSound> send;
+    bool volume_changed = false;  // the slider moved in this frame
 };
 
-// The body in a 480 × 460 region at `origin`; `opened_pass` gives the search box the focus at first.
+// The volume button's row: shown while `open`; `percent` is 0 to 100.
+struct VolumeRow {
+    bool& open;
+    float& percent;
+};
+
+// The body in a 480 × 460 region at `origin`; `focus` gives the search box the focus at first.
+// Without a volume row the volume button is not shown.
 SoundboardActions soundboard_body(const expression::PickerColors& colors, ImVec2 origin, const SoundboardLists& lists,
-                                  std::string& search, bool focus);
+                                  std::string& search, bool focus, const VolumeRow* volume = nullptr);
 
 }  // namespace kestrava::ui::soundboard

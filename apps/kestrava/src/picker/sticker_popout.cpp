@@ -56,4 +56,44 @@ std::vector<PackSticker> other_stickers(const boost::json::value& holder, std::u
     return out;
 }
 
+std::optional<std::string> sticker_pack_id(const boost::json::value& sticker) {
+    const auto* object = sticker.if_object();
+    const auto* pack = object ? object->if_contains("pack_id") : nullptr;
+    if (!pack || !pack->is_string()) return std::nullopt;
+    return std::string(pack->get_string());
+}
+
+std::optional<boost::json::object> find_sticker_pack(const boost::json::value& packs, std::string_view pack_id) {
+    const auto* object = packs.if_object();
+    const auto* list = object ? object->if_contains("sticker_packs") : nullptr;
+    if (!list || !list->is_array()) return std::nullopt;
+    for (const auto& element : list->get_array()) {
+        const auto* pack = element.if_object();
+        const auto* id = pack ? pack->if_contains("id") : nullptr;
+        if (id && id->is_string() && id->get_string() == pack_id) return *pack;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::uint64_t> sticker_guild_id(const boost::json::value& sticker) {
+    const auto* object = sticker.if_object();
+    const auto* guild = object ? object->if_contains("guild_id") : nullptr;
+    if (!guild) return std::nullopt;
+    return discord::model::Id::from_value(*guild).transform([](discord::model::Id id) { return id.get(); });
+}
+
+std::string pack_sentence(const std::optional<boost::json::object>& pack) {
+    std::string name = "Discord";
+    if (pack)
+        if (const auto* value = pack->if_contains("name"); value && value->is_string()) name = value->get_string();
+    return pack ? i18n::tr_args("This is a {pack_name} sticker.", {{"pack_name", name}})
+                : i18n::tr_args("This is a {pack_name} sticker. They are no longer available.", {{"pack_name", name}});
+}
+
+float strip_left(std::size_t i, std::size_t k) {
+    if (k <= 1) return 0.0f;
+    const float step = (256.0f - static_cast<float>(k) * 80.0f) / static_cast<float>(k - 1) + 80.0f;
+    return static_cast<float>(i) * step;
+}
+
 }  // namespace kestrava::ui::expression

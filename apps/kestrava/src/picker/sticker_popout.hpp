@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include <boost/json/fwd.hpp>
+#include <boost/json/object.hpp>
 
 namespace kestrava::ui::expression {
 
@@ -39,5 +39,28 @@ std::optional<PackSticker> read_pack_sticker(const boost::json::value& value);
 // Up to `keep` of the first `scan` elements of "stickers", the shown sticker left out.
 std::vector<PackSticker> other_stickers(const boost::json::value& holder, std::uint64_t shown, std::size_t scan,
                                         std::size_t keep);
+
+// What the pop-out shows, from the sticker's record and what it led to.
+struct StickerPopupInfo {
+    enum class Kind { loading, failed, pack, server } kind = Kind::loading;
+    std::optional<boost::json::object> pack{};   // pack: the sticker's pack, if found
+    std::uint64_t server = 0;                    // server: its id
+    bool member = false;                         // the store knows the server
+    std::optional<boost::json::object> preview{};  // server: the public answer, if any
+};
+
+// A standard sticker's "pack_id"; none for a server sticker.
+std::optional<std::string> sticker_pack_id(const boost::json::value& sticker);
+// The pack whose "id" is `pack_id` in the "/sticker-packs" answer; none when absent or malformed.
+std::optional<boost::json::object> find_sticker_pack(const boost::json::value& packs, std::string_view pack_id);
+// A server sticker's "guild_id" (digits or a number); none otherwise.
+std::optional<std::uint64_t> sticker_guild_id(const boost::json::value& sticker);
+
+// "This is a {pack_name} sticker." (the pack's name, else "Discord"), or the
+// longer sentence without a pack; translated.
+std::string pack_sentence(const std::optional<boost::json::object>& pack);
+
+// The left edge of sticker i of k in a 256-point strip of 80-point stickers.
+float strip_left(std::size_t i, std::size_t k);
 
 }  // namespace kestrava::ui::expression

@@ -35,6 +35,12 @@ std::optional<ondrel::TextureId> EmojiImageLookup::operator()(const std::string&
     return answer;
 }
 
+bool merge_wakes(::util::Queue<std::monostate>& queue, const std::function<void()>& request_repaint) {
+    const auto drained = queue.drain();
+    if (!drained.items.empty() && request_repaint) request_repaint();
+    return !drained.closed;
+}
+
 void install_emoji_source(std::function<void()> request_repaint) {
     // The wake channel: a burst of sends becomes one repaint request.
     struct Channel {
@@ -50,9 +56,7 @@ void install_emoji_source(std::function<void()> request_repaint) {
                 std::unique_lock lock(channel->mutex);
                 channel->arrived.wait(lock, [&] { return channel->queue.ready(); });
             }
-            const auto drained = channel->queue.drain();
-            if (!drained.items.empty() && request_repaint) request_repaint();
-            if (drained.closed) return;
+            if (!merge_wakes(channel->queue, request_repaint)) return;
         }
     });
     if (!thread) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <variant>
 
 #include "text_render/paint/mesh.hpp"
 #include "util/queue.hpp"
@@ -42,6 +43,10 @@ private:
     std::function<void()> wake_;
     Clock now_;
 };
+
+// One turn of the wake thread: every wake-up queued so far becomes one repaint
+// request. False once the queue is closed.
+bool merge_wakes(::util::Queue<std::monostate>& queue, const std::function<void()>& request_repaint);
 
 // Once at start-up: the wake thread ("kestrava-emoji-wake", coalescing wake-ups into
 // one repaint request each) and the lookup installed as the text stack's emoji source.

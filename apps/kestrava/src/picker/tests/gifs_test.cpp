@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <boost/json/parse.hpp>
+
+#include "picker/gif_home.hpp"
 #include "picker/gif_tab.hpp"
 #include "picker/gifs.hpp"
 
@@ -86,6 +89,68 @@ TEST(GifSearchDebounce, SendsOnce350MsAfterTheLastEdit) {
     const auto back = search.tick(t0 + 8s);
     ASSERT_TRUE(back.load);
     EXPECT_EQ(*back.load, std::nullopt) << "an emptied box loads the trending list";
+}
+
+TEST(GifSearchViews, ACategoryAndTheBackButtonDecideWhichAnswerCounts) {
+    GifSearch search;
+    EXPECT_TRUE(search.answers(std::nullopt)) << "the trending list answers a fresh tab";
+    EXPECT_FALSE(search.active());
+    EXPECT_EQ(search.search_now("Excited"), "Excited");
+    EXPECT_TRUE(search.active());
+    EXPECT_EQ(search.results(), GifSearch::Results::Loading);
+    EXPECT_FALSE(search.answers(std::nullopt)) << "a late trending answer does not fill the search's results";
+    EXPECT_TRUE(search.answers(std::string("Excited")));
+
+    // Typing "cat" after it: the answer for "ca" that arrives later is not the last load.
+    const Instant t0{};
+    search.edit("cat", t0);
+    ASSERT_TRUE(search.tick(t0 + 400ms).load);
+    EXPECT_FALSE(search.answers(std::string("ca")));
+    EXPECT_FALSE(search.answers(std::string("Excited")));
+
+    EXPECT_TRUE(search.end_search(false)) << "a sent search ends";
+    EXPECT_EQ(search.text(), "");
+    EXPECT_EQ(search.results(), GifSearch::Results::Loading) << "without a cached list the spinner shows";
+    EXPECT_TRUE(search.answers(std::nullopt));
+    EXPECT_FALSE(search.end_search(true)) << "nothing was searched since";
+}
+
+TEST(GifCategories, OnlyObjectsWithANameAndAPicture) {
+    const auto answer = boost::json::parse(R"({"categories": [
+        {"name": "Excited", "src": "https://m/excited.gif"},
+        {"name": "", "src": "https://m/x.gif"},
+        {"name": "NoPicture"},
+        {"name": 7, "src": "https://m/7.gif"},
+        "text",
+        {"name": "Thumbs Up", "src": "https://m/up.gif", "extra": 1}]})");
+    const std::vector<GifCategory> expected{{"Excited", "https://m/excited.gif"}, {"Thumbs Up", "https://m/up.gif"}};
+    EXPECT_EQ(read_gif_categories(answer), expected);
+    EXPECT_TRUE(read_gif_categories(boost::json::parse(R"({"categories": {}})")).empty());
+    EXPECT_TRUE(read_gif_categories(boost::json::parse("[]")).empty());
+}
+
+TEST(GifFavourites, TheFilterMatchesUrlOrSourceInAnyCase) {
+    discord::settings_proto::Frecency frecency;
+    frecency.favorite_gifs = {{.url = "https://tenor.example/view/cat-jump", .src = "https://m/1.mp4", .number1 = 2},
+                              {.url = "https://tenor.example/view/dog", .src = "https://m/CAT.gif", .number1 = 1},
+                              {.url = "https://tenor.example/view/bird", .src = "https://m/3.gif", .number1 = 1}};
+    const auto urls = [&](std::string_view filter) {
+        std::vector<std::string> out;
+        for (const auto& tile : favourite_tiles(frecency, filter)) out.push_back(tile.url);
+        return out;
+    };
+    EXPECT_EQ(urls(" CAT "), (std::vector<std::string>{"https://tenor.example/view/cat-jump", "https://tenor.example/view/dog"}));
+    EXPECT_EQ(urls("").size(), 3u);
+    EXPECT_TRUE(urls("fish").empty());
+}
+
+TEST(GifHome, TwoTilesARowAndRowsForFavouritesTrendingAndCategories) {
+    EXPECT_EQ(home_tile(0, 458), (HomeTile{0, 0, 225, 110}));
+    EXPECT_EQ(home_tile(1, 458), (HomeTile{233, 0, 225, 110}));
+    EXPECT_EQ(home_tile(4, 458), (HomeTile{0, 236, 225, 110}));
+    EXPECT_EQ(home_height(0), 118.0f);
+    EXPECT_EQ(home_height(1), 236.0f) << "three positions take two rows";
+    EXPECT_EQ(home_height(2), 236.0f);
 }
 
 TEST(FrecencyFetch, AtMostEvery120Seconds) {

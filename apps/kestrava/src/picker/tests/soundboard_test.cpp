@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <boost/json/parse.hpp>
+
 #include "media/audio.hpp"
 #include "picker/soundboard.hpp"
 
@@ -89,6 +91,56 @@ TEST(SoundboardPopup, PlacementSendBodyDefaultsAndEchoes) {
     EXPECT_FALSE(is_own_echo(last, 2, 1, 7, t0 + 1s));
     EXPECT_FALSE(is_own_echo(last, 1, 1, 8, t0 + 1s));
     EXPECT_FALSE(is_own_echo(std::nullopt, 1, 1, 7, t0));
+}
+
+TEST(SoundboardSend, RefusedWithoutAConnectedCallOrWhileDeafened) {
+    EXPECT_EQ(send_refusal(std::nullopt), SendRefusal::not_connected);
+    EXPECT_EQ(send_refusal(SoundboardCall{.connected = false, .channel = 5}), SendRefusal::not_connected);
+    EXPECT_EQ(send_refusal(SoundboardCall{.connected = true, .self_deafened = true, .channel = 5}), SendRefusal::deafened);
+    EXPECT_EQ(send_refusal(SoundboardCall{.connected = true, .channel = 5}), SendRefusal::none);
+}
+
+TEST(SoundboardEffects, OthersSoundsPlayInTheCallButNotOwnEchoesMutesOrWhileDeafened) {
+    const Instant t0 = Instant{} + 100s;
+    const SoundboardCall call{.connected = true, .channel = 50, .server = 1};
+    const std::optional<LastSent> sent = LastSent{7, t0};
+    const std::unordered_set<std::uint64_t> mutes{66};
+    struct Case {
+        const char* what;
+        SoundEffect effect;
+        std::optional<SoundboardCall> call;
+        Instant now;
+        bool plays;
+    };
+    SoundboardCall deaf = call;
+    deaf.self_deafened = true;
+    const Case cases[] = {
+        {"another user's sound", {50, 2, 9}, call, t0, true},
+        {"another channel", {51, 2, 9}, call, t0, false},
+        {"no call", {50, 2, 9}, std::nullopt, t0, false},
+        {"deafened", {50, 2, 9}, deaf, t0, false},
+        {"muted locally", {50, 66, 9}, call, t0, false},
+        {"own echo within 4 s", {50, 1, 7}, call, t0 + 3999ms, false},
+        {"own sound after 4 s", {50, 1, 7}, call, t0 + 4s, true},
+        {"own other sound", {50, 1, 8}, call, t0 + 1s, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(effect_plays(c.effect, c.call, mutes, sent, 1, c.now), c.plays) << c.what;
+}
+
+TEST(SoundboardEffects, TheEventNeedsASoundIdAndReadsItsVolume) {
+    const auto effect = read_sound_effect(boost::json::parse(
+        R"({"channel_id": "50", "user_id": "2", "sound_id": "9", "sound_volume": 0.5, "guild_id": "1"})"));
+    ASSERT_TRUE(effect);
+    EXPECT_EQ(effect->channel, 50u);
+    EXPECT_EQ(effect->user, 2u);
+    EXPECT_EQ(effect->sound, 9u);
+    EXPECT_EQ(effect->volume, 0.5f);
+    const auto loud = read_sound_effect(boost::json::parse(R"({"channel_id": "50", "sound_id": 9, "sound_volume": "x"})"));
+    ASSERT_TRUE(loud);
+    EXPECT_EQ(loud->volume, 1.0f) << "not a number: 1.0";
+    EXPECT_FALSE(read_sound_effect(boost::json::parse(R"({"channel_id": "50", "emoji_name": "x"})")));
+    EXPECT_TRUE(is_sound_url(sound_url(9)));
+    EXPECT_FALSE(is_sound_url("https://cdn.discordapp.com/emojis/9.png"));
 }
 
 TEST(SoundPreviewsTest, DownloadOncePlayAtTheLatestVolumeKeepAtMostThreeFiles) {

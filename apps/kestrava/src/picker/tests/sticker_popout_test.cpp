@@ -45,5 +45,34 @@ TEST(StickerPopout, PackStickersSkipBadEntriesAndTheShownOne) {
     EXPECT_EQ(read_pack_sticker(boost::json::parse("3")), std::nullopt);
 }
 
+TEST(StickerPopout, TheRecordTellsAPackStickerFromAServerSticker) {
+    EXPECT_EQ(sticker_pack_id(boost::json::parse(R"({"id": "5", "pack_id": "847199849233514549"})")), "847199849233514549");
+    EXPECT_FALSE(sticker_pack_id(boost::json::parse(R"({"id": "5", "pack_id": 8471})")));
+    EXPECT_EQ(sticker_guild_id(boost::json::parse(R"({"id": "5", "guild_id": "42"})")), 42u);
+    EXPECT_EQ(sticker_guild_id(boost::json::parse(R"({"id": "5", "guild_id": 42})")), 42u);
+    EXPECT_FALSE(sticker_guild_id(boost::json::parse(R"({"id": "5", "guild_id": "4x2"})")));
+    EXPECT_FALSE(sticker_guild_id(boost::json::parse(R"({"id": "5"})")));
+
+    const auto packs = boost::json::parse(R"({"sticker_packs": [
+        {"id": 7, "name": "Numbers"}, "x", {"id": "7", "name": "Wumpus Beyond"}, {"id": "8", "name": "Other"}]})");
+    const auto found = find_sticker_pack(packs, "7");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->at("name").as_string(), "Wumpus Beyond") << "the first whose id is the text";
+    EXPECT_FALSE(find_sticker_pack(packs, "9"));
+    EXPECT_FALSE(find_sticker_pack(boost::json::parse(R"({"sticker_packs": {}})"), "7"));
+
+    EXPECT_EQ(pack_sentence(found), "This is a Wumpus Beyond sticker.");
+    EXPECT_EQ(pack_sentence(boost::json::object{{"id", "7"}}), "This is a Discord sticker.");
+    EXPECT_EQ(pack_sentence(std::nullopt), "This is a Discord sticker. They are no longer available.");
+}
+
+TEST(StickerPopout, StripStickersTouchBothEdges) {
+    EXPECT_EQ(strip_left(0, 1), 0.0f);
+    EXPECT_EQ(strip_left(0, 2), 0.0f);
+    EXPECT_EQ(strip_left(1, 2), 176.0f);
+    EXPECT_EQ(strip_left(1, 3), 88.0f);
+    EXPECT_EQ(strip_left(2, 3), 176.0f);
+}
+
 }  // namespace
 }  // namespace kestrava::ui::expression

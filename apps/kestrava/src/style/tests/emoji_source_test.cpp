@@ -36,4 +36,19 @@ TEST(EmojiSource, AsksOnceWakesOnceAndRetriesFailuresAfter120Seconds) {
     EXPECT_FALSE(store.requested.contains("🚀"));
 }
 
+TEST(EmojiSource, QueuedWakeUpsGiveOneRepaint) {
+    ::util::Queue<std::monostate> queue;
+    int repaints = 0;
+    const auto repaint = [&] { ++repaints; };
+    for (int i = 0; i < 5; ++i) queue.push(std::monostate{});
+    EXPECT_TRUE(kestrava::style::merge_wakes(queue, repaint));
+    EXPECT_EQ(repaints, 1) << "five wake-ups waiting: one repaint";
+    EXPECT_TRUE(kestrava::style::merge_wakes(queue, repaint));
+    EXPECT_EQ(repaints, 1) << "nothing new: no repaint";
+    queue.push(std::monostate{});
+    queue.close();
+    EXPECT_FALSE(kestrava::style::merge_wakes(queue, repaint)) << "closed: the thread ends";
+    EXPECT_EQ(repaints, 2) << "what was queued before the close still repaints";
+}
+
 }  // namespace

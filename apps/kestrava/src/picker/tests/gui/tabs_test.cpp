@@ -4,10 +4,14 @@
 
 #include <stb_image_write.h>
 
+#include <boost/json/parse.hpp>
+
 #include <filesystem>
 
+#include "picker/gif_home.hpp"
 #include "picker/gif_tab.hpp"
 #include "picker/soundboard_view.hpp"
+#include "picker/sticker_popout_view.hpp"
 #include "picker/sticker_tab.hpp"
 #include "ui/tests/gui/gui_fixture.hpp"
 
@@ -105,6 +109,84 @@ TEST(PickerTabs, GifGridSendsTheClickedGif) {
     ASSERT_TRUE(action);
     EXPECT_EQ(action->kind, GifAction::Kind::Send);
     EXPECT_EQ(action->tile, 0u);
+}
+
+TEST(PickerTabs, GifHomeOpensTrendingSearchesACategoryAndGoesBack) {
+    test::GuiFrame gui(498, 486);
+    const std::vector<GifCategory> categories{{"Excited", "https://media.example/excited.gif"},
+                                              {"Thumbs Up", "https://media.example/up.gif"},
+                                              {"Happy Dance", "https://media.example/dance.gif"}};
+    GifSearch search;
+    std::string favourites_search;
+    std::vector<std::string> used;
+    GifViewInput input;
+    input.categories = categories;
+    input.trending_preview = GifPreview{"https://media.example/t.gif#kvposter", "https://media.example/t.gif#anim"};
+    const Rect header{16, 8, 482, 48}, body{0, 61, 498, 486};
+    std::optional<GifViewAction> action;
+    const auto draw = [&] {
+        backdrop();
+        action = gif_views(PickerColors::from(Palette::dark()), header, body, input, search, favourites_search, used);
+    };
+    ondrel::image::ColorImage image;
+    for (int frame = 0; frame < 3; ++frame) image = gui.frame(draw, frame == 2);
+    save_png(image, "picker_gif_home.png");
+    EXPECT_NE(std::ranges::find(used, "https://media.example/excited.gif#kvposter"), used.end());
+
+    // Body inset 12 left, 8 top: the second tile of the first row is Trending GIFs.
+    const float column = std::floor((498 - 18 - ImGui::GetStyle().ScrollbarSize - 8) / 2);
+    click(gui, {12 + column + 8 + 40, 69 + 40}, draw);
+    ASSERT_TRUE(action);
+    EXPECT_EQ(action->kind, GifViewAction::Kind::SetView);
+    EXPECT_EQ(action->view, GifView::Trending);
+
+    click(gui, {12 + 40, 69 + 118 + 40}, draw);  // the first category
+    ASSERT_TRUE(action);
+    EXPECT_EQ(action->kind, GifViewAction::Kind::Search);
+    EXPECT_EQ(action->query, "Excited");
+
+    // While a search is active the back button leads home.
+    search.search_now("Excited");
+    input.view = GifView::Trending;
+    gui.frame(draw);
+    click(gui, {16 + 15, 28}, draw);
+    ASSERT_TRUE(action);
+    EXPECT_EQ(action->kind, GifViewAction::Kind::Home);
+}
+
+TEST(PickerTabs, StickerPopoutsOfAPackAndOfAServer) {
+    test::GuiFrame gui(300, 330);
+    StickerPopoutInput input;
+    input.sticker = 749054660769218631;
+    input.name = "Wave";
+    input.info.kind = StickerPopupInfo::Kind::pack;
+    input.info.pack = boost::json::parse(R"({"id": "847199849233514549", "name": "Wumpus Beyond", "stickers": [
+        {"id": "749054660769218631", "name": "Wave"}, {"id": "749049128012742676", "name": "Hi"},
+        {"id": "749052944682582036", "name": "Dance"}, {"id": "749053689419006003", "name": "Sleep"}]})").as_object();
+    StickerPopoutChoice choice;
+    float bottom = 0;
+    const auto draw = [&] {
+        ImGui::GetWindowDrawList()->AddRectFilled({0, 0}, {300, 330}, IM_COL32(0x11, 0x12, 0x14, 255), 8.0f);
+        ImGui::SetCursorScreenPos({22, 16});
+        ImGui::BeginGroup();
+        choice = sticker_popout(PickerColors::from(Palette::dark()), input, 1.0f);
+        ImGui::EndGroup();
+        bottom = ImGui::GetItemRectMax().y;
+    };
+    ondrel::image::ColorImage image;
+    for (int frame = 0; frame < 3; ++frame) image = gui.frame(draw, frame == 2);
+    save_png(image, "picker_sticker_popout_pack.png");
+    click(gui, {150, bottom - 16}, draw);  // the button ends the body
+    EXPECT_TRUE(choice.open_picker) << "View More Stickers";
+
+    // A server the account is not in, known from its public answer: Get Zovar, then the server row.
+    input.info = {.kind = StickerPopupInfo::Kind::server, .server = 42, .member = false,
+                  .preview = boost::json::object{{"name", "Pixel Club"}}};
+    input.server_name = "Pixel Club";
+    for (int frame = 0; frame < 3; ++frame) image = gui.frame(draw, frame == 2);
+    save_png(image, "picker_sticker_popout_server.png");
+    click(gui, {150, 16 + 2 * 19 + 16 + 16}, draw);
+    EXPECT_TRUE(choice.get_zovar);
 }
 
 TEST(PickerTabs, SoundboardSendsUsableSoundsOnly) {

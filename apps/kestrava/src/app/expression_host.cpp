@@ -1,0 +1,120 @@
+// What the pickers ask of the shell: the GUI pass, the poster loader, the
+// GIF and sticker loads, the release of images, and the composer's opener.
+
+#include "app/expression_host.hpp"
+
+#include <imgui/imgui.h>
+#include <imgui/imgui_internal.h>
+
+#include "app/app.hpp"
+#include "diagnostics/memory_trim.hpp"
+#include "media/registry.hpp"
+#include "picker/posters.hpp"
+
+namespace kestrava::app {
+
+std::uint64_t AppPickerHost::pass() const {
+    return ImGui::GetCurrentContext() ? static_cast<std::uint64_t>(ImGui::GetFrameCount()) : app_.frames();
+}
+
+void AppPickerHost::install_poster_loader() {
+    auto& state = app_.expression_host();
+    if (!state.registry) return;
+    ui::expression::install_poster_loader(*state.registry, state.waker ? state.waker : [] {});
+}
+
+bool AppPickerHost::reaction_picker_open() const { return app_.message_actions().reaction_picker.has_value(); }
+
+void AppPickerHost::close_reaction_picker() {
+    app_.message_actions().reaction_picker.reset();
+    set_animated_image(app_.expression_host(), "react", std::nullopt);
+}
+
+void AppPickerHost::load_trending_gifs(std::uint64_t channel) {
+    auto& state = app_.expression_host();
+    if (state.gifs && state.gifs->channel == channel) return;
+    // A cached list shows at once while the fresh one loads.
+    state.gifs.emplace();
+    state.gifs->channel = channel;
+    if (state.trending) {
+        state.gifs->tiles = *state.trending;
+        state.gifs->search.loaded(true);
+    }
+    app_.send(backend::Command{backend::Command::LoadTrendingGifs{std::nullopt}});
+}
+
+void AppPickerHost::refresh_frecency() { app::refresh_frecency(app_); }
+
+void AppPickerHost::load_recent_stickers_once() {
+    auto& state = app_.expression_host();
+    if (!state.recent_stickers) state.recent_stickers = ui::expression::load_recent_stickers(app_.data_dir());
+}
+
+void AppPickerHost::forget_images() {
+    auto& state = app_.expression_host();
+    if (!state.gifs) return;
+    const std::set<std::string> uris = std::move(state.gifs->loaded_uris);
+    state.gifs.reset();
+    if (!state.registry || uris.empty()) return;
+    for (const std::string& uri : uris) state.registry->forget_image(uri);
+    diagnostics::collect_memory(diagnostics::Collection::full);
+}
+
+void AppPickerHost::clear_animated_image() { set_animated_image(app_.expression_host(), "expr", std::nullopt); }
+
+void AppPickerHost::clear_section_memory() {
+    auto& state = app_.expression_host();
+    state.emoji_memory = {};
+    state.sticker_memory = {};
+}
+
+void floating_popup(const char* id, ui::expression::Rect rect, const ui::expression::PickerColors& colors, float padding,
+                    const std::function<void()>& body) {
+    constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings |
+                                        ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoScrollWithMouse;
+    ImGui::SetNextWindowPos({rect.left, rect.top});
+    ImGui::SetNextWindowSize({rect.right - rect.left, rect.bottom - rect.top});
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {padding, padding});
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 8.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 1.0f);
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, ui::imgui(colors.bg_panel));
+    ImGui::PushStyleColor(ImGuiCol_Border, ui::imgui(colors.border));
+    ImGui::Begin(id, nullptr, kFlags);
+    ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+    body();
+    ImGui::End();
+    ImGui::PopStyleColor(2);
+    ImGui::PopStyleVar(3);
+}
+
+void set_animated_image(ExpressionHostState& state, std::string_view instance, std::optional<std::string> uri) {
+    std::optional<std::string>& kept = instance == "react" ? state.animated_react : state.animated_expr;
+    if (kept == uri) return;
+    if (kept && state.registry) state.registry->forget_image(*kept);
+    kept = std::move(uri);
+}
+
+void take_gifs(App& app, backend::Event::GifsLoaded& loaded) {
+    auto& state = app.expression_host();
+    std::vector<ui::expression::GifTile> tiles;
+    if (loaded.result)
+        for (const auto& gif : *loaded.result) tiles.push_back(ui::expression::poster_for(gif));
+    if (loaded.result && !loaded.query) state.trending = tiles;
+    auto& gifs = state.gifs;
+    // The tab was left meanwhile, or the answer is of an older search.
+    if (!gifs || !gifs->search.answers(loaded.query)) return;
+    gifs->search.loaded(loaded.result.has_value());
+    gifs->tiles = std::move(tiles);
+    gifs->failure = loaded.result ? std::nullopt : std::optional<std::string>(loaded.result.error().text);
+}
+
+}  // namespace kestrava::app
+
+namespace kestrava {
+
+void App::open_expression_picker(Id channel, ui::expression::PickerTab tab, float anchor_x, float anchor_y) {
+    app::AppPickerHost host(*this);
+    ui::expression::toggle_picker(expression_host_->picker, host, channel.get(), tab, anchor_x, anchor_y);
+}
+
+}  // namespace kestrava

@@ -1,0 +1,135 @@
+// The sticker pop-up beside a sticker in a message: what it needs is fetched
+// (the sticker's record, the standard packs or the sticker's server), one of
+// its contents is drawn, and the user's choice is carried out.
+
+#include <imgui/imgui.h>
+#include <imgui/imgui_internal.h>
+
+#include <algorithm>
+
+#include "app/app.hpp"
+#include "app/expression_host.hpp"
+#include "app/frame_steps.hpp"
+#include "discord/model/origins.hpp"
+#include "picker/sticker_popout_view.hpp"
+#include "picker/stickers.hpp"
+#include "window/theme.hpp"
+
+namespace kestrava::app {
+namespace {
+
+namespace ex = ui::expression;
+using discord::model::Id;
+using Kind = ex::StickerPopupInfo::Kind;
+
+constexpr std::string_view kPacksKey = "sticker-packs";
+
+ex::StickerPopupInfo pack_info(App& app, const std::string& pack_id) {
+    if (!app.result(kPacksKey) && !app.in_flight(kPacksKey))
+        app.start_request_str(kPacksKey, backend::HttpMethod::get, "/sticker-packs");
+    const auto* packs = app.result(kPacksKey);
+    if (!packs) return {};
+    ex::StickerPopupInfo info{.kind = Kind::pack};
+    if (packs->has_value()) info.pack = ex::find_sticker_pack(packs->value(), pack_id);
+    return info;
+}
+
+ex::StickerPopupInfo server_info(App& app, std::uint64_t sticker, std::uint64_t server) {
+    ex::StickerPopupInfo info{.kind = Kind::server, .server = server};
+    const auto guild = app.store().guilds.find(Id(server));
+    info.member = guild != app.store().guilds.end();
+    const auto& features = info.member ? guild->second.features : std::nullopt;
+    const bool fetch = !info.member || (features && std::ranges::find(*features, "DISCOVERABLE") != features->end());
+    const std::string key = "sticker-guild:" + std::to_string(sticker);
+    if (fetch) app.request_once(key, "/stickers/" + std::to_string(sticker) + "/guild");
+    const auto* preview = app.result(key);
+    if (!preview) return fetch ? ex::StickerPopupInfo{} : info;
+    if (preview->has_value() && preview->value().is_object()) info.preview = preview->value().get_object();
+    return info;
+}
+
+ex::StickerPopupInfo popup_info(App& app, std::uint64_t sticker) {
+    const auto* record = app.result("sticker:" + std::to_string(sticker));
+    if (!record) return {};
+    if (!record->has_value()) return {.kind = Kind::failed};
+    const auto& value = record->value();
+    if (const auto pack = ex::sticker_pack_id(value)) return pack_info(app, *pack);
+    const auto server = value.is_object() ? ex::sticker_guild_id(value) : std::nullopt;
+    if (!server) return {.kind = Kind::failed};
+    return server_info(app, sticker, *server);
+}
+
+// The server's name and icon from the store, else from its public answer.
+void server_identity(const App& app, ex::StickerPopoutInput& input) {
+    std::optional<std::string> icon;
+    if (const auto guild = app.store().guilds.find(Id(input.info.server)); guild != app.store().guilds.end()) {
+        input.server_name = guild->second.name;
+        icon = guild->second.icon;
+    } else if (input.info.preview) {
+        if (const auto* name = input.info.preview->if_contains("name"); name && name->is_string())
+            input.server_name = name->get_string();
+        if (const auto* hash = input.info.preview->if_contains("icon"); hash && hash->is_string())
+            icon = std::string(hash->get_string());
+    }
+    if (icon)
+        input.server_icon = std::string(discord::model::origins::cdn) + "/icons/" + std::to_string(input.info.server) +
+                            "/" + *icon + ".png?size=64";
+}
+
+}  // namespace
+
+void sticker_popup_step(App& app, const FrameSteps&) {
+    auto& open = app.message_actions().sticker_popup;
+    if (!open) return;
+    auto& host = app.expression_host();
+    const std::uint64_t sticker = open->popup.sticker_id.get();
+    if (host.sticker_popup_expanded && host.sticker_popup_expanded->first != sticker) host.sticker_popup_expanded.reset();
+    const bool expanded = host.sticker_popup_expanded && host.sticker_popup_expanded->second;
+
+    ex::StickerPopoutInput input;
+    input.sticker = sticker;
+    input.name = open->popup.name;
+    input.format_type = open->popup.format_type;
+    input.info = popup_info(app, sticker);
+    if (const auto channel = app.store().channels.find(open->popup.channel_id);
+        channel != app.store().channels.end() && channel->second.guild_id)
+        input.channel_server = channel->second.guild_id->get();
+    input.zovar = app.store().me && ex::has_zovar(app.store().me->premium_type);
+    input.expanded = expanded;
+    if (input.info.kind == Kind::server) server_identity(app, input);
+
+    const auto& anchor = open->popup.anchor;
+    const auto colors = ex::PickerColors::from(window::current_ui_palette());
+    constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings |
+                                        ImGuiWindowFlags_NoMove | ImGuiWindowFlags_AlwaysAutoResize;
+    ImGui::SetNextWindowPos({anchor.max.x + 8, (anchor.min.y + anchor.max.y) / 2}, ImGuiCond_Always, {0.0f, 0.5f});
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {16, 16});
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 8.0f);
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, ui::imgui(colors.bg_panel));
+    ImGui::PushStyleColor(ImGuiCol_Border, ui::imgui(colors.border));
+    ImGui::Begin("##sticker_popup", nullptr, kFlags);
+    ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+    const ex::StickerPopoutChoice choice = ex::sticker_popout(colors, input, ImGui::GetIO().DisplayFramebufferScale.x);
+    const ImVec2 pos = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
+    ImGui::End();
+    ImGui::PopStyleColor(2);
+    ImGui::PopStyleVar(2);
+
+    if (choice.toggle_expanded) host.sticker_popup_expanded = std::pair{sticker, !expanded};
+    const auto shown = app.place().channel;
+    if (choice.open_picker && shown && host.composer && host.composer->channel == *shown)
+        app.open_expression_picker(*shown, ex::PickerTab::Stickers, host.composer->rect.right, host.composer->rect.top);
+    // The subscription page comes with the store's panels; the pop-up closes meanwhile.
+    if (choice.open_server && !(choice.open_picker && choice.get_zovar)) app.select_guild(Id(*choice.open_server));
+    if (choice.open_picker || choice.get_zovar || choice.open_server) {
+        open.reset();
+        return;
+    }
+    const std::uint64_t pass = static_cast<std::uint64_t>(ImGui::GetFrameCount());
+    const ImGuiIO& io = ImGui::GetIO();
+    const bool outside = ImGui::IsMouseClicked(0) && ImGui::IsMousePosValid(&io.MousePos) &&
+                         !ex::Rect{pos.x, pos.y, pos.x + size.x, pos.y + size.y}.contains({io.MousePos.x, io.MousePos.y});
+    if ((outside && pass > open->pass + 1) || ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) open.reset();
+}
+
+}  // namespace kestrava::app

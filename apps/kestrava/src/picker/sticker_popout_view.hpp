@@ -1,0 +1,42 @@
+#pragma once
+// The sticker pop-out's bodies, 256 points wide at the layout cursor: the
+// standard sticker's (name, pack sentence, other stickers, "View More
+// Stickers") and the server sticker's (availability sentence, "Get Zovar",
+// the server it comes from and its other stickers).
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "picker/section_view.hpp"
+#include "picker/sticker_popout.hpp"
+
+namespace kestrava::ui::expression {
+
+struct StickerPopoutInput {
+    std::uint64_t sticker = 0;
+    std::string name;
+    std::uint8_t format_type = 1;
+    StickerPopupInfo info;
+    std::optional<std::uint64_t> channel_server;
+    bool animate = true;
+    bool zovar = false;
+    std::string server_name;                 // from the store or the server's public answer
+    std::optional<std::string> server_icon;  // its address
+    bool expanded = false;
+};
+
+struct StickerPopoutChoice {
+    bool open_picker = false;
+    bool get_zovar = false;
+    std::optional<std::uint64_t> open_server;
+    bool toggle_expanded = false;
+};
+
+// A 256 × 32 button; `fill` none: the neutral style. True when clicked.
+bool popout_button(std::string_view label, std::optional<std::pair<Color32, Color32>> fill = std::nullopt);
+
+StickerPopoutChoice sticker_popout(const PickerColors& colors, const StickerPopoutInput& input, float pixels_per_point);
+
+}  // namespace kestrava::ui::expression

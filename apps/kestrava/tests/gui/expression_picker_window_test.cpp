@@ -1,0 +1,226 @@
+// The expression picker and the reaction picker in the real window over the
+// demo world: the picker opens over the composer and stays open through its
+// first passes, a click on an emoji puts it into the draft and closes the
+// picker, Escape closes it, and the reaction picker closes an open picker and
+// reacts. The pictures are saved in the working directory (the build folder).
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <chrono>
+
+#include "app/app.hpp"
+#include "app/expression_host.hpp"
+#include "window/run_window.hpp"
+#include "window/window.hpp"
+#include "window_test_support.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+using kestrava::App;
+using kestrava::Id;
+using kestrava::ui::expression::PickerTab;
+using kestrava::window::Window;
+
+constexpr Id kGeneral{12};
+
+void button(bool down, int x, int y) {
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.x = x;
+    event.button.y = y;
+    SDL_PushEvent(&event);
+}
+
+void key(SDL_Keycode code, bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = code;
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(code);
+    SDL_PushEvent(&event);
+}
+
+// A scripted run: `step` is called once per frame with the frame's number
+// since the channel's history arrived; it returns false to end the run.
+template <class Step>
+void run_in_general(const char* folder, Step step) {
+    const auto data_dir = window_test::data_home() / folder;
+    const auto bound = std::chrono::steady_clock::now() + 40s;
+    int frame = -1;
+    kestrava::window::RunHooks hooks;
+    hooks.after_frame = [&](Window& window, App& app) {
+        if (frame < 0) {
+            if (!app.store().me || app.connection() != kestrava::ConnectionState::connected) return true;
+            app.select_channel(kGeneral);
+            frame = 0;
+        }
+        const auto list = app.store().messages.find(kGeneral);
+        if (frame == 0 && (list == app.store().messages.end() || !list->second.loaded)) return true;
+        if (!step(window, app, ++frame)) {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        }
+        return std::chrono::steady_clock::now() < bound;
+    };
+    const auto ended = kestrava::window::run_window({.demo = true, .data_dir = data_dir, .arguments = {}}, hooks);
+    ASSERT_TRUE(ended) << ended.error();
+    EXPECT_GT(frame, 0) << "the demo channel was shown";
+}
+
+struct Anchor {
+    float x = 0, y = 0;
+};
+
+Anchor composer_corner(Window& window) {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window.sdl(), &width, &height);
+    return {static_cast<float>(width - 16), static_cast<float>(height - 72)};
+}
+
+TEST(ExpressionPickerWindow, OpensOverTheComposerAndAClickedEmojiGoesIntoTheDraft) {
+    bool open_after_first_passes = false, closed_by_escape = false, closed_after_pick = false;
+    std::string draft;
+    Anchor anchor;
+    run_in_general("kestrava-picker", [&](Window& window, App& app, int frame) {
+        auto& picker = app.expression_host().picker;
+        if (frame == 2) {
+            anchor = composer_corner(window);
+            app.open_expression_picker(kGeneral, PickerTab::Emoji, anchor.x, anchor.y);
+            // The press that opened it, outside the pop-up, in the same frame.
+            button(true, 20, 20);
+        }
+        if (frame == 3) button(false, 20, 20);
+        if (frame == 8) {
+            open_after_first_passes = picker.has_value();
+            window_test::write_png(window, "kestrava-picker-emoji.png");
+        }
+        if (frame == 9) key(SDLK_ESCAPE, true);
+        if (frame == 10) key(SDLK_ESCAPE, false);
+        if (frame == 12) {
+            closed_by_escape = !picker;
+            app.message_actions().drafts[kGeneral] = "hi ";
+            app.open_expression_picker(kGeneral, PickerTab::Emoji, anchor.x, anchor.y);
+        }
+        // The first tile of the first section (Frequently Used).
+        const float width = std::min(anchor.x, 498.0f);
+        const float height = std::max(std::min(anchor.y - 16.0f, 486.0f), 280.0f);
+        const int x = static_cast<int>(anchor.x - width + 80);
+        const int y = static_cast<int>(anchor.y - height - 8 + 48 + 61 + 60);
+        if (frame == 16) SDL_WarpMouseInWindow(window.sdl(), x, y);
+        if (frame == 17) button(true, x, y);
+        if (frame == 18) button(false, x, y);
+        if (frame == 21) {
+            draft = app.message_actions().drafts[kGeneral];
+            closed_after_pick = !picker;
+            return false;
+        }
+        return true;
+    });
+    EXPECT_TRUE(open_after_first_passes) << "the opening press never closes the picker";
+    EXPECT_TRUE(closed_by_escape);
+    EXPECT_EQ(draft, "hi \U0001F44D") << "the first frequently used emoji follows the draft";
+    EXPECT_TRUE(closed_after_pick);
+}
+
+TEST(ExpressionPickerWindow, TheReactionPickerClosesThePickerAndReactsToItsMessage) {
+    bool picker_closed = false, reacted = false, use_recorded = false;
+    run_in_general("kestrava-react", [&](Window& window, App& app, int frame) {
+        const auto& messages = app.store().messages[kGeneral].messages;
+        const Id target = messages.back().id;
+        if (frame == 2) {
+            const Anchor anchor = composer_corner(window);
+            app.open_expression_picker(kGeneral, PickerTab::Stickers, anchor.x, anchor.y);
+        }
+        if (frame == 5) {
+            window_test::write_png(window, "kestrava-picker-stickers.png");
+            app.carry_out({kestrava::content::ChatAction{
+                kestrava::content::ChatAction::OpenReactionPicker{kGeneral, target, {400, 120}}}});
+        }
+        if (frame == 9) {
+            picker_closed = !app.expression_host().picker;
+            window_test::write_png(window, "kestrava-reaction-picker.png");
+        }
+        const int x = 400 + 80, y = 120 + 69 + 4 + 60;
+        if (frame == 10) SDL_WarpMouseInWindow(window.sdl(), x, y);
+        if (frame == 11) button(true, x, y);
+        if (frame == 12) button(false, x, y);
+        if (frame >= 14) {
+            for (const auto& reaction : messages.back().reactions) reacted = reacted || reaction.me;
+            for (const auto& use : app.expression_sync().state.pending_uses)
+                use_recorded = use_recorded || (use.is_reaction && use.key == "thumbsup");
+            if ((reacted && use_recorded) || frame > 40) return false;
+        }
+        return true;
+    });
+    EXPECT_TRUE(picker_closed) << "a reaction picker closes the expression picker";
+    EXPECT_TRUE(reacted) << "the picked emoji became my reaction";
+    EXPECT_TRUE(use_recorded) << "the reaction counts for the synced reaction ranking";
+}
+
+TEST(ExpressionPickerWindow, TheSoundboardOpensAboveItsButtonAndSendsIntoTheCall) {
+    std::uint64_t sent_uses = 0;
+    bool refused_while_deafened = false, closed_after_call = false;
+    bool deafened = false, in_call = true;
+    Id server{0};
+    run_in_general("kestrava-soundboard", [&](Window& window, App& app, int frame) -> bool {
+        auto& host = app.expression_host();
+        if (frame == 2) {
+            if (app.store().guild_ids.empty()) return false;
+            server = app.store().guild_ids.front();
+            host.call = [&]() -> std::optional<kestrava::ui::soundboard::SoundboardCall> {
+                if (!in_call) return std::nullopt;
+                return kestrava::ui::soundboard::SoundboardCall{
+                    .connected = true, .self_deafened = deafened, .channel = 77, .server = server.get()};
+            };
+            const auto sound = [&](std::uint64_t id, const char* name, const char* emoji) {
+                kestrava::ui::soundboard::SoundboardSound s;
+                s.sound_id = Id(id);
+                s.name = name;
+                s.guild_id = server;
+                s.emoji_name = emoji;
+                return s;
+            };
+            host.guild_sounds[server.get()] = {sound(901, "Airhorn", "📯"), sound(902, "Cricket", "🦗"),
+                                               sound(903, "Drum roll", "🥁"), sound(904, "Tada", "🎉")};
+            app.voice_prefs().sound_uses.clear();
+            int height = 0, width = 0;
+            SDL_GetWindowSize(window.sdl(), &width, &height);
+            app.open_soundboard(150, static_cast<float>(height - 50), 182, static_cast<float>(height - 18));
+        }
+        int width = 0, height = 0;
+        SDL_GetWindowSize(window.sdl(), &width, &height);
+        // The pop-up's left edge stays 8 points inside the window; its bottom is 8 above the button.
+        const int x = 8 + 10 + 40, y = height - 50 - 8 - 480 + 10 + 44 + 30 + 16;
+        if (frame == 8) window_test::write_png(window, "kestrava-soundboard.png");
+        if (frame == 9) SDL_WarpMouseInWindow(window.sdl(), x, y);
+        if (frame == 10) button(true, x, y);
+        if (frame == 11) button(false, x, y);
+        if (frame == 13) {
+            sent_uses = app.voice_prefs().sound_uses[901];
+            deafened = true;
+        }
+        if (frame == 14) button(true, x, y);
+        if (frame == 15) button(false, x, y);
+        if (frame == 17) {
+            for (const auto& toast : app.toasts())
+                refused_while_deafened = refused_while_deafened || toast.text.find("deafened") != std::string::npos;
+            in_call = false;
+        }
+        if (frame == 19) {
+            closed_after_call = !host.soundboard;
+            return false;
+        }
+        return true;
+    });
+    EXPECT_EQ(sent_uses, 1u) << "a click on a tile sends its sound and counts it";
+    EXPECT_TRUE(refused_while_deafened);
+    EXPECT_TRUE(closed_after_call) << "the pop-up closes when the call ends";
+}
+
+}  // namespace
