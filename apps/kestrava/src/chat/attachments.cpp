@@ -87,8 +87,8 @@ void video_tile(const BodyContext& body, const Attachment& attachment, TileSize 
 }
 
 void file_card(const BodyContext& body, const Attachment& attachment) {
-    const float width = std::min(ui::available_width() - 2, 398.0f) + 32;
-    framed_card({.fill = body.palette.light ? Color32::from_rgb(242, 243, 245) : kFileCardFill}, width, [&] {
+    const float width = std::min(body.width - 2, 398.0f) + 32;
+    framed_card({.fill = body.palette.light ? Color32::from_rgb(242, 243, 245) : kFileCardFill}, width, [&](float) {
         const ui::Response icon = ui::allocate({30, 40}, ui::Sense::hover);
         ui::paint_icon_glyph(*ImGui::GetWindowDrawList(), icon.center(), "\uE8A5", 32, body.palette.interactive_normal);
         ImGui::SameLine(0, 8);
@@ -109,7 +109,7 @@ void attachment_name_and_size(const BodyContext& body, const Attachment& attachm
 
 void attachments(const BodyContext& body, const Message& message) {
     for (const Attachment& attachment : message.attachments) {
-        const TileSize tile = attachment_tile(attachment, ui::available_width());
+        const TileSize tile = attachment_tile(attachment, body.width);
         if (covered(body, message, attachment)) {
             spoiler_cover(body, attachment, tile);
             continue;
@@ -117,8 +117,8 @@ void attachments(const BodyContext& body, const Message& message) {
         switch (attachment_kind(attachment)) {
         case AttachmentKind::video: video_tile(body, attachment, tile); break;
         case AttachmentKind::audio:
-            framed_card({.fill = body.palette.bg_selected}, std::min(ui::available_width() - 2, 398.0f) + 32,
-                        [&] { audio_player(body, attachment); });
+            framed_card({.fill = body.palette.bg_selected}, std::min(body.width - 2, 398.0f) + 32,
+                        [&](float inner) { audio_player(body, attachment, inner); });
             break;
         case AttachmentKind::image: image_tile(body, attachment, tile); break;
         case AttachmentKind::file: file_card(body, attachment); break;

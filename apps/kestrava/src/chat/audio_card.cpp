@@ -42,7 +42,7 @@ std::optional<SeekTrack> seek_track(float play_right, float time_width, float mu
     return track;
 }
 
-void audio_player(const BodyContext& body, const discord::model::Attachment& attachment) {
+void audio_player(const BodyContext& body, const discord::model::Attachment& attachment, float width) {
     const AudioStatus status = body.services.audio_status ? body.services.audio_status(attachment.url) : AudioStatus{};
     const std::string& url = attachment.url;
     const std::uint64_t key = std::hash<std::string>{}(url);
@@ -54,7 +54,7 @@ void audio_player(const BodyContext& body, const discord::model::Attachment& att
     attachment_name_and_size(body, attachment);
     ImGui::Dummy({0, 4});
 
-    const ui::Response bar = ui::allocate({ui::available_width(), kBarHeight}, ui::Sense::hover);
+    const ui::Response bar = ui::allocate({width, kBarHeight}, ui::Sense::hover);
     list.AddRectFilled(bar.min, bar.max, IM_COL32(0, 0, 0, 102), 8.0f);
     const float cy = bar.center().y;
 

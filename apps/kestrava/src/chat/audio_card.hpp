@@ -8,7 +8,8 @@
 
 namespace kestrava::chat {
 
-void audio_player(const BodyContext& body, const discord::model::Attachment& attachment);
+// `width`: the card's inner width.
+void audio_player(const BodyContext& body, const discord::model::Attachment& attachment, float width);
 
 // The seek track between the time label and the mute button; none when 20
 // points or less remain for it.

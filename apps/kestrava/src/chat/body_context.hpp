@@ -46,6 +46,7 @@ struct BodyContext {
     const content::MessageActions& state;
     std::vector<content::ChatAction>& actions;
     const BodyServices& services;
+    float width = 0;  // the content column
 };
 
 }  // namespace kestrava::chat

@@ -9,7 +9,7 @@
 
 namespace kestrava::chat {
 
-ImVec4 framed_card(const CardStyle& style, float width, const std::function<void()>& content) {
+ImVec4 framed_card(const CardStyle& style, float width, const std::function<void(float inner)>& content) {
     const ImVec2 top = ImGui::GetCursorScreenPos();
     ImDrawList& list = *ImGui::GetWindowDrawList();
     // A splitter of its own, so that frames nest.
@@ -19,7 +19,7 @@ ImVec4 framed_card(const CardStyle& style, float width, const std::function<void
     ImGui::SetCursorScreenPos({top.x + style.margin_x, top.y + style.margin_y});
     ImGui::BeginGroup();
     ImGui::PushItemWidth(width - 2 * style.margin_x);
-    content();
+    content(width - 2 * style.margin_x);
     ImGui::PopItemWidth();
     ImGui::EndGroup();
     const ImVec2 max{top.x + width, ImGui::GetItemRectMax().y + style.margin_y};

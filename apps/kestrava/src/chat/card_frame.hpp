@@ -27,7 +27,8 @@ struct CardStyle {
 
 // Draws `content` inside a frame `width` wide at the layout cursor and the
 // frame behind it; returns the frame's rectangle.
-ImVec4 framed_card(const CardStyle& style, float width, const std::function<void()>& content);
+// `content` gets the width inside the margins.
+ImVec4 framed_card(const CardStyle& style, float width, const std::function<void(float inner)>& content);
 
 // A ring turning with the toolkit's clock, `size` across, centred on `centre`.
 void paint_spinner(ImDrawList& list, ImVec2 centre, float size, Color32 color);

@@ -53,7 +53,7 @@ void hover_card(const BodyContext& body, const Message& message, const Reaction&
     const float height = last ? last->w - last->y : 80.0f;
     const ImVec2 at{(pill.min.x + pill.max.x) / 2 - kCardWidth / 2, pill.min.y - 8 - height};
     const ui::Response card = ui::area(area_id, at, ui::AreaOptions{ui::Order::tooltip, false, true, std::nullopt}, [&] {
-        framed_card({.fill = body.palette.bg_floating, .outline = kCardOutline, .rounding = 4}, kCardWidth, [&] {
+        framed_card({.fill = body.palette.bg_floating, .outline = kCardOutline, .rounding = 4}, kCardWidth, [&](float) {
             const ui::Response image = ui::allocate({32, 32}, ui::Sense::hover);
             paint_emoji(*ImGui::GetWindowDrawList(), reaction.emoji, image.center(), 32, 96);
             ImGui::SameLine(0, 12);
@@ -75,7 +75,7 @@ PillColors pill_colors(bool mine, bool hovered) {
 
 void reactions_row(const BodyContext& body, const Message& message) {
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {4, 4});
-    const float right_edge = ImGui::GetCursorScreenPos().x + ui::available_width();
+    const float right_edge = ImGui::GetCursorScreenPos().x + body.width;
     bool first = true;
     for (const Reaction& reaction : message.reactions) {
         const auto font = ui::family_font("bold", 14.0f);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "chat/poll_rules.hpp"
 #include "i18n/dates.hpp"
@@ -107,8 +108,14 @@ std::optional<std::string_view> embed_field(const discord::model::Embed& embed, 
 }
 
 std::optional<std::uint32_t> parse_count(std::string_view text) {
+    const auto value = parse_decimal(text);
+    if (!value || *value > std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
+    return static_cast<std::uint32_t>(*value);
+}
+
+std::optional<std::uint64_t> parse_decimal(std::string_view text) {
     if (text.starts_with('+')) text.remove_prefix(1);
-    std::uint32_t value = 0;
+    std::uint64_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;

@@ -55,6 +55,9 @@ std::optional<std::string_view> embed_field(const discord::model::Embed& embed, 
 // An unsigned 32-bit decimal with an optional leading "+"; none otherwise.
 std::optional<std::uint32_t> parse_count(std::string_view text);
 
+// An unsigned 64-bit decimal with an optional leading "+"; none otherwise.
+std::optional<std::uint64_t> parse_decimal(std::string_view text);
+
 // What the poll-result card reads of the message's "poll_result" embed.
 struct PollResultFigures {
     std::string question;
