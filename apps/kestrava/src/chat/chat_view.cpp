@@ -97,7 +97,8 @@ void ChatView::message_list(const ChatFrame& frame, ChannelState& state, float h
                 if (auto day = message_day(plan.message)) day_separator(*day, frame.palette, width);
             }
             ImGui::SetCursorPos({0, base + plan.row_y});
-            return message_row(frame.store, plan, frame.palette, width);
+            const BodyContext body{frame.store, frame.palette, frame.message_state, result.actions, frame.services};
+            return message_row(frame.store, plan, frame.palette, width, &body);
         });
         ImGui::SetCursorPos({0, base + outcome.content_height - 1});
         ImGui::Dummy({width, 1});

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "chat/body_context.hpp"
 #include "chat/composer_rules.hpp"
 #include "chat/history_placeholder.hpp"
 #include "chat/message_list.hpp"
@@ -27,6 +28,7 @@ struct ChatFrame {
     // The drafts per channel and the message being edited.
     content::MessageActions& message_state;
     double now_seconds = 0;  // the frame's time, for "stay at the bottom after sending"
+    BodyServices services = {};
 };
 
 struct ChatFrameResult {

@@ -2,7 +2,12 @@
 
 #include <imgui/imgui.h>
 
+#include "chat/attachments.hpp"
 #include "chat/message_names.hpp"
+#include "chat/poll_view.hpp"
+#include "chat/reactions.hpp"
+#include "chat/system_lines.hpp"
+#include "chat/system_notices.hpp"
 #include "content/markup_text.hpp"
 #include "i18n/i18n.hpp"
 #include "persistence/prefs_globals.hpp"
@@ -59,14 +64,19 @@ void day_separator(std::string_view day, const ui::Palette& palette, float width
     ui::paint_text(draw, {centre, mid}, ui::Align2::center_center(), std::string(day), font, palette.text_muted);
 }
 
-float message_row(const Store& store, const RowPlan& plan, const ui::Palette& palette, float width) {
+float message_row(const Store& store, const RowPlan& plan, const ui::Palette& palette, float width,
+                  const BodyContext* body) {
     const Message& message = plan.message;
     const float font_size = prefs::CHAT_FONT_SIZE.load();
     const float start_y = ImGui::GetCursorPosY();
     const float left = ImGui::GetCursorPosX();
     if (plan.header && message.type == 19) reply_line(store, message, palette, width);
     const ImVec2 row_top = ImGui::GetCursorScreenPos();
-    if (plan.header) {
+    const bool system = body && is_system_line(message);
+    if (system) {
+        system_line_icon(*ImGui::GetWindowDrawList(), palette, system_icon_kind(store, message),
+                         {row_top.x + 16 + kAvatarSize / 2, row_top.y + 11});
+    } else if (plan.header) {
         auto& draw = *ImGui::GetWindowDrawList();
         const ImVec2 avatar_min{row_top.x + 16, row_top.y + 2};
         ui::avatar(draw, avatar_min, {avatar_min.x + kAvatarSize, avatar_min.y + kAvatarSize},
@@ -87,17 +97,37 @@ float message_row(const Store& store, const RowPlan& plan, const ui::Palette& pa
     }
     ImGui::SetCursorPosX(left + kRowTextLeft);
     ImGui::BeginGroup();
-    content::MarkupStyle style;
-    style.size = font_size;
-    style.color = message.pending || message.failed ? palette.text_muted : palette.text_normal;
-    if (message.failed) style.color = palette.danger;
-    content::markup_text(message.content, palette, style, width - kRowTextLeft - kRightPadding);
-    if (message.edited_timestamp)
-        ui::label(std::string(i18n::tr("(edited)")), ui::default_font(10.0f), palette.text_muted);
+    std::optional<BodyContext> pieces;
+    if (body) {
+        pieces.emplace(*body);
+        pieces->width = width - kRowTextLeft - kRightPadding;
+    }
+    const AfterNotice after = pieces ? system_notice(*pieces, message) : AfterNotice::text;
+    if (after == AfterNotice::text) {
+        content::MarkupStyle style;
+        style.size = font_size;
+        style.color = message.pending || message.failed ? palette.text_muted : palette.text_normal;
+        if (message.failed) style.color = palette.danger;
+        content::markup_text(message.content, palette, style, width - kRowTextLeft - kRightPadding);
+        if (message.edited_timestamp)
+            ui::label(std::string(i18n::tr("(edited)")), ui::default_font(10.0f), palette.text_muted);
+    }
+    if (pieces && after != AfterNotice::nothing) {
+        attachments(*pieces, message);
+        if (message.poll) {
+            ImGui::Dummy({0, 4});
+            poll_card(*pieces, message);
+        }
+        message_notes(*pieces, message);
+        if (!message.reactions.empty() && pieces->services.render_reactions) {
+            ImGui::Dummy({0, 2});
+            reactions_row(*pieces, message);
+        }
+    }
     ImGui::EndGroup();
     ImGui::SetCursorPosX(left);
     const float height = ImGui::GetCursorPosY() - start_y;
-    return plan.header ? std::max(height, kAvatarSize + 4.0f) : height;
+    return plan.header && !system ? std::max(height, kAvatarSize + 4.0f) : height;
 }
 
 }  // namespace kestrava::chat
