@@ -33,6 +33,10 @@ struct BodyServices {
     bool audio_muted = false;
     // The stored answer of a keyed request, when it succeeded.
     std::function<const boost::json::value*(std::string_view key)> answer;
+    // The error text of a keyed request that failed.
+    std::function<const std::string*(std::string_view key)> failure;
+    // A GET under `key`, sent once while the key has no answer.
+    std::function<void(std::string key, std::string path)> request_once;
     content::SpoilerMode spoiler_mode = content::SpoilerMode::on_click;
     bool show_image_descriptions = true;
     bool render_reactions = true;

@@ -5,6 +5,7 @@
 #include <imgui/imgui.h>
 
 #include "chat/message_row.hpp"
+#include "chat/reactions_window.hpp"
 #include "i18n/i18n.hpp"
 #include "persistence/prefs_globals.hpp"
 #include "ui/colors.hpp"
@@ -44,6 +45,8 @@ ChatFrameResult ChatView::show(const ChatFrame& frame) {
     const float height = ImGui::GetContentRegionAvail().y;
     message_list(frame, state, std::max(0.0f, height - state.composer_height), result);
     composer(frame, state, result);
+    const BodyContext body{frame.store, frame.palette, frame.message_state, result.actions, frame.services};
+    reactions_window(frame.message_state, body, ImGui::GetIO().DisplaySize);
     return result;
 }
 

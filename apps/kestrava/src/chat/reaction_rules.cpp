@@ -6,6 +6,7 @@
 #include <boost/json/value.hpp>
 #include <fmt/format.h>
 
+#include "content/action_handler.hpp"
 #include "emoji/lookups.hpp"
 #include "i18n/i18n.hpp"
 #include "ui/emoji_text.hpp"
@@ -14,19 +15,17 @@
 namespace kestrava::chat {
 namespace {
 
-std::string decimal(Id id) { return std::to_string(id.value); }
-
-std::string reactors_key_tail(Id message_id, const Reaction& reaction) {
-    const ReactionEmoji& emoji = reaction.emoji;
-    return fmt::format("{}:{}:{}:{}", message_id.value, emoji.id ? emoji.id->value : 0, emoji.name.value_or(""),
-                       reaction.count);
+// The key the action handler stores the answer under, with the key's "rx" prefix replaced.
+std::string reactors_key(std::string_view prefix, Id channel_id, Id message_id, const Reaction& reaction) {
+    const std::string key = content::reactors_key({reaction.emoji, channel_id, message_id, reaction.count});
+    return std::string(prefix) + key.substr(key.find(':') + 1);
 }
 
 ReactorsRequest reactors_request(std::string_view prefix, Id channel_id, Id message_id, const Reaction& reaction,
                                  std::uint32_t limit) {
-    return {std::string(prefix) + reactors_key_tail(message_id, reaction),
+    return {reactors_key(prefix, channel_id, message_id, reaction),
             fmt::format("/channels/{}/messages/{}/reactions/{}?limit={}&type=0", channel_id.value, message_id.value,
-                        reactors_path_emoji(reaction.emoji), limit)};
+                        reaction.emoji.reactors_path(), limit)};
 }
 
 std::optional<std::string> non_empty_string(const boost::json::object& object, std::string_view name) {
@@ -66,30 +65,6 @@ std::optional<std::string> emoji_image_url(const ReactionEmoji& emoji, std::uint
     if (emoji.id) return ui::emoji_url(emoji.id->value, emoji.animated, size);
     if (emoji.name && !emoji.name->empty()) return ui::emoji_image_uri(*emoji.name);
     return std::nullopt;
-}
-
-std::string form_encode(std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        const bool kept = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') ||
-                          byte == '*' || byte == '-' || byte == '.' || byte == '_';
-        if (kept) out += c;
-        else if (byte == ' ') out += '+';
-        else {
-            out += '%';
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0xF];
-        }
-    }
-    return out;
-}
-
-std::string reactors_path_emoji(const ReactionEmoji& emoji) {
-    const std::string name = emoji.name.value_or("");
-    return form_encode(emoji.id ? name + ":" + decimal(*emoji.id) : name);
 }
 
 bool same_reaction_emoji(const ReactionEmoji& a, const ReactionEmoji& b) {

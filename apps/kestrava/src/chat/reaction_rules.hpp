@@ -31,12 +31,6 @@ std::string emoji_label(const ReactionEmoji& emoji);
 // The image address at `size` (custom emoji), the emoji image (Unicode), or none.
 std::optional<std::string> emoji_image_url(const ReactionEmoji& emoji, std::uint32_t size);
 
-// The application/x-www-form-urlencoded byte serialiser: letters, digits and
-// "*-._" stay, a space becomes "+", every other byte "%XX".
-std::string form_encode(std::string_view text);
-// The emoji in a reactors path: "name:id" for a custom emoji, else the name; form-encoded.
-std::string reactors_path_emoji(const ReactionEmoji& emoji);
-
 // Whether two emoji are the same reaction: custom by id, Unicode by name.
 bool same_reaction_emoji(const ReactionEmoji& a, const ReactionEmoji& b);
 

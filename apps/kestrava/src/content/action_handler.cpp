@@ -196,7 +196,7 @@ public:
 
     void operator()(ChatAction::LoadReactors& a) {
         host_.request_once(reactors_key(a), channel_message_path(a.channel_id, a.message_id) + "/reactions/" +
-                                                 a.emoji.api_path() + "?limit=3&type=0");
+                                                 a.emoji.reactors_path() + "?limit=3&type=0");
     }
 
     void operator()(ChatAction::InsertCommand& a) {

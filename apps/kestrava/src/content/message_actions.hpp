@@ -73,6 +73,13 @@ struct ReactionPicker {
     std::uint64_t pass = 0;
 };
 
+// The open reactions window: the message and the reaction whose users it lists.
+struct ReactionsWindow {
+    Id channel_id;
+    Id message_id;
+    std::size_t selected = 0;
+};
+
 struct OpenStickerPopup {
     StickerPopup popup;
     std::uint64_t pass = 0;
@@ -126,6 +133,7 @@ struct MessageActions {
     std::optional<MemberSet> member_set;
     MessagePick pick;
     std::set<std::pair<std::uint64_t, std::uint64_t>> revealed_spoilers;
+    std::optional<ReactionsWindow> reactions_window;
 };
 
 }  // namespace kestrava::content

@@ -28,7 +28,7 @@ TEST(Reactors, KeyAndPathByteForByte) {
     const auto unicode = window_reactors_request(Id(7), Id(9), reaction(std::nullopt, "👍", 12));
     EXPECT_EQ(unicode.key, "rxl:9:0:👍:12");
     EXPECT_EQ(unicode.path, "/channels/7/messages/9/reactions/%F0%9F%91%8D?limit=100&type=0");
-    EXPECT_EQ(form_encode("a b*~-._"), "a+b*%7E-._");
+    EXPECT_EQ(ReactionEmoji::form_encode("a b*~-._"), "a+b*%7E-._");
 }
 
 TEST(Reactors, LabelsAndMatching) {
