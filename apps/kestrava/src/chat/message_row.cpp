@@ -8,6 +8,7 @@
 #include "chat/reactions.hpp"
 #include "chat/system_lines.hpp"
 #include "chat/system_notices.hpp"
+#include "chat/thread_preview.hpp"
 #include "content/markup_text.hpp"
 #include "i18n/i18n.hpp"
 #include "persistence/prefs_globals.hpp"
@@ -48,6 +49,16 @@ void reply_line(const Store& store, const Message& message, const ui::Palette& p
     std::string text = "@" + author_name(store, *target) + "  " + placeholder.value_or(reply_preview_line(store, *target));
     ui::galley_widget(ui::layout_one_row(std::move(text), placeholder ? ui::family_font("italic", 14.0f) : font,
                                          palette.text_muted, width - kRowTextLeft - kRightPadding));
+}
+
+// The thread started from the message, when the store holds it.
+const discord::model::Channel* started_thread(const Store& store, const Message& message) {
+    constexpr std::uint64_t kHasThread = 32;
+    if (!(message.flags & kHasThread)) return nullptr;
+    const auto found = store.channels.find(message.id);
+    if (found == store.channels.end()) return nullptr;
+    const auto type = static_cast<int>(found->second.type);
+    return type >= 10 && type <= 12 ? &found->second : nullptr;
 }
 
 }  // namespace
@@ -122,6 +133,10 @@ float message_row(const Store& store, const RowPlan& plan, const ui::Palette& pa
         if (!message.reactions.empty() && pieces->services.render_reactions) {
             ImGui::Dummy({0, 2});
             reactions_row(*pieces, message);
+        }
+        if (const auto* thread = started_thread(store, message)) {
+            ImGui::Dummy({0, 4});
+            thread_preview(*pieces, thread->id, store.channel_title(*thread));
         }
     }
     ImGui::EndGroup();

@@ -6,6 +6,7 @@
 #include "chat/card_frame.hpp"
 #include "chat/message_names.hpp"
 #include "chat/system_lines.hpp"
+#include "chat/thread_preview.hpp"
 #include "i18n/dates.hpp"
 #include "i18n/i18n.hpp"
 #include "persistence/prefs_globals.hpp"
@@ -127,6 +128,7 @@ void thread_created_notice(const BodyContext& body, const Message& message) {
     line.emphasis(std::string(i18n::tr("threads")));
     line.plain(".");
     line.time(message);
+    thread_preview(body, thread_id, thread);
 }
 
 void poll_closed_notice(const BodyContext& body, const Message& message) {

@@ -80,6 +80,12 @@ struct ReactionsWindow {
     std::size_t selected = 0;
 };
 
+// My votes on a poll before a vote whose answer has not come yet.
+struct VotesBefore {
+    Id channel_id;
+    std::vector<std::uint32_t> votes;
+};
+
 struct OpenStickerPopup {
     StickerPopup popup;
     std::uint64_t pass = 0;
@@ -134,6 +140,7 @@ struct MessageActions {
     MessagePick pick;
     std::set<std::pair<std::uint64_t, std::uint64_t>> revealed_spoilers;
     std::optional<ReactionsWindow> reactions_window;
+    std::map<Id, VotesBefore> votes_before;  // by message id
 };
 
 }  // namespace kestrava::content

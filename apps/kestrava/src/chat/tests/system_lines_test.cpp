@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "chat/system_lines.hpp"
+#include "chat/thread_preview.hpp"
 #include "chat/tests/chat_fixture.hpp"
 
 namespace kestrava::chat {
@@ -92,6 +93,25 @@ TEST(PollResultCard, ReadsTheResultEmbed) {
     result.embeds[0].fields[2].value = "0";
     result.embeds[0].fields[1].value = "1";
     EXPECT_EQ(poll_result_detail(poll_result_figures(result)), "1 vote");
+}
+
+}  // namespace
+}  // namespace kestrava::chat
+
+namespace kestrava::chat {
+namespace {
+
+TEST(ThreadPreview, ShortRelativeTimeAndLink) {
+    constexpr std::int64_t now = 10'000'000'000;
+    const std::pair<std::int64_t, const char*> cases[]{
+        {59'000, "just now"},          {60'000, "1m ago"},        {(23 * 60 + 59) * 60'000, "23h ago"},
+        {29 * 86'400'000ll, "29d ago"}, {30 * 86'400'000ll, "30d+ ago"}, {-5'000, "just now"},
+    };
+    for (const auto& [age, want] : cases) EXPECT_EQ(relative_time_short(now - age, now), want) << age;
+    EXPECT_EQ(thread_link_text(std::nullopt), "See Thread ›");
+    EXPECT_EQ(thread_link_text(0), "See Thread ›");
+    EXPECT_EQ(thread_link_text(1), "1 Message ›");
+    EXPECT_EQ(thread_link_text(12), "12 Messages ›");
 }
 
 }  // namespace
