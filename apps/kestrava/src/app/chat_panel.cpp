@@ -55,7 +55,8 @@ void plug_chat_panel(App& app) {
                                     .palette = window::current_ui_palette(),
                                     .message_state = app.message_actions(),
                                     .now_seconds = ImGui::GetTime(),
-                                    .services = body_services(app)};
+                                    .services = body_services(app),
+                                    .spam_warnings = app.prefs().experiments.spam_warnings};
         chat::ChatFrameResult result = view->show(frame);
         if (result.discard_reason) app.request_discard(std::move(*result.discard_reason));
         if (result.refused == chat::SendRefusal::not_signed_in)

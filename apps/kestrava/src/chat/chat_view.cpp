@@ -9,6 +9,7 @@
 #include "i18n/i18n.hpp"
 #include "persistence/prefs_globals.hpp"
 #include "ui/colors.hpp"
+#include "ui/layers.hpp"
 #include "ui/scroll_area.hpp"
 #include "ui/text.hpp"
 #include "ui/text_edit.hpp"
@@ -47,7 +48,18 @@ ChatFrameResult ChatView::show(const ChatFrame& frame) {
     composer(frame, state, result);
     const BodyContext body{frame.store, frame.palette, frame.message_state, result.actions, frame.services};
     reactions_window(frame.message_state, body, ImGui::GetIO().DisplaySize);
+    show_spam_warnings(frame);
     return result;
+}
+
+void ChatView::show_spam_warnings(const ChatFrame& frame) {
+    const auto now = std::chrono::steady_clock::now();
+    spam_warnings_.take(discord::guard::take(), frame.spam_warnings, now);
+    if (!spam_warnings_.expire(now)) return;
+    constexpr float kCardsWidth = 360;
+    const ImVec2 at{ImGui::GetWindowPos().x + ImGui::GetWindowWidth() - kCardsWidth - 16, ImGui::GetWindowPos().y + 16};
+    ui::area("spam_warnings", at, {ui::Order::foreground, false, true, std::nullopt},
+             [&] { spam_warning_cards(spam_warnings_, frame.palette, kCardsWidth); });
 }
 
 void ChatView::message_list(const ChatFrame& frame, ChannelState& state, float height, ChatFrameResult& result) {

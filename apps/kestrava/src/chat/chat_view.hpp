@@ -13,6 +13,7 @@
 #include "chat/body_context.hpp"
 #include "chat/composer_rules.hpp"
 #include "chat/history_placeholder.hpp"
+#include "chat/spam_warning.hpp"
 #include "chat/message_list.hpp"
 #include "content/chat_action.hpp"
 #include "content/message_actions.hpp"
@@ -29,6 +30,7 @@ struct ChatFrame {
     content::MessageActions& message_state;
     double now_seconds = 0;  // the frame's time, for "stay at the bottom after sending"
     BodyServices services = {};
+    bool spam_warnings = true;  // the experimental switch of the pace warnings
 };
 
 struct ChatFrameResult {
@@ -56,9 +58,12 @@ private:
         bool placed = false;  // the list has reached the bottom once
     };
     std::unordered_map<std::uint64_t, ChannelState> channels_;
+    SpamWarnings spam_warnings_;
 
     void message_list(const ChatFrame& frame, ChannelState& state, float height, ChatFrameResult& result);
     void composer(const ChatFrame& frame, ChannelState& state, ChatFrameResult& result);
+    // The pace warnings, as cards over the top right of the view.
+    void show_spam_warnings(const ChatFrame& frame);
 };
 
 }  // namespace kestrava::chat
