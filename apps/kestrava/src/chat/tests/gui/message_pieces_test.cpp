@@ -13,6 +13,8 @@
 #include "chat/message_row.hpp"
 #include "chat/poll_view.hpp"
 #include "chat/reactions.hpp"
+#include "chat/spam_warning.hpp"
+#include "chat/thread_preview.hpp"
 #include "chat/tests/chat_fixture.hpp"
 #include "ui/tests/gui/gui_fixture.hpp"
 
@@ -182,6 +184,37 @@ TEST(MessagePieces, AChannelOfEveryKind) {
     const auto image = gui.frame([&] { draw_channel(world, messages); }, true);
     save(image, "chat_message_pieces.png");
     EXPECT_TRUE(world.actions.empty()) << "nothing was clicked";
+}
+
+TEST(MessagePieces, AThreadPreviewAndAPaceWarning) {
+    World world;
+    discord::model::Channel thread;
+    thread.id = Id(555ull << 22);
+    thread.name = "Friday plans";
+    thread.type = discord::model::ChannelType::public_thread;
+    thread.message_count = 12;
+    world.store.channels[thread.id] = thread;
+    SpamWarnings warnings;
+    warnings.take({{discord::guard::Kind::Messages, "Slow down", "You are sending messages very fast."}}, true, {});
+    auto& gui = shared_gui();
+    const auto draw = [&] {
+        ImGui::SetCursorScreenPos({40, 40});
+        ImGui::BeginGroup();
+        thread_preview(world.body(600), thread.id, "Friday plans");
+        ImGui::Dummy({0, 16});
+        spam_warning_cards(warnings, world.palette, 360);
+        ImGui::EndGroup();
+    };
+    gui.pointer({60, 60}, true);
+    gui.frame(draw);
+    gui.pointer({60, 60}, false);
+    const auto image = gui.frame(draw, true);
+    save(image, "chat_thread_and_warning.png");
+    ASSERT_EQ(world.actions.size(), 1u);
+    const auto* open = std::get_if<ChatAction::OpenThread>(&world.actions[0].value);
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->channel_id, thread.id);
+    EXPECT_EQ(warnings.shown().size(), 1u);
 }
 
 TEST(MessagePieces, PillsToggleAndTheirCardNamesWhoReacted) {
