@@ -111,6 +111,32 @@ ReactionEmoji ReactionEmoji::unicode(std::string_view emoji) {
 
 std::string ReactionEmoji::percent_encode(std::string_view text) { return percent_encode_bytes(text, true); }
 
+std::string ReactionEmoji::form_encode(std::string_view text) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool keep = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') ||
+                          byte == '*' || byte == '-' || byte == '.' || byte == '_';
+        if (keep) {
+            out += c;
+        } else if (byte == ' ') {
+            out += '+';
+        } else {
+            out += '%';
+            out += hex[byte >> 4];
+            out += hex[byte & 0x0F];
+        }
+    }
+    return out;
+}
+
+std::string ReactionEmoji::reactors_path() const {
+    const std::string text = name.value_or("");
+    return form_encode(id ? text + ":" + id->to_string() : text);
+}
+
 std::string ReactionEmoji::api_path() const {
     std::string text;
     if (id) text = name.value_or("_") + ":" + id->to_string();

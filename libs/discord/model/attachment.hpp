@@ -51,6 +51,12 @@ struct ReactionEmoji {
     std::string api_path() const;
     // Keeps ASCII letters, digits and "-.:_~"; every other byte becomes %XX.
     static std::string percent_encode(std::string_view text);
+    // The emoji part of a reactors listing path ("name:id", else the name),
+    // through the form byte serialiser.
+    std::string reactors_path() const;
+    // application/x-www-form-urlencoded bytes: letters, digits and "*-._"
+    // stay, a space becomes "+", every other byte "%XX".
+    static std::string form_encode(std::string_view text);
 
     DISCORD_MODEL_READERS(ReactionEmoji);
     DISCORD_MODEL_JSON_WRITER(ReactionEmoji);

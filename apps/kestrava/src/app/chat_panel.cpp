@@ -12,6 +12,8 @@
 #include "hosts/slash_popup.hpp"
 #include "login/gtk_file_sources.hpp"
 #include "i18n/i18n.hpp"
+#include "media/media_upkeep.hpp"
+#include "persistence/prefs_globals.hpp"
 #include "ui/context.hpp"
 #include "window/theme.hpp"
 
@@ -142,6 +144,30 @@ void jump_to_message(App& app, Id channel_id, Id message_id, int attempt) {
     }
 }
 
+// What the message rows read of the application beside the store.
+chat::BodyServices body_services(App& app) {
+    chat::BodyServices services;
+    auto& audio = app.media().audio();
+    services.audio_status = [&audio](std::string_view url) {
+        const audio::FileStatus status = audio.file_status(url);
+        std::optional<double> duration;
+        if (status.duration) duration = std::chrono::duration<double>(*status.duration).count();
+        return chat::AudioStatus{status.position.count(), duration, status.playing, status.loading};
+    };
+    services.audio_muted = audio.file_muted();
+    services.answer = [&app](std::string_view key) -> const boost::json::value* {
+        const auto* stored = app.result(key);
+        return stored && *stored ? &**stored : nullptr;
+    };
+    services.failure = [&app](std::string_view key) -> const std::string* {
+        const auto* stored = app.result(key);
+        return stored && !*stored ? &stored->error().text : nullptr;
+    };
+    services.request_once = [&app](std::string key, std::string path) { app.request_once(key, std::move(path)); };
+    services.show_image_descriptions = prefs::IMAGE_DESCRIPTIONS.load();
+    return services;
+}
+
 void plug_chat_panel(App& app) {
     app.panel_slots().main_area = [view = std::make_shared<chat::ChatView>(),
                                    opened = std::optional<Id>()](App& app, const PanelFrame&) mutable {
@@ -163,7 +189,9 @@ void plug_chat_panel(App& app) {
                                     .slash_commands = commands ? &*commands : nullptr,
                                     .desktop = desktop_files(),
                                     .tracking = app.scroll_tracking(),
-                                    .reply = &app.reply_to()};
+                                    .reply = &app.reply_to(),
+                                    .services = body_services(app),
+                                    .spam_warnings = app.prefs().experiments.spam_warnings};
         chat::ChatFrameResult result = view->show(frame);
         if (result.discard_reason) app.request_discard(std::move(*result.discard_reason));
         if (result.animating) app.request_frame_after(std::chrono::milliseconds(33));

@@ -7,6 +7,8 @@
 #include "app/navigation_panels.hpp"
 #include "app/shared_ops.hpp"
 #include "picker/emoji_frecency.hpp"
+#include "chat/reaction_rules.hpp"
+#include "media/media_upkeep.hpp"
 #include "util/log.hpp"
 
 namespace kestrava::app {
@@ -100,16 +102,26 @@ void MessageActionHost::open_user_popout(const discord::model::User&, std::optio
 void MessageActionHost::close_user_popout() { not_built("user popout"); }
 void MessageActionHost::open_member_menu(Id, const discord::model::User&, content::Point) { not_built("member menu"); }
 void MessageActionHost::toggle_guild_profile(Id, content::Point) { not_built("server profile"); }
-void MessageActionHost::open_reactions_window(Id, Id, const content::ActionEmoji&) { not_built("reactions window"); }
+void MessageActionHost::open_reactions_window(Id channel_id, Id message_id, const content::ActionEmoji& emoji) {
+    const auto* message = app_.store().message(channel_id, message_id);
+    const std::size_t selected = message ? chat::reaction_index(message->reactions, emoji) : 0;
+    app_.message_actions().reactions_window = content::ReactionsWindow{channel_id, message_id, selected};
+}
 void MessageActionHost::open_pins_popup(Id) { not_built("pins popup"); }
 void MessageActionHost::open_server_settings(Id) { not_built("server settings"); }
 
-content::AudioAnswer MessageActionHost::toggle_audio(const std::string&) {
-    not_built("audio attachment player");
+content::AudioAnswer MessageActionHost::toggle_audio(const std::string& url) {
+    auto toggled = app_.media().toggle_file(url);
+    if (auto* error = std::get_if<std::string>(&toggled))
+        return {content::AudioAnswer::Kind::error, std::move(*error)};
+    if (auto* download = std::get_if<audio::Audio::Download>(&toggled))
+        return {content::AudioAnswer::Kind::fetch, std::move(download->url)};
     return {};
 }
-void MessageActionHost::seek_audio(const std::string&, float) { not_built("audio attachment player"); }
-void MessageActionHost::toggle_audio_mute() { not_built("audio attachment player"); }
+void MessageActionHost::seek_audio(const std::string& url, float fraction) {
+    app_.media().audio().seek_file(url, fraction);
+}
+void MessageActionHost::toggle_audio_mute() { app_.media().audio().toggle_file_mute(); }
 void MessageActionHost::toggle_video(const std::string&) { not_built("inline video player"); }
 void MessageActionHost::seek_video(const std::string&, float) { not_built("inline video player"); }
 void MessageActionHost::toggle_video_mute() { not_built("inline video player"); }

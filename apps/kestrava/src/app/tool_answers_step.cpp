@@ -2,6 +2,7 @@
 
 #include "app/app.hpp"
 #include "app/frame_steps.hpp"
+#include "content/action_handler.hpp"
 #include "hosts/tool_answers.hpp"
 
 namespace kestrava::app {
@@ -33,7 +34,28 @@ private:
 
 }  // namespace
 
+// A vote the service refused is taken back from the local copy, which
+// showed it at once.
+void undo_refused_votes(App& app) {
+    auto& waiting = app.message_actions().votes_before;
+    for (auto it = waiting.begin(); it != waiting.end();) {
+        const auto* answer = app.result(std::string(hosts::kPollVotePrefix) + ":" + std::to_string(it->first.value));
+        if (!answer) {
+            ++it;
+            continue;
+        }
+        if (!*answer) {
+            if (auto* message = app.store().message(it->second.channel_id, it->first); message && message->poll) {
+                content::set_my_votes(*message->poll, it->second.votes);
+                app.store().note_messages_change(it->second.channel_id);
+            }
+        }
+        it = waiting.erase(it);
+    }
+}
+
 void message_tools_step(App& app, const FrameSteps&) {
+    undo_refused_votes(app);
     AppToolAnswersPort port(app);
     // The new thread is stored; opening it and posting its first message wait for the new-thread panel's state.
     hosts::read_tool_answers(port, {.poll_posted = [&app] { app.poll_dialog().reset(); },

@@ -12,10 +12,12 @@
 #include "chat/message_row.hpp"
 #include "chat/reply_bar.hpp"
 #include "chat/unread_marker.hpp"
+#include "chat/reactions_window.hpp"
 #include "i18n/i18n.hpp"
 #include "persistence/prefs_globals.hpp"
 #include "ui/animation_switches.hpp"
 #include "ui/colors.hpp"
+#include "ui/layers.hpp"
 #include "ui/scroll_area.hpp"
 #include "ui/text.hpp"
 #include "ui/text_edit.hpp"
@@ -63,6 +65,9 @@ ChatFrameResult ChatView::show(const ChatFrame& frame) {
     const float height = ImGui::GetContentRegionAvail().y;
     message_list(frame, state, std::max(0.0f, height - state.composer_height), result);
     composer(frame, state, result);
+    const BodyContext body{frame.store, frame.palette, frame.message_state, result.actions, frame.services};
+    reactions_window(frame.message_state, body, ImGui::GetIO().DisplaySize);
+    show_spam_warnings(frame);
     return result;
 }
 
@@ -101,6 +106,16 @@ void ChatView::send(const ChatFrame& frame, ChannelState& state, std::string& te
 
 void ChatView::close_command_form(Id channel) {
     if (command_form_ && command_form_->channel == channel) command_form_.reset();
+}
+
+void ChatView::show_spam_warnings(const ChatFrame& frame) {
+    const auto now = std::chrono::steady_clock::now();
+    spam_warnings_.take(discord::guard::take(), frame.spam_warnings, now);
+    if (!spam_warnings_.expire(now)) return;
+    constexpr float kCardsWidth = 360;
+    const ImVec2 at{ImGui::GetWindowPos().x + ImGui::GetWindowWidth() - kCardsWidth - 16, ImGui::GetWindowPos().y + 16};
+    ui::area("spam_warnings", at, {ui::Order::foreground, false, true, std::nullopt},
+             [&] { spam_warning_cards(spam_warnings_, frame.palette, kCardsWidth); });
 }
 
 void ChatView::message_list(const ChatFrame& frame, ChannelState& state, float height, ChatFrameResult& result) {
@@ -186,12 +201,14 @@ void ChatView::message_list(const ChatFrame& frame, ChannelState& state, float h
             const bool hovered = known != state.list.heights.end() &&
                                  block_background(decorations, plan.message, block_min, block_max, state.toolbar);
             ImGui::SetCursorPos({0, base + plan.row_y});
+            const BodyContext body{frame.store, frame.palette, frame.message_state, result.actions, frame.services};
             const float row = message_row({.store = frame.store,
                                             .palette = frame.palette,
                                             .width = width,
                                             .clock = clock_,
                                             .state = frame.message_state,
-                                            .actions = result.actions},
+                                            .actions = result.actions,
+                                            .body = &body},
                                            plan);
             if (hovered) toolbar = hover_decorations(decorations, plan.message, block_min, block_max, result.actions);
             if (const float tint = frame.tracking.jump_highlight(frame.channel_id, plan.message.id, frame.now_seconds))

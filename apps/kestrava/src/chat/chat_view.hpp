@@ -14,12 +14,14 @@
 #include "chat/composer_popups.hpp"
 #include "chat/autoscroll.hpp"
 #include "chat/channel_beginning.hpp"
+#include "chat/body_context.hpp"
 #include "chat/composer_rules.hpp"
 #include "chat/composer_slash.hpp"
 #include "chat/composer_tools.hpp"
 #include "chat/composer_typing.hpp"
 #include "chat/history_placeholder.hpp"
 #include "chat/message_decorations.hpp"
+#include "chat/spam_warning.hpp"
 #include "chat/message_list.hpp"
 #include "chat/reply_target.hpp"
 #include "chat/scroll_tracking.hpp"
@@ -45,6 +47,8 @@ struct ChatFrame {
     ScrollTracking& tracking;
     // The message the next one answers (any channel's); none: no replies here.
     std::optional<ReplyTarget>* reply = nullptr;
+    BodyServices services = {};
+    bool spam_warnings = true;  // the experimental switch of the pace warnings
 };
 
 struct ChatFrameResult {
@@ -99,6 +103,7 @@ private:
     BlockConfirmation block_;
     Autoscroll autoscroll_;
     i18n::Clock clock_;  // the local zone and now, once per frame
+    SpamWarnings spam_warnings_;
 
     void message_list(const ChatFrame& frame, ChannelState& state, float height, ChatFrameResult& result);
     // Middle-button autoscroll over the list: the scroll it adds this frame.
@@ -109,6 +114,8 @@ private:
     void composer(const ChatFrame& frame, ChannelState& state, ChatFrameResult& result);
     void send(const ChatFrame& frame, ChannelState& state, std::string& text, ChatFrameResult& result);
     void typing_line(const ChatFrame& frame, float composer_top, ChatFrameResult& result);
+    // The pace warnings, as cards over the top right of the view.
+    void show_spam_warnings(const ChatFrame& frame);
 };
 
 }  // namespace kestrava::chat

@@ -3,7 +3,13 @@
 #include <imgui/imgui.h>
 
 #include "chat/jumbo_emoji.hpp"
+#include "chat/attachments.hpp"
 #include "chat/message_names.hpp"
+#include "chat/poll_view.hpp"
+#include "chat/reactions.hpp"
+#include "chat/system_lines.hpp"
+#include "chat/system_notices.hpp"
+#include "chat/thread_preview.hpp"
 #include "content/markup_text.hpp"
 #include "content/message_view.hpp"
 #include "i18n/i18n.hpp"
@@ -55,6 +61,16 @@ void reply_line(const Store& store, const Message& message, const ui::Palette& p
     }
 }
 
+// The thread started from the message, when the store holds it.
+const discord::model::Channel* started_thread(const Store& store, const Message& message) {
+    constexpr std::uint64_t kHasThread = 32;
+    if (!(message.flags & kHasThread)) return nullptr;
+    const auto found = store.channels.find(message.id);
+    if (found == store.channels.end()) return nullptr;
+    const auto type = static_cast<int>(found->second.type);
+    return type >= 10 && type <= 12 ? &found->second : nullptr;
+}
+
 }  // namespace
 
 void new_pill(ImDrawList& draw, float right, float y) {
@@ -103,13 +119,18 @@ float message_row(const RowContext& context, const RowPlan& plan) {
     const float width = context.width;
     const i18n::Clock& clock = context.clock;
     std::vector<content::ChatAction>& actions = context.actions;
+    const BodyContext* body = context.body;
     const Message& message = plan.message;
     const float font_size = prefs::CHAT_FONT_SIZE.load();
     const float start_y = ImGui::GetCursorPosY();
     const float left = ImGui::GetCursorPosX();
     if (plan.header && message.type == 19) reply_line(store, message, palette, width, actions);
     const ImVec2 row_top = ImGui::GetCursorScreenPos();
-    if (plan.header) {
+    const bool system = body && is_system_line(message);
+    if (system) {
+        system_line_icon(*ImGui::GetWindowDrawList(), palette, system_icon_kind(store, message),
+                         {row_top.x + 16 + kAvatarSize / 2, row_top.y + 11});
+    } else if (plan.header) {
         auto& draw = *ImGui::GetWindowDrawList();
         const ImVec2 avatar_min{row_top.x + 16, row_top.y + 2};
         ui::avatar(draw, avatar_min, {avatar_min.x + kAvatarSize, avatar_min.y + kAvatarSize},
@@ -130,23 +151,47 @@ float message_row(const RowContext& context, const RowPlan& plan) {
     }
     ImGui::SetCursorPosX(left + kRowTextLeft);
     ImGui::BeginGroup();
-    content::MarkupStyle style;
-    style.size = is_jumbo(message.content) ? kJumboEmojiSize : font_size;
-    style.color = message.pending || message.failed ? palette.text_muted : palette.text_normal;
-    if (message.failed) style.color = palette.danger;
-    style.mention_name = [&](char kind, discord::model::Id id) { return mention_text_name(store, message, kind, id); };
-    content::markup_text(message.content, palette, style, width - kRowTextLeft - kRightPadding);
-    if (message.edited_timestamp)
-        ui::label(std::string(i18n::tr("(edited)")), ui::default_font(10.0f), palette.text_muted);
-    if (!message.embeds.empty() || !message.components.empty()) {
+    std::optional<BodyContext> pieces;
+    if (body) {
+        pieces.emplace(*body);
+        pieces->width = width - kRowTextLeft - kRightPadding;
+    }
+    const AfterNotice after = pieces ? system_notice(*pieces, message) : AfterNotice::text;
+    if (after == AfterNotice::text) {
+        content::MarkupStyle style;
+        style.size = is_jumbo(message.content) ? kJumboEmojiSize : font_size;
+        style.color = message.pending || message.failed ? palette.text_muted : palette.text_normal;
+        if (message.failed) style.color = palette.danger;
+        style.mention_name = [&](char kind, discord::model::Id id) { return mention_text_name(store, message, kind, id); };
+        content::markup_text(message.content, palette, style, width - kRowTextLeft - kRightPadding);
+        if (message.edited_timestamp)
+            ui::label(std::string(i18n::tr("(edited)")), ui::default_font(10.0f), palette.text_muted);
+    }
+    if (pieces && after != AfterNotice::nothing) attachments(*pieces, message);
+    if (after != AfterNotice::nothing && (!message.embeds.empty() || !message.components.empty())) {
         content::MessageView view{.palette = palette, .store = store, .state = context.state, .actions = actions};
         content::show_embeds(view, message);
         for (const auto& component : message.components) content::show_component(view, message, component);
     }
+    if (pieces && after != AfterNotice::nothing) {
+        if (message.poll) {
+            ImGui::Dummy({0, 4});
+            poll_card(*pieces, message);
+        }
+        message_notes(*pieces, message);
+        if (!message.reactions.empty() && pieces->services.render_reactions) {
+            ImGui::Dummy({0, 2});
+            reactions_row(*pieces, message);
+        }
+        if (const auto* thread = started_thread(store, message)) {
+            ImGui::Dummy({0, 4});
+            thread_preview(*pieces, thread->id, store.channel_title(*thread));
+        }
+    }
     ImGui::EndGroup();
     ImGui::SetCursorPosX(left);
     const float height = ImGui::GetCursorPosY() - start_y;
-    return plan.header ? std::max(height, kAvatarSize + 4.0f) : height;
+    return plan.header && !system ? std::max(height, kAvatarSize + 4.0f) : height;
 }
 
 }  // namespace kestrava::chat

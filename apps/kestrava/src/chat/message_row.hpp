@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "chat/body_context.hpp"
 #include "chat/message_list.hpp"
 #include "content/chat_action.hpp"
 #include "content/message_actions.hpp"
@@ -28,6 +29,9 @@ struct RowContext {
     const i18n::Clock& clock;
     const content::MessageActions& state;
     std::vector<content::ChatAction>& actions;
+    // With a body, the row also draws notices, attachments, polls, notes and
+    // reactions, and records what the user did there.
+    const BodyContext* body = nullptr;
 };
 
 float message_row(const RowContext& context, const RowPlan& plan);

@@ -196,7 +196,7 @@ public:
 
     void operator()(ChatAction::LoadReactors& a) {
         host_.request_once(reactors_key(a), channel_message_path(a.channel_id, a.message_id) + "/reactions/" +
-                                                 a.emoji.api_path() + "?limit=3&type=0");
+                                                 a.emoji.reactors_path() + "?limit=3&type=0");
     }
 
     void operator()(ChatAction::InsertCommand& a) {
@@ -226,17 +226,8 @@ public:
 
     void operator()(ChatAction::VotePoll& a) {
         if (Message* message = host_.store().message(a.channel_id, a.message_id); message && message->poll) {
-            auto& poll = *message->poll;
-            const auto old = my_votes(poll);
-            const auto in = [](const std::vector<std::uint32_t>& ids, std::uint32_t id) {
-                return std::find(ids.begin(), ids.end(), id) != ids.end();
-            };
-            for (auto id : old) {
-                if (!in(a.answer_ids, id)) poll.apply_vote(id, false, true);
-            }
-            for (auto id : a.answer_ids) {
-                if (!in(old, id)) poll.apply_vote(id, true, true);
-            }
+            state_.votes_before[a.message_id] = VotesBefore{a.channel_id, my_votes(*message->poll)};
+            set_my_votes(*message->poll, a.answer_ids);
             host_.store().note_messages_change(a.channel_id);
         }
         boost::json::array ids;
@@ -336,6 +327,17 @@ std::vector<std::uint32_t> my_votes(const discord::model::Poll& poll) {
         if (count.me_voted) ids.push_back(count.id);
     }
     return ids;
+}
+
+void set_my_votes(discord::model::Poll& poll, const std::vector<std::uint32_t>& wanted) {
+    const auto old = my_votes(poll);
+    const auto in = [](const std::vector<std::uint32_t>& ids, std::uint32_t id) {
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
+    };
+    for (auto id : old)
+        if (!in(wanted, id)) poll.apply_vote(id, false, true);
+    for (auto id : wanted)
+        if (!in(old, id)) poll.apply_vote(id, true, true);
 }
 
 std::vector<std::string> answer_id_strings(const std::vector<std::uint32_t>& ids) {

@@ -22,6 +22,9 @@ void handle_message_action(ActionHost& host, ChatAction action);
 // The answer ids the user voted for (answer counts with the "me" flag), in
 // the results' order; empty without results.
 std::vector<std::uint32_t> my_votes(const discord::model::Poll& poll);
+// Moves my votes on the poll to `wanted`: those not wanted are withdrawn,
+// the new ones cast.
+void set_my_votes(discord::model::Poll& poll, const std::vector<std::uint32_t>& wanted);
 // The ids as decimal texts, in order.
 std::vector<std::string> answer_id_strings(const std::vector<std::uint32_t>& ids);
 

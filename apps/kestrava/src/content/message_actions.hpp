@@ -73,6 +73,19 @@ struct ReactionPicker {
     std::uint64_t pass = 0;
 };
 
+// The open reactions window: the message and the reaction whose users it lists.
+struct ReactionsWindow {
+    Id channel_id;
+    Id message_id;
+    std::size_t selected = 0;
+};
+
+// My votes on a poll before a vote whose answer has not come yet.
+struct VotesBefore {
+    Id channel_id;
+    std::vector<std::uint32_t> votes;
+};
+
 struct OpenStickerPopup {
     StickerPopup popup;
     std::uint64_t pass = 0;
@@ -126,6 +139,8 @@ struct MessageActions {
     std::optional<MemberSet> member_set;
     MessagePick pick;
     std::set<std::pair<std::uint64_t, std::uint64_t>> revealed_spoilers;
+    std::optional<ReactionsWindow> reactions_window;
+    std::map<Id, VotesBefore> votes_before;  // by message id
 };
 
 }  // namespace kestrava::content

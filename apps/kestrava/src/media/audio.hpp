@@ -81,6 +81,7 @@ public:
     std::variant<std::monostate, std::string, Download> toggle_file(std::string_view url);
     void seek_file(std::string_view url, float fraction);
     void toggle_file_mute();
+    bool file_muted() const { return file_muted_; }
     // Nothing, or the error text for a toast.
     std::optional<std::string> play_file(std::string_view url, media::SharedBytes bytes);
     void insert_clip(std::string url, media::SharedBytes bytes);

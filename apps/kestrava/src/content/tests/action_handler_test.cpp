@@ -185,6 +185,13 @@ TEST(VotePoll, AChangedVoteUpdatesTheLocalCopyAndSendsTheNewSelection) {
     handle_message_action(host, {ChatAction::VotePoll{{}, kChannel, kMessage}});
     EXPECT_EQ(body_text(host.requests[1].body), R"({"answer_ids":[]})");
     EXPECT_EQ(count_of(2), std::pair(1u, false));
+
+    // The votes before the last one are kept until its answer, to put back on failure.
+    const auto undo = host.actions_.votes_before.find(kMessage);
+    ASSERT_NE(undo, host.actions_.votes_before.end());
+    EXPECT_EQ(undo->second.votes, (std::vector<std::uint32_t>{2}));
+    set_my_votes(*host.store_.message(kChannel, kMessage)->poll, undo->second.votes);
+    EXPECT_EQ(count_of(2), std::pair(2u, true));
 }
 
 TEST(Reactors, KeysAndPaths) {
@@ -195,7 +202,7 @@ TEST(Reactors, KeysAndPaths) {
     };
     const std::vector<Case> cases = {
         {ActionEmoji{std::nullopt, "👍", false}, "rx:30:0:👍:3", "/channels/10/messages/30/reactions/%F0%9F%91%8D?limit=3&type=0"},
-        {ActionEmoji{Id{5}, "pepe", false}, "rx:30:5:pepe:3", "/channels/10/messages/30/reactions/pepe:5?limit=3&type=0"},
+        {ActionEmoji{Id{5}, "pepe", false}, "rx:30:5:pepe:3", "/channels/10/messages/30/reactions/pepe%3A5?limit=3&type=0"},
     };
     for (const auto& c : cases) {
         FakeActionHost host;

@@ -1,0 +1,129 @@
+#include "chat/attachments.hpp"
+
+#include <imgui/imgui.h>
+
+#include "chat/attachment_rules.hpp"
+#include "chat/audio_card.hpp"
+#include "chat/card_frame.hpp"
+#include "i18n/i18n.hpp"
+#include "ui/chips.hpp"
+#include "ui/colors.hpp"
+#include "ui/glyphs.hpp"
+#include "ui/image_paint.hpp"
+#include "ui/image_url.hpp"
+#include "ui/relative_time.hpp"
+#include "ui/tooltip.hpp"
+
+namespace kestrava::chat {
+namespace {
+
+using content::ChatAction;
+using discord::model::Attachment;
+using discord::model::Message;
+
+constexpr float kTileRounding = 8;
+constexpr Color32 kSpoilerFill = Color32::from_rgb(103, 102, 112);
+// The fill of a file card.
+constexpr Color32 kFileCardFill{24, 23, 22, 40};
+
+bool covered(const BodyContext& body, const Message& message, const Attachment& attachment) {
+    if (!has_spoiler_name(attachment) || !may_be_covered(attachment)) return false;
+    const bool revealed = body.state.revealed_spoilers.contains({attachment.id.value, 0});
+    return content::embed_covered(body.store, message, revealed, body.services.spoiler_mode);
+}
+
+void spoiler_cover(const BodyContext& body, const Attachment& attachment, TileSize tile) {
+    const ui::Response r = ui::allocate({tile.width, tile.height}, ui::Sense::click, widget_id("spoiler", attachment.id.value));
+    ui::pointing_hand_on_hover(r);
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    list.AddRectFilled(r.min, r.max, ui::imgui(kSpoilerFill), kTileRounding);
+    if (const auto preview = spoiler_preview_url(attachment)) ui::paint_image_cover(list, r.min, r.max, *preview, kTileRounding);
+    const auto font = ui::family_font("bold", 15.0f);
+    const std::string label(i18n::tr("SPOILER"));
+    const ImVec2 text = ui::measure(label, font);
+    const ImVec2 centre = r.center();
+    const ImVec2 half{text.x / 2 + 12, text.y / 2 + 8};
+    list.AddRectFilled({centre.x - half.x, centre.y - half.y}, {centre.x + half.x, centre.y + half.y},
+                       IM_COL32(0, 0, 0, r.hovered ? 230 : 153), 20.0f);
+    ui::paint_text(list, centre, ui::Align2::center_center(), label, font, Color32::white());
+    if (r.clicked) body.actions.push_back({ChatAction::RevealSpoiler{attachment.id.value, 0}});
+}
+
+void alt_badge(const Attachment& attachment, const ui::Response& tile) {
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    const ImVec2 min{tile.min.x + 6, tile.max.y - 26};
+    const ImVec2 max{min.x + 34, min.y + 20};
+    list.AddRectFilled(min, max, IM_COL32(0, 0, 0, 175), 4.0f);
+    ui::paint_text(list, {(min.x + max.x) / 2, (min.y + max.y) / 2}, ui::Align2::center_center(), "ALT",
+                   ui::family_font("bold", 12.0f), Color32::white());
+    const ui::Response badge = ui::interact(min, max, widget_id("alt", attachment.id.value), ui::Sense::hover);
+    ui::tooltip_text_on_hover(badge, *attachment.description);
+}
+
+void image_tile(const BodyContext& body, const Attachment& attachment, TileSize tile) {
+    const std::string media = media_url(attachment);
+    const std::string url = !media.starts_with("bytes://") && is_gif_attachment(attachment)
+                                ? ui::still_image_url(attachment.url)
+                                : sized_image_url(attachment, tile);
+    const ui::Response r = ui::placeholder_image({url, tile.width, tile.height}, attachment.placeholder,
+                                                 {tile.width, tile.height}, kTileRounding);
+    ui::remember_secondary_click(r.min, r.max, media.starts_with("bytes://") ? media : attachment.url, attachment.url);
+    if (attachment.description && !attachment.description->empty() && body.services.show_image_descriptions)
+        alt_badge(attachment, r);
+    ui::pointing_hand_on_hover(r);
+    if (r.clicked) body.actions.push_back({ChatAction::OpenMedia{image_viewer_view(attachment)}});
+}
+
+void video_tile(const BodyContext& body, const Attachment& attachment, TileSize tile) {
+    const TileSize drawn{std::max(tile.width, 150.0f), std::max(tile.height, 80.0f)};
+    const ui::Response r = ui::placeholder_image({video_poster_url(attachment, tile), drawn.width, drawn.height},
+                                                 attachment.placeholder, {drawn.width, drawn.height}, kTileRounding);
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    const ImVec2 centre = r.center();
+    list.AddCircleFilled(centre, 24, IM_COL32(0, 0, 0, r.hovered ? 200 : 150));
+    ui::paint_icon_glyph(list, centre, "\uE768", 20, Color32::white());
+    ui::pointing_hand_on_hover(r);
+    if (r.clicked) body.actions.push_back({ChatAction::ToggleVideo{attachment.url}});
+}
+
+void file_card(const BodyContext& body, const Attachment& attachment) {
+    const float width = std::min(body.width - 2, 398.0f) + 32;
+    framed_card({.fill = body.palette.light ? Color32::from_rgb(242, 243, 245) : kFileCardFill}, width, [&](float) {
+        const ui::Response icon = ui::allocate({30, 40}, ui::Sense::hover);
+        ui::paint_icon_glyph(*ImGui::GetWindowDrawList(), icon.center(), "\uE8A5", 32, body.palette.interactive_normal);
+        ImGui::SameLine(0, 8);
+        attachment_name_and_size(body, attachment);
+    });
+}
+
+}  // namespace
+
+void attachment_name_and_size(const BodyContext& body, const Attachment& attachment) {
+    ImGui::BeginGroup();
+    if (link_text(attachment.filename, ui::default_font(16.0f), body.palette.text_link,
+                  widget_id("file_link", attachment.id.value)))
+        body.actions.push_back({ChatAction::OpenUrl{attachment.url}});
+    ui::label(ui::format_bytes(attachment.size), ui::default_font(12.0f), body.palette.text_muted);
+    ImGui::EndGroup();
+}
+
+void attachments(const BodyContext& body, const Message& message) {
+    for (const Attachment& attachment : message.attachments) {
+        const TileSize tile = attachment_tile(attachment, body.width);
+        if (covered(body, message, attachment)) {
+            spoiler_cover(body, attachment, tile);
+            continue;
+        }
+        switch (attachment_kind(attachment)) {
+        case AttachmentKind::video: video_tile(body, attachment, tile); break;
+        case AttachmentKind::audio:
+            framed_card({.fill = body.palette.bg_selected}, std::min(body.width - 2, 398.0f) + 32,
+                        [&](float inner) { audio_player(body, attachment, inner); });
+            break;
+        case AttachmentKind::image: image_tile(body, attachment, tile); break;
+        case AttachmentKind::file: file_card(body, attachment); break;
+        }
+    }
+}
+
+}  // namespace kestrava::chat

@@ -1,0 +1,56 @@
+#include "chat/card_frame.hpp"
+
+#include <cmath>
+#include <numbers>
+
+#include <fmt/format.h>
+
+#include "ui/colors.hpp"
+
+namespace kestrava::chat {
+
+ImVec4 framed_card(const CardStyle& style, float width, const std::function<void(float inner)>& content) {
+    const ImVec2 top = ImGui::GetCursorScreenPos();
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    // A splitter of its own, so that frames nest.
+    ImDrawListSplitter splitter;
+    splitter.Split(&list, 2);
+    splitter.SetCurrentChannel(&list, 1);
+    ImGui::SetCursorScreenPos({top.x + style.margin_x, top.y + style.margin_y});
+    ImGui::BeginGroup();
+    ImGui::PushItemWidth(width - 2 * style.margin_x);
+    content(width - 2 * style.margin_x);
+    ImGui::PopItemWidth();
+    ImGui::EndGroup();
+    const ImVec2 max{top.x + width, ImGui::GetItemRectMax().y + style.margin_y};
+    splitter.SetCurrentChannel(&list, 0);
+    list.AddRectFilled(top, max, ui::imgui(style.fill), style.rounding);
+    list.AddRect(top, max, ui::imgui(style.outline), style.rounding);
+    splitter.Merge(&list);
+    ImGui::SetCursorScreenPos(top);
+    ui::allocate({width, max.y - top.y}, ui::Sense::hover);
+    return {top.x, top.y, max.x, max.y};
+}
+
+void paint_spinner(ImDrawList& list, ImVec2 centre, float size, Color32 color) {
+    const float start = static_cast<float>(std::fmod(ImGui::GetTime() * 6.0, 2 * std::numbers::pi));
+    list.PathArcTo(centre, size / 2 - 1, start, start + 4.0f, 16);
+    list.PathStroke(ui::imgui(color), 0, 2.0f);
+}
+
+bool link_text(std::string text, const ui::FontId& font, Color32 color, ui::Id id) {
+    const ImVec2 size = ui::measure(text, font);
+    const ui::Response r = ui::allocate(size, ui::Sense::click, id);
+    ui::pointing_hand_on_hover(r);
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    ui::paint_text(list, r.min, ui::Align2::left_top(), std::move(text), font, color);
+    if (r.hovered) list.AddLine({r.min.x, r.max.y - 2}, {r.max.x, r.max.y - 2}, ui::imgui(color), 1.0f);
+    return r.clicked;
+}
+
+ui::Id widget_id(std::string_view name, std::uint64_t a, std::uint64_t b) {
+    const std::string key = fmt::format("{}:{}:{}", name, a, b);
+    return ImGui::GetID(key.c_str());
+}
+
+}  // namespace kestrava::chat

@@ -1,0 +1,294 @@
+// A channel whose messages carry an image, a spoiler, a file, an audio file,
+// reactions, polls, system lines and service cards, drawn in a hidden window
+// and saved as PNGs beside the test binary for looking at; clicks on the
+// pieces become the expected actions.
+#include <gtest/gtest.h>
+
+#include <stb_image_write.h>
+
+#include <boost/json/parse.hpp>
+
+#include <filesystem>
+
+#include "chat/message_row.hpp"
+#include "chat/poll_view.hpp"
+#include "chat/reactions.hpp"
+#include "chat/spam_warning.hpp"
+#include "chat/thread_preview.hpp"
+#include "chat/tests/chat_fixture.hpp"
+#include "ui/tests/gui/gui_fixture.hpp"
+
+namespace kestrava::chat {
+namespace {
+
+using content::ChatAction;
+using discord::model::Attachment;
+using discord::model::Embed;
+using discord::model::EmbedField;
+using testing::message_at;
+using testing::user;
+
+constexpr const char* kHash = "3OcRJYB4d3h/iIeHeEh3eIhw+j3A";
+
+ui::test::GuiFrame& shared_gui() {
+    static auto* gui = new ui::test::GuiFrame(1500, 1400);
+    return *gui;
+}
+
+void save(const ondrel::image::ColorImage& image, const char* name) {
+    const auto path = std::filesystem::canonical("/proc/self/exe").parent_path() / name;
+    ASSERT_TRUE(stbi_write_png(path.c_str(), static_cast<int>(image.width()), static_cast<int>(image.height()), 4,
+                               image.rgba.data(), static_cast<int>(image.width()) * 4));
+    std::printf("written to %s\n", path.c_str());
+}
+
+Attachment attachment(std::uint64_t id, std::string name, std::optional<std::uint32_t> w = {},
+                      std::optional<std::uint32_t> h = {}, std::uint64_t size = 0) {
+    Attachment a;
+    a.id = Id(id);
+    a.filename = std::move(name);
+    a.url = "https://cdn.discordapp.com/attachments/1/" + std::to_string(id) + "/" + a.filename;
+    a.width = w;
+    a.height = h;
+    a.size = size;
+    if (w) a.placeholder = kHash;
+    return a;
+}
+
+discord::model::Reaction reaction(std::optional<std::uint64_t> id, std::string name, std::uint32_t count, bool me) {
+    discord::model::Reaction r;
+    if (id) r.emoji.id = Id(*id);
+    r.emoji.name = std::move(name);
+    r.count = count;
+    r.me = me;
+    return r;
+}
+
+discord::model::Poll poll(std::vector<std::uint32_t> counts, std::optional<std::uint32_t> mine, bool multi) {
+    discord::model::Poll p;
+    p.question.text = "Where do we eat on Friday?";
+    p.allow_multiselect = multi;
+    p.expiry = "2099-01-01T00:00:00+00:00";
+    const char* names[] = {"The noodle place", "Pizza by the river", "Tacos"};
+    discord::model::PollResults results;
+    for (std::uint32_t i = 0; i < counts.size(); ++i) {
+        discord::model::PollAnswer answer;
+        answer.answer_id = i + 1;
+        answer.poll_media.text = names[i % 3];
+        p.answers.push_back(answer);
+        results.answer_counts.push_back({i + 1, counts[i], mine == i + 1});
+    }
+    p.results = results;
+    return p;
+}
+
+Embed embed(std::string type, std::vector<EmbedField> fields, std::optional<std::string> description = {}) {
+    Embed e;
+    e.type = std::move(type);
+    e.fields = std::move(fields);
+    e.description = std::move(description);
+    return e;
+}
+
+// The channel of the pictures, one message per piece.
+std::vector<discord::model::Message> channel_messages() {
+    const auto ann = user(9, "ann");
+    std::vector<discord::model::Message> out;
+    out.reserve(16);  // the pointers below stay valid
+    std::uint64_t ms = 1'000'000;
+    const auto next = [&](std::string text = "") {
+        out.push_back(message_at(ms += 600'000, ann, std::move(text)));
+        return &out.back();
+    };
+    auto* image = next("Look at this view");
+    image->attachments = {attachment(11, "view.png", 1000, 500)};
+    image->attachments[0].description = "A valley at dawn";
+    auto* files = next("The notes and a song");
+    files->attachments = {attachment(12, "notes.pdf", {}, {}, 48'213), attachment(13, "song.mp3", {}, {}, 3'214'000),
+                          attachment(14, "SPOILER_ending.png", 400, 300)};
+    auto* reacted = next("Reactions below");
+    reacted->reactions = {reaction(std::nullopt, "👍", 3, true), reaction(std::nullopt, "🎉", 7, false),
+                          reaction(std::nullopt, "❤️", 1000, false)};
+    auto* choice = next();
+    choice->poll = poll({1, 1, 1}, std::nullopt, false);
+    auto* joined = next();
+    joined->type = 7;
+    auto* call = next();
+    call->type = 3;
+    call->call = discord::model::MessageCall{{Id(9)}, "2026-12-18T10:30:00+00:00"};
+    auto* automod = next();
+    automod->type = 24;
+    automod->embeds = {embed("auto_moderation_message",
+                             {{"rule_name", "No spam", false}, {"keyword", "free nitro", false},
+                              {"timeout_duration", "600", false}, {"channel_id", std::to_string(testing::kChannel.value), false}},
+                             "get your free nitro here")};
+    automod->reactions = {reaction(std::nullopt, "👍", 1, false)};  // a card stands for the whole message
+    auto* result = next();
+    result->type = 46;
+    result->message_reference = discord::model::IncomingReference{};
+    result->message_reference->message_id = choice->id;
+    result->embeds = {embed("poll_result", {{"poll_question_text", "Where do we eat on Friday?", false},
+                                            {"total_votes", "8", false},
+                                            {"victor_answer_votes", "3", false},
+                                            {"victor_answer_text", "Tacos", false}})};
+    auto* voted = next("Voted already");
+    voted->poll = poll({1, 2, 0}, 2, true);
+    return out;
+}
+
+struct World {
+    Store store = testing::world();
+    content::MessageActions state;
+    std::vector<ChatAction> actions;
+    BodyServices services;
+    ui::Palette palette = ui::Palette::dark();
+    boost::json::value reactors = boost::json::parse(
+        R"([{"id": "21", "username": "bo"}, {"id": "22", "global_name": "Cy"}, {"id": "23", "username": "di"}])");
+
+    World() {
+        services.audio_status = [](std::string_view url) {
+            return url.ends_with("song.mp3") ? AudioStatus{75, 3725, true, false} : AudioStatus{};
+        };
+        services.answer = [this](std::string_view key) -> const boost::json::value* {
+            return key.starts_with("rx:") ? &reactors : nullptr;
+        };
+    }
+    BodyContext body(float width) { return {store, palette, state, actions, services, width}; }
+};
+
+// Draws the messages in two columns of rows 700 wide.
+void draw_channel(World& world, const std::vector<discord::model::Message>& messages) {
+    const BodyContext body = world.body(0);
+    const i18n::Clock clock;  // UTC
+    ImGui::SetCursorScreenPos({0, 8});
+    ImGui::BeginGroup();
+    for (std::size_t i = 0; i < messages.size(); ++i) {
+        if (i == 4) {
+            ImGui::EndGroup();
+            ImGui::SetCursorScreenPos({750, 8});
+            ImGui::BeginGroup();
+        }
+        ImGui::PushID(static_cast<int>(i));
+        message_row({.store = world.store,
+                     .palette = world.palette,
+                     .width = 700,
+                     .clock = clock,
+                     .state = world.state,
+                     .actions = world.actions,
+                     .body = &body},
+                    RowPlan{messages[i], true, false, 0, 0});
+        ImGui::PopID();
+        ImGui::Dummy({0, 16});
+    }
+    ImGui::EndGroup();
+}
+
+TEST(MessagePieces, AChannelOfEveryKind) {
+    World world;
+    const auto messages = channel_messages();
+    auto& gui = shared_gui();
+    gui.pointer({-100, -100}, false);
+    gui.frame([&] { draw_channel(world, messages); });
+    const auto image = gui.frame([&] { draw_channel(world, messages); }, true);
+    save(image, "chat_message_pieces.png");
+    EXPECT_TRUE(world.actions.empty()) << "nothing was clicked";
+}
+
+TEST(MessagePieces, AThreadPreviewAndAPaceWarning) {
+    World world;
+    discord::model::Channel thread;
+    thread.id = Id(555ull << 22);
+    thread.name = "Friday plans";
+    thread.type = discord::model::ChannelType::public_thread;
+    thread.message_count = 12;
+    world.store.channels[thread.id] = thread;
+    SpamWarnings warnings;
+    warnings.take({{discord::guard::Kind::Messages, "Slow down", "You are sending messages very fast."}}, true, {});
+    auto& gui = shared_gui();
+    const auto draw = [&] {
+        ImGui::SetCursorScreenPos({40, 40});
+        ImGui::BeginGroup();
+        thread_preview(world.body(600), thread.id, "Friday plans");
+        ImGui::Dummy({0, 16});
+        spam_warning_cards(warnings, world.palette, 360);
+        ImGui::EndGroup();
+    };
+    gui.pointer({60, 60}, true);
+    gui.frame(draw);
+    gui.pointer({60, 60}, false);
+    const auto image = gui.frame(draw, true);
+    save(image, "chat_thread_and_warning.png");
+    ASSERT_EQ(world.actions.size(), 1u);
+    const auto* open = std::get_if<ChatAction::OpenThread>(&world.actions[0].value);
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->channel_id, thread.id);
+    EXPECT_EQ(warnings.shown().size(), 1u);
+}
+
+TEST(MessagePieces, PillsToggleAndTheirCardNamesWhoReacted) {
+    World world;
+    const auto messages = channel_messages();
+    const auto& reacted = messages[2];
+    auto& gui = shared_gui();
+    const auto draw = [&] {
+        ImGui::SetCursorScreenPos({100, 200});
+        const BodyContext body = world.body(600);
+        reactions_row(body, reacted);
+    };
+    // The second pill starts after the first ("3": about 48 wide) and 4 points.
+    gui.pointer({170, 215}, false);
+    gui.frame(draw);
+    gui.frame(draw);
+    const auto image = gui.frame(draw, true);
+    save(image, "chat_reaction_card.png");
+    ASSERT_FALSE(world.actions.empty());
+    const auto* load = std::get_if<ChatAction::LoadReactors>(&world.actions.back().value);
+    ASSERT_NE(load, nullptr);
+    EXPECT_EQ(load->emoji.name, "🎉");
+    EXPECT_EQ(load->number, 7u);
+
+    world.actions.clear();
+    gui.pointer({170, 215}, true);
+    gui.frame(draw);
+    gui.pointer({170, 215}, false);
+    gui.frame(draw);
+    const bool toggled = std::any_of(world.actions.begin(), world.actions.end(), [](const ChatAction& a) {
+        const auto* toggle = std::get_if<ChatAction::ToggleReaction>(&a.value);
+        return toggle && toggle->emoji.name == "🎉";
+    });
+    EXPECT_TRUE(toggled);
+}
+
+TEST(MessagePieces, APollVotesForTheChosenAnswer) {
+    World world;
+    const auto messages = channel_messages();
+    const auto& choice = messages[3];
+    auto& gui = shared_gui();
+    const auto draw = [&] {
+        ImGui::SetCursorScreenPos({100, 100});
+        const BodyContext body = world.body(600);
+        poll_card(body, choice);
+    };
+    const auto click = [&](ImVec2 at) {
+        gui.pointer(at, true);
+        gui.frame(draw);
+        gui.pointer(at, false);
+        gui.frame(draw);
+    };
+    gui.pointer({-100, -100}, false);
+    gui.frame(draw);
+    // The second answer's row lies below the question, the hint and the first row.
+    click({300, 250});
+    const auto image = gui.frame(draw, true);
+    save(image, "chat_poll_choice.png");
+    EXPECT_TRUE(world.actions.empty());
+    click({508, 349});  // "Vote", at the footer's right end
+    ASSERT_EQ(world.actions.size(), 1u);
+    const auto* vote = std::get_if<ChatAction::VotePoll>(&world.actions.front().value);
+    ASSERT_NE(vote, nullptr);
+    EXPECT_EQ(vote->answer_ids, (std::vector<std::uint32_t>{2}));
+    EXPECT_EQ(vote->message_id, choice.id);
+}
+
+}  // namespace
+}  // namespace kestrava::chat
