@@ -10,6 +10,8 @@
 #include "app/app.hpp"
 #include "i18n/i18n.hpp"
 #include "app/navigation_panels.hpp"
+#include "discord/settings_proto/raw_settings.hpp"
+#include "nav/privacy_security.hpp"
 
 namespace {
 
@@ -125,9 +127,23 @@ TEST_F(NavigationActions, ARefusedChannelMoveIsUndoneWithAToast) {
 }
 
 TEST_F(NavigationActions, ARaidReportIsSentAndShownAsSubmittedOnlyOnceAccepted) {
+    namespace nav = kestrava::nav;
+    kestrava::app::run_guild_action(*app_, Id(5), nav::MenuAction::of(nav::MenuAction::report_raid));
+    ASSERT_TRUE(app_->nav_panels().guild_dialog.has_value());
+    EXPECT_EQ(app_->nav_panels().guild_dialog->kind, nav::GuildDialog::Kind::raid_report);
+    auto commands = sent();
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(std::get<Command::Request>(commands[0].value).key, "gm:guild:5");
     // The server names neither alert channel: the report still goes out.
-    kestrava::app::run_guild_action(*app_, Id(5), kestrava::nav::MenuAction::of(kestrava::nav::MenuAction::report_raid));
-    const auto commands = sent();
+    sink_->send({Event::RequestDone{.key = "gm:guild:5", .result = boost::json::value(boost::json::object{
+                                                             {"safety_alerts_channel_id", nullptr},
+                                                             {"public_updates_channel_id", nullptr}})}});
+    app_->update(host_);
+
+    nav::NavActions submitted;
+    submitted.submit_raid_report = Id(5);
+    kestrava::app::apply_dialog_outcomes(*app_, submitted);
+    commands = sent();
     ASSERT_EQ(commands.size(), 1u);
     const auto& request = std::get<Command::Request>(commands[0].value);
     EXPECT_EQ(request.key, "gm:raid");
@@ -142,13 +158,74 @@ TEST_F(NavigationActions, ARaidReportIsSentAndShownAsSubmittedOnlyOnceAccepted) 
     ASSERT_EQ(app_->toasts().size(), 1u);
     EXPECT_EQ(app_->toasts()[0].text, "Couldn't report the raid: Missing Access");
 
-    kestrava::app::run_guild_action(*app_, Id(5), kestrava::nav::MenuAction::of(kestrava::nav::MenuAction::report_raid));
+    kestrava::app::report_raid(*app_, Id(5));
     answer("gm:raid", std::nullopt);
     app_->update(host_);
     kestrava::app::take_raid_result(*app_);
     ASSERT_EQ(app_->toasts().size(), 2u);
     EXPECT_EQ(app_->toasts()[1].text, "Raid report submitted");
     EXPECT_FALSE(app_->toasts()[1].is_error);
+}
+
+TEST_F(NavigationActions, APrivacyFlipShowsInTheKeptSettingsAndSavesTheList) {
+    namespace nav = kestrava::nav;
+    kestrava::app::run_guild_action(*app_, Id(5), nav::MenuAction::of(nav::MenuAction::privacy_settings));
+    auto commands = sent();
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(std::get<Command::Request>(commands[0].value).path, "/users/@me/settings");
+    EXPECT_EQ(kestrava::app::guild_dialog_inputs(*app_).account_settings, nullptr) << "the dialog waits";
+    sink_->send({Event::RequestDone{.key = "us:settings",
+                                    .result = boost::json::value(boost::json::object{
+                                        {"restricted_guilds", boost::json::array{"+5", 9}}, {"theme", "dark"}})}});
+    app_->update(host_);
+
+    nav::NavActions flipped;
+    flipped.privacy_flip = std::pair{Id(5), std::string("restricted_guilds")};
+    kestrava::app::apply_dialog_outcomes(*app_, flipped);
+    commands = sent();
+    ASSERT_EQ(commands.size(), 1u);
+    const auto& request = std::get<Command::Request>(commands[0].value);
+    EXPECT_EQ(request.key, "gm:privacy");
+    EXPECT_EQ(request.method, backend::HttpMethod::patch);
+    EXPECT_EQ(*request.body, (boost::json::value(boost::json::object{{"restricted_guilds", boost::json::array{9}}})));
+    const auto* kept = kestrava::app::guild_dialog_inputs(*app_).account_settings;
+    ASSERT_NE(kept, nullptr);
+    EXPECT_FALSE(nav::guild_listed(*kept, "restricted_guilds", Id(5)));
+    EXPECT_EQ(kept->at("theme"), "dark");
+
+    answer("gm:privacy", "Invalid Form Body");
+    app_->update(host_);
+    kestrava::app::take_dialog_results(*app_);
+    ASSERT_EQ(app_->toasts().size(), 1u);
+    EXPECT_EQ(app_->toasts()[0].text, "Couldn't save the privacy setting: Invalid Form Body");
+}
+
+TEST_F(NavigationActions, SecurityActionsAskForTheServerAndSaveBothPauses) {
+    namespace nav = kestrava::nav;
+    kestrava::app::run_guild_action(*app_, Id(5), nav::MenuAction::of(nav::MenuAction::security_actions));
+    auto commands = sent();
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(std::get<Command::Request>(commands[0].value).path, "/guilds/5");
+    const auto& dialog = *app_->nav_panels().guild_dialog;
+    EXPECT_EQ(dialog.kind, nav::GuildDialog::Kind::security_actions);
+    EXPECT_EQ(dialog.pause_hours, 2u);
+    EXPECT_EQ(dialog.pause_invites, nav::kPauseUnknown);
+
+    nav::GuildDialog lifted = dialog;
+    lifted.pause_invites = 0;
+    lifted.pause_dms = 0;
+    nav::NavActions saved;
+    saved.save_incident_actions = lifted;
+    kestrava::app::apply_dialog_outcomes(*app_, saved);
+    commands = sent();
+    ASSERT_EQ(commands.size(), 1u);
+    const auto& request = std::get<Command::Request>(commands[0].value);
+    EXPECT_EQ(request.key, "gm:incident");
+    EXPECT_EQ(request.method, backend::HttpMethod::put);
+    EXPECT_EQ(request.path, "/guilds/5/incident-actions");
+    EXPECT_EQ(*request.body, (boost::json::value(boost::json::object{{"invites_disabled_until", nullptr},
+                                                                      {"dms_disabled_until", nullptr},
+                                                                      {"lockdown_duration_hours", nullptr}})));
 }
 
 TEST_F(NavigationActions, SettingsActionsGoOutAsOnePatchOfTheServer) {
@@ -161,6 +238,159 @@ TEST_F(NavigationActions, SettingsActionsGoOutAsOnePatchOfTheServer) {
     EXPECT_EQ(std::get<Command::SaveGuildSetting>(commands[1].value).settings.at("5").at("mobile_push"),
               boost::json::value(false));
     EXPECT_TRUE(app_->store().is_guild_muted(Id(5)));
+}
+
+TEST_F(NavigationActions, AServerMovedWithoutSyncedSettingsIsRefusedWithAToast) {
+    kestrava::app::run_guild_action(*app_, Id(5), kestrava::nav::MenuAction::of(kestrava::nav::MenuAction::move, 1));
+    EXPECT_TRUE(sent().empty());
+    ASSERT_EQ(app_->toasts().size(), 1u);
+    EXPECT_EQ(app_->toasts()[0].text, "Couldn't read your server list to move this server.");
+    EXPECT_TRUE(app_->toasts()[0].is_error);
+}
+
+class ServerListMoves : public NavigationActions {
+protected:
+    ServerListMoves() {
+        for (std::uint64_t id : {6u, 8u}) {
+            discord::model::Guild guild;
+            guild.id = Id(id);
+            app_->store().guilds.emplace(guild.id, guild);
+            app_->store().guild_ids.push_back(guild.id);
+        }
+        discord::settings_proto::Folder folder{.id = 77, .guild_ids = {6, 8}, .name = "Pals", .color = {}};
+        discord::settings_proto::Folder lone{.id = {}, .guild_ids = {5}, .name = {}, .color = {}};
+        sink_->send({Event::SettingsLoaded{discord::settings_proto::UserSettings::from_folders({lone, folder}, "online", {})}});
+        app_->update(host_);
+    }
+    std::vector<std::vector<std::uint64_t>> rail_groups() const {
+        std::vector<std::vector<std::uint64_t>> groups;
+        for (const auto& folder : app_->store().folders) groups.push_back(folder.guild_ids);
+        return groups;
+    }
+};
+
+TEST_F(ServerListMoves, TheSyncedFoldersReachTheStore) {
+    EXPECT_EQ(rail_groups(), (std::vector<std::vector<std::uint64_t>>{{5}, {6, 8}}));
+    ASSERT_EQ(app_->store().folders.size(), 2u);
+    EXPECT_EQ(app_->store().folders[1].name, "Pals");
+}
+
+TEST_F(ServerListMoves, AMoveShowsAtOnceAndSavesTheSettingsPatch) {
+    using kestrava::nav::DropPosition;
+    kestrava::app::move_in_server_list(*app_, {kestrava::nav::RailDragKind::server, 5}, DropPosition::into_folder, 77);
+    EXPECT_EQ(rail_groups(), (std::vector<std::vector<std::uint64_t>>{{6, 8, 5}}));
+    const auto commands = sent();
+    ASSERT_EQ(commands.size(), 1u);
+    const auto& request = std::get<Command::Request>(commands[0].value);
+    EXPECT_EQ(request.key, "gm:move");
+    EXPECT_EQ(request.method, backend::HttpMethod::patch);
+    EXPECT_EQ(request.path, "/users/@me/settings-proto/1");
+    // The patch decodes to the moved list.
+    const auto patch = discord::settings_proto::RawSettings::from_base64(request.body->at("settings").as_string());
+    ASSERT_TRUE(patch.has_value());
+    EXPECT_EQ(patch->folders(), app_->store().folders);
+    EXPECT_EQ(app_->raw_settings()->folders(), app_->store().folders);
+
+    // A refusal is told and the local order stays.
+    answer("gm:move", "Missing Access");
+    app_->update(host_);
+    kestrava::app::take_move_result(*app_);
+    ASSERT_EQ(app_->toasts().size(), 1u);
+    EXPECT_EQ(app_->toasts()[0].text, "Couldn't save your server list: Missing Access");
+    EXPECT_EQ(rail_groups(), (std::vector<std::vector<std::uint64_t>>{{6, 8, 5}}));
+}
+
+TEST_F(ServerListMoves, MovesThatChangeNothingSendNothing) {
+    using kestrava::nav::DropPosition;
+    using kestrava::nav::RailDragKind;
+    const struct {
+        RailDragKind kind;
+        std::uint64_t id;
+        DropPosition position;
+        std::uint64_t target;
+    } cases[] = {
+        {RailDragKind::server, 5, DropPosition::before_server, 5},
+        {RailDragKind::server, 5, DropPosition::after_server, 5},
+        {RailDragKind::server, 5, DropPosition::into_folder, 999},
+        {RailDragKind::server, 5, DropPosition::nowhere, 0},
+    };
+    for (const auto& c : cases) {
+        kestrava::app::move_in_server_list(*app_, {c.kind, c.id}, c.position, c.target);
+        EXPECT_TRUE(sent().empty()) << static_cast<int>(c.position) << " " << c.target;
+    }
+    EXPECT_TRUE(app_->toasts().empty());
+    EXPECT_EQ(rail_groups(), (std::vector<std::vector<std::uint64_t>>{{5}, {6, 8}}));
+}
+
+TEST_F(ServerListMoves, AFolderMovedLastAndTheMenuMoveFirst) {
+    using kestrava::nav::DropPosition;
+    kestrava::app::move_in_server_list(*app_, {kestrava::nav::RailDragKind::folder, 77}, DropPosition::before_server, 5);
+    EXPECT_EQ(rail_groups(), (std::vector<std::vector<std::uint64_t>>{{6, 8}, {5}}));
+    kestrava::app::run_guild_action(*app_, Id(8), kestrava::nav::MenuAction::of(kestrava::nav::MenuAction::move, 0));
+    EXPECT_EQ(rail_groups(), (std::vector<std::vector<std::uint64_t>>{{8}, {6}, {5}}));
+    EXPECT_EQ(sent().size(), 2u);
+}
+
+TEST_F(NavigationActions, AClosedConversationAndAChangedOverrideReachTheService) {
+    discord::model::Channel dm;
+    dm.id = Id(40);
+    dm.type = discord::model::ChannelType::dm;
+    app_->store().channels.emplace(dm.id, dm);
+    add_channel(11, discord::model::ChannelType::guild_text, {}, 0);
+    auto& frame = app_->nav_panels().frame;
+    frame.close_dm = Id(40);
+    frame.override_change = kestrava::nav::NavActions::OverrideChange{Id(11), {{"muted", true}}};
+    kestrava::app::finish_navigation_frame(*app_);
+    const auto commands = sent();
+    ASSERT_EQ(commands.size(), 2u);
+    const auto& close = std::get<Command::Request>(commands[0].value);
+    EXPECT_EQ(close.method, backend::HttpMethod::del);
+    EXPECT_EQ(close.path, "/channels/40?silent=false");
+    const auto& patch = std::get<Command::SaveGuildSetting>(commands[1].value).settings;
+    EXPECT_EQ(patch.at("5").at("channel_overrides").at("11").at("muted"), boost::json::value(true));
+    EXPECT_TRUE(app_->store().muted_channels.contains(Id(11)));
+}
+
+TEST_F(NavigationActions, EventsOpenOnTheWizardLoadOnceAndTakeTheCreateAnswer) {
+    namespace nav = kestrava::nav;
+    app_->select_guild(Id(5));
+    sent();
+    kestrava::app::run_guild_action(*app_, Id(5), nav::MenuAction::of(nav::MenuAction::events));
+    kestrava::app::run_guild_action(*app_, Id(5), nav::MenuAction::of(nav::MenuAction::events));
+    auto commands = sent();
+    ASSERT_EQ(commands.size(), 1u) << "no second load while the first runs";
+    EXPECT_EQ(std::get<Command::Request>(commands[0].value).path, "/guilds/5/scheduled-events?with_user_count=true");
+    auto& popup = app_->nav_panels().events_popup;
+    ASSERT_TRUE(popup && popup->form) << "the owner may create events: the wizard opens";
+    EXPECT_EQ(popup->form->entity, nav::EventEntity::elsewhere) << "no voice channel";
+
+    nav::NavActions create;
+    create.event_create_body = boost::json::object{{"name", "Party"}};
+    kestrava::app::apply_events_outcomes(*app_, create);
+    commands = sent();
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(std::get<Command::Request>(commands[0].value).key, "gp:event-create");
+    EXPECT_TRUE(kestrava::app::events_popup_inputs(*app_).creating);
+
+    answer("gp:event-create", "Invalid Form Body");
+    app_->update(host_);
+    kestrava::app::take_event_create_result(*app_);
+    ASSERT_TRUE(popup->form);
+    EXPECT_EQ(popup->form->error, "Invalid Form Body");
+
+    answer("gp:event-create", std::nullopt);
+    app_->update(host_);
+    kestrava::app::take_event_create_result(*app_);
+    EXPECT_FALSE(popup->form) << "back to the list";
+    ASSERT_FALSE(app_->toasts().empty());
+    EXPECT_EQ(app_->toasts().back().text, "Event created.");
+    commands = sent();
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(std::get<Command::Request>(commands[0].value).key, "gp:events:5") << "the list loads again";
+
+    app_->select_guild(std::nullopt);
+    kestrava::app::events_popup_housekeeping(*app_);
+    EXPECT_FALSE(popup) << "another view closes the pop-up";
 }
 
 }  // namespace

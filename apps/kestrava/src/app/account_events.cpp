@@ -33,6 +33,7 @@ void App::take_settings(backend::Event::SettingsLoaded& loaded) {
     }
     log().info("settings: {} folders, status {}", settings.folders.size(), settings.status);
     user_settings_ = std::move(settings);
+    show_synced_lists();
 }
 
 void App::reapply_status() {

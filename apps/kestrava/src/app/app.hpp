@@ -280,6 +280,8 @@ public:
         return requests_.take_prefixed(prefix);
     }
     bool in_flight(std::string_view key) const { return requests_.in_flight(key); }
+    // Replaces the answer kept under the key, so that a local change shows at once.
+    void replace_result(std::string key, boost::json::value value) { requests_.apply(std::move(key), std::move(value)); }
     void reset_requests() { requests_.clear(); }
 
     // A command for the backend, from a panel or a handler.
@@ -317,6 +319,11 @@ public:
     const std::string& schedule_text() const { return schedule_text_; }
     // The account's settings as the service last gave them.
     const std::optional<discord::settings_proto::UserSettings>& user_settings() const { return user_settings_; }
+    // The synced settings message kept whole, changed in place by server list
+    // moves; none until the service has sent it.
+    discord::settings_proto::RawSettings* raw_settings() { return user_settings_ ? &user_settings_->raw : nullptr; }
+    // The server folders the rail shows, replaced after a local move.
+    void replace_folders(std::vector<discord::settings_proto::Folder> folders);
     const app::CallVideo& call_video() const { return call_video_; }
     // Carries out, in order, what the user did on messages in this frame
     // (after the views that collected the actions have drawn).
@@ -463,6 +470,8 @@ private:
 
     void take_in_events();
     void take_settings(backend::Event::SettingsLoaded& loaded);
+    // The folders and favourites of the kept settings copied into the store.
+    void show_synced_lists();
     void reapply_status();
     void take_camera_result(backend::Event::CameraResult& result);
     void flush_collapsed_when_due(FrameHost& host, shell::Instant now);

@@ -1,4 +1,5 @@
-// App's collapsed categories and per-server setting patches.
+// App's collapsed categories, per-server setting patches and the synced
+// server folders and favourites.
 
 #include <algorithm>
 #include <string>
@@ -22,6 +23,20 @@ void App::set_category_collapsed(Id category, bool collapsed) {
 void App::note_collapsed_changed() {
     upkeep_.mark_nav_changed(options_.now());
     nav_.collapsed.assign(collapsed_.all().begin(), collapsed_.all().end());
+}
+
+void App::show_synced_lists() {
+    if (!user_settings_) return;
+    store_.folders = user_settings_->folders;
+    store_.favorites = user_settings_->favorites;
+    store_.show_favorites = user_settings_->show_favorites;
+    store_.note_change(Domain::settings);
+}
+
+void App::replace_folders(std::vector<discord::settings_proto::Folder> folders) {
+    if (user_settings_) user_settings_->folders = folders;
+    store_.folders = std::move(folders);
+    store_.note_change(Domain::settings);
 }
 
 void App::save_guild_setting(Id guild, boost::json::value patch) {

@@ -4,19 +4,25 @@
 #include <string>
 
 #include "backend/command.hpp"
+#include "discord/settings_proto/guild_folders.hpp"
 #include "discord/model/origins.hpp"
 #include "i18n/i18n.hpp"
 #include "nav/channel_list_model.hpp"
 #include "nav/channel_menu.hpp"
 #include "nav/dm_menu.hpp"
+#include "nav/guild_dialogs.hpp"
 #include "nav/guild_menu.hpp"
 #include "nav/mark_read.hpp"
 #include "nav/panels.hpp"
+#include "nav/privacy_security.hpp"
 #include "persistence/nav_state.hpp"
+#include "persistence/prefs_globals.hpp"
 #include "style/theme.hpp"
 #include "ui/clipboard.hpp"
 #include "ui/context.hpp"
 #include "window/theme.hpp"
+#include "app/chat_panel.hpp"
+#include "app/message_action_host.hpp"
 #include "app/panel_slots.hpp"
 #include "app/conversation_steps.hpp"
 
@@ -112,6 +118,7 @@ void show_menus(App& app, const StoreView& view) {
     }
     if (panels.dm_menu) {
         const Id id = panels.dm_menu->id;
+        chosen.dm_menu_at = panels.dm_menu->position;
         if (auto action = show_menu(panels.dm_menu, "dm_menu", nav::dm_menu_entries(view.store(), id), nav::kDmMenuWidth))
             chosen.dm_choice = std::pair{id, std::move(*action)};
     }
@@ -171,6 +178,9 @@ void run_channel_action(App& app, Id channel_id, const nav::MenuAction& action) 
         save_guild_setting(app, nav::set_channel_override(app.store(), channel_id,
                                                           static_cast<std::uint8_t>(action.number)));
         return;
+    case nav::MenuAction::set_in_channel_list:
+        save_guild_setting(app, nav::set_in_channel_list(app.store(), channel_id, action.number != 0));
+        return;
     case nav::MenuAction::toggle_collapse: toggle_collapsed(app, channel_id); return;
     case nav::MenuAction::collapse_all:
         for (const Id id : nav::guild_categories(app.store(), guild)) collapse(app, id);
@@ -189,18 +199,58 @@ void run_channel_action(App& app, Id channel_id, const nav::MenuAction& action) 
     }
 }
 
-// The server list lives in the synced settings, which this client does not
-// keep yet: nothing can be moved, and the user is told so.
-void move_on_rail(App& app, const nav::RailDrag& drag) {
-    app.push_toast(std::string(drag.kind == nav::RailDragKind::server
-                                  ? i18n::tr("Couldn't read your server list to move this server.")
-                                  : i18n::tr("Couldn't read your server list to move this folder.")),
-                  true);
+}  // namespace
+
+constexpr std::string_view kMoveKey = "gm:move";
+
+// The moved list shows at once and stays whatever the service answers.
+void move_in_server_list(App& app, const nav::RailDrag& moved, nav::DropPosition position, std::uint64_t target) {
+    namespace proto = discord::settings_proto;
+    if (position == nav::DropPosition::nowhere) return;
+    const bool server = moved.kind == nav::RailDragKind::server;
+    const auto code = static_cast<proto::MoveTarget>(position);
+    auto* raw = app.raw_settings();
+    const auto result = !raw ? proto::MoveResult::unreadable()
+                             : server ? raw->move_guild(moved.id, code, target) : raw->move_folder(moved.id, code, target);
+    switch (result.kind) {
+    case proto::MoveResult::Kind::nothing_to_do: return;
+    case proto::MoveResult::Kind::unreadable:
+        app.push_toast(std::string(server ? i18n::tr("Couldn't read your server list to move this server.")
+                                          : i18n::tr("Couldn't read your server list to move this folder.")),
+                       true);
+        return;
+    case proto::MoveResult::Kind::patch:
+        app.replace_folders(raw->folders());
+        app.start_request(kMoveKey, backend::HttpMethod::patch, "/users/@me/settings-proto/1",
+                          boost::json::object{{"settings", result.patch}});
+        return;
+    }
 }
 
-constexpr std::string_view kPinKey = "dm-pin";
+void take_move_result(App& app) {
+    const auto result = app.take_result(kMoveKey);
+    if (result && !result->has_value())
+        app.push_toast(std::string(i18n::tr("Couldn't save your server list")) + ": " + result->error().text, true);
+}
 
-void run_dm_action(App& app, Id channel_id, const nav::MenuAction& action) {
+namespace {
+
+constexpr std::string_view kPinKey = "dm-pin";
+constexpr std::string_view kCloseDmKey = "dm:close";
+
+// The service closes the conversation; its view is left when it was shown.
+void close_dm(App& app, Id channel_id) {
+    app.start_request(kCloseDmKey, backend::HttpMethod::del, "/channels/" + channel_id.to_string() + "?silent=false");
+    if (app.place().channel == channel_id) app.select_guild(std::nullopt);
+}
+
+void open_dm_profile(App& app, const discord::model::Channel& channel, ImVec2 menu_at) {
+    if (channel.recipients.empty()) return;
+    app::MessageActionHost host(app);
+    host.open_user_popout(channel.recipients.front(), std::nullopt, {menu_at.x + 196, menu_at.y});
+}
+
+void run_dm_action(App& app, Id channel_id, const nav::MenuAction& action, ImVec2 menu_at) {
     const auto found = app.store().channels.find(channel_id);
     if (found == app.store().channels.end()) return;
     switch (action.tag) {
@@ -224,11 +274,23 @@ void run_dm_action(App& app, Id channel_id, const nav::MenuAction& action) {
         if (!found->second.recipients.empty()) app.open_friend_nickname_dialog(found->second.recipients.front().id);
         return;
     case nav::MenuAction::invite_to_group: open_group_invite(app, channel_id); return;
+    case nav::MenuAction::profile: open_dm_profile(app, found->second, menu_at); return;
+    case nav::MenuAction::call:
+        // The call's panels join through the layout's slot once they are plugged in.
+        if (app.panel_slots().join_voice) app.panel_slots().join_voice(app, channel_id);
+        return;
     case nav::MenuAction::leave:
         if (found->second.type == discord::model::ChannelType::group_dm) confirm_leave_group(app, channel_id);
-        return;  // closing a one-to-one conversation is not built yet
-    default: return;  // profiles and calls have their own panels, not built yet
+        else if (found->second.type == discord::model::ChannelType::dm) close_dm(app, channel_id);
+        return;
+    default: return;
     }
+}
+
+void take_close_dm_result(App& app) {
+    const auto result = app.take_result(kCloseDmKey);
+    if (result && !result->has_value())
+        app.push_toast(i18n::tr_args("Couldn't close the conversation: {error}", {{"error", result->error().text}}), true);
 }
 
 void take_pin_result(App& app) {
@@ -240,6 +302,67 @@ void take_pin_result(App& app) {
 }  // namespace
 
 constexpr std::string_view kRaidKey = "gm:raid";
+constexpr std::string_view kPrivacyKey = "gm:privacy";
+constexpr std::string_view kIncidentKey = "gm:incident";
+
+namespace {
+
+// The server's record, which the security dialogs read.
+std::string guild_record_key(Id guild_id) { return "gm:guild:" + guild_id.to_string(); }
+
+const boost::json::value* loaded(const app::RequestResult* result) {
+    return result && result->has_value() ? &**result : nullptr;
+}
+
+void open_dialog(App& app, nav::GuildDialog::Kind kind, Id guild_id) {
+    app.nav_panels().guild_dialog = nav::GuildDialog::of(kind, guild_id, ui::has_context() ? ui::context().pass() : 0);
+}
+
+// The list flipped in the kept account settings at once, then saved.
+void flip_privacy_list(App& app, Id guild_id, const std::string& key) {
+    const auto* settings = loaded(app.result("us:settings"));
+    if (!settings) return;
+    auto list = nav::flipped_list(*settings, key, guild_id);
+    if (settings->is_object()) {
+        boost::json::value changed = *settings;
+        changed.as_object()[key] = list;
+        app.replace_result("us:settings", std::move(changed));
+    }
+    app.start_request(kPrivacyKey, backend::HttpMethod::patch, "/users/@me/settings",
+                      boost::json::object{{key, std::move(list)}});
+}
+
+void save_incident_actions(App& app, const nav::GuildDialog& dialog) {
+    app.start_request(kIncidentKey, backend::HttpMethod::put, "/guilds/" + dialog.guild.to_string() + "/incident-actions",
+                      nav::incident_actions_body(dialog.pause_invites, dialog.pause_dms, dialog.pause_hours,
+                                                 std::chrono::system_clock::now()));
+}
+
+// A saved pause shows in the open dialog of its server without asking again.
+void take_incident_result(App& app) {
+    auto result = app.take_result(kIncidentKey);
+    if (!result) return;
+    if (!result->has_value()) {
+        app.push_toast(std::string(i18n::tr("Couldn't save the security actions")) + ": " + result->error().text, true);
+        return;
+    }
+    const auto& dialog = app.nav_panels().guild_dialog;
+    if (!dialog) return;
+    const auto key = guild_record_key(dialog->guild);
+    const auto* record = loaded(app.result(key));
+    if (!record || !record->is_object()) return;
+    boost::json::value changed = *record;
+    changed.as_object()["incidents_data"] = std::move(**result);
+    app.replace_result(key, std::move(changed));
+}
+
+void take_privacy_result(App& app) {
+    const auto result = app.take_result(kPrivacyKey);
+    if (result && !result->has_value())
+        app.push_toast(std::string(i18n::tr("Couldn't save the privacy setting")) + ": " + result->error().text, true);
+}
+
+}  // namespace
 
 // The raid report always goes to the service, which decides where it lands;
 // "Raid report submitted" is shown only once it has accepted it.
@@ -256,6 +379,117 @@ void take_raid_result(App& app) {
         app.push_toast(std::string(i18n::tr("Couldn't report the raid")) + ": " + result->error().text, true);
 }
 
+namespace {
+
+constexpr std::string_view kEventCreateKey = "gp:event-create";
+constexpr std::uint64_t kManageEvents = 1ull << 33;
+constexpr std::uint64_t kCreateEvents = 1ull << 44;
+constexpr std::uint64_t kManageRoles = 1ull << 28;
+
+std::string events_key(Id guild_id) { return "gp:events:" + guild_id.to_string(); }
+
+void load_events(App& app, Id guild_id) {
+    app.start_request(events_key(guild_id), backend::HttpMethod::get,
+                      "/guilds/" + guild_id.to_string() + "/scheduled-events?with_user_count=true");
+}
+
+bool can_create_events(const Store& store, Id guild_id) {
+    return (store.guild_permissions(guild_id) & (kManageEvents | kCreateEvents)) != 0;
+}
+
+nav::Clock local_clock() {
+    return {.now = std::chrono::system_clock::now(), .zone = nullptr, .hour24 = prefs::HOUR24.load()};
+}
+
+// The pop-up opens on the wizard for those who may create events, else on the list.
+void open_events(App& app, Id guild_id) {
+    nav::EventsPopup popup{.guild = guild_id, .form = std::nullopt,
+                           .opened_pass = ui::has_context() ? ui::context().pass() : 0};
+    if (can_create_events(app.store(), guild_id))
+        popup.form = nav::new_event_form(nav::event_location_channels(app.store(), guild_id), local_clock());
+    app.nav_panels().events_popup = std::move(popup);
+    app.nav_panels().header_menu.reset();
+    if (!app.in_flight(events_key(guild_id))) load_events(app, guild_id);
+}
+
+}  // namespace
+
+void events_popup_housekeeping(App& app) {
+    auto& popup = app.nav_panels().events_popup;
+    if (popup && app.place().guild != popup->guild) popup.reset();
+}
+
+void take_event_create_result(App& app) {
+    auto result = app.take_result(kEventCreateKey);
+    auto& popup = app.nav_panels().events_popup;
+    if (!result || !popup) return;
+    if (!result->has_value()) {
+        if (popup->form) popup->form->error = result->error().text;
+        return;
+    }
+    popup->form.reset();
+    app.push_toast(std::string(i18n::tr("Event created.")), false);
+    load_events(app, popup->guild);
+}
+
+nav::EventsPopupInputs events_popup_inputs(App& app) {
+    nav::EventsPopupInputs inputs;
+    inputs.clock = local_clock();
+    const auto& popup = app.nav_panels().events_popup;
+    if (!popup) return inputs;
+    const Id guild = popup->guild;
+    inputs.creating = app.in_flight(kEventCreateKey);
+    inputs.can_create = can_create_events(app.store(), guild);
+    inputs.can_manage_roles = (app.store().guild_permissions(guild) & kManageRoles) != 0;
+    if (const auto* answer = app.result(events_key(guild))) {
+        if (answer->has_value()) {
+            inputs.list = nav::EventsPopupInputs::List::loaded;
+            inputs.cards = nav::read_event_cards(**answer, app.store(), inputs.clock);
+        } else {
+            inputs.list = nav::EventsPopupInputs::List::failed;
+            inputs.error = answer->error().text;
+        }
+    }
+    const auto channels = nav::event_location_channels(app.store(), guild);
+    if (popup->form) inputs.channels = channels;
+    else if (inputs.can_create) inputs.fresh_form = nav::new_event_form(channels, inputs.clock);
+    return inputs;
+}
+
+void apply_events_outcomes(App& app, nav::NavActions& actions) {
+    auto& popup = app.nav_panels().events_popup;
+    if (!popup) return;
+    if (actions.event_create_body)
+        app.start_request(kEventCreateKey, backend::HttpMethod::post,
+                          "/guilds/" + popup->guild.to_string() + "/scheduled-events",
+                          std::move(*actions.event_create_body));
+    // No server settings window exists yet: the roles link only closes the pop-up.
+    if (actions.open_roles_settings || actions.close_events) popup.reset();
+}
+
+nav::GuildDialogInputs guild_dialog_inputs(App& app) {
+    nav::GuildDialogInputs inputs{.now = std::chrono::system_clock::now()};
+    inputs.account_settings = loaded(app.result("us:settings"));
+    if (const auto& dialog = app.nav_panels().guild_dialog)
+        inputs.guild_record = loaded(app.result(guild_record_key(dialog->guild)));
+    return inputs;
+}
+
+void apply_dialog_outcomes(App& app, const nav::NavActions& actions) {
+    if (actions.override_change)
+        save_guild_setting(app, nav::apply_channel_override(app.store(), actions.override_change->channel,
+                                                            actions.override_change->change));
+    if (actions.privacy_flip) flip_privacy_list(app, actions.privacy_flip->first, actions.privacy_flip->second);
+    if (actions.save_incident_actions) save_incident_actions(app, *actions.save_incident_actions);
+    if (actions.submit_raid_report) report_raid(app, *actions.submit_raid_report);
+}
+
+void take_dialog_results(App& app) {
+    take_privacy_result(app);
+    take_raid_result(app);
+    take_incident_result(app);
+}
+
 void run_guild_action(App& app, Id guild_id, const nav::MenuAction& action) {
     switch (action.tag) {
     case nav::MenuAction::mark_read: {
@@ -267,15 +501,28 @@ void run_guild_action(App& app, Id guild_id, const nav::MenuAction& action) {
         ui::clipboard::set_text(guild_id.to_string());
         app.push_toast(std::string(i18n::tr("Server ID copied.")), false);
         return;
-    case nav::MenuAction::move: move_on_rail(app, {nav::RailDragKind::server, guild_id.get()}); return;
-    case nav::MenuAction::notification_settings:
-    case nav::MenuAction::active_threads:
-        app.nav_panels().guild_dialog =
-            nav::GuildDialog{action.tag == nav::MenuAction::active_threads ? nav::GuildDialog::Kind::active_threads
-                                                                           : nav::GuildDialog::Kind::notification_settings,
-                             guild_id, ui::has_context() ? ui::context().pass() : 0};
+    case nav::MenuAction::move:
+        move_in_server_list(app, {nav::RailDragKind::server, guild_id.get()},
+                            static_cast<nav::DropPosition>(action.number), action.id);
         return;
-    case nav::MenuAction::report_raid: report_raid(app, guild_id); return;
+    case nav::MenuAction::notification_settings:
+        open_dialog(app, nav::GuildDialog::Kind::notification_settings, guild_id);
+        return;
+    case nav::MenuAction::active_threads: open_dialog(app, nav::GuildDialog::Kind::active_threads, guild_id); return;
+    case nav::MenuAction::privacy_settings:
+        app.ensure_user_settings();
+        open_dialog(app, nav::GuildDialog::Kind::privacy, guild_id);
+        return;
+    case nav::MenuAction::security_actions:
+        // Always asked again: the pauses may have changed elsewhere.
+        app.start_request(guild_record_key(guild_id), backend::HttpMethod::get, "/guilds/" + guild_id.to_string());
+        open_dialog(app, nav::GuildDialog::Kind::security_actions, guild_id);
+        return;
+    case nav::MenuAction::events: open_events(app, guild_id); return;
+    case nav::MenuAction::report_raid:
+        app.request_once(guild_record_key(guild_id), "/guilds/" + guild_id.to_string());
+        open_dialog(app, nav::GuildDialog::Kind::raid_report, guild_id);
+        return;
     default:
         save_guild_setting(app, nav::apply_guild_setting(app.store(), guild_id, action, std::chrono::system_clock::now()));
     }
@@ -311,6 +558,8 @@ void apply(App& app, const nav::NavActions& actions) {
         panels.message_requests_page = false;
     }
     if (actions.select_channel) app.select_channel(*actions.select_channel);
+    if (actions.prefetch_channel) ensure_history(app, *actions.prefetch_channel);
+    if (actions.close_dm) close_dm(app, *actions.close_dm);
     if (actions.open_add_server) app.open_add_server();
     // Joining belongs to the call's panels; the layout's slot holds it once they are plugged in.
     if (actions.join_voice && app.panel_slots().join_voice) app.panel_slots().join_voice(app, *actions.join_voice);
@@ -409,8 +658,12 @@ void plug_navigation_panels(App& app) {
 void navigation_menus_step(App& app, const StoreView& view) {
     if (!ui::has_context()) return;
     show_menus(app, view);
-    nav::draw_guild_dialog(nav_frame(app, view, style::current_theme(), 58.0f), app.nav_panels(),
-                           app.nav_panels().frame);
+    const style::Theme theme = style::current_theme();
+    const auto frame = nav_frame(app, view, theme, 58.0f);
+    nav::draw_guild_dialog(frame, app.nav_panels(), app.nav_panels().frame, guild_dialog_inputs(app));
+    events_popup_housekeeping(app);
+    take_event_create_result(app);
+    nav::draw_events_popup(frame, app.nav_panels(), app.nav_panels().frame, events_popup_inputs(app));
 }
 
 void finish_navigation_frame(App& app) {
@@ -425,14 +678,20 @@ void finish_navigation_frame(App& app) {
     apply(app, actions);
     if (actions.header_action) run_guild_action(app, actions.header_action->first, actions.header_action->second);
     for (const auto& [guild, action] : actions.dialog_actions) run_guild_action(app, guild, action);
+    apply_dialog_outcomes(app, actions);
+    apply_events_outcomes(app, actions);
     if (actions.guild_choice) run_guild_action(app, actions.guild_choice->first, actions.guild_choice->second);
     if (actions.channel_choice)
         run_channel_action(app, actions.channel_choice->first, actions.channel_choice->second);
-    if (actions.dm_choice) run_dm_action(app, actions.dm_choice->first, actions.dm_choice->second);
-    take_raid_result(app);
+    if (actions.dm_choice) run_dm_action(app, actions.dm_choice->first, actions.dm_choice->second, actions.dm_menu_at);
+    take_move_result(app);
+    take_dialog_results(app);
     take_pin_result(app);
+    take_close_dm_result(app);
     take_reorder_result(app);
-    if (actions.rail_move) move_on_rail(app, actions.rail_move->first);
+    if (actions.rail_move)
+        move_in_server_list(app, actions.rail_move->first, actions.rail_move->second.position,
+                            actions.rail_move->second.target);
     if (actions.channel_drop) drop_channel(app, *actions.channel_drop);
     if (actions.repaint_after) app.request_frame_after(*actions.repaint_after);
 }

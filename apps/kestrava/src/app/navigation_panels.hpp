@@ -29,9 +29,28 @@ void mark_channel_read(App& app, Id channel_id);
 void drop_channel(App& app, const nav::NavActions::ChannelDrop& drop);
 void take_reorder_result(App& app);
 
+// A server or folder moved in the synced server list: shown at once, saved
+// to the service; unreadable settings are refused with a toast.
+void move_in_server_list(App& app, const nav::RailDrag& moved, nav::DropPosition position, std::uint64_t target);
+void take_move_result(App& app);
+
 // A command of the server's menus, drop-down or dialogs carried out.
 void run_guild_action(App& app, Id guild_id, const nav::MenuAction& action);
-// The raid report's answer: accepted, or refused with the service's reason.
+// The raid report goes out whatever the server's alert channels; its answer
+// is accepted, or refused with the service's reason.
+void report_raid(App& app, Id guild_id);
 void take_raid_result(App& app);
+// What the server dialogs read: the account settings and the shown server's record.
+nav::GuildDialogInputs guild_dialog_inputs(App& app);
+// What the server dialogs asked for this frame, and their requests' answers.
+void apply_dialog_outcomes(App& app, const nav::NavActions& actions);
+void take_dialog_results(App& app);
+
+// The events pop-up: closed when its server is no longer shown, the create
+// request's answer taken, what it shows, and what it asked for.
+void events_popup_housekeeping(App& app);
+void take_event_create_result(App& app);
+nav::EventsPopupInputs events_popup_inputs(App& app);
+void apply_events_outcomes(App& app, nav::NavActions& actions);
 
 }  // namespace kestrava::app

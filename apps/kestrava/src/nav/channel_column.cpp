@@ -66,7 +66,7 @@ struct HeaderClicks {
 };
 
 HeaderClicks header(const NavFrame& frame, ImVec2 min, ImVec2 max, const std::string& title, bool real,
-                    bool banner_visible, float solidity, bool has_banner, bool menu_open) {
+                    bool banner_visible, float solidity, bool has_banner, bool menu_open, std::uint8_t badge) {
     const auto& theme = frame.theme;
     auto& list = draw_list();
     HeaderClicks clicks;
@@ -90,19 +90,23 @@ HeaderClicks header(const NavFrame& frame, ImVec2 min, ImVec2 max, const std::st
     }
     const auto font = ui::family_font(real ? "display" : "bold", real ? 16.0f : 15.0f);
     const float invite_room = real ? 40.0f : 0.0f;
+    const float badge_room = real && badge != kNoBadge ? 28.0f : 0.0f;
     if (real) {
         // The title row toggles the server's drop-down.
-        const float row_width = std::min(ui::measure(title, font).x + 8 + 22 + 6 + 8, (max.x - min.x) - 16 - invite_room);
+        const float row_width =
+            std::min(ui::measure(title, font).x + badge_room + 8 + 22 + 6 + 8, (max.x - min.x) - 16 - invite_room);
         const ui::Response row = ui::interact({min.x + 8, cy - 16}, {min.x + 8 + row_width, cy + 16},
                                               ImGui::GetID("column_header_title"), ui::Sense::click);
         ui::pointing_hand_on_hover(row);
         if (row.hovered || menu_open) list.AddRectFilled(row.min, row.max, col(theme.bg_hover), 6);
-        text_at(list, {std::min(row.min.x + 8 + ui::measure(title, font).x + 10, row.max.x - 12), cy},
+        text_at(list, {std::min(row.min.x + 8 + badge_room + ui::measure(title, font).x + 10, row.max.x - 12), cy},
                 ui::Align2::center_center(), menu_open ? "\uE711" : "\uE72E", "icons", 12, text);
+        if (badge_room > 0) paint_guild_badge(list, badge, {row.min.x + 18, cy});
         clicks.title = row.clicked;
     }
-    ui::paint_text_with_emoji(list, ui::truncate_to_width(title, font, (max.x - min.x) - 16 - invite_room - 30), font,
-                              text, min.x + 16, cy);
+    ui::paint_text_with_emoji(
+        list, ui::truncate_to_width(title, font, (max.x - min.x) - 16 - invite_room - 30 - badge_room), font, text,
+        min.x + 16 + badge_room, cy);
     if (real && (frame.view->guild_permissions(*frame.guild) & 0x1) != 0) {
         const ImVec2 c{max.x - 24, cy};
         const ui::Response invite =
@@ -179,7 +183,8 @@ void draw_channel_column(const NavFrame& frame, NavPanelState& state, NavActions
 
     const bool menu_open = state.header_menu && frame.guild && state.header_menu->id == *frame.guild;
     const HeaderClicks clicks = header(frame, min, {max.x, min.y + kHeaderHeight}, title, real,
-                                       banner && look.opacity > 0, look.header_solidity, banner.has_value(), menu_open);
+                                       banner && look.opacity > 0, look.header_solidity, banner.has_value(), menu_open,
+                                       guild ? guild_badge_kind(*guild) : kNoBadge);
     const bool opened_now = clicks.title && real && !menu_open;
     if (clicks.title && real) {
         if (menu_open)

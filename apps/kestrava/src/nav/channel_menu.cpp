@@ -6,6 +6,7 @@
 #include <boost/json/object.hpp>
 
 #include "nav/channel_list_model.hpp"
+#include "nav/guild_dialogs.hpp"
 #include "nav/guild_menu.hpp"
 #include "store/store.hpp"
 
@@ -110,6 +111,15 @@ MenuEntry channel_notification_entry(const Store& store, Id channel_id, std::str
     return {std::move(submenu)};
 }
 
+bool community_filter_on(const Store& store, Id guild_id) {
+    const auto guild = store.guilds.find(guild_id);
+    if (guild == store.guilds.end() || !guild->second.features ||
+        std::ranges::find(*guild->second.features, "COMMUNITY") == guild->second.features->end())
+        return false;
+    const auto settings = store.guild_settings.find(guild_id);
+    return settings != store.guild_settings.end() && (settings->second.flags & 0x4000) != 0;
+}
+
 std::optional<std::vector<MenuEntry>> channel_menu_entries(const Store& store, Id channel_id,
                                                            std::span<const Id> collapsed, SystemTime now,
                                                            const date::time_zone* zone) {
@@ -152,6 +162,13 @@ std::optional<std::vector<MenuEntry>> channel_menu_entries(const Store& store, I
     const auto children = category_channels(store, channel_id);
     groups[0].push_back(action("Mark As Read", MenuAction::of(MenuAction::mark_read),
                                std::ranges::any_of(children, [&](Id id) { return has_news(store, id); })));
+    // A community server that shows only the channels picked: categories join and leave that list.
+    if (community_filter_on(store, guild_id)) {
+        const auto flags = store.channel_flags.find(channel_id);
+        const bool listed = flags != store.channel_flags.end() && (flags->second & kInChannelList) != 0;
+        groups[1].push_back(listed ? action("Remove from Channel List", MenuAction::of(MenuAction::set_in_channel_list, 0))
+                                   : action("Add to Channel List", MenuAction::of(MenuAction::set_in_channel_list, 1)));
+    }
     MenuEntry::Toggle collapse;
     collapse.label = "Collapse Category";
     collapse.checked = std::ranges::find(collapsed, channel_id) != collapsed.end();
@@ -162,7 +179,7 @@ std::optional<std::vector<MenuEntry>> channel_menu_entries(const Store& store, I
         groups[1].push_back(action("Collapse All Categories", MenuAction::of(MenuAction::collapse_all)));
     groups[2].push_back(channel_mute_entry(store, channel_id, "Mute Category", "Unmute Category", now, zone));
     groups[2].push_back(channel_notification_entry(store, channel_id, "Use Server Default"));
-    if ((p & 0x10) && categories.size() > 1) {
+    if ((p & 0x10) && !community_filter_on(store, guild_id) && categories.size() > 1) {
         MenuEntry::Submenu move;
         move.label = "Move to...";
         move.children = {action("First in List", MenuAction::of(MenuAction::move_first), categories.front() != channel_id),
@@ -181,18 +198,21 @@ std::optional<std::vector<MenuEntry>> channel_menu_entries(const Store& store, I
 }
 
 std::optional<boost::json::value> set_channel_override(Store& store, Id channel_id, std::uint8_t level) {
-    const auto found = store.channels.find(channel_id);
+    return apply_channel_override(store, channel_id, {{"message_notifications", level}});
+}
+
+std::optional<boost::json::value> set_in_channel_list(Store& store, Id category_id, bool add) {
+    const auto found = store.channels.find(category_id);
     if (found == store.channels.end() || !found->second.guild_id) return std::nullopt;
-    if (level == 3)
-        store.channel_notify_levels.erase(channel_id);
-    else
-        store.channel_notify_levels[channel_id] = level;
+    const auto flags = store.channel_flags.find(category_id);
+    const std::uint64_t before = flags == store.channel_flags.end() ? 0 : flags->second;
+    const std::uint64_t after = add ? before | kInChannelList : before & ~(kInChannelList | 0x800);
+    store.channel_flags[category_id] = after;
     store.note_change(Domain::settings);
     return boost::json::value(boost::json::object{
         {found->second.guild_id->to_string(),
          boost::json::object{{"channel_overrides",
-                              boost::json::object{{channel_id.to_string(),
-                                                   boost::json::object{{"message_notifications", level}}}}}}}});
+                              boost::json::object{{category_id.to_string(), boost::json::object{{"flags", after}}}}}}}});
 }
 
 }  // namespace kestrava::nav

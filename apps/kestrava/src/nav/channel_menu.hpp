@@ -36,4 +36,11 @@ std::optional<std::vector<MenuEntry>> channel_menu_entries(const Store& store, I
 // A notification override of a channel: 3 removes it. The patch to send.
 std::optional<boost::json::value> set_channel_override(Store& store, Id channel_id, std::uint8_t level);
 
+// A category's own flag for "shown in the channel list" of a community server.
+inline constexpr std::uint64_t kInChannelList = 0x1000;
+// True when the server is a community server showing only the channels picked.
+bool community_filter_on(const Store& store, Id guild_id);
+// Adds the category to the picked channels or takes it out; the patch of its server.
+std::optional<boost::json::value> set_in_channel_list(Store& store, Id category_id, bool add);
+
 }  // namespace kestrava::nav

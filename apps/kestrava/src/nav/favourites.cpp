@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "nav/guild_dialogs.hpp"
 #include "store/store.hpp"
 
 namespace kestrava::nav {
@@ -14,11 +15,7 @@ Id complement(Id id) { return Id(~id.get()); }
 
 bool visible(const Store& store, Id channel_id) {
     const auto channel = store.channels.find(channel_id);
-    if (channel == store.channels.end() || !channel->second.guild_id) return false;
-    const auto base = store.my_guild_permissions(*channel->second.guild_id);
-    if (!base) return true;
-    const auto permissions = store.channel_permissions(channel->second, *base);
-    return !permissions || (*permissions & permission::view_channel) != 0;
+    return channel != store.channels.end() && channel->second.guild_id && may_view(store, channel->second);
 }
 
 }  // namespace

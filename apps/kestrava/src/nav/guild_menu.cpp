@@ -12,15 +12,6 @@ namespace kestrava::nav {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, std::int64_t>, 6> kMuteDurations{{
-    {"For 15 Minutes", 900},
-    {"For 1 Hour", 3600},
-    {"For 3 Hours", 10800},
-    {"For 8 Hours", 28800},
-    {"For 24 Hours", 86400},
-    {"Until I turn it back on", kMuteForever},
-}};
-
 constexpr std::array<std::string_view, 3> kLevels{"All Messages", "Only @mentions", "Nothing"};
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 19> kSettingsPages{{

@@ -47,6 +47,7 @@ struct MenuAction {
         collapse_all = 106,
         move_first = 107,
         move_last = 108,
+        set_in_channel_list = 109,  // number: 1 add, 0 remove
         // The direct-message menu's own commands.
         toggle_pin = 110,
         profile = 111,

@@ -16,7 +16,9 @@ boost::json::value for_guild(Id guild_id, boost::json::value patch) {
     return boost::json::object{{guild_id.to_string(), std::move(patch)}};
 }
 
-std::optional<SystemTime> parse_rfc3339(std::string_view text) {
+}  // namespace
+
+std::optional<SystemTime> parse_utc_text(std::string_view text) {
     std::istringstream in{std::string(text)};
     date::sys_time<std::chrono::milliseconds> t;
     in >> date::parse("%FT%T%Ez", t);
@@ -29,7 +31,6 @@ std::optional<SystemTime> parse_rfc3339(std::string_view text) {
     return SystemTime(t);
 }
 
-}  // namespace
 
 std::string utc_text(SystemTime t) {
     return date::format("%FT%TZ", date::floor<std::chrono::milliseconds>(t));
@@ -41,7 +42,7 @@ std::optional<std::string> mute_end(SystemTime now, std::int64_t seconds) {
 }
 
 std::optional<std::string> muted_until_text(std::string_view end, SystemTime now, const date::time_zone* zone) {
-    const auto instant = parse_rfc3339(end);
+    const auto instant = parse_utc_text(end);
     if (!instant) return std::nullopt;
     try {
         if (!zone) zone = date::current_zone();
@@ -53,6 +54,11 @@ std::optional<std::string> muted_until_text(std::string_view end, SystemTime now
     } catch (const std::exception&) {
         return std::nullopt;
     }
+}
+
+std::string mute_duration_text(const std::optional<std::string>& end, SystemTime now, const date::time_zone* zone) {
+    if (auto text = end ? muted_until_text(*end, now, zone) : std::nullopt) return std::move(*text);
+    return std::string(i18n::tr("Until I turn it back on"));
 }
 
 boost::json::value mute_patch(std::string_view flag, std::int64_t seconds, const std::optional<std::string>& end) {

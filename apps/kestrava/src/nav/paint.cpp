@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <imgui/imgui_internal.h>
+
 #include "nav/rail_model.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/shapes.hpp"
@@ -68,17 +70,19 @@ void framed(ImVec2 margin, float min_width, const std::function<void()>& content
             const std::function<void(ImDrawList&, ImVec2, ImVec2)>& paint) {
     auto& list = *ImGui::GetWindowDrawList();
     const ImVec2 origin = ImGui::GetCursorScreenPos();
-    list.ChannelsSplit(2);
-    list.ChannelsSetCurrent(1);
+    // A splitter of its own, so that frames nest.
+    ImDrawListSplitter layers;
+    layers.Split(&list, 2);
+    layers.SetCurrentChannel(&list, 1);
     ImGui::SetCursorScreenPos({origin.x + margin.x, origin.y + margin.y});
     ImGui::BeginGroup();
     content();
     ImGui::EndGroup();
     const ImVec2 max{std::max(ImGui::GetItemRectMax().x + margin.x, origin.x + min_width),
                      ImGui::GetItemRectMax().y + margin.y};
-    list.ChannelsSetCurrent(0);
+    layers.SetCurrentChannel(&list, 0);
     paint(list, origin, max);
-    list.ChannelsMerge();
+    layers.Merge(&list);
     ImGui::SetCursorScreenPos(origin);
     ImGui::Dummy({max.x - origin.x, max.y - origin.y});
 }
@@ -92,6 +96,45 @@ bool is_private_use_glyph(std::string_view text) {
     if (text.empty()) return false;
     const char32_t first = util::utf8_decode(text, 0).code_point;
     return (first >= 0xE000 && first <= 0xF8FF) || (first >= 0xF0000 && first <= 0xFFFFD);
+}
+
+void paint_guild_badge(ImDrawList& list, std::uint8_t kind, ImVec2 centre) {
+    struct Look {
+        Color32 top, bottom, glyph_colour;
+        std::string_view glyph;
+    };
+    static constexpr Look kLooks[] = {
+        {{255, 255, 255, 255}, {255, 255, 255, 255}, {78, 80, 88, 255}, "\uE80F"},
+        {{201, 121, 242, 255}, {245, 144, 190, 255}, {255, 255, 255, 255}, "\uE80F"},
+        {{76, 181, 155, 255}, {76, 181, 155, 255}, {255, 255, 255, 255}, "\uE73E"},
+    };
+    if (kind >= std::size(kLooks)) return;
+    const Look& look = kLooks[kind];
+    const auto colour_at = [&](float y) {
+        const float t = std::clamp((y - (centre.y - 9)) / 18, 0.0f, 1.0f);
+        const auto mix = [&](std::uint8_t a, std::uint8_t b) {
+            return static_cast<std::uint8_t>(std::lround(a * (1 - t) + b * t));
+        };
+        return col({mix(look.top.r, look.bottom.r), mix(look.top.g, look.bottom.g), mix(look.top.b, look.bottom.b), 255});
+    };
+    constexpr int kRim = 80;
+    constexpr float kPi = 3.14159265358979f;
+    const ImVec2 uv = list._Data->TexUvWhitePixel;
+    list.PrimReserve(kRim * 3, kRim + 1);
+    const auto base = static_cast<ImDrawIdx>(list._VtxCurrentIdx);
+    list.PrimWriteVtx(centre, uv, colour_at(centre.y));
+    for (int i = 0; i < kRim; ++i) {
+        const float theta = static_cast<float>(i) / kRim * 2 * kPi - kPi / 2;
+        const float rho = (7.385f - 0.615f * std::cos(10 * (theta + kPi / 2))) * 18 / 16;
+        const ImVec2 p{centre.x + rho * std::cos(theta), centre.y + rho * std::sin(theta)};
+        list.PrimWriteVtx(p, uv, colour_at(p.y));
+    }
+    for (int i = 0; i < kRim; ++i) {
+        list.PrimWriteIdx(base);
+        list.PrimWriteIdx(static_cast<ImDrawIdx>(base + 1 + i));
+        list.PrimWriteIdx(static_cast<ImDrawIdx>(base + 1 + (i + 1) % kRim));
+    }
+    text_at(list, centre, ui::Align2::center_center(), look.glyph, "icons", 10, look.glyph_colour);
 }
 
 }  // namespace kestrava::nav

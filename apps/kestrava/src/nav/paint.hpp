@@ -30,6 +30,10 @@ void fill_outline(ImDrawList& list, ImVec2 min, ImVec2 max, Color32 colour);
 // The mention badge with its bottom-right corner at `anchor`; `cut` is the
 // colour behind it (the ring cut out around it).
 void mention_badge(ImDrawList& list, std::uint32_t count, ImVec2 anchor, Color32 cut);
+// A server's badge: a ten-lobed rosette with a vertical gradient and its glyph
+// (kind 0 community, 1 boosted community, 2 verified; kNoBadge draws nothing).
+inline constexpr std::uint8_t kNoBadge = 255;
+void paint_guild_badge(ImDrawList& list, std::uint8_t kind, ImVec2 centre);
 // The list's count pill centred at `centre`.
 void count_badge(ImDrawList& list, std::uint32_t count, ImVec2 centre);
 

@@ -8,16 +8,20 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <optional>
 #include <span>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include <boost/json/object.hpp>
+#include <boost/json/value.hpp>
 #include <imgui/imgui.h>
 
 #include "nav/channel_drag.hpp"
 #include "nav/channel_list_model.hpp"
+#include "nav/events.hpp"
 #include "nav/favourites.hpp"
 #include "nav/menu_action.hpp"
 #include "nav/rail_drag.hpp"
@@ -62,6 +66,60 @@ struct MenuRequest {
     ImVec2 position;
 };
 
+// The one open server dialog.
+struct GuildDialog {
+    enum class Kind : std::uint8_t { notification_settings, active_threads, privacy, security_actions, raid_report };
+    Kind kind = Kind::notification_settings;
+    Id guild;
+    std::uint64_t opened_pass = 0;
+    // The notification settings' channel picker is shown in place of its button.
+    bool picker_open = false;
+    // Security actions: the pause length and the two pauses (0 off, 1 on, 2 not yet known).
+    std::uint32_t pause_hours = 2;
+    std::uint8_t pause_invites = 2;
+    std::uint8_t pause_dms = 2;
+    // Raid report: the reasons chosen, in click order.
+    std::vector<std::string> reasons;
+
+    static GuildDialog of(Kind kind, Id guild, std::uint64_t opened_pass) {
+        GuildDialog dialog;
+        dialog.kind = kind;
+        dialog.guild = guild;
+        dialog.opened_pass = opened_pass;
+        return dialog;
+    }
+};
+
+// The scheduled events pop-up of a server: the list, or the creation wizard
+// while a form is open.
+struct EventsPopup {
+    Id guild;
+    std::optional<EventForm> form;
+    std::uint64_t opened_pass = 0;
+};
+
+// What the events pop-up shows besides its own state.
+struct EventsPopupInputs {
+    enum class List : std::uint8_t { loading, failed, loaded };
+    List list = List::loading;
+    std::string error;
+    std::vector<EventCard> cards;
+    bool creating = false;
+    bool can_create = false;
+    bool can_manage_roles = false;
+    std::vector<EventChannel> channels;  // while the wizard is open
+    std::optional<EventForm> fresh_form;
+    Clock clock;
+};
+
+// What the server dialogs read besides the store: the account settings and
+// the server's record as the service last sent them (null: not loaded).
+struct GuildDialogInputs {
+    const boost::json::value* account_settings = nullptr;
+    const boost::json::value* guild_record = nullptr;
+    std::chrono::system_clock::time_point now;
+};
+
 // What the user asked for this frame; the later of two asks of a kind wins.
 struct NavActions {
     std::optional<std::optional<Id>> select_guild;  // inner none: home
@@ -89,6 +147,21 @@ struct NavActions {
     std::optional<std::pair<Id, MenuAction>> header_action;
     // Settings changed in the open server dialog, in order.
     std::vector<std::pair<Id, MenuAction>> dialog_actions;
+    // A channel override changed in the notification settings (the later click wins).
+    struct OverrideChange {
+        Id channel;
+        boost::json::object change;
+    };
+    std::optional<OverrideChange> override_change;
+    // The privacy dialog's flipped list of the account settings.
+    std::optional<std::pair<Id, std::string>> privacy_flip;
+    // The security actions saved, and the raid report submitted.
+    std::optional<GuildDialog> save_incident_actions;
+    std::optional<Id> submit_raid_report;
+    // The events pop-up: closed, the roles settings asked for, a create body to post.
+    bool close_events = false;
+    bool open_roles_settings = false;
+    std::optional<boost::json::object> event_create_body;
     // The list's offset to remember for the shown server key.
     std::optional<std::pair<ScrollKey, float>> remember_scroll;
     // Channel drags: this frame's drop targets in row order, a row dragged past
@@ -111,20 +184,13 @@ struct NavActions {
     std::optional<std::pair<Id, MenuAction>> guild_choice;
     std::optional<std::pair<Id, MenuAction>> channel_choice;
     std::optional<std::pair<Id, MenuAction>> dm_choice;
+    ImVec2 dm_menu_at{0, 0};  // where the direct-message menu was open
     // A channel drag was under way when the frame began.
     bool drag_was_active = false;
 
     void repaint_within(std::chrono::milliseconds delay) {
         if (!repaint_after || delay < *repaint_after) repaint_after = delay;
     }
-};
-
-// The one open server dialog.
-struct GuildDialog {
-    enum class Kind : std::uint8_t { notification_settings, active_threads };
-    Kind kind = Kind::notification_settings;
-    Id guild;
-    std::uint64_t opened_pass = 0;
 };
 
 // What the panels remember between frames beyond the toolkit's memory.
@@ -146,6 +212,7 @@ struct NavPanelState {
     // The server header's drop-down (toggled by the header; leaves the others be).
     std::optional<OpenMenu> header_menu;
     std::optional<GuildDialog> guild_dialog;
+    std::optional<EventsPopup> events_popup;
     // The server or folder dragged on the rail.
     std::optional<RailDrag> rail_drag;
     // The channel or category being dragged, and the old places of the last
@@ -175,7 +242,11 @@ void draw_channel_column(const NavFrame& frame, NavPanelState& state, NavActions
 // The favourites view inside the column's scroll area.
 void favourites_view(const NavFrame& frame, NavActions& actions);
 // The open server dialog, modal over a dimmed window.
-void draw_guild_dialog(const NavFrame& frame, NavPanelState& state, NavActions& actions);
+void draw_guild_dialog(const NavFrame& frame, NavPanelState& state, NavActions& actions,
+                       const GuildDialogInputs& inputs);
+// The open events pop-up, modal over a dimmed window.
+void draw_events_popup(const NavFrame& frame, NavPanelState& state, NavActions& actions,
+                       const EventsPopupInputs& inputs);
 // A channel drag under way after the column is drawn: its label, the
 // insertion line, the automatic scroll, and the drop or its cancelling.
 void channel_drag_step(const NavFrame& frame, NavPanelState& state, NavActions& actions);

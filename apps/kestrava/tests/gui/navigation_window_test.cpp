@@ -17,6 +17,10 @@
 
 #include "app/app.hpp"
 #include "app/navigation_panels.hpp"
+#include "nav/date_picker.hpp"
+#include "nav/guild_dialogs.hpp"
+#include "nav/mutes.hpp"
+#include "nav/rail_model.hpp"
 #include "window/run_window.hpp"
 #include "window/theme.hpp"
 #include "window/window.hpp"
@@ -42,6 +46,24 @@ void nudge(int x = 900, int y = 500) {
     SDL_PushEvent(&motion);
 }
 
+// True when a 12-point square at (x, y) differs between the two pictures.
+bool block_changed(const ondrel::image::ColorImage& before, const ondrel::image::ColorImage& after, int x, int y) {
+    for (int dy = 0; dy < 12; ++dy)
+        for (int dx = 0; dx < 12; ++dx) {
+            const auto px = static_cast<std::size_t>(x + dx), py = static_cast<std::size_t>(y + dy);
+            const auto a = before.pixel(px, py), b = after.pixel(px, py);
+            if (a[0] != b[0] || a[1] != b[1] || a[2] != b[2]) return true;
+        }
+    return false;
+}
+
+void wheel(int y) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEWHEEL;
+    event.wheel.y = y;
+    SDL_PushEvent(&event);
+}
+
 void button(Uint8 which, bool down, int x, int y) {
     SDL_Event event{};
     event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
@@ -62,13 +84,59 @@ bool differs(const ondrel::image::ColorImage& image, std::size_t x0, std::size_t
     return false;
 }
 
+// The rail slot of a server below the separator, with every folder open.
+int rail_slot(App& app, Id guild) {
+    int slot = 0;
+    const auto known = [&](Id id) { return app.store().guilds.contains(id); };
+    for (const auto& entry : kestrava::nav::rail_entries(app.store().guild_ids, app.store().folders, known)) {
+        if (entry.folder_id) ++slot;
+        for (const Id id : entry.guild_ids) {
+            if (id == guild) return slot;
+            ++slot;
+        }
+    }
+    return slot;
+}
+
+// A muted channel and a category with a level of its own, for the overrides grid.
+void add_overrides(App& app, Id guild) {
+    auto& store = app.store();
+    for (const Id id : store.guilds.at(guild).channel_ids) {
+        const auto& channel = store.channels.at(id);
+        if (channel.type == discord::model::ChannelType::guild_category && store.channel_notify_levels.empty())
+            store.channel_notify_levels[id] = 1;
+        else if (channel.type == discord::model::ChannelType::guild_text && store.muted_channels.empty())
+            store.muted_channels.insert(id);
+    }
+}
+
+// A live event in the server's voice channel and one elsewhere tomorrow.
+boost::json::value sample_events(const App& app, Id guild) {
+    const auto channels = kestrava::nav::event_location_channels(app.store(), guild);
+    const auto now = std::chrono::system_clock::now();
+    const auto text = [](std::chrono::system_clock::time_point t) { return kestrava::nav::utc_text(t); };
+    boost::json::array events;
+    events.push_back({{"id", "501"}, {"name", "Build night"}, {"status", 1}, {"entity_type", 3},
+                      {"scheduled_start_time", text(now + std::chrono::hours(26))},
+                      {"description", "Bring your half-finished projects and we finish them together."},
+                      {"entity_metadata", {{"location", "The workshop, 2nd floor"}}}, {"user_count", 12}});
+    events.push_back({{"id", "500"}, {"name", "Voice hangout"}, {"status", 2}, {"entity_type", 2},
+                      {"channel_id", channels.empty() ? "0" : channels.front().id.to_string()},
+                      {"scheduled_start_time", text(now - std::chrono::minutes(20))}, {"user_count", 3}});
+    return events;
+}
+
 TEST(NavigationWindow, DemoServerAndHomeListAreDrawnAndSaved) {
     const auto data_dir = data_home() / "kestrava-nav";
-    const auto bound = std::chrono::steady_clock::now() + 30s;
+    const auto bound = std::chrono::steady_clock::now() + 60s;
     int frames_since_ready = -1;
     std::optional<Id> voice_guild;
     bool server_shown = false, home_shown = false, members_asked = false, menu_opened = false;
     bool header_menu_opened = false;
+    bool overrides_shown = false, privacy_shown = false, events_shown = false, calendar_opened = false;
+    int date_x = 0, date_y = 0;
+    std::optional<ondrel::image::ColorImage> before_calendar;
+    int click_retries = 0;
     int tile_y = 0;
     // Menus open with a short motion: a picture waits until it has ended.
     std::chrono::steady_clock::time_point clicked_at;
@@ -81,7 +149,9 @@ TEST(NavigationWindow, DemoServerAndHomeListAreDrawnAndSaved) {
         }
         ++frames_since_ready;
         const bool pointer_busy = (frames_since_ready >= 9 && frames_since_ready <= 10) ||
-                                  (frames_since_ready >= 21 && frames_since_ready <= 23);
+                                  (frames_since_ready >= 21 && frames_since_ready <= 23) ||
+                                  (frames_since_ready >= 33 && frames_since_ready <= 40) ||
+                                  (frames_since_ready >= 60 && frames_since_ready <= 63);
         if (!pointer_busy) nudge(frames_since_ready > 10 ? 700 : 900, 600);
         if (frames_since_ready == 1) {
             for (const auto& [channel, users] : app.store().voice_channel_users)
@@ -89,6 +159,8 @@ TEST(NavigationWindow, DemoServerAndHomeListAreDrawnAndSaved) {
                     if (const auto found = app.store().channels.find(channel); found != app.store().channels.end())
                         voice_guild = found->second.guild_id;
             if (!voice_guild) return false;
+            for (const auto& folder : app.store().folders)
+                if (folder.id) app.nav_panels().open_folders.insert(*folder.id);
             app.select_guild(voice_guild);
         }
         if (frames_since_ready == 8) {
@@ -98,9 +170,9 @@ TEST(NavigationWindow, DemoServerAndHomeListAreDrawnAndSaved) {
             server_shown = differs(image, 16, 56, 120, 200, kestrava::window::kDark.base) &&
                            differs(image, 90, 300, 100, 300, kestrava::window::kDark.sidebar);
             members_asked = !app.store().requested_members.empty() || !app.store().members.empty();
-            // The selected server's tile: the rail lists it after the home, a DM and the separator.
-            tile_y = 32 + 48 * 2 + 9 + 48 * static_cast<int>(std::ranges::find(app.store().guild_ids, *voice_guild) -
-                                                              app.store().guild_ids.begin()) + 20;
+            // The selected server's tile: the rail lists it after the home, a DM and the separator;
+            // the folders are open, their headers taking a slot each.
+            tile_y = 32 + 48 * 2 + 9 + 48 * rail_slot(app, *voice_guild) + 20;
             SDL_WarpMouseInWindow(window.sdl(), 36, tile_y);
             nudge(36, tile_y);
         }
@@ -110,7 +182,9 @@ TEST(NavigationWindow, DemoServerAndHomeListAreDrawnAndSaved) {
             clicked_at = std::chrono::steady_clock::now();
         }
         if (frames_since_ready == 11) SDL_WarpMouseInWindow(window.sdl(), 700, 600);
-        if ((frames_since_ready == 20 || frames_since_ready == 30) && menu_still_moving()) {
+        if ((frames_since_ready == 20 || frames_since_ready == 30 || (frames_since_ready >= 35 && frames_since_ready <= 40) ||
+             frames_since_ready == 68) &&
+            menu_still_moving()) {
             --frames_since_ready;  // the same step again next frame
             return std::chrono::steady_clock::now() < bound;
         }
@@ -130,15 +204,69 @@ TEST(NavigationWindow, DemoServerAndHomeListAreDrawnAndSaved) {
             header_menu_opened = app.nav_panels().header_menu.has_value();
             write_png(window, "kestrava-nav-header-menu.png");
             app.nav_panels().header_menu.reset();
+            add_overrides(app, *voice_guild);
             kestrava::app::run_guild_action(
                 app, *voice_guild, kestrava::nav::MenuAction::of(kestrava::nav::MenuAction::notification_settings));
         }
-        if (frames_since_ready == 38) {
+        if (frames_since_ready == 33) SDL_WarpMouseInWindow(window.sdl(), 640, 400);
+        if (frames_since_ready >= 34 && frames_since_ready <= 39) {
+            wheel(-40);  // down to the overrides, one glide at a time
+            clicked_at = std::chrono::steady_clock::now();
+        }
+        if (frames_since_ready == 40) {
             write_png(window, "kestrava-nav-notification-settings.png");
+            overrides_shown = kestrava::nav::override_rows(app.store(), *voice_guild).size() == 2;
             app.nav_panels().guild_dialog.reset();
+            app.replace_result("us:settings", boost::json::object{{"restricted_guilds", boost::json::array{
+                                                                       voice_guild->to_string()}}});
+            kestrava::app::run_guild_action(
+                app, *voice_guild, kestrava::nav::MenuAction::of(kestrava::nav::MenuAction::privacy_settings));
+        }
+        if (frames_since_ready == 46) {
+            write_png(window, "kestrava-nav-privacy.png");
+            privacy_shown = app.nav_panels().guild_dialog.has_value();
+            app.nav_panels().guild_dialog.reset();
+            app.replace_result("gp:events:" + voice_guild->to_string(), sample_events(app, *voice_guild));
+            app.nav_panels().events_popup = kestrava::nav::EventsPopup{.guild = *voice_guild, .form = std::nullopt,
+                                                                       .opened_pass = 0};
+        }
+        if (frames_since_ready == 52) {
+            write_png(window, "kestrava-nav-events.png");
+            events_shown = app.nav_panels().events_popup.has_value();
+            auto form = kestrava::nav::new_event_form(kestrava::nav::event_location_channels(app.store(), *voice_guild),
+                                                      {.now = std::chrono::system_clock::now()});
+            form.step = kestrava::nav::WizardStep::event_info;
+            form.topic = "Movie night";
+            app.nav_panels().events_popup->form = form;
+        }
+        if (frames_since_ready == 58) {
+            before_calendar = window.read_pixels();
+            if (const auto rect = kestrava::nav::date_picker_button("event_start")) {
+                date_x = static_cast<int>((rect->x + rect->z) / 2);
+                date_y = static_cast<int>((rect->y + rect->w) / 2);
+            }
+        }
+        if (frames_since_ready == 60) {
+            SDL_WarpMouseInWindow(window.sdl(), date_x, date_y);
+            nudge(date_x, date_y);
+        }
+        if (frames_since_ready == 62) button(SDL_BUTTON_LEFT, true, date_x, date_y);
+        if (frames_since_ready == 63) {
+            button(SDL_BUTTON_LEFT, false, date_x, date_y);
+            clicked_at = std::chrono::steady_clock::now();
+        }
+        if (frames_since_ready == 68) {
+            write_png(window, "kestrava-nav-event-wizard.png");
+            // The calendar lies under the date button, over the description field.
+            calendar_opened = date_y > 0 && block_changed(*before_calendar, window.read_pixels(), date_x, date_y + 90);
+            if (!calendar_opened && ++click_retries < 3) {
+                frames_since_ready = 59;  // a click the window missed: again
+                return std::chrono::steady_clock::now() < bound;
+            }
+            app.nav_panels().events_popup.reset();
             app.select_guild(std::nullopt);
         }
-        if (frames_since_ready == 44) {
+        if (frames_since_ready == 74) {
             write_png(window, "kestrava-nav-home.png");
             home_shown = differs(window.read_pixels(), 90, 300, 150, 260, kestrava::window::kDark.sidebar);
             SDL_Event quit{};
@@ -155,6 +283,10 @@ TEST(NavigationWindow, DemoServerAndHomeListAreDrawnAndSaved) {
     EXPECT_TRUE(menu_opened) << "a secondary click on the server's tile opens its menu";
     EXPECT_TRUE(header_menu_opened) << "a click on the server's title opens its drop-down";
     EXPECT_TRUE(home_shown);
+    EXPECT_TRUE(overrides_shown);
+    EXPECT_TRUE(privacy_shown);
+    EXPECT_TRUE(events_shown);
+    EXPECT_TRUE(calendar_opened) << "a click on the start date opens its calendar (" << date_x << ", " << date_y << ")";
 }
 
 }  // namespace

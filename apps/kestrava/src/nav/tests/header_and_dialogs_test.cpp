@@ -1,4 +1,5 @@
-// The server header's drop-down rows and the active threads dialog's list.
+// The server header's drop-down rows, the active threads dialog's list and
+// the notification settings' channel overrides.
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,61 @@ TEST(ActiveThreads, ByParentNameThenNewestFirstWithoutArchivedOrHidden) {
     EXPECT_EQ(rows[1].id, Id(102));
     EXPECT_EQ(rows[2].id, Id(100));
     EXPECT_TRUE(active_thread_rows(store, Id(6)).empty());
+}
+
+// A server with a category "Zeta", channels c20 (muted), c21 (level 1), c22
+// (no override) and a voice channel c23, and a thread.
+Store overrides_store() {
+    Store store = test::store_with_me();
+    test::add_guild(store, 5, "S");
+    test::add_channel(store, 5, 19, 0, std::nullopt, discord::model::ChannelType::guild_category);
+    store.channels.at(Id(19)).name = "Zeta";
+    for (std::uint64_t id : {20u, 21u, 22u}) test::add_channel(store, 5, id, 0, std::nullopt);
+    test::add_channel(store, 5, 23, 0, std::nullopt, discord::model::ChannelType::guild_voice);
+    test::add_channel(store, 5, 24, 0, std::nullopt, discord::model::ChannelType::public_thread);
+    store.muted_channels.insert(Id(20));
+    store.channel_notify_levels[Id(21)] = 1;
+    store.channel_notify_levels[Id(19)] = 2;
+    store.channel_notify_levels[Id(77)] = 0;  // a channel the store does not know
+    return store;
+}
+
+TEST(NotificationOverrides, RowsAndCandidatesByLabel) {
+    const Store store = overrides_store();
+    const auto rows = override_rows(store, Id(5));
+    EXPECT_EQ(rows, (std::vector<OverrideRow>{{"# c20", Id(20), std::nullopt, true},
+                                              {"# c21", Id(21), 1, false},
+                                              {"ZETA", Id(19), 2, false}}));
+    const auto candidates = override_candidates(store, Id(5), rows);
+    EXPECT_EQ(candidates, (std::vector<OverrideCandidate>{{Id(22), "# c22"}, {Id(23), "# c23"}}))
+        << "threads and channels with an override are no candidates";
+}
+
+TEST(NotificationOverrides, AChangeIsShownAtOnceAndSentUnderItsServer) {
+    Store store = overrides_store();
+    store.channel_mute_ends[Id(20)] = "2026-12-24T09:05:00.000Z";
+    const struct {
+        std::uint64_t channel;
+        boost::json::object change;
+        bool muted;
+        std::optional<std::uint8_t> level;
+    } cases[] = {
+        {20, {{"message_notifications", 3}, {"muted", false}}, false, std::nullopt},  // removed
+        {22, {{"message_notifications", 2}}, false, 2},
+        {22, {{"muted", true}}, true, 2},
+        {21, {{"message_notifications", 0}}, false, 0},
+    };
+    for (const auto& c : cases) {
+        const auto patch = apply_channel_override(store, Id(c.channel), c.change);
+        ASSERT_TRUE(patch.has_value());
+        EXPECT_EQ(patch->at("5").at("channel_overrides").at(std::to_string(c.channel)), boost::json::value(c.change));
+        EXPECT_EQ(store.muted_channels.contains(Id(c.channel)), c.muted) << c.channel;
+        const auto level = store.channel_notify_levels.find(Id(c.channel));
+        EXPECT_EQ(level == store.channel_notify_levels.end() ? std::nullopt : std::optional(level->second), c.level)
+            << c.channel;
+    }
+    EXPECT_FALSE(store.channel_mute_ends.contains(Id(20))) << "an unmute drops the old end";
+    EXPECT_FALSE(apply_channel_override(store, Id(999), {{"muted", true}}).has_value());
 }
 
 }  // namespace

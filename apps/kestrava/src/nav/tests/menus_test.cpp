@@ -220,6 +220,34 @@ TEST(ChannelMenu, EntriesOfChannelsAndCategories) {
     EXPECT_FALSE(channel_menu_entries(store, Id(99), {}, now));
 }
 
+TEST(ChannelMenu, ACommunityShowingPickedChannelsAddsAndRemovesCategories) {
+    Store store = test::store_with_me();
+    test::add_guild(store, 5, "S");
+    store.guilds.at(Id(5)).features = std::vector<std::string>{"COMMUNITY"};
+    test::add_channel(store, 5, 10, 0, std::nullopt, discord::model::ChannelType::guild_category);
+    test::add_channel(store, 5, 20, 0, std::nullopt, discord::model::ChannelType::guild_category);
+    const auto now = at("2026-12-24T08:00:00.000Z");
+    const auto names = [&] { return labels(*channel_menu_entries(store, Id(10), {}, now)); };
+    const auto has = [&](std::string_view label) {
+        const auto shown = names();
+        return std::ranges::find(shown, label) != shown.end();
+    };
+    EXPECT_FALSE(has("Add to Channel List")) << "all channels shown";
+    EXPECT_TRUE(has("Move to..."));
+    store.guild_settings[Id(5)].flags = 0x4000;
+    EXPECT_TRUE(has("Add to Channel List"));
+    EXPECT_FALSE(has("Move to...")) << "no reordering while the list is filtered";
+
+    store.channel_flags[Id(10)] = 0x800;
+    auto patch = set_in_channel_list(store, Id(10), true);
+    ASSERT_TRUE(patch);
+    EXPECT_EQ(patch->at("5").at("channel_overrides").at("10").at("flags"), boost::json::value(0x1800));
+    EXPECT_TRUE(has("Remove from Channel List"));
+    patch = set_in_channel_list(store, Id(10), false);
+    EXPECT_EQ(store.channel_flags.at(Id(10)), 0u) << "removing clears 0x1000 and 0x800";
+    EXPECT_FALSE(set_in_channel_list(store, Id(99), true));
+}
+
 TEST(ChannelMenu, NotificationsInheritFromTheCategoryThenTheServer) {
     Store store = test::store_with_me();
     test::add_guild(store, 5, "S");

@@ -1,0 +1,140 @@
+#include "nav/date_picker.hpp"
+
+#include <fmt/format.h>
+
+#include <imgui/imgui.h>
+#include <string>
+#include <unordered_map>
+
+#include "nav/paint.hpp"
+#include "ui/context.hpp"
+#include "ui/dropdown.hpp"
+#include "ui/response.hpp"
+
+namespace kestrava::nav {
+
+namespace {
+
+constexpr float kCell = 30.0f;
+
+// Where each picker's button was last drawn (interface thread only).
+std::unordered_map<std::string, ImVec4>& button_rects() {
+    static std::unordered_map<std::string, ImVec4> rects;
+    return rects;
+}
+
+// The month the calendar shows, kept in the toolkit's storage under the picker's id.
+date::year_month shown_month(ImGuiID id, date::year_month_day day, bool just_opened) {
+    ImGuiStorage& storage = *ImGui::GetStateStorage();
+    const int chosen = static_cast<int>(day.year()) * 12 + static_cast<int>(static_cast<unsigned>(day.month())) - 1;
+    if (just_opened) storage.SetInt(id, chosen);
+    const int months = storage.GetInt(id, chosen);
+    return date::year(months / 12) / date::month(static_cast<unsigned>(months % 12 + 1));
+}
+
+void set_shown_month(ImGuiID id, date::year_month month) {
+    ImGui::GetStateStorage()->SetInt(
+        id, static_cast<int>(month.year()) * 12 + static_cast<int>(static_cast<unsigned>(month.month())) - 1);
+}
+
+bool arrow(const ui::Palette& palette, std::string_view glyph, std::string_view key, ImVec2 centre) {
+    const ui::Response r = ui::interact({centre.x - 12, centre.y - 12}, {centre.x + 12, centre.y + 12},
+                                       ImGui::GetID(key.data(), key.data() + key.size()), ui::Sense::click);
+    ui::pointing_hand_on_hover(r);
+    auto& list = *ImGui::GetWindowDrawList();
+    if (r.hovered) list.AddCircleFilled(centre, 12, col(palette.bg_selected));
+    text_at(list, centre, ui::Align2::center_center(), glyph, "proportional", 14, palette.header_primary);
+    return r.clicked;
+}
+
+// The calendar's content; true when a day was clicked.
+bool calendar(const ui::Palette& palette, ImGuiID id, date::year_month_day& day, bool just_opened) {
+    date::year_month month = shown_month(id, day, just_opened);
+    const float width = 7 * kCell;
+    const ui::Response header = ui::allocate({width, 30}, ui::Sense::hover);
+    auto& list = *ImGui::GetWindowDrawList();
+    const float cy = header.center().y;
+    if (arrow(palette, "«", "year_back", {header.min.x + 12, cy})) month -= date::years(1);
+    if (arrow(palette, "‹", "month_back", {header.min.x + 38, cy})) month -= date::months(1);
+    if (arrow(palette, "›", "month_next", {header.max.x - 38, cy})) month += date::months(1);
+    if (arrow(palette, "»", "year_next", {header.max.x - 12, cy})) month += date::years(1);
+    set_shown_month(id, month);
+    text_at(list, header.center(), ui::Align2::center_center(),
+            fmt::format("{} {}", date::format("%b", month / 1), static_cast<int>(month.year())), "bold", 14,
+            palette.header_primary);
+    const ui::Response names = ui::allocate({width, 22}, ui::Sense::hover);
+    constexpr std::string_view kWeekdays[] = {"Mo", "Tu", "We", "Th", "Fr", "Sa", "Su"};
+    for (int c = 0; c < 7; ++c)
+        text_at(list, {names.min.x + kCell * (static_cast<float>(c) + 0.5f), names.center().y},
+                ui::Align2::center_center(), kWeekdays[c], "proportional", 12, palette.text_muted);
+    bool chosen = false;
+    const auto days = calendar_days(month);
+    const ui::Response grid = ui::allocate({width, kCell * 6}, ui::Sense::hover);
+    for (int i = 0; i < 42; ++i) {
+        const CalendarDay& cell = days[static_cast<std::size_t>(i)];
+        const ImVec2 min{grid.min.x + kCell * static_cast<float>(i % 7), grid.min.y + kCell * static_cast<float>(i / 7)};
+        const ImVec2 max{min.x + kCell, min.y + kCell};
+        const ui::Response r = ui::interact(min, max, keyed_id("calendar_day", static_cast<std::uint64_t>(i)), ui::Sense::click);
+        ui::pointing_hand_on_hover(r);
+        const bool selected = cell.day == day;
+        const ImVec2 centre{(min.x + max.x) / 2, (min.y + max.y) / 2};
+        if (selected) list.AddCircleFilled(centre, 13, col(kFixedAccent));
+        else if (r.hovered) list.AddCircleFilled(centre, 13, col(palette.bg_selected));
+        ui::Color32 colour = cell.weekend ? palette.accent : palette.header_primary;
+        if (!cell.in_month) colour = palette.text_muted;
+        if (selected) colour = {255, 255, 255, 255};
+        text_at(list, centre, ui::Align2::center_center(), std::to_string(static_cast<unsigned>(cell.day.day())),
+                "proportional", 13, colour);
+        if (r.clicked) {
+            day = cell.day;
+            chosen = true;
+        }
+    }
+    ImGui::Dummy({width, 4});
+    return chosen;
+}
+
+}  // namespace
+
+std::array<CalendarDay, 42> calendar_days(date::year_month month) {
+    const date::sys_days first = date::sys_days(month / 1);
+    const unsigned from_monday = (date::weekday(first).iso_encoding() + 6) % 7;
+    const date::sys_days start = first - date::days(from_monday);
+    std::array<CalendarDay, 42> days;
+    for (int i = 0; i < 42; ++i) {
+        const date::sys_days d = start + date::days(i);
+        const date::year_month_day ymd(d);
+        const unsigned weekday = date::weekday(d).iso_encoding();
+        days[static_cast<std::size_t>(i)] = {ymd, ymd.year() / ymd.month() == month, weekday >= 6};
+    }
+    return days;
+}
+
+std::string date_text(date::year_month_day day) {
+    return fmt::format("{} {} {}", static_cast<unsigned>(day.day()), date::format("%b", day),
+                       static_cast<int>(day.year()));
+}
+
+bool date_picker(const ui::Palette& palette, std::string_view id, float width, date::year_month_day& day) {
+    ui::Dropdown settings = ui::Dropdown::make(std::string(id) + "_date");
+    settings.text = date_text(day);
+    settings.width = width;
+    settings.height = 38;
+    settings.max_height = 320;
+    const ImGuiID month_id = ImGui::GetID(id.data(), id.data() + id.size());
+    bool chosen = false;
+    const auto shown = ui::dropdown(palette, settings, [&] {
+        chosen = calendar(palette, month_id, day, ui::dropdown_just_opened());
+        if (chosen) ui::context().set_open_popup(std::nullopt);
+    });
+    button_rects()[std::string(id)] =
+        ImVec4{shown.response.min.x, shown.response.min.y, shown.response.max.x, shown.response.max.y};
+    return chosen;
+}
+
+std::optional<ImVec4> date_picker_button(std::string_view id) {
+    const auto found = button_rects().find(std::string(id));
+    return found == button_rects().end() ? std::nullopt : std::optional(found->second);
+}
+
+}  // namespace kestrava::nav
