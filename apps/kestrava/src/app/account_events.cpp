@@ -43,6 +43,29 @@ void App::reapply_status() {
     user_settings_->custom_status.reset();
 }
 
+void App::begin_custom_status_edit() {
+    custom_status_editor_ = store_.custom_status ? store_.custom_status->text : std::string();
+}
+
+void App::set_status(std::string status, std::optional<CustomStatus> custom) {
+    std::optional<discord::settings_proto::CustomStatus> saved;
+    if (custom)
+        saved = discord::settings_proto::CustomStatus{
+            .text = custom->text,
+            .emoji_id = custom->emoji_id ? std::optional(custom->emoji_id->get()) : std::nullopt,
+            .emoji_name = custom->emoji_name,
+            .expires_at_ms = custom->expires_at_ms,
+            .details = {}};
+    // A settings update from the gateway must not bring the old one back.
+    if (user_settings_) {
+        user_settings_->status = status;
+        user_settings_->custom_status = saved;
+    }
+    store_.status = status;
+    store_.custom_status = std::move(custom);
+    send_command({backend::Command::SaveStatus{std::move(status), std::move(saved)}});
+}
+
 void App::take_camera_result(backend::Event::CameraResult& result) {
     if (result.result) {
         call_video_.own_camera = std::move(*result.result);

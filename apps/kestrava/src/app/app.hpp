@@ -388,6 +388,13 @@ public:
     std::optional<account_menu::MenuState>& account_menu() { return account_menu_; }
     // The manage-accounts dialog and its account menu.
     login::ManageAccountsDialog& manage_accounts() { return manage_accounts_; }
+    // The custom status editor's text while it is open; none: closed.
+    std::optional<std::string>& custom_status_editor() { return custom_status_editor_; }
+    // Opens the editor with the current custom status's text.
+    void begin_custom_status_edit();
+    // The own status ("online", "idle", "dnd", "invisible") and custom status:
+    // shown at once, saved to the account's settings.
+    void set_status(std::string status, std::optional<CustomStatus> custom);
 
     // The signed-in window's panels, plugged in by their owners.
     app::PanelSlots& panel_slots() { return panel_slots_; }
@@ -468,6 +475,7 @@ private:
     std::optional<AddServerFlow> add_server_;
     std::optional<account_menu::MenuState> account_menu_;
     login::ManageAccountsDialog manage_accounts_;
+    std::optional<std::string> custom_status_editor_;
     std::optional<Id> dm_to_open_;  // the user whose direct message is being opened
     app::ShellLayoutState shell_layout_;
     bool frame_soon_ = false;

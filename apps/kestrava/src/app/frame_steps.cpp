@@ -9,6 +9,7 @@
 #include "i18n/i18n.hpp"
 #include "login/manage_accounts.hpp"
 #include "account_menu/menu_data.hpp"
+#include "account_menu/status_editor.hpp"
 #include "switcher/host.hpp"
 #include "ui/clipboard.hpp"
 #include "window/theme.hpp"
@@ -74,6 +75,11 @@ void account_menu_step(App& app, const FrameSteps& frame) {
             break;
         case Kind::switch_to: app.login().switch_account(choice.id, app.login_hooks()); break;
         case Kind::manage_accounts: app.manage_accounts() = {.open = true}; break;
+        case Kind::set_status: app.set_status(choice.status, store.custom_status); break;
+        case Kind::edit_custom_status:
+            state->flags.edit_custom_status = false;
+            app.begin_custom_status_edit();
+            return;
         case Kind::close:
         case Kind::badges:
         case Kind::edit_profile: break;  // the badges page and the profile settings come with their own panels
@@ -84,6 +90,47 @@ void account_menu_step(App& app, const FrameSteps& frame) {
 void manage_accounts_step(App& app, const FrameSteps&) {
     login::manage_accounts(app.manage_accounts(), app.login(), app.login_hooks(), window::current_login_palette(),
                            [&](std::string text) { app.push_toast(std::move(text), true); });
+}
+
+namespace {
+
+std::string_view own_status(const Store& store) {
+    return store.status.empty() ? std::string_view("online") : std::string_view(store.status);
+}
+
+std::string own_display_name(const Store& store) {
+    if (!store.me) return {};
+    const auto& me = *store.me;
+    return me.global_name && !me.global_name->empty() ? *me.global_name : me.username;
+}
+
+}  // namespace
+
+void custom_status_editor_step(App& app, const FrameSteps& frame) {
+    auto& editor = app.custom_status_editor();
+    if (!editor) return;
+    std::string text = std::move(*editor);
+    editor.reset();
+    const Store& store = frame.view.store();
+    const auto& current = store.custom_status;
+    std::optional<std::string> emoji;
+    if (current && current->emoji_name) emoji = current->emoji_id ? ":" + *current->emoji_name + ":" : *current->emoji_name;
+    const ui::Palette palette = window::ui_palette(frame.theme);
+    const auto report = account_menu::run_status_editor(
+        text, {.theme = frame.theme,
+               .palette = palette,
+               .emoji = emoji ? std::optional<std::string_view>(*emoji) : std::nullopt,
+               .own_name = own_display_name(store),
+               .status = own_status(store),
+               .escape = ImGui::IsKeyPressed(ImGuiKey_Escape)});
+    auto outcome = account_menu::settle_editor(current, text, report);
+    switch (outcome.kind) {
+        case account_menu::EditorOutcome::Kind::keep: editor = std::move(text); break;
+        case account_menu::EditorOutcome::Kind::close: break;
+        case account_menu::EditorOutcome::Kind::save:
+            app.set_status(std::string(own_status(store)), std::move(outcome.status));
+            break;
+    }
 }
 
 void quick_switcher_step(App& app, const FrameSteps& frame) {
@@ -105,6 +152,7 @@ void overlays_or_accounts_step(App& app, const FrameSteps& frame) {
         manage_accounts_step(app, frame);
         return;
     }
+    custom_status_editor_step(app, frame);
     quick_switcher_step(app, frame);
     run_late_overlays(app, frame);
 }

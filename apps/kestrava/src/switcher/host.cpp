@@ -3,6 +3,7 @@
 #include <imgui/imgui.h>
 #include <imgui/imgui_internal.h>
 
+#include "overlays/dialog_frame.hpp"
 #include "switcher/quick_switcher.hpp"
 
 namespace kestrava::switcher {
@@ -39,13 +40,18 @@ std::optional<SwitcherEntry> run_quick_switcher(std::optional<std::string>& stat
     ImGui::SetNextWindowPos({display.x * 0.5f, 90.0f}, ImGuiCond_Always, {0.5f, 0.0f});
     ImGui::SetNextWindowSizeConstraints({560.0f, 0.0f}, {560.0f, display.y});
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {16.0f, 16.0f});
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 8.0f);
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, ui::imgui(theme.bg_secondary));
+    // The fill is painted with the frame: the same colour as the channel list,
+    // only the outline and shadow set the box apart where it overlaps it.
     constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
                                         ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
-                                        ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings;
+                                        ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings |
+                                        ImGuiWindowFlags_NoBackground;
     if (ImGui::Begin("switcher", nullptr, kFlags)) {
-        ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+        ImGuiWindow* window = ImGui::GetCurrentWindow();
+        ImGui::BringWindowToDisplayFront(window);
+        ImDrawList& list = *ImGui::GetWindowDrawList();
+        list.ChannelsSplit(2);
+        list.ChannelsSetCurrent(1);
         ui::quick_switcher({.entries = entries,
                             .query = outcome.query,
                             .query_lower = query_lower,
@@ -55,10 +61,14 @@ std::optional<SwitcherEntry> run_quick_switcher(std::optional<std::string>& stat
                                        .highlight = theme.bg_hover,
                                        .title = theme.header_primary,
                                        .muted = theme.text_muted}});
+        list.ChannelsSetCurrent(0);
+        overlays::paint_frame(list, window->Pos, {window->Pos.x + window->Size.x, window->Pos.y + window->Size.y},
+                              {.fill = theme.bg_secondary, .outline = theme.border, .rounding = 8.0f,
+                               .shadow_offset = 8.0f, .shadow_blur = 24.0f, .shadow_alpha = 140});
+        list.ChannelsMerge();
     }
     ImGui::End();
-    ImGui::PopStyleColor();
-    ImGui::PopStyleVar(2);
+    ImGui::PopStyleVar();
     return settle(state, std::move(entries), std::move(outcome));
 }
 

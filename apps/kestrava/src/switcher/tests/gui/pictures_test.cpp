@@ -60,12 +60,15 @@ void push(Uint32 type) {
     SDL_PushEvent(&event);
 }
 
-// Runs the demo window; once signed in, `open` puts the host up, and a few
-// frames later the picture is taken and `check` looks at the App.
+// Runs the demo window; once signed in, `open` puts the host up, and once its
+// opening animation has run (a few frames and 300 ms later) the picture is
+// taken and `check` looks at the App.
 void picture_over_demo(const std::string& name, const std::function<void(App&)>& open,
                        const std::function<void(App&)>& check) {
     (void)kDriverKeptLoaded;
     int frames_since_open = -1;
+    std::chrono::steady_clock::time_point opened;
+    bool taken = false;
     const auto bound = std::chrono::steady_clock::now() + 20s;
     kestrava::window::RunHooks hooks;
     hooks.after_frame = [&](Window& window, App& app) {
@@ -73,7 +76,10 @@ void picture_over_demo(const std::string& name, const std::function<void(App&)>&
             !app.store().guild_ids.empty()) {
             open(app);
             frames_since_open = 0;
-        } else if (frames_since_open >= 0 && ++frames_since_open == 4) {
+            opened = std::chrono::steady_clock::now();
+        } else if (frames_since_open >= 0 && ++frames_since_open >= 4 &&
+                   std::chrono::steady_clock::now() - opened >= 300ms) {
+            taken = true;
             write_png(window, name);
             check(app);
             push(SDL_QUIT);
@@ -84,7 +90,7 @@ void picture_over_demo(const std::string& name, const std::function<void(App&)>&
     };
     const auto ended = kestrava::window::run_window({.demo = true, .data_dir = data_home() / "kestrava", .arguments = {}}, hooks);
     ASSERT_TRUE(ended) << ended.error();
-    EXPECT_EQ(frames_since_open, 4) << "the demo world never signed in";
+    EXPECT_TRUE(taken) << "the demo world never signed in";
 }
 
 TEST(ShellHostPictures, QuickSwitcherOverTheDemoWorld) {
@@ -101,6 +107,32 @@ TEST(ShellHostPictures, AccountMenuOverTheDemoWorld) {
             state.anchor = {80.0f, 740.0f};
             state.opened_frame = app.frames();
             state.flags.switch_open = true;
+            app.account_menu() = state;
+        },
+        [](App& app) { EXPECT_TRUE(app.account_menu()) << "the menu stays open"; });
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShellHostPictures, CustomStatusEditorOverTheDemoWorld) {
+    picture_over_demo(
+        "kestrava-custom-status-editor.png", [](App& app) { app.begin_custom_status_edit(); },
+        [](App& app) {
+            ASSERT_TRUE(app.custom_status_editor()) << "the editor stays open";
+            EXPECT_EQ(*app.custom_status_editor(), app.store().custom_status ? app.store().custom_status->text : "");
+        });
+}
+
+TEST(ShellHostPictures, AccountMenuStatusPickerOverTheDemoWorld) {
+    picture_over_demo(
+        "kestrava-account-menu-status.png",
+        [](App& app) {
+            kestrava::account_menu::MenuState state;
+            state.anchor = {80.0f, 740.0f};
+            state.opened_frame = app.frames();
+            state.flags.status_open = true;
             app.account_menu() = state;
         },
         [](App& app) { EXPECT_TRUE(app.account_menu()) << "the menu stays open"; });

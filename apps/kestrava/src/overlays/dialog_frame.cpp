@@ -1,0 +1,69 @@
+#include "overlays/dialog_frame.hpp"
+
+#include <imgui/imgui_internal.h>
+
+#include <string>
+
+#include "ui/colors.hpp"
+
+namespace kestrava::overlays {
+
+namespace {
+
+constexpr ImGuiWindowFlags kPlain = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings |
+                                    ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoBackground;
+constexpr int kShadowSteps = 6;
+
+}  // namespace
+
+void paint_frame(ImDrawList& list, ImVec2 min, ImVec2 max, const FrameLook& look) {
+    list.PushClipRectFullScreen();
+    // The blur as a few widening, faint layers.
+    const auto layer_alpha = static_cast<ImU32>(look.shadow_alpha / kShadowSteps);
+    for (int step = 0; step < kShadowSteps; ++step) {
+        const float grow = look.shadow_blur / kShadowSteps * static_cast<float>(step) / 2.0f;
+        list.AddRectFilled({min.x - grow, min.y + look.shadow_offset - grow},
+                           {max.x + grow, max.y + look.shadow_offset + grow}, IM_COL32(0, 0, 0, layer_alpha),
+                           look.rounding + grow);
+    }
+    list.PopClipRect();
+    list.AddRectFilled(min, max, ui::imgui(look.fill), look.rounding);
+    list.AddRect(min, max, ui::imgui(look.outline), look.rounding, 0, 1.0f);
+}
+
+ModalReport modal_dialog(std::string_view id, const FrameLook& look, const ModalOptions& options,
+                         const std::function<void()>& content) {
+    const std::string name(id);
+    const ImVec2 screen = ImGui::GetIO().DisplaySize;
+    ImGui::SetNextWindowPos({0, 0});
+    ImGui::SetNextWindowSize(screen);
+    ImGui::Begin((name + "##backdrop").c_str(), nullptr, kPlain | ImGuiWindowFlags_NoFocusOnAppearing);
+    ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+    ImGui::GetWindowDrawList()->AddRectFilled({0, 0}, screen, IM_COL32(0, 0, 0, options.backdrop_alpha));
+    const bool backdrop_hovered = ImGui::IsWindowHovered();
+    ImGui::End();
+
+    ImGui::SetNextWindowPos({screen.x / 2, screen.y / 2}, ImGuiCond_Always, {0.5f, 0.5f});
+    ImGui::SetNextWindowSizeConstraints({options.width, 0}, {options.width, screen.y});
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, options.padding);
+    ImGui::Begin(name.c_str(), nullptr, kPlain | ImGuiWindowFlags_AlwaysAutoResize);
+    ImGui::PopStyleVar();
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    ImGui::BringWindowToDisplayFront(window);
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    list.ChannelsSplit(2);
+    list.ChannelsSetCurrent(1);
+    content();
+    list.ChannelsSetCurrent(0);
+    paint_frame(list, window->Pos, {window->Pos.x + window->Size.x, window->Pos.y + window->Size.y}, look);
+    list.ChannelsMerge();
+    const bool over_dialog = window->Rect().Contains(ImGui::GetIO().MousePos);
+    ImGui::End();
+
+    const bool pressed = ImGui::IsMouseClicked(ImGuiMouseButton_Left) || ImGui::IsMouseClicked(ImGuiMouseButton_Right);
+    return {.pressed_outside = pressed && backdrop_hovered && !over_dialog};
+}
+
+FrameLook floating_look(const style::Theme& theme) { return {.fill = theme.bg_floating, .outline = theme.border}; }
+
+}  // namespace kestrava::overlays

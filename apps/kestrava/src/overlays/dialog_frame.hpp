@@ -1,0 +1,46 @@
+#pragma once
+// The frame the shell's floating windows share: a soft shadow below and a
+// 1-point outline around a rounded fill, and the modal form of it centred
+// over a dimmed, click-catching backdrop.
+
+#include <functional>
+#include <string_view>
+
+#include <imgui/imgui.h>
+
+#include "style/theme.hpp"
+
+namespace kestrava::overlays {
+
+struct FrameLook {
+    style::Colour fill;
+    style::Colour outline;
+    float rounding = 12.0f;
+    float shadow_offset = 8.0f;  // points down
+    float shadow_blur = 24.0f;
+    unsigned char shadow_alpha = 140;
+};
+
+// Paints the shadow, fill and outline of a window rectangle into `list`
+// (behind whatever the window draws after it).
+void paint_frame(ImDrawList& list, ImVec2 min, ImVec2 max, const FrameLook& look);
+
+struct ModalReport {
+    bool pressed_outside = false;  // a press landed on the backdrop, outside the dialog
+};
+
+struct ModalOptions {
+    float width = 440.0f;
+    ImVec2 padding{20.0f, 18.0f};
+    unsigned char backdrop_alpha = 150;
+};
+
+// A dialog `id` centred over a black backdrop, framed by `look`; `content`
+// draws its inside. Reports a press outside it.
+ModalReport modal_dialog(std::string_view id, const FrameLook& look, const ModalOptions& options,
+                         const std::function<void()>& content);
+
+// The dialog look of the theme: `bg_floating` with the `border` outline.
+FrameLook floating_look(const style::Theme& theme);
+
+}  // namespace kestrava::overlays
