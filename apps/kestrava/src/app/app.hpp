@@ -40,6 +40,8 @@
 #include "persistence/nav_state.hpp"
 #include "persistence/prefs_globals.hpp"
 #include "persistence/window_state.hpp"
+#include "profile_hosts/state.hpp"
+#include "switcher/forward_dialog.hpp"
 #include "shell/dock_badge.hpp"
 #include "shell/frame_upkeep.hpp"
 #include "shell/link_guard.hpp"
@@ -395,6 +397,22 @@ public:
     // The own status ("online", "idle", "dnd", "invisible") and custom status:
     // shown at once, saved to the account's settings.
     void set_status(std::string status, std::optional<CustomStatus> custom);
+    // The profile pop-out for a user (a second open for the same user closes
+    // it), its unsent message, its More menu and the friend removal it asked to confirm.
+    void open_user_popout(const discord::model::User& user, std::optional<Id> guild, ImVec2 at);
+    std::optional<profile_hosts::UserPopout>& user_popout() { return user_popout_; }
+    std::string& popout_text() { return popout_text_; }
+    void toggle_profile_menu(const discord::model::User& user, std::optional<Id> guild, ImVec2 at);
+    std::optional<profile_hosts::ProfileMenu>& profile_menu() { return profile_menu_; }
+    std::optional<profile_hosts::FriendRemoval>& friend_removal() { return friend_removal_; }
+    // The forward and share dialog while open; sharing opens it with the text to send.
+    std::optional<switcher::ForwardState>& forward() { return forward_; }
+    void open_share_dialog(std::string text) {
+        forward_.emplace();
+        forward_->share_text = std::move(text);
+    }
+    // Friend-list changes queued with the backend and not finished yet.
+    std::unordered_set<Id>& pending_friend_changes() { return pending_friend_changes_; }
 
     // The signed-in window's panels, plugged in by their owners.
     app::PanelSlots& panel_slots() { return panel_slots_; }
@@ -476,6 +494,12 @@ private:
     std::optional<account_menu::MenuState> account_menu_;
     login::ManageAccountsDialog manage_accounts_;
     std::optional<std::string> custom_status_editor_;
+    std::optional<profile_hosts::UserPopout> user_popout_;
+    std::string popout_text_;
+    std::optional<profile_hosts::ProfileMenu> profile_menu_;
+    std::optional<profile_hosts::FriendRemoval> friend_removal_;
+    std::unordered_set<Id> pending_friend_changes_;
+    std::optional<switcher::ForwardState> forward_;
     std::optional<Id> dm_to_open_;  // the user whose direct message is being opened
     app::ShellLayoutState shell_layout_;
     bool frame_soon_ = false;

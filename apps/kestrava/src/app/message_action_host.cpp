@@ -73,11 +73,15 @@ std::optional<std::string> MessageActionHost::before_edit(Id, std::string conten
 
 void MessageActionHost::record_emoji_use(const content::ActionEmoji&) { not_built("emoji use record"); }
 void MessageActionHost::push_frequent_emoji(std::string_view) { not_built("frequent emoji list"); }
-std::optional<Id> MessageActionHost::user_popout_user() const { return std::nullopt; }
-void MessageActionHost::open_user_popout(const discord::model::User&, std::optional<Id>, content::Point) {
-    not_built("user popout");
+std::optional<Id> MessageActionHost::user_popout_user() const {
+    const auto& popout = app_.user_popout();
+    return popout ? std::optional(popout->user.id) : std::nullopt;
 }
-void MessageActionHost::close_user_popout() { not_built("user popout"); }
+void MessageActionHost::open_user_popout(const discord::model::User& user, std::optional<Id> guild_id, content::Point at) {
+    app_.user_popout().reset();
+    app_.open_user_popout(user, guild_id, {at.x, at.y});
+}
+void MessageActionHost::close_user_popout() { app_.user_popout().reset(); }
 void MessageActionHost::open_member_menu(Id, const discord::model::User&, content::Point) { not_built("member menu"); }
 void MessageActionHost::toggle_guild_profile(Id, content::Point) { not_built("server profile"); }
 void MessageActionHost::open_reactions_window(Id, Id, const content::ActionEmoji&) { not_built("reactions window"); }

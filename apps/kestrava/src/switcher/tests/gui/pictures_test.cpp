@@ -139,3 +139,46 @@ TEST(ShellHostPictures, AccountMenuStatusPickerOverTheDemoWorld) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ShellHostPictures, ProfilePopoutWithItsMoreMenuOverTheDemoWorld) {
+    picture_over_demo(
+        "kestrava-profile-popout.png",
+        [](App& app) {
+            const auto& users = app.store().users;
+            ASSERT_FALSE(users.empty());
+            const auto& someone = users.begin()->second;
+            app.open_user_popout(someone, std::nullopt, {400.0f, 120.0f});
+            app.toggle_profile_menu(someone, std::nullopt, {710.0f, 158.0f});
+            app.profile_menu()->sub = kestrava::profile_hosts::SubMenu::copy;
+            app.profile_menu()->sub_y = 200.0f;
+        },
+        [](App& app) {
+            EXPECT_TRUE(app.user_popout()) << "the pop-out stays open";
+            EXPECT_TRUE(app.profile_menu()) << "the menu stays open";
+        });
+}
+
+TEST(ShellHostPictures, ShareDialogOverTheDemoWorld) {
+    picture_over_demo(
+        "kestrava-share-dialog.png",
+        [](App& app) {
+            app.open_share_dialog("https://discord.com/users/1002");
+            app.forward()->comment = "an old friend";
+        },
+        [](App& app) { EXPECT_TRUE(app.forward()) << "the dialog stays open"; });
+}
+
+TEST(ShellHostPictures, ImageViewerOverTheDemoWorld) {
+    picture_over_demo(
+        "kestrava-image-viewer.png",
+        [](App& app) {
+            app.message_actions().media_viewer = kestrava::content::MediaView{
+                .shown_url = "https://media.example/none.png", .url = "https://media.example/none.png",
+                .caption_url = std::nullopt, .size_known = true, .width = 1600, .height = 900};
+        },
+        [](App& app) { EXPECT_TRUE(app.message_actions().media_viewer) << "the viewer stays open"; });
+}
+
+}  // namespace

@@ -1,0 +1,89 @@
+#include "profile_hosts/more_menu.hpp"
+
+#include <imgui/imgui_internal.h>
+
+#include "account_menu/copy_entries.hpp"
+#include "account_menu/rows.hpp"
+#include "i18n/i18n.hpp"
+#include "overlays/dialog_frame.hpp"
+
+namespace kestrava::profile_hosts {
+
+namespace {
+
+constexpr float kMenuWidth = 220.0f;
+constexpr float kCopyWidth = 172.0f;
+constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings |
+                                    ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoBackground |
+                                    ImGuiWindowFlags_AlwaysAutoResize;
+
+// A framed floating window; returns its rectangle and whether the pointer is over it.
+template <class Body>
+ImRect floating(const char* id, ImVec2 pos, ImVec2 pivot, float width, const style::Theme& theme, Body body) {
+    ImGui::SetNextWindowPos(pos, ImGuiCond_Always, pivot);
+    ImGui::SetNextWindowSizeConstraints({width, 0}, {width, 10000});
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {8, 8});
+    ImGui::Begin(id, nullptr, kFlags);
+    ImGui::PopStyleVar();
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    ImGui::BringWindowToDisplayFront(window);
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    list.ChannelsSplit(2);
+    list.ChannelsSetCurrent(1);
+    body();
+    list.ChannelsSetCurrent(0);
+    const ImRect rect = window->Rect();
+    overlays::paint_frame(list, rect.Min, rect.Max,
+                          {.fill = theme.bg_floating, .outline = theme.border, .rounding = 8.0f, .shadow_offset = 4.0f,
+                           .shadow_blur = 12.0f, .shadow_alpha = 100});
+    list.ChannelsMerge();
+    ImGui::End();
+    return rect;
+}
+
+account_menu::RowLook look(std::string label, bool submenu, const style::Theme& theme) {
+    return {.icon = {}, .status = {}, .label = std::move(label), .submenu = submenu, .colour = theme.interactive_normal};
+}
+
+}  // namespace
+
+SubMenuPlace sub_menu_place(float menu_left, float menu_right, float row_y, float width, float screen_width) {
+    const float left = menu_right - 4.0f;
+    if (left + width + 16.0f > screen_width) return {{menu_left + 4.0f, row_y - 9.0f}, {1.0f, 0.0f}};
+    return {{left, row_y - 9.0f}, {0.0f, 0.0f}};
+}
+
+MoreMenuResult run_more_menu(ProfileMenu& menu, const MoreMenuInputs& in) {
+    MoreMenuResult result;
+    const ImRect rect = floating("##profile_more", menu.anchor, {0, 0}, kMenuWidth, in.theme, [&] {
+        const auto share = account_menu::row(look(std::string(i18n::tr("Share Profile")), false, in.theme));
+        if (share.hovered) menu.sub = SubMenu::none;
+        if (share.clicked) result.action.kind = MenuAction::Kind::share_profile;
+        account_menu::separator(in.theme.border);
+        const auto copy = account_menu::row(look(std::string(i18n::tr("Copy User Info")), true, in.theme));
+        if (copy.hovered || copy.clicked) {
+            menu.sub = SubMenu::copy;
+            menu.sub_y = copy.min.y;
+        }
+    });
+    ImRect sub_rect;
+    if (menu.sub == SubMenu::copy) {
+        const auto place = sub_menu_place(rect.Min.x, rect.Max.x, menu.sub_y, kCopyWidth, ImGui::GetIO().DisplaySize.x);
+        sub_rect = floating("##profile_more_sub1", place.pos, place.pivot, kCopyWidth, in.theme, [&] {
+            for (const auto& entry : account_menu::copy_entries(menu.user, in.banner)) {
+                ImGui::PushID(entry.label.c_str());
+                const auto r = account_menu::row(look(entry.label, false, in.theme));
+                ImGui::PopID();
+                if (r.clicked) result.action = {MenuAction::Kind::copy, entry.text, entry.notice};
+            }
+        });
+    }
+    const ImVec2 pointer = ImGui::GetIO().MousePos;
+    const bool pressed = ImGui::IsMouseClicked(ImGuiMouseButton_Left) || ImGui::IsMouseClicked(ImGuiMouseButton_Right);
+    const bool outside = pressed && !rect.Contains(pointer) && !(menu.sub != SubMenu::none && sub_rect.Contains(pointer));
+    result.close = result.action.kind != MenuAction::Kind::none || in.escape ||
+                   (outside && outside_press_counts(in.frame, menu.opened_frame));
+    return result;
+}
+
+}  // namespace kestrava::profile_hosts
