@@ -40,6 +40,7 @@
 #include "persistence/nav_state.hpp"
 #include "persistence/prefs_globals.hpp"
 #include "persistence/window_state.hpp"
+#include "overlays/file_drop.hpp"
 #include "profile_hosts/state.hpp"
 #include "switcher/forward_dialog.hpp"
 #include "shell/dock_badge.hpp"
@@ -411,6 +412,10 @@ public:
         forward_.emplace();
         forward_->share_text = std::move(text);
     }
+    // Files dropped onto the window, and where the chat view takes them in.
+    overlays::FileDrop& file_drop() { return file_drop_; }
+    void set_attach_files(overlays::AttachFiles attach) { attach_files_ = std::move(attach); }
+    const overlays::AttachFiles& attach_files() const { return attach_files_; }
     // Friend-list changes queued with the backend and not finished yet.
     std::unordered_set<Id>& pending_friend_changes() { return pending_friend_changes_; }
 
@@ -500,6 +505,8 @@ private:
     std::optional<profile_hosts::FriendRemoval> friend_removal_;
     std::unordered_set<Id> pending_friend_changes_;
     std::optional<switcher::ForwardState> forward_;
+    overlays::FileDrop file_drop_;
+    overlays::AttachFiles attach_files_;
     std::optional<Id> dm_to_open_;  // the user whose direct message is being opened
     app::ShellLayoutState shell_layout_;
     bool frame_soon_ = false;

@@ -54,8 +54,6 @@ void badges_step(App&, const FrameSteps&) {}
 void registry_lookup_step(App&, const FrameSteps&) {}
 void camera_preview_step(App&, const FrameSteps&) {}
 void fullscreen_video_step(App&, const FrameSteps&) {}
-void file_drop_hint_step(App&, const FrameSteps&) {}
-void dropped_files_step(App&, const FrameSteps&) {}
 
 void account_menu_step(App& app, const FrameSteps& frame) {
     auto& state = app.account_menu();
@@ -322,6 +320,17 @@ void image_viewer_step(App& app, const FrameSteps& frame) {
     if (outcome.link_copied) app.push_toast(std::string(i18n::tr("Link copied.")), false);
     if (outcome.open_link) app.open_link(image.link);
     if (outcome.close) viewer.reset();
+}
+
+void file_drop_hint_step(App& app, const FrameSteps& frame) {
+    const auto& channel = app.place().channel;
+    if (!app.file_drop().hovering() || !channel || app.message_actions().modal) return;
+    overlays::paint_drop_hint(frame.theme, frame.view.store().channel_title_by_id(*channel));
+}
+
+void dropped_files_step(App& app, const FrameSteps&) {
+    overlays::hand_over_drop(app.file_drop().take_dropped(), app.place().channel, app.message_actions().modal.has_value(),
+                             app.attach_files());
 }
 
 void overlays_or_accounts_step(App& app, const FrameSteps& frame) {

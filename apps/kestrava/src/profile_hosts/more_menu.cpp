@@ -3,9 +3,12 @@
 #include <imgui/imgui_internal.h>
 
 #include "account_menu/copy_entries.hpp"
-#include "account_menu/rows.hpp"
 #include "i18n/i18n.hpp"
 #include "overlays/dialog_frame.hpp"
+#include "ui/colors.hpp"
+#include "ui/cursor.hpp"
+#include "ui/response.hpp"
+#include "ui/text.hpp"
 
 namespace kestrava::profile_hosts {
 
@@ -22,7 +25,7 @@ template <class Body>
 ImRect floating(const char* id, ImVec2 pos, ImVec2 pivot, float width, const style::Theme& theme, Body body) {
     ImGui::SetNextWindowPos(pos, ImGuiCond_Always, pivot);
     ImGui::SetNextWindowSizeConstraints({width, 0}, {width, 10000});
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {8, 8});
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {6, 6});
     ImGui::Begin(id, nullptr, kFlags);
     ImGui::PopStyleVar();
     ImGuiWindow* window = ImGui::GetCurrentWindow();
@@ -41,8 +44,23 @@ ImRect floating(const char* id, ImVec2 pos, ImVec2 pivot, float width, const sty
     return rect;
 }
 
-account_menu::RowLook look(std::string label, bool submenu, const style::Theme& theme) {
-    return {.icon = {}, .status = {}, .label = std::move(label), .submenu = submenu, .colour = theme.interactive_normal};
+constexpr ui::Color32 kHoverFill{25, 24, 23, 41};
+
+// A menu row: its label 8 points in, a chevron for a sub-menu.
+ui::Response menu_row(const std::string& label, bool submenu, const style::Theme& theme, float size = 14.0f) {
+    const ui::Response r = ui::allocate({ui::available_width(), 32.0f}, ui::Sense::click);
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    if (r.hovered) {
+        ui::pointing_hand_on_hover(r);
+        list.AddRectFilled(r.min, r.max, ui::imgui(kHoverFill), 4.0f);
+    }
+    const float y = r.center().y;
+    ui::paint_text(list, {r.min.x + 8, y}, ui::Align2::left_center(), label, ui::default_font(size),
+                   theme.interactive_normal);
+    if (submenu)
+        ui::paint_text(list, {r.max.x - 12, y}, ui::Align2::center_center(), "\U000F101C",
+                       ui::family_font("icons", 16.0f), theme.interactive_normal);
+    return r;
 }
 
 }  // namespace
@@ -56,11 +74,10 @@ SubMenuPlace sub_menu_place(float menu_left, float menu_right, float row_y, floa
 MoreMenuResult run_more_menu(ProfileMenu& menu, const MoreMenuInputs& in) {
     MoreMenuResult result;
     const ImRect rect = floating("##profile_more", menu.anchor, {0, 0}, kMenuWidth, in.theme, [&] {
-        const auto share = account_menu::row(look(std::string(i18n::tr("Share Profile")), false, in.theme));
+        const auto share = menu_row(std::string(i18n::tr("Share Profile")), false, in.theme);
         if (share.hovered) menu.sub = SubMenu::none;
         if (share.clicked) result.action.kind = MenuAction::Kind::share_profile;
-        account_menu::separator(in.theme.border);
-        const auto copy = account_menu::row(look(std::string(i18n::tr("Copy User Info")), true, in.theme));
+        const auto copy = menu_row(std::string(i18n::tr("Copy User Info")), true, in.theme);
         if (copy.hovered || copy.clicked) {
             menu.sub = SubMenu::copy;
             menu.sub_y = copy.min.y;
@@ -72,7 +89,7 @@ MoreMenuResult run_more_menu(ProfileMenu& menu, const MoreMenuInputs& in) {
         sub_rect = floating("##profile_more_sub1", place.pos, place.pivot, kCopyWidth, in.theme, [&] {
             for (const auto& entry : account_menu::copy_entries(menu.user, in.banner)) {
                 ImGui::PushID(entry.label.c_str());
-                const auto r = account_menu::row(look(entry.label, false, in.theme));
+                const auto r = menu_row(entry.label, false, in.theme, 13.0f);
                 ImGui::PopID();
                 if (r.clicked) result.action = {MenuAction::Kind::copy, entry.text, entry.notice};
             }

@@ -71,6 +71,9 @@ DialogReport run_forward_dialog(ForwardState& state, const std::vector<SwitcherE
         search.hint = std::string(i18n::tr("Search"));
         search.font = ui::default_font(15.0f);
         search.colors.text = theme.header_primary;
+        const ImVec2 field = ImGui::GetCursorScreenPos();
+        ImGui::GetWindowDrawList()->AddRectFilled({field.x - 4, field.y - 4}, {field.x + kWidth - 28, field.y + 24},
+                                                   ui::imgui(theme.input_bg), 6.0f);
         ui::text_edit("forward_query", state.query, search);
         ImGui::Dummy({0, 8});
         ui::ScrollAreaOptions rows;

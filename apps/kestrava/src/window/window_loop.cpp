@@ -158,6 +158,21 @@ void WindowLoop::note_placement() {
     app_.set_placement(placement);
 }
 
+void WindowLoop::take_file_drop(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_DROPBEGIN: app_.file_drop().begin(); break;
+        case SDL_DROPFILE:
+            if (event.drop.file) {
+                app_.file_drop().file(event.drop.file);
+                SDL_free(event.drop.file);
+            }
+            break;
+        case SDL_DROPTEXT: SDL_free(event.drop.file); break;
+        case SDL_DROPCOMPLETE: app_.file_drop().complete(); break;
+        default: break;
+    }
+}
+
 bool WindowLoop::handle(const SDL_Event& event) {
     if (event.type == SDL_QUIT) return false;
     if (event.type == SDL_WINDOWEVENT) {
@@ -166,6 +181,7 @@ bool WindowLoop::handle(const SDL_Event& event) {
             event.window.event == SDL_WINDOWEVENT_MAXIMIZED || event.window.event == SDL_WINDOWEVENT_RESTORED)
             note_placement();
     }
+    take_file_drop(event);
     // A wake-up from another thread only moves the next repaint.
     if (event.type >= SDL_USEREVENT) return true;
     if (taken_by_shortcut(event) || window_.feed(event)) had_input_ = true;

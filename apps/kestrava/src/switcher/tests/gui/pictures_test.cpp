@@ -182,3 +182,25 @@ TEST(ShellHostPictures, ImageViewerOverTheDemoWorld) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ShellHostPictures, DropHintOverTheDemoWorld) {
+    picture_over_demo(
+        "kestrava-drop-hint.png",
+        [](App& app) {
+            const auto guild = app.store().guild_ids.front();
+            for (const auto& [id, channel] : app.store().channels)
+                if (channel.guild_id == guild && channel.type == discord::model::ChannelType::guild_text) {
+                    app.select_channel(guild, id);
+                    break;
+                }
+            app.file_drop().begin();
+        },
+        [](App& app) {
+            EXPECT_TRUE(app.place().channel);
+            EXPECT_TRUE(app.file_drop().hovering());
+        });
+}
+
+}  // namespace
