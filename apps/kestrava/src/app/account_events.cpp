@@ -84,6 +84,19 @@ void App::toggle_profile_menu(const discord::model::User& user, std::optional<Id
         .user = user, .guild = guild, .anchor = at, .sub = profile_hosts::SubMenu::none, .sub_y = 0, .opened_frame = frames_};
 }
 
+void App::take_add_server_result(backend::Event::AddServerResult& result) {
+    if (!add_server_) return;
+    if (!result.result) {
+        add_server_->busy = false;
+        add_server_->error = result.result.error().text;
+        return;
+    }
+    log().info("add server: done");
+    add_server_.reset();
+    // A server the store does not know yet is selected once it arrives (not built yet).
+    if (const auto& id = *result.result; id && store_.guilds.contains(*id)) select_guild(*id);
+}
+
 void App::take_camera_result(backend::Event::CameraResult& result) {
     if (result.result) {
         call_video_.own_camera = std::move(*result.result);

@@ -40,6 +40,7 @@
 #include "persistence/nav_state.hpp"
 #include "persistence/prefs_globals.hpp"
 #include "persistence/window_state.hpp"
+#include "overlays/add_server.hpp"
 #include "overlays/file_drop.hpp"
 #include "profile_hosts/state.hpp"
 #include "switcher/forward_dialog.hpp"
@@ -376,9 +377,7 @@ public:
 
     // The add-server flow, opened at its first step by the rail's add button
     // and for a newly registered account without servers; its dialog draws it.
-    struct AddServerFlow {
-        int step = 0;
-    };
+    using AddServerFlow = overlays::AddServerState;
     void open_add_server() { add_server_.emplace(); }
     std::optional<AddServerFlow>& add_server() { return add_server_; }
     // Jumps: a channel (its server made current first), the direct message
@@ -452,6 +451,7 @@ private:
     void take_settings(backend::Event::SettingsLoaded& loaded);
     void reapply_status();
     void take_camera_result(backend::Event::CameraResult& result);
+    void take_add_server_result(backend::Event::AddServerResult& result);
     void flush_collapsed_when_due(FrameHost& host, shell::Instant now);
     void note_collapsed_changed();
     void apply_request_done(std::string key, app::RequestResult result);

@@ -3,6 +3,7 @@
 
 #include <imgui/imgui.h>
 
+#include <cmath>
 #include <utility>
 
 #include "app/app.hpp"
@@ -11,6 +12,7 @@
 #include "account_menu/copy_entries.hpp"
 #include "account_menu/menu_data.hpp"
 #include "account_menu/status_editor.hpp"
+#include "overlays/add_server_view.hpp"
 #include "overlays/image_viewer.hpp"
 #include "account_menu/friend_queue.hpp"
 #include "account_menu/profile_note.hpp"
@@ -49,7 +51,6 @@ void server_tag_step(App&, const FrameSteps&) {}
 void sticker_popup_step(App&, const FrameSteps&) {}
 void server_panels_step(App&, const FrameSteps&) {}
 void pending_server_step(App&, const FrameSteps&) {}
-void add_server_step(App&, const FrameSteps&) {}
 void badges_step(App&, const FrameSteps&) {}
 void registry_lookup_step(App&, const FrameSteps&) {}
 void camera_preview_step(App&, const FrameSteps&) {}
@@ -305,6 +306,24 @@ void profile_step(App& app, const FrameSteps& frame) {
     user_popout_step(app, frame);
     profile_menu_step(app, frame);
     remove_friend_step(app, frame);
+}
+
+void add_server_step(App& app, const FrameSteps& frame) {
+    auto& slot = app.add_server();
+    if (!slot) return;
+    overlays::AddServerState state = std::move(*slot);
+    slot.reset();
+    const Store& store = frame.view.store();
+    std::optional<std::string> own_name;
+    if (store.me) own_name = own_display_name(store);
+    overlays::prefill_name(state, own_name);
+    const float extra = state.extra_height;
+    const auto report = overlays::run_add_server_dialog(state, frame.theme, window::ui_palette(frame.theme));
+    if (std::abs(state.extra_height - extra) > 0.5f) app.request_frame_soon();
+    const bool open = overlays::carry_out(state, report, ImGui::IsKeyPressed(ImGuiKey_Escape),
+                                          [&](backend::Command command) { app.send(std::move(command)); },
+                                          store.session_id);
+    if (open) slot = std::move(state);
 }
 
 void image_viewer_step(App& app, const FrameSteps& frame) {

@@ -44,9 +44,15 @@ ModalReport modal_dialog(std::string_view id, const FrameLook& look, const Modal
     ImGui::End();
 
     ImGui::SetNextWindowPos({screen.x / 2, screen.y / 2}, ImGuiCond_Always, {0.5f, 0.5f});
-    ImGui::SetNextWindowSizeConstraints({options.width, 0}, {options.width, screen.y});
+    ImGuiWindowFlags flags = kPlain;
+    if (options.height) {
+        ImGui::SetNextWindowSize({options.width, *options.height});
+    } else {
+        ImGui::SetNextWindowSizeConstraints({options.width, 0}, {options.width, screen.y});
+        flags |= ImGuiWindowFlags_AlwaysAutoResize;
+    }
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, options.padding);
-    ImGui::Begin(name.c_str(), nullptr, kPlain | ImGuiWindowFlags_AlwaysAutoResize);
+    ImGui::Begin(name.c_str(), nullptr, flags);
     ImGui::PopStyleVar();
     ImGuiWindow* window = ImGui::GetCurrentWindow();
     ImGui::BringWindowToDisplayFront(window);

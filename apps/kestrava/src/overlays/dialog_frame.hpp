@@ -4,6 +4,7 @@
 // over a dimmed, click-catching backdrop.
 
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include <imgui/imgui.h>
@@ -33,6 +34,7 @@ struct ModalOptions {
     float width = 440.0f;
     ImVec2 padding{20.0f, 18.0f};
     unsigned char backdrop_alpha = 150;
+    std::optional<float> height;  // none: as tall as its content
 };
 
 // A dialog `id` centred over a black backdrop, framed by `look`; `content`

@@ -12,7 +12,7 @@ namespace kestrava::profile_hosts {
 ConfirmReport run_remove_friend(const FriendRemoval& removal, const style::Theme& theme, const ui::Palette& palette,
                                 bool escape) {
     ConfirmReport report{.close = escape};
-    const auto modal = overlays::modal_dialog("remove_friend", overlays::floating_look(theme), {.width = 398.0f}, [&] {
+    const auto modal = overlays::modal_dialog("remove_friend", overlays::floating_look(theme), {.width = 398.0f, .padding = {20.0f, 18.0f}, .backdrop_alpha = 150, .height = std::nullopt}, [&] {
         ImGui::PushTextWrapPos(ImGui::GetCursorScreenPos().x + 358.0f);
         ui::label(i18n::tr_args("Remove '{name}'", {{"name", removal.name}}), ui::family_font("bold", 20.0f),
                   theme.header_primary);

@@ -60,7 +60,7 @@ DialogReport run_forward_dialog(ForwardState& state, const std::vector<SwitcherE
                                 const style::Theme& theme, const ui::Palette& palette) {
     DialogReport report;
     const overlays::FrameLook look{.fill = theme.bg_primary, .outline = theme.border, .rounding = 8.0f};
-    const auto modal = overlays::modal_dialog("forward_dialog", look, {.width = kWidth, .padding = {16, 16}, .backdrop_alpha = 0}, [&] {
+    const auto modal = overlays::modal_dialog("forward_dialog", look, {.width = kWidth, .padding = {16, 16}, .backdrop_alpha = 0, .height = std::nullopt}, [&] {
         const std::string title(state.share_text ? i18n::tr("Share Profile") : i18n::tr("Forward To"));
         ui::label(title, ui::family_font("bold", 20.0f), theme.header_primary);
         ImGui::Dummy({0, 4});

@@ -204,3 +204,13 @@ TEST(ShellHostPictures, DropHintOverTheDemoWorld) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ShellHostPictures, AddServerDialogOverTheDemoWorld) {
+    picture_over_demo(
+        "kestrava-add-server.png", [](App& app) { app.open_add_server(); },
+        [](App& app) { EXPECT_TRUE(app.add_server()) << "the dialog stays open"; });
+}
+
+}  // namespace
