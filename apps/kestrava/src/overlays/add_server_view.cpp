@@ -3,12 +3,15 @@
 #include <imgui/imgui.h>
 #include <imgui/imgui_internal.h>
 
+#include <algorithm>
+
 #include "i18n/i18n.hpp"
 #include "overlays/dialog_frame.hpp"
 #include "ui/buttons.hpp"
 #include "ui/colors.hpp"
 #include "ui/cursor.hpp"
 #include "ui/response.hpp"
+#include "ui/scroll_area.hpp"
 #include "ui/text.hpp"
 #include "ui/text_edit.hpp"
 
@@ -18,6 +21,7 @@ namespace {
 
 constexpr float kWidth = 444.0f;
 constexpr float kInner = kWidth - 32.0f;
+constexpr float kJoinFooter = 88.0f;
 
 void heading(std::string_view title, std::string_view subtitle, const style::Theme& theme) {
     ImGui::PushTextWrapPos(ImGui::GetCursorScreenPos().x + kInner);
@@ -31,7 +35,7 @@ void heading(std::string_view title, std::string_view subtitle, const style::The
 // A full-width outlined row with a label; true when clicked.
 bool choice_row(std::string_view label, const style::Theme& theme) {
     ImGui::PushID(label.data(), label.data() + label.size());
-    const ui::Response r = ui::allocate({kInner, 52.0f}, ui::Sense::click);
+    const ui::Response r = ui::allocate({ui::available_width(), 52.0f}, ui::Sense::click);
     ImGui::PopID();
     ui::pointing_hand_on_hover(r);
     ImDrawList& list = *ImGui::GetWindowDrawList();
@@ -70,9 +74,16 @@ void screen(AddServerState& state, const style::Theme& theme, const ui::Palette&
         case AddServerStep::start:
             heading(i18n::tr("Create Your Server"),
                     i18n::tr("Your server is where you and your friends hang out. Make yours and start talking."), theme);
-            for (std::size_t i = 0; i < kServerTemplates; ++i)
-                if (choice_row(i18n::tr_runtime(server_template(i).label), theme))
-                    action = {Kind::choose_template, AddServerStep::start, i};
+        {
+            // The templates scroll; the way to joining stays in view below them.
+            ui::ScrollAreaOptions rows;
+            rows.max_height = std::max(104.0f, ImGui::GetContentRegionAvail().y - kJoinFooter);
+            ui::scroll_area("add_server_templates", rows, [&] {
+                for (std::size_t i = 0; i < kServerTemplates; ++i)
+                    if (choice_row(i18n::tr_runtime(server_template(i).label), theme))
+                        action = {Kind::choose_template, AddServerStep::start, i};
+            });
+        }
             ImGui::Dummy({0, 8});
             ui::label(std::string(i18n::tr("Have an invite already?")), ui::family_font("bold", 16.0f), theme.header_primary);
             ImGui::Dummy({0, 4});
