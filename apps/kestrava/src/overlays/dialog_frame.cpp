@@ -31,6 +31,35 @@ void paint_frame(ImDrawList& list, ImVec2 min, ImVec2 max, const FrameLook& look
     list.AddRect(min, max, ui::imgui(look.outline), look.rounding, 0, 1.0f);
 }
 
+WindowRect framed_window(std::string_view id, const Placement& placement, const FrameLook& look,
+                         const std::function<void()>& content) {
+    const std::string name(id);
+    const ImVec2 screen = ImGui::GetIO().DisplaySize;
+    ImGui::SetNextWindowPos(placement.pos, ImGuiCond_Always, placement.pivot);
+    ImGuiWindowFlags flags = kPlain;
+    if (placement.height) {
+        ImGui::SetNextWindowSize({placement.width, *placement.height});
+    } else {
+        ImGui::SetNextWindowSizeConstraints({placement.width, 0}, {placement.width, screen.y});
+        flags |= ImGuiWindowFlags_AlwaysAutoResize;
+    }
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, placement.padding);
+    ImGui::Begin(name.c_str(), nullptr, flags);
+    ImGui::PopStyleVar();
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    ImGui::BringWindowToDisplayFront(window);
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    list.ChannelsSplit(2);
+    list.ChannelsSetCurrent(1);
+    content();
+    list.ChannelsSetCurrent(0);
+    const WindowRect rect{window->Pos, {window->Pos.x + window->Size.x, window->Pos.y + window->Size.y}};
+    paint_frame(list, rect.min, rect.max, look);
+    list.ChannelsMerge();
+    ImGui::End();
+    return rect;
+}
+
 ModalReport modal_dialog(std::string_view id, const FrameLook& look, const ModalOptions& options,
                          const std::function<void()>& content) {
     const std::string name(id);
@@ -43,28 +72,13 @@ ModalReport modal_dialog(std::string_view id, const FrameLook& look, const Modal
     const bool backdrop_hovered = ImGui::IsWindowHovered();
     ImGui::End();
 
-    ImGui::SetNextWindowPos({screen.x / 2, screen.y / 2}, ImGuiCond_Always, {0.5f, 0.5f});
-    ImGuiWindowFlags flags = kPlain;
-    if (options.height) {
-        ImGui::SetNextWindowSize({options.width, *options.height});
-    } else {
-        ImGui::SetNextWindowSizeConstraints({options.width, 0}, {options.width, screen.y});
-        flags |= ImGuiWindowFlags_AlwaysAutoResize;
-    }
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, options.padding);
-    ImGui::Begin(name.c_str(), nullptr, flags);
-    ImGui::PopStyleVar();
-    ImGuiWindow* window = ImGui::GetCurrentWindow();
-    ImGui::BringWindowToDisplayFront(window);
-    ImDrawList& list = *ImGui::GetWindowDrawList();
-    list.ChannelsSplit(2);
-    list.ChannelsSetCurrent(1);
-    content();
-    list.ChannelsSetCurrent(0);
-    paint_frame(list, window->Pos, {window->Pos.x + window->Size.x, window->Pos.y + window->Size.y}, look);
-    list.ChannelsMerge();
-    const bool over_dialog = window->Rect().Contains(ImGui::GetIO().MousePos);
-    ImGui::End();
+    const WindowRect dialog = framed_window(name, {.pos = {screen.x / 2, screen.y / 2},
+                                                   .pivot = {0.5f, 0.5f},
+                                                   .width = options.width,
+                                                   .height = options.height,
+                                                   .padding = options.padding},
+                                            look, content);
+    const bool over_dialog = dialog.contains(ImGui::GetIO().MousePos);
 
     const bool pressed = ImGui::IsMouseClicked(ImGuiMouseButton_Left) || ImGui::IsMouseClicked(ImGuiMouseButton_Right);
     return {.pressed_outside = pressed && backdrop_hovered && !over_dialog};

@@ -26,6 +26,25 @@ struct FrameLook {
 // (behind whatever the window draws after it).
 void paint_frame(ImDrawList& list, ImVec2 min, ImVec2 max, const FrameLook& look);
 
+struct Placement {
+    ImVec2 pos{0, 0};
+    ImVec2 pivot{0, 0};  // the point of the window placed at `pos`
+    float width = 0.0f;
+    std::optional<float> height;  // none: as tall as its content
+    ImVec2 padding{8.0f, 8.0f};
+};
+
+struct WindowRect {
+    ImVec2 min{0, 0};
+    ImVec2 max{0, 0};
+    bool contains(ImVec2 p) const { return p.x >= min.x && p.y >= min.y && p.x < max.x && p.y < max.y; }
+};
+
+// A floating window `id` in front of the others, framed by `look`;
+// `content` draws its inside. Returns where it lies.
+WindowRect framed_window(std::string_view id, const Placement& placement, const FrameLook& look,
+                         const std::function<void()>& content);
+
 struct ModalReport {
     bool pressed_outside = false;  // a press landed on the backdrop, outside the dialog
 };

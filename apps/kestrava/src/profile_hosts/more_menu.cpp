@@ -2,6 +2,8 @@
 
 #include <imgui/imgui_internal.h>
 
+#include <functional>
+
 #include "account_menu/copy_entries.hpp"
 #include "i18n/i18n.hpp"
 #include "overlays/dialog_frame.hpp"
@@ -16,32 +18,14 @@ namespace {
 
 constexpr float kMenuWidth = 220.0f;
 constexpr float kCopyWidth = 172.0f;
-constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings |
-                                    ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoBackground |
-                                    ImGuiWindowFlags_AlwaysAutoResize;
 
-// A framed floating window; returns its rectangle and whether the pointer is over it.
-template <class Body>
-ImRect floating(const char* id, ImVec2 pos, ImVec2 pivot, float width, const style::Theme& theme, Body body) {
-    ImGui::SetNextWindowPos(pos, ImGuiCond_Always, pivot);
-    ImGui::SetNextWindowSizeConstraints({width, 0}, {width, 10000});
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {6, 6});
-    ImGui::Begin(id, nullptr, kFlags);
-    ImGui::PopStyleVar();
-    ImGuiWindow* window = ImGui::GetCurrentWindow();
-    ImGui::BringWindowToDisplayFront(window);
-    ImDrawList& list = *ImGui::GetWindowDrawList();
-    list.ChannelsSplit(2);
-    list.ChannelsSetCurrent(1);
-    body();
-    list.ChannelsSetCurrent(0);
-    const ImRect rect = window->Rect();
-    overlays::paint_frame(list, rect.Min, rect.Max,
-                          {.fill = theme.bg_floating, .outline = theme.border, .rounding = 8.0f, .shadow_offset = 4.0f,
-                           .shadow_blur = 12.0f, .shadow_alpha = 100});
-    list.ChannelsMerge();
-    ImGui::End();
-    return rect;
+// A framed floating window; returns where it lies.
+overlays::WindowRect floating(const char* id, ImVec2 pos, ImVec2 pivot, float width, const style::Theme& theme,
+                              const std::function<void()>& body) {
+    return overlays::framed_window(id, {.pos = pos, .pivot = pivot, .width = width, .height = std::nullopt, .padding = {6, 6}},
+                                   {.fill = theme.bg_floating, .outline = theme.border, .rounding = 8.0f,
+                                    .shadow_offset = 4.0f, .shadow_blur = 12.0f, .shadow_alpha = 100},
+                                   body);
 }
 
 constexpr ui::Color32 kHoverFill{25, 24, 23, 41};
@@ -73,7 +57,7 @@ SubMenuPlace sub_menu_place(float menu_left, float menu_right, float row_y, floa
 
 MoreMenuResult run_more_menu(ProfileMenu& menu, const MoreMenuInputs& in) {
     MoreMenuResult result;
-    const ImRect rect = floating("##profile_more", menu.anchor, {0, 0}, kMenuWidth, in.theme, [&] {
+    const overlays::WindowRect rect = floating("##profile_more", menu.anchor, {0, 0}, kMenuWidth, in.theme, [&] {
         const auto share = menu_row(std::string(i18n::tr("Share Profile")), false, in.theme);
         if (share.hovered) menu.sub = SubMenu::none;
         if (share.clicked) result.action.kind = MenuAction::Kind::share_profile;
@@ -83,9 +67,9 @@ MoreMenuResult run_more_menu(ProfileMenu& menu, const MoreMenuInputs& in) {
             menu.sub_y = copy.min.y;
         }
     });
-    ImRect sub_rect;
+    overlays::WindowRect sub_rect;
     if (menu.sub == SubMenu::copy) {
-        const auto place = sub_menu_place(rect.Min.x, rect.Max.x, menu.sub_y, kCopyWidth, ImGui::GetIO().DisplaySize.x);
+        const auto place = sub_menu_place(rect.min.x, rect.max.x, menu.sub_y, kCopyWidth, ImGui::GetIO().DisplaySize.x);
         sub_rect = floating("##profile_more_sub1", place.pos, place.pivot, kCopyWidth, in.theme, [&] {
             for (const auto& entry : account_menu::copy_entries(menu.user, in.banner)) {
                 ImGui::PushID(entry.label.c_str());
@@ -97,7 +81,7 @@ MoreMenuResult run_more_menu(ProfileMenu& menu, const MoreMenuInputs& in) {
     }
     const ImVec2 pointer = ImGui::GetIO().MousePos;
     const bool pressed = ImGui::IsMouseClicked(ImGuiMouseButton_Left) || ImGui::IsMouseClicked(ImGuiMouseButton_Right);
-    const bool outside = pressed && !rect.Contains(pointer) && !(menu.sub != SubMenu::none && sub_rect.Contains(pointer));
+    const bool outside = pressed && !rect.contains(pointer) && !(menu.sub != SubMenu::none && sub_rect.contains(pointer));
     result.close = result.action.kind != MenuAction::Kind::none || in.escape ||
                    (outside && outside_press_counts(in.frame, menu.opened_frame));
     return result;

@@ -19,9 +19,6 @@ constexpr float kWidth = 300.0f;
 constexpr float kBanner = 60.0f;
 constexpr float kAvatar = 80.0f;
 constexpr float kInset = 16.0f;
-constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings |
-                                    ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoBackground |
-                                    ImGuiWindowFlags_AlwaysAutoResize;
 
 std::string shown_name(const discord::model::User& user) {
     return user.global_name && !user.global_name->empty() ? *user.global_name : user.username;
@@ -51,22 +48,26 @@ bool popout_closes(bool may_close, bool escape, bool pressed_outside, std::uint6
     return escape || (pressed_outside && outside_press_counts(frame, opened_frame));
 }
 
+void card_body(const PopoutInputs& in, std::string& text, PopoutOutcome& out);
+
 PopoutOutcome run_popout(const PopoutInputs& in, std::string& text) {
     PopoutOutcome out;
-    const auto& user = in.popout.user;
     const ImVec2 screen = ImGui::GetIO().DisplaySize;
-    ImGui::SetNextWindowPos({std::clamp(in.popout.anchor.x, 8.0f, std::max(8.0f, screen.x - kWidth - 8.0f)),
-                             std::clamp(in.popout.anchor.y, 8.0f, std::max(8.0f, screen.y - 420.0f))});
-    ImGui::SetNextWindowSizeConstraints({kWidth, 0}, {kWidth, screen.y});
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
-    ImGui::Begin("##user_popout", nullptr, kFlags);
-    ImGui::PopStyleVar();
-    ImGuiWindow* window = ImGui::GetCurrentWindow();
-    ImGui::BringWindowToDisplayFront(window);
-    ImDrawList& list = *ImGui::GetWindowDrawList();
-    list.ChannelsSplit(2);
-    list.ChannelsSetCurrent(1);
+    const ImVec2 at{std::clamp(in.popout.anchor.x, 8.0f, std::max(8.0f, screen.x - kWidth - 8.0f)),
+                    std::clamp(in.popout.anchor.y, 8.0f, std::max(8.0f, screen.y - 420.0f))};
+    const auto card = overlays::framed_window(
+        "##user_popout", {.pos = at, .pivot = {0, 0}, .width = kWidth, .height = std::nullopt, .padding = {0, 0}},
+        {.fill = in.theme.bg_floating, .outline = in.theme.border, .rounding = 8.0f, .shadow_offset = 8.0f,
+         .shadow_blur = 24.0f, .shadow_alpha = 140},
+        [&] { card_body(in, text, out); });
+    const bool pressed = ImGui::IsMouseClicked(ImGuiMouseButton_Left) || ImGui::IsMouseClicked(ImGuiMouseButton_Right);
+    out.pressed_outside = pressed && !card.contains(ImGui::GetIO().MousePos);
+    return out;
+}
 
+void card_body(const PopoutInputs& in, std::string& text, PopoutOutcome& out) {
+    const auto& user = in.popout.user;
+    ImDrawList& list = *ImGui::GetWindowDrawList();
     const ImVec2 top = ImGui::GetCursorScreenPos();
     list.AddRectFilled(top, {top.x + kWidth, top.y + kBanner}, ui::imgui(in.theme.accent), 8.0f,
                        ImDrawFlags_RoundCornersTop);
@@ -114,18 +115,6 @@ PopoutOutcome run_popout(const PopoutInputs& in, std::string& text) {
     ImGui::PopTextWrapPos();
     ImGui::EndGroup();
     ImGui::Dummy({kWidth, kInset});
-
-    list.ChannelsSetCurrent(0);
-    const ImVec2 max{window->Pos.x + window->Size.x, window->Pos.y + window->Size.y};
-    overlays::paint_frame(list, window->Pos, max,
-                          {.fill = in.theme.bg_floating, .outline = in.theme.border, .rounding = 8.0f,
-                           .shadow_offset = 8.0f, .shadow_blur = 24.0f, .shadow_alpha = 140});
-    list.ChannelsMerge();
-    const bool over = window->Rect().Contains(ImGui::GetIO().MousePos);
-    ImGui::End();
-    const bool pressed = ImGui::IsMouseClicked(ImGuiMouseButton_Left) || ImGui::IsMouseClicked(ImGuiMouseButton_Right);
-    out.pressed_outside = pressed && !over;
-    return out;
 }
 
 }  // namespace kestrava::profile_hosts
