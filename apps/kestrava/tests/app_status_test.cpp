@@ -62,3 +62,17 @@ TEST_F(OwnStatus, ClearingSendsNoCustomStatusAndTheEditorOpensWithTheCurrentText
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FriendChanges, AFinishedChangeLeavesTheQueueSoTheUserCanBeChangedAgain) {
+    auto queue = std::make_shared<kestrava::backend::CommandQueue>();
+    auto [sink, receiver] = kestrava::backend::event_queue(nullptr);
+    kestrava::App app(kestrava::backend::CommandSender(queue), std::move(receiver), kestrava::AppOptions{});
+    app.pending_friend_changes().insert(kestrava::Id(5));
+    kestrava::backend::Event done{kestrava::backend::Event::FriendChangeDone{kestrava::Id(5)}};
+    app.handle_backend_event(done);
+    EXPECT_FALSE(app.pending_friend_changes().contains(kestrava::Id(5)));
+}
+
+}  // namespace
