@@ -249,7 +249,7 @@ TEST_F(BareApp, ANewlyRegisteredAccountWithoutServersIsOfferedToAddOne) {
     app_->login().form.registered = true;
     ready("[]");
     ASSERT_TRUE(app_->add_server());
-    EXPECT_EQ(app_->add_server()->step, 0);
+    EXPECT_EQ(app_->add_server()->step, kestrava::overlays::AddServerStep::start);
     app_->add_server().reset();
     ready("[]");
     EXPECT_FALSE(app_->add_server()) << "a later READY of the same login offers nothing";

@@ -20,4 +20,13 @@ bool outside_press_closes(const std::optional<CustomStatus>& current, std::strin
     return edited == (current ? std::string_view(current->text) : std::string_view());
 }
 
+EditorOutcome settle_editor(const std::optional<CustomStatus>& current, std::string_view edited,
+                            const EditorReport& report) {
+    using Kind = EditorOutcome::Kind;
+    if (report.save) return {Kind::save, saved_custom_status(current, edited)};
+    if (report.clear) return {Kind::save, std::nullopt};
+    if (report.close || (report.pressed_outside && outside_press_closes(current, edited))) return {Kind::close, {}};
+    return {};
+}
+
 }  // namespace kestrava::account_menu

@@ -8,12 +8,14 @@ namespace kestrava::account_menu {
 Choice choose(const MenuFlags& flags, const SwitchOutcome& switched, bool escape, bool pressed_outside,
               std::uint64_t frames_since_open) {
     using Kind = Choice::Kind;
-    if (switched.kind == SwitchOutcome::Kind::manage) return {Kind::manage_accounts, {}};
-    if (switched.kind == SwitchOutcome::Kind::switch_to) return {Kind::switch_to, switched.id};
-    if (flags.copy_user_id) return {Kind::copy_user_id, {}};
-    if (flags.badges) return {Kind::badges, {}};
-    if (flags.edit_profile) return {Kind::edit_profile, {}};
-    if (escape || (pressed_outside && frames_since_open > 1)) return {Kind::close, {}};
+    if (flags.chosen_status) return {Kind::set_status, {}, *flags.chosen_status};
+    if (switched.kind == SwitchOutcome::Kind::manage) return {Kind::manage_accounts, {}, {}};
+    if (switched.kind == SwitchOutcome::Kind::switch_to) return {Kind::switch_to, switched.id, {}};
+    if (flags.copy_user_id) return {Kind::copy_user_id, {}, {}};
+    if (flags.badges) return {Kind::badges, {}, {}};
+    if (flags.edit_profile) return {Kind::edit_profile, {}, {}};
+    if (flags.edit_custom_status) return {Kind::edit_custom_status, {}, {}};
+    if (escape || (pressed_outside && frames_since_open > 1)) return {Kind::close, {}, {}};
     return {};
 }
 
@@ -56,11 +58,16 @@ Choice run_account_menu(MenuState& state, const MenuInputs& in) {
         lower_rows(in.theme.border, in.theme.interactive_normal, state.flags);
     });
     SwitchOutcome switched;
-    if (state.flags.switch_open && state.flags.submenu_anchor) {
+    if ((state.flags.switch_open || state.flags.status_open) && state.flags.submenu_anchor) {
         const ImVec2 at{state.flags.submenu_anchor->x + 12.0f, state.flags.submenu_anchor->y - 8.0f};
-        over = popup_area("##switch_accounts", at, {0.0f, 0.0f}, in.theme, 218.0f,
-                          [&] { switched = switch_submenu(in.theme, in.accounts, in.active); }) ||
-               over;
+        if (state.flags.status_open)
+            over = popup_area("##status_picker", at, {0.0f, 0.0f}, in.theme, 200.0f,
+                              [&] { state.flags.chosen_status = status_submenu(in.theme, in.status); }) ||
+                   over;
+        else
+            over = popup_area("##switch_accounts", at, {0.0f, 0.0f}, in.theme, 218.0f,
+                              [&] { switched = switch_submenu(in.theme, in.accounts, in.active); }) ||
+                   over;
     }
     const bool pressed = ImGui::IsMouseClicked(ImGuiMouseButton_Left) || ImGui::IsMouseClicked(ImGuiMouseButton_Right);
     return choose(state.flags, switched, ImGui::IsKeyPressed(ImGuiKey_Escape), pressed && !over,

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "account_menu/rows.hpp"
@@ -21,8 +22,19 @@ struct MenuState {
 };
 
 struct Choice {
-    enum class Kind { none, close, edit_profile, badges, copy_user_id, switch_to, manage_accounts } kind = Kind::none;
+    enum class Kind {
+        none,
+        close,
+        edit_profile,
+        badges,
+        copy_user_id,
+        switch_to,
+        manage_accounts,
+        set_status,
+        edit_custom_status,  // the menu stays open
+    } kind = Kind::none;
     accounts::Id id{};
+    std::string status;  // for set_status
 };
 
 // The frame's choice: a row's request first, then Escape, then a press

@@ -69,6 +69,10 @@ void upper_rows(const UpperInputs& in, MenuFlags& flags) {
     const auto status = row({.icon = {}, .status = in.status, .label = ui::status_text(in.status), .submenu = true,
                              .colour = in.text});
     open_submenu(flags, &MenuFlags::status_open, status);
+    const auto custom = row({.icon = "\uE7F2", .status = {}, .label = std::string(i18n::tr("Edit Custom Status")),
+                             .submenu = false, .colour = in.text});
+    if (custom.clicked) flags.edit_custom_status = true;
+    plain_hover(flags, custom);
 
     if (in.has_badges) {
         separator(in.separator);
@@ -99,6 +103,18 @@ void lower_rows(ui::Color32 separator_colour, ui::Color32 text, MenuFlags& flags
     const auto copy = row({.icon = "\uE8EC", .status = {}, .label = std::string(i18n::tr("Copy User ID")), .submenu = false, .colour = text});
     if (copy.clicked) flags.copy_user_id = true;
     plain_hover(flags, copy);
+}
+
+std::optional<std::string> status_submenu(const style::Theme& theme, std::string_view current) {
+    std::optional<std::string> chosen;
+    for (const std::string_view status : {"online", "idle", "dnd", "invisible"}) {
+        ImGui::PushID(status.data(), status.data() + status.size());
+        const auto r = row({.icon = {}, .status = status, .label = ui::status_text(status), .submenu = false,
+                            .colour = status == current ? theme.header_primary : theme.interactive_normal});
+        ImGui::PopID();
+        if (r.clicked) chosen = std::string(status);
+    }
+    return chosen;
 }
 
 SwitchOutcome switch_submenu(const style::Theme& theme, const std::vector<accounts::Account>& list,

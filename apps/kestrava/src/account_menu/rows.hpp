@@ -25,6 +25,8 @@ struct MenuFlags {
     std::optional<ImVec2> submenu_anchor;  // top-right corner of the row that opened the submenu
     bool badges = false;
     bool copy_user_id = false;
+    bool edit_custom_status = false;
+    std::optional<std::string> chosen_status;  // picked in the status submenu
 
     void close_submenus() { status_open = switch_open = orbs_open = false; }
 };
@@ -55,6 +57,9 @@ struct SwitchOutcome {
     enum class Kind { none, switch_to, manage } kind = Kind::none;
     accounts::Id id{};
 };
+
+// The four statuses; returns the one clicked.
+std::optional<std::string> status_submenu(const style::Theme& theme, std::string_view current);
 
 SwitchOutcome switch_submenu(const style::Theme& theme, const std::vector<accounts::Account>& list,
                              std::optional<accounts::Id> active);

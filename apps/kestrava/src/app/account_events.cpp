@@ -44,6 +44,60 @@ void App::reapply_status() {
     user_settings_->custom_status.reset();
 }
 
+void App::begin_custom_status_edit() {
+    custom_status_editor_ = store_.custom_status ? store_.custom_status->text : std::string();
+}
+
+void App::set_status(std::string status, std::optional<CustomStatus> custom) {
+    std::optional<discord::settings_proto::CustomStatus> saved;
+    if (custom)
+        saved = discord::settings_proto::CustomStatus{
+            .text = custom->text,
+            .emoji_id = custom->emoji_id ? std::optional(custom->emoji_id->get()) : std::nullopt,
+            .emoji_name = custom->emoji_name,
+            .expires_at_ms = custom->expires_at_ms,
+            .details = {}};
+    // A settings update from the gateway must not bring the old one back.
+    if (user_settings_) {
+        user_settings_->status = status;
+        user_settings_->custom_status = saved;
+    }
+    store_.status = status;
+    store_.custom_status = std::move(custom);
+    send_command({backend::Command::SaveStatus{std::move(status), std::move(saved)}});
+}
+
+void App::open_user_popout(const discord::model::User& user, std::optional<Id> guild, ImVec2 at) {
+    if (user_popout_ && user_popout_->user.id == user.id) {
+        user_popout_.reset();
+        return;
+    }
+    user_popout_ = profile_hosts::UserPopout{.user = user, .guild = guild, .anchor = at, .opened_frame = frames_};
+    popout_text_.clear();
+}
+
+void App::toggle_profile_menu(const discord::model::User& user, std::optional<Id> guild, ImVec2 at) {
+    if (profile_menu_ && profile_menu_->user.id == user.id) {
+        profile_menu_.reset();
+        return;
+    }
+    profile_menu_ = profile_hosts::ProfileMenu{
+        .user = user, .guild = guild, .anchor = at, .sub = profile_hosts::SubMenu::none, .sub_y = 0, .opened_frame = frames_};
+}
+
+void App::take_add_server_result(backend::Event::AddServerResult& result) {
+    if (!add_server_) return;
+    if (!result.result) {
+        add_server_->busy = false;
+        add_server_->error = result.result.error().text;
+        return;
+    }
+    log().info("add server: done");
+    add_server_.reset();
+    // A server the store does not know yet is selected once it arrives (not built yet).
+    if (const auto& id = *result.result; id && store_.guilds.contains(*id)) select_guild(*id);
+}
+
 void App::take_camera_result(backend::Event::CameraResult& result) {
     if (result.result) {
         call_video_.own_camera = std::move(*result.result);

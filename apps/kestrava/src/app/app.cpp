@@ -529,6 +529,8 @@ void App::handle_backend_event(Event& event) {
                    [&](Event::ReapplyStatus&) { reapply_status(); },
                    [&](Event::CameraFeeds& feeds) { call_video_.feeds = std::move(feeds.feeds); },
                    [&](Event::CameraResult& result) { take_camera_result(result); },
+                   [&](Event::AddServerResult& result) { take_add_server_result(result); },
+                   [&](Event::FriendChangeDone& done) { pending_friend_changes_.erase(done.user_id); },
                    [&](Event::LogoutDone& done) {
                        requests_.apply(std::move(done.reply_key),
                                        done.error ? app::RequestResult(std::unexpected(*done.error))

@@ -44,6 +44,10 @@
 #include "persistence/nav_state.hpp"
 #include "persistence/prefs_globals.hpp"
 #include "persistence/window_state.hpp"
+#include "overlays/add_server.hpp"
+#include "overlays/file_drop.hpp"
+#include "profile_hosts/state.hpp"
+#include "switcher/forward_dialog.hpp"
 #include "shell/dock_badge.hpp"
 #include "shell/frame_upkeep.hpp"
 #include "shell/link_guard.hpp"
@@ -423,9 +427,7 @@ public:
 
     // The add-server flow, opened at its first step by the rail's add button
     // and for a newly registered account without servers; its dialog draws it.
-    struct AddServerFlow {
-        int step = 0;
-    };
+    using AddServerFlow = overlays::AddServerState;
     void open_add_server() { add_server_.emplace(); }
     std::optional<AddServerFlow>& add_server() { return add_server_; }
     // Jumps: a channel (its server made current first), the direct message
@@ -438,6 +440,33 @@ public:
     std::optional<account_menu::MenuState>& account_menu() { return account_menu_; }
     // The manage-accounts dialog and its account menu.
     login::ManageAccountsDialog& manage_accounts() { return manage_accounts_; }
+    // The custom status editor's text while it is open; none: closed.
+    std::optional<std::string>& custom_status_editor() { return custom_status_editor_; }
+    // Opens the editor with the current custom status's text.
+    void begin_custom_status_edit();
+    // The own status ("online", "idle", "dnd", "invisible") and custom status:
+    // shown at once, saved to the account's settings.
+    void set_status(std::string status, std::optional<CustomStatus> custom);
+    // The profile pop-out for a user (a second open for the same user closes
+    // it), its unsent message, its More menu and the friend removal it asked to confirm.
+    void open_user_popout(const discord::model::User& user, std::optional<Id> guild, ImVec2 at);
+    std::optional<profile_hosts::UserPopout>& user_popout() { return user_popout_; }
+    std::string& popout_text() { return popout_text_; }
+    void toggle_profile_menu(const discord::model::User& user, std::optional<Id> guild, ImVec2 at);
+    std::optional<profile_hosts::ProfileMenu>& profile_menu() { return profile_menu_; }
+    std::optional<profile_hosts::FriendRemoval>& friend_removal() { return friend_removal_; }
+    // The forward and share dialog while open; sharing opens it with the text to send.
+    std::optional<switcher::ForwardState>& forward() { return forward_; }
+    void open_share_dialog(std::string text) {
+        forward_.emplace();
+        forward_->share_text = std::move(text);
+    }
+    // Files dropped onto the window, and where the chat view takes them in.
+    overlays::FileDrop& file_drop() { return file_drop_; }
+    void set_attach_files(overlays::AttachFiles attach) { attach_files_ = std::move(attach); }
+    const overlays::AttachFiles& attach_files() const { return attach_files_; }
+    // Friend-list changes queued with the backend and not finished yet.
+    std::unordered_set<Id>& pending_friend_changes() { return pending_friend_changes_; }
 
     // The signed-in window's panels, plugged in by their owners.
     app::PanelSlots& panel_slots() { return panel_slots_; }
@@ -474,6 +503,7 @@ private:
     void show_synced_lists();
     void reapply_status();
     void take_camera_result(backend::Event::CameraResult& result);
+    void take_add_server_result(backend::Event::AddServerResult& result);
     void flush_collapsed_when_due(FrameHost& host, shell::Instant now);
     void note_collapsed_changed();
     void apply_request_done(std::string key, app::RequestResult result);
@@ -522,6 +552,15 @@ private:
     std::optional<AddServerFlow> add_server_;
     std::optional<account_menu::MenuState> account_menu_;
     login::ManageAccountsDialog manage_accounts_;
+    std::optional<std::string> custom_status_editor_;
+    std::optional<profile_hosts::UserPopout> user_popout_;
+    std::string popout_text_;
+    std::optional<profile_hosts::ProfileMenu> profile_menu_;
+    std::optional<profile_hosts::FriendRemoval> friend_removal_;
+    std::unordered_set<Id> pending_friend_changes_;
+    std::optional<switcher::ForwardState> forward_;
+    overlays::FileDrop file_drop_;
+    overlays::AttachFiles attach_files_;
     std::optional<Id> dm_to_open_;  // the user whose direct message is being opened
     app::ShellLayoutState shell_layout_;
     bool frame_soon_ = false;

@@ -169,6 +169,10 @@ chat::BodyServices body_services(App& app) {
 }
 
 void plug_chat_panel(App& app) {
+    // Files dropped on the window wait for the composer of the channel they were dropped on.
+    app.set_attach_files([](Id channel, std::vector<std::filesystem::path> paths) {
+        chat::attachment_inbox().push({channel, chat::PastedFiles{std::move(paths)}});
+    });
     app.panel_slots().main_area = [view = std::make_shared<chat::ChatView>(),
                                    opened = std::optional<Id>()](App& app, const PanelFrame&) mutable {
         const auto channel = app.place().channel;

@@ -3,12 +3,25 @@
 
 #include <imgui/imgui.h>
 
+#include <cmath>
 #include <utility>
 
 #include "app/app.hpp"
 #include "i18n/i18n.hpp"
 #include "login/manage_accounts.hpp"
+#include "account_menu/copy_entries.hpp"
 #include "account_menu/menu_data.hpp"
+#include "account_menu/status_editor.hpp"
+#include "overlays/add_server_view.hpp"
+#include "overlays/image_viewer.hpp"
+#include "account_menu/friend_queue.hpp"
+#include "account_menu/profile_note.hpp"
+#include "profile_hosts/more_menu.hpp"
+#include "profile_hosts/popout.hpp"
+#include "profile_hosts/remove_friend.hpp"
+#include "app/shared_ops.hpp"
+#include "switcher/forward.hpp"
+#include "switcher/forward_dialog.hpp"
 #include "switcher/host.hpp"
 #include "ui/clipboard.hpp"
 #include "ui/context.hpp"
@@ -35,22 +48,16 @@ void poll_and_schedule_step(App& app, const FrameSteps& frame) {
 }
 void expression_requests_step(App&, const FrameSteps&) {}
 void composer_popups_step(App&, const FrameSteps&) {}
-void forward_dialog_step(App&, const FrameSteps&) {}
-void profile_step(App&, const FrameSteps&) {}
 void streams_and_settings_step(App&, const FrameSteps&) {}
 
 void server_profile_step(App&, const FrameSteps&) {}
 void server_tag_step(App&, const FrameSteps&) {}
 void server_panels_step(App&, const FrameSteps&) {}
 void pending_server_step(App&, const FrameSteps&) {}
-void add_server_step(App&, const FrameSteps&) {}
 void badges_step(App&, const FrameSteps&) {}
 void registry_lookup_step(App&, const FrameSteps&) {}
-void image_viewer_step(App&, const FrameSteps&) {}
 void camera_preview_step(App&, const FrameSteps&) {}
 void fullscreen_video_step(App&, const FrameSteps&) {}
-void file_drop_hint_step(App&, const FrameSteps&) {}
-void dropped_files_step(App&, const FrameSteps&) {}
 
 void account_menu_step(App& app, const FrameSteps& frame) {
     auto& state = app.account_menu();
@@ -77,6 +84,11 @@ void account_menu_step(App& app, const FrameSteps& frame) {
             break;
         case Kind::switch_to: app.login().switch_account(choice.id, app.login_hooks()); break;
         case Kind::manage_accounts: app.manage_accounts() = {.open = true}; break;
+        case Kind::set_status: app.set_status(choice.status, store.custom_status); break;
+        case Kind::edit_custom_status:
+            state->flags.edit_custom_status = false;
+            app.begin_custom_status_edit();
+            return;
         case Kind::close:
         case Kind::badges:
         case Kind::edit_profile: break;  // the badges page and the profile settings come with their own panels
@@ -87,6 +99,47 @@ void account_menu_step(App& app, const FrameSteps& frame) {
 void manage_accounts_step(App& app, const FrameSteps&) {
     login::manage_accounts(app.manage_accounts(), app.login(), app.login_hooks(), window::current_login_palette(),
                            [&](std::string text) { app.push_toast(std::move(text), true); });
+}
+
+namespace {
+
+std::string_view own_status(const Store& store) {
+    return store.status.empty() ? std::string_view("online") : std::string_view(store.status);
+}
+
+std::string own_display_name(const Store& store) {
+    if (!store.me) return {};
+    const auto& me = *store.me;
+    return me.global_name && !me.global_name->empty() ? *me.global_name : me.username;
+}
+
+}  // namespace
+
+void custom_status_editor_step(App& app, const FrameSteps& frame) {
+    auto& editor = app.custom_status_editor();
+    if (!editor) return;
+    std::string text = std::move(*editor);
+    editor.reset();
+    const Store& store = frame.view.store();
+    const auto& current = store.custom_status;
+    std::optional<std::string> emoji;
+    if (current && current->emoji_name) emoji = current->emoji_id ? ":" + *current->emoji_name + ":" : *current->emoji_name;
+    const ui::Palette palette = window::ui_palette(frame.theme);
+    const auto report = account_menu::run_status_editor(
+        text, {.theme = frame.theme,
+               .palette = palette,
+               .emoji = emoji ? std::optional<std::string_view>(*emoji) : std::nullopt,
+               .own_name = own_display_name(store),
+               .status = own_status(store),
+               .escape = ImGui::IsKeyPressed(ImGuiKey_Escape)});
+    auto outcome = account_menu::settle_editor(current, text, report);
+    switch (outcome.kind) {
+        case account_menu::EditorOutcome::Kind::keep: editor = std::move(text); break;
+        case account_menu::EditorOutcome::Kind::close: break;
+        case account_menu::EditorOutcome::Kind::save:
+            app.set_status(std::string(own_status(store)), std::move(outcome.status));
+            break;
+    }
 }
 
 void quick_switcher_step(App& app, const FrameSteps& frame) {
@@ -101,6 +154,207 @@ void quick_switcher_step(App& app, const FrameSteps& frame) {
     }
 }
 
+namespace {
+
+bool is_friend(const Store& store, Id user) {
+    const auto found = store.relationships.find(user);
+    return found != store.relationships.end() && found->second.type == discord::model::RelationshipType::friend_;
+}
+
+// The private note of a "note:" answer; none until it has come.
+std::optional<std::string> stored_note(const App& app, const std::string& key) {
+    const auto* answer = app.result(key);
+    if (!answer || !answer->has_value() || !(*answer)->is_object()) return std::nullopt;
+    const auto* note = (*answer)->as_object().if_contains("note");
+    return note && note->is_string() ? std::optional(std::string(note->as_string())) : std::nullopt;
+}
+
+// The message box's text: to the existing conversation, else the
+// conversation is opened and the text kept for another try.
+void send_from_popout(App& app, Id user) {
+    std::string text = app::trimmed_text(app.popout_text());
+    const auto channel = app.dm_channel_with(user);
+    if (channel && !text.empty()) app.send_message(*channel, std::move(text));
+    if (channel || app.popout_text().empty()) app.popout_text().clear();
+    app.open_dm(user);
+}
+
+void user_popout_step(App& app, const FrameSteps& frame) {
+    auto& popout = app.user_popout();
+    if (!popout) return;
+    const Store& store = frame.view.store();
+    const auto user = popout->user;
+    const bool own = store.me && store.me->id == user.id;
+    const auto note_key = account_menu::note_request(user, store.my_id());
+    if (note_key) app.request_once(note_key->key, note_key->path);
+    const auto note = note_key ? stored_note(app, note_key->key) : std::nullopt;
+    std::optional<std::string> status_text;
+    if (own && store.custom_status) status_text = store.custom_status->text;
+    std::string text = std::move(app.popout_text());
+    const ui::Palette palette = window::ui_palette(frame.theme);
+    const auto outcome = profile_hosts::run_popout(
+        {.popout = *popout,
+         .theme = frame.theme,
+         .palette = palette,
+         .own = own,
+         .friend_of_mine = is_friend(store, user.id),
+         .note = note ? std::optional<std::string_view>(*note) : std::nullopt,
+         .custom_status = status_text ? std::optional<std::string_view>(*status_text) : std::nullopt},
+        text);
+    app.popout_text() = std::move(text);
+    const bool may_close = !app.profile_menu() && !app.friend_removal();
+    if (outcome.edit_custom_status) {
+        popout.reset();
+        app.account_menu().reset();
+        app.begin_custom_status_edit();
+        return;
+    }
+    if (outcome.open_menu) app.toggle_profile_menu(user, popout->guild, *outcome.open_menu);
+    if (outcome.remove_friend) {
+        app.friend_removal() = profile_hosts::FriendRemoval{
+            user.id, user.global_name && !user.global_name->empty() ? *user.global_name : user.username};
+        return;
+    }
+    if (outcome.send) {
+        send_from_popout(app, user.id);
+        return;
+    }
+    if (profile_hosts::popout_closes(may_close, ImGui::IsKeyPressed(ImGuiKey_Escape), outcome.pressed_outside,
+                                     app.frames(), popout->opened_frame))
+        popout.reset();
+}
+
+void profile_menu_step(App& app, const FrameSteps& frame) {
+    auto& menu = app.profile_menu();
+    if (!menu) return;
+    const auto result = profile_hosts::run_more_menu(
+        *menu, {.theme = frame.theme, .banner = std::nullopt, .frame = app.frames(),
+                .escape = ImGui::IsKeyPressed(ImGuiKey_Escape)});
+    if (!result.close) return;
+    const auto user = menu->user;
+    menu.reset();
+    using Kind = profile_hosts::MenuAction::Kind;
+    switch (result.action.kind) {
+        case Kind::none: break;
+        case Kind::copy:
+            ui::clipboard::set_text(result.action.text);
+            app.push_toast(result.action.notice, false);
+            break;
+        case Kind::share_profile:
+            app.user_popout().reset();
+            app.open_share_dialog(account_menu::profile_link(user.id));
+            break;
+    }
+}
+
+void remove_friend_step(App& app, const FrameSteps& frame) {
+    auto& removal = app.friend_removal();
+    if (!removal) return;
+    const auto report = profile_hosts::run_remove_friend(*removal, frame.theme, window::ui_palette(frame.theme),
+                                                         ImGui::IsKeyPressed(ImGuiKey_Escape));
+    if (report.confirm) {
+        const Id user = removal->user;
+        removal.reset();
+        auto queued = account_menu::queue_friend_removal(app.pending_friend_changes(), user);
+        if (!queued.command) return;
+        if (queued.notice)
+            app.push_toast(
+                std::string(i18n::tr("Sending friend requests one at a time, so Discord doesn't flag your account.")),
+                false);
+        app.send({std::move(*queued.command)});
+    } else if (report.close) {
+        removal.reset();
+    }
+}
+
+}  // namespace
+
+void forward_dialog_step(App& app, const FrameSteps& frame) {
+    // A message's Forward action opens the dialog for that message.
+    if (auto asked = std::exchange(app.message_actions().forward, std::nullopt)) {
+        auto& opened = app.forward().emplace();
+        opened.source_channel = asked->channel_id;
+        opened.source_message = asked->message_id;
+    }
+    auto& slot = app.forward();
+    if (!slot) return;
+    switcher::ForwardState state = std::move(*slot);
+    slot.reset();
+    const auto destinations = switcher::forward_destinations(frame.view, switcher::lower(state.query));
+    const auto report =
+        switcher::run_forward_dialog(state, destinations, frame.theme, window::ui_palette(frame.theme));
+    if (report.send) {
+        if (!state.selected) return;
+        const Store& store = frame.view.store();
+        const auto source = store.channels.find(state.source_channel);
+        const switcher::ForwardRequest request{
+            .destination = *state.selected,
+            .share_text = state.share_text,
+            .source = {.channel = state.source_channel,
+                       .message = state.source_message,
+                       .guild = source != store.channels.end() ? source->second.guild_id : std::nullopt},
+            .comment = state.comment};
+        // No plugin host runs in this window yet: every comment is accepted.
+        for (auto& send : switcher::forward_sends(request, [&] { return app::new_nonce(store.clocks.utc()); }, {}))
+            app.send({backend::Command::SendMessage{std::move(send)}});
+        app.push_toast(i18n::tr_args("Forwarded to {name}", {{"name", store.channel_title_by_id(*state.selected)}}),
+                       false);
+        return;
+    }
+    if (switcher::forward_closes(report, ImGui::IsKeyPressed(ImGuiKey_Escape), state.comment)) return;
+    slot = std::move(state);
+}
+
+void profile_step(App& app, const FrameSteps& frame) {
+    user_popout_step(app, frame);
+    profile_menu_step(app, frame);
+    remove_friend_step(app, frame);
+}
+
+void add_server_step(App& app, const FrameSteps& frame) {
+    auto& slot = app.add_server();
+    if (!slot) return;
+    overlays::AddServerState state = std::move(*slot);
+    slot.reset();
+    const Store& store = frame.view.store();
+    std::optional<std::string> own_name;
+    if (store.me) own_name = own_display_name(store);
+    overlays::prefill_name(state, own_name);
+    const float extra = state.extra_height;
+    const auto report = overlays::run_add_server_dialog(state, frame.theme, window::ui_palette(frame.theme));
+    if (std::abs(state.extra_height - extra) > 0.5f) app.request_frame_soon();
+    const bool open = overlays::carry_out(state, report, ImGui::IsKeyPressed(ImGuiKey_Escape),
+                                          [&](backend::Command command) { app.send(std::move(command)); },
+                                          store.session_id);
+    if (open) slot = std::move(state);
+}
+
+void image_viewer_step(App& app, const FrameSteps& frame) {
+    auto& viewer = app.message_actions().media_viewer;
+    if (!viewer) return;
+    const overlays::ViewedImage image{
+        .url = viewer->shown_url,
+        .link = viewer->url,
+        .animated_url = viewer->caption_url,
+        .size = viewer->size_known ? std::optional(ImVec2{viewer->width, viewer->height}) : std::nullopt};
+    const auto outcome = overlays::run_image_viewer(image, ImGui::GetIO().DisplaySize, frame.theme,
+                                                    window::ui_palette(frame.theme), ImGui::IsKeyPressed(ImGuiKey_Escape));
+    if (outcome.link_copied) app.push_toast(std::string(i18n::tr("Link copied.")), false);
+    if (outcome.open_link) app.open_link(image.link);
+    if (outcome.close) viewer.reset();
+}
+
+void file_drop_hint_step(App& app, const FrameSteps& frame) {
+    const auto& channel = app.place().channel;
+    if (!app.file_drop().hovering() || !channel || app.message_actions().modal) return;
+    overlays::paint_drop_hint(frame.theme, frame.view.store().channel_title_by_id(*channel));
+}
+
+void dropped_files_step(App& app, const FrameSteps&) {
+    overlays::hand_over_drop(app.file_drop().take_dropped(), app.place().channel, app.message_actions().modal.has_value(),
+                             app.attach_files());
+}
+
 void overlays_or_accounts_step(App& app, const FrameSteps& frame) {
     // The manage-accounts dialog, while open, takes the place of these; the
     // switcher keeps its query meanwhile.
@@ -108,6 +362,7 @@ void overlays_or_accounts_step(App& app, const FrameSteps& frame) {
         manage_accounts_step(app, frame);
         return;
     }
+    custom_status_editor_step(app, frame);
     quick_switcher_step(app, frame);
     run_late_overlays(app, frame);
 }

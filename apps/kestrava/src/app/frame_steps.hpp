@@ -55,6 +55,7 @@ void account_menu_step(App& app, const FrameSteps& frame);
 void overlays_or_accounts_step(App& app, const FrameSteps& frame);
 
 void manage_accounts_step(App& app, const FrameSteps& frame);
+void custom_status_editor_step(App& app, const FrameSteps& frame);
 void quick_switcher_step(App& app, const FrameSteps& frame);
 
 // The late overlays, in their order.

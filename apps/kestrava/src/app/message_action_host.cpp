@@ -95,11 +95,15 @@ void MessageActionHost::record_emoji_use(const content::ActionEmoji& emoji) {
 void MessageActionHost::push_frequent_emoji(std::string_view name) {
     ui::emoji_frecency::push_frequent_emoji(app_.expression_sync().state, name);
 }
-std::optional<Id> MessageActionHost::user_popout_user() const { return std::nullopt; }
-void MessageActionHost::open_user_popout(const discord::model::User&, std::optional<Id>, content::Point) {
-    not_built("user popout");
+std::optional<Id> MessageActionHost::user_popout_user() const {
+    const auto& popout = app_.user_popout();
+    return popout ? std::optional(popout->user.id) : std::nullopt;
 }
-void MessageActionHost::close_user_popout() { not_built("user popout"); }
+void MessageActionHost::open_user_popout(const discord::model::User& user, std::optional<Id> guild_id, content::Point at) {
+    app_.user_popout().reset();
+    app_.open_user_popout(user, guild_id, {at.x, at.y});
+}
+void MessageActionHost::close_user_popout() { app_.user_popout().reset(); }
 void MessageActionHost::open_member_menu(Id, const discord::model::User&, content::Point) { not_built("member menu"); }
 void MessageActionHost::toggle_guild_profile(Id, content::Point) { not_built("server profile"); }
 void MessageActionHost::open_reactions_window(Id channel_id, Id message_id, const content::ActionEmoji& emoji) {
@@ -107,7 +111,7 @@ void MessageActionHost::open_reactions_window(Id channel_id, Id message_id, cons
     const std::size_t selected = message ? chat::reaction_index(message->reactions, emoji) : 0;
     app_.message_actions().reactions_window = content::ReactionsWindow{channel_id, message_id, selected};
 }
-void MessageActionHost::open_pins_popup(Id) { not_built("pins popup"); }
+void MessageActionHost::open_pins_popup(Id channel_id) { app_.open_pins_popup(channel_id); }
 void MessageActionHost::open_server_settings(Id) { not_built("server settings"); }
 
 content::AudioAnswer MessageActionHost::toggle_audio(const std::string& url) {

@@ -3,6 +3,7 @@
 #include <imgui/imgui.h>
 #include <imgui/imgui_internal.h>
 
+#include "overlays/dialog_frame.hpp"
 #include "switcher/quick_switcher.hpp"
 
 namespace kestrava::switcher {
@@ -36,29 +37,23 @@ std::optional<SwitcherEntry> run_quick_switcher(std::optional<std::string>& stat
     std::vector<SwitcherEntry> entries = switcher_entries(view, query_lower);
 
     const ImVec2 display = ImGui::GetIO().DisplaySize;
-    ImGui::SetNextWindowPos({display.x * 0.5f, 90.0f}, ImGuiCond_Always, {0.5f, 0.0f});
-    ImGui::SetNextWindowSizeConstraints({560.0f, 0.0f}, {560.0f, display.y});
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {16.0f, 16.0f});
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 8.0f);
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, ui::imgui(theme.bg_secondary));
-    constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
-                                        ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
-                                        ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings;
-    if (ImGui::Begin("switcher", nullptr, kFlags)) {
-        ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
-        ui::quick_switcher({.entries = entries,
-                            .query = outcome.query,
-                            .query_lower = query_lower,
-                            .chosen = outcome.chosen,
-                            .close = outcome.close,
-                            .colors = {.heading = theme.header_secondary,
-                                       .highlight = theme.bg_hover,
-                                       .title = theme.header_primary,
-                                       .muted = theme.text_muted}});
-    }
-    ImGui::End();
-    ImGui::PopStyleColor();
-    ImGui::PopStyleVar(2);
+    // The fill is the channel list's colour: the outline and shadow set the box apart where it overlaps it.
+    overlays::framed_window("switcher",
+                            {.pos = {display.x * 0.5f, 90.0f}, .pivot = {0.5f, 0.0f}, .width = 560.0f,
+                             .height = std::nullopt, .padding = {16.0f, 16.0f}},
+                            {.fill = theme.bg_secondary, .outline = theme.border, .rounding = 8.0f,
+                             .shadow_offset = 8.0f, .shadow_blur = 24.0f, .shadow_alpha = 140},
+                            [&] {
+                                ui::quick_switcher({.entries = entries,
+                                                    .query = outcome.query,
+                                                    .query_lower = query_lower,
+                                                    .chosen = outcome.chosen,
+                                                    .close = outcome.close,
+                                                    .colors = {.heading = theme.header_secondary,
+                                                               .highlight = theme.bg_hover,
+                                                               .title = theme.header_primary,
+                                                               .muted = theme.text_muted}});
+                            });
     return settle(state, std::move(entries), std::move(outcome));
 }
 

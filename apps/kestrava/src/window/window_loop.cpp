@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <imgui/imgui.h>
 
-#include "chat/composer_attachments.hpp"
 #include "i18n/client_locale.hpp"
 #include "login/login_page.hpp"
 #include "media/pipeline.hpp"
@@ -160,6 +159,21 @@ void WindowLoop::note_placement() {
     app_.set_placement(placement);
 }
 
+void WindowLoop::take_file_drop(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_DROPBEGIN: app_.file_drop().begin(); break;
+        case SDL_DROPFILE:
+            if (event.drop.file) {
+                app_.file_drop().file(event.drop.file);
+                SDL_free(event.drop.file);
+            }
+            break;
+        case SDL_DROPTEXT: SDL_free(event.drop.file); break;
+        case SDL_DROPCOMPLETE: app_.file_drop().complete(); break;
+        default: break;
+    }
+}
+
 bool WindowLoop::handle(const SDL_Event& event) {
     if (event.type == SDL_QUIT) return false;
     if (event.type == SDL_WINDOWEVENT) {
@@ -168,12 +182,9 @@ bool WindowLoop::handle(const SDL_Event& event) {
             event.window.event == SDL_WINDOWEVENT_MAXIMIZED || event.window.event == SDL_WINDOWEVENT_RESTORED)
             note_placement();
     }
-    if (event.type == SDL_DROPFILE) {
-        // A file dropped on the window waits for the open channel's composer.
-        if (event.drop.file) {
-            chat::attachment_inbox().push({std::nullopt, chat::PastedFiles{{std::filesystem::path(event.drop.file)}}});
-            SDL_free(event.drop.file);
-        }
+    if (event.type == SDL_DROPBEGIN || event.type == SDL_DROPFILE || event.type == SDL_DROPTEXT ||
+        event.type == SDL_DROPCOMPLETE) {
+        take_file_drop(event);
         had_input_ = true;
         return true;
     }

@@ -74,6 +74,8 @@ private:
     bool handle(const SDL_Event& event);
     // Global shortcuts take their keys before ImGui sees them.
     bool taken_by_shortcut(const SDL_Event& event);
+    // Files dropped onto the window go to App; the event's file name is freed here.
+    void take_file_drop(const SDL_Event& event);
     void note_placement();
     void act_on(TitleBarAction action);
 

@@ -42,3 +42,36 @@ TEST(CustomStatusSave, AnOutsidePressClosesOnlyAnUnchangedText) {
 
 }  // namespace
 }  // namespace kestrava::account_menu
+
+namespace kestrava::account_menu {
+namespace {
+
+TEST(CustomStatusEditor, SaveAndClearSendEscapeClosesAndAnOutsidePressNeedsAnUnchangedText) {
+    using Kind = EditorOutcome::Kind;
+    const std::optional<CustomStatus> current =
+        CustomStatus{.text = "away", .emoji_name = "party", .emoji_id = discord::model::Id(42), .expires_at_ms = {}};
+    struct Case {
+        const char* name;
+        std::string edited;
+        EditorReport report;
+        Kind kind;
+        std::optional<CustomStatus> status;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", "away!", {}, Kind::keep, {}},
+        {"save keeps the emoji", " away ", {.save = true}, Kind::save,
+         CustomStatus{.text = "away", .emoji_name = "party", .emoji_id = discord::model::Id(42), .expires_at_ms = {}}},
+        {"clear", "away", {.clear = true}, Kind::save, std::nullopt},
+        {"escape after typing", "away!", {.close = true}, Kind::close, {}},
+        {"outside press after typing", "away!", {.pressed_outside = true}, Kind::keep, {}},
+        {"outside press unchanged", "away", {.pressed_outside = true}, Kind::close, {}},
+    };
+    for (const auto& c : cases) {
+        const auto outcome = settle_editor(current, c.edited, c.report);
+        EXPECT_EQ(outcome.kind, c.kind) << c.name;
+        EXPECT_EQ(outcome.status, c.status) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace kestrava::account_menu

@@ -60,3 +60,19 @@ TEST(ForwardSends, BlankCommentSendsTheForwardAloneAndASharedProfileIsPlainText)
 
 }  // namespace
 }  // namespace kestrava::switcher
+
+#include "switcher/forward_dialog.hpp"
+
+namespace kestrava::switcher {
+namespace {
+
+TEST(ForwardDialogClosing, AnOutsidePressClosesOnlyWithoutAComment) {
+    EXPECT_TRUE(forward_closes({.pressed_outside = true}, false, ""));
+    EXPECT_FALSE(forward_closes({.pressed_outside = true}, false, "look at this"));
+    EXPECT_TRUE(forward_closes({}, true, "look at this")) << "Escape";
+    EXPECT_TRUE(forward_closes({.close = true}, false, "look at this")) << "the close control";
+    EXPECT_FALSE(forward_closes({}, false, ""));
+}
+
+}  // namespace
+}  // namespace kestrava::switcher

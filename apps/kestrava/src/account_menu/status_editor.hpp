@@ -1,0 +1,27 @@
+#pragma once
+// The custom status editor's window: the current emoji, the text field and
+// the save and clear buttons, over a dimmed backdrop.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "account_menu/custom_status.hpp"
+#include "style/theme.hpp"
+#include "ui/palette.hpp"
+
+namespace kestrava::account_menu {
+
+struct EditorInputs {
+    const style::Theme& theme;
+    const ui::Palette& palette;
+    std::optional<std::string_view> emoji;  // the current status's emoji text (a Unicode emoji or :name:)
+    std::string_view own_name;
+    std::string_view status;  // the own status ("online" when none is set)
+    bool escape = false;
+};
+
+// Draws one frame of the editor over `text` and reports what happened.
+EditorReport run_status_editor(std::string& text, const EditorInputs& in);
+
+}  // namespace kestrava::account_menu

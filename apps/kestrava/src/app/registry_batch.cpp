@@ -1,0 +1,23 @@
+#include "app/registry_batch.hpp"
+
+#include <algorithm>
+#include <utility>
+
+namespace kestrava::app {
+
+std::optional<std::vector<discord::model::Id>> take_lookup(RegistryBatch& batch, bool allowed,
+                                                           std::chrono::steady_clock::time_point now) {
+    auto ids = std::exchange(batch.queue, {});
+    if (!allowed || ids.empty()) return std::nullopt;
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    std::erase_if(ids, [&](discord::model::Id id) {
+        const auto asked = batch.asked.find(id);
+        return asked != batch.asked.end() && now - asked->second < std::chrono::seconds(60);
+    });
+    if (ids.empty()) return std::nullopt;
+    for (const auto id : ids) batch.asked[id] = now;
+    return ids;
+}
+
+}  // namespace kestrava::app

@@ -1,0 +1,58 @@
+#pragma once
+// The add-server dialog's state and what its actions do: the seven server
+// templates and the body each creates, the dialog's height per screen, the
+// default name, and the command a create or join sends.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <boost/json/object.hpp>
+
+#include "backend/command.hpp"
+
+namespace kestrava::overlays {
+
+enum class AddServerStep : std::uint8_t { start = 0, intent = 1, customize = 2, join = 3 };
+
+struct AddServerIcon {
+    std::string data_url;
+    std::string uri;
+};
+
+struct AddServerState {
+    std::string name;
+    std::string invite;
+    std::optional<AddServerIcon> icon;
+    std::optional<std::string> error;  // an English text, translated when shown
+    std::size_t template_index = 0;
+    float extra_height = 0.0f;
+    bool name_prefilled = false;
+    bool busy = false;
+    AddServerStep step = AddServerStep::start;
+};
+
+inline constexpr std::size_t kServerTemplates = 7;
+
+struct ServerTemplate {
+    std::string_view label;
+    std::string_view key;
+};
+ServerTemplate server_template(std::size_t index);
+
+// The creation body of a template (keys in the service's order), without name and icon.
+boost::json::object template_body(std::size_t index);
+
+// The dialog's height on its screen in a window `screen_height` points high.
+float dialog_height(const AddServerState& state, float screen_height);
+
+// Fills the name once, on the Customize screen, with "{name}'s server".
+void prefill_name(AddServerState& state, std::optional<std::string_view> own_name);
+
+// Create: the template's body with the trimmed name and the icon (null without one); marks the state busy.
+backend::Command create_command(AddServerState& state);
+// Join: the invite's code, or the error "The invite is invalid or has expired." and no command.
+std::optional<backend::Command> join_command(AddServerState& state, std::optional<std::string> session_id);
+
+}  // namespace kestrava::overlays

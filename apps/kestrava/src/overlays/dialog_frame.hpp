@@ -1,0 +1,67 @@
+#pragma once
+// The frame the shell's floating windows share: a soft shadow below and a
+// 1-point outline around a rounded fill, and the modal form of it centred
+// over a dimmed, click-catching backdrop.
+
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include <imgui/imgui.h>
+
+#include "style/theme.hpp"
+
+namespace kestrava::overlays {
+
+struct FrameLook {
+    style::Colour fill;
+    style::Colour outline;
+    float rounding = 12.0f;
+    float shadow_offset = 8.0f;  // points down
+    float shadow_blur = 24.0f;
+    unsigned char shadow_alpha = 140;
+};
+
+// Paints the shadow, fill and outline of a window rectangle into `list`
+// (behind whatever the window draws after it).
+void paint_frame(ImDrawList& list, ImVec2 min, ImVec2 max, const FrameLook& look);
+
+struct Placement {
+    ImVec2 pos{0, 0};
+    ImVec2 pivot{0, 0};  // the point of the window placed at `pos`
+    float width = 0.0f;
+    std::optional<float> height;  // none: as tall as its content
+    ImVec2 padding{8.0f, 8.0f};
+};
+
+struct WindowRect {
+    ImVec2 min{0, 0};
+    ImVec2 max{0, 0};
+    bool contains(ImVec2 p) const { return p.x >= min.x && p.y >= min.y && p.x < max.x && p.y < max.y; }
+};
+
+// A floating window `id` in front of the others, framed by `look`;
+// `content` draws its inside. Returns where it lies.
+WindowRect framed_window(std::string_view id, const Placement& placement, const FrameLook& look,
+                         const std::function<void()>& content);
+
+struct ModalReport {
+    bool pressed_outside = false;  // a press landed on the backdrop, outside the dialog
+};
+
+struct ModalOptions {
+    float width = 440.0f;
+    ImVec2 padding{20.0f, 18.0f};
+    unsigned char backdrop_alpha = 150;
+    std::optional<float> height;  // none: as tall as its content
+};
+
+// A dialog `id` centred over a black backdrop, framed by `look`; `content`
+// draws its inside. Reports a press outside it.
+ModalReport modal_dialog(std::string_view id, const FrameLook& look, const ModalOptions& options,
+                         const std::function<void()>& content);
+
+// The dialog look of the theme: `bg_floating` with the `border` outline.
+FrameLook floating_look(const style::Theme& theme);
+
+}  // namespace kestrava::overlays

@@ -1,0 +1,18 @@
+#pragma once
+// The confirmation before a friend is removed.
+
+#include "profile_hosts/state.hpp"
+#include "style/theme.hpp"
+#include "ui/palette.hpp"
+
+namespace kestrava::profile_hosts {
+
+struct ConfirmReport {
+    bool confirm = false;
+    bool close = false;  // Escape, the backdrop or Cancel
+};
+
+ConfirmReport run_remove_friend(const FriendRemoval& removal, const style::Theme& theme, const ui::Palette& palette,
+                                bool escape);
+
+}  // namespace kestrava::profile_hosts

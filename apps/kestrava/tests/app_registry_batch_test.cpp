@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include "app/registry_batch.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+using discord::model::Id;
+using kestrava::app::RegistryBatch;
+using kestrava::app::take_lookup;
+
+std::vector<Id> ids(std::initializer_list<std::uint64_t> values) {
+    std::vector<Id> out;
+    for (const auto v : values) out.emplace_back(v);
+    return out;
+}
+
+TEST(RegistryBatch, RepeatsGoAndEachUserIsAskedAgainOnlyAfterAMinute) {
+    RegistryBatch batch;
+    const auto start = std::chrono::steady_clock::time_point{} + 1000s;
+    batch.queue = ids({5, 3, 5, 9, 3});
+    EXPECT_EQ(take_lookup(batch, true, start), ids({3, 5, 9}));
+    EXPECT_TRUE(batch.queue.empty());
+
+    batch.queue = ids({9, 3, 11});
+    EXPECT_EQ(take_lookup(batch, true, start + 59s), ids({11}));
+    batch.queue = ids({3, 5});
+    EXPECT_FALSE(take_lookup(batch, true, start + 59s)) << "asked within the minute";
+    batch.queue = ids({5, 3});
+    EXPECT_EQ(take_lookup(batch, true, start + 60s), ids({3, 5}));
+}
+
+TEST(RegistryBatch, WhenLookupsAreNotAllowedTheQueueIsDroppedAndNothingIsNoted) {
+    RegistryBatch batch;
+    batch.queue = ids({4, 2});
+    EXPECT_FALSE(take_lookup(batch, false, {}));
+    EXPECT_TRUE(batch.queue.empty());
+    EXPECT_TRUE(batch.asked.empty());
+}
+
+}  // namespace
