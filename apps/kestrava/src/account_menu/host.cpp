@@ -70,7 +70,7 @@ Choice run_account_menu(MenuState& state, const MenuInputs& in) {
                    over;
     }
     const bool pressed = ImGui::IsMouseClicked(ImGuiMouseButton_Left) || ImGui::IsMouseClicked(ImGuiMouseButton_Right);
-    return choose(state.flags, switched, ImGui::IsKeyPressed(ImGuiKey_Escape), pressed && !over,
+    return choose(state.flags, switched, ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false), pressed && !over,
                   in.frame - state.opened_frame);
 }
 

@@ -74,7 +74,7 @@ void quick_switcher(SwitcherInputs in) {
     options.font = default_font(18.0f);
     const TextEditOutput field = text_edit("switcher_query", in.query, options);
     focus_text_edit(field.response.id);
-    if (ImGui::IsKeyPressed(ImGuiKey_Enter) && !in.entries.empty()) in.chosen = 0;
+    if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false) && !in.entries.empty()) in.chosen = 0;
     ImGui::Dummy({0.0f, 8.0f});
     ScrollAreaOptions rows;
     rows.max_height = 360.0f;
