@@ -6,6 +6,7 @@
 
 #include "app/navigation_panels.hpp"
 #include "backend/command.hpp"
+#include "app/expression_host.hpp"
 #include "app/message_action_host.hpp"
 #include "chat/chat_view.hpp"
 #include "content/commands.hpp"
@@ -197,6 +198,12 @@ void plug_chat_panel(App& app) {
                                     .services = body_services(app),
                                     .spam_warnings = app.prefs().experiments.spam_warnings};
         chat::ChatFrameResult result = view->show(frame);
+        auto& expressions = app.expression_host();
+        if (result.composer_rect) expressions.composer = ComposerAnchor{*channel, *result.composer_rect};
+        expressions.expression_buttons = result.expression_buttons;
+        if (result.open_picker && result.expression_buttons)
+            app.open_expression_picker(*channel, *result.open_picker, result.expression_buttons->right,
+                                       result.composer_rect ? result.composer_rect->top : result.expression_buttons->top);
         if (result.discard_reason) app.request_discard(std::move(*result.discard_reason));
         if (result.animating) app.request_frame_after(std::chrono::milliseconds(33));
         if (result.refused == chat::SendRefusal::not_signed_in)

@@ -329,6 +329,9 @@ void run_picker(App& app) {
     std::optional<hosts::ComposerRect> composer;
     if (host_state.composer) composer = hosts::ComposerRect{host_state.composer->channel.get(), host_state.composer->rect};
     const ex::Point anchor = hosts::picker_anchor(picker->target, composer, {picker->anchor_x, picker->anchor_y});
+    // Kept for a frame without the composer.
+    picker->anchor_x = anchor.x;
+    picker->anchor_y = anchor.y;
     const ex::Rect rect = ex::popup_rect(screen_rect(), anchor);
     const std::uint64_t pass = host.pass();
     const bool focus = ex::wants_focus(*picker, pass);

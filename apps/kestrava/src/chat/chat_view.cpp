@@ -6,6 +6,7 @@
 #include <imgui/imgui.h>
 
 #include "chat/composer_emoji_text.hpp"
+#include "chat/composer_expression_buttons.hpp"
 #include "chat/autoscroll.hpp"
 #include "chat/channel_beginning.hpp"
 #include "chat/message_decorations.hpp"
@@ -419,7 +420,7 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
     options.layouter = [font = options.font, colour = options.colors.text](std::string_view shown, float wrap) {
         return composer_layout(shown, font, colour, wrap);
     };
-    options.width = width - kPlusWidth;
+    options.width = width - kPlusWidth - kExpressionButtonsWidth;
     options.hint = channel_hint(frame.store, frame.channel_id);
     const ui::TextEditOutput edit = ui::text_edit("composer", text, options);
     state.composer_focused = edit.response.has_focus;
@@ -439,6 +440,14 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
     const ImVec2 window = ImGui::GetWindowPos();
     const ImVec4 composer_frame{window.x + kComposerMargin - 8, top_on_screen, window.x + kComposerMargin + width + 8,
                                 top_on_screen + state.composer_height};
+    {
+        const ImVec2 window_pos = ImGui::GetWindowPos();
+        const ExpressionButtons buttons = expression_buttons(
+            {window_pos.x + kComposerMargin + width - kExpressionButtonsWidth, edit.response.min.y - 4}, frame.palette);
+        result.composer_rect = ui::expression::Rect{composer_frame.x, composer_frame.y, composer_frame.z, composer_frame.w};
+        result.expression_buttons = buttons.rect;
+        result.open_picker = buttons.pressed;
+    }
     if (frame.slash_commands && !command_form_)
         if (auto chosen = slash_.show(frame.channel_id, text, *frame.slash_commands, composer_frame, frame.palette)) {
             command_form_ = CommandForm{frame.channel_id, std::move(*chosen), {}};

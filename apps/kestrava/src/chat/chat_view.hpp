@@ -28,6 +28,7 @@
 #include "content/chat_action.hpp"
 #include "i18n/dates.hpp"
 #include "content/message_actions.hpp"
+#include "picker/picker_state.hpp"
 #include "store/store.hpp"
 #include "ui/palette.hpp"
 #include "ui/scroll_area.hpp"
@@ -63,6 +64,10 @@ struct ChatFrameResult {
     std::optional<ScheduleRequest> schedule;      // schedule this message instead
     std::vector<std::string> toasts;              // errors to show
     bool open_poll = false;
+    // The composer as drawn, its expression buttons, and the picker tab asked for.
+    std::optional<ui::expression::Rect> composer_rect;
+    std::optional<ui::expression::Rect> expression_buttons;
+    std::optional<ui::expression::PickerTab> open_picker;
     bool waiting_for_desktop = false;  // a chooser or clipboard answer is due
     std::optional<std::chrono::milliseconds> typing_expires_in;  // a frame then takes a name off the typing line
     bool animating = false;  // the skeleton shimmers or the typing dots move: another frame in about 33 ms

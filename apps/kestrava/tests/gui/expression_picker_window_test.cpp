@@ -107,6 +107,8 @@ TEST(ExpressionPickerWindow, OpensOverTheComposerAndAClickedEmojiGoesIntoTheDraf
             app.message_actions().drafts[kGeneral] = "hi ";
             app.open_expression_picker(kGeneral, PickerTab::Emoji, anchor.x, anchor.y);
         }
+        // The composer places the picker: its anchor as the step settled it.
+        if (frame == 14 && picker) anchor = {picker->anchor_x, picker->anchor_y};
         // The first tile of the first section (Frequently Used).
         const float width = std::min(anchor.x, 498.0f);
         const float height = std::max(std::min(anchor.y - 16.0f, 486.0f), 280.0f);
