@@ -25,26 +25,9 @@ using kestrava::window::Window;
 
 constexpr Id kGeneral{12};
 
-void button(bool down, int x, int y) {
-    SDL_Event event{};
-    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.button.x = x;
-    event.button.y = y;
-    SDL_PushEvent(&event);
-}
 
-void key(SDL_Keycode code, bool down, Uint16 mod = KMOD_NONE) {
-    SDL_Event event{};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = code;
-    event.key.keysym.scancode = SDL_GetScancodeFromKey(code);
-    event.key.keysym.mod = mod;
-    SDL_SetModState(static_cast<SDL_Keymod>(mod));  // the toolkit reads the modifiers from SDL's state
-    SDL_PushEvent(&event);
-}
+using window_test::button;
+using window_test::key;
 
 void type_text(const char* text) {
     SDL_Event event{};

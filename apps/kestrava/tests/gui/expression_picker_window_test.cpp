@@ -26,24 +26,9 @@ using kestrava::window::Window;
 
 constexpr Id kGeneral{12};
 
-void button(bool down, int x, int y) {
-    SDL_Event event{};
-    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    event.button.button = SDL_BUTTON_LEFT;
-    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.button.x = x;
-    event.button.y = y;
-    SDL_PushEvent(&event);
-}
 
-void key(SDL_Keycode code, bool down) {
-    SDL_Event event{};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.key.keysym.sym = code;
-    event.key.keysym.scancode = SDL_GetScancodeFromKey(code);
-    SDL_PushEvent(&event);
-}
+using window_test::button;
+using window_test::key;
 
 // A scripted run: `step` is called once per frame with the frame's number
 // since the channel's history arrived; it returns false to end the run.

@@ -1,6 +1,7 @@
 #pragma once
-// What the window tests share: one data directory per test process and the
-// window's picture written as a PNG in the working directory.
+// What the window tests share: one data directory per test process, the
+// mouse and keys as SDL events, and the window's picture written as a PNG
+// in the working directory.
 
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
@@ -10,6 +11,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include <SDL.h>
 
 #include "window/window.hpp"
 
@@ -26,6 +29,28 @@ inline const std::filesystem::path& data_home() {
         return dir;
     }();
     return home;
+}
+
+// Presses or releases the left mouse button at (x, y) in window points.
+inline void button(bool down, int x, int y) {
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.x = x;
+    event.button.y = y;
+    SDL_PushEvent(&event);
+}
+
+inline void key(SDL_Keycode code, bool down, Uint16 mod = KMOD_NONE) {
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = code;
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(code);
+    event.key.keysym.mod = mod;
+    SDL_SetModState(static_cast<SDL_Keymod>(mod));  // the toolkit reads the modifiers from SDL's state
+    SDL_PushEvent(&event);
 }
 
 inline void write_png(const kestrava::window::Window& window, const std::string& name) {
