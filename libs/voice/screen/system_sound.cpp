@@ -57,6 +57,7 @@ struct SystemSound::State {
     std::map<uint32_t, pa_stream*> streams;  // by sink input
     SoundMix mix;
     bool failed = false;
+    bool gave_up = false;  // the server did not answer within the start-up limit
 
     explicit State(SoundSink sink) : mix(std::move(sink)) {}
 
@@ -77,6 +78,7 @@ struct SystemSound::State {
     template <class Done>
     bool wait(Done done) {
         while (!done()) {
+            if (gave_up) return false;
             const auto state = pa_context_get_state(context);
             if (!PA_CONTEXT_IS_GOOD(state)) return false;
             pa_threaded_mainloop_wait(loop);
@@ -181,6 +183,18 @@ std::expected<std::unique_ptr<SystemSound>, std::string> SystemSound::start(Soun
     }
     pa_threaded_mainloop_lock(state->loop);
     State& s = *state;
+    // A server that takes the connection but never answers must not hold the share up.
+    timeval limit{};
+    pa_timeval_add(pa_gettimeofday(&limit), kSystemSoundStartLimit.count());
+    pa_mainloop_api* api = pa_threaded_mainloop_get_api(s.loop);
+    pa_time_event* give_up = api->time_new(
+        api, &limit,
+        [](pa_mainloop_api*, pa_time_event*, const timeval*, void* data) {
+            auto& waiting = *static_cast<State*>(data);
+            waiting.gave_up = true;
+            pa_threaded_mainloop_signal(waiting.loop, 0);
+        },
+        &s);
     bool ready = s.wait([&] { return pa_context_get_state(s.context) == PA_CONTEXT_READY; });
 
     struct Found {
@@ -228,6 +242,7 @@ std::expected<std::unique_ptr<SystemSound>, std::string> SystemSound::start(Soun
         }
         if (auto* op = pa_context_get_sink_input_info_list(s.context, &State::on_input, &s)) pa_operation_unref(op);
     }
+    if (give_up) api->time_free(give_up);
     pa_threaded_mainloop_unlock(state->loop);
     if (!ready) return std::unexpected(kSystemSoundUnavailable);
     return std::unique_ptr<SystemSound>(new SystemSound(std::move(state)));

@@ -3,6 +3,7 @@
 // default sink, recorded per playing stream from the sink's monitor (so our
 // own playback stays out), mixed and handed on as 48 kHz stereo chunks.
 
+#include <chrono>
 #include <cstdint>
 #include <expected>
 #include <functional>
@@ -21,6 +22,8 @@ inline constexpr size_t kSoundChunkValues = 9'600;  // 100 ms of 48 kHz stereo
 // The mix waits this far behind its furthest stream for the others (10 ms).
 inline constexpr size_t kSoundMixLag = 960;
 inline constexpr char kSystemSoundUnavailable[] = "System sound capture is unavailable";
+// How long starting waits for the sound server's answers.
+inline constexpr std::chrono::microseconds kSystemSoundStartLimit = std::chrono::seconds(2);
 
 using SoundSink = std::function<void(std::vector<float>)>;
 
