@@ -93,8 +93,8 @@ struct SystemSound::State {
 
     void follow(const pa_sink_input_info& info) {
         if (info.sink != sink || ours(info) || streams.contains(info.index)) return;
-        static const pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, 48000, 2};
-        pa_stream* stream = pa_stream_new(context, "Kestrava shared sound", &spec, nullptr);
+        static const pa_sample_spec stereo_float{PA_SAMPLE_FLOAT32LE, 48000, 2};
+        pa_stream* stream = pa_stream_new(context, "Kestrava shared sound", &stereo_float, nullptr);
         if (!stream) return;
         if (pa_stream_set_monitor_stream(stream, info.index) < 0) {
             pa_stream_unref(stream);
