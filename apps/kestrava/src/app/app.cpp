@@ -1,5 +1,6 @@
 #include "app/app.hpp"
 #include "app/chat_panel.hpp"
+#include "app/new_thread_step.hpp"
 #include "app/navigation_panels.hpp"
 
 #include <algorithm>
@@ -119,6 +120,7 @@ App::App(backend::CommandSender commands, backend::EventReceiver events, AppOpti
     panel_slots_.emoji_names = [](std::string_view emoji) { return emoji::split_text(emoji); };
     app::plug_navigation_panels(*this);
     app::plug_chat_panel(*this);
+    app::plug_new_thread_panel(*this);
     if (options_.demo) {
         connect(std::nullopt, std::string(kDemoToken));
     } else if (options_.account.token) {
@@ -515,6 +517,12 @@ void App::handle_backend_event(Event& event) {
                        if (!pins_popup_ || pins_popup_->channel != loaded.channel_id) return;
                        if (loaded.result) pins_popup_->content = std::move(*loaded.result);
                        else pins_popup_->content = std::move(loaded.result.error().text);
+                   },
+                   [&](Event::MentionsLoaded& loaded) {
+                       // The inbox closed meanwhile: the answer is dropped.
+                       if (!mentions_popup_) return;
+                       if (loaded.result) mentions_popup_->content = std::move(*loaded.result);
+                       else mentions_popup_->content = std::move(loaded.result.error().text);
                    },
                    [&](Event::Error& error) { push_toast(std::move(error.text), true); },
                    [&](Event::Notice& notice) { push_toast(std::move(notice.text), false); },

@@ -34,6 +34,8 @@
 #include "content/message_actions.hpp"
 #include "hosts/expression_sync.hpp"
 #include "hosts/group_dm.hpp"
+#include "hosts/new_thread.hpp"
+#include "hosts/threads_mentions.hpp"
 #include "hosts/schedule_dialog.hpp"
 #include "content/poll_form.hpp"
 #include "persistence/local_prefs.hpp"
@@ -310,6 +312,21 @@ public:
     std::vector<content::ChatAction>& chat_actions() { return chat_actions_; }
     // The poll being written, until it is posted or dropped.
     std::optional<content::PollForm>& poll_dialog() { return poll_dialog_; }
+    // The thread being written in the right panel, until it is created or closed.
+    std::optional<hosts::NewThreadState>& new_thread() { return new_thread_; }
+    const std::optional<hosts::NewThreadState>& new_thread() const { return new_thread_; }
+    // Opens the new-thread panel on the channel, empty (replacing one being written).
+    void open_new_thread(Id channel) {
+        new_thread_ = hosts::NewThreadState{.name = {}, .message = {}, .channel = channel};
+    }
+    // The threads pop-up of a channel, its top-right corner at (right, top);
+    // a second open for the same channel closes it.
+    void toggle_threads_popup(Id channel, float right, float top);
+    std::optional<hosts::ThreadsPopup>& threads_popup() { return threads_popup_; }
+    // The mentions inbox: opened loading (the mentions asked for anew), or
+    // closed when open; its top-right corner at (right, top).
+    void toggle_mentions_inbox(float right, float top);
+    std::optional<hosts::MentionsPopup>& mentions_popup() { return mentions_popup_; }
     // The "Schedule Message" dialog while open, and the moment it gave until
     // the composer takes it.
     std::optional<hosts::ScheduleDialog>& schedule_dialog() { return schedule_dialog_; }
@@ -577,6 +594,9 @@ private:
     std::optional<layout::Rect> pins_button_rect_;
     std::vector<content::ChatAction> chat_actions_;
     std::optional<content::PollForm> poll_dialog_;
+    std::optional<hosts::NewThreadState> new_thread_;
+    std::optional<hosts::ThreadsPopup> threads_popup_;
+    std::optional<hosts::MentionsPopup> mentions_popup_;
     std::string schedule_text_;
     std::optional<hosts::ScheduleDialog> schedule_dialog_;
     std::optional<hosts::PendingSchedule> pending_schedule_;

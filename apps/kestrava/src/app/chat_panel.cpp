@@ -216,6 +216,7 @@ void plug_chat_panel(App& app) {
                               boost::json::value(std::move(result.schedule->body)));
         }
         if (result.open_poll && !app.poll_dialog()) app.poll_dialog().emplace();
+        if (result.create_thread) app.open_new_thread(*channel);
         if (result.waiting_for_desktop) app.request_frame_after(std::chrono::milliseconds(100));
         if (result.typing) app.send(backend::Command{backend::Command::Typing{*result.typing}});
         if (result.run_command) {

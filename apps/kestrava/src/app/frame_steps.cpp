@@ -33,7 +33,6 @@ namespace kestrava::app {
 // body when they land.
 void voice_menu_step(App&, const FrameSteps&) {}
 void small_confirmations_step(App&, const FrameSteps&) {}
-void threads_and_mentions_step(App&, const FrameSteps&) {}
 bool widgets_ready() { return ui::has_context(); }
 
 void context_menus_step(App& app, const FrameSteps& frame) {

@@ -38,4 +38,27 @@ void App::open_pins_popup(Id channel) {
     send_command({backend::Command::LoadPins{.channel_id = channel}});
 }
 
+namespace {
+
+std::uint64_t gui_pass() { return ImGui::GetCurrentContext() ? static_cast<std::uint64_t>(ImGui::GetFrameCount()) : 0; }
+
+}  // namespace
+
+void App::toggle_threads_popup(Id channel, float right, float top) {
+    if (threads_popup_ && threads_popup_->channel_id == channel) {
+        threads_popup_.reset();
+        return;
+    }
+    threads_popup_ = hosts::ThreadsPopup{.channel_id = channel, .x = right, .y = top, .opened_pass = gui_pass()};
+}
+
+void App::toggle_mentions_inbox(float right, float top) {
+    if (mentions_popup_) {
+        mentions_popup_.reset();
+        return;
+    }
+    mentions_popup_ = hosts::MentionsPopup{.x = right, .y = top, .opened_pass = gui_pass()};
+    send_command({backend::Command::LoadMentions{}});
+}
+
 }  // namespace kestrava

@@ -8,6 +8,8 @@
 #include "discord/model/origins.hpp"
 #include "emoji/lookups.hpp"
 #include "i18n/i18n.hpp"
+#include "media/media_copy.hpp"
+#include "ui/chips.hpp"
 #include "ui/clipboard.hpp"
 #include "window/theme.hpp"
 
@@ -86,11 +88,15 @@ void carry_out_message_menu(App& app, const discord::model::Message& message, co
     case MessageMenuRow::open_link:
         if (target) app.open_link(target->link);
         return;
-    // Speech, plugin actions and image copies have no rows yet.
-    case MessageMenuRow::speak:
-    case MessageMenuRow::plugin_action:
     case MessageMenuRow::copy_image:
-    case MessageMenuRow::save_image: return;
+    case MessageMenuRow::save_image:
+        if (target && !target->image_url.empty())
+            media_copy::request(target->image_url, choice.row == MessageMenuRow::save_image);
+        return;
+    // No plugin offers message actions (none is built in yet), and speech
+    // has no row.
+    case MessageMenuRow::speak:
+    case MessageMenuRow::plugin_action: return;
     }
 }
 
@@ -104,7 +110,10 @@ void message_menu_step(App& app, const FrameSteps& frame) {
     }
     if (!widgets_ready()) return;
     const discord::model::Message message = *found;
-    const std::optional<hosts::MenuTarget> target;  // the renderer leaves none yet
+    // What the renderer remembered of the right-click that opened the menu.
+    if (auto click = ui::take_secondary_click(); click && click->pass == menu->pass)
+        menu->target = hosts::MenuTarget{.image_url = std::move(click->first), .link = std::move(click->second)};
+    const std::optional<hosts::MenuTarget> target = menu->target;
     const auto entries = hosts::message_menu_entries(message, message_menu_values_for(app, message),
                                                      quick_reaction_texts(app), target);
     std::optional<nav::MenuAction> chosen;

@@ -1,5 +1,9 @@
 // The frame's step for the bot's form window.
 
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
 #include <imgui/imgui.h>
 
 #include "app/app.hpp"
@@ -8,6 +12,10 @@
 #include "app/message_tool_steps.hpp"
 #include "content/modal_open.hpp"
 #include "content/modal_view.hpp"
+#include "hosts/bot_form_files.hpp"
+#include "i18n/i18n.hpp"
+#include "login/gtk_file_sources.hpp"
+#include "util/queue.hpp"
 #include "login/manage_accounts.hpp"
 #include "window/theme.hpp"
 
@@ -19,6 +27,46 @@ constexpr float kFormWidth = 440.0f;
 constexpr float kFormMargin = 16.0f;
 
 bool escape_pressed() { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false); }
+
+// The file chooser's answers for the form, from the GTK thread.
+struct FormChooser {
+    std::shared_ptr<util::Queue<hosts::ChosenFormFiles>> answers =
+        std::make_shared<util::Queue<hosts::ChosenFormFiles>>();
+    int waiting = 0;  // asked and not answered yet
+};
+
+FormChooser& form_chooser() {
+    static FormChooser chooser;
+    return chooser;
+}
+
+void take_chosen_files(App& app) {
+    FormChooser& chooser = form_chooser();
+    auto answers = chooser.answers->drain();
+    for (auto& chosen : answers.items) {
+        --chooser.waiting;
+        if (auto& modal = app.message_actions().modal) hosts::add_chosen_files(*modal, chosen);
+    }
+    // The answer wakes no frame by itself: look again shortly while one is due.
+    if (chooser.waiting > 0) app.request_frame_after(std::chrono::milliseconds(100));
+}
+
+void browse_for_form_files(App& app, const content::ApplicationModal& modal, std::size_t field) {
+    FormChooser& chooser = form_chooser();
+    const bool asked = gtk_desktop::choose_files(
+        std::string(i18n::tr("Upload a File")),
+        [answers = chooser.answers, form = modal.id, field](std::vector<std::filesystem::path> paths) {
+            hosts::ChosenFormFiles chosen{.form_id = form, .field = field, .paths = {}};
+            for (auto& path : paths) chosen.paths.push_back(path.string());
+            answers->push(std::move(chosen));  // an empty list when cancelled, so the wait ends
+        });
+    if (!asked) {
+        app.push_toast(std::string(i18n::tr("Couldn't open the file chooser.")), true);
+        return;
+    }
+    ++chooser.waiting;
+    app.request_frame_after(std::chrono::milliseconds(100));
+}
 
 }  // namespace
 
@@ -44,8 +92,20 @@ void take_form_upload(App& app) {
     else content::finish_form_upload(host, std::unexpected(answer->error().text));
 }
 
+// While files hover, the field that would take them is highlighted.
+void take_form_drop(App& app) {
+    auto& modal = app.message_actions().modal;
+    if (!modal) return;
+    const auto target = hosts::form_drop_field(*modal);
+    modal->highlighted_field =
+        app.file_drop().hovering() && !modal->submission_nonce ? target : std::optional<std::size_t>();
+    if (target && !modal->submission_nonce) hosts::take_dropped_files(*modal, app.file_drop().take_dropped());
+}
+
 void bot_form_step(App& app, const FrameSteps&) {
     take_form_upload(app);
+    take_chosen_files(app);
+    take_form_drop(app);
     auto& modal = app.message_actions().modal;
     if (!modal) return;
     content::ModalChoice choice;
@@ -58,6 +118,7 @@ void bot_form_step(App& app, const FrameSteps&) {
     // A submission on its way, files and all, cannot be dropped.
     const bool submitting = modal->submission_nonce.has_value();
     choice.cancel = !submitting && (choice.cancel || escape_pressed());
+    if (choice.browse && !submitting) browse_for_form_files(app, *modal, *choice.browse);
     settle_bot_form(app, choice);
 }
 

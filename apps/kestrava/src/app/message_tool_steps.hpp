@@ -13,5 +13,8 @@ namespace kestrava::app {
 void settle_bot_form(App& app, content::ModalChoice choice);
 // The answer of the form's file upload, read once.
 void take_form_upload(App& app);
+// Files dropped onto the window join the open form's first file field with
+// room (none while its submission is on its way).
+void take_form_drop(App& app);
 
 }  // namespace kestrava::app

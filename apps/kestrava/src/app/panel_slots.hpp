@@ -66,7 +66,6 @@ struct ShellLayoutState {
     std::optional<LastCall> last_call;  // last-call.json, behind the rejoin offer
     std::optional<CallFrame> call;
     bool search_results = false;                       // search results are shown
-    std::optional<discord::model::Id> new_thread_channel;  // a new thread is being written there
     bool call_timer_plugin = false;
     bool spotify_experiment = false;
     bool spotify_track_known = false;

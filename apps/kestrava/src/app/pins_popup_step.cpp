@@ -5,6 +5,7 @@
 
 #include "app/app.hpp"
 #include "app/frame_steps.hpp"
+#include "app/popup_press.hpp"
 #include "hosts/message_menu_rules.hpp"
 #include "hosts/pins_popup_rules.hpp"
 #include "hosts/pins_popup_view.hpp"
@@ -33,13 +34,13 @@ PinsPopupInput pins_input(const App& app, const PinsPopup& popup) {
     return input;
 }
 
+}  // namespace
+
 bool pressed_outside(const ImVec4& rect) {
     const bool pressed = ImGui::IsMouseClicked(0) || ImGui::IsMouseClicked(1) || ImGui::IsMouseClicked(2);
     const ImVec2 at = ImGui::GetIO().MousePos;
     return pressed && !(at.x >= rect.x && at.x <= rect.z && at.y >= rect.y && at.y <= rect.w);
 }
-
-}  // namespace
 
 void pins_popup_step(App& app, const FrameSteps&) {
     auto& popup = app.pins_popup();

@@ -2,6 +2,7 @@
 
 #include "app/app.hpp"
 #include "app/frame_steps.hpp"
+#include "app/new_thread_step.hpp"
 #include "content/action_handler.hpp"
 #include "hosts/tool_answers.hpp"
 
@@ -57,11 +58,10 @@ void undo_refused_votes(App& app) {
 void message_tools_step(App& app, const FrameSteps&) {
     undo_refused_votes(app);
     AppToolAnswersPort port(app);
-    // The new thread is stored; opening it and posting its first message wait for the new-thread panel's state.
     hosts::read_tool_answers(port, {.poll_posted = [&app] { app.poll_dialog().reset(); },
                                     .scheduled_label = [&app] { return app.schedule_text(); },
                                     .thread_created = [&app](const boost::json::value& thread) {
-                                        app.store().upsert_channel(thread);
+                                        on_thread_created(app, thread);
                                     }});
 }
 

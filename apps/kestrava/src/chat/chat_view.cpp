@@ -53,6 +53,14 @@ constexpr float kPlusWidth = 40.0f;  // the "+" button left of the field
 
 bool key_pressed(ImGuiKey key) { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(key), false); }
 
+// Threads start from text and announcement channels.
+bool threads_allowed(const Store& store, Id channel_id) {
+    const auto channel = store.channels.find(channel_id);
+    if (channel == store.channels.end()) return false;
+    const auto type = channel->second.type;
+    return type == discord::model::ChannelType::guild_text || type == discord::model::ChannelType::guild_announcement;
+}
+
 std::string channel_hint(const Store& store, Id channel_id) {
     return i18n::tr_args("Message {channel}", {{"channel", store.channel_title_by_id(channel_id)}});
 }
@@ -412,7 +420,8 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
         field_top = ImGui::GetCursorPosY();
     }
     ImGui::SetCursorPosX(kComposerMargin - 4);
-    tools_.plus_button(frame.channel_id, frame.desktop, frame.palette, tools);
+    tools_.plus_button(frame.channel_id, threads_allowed(frame.store, frame.channel_id), frame.desktop, frame.palette,
+                       tools);
     ImGui::SetCursorPos({kComposerMargin + kPlusWidth, field_top});
     const bool token_removed = state.composer_focused && remove_token_on_key(text, field_id);
     ui::TextEditOptions options;
@@ -466,6 +475,7 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
         if (!result.discard_reason) result.discard_reason = "composer text changed";
     }
     result.open_poll = tools.open_poll;
+    result.create_thread = tools.create_thread;
     result.waiting_for_desktop = tools.waiting_for_desktop;
     for (auto& toast : tools.toasts) result.toasts.push_back(std::move(toast));
     auto completed = completion_.show(frame.store, frame.channel_id, text, field_id, composer_frame, frame.palette);

@@ -64,6 +64,7 @@ struct ChatFrameResult {
     std::optional<ScheduleRequest> schedule;      // schedule this message instead
     std::vector<std::string> toasts;              // errors to show
     bool open_poll = false;
+    bool create_thread = false;  // the "+" menu's Create Thread
     // The composer as drawn, its expression buttons, and the picker tab asked for.
     std::optional<ui::expression::Rect> composer_rect;
     std::optional<ui::expression::Rect> expression_buttons;

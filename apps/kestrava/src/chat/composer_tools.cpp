@@ -85,8 +85,8 @@ void ComposerTools::strip(Id channel, const ui::Palette& palette, float width) {
     }
 }
 
-void ComposerTools::plus_button(Id channel, const DesktopFiles& desktop, const ui::Palette& palette,
-                                ToolsOutcome& outcome) {
+void ComposerTools::plus_button(Id channel, bool threads_allowed, const DesktopFiles& desktop,
+                                const ui::Palette& palette, ToolsOutcome& outcome) {
     const ImVec2 at = ImGui::GetCursorScreenPos();
     const ui::Response button = ui::interact(at, {at.x + 32, at.y + 32}, ImGui::GetID("composer_plus"), ui::Sense::click);
     ui::pointing_hand_on_hover(button);
@@ -106,14 +106,14 @@ void ComposerTools::plus_button(Id channel, const DesktopFiles& desktop, const u
     std::optional<content::ComposerAction> chosen;
     std::optional<content::SchedulePreset> preset;
     // The menu's rows (its actions, then "Schedule Message") are 38 points each.
-    const float height = 38.0f * static_cast<float>(content::composer_menu_actions(std::nullopt, false).size() + 1) + 16;
+    const float height = 38.0f * static_cast<float>(content::composer_menu_actions(std::nullopt, threads_allowed).size() + 1) + 16;
     const ImVec2 menu_at{at.x, at.y - 8 - height};
     const ui::Response menu = ui::popup_area("composer_plus_menu", menu_at, [&] {
         ImGui::GetWindowDrawList()->AddRectFilled(menu_at, {menu_at.x + 201, menu_at.y + height},
                                                   ui::imgui(palette.bg_floating), 6.0f);
         ImGui::SetCursorScreenPos({menu_at.x + 8, menu_at.y + 8});
         ImGui::BeginGroup();
-        chosen = content::composer_menu(palette, std::nullopt, false, schedule_submenu_);
+        chosen = content::composer_menu(palette, std::nullopt, threads_allowed, schedule_submenu_);
         ImGui::EndGroup();
     });
     if (schedule_submenu_) {
@@ -151,7 +151,7 @@ void ComposerTools::plus_button(Id channel, const DesktopFiles& desktop, const u
         break;
     case content::ComposerAction::create_poll: outcome.open_poll = true; break;
     case content::ComposerAction::use_apps: outcome.use_apps = true; break;
-    case content::ComposerAction::create_thread: break;
+    case content::ComposerAction::create_thread: outcome.create_thread = true; break;
     }
 }
 

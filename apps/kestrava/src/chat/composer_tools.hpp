@@ -54,6 +54,7 @@ struct ToolsOutcome {
     bool text_changed = false;            // pasted text went in
     bool waiting_for_desktop = false;     // a chooser or clipboard answer is due: poll for it
     bool open_poll = false;
+    bool create_thread = false;
     bool use_apps = false;                // the text becomes "/"
     bool paste_requested = false;         // the menu's Paste: ask the desktop's clipboard
 };
@@ -72,9 +73,10 @@ public:
     bool request_paste(discord::model::Id channel, const DesktopFiles& desktop, ToolsOutcome& outcome);
     // The tiles above the field; a removed tile's file leaves the list.
     void strip(discord::model::Id channel, const ui::Palette& palette, float width);
-    // The "+" button at the layout cursor and its menu.
-    void plus_button(discord::model::Id channel, const DesktopFiles& desktop, const ui::Palette& palette,
-                     ToolsOutcome& outcome);
+    // The "+" button at the layout cursor and its menu; threads are offered
+    // in text and announcement channels.
+    void plus_button(discord::model::Id channel, bool threads_allowed, const DesktopFiles& desktop,
+                     const ui::Palette& palette, ToolsOutcome& outcome);
     // The bar over the field while the channel's next message is scheduled.
     void schedule_bar(discord::model::Id channel, const ui::Palette& palette, float width);
 

@@ -50,11 +50,20 @@ struct OpenSelect {
     bool operator==(const OpenSelect&) const = default;
 };
 
+// The image and the link under the pointer when a message was right-clicked
+// (either may be empty).
+struct MessageMenuTarget {
+    std::string image_url;
+    std::string link;
+    bool operator==(const MessageMenuTarget&) const = default;
+};
+
 struct MessageMenu {
     Id channel_id;
     Id message_id;
     Point position;
     std::uint64_t pass = 0;
+    std::optional<MessageMenuTarget> target = std::nullopt;  // read in the pass the menu opened
 };
 
 struct ForwardDialog {

@@ -96,10 +96,13 @@ void string_select(const ui::Palette& p, std::size_t index, StringSelectField& f
     ImGui::PopID();
 }
 
-void file_field(const ui::Palette& p, FileUploadField& f, bool highlighted) {
+// True when the drop area was clicked to browse for files.
+bool file_field(const ui::Palette& p, FileUploadField& f, bool highlighted, bool disabled) {
     header(p, f.header);
     space(24);
-    const ui::Response area = ui::allocate({ui::available_width(), 72}, ui::Sense::hover);
+    const bool room = f.files.size() < f.max_files && !disabled;
+    const ui::Response area = ui::allocate({ui::available_width(), 72}, room ? ui::Sense::click : ui::Sense::hover);
+    if (room) ui::pointing_hand_on_hover(area);
     ImDrawList& list = *ImGui::GetWindowDrawList();
     list.AddRect(area.min, area.max, ui::imgui(highlighted ? kAccent : p.border), 8, 0, highlighted ? 2.0f : 1.0f);
     std::string line;
@@ -130,25 +133,27 @@ void file_field(const ui::Palette& p, FileUploadField& f, bool highlighted) {
         space(8);
         ui::wrapped(*f.error, ui::default_font(14), p.danger);
     }
+    return room && area.clicked;
 }
 
 }  // namespace
 
-bool modal_field(const ui::Palette& palette, std::size_t index, ModalField& field, bool& focus_request, bool disabled,
-                 bool highlighted) {
+FieldOutcome modal_field(const ui::Palette& palette, std::size_t index, ModalField& field, bool& focus_request,
+                         bool disabled, bool highlighted) {
     return std::visit(util::Overloaded{
-                          [&](TextInputField& f) { return text_input(palette, index, f, focus_request, disabled); },
+                          [&](TextInputField& f) {
+                              return FieldOutcome{.submit = text_input(palette, index, f, focus_request, disabled)};
+                          },
                           [&](StringSelectField& f) {
                               string_select(palette, index, f, disabled);
-                              return false;
+                              return FieldOutcome{};
                           },
                           [&](FileUploadField& f) {
-                              file_field(palette, f, highlighted);
-                              return false;
+                              return FieldOutcome{.browse = file_field(palette, f, highlighted, disabled)};
                           },
                           [&](TextDisplayField& f) {
                               ui::wrapped(f.text, ui::default_font(16), palette.text_normal);
-                              return false;
+                              return FieldOutcome{};
                           },
                       },
                       field);
@@ -170,7 +175,12 @@ ModalChoice modal_window(const ui::Palette& palette, ApplicationModal& modal, fl
     bool submit = false;
     for (std::size_t i = 0; i < modal.fields.size(); ++i) {
         if (i > 0) space(24);
-        submit |= modal_field(palette, i, modal.fields[i], modal.focus_request, disabled, modal.highlighted_field == i);
+        ImGui::PushID(static_cast<int>(i));
+        const FieldOutcome field =
+            modal_field(palette, i, modal.fields[i], modal.focus_request, disabled, modal.highlighted_field == i);
+        ImGui::PopID();
+        submit |= field.submit;
+        if (field.browse) choice.browse = i;
     }
     if (modal.error) {
         space(12);

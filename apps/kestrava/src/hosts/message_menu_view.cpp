@@ -7,10 +7,14 @@ namespace {
 
 using Row = MessageMenuRow;
 
+nav::MenuEntry entry(std::string_view label, nav::MenuAction payload, bool danger) {
+    auto made = nav::action_entry(label, std::move(payload));
+    std::get<nav::MenuEntry::Action>(made.kind).danger = danger;
+    return made;
+}
+
 nav::MenuEntry row(std::string_view label, Row which, bool danger = false) {
-    auto entry = nav::action_entry(label, message_menu_payload(which));
-    std::get<nav::MenuEntry::Action>(entry.kind).danger = danger;
-    return entry;
+    return entry(label, message_menu_payload(which), danger);
 }
 
 }  // namespace
@@ -21,14 +25,24 @@ nav::MenuAction message_menu_payload(MessageMenuRow which, std::string emoji) {
     return action;
 }
 
+nav::MenuAction plugin_menu_payload(const PluginMenuAction& action) {
+    auto payload = message_menu_payload(Row::plugin_action);
+    payload.id = (std::uint64_t{action.plugin} << 32) | action.action;
+    return payload;
+}
+
 MessageMenuChoice message_menu_choice(const nav::MenuAction& payload) {
-    return {static_cast<MessageMenuRow>(payload.number), payload.page};
+    return {.row = static_cast<MessageMenuRow>(payload.number),
+            .emoji = payload.page,
+            .plugin = static_cast<std::uint32_t>(payload.id >> 32),
+            .plugin_action = static_cast<std::uint32_t>(payload.id & 0xffffffffu)};
 }
 
 std::vector<nav::MenuEntry> message_menu_entries(const discord::model::Message& message,
                                                  const MessageMenuValues& values,
                                                  std::span<const std::string> quick_reactions,
-                                                 const std::optional<MenuTarget>& target) {
+                                                 const std::optional<MenuTarget>& target,
+                                                 std::span<const PluginMenuAction> plugin_actions) {
     std::vector<nav::MenuEntry> rows;
     const nav::MenuEntry separator{nav::MenuEntry::Separator{}};
     if (values.live && values.can_react) {
@@ -49,6 +63,16 @@ std::vector<nav::MenuEntry> message_menu_entries(const discord::model::Message& 
             rows.push_back(row(message.pinned ? i18n::tr("Unpin Message") : i18n::tr("Pin Message"), Row::pin));
         rows.push_back(row(i18n::tr("Mark Unread"), Row::mark_unread));
         rows.push_back(row(i18n::tr("Copy Message Link"), Row::copy_message_link));
+    }
+    if (!plugin_actions.empty()) {
+        rows.push_back(separator);
+        for (const auto& action : plugin_actions)
+            rows.push_back(entry(action.label, plugin_menu_payload(action), action.danger));
+    }
+    if (target && !target->image_url.empty()) {
+        rows.push_back(separator);
+        rows.push_back(row(i18n::tr("Copy Image"), Row::copy_image));
+        rows.push_back(row(i18n::tr("Save Image"), Row::save_image));
     }
     if (target && !target->link.empty()) {
         rows.push_back(separator);

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/message_actions.hpp"
 #include "discord/model/message.hpp"
 #include "hosts/message_menu_rules.hpp"
 #include "nav/context_menu.hpp"
@@ -38,14 +39,21 @@ enum class MessageMenuRow : std::uint8_t {
 };
 
 // What the message renderer leaves for the menu when the user right-clicked
-// a link inside a message.
-struct MenuTarget {
-    std::string link;
+// inside a message.
+using MenuTarget = content::MessageMenuTarget;
+
+// An action a plugin adds to the message menu.
+struct PluginMenuAction {
+    std::uint32_t plugin = 0;  // the plugin's index
+    std::uint32_t action = 0;  // the action's index within the plugin
+    std::string label;
+    bool danger = false;
 };
 
 struct MessageMenuChoice {
     MessageMenuRow row = MessageMenuRow::copy_id;
     std::string emoji;  // a quick reaction's emoji
+    std::uint32_t plugin = 0, plugin_action = 0;
     bool operator==(const MessageMenuChoice&) const = default;
 };
 
@@ -53,9 +61,11 @@ struct MessageMenuChoice {
 std::vector<nav::MenuEntry> message_menu_entries(const discord::model::Message& message,
                                                  const MessageMenuValues& values,
                                                  std::span<const std::string> quick_reactions,
-                                                 const std::optional<MenuTarget>& target);
+                                                 const std::optional<MenuTarget>& target,
+                                                 std::span<const PluginMenuAction> plugin_actions = {});
 
 nav::MenuAction message_menu_payload(MessageMenuRow row, std::string emoji = {});
+nav::MenuAction plugin_menu_payload(const PluginMenuAction& action);
 MessageMenuChoice message_menu_choice(const nav::MenuAction& payload);
 
 }  // namespace kestrava::hosts

@@ -3,6 +3,7 @@
 #include <boost/json/object.hpp>
 
 #include "hosts/text_pieces.hpp"
+#include "ui/json_get.hpp"
 
 namespace kestrava::hosts {
 namespace {
@@ -28,6 +29,22 @@ boost::json::value new_thread_body(std::string name, bool is_private) {
                                {"type", is_private ? 12 : 11},
                                {"auto_archive_duration", 4320},
                                {"location", "Plus Button"}};
+}
+
+NewThreadRequest new_thread_request(const NewThreadState& state) {
+    return {"/channels/" + state.channel.to_string() + "/threads",
+            new_thread_body(new_thread_name(state.name, state.message), state.is_private)};
+}
+
+bool new_thread_submits(bool enter_in_message, bool creating, std::string_view message) {
+    return enter_in_message && !creating && !trimmed(message).empty();
+}
+
+std::optional<ThreadFollowUp> thread_follow_up(const boost::json::value& thread,
+                                               const std::optional<NewThreadState>& state) {
+    const auto id = ui::json::get_u64(thread, "id");
+    if (!id || !state) return std::nullopt;
+    return ThreadFollowUp{discord::model::Id(*id), std::string(trimmed(state->message))};
 }
 
 }  // namespace kestrava::hosts

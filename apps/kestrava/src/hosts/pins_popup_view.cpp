@@ -1,5 +1,6 @@
 #include "hosts/pins_popup_view.hpp"
 
+#include "hosts/popup_card.hpp"
 #include "i18n/i18n.hpp"
 #include "ui/colors.hpp"
 #include "ui/layers.hpp"
@@ -17,12 +18,6 @@ constexpr float kCardInset = 8.0f;
 constexpr float kButtonHeight = 32.0f;
 const Color32 kButtonIdle = Color32{19, 18, 17, 31};
 const Color32 kButtonHover = Color32{38, 36, 34, 61};
-
-std::string author_name(const Message& message) {
-    if (message.member && message.member->nick) return *message.member->nick;
-    if (message.author.global_name) return *message.author.global_name;
-    return message.author.username;
-}
 
 bool hover_button(const ui::Palette& palette, ImVec2 min, ImVec2 max, const std::string& id, std::string_view label) {
     ImGui::SetCursorScreenPos(min);
@@ -106,6 +101,12 @@ void empty_state(const ui::Palette& palette, bool private_channel) {
 
 }  // namespace
 
+std::string author_name(const Message& message) {
+    if (message.member && message.member->nick) return *message.member->nick;
+    if (message.author.global_name) return *message.author.global_name;
+    return message.author.username;
+}
+
 std::string_view pins_protip(bool private_channel) {
     return private_channel ? i18n::tr("Anyone in this conversation can pin a message from its context menu.")
                            : i18n::tr("Users with the ‘Pin Messages’ permission can pin a message from its context menu.");
@@ -114,60 +115,50 @@ std::string_view pins_protip(bool private_channel) {
 PinsPopupOutput show_pins_popup(const ui::Palette& palette, ImVec2 corner, const PinsPopupInput& input) {
     PinsPopupOutput out;
     const auto response = ui::popup_area("pins_popup", {corner.x - kPinsPopupWidth, corner.y}, [&] {
-        auto& list = *ImGui::GetWindowDrawList();
-        const ImVec2 origin = ImGui::GetCursorScreenPos();
-        list.ChannelsSplit(2);
-        list.ChannelsSetCurrent(1);
-        ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
-        ImGui::SetCursorScreenPos({origin.x + kMargin, origin.y + kMargin});
-        ui::label(std::string(i18n::tr("Pinned Messages")), ui::family_font("bold", 20), palette.header_primary);
-        ImGui::SetCursorScreenPos({origin.x + kMargin, ImGui::GetCursorScreenPos().y + kMargin});
-        const float width = kPinsPopupWidth - 2 * kMargin;
-        switch (input.state) {
-        case PinsPopupInput::State::loading: {
-            ImGui::Dummy({width, 40});
-            const ImVec2 centre{origin.x + kPinsPopupWidth / 2, ImGui::GetCursorScreenPos().y + 10};
-            const float turn = static_cast<float>(ImGui::GetTime()) * 6.0f;
-            list.PathArcTo(centre, 10, turn, turn + 4.5f, 24);
-            list.PathStroke(ui::imgui(palette.interactive_normal), 0, 3);
-            ImGui::Dummy({width, 20 + 40});
-            break;
-        }
-        case PinsPopupInput::State::failed:
-            ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + width);
-            ui::wrapped(input.error, ui::default_font(14), palette.danger);
-            ImGui::PopTextWrapPos();
-            ImGui::Dummy({width, kMargin});
-            break;
-        case PinsPopupInput::State::loaded:
-            if (input.messages.empty()) {
-                empty_state(palette, input.private_channel);
+        popup_card(kPinsPopupWidth, palette.bg_floating, Color32{0, 0, 0, 40}, [&](ImVec2 origin) {
+            auto& list = *ImGui::GetWindowDrawList();
+            ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
+            ImGui::SetCursorScreenPos({origin.x + kMargin, origin.y + kMargin});
+            ui::label(std::string(i18n::tr("Pinned Messages")), ui::family_font("bold", 20), palette.header_primary);
+            ImGui::SetCursorScreenPos({origin.x + kMargin, ImGui::GetCursorScreenPos().y + kMargin});
+            const float width = kPinsPopupWidth - 2 * kMargin;
+            switch (input.state) {
+            case PinsPopupInput::State::loading: {
+                ImGui::Dummy({width, 40});
+                const ImVec2 centre{origin.x + kPinsPopupWidth / 2, ImGui::GetCursorScreenPos().y + 10};
+                const float turn = static_cast<float>(ImGui::GetTime()) * 6.0f;
+                list.PathArcTo(centre, 10, turn, turn + 4.5f, 24);
+                list.PathStroke(ui::imgui(palette.interactive_normal), 0, 3);
+                ImGui::Dummy({width, 20 + 40});
                 break;
             }
-            ui::ScrollAreaOptions scroll;
-            scroll.max_height = input.max_height;
-            scroll.width = width;
-            ui::scroll_area("pins_list", scroll, [&] {
-                ImGui::Dummy({width, 8});
-                for (const auto& message : input.messages) {
-                    ImGui::PushID(static_cast<int>(message.id.get() & 0x7fffffff));
-                    pin_card(palette, message, input, out);
-                    ImGui::PopID();
-                    ImGui::Dummy({width, 8});
+            case PinsPopupInput::State::failed:
+                ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + width);
+                ui::wrapped(input.error, ui::default_font(14), palette.danger);
+                ImGui::PopTextWrapPos();
+                ImGui::Dummy({width, kMargin});
+                break;
+            case PinsPopupInput::State::loaded:
+                if (input.messages.empty()) {
+                    empty_state(palette, input.private_channel);
+                    break;
                 }
-            });
-            break;
-        }
-        ImGui::PopStyleVar();
-        const ImVec2 end{origin.x + kPinsPopupWidth, ImGui::GetCursorScreenPos().y};
-        // The area takes the full width, its right margin included.
-        ImGui::SetCursorScreenPos({origin.x, end.y});
-        ImGui::Dummy({kPinsPopupWidth, 0});
-        list.ChannelsSetCurrent(0);
-        list.AddRectFilled({origin.x, origin.y + 12}, {end.x, end.y + 12}, ui::imgui(Color32{0, 0, 0, 40}), 12);
-        list.AddRectFilled(origin, end, ui::imgui(palette.bg_floating), 8);
-        list.AddRect(origin, end, ui::imgui(Color32{20, 20, 20, 20}), 8);
-        list.ChannelsMerge();
+                ui::ScrollAreaOptions scroll;
+                scroll.max_height = input.max_height;
+                scroll.width = width;
+                ui::scroll_area("pins_list", scroll, [&] {
+                    ImGui::Dummy({width, 8});
+                    for (const auto& message : input.messages) {
+                        ImGui::PushID(static_cast<int>(message.id.get() & 0x7fffffff));
+                        pin_card(palette, message, input, out);
+                        ImGui::PopID();
+                        ImGui::Dummy({width, 8});
+                    }
+                });
+                break;
+            }
+            ImGui::PopStyleVar();
+        });
     });
     out.rect = {response.min.x, response.min.y, response.max.x, response.max.y};
     return out;

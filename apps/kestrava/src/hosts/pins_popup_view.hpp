@@ -34,6 +34,10 @@ struct PinsPopupOutput {
     ImVec4 rect{};                                                          // min x, min y, max x, max y
 };
 
+// The name a message card shows: the member's nickname, else the global
+// name, else the user name.
+std::string author_name(const discord::model::Message& message);
+
 // The empty list's protip for a conversation or a server channel.
 std::string_view pins_protip(bool private_channel);
 

@@ -71,7 +71,7 @@ bool handle_keyboard(EditMemory& m, std::string& text, const TextEditOptions& op
     if (pressed(ImGuiKey_Backspace)) s.backspace(text, word);
     if (pressed(ImGuiKey_Delete)) s.delete_forward(text, word);
     if (pressed(ImGuiKey_Enter) || pressed(ImGuiKey_KeyPadEnter)) {
-        if (options.multiline && !ctrl) insert("\n");
+        if (options.multiline && !ctrl && (shift || !options.enter_submits)) insert("\n");
         else submitted = true;
     }
     if (pressed(ImGuiKey_Escape)) lose_focus = true;

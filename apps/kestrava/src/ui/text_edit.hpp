@@ -28,6 +28,8 @@ using Layouter = std::function<GalleyPtr(std::string_view text, float wrap_width
 
 struct TextEditOptions {
     bool multiline = false;
+    // Multi-line, but Enter submits and Shift+Enter breaks the line.
+    bool enter_submits = false;
     bool password = false;  // every character shown as "•"
     std::string hint;       // shown while the text is empty
     float width = 0.0f;     // 0: the available width

@@ -6,6 +6,9 @@
 #include "i18n/i18n.hpp"
 #include "shell/title_bar.hpp"
 #include "ui/context.hpp"
+#include "ui/glyphs.hpp"
+#include "ui/response.hpp"
+#include "ui/tooltip.hpp"
 #include "ui/motion.hpp"
 #include "login/login_screen.hpp"
 #include "window/theme.hpp"
@@ -103,6 +106,60 @@ TitleBarAction title_bar(const TitleBarInput& input) {
                  ImGui::GetColorU32(ImGuiCol_Text), input.title.c_str());
     ImGui::End();
     return action;
+}
+
+namespace {
+
+// The threads button belongs to server channels that are neither threads nor forums.
+bool has_threads_button(const App& app) {
+    using discord::model::ChannelType;
+    const auto& channel_id = app.place().channel;
+    if (!channel_id) return false;
+    const auto channel = app.store().channels.find(*channel_id);
+    if (channel == app.store().channels.end() || !channel->second.guild_id) return false;
+    switch (channel->second.type) {
+    case ChannelType::announcement_thread:
+    case ChannelType::public_thread:
+    case ChannelType::private_thread:
+    case ChannelType::unnamed_thread:
+    case ChannelType::guild_forum:
+    case ChannelType::guild_media: return false;
+    default: return true;
+    }
+}
+
+// One glyph button of the title bar, 28 points square; clicked this frame.
+ui::Response tool_button(const char* id, float right, std::string_view glyph, std::string_view tip, bool active) {
+    const ImVec2 min{right - 28, (kTitleBarHeight - 28) / 2};
+    const ui::Response r = ui::interact(min, {right, min.y + 28}, ImGui::GetID(id), ui::Sense::click);
+    const ui::Palette& palette = current_ui_palette();
+    ui::paint_icon_glyph(*ImGui::GetWindowDrawList(), r.center(), glyph, 20,
+                         r.hovered || active ? palette.interactive_hover : palette.interactive_normal);
+    ui::pointing_hand_on_hover(r);
+    ui::tooltip_text_on_hover(r, std::string(tip));
+    return r;
+}
+
+}  // namespace
+
+void title_bar_tools(App& app) {
+    if (!app.signed_in_view() || !ui::has_context()) return;
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    ImGui::SetNextWindowPos({display.x - 96, 0});
+    ImGui::SetNextWindowSize({96, kTitleBarHeight});
+    ImGui::Begin("##title_tools", nullptr, kPanelFlags | ImGuiWindowFlags_NoBackground);
+    keep_still();
+    const float gap = 8;
+    const ui::Response inbox =
+        tool_button("##inbox", display.x - 12, "\uE715", i18n::tr("Inbox"), app.mentions_popup().has_value());
+    if (inbox.clicked) app.toggle_mentions_inbox(inbox.max.x, inbox.max.y + gap);
+    if (has_threads_button(app)) {
+        const Id channel = *app.place().channel;
+        const bool open = app.threads_popup() && app.threads_popup()->channel_id == channel;
+        const ui::Response threads = tool_button("##threads", inbox.min.x - 8, "\U000F1018", i18n::tr("Threads"), open);
+        if (threads.clicked) app.toggle_threads_popup(channel, threads.max.x, threads.max.y + gap);
+    }
+    ImGui::End();
 }
 
 void main_area(App& app, const StoreView& view, const app::BackdropFill& backdrop) {

@@ -21,6 +21,10 @@ struct TitleBarInput {
 // The title bar strip; returns what its window buttons asked for.
 TitleBarAction title_bar(const TitleBarInput& input);
 
+// The inbox button at the title bar's right end, and the open server
+// channel's threads button beside it (signed in only).
+void title_bar_tools(App& app);
+
 // The main area below the title bar; `backdrop` clears the signed-in
 // regions' opaque backgrounds on the painter.
 void main_area(App& app, const StoreView& view, const app::BackdropFill& backdrop = {});

@@ -85,6 +85,7 @@ bool WindowLoop::focused() const { return (SDL_GetWindowFlags(window_.sdl()) & S
 
 void WindowLoop::lay_out(App& app, const StoreView& view) {
     act_on(title_bar({.title = window_title(app, view), .system_title_bar = window_.system_title_bar()}));
+    title_bar_tools(app);
     main_area(app, view, [this](const layout::Rect& rect, style::Colour colour) {
         window_.fill_backdrop({rect.x0, rect.y0, rect.x1, rect.y1}, colour);
         return true;

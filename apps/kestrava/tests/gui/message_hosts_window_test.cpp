@@ -176,4 +176,58 @@ TEST(MessageHostsWindow, BotFormWithAFileField) {
     EXPECT_TRUE(open);
 }
 
+TEST(MessageHostsWindow, MessageMenuOfARightClickedImage) {
+    bool open = false;
+    EXPECT_TRUE(run_scene({.picture = "kestrava-message-menu-image",
+                           .open = [](App& app) {
+                               const auto& message = nth_message(app, 1);
+                               kestrava::content::MessageMenu menu{kGeneral, message.id, {620, 160}, 0};
+                               menu.target = kestrava::content::MessageMenuTarget{
+                                   .image_url = "https://cdn.example/a.png", .link = "https://cdn.example/a.png"};
+                               app.message_actions().message_menu = std::move(menu);
+                           },
+                           .check = [&](App& app) { open = app.message_actions().message_menu.has_value(); }}));
+    EXPECT_TRUE(open);
+}
+
+TEST(MessageHostsWindow, NewThreadPanelBesideTheChannel) {
+    bool open = false;
+    EXPECT_TRUE(run_scene({.picture = "kestrava-new-thread",
+                           .open = [](App& app) {
+                               app.open_new_thread(kGeneral);
+                               app.new_thread()->name = "Weekend plans";
+                               app.new_thread()->message = "Who is in for Saturday?";
+                           },
+                           .check = [&](App& app) { open = app.new_thread().has_value(); }}));
+    EXPECT_TRUE(open) << "the panel stays while nothing closes it";
+}
+
+TEST(MessageHostsWindow, ThreadsPopupListsTheChannelsThreads) {
+    bool open = false;
+    EXPECT_TRUE(run_scene({.picture = "kestrava-threads-popup",
+                           .open = [](App& app) {
+                               for (const auto& [id, name] : {std::pair{900001, "Trip photos"}, {900002, "Release notes"}})
+                                   app.store().upsert_channel(boost::json::parse(
+                                       R"({"id": ")" + std::to_string(id) + R"(", "type": 11, "guild_id": ")" +
+                                       app.store().channels.at(kGeneral).guild_id->to_string() +
+                                       R"(", "parent_id": "12", "name": ")" + name + R"("})"));
+                               app.toggle_threads_popup(kGeneral, 1260, 40);
+                           },
+                           .check = [&](App& app) { open = app.threads_popup().has_value(); }}));
+    EXPECT_TRUE(open);
+}
+
+TEST(MessageHostsWindow, MentionsInboxFromTheTitleBar) {
+    bool loaded = false;
+    EXPECT_TRUE(run_scene({.picture = "kestrava-mentions-inbox",
+                           .open = [](App& app) { app.toggle_mentions_inbox(1268, 40); },
+                           .check = [&](App& app) {
+                               loaded = app.mentions_popup() &&
+                                        std::holds_alternative<std::vector<discord::model::Message>>(
+                                            app.mentions_popup()->content);
+                           },
+                           .frames = 16}));
+    EXPECT_TRUE(loaded) << "the demo answers with its mentions";
+}
+
 }  // namespace

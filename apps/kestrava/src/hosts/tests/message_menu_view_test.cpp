@@ -48,12 +48,33 @@ TEST(MessageMenuEntries, RowsFollowTheMessageState) {
           "Copy Message Link", "---", "Delete Message", "---", "Copy Message ID"}},
         {"own pending message", pending, own_pending, two, std::nullopt,
          {"Copy Text", "---", "Delete Message", "---", "Copy Message ID"}},
-        {"a right-clicked link", plain, other_without_rights, {}, MenuTarget{"https://example.com/a"},
+        {"a right-clicked link", plain, other_without_rights, {}, MenuTarget{.image_url = {}, .link = "https://example.com/a"},
          {"Reply", "Forward", "Copy Text", "Mark Unread", "Copy Message Link", "---", "Copy Link", "Open Link", "---",
           "Copy Message ID"}},
+        {"a right-clicked image", plain, other_without_rights, {},
+         MenuTarget{.image_url = "https://cdn/a.png#spoiler", .link = "https://cdn/a.png"},
+         {"Reply", "Forward", "Copy Text", "Mark Unread", "Copy Message Link", "---", "Copy Image", "Save Image", "---",
+          "Copy Link", "Open Link", "---", "Copy Message ID"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(labels(message_menu_entries(c.message, c.values, c.quick, c.target)), c.expected) << c.name;
+}
+
+TEST(MessageMenuEntries, PluginActionsComeAfterTheMessageRowsAndNameTheirPlugin) {
+    Message message;
+    message.content = "x";
+    const std::vector<PluginMenuAction> actions = {{.plugin = 2, .action = 0, .label = "Translate", .danger = false},
+                                                   {.plugin = 7, .action = 3, .label = "Hide", .danger = true}};
+    const auto entries = message_menu_entries(message, {.live = true}, {}, std::nullopt, actions);
+    EXPECT_EQ(labels(entries), (std::vector<std::string>{"Reply", "Forward", "Copy Text", "Mark Unread",
+                                                          "Copy Message Link", "---", "Translate", "Hide", "---",
+                                                          "Copy Message ID"}));
+    const auto& hide = std::get<nav::MenuEntry::Action>(entries[7].kind);
+    EXPECT_TRUE(hide.danger);
+    const MessageMenuChoice choice = message_menu_choice(hide.payload);
+    EXPECT_EQ(choice.row, MessageMenuRow::plugin_action);
+    EXPECT_EQ(choice.plugin, 7u);
+    EXPECT_EQ(choice.plugin_action, 3u);
 }
 
 TEST(MessageMenuEntries, EachRowCarriesItsChoice) {
@@ -61,7 +82,7 @@ TEST(MessageMenuEntries, EachRowCarriesItsChoice) {
     message.content = "x";
     const std::vector<std::string> quick = {"\xF0\x9F\x98\x80"};
     const auto entries = message_menu_entries(
-        message, {.live = true, .own = true, .can_pin = true, .can_react = true}, quick, MenuTarget{"https://a.b"});
+        message, {.live = true, .own = true, .can_pin = true, .can_react = true}, quick, MenuTarget{.image_url = {}, .link = "https://a.b"});
     std::vector<MessageMenuChoice> choices;
     for (const auto& entry : entries)
         if (const auto* action = std::get_if<nav::MenuEntry::Action>(&entry.kind))

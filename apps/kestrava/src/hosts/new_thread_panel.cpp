@@ -1,0 +1,156 @@
+#include "hosts/new_thread_panel.hpp"
+
+#include <algorithm>
+
+#include <imgui/imgui.h>
+
+#include "i18n/i18n.hpp"
+#include "ui/buttons.hpp"
+#include "ui/colors.hpp"
+#include "ui/context.hpp"
+#include "ui/glyphs.hpp"
+#include "ui/response.hpp"
+#include "ui/text.hpp"
+#include "ui/text_edit.hpp"
+
+namespace kestrava::hosts {
+namespace {
+
+constexpr std::string_view kThreadGlyph = "\U000F1005";
+constexpr std::string_view kCloseGlyph = "\uE711";
+constexpr std::string_view kSendGlyph = "\uE76E";
+constexpr float kHeaderHeight = 48.0f;
+constexpr float kFormMargin = 16.0f;
+constexpr float kNameFieldHeight = 40.0f;
+
+void space(float height) { ImGui::Dummy({0, height}); }
+
+bool escape_pressed() { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false); }
+
+// The header row; true when its close button was clicked.
+bool header(const style::Theme& theme) {
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const float width = ImGui::GetContentRegionAvail().x;
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    const float middle = at.y + kHeaderHeight / 2;
+    ui::paint_icon_glyph(list, {at.x + 22, middle}, kThreadGlyph, 18, theme.header_primary);
+    ui::paint_text(list, {at.x + 42, middle}, ui::Align2::left_center(), std::string(i18n::tr("New Thread")),
+                   ui::family_font("bold", 16), theme.header_primary);
+    const ImVec2 close_centre{at.x + width - 24, middle};
+    const ui::Response close = ui::interact({close_centre.x - 14, close_centre.y - 14},
+                                            {close_centre.x + 14, close_centre.y + 14}, ImGui::GetID("close_thread"),
+                                            ui::Sense::click);
+    ui::pointing_hand_on_hover(close);
+    ui::paint_icon_glyph(list, close_centre, kCloseGlyph, 14,
+                         close.hovered ? theme.interactive_hover : theme.interactive_normal);
+    ImGui::SetCursorScreenPos(at);
+    ImGui::Dummy({width, kHeaderHeight});
+    return close.clicked;
+}
+
+// The first-message field and its send glyph; true when Enter was pressed in it.
+bool message_row(NewThreadState& state, const NewThreadPanelInput& input, float width) {
+    const style::Theme& theme = input.theme;
+    const ImGuiID field = ImGui::GetID("thread_message");
+    // The field asks for the keyboard once, when the panel opens for this state.
+    if (!input.creating && !state.focus_asked) {
+        ui::focus_text_edit(field);
+        state.focus_asked = true;
+    }
+    ui::TextEditOptions options;
+    options.multiline = true;
+    options.enter_submits = true;
+    options.width = width - 30;
+    options.hint = std::string(input.creating ? i18n::tr("Creating thread…")
+                                              : i18n::tr("Enter a message to start the conversation!"));
+    options.colors.text = theme.text_normal;
+    options.colors.hint = theme.text_muted;
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const ui::TextEditOutput edit = ui::text_edit("thread_message", state.message, options);
+    const ImVec2 end = edit.response.max;
+    ui::paint_icon_glyph(*ImGui::GetWindowDrawList(), {at.x + width - 10, at.y + 11}, kSendGlyph, 20,
+                         theme.interactive_normal);
+    ImGui::SetCursorScreenPos({at.x, end.y});
+    ImGui::Dummy({width, 0});
+    return edit.submitted;
+}
+
+// The form below the header; true when it asks for the thread to be created.
+bool form(NewThreadState& state, const NewThreadPanelInput& input) {
+    const style::Theme& theme = input.theme;
+    const float width = ImGui::GetContentRegionAvail().x - 2 * kFormMargin;
+    const float left = ImGui::GetCursorScreenPos().x + kFormMargin;
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
+    ImGui::SetCursorScreenPos({left, ImGui::GetCursorScreenPos().y});
+    ImGui::BeginGroup();
+    ImGui::PushItemWidth(width);
+    const ImVec2 circle = ImGui::GetCursorScreenPos();
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    list.AddCircleFilled({circle.x + 32, circle.y + 32}, 32, ui::imgui(ui::Color32{19, 18, 17, 31}), 48);
+    ui::paint_icon_glyph(list, {circle.x + 32, circle.y + 32}, kThreadGlyph, 28, theme.header_primary);
+    ImGui::Dummy({64, 64});
+
+    space(16);
+    ui::label(std::string(i18n::tr("Thread Name")), ui::family_font("bold", 12), theme.header_secondary);
+    space(8);
+    {
+        const ImVec2 field = ImGui::GetCursorScreenPos();
+        list.AddRectFilled(field, {field.x + width, field.y + kNameFieldHeight}, ui::imgui(theme.input_bg), 8);
+        list.AddRect(field, {field.x + width, field.y + kNameFieldHeight}, ui::imgui(theme.border), 8, 0, 1);
+        ImGui::SetCursorScreenPos({field.x + 12, field.y + 10});
+        ui::TextEditOptions name;
+        name.hint = std::string(i18n::tr("New Thread"));
+        name.char_limit = kMaxThreadNameChars;
+        name.width = width - 24;
+        name.colors.text = theme.text_normal;
+        name.colors.hint = theme.text_muted;
+        ui::text_edit("thread_name", state.name, name);
+        ImGui::SetCursorScreenPos({field.x, field.y + kNameFieldHeight});
+        ImGui::Dummy({width, 0});
+    }
+
+    if (input.private_allowed) {
+        space(20);
+        ui::label(std::string(i18n::tr("Private Thread")), ui::family_font("bold", 12), theme.header_secondary);
+        space(8);
+        ui::setting_row(input.palette, i18n::marked("Only people you invite and moderators can see"), std::nullopt,
+                        state.is_private);
+    }
+
+    space(20);
+    const ImVec2 box = ImGui::GetCursorScreenPos();
+    list.ChannelsSplit(2);
+    list.ChannelsSetCurrent(1);
+    ImGui::SetCursorScreenPos({box.x + 12, box.y + 11});
+    ImGui::BeginGroup();
+    const bool enter = message_row(state, input, width - 24);
+    ImGui::EndGroup();
+    const ImVec2 box_max{box.x + width, ImGui::GetItemRectMax().y + 11};
+    list.ChannelsSetCurrent(0);
+    list.AddRectFilled(box, box_max, ui::imgui(theme.input_bg), 8);
+    list.AddRect(box, box_max, ui::imgui(theme.border), 8, 0, 1);
+    list.ChannelsMerge();
+    ImGui::SetCursorScreenPos({box.x, box_max.y});
+    ImGui::Dummy({width, kFormMargin});
+    ImGui::PopItemWidth();
+    ImGui::EndGroup();
+    ImGui::PopStyleVar();
+    return new_thread_submits(enter, input.creating, state.message);
+}
+
+}  // namespace
+
+float new_thread_form_gap(float available_height, bool private_allowed) {
+    return std::max(available_height - (private_allowed ? 330.0f : 262.0f), 12.0f);
+}
+
+NewThreadPanelOutcome new_thread_panel(NewThreadState& state, const NewThreadPanelInput& input) {
+    NewThreadPanelOutcome outcome;
+    outcome.close = header(input.theme);
+    ImGui::Dummy({0, new_thread_form_gap(ImGui::GetContentRegionAvail().y, input.private_allowed)});
+    outcome.submit = form(state, input);
+    outcome.close = outcome.close || escape_pressed();
+    return outcome;
+}
+
+}  // namespace kestrava::hosts

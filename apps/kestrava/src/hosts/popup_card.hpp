@@ -1,0 +1,18 @@
+#pragma once
+// The floating card of the pop-ups that hang from the chat's top (pins,
+// threads, mentions): content first on the upper channel of the area's draw
+// list, then the shadow, fill and outline beneath it.
+
+#include <functional>
+
+#include <imgui/imgui.h>
+
+#include "ui/colors.hpp"
+
+namespace kestrava::hosts {
+
+// Runs `content` from the area's cursor; the card spans `width` and the
+// height the content took.
+void popup_card(float width, ui::Color32 fill, ui::Color32 shadow, const std::function<void(ImVec2 origin)>& content);
+
+}  // namespace kestrava::hosts

@@ -1,0 +1,83 @@
+#include "hosts/threads_popup_view.hpp"
+
+#include "hosts/popup_card.hpp"
+#include "i18n/i18n.hpp"
+#include "ui/buttons.hpp"
+#include "ui/colors.hpp"
+#include "ui/glyphs.hpp"
+#include "ui/layers.hpp"
+#include "ui/response.hpp"
+#include "ui/scroll_area.hpp"
+#include "ui/text.hpp"
+
+namespace kestrava::hosts {
+namespace {
+
+constexpr std::string_view kThreadGlyph = "\U000F1005";
+constexpr float kMargin = 16.0f;
+constexpr float kRowHeight = 40.0f;
+constexpr float kMaxListHeight = 400.0f;
+
+// One thread; true when clicked.
+bool thread_row(const style::Theme& theme, const ThreadRow& row, float width) {
+    ImGui::PushID(static_cast<int>(row.id.get() & 0x7fffffff));
+    const ui::Response r = ui::allocate({width, kRowHeight}, ui::Sense::click);
+    ImGui::PopID();
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    if (r.hovered) list.AddRectFilled(r.min, r.max, ui::imgui(theme.bg_hover), 4);
+    ui::pointing_hand_on_hover(r);
+    const float middle = r.center().y;
+    ui::paint_icon_glyph(list, {r.min.x + 18, middle}, kThreadGlyph, 16, theme.interactive_normal);
+    const auto title = ui::layout_one_row(row.title, ui::family_font("medium", 15),
+                                          r.hovered ? theme.header_primary : theme.text_normal, width - 48);
+    ui::paint_galley(list, {r.min.x + 38, middle - ui::galley_size(*title).y / 2}, title);
+    return r.clicked;
+}
+
+}  // namespace
+
+ThreadsPopupOutput show_threads_popup(const style::Theme& theme, const ui::Palette& palette, ImVec2 corner,
+                                      std::span<const ThreadRow> rows) {
+    ThreadsPopupOutput out;
+    const auto response = ui::popup_area("threads_popup", {corner.x - kThreadsPopupWidth, corner.y}, [&] {
+        popup_card(kThreadsPopupWidth, theme.bg_floating, ui::Color32{0, 0, 0, 40}, [&](ImVec2 origin) {
+            ImDrawList& list = *ImGui::GetWindowDrawList();
+            const float width = kThreadsPopupWidth - 2 * kMargin;
+            ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
+            ImGui::SetCursorScreenPos({origin.x + kMargin, origin.y + kMargin});
+            ui::paint_icon_glyph(list, {origin.x + kMargin + 10, origin.y + kMargin + 16}, kThreadGlyph, 20,
+                                 theme.header_primary);
+            ImGui::SetCursorScreenPos({origin.x + kMargin + 30, origin.y + kMargin + 4});
+            ui::label(std::string(i18n::tr("Threads")), ui::family_font("bold", 18), theme.header_primary);
+            ImGui::SameLine(0, 0);
+            const float create_width = 80;
+            ImGui::SetCursorScreenPos({origin.x + kThreadsPopupWidth - kMargin - create_width, origin.y + kMargin});
+            out.create = ui::button(palette, ui::ButtonKind::primary, i18n::tr("Create")).clicked;
+            ImGui::SetCursorScreenPos({origin.x + kMargin, origin.y + kMargin + 44});
+            list.AddLine({origin.x, origin.y + kMargin + 40}, {origin.x + kThreadsPopupWidth, origin.y + kMargin + 40},
+                         ui::imgui(theme.border));
+            if (rows.empty()) {
+                ImGui::Dummy({width, 24});
+                const auto text = ui::layout(std::string(i18n::tr("There are no threads here yet.")),
+                                             ui::family_font("medium", 15), theme.text_muted, width);
+                const ImVec2 at = ImGui::GetCursorScreenPos();
+                ui::paint_galley(list, {at.x + (width - ui::galley_size(*text).x) / 2, at.y}, text);
+                ImGui::Dummy({width, ui::galley_size(*text).y + 24});
+            } else {
+                ui::ScrollAreaOptions scroll;
+                scroll.max_height = kMaxListHeight;
+                scroll.width = width;
+                ui::scroll_area("threads_list", scroll, [&] {
+                    for (const ThreadRow& row : rows)
+                        if (thread_row(theme, row, width)) out.chosen = row.id;
+                });
+                ImGui::Dummy({width, 8});
+            }
+            ImGui::PopStyleVar();
+        });
+    });
+    out.rect = {response.min.x, response.min.y, response.max.x, response.max.y};
+    return out;
+}
+
+}  // namespace kestrava::hosts

@@ -1,0 +1,153 @@
+// New threads from the right panel, the threads pop-up, the mentions inbox
+// and a bot form's dropped files, carried out on App.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include <boost/json/parse.hpp>
+
+#include "app/app.hpp"
+#include "app/frame_steps.hpp"
+#include "app/message_tool_steps.hpp"
+#include "app/new_thread_step.hpp"
+#include "sent_commands.hpp"
+#include "style/theme.hpp"
+
+namespace {
+
+namespace backend = kestrava::backend;
+using backend::Command;
+using discord::model::Channel;
+using discord::model::ChannelType;
+using discord::model::Id;
+using kestrava::App;
+
+class ThreadsAndMentions : public ::testing::Test {
+public:
+    ThreadsAndMentions() {
+        auto [sink, receiver] = backend::event_queue(nullptr);
+        app_ = std::make_unique<App>(backend::CommandSender(commands_), std::move(receiver), kestrava::AppOptions{});
+        for (const auto& [id, type] : {std::pair{10, ChannelType::guild_text}, {11, ChannelType::guild_text}}) {
+            Channel channel;
+            channel.id = Id(id);
+            channel.type = type;
+            channel.guild_id = Id(1);
+            app_->store().channels.emplace(channel.id, channel);
+        }
+    }
+    std::vector<Command> sent() { return kestrava::testing::take_sent(*commands_); }
+    void step(void (*run)(App&, const kestrava::app::FrameSteps&)) {
+        const auto theme = kestrava::style::Theme::from_name("dark");
+        const auto view = app_->store().begin_frame();
+        run(*app_, {.theme = theme, .view = view});
+    }
+
+    std::shared_ptr<backend::CommandQueue> commands_ = std::make_shared<backend::CommandQueue>();
+    std::unique_ptr<App> app_;
+};
+
+TEST_F(ThreadsAndMentions, CreatingAThreadGoesOutOnceWhileItIsInFlight) {
+    app_->open_new_thread(Id(10));
+    app_->new_thread()->message = "  Hello world  ";
+    kestrava::app::create_new_thread(*app_);
+    kestrava::app::create_new_thread(*app_);
+    const auto commands = sent();
+    ASSERT_EQ(commands.size(), 1u) << "Enter again while creating sends nothing";
+    const auto& request = std::get<Command::Request>(commands[0].value);
+    EXPECT_EQ(request.key, "thread:create");
+    EXPECT_EQ(request.method, backend::HttpMethod::post);
+    EXPECT_EQ(request.path, "/channels/10/threads");
+    EXPECT_EQ(request.body->at("name"), "Hello world");
+    EXPECT_TRUE(app_->new_thread()) << "the panel stays open while the thread is created";
+}
+
+TEST_F(ThreadsAndMentions, TheCreatedThreadOpensWithItsFirstMessage) {
+    app_->open_new_thread(Id(10));
+    app_->new_thread()->message = "  first words ";
+    kestrava::app::on_thread_created(
+        *app_, boost::json::parse(R"({"id": "55", "type": 11, "parent_id": "10", "guild_id": "1", "name": "first"})"));
+    EXPECT_FALSE(app_->new_thread());
+    EXPECT_TRUE(app_->store().channels.contains(Id(55)));
+    EXPECT_EQ(app_->place().channel, Id(55));
+    const auto commands = sent();
+    ASSERT_EQ(commands.size(), 1u);
+    const auto& send = std::get<Command::SendMessage>(commands[0].value).message;
+    EXPECT_EQ(send.channel_id, Id(55));
+    EXPECT_EQ(send.content, "first words");
+}
+
+TEST_F(ThreadsAndMentions, AThreadMadeAfterThePanelClosedIsOnlyStored) {
+    app_->select_channel(Id(11));
+    kestrava::app::on_thread_created(*app_, boost::json::parse(R"({"id": 56, "type": 11, "parent_id": "10"})"));
+    EXPECT_TRUE(app_->store().channels.contains(Id(56)));
+    EXPECT_EQ(app_->place().channel, Id(11));
+    EXPECT_TRUE(sent().empty());
+}
+
+TEST_F(ThreadsAndMentions, PrivateThreadsAreOfferedInTextChannelsOnly) {
+    app_->open_new_thread(Id(10));
+    EXPECT_TRUE(kestrava::app::private_thread_allowed_in(*app_)) << "rights unknown";
+    app_->store().channels.at(Id(10)).type = ChannelType::guild_announcement;
+    EXPECT_FALSE(kestrava::app::private_thread_allowed_in(*app_));
+}
+
+TEST_F(ThreadsAndMentions, LeavingTheChannelClosesTheThreadsPopupInTheSameFrame) {
+    app_->select_channel(Id(10));
+    app_->toggle_threads_popup(Id(10), 900, 60);
+    ASSERT_TRUE(app_->threads_popup());
+    app_->select_channel(Id(11));
+    step(kestrava::app::threads_and_mentions_step);
+    EXPECT_FALSE(app_->threads_popup());
+
+    app_->toggle_threads_popup(Id(11), 900, 60);
+    app_->toggle_threads_popup(Id(11), 900, 60);
+    EXPECT_FALSE(app_->threads_popup()) << "the button's second click closes it";
+}
+
+TEST_F(ThreadsAndMentions, TheInboxLoadsAnewEachOpeningAndDropsALateAnswer) {
+    discord::model::Message mention;
+    mention.id = Id(100);
+    mention.channel_id = Id(10);
+    app_->toggle_mentions_inbox(1200, 40);
+    auto commands = sent();
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_TRUE(std::holds_alternative<Command::LoadMentions>(commands[0].value));
+    ASSERT_TRUE(std::holds_alternative<kestrava::hosts::MentionsLoading>(app_->mentions_popup()->content));
+
+    backend::Event loaded{backend::Event::MentionsLoaded{std::vector{mention}}};
+    app_->handle_backend_event(loaded);
+    const auto* list = std::get_if<std::vector<discord::model::Message>>(&app_->mentions_popup()->content);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->size(), 1u);
+
+    app_->toggle_mentions_inbox(1200, 40);
+    EXPECT_FALSE(app_->mentions_popup());
+    backend::Event late{backend::Event::MentionsLoaded{std::vector{mention}}};
+    app_->handle_backend_event(late);
+    EXPECT_FALSE(app_->mentions_popup()) << "an answer for a closed inbox opens nothing";
+}
+
+TEST_F(ThreadsAndMentions, FilesDroppedOnAFormFillItsFieldWithRoom) {
+    kestrava::content::ApplicationModal form;
+    kestrava::content::FileUploadField full, open;
+    full.max_files = 1;
+    full.files = {"/first.png"};
+    open.max_files = 2;
+    form.fields = {full, open};
+    app_->message_actions().modal = form;
+    app_->file_drop().begin();
+    app_->file_drop().file("/dropped.png");
+    kestrava::app::take_form_drop(*app_);
+    EXPECT_EQ(app_->message_actions().modal->highlighted_field, 1u) << "the field is highlighted while files hover";
+    app_->file_drop().complete();
+    kestrava::app::take_form_drop(*app_);
+    const auto& fields = app_->message_actions().modal->fields;
+    EXPECT_EQ(std::get<kestrava::content::FileUploadField>(fields[1]).files,
+              (std::vector<std::string>{"/dropped.png"}));
+    EXPECT_FALSE(app_->message_actions().modal->highlighted_field);
+    EXPECT_TRUE(app_->file_drop().take_dropped().empty()) << "the form took the drop";
+}
+
+}  // namespace
