@@ -74,13 +74,7 @@ bool mention_row(const style::Theme& theme, const Message& message, float width)
     ImDrawList& list = *ImGui::GetWindowDrawList();
     ImGui::SetCursorScreenPos({at.x + 8, at.y + 6});
     ImGui::BeginGroup();
-    ui::label(author_name(message), ui::family_font("bold", 15), theme.header_primary);
-    space(2);
-    ImGui::PushTextWrapPos(at.x + width - 8 - ImGui::GetWindowPos().x);
-    if (!message.content.empty()) ui::wrapped(message.content, ui::default_font(15), theme.text_normal);
-    else if (!message.attachments.empty())
-        ui::label(message.attachments.front().filename, ui::default_font(14), theme.text_muted);
-    ImGui::PopTextWrapPos();
+    message_card_text(message, {theme.header_primary, theme.text_normal, theme.text_muted}, at.x + width - 8);
     ImGui::EndGroup();
     const ImVec2 max{at.x + width, ImGui::GetItemRectMax().y + 6};
     const ui::Response r = ui::interact(at, max, ImGui::GetID("mention"), ui::Sense::click);

@@ -19,6 +19,13 @@ constexpr float kButtonHeight = 32.0f;
 const Color32 kButtonIdle = Color32{19, 18, 17, 31};
 const Color32 kButtonHover = Color32{38, 36, 34, 61};
 
+// The member's nickname, else the global name, else the user name.
+std::string author_name(const Message& message) {
+    if (message.member && message.member->nick) return *message.member->nick;
+    if (message.author.global_name) return *message.author.global_name;
+    return message.author.username;
+}
+
 bool hover_button(const ui::Palette& palette, ImVec2 min, ImVec2 max, const std::string& id, std::string_view label) {
     ImGui::SetCursorScreenPos(min);
     const bool clicked = ImGui::InvisibleButton(id.c_str(), {max.x - min.x, max.y - min.y});
@@ -43,12 +50,8 @@ void pin_card(const ui::Palette& palette, const Message& message, const PinsPopu
     list.ChannelsSetCurrent(1);
     ImGui::SetCursorScreenPos({card_min.x + kMargin, card_min.y + kMargin});
     ImGui::BeginGroup();
-    ui::label(author_name(message), ui::family_font("bold", 15), palette.header_primary);
-    ImGui::PushTextWrapPos(card_min.x + width - kMargin - ImGui::GetWindowPos().x);
-    if (!message.content.empty()) ui::wrapped(message.content, ui::default_font(15), palette.text_normal);
-    else if (!message.attachments.empty())
-        ui::label(message.attachments.front().filename, ui::default_font(14), palette.text_muted);
-    ImGui::PopTextWrapPos();
+    message_card_text(message, {palette.header_primary, palette.text_normal, palette.text_muted},
+                      card_min.x + width - kMargin);
     ImGui::EndGroup();
     const ImVec2 card_max{card_min.x + width, ImGui::GetItemRectMax().y + kMargin};
     list.ChannelsSetCurrent(0);
@@ -101,10 +104,13 @@ void empty_state(const ui::Palette& palette, bool private_channel) {
 
 }  // namespace
 
-std::string author_name(const Message& message) {
-    if (message.member && message.member->nick) return *message.member->nick;
-    if (message.author.global_name) return *message.author.global_name;
-    return message.author.username;
+void message_card_text(const Message& message, const CardTextColours& colours, float wrap_right) {
+    ui::label(author_name(message), ui::family_font("bold", 15), colours.name);
+    ImGui::PushTextWrapPos(wrap_right - ImGui::GetWindowPos().x);
+    if (!message.content.empty()) ui::wrapped(message.content, ui::default_font(15), colours.text);
+    else if (!message.attachments.empty())
+        ui::label(message.attachments.front().filename, ui::default_font(14), colours.muted);
+    ImGui::PopTextWrapPos();
 }
 
 std::string_view pins_protip(bool private_channel) {

@@ -34,9 +34,12 @@ struct PinsPopupOutput {
     ImVec4 rect{};                                                          // min x, min y, max x, max y
 };
 
-// The name a message card shows: the member's nickname, else the global
-// name, else the user name.
-std::string author_name(const discord::model::Message& message);
+// A message card's text at the cursor: the author's name, then the text
+// (or the first attachment's name) wrapped at `wrap_right` (screen x).
+struct CardTextColours {
+    ui::Color32 name, text, muted;
+};
+void message_card_text(const discord::model::Message& message, const CardTextColours& colours, float wrap_right);
 
 // The empty list's protip for a conversation or a server channel.
 std::string_view pins_protip(bool private_channel);
