@@ -86,8 +86,8 @@ void carry_out_message_menu(App& app, const discord::model::Message& message, co
     case MessageMenuRow::open_link:
         if (target) app.open_link(target->link);
         return;
-    // Speech, plugin actions and image copies have no rows yet.
-    case MessageMenuRow::speak:
+    case MessageMenuRow::speak: app.speak(message); return;
+    // Plugin actions and image copies have no rows yet.
     case MessageMenuRow::plugin_action:
     case MessageMenuRow::copy_image:
     case MessageMenuRow::save_image: return;

@@ -40,16 +40,16 @@ TEST(MessageMenuEntries, RowsFollowTheMessageState) {
     } cases[] = {
         {"own message in a DM", plain, own_in_dm, two, std::nullopt,
          {two[0], two[1], "Add Reaction", "---", "Edit Message", "Reply", "Forward", "Copy Text", "Pin Message",
-          "Mark Unread", "Copy Message Link", "---", "Delete Message", "---", "Copy Message ID"}},
+          "Mark Unread", "Copy Message Link", "Speak Message", "---", "Delete Message", "---", "Copy Message ID"}},
         {"someone else's, no rights", plain, other_without_rights, two, std::nullopt,
-         {"Reply", "Forward", "Copy Text", "Mark Unread", "Copy Message Link", "---", "Copy Message ID"}},
+         {"Reply", "Forward", "Copy Text", "Mark Unread", "Copy Message Link", "Speak Message", "---", "Copy Message ID"}},
         {"pinned, reacted, moderator", pinned_with_reactions, moderator, {}, std::nullopt,
          {"Add Reaction", "---", "Reply", "Forward", "Copy Text", "View Reactions", "Unpin Message", "Mark Unread",
-          "Copy Message Link", "---", "Delete Message", "---", "Copy Message ID"}},
+          "Copy Message Link", "Speak Message", "---", "Delete Message", "---", "Copy Message ID"}},
         {"own pending message", pending, own_pending, two, std::nullopt,
          {"Copy Text", "---", "Delete Message", "---", "Copy Message ID"}},
         {"a right-clicked link", plain, other_without_rights, {}, MenuTarget{"https://example.com/a"},
-         {"Reply", "Forward", "Copy Text", "Mark Unread", "Copy Message Link", "---", "Copy Link", "Open Link", "---",
+         {"Reply", "Forward", "Copy Text", "Mark Unread", "Copy Message Link", "Speak Message", "---", "Copy Link", "Open Link", "---",
           "Copy Message ID"}},
     };
     for (const auto& c : cases)
