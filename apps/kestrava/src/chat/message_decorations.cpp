@@ -13,6 +13,7 @@
 #include "i18n/i18n.hpp"
 #include "ui/colors.hpp"
 #include "ui/glyphs.hpp"
+#include "ui/layers.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
 #include "ui/tooltip.hpp"
@@ -91,46 +92,50 @@ std::optional<ToolbarPlace> hover_toolbar(const DecorationFrame& frame, const Me
     const float right = block.max.x - 16;
     const float top = std::max(block.min.y - 16, frame.clip_min.y + 2);
     const ImVec2 bar_min{right - width, top}, bar_max{right, top + 36};
-    // Drawn after the row, over the message above it that was drawn before.
-    auto& draw = *ImGui::GetWindowDrawList();
-    draw.AddRectFilled({bar_min.x, bar_min.y + 2}, {bar_max.x, bar_max.y + 2}, IM_COL32(0, 0, 0, 80), 6);
-    draw.AddRectFilled(bar_min, bar_max, ui::imgui(frame.palette.bg_floating), 6);
-    draw.AddRect(bar_min, bar_max, ui::imgui(frame.palette.border), 6);
-    const float below = bar_max.y + 2;
-    const Id channel = frame.channel_id;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const ImVec2 b_min{bar_min.x + 2 + 32.0f * static_cast<float>(i), bar_min.y + 2};
-        const ImVec2 b_max{b_min.x + 32, b_min.y + 32};
-        // Keyed by the message and the position: a button keeps its hover while the toolbar stays.
-        const std::string id = "toolbar" + message.id.to_string() + "_" + std::to_string(i);
-        const ui::Response r = ui::interact(b_min, b_max, ImGui::GetID(id.c_str()), ui::Sense::click);
-        const ToolbarButton& button = items[i];
-        const ButtonFace face = face_of(button.item);
-        if (r.hovered)
-            draw.AddRectFilled({b_min.x + 2, b_min.y + 2}, {b_max.x - 2, b_max.y - 2}, ui::imgui(frame.palette.bg_hover), 4);
-        ui::pointing_hand_on_hover(r);
-        if (button.item == ToolbarItem::reaction)
-            paint_reaction_emoji(draw, button.emoji, r.center(), r.hovered ? 22.0f : 20.0f, 48);
-        else
-            ui::paint_icon_glyph(draw, r.center(), face.glyph, 18,
-                                 r.hovered ? frame.palette.interactive_hover : frame.palette.interactive_normal);
-        ui::tooltip_text_on_hover(r, std::string(i18n::tr(face.tip)));
-        if (!r.clicked) continue;
-        switch (button.item) {
-        case ToolbarItem::reaction:
-            actions.push_back(ChatAction{ChatAction::ToggleReaction{button.emoji, channel, message.id}});
-            break;
-        case ToolbarItem::add_reaction:
-            actions.push_back(ChatAction{ChatAction::OpenReactionPicker{channel, message.id, {b_min.x - 360, below}}});
-            break;
-        case ToolbarItem::reply: actions.push_back(ChatAction{ChatAction::Reply{channel, message.id}}); break;
-        case ToolbarItem::forward: actions.push_back(ChatAction{ChatAction::Forward{channel, message.id}}); break;
-        case ToolbarItem::edit: actions.push_back(ChatAction{ChatAction::StartEdit{channel, message.id}}); break;
-        case ToolbarItem::more:
-            actions.push_back(ChatAction{ChatAction::OpenMessageMenu{channel, message.id, {b_min.x - 200, below}}});
-            break;
+    // A layer of its own over the list: it lies over the message above, whose
+    // pills and links would otherwise take the pointer from its buttons.
+    ui::area("hover_toolbar", bar_min, {ui::Order::foreground, false, false, std::nullopt}, [&] {
+        ImGui::Dummy({width, 38});  // the shadow included
+        auto& draw = *ImGui::GetWindowDrawList();
+        draw.AddRectFilled({bar_min.x, bar_min.y + 2}, {bar_max.x, bar_max.y + 2}, IM_COL32(0, 0, 0, 80), 6);
+        draw.AddRectFilled(bar_min, bar_max, ui::imgui(frame.palette.bg_floating), 6);
+        draw.AddRect(bar_min, bar_max, ui::imgui(frame.palette.border), 6);
+        const float below = bar_max.y + 2;
+        const Id channel = frame.channel_id;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const ImVec2 b_min{bar_min.x + 2 + 32.0f * static_cast<float>(i), bar_min.y + 2};
+            const ImVec2 b_max{b_min.x + 32, b_min.y + 32};
+            // Keyed by the message and the position: a button keeps its hover while the toolbar stays.
+            const std::string id = "toolbar" + message.id.to_string() + "_" + std::to_string(i);
+            const ui::Response r = ui::interact(b_min, b_max, ImGui::GetID(id.c_str()), ui::Sense::click);
+            const ToolbarButton& button = items[i];
+            const ButtonFace face = face_of(button.item);
+            if (r.hovered)
+                draw.AddRectFilled({b_min.x + 2, b_min.y + 2}, {b_max.x - 2, b_max.y - 2}, ui::imgui(frame.palette.bg_hover), 4);
+            ui::pointing_hand_on_hover(r);
+            if (button.item == ToolbarItem::reaction)
+                paint_reaction_emoji(draw, button.emoji, r.center(), r.hovered ? 22.0f : 20.0f, 48);
+            else
+                ui::paint_icon_glyph(draw, r.center(), face.glyph, 18,
+                                     r.hovered ? frame.palette.interactive_hover : frame.palette.interactive_normal);
+            ui::tooltip_text_on_hover(r, std::string(i18n::tr(face.tip)));
+            if (!r.clicked) continue;
+            switch (button.item) {
+            case ToolbarItem::reaction:
+                actions.push_back(ChatAction{ChatAction::ToggleReaction{button.emoji, channel, message.id}});
+                break;
+            case ToolbarItem::add_reaction:
+                actions.push_back(ChatAction{ChatAction::OpenReactionPicker{channel, message.id, {b_min.x - 360, below}}});
+                break;
+            case ToolbarItem::reply: actions.push_back(ChatAction{ChatAction::Reply{channel, message.id}}); break;
+            case ToolbarItem::forward: actions.push_back(ChatAction{ChatAction::Forward{channel, message.id}}); break;
+            case ToolbarItem::edit: actions.push_back(ChatAction{ChatAction::StartEdit{channel, message.id}}); break;
+            case ToolbarItem::more:
+                actions.push_back(ChatAction{ChatAction::OpenMessageMenu{channel, message.id, {b_min.x - 200, below}}});
+                break;
+            }
         }
-    }
+    });
     return ToolbarPlace{message.id, bar_min, bar_max};
 }
 
@@ -198,10 +203,11 @@ BlockState block_background(const DecorationFrame& frame, const Message& message
                             const std::optional<ToolbarPlace>& last_toolbar, std::vector<ChatAction>& actions) {
     const ImVec2 pointer = ImGui::GetIO().MousePos;
     BlockState state{.selected = picked(frame.pick, frame.channel_id, message.id)};
-    if (!frame.menu_open && ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows)) {
+    if (!frame.menu_open) {
+        // On the toolbar (its own layer) only the toolbar's message is hovered.
         if (last_toolbar && inside(pointer, last_toolbar->min, last_toolbar->max))
             state.hovered = last_toolbar->message_id == message.id;
-        else
+        else if (ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows))
             state.hovered = inside(pointer, block.min, block.max) && inside(pointer, frame.clip_min, frame.clip_max);
     }
     if (frame.pick && frame.pick->active) {

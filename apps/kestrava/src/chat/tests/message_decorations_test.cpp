@@ -6,6 +6,7 @@
 
 #include "chat/message_decorations.hpp"
 #include "chat/tests/chat_fixture.hpp"
+#include "emoji/lookups.hpp"
 
 namespace kestrava::chat {
 namespace {
@@ -136,9 +137,9 @@ TEST(MessageDecorations, FrequentReactionKeysBecomeEmoji) {
     const std::vector<std::string> keys{"thumbsup", "777", "888", "no_such_emoji", "wave_tone2"};
     const auto emoji = reaction_emoji_of_keys(store, keys);
     ASSERT_EQ(emoji.size(), 3u) << "an unknown custom emoji and an unknown name are left out";
-    EXPECT_EQ(emoji[0], ReactionEmoji::unicode("👍"));
+    EXPECT_EQ(emoji[0], ReactionEmoji::unicode(*emoji::from_name("thumbsup")));
     EXPECT_EQ(emoji[1], (ReactionEmoji{Id(777), std::string("party_blob"), true}));
-    EXPECT_EQ(emoji[2], ReactionEmoji::unicode("👋🏽"));
+    EXPECT_EQ(emoji[2], ReactionEmoji::unicode("👋🏼")) << "the tone kept";
 }
 
 }  // namespace

@@ -388,7 +388,7 @@ TEST(MessageDecorations, TheToolbarOffersQuickReactionsOverAGroupedMessage) {
     EXPECT_TRUE(rows.world.actions.empty());
 
     // Onto the toolbar, which lies over the message above: the toolbar stays with its message.
-    const ImVec2 first_button{rows.toolbar->min.x + 2 + 16, rows.toolbar->min.y + 2 + 16};
+    const ImVec2 first_button{rows.toolbar->min.x + 2 + 16, rows.toolbar->min.y + 6};  // its upper part
     ASSERT_LT(first_button.y, rows.tops[1]);
     gui.pointer(first_button, false);
     gui.frame(draw);
