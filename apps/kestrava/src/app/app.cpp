@@ -371,7 +371,11 @@ void App::run_upkeep(shell::Instant now, bool focused) {
         .channel = place_.channel,
         .focused = focused,
         .at_bottom = place_.channel && scroll_tracking_.at_bottom(*place_.channel).value_or(false)};
-    upkeep_.update_new_message_marker(open, store_);
+    // Unread messages that arrive in the background get the chat's divider and bar.
+    auto& bar = message_actions_.new_messages_bar;
+    if (const auto marker =
+            shell::FrameUpkeep::new_message_marker(open, store_, bar ? std::optional(bar->channel_id) : std::nullopt))
+        bar = content::NewMessagesBar{marker->first, marker->second, 1};
     auto marking = upkeep_.mark_read(now, open, store_);
     if (marking.ack) commands_.send({std::move(*marking.ack)});
     if (marking.redraw_in)

@@ -381,6 +381,8 @@ public:
     // Deletes at once while Shift is held or when the message never reached
     // the service, else asks first.
     void delete_message(const discord::model::Message& message);
+    // Reads the message's text aloud; a failure to start the speech command is a toast.
+    void speak(const discord::model::Message& message);
     std::optional<app::MessageConfirm>& message_confirm() { return message_confirm_; }
     bool confirm_has_focus() const { return confirm_focus_; }
     void set_confirm_focus(bool on) { confirm_focus_ = on; }

@@ -22,6 +22,8 @@ namespace kestrava::app {
 
 namespace {
 
+constexpr std::size_t kToolbarReactions = 3;  // quick reactions on a message's hover toolbar
+
 chat::LoadedRange loaded_range(const MessageList& list, Id message_id) {
     return {.has_message = chat::holds_message(list, message_id),
             .loading = list.loading,
@@ -196,7 +198,12 @@ void plug_chat_panel(App& app) {
                                     .tracking = app.scroll_tracking(),
                                     .reply = &app.reply_to(),
                                     .services = body_services(app),
-                                    .spam_warnings = app.prefs().experiments.spam_warnings};
+                                    .spam_warnings = app.prefs().experiments.spam_warnings,
+                                    .quick_reactions =
+                                        [&app] {
+                                            return chat::reaction_emoji_of_keys(app.store(),
+                                                                                app.frequent_reactions(kToolbarReactions));
+                                        }};
         chat::ChatFrameResult result = view->show(frame);
         auto& expressions = app.expression_host();
         if (result.composer_rect) expressions.composer = ComposerAnchor{*channel, *result.composer_rect};

@@ -1,8 +1,11 @@
-// App's message actions that may ask first: pin, unpin, delete; and the pins pop-up.
+// App's message actions that may ask first: pin, unpin, delete; reading a
+// message aloud; and the pins pop-up.
 
 #include <imgui/imgui.h>
 
 #include "app/app.hpp"
+#include "i18n/i18n.hpp"
+#include "shell/speech.hpp"
 
 namespace kestrava {
 
@@ -22,6 +25,11 @@ void App::delete_message(const discord::model::Message& message) {
     app::MessageConfirm confirm{.message = message, .pin = false, .del = true};
     if (shift_held() || message.pending || message.failed) app::carry_out(*this, confirm);
     else message_confirm_ = std::move(confirm);
+}
+
+void App::speak(const discord::model::Message& message) {
+    if (auto started = shell::speak(message.content); !started)
+        push_toast(i18n::tr_args("Couldn't start text-to-speech (say): {e}", {{"e", started.error()}}), true);
 }
 
 void App::open_pins_popup(Id channel) {

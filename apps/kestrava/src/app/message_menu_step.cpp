@@ -93,9 +93,8 @@ void carry_out_message_menu(App& app, const discord::model::Message& message, co
         if (target && !target->image_url.empty())
             media_copy::request(target->image_url, choice.row == MessageMenuRow::save_image);
         return;
-    // No plugin offers message actions (none is built in yet), and speech
-    // has no row.
-    case MessageMenuRow::speak:
+    case MessageMenuRow::speak: app.speak(message); return;
+    // No plugin offers message actions (none is built in yet).
     case MessageMenuRow::plugin_action: return;
     }
 }

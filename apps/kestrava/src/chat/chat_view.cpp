@@ -175,22 +175,27 @@ void ChatView::message_list(const ChatFrame& frame, ChannelState& state, float h
         const auto& bar = frame.message_state.new_messages_bar;
         const content::NewMessagesBar* marker = bar && bar->channel_id == frame.channel_id && bar->state <= 1 ? &*bar : nullptr;
         const std::optional<Id> me = frame.store.me ? std::optional(frame.store.me->id) : std::nullopt;
+        const HiddenAuthors hidden(frame.store, frame.hide);
         ListView view{.width = width,
                       .visible_top = ImGui::GetScrollY(),
                       .visible_height = height,
                       .group_spacing = spacing,
-                      .divider = marker ? first_unread(list, marker->marker_message_id, me) : std::nullopt,
+                      .divider = marker ? first_unread(list, marker->marker_message_id, me, &hidden) : std::nullopt,
                       .zone = clock_.zone,
                       .placeholder_height = state.placeholder->height,
                       .beginning_height = state.beginning_height,
-                      .target = plan.target};
+                      .target = plan.target,
+                      .hidden = &hidden};
         const ImVec2 clip = ImGui::GetWindowPos();
         const DecorationFrame decorations{.store = frame.store,
                                           .palette = frame.palette,
                                           .channel_id = frame.channel_id,
                                           .clip_min = clip,
                                           .clip_max = {clip.x + width, clip.y + height},
-                                          .menu_open = frame.message_state.message_menu.has_value()};
+                                          .menu_open = frame.message_state.message_menu.has_value(),
+                                          .clock = &clock_,
+                                          .quick_reactions = frame.quick_reactions,
+                                          .pick = &frame.message_state.pick};
         std::optional<ToolbarPlace> toolbar;
         const ListOutcome outcome = lay_out_messages(state.list, list, view, [&](const RowPlan& plan) {
             ImGui::SetCursorPos({0, base + plan.y});
@@ -204,11 +209,13 @@ void ChatView::message_list(const ChatFrame& frame, ChannelState& state, float h
             const float scroll = ImGui::GetScrollY();
             const auto known = state.list.heights.find(plan.message.id.get());
             const float block_top = base + (plan.day_separator ? plan.y + kDaySeparatorHeight : plan.y);
-            const ImVec2 block_min{window.x, window.y - scroll + block_top};
-            const ImVec2 block_max{window.x + width,
-                                   window.y - scroll + base + plan.y + (known != state.list.heights.end() ? known->second : 0)};
-            const bool hovered = known != state.list.heights.end() &&
-                                 block_background(decorations, plan.message, block_min, block_max, state.toolbar);
+            const Block block{.min = {window.x, window.y - scroll + block_top},
+                              .max = {window.x + width, window.y - scroll + base + plan.y +
+                                                            (known != state.list.heights.end() ? known->second : 0)},
+                              .grouped = !plan.header};
+            const BlockState looks = known != state.list.heights.end()
+                                         ? block_background(decorations, plan.message, block, state.toolbar, result.actions)
+                                         : BlockState{};
             ImGui::SetCursorPos({0, base + plan.row_y});
             const BodyContext body{frame.store, frame.palette, frame.message_state, result.actions, frame.services};
             const float row = message_row({.store = frame.store,
@@ -219,7 +226,8 @@ void ChatView::message_list(const ChatFrame& frame, ChannelState& state, float h
                                             .actions = result.actions,
                                             .body = &body},
                                            plan);
-            if (hovered) toolbar = hover_decorations(decorations, plan.message, block_min, block_max, result.actions);
+            if (known != state.list.heights.end())
+                if (auto place = block_decorations(decorations, plan.message, block, looks, result.actions)) toolbar = place;
             if (const float tint = frame.tracking.jump_highlight(frame.channel_id, plan.message.id, frame.now_seconds))
                 jump_highlight(plan, row, width, frame.palette, tint);
             return row;
@@ -234,7 +242,7 @@ void ChatView::message_list(const ChatFrame& frame, ChannelState& state, float h
             // Not while a new list still opens at its top on the way to its end.
             if (state.placed && outcome.divider_y && divider_seen(*outcome.divider_y, view.visible_top, outcome.at_bottom))
                 result.actions.push_back(ChatAction{ChatAction::UnreadBarSeen{frame.channel_id}});
-            if (const auto text = new_messages_text(list, marker->marker_message_id, me, clock_)) {
+            if (const auto text = new_messages_text(list, marker->marker_message_id, me, clock_, &hidden)) {
                 const ImVec2 top{ImGui::GetWindowPos().x, ImGui::GetWindowPos().y};
                 new_messages_bar(*text, {top.x + 8, top.y}, {top.x + width - 16, top.y + kNewMessagesBarHeight},
                                  frame.channel_id, result.actions);

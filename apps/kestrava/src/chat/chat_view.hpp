@@ -5,6 +5,7 @@
 // reason to lay the frame out again.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -19,6 +20,7 @@
 #include "chat/composer_slash.hpp"
 #include "chat/composer_tools.hpp"
 #include "chat/composer_typing.hpp"
+#include "chat/hidden_messages.hpp"
 #include "chat/history_placeholder.hpp"
 #include "chat/message_decorations.hpp"
 #include "chat/spam_warning.hpp"
@@ -50,6 +52,9 @@ struct ChatFrame {
     std::optional<ReplyTarget>* reply = nullptr;
     BodyServices services = {};
     bool spam_warnings = true;  // the experimental switch of the pace warnings
+    // The user's most used reactions, offered first on the hover toolbar.
+    std::function<std::vector<discord::model::ReactionEmoji>()> quick_reactions = {};
+    HideRule hide = {};  // whose messages the list leaves out
 };
 
 struct ChatFrameResult {

@@ -67,9 +67,12 @@ ListOutcome lay_out_messages(ListMemory& memory, const MessageList& list, const 
     std::optional<MessageAnchor> candidate;
     const auto& messages = list.messages;
     BlockTops& tops = memory.tops;
+    static const std::vector<discord::model::Id> no_one;
+    const std::vector<discord::model::Id>& hidden_ids = view.hidden ? view.hidden->ids() : no_one;
     const bool tops_valid = !messages.empty() && tops.count == messages.size() &&
                             tops.first_id == messages.front().id.get() && tops.last_id == messages.back().id.get() &&
-                            tops.width_key == width_key && tops.start == y && tops.divider == view.divider;
+                            tops.width_key == width_key && tops.start == y && tops.divider == view.divider &&
+                            tops.hidden == hidden_ids;
     std::size_t index = 0;
     // A target may lie anywhere: the walk then starts at the oldest message.
     if (tops_valid && !view.target) {
@@ -84,9 +87,13 @@ ListOutcome lay_out_messages(ListMemory& memory, const MessageList& list, const 
                          width_key,
                          y,
                          view.divider,
+                         hidden_ids,
                          std::vector<float>(messages.size() + 1, 0.0f)};
     }
-    const Message* previous = index > 0 ? &messages[index - 1] : nullptr;
+    // The message before the walk's start that is shown.
+    const Message* previous = nullptr;
+    for (std::size_t before = index; before > 0 && !previous; --before)
+        if (!hidden(view.hidden, messages[before - 1])) previous = &messages[before - 1];
     std::optional<std::chrono::sys_days> previous_day = previous ? message_day(*previous, view.zone) : std::nullopt;
     bool first = true;
     bool moved = false;  // a block changed height: the walk goes on to the end to restate the tops after it
@@ -97,6 +104,7 @@ ListOutcome lay_out_messages(ListMemory& memory, const MessageList& list, const 
             break;
         }
         tops.tops[index] = y;
+        if (hidden(view.hidden, message)) continue;
         const auto day = message_day(message, view.zone);
         const bool new_day = !previous || !day || day != previous_day;
         const bool divider_here = view.divider && *view.divider == message.id;

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "chat/hidden_messages.hpp"
 #include "discord/model/message.hpp"
 #include "store/records.hpp"
 
@@ -55,6 +56,7 @@ struct BlockTops {
     float width_key = 0;
     float start = 0;
     std::optional<discord::model::Id> divider;
+    std::vector<discord::model::Id> hidden;  // the hidden authors they were laid out with
     std::vector<float> tops;  // per message; the end of the last block at the back
 };
 
@@ -89,6 +91,8 @@ struct ListView {
     float beginning_height = 0;    // the channel's beginning, once the history is read to its start
     // A message to find (a jump or a restored position): always laid out, never skipped.
     std::optional<discord::model::Id> target{};
+    // Their messages take no space and do not continue a group.
+    const HiddenAuthors* hidden = nullptr;
 };
 
 // Where the target message's block lies in the content.

@@ -1,8 +1,12 @@
 #include "chat/message_row.hpp"
 
+#include <cmath>
+#include <utility>
+
 #include <imgui/imgui.h>
 
 #include "chat/jumbo_emoji.hpp"
+#include "chat/message_decorations.hpp"
 #include "chat/attachments.hpp"
 #include "chat/message_names.hpp"
 #include "chat/poll_view.hpp"
@@ -34,8 +38,9 @@ ondrel::Color32 opaque(std::uint32_t rgb) {
 
 constexpr ondrel::Color32 kUnreadRed{210, 45, 57, 255};
 
-void reply_line(const Store& store, const Message& message, const ui::Palette& palette, float width,
-                std::vector<content::ChatAction>& actions) {
+// The line naming the answered message; returns its rectangle on screen.
+std::pair<ImVec2, ImVec2> reply_line(const Store& store, const Message& message, const ui::Palette& palette, float width,
+                                     std::vector<content::ChatAction>& actions) {
     const Message* target = message.referenced_message.get();
     if (!target && message.message_reference && message.message_reference->message_id)
         target = store.message(message.channel_id, *message.message_reference->message_id);
@@ -43,7 +48,7 @@ void reply_line(const Store& store, const Message& message, const ui::Palette& p
     const auto font = ui::default_font(14.0f);
     if (!target) {
         ui::label(std::string(i18n::tr("Original message was deleted")), font, palette.text_muted);
-        return;
+        return {ImGui::GetItemRectMin(), ImGui::GetItemRectMax()};
     }
     const auto placeholder = reply_placeholder(*target);
     std::string text = "@" + author_name(store, *target) + "  " + placeholder.value_or(reply_preview_line(store, *target));
@@ -59,6 +64,7 @@ void reply_line(const Store& store, const Message& message, const ui::Palette& p
                                                  : target->id;
         actions.push_back(content::ChatAction{content::ChatAction::JumpToMessage{message.channel_id, target_id}});
     }
+    return {line.min, line.max};
 }
 
 // The thread started from the message, when the store holds it.
@@ -124,7 +130,13 @@ float message_row(const RowContext& context, const RowPlan& plan) {
     const float font_size = prefs::CHAT_FONT_SIZE.load();
     const float start_y = ImGui::GetCursorPosY();
     const float left = ImGui::GetCursorPosX();
-    if (plan.header && message.type == 19) reply_line(store, message, palette, width, actions);
+    const float block_left = ImGui::GetCursorScreenPos().x;
+    if (plan.header && message.type == 19) {
+        const auto [preview_min, preview_max] = reply_line(store, message, palette, width, actions);
+        const float middle = std::round((preview_min.y + preview_max.y) / 2);
+        paint_connector(*ImGui::GetWindowDrawList(), {block_left + 36, preview_max.y + 4}, {block_left + 36, middle},
+                        block_left + 68, palette.interactive_muted);
+    }
     const ImVec2 row_top = ImGui::GetCursorScreenPos();
     const bool system = body && is_system_line(message);
     if (system) {
@@ -186,6 +198,15 @@ float message_row(const RowContext& context, const RowPlan& plan) {
         if (const auto* thread = started_thread(store, message)) {
             ImGui::Dummy({0, 4});
             thread_preview(*pieces, thread->id, store.channel_title(*thread));
+            // From under the avatar to the preview's left edge.
+            if (plan.header && !system) {
+                const ImVec2 card_min = ImGui::GetItemRectMin(), card_max = ImGui::GetItemRectMax();
+                const float middle = std::round((card_min.y + card_max.y) / 2);
+                const float x = block_left + 16 + kAvatarSize / 2;
+                const float start = std::min(row_top.y + 2 + kAvatarSize + 4, middle - 6);
+                paint_connector(*ImGui::GetWindowDrawList(), {x, start}, {x, middle}, card_min.x - 4,
+                                palette.interactive_muted);
+            }
         }
     }
     ImGui::EndGroup();

@@ -25,12 +25,6 @@ std::optional<Id> guild_for_names(const Store& store, const Message& message) {
     return std::nullopt;
 }
 
-void paint_emoji(ImDrawList& list, const ReactionEmoji& emoji, ImVec2 centre, float side, std::uint32_t size) {
-    if (const auto url = emoji_image_url(emoji, size))
-        ui::paint_image_cover(list, {centre.x - side / 2, centre.y - side / 2}, {centre.x + side / 2, centre.y + side / 2},
-                              *url, 0);
-}
-
 // The floating card over a hovered pill; the card stays while the pointer is
 // on the pill or travels into the card.
 void hover_card(const BodyContext& body, const Message& message, const Reaction& reaction, const ui::Response& pill) {
@@ -55,7 +49,7 @@ void hover_card(const BodyContext& body, const Message& message, const Reaction&
     const ui::Response card = ui::area(area_id, at, ui::AreaOptions{ui::Order::tooltip, false, true, std::nullopt}, [&] {
         framed_card({.fill = body.palette.bg_floating, .outline = kCardOutline, .rounding = 4}, kCardWidth, [&](float) {
             const ui::Response image = ui::allocate({32, 32}, ui::Sense::hover);
-            paint_emoji(*ImGui::GetWindowDrawList(), reaction.emoji, image.center(), 32, 96);
+            paint_reaction_emoji(*ImGui::GetWindowDrawList(), reaction.emoji, image.center(), 32, 96);
             ImGui::SameLine(0, 12);
             ui::galley_widget(ui::layout(text, ui::family_font("medium", 14.0f), body.palette.text_normal, 256 - 44));
         });
@@ -66,6 +60,12 @@ void hover_card(const BodyContext& body, const Message& message, const Reaction&
 }
 
 }  // namespace
+
+void paint_reaction_emoji(ImDrawList& list, const ReactionEmoji& emoji, ImVec2 centre, float side, std::uint32_t size) {
+    if (const auto url = emoji_image_url(emoji, size))
+        ui::paint_image_cover(list, {centre.x - side / 2, centre.y - side / 2}, {centre.x + side / 2, centre.y + side / 2},
+                              *url, 0);
+}
 
 PillColors pill_colors(bool mine, bool hovered) {
     if (mine) return {Color32{47, 19, 7, 61}, Color32{196, 81, 31, 255}, Color32{185, 200, 255, 255}};
@@ -93,7 +93,7 @@ void reactions_row(const BodyContext& body, const Message& message) {
         list.AddRectFilled(pill.min, pill.max, ui::imgui(colors.fill), 8.0f);
         if (colors.border) list.AddRect(pill.min, pill.max, ui::imgui(*colors.border), 8.0f);
         const float cy = pill.center().y;
-        paint_emoji(list, reaction.emoji, {pill.min.x + 17, cy}, 20, 48);
+        paint_reaction_emoji(list, reaction.emoji, {pill.min.x + 17, cy}, 20, 48);
         ui::paint_text(list, {pill.min.x + 27 + 6, cy}, ui::Align2::left_center(), count, font, colors.count);
         if (pill.hovered) {
             ui::pointing_hand_on_hover(pill);

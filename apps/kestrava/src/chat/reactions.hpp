@@ -3,7 +3,10 @@
 // reactions highlighted, a click toggles mine, and a hover card names who
 // reacted; a click on the card opens the reactions window.
 
+#include <cstdint>
 #include <optional>
+
+#include <imgui/imgui.h>
 
 #include "chat/body_context.hpp"
 #include "discord/model/message.hpp"
@@ -11,6 +14,10 @@
 namespace kestrava::chat {
 
 void reactions_row(const BodyContext& body, const discord::model::Message& message);
+
+// The emoji's image, `side` points square around `centre`, loaded at `size` pixels; nothing until it has loaded.
+void paint_reaction_emoji(ImDrawList& list, const discord::model::ReactionEmoji& emoji, ImVec2 centre, float side,
+                          std::uint32_t size);
 
 // The fill, border and count colours of a pill; "mine" wins over "hovered".
 struct PillColors {

@@ -24,8 +24,8 @@ constexpr ondrel::Color32 kBarOutline{19, 18, 17, 31};
 constexpr ondrel::Color32 kButtonHover{25, 24, 23, 41};
 constexpr std::int64_t kServiceEpochMs = 1'420'070'400'000;
 
-bool unread(const Message& message, Id last_read, std::optional<Id> me) {
-    return message.id > last_read && !(me && message.author.id == *me);
+bool unread(const Message& message, Id last_read, std::optional<Id> me, const HiddenAuthors* hidden) {
+    return message.id > last_read && !(me && message.author.id == *me) && !chat::hidden(hidden, message);
 }
 
 i18n::ZonedMoment created_at(Id id, const i18n::Clock& clock) {
@@ -41,18 +41,19 @@ std::chrono::sys_days local_day(const i18n::ZonedMoment& moment) {
 
 }  // namespace
 
-std::optional<Id> first_unread(const MessageList& list, Id last_read, std::optional<Id> me) {
-    const auto found =
-        std::ranges::find_if(list.messages, [&](const Message& message) { return unread(message, last_read, me); });
+std::optional<Id> first_unread(const MessageList& list, Id last_read, std::optional<Id> me, const HiddenAuthors* hidden) {
+    const auto found = std::ranges::find_if(list.messages,
+                                            [&](const Message& message) { return unread(message, last_read, me, hidden); });
     return found == list.messages.end() ? std::nullopt : std::optional(found->id);
 }
 
 std::optional<std::string> new_messages_text(const MessageList& list, Id last_read, std::optional<Id> me,
-                                             const i18n::Clock& clock) {
-    const auto count = std::ranges::count_if(list.messages, [&](const Message& m) { return unread(m, last_read, me); });
+                                             const i18n::Clock& clock, const HiddenAuthors* hidden) {
+    const auto count =
+        std::ranges::count_if(list.messages, [&](const Message& m) { return unread(m, last_read, me, hidden); });
     if (count == 0) return std::nullopt;
     const bool more_than_loaded = list.has_more && !list.messages.empty() && last_read < list.messages.front().id;
-    const Id since = more_than_loaded ? last_read : *first_unread(list, last_read, me);
+    const Id since = more_than_loaded ? last_read : *first_unread(list, last_read, me, hidden);
     const i18n::ZonedMoment moment = created_at(since, clock);
     const std::string time = i18n::format_date_time(moment, i18n::short_time_pattern());
     std::string text = more_than_loaded ? i18n::tr_args("{count}+ new messages since {time}", {{"count", count}, {"time", time}})

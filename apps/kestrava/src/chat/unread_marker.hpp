@@ -11,6 +11,7 @@
 
 #include <imgui/imgui.h>
 
+#include "chat/hidden_messages.hpp"
 #include "content/chat_action.hpp"
 #include "i18n/dates.hpp"
 #include "store/records.hpp"
@@ -21,12 +22,13 @@ using discord::model::Id;
 
 inline constexpr float kNewMessagesBarHeight = 34.0f;
 
-// The first loaded message after `last_read` that is not the user's own.
-std::optional<Id> first_unread(const MessageList& list, Id last_read, std::optional<Id> me);
+// The first loaded message after `last_read` that is neither the user's own nor hidden.
+std::optional<Id> first_unread(const MessageList& list, Id last_read, std::optional<Id> me,
+                               const HiddenAuthors* hidden = nullptr);
 
 // "{count} new messages since {time}" and its variants; none without unread messages.
 std::optional<std::string> new_messages_text(const MessageList& list, Id last_read, std::optional<Id> me,
-                                             const i18n::Clock& clock);
+                                             const i18n::Clock& clock, const HiddenAuthors* hidden = nullptr);
 
 // The bar seen: the divider lies at least a bar's height below the view's top.
 bool divider_seen(float divider_y, float visible_top, bool at_bottom);

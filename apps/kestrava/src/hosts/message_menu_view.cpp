@@ -63,6 +63,7 @@ std::vector<nav::MenuEntry> message_menu_entries(const discord::model::Message& 
             rows.push_back(row(message.pinned ? i18n::tr("Unpin Message") : i18n::tr("Pin Message"), Row::pin));
         rows.push_back(row(i18n::tr("Mark Unread"), Row::mark_unread));
         rows.push_back(row(i18n::tr("Copy Message Link"), Row::copy_message_link));
+        rows.push_back(row(i18n::tr("Speak Message"), Row::speak));
     }
     if (!plugin_actions.empty()) {
         rows.push_back(separator);

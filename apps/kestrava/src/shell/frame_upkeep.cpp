@@ -43,13 +43,14 @@ FrameUpkeep::Deadline FrameUpkeep::take_collapsed_deadline(Instant now) {
     return {true, std::nullopt};
 }
 
-void FrameUpkeep::update_new_message_marker(const OpenChannel& open, const Store& store) {
-    if (!open.logged_in || !open.channel || open.focused) return;
-    if (new_message_marker_ && new_message_marker_->first == *open.channel) return;
+std::optional<std::pair<Id, Id>> FrameUpkeep::new_message_marker(const OpenChannel& open, const Store& store,
+                                                                 std::optional<Id> marked) {
+    if (!open.logged_in || !open.channel || open.focused) return std::nullopt;
+    if (marked == open.channel) return std::nullopt;
     const auto state = store.read_states.find(*open.channel);
-    if (state == store.read_states.end() || !state->second.last_message_id) return;
-    if (!store.channel_unread(*open.channel)) return;
-    new_message_marker_ = std::pair{*open.channel, *state->second.last_message_id};
+    if (state == store.read_states.end() || !state->second.last_message_id) return std::nullopt;
+    if (!store.channel_unread(*open.channel)) return std::nullopt;
+    return std::pair{*open.channel, *state->second.last_message_id};
 }
 
 ReadMarking FrameUpkeep::mark_read(Instant now, const OpenChannel& open, Store& store) {

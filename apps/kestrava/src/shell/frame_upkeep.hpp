@@ -74,10 +74,11 @@ public:
     };
     Deadline take_collapsed_deadline(Instant now);
 
-    // Remembers where unread messages began while the window is in the background.
-    void update_new_message_marker(const OpenChannel& open, const Store& store);
-    const std::optional<std::pair<Id, Id>>& new_message_marker() const { return new_message_marker_; }
-    void clear_new_message_marker() { new_message_marker_.reset(); }
+    // Where unread messages began while the window is in the background: the
+    // open channel and its last read message, unless `marked` (the channel of
+    // the marker the chat holds) already names that channel.
+    static std::optional<std::pair<Id, Id>> new_message_marker(const OpenChannel& open, const Store& store,
+                                                               std::optional<Id> marked);
 
     // Marks the open channel read, at most once per 1.5 s.
     ReadMarking mark_read(Instant now, const OpenChannel& open, Store& store);
@@ -87,7 +88,6 @@ public:
 private:
     std::optional<Instant> nav_save_mark_;
     std::optional<Instant> collapsed_deadline_;
-    std::optional<std::pair<Id, Id>> new_message_marker_;
     std::optional<Instant> last_read_mark_;
     NavigationHistory history_;
 };

@@ -141,6 +141,54 @@ TEST(MessageList, AMessageAfterAReplyOfTheSameAuthorJoinsItsGroup) {
     EXPECT_FALSE(f.rows[1].header);
 }
 
+TEST(MessageList, AHiddenMessageTakesNoSpaceAndKeepsTheGroupAroundIt) {
+    Store store = world();
+    store.relationships[Id(3)].type = discord::model::RelationshipType::blocked;
+    store.relationships[Id(4)].user_ignored = true;
+    MessageList list;
+    list.loaded = true;
+    list.messages = {message_at(1'000'000, user(2, "bob")), message_at(1'000'000 + kMinute, user(3, "mod")),
+                     message_at(1'000'000 + 2 * kMinute, user(4, "sam")),
+                     message_at(1'000'000 + 3 * kMinute, user(2, "bob"))};
+    struct Case {
+        const char* what;
+        HideRule rule;
+        std::vector<std::uint64_t> shown;  // authors laid out
+        std::vector<bool> headers;
+    } cases[] = {
+        {"hiding off", {}, {2, 3, 4, 2}, {true, true, true, true}},
+        {"blocked", {true, false}, {2, 4, 2}, {true, true, true}},
+        {"blocked and ignored", {true, true}, {2, 2}, {true, false}},
+    };
+    for (const auto& c : cases) {
+        const HiddenAuthors hidden(store, c.rule);
+        ListMemory memory;
+        // The second and third frames start their walks from the stored block tops.
+        for (int pass = 0; pass < 3; ++pass) {
+            std::vector<RowPlan> rows;
+            ListView view{.width = 800.0f, .visible_top = 0, .visible_height = 545.0f, .hidden = &hidden};
+            const ListOutcome outcome = lay_out_messages(memory, list, view, [&](const RowPlan& row) {
+                rows.push_back(row);
+                return row.header ? kHeaderRow : kGroupedRow;
+            });
+            std::vector<std::uint64_t> shown;
+            std::vector<bool> headers;
+            float rows_height = 0;
+            for (const auto& row : rows) {
+                shown.push_back(row.message.author.id.get());
+                headers.push_back(row.header);
+                rows_height += memory.heights.at(row.message.id.get());
+            }
+            EXPECT_EQ(shown, c.shown) << c.what << " pass " << pass;
+            EXPECT_EQ(headers, c.headers) << c.what << " pass " << pass;
+            // Only the shown rows take space: the content ends right after them.
+            if (pass > 0) {
+                EXPECT_FLOAT_EQ(outcome.content_height, rows.front().y + rows_height + kBottomSpace) << c.what;
+            }
+        }
+    }
+}
+
 TEST(MessageList, TheTopAsksForOnePageUntilItLands) {
     MessageList list = history(120);
     list.has_more = true;

@@ -88,6 +88,23 @@ TEST(NewMessagesBar, CountsOthersMessagesSinceTheMarkerInLocalTime) {
               "1 new message since 23:30 on 17 December 2026");
 }
 
+TEST(NewMessagesBar, HiddenMessagesNeitherCountNorTakeTheDivider) {
+    const sys_seconds now = utc(2026, 12, 18, 18, 0);
+    const MessageList list = unread_list({{utc(2026, 12, 18, 12, 0), 2},
+                                          {utc(2026, 12, 18, 13, 5), 3},   // blocked
+                                          {utc(2026, 12, 18, 13, 7), 2}});
+    Store store = world();
+    store.relationships[Id(3)].type = discord::model::RelationshipType::blocked;
+    const Id read = list.messages[0].id;
+    i18n::set_24_hour(true);
+    const HiddenAuthors off(store, {});
+    EXPECT_EQ(first_unread(list, read, Id(1), &off), list.messages[1].id) << "with hiding off it counts";
+    EXPECT_EQ(new_messages_text(list, read, Id(1), sao_paulo(now), &off), "2 new messages since 10:05");
+    const HiddenAuthors blocked(store, {.on = true});
+    EXPECT_EQ(first_unread(list, read, Id(1), &blocked), list.messages[2].id);
+    EXPECT_EQ(new_messages_text(list, read, Id(1), sao_paulo(now), &blocked), "1 new message since 10:07");
+}
+
 TEST(NewMessagesBar, MoreUnreadThanLoadedCountsFromTheMarker) {
     const sys_seconds now = utc(2026, 12, 18, 18, 0);
     MessageList list = unread_list({}, true);

@@ -98,17 +98,16 @@ TEST(FrameUpkeep, WhatKeepsAChannelFromBeingMarkedRead) {
 
 TEST(FrameUpkeep, NewMessageMarkerWhileInTheBackground) {
     Store store = open_channel_store();
-    FrameUpkeep upkeep;
     OpenChannel open{true, Id(51), false, false, true};
-    upkeep.update_new_message_marker(open, store);
-    EXPECT_FALSE(upkeep.new_message_marker()) << "nothing unread yet";
+    EXPECT_FALSE(FrameUpkeep::new_message_marker(open, store, std::nullopt)) << "nothing unread yet";
     new_message(store, 105);
-    upkeep.update_new_message_marker(open, store);
-    EXPECT_EQ(upkeep.new_message_marker(), (std::pair{Id(51), Id(100)}));
-    store.read_states[Id(51)] = {Id(105), 0};
-    new_message(store, 106);
-    upkeep.update_new_message_marker(open, store);
-    EXPECT_EQ(upkeep.new_message_marker(), (std::pair{Id(51), Id(100)})) << "kept for the same channel";
+    EXPECT_EQ(FrameUpkeep::new_message_marker(open, store, std::nullopt), (std::pair{Id(51), Id(100)}));
+    EXPECT_EQ(FrameUpkeep::new_message_marker(open, store, Id(52)), (std::pair{Id(51), Id(100)}))
+        << "a marker of another channel is replaced";
+    EXPECT_FALSE(FrameUpkeep::new_message_marker(open, store, Id(51))) << "kept while it names the channel";
+    OpenChannel focused = open;
+    focused.focused = true;
+    EXPECT_FALSE(FrameUpkeep::new_message_marker(focused, store, std::nullopt)) << "only in the background";
 }
 
 TEST(FrameUpkeep, NavigationHistory) {

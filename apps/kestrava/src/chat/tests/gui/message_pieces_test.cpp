@@ -1,7 +1,9 @@
 // A channel whose messages carry an image, a spoiler, a file, an audio file,
 // reactions, polls, system lines and service cards, drawn in a hidden window
 // and saved as PNGs beside the test binary for looking at; clicks on the
-// pieces become the expected actions.
+// pieces become the expected actions. Rows with their decorations: the hover
+// toolbar, the time beside a grouped message, the connector lines and the
+// picking mode.
 #include <gtest/gtest.h>
 
 #include <stb_image_write.h>
@@ -10,6 +12,7 @@
 
 #include <filesystem>
 
+#include "chat/message_decorations.hpp"
 #include "chat/message_row.hpp"
 #include "chat/poll_view.hpp"
 #include "chat/reactions.hpp"
@@ -288,6 +291,141 @@ TEST(MessagePieces, APollVotesForTheChosenAnswer) {
     ASSERT_NE(vote, nullptr);
     EXPECT_EQ(vote->answer_ids, (std::vector<std::uint32_t>{2}));
     EXPECT_EQ(vote->message_id, choice.id);
+}
+
+// Three rows as the list draws them: a message that started a thread, a
+// grouped one after it, and a reply to the first; each block's height is the
+// one measured in the frame before.
+struct DecoratedRows {
+    World world;
+    const i18n::Clock clock;  // UTC
+    std::vector<discord::model::Message> messages;
+    std::vector<float> tops, heights;
+    std::optional<ToolbarPlace> toolbar;
+    static constexpr float kWidth = 900;
+
+    DecoratedRows() {
+        const auto bob = user(2, "bob"), ann = user(9, "ann");
+        messages.push_back(message_at(1'000'000, bob, "Plans for Friday?", "2026-12-18T10:00:00+00:00"));
+        messages.back().flags = 32;  // started a thread
+        messages.push_back(message_at(1'060'000, bob, "anyone?", "2026-12-18T10:01:00+00:00"));
+        messages.push_back(message_at(1'120'000, ann, "Tacos, surely", "2026-12-18T10:02:00+00:00"));
+        messages.back().type = 19;
+        messages.back().message_reference = discord::model::IncomingReference{};
+        messages.back().message_reference->message_id = messages[0].id;
+        world.store.messages[testing::kChannel].messages = messages;
+        discord::model::Channel thread;
+        thread.id = messages[0].id;
+        thread.name = "Friday plans";
+        thread.type = discord::model::ChannelType::public_thread;
+        thread.message_count = 4;
+        world.store.channels[thread.id] = thread;
+        heights.assign(messages.size(), 0);
+        tops.assign(messages.size(), 0);
+    }
+
+    void draw() {
+        const BodyContext body = world.body(0);
+        const DecorationFrame frame{.store = world.store,
+                                    .palette = world.palette,
+                                    .channel_id = testing::kChannel,
+                                    .clip_min = {0, 0},
+                                    .clip_max = {kWidth, 1400},
+                                    .clock = &clock,
+                                    .quick_reactions =
+                                        [] {
+                                            return std::vector{discord::model::ReactionEmoji::unicode("👍"),
+                                                               discord::model::ReactionEmoji::unicode("🎉")};
+                                        },
+                                    .pick = &world.state.pick};
+        std::optional<ToolbarPlace> drawn;
+        float y = 40;
+        for (std::size_t i = 0; i < messages.size(); ++i) {
+            ImGui::PushID(static_cast<int>(i));
+            const bool header = i != 1;
+            const float spacing = row_spacing(header, 16);
+            const Block block{.min = {0, y}, .max = {kWidth, y + heights[i]}, .grouped = !header};
+            const BlockState looks = heights[i] > 0
+                                         ? block_background(frame, messages[i], block, toolbar, world.actions)
+                                         : BlockState{};
+            ImGui::SetCursorScreenPos({0, y + spacing});
+            const float row = message_row({.store = world.store,
+                                           .palette = world.palette,
+                                           .width = kWidth,
+                                           .clock = clock,
+                                           .state = world.state,
+                                           .actions = world.actions,
+                                           .body = &body},
+                                          RowPlan{messages[i], header, false, false, 0, 0});
+            if (heights[i] > 0)
+                if (auto place = block_decorations(frame, messages[i], block, looks, world.actions)) drawn = place;
+            tops[i] = y;
+            heights[i] = std::round(spacing + row);
+            y += heights[i];
+            ImGui::PopID();
+        }
+        toolbar = drawn;
+    }
+    ImVec2 middle_of(std::size_t i) const { return {kWidth / 2, tops[i] + heights[i] / 2}; }
+};
+
+TEST(MessageDecorations, TheToolbarOffersQuickReactionsOverAGroupedMessage) {
+    DecoratedRows rows;
+    auto& gui = shared_gui();
+    const auto draw = [&] { rows.draw(); };
+    gui.pointer({-100, -100}, false);
+    gui.frame(draw);
+    gui.pointer(rows.middle_of(1), false);
+    gui.frame(draw);
+    const auto image = gui.frame(draw, true);
+    save(image, "chat_hover_toolbar.png");
+    ASSERT_TRUE(rows.toolbar);
+    EXPECT_EQ(rows.toolbar->message_id, rows.messages[1].id);
+    // Two reactions, add reaction, reply, forward, more: 6 × 32 + 4 wide, 16 in from the right.
+    EXPECT_FLOAT_EQ(rows.toolbar->max.x, DecoratedRows::kWidth - 16);
+    EXPECT_FLOAT_EQ(rows.toolbar->max.x - rows.toolbar->min.x, 6 * 32 + 4);
+    EXPECT_FLOAT_EQ(rows.toolbar->min.y, rows.tops[1] - 16);
+    EXPECT_TRUE(rows.world.actions.empty());
+
+    // Onto the toolbar, which lies over the message above: the toolbar stays with its message.
+    const ImVec2 first_button{rows.toolbar->min.x + 2 + 16, rows.toolbar->min.y + 6};  // its upper part
+    ASSERT_LT(first_button.y, rows.tops[1]);
+    gui.pointer(first_button, false);
+    gui.frame(draw);
+    ASSERT_TRUE(rows.toolbar);
+    EXPECT_EQ(rows.toolbar->message_id, rows.messages[1].id);
+    gui.pointer(first_button, true);
+    gui.frame(draw);
+    gui.pointer(first_button, false);
+    gui.frame(draw);
+    ASSERT_EQ(rows.world.actions.size(), 1u);
+    const auto* react = std::get_if<ChatAction::ToggleReaction>(&rows.world.actions[0].value);
+    ASSERT_NE(react, nullptr);
+    EXPECT_EQ(react->emoji.name, "👍");
+    EXPECT_EQ(react->message_id, rows.messages[1].id);
+}
+
+TEST(MessageDecorations, PickingMarksTheBlocksAndAClickPicks) {
+    DecoratedRows rows;
+    rows.world.state.pick = {testing::kChannel, {rows.messages[2].id}, true};
+    auto& gui = shared_gui();
+    const auto draw = [&] { rows.draw(); };
+    gui.pointer({-100, -100}, false);
+    gui.frame(draw);
+    gui.pointer(rows.middle_of(0), false);
+    gui.frame(draw);
+    const auto image = gui.frame(draw, true);
+    save(image, "chat_picking.png");
+    EXPECT_FALSE(rows.toolbar) << "no toolbar while picking";
+    // A click in the block picks its message.
+    gui.pointer(rows.middle_of(0), true);
+    gui.frame(draw);
+    gui.pointer(rows.middle_of(0), false);
+    gui.frame(draw);
+    ASSERT_EQ(rows.world.actions.size(), 1u);
+    const auto* pick = std::get_if<ChatAction::TogglePick>(&rows.world.actions[0].value);
+    ASSERT_NE(pick, nullptr);
+    EXPECT_EQ(pick->message_id, rows.messages[0].id);
 }
 
 }  // namespace
