@@ -8,19 +8,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <imgui/imgui.h>
-
 #include <string>
 
-#include "imgui_frame.hpp"
-#include "chat/chat_view.hpp"
-#include "content/message_actions.hpp"
+#include "chat_frame.hpp"
 #include "store/store.hpp"
-#include "text_render/gl/imgui_bridge.hpp"
-#include "text_render/paint/textures.hpp"
-#include "text_render/text/fonts.hpp"
-#include "ui/context.hpp"
-#include "ui/shape_sprites.hpp"
 
 namespace {
 
@@ -88,56 +79,8 @@ Store channel(bool rich) {
     return store;
 }
 
-class Frame {
-public:
-    explicit Frame(bool rich)
-        : store_(channel(rich)),
-          fonts_(1.0f, 8192, ondrel::text::fonts::FontDefinitions::builtin()),
-          context_(fonts_, textures_) {
-        imgui_ = ImGui::CreateContext();
-        ImGui::SetCurrentContext(imgui_);
-        ImGuiIO& io = ImGui::GetIO();
-        io.DisplaySize = {900, 700};
-        io.IniFilename = nullptr;
-        ui::add_shape_sprites(*io.Fonts);
-        ondrel_gl::imgui_bridge::install_imgui_font_texture(textures_);
-        services_.audio_status = [](std::string_view) { return chat::AudioStatus{}; };
-        services_.answer = [](std::string_view) -> const boost::json::value* { return nullptr; };
-        services_.failure = [](std::string_view) -> const std::string* { return nullptr; };
-        services_.request_once = [](std::string, std::string) {};
-    }
-    ~Frame() { ImGui::DestroyContext(imgui_); }
-
-    std::size_t run() {
-        (void)kestrava::bench::imgui_frame(context_, imgui_, fonts_, "chat", [&] {
-            (void)view_.show({.store = store_,
-                              .channel_id = kChannel,
-                              .palette = palette_,
-                              .message_state = messages_,
-                              .now_seconds = 0,
-                              .slash_commands = nullptr,
-                              .desktop = {},
-                              .tracking = tracking_,
-                              .services = services_});
-        });
-        return static_cast<std::size_t>(ImGui::GetDrawData()->TotalVtxCount);
-    }
-
-private:
-    Store store_;
-    chat::ChatView view_;
-    content::MessageActions messages_;
-    chat::ScrollTracking tracking_;
-    chat::BodyServices services_;
-    ui::Palette palette_ = ui::Palette::dark();
-    ondrel::text::fonts::Fonts fonts_;
-    ondrel::textures::TextureManager textures_;
-    ui::Context context_;
-    ImGuiContext* imgui_ = nullptr;
-};
-
 void BM_RichRowsAgainstPlain(benchmark::State& state) {
-    Frame rich(true), plain(false);
+    kestrava::bench::ChatFrame rich(channel(true), kChannel), plain(channel(false), kChannel);
     // The first frames measure every row once; afterwards the view rests at the bottom.
     kestrava::bench::long_against_short(state, rich, plain, 10, "vertices",
                                         "50 messages with reactions, a picture and a poll against plain text; "

@@ -49,7 +49,12 @@ TEST(TypingFx, OnlyInsertedOrReplacedLettersAreBornNow) {
 }
 
 TypingFxFrame frame_at(const TypingFx& fx, double now, std::uint8_t animation) {
-    return {.now = now, .state = &fx, .animation = animation, .animate = true};
+    TypingFxFrame frame;
+    frame.now = now;
+    frame.state = &fx;
+    frame.animation = animation;
+    frame.animate = true;
+    return frame;
 }
 
 TEST(TypingFx, PopGrowsFromAThirdAndSettles) {
@@ -131,7 +136,10 @@ TEST(TypingFx, ColoursBlendAndTheSrgbTransfer) {
 
     TypingFx fx;
     fx.update("abc", 1.0);
-    TypingFxFrame frame{.now = 50.0, .state = &fx, .colour_a = {10, 20, 30}, .colour_b = {210, 220, 230}};
+    TypingFxFrame frame = frame_at(fx, 50.0, 0);
+    frame.animate = false;
+    frame.colour_a = {10, 20, 30};
+    frame.colour_b = {210, 220, 230};
     const ui::Color32 fallback = ui::Color32::from_rgb(1, 2, 3);
     EXPECT_EQ(vertex_colour(frame, 100, fallback), fallback);
     frame.colour_mode = 1;  // solid, even with the animation off
@@ -177,7 +185,9 @@ TEST(TypingFx, TheCopyMovesGlyphsAndHidesEverythingElse) {
     TypingFx fx;
     fx.update("a b", 1.0);
     fx.update("a bc", 2.0);  // "c" is past the glyphs drawn: no matter
-    TypingFxFrame frame{.now = 2.0, .state = &fx, .colour_a = {9, 8, 7}, .animation = 2, .colour_mode = 1, .animate = true};
+    TypingFxFrame frame = frame_at(fx, 2.0, 2);
+    frame.colour_a = {9, 8, 7};
+    frame.colour_mode = 1;
     const ui::GalleyPtr copy = effect_galley(frame, galley, {{0, 1}}, ui::Color32::white());
     const auto& out = copy->rows[0].visuals.mesh.vertices;
     const auto& in = galley.rows[0].visuals.mesh.vertices;

@@ -231,7 +231,10 @@ TEST(ComposerWindow, MisspelledWordsAreMarkedAndASuggestionReplacesOne) {
 
 TEST(ComposerWindow, TypingEffectsColourAndPopTheNewLetter) {
     ComposerWindow window;
-    window.effects_ = {.animation = 5, .colour_mode = 2, .colour_a = {250, 90, 40}, .colour_b = {60, 140, 255}};
+    window.effects_.animation = 5;
+    window.effects_.colour_mode = 2;
+    window.effects_.colour_a = {250, 90, 40};
+    window.effects_.colour_b = {60, 140, 255};
     window.set_text("colourful typing");
     window.seconds_ = 2.0;
     window.gui().sdl_text_input("W");
