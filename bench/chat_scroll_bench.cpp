@@ -8,22 +8,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <imgui/imgui.h>
-
 #include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
 
-#include "imgui_frame.hpp"
-#include "chat/chat_view.hpp"
-#include "content/message_actions.hpp"
+#include "chat_frame.hpp"
 #include "store/store.hpp"
-#include "text_render/gl/imgui_bridge.hpp"
-#include "text_render/paint/textures.hpp"
-#include "text_render/text/fonts.hpp"
-#include "ui/context.hpp"
-#include "ui/shape_sprites.hpp"
 
 namespace {
 
@@ -59,50 +50,8 @@ Store channel_of(int count) {
     return store;
 }
 
-class Frame {
-public:
-    explicit Frame(int count)
-        : store_(channel_of(count)),
-          fonts_(1.0f, 8192, ondrel::text::fonts::FontDefinitions::builtin()),
-          context_(fonts_, textures_) {
-        imgui_ = ImGui::CreateContext();
-        ImGui::SetCurrentContext(imgui_);
-        ImGuiIO& io = ImGui::GetIO();
-        io.DisplaySize = {900, 700};
-        io.IniFilename = nullptr;
-        ui::add_shape_sprites(*io.Fonts);
-        ondrel_gl::imgui_bridge::install_imgui_font_texture(textures_);
-    }
-    ~Frame() { ImGui::DestroyContext(imgui_); }
-
-    std::size_t run() {
-        (void)kestrava::bench::imgui_frame(context_, imgui_, fonts_, "chat", [&] {
-            (void)view_.show({.store = store_,
-                              .channel_id = kChannel,
-                              .palette = palette_,
-                              .message_state = messages_,
-                              .now_seconds = 0,
-                              .slash_commands = nullptr,
-                              .desktop = {},
-                              .tracking = tracking_});
-        });
-        return static_cast<std::size_t>(ImGui::GetDrawData()->TotalVtxCount);
-    }
-
-private:
-    Store store_;
-    chat::ChatView view_;
-    content::MessageActions messages_;
-    chat::ScrollTracking tracking_;
-    ui::Palette palette_ = ui::Palette::dark();
-    ondrel::text::fonts::Fonts fonts_;
-    ondrel::textures::TextureManager textures_;
-    ui::Context context_;
-    ImGuiContext* imgui_ = nullptr;
-};
-
 void BM_LongChannelAgainstShort(benchmark::State& state) {
-    Frame long_frame(10'000), short_frame(50);
+    kestrava::bench::ChatFrame long_frame(channel_of(10'000), kChannel), short_frame(channel_of(50), kChannel);
     // The first frames measure every row once; afterwards the view rests at the bottom.
     kestrava::bench::long_against_short(state, long_frame, short_frame, 10, "vertices",
                                         "10,000 messages against 50; budget: long_to_short <= 1.2");

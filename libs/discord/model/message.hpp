@@ -75,6 +75,13 @@ struct PartialMember {
     friend bool operator==(const PartialMember&, const PartialMember&) = default;
 };
 
+// An earlier text of an edited message, kept on this client.
+struct EditVersion {
+    std::string content;
+    std::string time;
+    friend bool operator==(const EditVersion&, const EditVersion&) = default;
+};
+
 struct Message {
     Id id;
     Id channel_id;
@@ -111,6 +118,14 @@ struct Message {
     // echoed by the service; the send failed.
     bool pending = false;
     bool failed = false;
+    // Earlier texts, oldest first, kept by the message logger; shown above the
+    // text when `inline_edits`, else in the "(edited)" tooltip.
+    std::vector<EditVersion> edit_history;
+    bool inline_edits = false;
+    // Deleted on the service and still shown by the message logger.
+    bool deleted = false;
+    // Files of this pending message still being uploaded.
+    std::uint32_t uploading_files = 0;
 
     // The web link: origin, "/channels/", guild or "@me", channel, id.
     std::string link() const;

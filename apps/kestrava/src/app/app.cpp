@@ -627,6 +627,7 @@ std::string App::send_message(Id channel_id, std::string content, std::vector<di
     echo.content = content;
     echo.nonce = boost::json::value(nonce);
     echo.pending = true;
+    echo.uploading_files = static_cast<std::uint32_t>(uploads.size());
     store_.push_message(std::move(echo));
 
     backend::MessageSend send;
@@ -648,6 +649,7 @@ void App::mark_message_failed(Id channel_id, std::string_view nonce) {
         if (!message.pending || message.nonce_string() != nonce) continue;
         message.pending = false;
         message.failed = true;
+        message.uploading_files = 0;
         store_.note_messages_change(channel_id);
         return;
     }

@@ -14,7 +14,9 @@
 #include "login/gtk_file_sources.hpp"
 #include "i18n/i18n.hpp"
 #include "media/media_upkeep.hpp"
+#include "persistence/local_prefs.hpp"
 #include "persistence/prefs_globals.hpp"
+#include "ui/animation_switches.hpp"
 #include "ui/context.hpp"
 #include "window/theme.hpp"
 
@@ -171,6 +173,21 @@ chat::BodyServices body_services(App& app) {
     return services;
 }
 
+namespace {
+
+// Typing effects count as off with the legacy chat input.
+chat::TypingEffects typing_effects(const LocalPrefs& prefs) {
+    if (prefs.legacy_chat_input) return {};
+    const auto rgb = [](const Rgb& c) { return typing_fx::Rgb{c[0], c[1], c[2]}; };
+    return {.animation = prefs.typing_animation,
+            .colour_mode = prefs.typing_color_mode,
+            .colour_animation = prefs.typing_color_anim,
+            .colour_a = rgb(prefs.typing_color_a),
+            .colour_b = rgb(prefs.typing_color_b)};
+}
+
+}  // namespace
+
 void plug_chat_panel(App& app) {
     // Files dropped on the window wait for the composer of the channel they were dropped on.
     app.set_attach_files([](Id channel, std::vector<std::filesystem::path> paths) {
@@ -203,7 +220,9 @@ void plug_chat_panel(App& app) {
                                         [&app] {
                                             return chat::reaction_emoji_of_keys(app.store(),
                                                                                 app.frequent_reactions(kToolbarReactions));
-                                        }};
+                                        },
+                                    .typing_effects = typing_effects(app.prefs()),
+                                    .window_focused = ui::animation::animate_now()};
         chat::ChatFrameResult result = view->show(frame);
         auto& expressions = app.expression_host();
         if (result.composer_rect) expressions.composer = ComposerAnchor{*channel, *result.composer_rect};
@@ -213,6 +232,12 @@ void plug_chat_panel(App& app) {
                                        result.composer_rect ? result.composer_rect->top : result.expression_buttons->top);
         if (result.discard_reason) app.request_discard(std::move(*result.discard_reason));
         if (result.animating) app.request_frame_after(std::chrono::milliseconds(33));
+        if (result.redraw_now) app.request_frame_after(std::chrono::milliseconds(0));
+        if (result.toggle_spellcheck) {
+            app.prefs().spellcheck = !app.prefs().spellcheck;
+            LocalPrefs::apply_globals(app.prefs());
+            app.save_prefs_now();
+        }
         if (result.refused == chat::SendRefusal::not_signed_in)
             app.push_toast(std::string(i18n::tr("Still connecting: your message is kept in the composer.")), true);
         if (result.send) app.send_message(*channel, std::move(*result.send), std::move(result.uploads));

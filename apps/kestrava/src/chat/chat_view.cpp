@@ -6,6 +6,9 @@
 #include <imgui/imgui.h>
 
 #include "chat/composer_emoji_text.hpp"
+#include "chat/composer_apps_button.hpp"
+#include "chat/composer_spelling.hpp"
+#include "spellcheck/spellcheck.hpp"
 #include "chat/composer_expression_buttons.hpp"
 #include "chat/autoscroll.hpp"
 #include "chat/channel_beginning.hpp"
@@ -432,12 +435,14 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
                        tools);
     ImGui::SetCursorPos({kComposerMargin + kPlusWidth, field_top});
     const bool token_removed = state.composer_focused && remove_token_on_key(text, field_id);
+    return_focus(frame, field_id, editing);
     ui::TextEditOptions options;
     options.multiline = true;
-    options.layouter = [font = options.font, colour = options.colors.text](std::string_view shown, float wrap) {
-        return composer_layout(shown, font, colour, wrap);
-    };
-    options.width = width - kPlusWidth - kExpressionButtonsWidth;
+    // With effects on, the effects draw the letters over an invisible layout.
+    const bool effects = frame.typing_effects.animation != 0 || frame.typing_effects.colour_mode != 0;
+    options.layouter = [font = options.font, colour = effects ? ui::Color32::transparent() : options.colors.text](
+                           std::string_view shown, float wrap) { return composer_layout(shown, font, colour, wrap); };
+    options.width = width - kPlusWidth - kExpressionButtonsWidth - kAppsButtonWidth;
     options.hint = channel_hint(frame.store, frame.channel_id);
     const ui::TextEditOutput edit = ui::text_edit("composer", text, options);
     state.composer_focused = edit.response.has_focus;
@@ -445,13 +450,7 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
     if (std::exchange(messages.composer_focus, false) || (editing && std::exchange(messages.edit->focus_request, false)))
         ui::focus_text_edit(edit.response.id);
     state.field_height = edit.response.height() + 16;
-    if (edit.galley) {
-        ImDrawList& list = *ImGui::GetWindowDrawList();
-        const ImVec2 clip_min = list.GetClipRectMin(), clip_max = list.GetClipRectMax();
-        const ImVec4 clip{std::max(clip_min.x, edit.response.min.x), std::max(clip_min.y, edit.response.min.y),
-                          std::min(clip_max.x, edit.response.max.x), std::min(clip_max.y, edit.response.max.y)};
-        paint_composer_emoji(list, *edit.galley, edit.galley_pos, text, clip);
-    }
+    if (edit.galley) field_overlays(frame, state, edit, text, result);
     state.caret = keep_caret_out_of_tokens(text, field_id, state.caret);
     if (token_removed && !result.discard_reason) result.discard_reason = "emoji removed";
     const ImVec2 window = ImGui::GetWindowPos();
@@ -459,8 +458,12 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
                                 top_on_screen + state.composer_height};
     {
         const ImVec2 window_pos = ImGui::GetWindowPos();
-        const ExpressionButtons buttons = expression_buttons(
-            {window_pos.x + kComposerMargin + width - kExpressionButtonsWidth, edit.response.min.y - 4}, frame.palette);
+        const float buttons_left = window_pos.x + kComposerMargin + width - kExpressionButtonsWidth - kAppsButtonWidth;
+        const ExpressionButtons buttons = expression_buttons({buttons_left, edit.response.min.y - 4}, frame.palette);
+        if (apps_button({buttons_left + kExpressionButtonsWidth, edit.response.min.y - 4}, frame.palette)) {
+            tools.use_apps = true;
+            slash_.forget_dismissal();
+        }
         result.composer_rect = ui::expression::Rect{composer_frame.x, composer_frame.y, composer_frame.z, composer_frame.w};
         result.expression_buttons = buttons.rect;
         result.open_picker = buttons.pressed;
@@ -470,9 +473,18 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
             command_form_ = CommandForm{frame.channel_id, std::move(*chosen), {}};
             if (!result.discard_reason) result.discard_reason = "command chosen";
         }
-    if (edit.response.secondary_clicked) menu_.open(frame.channel_id, ImGui::GetIO().MousePos);
+    if (edit.response.secondary_clicked) {
+        const ImVec2 pointer = ImGui::GetIO().MousePos;
+        std::optional<SpellTarget> target;
+        if (edit.galley && prefs::SPELLCHECK.load())
+            if (const auto range = range_under(*edit.galley, edit.galley_pos, pointer, text, spellcheck::misspelled_ranges(text)))
+                target = SpellTarget{range->start, range->end, text.substr(range->start, range->end - range->start)};
+        menu_.open(frame.channel_id, pointer, std::move(target));
+        ui::focus_text_edit(field_id);
+    }
     if (menu_.show(frame.channel_id, text, field_id, frame.desktop, frame.palette, tools) && !result.discard_reason)
         result.discard_reason = "composer text changed";
+    result.toggle_spellcheck = menu_.take_spellcheck_toggle();
     if (tools.paste_requested) tools_.request_paste(frame.channel_id, frame.desktop, tools);
     if (tools.use_apps) {
         text = "/";
@@ -491,12 +503,78 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
     if (completed.text_changed && !result.discard_reason) result.discard_reason = "composer text completed";
     if (edit.response.changed && typing_notices_.text_changed(frame.channel_id, text, frame.store.clocks.monotonic()))
         result.typing = frame.channel_id;
+    // A press elsewhere lets the keyboard go; typing brings it back.
+    const ImVec2 pointer = ImGui::GetIO().MousePos;
+    const bool pressed = ImGui::IsMouseClicked(ImGuiMouseButton_Left) || ImGui::IsMouseClicked(ImGuiMouseButton_Right) ||
+                         ImGui::IsMouseClicked(ImGuiMouseButton_Middle);
+    if (pressed && ImGui::IsMousePosValid(&pointer) &&
+        !(pointer.x >= composer_frame.x && pointer.x < composer_frame.z && pointer.y >= composer_frame.y &&
+          pointer.y < composer_frame.w) && !menu_.open_for(frame.channel_id)) {
+        focus_request_ = frame.channel_id;
+        if (ui::context().focused_edit() == field_id) ui::context().set_focused_edit(std::nullopt);
+    } else if (edit.response.has_focus || (focus_request_ && *focus_request_ != frame.channel_id)) {
+        focus_request_.reset();
+    }
     const float used = ImGui::GetCursorPosY() - top + kComposerMargin / 2;
     if (std::abs(used - state.composer_height) > 0.5f) {
         state.composer_height = used;
         if (!result.discard_reason) result.discard_reason = "chat height changed";
     }
     typing_line(frame, top_on_screen, result);
+}
+
+void ChatView::return_focus(const ChatFrame& frame, ImGuiID field_id, bool editing) {
+    if (focus_request_ != frame.channel_id || editing || ui::context().focused_edit()) return;
+    if (!ui::text_typed_this_frame()) return;
+    focus_request_.reset();
+    ui::focus_text_edit(field_id);
+}
+
+void ChatView::field_overlays(const ChatFrame& frame, ChannelState& state, const ui::TextEditOutput& edit,
+                              const std::string& text, ChatFrameResult& result) {
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    const ImVec2 clip_min = list.GetClipRectMin(), clip_max = list.GetClipRectMax();
+    const ImVec4 clip{std::max(clip_min.x, edit.response.min.x), std::max(clip_min.y, edit.response.min.y),
+                      std::min(clip_max.x, edit.response.max.x), std::min(clip_max.y, edit.response.max.y)};
+    const TypingEffects& look = frame.typing_effects;
+    std::function<ImVec2(std::size_t)> offset;
+    std::shared_ptr<typing_fx::SharedTypingFx> shared;
+    std::optional<std::unique_lock<std::mutex>> held;
+    typing_fx::TypingFxFrame fx;
+    if (look.animation != 0 || look.colour_mode != 0) {
+        if (!state.typing_fx) state.typing_fx = std::make_shared<typing_fx::SharedTypingFx>();
+        shared = state.typing_fx;
+        held.emplace(shared->lock);
+        shared->fx.update(text, frame.now_seconds);
+        fx = {.now = frame.now_seconds,
+              .state = &shared->fx,
+              .colour_a = look.colour_a,
+              .colour_b = look.colour_b,
+              .animation = look.animation,
+              .colour_mode = look.colour_mode,
+              .colour_animation = look.colour_animation,
+              .animate = frame.window_focused && ui::animation::images_allowed()};
+        std::vector<typing_fx::TokenRange> tokens;
+        for (const auto& token : composer_emoji_tokens(text)) tokens.emplace_back(token.start, token.length);
+        list.PushClipRect({clip.x, clip.y}, {clip.z, clip.w}, true);
+        typing_fx::paint(fx, list, *edit.galley, edit.galley_pos, tokens, frame.palette.text_normal);
+        list.PopClipRect();
+        switch (typing_fx::redraw_rule(fx, text.empty(), frame.window_focused, edit.response.has_focus)) {
+        case typing_fx::Redraw::now: result.redraw_now = true; break;
+        case typing_fx::Redraw::soon: result.animating = true; break;
+        case typing_fx::Redraw::none: break;
+        }
+        offset = [&fx](std::size_t i) {
+            const typing_fx::Motion m = typing_fx::glyph_motion(fx, i);
+            return ImVec2{m.dx, m.dy};
+        };
+    }
+    paint_composer_emoji(list, *edit.galley, edit.galley_pos, text, clip, offset);
+    if (!prefs::SPELLCHECK.load()) return;
+    // The word being typed is not marked while the caret is in it.
+    const bool typing_here = edit.response.has_focus && frame.window_focused;
+    const auto skip = typing_here ? std::optional(ui::byte_offset(text, edit.cursor)) : std::nullopt;
+    paint_misspelling_squiggles(list, *edit.galley, edit.galley_pos, text, spellcheck::misspelled_ranges(text, skip), clip);
 }
 
 void ChatView::typing_line(const ChatFrame& frame, float composer_top, ChatFrameResult& result) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -34,8 +35,18 @@
 #include "store/store.hpp"
 #include "ui/palette.hpp"
 #include "ui/scroll_area.hpp"
+#include "ui/text_edit.hpp"
+#include "ui/typing_fx.hpp"
 
 namespace kestrava::chat {
+
+// The composer's typing effects as the preferences set them (all 0: none).
+struct TypingEffects {
+    std::uint8_t animation = 0;
+    std::uint8_t colour_mode = 0;
+    std::uint8_t colour_animation = 0;
+    typing_fx::Rgb colour_a, colour_b;
+};
 
 struct ChatFrame {
     const Store& store;
@@ -55,6 +66,8 @@ struct ChatFrame {
     // The user's most used reactions, offered first on the hover toolbar.
     std::function<std::vector<discord::model::ReactionEmoji>()> quick_reactions = {};
     HideRule hide = {};  // whose messages the list leaves out
+    TypingEffects typing_effects = {};
+    bool window_focused = true;
 };
 
 struct ChatFrameResult {
@@ -77,6 +90,8 @@ struct ChatFrameResult {
     bool waiting_for_desktop = false;  // a chooser or clipboard answer is due
     std::optional<std::chrono::milliseconds> typing_expires_in;  // a frame then takes a name off the typing line
     bool animating = false;  // the skeleton shimmers or the typing dots move: another frame in about 33 ms
+    bool redraw_now = false;       // typed letters still move
+    bool toggle_spellcheck = false;  // the composer menu turned spell checking over
 };
 
 class ChatView {
@@ -101,6 +116,7 @@ private:
         float field_height = 0;
         bool composer_focused = false;
         std::optional<std::size_t> caret;  // the field's caret in the last frame
+        std::shared_ptr<typing_fx::SharedTypingFx> typing_fx;  // when each letter was typed
         bool too_long = false;
         bool placed = false;  // the list has reached the bottom once
     };
@@ -125,6 +141,14 @@ private:
     void composer(const ChatFrame& frame, ChannelState& state, ChatFrameResult& result);
     void send(const ChatFrame& frame, ChannelState& state, std::string& text, ChatFrameResult& result);
     void typing_line(const ChatFrame& frame, float composer_top, ChatFrameResult& result);
+    // The field's text drawn with the typing effects, the misspelled words
+    // marked; after the field is shown.
+    void field_overlays(const ChatFrame& frame, ChannelState& state, const ui::TextEditOutput& edit,
+                        const std::string& text, ChatFrameResult& result);
+    // Gives the keyboard back to the composer when typing starts after a
+    // press elsewhere; before the field is shown.
+    void return_focus(const ChatFrame& frame, ImGuiID field_id, bool editing);
+    std::optional<discord::model::Id> focus_request_;  // pressed outside this channel's composer
     // The pace warnings, as cards over the top right of the view.
     void show_spam_warnings(const ChatFrame& frame);
 };

@@ -56,6 +56,8 @@ public:
                                                   const ui::Palette& palette);
     // Whether the pop-up has the keys this frame.
     bool has_keys() const { return open_; }
+    // A dismissed pop-up may open again (the Apps button asks for it).
+    void forget_dismissal() { dismissed_.reset(); }
 
 private:
     bool open_ = false;

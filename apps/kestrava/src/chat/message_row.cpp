@@ -8,6 +8,7 @@
 #include "chat/jumbo_emoji.hpp"
 #include "chat/message_decorations.hpp"
 #include "chat/attachments.hpp"
+#include "chat/body_extras.hpp"
 #include "chat/message_names.hpp"
 #include "chat/poll_view.hpp"
 #include "chat/reactions.hpp"
@@ -168,23 +169,36 @@ float message_row(const RowContext& context, const RowPlan& plan) {
         pieces.emplace(*body);
         pieces->width = width - kRowTextLeft - kRightPadding;
     }
+    content::MarkupStyle style;
+    style.size = font_size;
+    style.color = message.pending || message.failed ? palette.text_muted : palette.text_normal;
+    if (message.failed) style.color = palette.danger;
+    style.mention_name = [&](char kind, discord::model::Id id) { return mention_text_name(store, message, kind, id); };
+    if (pieces) previous_versions_inline(*pieces, message, style);
     const AfterNotice after = pieces ? system_notice(*pieces, message) : AfterNotice::text;
     if (after == AfterNotice::text) {
-        content::MarkupStyle style;
-        style.size = is_jumbo(message.content) ? kJumboEmojiSize : font_size;
-        style.color = message.pending || message.failed ? palette.text_muted : palette.text_normal;
-        if (message.failed) style.color = palette.danger;
-        style.mention_name = [&](char kind, discord::model::Id id) { return mention_text_name(store, message, kind, id); };
-        content::markup_text(message.content, palette, style, width - kRowTextLeft - kRightPadding);
-        if (message.edited_timestamp)
+        content::MarkupStyle text = style;
+        if (is_jumbo(message.content)) text.size = kJumboEmojiSize;
+        content::markup_text(message.content, palette, text, width - kRowTextLeft - kRightPadding);
+        if (!pieces && message.edited_timestamp)
             ui::label(std::string(i18n::tr("(edited)")), ui::default_font(10.0f), palette.text_muted);
     }
-    if (pieces && after != AfterNotice::nothing) attachments(*pieces, message);
+    if (pieces && after != AfterNotice::nothing) {
+        forwarded_snapshots(*pieces, message, style);
+        if (message.uploading_files) uploading_line(message.uploading_files, palette);
+        const bool show_edited = after == AfterNotice::text && shows_edited_status(message);
+        if (show_edited || message.deleted || message.failed) status_line(message, palette, show_edited);
+        attachments(*pieces, message);
+        stickers(*pieces, message);
+    }
     if (after != AfterNotice::nothing && (!message.embeds.empty() || !message.components.empty())) {
         content::MessageView view{.palette = palette, .store = store, .state = context.state, .actions = actions};
         content::show_embeds(view, message);
         for (const auto& component : message.components) content::show_component(view, message, component);
     }
+    if (pieces && after != AfterNotice::nothing && message.content.empty() && message.edited_timestamp &&
+        message.edit_history.empty() && !message.deleted)
+        ui::label(std::string(i18n::tr("(edited)")), ui::default_font(10.0f), palette.text_muted);
     if (pieces && after != AfterNotice::nothing) {
         if (message.poll) {
             ImGui::Dummy({0, 4});

@@ -11,7 +11,11 @@
 #include "i18n/i18n.hpp"
 #include "persistence/prefs_globals.hpp"
 #include "ui/colors.hpp"
+#include "ui/context.hpp"
+#include "ui/emoji_text.hpp"
 #include "ui/glyphs.hpp"
+#include "ui/response.hpp"
+#include "ui/text.hpp"
 #include "util/utf8.hpp"
 
 namespace kestrava::chat {
@@ -60,9 +64,12 @@ private:
         ImGui::SameLine(0, 0);
         if (ImGui::GetCursorScreenPos().x + width > left_ + body_.width) ImGui::NewLine();
     }
+    // Emoji in names and channel titles are drawn as images.
     void piece(std::string text, const ui::FontId& font, Color32 color) {
-        place(ui::measure(text, font).x);
-        ui::label(std::move(text), font, color);
+        const float width = ui::text_with_emoji_width(ui::context().fonts(), text, font);
+        place(width);
+        const ui::Response r = ui::allocate({width, ui::measure(text, font).y}, ui::Sense::hover);
+        if (r.visible) ui::paint_text_with_emoji(*ImGui::GetWindowDrawList(), text, font, color, r.min.x, r.center().y);
     }
 
     const BodyContext& body_;

@@ -71,6 +71,7 @@ public:
     // focused text edit takes it, the end of the pass drops what is left.
     void add_text_input(std::string_view text) { text_input_.append(text); }
     std::string take_text_input() { return std::exchange(text_input_, {}); }
+    bool has_text_input() const { return !text_input_.empty(); }
     // End of the frame's layout.
     void end_pass();
 

@@ -108,6 +108,10 @@ TextEditState* text_edit_state(Id id) {
 
 void focus_text_edit(Id id) { context().set_focused_edit(id); }
 
+bool text_typed_this_frame() {
+    return context().has_text_input() || (ImGui::GetIO().KeyCtrl && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_V), false));
+}
+
 TextEditOutput text_edit(std::string_view id_salt, std::string& text, const TextEditOptions& options) {
     Context& ctx = context();
     const Id id = ImGui::GetID(id_salt.data(), id_salt.data() + id_salt.size());

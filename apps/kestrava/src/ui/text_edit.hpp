@@ -57,5 +57,7 @@ TextEditOutput text_edit(std::string_view id_salt, std::string& text, const Text
 TextEditState* text_edit_state(Id id);
 // Gives the keyboard to an edit.
 void focus_text_edit(Id id);
+// Whether this frame's input types or pastes text.
+bool text_typed_this_frame();
 
 }  // namespace kestrava::ui

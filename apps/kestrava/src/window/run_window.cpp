@@ -24,6 +24,7 @@
 #include "persistence/local_prefs.hpp"
 #include "persistence/window_state.hpp"
 #include "shell/restart.hpp"
+#include "spellcheck/spellcheck.hpp"
 #include "util/log.hpp"
 #include "window/repaint_signal.hpp"
 #include "window/theme.hpp"
@@ -64,6 +65,11 @@ void wake_emoji_frames_through(const std::shared_ptr<RepaintSignal>& repaint) {
     }
     std::call_once(installed, [] {
         style::install_emoji_source([] {
+            std::lock_guard lock(mutex);
+            if (const auto signal = current.lock()) signal->request_repaint(std::chrono::milliseconds(0));
+        });
+        // Spelling answers arrive the same way.
+        spellcheck::set_answer_hook([] {
             std::lock_guard lock(mutex);
             if (const auto signal = current.lock()) signal->request_repaint(std::chrono::milliseconds(0));
         });

@@ -26,5 +26,19 @@ TEST(ComposerMenu, CutCopyAndPasteOnTheSelection) {
     EXPECT_EQ(apply_menu_action(text, 9, 40, ComposerMenuAction::cut).text, "héllo wör");
 }
 
+TEST(ComposerMenu, SuggestionsReplaceTheWordStillAtItsPlace) {
+    const std::string text = "fïx thsi now";
+    const SpellTarget target{5, 9, "thsi"};
+    EXPECT_EQ(still_valid(target, text), target);
+    const MenuEdit edit = replace_word(text, target, "this");
+    EXPECT_EQ(edit.text, "fïx this now");
+    EXPECT_EQ(edit.caret, 8u);  // characters, after the suggestion
+    // The text changed under the menu: no suggestions for what is there now.
+    EXPECT_FALSE(still_valid(target, "fïx that now"));
+    EXPECT_FALSE(still_valid(target, "fïx"));
+    EXPECT_FALSE(still_valid(SpellTarget{2, 9, "\xAFx thsi"}, text));  // inside a character
+    EXPECT_FALSE(still_valid(std::nullopt, text));
+}
+
 }  // namespace
 }  // namespace kestrava::chat

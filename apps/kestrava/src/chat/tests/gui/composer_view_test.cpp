@@ -14,6 +14,8 @@
 #include "ui/image_loader.hpp"
 #include "ui/image_paint.hpp"
 #include "ui/tests/gui/gui_fixture.hpp"
+#include "persistence/prefs_globals.hpp"
+#include "spellcheck/spellcheck.hpp"
 #include "ui/text_edit.hpp"
 
 namespace kestrava::chat {
@@ -22,6 +24,11 @@ namespace {
 using namespace testing;
 
 constexpr int kWidth = 900, kHeight = 700;
+// Places in the composer of an empty channel's window.
+constexpr float kFieldY = 672;
+constexpr float kSpellingWordX = 88;
+constexpr ImVec2 kFirstSuggestion{120, 560};
+constexpr ImVec2 kAppsButton{868, 672};
 
 class ComposerWindow {
 public:
@@ -44,10 +51,11 @@ public:
                                   .channel_id = kChannel,
                                   .palette = palette_,
                                   .message_state = messages_,
-                                  .now_seconds = 1.0,
+                                  .now_seconds = seconds_,
                                   .slash_commands = slash_ ? &*slash_ : nullptr,
                                   .desktop = desktop_,
-                                  .tracking = tracking_};
+                                  .tracking = tracking_,
+                                  .typing_effects = effects_};
             result = view_.show(frame);
         };
         const auto image = gui().frame(draw, save);
@@ -84,6 +92,8 @@ public:
     ImGuiID field_id_ = 0;
     std::function<void()> before_;  // runs in the next frame, before the view
     DesktopFiles desktop_;
+    double seconds_ = 1.0;  // the frame's GUI time
+    TypingEffects effects_;
 };
 
 // A primary click at `at`: down in one frame, up in the next.
@@ -192,6 +202,75 @@ TEST(ComposerWindow, APassedScheduleKeepsTheText) {
     EXPECT_EQ(result.toasts, std::vector<std::string>{"That time has already passed."});
     EXPECT_EQ(window.draft(), "later");
     EXPECT_FALSE(window.view_.tools().scheduled());
+}
+
+// A secondary click at `at`, pressed for one frame.
+void right_click(ComposerWindow& window, ImVec2 at) {
+    window.gui().pointer(at, false);
+    window.frame();
+    ImGui::GetIO().MouseDown[1] = true;
+    window.frame();
+    ImGui::GetIO().MouseDown[1] = false;
+    window.frame();
+}
+
+TEST(ComposerWindow, MisspelledWordsAreMarkedAndASuggestionReplacesOne) {
+    using namespace std::chrono_literals;
+    ComposerWindow window;
+    prefs::SPELLCHECK = true;
+    window.set_text("a wrld here");
+    ASSERT_TRUE(spellcheck::shared().wait_idle(10s));
+    window.frame(true, "chat_composer_spelling.png");
+    right_click(window, {kSpellingWordX, kFieldY});
+    ASSERT_TRUE(spellcheck::shared().wait_idle(10s));
+    window.frame();
+    window.frame(true, "chat_composer_spelling_menu.png");
+    click(window, kFirstSuggestion);
+    EXPECT_EQ(window.draft(), "a world here");
+}
+
+TEST(ComposerWindow, TypingEffectsColourAndPopTheNewLetter) {
+    ComposerWindow window;
+    window.effects_.animation = 5;
+    window.effects_.colour_mode = 2;
+    window.effects_.colour_a = {250, 90, 40};
+    window.effects_.colour_b = {60, 140, 255};
+    window.set_text("colourful typing");
+    window.seconds_ = 2.0;
+    window.gui().sdl_text_input("W");
+    window.frame();
+    window.seconds_ = 2.1;  // the new letter is a third of the way in
+    const ChatFrameResult moving = window.frame(true, "chat_composer_typing_fx.png");
+    EXPECT_EQ(window.draft(), "colourful typingW");
+    EXPECT_TRUE(moving.redraw_now);
+    window.seconds_ = 3.0;
+    EXPECT_FALSE(window.frame().redraw_now);  // at rest
+}
+
+TEST(ComposerWindow, TypingAfterAClickElsewhereReturnsToTheComposer) {
+    ComposerWindow window;
+    window.set_text("hi");
+    click(window, {450, 200});  // on the message list
+    window.gui().sdl_text_input("!");
+    window.frame();
+    window.frame();
+    EXPECT_EQ(window.draft(), "hi!");
+    // While a message is edited the letter does not go to the composer.
+    click(window, {450, 200});
+    window.messages_.edit = content::EditState{"old text", kChannel, Id(77), false};
+    window.gui().sdl_text_input("?");
+    window.frame();
+    EXPECT_EQ(window.draft(), "hi!");
+}
+
+TEST(ComposerWindow, TheAppsButtonStartsACommand) {
+    ComposerWindow window;
+    window.slash_ = SlashCommands{hosts::builtin_commands(), false, std::nullopt};
+    window.set_text("");
+    click(window, kAppsButton);
+    window.frame();
+    window.frame(true, "chat_composer_apps.png");
+    EXPECT_EQ(window.draft(), "/");
 }
 
 }  // namespace

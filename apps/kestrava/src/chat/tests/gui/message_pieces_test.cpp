@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "chat/message_decorations.hpp"
+#include "chat/body_extras.hpp"
 #include "chat/message_row.hpp"
 #include "chat/poll_view.hpp"
 #include "chat/reactions.hpp"
@@ -426,6 +427,66 @@ TEST(MessageDecorations, PickingMarksTheBlocksAndAClickPicks) {
     const auto* pick = std::get_if<ChatAction::TogglePick>(&rows.world.actions[0].value);
     ASSERT_NE(pick, nullptr);
     EXPECT_EQ(pick->message_id, rows.messages[0].id);
+// Inside the sticker of the second column's third row.
+constexpr ImVec2 kStickerSpot{830, 700};
+
+TEST(MessagePieces, EarlierVersionsForwardsUploadsAndStickers) {
+    World world;
+    const auto ann = user(9, "ann");
+    std::vector<discord::model::Message> messages;
+    std::uint64_t ms = 2'000'000;
+    const auto next = [&](std::string text) -> discord::model::Message& {
+        messages.push_back(message_at(ms += 600'000, ann, std::move(text)));
+        return messages.back();
+    };
+    const std::vector<discord::model::EditVersion> versions{{"Frist try", "2026-12-18T10:00:00+00:00"},
+                                                            {"Second **try**", "2026-12-18T10:01:00+00:00"}};
+    auto& tooltip = next("Third try, kept versions in the tooltip");
+    tooltip.edited_timestamp = "2026-12-18T10:02:00+00:00";
+    tooltip.edit_history = versions;
+    auto& inline_versions = next("Third try, kept versions above");
+    inline_versions.edited_timestamp = "2026-12-18T10:02:00+00:00";
+    inline_versions.edit_history = versions;
+    inline_versions.inline_edits = true;
+    auto& forward = next("");
+    forward.message_reference = discord::model::IncomingReference{discord::model::ReferenceType::forward, Id(1),
+                                                                  testing::kChannel, std::nullopt};
+    discord::model::Message snapshot = message_at(1'000'000, ann, "The original words, forwarded");
+    snapshot.attachments = {attachment(31, "map.png", 600, 300)};
+    forward.message_snapshots.push_back({discord::model::Indirect<discord::model::Message>(std::move(snapshot))});
+    auto& uploading = next("Three files on their way");
+    uploading.pending = true;
+    uploading.uploading_files = 3;
+    auto& failed = next("This one did not go out");
+    failed.failed = true;
+    auto& deleted = next("Deleted on the service, kept here");
+    deleted.deleted = true;
+    auto& sticker = next("");
+    sticker.sticker_items = {{Id(823974530686648440ull), "Screaming", 1}};
+
+    auto& gui = shared_gui();
+    const auto draw = [&] {
+        draw_channel(world, messages);
+        ImGui::SetCursorScreenPos({750, 1100});
+        ImGui::BeginGroup();
+        previous_versions_tooltip(tooltip);
+        ImGui::EndGroup();
+    };
+    gui.pointer({-100, -100}, false);
+    gui.frame(draw);
+    const auto image = gui.frame(draw, true);
+    save(image, "chat_versions_forwards_uploads.png");
+    EXPECT_TRUE(world.actions.empty());
+    // A click on the sticker asks for its pop-up.
+    gui.pointer(kStickerSpot, true);
+    gui.frame(draw);
+    gui.pointer(kStickerSpot, false);
+    gui.frame(draw);
+    const bool asked = std::any_of(world.actions.begin(), world.actions.end(), [](const ChatAction& a) {
+        const auto* open = std::get_if<ChatAction::ToggleStickerPopup>(&a.value);
+        return open && open->popup.name == "Screaming";
+    });
+    EXPECT_TRUE(asked);
 }
 
 }  // namespace

@@ -1,0 +1,253 @@
+#include "spellcheck/spellcheck.hpp"
+
+#include <pthread.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include <hunspell/hunspell.hxx>
+#include <unicode/uchar.h>
+
+#include "util/utf8.hpp"
+
+namespace kestrava::spellcheck {
+
+namespace {
+
+bool is_apostrophe(char32_t c) { return c == U'\'' || c == U'\u2019'; }
+
+// A piece that is a link or markup, not prose.
+bool skipped_piece(std::string_view piece) {
+    if (piece.find("://") != std::string_view::npos || piece.find("www.") != std::string_view::npos) return true;
+    const char first = piece.front();
+    return first == '@' || first == '#' || first == '<' || first == ':' || first == '/';
+}
+
+// Words of one white-space free piece starting at byte `base`: runs of
+// letters; a run glued to digits ("mp3", "2nd") is left out.
+void piece_words(std::string_view piece, std::size_t base, std::vector<Range>& out) {
+    std::optional<std::size_t> start;
+    std::size_t end = 0;
+    bool digits = false;
+    const auto flush = [&] {
+        if (start && !digits) out.push_back({base + *start, base + end});
+        start.reset();
+        digits = false;
+    };
+    for (std::size_t at = 0; at < piece.size();) {
+        const std::size_t here = at;
+        const auto c = static_cast<UChar32>(util::utf8_next(piece, at));
+        if (u_isalpha(c) || u_isdigit(c)) {
+            if (!start) start = here;
+            digits = digits || u_isdigit(c);
+            end = at;
+        } else if (!(start && is_apostrophe(static_cast<char32_t>(c)) && at < piece.size() &&
+                     u_isalpha(static_cast<UChar32>(util::utf8_decode(piece, at).code_point)))) {
+            flush();
+        }
+    }
+    flush();
+}
+
+std::string language_of_process() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+        if (const char* value = std::getenv(name); value && *value) {
+            std::string tag(value);
+            tag = tag.substr(0, tag.find_first_of(".@"));
+            if (tag != "C" && tag != "POSIX") return tag;
+        }
+    return "en_US";
+}
+
+}  // namespace
+
+std::vector<Range> word_ranges(std::string_view text) {
+    std::vector<Range> out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        while (at < text.size() && util::is_white_space(util::utf8_decode(text, at).code_point)) util::utf8_next(text, at);
+        const std::size_t start = at;
+        while (at < text.size() && !util::is_white_space(util::utf8_decode(text, at).code_point)) util::utf8_next(text, at);
+        if (at == start) break;
+        const std::string_view piece = text.substr(start, at - start);
+        if (!skipped_piece(piece)) piece_words(piece, start, out);
+    }
+    return out;
+}
+
+std::optional<Dictionary> find_dictionary(std::string_view language, const std::vector<std::filesystem::path>& folders) {
+    std::string tag(language);
+    std::replace(tag.begin(), tag.end(), '-', '_');
+    std::vector<std::string> names{tag};
+    if (const auto cut = tag.find('_'); cut != std::string::npos) names.push_back(tag.substr(0, cut));
+    for (const auto& name : names)
+        for (const auto& folder : folders) {
+            Dictionary dictionary{folder / (name + ".aff"), folder / (name + ".dic")};
+            std::error_code error;
+            if (std::filesystem::is_regular_file(dictionary.aff, error) &&
+                std::filesystem::is_regular_file(dictionary.dic, error))
+                return dictionary;
+        }
+    return std::nullopt;
+}
+
+std::vector<std::filesystem::path> system_dictionary_folders() {
+    return {"/usr/share/hunspell", "/usr/share/myspell", "/usr/share/myspell/dicts"};
+}
+
+struct SpellChecker::Engine {
+    Hunspell hunspell;
+    Engine(const Dictionary& d) : hunspell(d.aff.c_str(), d.dic.c_str()) {}
+};
+
+SpellChecker::SpellChecker(std::optional<Dictionary> dictionary) {
+    if (!dictionary) return;
+    engine_ = std::make_unique<Engine>(*dictionary);
+    thread_ = std::thread([this] {
+        pthread_setname_np(pthread_self(), "kestrava-spell");
+        run();
+    });
+}
+
+SpellChecker::~SpellChecker() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+}
+
+void SpellChecker::queue(Job job) {
+    if (!engine_) return;
+    {
+        std::lock_guard lock(mutex_);
+        jobs_.push_back(std::move(job));
+    }
+    wake_.notify_one();
+}
+
+void SpellChecker::run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+        if (stopping_) return;
+        Job job = std::move(jobs_.front());
+        jobs_.pop_front();
+        busy_ = true;
+        lock.unlock();
+        // The engine is used on this thread only.
+        bool right = false;
+        std::vector<std::string> offered;
+        switch (job.task) {
+        case Task::check: right = engine_->hunspell.spell(job.word); break;
+        case Task::suggest: offered = engine_->hunspell.suggest(job.word); break;
+        case Task::learn: engine_->hunspell.add(job.word); break;
+        }
+        lock.lock();
+        queued_.erase(job.word);
+        if (job.task == Task::check) known_[job.word] = right || learned_.contains(job.word);
+        if (job.task == Task::suggest) suggestions_[job.word] = std::move(offered);
+        busy_ = false;
+        const auto callback = on_answer_;
+        if (jobs_.empty()) idle_.notify_all();
+        if (callback && job.task != Task::learn) {
+            lock.unlock();
+            callback();
+            lock.lock();
+        }
+    }
+}
+
+std::vector<Range> SpellChecker::misspelled_ranges(std::string_view text, std::optional<std::size_t> skip) {
+    std::vector<Range> out;
+    if (!engine_) return out;
+    std::vector<Job> unknown;
+    {
+        std::lock_guard lock(mutex_);
+        for (const Range& range : word_ranges(text)) {
+            if (skip && range.start <= *skip && *skip <= range.end) continue;
+            std::string word(text.substr(range.start, range.end - range.start));
+            if (learned_.contains(word)) continue;
+            const auto known = known_.find(word);
+            if (known != known_.end()) {
+                if (!known->second) out.push_back(range);
+            } else if (queued_.insert(word).second) {
+                jobs_.push_back({std::move(word), Task::check});
+            }
+        }
+    }
+    wake_.notify_one();
+    return out;
+}
+
+std::optional<std::vector<std::string>> SpellChecker::suggestions(std::string_view word) {
+    std::lock_guard lock(mutex_);
+    const auto found = suggestions_.find(std::string(word));
+    if (found == suggestions_.end()) return std::nullopt;
+    return found->second;
+}
+
+void SpellChecker::request_suggestions(std::string_view word) {
+    {
+        std::lock_guard lock(mutex_);
+        if (suggestions_.contains(std::string(word))) return;
+    }
+    queue({std::string(word), Task::suggest});
+}
+
+void SpellChecker::add_to_dictionary(std::string_view word) {
+    {
+        std::lock_guard lock(mutex_);
+        learned_.insert(std::string(word));
+        known_[std::string(word)] = true;
+    }
+    queue({std::string(word), Task::learn});
+}
+
+void SpellChecker::set_on_answer(std::function<void()> callback) {
+    std::lock_guard lock(mutex_);
+    on_answer_ = std::move(callback);
+}
+
+bool SpellChecker::wait_idle(std::chrono::milliseconds limit) {
+    std::unique_lock lock(mutex_);
+    return idle_.wait_for(lock, limit, [this] { return jobs_.empty() && !busy_; });
+}
+
+namespace {
+
+std::mutex hook_mutex;
+std::function<void()> answer_hook;
+
+}  // namespace
+
+void set_answer_hook(std::function<void()> hook) {
+    std::lock_guard lock(hook_mutex);
+    answer_hook = std::move(hook);
+}
+
+SpellChecker& shared() {
+    static SpellChecker checker([] {
+        const auto folders = system_dictionary_folders();
+        if (auto found = find_dictionary(language_of_process(), folders)) return found;
+        return find_dictionary("en_US", folders);
+    }());
+    static std::once_flag hooked;
+    std::call_once(hooked, [] {
+        checker.set_on_answer([] {
+            std::lock_guard lock(hook_mutex);
+            if (answer_hook) answer_hook();
+        });
+    });
+    return checker;
+}
+
+std::vector<Range> misspelled_ranges(std::string_view text, std::optional<std::size_t> skip) {
+    return shared().misspelled_ranges(text, skip);
+}
+std::optional<std::vector<std::string>> suggestions(std::string_view word) { return shared().suggestions(word); }
+void request_suggestions(std::string_view word) { shared().request_suggestions(word); }
+void add_to_dictionary(std::string_view word) { shared().add_to_dictionary(word); }
+
+}  // namespace kestrava::spellcheck

@@ -1,0 +1,105 @@
+#pragma once
+// Spell checking with Hunspell and the installed dictionaries. The interface
+// thread only reads answers: words it has not seen yet are queued for a
+// checker thread, so the misspelled ranges of a text can grow on later frames,
+// and suggestions arrive later the same way.
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+namespace kestrava::spellcheck {
+
+// Bytes [start, end) of a text.
+struct Range {
+    std::size_t start = 0;
+    std::size_t end = 0;
+    bool operator==(const Range&) const = default;
+};
+
+// The words of a text a checker looks at: runs of letters (with apostrophes
+// inside), leaving out whole white-space separated pieces that are links
+// ("://", "www.") or markup (mentions, channels, emoji codes).
+std::vector<Range> word_ranges(std::string_view text);
+
+// The .aff and .dic files of one dictionary.
+struct Dictionary {
+    std::filesystem::path aff;
+    std::filesystem::path dic;
+};
+// The dictionary for a language tag ("en-US", "pt_BR", "de") in the folders,
+// tried as given, then as its language alone; none when not installed.
+std::optional<Dictionary> find_dictionary(std::string_view language, const std::vector<std::filesystem::path>& folders);
+// The system's dictionary folders.
+std::vector<std::filesystem::path> system_dictionary_folders();
+
+class SpellChecker {
+public:
+    // Without a dictionary every word counts as spelled right.
+    explicit SpellChecker(std::optional<Dictionary> dictionary);
+    ~SpellChecker();
+    SpellChecker(const SpellChecker&) = delete;
+    SpellChecker& operator=(const SpellChecker&) = delete;
+
+    // Ranges of the words known to be misspelled, the word holding byte
+    // `skip` (the one being typed) left out; unknown words are queued.
+    std::vector<Range> misspelled_ranges(std::string_view text, std::optional<std::size_t> skip = std::nullopt);
+    // The suggestions for a word in the checker's order; none until answered.
+    std::optional<std::vector<std::string>> suggestions(std::string_view word);
+    void request_suggestions(std::string_view word);
+    // The word counts as spelled right from now on.
+    void add_to_dictionary(std::string_view word);
+
+    // Called on the checker thread after each answer (the window draws again).
+    void set_on_answer(std::function<void()> callback);
+    // Waits at most `limit` for the queue to empty; whether it did.
+    bool wait_idle(std::chrono::milliseconds limit);
+
+private:
+    enum class Task { check, suggest, learn };
+    struct Job {
+        std::string word;
+        Task task = Task::check;
+    };
+    std::mutex mutex_;
+    std::condition_variable wake_, idle_;
+    std::deque<Job> jobs_;
+    bool busy_ = false;
+    bool stopping_ = false;
+    std::unordered_map<std::string, bool> known_;  // word → spelled right
+    std::unordered_map<std::string, std::vector<std::string>> suggestions_;
+    std::set<std::string> queued_;
+    std::set<std::string> learned_;
+    std::function<void()> on_answer_;
+    struct Engine;
+    std::unique_ptr<Engine> engine_;
+    std::thread thread_;
+
+    void run();
+    void queue(Job job);
+};
+
+// The process's checker, with the dictionary of the language the process
+// runs in (LC_ALL, LC_MESSAGES, LANG), else American English.
+SpellChecker& shared();
+// What the process's checker calls after each answer (the window draws again).
+void set_answer_hook(std::function<void()> hook);
+
+std::vector<Range> misspelled_ranges(std::string_view text, std::optional<std::size_t> skip = std::nullopt);
+std::optional<std::vector<std::string>> suggestions(std::string_view word);
+void request_suggestions(std::string_view word);
+void add_to_dictionary(std::string_view word);
+
+}  // namespace kestrava::spellcheck

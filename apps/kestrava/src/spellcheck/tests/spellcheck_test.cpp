@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "spellcheck/spellcheck.hpp"
+
+namespace kestrava::spellcheck {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::vector<std::string> words(std::string_view text) {
+    std::vector<std::string> out;
+    for (const Range& r : word_ranges(text)) out.emplace_back(text.substr(r.start, r.end - r.start));
+    return out;
+}
+
+TEST(Spelling, WordsOfAText) {
+    struct Case {
+        std::string_view text;
+        std::vector<std::string> words;
+    };
+    const Case cases[] = {
+        {"hello wörld, don't", {"hello", "wörld", "don't"}},
+        {"see https://exmaple.com/path and www.foo.bar", {"see", "and"}},
+        {"hi @alise in #genral <:blob:12> :smiel:", {"hi", "in"}},
+        {"mp3 2nd (quoted) end.", {"quoted", "end"}},
+        {"tail' 'lead", {"tail", "lead"}},
+        {"", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(words(c.text), c.words) << c.text;
+}
+
+std::optional<Dictionary> english() { return find_dictionary("en-US", system_dictionary_folders()); }
+
+TEST(Spelling, MisspelledWordsArriveAfterTheCheckerAnswers) {
+    const auto dictionary = english();
+    ASSERT_TRUE(dictionary) << "hunspell-en-us is installed by scripts/setup";
+    SpellChecker checker(dictionary);
+    const std::string text = "Ths is speling";
+    // Unknown words are only queued on the first look.
+    EXPECT_TRUE(checker.misspelled_ranges(text).empty());
+    ASSERT_TRUE(checker.wait_idle(10s));
+    EXPECT_EQ(checker.misspelled_ranges(text), (std::vector<Range>{{0, 3}, {7, 14}}));
+    // The word holding the caret is left out (its end counts).
+    EXPECT_EQ(checker.misspelled_ranges(text, 14), (std::vector<Range>{{0, 3}}));
+
+    EXPECT_FALSE(checker.suggestions("speling"));
+    checker.request_suggestions("speling");
+    ASSERT_TRUE(checker.wait_idle(10s));
+    const auto offered = checker.suggestions("speling");
+    ASSERT_TRUE(offered);
+    EXPECT_NE(std::find(offered->begin(), offered->end(), "spelling"), offered->end());
+
+    checker.add_to_dictionary("Ths");
+    EXPECT_EQ(checker.misspelled_ranges(text), (std::vector<Range>{{7, 14}}));
+}
+
+TEST(Spelling, DictionariesByLanguage) {
+    const auto folders = system_dictionary_folders();
+    EXPECT_TRUE(find_dictionary("en_US", folders));
+    EXPECT_TRUE(find_dictionary("en-US", folders));
+    EXPECT_FALSE(find_dictionary("xx-YY", folders));
+    // Without a dictionary nothing is marked.
+    SpellChecker none(std::nullopt);
+    EXPECT_TRUE(none.misspelled_ranges("qwxz zzqv").empty());
+    EXPECT_TRUE(none.wait_idle(0ms));
+}
+
+}  // namespace
+}  // namespace kestrava::spellcheck
