@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "app/app.hpp"
@@ -391,6 +392,169 @@ TEST_F(NavigationActions, EventsOpenOnTheWizardLoadOnceAndTakeTheCreateAnswer) {
     app_->select_guild(std::nullopt);
     kestrava::app::events_popup_housekeeping(*app_);
     EXPECT_FALSE(popup) << "another view closes the pop-up";
+}
+
+TEST_F(NavigationActions, TheInviteDialogAsksForALinkEachTimeAndForAffinitiesOnce) {
+    namespace nav = kestrava::nav;
+    add_channel(50, discord::model::ChannelType::guild_text, {}, 0);
+    kestrava::app::open_invite_dialog(*app_, Id(50));
+    kestrava::app::open_invite_dialog(*app_, Id(50));
+    auto commands = sent();
+    ASSERT_EQ(commands.size(), 3u);
+    const auto& invite = std::get<Command::CreateInvite>(commands[0].value);
+    EXPECT_EQ(invite.channel_id, Id(50));
+    EXPECT_EQ(invite.max_age, 2592000u);
+    EXPECT_EQ(invite.max_uses, 0u);
+    EXPECT_FALSE(invite.temporary);
+    EXPECT_EQ(std::get<Command::Request>(commands[1].value).path, "/users/@me/affinities/v2/users");
+    EXPECT_TRUE(std::holds_alternative<Command::CreateInvite>(commands[2].value));
+
+    auto& dialog = app_->nav_panels().invite_dialog;
+    ASSERT_TRUE(dialog);
+    sink_->send({Event::InviteCreated{Id(51), std::string("https://x.test/invite/other")}});
+    app_->update(host_);
+    EXPECT_EQ(dialog->link, nav::InviteDialog::Link::pending) << "a link for another channel is not this one";
+    sink_->send({Event::InviteCreated{Id(50), std::string("https://x.test/invite/abc")}});
+    app_->update(host_);
+    EXPECT_EQ(dialog->link, nav::InviteDialog::Link::ready);
+    EXPECT_EQ(dialog->link_text, "https://x.test/invite/abc");
+}
+
+TEST_F(NavigationActions, InvitesSentFromTheDialogReportEachPersonsOutcome) {
+    namespace nav = kestrava::nav;
+    add_channel(50, discord::model::ChannelType::guild_text, {}, 0);
+    kestrava::app::open_invite_dialog(*app_, Id(50));
+    sent();
+    auto& dialog = app_->nav_panels().invite_dialog;
+    dialog->link = nav::InviteDialog::Link::ready;
+    dialog->link_text = "https://x.test/invite/abc";
+    dialog->sent[8] = nav::InviteDialog::Send::sending;
+    dialog->sent[9] = nav::InviteDialog::Send::sending;
+
+    auto& frame = app_->nav_panels().frame;
+    discord::model::User partner;
+    partner.id = Id(8);
+    discord::model::User friend_;
+    friend_.id = Id(9);
+    frame.invite.send = {{Id(80), partner}, {std::nullopt, friend_}};
+    frame.invite.link = dialog->link_text;
+    frame.invite.generate = nav::InviteSettings{.max_age = 3600, .max_uses = 5, .temporary = true};
+    kestrava::app::finish_navigation_frame(*app_);
+    auto commands = sent();
+    ASSERT_EQ(commands.size(), 3u);
+    const auto& to_partner = std::get<Command::SendToUser>(commands[0].value);
+    EXPECT_EQ(to_partner.channel_id, Id(80));
+    EXPECT_EQ(to_partner.content, "https://x.test/invite/abc");
+    EXPECT_EQ(to_partner.user_id, Id(8));
+    EXPECT_FALSE(to_partner.nonce.empty());
+    EXPECT_FALSE(std::get<Command::SendToUser>(commands[1].value).channel_id);
+    const auto& again = std::get<Command::CreateInvite>(commands[2].value);
+    EXPECT_EQ(std::tuple(again.channel_id, again.max_age, again.max_uses, again.temporary),
+              std::tuple(Id(50), 3600u, 5u, true));
+
+    sink_->send({Event::SentToUser{std::nullopt, Id(8)}});
+    sink_->send({Event::SentToUser{backend::Error::local("Cannot send messages to this user"), Id(9)}});
+    app_->update(host_);
+    EXPECT_EQ(dialog->sent.at(8), nav::InviteDialog::Send::sent);
+    EXPECT_EQ(dialog->sent.at(9), nav::InviteDialog::Send::failed);
+    ASSERT_EQ(app_->toasts().size(), 1u);
+    EXPECT_EQ(app_->toasts()[0].text, "Couldn't send the invite: Cannot send messages to this user");
+    EXPECT_TRUE(app_->toasts()[0].is_error);
+}
+
+TEST_F(NavigationActions, MenusOpenTheCreateDeleteAndLeaveDialogsWhichSendOnlyWhenConfirmed) {
+    namespace nav = kestrava::nav;
+    add_channel(10, discord::model::ChannelType::guild_category, {}, 0);
+    add_channel(11, discord::model::ChannelType::guild_voice, 10, 0);
+    auto& slot = app_->nav_panels().server_dialog;
+    const auto dialog = [&] { return slot ? std::optional(*slot) : std::nullopt; };
+
+    kestrava::app::run_guild_action(*app_, Id(5), nav::MenuAction::of(nav::MenuAction::create_category));
+    const auto* category = std::get_if<nav::CreateChannelDialog>(&*slot);
+    ASSERT_TRUE(category);
+    EXPECT_TRUE(category->category);
+    EXPECT_FALSE(category->parent);
+
+    auto& frame = app_->nav_panels().frame;
+    frame.channel_choice = std::pair{Id(11), nav::MenuAction::of(nav::MenuAction::create, 2)};
+    kestrava::app::finish_navigation_frame(*app_);
+    const auto* voice = std::get_if<nav::CreateChannelDialog>(&*slot);
+    ASSERT_TRUE(voice);
+    EXPECT_EQ(std::tuple(voice->guild, voice->parent, voice->type, voice->category),
+              std::tuple(Id(5), std::optional(Id(10)), std::uint8_t{2}, false));
+
+    frame.channel_choice = std::pair{Id(10), nav::MenuAction::of(nav::MenuAction::delete_channel)};
+    kestrava::app::finish_navigation_frame(*app_);
+    const auto* deletion = std::get_if<nav::DeleteChannelDialog>(&*slot);
+    ASSERT_TRUE(deletion);
+    EXPECT_EQ(deletion->channel, Id(10));
+    EXPECT_TRUE(deletion->category);
+
+    frame.create_channel_in = Id(10);
+    kestrava::app::finish_navigation_frame(*app_);
+    ASSERT_TRUE(std::holds_alternative<nav::CreateChannelDialog>(*slot));
+    EXPECT_EQ(std::get<nav::CreateChannelDialog>(*slot).parent, Id(10)) << "a category's create button";
+
+    kestrava::app::run_guild_action(*app_, Id(5), nav::MenuAction::of(nav::MenuAction::leave));
+    ASSERT_TRUE(dialog() && std::holds_alternative<nav::LeaveServerDialog>(*dialog()));
+    EXPECT_TRUE(sent().empty()) << "nothing goes out before a confirmation";
+
+    frame.create_channel = std::pair{Id(5), boost::json::object{{"name", "new"}, {"type", 0}}};
+    frame.delete_channel = Id(11);
+    frame.leave_guild = Id(5);
+    kestrava::app::finish_navigation_frame(*app_);
+    const auto commands = sent();
+    ASSERT_EQ(commands.size(), 3u);
+    EXPECT_EQ(std::get<Command::CreateChannel>(commands[0].value).guild_id, Id(5));
+    EXPECT_EQ(std::get<Command::DeleteChannel>(commands[1].value).channel_id, Id(11));
+    EXPECT_EQ(std::get<Command::LeaveGuild>(commands[2].value).guild_id, Id(5));
+}
+
+TEST_F(NavigationActions, TheServersInviteGoesToTheSelectedChannelOfThatServerElseItsDefault) {
+    add_channel(50, discord::model::ChannelType::guild_text, {}, 0);
+    add_channel(51, discord::model::ChannelType::guild_text, {}, 1);
+    namespace nav = kestrava::nav;
+    app_->select_guild(Id(5));
+    app_->select_channel(Id(51));
+    sent();
+    kestrava::app::run_guild_action(*app_, Id(5), nav::MenuAction::of(nav::MenuAction::invite));
+    auto commands = sent();
+    ASSERT_FALSE(commands.empty());
+    EXPECT_EQ(std::get<Command::CreateInvite>(commands[0].value).channel_id, Id(51));
+
+    app_->select_guild(std::nullopt);
+    sent();
+    kestrava::app::run_guild_action(*app_, Id(5), nav::MenuAction::of(nav::MenuAction::invite));
+    commands = sent();
+    ASSERT_FALSE(commands.empty());
+    EXPECT_EQ(std::get<Command::CreateInvite>(commands[0].value).channel_id, app_->store().default_channel(Id(5)));
+}
+
+TEST_F(NavigationActions, MessageRequestsAreLoadedOnceEachSpamIncluded) {
+    for (const auto& [id, spam] : {std::pair{70, false}, std::pair{71, true}}) {
+        discord::model::Channel channel;
+        channel.id = Id(id);
+        channel.type = discord::model::ChannelType::dm;
+        channel.is_message_request = true;
+        channel.is_spam = spam;
+        app_->store().channels.emplace(channel.id, channel);
+    }
+    app_->nav_panels().frame.open_message_requests = true;
+    kestrava::app::finish_navigation_frame(*app_);
+    auto commands = sent();
+    ASSERT_EQ(commands.size(), 1u);
+    auto ids = std::get<Command::LoadMessageRequests>(commands[0].value).channel_ids;
+    std::ranges::sort(ids);
+    EXPECT_EQ(ids, (std::vector<Id>{Id(70), Id(71)}));
+
+    discord::model::Message preview;
+    preview.id = Id(700);
+    sink_->send({Event::MessageRequestsLoaded{{{Id(70), preview}, {Id(71), preview}}}});
+    app_->update(host_);
+    EXPECT_EQ(app_->nav_panels().message_request_previews.size(), 2u);
+    app_->nav_panels().frame.open_message_requests = true;
+    kestrava::app::finish_navigation_frame(*app_);
+    EXPECT_TRUE(sent().empty()) << "both have their data";
 }
 
 }  // namespace

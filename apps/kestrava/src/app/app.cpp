@@ -561,6 +561,13 @@ void App::handle_backend_event(Event& event) {
                    },
                    [&](Event::DmOpened& opened) { on_dm_opened(std::move(opened.channel)); },
                    [&](Event::GifsLoaded& loaded) { app::take_gifs(*this, loaded); },
+                   [&](Event::InviteCreated& created) {
+                       app::take_invite_created(*this, created.channel_id, created.result);
+                   },
+                   [&](Event::SentToUser& sent) { app::take_invite_sent(*this, sent.user_id, sent.error); },
+                   [&](Event::MessageRequestsLoaded& loaded) {
+                       app::take_message_request_previews(*this, std::move(loaded.previews));
+                   },
                    // The other events belong to panels and upkeep steps not built yet.
                    [](auto&) {},
                },

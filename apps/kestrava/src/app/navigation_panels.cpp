@@ -15,6 +15,7 @@
 #include "nav/mark_read.hpp"
 #include "nav/panels.hpp"
 #include "nav/privacy_security.hpp"
+#include "nav/dm_list_model.hpp"
 #include "persistence/nav_state.hpp"
 #include "persistence/prefs_globals.hpp"
 #include "style/theme.hpp"
@@ -136,7 +137,85 @@ void mark_channel_read(App& app, Id channel_id) {
         app.send_command({backend::Command::AckMessage{.channel_id = channel_id, .message_id = *message}});
 }
 
+void open_invite_dialog(App& app, Id channel_id) {
+    app.send_command({backend::Command::CreateInvite{
+        .channel_id = channel_id, .max_age = nav::kInviteMaxAge, .max_uses = 0, .temporary = false}});
+    nav::InviteDialog dialog;
+    dialog.channel = channel_id;
+    dialog.opened_pass = ui::has_context() ? ui::context().pass() : 0;
+    app.nav_panels().invite_dialog = std::move(dialog);
+    // Asked once a run: the answer only ranks the suggestions.
+    app.request_once(nav::kAffinitiesKey, std::string(nav::kAffinitiesPath));
+}
+
+void take_invite_created(App& app, Id channel_id, const backend::Outcome<std::string>& result) {
+    auto& dialog = app.nav_panels().invite_dialog;
+    if (!dialog || dialog->channel != channel_id || dialog->link != nav::InviteDialog::Link::pending) return;
+    if (result) {
+        dialog->link = nav::InviteDialog::Link::ready;
+        dialog->link_text = *result;
+    } else {
+        dialog->link = nav::InviteDialog::Link::failed;
+    }
+}
+
+void take_invite_sent(App& app, Id user_id, const std::optional<backend::Error>& error) {
+    auto& dialog = app.nav_panels().invite_dialog;
+    if (!dialog) return;
+    const auto sending = dialog->sent.find(user_id.get());
+    if (sending == dialog->sent.end() || sending->second != nav::InviteDialog::Send::sending) return;
+    sending->second = error ? nav::InviteDialog::Send::failed : nav::InviteDialog::Send::sent;
+    if (error) app.push_toast(i18n::tr_args("Couldn't send the invite: {e}", {{"e", error->text}}), true);
+}
+
+void take_message_request_previews(App& app, std::vector<backend::MessageRequestPreview> previews) {
+    auto& loaded = app.nav_panels().message_request_previews;
+    for (auto& preview : previews) loaded.insert_or_assign(preview.channel_id.get(), std::move(preview.message_preview));
+}
+
 namespace {
+
+// The invite dialog's asks: the link sent into each chosen person's
+// conversation, and a new link made with changed settings.
+void apply_invite_asks(App& app, nav::InviteAsks& asks) {
+    for (const auto& candidate : asks.send)
+        app.send_command({backend::Command::SendToUser{.channel_id = candidate.dm_channel,
+                                                       .content = asks.link,
+                                                       .nonce = app.direct_message_nonce(candidate.user.id),
+                                                       .user_id = candidate.user.id}});
+    const auto& dialog = app.nav_panels().invite_dialog;
+    if (asks.generate && dialog)
+        app.send_command({backend::Command::CreateInvite{.channel_id = dialog->channel,
+                                                         .max_age = asks.generate->max_age,
+                                                         .max_uses = asks.generate->max_uses,
+                                                         .temporary = asks.generate->temporary}});
+}
+
+void apply_server_dialog_asks(App& app, nav::NavActions& actions) {
+    if (actions.create_channel)
+        app.send_command({backend::Command::CreateChannel{.guild_id = actions.create_channel->first,
+                                                          .body = std::move(actions.create_channel->second)}});
+    if (actions.delete_channel) app.send_command({backend::Command::DeleteChannel{.channel_id = *actions.delete_channel}});
+    if (actions.leave_guild) app.send_command({backend::Command::LeaveGuild{.guild_id = *actions.leave_guild}});
+    apply_invite_asks(app, actions.invite);
+}
+
+// A new channel's dialog in a server, with its category chosen.
+void open_create_channel(App& app, Id guild_id, std::optional<Id> parent, std::uint8_t type, bool category) {
+    nav::CreateChannelDialog dialog;
+    dialog.guild = guild_id;
+    dialog.parent = parent;
+    dialog.category = category;
+    dialog.type = type;
+    app.nav_panels().server_dialog = std::move(dialog);
+}
+
+// The message requests page asks for the data of the requests that have none.
+void load_message_requests(App& app) {
+    const auto& loaded = app.nav_panels().message_request_previews;
+    auto ids = nav::unloaded_message_request_ids(app.store(), [&](Id id) { return loaded.contains(id.get()); });
+    if (!ids.empty()) app.send_command({backend::Command::LoadMessageRequests{.channel_ids = std::move(ids)}});
+}
 
 void collapse(App& app, Id category) { app.collapse_category(category); }
 
@@ -195,7 +274,14 @@ void run_channel_action(App& app, Id channel_id, const nav::MenuAction& action) 
                            .target_is_category = true, .after = !first});
         return;
     }
-    default: return;  // invites, channel settings and the create and delete dialogs are not built yet
+    case nav::MenuAction::invite: open_invite_dialog(app, channel_id); return;
+    case nav::MenuAction::create:
+        open_create_channel(app, guild, found->second.parent_id, static_cast<std::uint8_t>(action.number), false);
+        return;
+    case nav::MenuAction::delete_channel:
+        app.nav_panels().server_dialog = nav::DeleteChannelDialog{.channel = channel_id, .category = category};
+        return;
+    default: return;  // channel settings: no settings window exists yet
     }
 }
 
@@ -519,6 +605,20 @@ void run_guild_action(App& app, Id guild_id, const nav::MenuAction& action) {
         open_dialog(app, nav::GuildDialog::Kind::security_actions, guild_id);
         return;
     case nav::MenuAction::events: open_events(app, guild_id); return;
+    case nav::MenuAction::invite: {
+        std::optional<Id> channel = app.place().channel;
+        const auto selected = channel ? app.store().channels.find(*channel) : app.store().channels.end();
+        if (selected == app.store().channels.end() || selected->second.guild_id != guild_id)
+            channel = app.store().default_channel(guild_id);
+        if (channel) open_invite_dialog(app, *channel);
+        return;
+    }
+    case nav::MenuAction::create_channel:
+    case nav::MenuAction::create_category:
+        open_create_channel(app, guild_id, std::nullopt, nav::kTextChannel,
+                            action.tag == nav::MenuAction::create_category);
+        return;
+    case nav::MenuAction::leave: app.nav_panels().server_dialog = nav::LeaveServerDialog{.guild = guild_id}; return;
     case nav::MenuAction::report_raid:
         app.request_once(guild_record_key(guild_id), "/guilds/" + guild_id.to_string());
         open_dialog(app, nav::GuildDialog::Kind::raid_report, guild_id);
@@ -552,7 +652,13 @@ void apply(App& app, const nav::NavActions& actions) {
         std::erase_if(app.nav_state().last_channel, [](const auto& entry) { return !entry.first; });
         app.select_guild(std::nullopt);
         panels.message_requests_page = actions.open_message_requests;
+        if (actions.open_message_requests) load_message_requests(app);
     }
+    if (actions.invite_channel) open_invite_dialog(app, *actions.invite_channel);
+    if (actions.create_channel_in)
+        if (const auto category = app.store().channels.find(*actions.create_channel_in);
+            category != app.store().channels.end() && category->second.guild_id)
+            open_create_channel(app, *category->second.guild_id, *actions.create_channel_in, nav::kTextChannel, false);
     if (actions.select_guild) {
         app.select_guild(*actions.select_guild);
         panels.message_requests_page = false;
@@ -561,6 +667,7 @@ void apply(App& app, const nav::NavActions& actions) {
     if (actions.prefetch_channel) ensure_history(app, *actions.prefetch_channel);
     if (actions.close_dm) close_dm(app, *actions.close_dm);
     if (actions.open_add_server) app.open_add_server();
+    // The server-tag row has no dialog to open yet: its click only closes the drop-down.
     // Joining belongs to the call's panels; the layout's slot holds it once they are plugged in.
     if (actions.join_voice && app.panel_slots().join_voice) app.panel_slots().join_voice(app, *actions.join_voice);
     if (actions.mark_all_read) mark_guilds_read(app, unread_unmuted_guilds(app.store()));
@@ -661,6 +768,9 @@ void navigation_menus_step(App& app, const StoreView& view) {
     const style::Theme theme = style::current_theme();
     const auto frame = nav_frame(app, view, theme, 58.0f);
     nav::draw_guild_dialog(frame, app.nav_panels(), app.nav_panels().frame, guild_dialog_inputs(app));
+    const auto* affinities = app.result(nav::kAffinitiesKey);
+    nav::draw_server_dialogs(frame, app.nav_panels(), app.nav_panels().frame,
+                             affinities && affinities->has_value() ? &**affinities : nullptr);
     events_popup_housekeeping(app);
     take_event_create_result(app);
     nav::draw_events_popup(frame, app.nav_panels(), app.nav_panels().frame, events_popup_inputs(app));
@@ -675,6 +785,8 @@ void finish_navigation_frame(App& app) {
         actions.toggle_category.reset();
     }
     take_mark_read_results(app);
+    // The dialogs drawn this frame act before this frame's clicks open others.
+    apply_server_dialog_asks(app, actions);
     apply(app, actions);
     if (actions.header_action) run_guild_action(app, actions.header_action->first, actions.header_action->second);
     for (const auto& [guild, action] : actions.dialog_actions) run_guild_action(app, guild, action);

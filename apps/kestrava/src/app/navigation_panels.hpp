@@ -34,6 +34,15 @@ void take_reorder_result(App& app);
 void move_in_server_list(App& app, const nav::RailDrag& moved, nav::DropPosition position, std::uint64_t target);
 void take_move_result(App& app);
 
+// The invite dialog for a channel: a new link is asked for, and the people
+// it suggests are ranked once the affinities arrive (asked once a run).
+void open_invite_dialog(App& app, Id channel_id);
+// The backend's answers the dialogs wait for: the created link, an invite
+// sent to one person, and the data of message requests.
+void take_invite_created(App& app, Id channel_id, const backend::Outcome<std::string>& result);
+void take_invite_sent(App& app, Id user_id, const std::optional<backend::Error>& error);
+void take_message_request_previews(App& app, std::vector<backend::MessageRequestPreview> previews);
+
 // A command of the server's menus, drop-down or dialogs carried out.
 void run_guild_action(App& app, Id guild_id, const nav::MenuAction& action);
 // The raid report goes out whatever the server's alert channels; its answer

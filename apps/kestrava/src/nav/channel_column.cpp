@@ -130,6 +130,7 @@ HeaderMenuInputs header_inputs(const Store& store, Id guild_id) {
     in.show_all_channels = settings == store.guild_settings.end() || (settings->second.flags & 0x4000) == 0;
     in.hide_muted = store.hide_muted_guilds.contains(guild_id);
     in.owner = guild.owner_id && store.me && *guild.owner_id == store.me->id;
+    in.tag = header_tag(guild);
     return in;
 }
 
@@ -143,11 +144,15 @@ void header_dropdown(const NavFrame& frame, NavPanelState& state, NavActions& ac
         return;
     }
     ImVec4 rect{};
-    const auto chosen = guild_header_dropdown(frame.theme, header_min, header_max,
-                                              header_menu_rows(header_inputs(frame.view.store(), *frame.guild)), rect);
+    bool tag_clicked = false;
+    const HeaderMenuInputs inputs = header_inputs(frame.view.store(), *frame.guild);
+    const auto chosen =
+        guild_header_dropdown(frame.theme, header_min, header_max, inputs.tag, header_menu_rows(inputs), rect, tag_clicked);
     const ImVec4 rects[] = {rect};
     if (chosen) actions.header_action = std::pair{*frame.guild, *chosen};
-    if (menu_closes_now(chosen.has_value(), state.header_menu->opened_pass, rects)) state.header_menu.reset();
+    if (tag_clicked) actions.server_tag = *frame.guild;
+    if (menu_closes_now(chosen.has_value() || tag_clicked, state.header_menu->opened_pass, rects))
+        state.header_menu.reset();
 }
 
 }  // namespace

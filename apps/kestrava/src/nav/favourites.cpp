@@ -20,6 +20,19 @@ bool visible(const Store& store, Id channel_id) {
 
 }  // namespace
 
+std::optional<FavouritesTile> favourites_tile(const Store& store) {
+    if (!store.show_favorites.value_or(true)) return std::nullopt;
+    std::optional<FavouritesTile> tile;
+    for (const auto& favourite : store.favorites) {
+        if (favourite.is_category) continue;
+        if (!tile) tile.emplace();
+        const Id id(favourite.channel_id);
+        tile->unread = tile->unread || store.channel_unread(id);
+        tile->mentions += store.read_state_mentions(id);
+    }
+    return tile;
+}
+
 std::vector<FavouriteRow> favourite_rows(const Store& store) {
     std::vector<FavouriteRow> rows;
     for (const auto& favourite : store.favorites) {

@@ -29,6 +29,16 @@ struct FavouriteRow {
     bool operator==(const FavouriteRow&) const = default;
 };
 
+// The rail's Favourites tile: shown while the "Show Favourites server"
+// setting is not off (unset counts as on) and a favourite channel is saved;
+// unread when one of them is, with their mentions summed.
+struct FavouritesTile {
+    bool unread = false;
+    std::uint32_t mentions = 0;
+    bool operator==(const FavouritesTile&) const = default;
+};
+std::optional<FavouritesTile> favourites_tile(const Store& store);
+
 // Every favourite category; a favourite channel only when the store holds
 // it, it belongs to a server and I may view it (or my permissions are unknown).
 std::vector<FavouriteRow> favourite_rows(const Store& store);

@@ -6,6 +6,8 @@
 
 #include <boost/json/object.hpp>
 
+#include "nav/channel_menu.hpp"
+#include "nav/guild_dialogs.hpp"
 #include "store/store.hpp"
 
 namespace kestrava::nav {
@@ -46,6 +48,8 @@ MenuEntry submenu(std::string_view label, std::vector<MenuEntry> children,
     entry.description = std::move(description);
     return {std::move(entry)};
 }
+
+constexpr std::uint64_t kShowOnlyPicked = 0x4000;
 
 std::string_view level_text(std::uint8_t level) { return level == 1 || level == 2 ? kLevels[level] : kLevels[0]; }
 
@@ -158,8 +162,54 @@ std::optional<std::vector<MenuEntry>> guild_menu_entries(const Store& store, Id 
     return without_stray_separators(std::move(entries));
 }
 
+std::vector<Id> viewable_guild_channels(const Store& store, Id guild_id) {
+    std::vector<Id> ids;
+    const auto guild = store.guilds.find(guild_id);
+    if (guild == store.guilds.end()) return ids;
+    static constexpr std::array<std::uint8_t, 8> kListed{0, 2, 5, 13, 14, 15, 16, 21};
+    for (const Id id : guild->second.channel_ids) {
+        const auto channel = store.channels.find(id);
+        if (channel == store.channels.end()) continue;
+        if (std::ranges::find(kListed, static_cast<std::uint8_t>(channel->second.type)) == kListed.end()) continue;
+        if (may_view(store, channel->second)) ids.push_back(id);
+    }
+    return ids;
+}
+
+namespace {
+
+// Switching "Show All Channels" off with nothing picked yet puts every channel
+// I can see into my channel list, so that the list does not go empty.
+boost::json::value toggle_show_all_channels(Store& store, Id guild_id) {
+    const auto entry = store.guild_settings.find(guild_id);
+    const std::uint64_t flags = entry == store.guild_settings.end() ? 0 : entry->second.flags;
+    boost::json::object patch{{"flags", flags ^ kShowOnlyPicked}};
+    if ((flags & kShowOnlyPicked) == 0) {
+        const auto guild = store.guilds.find(guild_id);
+        const bool any_picked = guild != store.guilds.end() && std::ranges::any_of(guild->second.channel_ids, [&](Id id) {
+            const auto found = store.channel_flags.find(id);
+            return found != store.channel_flags.end() && (found->second & kInChannelList) != 0;
+        });
+        if (!any_picked) {
+            boost::json::object overrides;
+            for (const Id id : viewable_guild_channels(store, guild_id)) {
+                auto& channel_flags = store.channel_flags[id];
+                channel_flags |= kInChannelList;
+                overrides[id.to_string()] = boost::json::object{{"flags", channel_flags}};
+            }
+            patch["channel_overrides"] = std::move(overrides);
+        }
+    }
+    store.guild_settings[guild_id].flags = flags ^ kShowOnlyPicked;
+    store.note_change(Domain::settings);
+    return boost::json::value(boost::json::object{{guild_id.to_string(), std::move(patch)}});
+}
+
+}  // namespace
+
 std::optional<boost::json::value> apply_guild_setting(Store& store, Id guild_id, const MenuAction& action,
                                                       SystemTime now) {
+    if (action.tag == MenuAction::toggle_show_all_channels) return toggle_show_all_channels(store, guild_id);
     if (!store.guilds.contains(guild_id)) return std::nullopt;
     const auto patch = [&](boost::json::object body) {
         store.note_change(Domain::settings);

@@ -25,6 +25,10 @@ std::optional<std::vector<MenuEntry>> guild_menu_entries(const Store& store, Id 
                                                          std::span<const std::string> settings_pages, SystemTime now,
                                                          const date::time_zone* zone = nullptr);
 
+// The server's channels, in its order, of the kinds a channel list shows and
+// that I may view.
+std::vector<Id> viewable_guild_channels(const Store& store, Id guild_id);
+
 // A settings action of the server menu applied to the store; the patch
 // {"<server id>": …} to send, or none when the action is not a setting.
 std::optional<boost::json::value> apply_guild_setting(Store& store, Id guild_id, const MenuAction& action,

@@ -6,6 +6,8 @@
 #include "nav/paint.hpp"
 #include "style/theme.hpp"
 #include "ui/emoji_text.hpp"
+#include "ui/image_loader.hpp"
+#include "ui/image_url.hpp"
 #include "ui/layers.hpp"
 
 namespace kestrava::nav {
@@ -20,6 +22,35 @@ HeaderRow row(std::string label, std::string glyph, MenuAction::Tag tag, std::op
 HeaderRow separator() { return {}; }
 
 }  // namespace
+
+std::optional<HeaderTag> header_tag(const discord::model::Guild& guild) {
+    const bool feature = guild.features && std::ranges::find(*guild.features, "GUILD_TAGS") != guild.features->end();
+    if (!feature || !guild.profile || !guild.profile->tag || guild.profile->tag->empty()) return std::nullopt;
+    HeaderTag tag{*guild.profile->tag, std::nullopt};
+    if (guild.profile->badge)
+        tag.badge_url = ui::cdn_prefix() + "guild-tag-badges/" + guild.id.to_string() + "/" + *guild.profile->badge +
+                        ".png?size=32";
+    return tag;
+}
+
+float paint_server_tag_pill(ImDrawList& list, Color32 text_colour, float left, float top, float badge_size,
+                            std::string_view text, const std::optional<std::string>& badge_url) {
+    const auto font = ui::family_font("bold", 12);
+    const float text_width = ui::measure(text, font).x;
+    const float height = std::max(badge_size + 2, 16.0f);
+    const float slot = badge_url ? badge_size + 2 : 0.0f;
+    const float width = 4 + slot + text_width + 4;
+    const float alpha = ImGui::GetStyle().Alpha;
+    list.AddRectFilled({left, top}, {left + width, top + height}, col(at_factor({38, 36, 34, 61}, alpha)), 4);
+    const float cy = top + height / 2;
+    if (badge_url) {
+        const auto image = ui::load_image(*badge_url, {badge_size, badge_size});
+        if (image.state == ui::ImageState::ready)
+            ui::paint_texture(list, image, {left + 4, cy - badge_size / 2}, {left + 4 + badge_size, cy + badge_size / 2});
+    }
+    ui::paint_text_with_emoji(list, std::string(text), font, text_colour, left + 4 + slot, cy);
+    return width;
+}
 
 std::vector<HeaderRow> header_menu_rows(const HeaderMenuInputs& in) {
     std::vector<HeaderRow> rows;
@@ -48,7 +79,8 @@ std::vector<HeaderRow> header_menu_rows(const HeaderMenuInputs& in) {
 }
 
 std::optional<MenuAction> guild_header_dropdown(const style::Theme& theme, ImVec2 header_min, ImVec2 header_max,
-                                                const std::vector<HeaderRow>& rows, ImVec4& rect) {
+                                                const std::optional<HeaderTag>& tag,
+                                                const std::vector<HeaderRow>& rows, ImVec4& rect, bool& tag_clicked) {
     const float width = (header_max.x - header_min.x) - 28;
     std::optional<MenuAction> chosen;
     const ui::Response area = ui::popup_area("guild_header_menu", {header_min.x + 8, header_max.y + 4}, [&] {
@@ -56,13 +88,29 @@ std::optional<MenuAction> guild_header_dropdown(const style::Theme& theme, ImVec
         framed({6, 6}, 0, [&] {
             ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
             const auto font = ui::family_font("medium", 14);
+            const auto separator = [&] {
+                ImGui::Dummy({width, 4});
+                const ImVec2 at = ImGui::GetCursorScreenPos();
+                list.AddLine({at.x, at.y}, {at.x + width, at.y}, col(theme.border), 1);
+                ImGui::Dummy({width, 4});
+            };
+            if (tag) {
+                const ui::Response item = ui::allocate({width, 32}, ui::Sense::click);
+                ui::pointing_hand_on_hover(item);
+                if (item.hovered) list.AddRectFilled(item.min, item.max, col(Color32{25, 24, 23, 41}), 4);
+                const float cy = item.center().y;
+                const float pill = paint_server_tag_pill(list, theme.text_normal, item.min.x + 8, cy - 9, 16, tag->text,
+                                                         tag->badge_url);
+                ui::paint_text_with_emoji(list, std::string(i18n::tr("Server Tag")), font,
+                                          item.hovered ? theme.header_primary : theme.interactive_normal,
+                                          item.min.x + 8 + pill + 8, cy);
+                tag_clicked = tag_clicked || item.clicked;
+                separator();
+            }
             for (std::size_t i = 0; i < rows.size(); ++i) {
                 const HeaderRow& r = rows[i];
                 if (r.separator()) {
-                    ImGui::Dummy({width, 4});
-                    const ImVec2 at = ImGui::GetCursorScreenPos();
-                    list.AddLine({at.x, at.y}, {at.x + width, at.y}, col(theme.border), 1);
-                    ImGui::Dummy({width, 4});
+                    separator();
                     continue;
                 }
                 ImGui::PushID(static_cast<int>(i));

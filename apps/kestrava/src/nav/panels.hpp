@@ -11,6 +11,7 @@
 #include <string>
 #include <optional>
 #include <span>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -23,8 +24,10 @@
 #include "nav/channel_list_model.hpp"
 #include "nav/events.hpp"
 #include "nav/favourites.hpp"
+#include "nav/invite.hpp"
 #include "nav/menu_action.hpp"
 #include "nav/rail_drag.hpp"
+#include "nav/server_dialogs.hpp"
 #include "store/store_view.hpp"
 #include "ui/palette.hpp"
 
@@ -162,6 +165,14 @@ struct NavActions {
     bool close_events = false;
     bool open_roles_settings = false;
     std::optional<boost::json::object> event_create_body;
+    // The header drop-down's server-tag row was clicked for this server.
+    std::optional<Id> server_tag;
+    // The server-level dialogs: a channel to create (server, body), a channel
+    // to delete, a server to leave; the invite dialog's asks.
+    std::optional<std::pair<Id, boost::json::object>> create_channel;
+    std::optional<Id> delete_channel;
+    std::optional<Id> leave_guild;
+    InviteAsks invite;
     // The list's offset to remember for the shown server key.
     std::optional<std::pair<ScrollKey, float>> remember_scroll;
     // Channel drags: this frame's drop targets in row order, a row dragged past
@@ -212,6 +223,12 @@ struct NavPanelState {
     // The server header's drop-down (toggled by the header; leaves the others be).
     std::optional<OpenMenu> header_menu;
     std::optional<GuildDialog> guild_dialog;
+    // The one server-level dialog (create, delete, leave) and the invite
+    // dialog, which holds the other back while it is open.
+    std::optional<ServerDialog> server_dialog;
+    std::optional<InviteDialog> invite_dialog;
+    // The message requests whose data has arrived: channel id → message preview.
+    std::unordered_map<std::uint64_t, discord::model::Message> message_request_previews;
     std::optional<EventsPopup> events_popup;
     // The server or folder dragged on the rail.
     std::optional<RailDrag> rail_drag;
@@ -244,6 +261,10 @@ void favourites_view(const NavFrame& frame, NavActions& actions);
 // The open server dialog, modal over a dimmed window.
 void draw_guild_dialog(const NavFrame& frame, NavPanelState& state, NavActions& actions,
                        const GuildDialogInputs& inputs);
+// The open invite dialog, else the open server-level dialog, modal over a
+// dimmed window. `affinities`: the answer that ranks the suggestions.
+void draw_server_dialogs(const NavFrame& frame, NavPanelState& state, NavActions& actions,
+                         const boost::json::value* affinities);
 // The open events pop-up, modal over a dimmed window.
 void draw_events_popup(const NavFrame& frame, NavPanelState& state, NavActions& actions,
                        const EventsPopupInputs& inputs);

@@ -89,22 +89,13 @@ struct RailBody {
     }
 
     void favourites_tile() {
-        if (!store().show_favorites.value_or(false)) return;
-        bool any = false, unread = false;
-        std::uint32_t mentions = 0;
-        for (const auto& favourite : store().favorites) {
-            if (favourite.is_category) continue;
-            any = true;
-            const Id id(favourite.channel_id);
-            unread = unread || store().channel_unread(id);
-            mentions += store().read_state_mentions(id);
-        }
-        if (!any) return;
+        const auto tile_state = nav::favourites_tile(store());
+        if (!tile_state) return;
         RailItem item;
         item.label = "\uE735";
-        item.mentions = mentions;
+        item.mentions = tile_state->mentions;
         item.selected = frame.guild == kFavouritesGuild;
-        item.unread = unread;
+        item.unread = tile_state->unread;
         const ui::Response tile = rail_item(frame.theme, item);
         ui::tooltip_text_on_hover(tile, std::string(i18n::tr("Favourites")));
         if (tile.clicked) actions.select_guild = std::optional<Id>{kFavouritesGuild};

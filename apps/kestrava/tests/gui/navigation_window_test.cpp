@@ -21,6 +21,9 @@
 #include "nav/guild_dialogs.hpp"
 #include "nav/mutes.hpp"
 #include "nav/rail_model.hpp"
+#include "nav/panels.hpp"
+#include "nav/server_dialogs.hpp"
+#include "ui/context.hpp"
 #include "window/run_window.hpp"
 #include "window/theme.hpp"
 #include "window/window.hpp"
@@ -287,6 +290,112 @@ TEST(NavigationWindow, DemoServerAndHomeListAreDrawnAndSaved) {
     EXPECT_TRUE(privacy_shown);
     EXPECT_TRUE(events_shown);
     EXPECT_TRUE(calendar_opened) << "a click on the start date opens its calendar (" << date_x << ", " << date_y << ")";
+}
+
+// The server-level dialogs over the demo server: the invite dialog with its
+// link and its settings, creating a channel, the two confirmations, and the
+// header drop-down with a server tag.
+TEST(NavigationWindow, ServerDialogsAreDrawnAndSaved) {
+    namespace nav = kestrava::nav;
+    const auto data_dir = data_home() / "kestrava-nav-dialogs";
+    const auto bound = std::chrono::steady_clock::now() + 60s;
+    int step = -1;
+    std::optional<Id> guild;
+    std::optional<Id> text_channel;
+    bool invite_ready = false, settings_shown = false, create_shown = false, delete_shown = false;
+    bool leave_shown = false, tag_shown = false;
+    // Dialogs and menus open with a short motion: each picture waits until it has ended.
+    auto opened_at = std::chrono::steady_clock::now();
+    const auto settled = [&] { return std::chrono::steady_clock::now() - opened_at >= 450ms; };
+    const auto next = [&] {
+        ++step;
+        opened_at = std::chrono::steady_clock::now();
+    };
+    kestrava::window::RunHooks hooks;
+    hooks.after_frame = [&](Window& window, App& app) {
+        nudge(700, 600);
+        auto& panels = app.nav_panels();
+        if (step < 0) {
+            if (!app.store().me || app.connection() != kestrava::ConnectionState::connected) return true;
+            for (const auto& [channel, users] : app.store().voice_channel_users)
+                if (!users.empty())
+                    if (const auto found = app.store().channels.find(channel); found != app.store().channels.end())
+                        guild = found->second.guild_id;
+            if (!guild) return false;
+            for (const Id id : app.store().guilds.at(*guild).channel_ids)
+                if (app.store().channels.at(id).type == discord::model::ChannelType::guild_text && !text_channel)
+                    text_channel = id;
+            app.select_guild(guild);
+            kestrava::app::run_guild_action(app, *guild, nav::MenuAction::of(nav::MenuAction::invite));
+            next();
+            return true;
+        }
+        if (!settled()) return std::chrono::steady_clock::now() < bound;
+        switch (step) {
+        case 0:
+            invite_ready = panels.invite_dialog && panels.invite_dialog->link == nav::InviteDialog::Link::ready;
+            write_png(window, "kestrava-nav-invite.png");
+            if (panels.invite_dialog) panels.invite_dialog->panel = nav::InviteSettings{.max_age = 43200, .max_uses = 10, .temporary = false};
+            next();
+            break;
+        case 1:
+            settings_shown = panels.invite_dialog && panels.invite_dialog->panel;
+            write_png(window, "kestrava-nav-invite-settings.png");
+            panels.invite_dialog.reset();
+            kestrava::app::run_guild_action(app, *guild, nav::MenuAction::of(nav::MenuAction::create_channel));
+            if (panels.server_dialog)
+                if (auto* create = std::get_if<nav::CreateChannelDialog>(&*panels.server_dialog)) {
+                    create->name = nav::normalised_channel_name("Movie Night", create->type, false);
+                    create->is_private = true;
+                }
+            next();
+            break;
+        case 2:
+            create_shown = panels.server_dialog && std::holds_alternative<nav::CreateChannelDialog>(*panels.server_dialog);
+            write_png(window, "kestrava-nav-create-channel.png");
+            if (text_channel) panels.server_dialog = nav::DeleteChannelDialog{.channel = *text_channel, .category = false};
+            next();
+            break;
+        case 3:
+            delete_shown = panels.server_dialog && std::holds_alternative<nav::DeleteChannelDialog>(*panels.server_dialog);
+            write_png(window, "kestrava-nav-delete-channel.png");
+            panels.server_dialog = nav::LeaveServerDialog{.guild = *guild};
+            next();
+            break;
+        case 4: {
+            leave_shown = panels.server_dialog && std::holds_alternative<nav::LeaveServerDialog>(*panels.server_dialog);
+            write_png(window, "kestrava-nav-leave-server.png");
+            panels.server_dialog.reset();
+            auto& record = app.store().guilds.at(*guild);
+            if (!record.features) record.features.emplace();
+            record.features->push_back("GUILD_TAGS");
+            record.profile = discord::model::GuildTag{"KSTR", std::nullopt};
+            panels.header_menu = nav::OpenMenu{*guild, {72, 0}, kestrava::ui::context().pass()};
+            next();
+            break;
+        }
+        case 5: {
+            tag_shown = panels.header_menu.has_value();
+            write_png(window, "kestrava-nav-header-tag.png");
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+            next();
+            break;
+        }
+        default: break;
+        }
+        return std::chrono::steady_clock::now() < bound;
+    };
+    const auto ended = kestrava::window::run_window({.demo = true, .data_dir = data_dir, .arguments = {}}, hooks);
+    ASSERT_TRUE(ended) << ended.error();
+    ASSERT_TRUE(guild) << "the demo world has nobody in voice";
+    EXPECT_TRUE(invite_ready) << "the demo answers the invite with its link";
+    EXPECT_TRUE(settings_shown);
+    EXPECT_TRUE(create_shown);
+    EXPECT_TRUE(delete_shown);
+    EXPECT_TRUE(leave_shown);
+    EXPECT_TRUE(tag_shown);
 }
 
 }  // namespace

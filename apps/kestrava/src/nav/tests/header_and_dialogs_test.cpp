@@ -28,7 +28,8 @@ TEST(HeaderMenu, RowsFollowPermissionsCommunityAndOwnership) {
                                .has_active_threads = true,
                                .show_all_channels = true,
                                .hide_muted = false,
-                               .owner = true};
+                               .owner = true,
+                               .tag = std::nullopt};
     const auto rows = header_menu_rows(moderator);
     EXPECT_EQ(labels(rows), (std::vector<std::string>{"Invite to Server", "Server Settings", "Server Insights",
                                                       "Create Channel", "Create Category", "Active Threads", "-",

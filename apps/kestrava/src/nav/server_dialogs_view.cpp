@@ -1,0 +1,608 @@
+// The server-level dialogs over a dimmed window: create a channel or a
+// category, confirm deleting one or leaving a server, and the invite dialog.
+
+#include <algorithm>
+#include <chrono>
+
+#include <imgui/imgui.h>
+
+#include "i18n/i18n.hpp"
+#include "nav/paint.hpp"
+#include "nav/panels.hpp"
+#include "store/store.hpp"
+#include "style/theme.hpp"
+#include "ui/avatar.hpp"
+#include "ui/buttons.hpp"
+#include "ui/clipboard.hpp"
+#include "ui/context.hpp"
+#include "ui/emoji_text.hpp"
+#include "ui/layers.hpp"
+#include "ui/scroll_area.hpp"
+#include "ui/text_edit.hpp"
+#include "util/utf8.hpp"
+#include "util/overloaded.hpp"
+
+namespace kestrava::nav {
+
+namespace {
+
+constexpr std::string_view kServerDialogId = "server_dialog";
+constexpr std::string_view kInviteDialogId = "invite_dialog";
+constexpr float kInviteWidth = 480;
+
+bool escape_pressed() { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false); }
+
+bool pressed_outside(const ui::Response& area) {
+    return ImGui::IsMouseClicked(0) && !area.contains(ImGui::GetIO().MousePos) &&
+           !ui::context().open_popup().has_value();
+}
+
+ImDrawList& draw_list() { return *ImGui::GetWindowDrawList(); }
+
+void wrapped_text(std::string text, float size, Color32 colour, float width) {
+    ui::galley_widget(ui::layout(std::move(text), ui::default_font(size), colour, width));
+}
+
+// A centred dialog of `width` (content) with `margin` around it, over the dimmed window.
+ui::Response modal(const NavFrame& frame, std::string_view id, float width, ImVec2 margin, std::uint8_t dim,
+                   const std::function<void()>& content) {
+    const ImVec2 screen = ImGui::GetIO().DisplaySize;
+    const auto previous = ui::previous_area_rect(id);
+    const float height = previous ? previous->w - previous->y : 300.0f;
+    ui::AreaOptions options;
+    options.order = ui::Order::foreground;
+    return ui::area(id, {(screen.x - width - 2 * margin.x) / 2, std::max(16.0f, (screen.y - height) / 2)}, options,
+                    [&] {
+                        framed(margin, width + 2 * margin.x, content, [&](ImDrawList& list, ImVec2 min, ImVec2 max) {
+                            list.PushClipRectFullScreen();
+                            list.AddRectFilled({0, 0}, screen, IM_COL32(0, 0, 0, dim));
+                            list.PopClipRect();
+                            list.AddRectFilled({min.x, min.y + 8}, {max.x, max.y + 8}, IM_COL32(0, 0, 0, 140), 12);
+                            list.AddRectFilled(min, max, col(frame.theme.bg_primary), 12);
+                            list.AddRect(min, max, col(frame.theme.border), 12);
+                        });
+                    });
+}
+
+// A button of at least `size`, filled, with a centred label; true when clicked.
+bool filled_button(std::string_view id, ImVec2 size, std::string_view label, Color32 fill, Color32 text,
+                   bool enabled = true) {
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const ui::Response r =
+        ui::interact(at, {at.x + size.x, at.y + size.y}, ImGui::GetID(id.data(), id.data() + id.size()),
+                     enabled ? ui::Sense::click : ui::Sense::hover);
+    ImGui::Dummy(size);
+    if (enabled) ui::pointing_hand_on_hover(r);
+    draw_list().AddRectFilled(r.min, r.max, col(enabled && r.hovered ? at_factor(fill, 0.85f) : fill), 8);
+    text_at(draw_list(), r.center(), ui::Align2::center_center(), label, "bold", 15, text);
+    return enabled && r.clicked;
+}
+
+bool close_cross(const NavFrame& frame, ImVec2 centre, std::string_view id) {
+    const ui::Response close = ui::interact({centre.x - 12, centre.y - 12}, {centre.x + 12, centre.y + 12},
+                                            ImGui::GetID(id.data(), id.data() + id.size()), ui::Sense::click);
+    ui::pointing_hand_on_hover(close);
+    text_at(draw_list(), centre, ui::Align2::center_center(), "\uE711", "icons", 15,
+            close.hovered ? frame.theme.header_primary : frame.theme.interactive_normal);
+    return close.clicked;
+}
+
+void heading(const NavFrame& frame, std::string_view text, float size) {
+    ui::label(std::string(text), ui::family_font("bold", size), frame.theme.header_primary);
+}
+
+// ---- create a channel or a category ----
+
+struct ChannelKind {
+    std::uint8_t type;
+    std::string_view glyph;
+    const char* name;
+    const char* description;
+};
+
+constexpr ChannelKind kKinds[] = {
+    {kTextChannel, "\U000F1001", i18n::marked("Text"), i18n::marked("Send messages, images, GIFs, emoji, opinions and puns")},
+    {kVoiceChannel, "\U000F1010", i18n::marked("Voice"), i18n::marked("Hang out together with voice, video and screen share")},
+    {kForumChannel, "\U000F1003", i18n::marked("Forum"), i18n::marked("Create a space for organised discussions")},
+};
+
+std::string_view kind_glyph(std::uint8_t type) {
+    for (const auto& kind : kKinds)
+        if (kind.type == type) return kind.glyph;
+    return kKinds[0].glyph;
+}
+
+void channel_kind_row(const NavFrame& frame, CreateChannelDialog& dialog, const ChannelKind& kind) {
+    constexpr float kWidth = 412;
+    const ui::Response row = ui::allocate({kWidth, 58}, ui::Sense::click);
+    ui::pointing_hand_on_hover(row);
+    auto& list = draw_list();
+    const bool selected = dialog.type == kind.type;
+    const ImVec2 radio{row.min.x + 10, row.min.y + 14};
+    if (selected) {
+        list.AddCircleFilled(radio, 9, col(kFixedAccent));
+        list.AddCircleFilled(radio, 3.5f, IM_COL32_WHITE);
+    } else {
+        list.AddCircle(radio, 9, col(frame.theme.interactive_normal), 0, 2);
+    }
+    const Color32 ink = selected || row.hovered ? frame.theme.header_primary : frame.theme.text_normal;
+    text_at(list, {row.min.x + 42, row.min.y + 14}, ui::Align2::center_center(), kind.glyph, "icons", 18, ink);
+    text_at(list, {row.min.x + 56, row.min.y + 14}, ui::Align2::left_center(), i18n::tr_runtime(kind.name), "bold", 16,
+            ink);
+    text_at(list, {row.min.x + 32, row.min.y + 37}, ui::Align2::left_center(), i18n::tr_runtime(kind.description),
+            "proportional", 14, frame.theme.text_muted);
+    if (row.clicked) dialog.type = kind.type;
+}
+
+// The body; true when it asked to close, and `create` when confirmed.
+bool create_channel_form(const NavFrame& frame, CreateChannelDialog& dialog, bool& create) {
+    constexpr float kWidth = 412;
+    const Store& store = frame.view.store();
+    std::optional<std::string> parent_name;
+    if (dialog.parent)
+        if (const auto parent = store.channels.find(*dialog.parent); parent != store.channels.end() && parent->second.name)
+            parent_name = *parent->second.name;
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {8, 0});
+    const ImVec2 top = ImGui::GetCursorScreenPos();
+    bool close = close_cross(frame, {top.x + 402, top.y + 12}, "create_channel_close");
+    heading(frame, dialog.category ? i18n::tr("Create Category") : i18n::tr("Create Channel"), 20);
+    if (parent_name && !dialog.category) {
+        ImGui::Dummy({kWidth, 6});
+        ui::label(i18n::tr_args("in {p}", {{"p", *parent_name}}), ui::default_font(14), frame.theme.text_muted);
+    }
+    ImGui::Dummy({kWidth, 24});
+    if (!dialog.category) {
+        heading(frame, i18n::tr("Channel Type"), 16);
+        ImGui::Dummy({kWidth, 12});
+        for (const auto& kind : kKinds) channel_kind_row(frame, dialog, kind);
+        ImGui::Dummy({kWidth, 10});
+    }
+    heading(frame, dialog.category ? i18n::tr("Category Name") : i18n::tr("Channel Name"), 16);
+    ImGui::Dummy({kWidth, 10});
+
+    const ImVec2 field_min = ImGui::GetCursorScreenPos();
+    const ImVec2 field_max{field_min.x + kWidth, field_min.y + 42};
+    const ImGuiID field_id = ImGui::GetID("create_channel_name");
+    const bool had_focus = ui::context().focused_edit() == field_id;
+    draw_list().AddRectFilled(field_min, field_max, IM_COL32(0, 0, 0, 46), 8);
+    if (had_focus)
+        draw_list().AddRect(field_min, field_max, col(kFixedAccent), 8, 0, 2);
+    else
+        draw_list().AddRect(field_min, field_max, col({32, 30, 29, 51}), 8);
+    float text_left = field_min.x + 12;
+    if (!dialog.category) {
+        text_at(draw_list(), {text_left + 9, (field_min.y + field_max.y) / 2}, ui::Align2::center_center(),
+                kind_glyph(dialog.type), "icons", 16, frame.theme.text_muted);
+        text_left += 24;
+    }
+    ImGui::SetCursorScreenPos({text_left, field_min.y + 9});
+    ui::TextEditOptions options;
+    options.width = field_max.x - 12 - text_left;
+    options.hint = std::string(dialog.category                   ? i18n::tr("New Category")
+                               : dialog.type == kVoiceChannel ? i18n::tr("New Voice Channel")
+                                                              : i18n::tr("new-channel"));
+    options.colors.text = frame.theme.text_normal;
+    options.colors.hint = frame.theme.text_muted;
+    if (!had_focus && dialog.name.empty()) ui::focus_text_edit(field_id);
+    const auto edit = ui::text_edit("create_channel_name", dialog.name, options);
+    if (edit.response.changed) dialog.name = normalised_channel_name(dialog.name, dialog.type, dialog.category);
+    if (edit.submitted && can_create_channel(dialog)) create = true;
+    ImGui::SetCursorScreenPos({field_min.x, field_max.y});
+    ImGui::Dummy({kWidth, 20});
+
+    const ui::Response private_row = ui::allocate({kWidth, 24}, ui::Sense::hover);
+    text_at(draw_list(), {private_row.min.x + 7, private_row.center().y}, ui::Align2::center_center(), "\uE72E", "icons",
+            14, frame.theme.header_primary);
+    text_at(draw_list(), {private_row.min.x + 18, private_row.center().y}, ui::Align2::left_center(),
+            dialog.category ? i18n::tr("Private Category") : i18n::tr("Private Channel"), "bold", 15,
+            frame.theme.header_primary);
+    ImGui::SetCursorScreenPos({private_row.max.x - 44, private_row.min.y});
+    ui::check_toggle(dialog.is_private, frame.palette);
+    ImGui::SetCursorScreenPos({private_row.min.x, private_row.max.y});
+    ImGui::Dummy({kWidth, 6});
+    wrapped_text(std::string(dialog.category
+                                 ? i18n::tr("By making a category private, only selected members and roles will be "
+                                            "able to view this category. Synced channels in this category will "
+                                            "automatically match to this setting.")
+                                 : i18n::tr("Only selected members and roles will be able to view this channel.")),
+                 13, frame.theme.text_muted, kWidth);
+    ImGui::Dummy({kWidth, 24});
+    const ImVec2 buttons = ImGui::GetCursorScreenPos();
+    close = filled_button("create_channel_cancel", {202, 40}, i18n::tr("Cancel"), {19, 18, 17, 31},
+                          frame.theme.header_primary) ||
+            close;
+    ImGui::SetCursorScreenPos({buttons.x + 210, buttons.y});
+    const bool enabled = can_create_channel(dialog);
+    if (filled_button("create_channel_create", {202, 40},
+                      dialog.category ? i18n::tr("Create Category") : i18n::tr("Create Channel"),
+                      enabled ? kFixedAccent : Color32{98, 41, 16, 128}, Color32::white(), enabled))
+        create = true;
+    ImGui::PopStyleVar();
+    return close;
+}
+
+// ---- the two confirmations ----
+
+struct ConfirmClicks {
+    bool confirm = false;
+    bool cancel = false;
+};
+
+ConfirmClicks confirmation(const NavFrame& frame, std::string_view title, const std::string& line,
+                           std::string_view button) {
+    constexpr float kWidth = 440;
+    heading(frame, title, 20);
+    ImGui::Dummy({kWidth, 14});
+    wrapped_text(line, 15, frame.theme.text_normal, kWidth);
+    ImGui::Dummy({kWidth, 16});
+    const ImVec2 row = ImGui::GetCursorScreenPos();
+    const float button_width = std::max(120.0f, ui::measure(button, ui::family_font("bold", 15)).x + 32);
+    ConfirmClicks clicks;
+    ImGui::SetCursorScreenPos({row.x + kWidth - button_width - 8 - 96, row.y});
+    clicks.cancel = filled_button("confirm_cancel", {96, 38}, i18n::tr("Cancel"), {19, 18, 17, 31},
+                                  frame.theme.header_primary);
+    ImGui::SetCursorScreenPos({row.x + kWidth - button_width, row.y});
+    clicks.confirm = filled_button("confirm_action", {button_width, 38}, button, frame.theme.danger, Color32::white());
+    return clicks;
+}
+
+void server_dialog(const NavFrame& frame, NavPanelState& state, NavActions& actions) {
+    ServerDialog dialog = std::move(*state.server_dialog);
+    state.server_dialog.reset();
+    const Store& store = frame.view.store();
+    bool close = escape_pressed();
+    std::visit(util::Overloaded{
+                   [&](CreateChannelDialog& create) {
+                       bool confirmed = false;
+                       bool asked = false;
+                       const ui::Response area = modal(frame, kServerDialogId, 412, {24, 24}, 170, [&] {
+                           asked = create_channel_form(frame, create, confirmed);
+                       });
+                       if (confirmed && can_create_channel(create)) {
+                           actions.create_channel = std::pair{create.guild, create_channel_body(create, store)};
+                           close = true;
+                       }
+                       // A typed name is not thrown away by a stray click.
+                       close = close || asked || (create.name.empty() && pressed_outside(area));
+                   },
+                   [&](DeleteChannelDialog& del) {
+                       const auto wording = delete_wording(del, store);
+                       if (!wording) {
+                           close = true;
+                           return;
+                       }
+                       ConfirmClicks clicks;
+                       const ui::Response area = modal(frame, kServerDialogId, 440, {20, 18}, 150, [&] {
+                           clicks = confirmation(
+                               frame, wording->title,
+                               i18n::tr_args("Are you sure you want to delete {what}? This cannot be undone.",
+                                             {{"what", wording->what}}),
+                               wording->title);
+                       });
+                       if (clicks.confirm) actions.delete_channel = del.channel;
+                       close = close || clicks.confirm || clicks.cancel || pressed_outside(area);
+                   },
+                   [&](LeaveServerDialog& leave) {
+                       const auto guild = store.guilds.find(leave.guild);
+                       const std::string name = guild == store.guilds.end() ? std::string() : guild->second.name;
+                       ConfirmClicks clicks;
+                       const ui::Response area = modal(frame, kServerDialogId, 440, {20, 18}, 150, [&] {
+                           clicks = confirmation(
+                               frame, i18n::tr_args("Leave '{name}'", {{"name", name}}),
+                               std::string(
+                                   i18n::tr("You won't be able to rejoin this server unless you are re-invited.")),
+                               i18n::tr("Leave Server"));
+                       });
+                       if (clicks.confirm) actions.leave_guild = leave.guild;
+                       close = close || clicks.confirm || clicks.cancel || pressed_outside(area);
+                   },
+               },
+               dialog);
+    if (!close) state.server_dialog = std::move(dialog);
+}
+
+// ---- the invite dialog ----
+
+void candidate_rows(const NavFrame& frame, InviteDialog& dialog, const std::vector<InviteCandidate>& candidates,
+                    InviteAsks& asks, float width) {
+    auto& list = draw_list();
+    if (candidates.empty()) {
+        const ui::Response row = ui::allocate({width, 48}, ui::Sense::hover);
+        text_at(list, {row.min.x + 12, row.center().y}, ui::Align2::left_center(),
+                util::trim_white_space(dialog.search).empty() ? i18n::tr("No friends to invite yet.")
+                                                               : i18n::tr("No results found."),
+                "proportional", 14, frame.theme.text_muted);
+        return;
+    }
+    const bool ready = dialog.link == InviteDialog::Link::ready;
+    for (const auto& candidate : candidates) {
+        const ui::Response row = ui::allocate({width, 48}, ui::Sense::hover);
+        if (!ImGui::IsRectVisible(row.min, row.max)) continue;
+        const discord::model::User& user = candidate.user;
+        const std::string& name = user.global_name && !user.global_name->empty() ? *user.global_name : user.username;
+        const float cy = row.center().y;
+        ui::avatar(list, {row.min.x + 8, cy - 16}, {row.min.x + 40, cy + 16}, user.avatar_or_default(64), name);
+        const float room = width - 48 - 76;
+        ui::paint_text_with_emoji(list, ui::truncate_to_width(name, ui::family_font("bold", 16), room),
+                                  ui::family_font("bold", 16), frame.theme.header_primary, row.min.x + 48, cy - 8);
+        ui::paint_text_with_emoji(list, ui::truncate_to_width(user.username, ui::default_font(12), room),
+                                  ui::default_font(12), frame.theme.text_muted, row.min.x + 48, cy + 10);
+        const auto status = dialog.sent.find(user.id.get());
+        const bool sent = status != dialog.sent.end() && status->second == InviteDialog::Send::sent;
+        const bool clickable = status == dialog.sent.end() || status->second == InviteDialog::Send::failed;
+        const ImVec2 bmin{row.max.x - 68, cy - 16}, bmax{row.max.x - 8, cy + 16};
+        const ui::Response button =
+            ui::interact(bmin, bmax, keyed_id("invite_send", user.id.get()), clickable ? ui::Sense::click : ui::Sense::hover);
+        if (clickable) ui::pointing_hand_on_hover(button);
+        if (!sent)
+            list.AddRectFilled(bmin, bmax, col(at_factor({148, 148, 156, 255}, clickable && button.hovered ? 0.2f : 0.12f)),
+                               8);
+        text_at(list, button.center(), ui::Align2::center_center(), sent ? i18n::tr("Sent") : i18n::tr("Invite"),
+                "medium", 14, frame.theme.header_primary);
+        if (clickable && button.clicked && ready) {
+            dialog.sent[user.id.get()] = InviteDialog::Send::sending;
+            asks.send.push_back(candidate);
+            asks.link = dialog.link_text;
+        }
+    }
+}
+
+void link_row(const NavFrame& frame, InviteDialog& dialog, float width, NavActions& actions) {
+    auto& list = draw_list();
+    const ui::Response field = ui::allocate({width, 44}, ui::Sense::hover);
+    list.AddRectFilled(field.min, field.max, col(frame.theme.input_bg), 8);
+    list.AddRect(field.min, field.max, col({29, 29, 30, 51}), 8);
+    const float cy = field.center().y;
+    std::string shown;
+    Color32 ink = frame.theme.text_normal;
+    switch (dialog.link) {
+    case InviteDialog::Link::ready: shown = dialog.link_text; break;
+    case InviteDialog::Link::pending: shown = std::string(i18n::tr("Creating an invite…")); break;
+    case InviteDialog::Link::failed:
+        shown = std::string(i18n::tr("Couldn't create an invite"));
+        ink = frame.theme.danger;
+        break;
+    }
+    ui::paint_text_with_emoji(list, ui::truncate_to_width(shown, ui::default_font(15), width - 73 - 28),
+                              ui::default_font(15), ink, field.min.x + 12, cy);
+    const double now = ImGui::GetTime();
+    const bool copied = dialog.copied_at && now - *dialog.copied_at < 1.0;
+    const bool ready = dialog.link == InviteDialog::Link::ready && !dialog.link_text.empty();
+    const ImVec2 bmin{field.max.x - 7 - 73, cy - 15}, bmax{field.max.x - 7, cy + 15};
+    const ui::Response copy = ui::interact(bmin, bmax, ImGui::GetID("invite_copy"), ui::Sense::click);
+    if (ready) ui::pointing_hand_on_hover(copy);
+    const Color32 fill = copied               ? opaque_rgb(0x248046)
+                         : !ready             ? at_factor(frame.theme.accent, 0.5f)
+                         : copy.hovered       ? opaque_rgb(0xA94519)
+                                              : frame.theme.accent;
+    list.AddRectFilled(bmin, bmax, col(fill), 4);
+    text_at(list, copy.center(), ui::Align2::center_center(), copied ? i18n::tr("Copied") : i18n::tr("Copy"), "medium",
+            14, Color32::white());
+    if (copy.clicked && ready) {
+        ui::clipboard::set_text(dialog.link_text);
+        dialog.copied_at = now;
+    }
+    if (copied) actions.repaint_within(std::chrono::milliseconds(200));
+}
+
+// The note under the link, with the way into the link's settings.
+void link_note(const NavFrame& frame, InviteDialog& dialog, float width) {
+    const std::string note = invite_expiry_note(dialog.applied.max_age);
+    const auto font = ui::default_font(12);
+    const ui::Response row = ui::allocate({width, 22}, ui::Sense::hover);
+    text_at(draw_list(), {row.min.x, row.center().y}, ui::Align2::left_center(), note, "proportional", 12,
+            frame.theme.text_muted);
+    const std::string edit(i18n::tr("Edit invite link."));
+    const float left = row.min.x + ui::measure(note, font).x + 4;
+    const ImVec2 size = ui::measure(edit, font);
+    const ui::Response link =
+        ui::interact({left, row.center().y - size.y / 2}, {left + size.x, row.center().y + size.y / 2},
+                     ImGui::GetID("invite_edit_link"), ui::Sense::click);
+    ui::pointing_hand_on_hover(link);
+    text_at(draw_list(), {left, row.center().y}, ui::Align2::left_center(), edit, "proportional", 12,
+            frame.theme.text_link);
+    if (link.hovered)
+        draw_list().AddLine({link.min.x, link.max.y}, {link.max.x, link.max.y}, col(frame.theme.text_link), 1);
+    if (link.clicked) dialog.panel = dialog.applied;
+}
+
+void invite_main(const NavFrame& frame, InviteDialog& dialog, const std::vector<InviteCandidate>& candidates,
+                 float list_height, InviteAsks& asks, NavActions& actions) {
+    constexpr float kWidth = 430;
+    const Store& store = frame.view.store();
+    const ImVec2 top = ImGui::GetCursorScreenPos();
+    asks.close = close_cross(frame, {top.x + kWidth - 4, top.y + 10}, "invite_close") || asks.close;
+    const auto title_font = ui::family_font("bold", 20);
+    ui::label(ui::truncate_to_width(i18n::tr_args("Invite friends to {place}", {{"place", invite_place(store, dialog.channel)}}),
+                                    title_font, 394),
+              title_font, frame.theme.header_primary);
+    ImGui::Dummy({kWidth, 8});
+    const auto channel = store.channels.find(dialog.channel);
+    const std::string where = channel == store.channels.end() ? std::string() : "#" + store.channel_title(channel->second);
+    ui::label(i18n::tr_args("Recipients will land in {channel}", {{"channel", where}}), ui::default_font(14),
+              frame.theme.text_muted);
+    ImGui::Dummy({kWidth, 12});
+    const ImVec2 search_min = ImGui::GetCursorScreenPos();
+    draw_list().AddRectFilled(search_min, {search_min.x + kWidth, search_min.y + 40}, col(frame.theme.input_bg), 8);
+    text_at(draw_list(), {search_min.x + 20, search_min.y + 20}, ui::Align2::center_center(), "\uE721", "icons", 16,
+            frame.theme.text_muted);
+    ImGui::SetCursorScreenPos({search_min.x + 36, search_min.y + 10});
+    ui::TextEditOptions options;
+    options.width = kWidth - 48;
+    options.hint = std::string(i18n::tr("Search for friends"));
+    options.font = ui::default_font(15);
+    options.colors.text = frame.theme.text_normal;
+    options.colors.hint = frame.theme.text_muted;
+    const ImGuiID search_id = ImGui::GetID("invite_search");
+    if (ui::context().pass() <= dialog.opened_pass + 1) ui::focus_text_edit(search_id);
+    ui::text_edit("invite_search", dialog.search, options);
+    ImGui::SetCursorScreenPos({search_min.x, search_min.y + 48});
+
+    const ui::Response heading_row = ui::allocate({kWidth, 36}, ui::Sense::click);
+    ui::pointing_hand_on_hover(heading_row);
+    text_at(draw_list(), {heading_row.min.x + 10, heading_row.center().y}, ui::Align2::center_center(),
+            dialog.list_expanded ? "\uE70D" : "\uE76C", "icons", 9, frame.theme.text_muted);
+    text_at(draw_list(), {heading_row.min.x + 22, heading_row.center().y}, ui::Align2::left_center(),
+            channel != store.channels.end() && channel->second.guild_id ? i18n::tr("Invite to Server") : i18n::tr("Invite"),
+            "medium", 14, frame.theme.text_muted);
+    if (heading_row.clicked) dialog.list_expanded = !dialog.list_expanded;
+    if (dialog.list_expanded) {
+        ui::ScrollAreaOptions scroll;
+        scroll.width = kWidth;
+        scroll.max_height = std::max(0.0f, list_height - 36);
+        ui::scroll_area("invite_candidates", scroll, [&] { candidate_rows(frame, dialog, candidates, asks, kWidth); });
+    }
+    ImGui::Dummy({kWidth, 12});
+    const ImVec2 rule = ImGui::GetCursorScreenPos();
+    draw_list().AddLine(rule, {rule.x + kWidth, rule.y}, col(frame.theme.border), 1);
+    ImGui::Dummy({kWidth, 12});
+    ui::label(std::string(channel != store.channels.end() && channel->second.guild_id
+                              ? i18n::tr("Or send a server invite link to a friend")
+                              : i18n::tr("Or send an invite link to a friend")),
+              ui::family_font("medium", 16), frame.theme.header_primary);
+    ImGui::Dummy({kWidth, 8});
+    link_row(frame, dialog, kWidth, actions);
+    ImGui::Dummy({kWidth, 6});
+    link_note(frame, dialog, kWidth);
+}
+
+// A drop-down of the settings panel: its button, and its list while open.
+void settings_select(const NavFrame& frame, InviteDialog& dialog, std::uint8_t which, std::string_view label,
+                     std::span<const std::pair<std::uint32_t, std::string_view>> choices, std::uint32_t& value,
+                     float width) {
+    ui::label(std::string(label), ui::family_font("medium", 14), frame.theme.text_muted);
+    ImGui::Dummy({width, 8});
+    const ImVec2 min = ImGui::GetCursorScreenPos();
+    const ImVec2 max{min.x + width, min.y + 40};
+    const ui::Response button = ui::interact(min, max, keyed_id("invite_select", which), ui::Sense::click);
+    ImGui::Dummy({width, 40});
+    ui::pointing_hand_on_hover(button);
+    draw_list().AddRectFilled(min, max, col(frame.theme.input_bg), 8);
+    const std::string_view shown = which == 0 ? expiry_label(value) : max_uses_label(value);
+    text_at(draw_list(), {min.x + 12, button.center().y}, ui::Align2::left_center(), i18n::tr_runtime(shown),
+            "proportional", 15, frame.theme.text_normal);
+    text_at(draw_list(), {max.x - 16, button.center().y}, ui::Align2::center_center(), "\uE70D", "icons", 12,
+            frame.theme.interactive_normal);
+    if (button.clicked) dialog.dropdown = dialog.dropdown == which ? std::nullopt : std::optional(which);
+    if (dialog.dropdown != which) return;
+    std::optional<std::uint32_t> picked;
+    ui::popup_area(std::string("invite_dropdown_") + std::to_string(which), {min.x, max.y + 4}, [&] {
+        framed({4, 4}, width, [&] {
+            for (std::size_t i = 0; i < choices.size(); ++i) {
+                const ui::Response row = ui::allocate({width - 8, 36}, ui::Sense::click);
+                ui::pointing_hand_on_hover(row);
+                auto& list = *ImGui::GetWindowDrawList();
+                if (row.hovered) list.AddRectFilled(row.min, row.max, col(frame.theme.bg_hover), 4);
+                const bool current = choices[i].first == value;
+                text_at(list, {row.min.x + 10, row.center().y}, ui::Align2::left_center(),
+                        i18n::tr_runtime(choices[i].second), "proportional", 15,
+                        current ? frame.theme.header_primary : frame.theme.text_normal);
+                if (current)
+                    text_at(list, {row.max.x - 14, row.center().y}, ui::Align2::center_center(), "\uE73E", "icons", 14,
+                            frame.theme.header_primary);
+                if (row.clicked) picked = choices[i].first;
+            }
+        }, [&](ImDrawList& list, ImVec2 fmin, ImVec2 fmax) {
+            list.AddRectFilled(fmin, fmax, col(frame.theme.bg_floating), 8);
+            list.AddRect(fmin, fmax, col(frame.theme.border), 8);
+        });
+    });
+    if (picked) {
+        value = *picked;
+        dialog.dropdown.reset();
+    }
+}
+
+void invite_settings(const NavFrame& frame, InviteDialog& dialog, InviteAsks& asks) {
+    constexpr float kWidth = 430;
+    InviteSettings& panel = *dialog.panel;
+    ImGui::Dummy({kWidth, 12});
+    heading(frame, i18n::tr("Server invite link settings"), 20);
+    ImGui::Dummy({kWidth, 20});
+    settings_select(frame, dialog, 0, i18n::tr("Expire After"), expiry_choices(), panel.max_age, kWidth);
+    ImGui::Dummy({kWidth, 16});
+    settings_select(frame, dialog, 1, i18n::tr("Max Number of Uses"), max_use_choices(), panel.max_uses, kWidth);
+    ImGui::Dummy({kWidth, 20});
+    const ui::Response guest = ui::allocate({kWidth, 28}, ui::Sense::hover);
+    text_at(draw_list(), {guest.min.x, guest.center().y}, ui::Align2::left_center(), i18n::tr("Invite a Guest"), "medium",
+            15, frame.theme.header_primary);
+    ImGui::SetCursorScreenPos({guest.max.x - 44, guest.min.y + 2});
+    ui::check_toggle(panel.temporary, frame.palette);
+    ImGui::SetCursorScreenPos({guest.min.x, guest.max.y});
+    wrapped_text(std::string(i18n::tr("Guests are automatically kicked when they leave the voice channel. They "
+                                      "cannot see other channels in the server.")),
+                 13, frame.theme.text_muted, kWidth);
+    ImGui::Dummy({kWidth, 24});
+    const ImVec2 row = ImGui::GetCursorScreenPos();
+    const bool cancel = filled_button("invite_settings_btn0", {211, 40}, i18n::tr("Cancel"), {19, 18, 17, 31},
+                                      frame.theme.header_primary);
+    ImGui::SetCursorScreenPos({row.x + 219, row.y});
+    const bool generate =
+        filled_button("invite_settings_btn1", {211, 40}, i18n::tr("Generate a New Link"), frame.theme.accent,
+                      Color32::white());
+    if (generate) asks.generate = panel;
+    if (cancel || generate) {
+        dialog.panel.reset();
+        dialog.dropdown.reset();
+    }
+}
+
+void invite_dialog(const NavFrame& frame, NavPanelState& state, NavActions& actions,
+                   const boost::json::value* affinities) {
+    InviteDialog dialog = std::move(*state.invite_dialog);
+    state.invite_dialog.reset();
+    InviteAsks& asks = actions.invite;
+    if (escape_pressed()) {
+        // One level at a time: the drop-down, the settings, the dialog.
+        if (dialog.dropdown)
+            dialog.dropdown.reset();
+        else if (dialog.panel)
+            dialog.panel.reset();
+        else
+            asks.close = true;
+    }
+    const std::vector<InviteCandidate> candidates =
+        dialog.panel ? std::vector<InviteCandidate>{}
+                     : invite_candidates(frame.view.store(), dialog.channel, read_affinities(affinities), dialog.search);
+    const ImVec2 screen = ImGui::GetIO().DisplaySize;
+    const float list_height = invite_list_height(candidates.size(), dialog.list_expanded, screen.y);
+    const float height = dialog.panel ? 398.0f : invite_dialog_height(list_height);
+    ui::AreaOptions options;
+    options.order = ui::Order::foreground;
+    const bool popup_was_open = ui::context().open_popup().has_value() || dialog.dropdown.has_value();
+    const ui::Response area =
+        ui::area(kInviteDialogId, {(screen.x - kInviteWidth) / 2, std::max(8.0f, (screen.y - height) / 2)}, options, [&] {
+            framed({25, 25}, kInviteWidth, [&] {
+                if (dialog.panel)
+                    invite_settings(frame, dialog, asks);
+                else
+                    invite_main(frame, dialog, candidates, list_height, asks, actions);
+            }, [&](ImDrawList& list, ImVec2 min, ImVec2 max) {
+                list.PushClipRectFullScreen();
+                list.AddRectFilled({0, 0}, screen, IM_COL32(0, 0, 0, 178));
+                list.PopClipRect();
+                list.AddRectFilled({min.x, min.y + 12}, {max.x, max.y + 12}, IM_COL32(0, 0, 0, 61), 12);
+                list.AddRectFilled(min, max, col(frame.theme.bg_primary), 12);
+                list.AddRect(min, max, col(frame.theme.border), 12);
+            });
+        });
+    if (!popup_was_open && ImGui::IsMouseClicked(0) && !area.contains(ImGui::GetIO().MousePos) &&
+        dialog.opened_pass + 1 < ui::context().pass())
+        asks.close = true;
+    if (asks.generate) regenerate(dialog, *asks.generate);
+    if (!asks.close) state.invite_dialog = std::move(dialog);
+}
+
+}  // namespace
+
+void draw_server_dialogs(const NavFrame& frame, NavPanelState& state, NavActions& actions,
+                         const boost::json::value* affinities) {
+    // While the invite dialog is open the other dialog waits behind it, unchanged.
+    if (state.invite_dialog) {
+        invite_dialog(frame, state, actions, affinities);
+        return;
+    }
+    if (state.server_dialog) server_dialog(frame, state, actions);
+}
+
+}  // namespace kestrava::nav
