@@ -196,7 +196,7 @@ bool icon_button(ImVec2 at, ui::Id parent, std::string_view glyph, std::string_v
         ui::paint_icon_glyph(list, r.center(), glyph, size, colour);
     }
     ui::pointing_hand_on_hover(r);
-    tooltip_text_on_hover(r, std::string(i18n::tr(tooltip)));
+    ui::tooltip_text_on_hover(r, std::string(i18n::tr(tooltip)));
     return r.clicked;
 }
 

@@ -21,7 +21,7 @@ struct Started {
     bool patch = false;
 };
 
-struct FakeFrecencyHost final : FrecencyHost {
+struct FakeFrecencyHost : FrecencyHost {
     Instant clock = Instant{} + std::chrono::hours(1);
     std::uint64_t wall = 1'700'000'000'000;
     bool sync_on = true;
