@@ -7,9 +7,9 @@
 #include "app/app.hpp"
 #include "app/expression_host.hpp"
 #include "app/frame_steps.hpp"
-#include "picker/section.hpp"
 #include "i18n/i18n.hpp"
 #include "media/media_upkeep.hpp"
+#include "picker/section.hpp"
 #include "picker/soundboard_view.hpp"
 #include "window/theme.hpp"
 

@@ -35,14 +35,15 @@ void InlineVideo::stop() {
 std::optional<content::PlayerStatus> InlineVideo::status() const {
     if (!player_) return std::nullopt;
     const video_player::Status status = player_->status();
-    content::PlayerStatus out{.url = player_->url(),
-                              .duration = status.duration,
-                              .position = status.position,
-                              .loading = status.loading,
-                              .playing = status.playing,
-                              .error = status.error,
-                              .muted = muted_,
-                              .full_window = full_window_};
+    content::PlayerStatus out;
+    out.url = player_->url();
+    out.duration = status.duration;
+    out.position = status.position;
+    out.loading = status.loading;
+    out.playing = status.playing;
+    out.error = status.error;
+    out.muted = muted_;
+    out.full_window = full_window_;
     if (auto frame = player_->frame()) {
         out.frame = std::move(frame->image);
         out.frame_serial = frame->serial;
