@@ -183,13 +183,18 @@ TEST(ContentPictures, LayoutComponentsCodeBlockAndClicks) {
     EXPECT_NE(busy.pixel(70, 607), image.pixel(70, 607));
 }
 
-TEST(ContentPictures, TheInlineVideoTileAndItsBar) {
-    const Message message = read_message(boost::json::parse(R"({
+// A message with one 640 × 360 video embed whose file the media proxy serves.
+Message video_message() {
+    return read_message(boost::json::parse(R"({
       "id": "6000", "channel_id": "10", "author": {"id": "20", "username": "u"}, "content": "",
       "timestamp": "2026-12-18T00:00:00+00:00",
       "embeds": [{"type": "video", "url": "https://example.org/clip.mp4",
                   "video": {"url": "https://example.org/clip.mp4", "width": 640, "height": 360,
                             "proxy_url": "https://media.discordapp.net/external/clip.mp4"}}]})").as_object());
+}
+
+TEST(ContentPictures, TheInlineVideoTileAndItsBar) {
+    const Message message = video_message();
     Store store;
     MessageActions state;
     std::vector<ChatAction> actions;
@@ -227,12 +232,7 @@ TEST(ContentPictures, TheInlineVideoTileAndItsBar) {
 }
 
 TEST(ContentPictures, ThePlayingVideosPictureFitsItsTile) {
-    const Message message = read_message(boost::json::parse(R"({
-      "id": "6001", "channel_id": "10", "author": {"id": "20", "username": "u"}, "content": "",
-      "timestamp": "2026-12-18T00:00:00+00:00",
-      "embeds": [{"type": "video", "url": "https://example.org/square.mp4",
-                  "video": {"url": "https://example.org/square.mp4", "width": 640, "height": 360,
-                            "proxy_url": "https://media.discordapp.net/external/square.mp4"}}]})").as_object());
+    const Message message = video_message();
     Store store;
     MessageActions state;
     std::vector<ChatAction> actions;
@@ -241,7 +241,7 @@ TEST(ContentPictures, ThePlayingVideosPictureFitsItsTile) {
     ondrel::image::ColorImage picture;
     picture.size = {90, 90};
     for (std::size_t i = 0; i < 90 * 90; ++i) picture.rgba.insert(picture.rgba.end(), {230, 120, 20, 255});
-    PlayerStatus player{"https://media.discordapp.net/external/square.mp4", 120.0, 30, false, true, std::nullopt, false, false, nullptr, 0};
+    PlayerStatus player{"https://media.discordapp.net/external/clip.mp4", 120.0, 30, false, true, std::nullopt, false, false, nullptr, 0};
     player.frame = std::make_shared<const ondrel::image::ColorImage>(std::move(picture));
     player.frame_serial = 1;
     state.inline_video = player;
