@@ -558,3 +558,24 @@ TEST_F(NavigationActions, MessageRequestsAreLoadedOnceEachSpamIncluded) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NavigationActions, TheZovarStorePageLeavesTheServerAndReloadsTheSubscriptions) {
+    app_->select_guild(Id(5));
+    sent();
+    app_->open_store_page(0);
+    EXPECT_FALSE(app_->place().guild);
+    EXPECT_FALSE(app_->place().channel);
+    EXPECT_EQ(app_->store_tab(), std::optional<std::uint8_t>(0));
+    auto commands = sent();
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_TRUE(std::holds_alternative<Command::LoadSubscriptions>(commands[0].value));
+
+    app_->open_store_page(1);
+    EXPECT_TRUE(sent().empty()) << "only the Zovar tab loads them";
+    app_->select_guild(Id(5));
+    EXPECT_FALSE(app_->store_tab()) << "a server replaces the page";
+}
+
+}  // namespace

@@ -9,11 +9,13 @@
 
 #include "app/event_intake.hpp"
 #include "app/expression_host.hpp"
+#include "app/inline_video.hpp"
 #include "app/message_action_host.hpp"
 #include "app/shared_ops.hpp"
 #include "discord/settings_proto/frecency.hpp"
 #include "app_clock.hpp"
 #include "content/interaction.hpp"
+#include "content/player_slot.hpp"
 #include "diagnostics/memory_trim.hpp"
 #include "diagnostics/process_stats.hpp"
 #include "emoji/images.hpp"
@@ -117,6 +119,7 @@ App::App(backend::CommandSender commands, backend::EventReceiver events, AppOpti
     expression_sync_.state.frequent_emoji = frequent_emoji::load(options_.data_dir);
     expression_sync_.state.data_dir = options_.data_dir;
     expression_host_ = std::make_unique<app::ExpressionHostState>();
+    inline_video_ = std::make_unique<app::InlineVideo>(std::make_shared<video_player::NoPlayback>());
     panel_slots_.emoji_names = [](std::string_view emoji) { return emoji::split_text(emoji); };
     app::plug_navigation_panels(*this);
     app::plug_chat_panel(*this);
@@ -228,6 +231,7 @@ void App::update(FrameHost& host) {
     upkeep_.history().record(place_);
     expression_host_->registry = host.image_registry();
     if (!expression_host_->waker) expression_host_->waker = host.waker();
+    message_actions_.inline_video = inline_video_->status();
     host.lay_out(*this, view);
     run_embed_player(host, frame_start);
     // Links opened after the layout (the player's, the sign-in screen's) wait for no other frame.
@@ -415,7 +419,9 @@ void App::run_embed_player(FrameHost& host, shell::Instant now) {
                                   .warm_since = embed_view::warm_up_marker(pass),
                                   .screen = {0, 0, display.x, display.y},
                                   .pixels_per_point = host.pixels_per_point()};
+    content::hand_over_web_player(message_actions_.web_player, *embed_player_);
     auto result = embed_player_->frame(frame);
+    content::end_web_player_request(message_actions_.web_player, *embed_player_);
     if (result.drop_warm_marker) embed_view::drop_warm_up_marker(pass);
     for (auto& error : result.errors) push_toast(std::move(error), true);
     if (result.repaint_after) host.request_repaint(*result.repaint_after);
@@ -588,6 +594,8 @@ void App::handle_gateway(GatewayEvent& event) {
                    [&](GatewayEvent::Dispatch& dispatch) {
                        store::apply_dispatch(store_, dispatch.name, dispatch.data.value());
                        if (dispatch.name == "VOICE_CHANNEL_EFFECT_SEND") app::on_sound_effect(*this, dispatch.data.value());
+                       if (dispatch.name.find("SOUNDBOARD_SOUND") != std::string::npos)
+                           app::on_soundboard_dispatch(*this, dispatch.name, dispatch.data.value());
                        if (dispatch.name == "USER_GUILD_SETTINGS_UPDATE")
                            sync_collapsed_categories({&dispatch.data.value(), 1}, false);
                        if (dispatch.name.starts_with("INTERACTION_")) {
@@ -708,6 +716,14 @@ void App::select_guild(std::optional<Id> guild_id) {
         place_.channel = store_.default_channel(guild_id);
     nav_.guild = place_.guild;
     nav_.channel = place_.channel;
+}
+
+void App::open_store_page(std::uint8_t tab) {
+    place_ = {.guild = std::nullopt, .channel = std::nullopt, .page = true};
+    store_tab_ = tab;
+    nav_.guild.reset();
+    nav_.channel.reset();
+    if (tab == 0) send_command({backend::Command::LoadSubscriptions{}});
 }
 
 void App::select_channel(Id channel_id) {

@@ -93,6 +93,7 @@ enum class PickerTab : std::uint8_t;
 
 namespace app {
 struct ExpressionHostState;
+class InlineVideo;
 }
 
 // What a frame needs of the window it runs in. The window loop implements it;
@@ -217,6 +218,11 @@ public:
     // channel, or a channel made the current view.
     void select_guild(std::optional<Id> guild_id);
     void select_channel(Id channel_id);
+    // The home view's store page on a tab (0 Zovar, 1 Shop, 2 Quests): no
+    // server or channel; the Zovar tab loads the subscriptions again.
+    void open_store_page(std::uint8_t tab);
+    // The store page shown, if any.
+    std::optional<std::uint8_t> store_tab() const { return place_.page ? store_tab_ : std::nullopt; }
     // What the navigation panels keep between frames.
     nav::NavPanelState& nav_panels() { return nav_panels_; }
     // The signed-in account's folder (accounts/<user id>/); none in demo mode,
@@ -431,6 +437,8 @@ public:
     VoicePrefs& voice_prefs() { return options_.voice.prefs; }
     // The pickers' state; the composer records its rectangle here each frame.
     app::ExpressionHostState& expression_host() { return *expression_host_; }
+    // The chat's inline video player.
+    app::InlineVideo& inline_video() { return *inline_video_; }
     const std::optional<std::filesystem::path>& data_dir() const { return options_.data_dir; }
     std::string direct_message_nonce(Id recipient) const;
     // An invite the user asked to send to `user` was made (its text) or not (the error).
@@ -590,6 +598,7 @@ private:
     std::unique_ptr<discord::settings_proto::Frecency> synced_frecency_;
     hosts::ExpressionSync expression_sync_;
     std::unique_ptr<app::ExpressionHostState> expression_host_;
+    std::unique_ptr<app::InlineVideo> inline_video_;
     std::optional<app::MessageConfirm> message_confirm_;
     bool confirm_focus_ = false;
     std::optional<app::PinsPopup> pins_popup_;
@@ -620,6 +629,7 @@ private:
     std::optional<std::string> discard_reason_;
     shell::FrameUpkeep upkeep_;
     shell::Place place_;
+    std::optional<std::uint8_t> store_tab_;
     shell::DockBadgeKeeper badge_;
     window_frame::CheckState frame_check_;
     std::string frame_check_key_;

@@ -82,7 +82,7 @@ struct ExpressionHostState {
     // it the frame's call (App::shell_layout) with the saved self-deafen flag.
     std::function<std::optional<ui::soundboard::SoundboardCall>()> call;
     // Each server's soundboard sounds, by server id.
-    std::map<std::uint64_t, std::vector<ui::soundboard::SoundboardSound>> guild_sounds;
+    ui::soundboard::ServerSoundLists guild_sounds;
     std::unique_ptr<ui::soundboard::SoundPreviews> sound_previews;
     // The sticker pop-up's "Show More Stickers" flag, for its sticker.
     std::optional<std::pair<std::uint64_t, bool>> sticker_popup_expanded;
@@ -131,6 +131,8 @@ void toggle_favourite_gif(App& app, discord::settings_proto::FavoriteGif gif);
 // A downloaded sound file: true when a soundboard preview waited for it
 // (it is cached and played), false when it is someone else's.
 bool take_sound_file(App& app, std::string_view url, const backend::SharedBytes& bytes);
+// A server soundboard dispatch: the server's sound lists kept up to date.
+void on_soundboard_dispatch(App& app, std::string_view name, const boost::json::value& data);
 // "VOICE_CHANNEL_EFFECT_SEND": another user's sound in the call, played here
 // unless it echoes one's own send.
 void on_sound_effect(App& app, const boost::json::value& data);

@@ -9,6 +9,7 @@
 #include "app/frame_steps.hpp"
 #include "i18n/i18n.hpp"
 #include "media/media_upkeep.hpp"
+#include "picker/section.hpp"
 #include "picker/soundboard_view.hpp"
 #include "window/theme.hpp"
 
@@ -38,9 +39,14 @@ sb::SoundboardLists soundboard_lists(App& app, const sb::SoundboardCall& call) {
     lists.call_server = call.server;
     lists.zovar = app.store().me && app.store().me->premium_type.value_or(0) != 0;
     lists.defaults = default_sounds(app);
+    // Servers with sounds that the store knows, with their icons.
     for (const auto& [id, sounds] : state.guild_sounds) {
         const auto guild = app.store().guilds.find(Id(id));
-        lists.servers.push_back({id, guild == app.store().guilds.end() ? std::string() : guild->second.name, std::nullopt});
+        if (sounds.empty() || guild == app.store().guilds.end()) continue;
+        std::optional<std::string> icon;
+        auto section_icon = ex::server_section_icon(id, guild->second.name, guild->second.icon);
+        if (auto* image = std::get_if<ex::ServerIcon>(&section_icon)) icon = std::move(image->uri);
+        lists.servers.push_back({id, guild->second.name, std::move(icon)});
     }
     sb::sort_server_sections(lists.servers, call.server);
     std::vector<sb::SoundboardSound> known;
@@ -146,6 +152,10 @@ bool take_sound_file(App& app, std::string_view url, const backend::SharedBytes&
     if (file) app.media().audio().insert_clip(std::string(url), *file);
     previews->fetched(url, file);
     return true;
+}
+
+void on_soundboard_dispatch(App& app, std::string_view name, const boost::json::value& data) {
+    sb::apply_sound_dispatch(app.expression_host().guild_sounds, name, data);
 }
 
 void on_sound_effect(App& app, const boost::json::value& data) {

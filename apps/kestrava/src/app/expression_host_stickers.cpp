@@ -11,6 +11,7 @@
 #include "app/expression_host.hpp"
 #include "app/frame_steps.hpp"
 #include "discord/model/origins.hpp"
+#include "persistence/prefs_globals.hpp"
 #include "picker/sticker_popout_view.hpp"
 #include "picker/stickers.hpp"
 #include "window/theme.hpp"
@@ -96,6 +97,7 @@ void sticker_popup_step(App& app, const FrameSteps&) {
         input.channel_server = channel->second.guild_id->get();
     input.zovar = app.store().me && ex::has_zovar(app.store().me->premium_type);
     input.expanded = expanded;
+    input.animate = prefs::ANIMATE_STICKERS.load() != 2;
     if (input.info.kind == Kind::server) server_identity(app, input);
 
     const auto& anchor = open->popup.anchor;
@@ -119,7 +121,7 @@ void sticker_popup_step(App& app, const FrameSteps&) {
     const auto shown = app.place().channel;
     if (choice.open_picker && shown && host.composer && host.composer->channel == *shown)
         app.open_expression_picker(*shown, ex::PickerTab::Stickers, host.composer->rect.right, host.composer->rect.top);
-    // The subscription page comes with the store's panels; the pop-up closes meanwhile.
+    if (choice.get_zovar) app.open_store_page(0);
     if (choice.open_server && !(choice.open_picker && choice.get_zovar)) app.select_guild(Id(*choice.open_server));
     if (choice.open_picker || choice.get_zovar || choice.open_server) {
         open.reset();

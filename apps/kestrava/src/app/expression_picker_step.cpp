@@ -16,10 +16,12 @@
 #include "emoji/skin_tone.hpp"
 #include "hosts/expression_hosting.hpp"
 #include "i18n/i18n.hpp"
+#include "persistence/prefs_globals.hpp"
 #include "picker/emoji_frecency.hpp"
 #include "picker/favourites.hpp"
 #include "picker/gif_home.hpp"
 #include "picker/sticker_tab.hpp"
+#include "ui/animation_switches.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
 #include "window/theme.hpp"
@@ -218,8 +220,10 @@ TabOutcome emoji_tab(App& app, const ex::PickerColors& colors, ex::PickerState& 
     const TabRects r = tab_rects(popup);
     const ex::EmojiGridRects rects{r.search, r.body, r.footer};
     const auto& sections = emoji_sections_for(app, picker.target, picker.emoji_search, false);
-    const auto pick = ex::emoji_grid(colors, rects, "expr", sections, app.expression_host().emoji_memory,
-                                     picker.emoji_search, picker.preview_emoji, focus);
+    auto& memory = app.expression_host().emoji_memory;
+    const auto pick =
+        ex::emoji_grid(colors, rects, "expr", sections, memory, picker.emoji_search, picker.preview_emoji, focus);
+    set_animated_image(app.expression_host(), "expr", memory.animated);
     if (!pick) return {};
     insert_emoji(app, picker.target, pick->tile);
     return {.close = !pick->keep_open};
@@ -233,6 +237,7 @@ TabOutcome sticker_tab(App& app, const ex::PickerColors& colors, ex::PickerState
     input.zovar = zovar(app);
     input.target_server = server_of(app, picker.target);
     input.pixels_per_point = ImGui::GetIO().DisplayFramebufferScale.x;
+    input.animate = prefs::ANIMATE_STICKERS.load() != 2;
     const auto sticker = ex::sticker_tab(colors, rects, input, app.expression_host().sticker_memory, picker.sticker_search,
                                          picker.preview_sticker, focus);
     if (!sticker) return {};
@@ -280,6 +285,24 @@ void apply_gif_action(App& app, ex::PickerState& picker, ex::GifViewAction actio
     }
 }
 
+// The account's "gif_auto_play" (on unless the settings say false).
+bool gif_auto_play(const App& app) {
+    const auto* settings = app.result("us:settings");
+    const auto* object = settings && settings->has_value() ? settings->value().if_object() : nullptr;
+    const auto* flag = object ? object->if_contains("gif_auto_play") : nullptr;
+    return !flag || !flag->is_bool() || flag->get_bool();
+}
+
+ex::GifPlayback gif_playback(App& app) {
+    ex::GifPlayback playback;
+    playback.auto_play = gif_auto_play(app);
+    playback.pixels_per_point = ImGui::GetIO().DisplayFramebufferScale.x;
+    playback.frame = [](std::string_view uri) { return ui::animation::animated_frame(uri); };
+    playback.is_animated = [](std::string_view uri) { return ui::animation::is_animated(uri); };
+    playback.redraw_after = [&app](std::chrono::milliseconds delay) { app.request_frame_after(delay); };
+    return playback;
+}
+
 TabOutcome gif_tab(App& app, const ex::PickerColors& colors, ex::PickerState& picker, ex::Rect popup, bool focus) {
     AppPickerHost(app).load_trending_gifs(picker.target);
     constexpr std::string_view kCategories = "expr:gifcats";
@@ -302,6 +325,7 @@ TabOutcome gif_tab(App& app, const ex::PickerColors& colors, ex::PickerState& pi
     input.frecency_loading = app.in_flight(ex::kFrecencyKey);
     input.focus = focus;
     input.now = app.now();
+    input.playback = gif_playback(app);
     // The GIF tab has no footer: its body runs to the pop-up's bottom.
     const TabRects rects = tab_rects(popup);
     const ex::Rect body{rects.body.left, rects.body.top, rects.body.right, popup.bottom};
@@ -382,6 +406,7 @@ void run_reaction_picker(App& app) {
         pick = ex::reaction_picker_body(colors, {rect.left, rect.top}, kReactionPickerSize, true, sections,
                                         state.react_memory, popup.search, state.react_preview, pass <= popup.pass + 1);
     });
+    set_animated_image(state, "react", state.react_memory.animated);
     if (pick) {
         content::ActionEmoji emoji;
         // The reaction's handler records the use and the frequent list.

@@ -11,10 +11,11 @@
 namespace kestrava::app {
 namespace {
 
-class AppSyncPort final : public hosts::SyncPort {
+// The usage sync's host over the App's keyed requests and clocks.
+class AppFrecencyHost final : public ui::emoji_frecency::FrecencyHost {
 public:
-    explicit AppSyncPort(App& app) : app_(app) {}
-    hosts::Instant now() const override { return app_.now(); }
+    explicit AppFrecencyHost(App& app) : app_(app) {}
+    ui::emoji_frecency::Instant now() const override { return app_.now(); }
     std::uint64_t wall_ms() const override {
         const auto since_epoch = app_.store().clocks.utc().time_since_epoch();
         return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(since_epoch).count());
@@ -28,7 +29,7 @@ public:
         if (!result->has_value()) return std::unexpected(result->error().text);
         return std::move(**result);
     }
-    void start(std::string_view key, std::string_view path, std::optional<boost::json::value> patch_body) override {
+    void start_request(std::string_view key, std::string_view path, std::optional<boost::json::value> patch_body) override {
         const auto method = patch_body ? backend::HttpMethod::patch : backend::HttpMethod::get;
         app_.start_request_str(key, method, path, std::move(patch_body));
     }
@@ -40,15 +41,14 @@ private:
 }  // namespace
 
 void refresh_frecency(App& app) {
-    AppSyncPort port(app);
-    hosts::SyncHost(app.expression_sync(), port).refresh_frecency(false);
+    AppFrecencyHost host(app);
+    ui::emoji_frecency::refresh_frecency(app.expression_sync().state, host, false);
 }
 
 void record_message_emoji(App& app, std::string_view text) {
     const auto keys = ui::emoji_frecency::message_emoji_keys(text);
     if (keys.empty()) return;
-    AppSyncPort port(app);
-    hosts::SyncHost host(app.expression_sync(), port);
+    AppFrecencyHost host(app);
     ui::emoji_frecency::record_uses(app.expression_sync().state, host, keys, false);
 }
 
@@ -56,8 +56,7 @@ void toggle_favourite_gif(App& app, discord::settings_proto::FavoriteGif gif) {
     auto& sync = app.expression_sync();
     if (app.in_flight(ui::expression::kFavouriteKey) || !sync.state.frecency) return;
     const bool add = !sync.state.frecency->is_favorite_gif(gif.url);
-    AppSyncPort port(app);
-    hosts::SyncHost host(sync, port);
+    AppFrecencyHost host(app);
     ui::expression::toggle_favorite_gif(sync.state, host, sync.favourites, std::move(gif), add, false);
 }
 
@@ -65,9 +64,9 @@ void emoji_sync_step(App& app, const FrameSteps&) {
     hosts::ExpressionSync& sync = app.expression_sync();
     if (!sync.favourites.error_toast)
         sync.favourites.error_toast = [&app](std::string text) { app.push_toast(std::move(text), true); };
-    AppSyncPort port(app);
+    AppFrecencyHost host(app);
     const std::vector<std::string> reactions = std::exchange(app.pending_reaction_uses(), {});
-    if (run_expression_sync(sync, port, reactions)) app.set_synced_frecency(sync.state.frecency);
+    if (run_expression_sync(sync, host, reactions)) app.set_synced_frecency(sync.state.frecency);
 }
 
 }  // namespace kestrava::app

@@ -9,15 +9,18 @@
 #include "content/gallery_layout.hpp"
 #include "content/markup_text.hpp"
 #include "content/message_view.hpp"
+#include "content/player_slot.hpp"
 #include "i18n/dates.hpp"
 #include "i18n/i18n.hpp"
 #include "login/embed_urls.hpp"
 #include "ui/colors.hpp"
 #include "ui/emoji_text.hpp"
 #include "ui/glyphs.hpp"
+#include "ui/image_loader.hpp"
 #include "ui/image_paint.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
+#include "ui/tooltip.hpp"
 #include "util/utf8.hpp"
 
 namespace kestrava::content {
@@ -70,6 +73,23 @@ void play_circle(ImDrawList& list, ImVec2 centre, bool hovered) {
     ui::paint_icon_glyph(list, {centre.x + 1, centre.y}, kPlayGlyph, 20, Color32::white());
 }
 
+// The inline player's picture as a texture, uploaded once per new picture
+// (one player plays at a time, so one slot serves every tile).
+void paint_player_frame(ImDrawList& list, const PlayerStatus& player, ImVec2 min, ImVec2 max, float rounding) {
+    static ui::TextureSlot slot;
+    static std::uint64_t uploaded = 0;
+    const auto& image = *player.frame;
+    if (!slot.texture || uploaded != player.frame_serial) {
+        ui::texture_from_rgba(slot, "inline-video-frame", image.rgba.data(), image.rgba.size(), image.width(), image.height());
+        uploaded = player.frame_serial;
+    }
+    if (!slot.texture) return;
+    const auto w = static_cast<float>(image.width()), h = static_cast<float>(image.height());
+    const FittedFrame at = fit_frame(min.x, min.y, max.x, max.y, w, h);
+    const ui::ImageResult picture{ui::ImageState::ready, *slot.texture, {w, h}};
+    ui::paint_texture(list, picture, {at.left, at.top}, {at.right, at.bottom}, rounding, {0, 0}, {1, 1});
+}
+
 // The inline tile of a video file: the poster, and over it the play circle, the
 // player's error, or its control bar while this video is the one playing.
 void video_tile(MessageView& view, const std::string& url, const std::optional<std::string>& poster, Size size,
@@ -91,8 +111,10 @@ void video_tile(MessageView& view, const std::string& url, const std::optional<s
     };
     ImDrawList& list = *ImGui::GetWindowDrawList();
     list.AddRectFilled(tile.min, tile.max, ui::imgui(Color32::from_rgb(0, 0, 0)), rounding);
-    if (poster) ui::paint_image_cover(list, tile.min, tile.max, *poster, rounding);
     const PlayerStatus* player = view.player && view.player->url == url ? view.player : nullptr;
+    // The playing video's picture once it has one, else the poster.
+    if (player && player->frame) paint_player_frame(list, *player, tile.min, tile.max, rounding);
+    else if (poster) ui::paint_image_cover(list, tile.min, tile.max, *poster, rounding);
     if (!player) {
         play_circle(list, tile.center(), tile.hovered);
         if (tile_clicked()) view.actions.push_back({ChatAction::ToggleVideo{url}});
@@ -153,7 +175,48 @@ void video_tile(MessageView& view, const std::string& url, const std::optional<s
     if (tile_clicked() && !clicked_in_bar && !pointer_in_bar) view.actions.push_back({ChatAction::ToggleVideo{url}});
 }
 
-// A video: the inline tile for proxied files, else the still with Play and Open.
+void paint_play_icon(ImDrawList& list, Color32 colour, ImVec2 centre, float size) {
+    for (const auto& [x, y] : play_icon_points({centre.x, centre.y}, size)) list.PathLineTo({x, y});
+    list.PathFillConvex(ui::imgui(colour));
+}
+
+// One of the overlay's round buttons, 24 wide, its top-left at (x, y + 12).
+bool icon_button(ImVec2 at, ui::Id parent, std::string_view glyph, std::string_view part, std::string_view tooltip,
+                 float size) {
+    ImGui::PushID(static_cast<int>(parent));
+    const ui::Response r = ui::interact({at.x, at.y + 12}, {at.x + 24, at.y + 36},
+                                        ImGui::GetID(part.data(), part.data() + part.size()), ui::Sense::click);
+    ImGui::PopID();
+    const Color32 colour = r.hovered ? Color32::white() : Color32{153, 153, 153, 153};
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    if (part == "play") {
+        if (r.hovered) mark_play_hover();
+        paint_play_icon(list, colour, r.center(), size);
+    } else {
+        ui::paint_icon_glyph(list, r.center(), glyph, size, colour);
+    }
+    ui::pointing_hand_on_hover(r);
+    ui::tooltip_text_on_hover(r, std::string(i18n::tr(tooltip)));
+    return r.clicked;
+}
+
+// The pill of Play and Open in Browser centred on `centre`.
+OverlayClicks overlay_buttons(ui::Id parent, bool show_play, bool show_open, ImVec2 centre) {
+    const float width = pill_width(show_play, show_open);
+    const ImVec2 min{centre.x - width / 2, centre.y - 24}, max{centre.x + width / 2, centre.y + 24};
+    ImGui::GetWindowDrawList()->AddRectFilled(min, max, ui::imgui(Color32{0, 0, 0, 153}), 24);
+    OverlayClicks clicks;
+    float x = min.x + 12;
+    if (show_play) {
+        clicks.play = icon_button({x, min.y}, parent, kPlayGlyph, "play", i18n::marked("Play"), 24);
+        x += 26;
+    }
+    if (show_open) clicks.open = icon_button({x, min.y}, parent, kOpenGlyph, "open", i18n::marked("Open in Browser"), 18);
+    return clicks;
+}
+
+// A video: the inline tile for proxied files; else the web player's slot while
+// it plays here, or the still with Play and Open.
 void embed_video(MessageView& view, const discord::model::Message& message, std::size_t index, const Embed& embed,
                  const EmbedLayout& layout, Size box, float rounding) {
     const Size drawn = video_size(*layout.video, box, ui::available_width());
@@ -163,21 +226,19 @@ void embed_video(MessageView& view, const discord::model::Message& message, std:
         ImGui::PopID();
         return;
     }
-    const ui::Response r = ui::allocate({drawn.width, drawn.height}, ui::Sense::click, widget_id("embed_play", message.id, index));
-    ui::pointing_hand_on_hover(r);
-    if (r.visible) {
-        ImDrawList& list = *ImGui::GetWindowDrawList();
-        list.AddRectFilled(r.min, r.max, ui::imgui(Color32::from_rgb(0, 0, 0)), rounding);
-        if (layout.still) ui::paint_image_cover(list, r.min, r.max, *layout.still, rounding);
-        play_circle(list, r.center(), r.hovered);
-    }
-    if (!r.clicked) return;
-    const auto& video = *layout.video;
+    const ui::Response r = ui::allocate({drawn.width, drawn.height}, ui::Sense::hover);
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    list.AddRectFilled(r.min, r.max, ui::imgui(Color32::from_rgb(0, 0, 0)), rounding);
+    if (web_player_active(view.state, message.id.value, index)) return register_player_slot(message.id.value, index, r.min, r.max);
+    if (layout.still) ui::paint_image_cover(list, r.min, r.max, *layout.still, rounding);
     const auto provider = embed.provider ? std::optional<std::string_view>(embed.provider->name) : std::nullopt;
-    if (auto player = embed_view::player_url(provider, video.url)) {
+    const auto player = embed_view::player_url(provider, layout.video->url);
+    const OverlayClicks clicks =
+        overlay_buttons(widget_id("embed_play", message.id, index), player.has_value(), embed.url.has_value(), r.center());
+    if (clicks.play && player) {
         view.actions.push_back({ChatAction::PlayInWebPlayer{*player, message.id, static_cast<std::uint32_t>(index),
                                                             message.channel_id, 0xFF000000}});
-    } else if (embed.url) {
+    } else if (clicks.open && embed.url) {
         view.actions.push_back({ChatAction::OpenUrl{*embed.url}});
     }
 }
@@ -433,8 +494,14 @@ bool music_card(MessageView& view, const discord::model::Message& message, const
     const bool spotify = service == MusicService::spotify;
     const Color32 fill = spotify ? Color32::from_rgb(40, 40, 40) : Color32::from_rgb(28, 28, 30);
     const float height = address->height;
-    const ui::Response card = ui::allocate({std::min(ui::available_width(), spotify ? 400.0f : 660.0f), height},
-                                           ui::Sense::click, widget_id("music_card", message.id, group.index));
+    const ImVec2 size{std::min(ui::available_width(), spotify ? 400.0f : 660.0f), height};
+    // While the player plays this card, the card is its slot.
+    if (web_player_active(view.state, message.id.value, group.index)) {
+        const ui::Response slot = ui::allocate(size, ui::Sense::hover);
+        register_player_slot(message.id.value, group.index, slot.min, slot.max);
+        return true;
+    }
+    const ui::Response card = ui::allocate(size, ui::Sense::click, widget_id("music_card", message.id, group.index));
     ui::pointing_hand_on_hover(card);
     ImDrawList& list = *ImGui::GetWindowDrawList();
     list.AddRectFilled(card.min, card.max, ui::imgui(fill), spotify ? 12 : 10);
@@ -490,6 +557,7 @@ bool music_card(MessageView& view, const discord::model::Message& message, const
 
 void show_embeds(MessageView& view, const discord::model::Message& message) {
     if (message.embeds.empty()) return;
+    if (!view.player && view.state.inline_video) view.player = &*view.state.inline_video;
     const bool may_remove = may_remove_embeds(view.store, message);
     std::size_t drawn = 0;
     for (const auto& group : group_embeds(message.embeds)) {

@@ -13,6 +13,7 @@
 
 #include "content/chat_action.hpp"
 #include "content/modal.hpp"
+#include "content/video_controls.hpp"
 
 namespace kestrava::content {
 
@@ -100,13 +101,16 @@ struct OpenStickerPopup {
     std::uint64_t pass = 0;
 };
 
+// The web player asked for an embed; kept while the request waits for its
+// slot or the player plays that embed.
 struct WebPlayerRequest {
     std::string url;
     MonotonicTime requested;
     Id message_id;
     std::uint32_t embed_index = 0;
     Id channel_id;
-    std::uint32_t color = 0;
+    std::uint32_t color = 0;  // 0xAARRGGBB
+    bool handed_over = false;  // given to the player view
 };
 
 struct NewMessagesBar {
@@ -144,6 +148,8 @@ struct MessageActions {
     std::optional<MediaView> media_viewer;
     std::optional<OpenStickerPopup> sticker_popup;
     std::optional<WebPlayerRequest> web_player;
+    // The inline video player as the tiles see it this frame.
+    std::optional<PlayerStatus> inline_video;
     std::optional<NewMessagesBar> new_messages_bar;
     std::optional<MemberSet> member_set;
     MessagePick pick;

@@ -2,8 +2,14 @@
 // The inline video tile's control bar: where the time text and the seek bar
 // go on a tile of a given width, and the fractions the bar shows and sends.
 
+#include <array>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "text_render/paint/image.hpp"
 
 namespace kestrava::content {
 
@@ -17,7 +23,17 @@ struct PlayerStatus {
     std::optional<std::string> error;
     bool muted = false;
     bool full_window = false;
+    // The current picture (premultiplied RGBA) and its running number; none before the first.
+    std::shared_ptr<const ondrel::image::ColorImage> frame;
+    std::uint64_t frame_serial = 0;
 };
+
+// Where a frame of `frame` pixels goes in a tile: scaled to fit, centred.
+struct FittedFrame {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    bool operator==(const FittedFrame&) const = default;
+};
+FittedFrame fit_frame(float left, float top, float right, float bottom, float frame_width, float frame_height);
 
 inline constexpr float kControlBarHeight = 32;
 
@@ -37,5 +53,16 @@ float played_fraction(double position, std::optional<double> duration);
 float seek_fraction(float x, float track_left, float track_right);
 // "position / duration" pieces: the duration reads "-:--" when unknown.
 std::string duration_text(std::optional<double> duration);
+
+// The Play / Open in Browser pill: 24 wide, 24 more for each button and 6 between two.
+float pill_width(bool play, bool open);
+struct OverlayClicks {
+    bool play = false;
+    bool open = false;
+};
+
+// The play triangle of `size` (24 at every use) around `centre`, its corners
+// rounded with 5 points each: 15 points in all.
+std::vector<std::array<float, 2>> play_icon_points(std::array<float, 2> centre, float size);
 
 }  // namespace kestrava::content

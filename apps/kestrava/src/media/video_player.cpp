@@ -14,6 +14,13 @@ spdlog::logger& log() {
 
 }  // namespace
 
+void put_frame(Shared& shared, ondrel::image::ColorImage image) {
+    std::lock_guard lock(shared.mutex);
+    shared.frame = std::make_shared<const ondrel::image::ColorImage>(std::move(image));
+    ++shared.frame_serial;
+    shared.loading = false;
+}
+
 std::optional<std::string> open(const std::string& url, Shared& shared, Control& control, Playback& playback) {
     auto failure = playback.play(url, shared, control);
     if (!failure) return std::nullopt;
@@ -53,6 +60,12 @@ Status VideoPlayer::status() const {
             .position = shared_->position,
             .duration = shared_->duration,
             .error = shared_->error};
+}
+
+std::optional<VideoPlayer::Frame> VideoPlayer::frame() const {
+    std::lock_guard lock(shared_->mutex);
+    if (!shared_->frame) return std::nullopt;
+    return Frame{shared_->frame_serial, shared_->frame};
 }
 
 void clear_temp_dir(const std::optional<std::filesystem::path>& data_dir) {

@@ -24,7 +24,9 @@ inline constexpr std::string_view kPlaybackUnavailable = "This program can't pla
 struct Shared {
     std::mutex mutex;
     std::optional<double> duration;
-    std::optional<ondrel::image::ColorImage> frame;
+    // The latest picture and its running number.
+    std::shared_ptr<const ondrel::image::ColorImage> frame;
+    std::uint64_t frame_serial = 0;
     std::optional<std::string> error;
     double position = 0;
     bool loading = true;
@@ -62,6 +64,9 @@ public:
     }
 };
 
+// A playback layer's next picture: it becomes the frame shown, and loading ends.
+void put_frame(Shared& shared, ondrel::image::ColorImage image);
+
 // The worker's attempt: the text to show, or nothing.
 std::optional<std::string> open(const std::string& url, Shared& shared, Control& control, Playback& playback);
 
@@ -83,6 +88,12 @@ public:
 
     const std::string& url() const { return url_; }
     Status status() const;
+    struct Frame {
+        std::uint64_t serial = 0;
+        std::shared_ptr<const ondrel::image::ColorImage> image;
+    };
+    // The current picture, once there is one.
+    std::optional<Frame> frame() const;
     Control& control() { return *control_; }
 
 private:

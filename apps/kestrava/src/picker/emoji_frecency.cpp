@@ -6,6 +6,7 @@
 
 #include "emoji/lookups.hpp"
 #include "persistence/nav_state.hpp"
+#include "picker/gifs.hpp"
 #include "picker/text_rules.hpp"
 #include "text_render/text/emoji.hpp"
 #include "util/log.hpp"
@@ -42,8 +43,8 @@ proto::UsageMap& usage_map(proto::Frecency& settings, bool is_reaction) {
     return is_reaction ? settings.reaction_uses : settings.emoji_uses;
 }
 
-void take_answer(FrecencyState& state, FrecencyHost& host) {
-    auto answer = host.take_result(kSyncKey);
+void take_sync_answer(FrecencyState& state, FrecencyHost& host) {
+    auto answer = take_answer(state, host, kSyncKey);
     if (!answer) return;
     const std::size_t sent = std::exchange(state.pending_uses_sent, 0);
     if (!answer->has_value()) {
@@ -57,7 +58,7 @@ void take_answer(FrecencyState& state, FrecencyHost& host) {
         const auto* out_of_date = object->if_contains("out_of_date");
         if (out_of_date && out_of_date->is_bool() && out_of_date->get_bool()) {
             log().info("emoji frecency: changed elsewhere, merging");
-            host.refresh_frecency(true);
+            refresh_frecency(state, host, true);
             state.frecency_sync_due = host.now() + kSyncDelay;
             return;
         }
@@ -76,11 +77,26 @@ void take_answer(FrecencyState& state, FrecencyHost& host) {
 bool may_send(const FrecencyState& state, const FrecencyHost& host) {
     if (!state.frecency_sync_due || host.now() < *state.frecency_sync_due) return false;
     if (!host.emoji_sync_enabled() || host.demo() || state.pending_uses.empty()) return false;
-    if (host.in_flight(kSyncKey) || host.in_flight("expr:fav") || host.in_flight("expr:frecency")) return false;
+    if (host.in_flight(kSyncKey) || host.in_flight(kFavouriteKey) || host.in_flight(kFrecencyKey)) return false;
     return state.frecency.has_value();
 }
 
 }  // namespace
+
+std::optional<std::expected<boost::json::value, std::string>> take_answer(FrecencyState& state, FrecencyHost& host,
+                                                                          std::string_view key) {
+    auto answer = host.take_result(key);
+    if (answer) ++state.answers_taken;
+    return answer;
+}
+
+void refresh_frecency(FrecencyState& state, FrecencyHost& host, bool now) {
+    if (now) state.frecency_fetched_at.reset();
+    const bool busy = host.in_flight(kFrecencyKey) || host.in_flight(kFavouriteKey);
+    if (!expression::frecency_fetch_due(state.frecency_fetched_at, host.now(), host.demo(), busy)) return;
+    state.frecency_fetched_at = host.now();
+    host.start_request(kFrecencyKey, kFrecencyPath, std::nullopt);
+}
 
 void push_frequent_emoji(FrecencyState& state, std::string_view emoji) {
     auto& list = state.frequent_emoji;
@@ -130,7 +146,7 @@ void record_uses(FrecencyState& state, FrecencyHost& host, const std::vector<std
         state.pending_uses.push_back({key, now_ms, is_reaction});
     }
     state.frecency_sync_due = host.now() + kSyncDelay;
-    host.refresh_frecency(false);
+    refresh_frecency(state, host, false);
 }
 
 void reapply_pending(const std::vector<PendingUse>& pending, proto::Frecency& settings) {
@@ -138,7 +154,7 @@ void reapply_pending(const std::vector<PendingUse>& pending, proto::Frecency& se
 }
 
 void sync(FrecencyState& state, FrecencyHost& host) {
-    take_answer(state, host);
+    take_sync_answer(state, host);
     if (!may_send(state, host)) return;
     state.frecency_sync_due.reset();
     const auto has = [&](bool reaction) {
@@ -148,7 +164,7 @@ void sync(FrecencyState& state, FrecencyHost& host) {
                                                                  has(true) ? &state.frecency->reaction_uses : nullptr,
                                                                  host.wall_ms());
     state.pending_uses_sent = state.pending_uses.size();
-    host.start_patch(kSyncKey, kFrecencyPath,
+    host.start_request(kSyncKey, kFrecencyPath,
                      boost::json::object{{"settings", patch}, {"required_data_version", state.frecency->data_version}});
 }
 

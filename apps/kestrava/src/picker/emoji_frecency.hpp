@@ -24,6 +24,8 @@ inline constexpr std::size_t kMaxFrequentEmoji = 24;
 inline constexpr std::chrono::seconds kSyncDelay{30};
 inline constexpr std::chrono::seconds kRetryAfterError{120};
 inline constexpr std::string_view kSyncKey = "expr:emoji-sync";
+inline constexpr std::string_view kFrecencyKey = "expr:frecency";
+inline constexpr std::string_view kFavouriteKey = "expr:fav";
 inline constexpr std::string_view kFrecencyPath = "/users/@me/settings-proto/2";
 
 struct PendingUse {
@@ -41,9 +43,14 @@ struct FrecencyState {
     std::optional<Instant> frecency_sync_due;
     std::optional<discord::settings_proto::Frecency> frecency;
     std::optional<std::filesystem::path> data_dir;
+    // When the last settings fetch started.
+    std::optional<Instant> frecency_fetched_at;
+    // Answers taken so far, for the shell to notice a change of the settings.
+    std::uint64_t answers_taken = 0;
 };
 
-// What the sync needs of the shell: clocks, the preference, keyed requests.
+// What the usage sync and the favourite GIFs need of the shell: clocks, the
+// preference, keyed requests.
 class FrecencyHost {
 public:
     virtual ~FrecencyHost() = default;
@@ -54,10 +61,18 @@ public:
     virtual bool in_flight(std::string_view key) const = 0;
     // The answer of a keyed request, or an error text for the log.
     virtual std::optional<std::expected<boost::json::value, std::string>> take_result(std::string_view key) = 0;
-    virtual void start_patch(std::string_view key, std::string_view path, boost::json::value body) = 0;
-    // The frecency fetch; `now` skips its 120 s spacing.
-    virtual void refresh_frecency(bool now) = 0;
+    // A GET without body, or a PATCH with one.
+    virtual void start_request(std::string_view key, std::string_view path,
+                               std::optional<boost::json::value> patch_body) = 0;
 };
+
+// A keyed answer through the host, counted in `answers_taken`.
+std::optional<std::expected<boost::json::value, std::string>> take_answer(FrecencyState& state, FrecencyHost& host,
+                                                                          std::string_view key);
+
+// The settings fetch, at most every 120 s (`now` skips the spacing), never in
+// demo mode nor while a fetch or a favourite change runs.
+void refresh_frecency(FrecencyState& state, FrecencyHost& host, bool now);
 
 // A Unicode emoji was chosen: to the front of the local list, which is saved.
 void push_frequent_emoji(FrecencyState& state, std::string_view emoji);

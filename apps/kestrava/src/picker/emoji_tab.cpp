@@ -9,6 +9,7 @@
 #include "i18n/i18n.hpp"
 #include "picker/sections.hpp"
 #include "picker/skin_tone.hpp"
+#include "ui/animation_switches.hpp"
 #include "ui/context.hpp"
 #include "ui/cursor.hpp"
 #include "ui/glyphs.hpp"
@@ -31,6 +32,7 @@ ImVec2 bottom_right(const Rect& r) { return {r.right, r.bottom}; }
 struct CellOutcome {
     std::optional<EmojiPick> pick;
     std::optional<EmojiPreview> hovered;
+    std::optional<std::string> animated;
 };
 
 void emoji_cell(const PickerColors& colors, const EmojiTile& tile, ImVec2 min, float cell, CellOutcome& out) {
@@ -48,7 +50,12 @@ void emoji_cell(const PickerColors& colors, const EmojiTile& tile, ImVec2 min, f
     const float side = std::clamp(cell - 8, 20.0f, 40.0f);
     const ImVec2 c{min.x + cell / 2, min.y + cell / 2};
     const ImVec2 image_min{c.x - side / 2, c.y - side / 2}, image_max{c.x + side / 2, c.y + side / 2};
-    paint_picker_image(list, image, image_min, image_max, 0.0f, with_alpha(colors.interactive_normal, 24));
+    std::optional<std::string> frame;
+    if (r.hovered) {
+        out.animated = tile_animation(tile, animation::animate_emoji());
+        if (out.animated) frame = animation::animated_frame(*out.animated);
+    }
+    paint_picker_image(list, frame ? *frame : image, image_min, image_max, 0.0f, with_alpha(colors.interactive_normal, 24));
     if (locked) {
         list.AddRectFilled(image_min, image_max, IM_COL32(0, 0, 0, 153), 2.0f);
         paint_icon_glyph(list, c, kLock, 16.0f, colors.interactive_normal);
@@ -115,6 +122,12 @@ void jump_button(const PickerColors& colors, const Rect& footer, std::size_t tar
 
 }  // namespace
 
+std::optional<std::string> tile_animation(const EmojiTile& tile, bool animate_emoji) {
+    const auto* custom = std::get_if<CustomTile>(&tile);
+    if (!custom || !custom->animated || !animate_emoji) return std::nullopt;
+    return cdn_prefix() + "emojis/" + std::to_string(custom->id) + ".gif?size=48#anim";
+}
+
 std::string tile_image(const EmojiTile& tile) {
     if (const auto* custom = std::get_if<CustomTile>(&tile))
         return cdn_prefix() + "emojis/" + std::to_string(custom->id) + ".png?size=48";
@@ -134,6 +147,7 @@ std::optional<EmojiPick> emoji_grid(const PickerColors& colors, const EmojiGridR
         search_field(colors, box, search, hint.value_or(i18n::tr("Find the perfect emoji")), kind, focus);
 
     std::optional<EmojiPick> pick;
+    memory.animated.reset();
     if (sections.empty()) {
         paint_empty_message(colors, rects.body, i18n::tr("No emoji match that search."));
     } else {
@@ -160,6 +174,7 @@ std::optional<EmojiPick> emoji_grid(const PickerColors& colors, const EmojiGridR
                                          });
         if (toggle) toggle_collapsed(memory.collapsed, *toggle);
         if (cells.hovered) preview = cells.hovered;
+        memory.animated = cells.animated;
         pick = cells.pick;
     }
     if (typed.enter && !util::trim_white_space(search).empty())

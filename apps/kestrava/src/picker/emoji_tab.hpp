@@ -24,6 +24,9 @@ struct EmojiGridRects {
 // What one grid remembers between frames (per picker kind).
 struct EmojiGridMemory : SectionGridMemory {
     bool skin_tone_open = false;
+    // The animated custom emoji under the pointer in the last frame: the one
+    // image of this picker allowed to animate.
+    std::optional<std::string> animated;
 };
 
 struct EmojiPick {
@@ -48,5 +51,8 @@ std::optional<EmojiPick> reaction_picker_body(const PickerColors& colors, ImVec2
 
 // The image of a tile: the custom emoji's still image or the Twemoji address.
 std::string tile_image(const EmojiTile& tile);
+// The animation of an animated custom tile under the pointer, while the
+// account plays animated emoji; none for any other tile.
+std::optional<std::string> tile_animation(const EmojiTile& tile, bool animate_emoji);
 
 }  // namespace kestrava::ui::expression

@@ -30,7 +30,7 @@ void store(FrecencyState& state, proto::Frecency settings) {
 }
 
 void apply_fetch(FrecencyState& state, FrecencyHost& host) {
-    auto answer = host.take_result(kFrecencyKey);
+    auto answer = emoji_frecency::take_answer(state, host, kFrecencyKey);
     if (!answer) return;
     if (!answer->has_value()) return log().warn("frecency settings: {}", answer->error());
     auto settings = settings_of(**answer, host.wall_ms());
@@ -39,17 +39,17 @@ void apply_fetch(FrecencyState& state, FrecencyHost& host) {
 }
 
 void apply_change(FrecencyState& state, FrecencyHost& host, FavouriteGifs& favourites) {
-    auto answer = host.take_result(kFavouriteKey);
+    auto answer = emoji_frecency::take_answer(state, host, kFavouriteKey);
     if (!answer) return;
     auto pending = std::exchange(favourites.pending, std::nullopt);
     if (!answer->has_value()) {
         if (favourites.error_toast)
             favourites.error_toast(i18n::tr_args("Couldn't update your favourite GIFs: {error}", {{"error", answer->error()}}));
-        return host.refresh_frecency(true);
+        return emoji_frecency::refresh_frecency(state, host, true);
     }
     const boost::json::value& value = **answer;
     auto settings = settings_of(value, host.wall_ms());
-    if (!settings) return host.refresh_frecency(true);
+    if (!settings) return emoji_frecency::refresh_frecency(state, host, true);
     const auto* object = value.if_object();
     const auto* flag = object ? object->if_contains("out_of_date") : nullptr;
     const bool out_of_date = flag && flag->is_bool() && flag->get_bool();
@@ -57,7 +57,7 @@ void apply_change(FrecencyState& state, FrecencyHost& host, FavouriteGifs& favou
         store(state, std::move(*settings));
         return toggle_favorite_gif(state, host, favourites, std::move(pending->gif), pending->add, true);
     }
-    if (out_of_date) return host.refresh_frecency(true);
+    if (out_of_date) return emoji_frecency::refresh_frecency(state, host, true);
     store(state, std::move(*settings));
 }
 
@@ -76,7 +76,7 @@ void toggle_favorite_gif(FrecencyState& state, FrecencyHost& host, FavouriteGifs
     const std::uint64_t version = state.frecency->data_version;
     state.frecency->set_favorite_gif(gif, add);
     favourites.pending = PendingFavouriteGif{std::move(gif), add, retried};
-    host.start_patch(kFavouriteKey, emoji_frecency::kFrecencyPath,
+    host.start_request(kFavouriteKey, emoji_frecency::kFrecencyPath,
                      boost::json::object{{"settings", *patch}, {"required_data_version", version}});
 }
 

@@ -11,8 +11,8 @@
 
 namespace kestrava::ui::expression {
 
-inline constexpr std::string_view kFavouriteKey = "expr:fav";
-inline constexpr std::string_view kFrecencyKey = "expr:frecency";
+using emoji_frecency::kFavouriteKey;
+using emoji_frecency::kFrecencyKey;
 
 struct PendingFavouriteGif {
     discord::settings_proto::FavoriteGif gif;

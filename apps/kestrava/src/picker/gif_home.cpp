@@ -52,6 +52,7 @@ std::optional<GifViewAction> home_grid(const PickerColors& colors, const GifView
     const std::size_t count = input.categories.size() + 2;
     ImGui::Dummy({width, home_height(input.categories.size())});
     const ImVec2 clip_min = list.GetClipRectMin(), clip_max = list.GetClipRectMax();
+    const bool scrolled = ImGui::GetIO().MouseWheel != 0.0f;
     for (std::size_t i = 0; i < count; ++i) {
         const HomeTile t = home_tile(i, width);
         const ImVec2 min{origin.x + t.x, origin.y + t.y}, max{min.x + t.width, min.y + t.height};
@@ -63,13 +64,17 @@ std::optional<GifViewAction> home_grid(const PickerColors& colors, const GifView
         ImGui::PopID();
         pointing_hand_on_hover(r);
         list.AddRectFilled(min, max, imgui(Color32{12, 12, 11, 20}), 6.0f);
-        std::optional<std::string> poster;
-        if (i == 0 && input.favourites_preview) poster = input.favourites_preview->poster_uri;
-        if (i == 1 && input.trending_preview) poster = input.trending_preview->poster_uri;
-        if (i >= 2) poster = input.categories[i - 2].src + std::string(kPosterSuffix);
-        if (poster) {
-            paint_image_cover(list, min, max, *poster, 6.0f);
-            used.push_back(*poster);
+        std::optional<GifPreview> preview;
+        if (i == 0) preview = input.favourites_preview;
+        if (i == 1) preview = input.trending_preview;
+        if (i >= 2)
+            preview = GifPreview{input.categories[i - 2].src + std::string(kPosterSuffix), input.categories[i - 2].src + "#anim"};
+        if (preview) {
+            std::optional<std::string> frame;
+            if (input.playback.auto_play)
+                frame = playing_frame(input.playback, preview->anim_uri, t.width, t.height, scrolled, used);
+            paint_image_cover(list, min, max, frame ? *frame : preview->poster_uri, 6.0f);
+            if (preview->poster_uri.ends_with(kPosterSuffix)) used.push_back(preview->poster_uri);
         }
         const bool favourites = i == 0;
         const Color32 overlay = favourites ? with_alpha(colors.accent, r.hovered ? 150 : 200)
@@ -207,7 +212,8 @@ std::optional<GifViewAction> gif_views(const PickerColors& colors, const Rect& h
             } else {
                 const auto starred = std::function<bool(std::string_view)>(
                     [&](std::string_view url) { return input.frecency->is_favorite_gif(url); });
-                if (auto picked = from_grid(gif_grid_area(colors, body, tiles, &starred, "favourites"), tiles))
+                if (auto picked = from_grid(
+                        gif_grid_area(colors, body, tiles, &starred, "favourites", input.playback, &used), tiles))
                     action = std::move(picked);
                 note_used(tiles);
             }
@@ -223,7 +229,7 @@ std::optional<GifViewAction> gif_views(const PickerColors& colors, const Rect& h
             const auto starred = std::function<bool(std::string_view)>(
                 [&](std::string_view url) { return input.frecency && input.frecency->is_favorite_gif(url); });
             const auto grid = gif_grid_area(colors, body, input.results, input.frecency ? &starred : nullptr,
-                                            search.active() ? "results" : "trending");
+                                            search.active() ? "results" : "trending", input.playback, &used);
             if (auto picked = from_grid(grid, input.results)) action = std::move(picked);
             note_used(input.results);
         }

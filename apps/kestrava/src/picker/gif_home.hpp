@@ -49,6 +49,7 @@ struct GifViewInput {
     bool frecency_loading = false;
     bool focus = false;
     Instant now{};
+    GifPlayback playback;
 };
 
 struct GifViewAction {

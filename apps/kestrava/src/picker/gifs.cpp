@@ -33,7 +33,9 @@ GifTile poster_for(const discord::model::Gif& gif) {
     tile.url = tile.favourite_url = gif.url;
     const std::string gif_form = gif.gif_src.value_or("");
     tile.media_url = !gif.src.empty() ? gif.src : gif_form;
-    tile.anim_uri = tile.media_url + "#anim";
+    // Video media plays from the GIF form when the answer carries one.
+    const bool gif_animation = is_video(tile.media_url) && !gif_form.empty() && !is_video(gif_form);
+    tile.anim_uri = (gif_animation ? gif_form : tile.media_url) + "#anim";
     tile.format = is_video(tile.media_url) ? 2 : 1;
     const std::string_view preview = gif.preview ? std::string_view(*gif.preview) : std::string_view();
     const std::string_view preview_path = path_of(preview);

@@ -111,6 +111,43 @@ std::optional<SoundEffect> read_sound_effect(const boost::json::value& data) {
     return effect;
 }
 
+bool apply_sound_dispatch(ServerSoundLists& lists, std::string_view name, const boost::json::value& data) {
+    using discord::model::Id;
+    const auto* object = data.if_object();
+    if (!object) return false;
+    const auto read_id = [&](std::string_view key) -> std::optional<Id> {
+        const auto* v = object->if_contains(key);
+        return v ? Id::from_value(*v) : std::nullopt;
+    };
+    const std::optional<Id> guild = read_id("guild_id");
+    if (!guild) return false;
+    if (name == "SOUNDBOARD_SOUNDS" || name == "GUILD_SOUNDBOARD_SOUNDS_UPDATE") {
+        std::vector<SoundboardSound> sounds;
+        if (const auto* array = object->if_contains("soundboard_sounds"); array && array->is_array())
+            for (const auto& element : array->get_array())
+                if (auto sound = SoundboardSound::from_value(element, guild)) sounds.push_back(std::move(*sound));
+        lists[guild->get()] = std::move(sounds);
+        return true;
+    }
+    if (name == "GUILD_SOUNDBOARD_SOUND_CREATE" || name == "GUILD_SOUNDBOARD_SOUND_UPDATE") {
+        auto sound = SoundboardSound::from_value(data, guild);
+        if (!sound) return false;
+        auto& list = lists[guild->get()];
+        const auto same = std::ranges::find(list, sound->sound_id, &SoundboardSound::sound_id);
+        if (same != list.end()) *same = std::move(*sound);
+        else list.push_back(std::move(*sound));
+        return true;
+    }
+    if (name == "GUILD_SOUNDBOARD_SOUND_DELETE") {
+        const std::optional<Id> sound = read_id("sound_id");
+        if (!sound) return false;
+        if (const auto it = lists.find(guild->get()); it != lists.end())
+            std::erase_if(it->second, [&](const SoundboardSound& s) { return s.sound_id == *sound; });
+        return true;
+    }
+    return false;
+}
+
 void SoundPreviews::preview(std::uint64_t sound_id, float level) {
     std::string url = sound_url(sound_id);
     if (auto bytes = hooks_.cached(url)) return hooks_.play(std::move(*bytes), level);

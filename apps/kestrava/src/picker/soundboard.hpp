@@ -100,6 +100,13 @@ bool effect_plays(const SoundEffect& effect, const std::optional<SoundboardCall>
 // The event's fields; none without a sound id.
 std::optional<SoundEffect> read_sound_effect(const boost::json::value& data);
 
+// Each server's sounds, by server id.
+using ServerSoundLists = std::map<std::uint64_t, std::vector<SoundboardSound>>;
+// A soundboard dispatch applied to the lists: a server's whole list replaced,
+// one sound created or updated in place, or removed. False for any other
+// dispatch or one without a readable server.
+bool apply_sound_dispatch(ServerSoundLists& lists, std::string_view name, const boost::json::value& data);
+
 // Local playback of sounds: at once from the cache, else after the download.
 class SoundPreviews {
 public:

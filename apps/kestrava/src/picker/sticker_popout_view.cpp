@@ -25,7 +25,7 @@ void text_line(std::string text, const FontId& font, Color32 colour) {
 
 void sticker_picture(std::uint64_t id, std::uint8_t format, bool animate, ImVec2 min, float side, float ppp,
                      Color32 waiting) {
-    if (const auto uri = sticker_image(id, format, animate, side, ppp, [](std::string_view) { return std::nullopt; }))
+    if (const auto uri = sticker_image(id, format, animate, side, ppp, sticker_frame))
         paint_picker_image(*ImGui::GetWindowDrawList(), *uri, min, {min.x + side, min.y + side}, 0.0f, waiting);
 }
 
@@ -38,7 +38,7 @@ void sticker_strip(const PickerColors& colors, const std::vector<PackSticker>& s
         ImGui::PushID(static_cast<int>(i));
         const Response r = interact(min, {min.x + 80, min.y + 80}, ImGui::GetID("strip"), Sense::hover);
         ImGui::PopID();
-        sticker_picture(stickers[i].id, stickers[i].format_type, animate, min, 80, ppp, colors.bg_hover);
+        sticker_picture(stickers[i].id, stickers[i].format_type, animate && r.hovered, min, 80, ppp, colors.bg_hover);
         tooltip_text_on_hover(r, stickers[i].name);
     }
 }

@@ -23,7 +23,7 @@ struct StickerTabInput {
     std::optional<std::uint64_t> target_server;
     bool animate = true;
     float pixels_per_point = 1.0f;
-    AnimatedFrame animated_frame = [](std::string_view) { return std::nullopt; };
+    AnimatedFrame animated_frame = sticker_frame;
 };
 
 // One frame; returns the sticker to send, if any.

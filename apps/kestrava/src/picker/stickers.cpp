@@ -11,6 +11,7 @@
 #include "discord/model/origins.hpp"
 #include "i18n/i18n.hpp"
 #include "picker/text_rules.hpp"
+#include "ui/animation_switches.hpp"
 #include "util/file_io.hpp"
 #include "util/json_text.hpp"
 
@@ -155,6 +156,11 @@ std::uint32_t sticker_pixels(float pixels_per_point) { return pixels_per_point >
 std::uint32_t lottie_side(float points, float pixels_per_point) {
     const float pixels = std::round(points * pixels_per_point);
     return static_cast<std::uint32_t>(std::clamp(pixels, 16.0f, 512.0f));
+}
+
+std::optional<std::string> sticker_frame(std::string_view uri) {
+    if (uri.ends_with(",still")) return animation::still_frame(uri);
+    return animation::animated_frame(uri);
 }
 
 std::optional<std::string> sticker_image(std::uint64_t id, std::uint8_t format_type, bool animate, float points,

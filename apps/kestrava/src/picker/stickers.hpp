@@ -83,6 +83,11 @@ std::uint32_t lottie_side(float points, float pixels_per_point);
 // The animation cache: the URI of the frame to show now for an animation URI, if ready.
 using AnimatedFrame = std::function<std::optional<std::string>(std::string_view uri)>;
 
+// The animation cache as sticker pictures use it: a Lottie still (",still") is
+// rendered by the cache even while nothing may move; moving forms only while
+// animations may play.
+std::optional<std::string> sticker_frame(std::string_view uri);
+
 // The image of a sticker at a display size; none for an unknown format or an unready Lottie frame.
 std::optional<std::string> sticker_image(std::uint64_t id, std::uint8_t format_type, bool animate, float points,
                                          float pixels_per_point, const AnimatedFrame& animated_frame);

@@ -15,6 +15,7 @@ std::atomic<bool> g_layer_animations{true};
 
 std::mutex g_source_mutex;
 std::shared_ptr<const FrameSource> g_source;
+std::shared_ptr<const CachedCheck> g_cached;
 
 }  // namespace
 
@@ -33,14 +34,36 @@ void set_frame_source(FrameSource source) {
     g_source = source ? std::make_shared<const FrameSource>(std::move(source)) : nullptr;
 }
 
-std::optional<std::string> animated_frame(std::string_view url) {
-    if (!images_allowed()) return std::nullopt;
+std::optional<std::string> still_frame(std::string_view url) {
     std::shared_ptr<const FrameSource> source;
     {
         std::lock_guard lock(g_source_mutex);
         source = g_source;
     }
     return source ? (*source)(url, true) : std::nullopt;
+}
+
+std::optional<std::string> animated_frame(std::string_view url) {
+    if (!images_allowed()) return std::nullopt;
+    return still_frame(url);
+}
+
+}  // namespace kestrava::ui::animation
+
+namespace kestrava::ui::animation {
+
+void set_cached_check(CachedCheck check) {
+    std::lock_guard lock(g_source_mutex);
+    g_cached = check ? std::make_shared<const CachedCheck>(std::move(check)) : nullptr;
+}
+
+bool is_animated(std::string_view url) {
+    std::shared_ptr<const CachedCheck> check;
+    {
+        std::lock_guard lock(g_source_mutex);
+        check = g_cached;
+    }
+    return check && (*check)(url);
 }
 
 }  // namespace kestrava::ui::animation

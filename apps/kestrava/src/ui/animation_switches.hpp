@@ -33,4 +33,13 @@ void set_frame_source(FrameSource source);
 // The source's answer, when a source is installed and images may move.
 std::optional<std::string> animated_frame(std::string_view url);
 
+// The source's answer for a one-frame animation (a still rendered by the
+// animation cache), asked for even while nothing may move.
+std::optional<std::string> still_frame(std::string_view url);
+
+// Whether the animation cache already took up an image (installed with the source).
+using CachedCheck = std::function<bool(std::string_view url)>;
+void set_cached_check(CachedCheck check);
+bool is_animated(std::string_view url);
+
 }  // namespace kestrava::ui::animation

@@ -44,6 +44,8 @@ std::string window_title(const App& app, const StoreView& view) {
     place.signed_in_view = app.signed_in_view();
     place.guild = app.place().guild;
     place.channel = app.place().channel;
+    place.home_page_shown = app.store_tab().has_value();
+    place.store_tab = app.store_tab();
     // Icons are not drawn yet, so no acronym is needed.
     const auto content = shell::title_bar_content(place, view, [](std::string_view) { return std::string(); });
     return content.title.value_or("");

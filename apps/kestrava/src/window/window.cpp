@@ -110,6 +110,7 @@ struct Window::Gui {
             ui::set_image_loader(nullptr);
             ui::set_round_avatar_loader(nullptr);
             ui::animation::set_frame_source(nullptr);
+            ui::animation::set_cached_check(nullptr);
         }
         media.reset();
         if (painter) painter->destroy();
@@ -353,6 +354,8 @@ void Window::start_media(media::PipelineConfig config) {
                                         std::string_view url, bool animate) {
         return player->animated_frame(*clock, url, animate);
     });
+    ui::animation::set_cached_check(
+        [player = &gui_->media->player()](std::string_view url) { return player->is_requested(url); });
 }
 
 media::Pipeline* Window::media() { return gui_->media.get(); }

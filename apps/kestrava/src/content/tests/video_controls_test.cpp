@@ -43,3 +43,37 @@ TEST(VideoControls, Fractions) {
 
 }  // namespace
 }  // namespace kestrava::content
+
+namespace kestrava::content {
+namespace {
+
+TEST(VideoControls, ThePlayingPictureFitsTheTileCentred) {
+    EXPECT_EQ(fit_frame(0, 0, 400, 225, 100, 100), (FittedFrame{87.5f, 0, 312.5f, 225}));
+    EXPECT_EQ(fit_frame(10, 10, 410, 235, 1920, 1080), (FittedFrame{10, 10, 410, 235}));
+    EXPECT_EQ(fit_frame(0, 0, 200, 300, 400, 100), (FittedFrame{0, 125, 200, 175}));
+    EXPECT_EQ(fit_frame(0, 0, 200, 300, 0, 100), (FittedFrame{0, 0, 200, 300})) << "no size: the whole tile";
+}
+
+TEST(EmbedOverlay, PillWidthsAndTheRoundedPlayTriangle) {
+    EXPECT_EQ(pill_width(true, true), 78.0f);
+    EXPECT_EQ(pill_width(true, false), 48.0f);
+    EXPECT_EQ(pill_width(false, false), 24.0f) << "an empty pill is still drawn";
+
+    const auto points = play_icon_points({100, 50}, 24);
+    ASSERT_EQ(points.size(), 15u);
+    float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
+    for (const auto& [x, y] : points) {
+        left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+    // Inside the sharp triangle (94, 41)-(94, 59)-(109, 50), its corners cut by the rounding.
+    EXPECT_NEAR(left, 94.0f, 0.01f);
+    EXPECT_GT(top, 41.0f);
+    EXPECT_LT(bottom, 59.0f);
+    EXPECT_LT(right, 109.0f);
+    EXPECT_GT(right, 106.0f);
+    const auto half = play_icon_points({0, 0}, 12);
+    EXPECT_NEAR(half[7][0], points[7][0] / 2 - 50, 0.01f) << "scales with the size";
+}
+
+}  // namespace
+}  // namespace kestrava::content

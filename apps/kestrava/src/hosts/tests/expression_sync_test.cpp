@@ -4,47 +4,14 @@
 #include <set>
 
 #include "hosts/expression_sync.hpp"
+#include "picker/tests/fake_frecency_host.hpp"
 
 namespace kestrava::hosts {
 namespace {
 
 using namespace std::chrono_literals;
 
-struct Started {
-    std::string key;
-    bool patch = false;
-};
-
-struct FakePort final : SyncPort {
-    Instant clock = Instant{} + 1h;
-    std::uint64_t wall = 1'700'000'000'000;
-    bool demo_mode = false;
-    std::set<std::string, std::less<>> flying;
-    std::map<std::string, std::expected<boost::json::value, std::string>, std::less<>> answers;
-    std::vector<Started> started;
-
-    Instant now() const override { return clock; }
-    std::uint64_t wall_ms() const override { return wall; }
-    bool emoji_sync_enabled() const override { return true; }
-    bool demo() const override { return demo_mode; }
-    bool in_flight(std::string_view key) const override { return flying.contains(key); }
-    std::optional<std::expected<boost::json::value, std::string>> take_result(std::string_view key) override {
-        const auto it = answers.find(key);
-        if (it == answers.end()) return std::nullopt;
-        auto answer = std::move(it->second);
-        answers.erase(it);
-        flying.erase(std::string(key));
-        return answer;
-    }
-    void start(std::string_view key, std::string_view path, std::optional<boost::json::value> body) override {
-        EXPECT_EQ(path, "/users/@me/settings-proto/2");
-        flying.emplace(key);
-        started.push_back({std::string(key), body.has_value()});
-    }
-    std::size_t count(std::string_view key) const {
-        return static_cast<std::size_t>(std::ranges::count(started, key, &Started::key));
-    }
-};
+using FakePort = ui::emoji_frecency::fakes::FakeFrecencyHost;
 
 struct ExpressionSyncHost : ::testing::Test {
     ExpressionSync sync;
@@ -54,22 +21,21 @@ struct ExpressionSyncHost : ::testing::Test {
 };
 
 TEST_F(ExpressionSyncHost, FetchIsSpacedBy120SecondsUnlessForcedAndNeverWhileBusyOrInDemo) {
-    SyncHost host(sync, port);
-    host.refresh_frecency(false);
+    const auto refresh = [&](bool now) { ui::emoji_frecency::refresh_frecency(sync.state, port, now); };
+    refresh(false);
     EXPECT_EQ(port.count("expr:frecency"), 1u);
-    port.flying.clear();
     port.clock += 119s;
-    host.refresh_frecency(false);
+    refresh(false);
     EXPECT_EQ(port.count("expr:frecency"), 1u);
-    host.refresh_frecency(true);
+    refresh(true);
     EXPECT_EQ(port.count("expr:frecency"), 2u) << "forced past the spacing";
 
     port.flying = {"expr:fav"};
-    host.refresh_frecency(true);
+    refresh(true);
     EXPECT_EQ(port.count("expr:frecency"), 2u) << "not while a favourite change runs";
     port.flying.clear();
     port.demo_mode = true;
-    host.refresh_frecency(true);
+    refresh(true);
     EXPECT_EQ(port.count("expr:frecency"), 2u) << "never in demo mode";
 }
 

@@ -7,6 +7,7 @@
 
 #include "persistence/nav_state.hpp"
 #include "picker/emoji_frecency.hpp"
+#include "picker/tests/fake_frecency_host.hpp"
 #include "util/base64.hpp"
 
 namespace kestrava::ui::emoji_frecency {
@@ -14,48 +15,15 @@ namespace {
 
 using namespace std::chrono_literals;
 
-struct FakeFrecencyHost final : FrecencyHost {
-    Instant clock = Instant{} + 1h;
-    std::uint64_t wall = 1'700'000'000'000;
-    bool sync_on = true;
-    std::set<std::string, std::less<>> flying;
-    std::map<std::string, std::expected<boost::json::value, std::string>, std::less<>> answers;
-    std::vector<boost::json::value> patches;
-    std::vector<bool> refreshes;  // the `now` flag of each fetch asked for
-
-    Instant now() const override { return clock; }
-    std::uint64_t wall_ms() const override { return wall; }
-    bool emoji_sync_enabled() const override { return sync_on; }
-    bool demo() const override { return false; }
-    bool in_flight(std::string_view key) const override { return flying.contains(key); }
-    std::optional<std::expected<boost::json::value, std::string>> take_result(std::string_view key) override {
-        const auto it = answers.find(key);
-        if (it == answers.end()) return std::nullopt;
-        auto answer = std::move(it->second);
-        answers.erase(it);
-        flying.erase(std::string(key));
-        return answer;
-    }
-    void start_patch(std::string_view key, std::string_view path, boost::json::value body) override {
-        EXPECT_EQ(path, "/users/@me/settings-proto/2");
-        flying.emplace(key);
-        patches.push_back(std::move(body));
-    }
-    void refresh_frecency(bool now) override { refreshes.push_back(now); }
-
-    void advance(std::chrono::milliseconds by) {
-        clock += by;
-        wall += static_cast<std::uint64_t>(by.count());
-    }
-    void answer(boost::json::value value) { answers.insert_or_assign(std::string(kSyncKey), std::move(value)); }
-    void fail(std::string text) {
-        answers.insert_or_assign(std::string(kSyncKey), std::unexpected(std::move(text)));
-    }
+// The sync's answers come under its own key.
+struct SyncHost : fakes::FakeFrecencyHost {
+    void answer(boost::json::value value) { FakeFrecencyHost::answer(kSyncKey, std::move(value)); }
+    void fail(std::string text) { FakeFrecencyHost::answer(kSyncKey, std::unexpected(std::move(text))); }
 };
 
 struct Frecency : ::testing::Test {
     FrecencyState state;
-    FakeFrecencyHost host;
+    SyncHost host;
     Frecency() {
         state.frecency.emplace();
         state.frecency->data_version = 7;
@@ -116,7 +84,7 @@ TEST_F(Frecency, OutOfDateRefetchesNowAndMergesThePendingUses) {
     frame();
     host.answer(boost::json::object{{"out_of_date", true}});
     frame();
-    EXPECT_EQ(host.refreshes.back(), true);
+    EXPECT_EQ(host.fetches(), 2u) << "refetched within the 120 s spacing";
     EXPECT_EQ(state.pending_uses.size(), 1u);
 
     discord::settings_proto::Frecency fetched;

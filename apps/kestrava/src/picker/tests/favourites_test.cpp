@@ -3,36 +3,15 @@
 #include <map>
 
 #include "picker/favourites.hpp"
+#include "picker/tests/fake_frecency_host.hpp"
 
 namespace kestrava::ui::expression {
 namespace {
 
 using emoji_frecency::FrecencyState;
 using emoji_frecency::Instant;
-using Answer = std::expected<boost::json::value, std::string>;
 
-struct FakeHost final : emoji_frecency::FrecencyHost {
-    std::map<std::string, Answer, std::less<>> answers;
-    std::vector<boost::json::value> patches;
-    std::vector<bool> refreshes;
-    Instant now() const override { return Instant{std::chrono::hours(1)}; }
-    std::uint64_t wall_ms() const override { return 1'700'000'000'000; }
-    bool emoji_sync_enabled() const override { return true; }
-    bool demo() const override { return false; }
-    bool in_flight(std::string_view) const override { return false; }
-    std::optional<Answer> take_result(std::string_view key) override {
-        const auto it = answers.find(key);
-        if (it == answers.end()) return std::nullopt;
-        Answer answer = std::move(it->second);
-        answers.erase(it);
-        return answer;
-    }
-    void start_patch(std::string_view key, std::string_view, boost::json::value body) override {
-        EXPECT_EQ(key, kFavouriteKey);
-        patches.push_back(std::move(body));
-    }
-    void refresh_frecency(bool now) override { refreshes.push_back(now); }
-};
+using FakeHost = emoji_frecency::fakes::FakeFrecencyHost;
 
 discord::settings_proto::FavoriteGif gif(std::string url) { return {std::move(url), "https://m/a.gif", 1, 10, 20, 0}; }
 
@@ -66,7 +45,8 @@ TEST_F(Favourites, AChangeIsLocalAtOnceAndSentWithTheVersionItWasMadeOn) {
     apply_favourite_answers(state, host, favourites);
     EXPECT_FALSE(favourites.pending);
     EXPECT_TRUE(state.frecency->is_favorite_gif("u1"));
-    EXPECT_TRUE(host.refreshes.empty());
+    EXPECT_EQ(host.fetches(), 0u);
+    EXPECT_EQ(host.count(kFavouriteKey), 1u);
 }
 
 TEST_F(Favourites, OutOfDateIsRetriedOnceOnTheFreshCopyThenRefetched) {
@@ -82,7 +62,7 @@ TEST_F(Favourites, OutOfDateIsRetriedOnceOnTheFreshCopyThenRefetched) {
     host.answers.emplace(std::string(kFavouriteKey), answer_with("theirs", true));
     apply_favourite_answers(state, host, favourites);
     EXPECT_EQ(host.patches.size(), 2u);
-    EXPECT_EQ(host.refreshes, std::vector<bool>{true});
+    EXPECT_EQ(host.fetches(), 1u);
 }
 
 TEST_F(Favourites, ErrorsToastAndRefetchNothingWithoutSettings) {
@@ -90,7 +70,7 @@ TEST_F(Favourites, ErrorsToastAndRefetchNothingWithoutSettings) {
     host.answers.emplace(std::string(kFavouriteKey), std::unexpected(std::string("Missing Access")));
     apply_favourite_answers(state, host, favourites);
     EXPECT_EQ(toasts, std::vector<std::string>{"Couldn't update your favourite GIFs: Missing Access"});
-    EXPECT_EQ(host.refreshes, std::vector<bool>{true});
+    EXPECT_EQ(host.fetches(), 1u);
 
     state.frecency.reset();
     toggle_favorite_gif(state, host, favourites, gif("u2"), true, false);

@@ -28,22 +28,24 @@ TEST(GifTiles, PostersComeFromAStillOrAGifFormNeverFromVideo) {
         discord::model::Gif in;
         std::string poster;
         std::uint32_t format;
+        std::string animation;  // the media URL with "#anim" when empty
     };
     const Case cases[] = {
-        {"still preview", gif("https://m/a.mp4", "https://m/a.gif", "https://m/a.png?x=1"), "https://m/a.png?x=1", 2},
+        {"still preview", gif("https://m/a.mp4", "https://m/a.gif", "https://m/a.png?x=1"), "https://m/a.png?x=1", 2,
+         "https://m/a.gif#anim"},
         {"GIF form of MP4 media", gif("https://m/a.mp4", "https://m/a.gif", "https://m/a.mp4"),
-         "https://m/a.gif#kvposter", 2},
-        {"GIF media", gif("https://m/a.gif", std::nullopt, std::nullopt), "https://m/a.gif#kvposter", 1},
-        {"GIF preview only", gif("https://m/a.mp4", std::nullopt, "https://m/p.gif"), "https://m/p.gif#kvposter", 2},
-        {"video only: placeholder", gif("https://m/a.mp4", std::nullopt, std::nullopt), "", 2},
-        {"no src: the GIF form", gif("", "https://m/a.gif", std::nullopt), "https://m/a.gif#kvposter", 1},
+         "https://m/a.gif#kvposter", 2, "https://m/a.gif#anim"},
+        {"GIF media", gif("https://m/a.gif", std::nullopt, std::nullopt), "https://m/a.gif#kvposter", 1, ""},
+        {"GIF preview only", gif("https://m/a.mp4", std::nullopt, "https://m/p.gif"), "https://m/p.gif#kvposter", 2, ""},
+        {"video only: placeholder", gif("https://m/a.mp4", std::nullopt, std::nullopt), "", 2, ""},
+        {"no src: the GIF form", gif("", "https://m/a.gif", std::nullopt), "https://m/a.gif#kvposter", 1, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const GifTile tile = poster_for(c.in);
         EXPECT_EQ(tile.poster_uri, c.poster);
         EXPECT_EQ(tile.format, c.format);
-        EXPECT_EQ(tile.anim_uri, tile.media_url + "#anim");
+        EXPECT_EQ(tile.anim_uri, c.animation.empty() ? tile.media_url + "#anim" : c.animation);
         EXPECT_EQ(tile.width, 498u);
     }
     discord::settings_proto::FavoriteGif favourite{"u", "https://m/f.gif", 1, 10, 20, 3};
@@ -51,6 +53,34 @@ TEST(GifTiles, PostersComeFromAStillOrAGifFormNeverFromVideo) {
     EXPECT_EQ(fav.poster_uri, "https://m/f.gif#kvposter");
     EXPECT_EQ(fav.height, 20u);
     EXPECT_EQ(fav.order, 3u);
+}
+
+TEST(GifPlaying, SizedAnimationsRestAndUsedUris) {
+    EXPECT_EQ(sized_animation_uri("https://m/a.gif#anim", 100, 60, 2), "https://m/a.gif#anim@thumb=224x128");
+    EXPECT_EQ(sized_animation_uri("x#anim", 300, 320, 2), "x#anim@thumb=400x400");
+    EXPECT_EQ(sized_animation_uri("x#anim", 10, 10, 1), "x#anim@thumb=32x32");
+
+    GifRest rest;
+    EXPECT_FALSE(rest_plays(rest, 3, false, 10.0));
+    EXPECT_FALSE(rest_plays(rest, 3, false, 10.13));
+    EXPECT_TRUE(rest_plays(rest, 3, false, 10.14)) << "plays 0.14 s after the pointer came to rest";
+    EXPECT_FALSE(rest_plays(rest, 3, true, 10.2)) << "a scroll under the pointer restarts the wait";
+    EXPECT_FALSE(rest_plays(rest, 4, false, 10.5)) << "another tile starts its own wait";
+    EXPECT_TRUE(rest_plays(rest, 4, false, 10.64));
+
+    std::vector<std::string> used;
+    GifPlayback playback;
+    playback.pixels_per_point = 2;
+    playback.frame = [&](std::string_view uri) -> std::optional<std::string> { return std::string(uri) + "#vframe=0"; };
+    playback.is_animated = [](std::string_view uri) { return uri.starts_with("a#"); };
+    EXPECT_EQ(playing_frame(playback, "a#anim", 100, 60, false, used), "a#anim@thumb=224x128#vframe=0");
+    EXPECT_EQ(playing_frame(playback, "a#anim", 100, 60, true, used), "a#anim@thumb=224x128#vframe=0")
+        << "a decoded animation keeps playing while the list scrolls";
+    EXPECT_EQ(playing_frame(playback, "b#anim", 100, 60, true, used), std::nullopt) << "a new one waits";
+    EXPECT_EQ(used, (std::vector<std::string>{"a#anim@thumb=224x128", "a#anim@thumb=224x128"}));
+    EXPECT_EQ(playing_frame(playback, "b#anim", 100, 60, false, used), "b#anim@thumb=224x128#vframe=0");
+    EXPECT_EQ(used.back(), "b#anim@thumb=224x128") << "forgotten with the picker";
+    EXPECT_EQ(playing_frame(GifPlayback{}, "a#anim", 100, 60, false, used), std::nullopt) << "no frame source";
 }
 
 TEST(PosterSize, FitsWithin256KeepingTheAspect) {

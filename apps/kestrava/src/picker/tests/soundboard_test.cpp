@@ -143,6 +143,41 @@ TEST(SoundboardEffects, TheEventNeedsASoundIdAndReadsItsVolume) {
     EXPECT_FALSE(is_sound_url("https://cdn.discordapp.com/emojis/9.png"));
 }
 
+TEST(SoundboardDispatches, KeepEachServersListUpToDate) {
+    ServerSoundLists lists;
+    const auto apply = [&](std::string_view name, std::string_view json) {
+        return apply_sound_dispatch(lists, name, boost::json::parse(json));
+    };
+    const auto names = [&](std::uint64_t server) {
+        std::vector<std::string> out;
+        for (const auto& s : lists[server]) out.push_back(s.name);
+        return out;
+    };
+    using Names = std::vector<std::string>;
+    // A whole list: the dispatch's server wins over each sound's own; unreadable sounds dropped.
+    EXPECT_TRUE(apply("SOUNDBOARD_SOUNDS", R"({"guild_id": "7", "soundboard_sounds": [
+        {"sound_id": "1", "name": "Airhorn", "guild_id": "99"}, {"name": "no id"}, {"sound_id": "2", "name": "Cricket"}]})"));
+    EXPECT_EQ(names(7), (Names{"Airhorn", "Cricket"}));
+    EXPECT_EQ(lists[7][0].guild_id, Id(7));
+
+    EXPECT_TRUE(apply("GUILD_SOUNDBOARD_SOUND_UPDATE", R"({"guild_id": "7", "sound_id": "1", "name": "Horn"})"));
+    EXPECT_TRUE(apply("GUILD_SOUNDBOARD_SOUND_CREATE", R"({"guild_id": "7", "sound_id": "3", "name": "Bell"})"));
+    EXPECT_EQ(names(7), (Names{"Horn", "Cricket", "Bell"})) << "updated in place, new ones appended";
+    EXPECT_TRUE(apply("GUILD_SOUNDBOARD_SOUND_CREATE", R"({"guild_id": "8", "sound_id": 4})"));
+    EXPECT_EQ(names(8), (Names{"Sound"})) << "a server without a list gets one";
+
+    EXPECT_TRUE(apply("GUILD_SOUNDBOARD_SOUND_DELETE", R"({"guild_id": "7", "sound_id": "2"})"));
+    EXPECT_EQ(names(7), (Names{"Horn", "Bell"}));
+    EXPECT_FALSE(apply("GUILD_SOUNDBOARD_SOUND_DELETE", R"({"guild_id": "7"})"));
+    EXPECT_FALSE(apply("GUILD_SOUNDBOARD_SOUND_CREATE", R"({"guild_id": "7", "name": "no id"})"));
+    EXPECT_FALSE(apply("SOUNDBOARD_SOUNDS", R"({"soundboard_sounds": []})")) << "no server";
+    EXPECT_EQ(names(7), (Names{"Horn", "Bell"}));
+
+    EXPECT_TRUE(apply("GUILD_SOUNDBOARD_SOUNDS_UPDATE", R"({"guild_id": "7", "soundboard_sounds": "none"})"));
+    EXPECT_TRUE(lists[7].empty()) << "without an array the server has no sounds";
+    EXPECT_FALSE(apply("MESSAGE_CREATE", R"({"guild_id": "7"})"));
+}
+
 TEST(SoundPreviewsTest, DownloadOncePlayAtTheLatestVolumeKeepAtMostThreeFiles) {
     audio::Audio player(audio::AudioConfig{});
     std::vector<std::string> fetches;

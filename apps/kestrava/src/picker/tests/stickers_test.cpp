@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "picker/stickers.hpp"
+#include "ui/animation_switches.hpp"
 #include "util/file_io.hpp"
 
 namespace kestrava::ui::expression {
@@ -157,6 +158,18 @@ TEST(StickerImage, SizesFormatsAndLottieSides) {
     EXPECT_EQ(lottie_side(400, 2), 512u);
     EXPECT_EQ(lottie_side(40, 2), 80u);
     EXPECT_EQ(sticker_image(5, 3, true, 40, 1, none), std::nullopt) << "no Lottie frame ready yet";
+}
+
+TEST(StickerFrames, LottieStillsComeFromTheAnimationCacheEvenWhileNothingMoves) {
+    animation::set_frame_source([](std::string_view url, bool) { return std::string(url) + "#vframe=0"; });
+    animation::set_animate_now(false);
+    EXPECT_EQ(sticker_image(5, 3, true, 40, 1, sticker_frame),
+              "https://cdn.discordapp.com/stickers/5.json#lottie=40,still#vframe=0");
+    EXPECT_EQ(sticker_frame("https://m/5.gif?size=160#anim"), std::nullopt) << "moving forms wait for focus";
+    animation::set_animate_now(true);
+    EXPECT_EQ(sticker_image(5, 3, true, 40, 1, sticker_frame), "https://cdn.discordapp.com/stickers/5.json#lottie=40#vframe=0");
+    animation::set_frame_source(nullptr);
+    EXPECT_EQ(sticker_frame("https://cdn.discordapp.com/stickers/5.json#lottie=40,still"), std::nullopt);
 }
 
 }  // namespace

@@ -183,18 +183,23 @@ TEST(ContentPictures, LayoutComponentsCodeBlockAndClicks) {
     EXPECT_NE(busy.pixel(70, 607), image.pixel(70, 607));
 }
 
-TEST(ContentPictures, TheInlineVideoTileAndItsBar) {
-    const Message message = read_message(boost::json::parse(R"({
+// A message with one 640 × 360 video embed whose file the media proxy serves.
+Message video_message() {
+    return read_message(boost::json::parse(R"({
       "id": "6000", "channel_id": "10", "author": {"id": "20", "username": "u"}, "content": "",
       "timestamp": "2026-12-18T00:00:00+00:00",
       "embeds": [{"type": "video", "url": "https://example.org/clip.mp4",
                   "video": {"url": "https://example.org/clip.mp4", "width": 640, "height": 360,
                             "proxy_url": "https://media.discordapp.net/external/clip.mp4"}}]})").as_object());
+}
+
+TEST(ContentPictures, TheInlineVideoTileAndItsBar) {
+    const Message message = video_message();
     Store store;
     MessageActions state;
     std::vector<ChatAction> actions;
     const ui::Palette palette = ui::Palette::dark();
-    PlayerStatus player{"https://media.discordapp.net/external/clip.mp4", 120.0, 30, false, false, std::nullopt, false, false};
+    PlayerStatus player{"https://media.discordapp.net/external/clip.mp4", 120.0, 30, false, false, std::nullopt, false, false, nullptr, 0};
     auto& gui = test::shared_gui();
     const auto draw = [&] {
         MessageView view{palette, store, state, actions};
@@ -224,6 +229,39 @@ TEST(ContentPictures, TheInlineVideoTileAndItsBar) {
     ASSERT_NE(seek, nullptr);
     EXPECT_GT(seek->fraction, 0.2f);
     EXPECT_LT(seek->fraction, 0.8f);
+}
+
+TEST(ContentPictures, ThePlayingVideosPictureFitsItsTile) {
+    const Message message = video_message();
+    Store store;
+    MessageActions state;
+    std::vector<ChatAction> actions;
+    const ui::Palette palette = ui::Palette::dark();
+    // A square orange picture in a 16:9 tile: black bands left and right.
+    ondrel::image::ColorImage picture;
+    picture.size = {90, 90};
+    for (std::size_t i = 0; i < 90 * 90; ++i) picture.rgba.insert(picture.rgba.end(), {230, 120, 20, 255});
+    PlayerStatus player{"https://media.discordapp.net/external/clip.mp4", 120.0, 30, false, true, std::nullopt, false, false, nullptr, 0};
+    player.frame = std::make_shared<const ondrel::image::ColorImage>(std::move(picture));
+    player.frame_serial = 1;
+    state.inline_video = player;
+    auto& gui = test::shared_gui();
+    const auto draw = [&] {
+        MessageView view{palette, store, state, actions};
+        ImGui::SetCursorScreenPos({16, 16});
+        ImGui::BeginGroup();
+        show_embeds(view, message);
+        ImGui::EndGroup();
+    };
+    gui.frame(draw);
+    const auto image = gui.frame(draw, true);
+    save(image, "content_video_frame.png", 460, 260);
+    // The tile is 400 × 225 at (16, 18): the picture 225 wide in its middle.
+    const auto centre = image.pixel(16 + 200, 18 + 100);
+    EXPECT_GT(centre[0], 200);
+    EXPECT_LT(centre[2], 60);
+    const auto band = image.pixel(16 + 40, 18 + 100);
+    EXPECT_LT(band[0], 30) << "black beside the picture";
 }
 
 TEST(ContentPictures, ABotForm) {

@@ -1,0 +1,38 @@
+#pragma once
+// The one inline video player of the chat: started, paused and resumed from
+// a tile, sought, muted and shown over the whole window; its status and
+// current picture handed to the tiles each frame.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "content/video_controls.hpp"
+#include "media/video_player.hpp"
+
+namespace kestrava::app {
+
+class InlineVideo {
+public:
+    explicit InlineVideo(std::shared_ptr<video_player::Playback> playback) : playback_(std::move(playback)) {}
+
+    // A tile's play control: this video paused or resumed, or another started
+    // in its place; `repaint` is called from the player's thread, and may
+    // outlive the application.
+    void toggle(const std::string& url, std::function<void()> repaint);
+    // To a fraction of the known duration; nothing without one.
+    void seek(const std::string& url, float fraction);
+    void toggle_mute() { muted_ = !muted_; }
+    void toggle_full_window() { full_window_ = player_ && !full_window_; }
+    void stop();
+    std::optional<content::PlayerStatus> status() const;
+
+private:
+    std::shared_ptr<video_player::Playback> playback_;
+    std::unique_ptr<video_player::VideoPlayer> player_;
+    bool muted_ = false;
+    bool full_window_ = false;
+};
+
+}  // namespace kestrava::app

@@ -1,0 +1,76 @@
+#include "app/inline_video.hpp"
+
+#include <gtest/gtest.h>
+
+#include "media/tests/pipeline_fixture.hpp"
+
+namespace kestrava::app {
+namespace {
+
+// A playback layer that shows one 4 × 2 picture of a 10-second video and ends.
+class OnePicture final : public video_player::Playback {
+public:
+    explicit OnePicture(std::function<void()> repaint) : repaint_(std::move(repaint)) {}
+    bool available() const override { return true; }
+    std::optional<std::string> play(const std::string&, video_player::Shared& shared, video_player::Control&) override {
+        {
+            std::lock_guard lock(shared.mutex);
+            shared.duration = 10.0;
+        }
+        ondrel::image::ColorImage picture;
+        picture.size = {4, 2};
+        picture.rgba.assign(4 * 2 * 4, 255);
+        video_player::put_frame(shared, std::move(picture));
+        repaint_();
+        return std::nullopt;
+    }
+
+private:
+    std::function<void()> repaint_;
+};
+
+TEST(InlineVideo, OnePlayerItsPictureAndItsControls) {
+    media_fixtures::Repaints repaints;
+    InlineVideo video(std::make_shared<OnePicture>(repaints.callback()));
+    EXPECT_FALSE(video.status()) << "no player before a tile is pressed";
+
+    video.toggle("https://cdn.example/a.mp4", [] {});
+    ASSERT_TRUE(repaints.until([&] { return video.status() && video.status()->frame; }));
+    auto status = *video.status();
+    EXPECT_EQ(status.url, "https://cdn.example/a.mp4");
+    EXPECT_EQ(status.frame->width(), 4u);
+    EXPECT_EQ(status.frame_serial, 1u);
+    EXPECT_FALSE(status.loading);
+    EXPECT_TRUE(status.playing);
+    EXPECT_EQ(status.duration, 10.0);
+
+    video.toggle("https://cdn.example/a.mp4", [] {});
+    EXPECT_FALSE(video.status()->playing) << "the same tile pauses";
+    video.toggle_mute();
+    video.toggle_full_window();
+    EXPECT_TRUE(video.status()->muted);
+    EXPECT_TRUE(video.status()->full_window);
+
+    video.toggle("https://cdn.example/b.mp4", [] {});
+    status = *video.status();
+    EXPECT_EQ(status.url, "https://cdn.example/b.mp4") << "another tile replaces the player";
+    EXPECT_FALSE(status.full_window);
+    EXPECT_TRUE(status.muted) << "muting outlives the player";
+
+    video.stop();
+    EXPECT_FALSE(video.status());
+    video.toggle_full_window();
+    EXPECT_FALSE(video.status()) << "nothing to show over the window";
+}
+
+TEST(InlineVideo, WithoutAPlaybackLayerTheTileShowsTheNotice) {
+    media_fixtures::Repaints repaints;
+    InlineVideo video(std::make_shared<video_player::NoPlayback>());
+    video.toggle("https://cdn.example/a.mp4", repaints.callback());
+    ASSERT_TRUE(repaints.until([&] { return video.status()->error.has_value(); }));
+    EXPECT_EQ(video.status()->error, "Couldn't play the video: " + std::string(video_player::kPlaybackUnavailable));
+    EXPECT_FALSE(video.status()->frame);
+}
+
+}  // namespace
+}  // namespace kestrava::app
