@@ -35,7 +35,7 @@ def read_table(path):
         line = line.strip()
         if not line or line.startswith("#"):
             continue
-        code, name, _part = line.split("\t")
+        code, name = line.split("\t")[:2]
         rows.append((int(code[2:], 16), name))
     return rows
 
