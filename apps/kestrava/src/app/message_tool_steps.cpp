@@ -9,6 +9,7 @@
 #include "content/modal_open.hpp"
 #include "content/modal_view.hpp"
 #include "login/manage_accounts.hpp"
+#include "ui/keys.hpp"
 #include "window/theme.hpp"
 
 namespace kestrava::app {
@@ -17,8 +18,6 @@ namespace {
 
 constexpr float kFormWidth = 440.0f;
 constexpr float kFormMargin = 16.0f;
-
-bool escape_pressed() { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false); }
 
 }  // namespace
 
@@ -57,7 +56,7 @@ void bot_form_step(App& app, const FrameSteps&) {
     });
     // A submission on its way, files and all, cannot be dropped.
     const bool submitting = modal->submission_nonce.has_value();
-    choice.cancel = !submitting && (choice.cancel || escape_pressed());
+    choice.cancel = !submitting && (choice.cancel || ui::escape_pressed());
     settle_bot_form(app, choice);
 }
 
