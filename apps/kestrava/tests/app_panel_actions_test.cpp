@@ -10,6 +10,7 @@
 #include "login/tests/recording_host.hpp"
 #include "sent_commands.hpp"
 #include "app/panel_actions.hpp"
+#include "discord/model/profile.hpp"
 #include "discord/settings_proto/frecency.hpp"
 
 namespace {
@@ -167,6 +168,62 @@ TEST_F(Actions, SpotifyActivityIsAListeningActivityWithASpotifyParty) {
     ASSERT_TRUE(found);
     EXPECT_EQ(found->name, "Spotify");
     EXPECT_FALSE(app_->spotify_activity_of(Id(6)));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Actions, AStatusReplyQuotesTheStatusAndGoesToTheConversationWithTheUser) {
+    start(false);
+    discord::model::User bee;
+    bee.id = Id(5);
+    bee.username = "bea";
+    bee.global_name = "Bee";
+    app_->store().users.emplace(bee.id, bee);
+    app_->send_status_reply(Id(5), "afk", "Replied", "welcome back");
+    discord::model::Channel dm;
+    dm.id = Id(60);
+    dm.type = discord::model::ChannelType::dm;
+    dm.recipients = {bee};
+    app_->store().channels.emplace(dm.id, dm);
+    app_->send_status_reply(Id(5), "afk", "Reacted", "\xF0\x9F\x91\x8D");
+    app_->send_status_reply(Id(6), "", "Replied", "hi");  // a user the store does not know
+    const auto commands = sent();
+    ASSERT_EQ(commands.size(), 3u);
+    const auto& first = std::get<Command::SendToUser>(commands[0].value);
+    EXPECT_EQ(first.channel_id, std::nullopt) << "no conversation yet: the command still goes out";
+    EXPECT_EQ(first.user_id, Id(5));
+    EXPECT_EQ(first.content, "> -# *Replied to Bee's status*\n> afk\nwelcome back");
+    EXPECT_FALSE(first.nonce.empty());
+    const auto& second = std::get<Command::SendToUser>(commands[1].value);
+    EXPECT_EQ(second.channel_id, Id(60));
+    EXPECT_EQ(second.content, "> -# *Reacted to Bee's status*\n> afk\n\xF0\x9F\x91\x8D");
+    EXPECT_EQ(std::get<Command::SendToUser>(commands[2].value).content, "> -# *Replied to 's status*\nhi");
+    const auto& toasts = app_->toasts();
+    ASSERT_EQ(toasts.size(), 3u);
+    EXPECT_EQ(toasts[0].text, "Reply sent.");
+    EXPECT_EQ(toasts[1].text, "Reaction sent.");
+    EXPECT_FALSE(toasts[1].is_error);
+}
+
+TEST_F(Actions, AProfileEffectIsTheServerProfilesFirstAndItsConfigurationIsAskedOnce) {
+    start(false);
+    discord::model::UserProfile profile;
+    EXPECT_EQ(app_->ensure_profile_effect(profile), std::pair(false, Id(0)));
+    profile.user_profile = discord::model::ProfileMeta{};
+    profile.user_profile->profile_effect = discord::model::ProfileEffectRef{.id = Id(11)};
+    EXPECT_EQ(app_->ensure_profile_effect(profile), std::pair(true, Id(11)));
+    profile.guild_member_profile = discord::model::ProfileMeta{};
+    profile.guild_member_profile->profile_effect = discord::model::ProfileEffectRef{.id = Id(22)};
+    EXPECT_EQ(app_->ensure_profile_effect(profile), std::pair(true, Id(22)));
+    EXPECT_EQ(app_->ensure_profile_effect(profile), std::pair(true, Id(22)));
+    const auto commands = sent();
+    ASSERT_EQ(commands.size(), 2u) << "one request per effect";
+    const auto& user_effect = std::get<Command::Request>(commands[0].value);
+    EXPECT_EQ(user_effect.key, "effect:11");
+    EXPECT_TRUE(user_effect.path.starts_with("/collectibles-products/11?locale=")) << user_effect.path;
+    EXPECT_EQ(std::get<Command::Request>(commands[1].value).key, "effect:22");
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include <boost/json/parse.hpp>
 
 #include "app/shared_ops.hpp"
+#include "emoji/lookups.hpp"
+#include "store/store.hpp"
+#include "ui/image_url.hpp"
 
 namespace {
 
@@ -46,6 +49,75 @@ TEST(SharedJson, SpotifyConnectionIsAnExactType) {
 TEST(SharedText, TrimmedTextDropsSpaceAtBothEnds) {
     EXPECT_EQ(app::trimmed_text("  a b \n"), "a b");
     EXPECT_EQ(app::trimmed_text(" \t "), "");
+}
+
+using discord::model::Id;
+
+discord::model::User user(std::uint64_t id, std::string name, std::optional<std::string> global = std::nullopt) {
+    discord::model::User u;
+    u.id = Id(id);
+    u.username = std::move(name);
+    u.global_name = std::move(global);
+    return u;
+}
+
+TEST(AuthorName, StoreNicknameThenMemberNicknameThenGlobalThenUserName) {
+    kestrava::Store store;
+    store.members.emplace(kestrava::GuildUser{Id(1), Id(7)}, kestrava::GuildMember{.nick = "Server Nick"});
+    const std::optional<std::string> none, empty = "", member = "Member Nick";
+    const struct {
+        std::optional<Id> guild;
+        discord::model::User author;
+        std::optional<std::string> member_nick;
+        std::string name;
+    } cases[] = {
+        {Id(1), user(7, "seven", "Seven"), member, "Server Nick"},
+        {Id(2), user(7, "seven", "Seven"), member, "Member Nick"},  // no nickname in that server
+        {Id(2), user(7, "seven", "Seven"), empty, "Seven"},
+        {Id(2), user(7, "seven", ""), none, "seven"},  // an empty global name falls back
+        {std::nullopt, user(8, "eight"), none, "eight"},
+    };
+    for (const auto& c : cases) {
+        const auto entry = app::author_name_entry(store, Id(40), Id(41), c.guild, c.author, c.member_nick, "hi");
+        EXPECT_EQ(entry, (app::AuthorNameEntry{Id(40), Id(41), c.name, "hi"})) << c.name;
+    }
+}
+
+TEST(VoiceLookups, OnlyInACallAndOnlyForTheChannelsOccupants) {
+    kestrava::Store store;
+    store.voice_states.emplace(kestrava::ChannelUser{Id(50), Id(7)}, kestrava::VoiceFlags{});
+    store.voice_channel_users[Id(50)] = {Id(7)};
+    EXPECT_TRUE(app::user_in_my_voice_channel(store, Id(50), Id(7)));
+    EXPECT_FALSE(app::user_in_my_voice_channel(store, Id(51), Id(7))) << "in another channel than mine";
+    EXPECT_FALSE(app::user_in_my_voice_channel(store, std::nullopt, Id(7))) << "no call";
+    EXPECT_TRUE(app::user_listed_for_channel(store, Id(50), Id(50), true, Id(7)));
+    EXPECT_FALSE(app::user_listed_for_channel(store, Id(50), Id(50), false, Id(7)));
+    EXPECT_FALSE(app::user_listed_for_channel(store, std::nullopt, Id(50), true, Id(7)));
+    EXPECT_FALSE(app::user_listed_for_channel(store, Id(50), Id(52), true, Id(7)));
+    EXPECT_FALSE(app::user_listed_for_channel(store, Id(50), Id(50), true, Id(8)));
+}
+
+TEST(CustomStatusEmoji, ServerEmojiByIdAnimatedWhenAServerSaysSoElseTheUnicodeImage) {
+    kestrava::Store store;
+    EXPECT_EQ(app::custom_status_emoji_image(store), std::nullopt);
+    store.custom_status = kestrava::CustomStatus{.text = "away"};
+    EXPECT_EQ(app::custom_status_emoji_image(store), std::nullopt) << "a status without an emoji";
+    store.custom_status->emoji_name = "party";
+    store.custom_status->emoji_id = Id(99);
+    EXPECT_EQ(app::custom_status_emoji_image(store), kestrava::ui::emoji_url(99, false, 48));
+    discord::model::Guild guild;
+    guild.id = Id(3);
+    guild.emojis.push_back({.id = Id(99), .name = "party", .animated = true});
+    store.guilds.emplace(guild.id, guild);
+    EXPECT_EQ(app::custom_status_emoji_image(store), kestrava::ui::emoji_url(99, true, 48));
+    store.custom_status->emoji_id.reset();
+    store.custom_status->emoji_name = "\xF0\x9F\x8E\x89";
+    EXPECT_EQ(app::custom_status_emoji_image(store), kestrava::emoji::image_code("\xF0\x9F\x8E\x89"));
+}
+
+TEST(StatusReplyText, QuotedHeaderThenTheQuotedStatus) {
+    EXPECT_EQ(kestrava::ui::profile::reply_text("Replied", "Bee", "afk"), "> -# *Replied to Bee's status*\n> afk\n");
+    EXPECT_EQ(kestrava::ui::profile::reply_text("Reacted", "Bee", ""), "> -# *Reacted to Bee's status*\n");
 }
 
 }  // namespace

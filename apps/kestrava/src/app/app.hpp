@@ -26,6 +26,7 @@
 #include "app/message_confirm.hpp"
 #include "app/panel_slots.hpp"
 #include "app/request_slots.hpp"
+#include "app/shared_ops.hpp"
 #include "backend/command_sender.hpp"
 #include "backend/event.hpp"
 #include "backend/event_sink.hpp"
@@ -65,6 +66,9 @@
 
 namespace discord::settings_proto {
 struct Frecency;
+}
+namespace discord::model {
+struct UserProfile;
 }
 
 namespace kestrava {
@@ -451,6 +455,26 @@ public:
     std::optional<discord::model::Activity> spotify_activity_of(Id user) const;
     // The first direct conversation with the user in the store.
     std::optional<Id> dm_channel_with(Id user) const;
+    // Answers the user's custom status ("Replied" or "Reacted" as the verb)
+    // in a direct message: the quoted status, then the reply.
+    void send_status_reply(Id user, std::string_view status, std::string_view verb, std::string_view reply);
+    // My custom status's emoji image, if it has an emoji.
+    std::optional<std::string> custom_status_emoji_image() const { return app::custom_status_emoji_image(store_); }
+    // The profile effect of a loaded profile (the server profile's first),
+    // its configuration asked for once; (false, 0) without one.
+    std::pair<bool, Id> ensure_profile_effect(const discord::model::UserProfile& profile);
+    // The store's lookups behind applying gateway events (see app/shared_ops.hpp).
+    app::AuthorNameEntry author_name_entry(Id channel, Id message, std::optional<Id> guild,
+                                           const discord::model::User& user,
+                                           const std::optional<std::string>& member_nick, std::string text) const {
+        return app::author_name_entry(store_, channel, message, guild, user, member_nick, std::move(text));
+    }
+    bool user_in_my_voice_channel(std::optional<Id> my_call, Id user) const {
+        return app::user_in_my_voice_channel(store_, my_call, user);
+    }
+    bool user_listed_for_channel(std::optional<Id> my_call, Id channel, bool listed, Id user) const {
+        return app::user_listed_for_channel(store_, my_call, channel, listed, user);
+    }
 
     // The add-server flow, opened at its first step by the rail's add button
     // and for a newly registered account without servers; its dialog draws it.

@@ -1,11 +1,13 @@
-// App's actions for panels: reaction uses, quick reactions, top emojis and
-// invites sent as direct messages.
+// App's actions for panels: reaction uses, quick reactions, top emojis,
+// invites and status replies sent as direct messages, profile effects.
 
 #include <chrono>
 
 #include <imgui/imgui.h>
 
 #include "app/app.hpp"
+#include "discord/http/http.hpp"
+#include "discord/model/profile.hpp"
 #include "discord/settings_proto/frecency.hpp"
 #include "i18n/i18n.hpp"
 
@@ -56,6 +58,35 @@ void App::on_invite_sent(Id user, std::expected<std::string, std::string> invite
                                                .nonce = direct_message_nonce(user),
                                                .user_id = user}});
     push_toast(std::string(i18n::tr("Invite sent.")), false);
+}
+
+void App::send_status_reply(Id user, std::string_view status, std::string_view verb, std::string_view reply) {
+    std::string name;
+    if (const auto known = store_.users.find(user); known != store_.users.end()) {
+        const auto& record = known->second;
+        name = record.global_name && !record.global_name->empty() ? *record.global_name : record.username;
+    }
+    std::string text = ui::profile::reply_text(verb, name, status);
+    text.append(reply);
+    send_command({backend::Command::SendToUser{.channel_id = dm_channel_with(user),
+                                               .content = std::move(text),
+                                               .nonce = direct_message_nonce(user),
+                                               .user_id = user}});
+    push_toast(std::string(verb == "Replied" ? i18n::tr("Reply sent.") : i18n::tr("Reaction sent.")), false);
+}
+
+std::pair<bool, Id> App::ensure_profile_effect(const discord::model::UserProfile& profile) {
+    const auto effect_of = [](const std::optional<discord::model::ProfileMeta>& meta) {
+        return meta && meta->profile_effect ? std::optional(meta->profile_effect->id) : std::nullopt;
+    };
+    const auto effect = effect_of(profile.guild_member_profile).or_else([&] { return effect_of(profile.user_profile); });
+    if (!effect) return {false, Id(0)};
+    const app::KeyText key("effect:", effect->get());
+    if (requests_.idle(key)) {
+        const std::string locale = discord::http::account_locale().value_or("en-US");
+        request_once(key, "/collectibles-products/" + effect->to_string() + "?locale=" + locale);
+    }
+    return {true, *effect};
 }
 
 void App::open_friend_nickname_dialog(Id user) {

@@ -16,6 +16,7 @@
 #include "login/manage_accounts.hpp"
 #include "ui/buttons.hpp"
 #include "ui/json_get.hpp"
+#include "ui/keys.hpp"
 #include "ui/text.hpp"
 #include "util/log.hpp"
 #include "window/theme.hpp"
@@ -24,8 +25,6 @@ namespace kestrava::app {
 namespace {
 
 constexpr float kNicknameDialogWidth = 478.0f;
-
-bool escape_pressed() { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false); }
 
 std::string nickname_key(Id user) { return "friend-nick:" + user.to_string(); }
 
@@ -74,7 +73,7 @@ void friend_nickname_step(App& app, const FrameSteps&) {
     });
     if (out.save) {
         save_friend_nickname(app);
-    } else if (out.close || escape_pressed()) {
+    } else if (out.close || ui::escape_pressed()) {
         dialog.reset();
     }
 }
@@ -167,7 +166,7 @@ void group_dialog(App& app) {
                                     .width = width});
     });
     if (out.submit && !app.in_flight(kGroupCreateKey)) submit_group(app, hosts::GroupDmDialog(*dialog));
-    else if (out.close || escape_pressed()) dialog.reset();
+    else if (out.close || ui::escape_pressed()) dialog.reset();
 }
 
 void leave_confirmation(App& app) {
@@ -176,7 +175,7 @@ void leave_confirmation(App& app) {
     const auto found = app.store().channels.find(confirm->channel);
     if (found == app.store().channels.end() || found->second.type != discord::model::ChannelType::group_dm) return;
     const auto palette = window::current_ui_palette();
-    bool leave = false, closed = escape_pressed();
+    bool leave = false, closed = ui::escape_pressed();
     const bool backdrop = host_dialog("leave_group", kLeaveDialogWidth, [&](float width) {
         ui::label(i18n::tr_args("Leave '{name}'", {{"name", app.store().channel_title(found->second)}}),
                   ui::family_font("bold", 20), palette.header_primary);

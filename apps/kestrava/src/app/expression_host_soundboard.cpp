@@ -11,6 +11,7 @@
 #include "media/media_upkeep.hpp"
 #include "picker/section.hpp"
 #include "picker/soundboard_view.hpp"
+#include "ui/keys.hpp"
 #include "window/theme.hpp"
 
 namespace kestrava::app {
@@ -94,7 +95,7 @@ std::optional<sb::SoundboardCall> current_call(App& app) {
 }
 
 bool closes(const SoundboardPopup& popup, ex::Rect rect, std::uint64_t pass) {
-    if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) return true;
+    if (ui::escape_pressed()) return true;
     const ImGuiIO& io = ImGui::GetIO();
     const bool pressed = ImGui::IsMouseClicked(0) || ImGui::IsMouseClicked(1) || ImGui::IsMouseClicked(2);
     if (pass <= popup.opened_pass || !pressed || !ImGui::IsMousePosValid(&io.MousePos)) return false;

@@ -14,6 +14,7 @@
 #include "persistence/prefs_globals.hpp"
 #include "picker/sticker_popout_view.hpp"
 #include "picker/stickers.hpp"
+#include "ui/keys.hpp"
 #include "window/theme.hpp"
 
 namespace kestrava::app {
@@ -131,7 +132,7 @@ void sticker_popup_step(App& app, const FrameSteps&) {
     const ImGuiIO& io = ImGui::GetIO();
     const bool outside = ImGui::IsMouseClicked(0) && ImGui::IsMousePosValid(&io.MousePos) &&
                          !ex::Rect{pos.x, pos.y, pos.x + size.x, pos.y + size.y}.contains({io.MousePos.x, io.MousePos.y});
-    if ((outside && pass > open->pass + 1) || ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) open.reset();
+    if ((outside && pass > open->pass + 1) || ui::escape_pressed()) open.reset();
 }
 
 }  // namespace kestrava::app

@@ -22,6 +22,7 @@
 #include "picker/gif_home.hpp"
 #include "picker/sticker_tab.hpp"
 #include "ui/animation_switches.hpp"
+#include "ui/keys.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
 #include "window/theme.hpp"
@@ -139,7 +140,7 @@ ex::CloseInput close_input(std::uint64_t pass) {
     const ImGuiIO& io = ImGui::GetIO();
     ex::CloseInput input;
     input.pass = pass;
-    input.escape = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
+    input.escape = ui::escape_pressed();
     const bool pressed = ImGui::IsMouseClicked(0) || ImGui::IsMouseClicked(1) || ImGui::IsMouseClicked(2);
     if (pressed && ImGui::IsMousePosValid(&io.MousePos)) input.pressed_at = ex::Point{io.MousePos.x, io.MousePos.y};
     return input;

@@ -25,6 +25,7 @@
 #include "switcher/host.hpp"
 #include "ui/clipboard.hpp"
 #include "ui/context.hpp"
+#include "ui/keys.hpp"
 #include "window/theme.hpp"
 
 namespace kestrava::app {
@@ -102,9 +103,6 @@ void manage_accounts_step(App& app, const FrameSteps&) {
 
 namespace {
 
-// Keys by their ImGui name go through the back end's key map (ImGui 1.86).
-bool escape_pressed() { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false); }
-
 std::string_view own_status(const Store& store) {
     return store.status.empty() ? std::string_view("online") : std::string_view(store.status);
 }
@@ -133,7 +131,7 @@ void custom_status_editor_step(App& app, const FrameSteps& frame) {
                .emoji = emoji ? std::optional<std::string_view>(*emoji) : std::nullopt,
                .own_name = own_display_name(store),
                .status = own_status(store),
-               .escape = escape_pressed()});
+               .escape = ui::escape_pressed()});
     auto outcome = account_menu::settle_editor(current, text, report);
     switch (outcome.kind) {
         case account_menu::EditorOutcome::Kind::keep: editor = std::move(text); break;
@@ -145,7 +143,7 @@ void custom_status_editor_step(App& app, const FrameSteps& frame) {
 }
 
 void quick_switcher_step(App& app, const FrameSteps& frame) {
-    const bool escape = escape_pressed();
+    const bool escape = ui::escape_pressed();
     auto chosen = switcher::run_quick_switcher(app.quick_switcher(), frame.view, frame.theme, escape);
     if (!chosen) return;
     const switcher::Jump jump = switcher::jump_for(frame.view, *chosen);
@@ -221,7 +219,7 @@ void user_popout_step(App& app, const FrameSteps& frame) {
         send_from_popout(app, user.id);
         return;
     }
-    if (profile_hosts::popout_closes(may_close, escape_pressed(), outcome.pressed_outside,
+    if (profile_hosts::popout_closes(may_close, ui::escape_pressed(), outcome.pressed_outside,
                                      app.frames(), popout->opened_frame))
         popout.reset();
 }
@@ -231,7 +229,7 @@ void profile_menu_step(App& app, const FrameSteps& frame) {
     if (!menu) return;
     const auto result = profile_hosts::run_more_menu(
         *menu, {.theme = frame.theme, .banner = std::nullopt, .frame = app.frames(),
-                .escape = escape_pressed()});
+                .escape = ui::escape_pressed()});
     if (!result.close) return;
     const auto user = menu->user;
     menu.reset();
@@ -253,7 +251,7 @@ void remove_friend_step(App& app, const FrameSteps& frame) {
     auto& removal = app.friend_removal();
     if (!removal) return;
     const auto report = profile_hosts::run_remove_friend(*removal, frame.theme, window::ui_palette(frame.theme),
-                                                         escape_pressed());
+                                                         ui::escape_pressed());
     if (report.confirm) {
         const Id user = removal->user;
         removal.reset();
@@ -303,7 +301,7 @@ void forward_dialog_step(App& app, const FrameSteps& frame) {
                        false);
         return;
     }
-    if (switcher::forward_closes(report, escape_pressed(), state.comment)) return;
+    if (switcher::forward_closes(report, ui::escape_pressed(), state.comment)) return;
     slot = std::move(state);
 }
 
@@ -325,7 +323,7 @@ void add_server_step(App& app, const FrameSteps& frame) {
     const float extra = state.extra_height;
     const auto report = overlays::run_add_server_dialog(state, frame.theme, window::ui_palette(frame.theme));
     if (std::abs(state.extra_height - extra) > 0.5f) app.request_frame_soon();
-    const bool open = overlays::carry_out(state, report, escape_pressed(),
+    const bool open = overlays::carry_out(state, report, ui::escape_pressed(),
                                           [&](backend::Command command) { app.send(std::move(command)); },
                                           store.session_id);
     if (open) slot = std::move(state);
@@ -340,7 +338,7 @@ void image_viewer_step(App& app, const FrameSteps& frame) {
         .animated_url = viewer->caption_url,
         .size = viewer->size_known ? std::optional(ImVec2{viewer->width, viewer->height}) : std::nullopt};
     const auto outcome = overlays::run_image_viewer(image, ImGui::GetIO().DisplaySize, frame.theme,
-                                                    window::ui_palette(frame.theme), escape_pressed());
+                                                    window::ui_palette(frame.theme), ui::escape_pressed());
     if (outcome.link_copied) app.push_toast(std::string(i18n::tr("Link copied.")), false);
     if (outcome.open_link) app.open_link(image.link);
     if (outcome.close) viewer.reset();

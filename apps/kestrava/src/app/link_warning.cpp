@@ -7,6 +7,7 @@
 #include "i18n/i18n.hpp"
 #include "login/manage_accounts.hpp"
 #include "ui/context.hpp"
+#include "ui/keys.hpp"
 #include "window/theme.hpp"
 
 namespace kestrava {
@@ -30,8 +31,6 @@ constexpr float kDialogWidth = 440.0f;
 constexpr float kMargin = 24.0f;
 constexpr ImU32 kAccent = IM_COL32(0xC4, 0x51, 0x1F, 0xFF);
 constexpr ImU32 kGoBackFill = IM_COL32(0x13, 0x12, 0x11, 0x1F);
-
-bool key_pressed(ImGuiKey key) { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(key), false); }
 
 bool filled_button(const char* label, ImU32 fill, ImU32 text, ImVec2 size) {
     const ImVec4 colour = ImGui::ColorConvertU32ToFloat4(fill);
@@ -90,7 +89,7 @@ void link_warning_step(App& app, const FrameSteps&) {
     app.open_widget_links();
     auto* link = app.link_guard().pending();
     if (!link) return;
-    auto choice = key_pressed(ImGuiKey_Escape) ? LinkWarningChoice::close : LinkWarningChoice::none;
+    auto choice = ui::escape_pressed() ? LinkWarningChoice::close : LinkWarningChoice::none;
     const auto& palette = window::current_login_palette();
     LinkWarningChoice clicked = LinkWarningChoice::none;
     const bool backdrop =

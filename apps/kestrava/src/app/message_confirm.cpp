@@ -7,6 +7,7 @@
 #include "i18n/i18n.hpp"
 #include "login/manage_accounts.hpp"
 #include "ui/colors.hpp"
+#include "ui/keys.hpp"
 #include "window/theme.hpp"
 
 namespace kestrava::app {
@@ -14,8 +15,6 @@ namespace kestrava::app {
 namespace {
 
 constexpr float kDialogWidth = 440.0f;
-
-bool key_pressed(ImGuiKey key) { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(key), false); }
 
 std::string pin_place(const discord::model::Message& message, const Store& store) {
     const auto channel = store.channels.find(message.channel_id);
@@ -101,9 +100,9 @@ void message_confirm_step(App& app, const FrameSteps&) {
     auto confirm = std::exchange(app.message_confirm(), std::nullopt);
     if (!confirm) return;
     const auto texts = confirm_texts(*confirm, app.store());
-    bool closed = key_pressed(ImGuiKey_Escape);
+    bool closed = ui::escape_pressed();
     // Enter counts once the dialog has held the keyboard for a frame.
-    bool confirmed = app.confirm_has_focus() && (key_pressed(ImGuiKey_Enter) || key_pressed(ImGuiKey_KeyPadEnter));
+    bool confirmed = app.confirm_has_focus() && (ui::key_pressed(ImGuiKey_Enter) || ui::key_pressed(ImGuiKey_KeyPadEnter));
     const bool backdrop = login::dim_dialog("##message_confirm", kDialogWidth, window::current_login_palette(),
                                             [&] { dialog_body(texts, confirm->message, closed, confirmed); });
     closed = closed || backdrop;

@@ -17,6 +17,7 @@
 #include "login/gtk_file_sources.hpp"
 #include "util/queue.hpp"
 #include "login/manage_accounts.hpp"
+#include "ui/keys.hpp"
 #include "window/theme.hpp"
 
 namespace kestrava::app {
@@ -25,8 +26,6 @@ namespace {
 
 constexpr float kFormWidth = 440.0f;
 constexpr float kFormMargin = 16.0f;
-
-bool escape_pressed() { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false); }
 
 // The file chooser's answers for the form, from the GTK thread.
 struct FormChooser {
@@ -117,7 +116,7 @@ void bot_form_step(App& app, const FrameSteps&) {
     });
     // A submission on its way, files and all, cannot be dropped.
     const bool submitting = modal->submission_nonce.has_value();
-    choice.cancel = !submitting && (choice.cancel || escape_pressed());
+    choice.cancel = !submitting && (choice.cancel || ui::escape_pressed());
     if (choice.browse && !submitting) browse_for_form_files(app, *modal, *choice.browse);
     settle_bot_form(app, choice);
 }

@@ -61,8 +61,18 @@ struct CallFrame {
     std::optional<std::chrono::steady_clock::time_point> started;
 };
 
+// The server page the channel list opened in the main area: its server, its
+// kind (0 members, 1 boosts, 2 the server shop) and the channel current when
+// it opened.
+struct ServerPage {
+    discord::model::Id guild;
+    std::uint8_t kind = 0;
+    std::optional<discord::model::Id> channel;
+};
+
 // What the frame reads besides the store; the owners of each piece keep it current.
 struct ShellLayoutState {
+    std::optional<ServerPage> server_page;
     std::optional<LastCall> last_call;  // last-call.json, behind the rejoin offer
     std::optional<CallFrame> call;
     bool search_results = false;                       // search results are shown

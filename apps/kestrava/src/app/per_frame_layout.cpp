@@ -204,6 +204,16 @@ void per_frame_layout(App& app, const StoreView& view, const Rect& window, const
     const auto frame_for = [&](const Rect& rect) {
         return PanelFrame{.theme = theme, .view = view, .rect = rect, .user_area_height = user_height};
     };
+    const auto as_number = [](const std::optional<Id>& id) {
+        return id ? std::optional(id->get()) : std::nullopt;
+    };
+    const auto& page = state.server_page;
+    const bool page_applies = layout::server_page_applies({
+        .page_guild = page ? std::optional(page->guild.get()) : std::nullopt,
+        .page_channel = page ? as_number(page->channel) : std::nullopt,
+        .current_guild = as_number(app.place().guild),
+        .current_channel = as_number(app.place().channel),
+    });
 
     {
         StepTimer timer(app, "servers");
@@ -240,7 +250,11 @@ void per_frame_layout(App& app, const StoreView& view, const Rect& window, const
         StepTimer timer(app, "chat");
         const auto [main_fill, main_flags] = region_fill(rects.main, fills.main);
         region("##main_area", rects.main, main_fill, main_flags, [&] {
-            if (slots.main_area) slots.main_area(app, frame_for(rects.main));
+            if (slots.main_area) {
+                PanelFrame main = frame_for(rects.main);
+                main.server_page_applies = page_applies;
+                slots.main_area(app, main);
+            }
             else empty_main_area(app, view);
         });
         // The messages' actions run before the dialogs they open are drawn.

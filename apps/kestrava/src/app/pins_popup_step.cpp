@@ -9,6 +9,7 @@
 #include "hosts/message_menu_rules.hpp"
 #include "hosts/pins_popup_rules.hpp"
 #include "hosts/pins_popup_view.hpp"
+#include "ui/keys.hpp"
 #include "window/theme.hpp"
 
 namespace kestrava::app {
@@ -63,7 +64,7 @@ void pins_popup_step(App& app, const FrameSteps&) {
                                                   .opened_pass = static_cast<std::uint64_t>(popup->opened_pass),
                                                   .confirmation_waiting = confirming,
                                                   .pressed_outside = pressed_outside(out.rect),
-                                                  .escape = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)});
+                                                  .escape = ui::escape_pressed()});
     if (closes && popup && popup->channel == channel) popup.reset();
 }
 

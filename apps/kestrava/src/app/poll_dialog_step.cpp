@@ -10,6 +10,7 @@
 #include "content/compose_view.hpp"
 #include "hosts/poll_dialog.hpp"
 #include "login/manage_accounts.hpp"
+#include "ui/keys.hpp"
 #include "window/theme.hpp"
 
 namespace kestrava::app {
@@ -29,7 +30,7 @@ void poll_dialog_step(App& app, const FrameSteps&) {
     const bool backdrop = host_dialog("poll_dialog", kPollDialogWidth, [&](float width) {
         requests = content::poll_editor(window::current_ui_palette(), *form, posting, width);
     });
-    const bool escape = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
+    const bool escape = ui::escape_pressed();
     if (requests.post && content::can_post(*form, posting)) {
         auto post = hosts::poll_post(*form, new_nonce(app.store().clocks.utc()));
         app.start_request(hosts::kPollCreateKey, backend::HttpMethod::post, std::move(post.path), std::move(post.body));

@@ -10,6 +10,7 @@
 #include "i18n/dates.hpp"
 #include "i18n/i18n.hpp"
 #include "login/manage_accounts.hpp"
+#include "ui/keys.hpp"
 #include "window/theme.hpp"
 
 namespace kestrava::app {
@@ -26,7 +27,7 @@ void schedule_dialog_step(App& app, const FrameSteps&) {
     const bool backdrop = host_dialog("schedule_dialog", kScheduleDialogWidth, [&](float width) {
         clicks = hosts::schedule_dialog_body(window::current_ui_palette(), *working, width);
     });
-    const bool escape = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
+    const bool escape = ui::escape_pressed();
     const auto clock = i18n::system_clock();
     const date::time_zone& zone = clock.zone ? *clock.zone : *date::locate_zone("UTC");
     auto settled = hosts::settle_schedule(*working, !backdrop && !escape, clicks, zone, app.store().clocks.utc());

@@ -1,10 +1,15 @@
 #include "app/shared_ops.hpp"
 
+#include <algorithm>
 #include <atomic>
 
 #include <boost/json/value.hpp>
+#include <imgui/imgui.h>
 
+#include "emoji/lookups.hpp"
 #include "i18n/i18n.hpp"
+#include "store/store.hpp"
+#include "ui/image_url.hpp"
 
 namespace kestrava::app {
 
@@ -33,6 +38,45 @@ std::string trimmed_text(std::string_view text) {
     return std::string(text.substr(first, text.find_last_not_of(kSpace) - first + 1));
 }
 
+namespace {
+bool has_text(const std::optional<std::string>& text) { return text && !text->empty(); }
+}  // namespace
+
+AuthorNameEntry author_name_entry(const Store& store, Id channel, Id message, std::optional<Id> guild,
+                                  const discord::model::User& user, const std::optional<std::string>& member_nick,
+                                  std::string text) {
+    std::string name;
+    if (auto nick = store.nickname(guild, channel, user.id)) name = std::move(*nick);
+    else if (has_text(member_nick)) name = *member_nick;
+    else if (has_text(user.global_name)) name = *user.global_name;
+    else name = user.username;
+    return {channel, message, std::move(name), std::move(text)};
+}
+
+bool user_in_my_voice_channel(const Store& store, std::optional<Id> my_call, Id user) {
+    return my_call && store.voice_states.contains(ChannelUser{*my_call, user});
+}
+
+bool user_listed_for_channel(const Store& store, std::optional<Id> my_call, Id channel, bool listed, Id user) {
+    if (!my_call || !listed || store.voice_channel_users.empty()) return false;
+    const auto occupants = store.voice_channel_users.find(channel);
+    return occupants != store.voice_channel_users.end() && std::ranges::find(occupants->second, user) != occupants->second.end();
+}
+
+std::optional<std::string> custom_status_emoji_image(const Store& store) {
+    const auto& status = store.custom_status;
+    if (!status) return std::nullopt;
+    if (status->emoji_id) {
+        const Id id = *status->emoji_id;
+        const bool animated = std::ranges::any_of(store.guilds, [&](const auto& entry) {
+            return std::ranges::any_of(entry.second.emojis, [&](const auto& emoji) { return emoji.id == id && emoji.animated; });
+        });
+        return ui::emoji_url(id.get(), animated, 48);
+    }
+    if (status->emoji_name) return emoji::image_code(*status->emoji_name);
+    return std::nullopt;
+}
+
 }  // namespace kestrava::app
 
 namespace kestrava::ui {
@@ -50,7 +94,35 @@ bool has_spotify_connection(const boost::json::value& connections) {
 
 std::string members_label() { return std::string(i18n::tr("Members")); }
 
+void decoration_row(std::span<const std::function<void()>> items) {
+    constexpr float kRowWidth = 368.0f;
+    ImGui::BeginGroup();
+    const float left = ImGui::GetCursorPosX();
+    ImGui::Dummy({kRowWidth, 0.0f});  // the row's width, whatever its items take
+    ImGui::SetCursorPosX(left);
+    ImGui::PushClipRect(ImGui::GetCursorScreenPos(), {ImGui::GetCursorScreenPos().x + kRowWidth, 1e9f}, true);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) ImGui::SameLine();
+        ImGui::PushID(static_cast<int>(i));
+        items[i]();
+        ImGui::PopID();
+    }
+    ImGui::PopClipRect();
+    ImGui::EndGroup();
+}
+
 }  // namespace kestrava::ui
+
+namespace kestrava::ui::profile {
+
+std::string reply_text(std::string_view verb, std::string_view name, std::string_view status) {
+    std::string text = "> -# *";
+    text.append(verb).append(" to ").append(name).append("'s status*\n");
+    if (!status.empty()) text.append("> ").append(status).append("\n");
+    return text;
+}
+
+}  // namespace kestrava::ui::profile
 
 namespace kestrava::ui::json {
 

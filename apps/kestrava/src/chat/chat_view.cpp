@@ -20,6 +20,7 @@
 #include "i18n/i18n.hpp"
 #include "persistence/prefs_globals.hpp"
 #include "ui/animation_switches.hpp"
+#include "ui/keys.hpp"
 #include "ui/colors.hpp"
 #include "ui/layers.hpp"
 #include "ui/scroll_area.hpp"
@@ -53,8 +54,6 @@ void jump_highlight(const RowPlan& plan, float row_height, float width, const ui
 
 constexpr float kComposerMargin = 16.0f;
 constexpr float kPlusWidth = 40.0f;  // the "+" button left of the field
-
-bool key_pressed(ImGuiKey key) { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(key), false); }
 
 // Threads start from text and announcement channels.
 bool threads_allowed(const Store& store, Id channel_id) {
@@ -293,7 +292,7 @@ void ChatView::autoscroll(const ChatFrame& frame, ChannelState& state, ImVec2 si
         .other_button_pressed = ImGui::IsMouseClicked(ImGuiMouseButton_Left) ||
                                 ImGui::IsMouseClicked(ImGuiMouseButton_Right) || (middle && !over),
         .middle_released = ImGui::IsMouseReleased(ImGuiMouseButton_Middle),
-        .escape = autoscroll_.on && key_pressed(ImGuiKey_Escape),
+        .escape = autoscroll_.on && ui::key_pressed(ImGuiKey_Escape),
         .pointer = pointer,
         .now = frame.now_seconds};
     const float scroll = drive_autoscroll(autoscroll_, input);
@@ -353,15 +352,15 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
     std::optional<ReplyTarget>* reply =
         frame.reply && *frame.reply && (*frame.reply)->channel_id == frame.channel_id ? frame.reply : nullptr;
     if (state.composer_focused && !ImGui::GetIO().KeyCtrl && !menu_open) {
-        if (reply && !editing && key_pressed(ImGuiKey_Escape)) {
+        if (reply && !editing && ui::key_pressed(ImGuiKey_Escape)) {
             consume_key(ImGuiKey_Escape);
             reply->reset();
             reply = nullptr;
         }
-        const ComposerKeys keys{.enter = key_pressed(ImGuiKey_Enter) || key_pressed(ImGuiKey_KeyPadEnter),
+        const ComposerKeys keys{.enter = ui::key_pressed(ImGuiKey_Enter) || ui::key_pressed(ImGuiKey_KeyPadEnter),
                                 .shift = ImGui::GetIO().KeyShift,
-                                .up = key_pressed(ImGuiKey_UpArrow),
-                                .escape = key_pressed(ImGuiKey_Escape)};
+                                .up = ui::key_pressed(ImGuiKey_UpArrow),
+                                .escape = ui::key_pressed(ImGuiKey_Escape)};
         switch (composer_command(keys, editing, text.empty())) {
         case ComposerCommand::send:
             consume_key(ImGuiKey_Enter);

@@ -22,7 +22,7 @@ content::CommandEntry drawn_entry(const hosts::CommandEntry& entry) {
     const auto* description = object ? object->if_contains("description") : nullptr;
     return {entry.source, entry.path,
             description && description->is_string() ? std::string(description->get_string()) : std::string(),
-            std::nullopt, entry.command};
+            entry.icon_url, entry.command};
 }
 
 bool has_white_space(std::string_view text) {
@@ -61,11 +61,16 @@ std::optional<content::CommandSelection> SlashHost::show(Id channel, std::string
                                                          ImVec4 composer_frame, const ui::Palette& palette) {
     if (!open_ || !popup_wanted(text, &commands)) return std::nullopt;
     const std::string query = hosts::slash_query(text);
-    std::vector<content::CommandEntry> shown;
-    for (const auto& entry : commands.entries)
-        if (hosts::command_matches(entry, query)) shown.push_back(drawn_entry(entry));
+    std::vector<content::CommandEntry> all;
+    for (const auto& entry : commands.entries) all.push_back(drawn_entry(entry));
+    const auto sections = content::command_sections(all);
+    // A source that left the list (another channel's commands) no longer filters it.
+    if (section_filter_ && std::ranges::find(sections, *section_filter_, &content::CommandSection::label) == sections.end())
+        section_filter_.reset();
     std::vector<const content::CommandEntry*> rows;
-    for (const auto& entry : shown) rows.push_back(&entry);
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (hosts::command_matches(commands.entries[i], query)) rows.push_back(&all[i]);
+    rows = content::rows_in_section(std::move(rows), section_filter_);
     picker_.selected = hosts::move_selection(picker_.selected, keys_.step, rows.size());
 
     std::optional<content::CommandSelection> chosen;
@@ -74,19 +79,10 @@ std::optional<content::CommandSelection> SlashHost::show(Id channel, std::string
                                            rows[picker_.selected]->path};
     const float height = hosts::slash_popup_height(rows.size());
     const ImVec4 rect{composer_frame.x, composer_frame.y - 8 - height, composer_frame.z, composer_frame.y - 8};
-    ui::AreaOptions options;
-    options.constrain_to_screen = false;
-    ui::area("composer_slash", {rect.x, rect.y}, options, [&] {
-        ImDrawList& list = *ImGui::GetWindowDrawList();
-        list.AddRectFilled({rect.x, rect.y}, {rect.z, rect.w}, ui::imgui(palette.bg_floating), 8.0f);
-        list.AddRect({rect.x, rect.y}, {rect.z, rect.w}, ui::imgui(palette.border), 8.0f);
-        ImGui::SetCursorScreenPos({rect.x + 8, rect.y + 8});
-        ImGui::BeginChild("commands", {rect.z - rect.x - 16, height - 16});
-        std::optional<content::CommandSelection> clicked;
-        content::command_picker(palette, rows, commands.loading, commands.error, picker_, clicked);
-        if (clicked) chosen = std::move(clicked);
-        ImGui::EndChild();
-    });
+    std::optional<content::CommandSelection> clicked;
+    content::apps_rail(palette, rect, {palette.bg_floating, palette.bg_selected, ui::warm_gray(51)}, sections,
+                       section_filter_, {rows, commands.loading, commands.error}, picker_, clicked);
+    if (clicked) chosen = std::move(clicked);
     if (chosen) {
         text.clear();
         picker_ = {};

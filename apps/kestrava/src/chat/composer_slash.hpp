@@ -63,6 +63,7 @@ private:
     bool open_ = false;
     PopupKeys keys_;
     content::PickerState picker_;
+    std::optional<std::string> section_filter_;  // the apps rail's chosen source
     std::optional<std::pair<discord::model::Id, std::string>> dismissed_;
 };
 

@@ -10,9 +10,11 @@
 #include "ui/dropdown.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/image_paint.hpp"
+#include "ui/layers.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
 #include "ui/text_edit.hpp"
+#include "ui/tooltip.hpp"
 #include "util/utf8.hpp"
 
 namespace kestrava::content {
@@ -34,14 +36,28 @@ std::string text_field(const boost::json::object& object, std::string_view key) 
     return value && value->is_string() ? std::string(value->get_string()) : std::string();
 }
 
-// The row's icon: the application's picture, "/" for the built-ins, else an accent dot.
-void source_icon(ImDrawList& list, ImVec2 centre, const CommandEntry& entry, float half) {
-    if (entry.icon_url) {
-        ui::paint_image_cover(list, {centre.x - half, centre.y - half}, {centre.x + half, centre.y + half}, *entry.icon_url, half);
-    } else if (entry.section == "Built-in") {
-        list.AddRectFilled({centre.x - half + 1, centre.y - half + 1}, {centre.x + half - 1, centre.y + half - 1},
-                           ui::imgui(ui::warm_gray(51)), 5);
-        ui::paint_text(list, centre, ui::Align2::center_center(), "/", ui::family_font("bold", 13), Color32::white());
+// Where a source's icon sits in its square cell.
+struct IconInsets {
+    float image;
+    float image_radius;
+    float builtin;
+    float slash_size;
+};
+constexpr IconInsets kRowIcon{0, 12, 1, 13};
+constexpr IconInsets kRailIcon{4, 16, 5, 14};
+
+// A source's icon: the application's picture, "/" for the built-ins, else an accent dot.
+void source_icon(ImDrawList& list, ImVec2 min, ImVec2 max, std::string_view section,
+                 const std::optional<std::string>& icon_url, const IconInsets& inset, Color32 builtin_fill) {
+    const ImVec2 centre{(min.x + max.x) / 2, (min.y + max.y) / 2};
+    if (icon_url) {
+        ui::paint_image_cover(list, {min.x + inset.image, min.y + inset.image}, {max.x - inset.image, max.y - inset.image},
+                              *icon_url, inset.image_radius);
+    } else if (section == "Built-in") {
+        list.AddRectFilled({min.x + inset.builtin, min.y + inset.builtin}, {max.x - inset.builtin, max.y - inset.builtin},
+                           ui::imgui(builtin_fill), 5);
+        ui::paint_text(list, centre, ui::Align2::center_center(), "/", ui::family_font("bold", inset.slash_size),
+                       Color32::white());
     } else {
         list.AddCircleFilled(centre, 12, ui::imgui(kAccent));
     }
@@ -108,7 +124,9 @@ void command_picker(const ui::Palette& palette, const std::vector<const CommandE
         if (!row.visible) continue;
         ImDrawList& list = *ImGui::GetWindowDrawList();
         if (state.selected == i) list.AddRectFilled(row.min, row.max, ui::imgui(palette.bg_selected_row), 6);
-        source_icon(list, {row.min.x + 20, row.center().y}, entry, 12);
+        const ImVec2 icon{row.min.x + 20, row.center().y};
+        source_icon(list, {icon.x - 12, icon.y - 12}, {icon.x + 12, icon.y + 12}, entry.section, entry.icon_url, kRowIcon,
+                    ui::warm_gray(51));
         const ui::FontId title_font = ui::family_font("bold", 14);
         const std::string title = command_title(entry);
         const ImVec4 title_rect = ui::paint_text(list, {row.min.x + 44, row.min.y + 16}, ui::Align2::left_center(), title,
@@ -132,6 +150,57 @@ void command_picker(const ui::Palette& palette, const std::vector<const CommandE
         if (row.clicked) selection = CommandSelection{entry.section, entry.command, entry.path};
     }
     state.keyboard_moved = false;
+}
+
+std::vector<CommandSection> command_sections(std::span<const CommandEntry> entries) {
+    std::vector<CommandSection> sections;
+    for (const auto& entry : entries) {
+        auto known = std::ranges::find(sections, entry.section, &CommandSection::label);
+        if (known == sections.end()) sections.push_back({entry.section, entry.icon_url});
+        else if (!known->icon_url) known->icon_url = entry.icon_url;
+    }
+    return sections;
+}
+
+std::vector<const CommandEntry*> rows_in_section(std::vector<const CommandEntry*> rows,
+                                                 const std::optional<std::string>& filter) {
+    if (filter) std::erase_if(rows, [&](const CommandEntry* row) { return row->section != *filter; });
+    return rows;
+}
+
+void apps_rail(const ui::Palette& palette, ImVec4 rect, const AppsRailColours& colours,
+               std::span<const CommandSection> sections, std::optional<std::string>& filter, const CommandList& list,
+               PickerState& state, std::optional<CommandSelection>& selection) {
+    constexpr float kRailWidth = 52, kCell = 32, kRowStep = 40, kFirstRow = 12, kBottomGap = 4, kListInset = 8;
+    constexpr Color32 kFilterFill{25, 24, 23, 41};
+    constexpr Color32 kHoverFill{12, 12, 11, 20};
+    ui::AreaOptions options;
+    options.constrain_to_screen = false;
+    ui::area("composer_slash", {rect.x, rect.y}, options, [&] {
+        ImDrawList& draw = *ImGui::GetWindowDrawList();
+        draw.AddRectFilled({rect.x, rect.y}, {rect.z, rect.w}, ui::imgui(colours.background), 8);
+        draw.AddRectFilled({rect.x, rect.y}, {rect.x + kRailWidth, rect.w}, ui::imgui(colours.rail), 8);
+        const float cell_left = rect.x + (kRailWidth - kCell) / 2;
+        for (std::size_t i = 0; i < sections.size(); ++i) {
+            const float top = rect.y + kFirstRow + kRowStep * static_cast<float>(i);
+            if (top + kCell > rect.w - kBottomGap) break;
+            const CommandSection& section = sections[i];
+            const ImVec2 min{cell_left, top}, max{cell_left + kCell, top + kCell};
+            ImGui::PushID(static_cast<int>(i));
+            const ui::Response cell = ui::interact(min, max, ImGui::GetID("rail_cell"), ui::Sense::click);
+            ImGui::PopID();
+            const bool chosen = filter == section.label;
+            if (chosen || cell.hovered) draw.AddRectFilled(min, max, ui::imgui(chosen ? kFilterFill : kHoverFill), 8);
+            source_icon(draw, min, max, section.label, section.icon_url, kRailIcon, colours.builtin_icon);
+            ui::tooltip_text_on_hover(cell, std::string(i18n::tr_runtime(section.label)));
+            ui::pointing_hand_on_hover(cell);
+            if (cell.clicked) filter = chosen ? std::nullopt : std::optional(section.label);
+        }
+        ImGui::SetCursorScreenPos({rect.x + kRailWidth + kListInset, rect.y + kListInset});
+        ImGui::BeginChild("commands", {rect.z - rect.x - kRailWidth - 2 * kListInset, rect.w - rect.y - 2 * kListInset});
+        command_picker(palette, list.rows, list.loading, list.error, state, selection);
+        ImGui::EndChild();
+    });
 }
 
 std::vector<OptionItem> choice_items(const boost::json::value& choices) {

@@ -4,14 +4,17 @@
 // are given and report what the user chose; the composer acts on it.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include <boost/json/value.hpp>
+#include <imgui/imgui.h>
 
 #include "content/commands.hpp"
 #include "content/poll_form.hpp"
 #include "content/schedule.hpp"
+#include "ui/colors.hpp"
 #include "ui/palette.hpp"
 
 namespace kestrava::content {
@@ -36,6 +39,36 @@ struct PickerState {
 void command_picker(const ui::Palette& palette, const std::vector<const CommandEntry*>& rows, bool loading,
                     const std::optional<std::string>& error, PickerState& state,
                     std::optional<CommandSelection>& selection);
+
+// One source of commands on the apps rail.
+struct CommandSection {
+    std::string label;
+    std::optional<std::string> icon_url;
+    bool operator==(const CommandSection&) const = default;
+};
+// The entries' sources in order of first appearance, each with the first icon given for it.
+std::vector<CommandSection> command_sections(std::span<const CommandEntry> entries);
+// Only the rows of the filter's section; all rows without a filter.
+std::vector<const CommandEntry*> rows_in_section(std::vector<const CommandEntry*> rows,
+                                                 const std::optional<std::string>& filter);
+
+// The pop-up's colours, chosen by its owner.
+struct AppsRailColours {
+    ui::Color32 background;
+    ui::Color32 rail;
+    ui::Color32 builtin_icon;
+};
+// What the command list inside the pop-up shows.
+struct CommandList {
+    const std::vector<const CommandEntry*>& rows;
+    bool loading = false;
+    const std::optional<std::string>& error;
+};
+// The slash-command pop-up over `rect`: the apps rail (one icon per source; a
+// click toggles the section filter) and the command list beside it.
+void apps_rail(const ui::Palette& palette, ImVec4 rect, const AppsRailColours& colours,
+               std::span<const CommandSection> sections, std::optional<std::string>& filter, const CommandList& list,
+               PickerState& state, std::optional<CommandSelection>& selection);
 
 // A dropdown item: the value stored, the label shown.
 struct OptionItem {

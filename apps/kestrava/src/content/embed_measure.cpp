@@ -3,14 +3,18 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "i18n/dates.hpp"
 #include "i18n/i18n.hpp"
 #include "markup/markdown.hpp"
 #include "persistence/prefs_globals.hpp"
 #include "style/fonts.hpp"
+#include "ui/context.hpp"
+#include "ui/emoji_text.hpp"
 #include "ui/text.hpp"
 #include "util/overloaded.hpp"
+#include "util/utf8.hpp"
 
 namespace kestrava::content {
 namespace {
@@ -110,6 +114,16 @@ float rich_text_width(const Store& store, const MentionContext& context, std::st
         widest = std::max(widest, width);
     }
     return widest;
+}
+
+float text_width(std::span<const char32_t> chars, float emoji_width, const ui::FontId& font) {
+    std::string text;
+    for (const char32_t c : chars) util::utf8_append(text, c);
+    return ui::text_with_emoji_width(ui::context().fonts(), text, font, emoji_width);
+}
+
+float text_width(std::string_view text, const ui::FontId& font) {
+    return ui::text_with_emoji_width(ui::context().fonts(), text, font);
 }
 
 }  // namespace kestrava::content

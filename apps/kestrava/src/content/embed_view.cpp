@@ -329,6 +329,20 @@ std::string footer_line(const Embed& embed) {
     return line;
 }
 
+// The footer on one line when it fits, with its emoji; else wrapped.
+void footer_text(MessageView& view, const std::string& footer) {
+    const ui::FontId font = ui::family_font("medium", 12);
+    const float width = std::ceil(text_width(footer, font));
+    if (width > ui::available_width()) {
+        ui::wrapped(footer, font, view.palette.text_normal);
+        return;
+    }
+    const ui::Response row = ui::allocate({width, 16}, ui::Sense::hover);
+    if (row.visible)
+        ui::paint_text_with_emoji(*ImGui::GetWindowDrawList(), footer, font, view.palette.text_normal, row.min.x,
+                                  row.center().y);
+}
+
 void card_body(MessageView& view, const discord::model::Message& message, const EmbedGroup& group,
                const EmbedLayout& layout, float width, Size box, bool gallery, const EmbedMedia* side) {
     const float content = width - 33;
@@ -374,7 +388,7 @@ void card_body(MessageView& view, const discord::model::Message& message, const 
     const std::string footer = footer_line(embed);
     if (!footer.empty()) {
         space(kLineGap);
-        ui::wrapped(footer, ui::family_font("medium", 12), view.palette.text_normal);
+        footer_text(view, footer);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "i18n/i18n.hpp"
 #include "ui/buttons.hpp"
+#include "ui/keys.hpp"
 #include "ui/colors.hpp"
 #include "ui/context.hpp"
 #include "ui/glyphs.hpp"
@@ -25,7 +26,6 @@ constexpr float kNameFieldHeight = 40.0f;
 
 void space(float height) { ImGui::Dummy({0, height}); }
 
-bool escape_pressed() { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false); }
 
 // The header row; true when its close button was clicked.
 bool header(const style::Theme& theme) {
@@ -149,7 +149,7 @@ NewThreadPanelOutcome new_thread_panel(NewThreadState& state, const NewThreadPan
     outcome.close = header(input.theme);
     ImGui::Dummy({0, new_thread_form_gap(ImGui::GetContentRegionAvail().y, input.private_allowed)});
     outcome.submit = form(state, input);
-    outcome.close = outcome.close || escape_pressed();
+    outcome.close = outcome.close || ui::escape_pressed();
     return outcome;
 }
 

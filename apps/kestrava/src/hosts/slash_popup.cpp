@@ -4,6 +4,7 @@
 
 #include <boost/json/object.hpp>
 
+#include "discord/model/origins.hpp"
 #include "i18n/i18n.hpp"
 #include "picker/text_rules.hpp"
 
@@ -102,36 +103,45 @@ std::vector<CommandEntry> command_index_entries(const boost::json::value& answer
     std::vector<CommandEntry> out;
     const auto* object = answer.if_object();
     if (!object) return out;
-    std::vector<std::pair<std::string, std::string>> applications;  // id, name
+    struct Application {
+        std::string id, name, icon;
+    };
+    std::vector<Application> applications;
     if (const auto* apps = object->if_contains("applications"); apps && apps->is_array())
         for (const auto& app : apps->get_array())
             if (const auto* fields = app.if_object())
-                applications.emplace_back(field_text(*fields, "id"), field_text(*fields, "name"));
+                applications.push_back(
+                    {field_text(*fields, "id"), field_text(*fields, "name"), field_text(*fields, "icon")});
     const auto* commands = object->if_contains("application_commands");
     if (!commands || !commands->is_array()) return out;
     for (const auto& command : commands->get_array()) {
         const auto* fields = command.if_object();
         if (!fields || !fields->contains("name")) continue;
         const std::string app_id = field_text(*fields, "application_id");
-        std::string source = app_id;
-        for (const auto& [id, name] : applications)
-            if (id == app_id && !name.empty()) source = name;
+        std::string source = "App";
+        std::optional<std::string> icon;
+        for (const auto& app : applications) {
+            if (app.id != app_id) continue;
+            if (!app.name.empty()) source = app.name;
+            if (!app.icon.empty())
+                icon = std::string(discord::model::origins::cdn) + "/app-icons/" + app.id + "/" + app.icon + ".png?size=64";
+        }
         bool expanded = false;
         if (const auto* options = options_of(command))
             for (const auto& option : *options) {
                 if (!option.is_object()) continue;
                 if (option_type(option) == kSubCommand) {
-                    out.push_back({source, {option_name(option)}, command});
+                    out.push_back({source, {option_name(option)}, command, icon});
                     expanded = true;
                 } else if (option_type(option) == kSubCommandGroup) {
                     expanded = true;
                     if (const auto* subs = options_of(option))
                         for (const auto& sub : *subs)
                             if (sub.is_object() && option_type(sub) == kSubCommand)
-                                out.push_back({source, {option_name(option), option_name(sub)}, command});
+                                out.push_back({source, {option_name(option), option_name(sub)}, command, icon});
                 }
             }
-        if (!expanded) out.push_back({source, {}, command});
+        if (!expanded) out.push_back({source, {}, command, icon});
     }
     return out;
 }

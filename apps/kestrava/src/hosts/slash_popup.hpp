@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,6 +19,7 @@ struct CommandEntry {
     std::string source;
     std::vector<std::string> path;  // subcommand names after the command's name
     boost::json::value command;     // at least {"name": ...}
+    std::optional<std::string> icon_url;  // the application's icon at size 64
 };
 
 // The five text commands every channel offers, described in the interface language.
@@ -30,7 +32,7 @@ void append_new_entries(std::vector<CommandEntry>& list, std::vector<CommandEntr
 // The rows of one command index answer ({"applications": [...],
 // "application_commands": [...]}): one per command, or one per sub-command
 // (and per sub-command of a group) when it has them; the source is the
-// application's name.
+// application's name ("App" when it has none), the icon the application's.
 std::vector<CommandEntry> command_index_entries(const boost::json::value& answer);
 
 // The composer text without its leading slashes, lower-cased.

@@ -31,6 +31,11 @@ bool show_rejoin_offer(const RejoinInputs& in) {
            !in.in_call && in.channel_known;
 }
 
+bool server_page_applies(const ServerPageInputs& in) {
+    if (!in.page_guild || !in.current_guild || *in.page_guild != *in.current_guild) return false;
+    return in.page_channel ? in.current_channel == in.page_channel : !in.current_channel;
+}
+
 RightPanel right_panel(bool search_results, std::optional<std::uint64_t> new_thread_channel,
                        std::optional<std::uint64_t> current_channel) {
     if (search_results) return RightPanel::search_results;

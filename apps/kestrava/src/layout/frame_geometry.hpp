@@ -55,6 +55,17 @@ struct RejoinInputs {
 };
 bool show_rejoin_offer(const RejoinInputs& inputs);
 
+// The server page chosen in the channel list, and what is shown now.
+struct ServerPageInputs {
+    std::optional<std::uint64_t> page_guild;    // none: no page is chosen
+    std::optional<std::uint64_t> page_channel;  // the channel current when it opened
+    std::optional<std::uint64_t> current_guild;
+    std::optional<std::uint64_t> current_channel;
+};
+// The page belongs to the current server; one opened in a channel applies
+// only while that channel is current, any other only while none is.
+bool server_page_applies(const ServerPageInputs& inputs);
+
 enum class RightPanel { none, search_results, new_thread };
 RightPanel right_panel(bool search_results, std::optional<std::uint64_t> new_thread_channel,
                        std::optional<std::uint64_t> current_channel);

@@ -12,6 +12,7 @@
 #include "store/store.hpp"
 #include "style/theme.hpp"
 #include "ui/avatar.hpp"
+#include "ui/keys.hpp"
 #include "ui/buttons.hpp"
 #include "ui/clipboard.hpp"
 #include "ui/context.hpp"
@@ -30,7 +31,6 @@ constexpr std::string_view kServerDialogId = "server_dialog";
 constexpr std::string_view kInviteDialogId = "invite_dialog";
 constexpr float kInviteWidth = 480;
 
-bool escape_pressed() { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false); }
 
 bool pressed_outside(const ui::Response& area) {
     return ImGui::IsMouseClicked(0) && !area.contains(ImGui::GetIO().MousePos) &&
@@ -250,7 +250,7 @@ void server_dialog(const NavFrame& frame, NavPanelState& state, NavActions& acti
     ServerDialog dialog = std::move(*state.server_dialog);
     state.server_dialog.reset();
     const Store& store = frame.view.store();
-    bool close = escape_pressed();
+    bool close = ui::escape_pressed();
     std::visit(util::Overloaded{
                    [&](CreateChannelDialog& create) {
                        bool confirmed = false;
@@ -552,7 +552,7 @@ void invite_dialog(const NavFrame& frame, NavPanelState& state, NavActions& acti
     InviteDialog dialog = std::move(*state.invite_dialog);
     state.invite_dialog.reset();
     InviteAsks& asks = actions.invite;
-    if (escape_pressed()) {
+    if (ui::escape_pressed()) {
         // One level at a time: the drop-down, the settings, the dialog.
         if (dialog.dropdown)
             dialog.dropdown.reset();

@@ -117,9 +117,14 @@ ImVec4 paint_text_with_emoji(ImDrawList& list, std::string_view text, const Font
 }
 
 float text_with_emoji_width(ondrel::text::fonts::Fonts& fonts, std::string_view text, const FontId& font) {
+    return text_with_emoji_width(fonts, text, font, emoji_advance(font));
+}
+
+float text_with_emoji_width(ondrel::text::fonts::Fonts& fonts, std::string_view text, const FontId& font,
+                            float emoji_width) {
     return fonts.with_lock([&](ondrel::text::fonts::FontsAndCache& f) {
         float width = 0.0f;
-        for (const Piece& p : pieces(text)) width += p.emoji ? emoji_advance(font) : run_advance(f, font, p.run_text);
+        for (const Piece& p : pieces(text)) width += p.emoji ? emoji_width : run_advance(f, font, p.run_text);
         return width;
     });
 }

@@ -29,6 +29,9 @@ ImVec4 paint_text_with_emoji(ImDrawList& list, std::string_view text, const Font
 
 // The width the line takes when painted as above.
 float text_with_emoji_width(ondrel::text::fonts::Fonts& fonts, std::string_view text, const FontId& font);
+// The same with each emoji sequence counted `emoji_width` wide.
+float text_with_emoji_width(ondrel::text::fonts::Fonts& fonts, std::string_view text, const FontId& font,
+                            float emoji_width);
 // The text itself when it fits in max_width (half a point of slack), else the
 // longest prefix that fits with "…" after it.
 std::string truncate_to_width(ondrel::text::fonts::Fonts& fonts, std::string_view text, const FontId& font,

@@ -78,7 +78,7 @@ namespace {
 
 TEST(CommandIndex, SubCommandsExpandAndTheApplicationNamesTheSource) {
     const auto answer = boost::json::parse(R"({
-        "applications": [{"id": "9", "name": "Helper"}],
+        "applications": [{"id": "9", "name": "Helper", "icon": "abc"}, {"id": "8", "name": ""}],
         "application_commands": [
             {"id": "1", "application_id": "9", "name": "ping", "options": [{"type": 3, "name": "target"}]},
             {"id": "2", "application_id": "9", "name": "role", "options": [
@@ -94,7 +94,10 @@ TEST(CommandIndex, SubCommandsExpandAndTheApplicationNamesTheSource) {
     EXPECT_EQ(got, (Rows{{"Helper ping", {}},
                          {"Helper role", {"add"}},
                          {"Helper role", {"colour", "set"}},
-                         {"8 orphan", {}}}));
+                         {"App orphan", {}}}));
+    EXPECT_EQ(rows[0].icon_url, "https://cdn.discordapp.com/app-icons/9/abc.png?size=64");
+    EXPECT_EQ(rows[2].icon_url, rows[0].icon_url);
+    EXPECT_EQ(rows[3].icon_url, std::nullopt);
     EXPECT_TRUE(command_index_entries(boost::json::parse("[]")).empty());
 }
 

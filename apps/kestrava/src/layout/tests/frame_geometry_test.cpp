@@ -64,6 +64,27 @@ TEST(FrameGeometry, RightPanelSearchFirstThenANewThreadOfTheShownChannel) {
     EXPECT_EQ(right_panel(false, 5, std::nullopt), RightPanel::none);
 }
 
+TEST(FrameGeometry, ServerPageAppliesToItsServerAndTheChannelItOpenedIn) {
+    const std::optional<std::uint64_t> none;
+    const struct {
+        ServerPageInputs in;
+        bool applies;
+    } cases[] = {
+        {{.page_guild = 1, .page_channel = none, .current_guild = 1, .current_channel = none}, true},
+        {{.page_guild = 1, .page_channel = none, .current_guild = 1, .current_channel = 7}, false},  // a channel opened since
+        {{.page_guild = 1, .page_channel = 7, .current_guild = 1, .current_channel = 7}, true},
+        {{.page_guild = 1, .page_channel = 7, .current_guild = 1, .current_channel = 8}, false},
+        {{.page_guild = 1, .page_channel = 7, .current_guild = 1, .current_channel = none}, false},
+        {{.page_guild = 1, .page_channel = none, .current_guild = 2, .current_channel = none}, false},  // another server's page
+        {{.page_guild = 1, .page_channel = none, .current_guild = none, .current_channel = none}, false},  // the home view
+        {{.page_guild = none, .page_channel = none, .current_guild = 1, .current_channel = none}, false},  // no page chosen
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(server_page_applies(c.in), c.applies)
+            << c.in.page_guild.value_or(0) << "/" << c.in.page_channel.value_or(0) << " at "
+            << c.in.current_guild.value_or(0) << "/" << c.in.current_channel.value_or(0);
+}
+
 TEST(FrameGeometry, RegionsTileTheWindowAndTheOfferPushesThemDown) {
     const Rect window{0, 30, 1280, 800};
     const auto plain = regions(window, false, 228, RightPanel::search_results);

@@ -62,15 +62,7 @@ TEST(ComposeTools, PickerFormPollAndMenu) {
     const auto path = std::filesystem::canonical("/proc/self/exe").parent_path() / "content_compose_tools.png";
     ASSERT_TRUE(stbi_write_png(path.c_str(), 1300, 700, 4, image.rgba.data(), static_cast<int>(image.width()) * 4));
 
-    const auto click = [&](ImVec2 at) {
-        gui.pointer(at, false);
-        gui.frame(draw);
-        gui.pointer(at, true);
-        gui.frame(draw);
-        gui.pointer(at, false);
-        gui.frame(draw);
-        gui.pointer({0, 0}, false);
-    };
+    const auto click = [&](ImVec2 at) { test::click(gui, at, draw); };
     // The first command row lies under its section heading.
     click({200, 60});
     ASSERT_TRUE(selection);
@@ -88,6 +80,56 @@ TEST(ComposeTools, ChoiceItems) {
     EXPECT_EQ(items[0].value, "5");
     EXPECT_EQ(items[0].label, "Five");
     EXPECT_EQ(items[1].value, "cat");
+}
+
+TEST(ComposeTools, AppsRailFiltersTheListBySource) {
+    auto& gui = test::shared_gui();
+    const ui::Palette palette = ui::Palette::dark();
+    const std::vector<CommandEntry> entries = {
+        {"Helper", {}, "Ping the bot", std::nullopt, boost::json::parse(R"({"name": "ping"})")},
+        {"Helper", {"add"}, "Add a role", std::nullopt, boost::json::parse(R"({"name": "role"})")},
+        {"Weather", {}, "Today's weather", std::nullopt, boost::json::parse(R"({"name": "forecast"})")},
+        {"Built-in", {}, "Appends a shrug", std::nullopt, boost::json::parse(R"({"name": "shrug", "builtin": true})")},
+    };
+    const auto sections = command_sections(entries);
+    ASSERT_EQ(sections.size(), 3u);
+    EXPECT_EQ(sections[1].label, "Weather");
+    std::optional<std::string> filter;
+    PickerState picker;
+    std::optional<CommandSelection> selection;
+    std::vector<const CommandEntry*> all;
+    for (const auto& e : entries) all.push_back(&e);
+    std::vector<const CommandEntry*> shown;
+    const std::optional<std::string> no_error;
+    const ImVec4 rect{16, 16, 536, 376};
+    const auto draw = [&] {
+        shown = rows_in_section(all, filter);
+        apps_rail(palette, rect, {palette.bg_floating, palette.bg_selected, ui::warm_gray(51)}, sections, filter,
+                  {shown, false, no_error}, picker, selection);
+    };
+    const auto click = [&](ImVec2 at) {
+        test::click(gui, at, draw);
+        gui.frame(draw);  // the list as the new filter leaves it
+    };
+    gui.frame(draw);  // the pop-up takes input from its second frame
+    // The rail's cells: 32 points square, centred in its 52, from 12 below the top, 40 apart.
+    const auto cell = [&](int i) { return ImVec2{rect.x + 26, rect.y + 12 + 16 + 40.0f * static_cast<float>(i)}; };
+    click(cell(1));
+    EXPECT_EQ(filter, "Weather");
+    EXPECT_EQ(shown.size(), 1u);
+    const auto image = gui.frame(draw, true);
+    const auto path = std::filesystem::canonical("/proc/self/exe").parent_path() / "content_apps_rail.png";
+    ASSERT_TRUE(stbi_write_png(path.c_str(), 560, 400, 4, image.rgba.data(), static_cast<int>(image.width()) * 4));
+    click(cell(1));
+    EXPECT_EQ(filter, std::nullopt) << "the chosen source again clears the filter";
+    click(cell(0));
+    EXPECT_EQ(filter, "Helper");
+    EXPECT_EQ(shown.size(), 2u);
+    EXPECT_FALSE(selection);
+    // The list starts 8 beyond the rail: its first row (under the heading) picks the command.
+    click({rect.x + 52 + 8 + 200, rect.y + 8 + 30 + 25});
+    ASSERT_TRUE(selection);
+    EXPECT_EQ(selection->command.at("name"), "ping");
 }
 
 }  // namespace

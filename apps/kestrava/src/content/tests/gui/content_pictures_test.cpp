@@ -154,13 +154,7 @@ TEST(ContentPictures, LayoutComponentsCodeBlockAndClicks) {
 
     const auto click = [&](ImVec2 at) {
         actions.clear();
-        gui.pointer(at, false);
-        gui.frame(draw);
-        gui.pointer(at, true);
-        gui.frame(draw);
-        gui.pointer(at, false);
-        gui.frame(draw);
-        gui.pointer({0, 0}, false);
+        test::click(gui, at, draw);
     };
     const ImVec2 deploy{70, 607}, cancel{146, 607}, logs{226, 607};
     click(deploy);

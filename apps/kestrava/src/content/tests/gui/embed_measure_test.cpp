@@ -43,5 +43,22 @@ TEST(EmbedMeasure, RichTextWidths) {
     });
 }
 
+TEST(EmbedMeasure, PlainTextWidthCountsEmojiAtTheirWidthAndJoinersAsNothing) {
+    auto& gui = test::shared_gui();
+    gui.frame([&] {
+        const ui::FontId font = ui::default_font(14);
+        const float emoji = 14 * 1.15f + 2;
+        const auto advance = [&](std::u32string_view text) { return text_width(text, emoji, font); };
+        const float a = advance(U"a");
+        EXPECT_GT(a, 0);
+        EXPECT_FLOAT_EQ(advance(U"\U0001F1E7\U0001F1F7a"), emoji + a) << "a flag, then a";
+        EXPECT_FLOAT_EQ(advance(U"\u200D"), 0);
+        EXPECT_FLOAT_EQ(advance(U"a\uFE0Fa"), 2 * a);
+        EXPECT_FLOAT_EQ(advance(U"\u30FB"), 2 * advance(U" ") + advance(U"\u00B7")) << "a katakana middle dot";
+        EXPECT_FLOAT_EQ(advance(U"\U0001F468\u200D\U0001F469\u200D\U0001F467"), emoji) << "one family sequence";
+        EXPECT_FLOAT_EQ(text_width("\xF0\x9F\x98\x80" "a", font), emoji + a);
+    });
+}
+
 }  // namespace
 }  // namespace kestrava::content

@@ -1,0 +1,14 @@
+#pragma once
+// Key presses of this frame, by ImGui's key names (ImGui 1.86 maps them
+// through the back end's key map). Held keys do not repeat here.
+
+#include <imgui/imgui.h>
+
+namespace kestrava::ui {
+
+inline bool key_pressed(ImGuiKey key) { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(key), false); }
+
+// Escape closes the dialog or pop-up that reads it on this frame.
+inline bool escape_pressed() { return key_pressed(ImGuiKey_Escape); }
+
+}  // namespace kestrava::ui
