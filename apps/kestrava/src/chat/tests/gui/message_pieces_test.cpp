@@ -292,7 +292,7 @@ TEST(MessagePieces, APollVotesForTheChosenAnswer) {
 }
 
 // Inside the sticker of the second column's third row.
-constexpr ImVec2 kStickerSpot{830, 700};
+const ImVec2 kStickerSpot{830, 700};
 
 TEST(MessagePieces, EarlierVersionsForwardsUploadsAndStickers) {
     World world;
