@@ -27,8 +27,8 @@ constexpr int kWidth = 900, kHeight = 700;
 // Places in the composer of an empty channel's window.
 constexpr float kFieldY = 672;
 constexpr float kSpellingWordX = 88;
-constexpr ImVec2 kFirstSuggestion{120, 560};
-constexpr ImVec2 kAppsButton{868, 672};
+const ImVec2 kFirstSuggestion{120, 560};
+const ImVec2 kAppsButton{868, 672};
 
 class ComposerWindow {
 public:

@@ -428,7 +428,7 @@ TEST(MessageDecorations, PickingMarksTheBlocksAndAClickPicks) {
     ASSERT_NE(pick, nullptr);
     EXPECT_EQ(pick->message_id, rows.messages[0].id);
 // Inside the sticker of the second column's third row.
-constexpr ImVec2 kStickerSpot{830, 700};
+const ImVec2 kStickerSpot{830, 700};
 
 TEST(MessagePieces, EarlierVersionsForwardsUploadsAndStickers) {
     World world;
