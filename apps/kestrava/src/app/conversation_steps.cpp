@@ -25,8 +25,6 @@ namespace {
 
 constexpr float kNicknameDialogWidth = 478.0f;
 
-bool escape_pressed() { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false); }
-
 std::string nickname_key(Id user) { return "friend-nick:" + user.to_string(); }
 
 }  // namespace

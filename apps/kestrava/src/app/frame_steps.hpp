@@ -32,6 +32,8 @@ void threads_and_mentions_step(App& app, const FrameSteps& frame);
 // Whether this frame can draw our widgets (a headless frame has no widget
 // context: the hosts that draw with them keep their state for a later frame).
 bool widgets_ready();
+// Escape was pressed this frame.
+bool escape_pressed();
 
 // The message menu, then the column's menus.
 void context_menus_step(App& app, const FrameSteps& frame);

@@ -18,8 +18,6 @@ namespace {
 constexpr float kFormWidth = 440.0f;
 constexpr float kFormMargin = 16.0f;
 
-bool escape_pressed() { return ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false); }
-
 }  // namespace
 
 void settle_bot_form(App& app, content::ModalChoice choice) {

@@ -129,19 +129,17 @@ void copy_to_clipboard(App& app, const std::string& text, std::string_view toast
     app.push_toast(std::string(toast), false);
 }
 
+void collapse(App& app, Id category) { app.collapse_category(category); }
+
+void toggle_collapsed(App& app, Id category) {
+    app.set_category_collapsed(category, !app.collapsed_categories().collapsed(category));
+}
+
 }  // namespace
 
 void mark_channel_read(App& app, Id channel_id) {
     if (const auto message = app.store().mark_channel_read(channel_id))
         app.send_command({backend::Command::AckMessage{.channel_id = channel_id, .message_id = *message}});
-}
-
-namespace {
-
-void collapse(App& app, Id category) { app.collapse_category(category); }
-
-void toggle_collapsed(App& app, Id category) {
-    app.set_category_collapsed(category, !app.collapsed_categories().collapsed(category));
 }
 
 void run_channel_action(App& app, Id channel_id, const nav::MenuAction& action) {
@@ -198,8 +196,6 @@ void run_channel_action(App& app, Id channel_id, const nav::MenuAction& action) 
     default: return;  // invites, channel settings and the create and delete dialogs are not built yet
     }
 }
-
-}  // namespace
 
 constexpr std::string_view kMoveKey = "gm:move";
 
