@@ -1,4 +1,5 @@
 #include "app/app.hpp"
+#include "app/call_hosts.hpp"
 #include "app/chat_panel.hpp"
 #include "app/navigation_panels.hpp"
 

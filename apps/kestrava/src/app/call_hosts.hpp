@@ -14,7 +14,7 @@ namespace kestrava::app {
 
 // The call as the hosts see it: its channel, its server when the store
 // knows the channel as a server channel, and whether it is connected.
-std::optional<hosts::CallInfo> current_call_info(const App& app);
+std::optional<hosts::CallInfo> current_call_info(App& app);
 
 // The picker's chosen source: the own stream is requested in the call, or
 // "Join a voice channel to stream." without a connected call.

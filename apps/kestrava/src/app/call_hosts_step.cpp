@@ -16,6 +16,7 @@
 #include "i18n/i18n.hpp"
 #include "overlays/dialog_frame.hpp"
 #include "ui/context.hpp"
+#include "text_render/paint/textures.hpp"
 #include "ui/image_paint.hpp"
 #include "util/log.hpp"
 #include "util/overloaded.hpp"
@@ -46,6 +47,10 @@ public:
     }
     void free(ondrel::TextureId texture) override { ui::context().textures().free(texture); }
 };
+
+void free_stream_texture(const hosts::WatchedStream& stream) {
+    if (stream.texture && widgets_ready()) ui::context().textures().free(*stream.texture);
+}
 
 std::optional<hosts::HoverPointer> pointer() {
     const ImGuiIO& io = ImGui::GetIO();
@@ -143,7 +148,7 @@ void fullscreen_camera(App& app, const FrameSteps& frame) {
 
 }  // namespace
 
-std::optional<hosts::CallInfo> current_call_info(const App& app) {
+std::optional<hosts::CallInfo> current_call_info(App& app) {
     const auto& call = app.shell_layout().call;
     if (!call) return std::nullopt;
     hosts::CallInfo info{.channel = call->channel.get(), .connected = call->connected};
@@ -197,9 +202,11 @@ void share_picker_step(App& app, const FrameSteps& frame) {
         look.shadow_offset = 10.0f;
         look.shadow_blur = 30.0f;
         look.shadow_alpha = 150;
-        overlays::modal_dialog("##share-picker", look,
-                               {.width = 720.0f, .padding = {20.0f, 20.0f}, .backdrop_alpha = 160},
-                               [&] { choice = content(view); });
+        overlays::ModalOptions options;
+        options.width = 720.0f;
+        options.padding = {20.0f, 20.0f};
+        options.backdrop_alpha = 160;
+        overlays::modal_dialog("##share-picker", look, options, [&] { choice = content(view); });
     }
     if (choice.notice) app.push_toast_str(*choice.notice, false);
     if (!choice.chosen) {
@@ -222,7 +229,7 @@ void stop_watching(App& app, std::uint64_t user) {
     if (!stream) return;
     golive_log().info("watch: stopping {}", stream->stream_key);
     app.send({backend::Command::StreamDelete{.stream_key = stream->stream_key}});
-    if (stream->texture && widgets_ready()) ui::context().textures().free(*stream->texture);
+    free_stream_texture(*stream);
 }
 
 void on_stream_ended(App& app, backend::Event::StreamEnded& ended) {
@@ -244,7 +251,7 @@ void on_stream_ended(App& app, backend::Event::StreamEnded& ended) {
     if (effects.watched) {
         golive_log().info("watch: stopping {}", effects.watched->stream_key);
         app.send({backend::Command::StreamDelete{.stream_key = effects.watched->stream_key}});
-        if (effects.watched->texture && widgets_ready()) ui::context().textures().free(*effects.watched->texture);
+        free_stream_texture(*effects.watched);
     }
     if (effects.toast) app.push_toast(i18n::tr_args(effects.toast, {{"reason", std::get<std::string>(report)}}), true);
 }
@@ -266,8 +273,9 @@ void camera_preview_step(App& app, const FrameSteps& frame) {
     const hosts::CameraPreviewView view{.theme = frame.theme, .texture = texture, .camera_name = hosts.camera_name};
     if (interface.camera_preview) {
         hosts::CameraPreviewButtons buttons;
-        const auto report = overlays::modal_dialog("##camera-preview", overlays::floating_look(frame.theme),
-                                                   {.backdrop_alpha = 170},
+        overlays::ModalOptions options;
+        options.backdrop_alpha = 170;
+        const auto report = overlays::modal_dialog("##camera-preview", overlays::floating_look(frame.theme), options,
                                                    [&] { buttons = interface.camera_preview(view); });
         choice.dismissed = choice.dismissed || report.pressed_outside;
         choice.confirm = buttons.confirm;

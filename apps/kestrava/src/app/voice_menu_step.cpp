@@ -280,7 +280,7 @@ void voice_menu_step(App& app, const FrameSteps& frame) {
         const ImVec2 at = menu.measured ? ImVec2{place.x, place.y} : ImVec2{hosts::kOffScreen, hosts::kOffScreen};
         const auto look = overlays::floating_look(frame.theme);
         const bool on_top = menu.kind == Kind::stream;
-        menu_rect = hover_rect(menu_window("##voice-menu", {.pos = at, .pivot = {place.pivot_x, place.pivot_y}, .width = kMenuWidth},
+        menu_rect = hover_rect(menu_window("##voice-menu", {.pos = at, .pivot = {place.pivot_x, place.pivot_y}, .width = kMenuWidth, .height = std::nullopt},
                                            look, on_top, [&] { body = interface.voice_menu(view); }));
         if (body.open_list != 0 && body.list_rows && menu.measured) {
             const auto list = hosts::device_list_placement(menu_rect, body.open_list_y,
@@ -288,7 +288,8 @@ void voice_menu_step(App& app, const FrameSteps& frame) {
             list_rect = hover_rect(menu_window("##voice-menu-list",
                                                {.pos = {list.x, list.y},
                                                 .pivot = {list.right_edge ? 1.0f : 0.0f, 0.0f},
-                                                .width = hosts::device_list_width(body.widest_label)},
+                                                .width = hosts::device_list_width(body.widest_label),
+                                                .height = std::nullopt},
                                                look, on_top, body.list_rows));
         }
     }

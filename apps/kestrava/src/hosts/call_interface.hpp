@@ -27,43 +27,43 @@ struct PickerView {
     std::uint8_t guild_premium_tier = 0;  // the call's server's; 0 in a private call
 };
 struct PickerChoice {
-    std::optional<std::string> notice;
-    std::optional<StreamSource> chosen;
+    std::optional<std::string> notice{};
+    std::optional<StreamSource> chosen{};
     bool share_audio = false;
 };
 
 // The stream card over a streaming participant.
 struct StreamCardView {
     const style::Theme& theme;
-    HoverRect row;
+    HoverRect row{};
     std::uint64_t user = 0;
     bool watched = false;
-    std::optional<std::string> preview_url;
-    std::string activity;
+    std::optional<std::string> preview_url{};
+    std::string activity{};
 };
 struct StreamCardResult {
-    HoverRect rect;
+    HoverRect rect{};
     bool watch = false;
 };
 
 // A full-screen view over the whole window ("Esc to exit full screen").
 struct FullscreenView {
     const style::Theme& theme;
-    std::optional<ondrel::TextureId> texture;
+    std::optional<ondrel::TextureId> texture{};
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     std::uint64_t user = 0;
 };
 struct FullscreenResult {
     bool exit = false;
-    std::optional<HoverPointer> secondary_click;
+    std::optional<HoverPointer> secondary_click{};
 };
 
 // The camera preview dialog ("Camera Preview").
 struct CameraPreviewView {
     const style::Theme& theme;
-    std::optional<ondrel::TextureId> texture;  // none: "Starting your camera…"
-    std::optional<std::string> camera_name;
+    std::optional<ondrel::TextureId> texture{};  // none: "Starting your camera…"
+    std::optional<std::string> camera_name{};
 };
 struct CameraPreviewButtons {
     bool confirm = false;
@@ -76,8 +76,8 @@ struct VoiceMenuView {
     const VoiceMenuState& state;
     const VoicePrefs& prefs;
     float input_level = -100.0f;  // dB
-    std::string input_label;
-    std::string output_label;
+    std::string input_label{};
+    std::string output_label{};
     bool deafened = false;
     bool can_invite = false;
     // The participant menu.
@@ -97,7 +97,7 @@ struct VoiceMenuView {
     std::uint8_t notification_level = 3;
 };
 struct VoiceMenuBody {
-    std::vector<VoiceMenuAction> actions;
+    std::vector<VoiceMenuAction> actions{};
     std::uint8_t open_list = 0;  // the unfolded sub-list, kept in the state
     float open_list_y = 0;
     float widest_label = 0;             // of the unfolded list's rows

@@ -33,8 +33,8 @@ std::string stream_key(bool in_guild, std::uint64_t guild, std::uint64_t channel
 
 // A screen or window the picker offers.
 struct StreamSource {
-    std::string id;
-    std::string name;
+    std::string id{};
+    std::string name{};
     bool window = false;  // an application window; else a whole screen
     bool operator==(const StreamSource&) const = default;
 };
@@ -48,11 +48,11 @@ struct GoLiveSettings {
 
 // What the capture worker sends the open picker.
 struct SourceListMessage {
-    std::optional<std::vector<StreamSource>> sources;  // none: listing failed
+    std::optional<std::vector<StreamSource>> sources{};  // none: listing failed
 };
 struct ThumbnailMessage {
-    std::string source_id;
-    std::vector<std::uint8_t> rgba;
+    std::string source_id{};
+    std::vector<std::uint8_t> rgba{};
     std::uint32_t width = 0;
     std::uint32_t height = 0;
 };
@@ -69,20 +69,20 @@ public:
 // The share picker while it is open.
 struct SharePicker {
     enum class Listing { waiting, failed, listed };
-    std::unique_ptr<PickerChannel> channel;
+    std::unique_ptr<PickerChannel> channel{};
     Listing listing = Listing::waiting;
-    std::vector<StreamSource> sources;
-    std::optional<std::string> selected;
-    std::map<std::string, ondrel::TextureId> thumbnails;  // by source id
+    std::vector<StreamSource> sources{};
+    std::optional<std::string> selected{};
+    std::map<std::string, ondrel::TextureId> thumbnails{};  // by source id
 };
 
 // The user's own stream from its request on.
 struct OwnStream {
     enum class Phase : std::uint8_t { requested = 0, created = 1 };
     Phase phase = Phase::requested;
-    std::string stream_key;
-    StreamSource source;
-    std::vector<std::uint64_t> viewer_ids;
+    std::string stream_key{};
+    StreamSource source{};
+    std::vector<std::uint64_t> viewer_ids{};
     Instant requested_at{};
     std::uint64_t channel_id = 0;
     std::uint64_t generation = 0;  // the stream number its session's events carry
@@ -94,9 +94,9 @@ struct OwnStream {
 struct WatchedStream {
     std::uint64_t streamer = 0;
     std::uint64_t channel_id = 0;
-    std::string stream_key;
+    std::string stream_key{};
     std::uint64_t generation = 0;
-    std::optional<ondrel::TextureId> texture;
+    std::optional<ondrel::TextureId> texture{};
     std::uint32_t frame_width = 16;
     std::uint32_t frame_height = 9;
     float volume = 1.0f;
@@ -116,13 +116,13 @@ struct HoverPointer {
 struct StreamHoverTarget {
     std::uint64_t user = 0;
     std::uint64_t channel = 0;
-    HoverRect row;
+    HoverRect row{};
     double last_hover = 0;  // the input clock, seconds
 };
 struct StreamHover {
     enum class Phase : std::uint8_t { requested, shown };
     Phase phase = Phase::requested;
-    StreamHoverTarget target;
+    StreamHoverTarget target{};
 };
 
 // The open voice menu.
@@ -143,29 +143,29 @@ struct VoiceMenuState {
     // the vertical position of the row that unfolded it.
     std::uint8_t open_list = 0;
     float open_list_y = 0;
-    HoverRect anchor;
+    HoverRect anchor{};
     std::uint64_t opened_pass = 0;
     bool measured = false;  // shown once off-screen, so its size is known
 };
 
 // Everything the call hosts keep between frames.
 struct CallHosts {
-    std::optional<SharePicker> share_picker;
-    GoLiveSettings golive_settings;
-    std::optional<OwnStream> own_stream;
-    std::vector<WatchedStream> watched_streams;
-    std::optional<StreamHover> stream_hover;
-    std::optional<HoverRect> stream_card_rect;  // the card's rectangle in the previous frame
+    std::optional<SharePicker> share_picker{};
+    GoLiveSettings golive_settings{};
+    std::optional<OwnStream> own_stream{};
+    std::vector<WatchedStream> watched_streams{};
+    std::optional<StreamHover> stream_hover{};
+    std::optional<HoverRect> stream_card_rect{};  // the card's rectangle in the previous frame
     bool camera_fullscreen = false;
-    std::optional<std::uint64_t> camera_owner;  // whose camera is selected for full screen
-    std::optional<std::uint64_t> fullscreen_stream;
+    std::optional<std::uint64_t> camera_owner{};  // whose camera is selected for full screen
+    std::optional<std::uint64_t> fullscreen_stream{};
     bool camera_preview_open = false;
     bool self_video = false;
-    std::optional<std::string> camera_name;  // the camera shown in the preview
-    std::optional<VoiceMenuState> voice_menu;
+    std::optional<std::string> camera_name{};  // the camera shown in the preview
+    std::optional<VoiceMenuState> voice_menu{};
     std::uint64_t control_bar_pass = 0;  // the pass the call view last drew its control bar in
     // The window's full screen as the hosts want it, until the window applies it.
-    std::optional<bool> window_fullscreen;
+    std::optional<bool> window_fullscreen{};
 };
 
 // The next number from the process-wide stream counter (1 first).

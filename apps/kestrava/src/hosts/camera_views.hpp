@@ -19,7 +19,7 @@ struct CameraPreviewChoice {
 // (empty: the default camera); set only when the camera goes on.
 struct CameraPreviewEffects {
     bool stop_preview = false;
-    std::optional<std::string> camera;
+    std::optional<std::string> camera{};
 };
 
 // Confirming in a connected call turns the camera on; confirming without one

@@ -19,7 +19,7 @@ inline constexpr double kHoverGrace = 0.3;
 // else whether the pointer is over it and when to paint again without input.
 struct HoverTick {
     bool over = false;
-    std::optional<double> repaint_after;  // seconds; none while the pointer is over
+    std::optional<double> repaint_after{};  // seconds; none while the pointer is over
 };
 std::optional<HoverTick> hover_tick(StreamHoverTarget& target, const std::optional<HoverRect>& card,
                                     std::optional<HoverPointer> pointer, double now);
@@ -43,8 +43,8 @@ struct StreamEndedQuietly {};
 using StreamReport = std::variant<StreamConnected, StreamEndedQuietly, std::string>;
 struct StreamEndEffects {
     const char* toast = nullptr;  // an error toast's key, its {reason} the report's text
-    std::optional<OwnStream> own;        // the own stream that ended
-    std::optional<WatchedStream> watched;  // the watched stream that ended
+    std::optional<OwnStream> own{};        // the own stream that ended
+    std::optional<WatchedStream> watched{};  // the watched stream that ended
 };
 StreamEndEffects on_stream_report(CallHosts& hosts, const StreamReport& report, std::uint64_t generation);
 

@@ -55,9 +55,9 @@ ListPlacement device_list_placement(const HoverRect& menu, float row_y, float wi
 struct MenuCloseInput {
     std::uint64_t pass = 0;
     bool escape = false;
-    std::optional<HoverPointer> press;  // a pointer button pressed this frame, where
-    HoverRect menu;
-    std::optional<HoverRect> list;
+    std::optional<HoverPointer> press{};  // a pointer button pressed this frame, where
+    HoverRect menu{};
+    std::optional<HoverRect> list{};
 };
 // Escape, or a press outside the menu, its sub-list and its anchor in a later frame than the opening one.
 bool voice_menu_closes(const VoiceMenuState& state, const MenuCloseInput& input);
@@ -94,8 +94,8 @@ struct VoiceMenuAction {
     };
     Kind kind = Kind::choose_device;
     bool input = false;  // choose_device: the input device; else the output
-    std::optional<std::string> device_id;
-    std::optional<std::string> device_name;
+    std::optional<std::string> device_id{};
+    std::optional<std::string> device_name{};
     bool flag = false;            // the profile's voice isolation; the new server mute or deafen
     float value = 0;              // percent or dB
     bool drag_finished = false;   // a slider was released
@@ -129,8 +129,8 @@ std::string append_mention(std::string text, std::uint64_t user);
 
 // A server-side voice change of another member: PATCH on the member.
 struct ModerationRequest {
-    std::string path;
-    boost::json::value body;
+    std::string path{};
+    boost::json::value body{};
 };
 std::optional<ModerationRequest> moderation_request(VoiceMenuAction::Kind kind, std::optional<std::uint64_t> guild,
                                                     std::uint64_t user, bool value);

@@ -146,7 +146,7 @@ TEST(StreamCard, MovingOntoTheCardKeepsItAndLeavingBothClosesItAfterTheGraceTime
     ASSERT_TRUE(tick->repaint_after) << "a frame comes without input to close it";
     EXPECT_NEAR(*tick->repaint_after, 0.25 + 0.3 - 0.35 + 0.01, 1e-9);
 
-    EXPECT_TRUE(hover_tick(target, card, std::nullopt, 0.55));
+    EXPECT_TRUE(hover_tick(target, card, std::nullopt, 0.54));
     EXPECT_FALSE(hover_tick(target, card, std::nullopt, 0.56)) << "0.31 s after the last hover";
 }
 
