@@ -1,4 +1,5 @@
 #include "app/app.hpp"
+#include "app/call_hosts.hpp"
 #include "app/chat_panel.hpp"
 #include "app/new_thread_step.hpp"
 #include "app/navigation_panels.hpp"
@@ -233,6 +234,7 @@ void App::update(FrameHost& host) {
     if (!expression_host_->waker) expression_host_->waker = host.waker();
     message_actions_.inline_video = inline_video_->status();
     host.lay_out(*this, view);
+    if (const auto full = std::exchange(call_hosts_.window_fullscreen, std::nullopt)) host.set_fullscreen(*full);
     run_embed_player(host, frame_start);
     // Links opened after the layout (the player's, the sign-in screen's) wait for no other frame.
     open_widget_links();
@@ -547,6 +549,7 @@ void App::handle_backend_event(Event& event) {
                    [&](Event::ReapplyStatus&) { reapply_status(); },
                    [&](Event::CameraFeeds& feeds) { call_video_.feeds = std::move(feeds.feeds); },
                    [&](Event::CameraResult& result) { take_camera_result(result); },
+                   [&](Event::StreamEnded& ended) { app::on_stream_ended(*this, ended); },
                    [&](Event::AddServerResult& result) { take_add_server_result(result); },
                    [&](Event::FriendChangeDone& done) { pending_friend_changes_.erase(done.user_id); },
                    [&](Event::LogoutDone& done) {

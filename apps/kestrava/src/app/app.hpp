@@ -33,6 +33,7 @@
 #include "chat/reply_target.hpp"
 #include "chat/scroll_tracking.hpp"
 #include "content/message_actions.hpp"
+#include "hosts/call_interface.hpp"
 #include "hosts/expression_sync.hpp"
 #include "hosts/group_dm.hpp"
 #include "hosts/new_thread.hpp"
@@ -136,6 +137,8 @@ public:
     virtual double input_time() const { return 0.0; }
     virtual void show_window() {}
     virtual void close_window() {}
+    // The window's desktop full screen on or off.
+    virtual void set_fullscreen(bool) {}
     // Where rebuilt font definitions go (the interface language's script); none: no fonts here.
     virtual style::FontTarget* font_target() { return nullptr; }
     // The image pipeline's registry (bytes, images, textures); none: no pipeline here.
@@ -356,6 +359,9 @@ public:
     // The server folders the rail shows, replaced after a local move.
     void replace_folders(std::vector<discord::settings_proto::Folder> folders);
     const app::CallVideo& call_video() const { return call_video_; }
+    // The call hosts' records, and what they need of the call interface.
+    hosts::CallHosts& call_hosts() { return call_hosts_; }
+    hosts::CallInterface& call_interface() { return call_interface_; }
     // Carries out, in order, what the user did on messages in this frame
     // (after the views that collected the actions have drawn).
     void carry_out(std::vector<content::ChatAction> actions);
@@ -640,6 +646,8 @@ private:
     std::optional<hosts::LeaveGroupConfirm> leave_group_confirm_;
     std::optional<discord::settings_proto::UserSettings> user_settings_;
     app::CallVideo call_video_;
+    hosts::CallHosts call_hosts_;
+    hosts::CallInterface call_interface_;
 
     // The shell's per-frame state.
     LocalPrefs prefs_;

@@ -19,6 +19,7 @@
 #include "profile_hosts/more_menu.hpp"
 #include "profile_hosts/popout.hpp"
 #include "profile_hosts/remove_friend.hpp"
+#include "app/call_hosts.hpp"
 #include "app/shared_ops.hpp"
 #include "switcher/forward.hpp"
 #include "switcher/forward_dialog.hpp"
@@ -32,7 +33,6 @@ namespace kestrava::app {
 
 // Steps whose states and dialogs come with their own panels; each fills its
 // body when they land.
-void voice_menu_step(App&, const FrameSteps&) {}
 void small_confirmations_step(App&, const FrameSteps&) {}
 bool widgets_ready() { return ui::has_context(); }
 
@@ -48,7 +48,10 @@ void poll_and_schedule_step(App& app, const FrameSteps& frame) {
 }
 void expression_requests_step(App&, const FrameSteps&) {}
 void composer_popups_step(App&, const FrameSteps&) {}
-void streams_and_settings_step(App&, const FrameSteps&) {}
+void streams_and_settings_step(App& app, const FrameSteps& frame) {
+    share_picker_step(app, frame);
+    stream_views_step(app, frame);
+}
 
 void server_profile_step(App&, const FrameSteps&) {}
 void server_tag_step(App&, const FrameSteps&) {}
@@ -56,7 +59,6 @@ void server_panels_step(App&, const FrameSteps&) {}
 void pending_server_step(App&, const FrameSteps&) {}
 void badges_step(App&, const FrameSteps&) {}
 void registry_lookup_step(App&, const FrameSteps&) {}
-void camera_preview_step(App&, const FrameSteps&) {}
 void fullscreen_video_step(App&, const FrameSteps&) {}
 
 void account_menu_step(App& app, const FrameSteps& frame) {

@@ -130,6 +130,12 @@ void copy_to_clipboard(App& app, const std::string& text, std::string_view toast
     app.push_toast(std::string(toast), false);
 }
 
+void collapse(App& app, Id category) { app.collapse_category(category); }
+
+void toggle_collapsed(App& app, Id category) {
+    app.set_category_collapsed(category, !app.collapsed_categories().collapsed(category));
+}
+
 }  // namespace
 
 void mark_channel_read(App& app, Id channel_id) {
@@ -284,8 +290,6 @@ void run_channel_action(App& app, Id channel_id, const nav::MenuAction& action) 
     default: return;  // channel settings: no settings window exists yet
     }
 }
-
-}  // namespace
 
 constexpr std::string_view kMoveKey = "gm:move";
 

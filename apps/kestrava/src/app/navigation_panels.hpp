@@ -23,6 +23,8 @@ void mark_guilds_read(App& app, std::span<const Id> guild_ids);
 void take_mark_read_results(App& app);
 // Marks one channel read and acknowledges its newest message.
 void mark_channel_read(App& app, Id channel_id);
+// A command of a channel's or category's menu carried out (mutes, notification levels, links …).
+void run_channel_action(App& app, Id channel_id, const nav::MenuAction& action);
 
 // A dropped channel moves at once and its new order goes to the service; a
 // refusal puts the rows back and shows why.

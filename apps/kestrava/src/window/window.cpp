@@ -273,6 +273,8 @@ void Window::set_system_title_bar(bool on) {
     SDL_SetWindowHitTest(window_, on ? nullptr : hit_test, on ? nullptr : this);
 }
 
+void Window::set_fullscreen(bool on) { SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); }
+
 void Window::frame(const std::function<void(const NextPass& next_pass)>& build) {
     const auto pixels = pixel_size();
     const float scale = pixels_per_point();

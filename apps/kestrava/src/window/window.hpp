@@ -109,6 +109,8 @@ public:
     const std::string& gl_description() const { return gl_description_; }
     bool system_title_bar() const { return system_title_bar_; }
     void set_system_title_bar(bool on);
+    // Desktop full screen (the window covers its display, no mode change).
+    void set_fullscreen(bool on);
 
 private:
     struct Gui;

@@ -59,6 +59,7 @@ public:
     double input_time() const override;
     void show_window() override;
     void close_window() override { quit_ = true; }
+    void set_fullscreen(bool on) override { window_.set_fullscreen(on); }
     style::FontTarget* font_target() override { return &fonts_; }
     media::Registry* image_registry() override;
     std::function<void()> waker() override;

@@ -1,0 +1,62 @@
+#include "hosts/share_picker.hpp"
+
+#include <algorithm>
+#include <utility>
+
+namespace kestrava::hosts {
+namespace {
+
+// The first screen of the list, else its first source.
+std::optional<std::string> first_choice(const std::vector<StreamSource>& sources) {
+    const auto screen = std::ranges::find_if(sources, [](const StreamSource& s) { return !s.window; });
+    if (screen != sources.end()) return screen->id;
+    if (!sources.empty()) return sources.front().id;
+    return std::nullopt;
+}
+
+}  // namespace
+
+void drain_picker(SharePicker& picker, ThumbnailTextures& textures) {
+    if (!picker.channel) return;
+    while (auto message = picker.channel->try_receive()) {
+        if (auto* list = std::get_if<SourceListMessage>(&*message)) {
+            if (!list->sources) {
+                picker.listing = SharePicker::Listing::failed;
+                picker.sources.clear();
+                continue;
+            }
+            picker.listing = SharePicker::Listing::listed;
+            picker.sources = std::move(*list->sources);
+            picker.selected = first_choice(picker.sources);
+            continue;
+        }
+        auto& thumbnail = std::get<ThumbnailMessage>(*message);
+        const auto texture = textures.upload("share-thumb-" + thumbnail.source_id, thumbnail);
+        if (!texture) continue;
+        const auto [at, added] = picker.thumbnails.try_emplace(thumbnail.source_id, *texture);
+        if (!added) {
+            textures.free(at->second);
+            at->second = *texture;
+        }
+    }
+}
+
+void free_thumbnails(SharePicker& picker, ThumbnailTextures& textures) {
+    for (const auto& [id, texture] : picker.thumbnails) textures.free(texture);
+    picker.thumbnails.clear();
+}
+
+std::optional<OwnStream> start_own_stream(std::optional<std::uint64_t> me, const std::optional<CallInfo>& call,
+                                          StreamSource source, bool share_audio, Instant now) {
+    if (!me || !call || !call->connected) return std::nullopt;
+    OwnStream own;
+    own.stream_key = stream_key(call->in_guild, call->guild, call->channel, *me);
+    own.source = std::move(source);
+    own.requested_at = now;
+    own.channel_id = call->channel;
+    own.generation = next_stream_number();
+    own.share_audio = share_audio;
+    return own;
+}
+
+}  // namespace kestrava::hosts
