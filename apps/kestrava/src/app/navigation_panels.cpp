@@ -519,6 +519,7 @@ void run_guild_action(App& app, Id guild_id, const nav::MenuAction& action) {
         open_dialog(app, nav::GuildDialog::Kind::security_actions, guild_id);
         return;
     case nav::MenuAction::events: open_events(app, guild_id); return;
+    case nav::MenuAction::app_directory: app.open_app_directory(guild_id); return;
     case nav::MenuAction::report_raid:
         app.request_once(guild_record_key(guild_id), "/guilds/" + guild_id.to_string());
         open_dialog(app, nav::GuildDialog::Kind::raid_report, guild_id);
