@@ -84,12 +84,12 @@ TEST_F(LateOverlays, QueuedUsersAreLookedUpOnceAFrameOnlyWhileAnnouncedAndSharin
     overlays.registry_user = Id(1);
     overlays.registry.queue = ids({5, 3, 5, 9, 3});
     step(kestrava::app::registry_lookup_step);
-    EXPECT_EQ(lookups(sent()), std::vector{ids({3, 5, 9})});
+    EXPECT_EQ(lookups(sent()), std::vector<std::vector<Id>>{ids({3, 5, 9})});
 
     now_ += 59s;
     overlays.registry.queue = ids({9, 12});
     step(kestrava::app::registry_lookup_step);
-    EXPECT_EQ(lookups(sent()), std::vector{ids({12})});
+    EXPECT_EQ(lookups(sent()), std::vector<std::vector<Id>>{ids({12})});
 
     app_->prefs().share_kestrava = false;
     now_ += 60s;

@@ -15,6 +15,7 @@
 #include "i18n/i18n.hpp"
 #include "login/gtk_file_sources.hpp"
 #include "login/manage_accounts.hpp"
+#include "text_render/paint/textures.hpp"
 #include "overlays/add_server_view.hpp"
 #include "overlays/app_directory_view.hpp"
 #include "ui/context.hpp"
@@ -100,7 +101,7 @@ void server_tag_step(App& app, const FrameSteps& frame) {
     if (!widgets_ready()) return;
     const ui::Palette palette = window::ui_palette(frame.theme);
     overlays::TagPromptChoice choice;
-    const bool backdrop = login::dim_dialog("tag_adopt", 712.0f, palette, [&] {
+    const bool backdrop = login::dim_dialog("tag_adopt", 712.0f, window::current_login_palette(), [&] {
         choice = overlays::tag_prompt_content(*view, slot->adopting, frame.theme, palette);
     });
     switch (overlays::settle_tag_prompt(choice, backdrop, escape_pressed())) {

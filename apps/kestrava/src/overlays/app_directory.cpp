@@ -53,13 +53,13 @@ InstallParams install_params(const boost::json::value& app) {
 SearchStep search_step(AppDirectoryState& state, double now) {
     const std::string trimmed(util::trim_white_space(state.query));
     if (trimmed == state.searched) return {};
-    if (now - state.last_edit <= 0.4) return {.wait = true};
+    if (now - state.last_edit <= 0.4) return {.path = std::nullopt, .wait = true};
     state.searched = trimmed;
     if (trimmed.empty()) return {};
     std::string path = "/application-directory-static/search?query=" + form(trimmed) +
                        "&page=1&page_size=30&locale=en-GB";
     if (state.guild) path += "&guild_id=" + state.guild->to_string();
-    return {.path = std::move(path)};
+    return {.path = std::move(path), .wait = false};
 }
 
 std::string authorize_page(const boost::json::value& app, discord::model::Id guild) {
@@ -71,14 +71,15 @@ std::string authorize_page(const boost::json::value& app, discord::model::Id gui
 AddApp add_app(const boost::json::value& app, discord::model::Id guild) {
     const auto* object = app.if_object();
     if (const auto* custom = object ? object->if_contains("custom_install_url") : nullptr; custom && custom->is_string())
-        return {.open_url = std::string(custom->as_string())};
+        return {.open_url = std::string(custom->as_string()), .request = std::nullopt};
     const auto params = install_params(app);
     boost::json::object body;
     body["permissions"] = params.permissions;
     body["authorize"] = true;
     body["guild_id"] = guild.to_string();
     body["integration_type"] = 0;
-    return {.request = backend::Command::Request{
+    return {.open_url = std::nullopt,
+            .request = backend::Command::Request{
                 .key = std::string(kDirectoryAuthorizeKey),
                 .method = backend::HttpMethod::post,
                 .path = "/oauth2/authorize?client_id=" + app_id(app) + "&scope=" + form(params.scope) +
@@ -89,11 +90,12 @@ AddApp add_app(const boost::json::value& app, discord::model::Id guild) {
 AuthorizeOutcome authorize_answer(const backend::Outcome<boost::json::value>& answer, const AppDirectoryState& state) {
     if (answer) {
         if (!answer->is_object()) return {};
-        return {.toast = "App added to the server."};
+        return {.toast = "App added to the server.", .error = false, .open_url = std::nullopt};
     }
     AuthorizeOutcome out{.toast = "Couldn't add the app here (" + answer.error().text +
                                   "); opening Discord's page for it.",
-                         .error = true};
+                         .error = true,
+                         .open_url = std::nullopt};
     if (state.selected && state.guild) out.open_url = authorize_page(*state.selected, *state.guild);
     return out;
 }

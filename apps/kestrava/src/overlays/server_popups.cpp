@@ -106,7 +106,11 @@ bool guild_popup_closes(bool escape, bool pressed_outside, std::uint64_t frame, 
 std::optional<TagPromptView> tag_prompt_view(const discord::model::Guild& guild, const discord::model::User* me) {
     const bool tags = guild.features && std::ranges::find(*guild.features, "GUILD_TAGS") != guild.features->end();
     if (!tags || !guild.profile || !guild.profile->tag || guild.profile->tag->empty()) return std::nullopt;
-    TagPromptView view{.tag = *guild.profile->tag, .guild_name = guild.name};
+    TagPromptView view{.tag = *guild.profile->tag,
+                       .badge_url = std::nullopt,
+                       .guild_name = guild.name,
+                       .icon_url = std::nullopt,
+                       .adopted = false};
     if (const auto& badge = guild.profile->badge; badge && !badge->empty())
         view.badge_url = ui::cdn_prefix() + "guild-tag-badges/" + guild.id.to_string() + "/" + *badge + ".png?size=32";
     if (guild.icon && !guild.icon->empty()) view.icon_url = nav::guild_icon_url(guild.id, *guild.icon, 64);

@@ -35,7 +35,7 @@ TEST(AddServerDialog, ATemplatesChannelsFollowTheirCategoryAndSchoolClubCarriesI
     AddServerState state;
     state.template_index = 4;
     state.name = " Club ";
-    state.icon = AddServerIcon{"data:image/png;base64,AAAA", "bytes://add-server-icon-1"};
+    state.icon = AddServerIcon{"data:image/png;base64,AAAA", "bytes://add-server-icon-1", nullptr};
     const auto command = create_command(state);
     const auto& body = created_body(command).as_object();
     std::vector<std::string_view> keys;

@@ -36,7 +36,8 @@ TEST(AppDirectory, InstallParametersComeFromTheGuildInstallTypeThenTheAppsOwn) {
 }
 
 TEST(AppDirectory, ASearchGoesOutOnceTypingHasPausedAndOnlyForANewTrimmedQuery) {
-    AppDirectoryState state{.guild = Id(77)};
+    AppDirectoryState state;
+    state.guild = Id(77);
     state.query = "mus";
     state.last_edit = 10.0;
     EXPECT_TRUE(search_step(state, 10.2).wait) << "still typing";
@@ -82,7 +83,9 @@ TEST(AppDirectory, AddingAuthorisesAtTheServiceUnlessTheAppHasItsOwnInstallPage)
 }
 
 TEST(AppDirectory, TheAuthorisationAnswerToastsAndARefusalSendsToTheWebPage) {
-    AppDirectoryState state{.guild = Id(9), .selected = json::parse(R"({"id":"555","install_params":{"scopes":["bot"],"permissions":"8"}})")};
+    AppDirectoryState state;
+    state.guild = Id(9);
+    state.selected = json::parse(R"({"id":"555","install_params":{"scopes":["bot"],"permissions":"8"}})");
     const auto added = authorize_answer(json::parse(R"({"location":"x"})"), state);
     EXPECT_EQ(added.toast, "App added to the server.");
     EXPECT_FALSE(added.error);

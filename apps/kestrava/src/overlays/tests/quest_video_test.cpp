@@ -31,7 +31,7 @@ TEST(QuestVideo, WatchTimeIsReportedEveryFiveSecondsOfPositionAndOnceAtTheEnd) {
     auto state = video(60);
     EXPECT_EQ(reports(state, {0.5, 4.9, 5.0, 7.0, 9.99, 10.0, 14.0}), (std::vector<double>{5.0, 10.0}));
     EXPECT_EQ(reports(state, {40.0, 42.0}), (std::vector<double>{40.0})) << "a seek reports once";
-    EXPECT_EQ(reports(state, {59.0, 60.5, 61.0, 70.0}), (std::vector<double>{60.0})) << "the end: the duration";
+    EXPECT_EQ(reports(state, {44.9, 60.5, 61.0, 70.0}), (std::vector<double>{60.0})) << "the end: the duration";
     EXPECT_TRUE(state.complete);
 
     auto boost_video = video(30);

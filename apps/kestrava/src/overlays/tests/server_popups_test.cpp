@@ -7,6 +7,13 @@ namespace {
 
 using discord::model::Id;
 
+discord::model::PrimaryGuild shows(std::uint64_t guild, std::optional<bool> enabled) {
+    discord::model::PrimaryGuild record;
+    record.identity_guild_id = Id(guild);
+    record.identity_enabled = enabled;
+    return record;
+}
+
 discord::model::Guild tagged_guild() {
     discord::model::Guild guild;
     guild.id = Id(40);
@@ -54,11 +61,11 @@ TEST(ServerTagPrompt, OnlyAServerWithTagsAndATagTextIsOffered) {
 
 TEST(ServerTagPrompt, AdoptedReadsThePrimaryGuildThenTheClan) {
     discord::model::User me;
-    me.clan = discord::model::PrimaryGuild{.identity_guild_id = Id(40), .identity_enabled = true};
+    me.clan = shows(40, true);
     EXPECT_TRUE(tag_prompt_view(tagged_guild(), &me)->adopted) << "the clan record without a primary guild";
-    me.primary_guild = discord::model::PrimaryGuild{.identity_guild_id = Id(41), .identity_enabled = true};
+    me.primary_guild = shows(41, true);
     EXPECT_FALSE(tag_prompt_view(tagged_guild(), &me)->adopted) << "the primary guild wins";
-    me.primary_guild = discord::model::PrimaryGuild{.identity_guild_id = Id(40), .identity_enabled = std::nullopt};
+    me.primary_guild = shows(40, std::nullopt);
     EXPECT_FALSE(tag_prompt_view(tagged_guild(), &me)->adopted) << "only an explicit true";
 }
 
