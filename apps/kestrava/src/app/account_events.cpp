@@ -94,8 +94,21 @@ void App::take_add_server_result(backend::Event::AddServerResult& result) {
     }
     log().info("add server: done");
     add_server_.reset();
-    // A server the store does not know yet is selected once it arrives (not built yet).
-    if (const auto& id = *result.result; id && store_.guilds.contains(*id)) select_guild(*id);
+    // A server the store does not know yet is selected once it arrives.
+    if (const auto& id = *result.result) {
+        if (store_.guilds.contains(*id)) select_guild(*id);
+        else overlay_state_.pending_guild = *id;
+    }
+}
+
+void App::toggle_guild_profile(Id guild, ImVec2 at) {
+    auto& popup = overlay_state_.guild_profile_popup;
+    if (popup && popup->guild_id == guild) {
+        popup.reset();
+        return;
+    }
+    popup = overlays::GuildProfilePopup{.guild_id = guild, .anchor = at, .opened_frame = frames_};
+    if (!overlay_state_.guild_profiles.contains(guild)) send({backend::Command::LoadGuildProfile{guild}});
 }
 
 void App::take_camera_result(backend::Event::CameraResult& result) {

@@ -551,6 +551,11 @@ void App::handle_backend_event(Event& event) {
                    [&](Event::CameraResult& result) { take_camera_result(result); },
                    [&](Event::StreamEnded& ended) { app::on_stream_ended(*this, ended); },
                    [&](Event::AddServerResult& result) { take_add_server_result(result); },
+                   [&](Event::GuildProfileLoaded& loaded) {
+                       overlay_state_.guild_profiles.insert_or_assign(
+                           loaded.guild_id, loaded.result ? overlays::GuildProfileEntry(std::move(*loaded.result))
+                                                          : std::unexpected(loaded.result.error().text));
+                   },
                    [&](Event::FriendChangeDone& done) { pending_friend_changes_.erase(done.user_id); },
                    [&](Event::LogoutDone& done) {
                        requests_.apply(std::move(done.reply_key),

@@ -48,6 +48,7 @@
 #include "persistence/nav_state.hpp"
 #include "persistence/prefs_globals.hpp"
 #include "persistence/window_state.hpp"
+#include "app/overlay_state.hpp"
 #include "overlays/add_server.hpp"
 #include "overlays/file_drop.hpp"
 #include "profile_hosts/state.hpp"
@@ -518,6 +519,14 @@ public:
         forward_.emplace();
         forward_->share_text = std::move(text);
     }
+    // The late overlays' states: server profile and tag prompt, the pending
+    // server, registry lookups, the app directory and the quest video.
+    app::OverlayState& overlay_state() { return overlay_state_; }
+    // The server profile pop-up at `at`, or closed when open for that server;
+    // the profile is asked for when none is kept.
+    void toggle_guild_profile(Id guild, ImVec2 at);
+    // The app directory, adding apps to `guild`.
+    void open_app_directory(std::optional<Id> guild) { overlay_state_.app_directory.emplace().guild = guild; }
     // Files dropped onto the window, and where the chat view takes them in.
     overlays::FileDrop& file_drop() { return file_drop_; }
     void set_attach_files(overlays::AttachFiles attach) { attach_files_ = std::move(attach); }
@@ -616,6 +625,7 @@ private:
     std::optional<profile_hosts::FriendRemoval> friend_removal_;
     std::unordered_set<Id> pending_friend_changes_;
     std::optional<switcher::ForwardState> forward_;
+    app::OverlayState overlay_state_;
     overlays::FileDrop file_drop_;
     overlays::AttachFiles attach_files_;
     std::optional<Id> dm_to_open_;  // the user whose direct message is being opened

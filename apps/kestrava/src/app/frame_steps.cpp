@@ -41,7 +41,6 @@ void context_menus_step(App& app, const FrameSteps& frame) {
     navigation_menus_step(app, frame.view);
 }
 void dm_menu_step(App&, const FrameSteps&) {}
-void app_directory_step(App&, const FrameSteps&) {}
 void poll_and_schedule_step(App& app, const FrameSteps& frame) {
     poll_dialog_step(app, frame);
     schedule_dialog_step(app, frame);
@@ -53,10 +52,7 @@ void streams_and_settings_step(App& app, const FrameSteps& frame) {
     stream_views_step(app, frame);
 }
 
-void server_profile_step(App&, const FrameSteps&) {}
-void server_tag_step(App&, const FrameSteps&) {}
 void server_panels_step(App&, const FrameSteps&) {}
-void pending_server_step(App&, const FrameSteps&) {}
 void badges_step(App&, const FrameSteps&) {}
 void registry_lookup_step(App&, const FrameSteps&) {}
 void fullscreen_video_step(App&, const FrameSteps&) {}
@@ -204,7 +200,7 @@ void user_popout_step(App& app, const FrameSteps& frame) {
          .custom_status = status_text ? std::optional<std::string_view>(*status_text) : std::nullopt},
         text);
     app.popout_text() = std::move(text);
-    const bool may_close = !app.profile_menu() && !app.friend_removal();
+    const bool may_close = !app.profile_menu() && !app.friend_removal() && !app.overlay_state().guild_profile_popup;
     if (outcome.edit_custom_status) {
         popout.reset();
         app.account_menu().reset();
@@ -313,24 +309,6 @@ void profile_step(App& app, const FrameSteps& frame) {
     remove_friend_step(app, frame);
 }
 
-void add_server_step(App& app, const FrameSteps& frame) {
-    auto& slot = app.add_server();
-    if (!slot) return;
-    overlays::AddServerState state = std::move(*slot);
-    slot.reset();
-    const Store& store = frame.view.store();
-    std::optional<std::string> own_name;
-    if (store.me) own_name = own_display_name(store);
-    overlays::prefill_name(state, own_name);
-    const float extra = state.extra_height;
-    const auto report = overlays::run_add_server_dialog(state, frame.theme, window::ui_palette(frame.theme));
-    if (std::abs(state.extra_height - extra) > 0.5f) app.request_frame_soon();
-    const bool open = overlays::carry_out(state, report, ui::escape_pressed(),
-                                          [&](backend::Command command) { app.send(std::move(command)); },
-                                          store.session_id);
-    if (open) slot = std::move(state);
-}
-
 void image_viewer_step(App& app, const FrameSteps& frame) {
     auto& viewer = app.message_actions().media_viewer;
     if (!viewer) return;
@@ -412,6 +390,7 @@ void run_frame_steps(App& app, const FrameSteps& frame) {
     forward_dialog_step(app, frame);
     profile_step(app, frame);
     streams_and_settings_step(app, frame);
+    quest_video_step(app, frame);
     account_menu_step(app, frame);
     overlays_or_accounts_step(app, frame);
     // What the dialogs and pop-ups above added.

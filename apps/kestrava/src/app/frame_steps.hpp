@@ -49,6 +49,7 @@ void expression_picker_step(App& app, const FrameSteps& frame);
 void forward_dialog_step(App& app, const FrameSteps& frame);
 void profile_step(App& app, const FrameSteps& frame);
 void streams_and_settings_step(App& app, const FrameSteps& frame);
+void quest_video_step(App& app, const FrameSteps& frame);
 void account_menu_step(App& app, const FrameSteps& frame);
 // The custom status editor, reaction users, quick switcher and late
 // overlays; or the manage-accounts dialog in their place while it is open.

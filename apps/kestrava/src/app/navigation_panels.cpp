@@ -623,6 +623,7 @@ void run_guild_action(App& app, Id guild_id, const nav::MenuAction& action) {
                             action.tag == nav::MenuAction::create_category);
         return;
     case nav::MenuAction::leave: app.nav_panels().server_dialog = nav::LeaveServerDialog{.guild = guild_id}; return;
+    case nav::MenuAction::app_directory: app.open_app_directory(guild_id); return;
     case nav::MenuAction::report_raid:
         app.request_once(guild_record_key(guild_id), "/guilds/" + guild_id.to_string());
         open_dialog(app, nav::GuildDialog::Kind::raid_report, guild_id);

@@ -42,6 +42,8 @@ public:
     void frame(const ShellHooks& hooks, std::uint64_t parent_window, float pixels_per_point, const Palette& palette);
     // Each frame's upkeep: takes what the page posted, if anything.
     void take_answer(const ShellHooks& hooks);
+    // A challenge is open and its page is on screen.
+    bool page_open() const { return view_ != nullptr; }
     // The channel the current page posts to (tests hand answers in here).
     captcha_view::AnswerChannel* channel() { return channel_.get(); }
 

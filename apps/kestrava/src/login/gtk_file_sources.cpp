@@ -51,10 +51,25 @@ void on_open_response(GtkDialog* dialog, gint response, gpointer data) {
     state->chosen(std::move(paths));
 }
 
-void open_dialog(const std::string& title, OpenDialog* state) {
+void open_dialog(const std::string& title, const std::optional<FileFilter>& filter, OpenDialog* state) {
     GtkWidget* dialog = gtk_file_chooser_dialog_new(title.c_str(), nullptr, GTK_FILE_CHOOSER_ACTION_OPEN, "_Cancel",
                                                     GTK_RESPONSE_CANCEL, "_Open", GTK_RESPONSE_ACCEPT, nullptr);
-    gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(dialog), TRUE);
+    // With a filter the chooser asks for one file of that kind.
+    gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(dialog), filter ? FALSE : TRUE);
+    if (filter) {
+        GtkFileFilter* kinds = gtk_file_filter_new();
+        gtk_file_filter_set_name(kinds, filter->name.c_str());
+        for (const auto& extension : filter->extensions) {
+            // Extensions match in any letter case.
+            std::string pattern = "*.";
+            for (const char c : extension) {
+                const auto lower = static_cast<char>(g_ascii_tolower(c)), upper = static_cast<char>(g_ascii_toupper(c));
+                pattern += lower == upper ? std::string(1, c) : std::string{'[', lower, upper, ']'};
+            }
+            gtk_file_filter_add_pattern(kinds, pattern.c_str());
+        }
+        gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(dialog), kinds);
+    }
     g_signal_connect(dialog, "response", G_CALLBACK(on_open_response), state);
     gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
     gtk_widget_show(dialog);
@@ -67,14 +82,32 @@ bool read_clipboard(std::function<void(ClipboardContents)> answer) {
     return webview::post_to_gtk([answer = std::move(answer)] { answer(read_now()); });
 }
 
-bool choose_files(std::string title, std::function<void(std::vector<std::filesystem::path>)> chosen) {
+namespace {
+
+bool post_open_dialog(std::string title, std::optional<FileFilter> filter,
+                      std::function<void(std::vector<std::filesystem::path>)> chosen) {
     auto* state = new OpenDialog{std::move(chosen)};
     // The dialog owns `state` from here until its answer.
-    if (!webview::post_to_gtk([title = std::move(title), state] { open_dialog(title, state); })) {
+    if (!webview::post_to_gtk([title = std::move(title), filter = std::move(filter), state] {
+            open_dialog(title, filter, state);
+        })) {
         delete state;
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool choose_files(std::string title, std::function<void(std::vector<std::filesystem::path>)> chosen) {
+    return post_open_dialog(std::move(title), std::nullopt, std::move(chosen));
+}
+
+bool choose_file(std::string title, FileFilter filter, std::function<void(std::optional<std::filesystem::path>)> chosen) {
+    return post_open_dialog(std::move(title), std::move(filter),
+                            [chosen = std::move(chosen)](std::vector<std::filesystem::path> paths) {
+                                chosen(paths.empty() ? std::nullopt : std::optional(std::move(paths.front())));
+                            });
 }
 
 }  // namespace kestrava::gtk_desktop

@@ -23,4 +23,12 @@ bool read_clipboard(std::function<void(ClipboardContents)> answer);
 // A chooser for several files to open; `chosen` gets them (none when cancelled).
 bool choose_files(std::string title, std::function<void(std::vector<std::filesystem::path>)> chosen);
 
+// One named kind of file, by extension (without the dot).
+struct FileFilter {
+    std::string name;
+    std::vector<std::string> extensions;
+};
+// A chooser for one file of that kind; `chosen` gets it (none when cancelled).
+bool choose_file(std::string title, FileFilter filter, std::function<void(std::optional<std::filesystem::path>)> chosen);
+
 }  // namespace kestrava::gtk_desktop

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <utility>
 #include <vector>
 
 #include <boost/json/array.hpp>
 
 #include "discord/http/calls.hpp"
 #include "i18n/i18n.hpp"
+#include "ui/upload_image.hpp"
 #include "util/utf8.hpp"
 
 namespace kestrava::overlays {
@@ -133,6 +136,33 @@ backend::Command create_command(AddServerState& state) {
     state.busy = true;
     state.error.reset();
     return {backend::Command::AddServer{{backend::AddServerRequest::Create{json::value(std::move(body))}}, std::nullopt}};
+}
+
+void pick_icon(AddServerState& state, const IconChooser& chooser) {
+    auto choice = std::make_shared<IconChoice>();
+    state.icon_choice = choice;
+    // A dialog closed meanwhile drops its end; the answer then lands nowhere.
+    chooser([choice](std::filesystem::path path) {
+        const std::lock_guard lock(choice->mutex);
+        choice->path = std::move(path);
+    });
+}
+
+std::optional<std::filesystem::path> take_chosen_icon(AddServerState& state) {
+    if (!state.icon_choice) return std::nullopt;
+    const std::lock_guard lock(state.icon_choice->mutex);
+    return std::exchange(state.icon_choice->path, std::nullopt);
+}
+
+std::optional<std::string> load_icon(AddServerState& state, const std::filesystem::path& path) {
+    static std::atomic<std::uint64_t> next_icon{1};
+    auto image = ui::load_image_data_url(path, 1024, 8'388'608);
+    if (!image) return std::move(image.error());
+    state.icon = AddServerIcon{
+        .data_url = std::move(image->data_url),
+        .uri = "bytes://add-server-icon-" + std::to_string(next_icon.fetch_add(1)),
+        .bytes = std::make_shared<const std::vector<std::uint8_t>>(std::move(image->bytes))};
+    return std::nullopt;
 }
 
 std::optional<backend::Command> join_command(AddServerState& state, std::optional<std::string> session_id) {

@@ -8,8 +8,10 @@
 #include "i18n/i18n.hpp"
 #include "overlays/dialog_frame.hpp"
 #include "ui/buttons.hpp"
+#include "text_render/gl/imgui_bridge.hpp"
 #include "ui/colors.hpp"
 #include "ui/cursor.hpp"
+#include "ui/image_codec.hpp"
 #include "ui/response.hpp"
 #include "ui/scroll_area.hpp"
 #include "ui/text.hpp"
@@ -64,6 +66,41 @@ void field(std::string_view id, std::string_view title, std::string& text, const
     ImGui::SetCursorScreenPos({at.x, at.y + 48});
 }
 
+// The round icon picker: the chosen icon, else a dashed ring asking for one; true when clicked.
+bool icon_picker(AddServerState& state, const style::Theme& theme) {
+    constexpr float kSide = 80.0f;
+    if (state.icon && state.icon_preview_uri != state.icon->uri && state.icon->bytes) {
+        // GIF and WebP icons are sent as they are but not previewed here.
+        if (auto decoded = ui::image_codec::decode(*state.icon->bytes))
+            ui::texture_from_rgba(state.icon_preview, state.icon->uri, decoded->rgba.data(), decoded->rgba.size(),
+                                  decoded->width, decoded->height);
+        state.icon_preview_uri = state.icon->uri;
+    }
+    const float left = ImGui::GetCursorScreenPos().x + (kInner - kSide) / 2;
+    ImGui::SetCursorScreenPos({left, ImGui::GetCursorScreenPos().y});
+    const ui::Response r = ui::allocate({kSide, kSide}, ui::Sense::click);
+    ui::pointing_hand_on_hover(r);
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    const ImVec2 centre = r.center();
+    const bool shown = state.icon && state.icon_preview.texture && state.icon_preview_uri == state.icon->uri;
+    if (shown) {
+        list.AddImageRounded(ondrel_gl::imgui_bridge::to_imgui(*state.icon_preview.texture), r.min, r.max, {0, 0},
+                             {1, 1}, IM_COL32_WHITE, kSide / 2);
+    } else {
+        const ImU32 ring = ui::imgui(r.hovered ? theme.header_primary : theme.interactive_normal);
+        constexpr int kDashes = 24;
+        for (int i = 0; i < kDashes; i += 1) {
+            const float a0 = 2.0f * IM_PI * i / kDashes, a1 = a0 + IM_PI / kDashes;
+            list.PathArcTo(centre, kSide / 2 - 1, a0, a1, 4);
+            list.PathStroke(ring, 0, 2.0f);
+        }
+        ui::paint_text(list, centre, ui::Align2::center_center(), std::string(i18n::tr("UPLOAD")),
+                       ui::family_font("bold", 11.0f), theme.interactive_normal);
+    }
+    ImGui::Dummy({0, 8});
+    return r.clicked;
+}
+
 void error_line(const AddServerState& state, const style::Theme& theme) {
     if (state.error) ui::label(std::string(i18n::tr_runtime(*state.error)), ui::default_font(13.0f), theme.danger);
 }
@@ -103,6 +140,7 @@ void screen(AddServerState& state, const style::Theme& theme, const ui::Palette&
             heading(i18n::tr("Customize Your Server"),
                     i18n::tr("Give your new server a personality with a name and an icon. You can always change it later."),
                     theme);
+            if (icon_picker(state, theme)) action = {Kind::pick_icon, state.step, 0};
             field("add_server_name", i18n::tr("Server Name"), state.name, theme);
             error_line(state, theme);
             ImGui::Dummy({0, 12});
@@ -139,13 +177,14 @@ AddServerReport run_add_server_dialog(AddServerState& state, const style::Theme&
 }
 
 bool carry_out(AddServerState& state, const AddServerReport& report, bool escape,
-               const std::function<void(backend::Command)>& send, std::optional<std::string> session_id) {
+               const std::function<void(backend::Command)>& send, std::optional<std::string> session_id,
+               const IconChooser& choose_icon) {
     using Kind = AddServerAction::Kind;
     if (escape) return false;
     if (report.pressed_outside && !state.busy) return false;
     switch (report.action.kind) {
-        case Kind::none:
-        case Kind::pick_icon: break;
+        case Kind::none: break;
+        case Kind::pick_icon: pick_icon(state, choose_icon); break;
         case Kind::close: return false;
         case Kind::go_to:
             state.step = report.action.step;

@@ -28,8 +28,9 @@ struct AddServerReport {
 AddServerReport run_add_server_dialog(AddServerState& state, const style::Theme& theme, const ui::Palette& palette);
 
 // What the frame's report does to the state; false: the dialog closes.
-// Create and join hand their command to `send`.
+// Create and join hand their command to `send`; picking an icon opens `choose_icon`.
 bool carry_out(AddServerState& state, const AddServerReport& report, bool escape,
-               const std::function<void(backend::Command)>& send, std::optional<std::string> session_id);
+               const std::function<void(backend::Command)>& send, std::optional<std::string> session_id,
+               const IconChooser& choose_icon);
 
 }  // namespace kestrava::overlays

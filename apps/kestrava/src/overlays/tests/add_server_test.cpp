@@ -3,8 +3,14 @@
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "i18n/i18n.hpp"
 #include "overlays/add_server.hpp"
+#include "ui/image_codec.hpp"
 
 namespace kestrava::overlays {
 namespace {
@@ -29,7 +35,7 @@ TEST(AddServerDialog, ATemplatesChannelsFollowTheirCategoryAndSchoolClubCarriesI
     AddServerState state;
     state.template_index = 4;
     state.name = " Club ";
-    state.icon = AddServerIcon{"data:image/png;base64,AAAA", "bytes://add-server-icon-1"};
+    state.icon = AddServerIcon{"data:image/png;base64,AAAA", "bytes://add-server-icon-1", nullptr};
     const auto command = create_command(state);
     const auto& body = created_body(command).as_object();
     std::vector<std::string_view> keys;
@@ -95,6 +101,65 @@ TEST(AddServerDialog, TheNameIsFilledOnceOnTheCustomizeScreen) {
     state.name.clear();
     prefill_name(state, "Ada");
     EXPECT_TRUE(state.name.empty()) << "a cleared name stays cleared";
+}
+
+// A folder of test files removed at the end.
+struct Files {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("add-server-icon-" + std::to_string(::getpid()));
+    Files() { std::filesystem::create_directories(dir); }
+    ~Files() { std::filesystem::remove_all(dir); }
+    std::filesystem::path write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
+        std::ofstream(dir / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                          static_cast<std::streamsize>(bytes.size()));
+        return dir / name;
+    }
+};
+
+std::uint64_t icon_number(const AddServerState& state) {
+    const std::string_view prefix = "bytes://add-server-icon-";
+    EXPECT_TRUE(state.icon->uri.starts_with(prefix)) << state.icon->uri;
+    return std::stoull(state.icon->uri.substr(prefix.size()));
+}
+
+TEST(AddServerDialog, APickedIconArrivesThroughTheChooserAndEachPickGetsAFreshAddress) {
+    Files files;
+    const auto png = ui::image_codec::encode_png({2, 2, std::vector<std::uint8_t>(16, 200)});
+    ASSERT_TRUE(png);
+    const auto picture = files.write("icon.png", *png);
+    const auto not_image = files.write("notes.png", {'h', 'i'});
+
+    AddServerState state;
+    std::function<void(std::filesystem::path)> answer;
+    const IconChooser chooser = [&](std::function<void(std::filesystem::path)> a) {
+        answer = std::move(a);
+        return true;
+    };
+    pick_icon(state, chooser);
+    EXPECT_FALSE(take_chosen_icon(state)) << "nothing before the chooser answers (a cancel never does)";
+    answer(picture);
+    const auto chosen = take_chosen_icon(state);
+    ASSERT_EQ(chosen, picture);
+    EXPECT_FALSE(take_chosen_icon(state)) << "taken once";
+    ASSERT_FALSE(load_icon(state, *chosen));
+    EXPECT_TRUE(state.icon->data_url.starts_with("data:image/png;base64,"));
+    EXPECT_EQ(state.icon->bytes->size(), png->size());
+    const auto first = icon_number(state);
+
+    const auto error = load_icon(state, not_image);
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->starts_with("That file isn't an image Kestrava can read")) << *error;
+    EXPECT_EQ(icon_number(state), first) << "a failed load keeps the icon";
+    EXPECT_TRUE(load_icon(state, files.dir / "missing.png")->starts_with("Couldn't read the file: "));
+
+    ASSERT_FALSE(load_icon(state, picture));
+    EXPECT_EQ(icon_number(state), first + 1);
+
+    // The chooser of a closed dialog answers into nothing.
+    pick_icon(state, chooser);
+    const auto late = std::move(answer);
+    state = AddServerState{};
+    late(picture);
+    EXPECT_FALSE(take_chosen_icon(state));
 }
 
 }  // namespace

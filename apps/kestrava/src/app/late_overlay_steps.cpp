@@ -1,0 +1,227 @@
+// The late overlays about servers seen from outside (profile pop-up, tag
+// prompt, the server opened once it arrives), the add-server dialog, the
+// registry lookups, the app directory and the quest video player.
+
+#include <imgui/imgui.h>
+
+#include <cmath>
+#include <utility>
+
+#include <boost/json/object.hpp>
+
+#include "app/app.hpp"
+#include "app/frame_steps.hpp"
+#include "backend/registry_tasks.hpp"
+#include "i18n/i18n.hpp"
+#include "login/gtk_file_sources.hpp"
+#include "login/manage_accounts.hpp"
+#include "text_render/paint/textures.hpp"
+#include "overlays/add_server_view.hpp"
+#include "overlays/app_directory_view.hpp"
+#include "ui/context.hpp"
+#include "ui/keys.hpp"
+#include "util/log.hpp"
+#include "window/theme.hpp"
+
+namespace kestrava::app {
+
+namespace {
+
+spdlog::logger& log() {
+    static const auto logger = util::log::logger("kestrava::app");
+    return *logger;
+}
+
+// Shows this server's tag beside the user's name, at once here and at the service.
+void set_server_tag(App& app, Id guild) {
+    boost::json::object body;
+    body["identity_guild_id"] = guild.to_string();
+    body["identity_enabled"] = true;
+    app.start_request("set_server_tag", backend::HttpMethod::put, "/users/@me/clan", boost::json::value(std::move(body)));
+    if (auto& me = app.store().me) {
+        auto& shown = me->primary_guild ? *me->primary_guild : me->primary_guild.emplace();
+        shown.identity_guild_id = guild;
+        shown.identity_enabled = true;
+    }
+}
+
+void report_watch_time(App& app, const overlays::QuestVideoState& video, double watched) {
+    app.send({overlays::progress_request(video.quest_id, watched)});
+    if (watched < video.duration) return;
+    app.push_toast(std::string(i18n::tr("Video quest complete! Claim the reward from Quests.")), false);
+    app.send({backend::Command::LoadQuests{}});
+}
+
+bool choose_icon_file(std::function<void(std::filesystem::path)> answer) {
+    return gtk_desktop::choose_file(std::string(i18n::tr("Upload a Server Icon")),
+                                    {std::string(i18n::tr("Images")), {"png", "jpg", "jpeg", "gif", "webp"}},
+                                    [answer = std::move(answer)](std::optional<std::filesystem::path> path) {
+                                        if (path) answer(std::move(*path));
+                                    });
+}
+
+}  // namespace
+
+void server_profile_step(App& app, const FrameSteps& frame) {
+    auto& slot = app.overlay_state().guild_profile_popup;
+    if (!slot || !widgets_ready()) return;
+    const overlays::GuildProfilePopup popup = *slot;
+    const auto& profiles = app.overlay_state().guild_profiles;
+    const auto kept = profiles.find(popup.guild_id);
+    const ui::Palette palette = window::ui_palette(frame.theme);
+    const auto report = overlays::run_guild_profile_popup(
+        popup, {.profile = kept != profiles.end() ? &kept->second : nullptr,
+                .member = frame.view.store().guilds.contains(popup.guild_id),
+                .theme = frame.theme,
+                .palette = palette});
+    if (report.open_server) {
+        slot.reset();
+        app.select_guild(popup.guild_id);
+        return;
+    }
+    if (overlays::guild_popup_closes(ui::escape_pressed(), report.pressed_outside, app.frames(), popup.opened_frame))
+        slot.reset();
+}
+
+void server_tag_step(App& app, const FrameSteps& frame) {
+    auto& slot = app.overlay_state().tag_adopt;
+    if (!slot) return;
+    const Store& store = frame.view.store();
+    const auto guild = store.guilds.find(slot->guild_id);
+    if (!overlays::tag_prompt_stays(guild != store.guilds.end(), slot->adopting, app.in_flight("set_server_tag"))) {
+        slot.reset();
+        return;
+    }
+    const auto view = overlays::tag_prompt_view(guild->second, store.me ? &*store.me : nullptr);
+    if (!view) {
+        slot.reset();
+        return;
+    }
+    if (!widgets_ready()) return;
+    const ui::Palette palette = window::ui_palette(frame.theme);
+    overlays::TagPromptChoice choice;
+    const bool backdrop = login::dim_dialog("tag_adopt", 712.0f, window::current_login_palette(), [&] {
+        choice = overlays::tag_prompt_content(*view, slot->adopting, frame.theme, palette);
+    });
+    switch (overlays::settle_tag_prompt(choice, backdrop, ui::escape_pressed())) {
+        case overlays::TagPromptOutcome::keep: break;
+        case overlays::TagPromptOutcome::close: slot.reset(); break;
+        case overlays::TagPromptOutcome::adopt:
+            slot->adopting = true;
+            set_server_tag(app, slot->guild_id);
+            break;
+        case overlays::TagPromptOutcome::open_settings:
+            slot.reset();
+            log().info("server tag: the profile settings aren't built yet");
+            break;
+    }
+}
+
+void pending_server_step(App& app, const FrameSteps& frame) {
+    auto& pending = app.overlay_state().pending_guild;
+    if (!pending || !frame.view.store().guilds.contains(*pending)) return;
+    app.select_guild(std::exchange(pending, std::nullopt));
+}
+
+void add_server_step(App& app, const FrameSteps& frame) {
+    auto& slot = app.add_server();
+    // The captcha's page takes the screen while it asks.
+    if (!slot || app.captcha().page_open()) return;
+    overlays::AddServerState state = std::move(*slot);
+    slot.reset();
+    if (auto path = overlays::take_chosen_icon(state))
+        if (auto error = overlays::load_icon(state, *path)) app.push_toast(std::string(i18n::tr_runtime(*error)), true);
+    const Store& store = frame.view.store();
+    std::optional<std::string> own_name;
+    if (store.me) own_name = store.me->global_name && !store.me->global_name->empty() ? *store.me->global_name
+                                                                                     : store.me->username;
+    overlays::prefill_name(state, own_name);
+    const float extra = state.extra_height;
+    const auto report = overlays::run_add_server_dialog(state, frame.theme, window::ui_palette(frame.theme));
+    if (std::abs(state.extra_height - extra) > 0.5f) app.request_frame_soon();
+    const bool open = overlays::carry_out(state, report, ui::escape_pressed(),
+                                          [&](backend::Command command) { app.send(std::move(command)); },
+                                          store.session_id, choose_icon_file);
+    if (open) {
+        // The chooser answers from its own thread: look again soon.
+        if (state.icon_choice) app.request_frame_after(std::chrono::milliseconds(250));
+        slot = std::move(state);
+    } else if (state.icon_preview.texture && ui::has_context()) {
+        ui::context().textures().free(*state.icon_preview.texture);
+    }
+}
+
+void registry_lookup_step(App& app, const FrameSteps&) {
+    auto& overlays = app.overlay_state();
+    const bool allowed = overlays.registry_user && app.prefs().share_kestrava &&
+                         (app.demo() || backend::registry::base_url().has_value());
+    if (auto ids = take_lookup(overlays.registry, allowed, app.now()))
+        app.send({backend::Command::RegistryLookup{std::move(*ids)}});
+}
+
+void app_directory_step(App& app, const FrameSteps& frame) {
+    auto& slot = app.overlay_state().app_directory;
+    if (!slot || !widgets_ready()) return;
+    overlays::AppDirectoryState state = std::move(*slot);
+    slot.reset();
+    if (auto answer = app.take_result(overlays::kDirectoryAuthorizeKey)) {
+        const auto outcome = overlays::authorize_answer(*answer, state);
+        if (outcome.toast)
+            app.push_toast(outcome.error ? *outcome.toast : std::string(i18n::tr("App added to the server.")),
+                           outcome.error);
+        // The guard lets only web addresses through.
+        if (outcome.open_url) app.open_link(*outcome.open_url);
+    }
+    const double now = ImGui::GetTime();
+    const auto search = overlays::search_step(state, now);
+    if (search.path) app.start_request(overlays::kDirectorySearchKey, backend::HttpMethod::get, *search.path);
+    if (search.wait) app.request_frame_after(std::chrono::milliseconds(450));
+    const bool escape = ui::escape_pressed();
+    bool close = escape && !state.selected;
+    bool back = escape && state.selected;
+    const auto* found = app.result(overlays::kDirectorySearchKey);
+    const ui::Palette palette = window::ui_palette(frame.theme);
+    auto report = overlays::run_app_directory(
+        state, {.theme = frame.theme,
+                .palette = palette,
+                .size = overlays::directory_size(ImGui::GetIO().DisplaySize),
+                .results = found && found->has_value() ? &found->value() : nullptr,
+                .error = found && !found->has_value() ? &found->error().text : nullptr,
+                .searching = app.in_flight(overlays::kDirectorySearchKey),
+                .now = now});
+    close = close || report.close || report.pressed_outside;
+    if (back || report.back) state.selected.reset();
+    if (report.chosen) state.selected = std::move(report.chosen);
+    if (report.add && state.selected && state.guild) {
+        auto add = overlays::add_app(*state.selected, *state.guild);
+        // An app's own install page is an outside link: the guard checks it.
+        if (add.open_url) app.open_link(*add.open_url);
+        if (add.request) app.send({std::move(*add.request)});
+    }
+    if (!close) slot = std::move(state);
+}
+
+void quest_video_step(App& app, const FrameSteps& frame) {
+    auto& slot = app.overlay_state().quest_video;
+    if (!slot || !widgets_ready()) return;
+    auto& video = *slot;
+    const auto snapshot = overlays::read_shared(*video.shared, [&](overlays::QuestVideoFrame picture) {
+        ui::texture_from_rgba(video.texture, "quest-video", picture.rgba.data(), picture.rgba.size(), picture.width,
+                              picture.height);
+    });
+    if (const auto watched = overlays::progress_due(video, snapshot.position)) report_watch_time(app, video, *watched);
+    const ImVec2 screen = ImGui::GetIO().DisplaySize;
+    const auto player = overlays::run_quest_player(video, snapshot, overlays::player_size(screen, video.width, video.height),
+                                                   frame.theme, window::ui_palette(frame.theme));
+    if (auto answer = app.take_result(overlays::kQuestProgressKey); answer && !answer->has_value())
+        app.push_toast(i18n::tr_args("Discord didn't count that watch time: {e}", {{"e", answer->error().text}}), true);
+    if (snapshot.active && !video.complete && !video.quiet) app.request_frame_after(std::chrono::milliseconds(500));
+    if (!player.close) return;
+    if (const auto watched = overlays::final_report(video, snapshot.position)) report_watch_time(app, video, *watched);
+    const bool quiet = video.quiet;
+    if (video.texture.texture) ui::context().textures().free(*video.texture.texture);
+    slot.reset();
+    if (!quiet) app.send({backend::Command::LoadQuests{}});
+}
+
+}  // namespace kestrava::app

@@ -1,0 +1,85 @@
+#pragma once
+// A server seen from outside its own pages: the profile card that opens on a
+// server reference, and the prompt that offers to show a server's tag beside
+// the user's name. Their states in App and the choices each frame makes.
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+
+#include <imgui/imgui.h>
+
+#include "discord/model/guild.hpp"
+#include "discord/model/user.hpp"
+#include "style/theme.hpp"
+#include "ui/palette.hpp"
+
+namespace kestrava::overlays {
+
+struct GuildProfilePopup {
+    discord::model::Id guild_id;
+    ImVec2 anchor{0, 0};  // where the click happened
+    std::uint64_t opened_frame = 0;
+};
+
+// A server's public profile as the service answered, or why it did not.
+using GuildProfileEntry = std::expected<discord::model::GuildProfile, std::string>;
+
+struct GuildCardInput {
+    const GuildProfileEntry* profile = nullptr;  // none: still loading
+    bool member = false;                         // the store knows the server
+    const style::Theme& theme;
+    const ui::Palette& palette;
+};
+
+struct GuildCardReport {
+    bool open_server = false;
+    bool pressed_outside = false;
+};
+
+// The card in a pop-up whose top-left corner is 8 points right of and 60
+// points above the anchor.
+GuildCardReport run_guild_profile_popup(const GuildProfilePopup& popup, const GuildCardInput& input);
+
+// Escape closes at once; a press elsewhere only from the second frame after
+// the opening one, so the opening click never closes it.
+bool guild_popup_closes(bool escape, bool pressed_outside, std::uint64_t frame, std::uint64_t opened_frame);
+
+struct TagAdoptPrompt {
+    discord::model::Id guild_id;
+    bool adopting = false;  // the change is being saved
+};
+
+// What the prompt shows of a server; none when it has no tag to adopt.
+struct TagPromptView {
+    std::string tag;
+    std::optional<std::string> badge_url;
+    std::string guild_name;
+    std::optional<std::string> icon_url;
+    bool adopted = false;  // the user shows this server's tag already
+};
+
+std::optional<TagPromptView> tag_prompt_view(const discord::model::Guild& guild, const discord::model::User* me);
+
+// Whether the prompt is drawn this frame: the server is known and, while the
+// change is saved, only as long as the save is in flight.
+bool tag_prompt_stays(bool guild_known, bool adopting, bool save_in_flight);
+
+struct TagPromptChoice {
+    bool adopt = false;
+    bool open_settings = false;
+    bool dismiss = false;  // the content's own dismissal
+};
+
+enum class TagPromptOutcome { keep, close, adopt, open_settings };
+
+// The frame's outcome: adopting first, then the profile settings; Escape and
+// a dismissal (the backdrop's or the content's) close.
+TagPromptOutcome settle_tag_prompt(const TagPromptChoice& choice, bool backdrop_dismissed, bool escape);
+
+// The prompt's content; `adopting` greys the adopt button out.
+TagPromptChoice tag_prompt_content(const TagPromptView& view, bool adopting, const style::Theme& theme,
+                                   const ui::Palette& palette);
+
+}  // namespace kestrava::overlays
