@@ -223,11 +223,7 @@ void load_message_requests(App& app) {
     if (!ids.empty()) app.send_command({backend::Command::LoadMessageRequests{.channel_ids = std::move(ids)}});
 }
 
-void collapse(App& app, Id category) { app.collapse_category(category); }
-
-void toggle_collapsed(App& app, Id category) {
-    app.set_category_collapsed(category, !app.collapsed_categories().collapsed(category));
-}
+}  // namespace
 
 void run_channel_action(App& app, Id channel_id, const nav::MenuAction& action) {
     const auto found = app.store().channels.find(channel_id);

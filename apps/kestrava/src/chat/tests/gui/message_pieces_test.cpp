@@ -427,6 +427,8 @@ TEST(MessageDecorations, PickingMarksTheBlocksAndAClickPicks) {
     const auto* pick = std::get_if<ChatAction::TogglePick>(&rows.world.actions[0].value);
     ASSERT_NE(pick, nullptr);
     EXPECT_EQ(pick->message_id, rows.messages[0].id);
+}
+
 // Inside the sticker of the second column's third row.
 const ImVec2 kStickerSpot{830, 700};
 
