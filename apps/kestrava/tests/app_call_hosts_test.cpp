@@ -43,7 +43,7 @@ public:
         me.id = Id(kMe);
         me.username = "me";
         app_->store().me = me;
-        for (const auto [id, guild] : {std::pair{kVoice, kGuild}, {kText, kGuild}, {kPrivate, 0ull}}) {
+        for (const auto& [id, guild] : {std::pair{kVoice, kGuild}, {kText, kGuild}, {kPrivate, 0ull}}) {
             discord::model::Channel channel;
             channel.id = Id(id);
             if (guild) channel.guild_id = Id(guild);
@@ -55,7 +55,7 @@ public:
         interface.leave_voice = [this] { ++leaves_; };
     }
     void join(std::uint64_t channel, bool connected = true) {
-        app_->shell_layout().call = kestrava::app::CallFrame{.channel = Id(channel), .connected = connected};
+        app_->shell_layout().call = kestrava::app::CallFrame{.channel = Id(channel), .connected = connected, .started = std::nullopt};
     }
     std::vector<Command> sent() { return kestrava::testing::take_sent(*commands_); }
     void act(const hosts::VoiceMenuState& menu, Action action) {
