@@ -182,11 +182,11 @@ TEST_F(FrameGlue, TheBotsFormIsSentWhenCompleteAndDroppedOnCancel) {
                                                    "required": true}]}]})"));
     ASSERT_TRUE(modal);
     app_->message_actions().modal = *modal;
-    kestrava::app::settle_bot_form(*app_, {.submit = true});
+    kestrava::app::settle_bot_form(*app_, {.submit = true, .cancel = false, .browse = {}});
     EXPECT_TRUE(kestrava::testing::take_sent(*commands_).empty()) << "an incomplete form was sent";
 
     std::get<kestrava::content::TextInputField>(app_->message_actions().modal->fields[0]).value = "Ana";
-    kestrava::app::settle_bot_form(*app_, {.submit = true});
+    kestrava::app::settle_bot_form(*app_, {.submit = true, .cancel = false, .browse = {}});
     const auto sent = kestrava::testing::take_sent(*commands_);
     ASSERT_EQ(sent.size(), 1u);
     const auto& request = std::get<Command::Request>(sent[0].value);
@@ -198,9 +198,9 @@ TEST_F(FrameGlue, TheBotsFormIsSentWhenCompleteAndDroppedOnCancel) {
     ASSERT_TRUE(app_->message_actions().modal);
     EXPECT_TRUE(app_->message_actions().modal->submission_nonce) << "the form is not marked as on its way";
 
-    kestrava::app::settle_bot_form(*app_, {.submit = true});
+    kestrava::app::settle_bot_form(*app_, {.submit = true, .cancel = false, .browse = {}});
     EXPECT_TRUE(kestrava::testing::take_sent(*commands_).empty()) << "sent twice while on its way";
-    kestrava::app::settle_bot_form(*app_, {.cancel = true});
+    kestrava::app::settle_bot_form(*app_, {.submit = false, .cancel = true, .browse = {}});
     EXPECT_FALSE(app_->message_actions().modal);
 }
 

@@ -212,10 +212,10 @@ TEST_F(Actions, AProfileEffectIsTheServerProfilesFirstAndItsConfigurationIsAsked
     discord::model::UserProfile profile;
     EXPECT_EQ(app_->ensure_profile_effect(profile), std::pair(false, Id(0)));
     profile.user_profile = discord::model::ProfileMeta{};
-    profile.user_profile->profile_effect = discord::model::ProfileEffectRef{.id = Id(11)};
+    profile.user_profile->profile_effect = discord::model::ProfileEffectRef{.id = Id(11), .sku_id = {}};
     EXPECT_EQ(app_->ensure_profile_effect(profile), std::pair(true, Id(11)));
     profile.guild_member_profile = discord::model::ProfileMeta{};
-    profile.guild_member_profile->profile_effect = discord::model::ProfileEffectRef{.id = Id(22)};
+    profile.guild_member_profile->profile_effect = discord::model::ProfileEffectRef{.id = Id(22), .sku_id = {}};
     EXPECT_EQ(app_->ensure_profile_effect(profile), std::pair(true, Id(22)));
     EXPECT_EQ(app_->ensure_profile_effect(profile), std::pair(true, Id(22)));
     const auto commands = sent();

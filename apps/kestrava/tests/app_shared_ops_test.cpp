@@ -63,7 +63,11 @@ discord::model::User user(std::uint64_t id, std::string name, std::optional<std:
 
 TEST(AuthorName, StoreNicknameThenMemberNicknameThenGlobalThenUserName) {
     kestrava::Store store;
-    store.members.emplace(kestrava::GuildUser{Id(1), Id(7)}, kestrava::GuildMember{.nick = "Server Nick"});
+    store.members.emplace(kestrava::GuildUser{Id(1), Id(7)}, [] {
+        kestrava::GuildMember member;
+        member.nick = "Server Nick";
+        return member;
+    }());
     const std::optional<std::string> none, empty = "", member = "Member Nick";
     const struct {
         std::optional<Id> guild;
@@ -100,14 +104,19 @@ TEST(VoiceLookups, OnlyInACallAndOnlyForTheChannelsOccupants) {
 TEST(CustomStatusEmoji, ServerEmojiByIdAnimatedWhenAServerSaysSoElseTheUnicodeImage) {
     kestrava::Store store;
     EXPECT_EQ(app::custom_status_emoji_image(store), std::nullopt);
-    store.custom_status = kestrava::CustomStatus{.text = "away"};
+    store.custom_status = kestrava::CustomStatus{};
+    store.custom_status->text = "away";
     EXPECT_EQ(app::custom_status_emoji_image(store), std::nullopt) << "a status without an emoji";
     store.custom_status->emoji_name = "party";
     store.custom_status->emoji_id = Id(99);
     EXPECT_EQ(app::custom_status_emoji_image(store), kestrava::ui::emoji_url(99, false, 48));
     discord::model::Guild guild;
     guild.id = Id(3);
-    guild.emojis.push_back({.id = Id(99), .name = "party", .animated = true});
+    discord::model::GuildEmoji party;
+    party.id = Id(99);
+    party.name = "party";
+    party.animated = true;
+    guild.emojis.push_back(party);
     store.guilds.emplace(guild.id, guild);
     EXPECT_EQ(app::custom_status_emoji_image(store), kestrava::ui::emoji_url(99, true, 48));
     store.custom_status->emoji_id.reset();

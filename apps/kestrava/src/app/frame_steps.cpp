@@ -54,7 +54,6 @@ void streams_and_settings_step(App& app, const FrameSteps& frame) {
 
 void server_panels_step(App&, const FrameSteps&) {}
 void badges_step(App&, const FrameSteps&) {}
-void registry_lookup_step(App&, const FrameSteps&) {}
 void fullscreen_video_step(App&, const FrameSteps&) {}
 
 void account_menu_step(App& app, const FrameSteps& frame) {

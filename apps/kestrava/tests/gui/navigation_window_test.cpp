@@ -17,6 +17,7 @@
 
 #include "app/app.hpp"
 #include "app/navigation_panels.hpp"
+#include "nav/favourites.hpp"
 #include "nav/date_picker.hpp"
 #include "nav/guild_dialogs.hpp"
 #include "nav/mutes.hpp"
@@ -175,7 +176,8 @@ TEST(NavigationWindow, DemoServerAndHomeListAreDrawnAndSaved) {
             members_asked = !app.store().requested_members.empty() || !app.store().members.empty();
             // The selected server's tile: the rail lists it after the home, a DM and the separator;
             // the folders are open, their headers taking a slot each.
-            tile_y = 32 + 48 * 2 + 9 + 48 * rail_slot(app, *voice_guild) + 20;
+            const int favourites = kestrava::nav::favourites_tile(app.store()) ? 48 : 0;  // the star tile above the line
+            tile_y = 32 + 48 * 2 + favourites + 9 + 48 * rail_slot(app, *voice_guild) + 20;
             SDL_WarpMouseInWindow(window.sdl(), 36, tile_y);
             nudge(36, tile_y);
         }
@@ -370,7 +372,7 @@ TEST(NavigationWindow, ServerDialogsAreDrawnAndSaved) {
             if (!record.features) record.features.emplace();
             record.features->push_back("GUILD_TAGS");
             record.profile = discord::model::GuildTag{"KSTR", std::nullopt};
-            panels.header_menu = nav::OpenMenu{*guild, {72, 0}, kestrava::ui::context().pass()};
+            panels.header_menu = nav::OpenMenu{*guild, {72, 0}, 0};  // no widget pass between frames
             next();
             break;
         }

@@ -67,9 +67,9 @@ TEST(MessageMenuEntries, PluginActionsComeAfterTheMessageRowsAndNameTheirPlugin)
                                                    {.plugin = 7, .action = 3, .label = "Hide", .danger = true}};
     const auto entries = message_menu_entries(message, {.live = true}, {}, std::nullopt, actions);
     EXPECT_EQ(labels(entries), (std::vector<std::string>{"Reply", "Forward", "Copy Text", "Mark Unread",
-                                                          "Copy Message Link", "---", "Translate", "Hide", "---",
-                                                          "Copy Message ID"}));
-    const auto& hide = std::get<nav::MenuEntry::Action>(entries[7].kind);
+                                                          "Copy Message Link", "Speak Message", "---", "Translate", "Hide",
+                                                          "---", "Copy Message ID"}));
+    const auto& hide = std::get<nav::MenuEntry::Action>(entries[8].kind);
     EXPECT_TRUE(hide.danger);
     const MessageMenuChoice choice = message_menu_choice(hide.payload);
     EXPECT_EQ(choice.row, MessageMenuRow::plugin_action);

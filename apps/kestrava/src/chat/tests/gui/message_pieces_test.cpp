@@ -430,12 +430,13 @@ TEST(MessageDecorations, PickingMarksTheBlocksAndAClickPicks) {
 }
 
 // Inside the sticker of the second column's third row.
-const ImVec2 kStickerSpot{830, 700};
+const ImVec2 kStickerSpot{900, 300};
 
 TEST(MessagePieces, EarlierVersionsForwardsUploadsAndStickers) {
     World world;
     const auto ann = user(9, "ann");
     std::vector<discord::model::Message> messages;
+    messages.reserve(8);  // the rows below are kept by reference
     std::uint64_t ms = 2'000'000;
     const auto next = [&](std::string text) -> discord::model::Message& {
         messages.push_back(message_at(ms += 600'000, ann, std::move(text)));
