@@ -109,7 +109,12 @@ bool ComposerMenu::show(Id channel, std::string& text, ImGuiID field_id, const D
     const std::optional<SpellTarget> target = still_valid(target_, text);
     std::optional<ComposerMenuAction> chosen;
     std::string suggestion;
-    const ui::Response menu = ui::popup_area("composer_menu", at_, [&] {
+    // Opened near the window's bottom edge, the menu goes up from the pointer.
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    ImVec2 place = at_;
+    if (place.y + size_.y > display.y) place.y = std::max(0.0f, at_.y - size_.y);
+    if (place.x + size_.x > display.x) place.x = std::max(0.0f, display.x - size_.x);
+    const ui::Response menu = ui::popup_area("composer_menu", place, [&] {
         const ImVec2 top = ImGui::GetCursorScreenPos();
         ImDrawList& list = *ImGui::GetWindowDrawList();
         list.ChannelsSplit(2);
@@ -156,6 +161,7 @@ bool ComposerMenu::show(Id channel, std::string& text, ImGuiID field_id, const D
         list.ChannelsSetCurrent(0);
         list.AddRectFilled(top, {top.x + size.x + 12, top.y + size.y + 12}, ui::imgui(palette.bg_floating), 6.0f);
         list.ChannelsMerge();
+        size_ = {size.x + 12, size.y + 12};
     });
     ++frames_open_;
     const bool escape = consume_key(ImGuiKey_Escape);

@@ -1,6 +1,7 @@
 // The composer in a hidden window: the mention pop-up, the slash pop-up, two
 // waiting files with an emoji in the text and the typing line, each saved as
 // a PNG beside the test binary; keys accept what the pop-ups offer.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <stb_image_write.h>
@@ -27,7 +28,6 @@ constexpr int kWidth = 900, kHeight = 700;
 // Places in the composer of an empty channel's window.
 constexpr float kFieldY = 672;
 constexpr float kSpellingWordX = 88;
-const ImVec2 kFirstSuggestion{120, 560};
 const ImVec2 kAppsButton{852, 672};
 
 class ComposerWindow {
@@ -214,9 +214,7 @@ void right_click(ComposerWindow& window, ImVec2 at) {
     window.frame();
 }
 
-// Disabled: the suggestions menu opens below the window's bottom edge under
-// the field (only its last row shows), so the suggestion cannot be clicked.
-TEST(ComposerWindow, DISABLED_MisspelledWordsAreMarkedAndASuggestionReplacesOne) {
+TEST(ComposerWindow, MisspelledWordsAreMarkedAndASuggestionReplacesOne) {
     using namespace std::chrono_literals;
     ComposerWindow window;
     prefs::SPELLCHECK = true;
@@ -227,7 +225,12 @@ TEST(ComposerWindow, DISABLED_MisspelledWordsAreMarkedAndASuggestionReplacesOne)
     ASSERT_TRUE(spellcheck::shared().wait_idle(10s));
     window.frame();
     window.frame(true, "chat_composer_spelling_menu.png");
-    click(window, kFirstSuggestion);
+    // The menu goes up from the field; its suggestion rows start at the top, one every 38 points.
+    const auto offered = spellcheck::suggestions("wrld");
+    ASSERT_TRUE(offered);
+    const auto world = std::find(offered->begin(), offered->end(), "world");
+    ASSERT_NE(world, offered->end());
+    click(window, {120, 306 + 38.0f * static_cast<float>(world - offered->begin())});
     EXPECT_EQ(window.draft(), "a world here");
 }
 
