@@ -12,9 +12,8 @@
 
 #include "app/app.hpp"
 #include "app/frame_steps.hpp"
+#include "app_harness.hpp"
 #include "i18n/i18n.hpp"
-#include "login/tests/recording_host.hpp"
-#include "sent_commands.hpp"
 #include "style/theme.hpp"
 
 namespace {
@@ -25,26 +24,11 @@ using backend::Command;
 using backend::Event;
 using discord::model::Id;
 
-class LateOverlays : public ::testing::Test {
+class LateOverlays : public kestrava::testing::AppHarness {
 public:
     LateOverlays() {
-        auto [sink, receiver] = backend::event_queue(nullptr);
-        sink_ = std::make_unique<backend::EventSink>(sink.for_session(0));
-        kestrava::AppOptions options;
-        options.now = [this] { return now_; };
-        app_ = std::make_unique<kestrava::App>(backend::CommandSender(commands_), std::move(receiver),
-                                               std::move(options));
+        start();
         kestrava::i18n::set_language("xx");
-    }
-    std::vector<Command> sent() { return kestrava::testing::take_sent(*commands_); }
-    void step(void (*run)(kestrava::App&, const kestrava::app::FrameSteps&)) {
-        const auto theme = kestrava::style::Theme::from_name("dark");
-        const auto view = app_->store().begin_frame();
-        run(*app_, {.theme = theme, .view = view});
-    }
-    void deliver(Event event) {
-        sink_->send(std::move(event));
-        app_->update(host_);
     }
     void add_guild(Id id) {
         discord::model::Guild guild;
@@ -54,12 +38,6 @@ public:
         guild.profile = discord::model::GuildTag{.tag = "BIRD", .badge = std::nullopt};
         app_->store().guilds.insert_or_assign(id, std::move(guild));
     }
-
-    kestrava::MonotonicTime now_ = kestrava::MonotonicTime{} + 1000s;
-    std::shared_ptr<backend::CommandQueue> commands_ = std::make_shared<backend::CommandQueue>();
-    std::unique_ptr<backend::EventSink> sink_;
-    std::unique_ptr<kestrava::App> app_;
-    kestrava::login::testing::RecordingHost host_;
 };
 
 std::vector<Id> ids(std::initializer_list<std::uint64_t> values) { return {values.begin(), values.end()}; }

@@ -12,7 +12,7 @@
 #include "app/frame_steps.hpp"
 #include "app/message_tool_steps.hpp"
 #include "app/new_thread_step.hpp"
-#include "sent_commands.hpp"
+#include "app_harness.hpp"
 #include "style/theme.hpp"
 
 namespace {
@@ -24,11 +24,10 @@ using discord::model::ChannelType;
 using discord::model::Id;
 using kestrava::App;
 
-class ThreadsAndMentions : public ::testing::Test {
+class ThreadsAndMentions : public kestrava::testing::AppHarness {
 public:
     ThreadsAndMentions() {
-        auto [sink, receiver] = backend::event_queue(nullptr);
-        app_ = std::make_unique<App>(backend::CommandSender(commands_), std::move(receiver), kestrava::AppOptions{});
+        start({}, /*keep_clock=*/true);
         for (const auto& [id, type] : {std::pair{10, ChannelType::guild_text}, {11, ChannelType::guild_text}}) {
             Channel channel;
             channel.id = Id(id);
@@ -37,15 +36,6 @@ public:
             app_->store().channels.emplace(channel.id, channel);
         }
     }
-    std::vector<Command> sent() { return kestrava::testing::take_sent(*commands_); }
-    void step(void (*run)(App&, const kestrava::app::FrameSteps&)) {
-        const auto theme = kestrava::style::Theme::from_name("dark");
-        const auto view = app_->store().begin_frame();
-        run(*app_, {.theme = theme, .view = view});
-    }
-
-    std::shared_ptr<backend::CommandQueue> commands_ = std::make_shared<backend::CommandQueue>();
-    std::unique_ptr<App> app_;
 };
 
 TEST_F(ThreadsAndMentions, CreatingAThreadGoesOutOnceWhileItIsInFlight) {
