@@ -21,11 +21,13 @@
 #include "style/theme.hpp"
 #include "ui/clipboard.hpp"
 #include "ui/context.hpp"
+#include "util/log.hpp"
 #include "window/theme.hpp"
 #include "app/chat_panel.hpp"
 #include "app/message_action_host.hpp"
 #include "app/panel_slots.hpp"
 #include "app/conversation_steps.hpp"
+#include "app/call_hosts.hpp"
 
 namespace kestrava::app {
 
@@ -35,6 +37,16 @@ namespace {
 // answer is kept on its own: under one key a later success would overwrite an
 // earlier failure before the frame takes it.
 constexpr std::string_view kAckKey = "gm:ack";
+
+// The app directory's collections, asked once when it opens from a server.
+constexpr std::string_view kCollectionsKey = "ad:collections";
+constexpr std::string_view kCollectionsPath =
+    "/application-directory-static/collections?surface=1&active_state=1&platform=4&locale=en-GB";
+
+spdlog::logger& log() {
+    static const auto logger = util::log::logger("kestrava::app");
+    return *logger;
+}
 
 std::string ack_key(std::size_t slice) {
     return slice == 0 ? std::string(kAckKey) : std::string(kAckKey) + ":" + std::to_string(slice);
@@ -619,7 +631,17 @@ void run_guild_action(App& app, Id guild_id, const nav::MenuAction& action) {
                             action.tag == nav::MenuAction::create_category);
         return;
     case nav::MenuAction::leave: app.nav_panels().server_dialog = nav::LeaveServerDialog{.guild = guild_id}; return;
-    case nav::MenuAction::app_directory: app.open_app_directory(guild_id); return;
+    case nav::MenuAction::app_directory:
+        app.request_once(kCollectionsKey, std::string(kCollectionsPath));
+        app.open_app_directory(guild_id);
+        return;
+    case nav::MenuAction::open_settings:
+    case nav::MenuAction::open_insights:
+    case nav::MenuAction::edit_server_profile:
+    case nav::MenuAction::boosts:
+        // Their windows and pages are not built yet: nothing opens and nothing is sent.
+        log().info("server menu: no window for action {} yet", static_cast<int>(action.tag));
+        return;
     case nav::MenuAction::report_raid:
         app.request_once(guild_record_key(guild_id), "/guilds/" + guild_id.to_string());
         open_dialog(app, nav::GuildDialog::Kind::raid_report, guild_id);
@@ -630,6 +652,40 @@ void run_guild_action(App& app, Id guild_id, const nav::MenuAction& action) {
 }
 
 namespace {
+
+hosts::HoverRect hover_rect(const ImVec4& r) { return {r.x, r.y, r.z, r.w}; }
+
+// The people listed under voice channels: their profile, their menu, the
+// preview card of a stream and watching it.
+void apply_participant_asks(App& app, const nav::NavActions& actions) {
+    const auto guild_of = [&](Id channel) {
+        const auto found = app.store().channels.find(channel);
+        return found == app.store().channels.end() ? std::nullopt : found->second.guild_id;
+    };
+    if (const auto& ask = actions.participant_popout)
+        if (const auto user = app.store().users.find(ask->user); user != app.store().users.end())
+            app.open_user_popout(user->second, guild_of(ask->channel), ask->at);
+    if (const auto& ask = actions.participant_menu)
+        open_user_menu(app, hosts::VoiceMenuKind::participant, ask->user.get(), ask->channel.get(),
+                       {ask->at.x, ask->at.y, ask->at.x + 1, ask->at.y + 1},
+                       ui::has_context() ? ui::context().pass() : 0);
+    if (const auto& ask = actions.stream_preview) {
+        auto& hover = app.call_hosts().stream_hover;
+        const double now = ImGui::GetCurrentContext() ? ImGui::GetTime() : 0.0;
+        if (hover && hover->target.user == ask->user.get()) {
+            hover->target.row = hover_rect(ask->row);
+            hover->target.last_hover = now;
+        } else {
+            hover = hosts::StreamHover{.phase = hosts::StreamHover::Phase::requested,
+                                       .target = {.user = ask->user.get(),
+                                                  .channel = ask->channel.get(),
+                                                  .row = hover_rect(ask->row),
+                                                  .last_hover = now}};
+        }
+    }
+    const auto& watch = app.call_interface().watch_stream_in_channel;
+    if (actions.watch_stream && watch) watch(actions.watch_stream->first.get(), actions.watch_stream->second.get());
+}
 
 // Runs after the panels and menus are drawn: the store may change from here on.
 void apply(App& app, const nav::NavActions& actions) {
@@ -667,11 +723,18 @@ void apply(App& app, const nav::NavActions& actions) {
     if (actions.select_channel) app.select_channel(*actions.select_channel);
     if (actions.prefetch_channel) ensure_history(app, *actions.prefetch_channel);
     if (actions.close_dm) close_dm(app, *actions.close_dm);
+    if (actions.leave_group)
+        if (const auto group = app.store().channels.find(*actions.leave_group);
+            group != app.store().channels.end() && group->second.type == discord::model::ChannelType::group_dm)
+            confirm_leave_group(app, *actions.leave_group);
+    if (actions.open_new_conversation) open_group_invite(app, std::nullopt);
+    if (actions.open_quick_switcher) app.quick_switcher() = std::string();
     if (actions.open_add_server) app.open_add_server();
-    // The server-tag row has no dialog to open yet: its click only closes the drop-down.
+    if (actions.server_tag) app.overlay_state().tag_adopt = overlays::TagAdoptPrompt{.guild_id = *actions.server_tag};
     // Joining belongs to the call's panels; the layout's slot holds it once they are plugged in.
     if (actions.join_voice && app.panel_slots().join_voice) app.panel_slots().join_voice(app, *actions.join_voice);
     if (actions.mark_all_read) mark_guilds_read(app, unread_unmuted_guilds(app.store()));
+    apply_participant_asks(app, actions);
 }
 
 }  // namespace
@@ -784,6 +847,8 @@ void finish_navigation_frame(App& app) {
         actions.select_channel.reset();
         actions.join_voice.reset();
         actions.toggle_category.reset();
+        actions.watch_stream.reset();
+        actions.participant_popout.reset();
     }
     take_mark_read_results(app);
     // The dialogs drawn this frame act before this frame's clicks open others.

@@ -63,6 +63,7 @@ void paint_banner(ImVec2 min, ImVec2 max, const std::string& url, float offset, 
 struct HeaderClicks {
     bool invite = false;
     bool title = false;
+    bool search = false;
 };
 
 HeaderClicks header(const NavFrame& frame, ImVec2 min, ImVec2 max, const std::string& title, bool real,
@@ -86,6 +87,7 @@ HeaderClicks header(const NavFrame& frame, ImVec2 min, ImVec2 max, const std::st
         list.AddRectFilled(bmin, bmax, col(at_factor({148, 148, 156, 255}, button.hovered ? 51 / 255.0f : 31 / 255.0f)), 8);
         text_at(list, button.center(), ui::Align2::center_center(), i18n::tr("Find or start a conversation"), "medium",
                 14, theme.header_primary);
+        clicks.search = button.clicked;
         return clicks;
     }
     const auto font = ui::family_font(real ? "display" : "bold", real ? 16.0f : 15.0f);
@@ -190,6 +192,7 @@ void draw_channel_column(const NavFrame& frame, NavPanelState& state, NavActions
     const HeaderClicks clicks = header(frame, min, {max.x, min.y + kHeaderHeight}, title, real,
                                        banner && look.opacity > 0, look.header_solidity, banner.has_value(), menu_open,
                                        guild ? guild_badge_kind(*guild) : kNoBadge);
+    if (clicks.search) actions.open_quick_switcher = true;
     const bool opened_now = clicks.title && real && !menu_open;
     if (clicks.title && real) {
         if (menu_open)

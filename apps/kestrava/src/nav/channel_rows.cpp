@@ -265,8 +265,16 @@ void Rows::participant_row(Id channel, Id user) {
     ui::paint_text_with_emoji(list(), name, ui::family_font("proportional", 14),
                               row.hovered ? theme().interactive_hover : theme().interactive_normal, name_left, cy);
     list().PopClipRect();
-    if (row.secondary_clicked) actions.participant_menu = std::pair{user, channel};
-    if (row.clicked && flags.self_stream && !store.is_me(user)) actions.watch_stream = std::pair{user, channel};
+    const ImVec2 pointer = ImGui::IsMousePosValid() ? ImGui::GetIO().MousePos : row.center();
+    const NavActions::Participant person{user, channel, pointer, {row.min.x, row.min.y, row.max.x, row.max.y}};
+    if (flags.self_stream && row.hovered) actions.stream_preview = person;
+    if (row.secondary_clicked) actions.participant_menu = person;
+    if (row.clicked) {
+        if (flags.self_stream && !store.is_me(user))
+            actions.watch_stream = std::pair{user, channel};
+        else if (record)
+            actions.participant_popout = person;
+    }
 }
 
 void Rows::thread_row(const SidebarRow::Thread& item) {

@@ -209,8 +209,8 @@ boost::json::value toggle_show_all_channels(Store& store, Id guild_id) {
 
 std::optional<boost::json::value> apply_guild_setting(Store& store, Id guild_id, const MenuAction& action,
                                                       SystemTime now) {
+    // A server the store does not know (left a moment ago) still gets its patch.
     if (action.tag == MenuAction::toggle_show_all_channels) return toggle_show_all_channels(store, guild_id);
-    if (!store.guilds.contains(guild_id)) return std::nullopt;
     const auto patch = [&](boost::json::object body) {
         store.note_change(Domain::settings);
         return boost::json::value(boost::json::object{{guild_id.to_string(), std::move(body)}});

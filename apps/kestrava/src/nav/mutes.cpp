@@ -70,7 +70,6 @@ boost::json::value mute_patch(std::string_view flag, std::int64_t seconds, const
 }
 
 std::optional<boost::json::value> mute_guild(Store& store, Id guild_id, std::int64_t seconds, SystemTime now) {
-    if (!store.guilds.contains(guild_id)) return std::nullopt;
     const auto end = mute_end(now, seconds);
     store.muted_guilds.insert(guild_id);
     if (const auto settings = store.guild_settings.find(guild_id); settings != store.guild_settings.end())
@@ -80,7 +79,6 @@ std::optional<boost::json::value> mute_guild(Store& store, Id guild_id, std::int
 }
 
 std::optional<boost::json::value> unmute_guild(Store& store, Id guild_id) {
-    if (!store.guilds.contains(guild_id)) return std::nullopt;
     store.muted_guilds.erase(guild_id);
     store.note_change(Domain::settings);
     return for_guild(guild_id, boost::json::object{{"muted", false}});

@@ -136,13 +136,23 @@ struct NavActions {
     std::optional<Id> edit_channel;
     std::optional<Id> close_dm;
     std::optional<Id> leave_group;
-    std::optional<std::pair<Id, Id>> watch_stream;      // (user, channel)
-    std::optional<std::pair<Id, Id>> participant_menu;  // (user, channel)
+    // A person in a voice channel: clicked, right-clicked or hovered while
+    // streaming; `at` is the pointer (the row's centre without one).
+    struct Participant {
+        Id user, channel;
+        ImVec2 at{0, 0};
+        ImVec4 row{0, 0, 0, 0};
+    };
+    std::optional<std::pair<Id, Id>> watch_stream;  // (user, channel)
+    std::optional<Participant> participant_menu;
+    std::optional<Participant> participant_popout;
+    std::optional<Participant> stream_preview;
     bool open_friends = false;
     bool open_message_requests = false;
     bool mark_all_read = false;
     bool open_add_server = false;
     bool open_new_conversation = false;
+    bool open_quick_switcher = false;  // the home's "Find or start a conversation"
     std::optional<MenuRequest> guild_menu;
     std::optional<MenuRequest> channel_menu;
     std::optional<MenuRequest> dm_menu;

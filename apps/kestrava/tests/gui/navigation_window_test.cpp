@@ -295,8 +295,8 @@ TEST(NavigationWindow, DemoServerAndHomeListAreDrawnAndSaved) {
 }
 
 // The server-level dialogs over the demo server: the invite dialog with its
-// link and its settings, creating a channel, the two confirmations, and the
-// header drop-down with a server tag.
+// link and its settings, creating a channel, the two confirmations, the
+// header drop-down with a server tag, and the tag prompt its row opens.
 TEST(NavigationWindow, ServerDialogsAreDrawnAndSaved) {
     namespace nav = kestrava::nav;
     const auto data_dir = data_home() / "kestrava-nav-dialogs";
@@ -305,7 +305,9 @@ TEST(NavigationWindow, ServerDialogsAreDrawnAndSaved) {
     std::optional<Id> guild;
     std::optional<Id> text_channel;
     bool invite_ready = false, settings_shown = false, create_shown = false, delete_shown = false;
-    bool leave_shown = false, tag_shown = false;
+    bool leave_shown = false, tag_shown = false, tag_prompt_shown = false;
+    // Where the pointer rests; the server-tag row's click moves it.
+    int pointer_x = 700, pointer_y = 600;
     // Dialogs and menus open with a short motion: each picture waits until it has ended.
     auto opened_at = std::chrono::steady_clock::now();
     const auto settled = [&] { return std::chrono::steady_clock::now() - opened_at >= 450ms; };
@@ -315,7 +317,7 @@ TEST(NavigationWindow, ServerDialogsAreDrawnAndSaved) {
     };
     kestrava::window::RunHooks hooks;
     hooks.after_frame = [&](Window& window, App& app) {
-        nudge(700, 600);
+        nudge(pointer_x, pointer_y);
         auto& panels = app.nav_panels();
         if (step < 0) {
             if (!app.store().me || app.connection() != kestrava::ConnectionState::connected) return true;
@@ -379,6 +381,28 @@ TEST(NavigationWindow, ServerDialogsAreDrawnAndSaved) {
         case 5: {
             tag_shown = panels.header_menu.has_value();
             write_png(window, "kestrava-nav-header-tag.png");
+            // The tag row is the drop-down's first row: 4 points under the
+            // 48-point header, inside the menu's 6-point margin, 32 high.
+            pointer_x = 150;
+            pointer_y = static_cast<int>(kestrava::window::kTitleBarHeight) + 48 + 4 + 6 + 16;
+            SDL_WarpMouseInWindow(window.sdl(), pointer_x, pointer_y);
+            next();
+            break;
+        }
+        case 6:
+            button(SDL_BUTTON_LEFT, true, pointer_x, pointer_y);
+            next();
+            break;
+        case 7:
+            button(SDL_BUTTON_LEFT, false, pointer_x, pointer_y);
+            pointer_x = 700;
+            pointer_y = 600;
+            next();
+            break;
+        case 8: {
+            tag_prompt_shown = app.overlay_state().tag_adopt && app.overlay_state().tag_adopt->guild_id == *guild &&
+                               !panels.header_menu;
+            write_png(window, "kestrava-nav-tag-prompt.png");
             SDL_Event quit{};
             quit.type = SDL_QUIT;
             SDL_PushEvent(&quit);
@@ -398,6 +422,7 @@ TEST(NavigationWindow, ServerDialogsAreDrawnAndSaved) {
     EXPECT_TRUE(delete_shown);
     EXPECT_TRUE(leave_shown);
     EXPECT_TRUE(tag_shown);
+    EXPECT_TRUE(tag_prompt_shown) << "the server-tag row opens the tag prompt and closes the drop-down";
 }
 
 }  // namespace

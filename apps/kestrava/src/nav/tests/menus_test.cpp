@@ -186,6 +186,43 @@ TEST(Mutes, ServerMuteForAnHourAndChannelMuteUntilTurnedBackOn) {
     EXPECT_FALSE(apply_guild_setting(store, Id(5), MenuAction::of(MenuAction::copy_id), now));
 }
 
+// Each case starts from a store whose server 5 has no local settings entry
+// unless `highlights` gives one; server 9 is unknown to the store.
+TEST(GuildSettingsActions, TogglesFromTheLocalCopyAndPatchesEvenUnknownServers) {
+    struct Case {
+        std::uint64_t guild;
+        MenuAction action;
+        std::optional<std::uint8_t> highlights;  // a local entry with this value
+        const char* patch;
+        bool entry_after;
+    };
+    const Case cases[] = {
+        {5, MenuAction::of(MenuAction::mute, kMuteForever), std::nullopt,
+         R"({"5":{"muted":true,"mute_config":{"selected_time_window":-1,"end_time":null}}})", false},
+        {5, MenuAction::of(MenuAction::mute, 60), std::nullopt,
+         R"({"5":{"muted":true,"mute_config":{"selected_time_window":60,"end_time":"2025-03-01T11:01:00.250Z"}}})",
+         false},
+        {5, MenuAction::of(MenuAction::toggle_mobile_push), std::nullopt, R"({"5":{"mobile_push":false}})", true},
+        {5, MenuAction::of(MenuAction::toggle_suppress_highlights), std::nullopt, R"({"5":{"notify_highlights":1}})",
+         true},
+        {5, MenuAction::of(MenuAction::toggle_suppress_highlights), 1, R"({"5":{"notify_highlights":2}})", true},
+        {5, MenuAction::of(MenuAction::toggle_suppress_highlights), 2, R"({"5":{"notify_highlights":1}})", true},
+        {9, MenuAction::of(MenuAction::unmute), std::nullopt, R"({"9":{"muted":false}})", false},
+        {9, MenuAction::of(MenuAction::toggle_suppress_everyone), std::nullopt,
+         R"({"9":{"suppress_everyone":true}})", true},
+    };
+    const auto now = at("2025-03-01T11:00:00.250Z");
+    for (const auto& c : cases) {
+        Store store = test::store_with_me();
+        test::add_guild(store, 5, "S");
+        if (c.highlights) store.guild_settings[Id(5)].notify_highlights = *c.highlights;
+        const auto patch = apply_guild_setting(store, Id(c.guild), c.action, now);
+        ASSERT_TRUE(patch) << c.patch;
+        EXPECT_EQ(boost::json::serialize(*patch), c.patch);
+        EXPECT_EQ(store.guild_settings.contains(Id(c.guild)), c.entry_after) << c.patch;
+    }
+}
+
 TEST(ChannelMenu, EntriesOfChannelsAndCategories) {
     Store store = test::store_with_me();
     test::add_guild(store, 5, "S");

@@ -1,0 +1,180 @@
+// What the navigation column asks for, carried out on the App: the server-tag
+// row opens the tag prompt, the app directory opens for its server, muting a
+// category collapses it, actions whose windows are missing claim nothing, the
+// people under voice channels open their profile, menu, stream card or
+// stream, and the home list's buttons open their dialogs.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/navigation_panels.hpp"
+#include "app_harness.hpp"
+#include "i18n/i18n.hpp"
+
+namespace {
+
+namespace backend = kestrava::backend;
+namespace nav = kestrava::nav;
+using backend::Command;
+using discord::model::ChannelType;
+using discord::model::Id;
+
+class NavigationMenuActions : public kestrava::testing::AppHarness {
+public:
+    NavigationMenuActions() {
+        start();
+        kestrava::i18n::set_language("en-US");
+        auto& store = app_->store();
+        store.me = discord::model::User{};
+        store.me->id = Id(7);
+        discord::model::Guild guild;
+        guild.id = Id(5);
+        guild.name = "Birds";
+        guild.owner_id = Id(7);
+        guild.features = std::vector<std::string>{"GUILD_TAGS"};
+        guild.profile = discord::model::GuildTag{.tag = "BIRD", .badge = std::nullopt};
+        store.guilds.emplace(guild.id, guild);
+        store.guild_ids.push_back(guild.id);
+        for (const auto& [id, type] :
+             {std::pair{10u, ChannelType::guild_category}, std::pair{11u, ChannelType::guild_text}}) {
+            discord::model::Channel channel;
+            channel.id = Id(id);
+            channel.type = type;
+            channel.guild_id = Id(5);
+            if (type == ChannelType::guild_text) channel.parent_id = Id(10);
+            store.channels.emplace(channel.id, channel);
+            store.guilds.at(Id(5)).channel_ids.push_back(channel.id);
+        }
+        sent();
+    }
+};
+
+TEST_F(NavigationMenuActions, TheServerTagRowOpensTheTagPromptForItsServer) {
+    app_->nav_panels().frame.server_tag = Id(5);
+    kestrava::app::finish_navigation_frame(*app_);
+    const auto& prompt = app_->overlay_state().tag_adopt;
+    ASSERT_TRUE(prompt);
+    EXPECT_EQ(prompt->guild_id, Id(5));
+    EXPECT_FALSE(prompt->adopting);
+    EXPECT_TRUE(sent().empty()) << "opening the prompt adopts nothing";
+}
+
+TEST_F(NavigationMenuActions, TheAppDirectoryOpensForTheServerAndAsksForItsCollectionsOnce) {
+    const auto open = nav::MenuAction::of(nav::MenuAction::app_directory);
+    kestrava::app::run_guild_action(*app_, Id(5), open);
+    kestrava::app::run_guild_action(*app_, Id(5), open);  // still in flight
+    auto requests = sent_requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].key, "ad:collections");
+    EXPECT_EQ(requests[0].method, backend::HttpMethod::get);
+    EXPECT_EQ(requests[0].path,
+              "/application-directory-static/collections?surface=1&active_state=1&platform=4&locale=en-GB");
+    ASSERT_TRUE(app_->overlay_state().app_directory);
+    EXPECT_EQ(app_->overlay_state().app_directory->guild, Id(5));
+
+    answer("ad:collections", boost::json::value(boost::json::array{}));
+    app_->overlay_state().app_directory.reset();
+    kestrava::app::run_guild_action(*app_, Id(5), open);
+    EXPECT_TRUE(sent_requests().empty()) << "the kept answer serves the next opening";
+    EXPECT_TRUE(app_->overlay_state().app_directory);
+}
+
+TEST_F(NavigationMenuActions, MutingACategoryCollapsesItAndMutingAChannelDoesNot) {
+    const auto mute = nav::MenuAction::of(nav::MenuAction::mute, 3600);
+    kestrava::app::run_channel_action(*app_, Id(11), mute);
+    EXPECT_FALSE(app_->collapsed_categories().collapsed(Id(10)));
+    kestrava::app::run_channel_action(*app_, Id(10), mute);
+    EXPECT_TRUE(app_->collapsed_categories().collapsed(Id(10)));
+    EXPECT_TRUE(app_->store().is_channel_muted(Id(10)));
+    std::vector<std::string> overrides;
+    for (const auto& command : sent())
+        if (const auto* save = std::get_if<Command::SaveGuildSetting>(&command.value))
+            for (const auto& [id, value] : save->settings.at("5").at("channel_overrides").as_object()) {
+                EXPECT_TRUE(value.at("mute").as_bool());
+                overrides.emplace_back(id);
+            }
+    EXPECT_EQ(overrides, (std::vector<std::string>{"11", "10"}));
+}
+
+// Server settings, insights, the per-server profile and boosts open windows
+// that do not exist yet: the action must neither send anything nor report a
+// success.
+TEST_F(NavigationMenuActions, ActionsWithoutTheirWindowsSendNothingAndClaimNothing) {
+    for (const auto action : {nav::MenuAction::settings_page("ROLES"), nav::MenuAction::of(nav::MenuAction::open_settings),
+                              nav::MenuAction::of(nav::MenuAction::open_insights),
+                              nav::MenuAction::of(nav::MenuAction::edit_server_profile),
+                              nav::MenuAction::of(nav::MenuAction::boosts)}) {
+        kestrava::app::run_guild_action(*app_, Id(5), action);
+        EXPECT_TRUE(sent().empty()) << static_cast<int>(action.tag);
+        EXPECT_TRUE(app_->toasts().empty()) << static_cast<int>(action.tag);
+    }
+}
+
+TEST_F(NavigationMenuActions, PeopleInVoiceOpenTheirProfileMenuStreamCardOrStream) {
+    discord::model::User person;
+    person.id = Id(42);
+    person.username = "kite";
+    app_->store().users.emplace(person.id, person);
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> watched;
+    app_->call_interface().watch_stream_in_channel = [&](std::uint64_t user, std::uint64_t channel) {
+        watched.emplace_back(user, channel);
+    };
+    const nav::NavActions::Participant ask{Id(42), Id(11), {30, 40}, {10, 20, 200, 52}};
+
+    auto& frame = app_->nav_panels().frame;
+    frame.participant_popout = ask;
+    kestrava::app::finish_navigation_frame(*app_);
+    ASSERT_TRUE(app_->user_popout());
+    EXPECT_EQ(app_->user_popout()->user.id, Id(42));
+    EXPECT_EQ(app_->user_popout()->guild, Id(5));
+    EXPECT_EQ(app_->user_popout()->anchor.x, 30);
+
+    frame.participant_menu = ask;
+    kestrava::app::finish_navigation_frame(*app_);
+    const auto& menu = app_->call_hosts().voice_menu;
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->kind, kestrava::hosts::VoiceMenuKind::participant);
+    EXPECT_EQ(menu->target, 42u);
+    EXPECT_EQ(menu->scope, 11u);
+    EXPECT_EQ(menu->anchor.right, 31);
+
+    frame.stream_preview = ask;
+    frame.watch_stream = std::pair{Id(42), Id(11)};
+    kestrava::app::finish_navigation_frame(*app_);
+    ASSERT_TRUE(app_->call_hosts().stream_hover);
+    EXPECT_EQ(app_->call_hosts().stream_hover->target.user, 42u);
+    EXPECT_EQ(app_->call_hosts().stream_hover->target.row.bottom, 52);
+    EXPECT_EQ(watched, (std::vector<std::pair<std::uint64_t, std::uint64_t>>{{42, 11}})) << "watched once";
+
+    // The release that ends a channel drag is no click on a person.
+    frame.drag_was_active = true;
+    frame.watch_stream = std::pair{Id(42), Id(11)};
+    kestrava::app::finish_navigation_frame(*app_);
+    EXPECT_EQ(watched.size(), 1u);
+}
+
+TEST_F(NavigationMenuActions, TheHomeListAsksToLeaveAGroupStartAConversationOrSearch) {
+    discord::model::Channel group;
+    group.id = Id(60);
+    group.type = ChannelType::group_dm;
+    app_->store().channels.emplace(group.id, group);
+    auto& frame = app_->nav_panels().frame;
+    frame.leave_group = Id(60);
+    frame.open_new_conversation = true;
+    frame.open_quick_switcher = true;
+    kestrava::app::finish_navigation_frame(*app_);
+    EXPECT_EQ(app_->quick_switcher(), std::optional<std::string>(""));
+    ASSERT_TRUE(app_->leave_group_confirm());
+    EXPECT_EQ(app_->leave_group_confirm()->channel, Id(60));
+    ASSERT_TRUE(app_->group_dm_dialog());
+    EXPECT_FALSE(app_->group_dm_dialog()->target) << "a new conversation";
+    EXPECT_TRUE(sent().empty()) << "leaving waits for the confirmation";
+
+    app_->leave_group_confirm().reset();
+    frame.leave_group = Id(11);  // not a group
+    kestrava::app::finish_navigation_frame(*app_);
+    EXPECT_FALSE(app_->leave_group_confirm());
+}
+
+}  // namespace
