@@ -308,16 +308,20 @@ TEST(NavigationWindow, ServerDialogsAreDrawnAndSaved) {
     bool leave_shown = false, tag_shown = false, tag_prompt_shown = false;
     // Where the pointer rests; the server-tag row's click moves it.
     int pointer_x = 700, pointer_y = 600;
-    // Dialogs and menus open with a short motion: each picture waits until it has ended.
+    // Dialogs and menus open with a short motion, and lists take a few frames
+    // to reach their height: each picture waits for both.
     auto opened_at = std::chrono::steady_clock::now();
-    const auto settled = [&] { return std::chrono::steady_clock::now() - opened_at >= 450ms; };
+    int frames_in_step = 0;
+    const auto settled = [&] { return frames_in_step >= 8 && std::chrono::steady_clock::now() - opened_at >= 450ms; };
     const auto next = [&] {
         ++step;
         opened_at = std::chrono::steady_clock::now();
+        frames_in_step = 0;
     };
     kestrava::window::RunHooks hooks;
     hooks.after_frame = [&](Window& window, App& app) {
         nudge(pointer_x, pointer_y);
+        ++frames_in_step;
         auto& panels = app.nav_panels();
         if (step < 0) {
             if (!app.store().me || app.connection() != kestrava::ConnectionState::connected) return true;
