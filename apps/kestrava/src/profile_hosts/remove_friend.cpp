@@ -33,6 +33,8 @@ ConfirmReport run_remove_friend(const FriendRemoval& removal, const style::Theme
         ImGui::SameLine(0, 8);
         if (ui::button(palette, ui::ButtonKind::danger, i18n::tr("Remove Friend")).clicked) report.confirm = true;
     });
+    // Nothing drawn later in the frame covers the confirmation.
+    overlays::keep_in_front("remove_friend");
     if (modal.pressed_outside) report.close = true;
     return report;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/cursor.hpp"
+
 namespace kestrava::switcher {
 
 ui::TextEditOutput boxed_text_edit(std::string_view id, std::string& text, ui::TextEditOptions options,
@@ -16,6 +18,14 @@ ui::TextEditOutput boxed_text_edit(std::string_view id, std::string& text, ui::T
     ImGui::SetCursorScreenPos({min.x, min.y + box.margin.y + row_height});
     ImGui::Dummy({box.width, box.margin.y});
     return out;
+}
+
+ui::Response list_row(std::size_t index, float height) {
+    ImGui::PushID(static_cast<int>(index));
+    const ui::Response row = ui::allocate({ui::available_width(), height}, ui::Sense::click);
+    ImGui::PopID();
+    ui::pointing_hand_on_hover(row);
+    return row;
 }
 
 }  // namespace kestrava::switcher

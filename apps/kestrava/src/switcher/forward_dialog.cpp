@@ -131,10 +131,7 @@ void forward_destination_rows(const std::vector<switcher::SwitcherEntry>& entrie
     ImDrawList& list = *ImGui::GetWindowDrawList();
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const auto& entry = entries[i];
-        ImGui::PushID(static_cast<int>(i));
-        const Response row = allocate({available_width(), kRowHeight}, Sense::click);
-        ImGui::PopID();
-        pointing_hand_on_hover(row);
+        const Response row = switcher::list_row(i, kRowHeight);
         const bool chosen = selected == entry.id;
         if (row.hovered || chosen) list.AddRectFilled(row.min, row.max, imgui(colors.highlight), 4.0f);
         const ImVec2 centre{row.min.x + 22.0f, row.center().y};

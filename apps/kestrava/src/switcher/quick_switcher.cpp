@@ -59,10 +59,7 @@ void quick_switcher_rows(const std::vector<switcher::SwitcherEntry>& entries, co
     ImDrawList& list = *ImGui::GetWindowDrawList();
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const auto& entry = entries[i];
-        ImGui::PushID(static_cast<int>(i));
-        const Response row = allocate({available_width(), kRowHeight}, Sense::click);
-        ImGui::PopID();
-        pointing_hand_on_hover(row);
+        const Response row = switcher::list_row(i, kRowHeight);
         if (row.hovered || (i == 0 && !query_lower.empty()))
             list.AddRectFilled(row.min, row.max, imgui(colors.highlight), 4.0f);
         const float centre_y = row.center().y;

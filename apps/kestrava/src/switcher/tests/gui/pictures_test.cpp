@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <imgui/imgui_internal.h>
 
 #include <dlfcn.h>
 
@@ -307,9 +308,18 @@ TEST(CustomStatusWindow, SavingABlankTextKeepsTheEmoji) {
         });
 }
 
+// Where a window stands in the display order (higher is in front); -1 when absent.
+int display_place(std::string_view name) {
+    const auto& windows = ImGui::GetCurrentContext()->Windows;
+    for (int i = 0; i < windows.Size; ++i)
+        if (windows[i]->Active && name == windows[i]->Name) return i;
+    return -1;
+}
+
 // Escape closes the remove-friend confirmation without queueing anything, and
 // is taken there: the quick switcher, drawn later, stays open.
 TEST(RemoveFriendWindow, EscapeClosesOnlyTheConfirmation) {
+    std::optional<int> pressed;
     over_demo(
         [](App& app) {
             discord::model::User friend_;
@@ -318,14 +328,22 @@ TEST(RemoveFriendWindow, EscapeClosesOnlyTheConfirmation) {
             kestrava::app::send_friend_request(app, friend_, false);
             app.quick_switcher() = "";
         },
-        [&](Window& window, App& app, int frames) {
-            if (frames == 2) {
+        [&, opened = std::optional<std::chrono::steady_clock::time_point>()](Window& window, App& app,
+                                                                           int frames) mutable {
+            if (!opened) opened = std::chrono::steady_clock::now();
+            // The picture once the opening motion has run, then Escape.
+            if (!pressed && frames >= 4 && std::chrono::steady_clock::now() - *opened >= 300ms) {
                 EXPECT_TRUE(app.friend_removal()) << "the confirmation is up";
+                EXPECT_GT(display_place("remove_friend"), display_place("switcher"))
+                    << "the switcher, drawn later, stays below the confirmation";
                 write_png(window, "kestrava-remove-friend.png");
                 window_test::key(SDLK_ESCAPE, true);
+                pressed = frames;
+                return false;
             }
-            if (frames == 3) window_test::key(SDLK_ESCAPE, false);
-            if (frames < 5) return false;
+            if (!pressed) return false;
+            if (frames == *pressed + 1) window_test::key(SDLK_ESCAPE, false);
+            if (frames < *pressed + 3) return false;
             EXPECT_FALSE(app.friend_removal());
             EXPECT_TRUE(app.pending_friend_changes().empty()) << "nothing was queued";
             EXPECT_TRUE(app.quick_switcher()) << "the Escape was the confirmation's";
