@@ -2,9 +2,9 @@
 
 namespace kestrava::account_menu {
 
-QueuedChange queue_friend_removal(FriendQueue& pending, discord::model::Id user) {
+QueuedChange queue_friend_change(FriendQueue& pending, discord::model::Id user, bool add) {
     if (!pending.insert(user).second) return {};
-    return {.command = backend::Command::FriendChange{.user_id = user, .location = "User Profile", .add = false},
+    return {.command = backend::Command::FriendChange{.user_id = user, .location = "User Profile", .add = add},
             .notice = pending.size() == 3};
 }
 

@@ -18,7 +18,8 @@ struct QueuedChange {
     bool notice = false;  // show "Sending friend requests one at a time, …"
 };
 
-// Queues removing `user` (confirmed in the profile), with the context "User Profile".
-QueuedChange queue_friend_removal(FriendQueue& pending, discord::model::Id user);
+// Queues a friend request (`add`) or a confirmed removal for `user` from a
+// profile, with the context "User Profile".
+QueuedChange queue_friend_change(FriendQueue& pending, discord::model::Id user, bool add);
 
 }  // namespace kestrava::account_menu

@@ -7,6 +7,7 @@
 #include "ui/avatar.hpp"
 #include "ui/buttons.hpp"
 #include "ui/colors.hpp"
+#include "ui/image_loader.hpp"
 #include "ui/text.hpp"
 #include "ui/text_edit.hpp"
 
@@ -40,10 +41,11 @@ EditorReport run_status_editor(std::string& text, const EditorInputs& in) {
         const ImVec2 box_min = ImGui::GetCursorScreenPos();
         const ImVec2 box_max{box_min.x + kWidth - 40.0f, box_min.y + 40.0f};
         list.AddRectFilled(box_min, box_max, ui::imgui(in.theme.input_bg), 8.0f);
-        if (in.emoji)
-            ui::paint_text(list, {box_min.x + 20, box_min.y + 20}, ui::Align2::center_center(), std::string(*in.emoji),
-                           ui::default_font(18.0f), in.theme.header_primary);
-        else
+        if (in.emoji_image) {
+            const auto image = ui::load_image(*in.emoji_image, {22.0f, 22.0f});
+            if (image.state == ui::ImageState::ready)
+                ui::paint_texture(list, image, {box_min.x + 9, box_min.y + 9}, {box_min.x + 31, box_min.y + 31});
+        } else
             ui::paint_text(list, {box_min.x + 20, box_min.y + 20}, ui::Align2::center_center(), "\uE7F2",
                            ui::family_font("icons", 20.0f), in.theme.interactive_normal);
         ImGui::SetCursorScreenPos({box_min.x + 40, box_min.y + 10});

@@ -15,7 +15,7 @@ namespace kestrava::account_menu {
 struct EditorInputs {
     const style::Theme& theme;
     const ui::Palette& palette;
-    std::optional<std::string_view> emoji;  // the current status's emoji text (a Unicode emoji or :name:)
+    std::optional<std::string_view> emoji_image;  // the current status's emoji image address
     std::string_view own_name;
     std::string_view status;  // the own status ("online" when none is set)
     bool escape = false;

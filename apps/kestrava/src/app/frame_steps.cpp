@@ -14,14 +14,14 @@
 #include "account_menu/status_editor.hpp"
 #include "overlays/add_server_view.hpp"
 #include "overlays/image_viewer.hpp"
-#include "account_menu/friend_queue.hpp"
 #include "account_menu/profile_note.hpp"
 #include "profile_hosts/more_menu.hpp"
 #include "profile_hosts/popout.hpp"
 #include "profile_hosts/remove_friend.hpp"
 #include "app/call_hosts.hpp"
+#include "app/forward_and_friends.hpp"
 #include "app/shared_ops.hpp"
-#include "switcher/forward.hpp"
+#include "switcher/forward_body.hpp"
 #include "switcher/forward_dialog.hpp"
 #include "switcher/host.hpp"
 #include "ui/clipboard.hpp"
@@ -119,13 +119,12 @@ void custom_status_editor_step(App& app, const FrameSteps& frame) {
     editor.reset();
     const Store& store = frame.view.store();
     const auto& current = store.custom_status;
-    std::optional<std::string> emoji;
-    if (current && current->emoji_name) emoji = current->emoji_id ? ":" + *current->emoji_name + ":" : *current->emoji_name;
+    const auto emoji = app.custom_status_emoji_image();
     const ui::Palette palette = window::ui_palette(frame.theme);
     const auto report = account_menu::run_status_editor(
         text, {.theme = frame.theme,
                .palette = palette,
-               .emoji = emoji ? std::optional<std::string_view>(*emoji) : std::nullopt,
+               .emoji_image = emoji ? std::optional<std::string_view>(*emoji) : std::nullopt,
                .own_name = own_display_name(store),
                .status = own_status(store),
                .escape = ui::escape_pressed()});
@@ -208,8 +207,7 @@ void user_popout_step(App& app, const FrameSteps& frame) {
     }
     if (outcome.open_menu) app.toggle_profile_menu(user, popout->guild, *outcome.open_menu);
     if (outcome.remove_friend) {
-        app.friend_removal() = profile_hosts::FriendRemoval{
-            user.id, user.global_name && !user.global_name->empty() ? *user.global_name : user.username};
+        app::send_friend_request(app, user, false);
         return;
     }
     if (outcome.send) {
@@ -248,17 +246,9 @@ void remove_friend_step(App& app, const FrameSteps& frame) {
     auto& removal = app.friend_removal();
     if (!removal) return;
     const auto report = profile_hosts::run_remove_friend(*removal, frame.theme, window::ui_palette(frame.theme),
-                                                         ui::escape_pressed());
+                                                         profile_hosts::take_escape_press());
     if (report.confirm) {
-        const Id user = removal->user;
-        removal.reset();
-        auto queued = account_menu::queue_friend_removal(app.pending_friend_changes(), user);
-        if (!queued.command) return;
-        if (queued.notice)
-            app.push_toast(
-                std::string(i18n::tr("Sending friend requests one at a time, so Discord doesn't flag your account.")),
-                false);
-        app.send({std::move(*queued.command)});
+        app::confirm_friend_removal(app);
     } else if (report.close) {
         removal.reset();
     }
@@ -278,24 +268,12 @@ void forward_dialog_step(App& app, const FrameSteps& frame) {
     switcher::ForwardState state = std::move(*slot);
     slot.reset();
     const auto destinations = switcher::forward_destinations(frame.view, switcher::lower(state.query));
-    const auto report =
-        switcher::run_forward_dialog(state, destinations, frame.theme, window::ui_palette(frame.theme));
+    const auto report = switcher::run_forward_dialog(
+        state, destinations, frame.view.store().message(state.source_channel, state.source_message), frame.theme,
+        window::ui_palette(frame.theme));
     if (report.send) {
-        if (!state.selected) return;
-        const Store& store = frame.view.store();
-        const auto source = store.channels.find(state.source_channel);
-        const switcher::ForwardRequest request{
-            .destination = *state.selected,
-            .share_text = state.share_text,
-            .source = {.channel = state.source_channel,
-                       .message = state.source_message,
-                       .guild = source != store.channels.end() ? source->second.guild_id : std::nullopt},
-            .comment = state.comment};
-        // No plugin host runs in this window yet: every comment is accepted.
-        for (auto& send : switcher::forward_sends(request, [&] { return app::new_nonce(store.clocks.utc()); }, {}))
-            app.send({backend::Command::SendMessage{std::move(send)}});
-        app.push_toast(i18n::tr_args("Forwarded to {name}", {{"name", store.channel_title_by_id(*state.selected)}}),
-                       false);
+        // No plugin host yet: nothing has a say on the comment.
+        app::send_forward(app, state, {});  // without a destination the dialog only closes
         return;
     }
     if (switcher::forward_closes(report, ui::escape_pressed(), state.comment)) return;

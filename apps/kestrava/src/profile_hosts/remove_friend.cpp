@@ -5,9 +5,17 @@
 #include "i18n/i18n.hpp"
 #include "overlays/dialog_frame.hpp"
 #include "ui/buttons.hpp"
+#include "ui/keys.hpp"
 #include "ui/text.hpp"
 
 namespace kestrava::profile_hosts {
+
+bool take_escape_press() {
+    if (!ui::escape_pressed()) return false;
+    // Held from now on, no longer "just pressed" for whoever asks next.
+    ImGui::GetIO().KeysDownDuration[ImGui::GetKeyIndex(ImGuiKey_Escape)] = 1e-4f;
+    return true;
+}
 
 ConfirmReport run_remove_friend(const FriendRemoval& removal, const style::Theme& theme, const ui::Palette& palette,
                                 bool escape) {
@@ -25,6 +33,8 @@ ConfirmReport run_remove_friend(const FriendRemoval& removal, const style::Theme
         ImGui::SameLine(0, 8);
         if (ui::button(palette, ui::ButtonKind::danger, i18n::tr("Remove Friend")).clicked) report.confirm = true;
     });
+    // Nothing drawn later in the frame covers the confirmation.
+    overlays::keep_in_front("remove_friend");
     if (modal.pressed_outside) report.close = true;
     return report;
 }

@@ -12,6 +12,10 @@ struct ConfirmReport {
     bool close = false;  // Escape, the backdrop or Cancel
 };
 
+// Whether Escape was pressed this frame; the press is taken, so that no
+// pop-up drawn later in the frame closes on it too.
+bool take_escape_press();
+
 ConfirmReport run_remove_friend(const FriendRemoval& removal, const style::Theme& theme, const ui::Palette& palette,
                                 bool escape);
 

@@ -52,7 +52,8 @@ std::optional<SwitcherEntry> run_quick_switcher(std::optional<std::string>& stat
                                                     .colors = {.heading = theme.header_secondary,
                                                                .highlight = theme.bg_hover,
                                                                .title = theme.header_primary,
-                                                               .muted = theme.text_muted}});
+                                                               .muted = theme.text_muted,
+                                                               .field = theme.input_bg}});
                             });
     return settle(state, std::move(entries), std::move(outcome));
 }

@@ -4,6 +4,7 @@
 #include <imgui/imgui_internal.h>
 
 #include "i18n/i18n.hpp"
+#include "switcher/field.hpp"
 #include "ui/avatar.hpp"
 #include "ui/cursor.hpp"
 #include "ui/response.hpp"
@@ -33,14 +34,22 @@ std::string shown_subtitle(const std::string& subtitle) {
     return std::string(i18n::tr_runtime(subtitle));
 }
 
+bool any_button_pressed() {
+    for (int button = 0; button < ImGuiMouseButton_COUNT; ++button)
+        if (ImGui::IsMouseClicked(button)) return true;
+    return false;
+}
+
+// A press outside the window counts from the second frame after the one it
+// appeared in, so the press (and the frame) that opened it never closes it.
 bool pressed_outside_window() {
     ImGuiWindow* window = ImGui::GetCurrentWindow();
-    const ImGuiContext& context = *ImGui::GetCurrentContext();
-    // Not in the frame the window first appears: the press that opened it must not close it.
-    if (window->Appearing || context.FrameCount <= 1) return false;
-    if (!ImGui::IsMouseClicked(ImGuiMouseButton_Left) && !ImGui::IsMouseClicked(ImGuiMouseButton_Right)) return false;
-    const ImVec2 pointer = ImGui::GetIO().MousePos;
-    return !window->Rect().Contains(pointer);
+    const int pass = ImGui::GetFrameCount();
+    const ImGuiID key = ImGui::GetID("opened_pass");
+    if (window->Appearing) window->StateStorage.SetInt(key, pass);
+    const int opened = window->StateStorage.GetInt(key, pass);
+    if (opened + 1 >= pass || !any_button_pressed()) return false;
+    return !window->Rect().Contains(ImGui::GetIO().MousePos);
 }
 
 }  // namespace
@@ -50,10 +59,7 @@ void quick_switcher_rows(const std::vector<switcher::SwitcherEntry>& entries, co
     ImDrawList& list = *ImGui::GetWindowDrawList();
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const auto& entry = entries[i];
-        ImGui::PushID(static_cast<int>(i));
-        const Response row = allocate({available_width(), kRowHeight}, Sense::click);
-        ImGui::PopID();
-        pointing_hand_on_hover(row);
+        const Response row = switcher::list_row(i, kRowHeight);
         if (row.hovered || (i == 0 && !query_lower.empty()))
             list.AddRectFilled(row.min, row.max, imgui(colors.highlight), 4.0f);
         const float centre_y = row.center().y;
@@ -72,7 +78,11 @@ void quick_switcher(SwitcherInputs in) {
     TextEditOptions options;
     options.hint = std::string(i18n::tr("Where would you like to go?"));
     options.font = default_font(18.0f);
-    const TextEditOutput field = text_edit("switcher_query", in.query, options);
+    options.colors.text = in.colors.title;
+    options.colors.hint = in.colors.muted;
+    const TextEditOutput field = switcher::boxed_text_edit(
+        "switcher_query", in.query, options,
+        {.width = available_width(), .margin = {10.0f, 10.0f}, .fill = in.colors.field, .rounding = 4.0f});
     focus_text_edit(field.response.id);
     if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false) && !in.entries.empty()) in.chosen = 0;
     ImGui::Dummy({0.0f, 8.0f});

@@ -18,6 +18,7 @@ struct SwitcherColors {
     Color32 highlight;  // bg_hover
     Color32 title;      // header_primary
     Color32 muted;      // text_muted
+    Color32 field;      // the search field's box: input_bg
 };
 
 struct SwitcherInputs {

@@ -61,6 +61,7 @@ TEST(ForwardSends, BlankCommentSendsTheForwardAloneAndASharedProfileIsPlainText)
 }  // namespace
 }  // namespace kestrava::switcher
 
+#include "switcher/forward_body.hpp"
 #include "switcher/forward_dialog.hpp"
 
 namespace kestrava::switcher {
@@ -72,6 +73,39 @@ TEST(ForwardDialogClosing, AnOutsidePressClosesOnlyWithoutAComment) {
     EXPECT_TRUE(forward_closes({}, true, "look at this")) << "Escape";
     EXPECT_TRUE(forward_closes({.close = true}, false, "look at this")) << "the close control";
     EXPECT_FALSE(forward_closes({}, false, ""));
+}
+
+}  // namespace
+}  // namespace kestrava::switcher
+
+#include "i18n/i18n.hpp"
+
+namespace kestrava::switcher {
+namespace {
+
+TEST(ForwardPreview, TheFirst200CharactersElseTheAttachmentCountAndTheNicknameFirst) {
+    i18n::set_language("xx");
+    discord::model::Message message;
+    std::string long_text;
+    for (int i = 0; i < 250; ++i) long_text += "é";  // two bytes each
+    long_text += std::string(250, 'x');
+    message.content = long_text;
+    EXPECT_EQ(forward_preview_text(message), std::string(long_text, 0, 400));
+
+    message.content.clear();
+    message.attachments.resize(3);
+    EXPECT_EQ(forward_preview_text(message), "3 attachment(s)");
+
+    message.author.username = "ann";
+    EXPECT_EQ(forward_author_name(message), "ann");
+    message.author.global_name = "";
+    EXPECT_EQ(forward_author_name(message), "ann");
+    message.author.global_name = "Ann Lee";
+    EXPECT_EQ(forward_author_name(message), "Ann Lee");
+    message.member.emplace();
+    EXPECT_EQ(forward_author_name(message), "Ann Lee") << "member data without a nickname";
+    message.member->nick = "Annie";
+    EXPECT_EQ(forward_author_name(message), "Annie");
 }
 
 }  // namespace

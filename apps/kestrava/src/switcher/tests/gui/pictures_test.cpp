@@ -4,18 +4,24 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <stb_image_write.h>
+#include <imgui/imgui_internal.h>
 
 #include <dlfcn.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "app/app.hpp"
+#include "app/forward_and_friends.hpp"
+#include "i18n/i18n.hpp"
+#include "ui/clipboard.hpp"
 #include "window/run_window.hpp"
 #include "window/window.hpp"
+
+#include "../../../../tests/gui/window_test_support.hpp"
 
 namespace {
 
@@ -23,26 +29,8 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using kestrava::App;
 using kestrava::window::Window;
-
-const fs::path& data_home() {
-    static const fs::path home = [] {
-        auto dir = fs::temp_directory_path() / ("kestrava-hosts-gui-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        ::setenv("XDG_DATA_HOME", dir.c_str(), 1);
-        ::unsetenv("KESTRAVA_KEEP_OTHERS");
-        return dir;
-    }();
-    return home;
-}
-
-void write_png(const Window& window, const std::string& name) {
-    const auto image = window.read_pixels();
-    ASSERT_GT(image.width(), 0u);
-    ASSERT_EQ(stbi_write_png(name.c_str(), static_cast<int>(image.width()), static_cast<int>(image.height()), 4,
-                             image.rgba.data(), static_cast<int>(image.width() * 4)),
-              1);
-}
+using window_test::data_home;
+using window_test::write_png;
 
 const bool kDriverKeptLoaded = [] {
     return ::dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE | RTLD_GLOBAL) != nullptr;
@@ -60,15 +48,13 @@ void push(Uint32 type) {
     SDL_PushEvent(&event);
 }
 
-// Runs the demo window; once signed in, `open` puts the host up, and once its
-// opening animation has run (a few frames and 300 ms later) the picture is
-// taken and `check` looks at the App.
-void picture_over_demo(const std::string& name, const std::function<void(App&)>& open,
-                       const std::function<void(App&)>& check) {
+// Runs the demo window; once signed in, `open` puts the host up, then
+// `after` runs after every frame with the number of frames since, until it
+// says it is done.
+void over_demo(const std::function<void(App&)>& open, const std::function<bool(Window&, App&, int)>& after) {
     (void)kDriverKeptLoaded;
     int frames_since_open = -1;
-    std::chrono::steady_clock::time_point opened;
-    bool taken = false;
+    bool done = false;
     const auto bound = std::chrono::steady_clock::now() + 20s;
     kestrava::window::RunHooks hooks;
     hooks.after_frame = [&](Window& window, App& app) {
@@ -76,12 +62,8 @@ void picture_over_demo(const std::string& name, const std::function<void(App&)>&
             !app.store().guild_ids.empty()) {
             open(app);
             frames_since_open = 0;
-            opened = std::chrono::steady_clock::now();
-        } else if (frames_since_open >= 0 && ++frames_since_open >= 4 &&
-                   std::chrono::steady_clock::now() - opened >= 300ms) {
-            taken = true;
-            write_png(window, name);
-            check(app);
+        } else if (frames_since_open >= 0 && after(window, app, ++frames_since_open)) {
+            done = true;
             push(SDL_QUIT);
             return true;
         }
@@ -90,7 +72,21 @@ void picture_over_demo(const std::string& name, const std::function<void(App&)>&
     };
     const auto ended = kestrava::window::run_window({.demo = true, .data_dir = data_home() / "kestrava", .arguments = {}}, hooks);
     ASSERT_TRUE(ended) << ended.error();
-    EXPECT_TRUE(taken) << "the demo world never signed in";
+    EXPECT_TRUE(done) << "the demo world never signed in, or the test never finished";
+}
+
+// Once the host's opening animation has run (a few frames and 300 ms later)
+// the picture is taken and `check` looks at the App.
+void picture_over_demo(const std::string& name, const std::function<void(App&)>& open,
+                       const std::function<void(App&)>& check) {
+    std::optional<std::chrono::steady_clock::time_point> opened;
+    over_demo(open, [&](Window& window, App& app, int frames) {
+        if (!opened) opened = std::chrono::steady_clock::now();
+        if (frames < 4 || std::chrono::steady_clock::now() - *opened < 300ms) return false;
+        write_png(window, name);
+        check(app);
+        return true;
+    });
 }
 
 TEST(ShellHostPictures, QuickSwitcherOverTheDemoWorld) {
@@ -211,6 +207,148 @@ TEST(ShellHostPictures, AddServerDialogOverTheDemoWorld) {
     picture_over_demo(
         "kestrava-add-server.png", [](App& app) { app.open_add_server(); },
         [](App& app) { EXPECT_TRUE(app.add_server()) << "the dialog stays open"; });
+}
+
+}  // namespace
+
+namespace {
+
+using discord::model::Id;
+
+// The Enter key jumps to the first row: a channel of the other server makes
+// that server current and shows the channel.
+TEST(QuickSwitcherWindow, EnterJumpsToTheFirstRowAcrossServers) {
+    std::optional<Id> guild;
+    over_demo([](App& app) { app.quick_switcher() = "  THEMES"; },
+              [&](Window&, App& app, int frames) {
+                  if (frames == 2) {
+                      const auto themes = app.store().channels.find(Id(23));
+                      if (themes == app.store().channels.end()) {
+                          ADD_FAILURE() << "the demo world has no channel 23";
+                          return true;
+                      }
+                      guild = themes->second.guild_id;
+                      EXPECT_TRUE(guild);
+                      EXPECT_NE(app.place().guild, guild) << "the demo opens on the other server";
+                      window_test::key(SDLK_RETURN, true);
+                  }
+                  if (frames == 3) window_test::key(SDLK_RETURN, false);
+                  if (frames < 5) return false;
+                  EXPECT_FALSE(app.quick_switcher()) << "a jump closes the switcher";
+                  EXPECT_EQ(app.place().guild, guild);
+                  EXPECT_EQ(app.place().channel, Id(23));
+                  return true;
+              });
+}
+
+// A press outside the box closes it, but not the press that lands in the
+// frame it opens in, nor in the frame after.
+TEST(QuickSwitcherWindow, APressOutsideClosesItFromTheSecondFrameAfterOpening) {
+    over_demo([](App& app) { app.quick_switcher() = ""; },
+              [&](Window& window, App& app, int frames) {
+                  SDL_WarpMouseInWindow(window.sdl(), 1100, 760);
+                  const bool down = frames == 1 || frames == 4;
+                  const bool up = frames == 2 || frames == 5;
+                  if (down || up) window_test::button(down, 1100, 760);
+                  if (frames == 4) {
+                      EXPECT_TRUE(app.quick_switcher()) << "the early press kept it open";
+                  }
+                  if (frames < 7) return false;
+                  EXPECT_FALSE(app.quick_switcher()) << "the later press closed it";
+                  return true;
+              });
+}
+
+// The account menu's "Copy User ID" puts the own id on the clipboard as plain digits.
+TEST(AccountMenuWindow, CopyUserIdCopiesPlainDigits) {
+    over_demo(
+        [](App& app) {
+            kestrava::account_menu::MenuState state;
+            state.anchor = {80.0f, 740.0f};
+            state.opened_frame = app.frames();
+            state.flags.copy_user_id = true;  // what the row's click sets
+            app.account_menu() = state;
+        },
+        [&](Window&, App& app, int frames) {
+            if (frames < 2) return false;
+            EXPECT_FALSE(app.account_menu()) << "copying closes the menu";
+            if (!app.store().me) {
+                ADD_FAILURE() << "signed in without an own user";
+                return true;
+            }
+            EXPECT_EQ(kestrava::ui::clipboard::text(), app.store().me->id.to_string());
+            EXPECT_TRUE(kestrava::ui::clipboard::text().value_or("").find_first_not_of("0123456789") ==
+                        std::string::npos);
+            EXPECT_FALSE(app.toasts().empty());
+            if (!app.toasts().empty()) {
+                EXPECT_EQ(app.toasts().back().text, kestrava::i18n::tr("User ID copied."));
+                EXPECT_FALSE(app.toasts().back().is_error);
+            }
+            return true;
+        });
+}
+
+// Saving a blank text keeps the current status's custom emoji, with no text.
+TEST(CustomStatusWindow, SavingABlankTextKeepsTheEmoji) {
+    over_demo(
+        [](App& app) {
+            app.store().custom_status = kestrava::CustomStatus{
+                .text = "away", .emoji_name = "party", .emoji_id = Id(42), .expires_at_ms = {}};
+            app.begin_custom_status_edit();
+            app.custom_status_editor() = "   ";
+        },
+        [&](Window&, App& app, int frames) {
+            if (frames == 3) window_test::key(SDLK_RETURN, true);
+            if (frames == 4) window_test::key(SDLK_RETURN, false);
+            if (frames < 6) return false;
+            EXPECT_FALSE(app.custom_status_editor()) << "saving closes the editor";
+            EXPECT_EQ(app.store().custom_status,
+                      (kestrava::CustomStatus{.text = "", .emoji_name = "party", .emoji_id = Id(42), .expires_at_ms = {}}));
+            return true;
+        });
+}
+
+// Where a window stands in the display order (higher is in front); -1 when absent.
+int display_place(std::string_view name) {
+    const auto& windows = ImGui::GetCurrentContext()->Windows;
+    for (int i = 0; i < windows.Size; ++i)
+        if (windows[i]->Active && name == windows[i]->Name) return i;
+    return -1;
+}
+
+// Escape closes the remove-friend confirmation without queueing anything, and
+// is taken there: the quick switcher, drawn later, stays open.
+TEST(RemoveFriendWindow, EscapeClosesOnlyTheConfirmation) {
+    std::optional<int> pressed;
+    over_demo(
+        [](App& app) {
+            discord::model::User friend_;
+            friend_.id = Id(1001);
+            friend_.username = "friend";
+            kestrava::app::send_friend_request(app, friend_, false);
+            app.quick_switcher() = "";
+        },
+        [&, opened = std::optional<std::chrono::steady_clock::time_point>()](Window& window, App& app,
+                                                                           int frames) mutable {
+            if (!opened) opened = std::chrono::steady_clock::now();
+            // The picture once the opening motion has run, then Escape.
+            if (!pressed && frames >= 4 && std::chrono::steady_clock::now() - *opened >= 300ms) {
+                EXPECT_TRUE(app.friend_removal()) << "the confirmation is up";
+                EXPECT_GT(display_place("remove_friend"), display_place("switcher"))
+                    << "the switcher, drawn later, stays below the confirmation";
+                write_png(window, "kestrava-remove-friend.png");
+                window_test::key(SDLK_ESCAPE, true);
+                pressed = frames;
+                return false;
+            }
+            if (!pressed) return false;
+            if (frames == *pressed + 1) window_test::key(SDLK_ESCAPE, false);
+            if (frames < *pressed + 3) return false;
+            EXPECT_FALSE(app.friend_removal());
+            EXPECT_TRUE(app.pending_friend_changes().empty()) << "nothing was queued";
+            EXPECT_TRUE(app.quick_switcher()) << "the Escape was the confirmation's";
+            return true;
+        });
 }
 
 }  // namespace
