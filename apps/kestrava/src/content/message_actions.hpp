@@ -9,7 +9,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <string_view>
 #include <utility>
 
 #include "content/chat_action.hpp"
@@ -101,8 +100,6 @@ struct OpenStickerPopup {
     StickerPopup popup;
     std::uint64_t pass = 0;
 };
-// The key under which the open pop-up's sticker saves where it was drawn.
-inline constexpr std::string_view kStickerPopupAnchor = "sticker_popup_anchor";
 
 // The web player asked for an embed; kept while the request waits for its
 // slot or the player plays that embed.

@@ -110,17 +110,6 @@ std::optional<ImVec4> previous_area_rect(std::string_view id) {
     return ImVec4{window->Pos.x, window->Pos.y, window->Pos.x + window->Size.x, window->Pos.y + window->Size.y};
 }
 
-void save_anchor_rect(std::string_view key, ImVec4 rect) {
-    const ImGuiID id = ImHashStr(key.data(), key.size());
-    context().memory().insert_temp(id, AnchorRect{rect, context().pass()});
-}
-
-std::optional<AnchorRect> saved_anchor_rect(std::string_view key) {
-    const AnchorRect* saved = context().memory().get<AnchorRect>(ImHashStr(key.data(), key.size()));
-    if (!saved || saved->pass != context().pass()) return std::nullopt;
-    return *saved;
-}
-
 void order_layers() {
     auto& p = plan();
     auto with_order = [&](Order order) {

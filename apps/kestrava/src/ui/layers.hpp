@@ -4,7 +4,6 @@
 // within an order, later areas and sub-layers paint above earlier ones. Also
 // the copy of a layer's finished shapes, which may be rewritten after layout.
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -43,16 +42,6 @@ Response popup_area(std::string_view id, ImVec2 pos, const std::function<void()>
 LayerId current_layer();
 // The rectangle an area had in the last frame, if it was shown.
 std::optional<ImVec4> previous_area_rect(std::string_view id);
-
-// Where a pop-up's anchor was drawn, kept for the pass it was drawn in, so a
-// pop-up laid out later in that pass can follow it.
-struct AnchorRect {
-    ImVec4 rect{0, 0, 0, 0};
-    std::uint64_t pass = 0;
-};
-void save_anchor_rect(std::string_view key, ImVec4 rect);
-// The anchor saved under `key` in this pass, if any.
-std::optional<AnchorRect> saved_anchor_rect(std::string_view key);
 
 // Puts the frame's layers into their paint order; the shell calls it once
 // after laying out the frame, before ImGui::Render.

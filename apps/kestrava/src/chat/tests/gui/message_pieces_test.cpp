@@ -20,7 +20,7 @@
 #include "chat/spam_warning.hpp"
 #include "chat/thread_preview.hpp"
 #include "chat/tests/chat_fixture.hpp"
-#include "ui/layers.hpp"
+#include "ui/anchors.hpp"
 #include "ui/tests/gui/gui_fixture.hpp"
 
 namespace kestrava::chat {
@@ -505,7 +505,7 @@ TEST(MessagePieces, TheOpenStickerSavesWhereItIsDrawn) {
     const auto draw = [&] {
         ImGui::SetCursorScreenPos({40, top});
         stickers(world.body(600), message);
-        saved = ui::saved_anchor_rect(content::kStickerPopupAnchor);
+        saved = ui::saved_anchor_rect(kStickerPopupAnchor);
     };
     gui.frame(draw);
     EXPECT_FALSE(saved) << "no pop-up is open";
