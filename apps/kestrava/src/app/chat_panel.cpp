@@ -186,6 +186,15 @@ chat::TypingEffects typing_effects(const LocalPrefs& prefs) {
             .colour_b = rgb(prefs.typing_color_b)};
 }
 
+// The windows, pop-ups and dialogs that keep the composer from taking the
+// keyboard on its own: the shortcuts overlay, the quest video, poll creation,
+// the new-thread panel, the expression picker, and the forward dialog and the
+// bot form with their text fields.
+bool keyboard_wanted_elsewhere(App& app) {
+    return app.shortcuts_open() || app.overlay_state().quest_video || app.poll_dialog() || app.new_thread() ||
+           app.expression_host().picker || app.forward() || app.message_actions().modal;
+}
+
 }  // namespace
 
 void plug_chat_panel(App& app) {
@@ -222,7 +231,8 @@ void plug_chat_panel(App& app) {
                                                                                 app.frequent_reactions(kToolbarReactions));
                                         },
                                     .typing_effects = typing_effects(app.prefs()),
-                                    .window_focused = ui::animation::animate_now()};
+                                    .window_focused = ui::animation::animate_now(),
+                                    .keyboard_elsewhere = keyboard_wanted_elsewhere(app)};
         chat::ChatFrameResult result = view->show(frame);
         auto& expressions = app.expression_host();
         if (result.composer_rect) expressions.composer = ComposerAnchor{*channel, *result.composer_rect};

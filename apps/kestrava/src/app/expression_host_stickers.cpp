@@ -10,11 +10,13 @@
 #include "app/app.hpp"
 #include "app/expression_host.hpp"
 #include "app/frame_steps.hpp"
+#include "chat/body_extras.hpp"
 #include "discord/model/origins.hpp"
 #include "persistence/prefs_globals.hpp"
 #include "picker/sticker_popout_view.hpp"
 #include "picker/stickers.hpp"
 #include "ui/keys.hpp"
+#include "ui/anchors.hpp"
 #include "window/theme.hpp"
 
 namespace kestrava::app {
@@ -101,6 +103,8 @@ void sticker_popup_step(App& app, const FrameSteps&) {
     input.animate = prefs::ANIMATE_STICKERS.load() != 2;
     if (input.info.kind == Kind::server) server_identity(app, input);
 
+    if (const auto drawn = ui::saved_anchor_rect(chat::kStickerPopupAnchor))
+        open->popup.anchor = {{drawn->rect.x, drawn->rect.y}, {drawn->rect.z, drawn->rect.w}};
     const auto& anchor = open->popup.anchor;
     const auto colors = ex::PickerColors::from(window::current_ui_palette());
     constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings |

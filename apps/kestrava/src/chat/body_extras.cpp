@@ -13,6 +13,7 @@
 #include "picker/stickers.hpp"
 #include "ui/colors.hpp"
 #include "ui/cursor.hpp"
+#include "ui/anchors.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
 #include "ui/tooltip.hpp"
@@ -138,6 +139,8 @@ void stickers(const BodyContext& body, const Message& message) {
         const ui::Response r = ui::allocate({kStickerSide, kStickerSide}, ui::Sense::click,
                                             widget_id("sticker", message.id.get(), sticker.id.get()));
         const bool popup_open = open && open->popup.sticker_id == sticker.id && open->popup.message_id == message.id;
+        // The pop-up follows its sticker as the list moves.
+        if (popup_open) ui::save_anchor_rect(kStickerPopupAnchor, {r.min.x, r.min.y, r.max.x, r.max.y});
         const bool animate = animate_sticker(prefs::ANIMATE_STICKERS.load(), r.hovered || popup_open);
         ImDrawList& list = *ImGui::GetWindowDrawList();
         const ImVec2 clip_min = list.GetClipRectMin(), clip_max = list.GetClipRectMax();

@@ -9,29 +9,6 @@
 
 namespace kestrava::chat {
 
-ImVec4 framed_card(const CardStyle& style, float width, const std::function<void(float inner)>& content) {
-    const ImVec2 top = ImGui::GetCursorScreenPos();
-    ImDrawList& list = *ImGui::GetWindowDrawList();
-    // A splitter of its own, so that frames nest.
-    ImDrawListSplitter splitter;
-    splitter.Split(&list, 2);
-    splitter.SetCurrentChannel(&list, 1);
-    ImGui::SetCursorScreenPos({top.x + style.margin_x, top.y + style.margin_y});
-    ImGui::BeginGroup();
-    ImGui::PushItemWidth(width - 2 * style.margin_x);
-    content(width - 2 * style.margin_x);
-    ImGui::PopItemWidth();
-    ImGui::EndGroup();
-    const ImVec2 max{top.x + width, ImGui::GetItemRectMax().y + style.margin_y};
-    splitter.SetCurrentChannel(&list, 0);
-    list.AddRectFilled(top, max, ui::imgui(style.fill), style.rounding);
-    list.AddRect(top, max, ui::imgui(style.outline), style.rounding);
-    splitter.Merge(&list);
-    ImGui::SetCursorScreenPos(top);
-    ui::allocate({width, max.y - top.y}, ui::Sense::hover);
-    return {top.x, top.y, max.x, max.y};
-}
-
 void paint_spinner(ImDrawList& list, ImVec2 centre, float size, Color32 color) {
     const float start = static_cast<float>(std::fmod(ImGui::GetTime() * 6.0, 2 * std::numbers::pi));
     list.PathArcTo(centre, size / 2 - 1, start, start + 4.0f, 16);

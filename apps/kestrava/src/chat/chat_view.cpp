@@ -514,6 +514,7 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
     } else if (edit.response.has_focus || (focus_request_ && *focus_request_ != frame.channel_id)) {
         focus_request_.reset();
     }
+    automatic_focus(frame, field_id);
     const float used = ImGui::GetCursorPosY() - top + kComposerMargin / 2;
     if (std::abs(used - state.composer_height) > 0.5f) {
         state.composer_height = used;
@@ -526,6 +527,13 @@ void ChatView::return_focus(const ChatFrame& frame, ImGuiID field_id, bool editi
     if (focus_request_ != frame.channel_id || editing || ui::context().focused_edit()) return;
     if (!ui::text_typed_this_frame()) return;
     focus_request_.reset();
+    ui::focus_text_edit(field_id);
+}
+
+void ChatView::automatic_focus(const ChatFrame& frame, ImGuiID field_id) {
+    if (ui::context().focused_edit() || focus_request_ == frame.channel_id || frame.keyboard_elsewhere) return;
+    const auto& messages = frame.message_state;
+    if (messages.edit || messages.message_menu || messages.reaction_picker) return;
     ui::focus_text_edit(field_id);
 }
 

@@ -68,6 +68,9 @@ struct ChatFrame {
     HideRule hide = {};  // whose messages the list leaves out
     TypingEffects typing_effects = {};
     bool window_focused = true;
+    // Another window, pop-up or dialog of the shell wants the keyboard: the
+    // composer does not take it on its own.
+    bool keyboard_elsewhere = false;
 };
 
 struct ChatFrameResult {
@@ -148,6 +151,9 @@ private:
     // Gives the keyboard back to the composer when typing starts after a
     // press elsewhere; before the field is shown.
     void return_focus(const ChatFrame& frame, ImGuiID field_id, bool editing);
+    // Takes the keyboard when nothing has it and nothing else wants it; after
+    // the field is shown.
+    void automatic_focus(const ChatFrame& frame, ImGuiID field_id);
     std::optional<discord::model::Id> focus_request_;  // pressed outside this channel's composer
     // The pace warnings, as cards over the top right of the view.
     void show_spam_warnings(const ChatFrame& frame);

@@ -13,6 +13,7 @@
 #include "i18n/dates.hpp"
 #include "i18n/i18n.hpp"
 #include "login/embed_urls.hpp"
+#include "ui/chips.hpp"
 #include "ui/colors.hpp"
 #include "ui/emoji_text.hpp"
 #include "ui/glyphs.hpp"
@@ -54,12 +55,20 @@ ui::Id widget_id(std::string_view what, Id message_id, std::size_t index) {
     return id;
 }
 
+// A right-click on a picture keeps it and its link for the message menu's
+// image rows (the picture as the proxy serves it, the link as sent).
+void remember_picture_click(const ui::Response& r, const EmbedMedia& media, std::string link) {
+    ui::remember_secondary_click(r.min, r.max, media.proxy_url && !media.proxy_url->empty() ? *media.proxy_url : media.url,
+                                 std::move(link));
+}
+
 // A picture fitted into `box`: its tint until it loads; a click opens the viewer.
 void embed_image(MessageView& view, const EmbedMedia& media, Size box, float rounding) {
     const Size drawn = fit_media(media, {std::min(box.width, ui::available_width()), box.height});
     const std::string request = sized_media_url(media, drawn.width, drawn.height, ImGui::GetIO().DisplayFramebufferScale.x);
     const ui::Response r = ui::placeholder_image({request, drawn.width, drawn.height}, media.placeholder,
                                                  {drawn.width, drawn.height}, rounding);
+    remember_picture_click(r, media, media.url);
     const Size natural{media.width ? static_cast<float>(*media.width) : 400.0f,
                        media.height ? static_cast<float>(*media.height) : 300.0f};
     if (r.clicked) {
@@ -377,6 +386,7 @@ void card_body(MessageView& view, const discord::model::Message& message, const 
                 const ui::Response r = ui::placeholder_image(
                     {sized_media_url(m, rect.max.x - rect.min.x, rect.max.y - rect.min.y, 1), 0, 0}, std::nullopt,
                     {rect.max.x - rect.min.x, rect.max.y - rect.min.y}, kGalleryCornerRadius);
+                remember_picture_click(r, m, m.url);
                 if (r.clicked) view.actions.push_back({ChatAction::OpenMedia{tile_media_view(tile)}});
             }
             ImGui::SetCursorScreenPos({area.min.x, area.max.y});
@@ -490,6 +500,7 @@ void bare_media(MessageView& view, const discord::model::Message& message, const
     const std::string still = sized_media_url(*m, size.width, size.height, 1);
     const ui::Response r = ui::placeholder_image({embed.gif_url().value_or(still), size.width, size.height},
                                                  m->placeholder, {size.width, size.height}, kBareRounding);
+    remember_picture_click(r, *m, embed.url.value_or(m->url));
     if (r.clicked) {
         std::optional<std::string> video;
         if (embed.video) video = embed.video->proxy_url && !embed.video->proxy_url->empty() ? *embed.video->proxy_url : embed.video->url;

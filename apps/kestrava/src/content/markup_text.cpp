@@ -1,7 +1,10 @@
 #include "content/markup_text.hpp"
 
+#include "ui/chips.hpp"
 #include "ui/colors.hpp"
+#include "ui/context.hpp"
 #include "ui/response.hpp"
+#include "ui/tooltip.hpp"
 #include "util/overloaded.hpp"
 
 namespace kestrava::content {
@@ -28,14 +31,28 @@ TextFormat format_for(const markdown::Style& s, const ui::Palette& palette, cons
     return f;
 }
 
+// The link under the pointer: its address as a tooltip, a click opens it, a
+// right-click keeps it for the message menu.
+void link_under_pointer(const ui::Galley& galley, ImVec2 origin, const std::vector<std::string>& links,
+                        const ui::Response& line) {
+    const ImVec2 pointer = ImGui::GetIO().MousePos;
+    const auto link = link_at(galley, {pointer.x - origin.x, pointer.y - origin.y}, links);
+    if (!link) return;
+    ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+    ui::tooltip_text_on_hover(line, *link);
+    if (ImGui::IsMouseClicked(ImGuiMouseButton_Left)) ui::context().open_link(*link);
+    ui::remember_secondary_click(line.min, line.max, std::string(), *link);
+}
+
 }  // namespace
 
 ui::GalleyPtr line_galley(const std::vector<markdown::Inline>& spans, const ui::Palette& palette,
-                          const MarkupStyle& style, float width) {
+                          const MarkupStyle& style, float width, std::vector<std::string>* links) {
     ui::LayoutJob job;
     job.wrap.max_width = width;
-    const auto append = [&](std::string_view text, const markdown::Style& s, Color32 color) {
+    const auto append = [&](std::string_view text, const markdown::Style& s, Color32 color, std::string link = {}) {
         job.append(text, 0, format_for(s, palette, style, color));
+        if (links) links->push_back(std::move(link));
     };
     const markdown::Style plain;
     const auto named = [&](char kind, discord::model::Id id) -> std::optional<std::string> {
@@ -44,7 +61,7 @@ ui::GalleyPtr line_galley(const std::vector<markdown::Inline>& spans, const ui::
     for (const auto& span : spans) {
         std::visit(util::Overloaded{
                        [&](const markdown::Inline::Text& t) { append(t.text, t.style, style.color); },
-                       [&](const markdown::Inline::Link& l) { append(l.text, l.style, palette.text_link); },
+                       [&](const markdown::Inline::Link& l) { append(l.text, l.style, palette.text_link, l.url); },
                        [&](const markdown::Inline::Emoji& e) { append(e.text, e.style, style.color); },
                        [&](const markdown::Inline::User& u) { append("@" + named('u', u.id).value_or(u.id.to_string()), plain, palette.text_link); },
                        [&](const markdown::Inline::Channel& c) { append("#" + named('c', c.id).value_or(c.id.to_string()), plain, palette.text_link); },
@@ -62,6 +79,18 @@ ui::GalleyPtr line_galley(const std::vector<markdown::Inline>& spans, const ui::
     }
     if (job.text.empty()) job.append(" ", 0, format_for(plain, palette, style, style.color));
     return ui::layout_job(std::move(job));
+}
+
+std::optional<std::string> link_at(const ui::Galley& galley, ImVec2 local, const std::vector<std::string>& links) {
+    for (const auto& row : galley.rows) {
+        if (local.y < row.rect.min.y || local.y > row.rect.max.y) continue;
+        for (const auto& glyph : row.glyphs)
+            if (glyph.pos.x <= local.x && local.x < glyph.max_x() && glyph.section_index < links.size() &&
+                !links[glyph.section_index].empty())
+                return links[glyph.section_index];
+        return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 std::optional<Color32> token_color(highlight::TokenClass token, bool light) {
@@ -140,7 +169,8 @@ void markup_text(std::string_view text, const ui::Palette& palette, const Markup
                 break;
             default: break;
         }
-        const auto galley = line_galley(line.spans, palette, line_style, std::max(width - indent, 1.0f));
+        std::vector<std::string> links;
+        const auto galley = line_galley(line.spans, palette, line_style, std::max(width - indent, 1.0f), &links);
         const ImVec2 size = ui::galley_size(*galley);
         const ui::Response r = ui::allocate({width, size.y}, ui::Sense::hover);
         if (!r.visible) continue;
@@ -153,6 +183,7 @@ void markup_text(std::string_view text, const ui::Palette& palette, const Markup
                            line_style.color);
         }
         ui::paint_galley(list, {r.min.x + indent, r.min.y}, galley);
+        if (r.hovered) link_under_pointer(*galley, {r.min.x + indent, r.min.y}, links, r);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "discord/model/id.hpp"
 
@@ -26,14 +27,19 @@ struct MarkupStyle {
     std::function<std::optional<std::string>(char kind, discord::model::Id id)> mention_name{};
 };
 
-// The styled galley of one line's spans, wrapped at `width`.
+// The styled galley of one line's spans, wrapped at `width`. With `links`,
+// the address of each of the galley's sections (empty where it is no link).
 ui::GalleyPtr line_galley(const std::vector<markdown::Inline>& spans, const ui::Palette& palette,
-                          const MarkupStyle& style, float width);
+                          const MarkupStyle& style, float width, std::vector<std::string>* links = nullptr);
+// The address of the link drawn at `local` (galley coordinates), if any.
+std::optional<std::string> link_at(const ui::Galley& galley, ImVec2 local, const std::vector<std::string>& links);
 // The colour a highlighted token is drawn in (none: plain text).
 std::optional<ondrel::Color32> token_color(highlight::TokenClass token, bool light);
 // A code block: highlighted monospace text in a rounded frame, `width` wide.
 ui::Response code_block(const ui::Palette& palette, std::string_view lang, std::string_view code, float width);
-// The whole text at the layout cursor, `width` wide.
+// The whole text at the layout cursor, `width` wide. Links show their address
+// while hovered, open on a click (through the shell's link guard) and are
+// remembered on a right-click for the message menu.
 void markup_text(std::string_view text, const ui::Palette& palette, const MarkupStyle& style, float width);
 
 }  // namespace kestrava::content

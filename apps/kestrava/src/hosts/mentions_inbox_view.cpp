@@ -5,6 +5,7 @@
 #include "hosts/pins_popup_view.hpp"
 #include "hosts/popup_card.hpp"
 #include "i18n/i18n.hpp"
+#include "ui/card.hpp"
 #include "ui/colors.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/layers.hpp"
@@ -66,23 +67,23 @@ void empty_block(const style::Theme& theme) {
     ImGui::Dummy({kListWidth, ui::galley_size(*text).y + 32});
 }
 
-// One mention inside its card (drawn on the card's content channel, its
-// hover on the channel below); true when clicked.
+// One mention inside its card, over its hover highlight; true when clicked.
 bool mention_row(const style::Theme& theme, const Message& message, float width) {
     ImGui::PushID(static_cast<int>(message.id.get() & 0x7fffffff));
     const ImVec2 at = ImGui::GetCursorScreenPos();
     ImDrawList& list = *ImGui::GetWindowDrawList();
+    ImDrawListSplitter splitter;  // the highlight goes beneath the text
+    splitter.Split(&list, 2);
+    splitter.SetCurrentChannel(&list, 1);
     ImGui::SetCursorScreenPos({at.x + 8, at.y + 6});
     ImGui::BeginGroup();
     message_card_text(message, {theme.header_primary, theme.text_normal, theme.text_muted}, at.x + width - 8);
     ImGui::EndGroup();
     const ImVec2 max{at.x + width, ImGui::GetItemRectMax().y + 6};
     const ui::Response r = ui::interact(at, max, ImGui::GetID("mention"), ui::Sense::click);
-    if (r.hovered) {
-        list.ChannelsSetCurrent(1);
-        list.AddRectFilled(at, max, ui::imgui(theme.bg_hover), 4);
-        list.ChannelsSetCurrent(2);
-    }
+    splitter.SetCurrentChannel(&list, 0);
+    if (r.hovered) list.AddRectFilled(at, max, ui::imgui(theme.bg_hover), 4);
+    splitter.Merge(&list);
     ui::pointing_hand_on_hover(r);
     ImGui::SetCursorScreenPos({at.x, max.y});
     ImGui::Dummy({width, 0});
@@ -93,26 +94,15 @@ bool mention_row(const style::Theme& theme, const Message& message, float width)
 // One card of neighbouring mentions from a channel.
 void group_card(const InboxInput& input, std::span<const Message> mentions, InboxOutput& out) {
     const style::Theme& theme = input.theme;
-    ImDrawList& list = *ImGui::GetWindowDrawList();
-    const ImVec2 card_min = ImGui::GetCursorScreenPos();
-    list.ChannelsSplit(3);  // the card, the hovered row, the text
-    list.ChannelsSetCurrent(2);
-    ImGui::SetCursorScreenPos({card_min.x + kCardPadding, card_min.y + kCardPadding});
-    ImGui::BeginGroup();
-    const float inner = kListWidth - 2 * kCardPadding;
-    const std::string label = input.channel_label ? input.channel_label(mentions.front().channel_id) : std::string();
-    ui::galley_widget(ui::layout_one_row(label, ui::family_font("bold", 14), theme.text_muted, inner));
-    space(6);
-    for (const Message& message : mentions)
-        if (mention_row(theme, message, inner)) out.jump = std::pair{message.channel_id, message.id};
-    ImGui::EndGroup();
-    const ImVec2 card_max{card_min.x + kListWidth, ImGui::GetItemRectMax().y + kCardPadding};
-    list.ChannelsSetCurrent(0);
-    list.AddRectFilled(card_min, card_max, ui::imgui(theme.bg_secondary), 8);
-    list.AddRect(card_min, card_max, ui::imgui(theme.border), 8);
-    list.ChannelsMerge();
-    ImGui::SetCursorScreenPos({card_min.x, card_max.y});
-    ImGui::Dummy({kListWidth, 0});
+    const ui::CardStyle card{.fill = theme.bg_secondary, .outline = theme.border, .margin_x = kCardPadding,
+                             .margin_y = kCardPadding};
+    ui::framed_card(card, kListWidth, [&](float inner) {
+        const std::string label = input.channel_label ? input.channel_label(mentions.front().channel_id) : std::string();
+        ui::galley_widget(ui::layout_one_row(label, ui::family_font("bold", 14), theme.text_muted, inner));
+        space(6);
+        for (const Message& message : mentions)
+            if (mention_row(theme, message, inner)) out.jump = std::pair{message.channel_id, message.id};
+    });
 }
 
 void mention_list(const InboxInput& input, InboxOutput& out) {

@@ -30,10 +30,11 @@ bool can_pin_messages(const Channel& channel, std::optional<std::uint64_t> permi
 bool can_react(const Channel& channel, std::optional<std::uint64_t> permissions) {
     if (channel.type == ChannelType::unnamed_thread) return false;
     if (channel.guild_id) {
-        if (is_numbered_thread(channel.type)) {
-            if (channel.thread_metadata && channel.thread_metadata->archived && channel.thread_metadata->locked)
-                return false;
-            return !permissions || holds(permissions, kSendInThreads | kAddReactions);
+        // An archived thread takes reactions only while unlocked and from
+        // those who may write in threads; a live one needs Add Reactions alone.
+        if (is_numbered_thread(channel.type) && channel.thread_metadata && channel.thread_metadata->archived) {
+            if (channel.thread_metadata->locked) return false;
+            if (permissions && !holds(permissions, kSendInThreads)) return false;
         }
         return !permissions || holds(permissions, kAddReactions);
     }

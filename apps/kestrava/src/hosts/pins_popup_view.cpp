@@ -2,6 +2,7 @@
 
 #include "hosts/popup_card.hpp"
 #include "i18n/i18n.hpp"
+#include "ui/card.hpp"
 #include "ui/colors.hpp"
 #include "ui/layers.hpp"
 #include "ui/scroll_area.hpp"
@@ -44,22 +45,13 @@ void pin_card(const ui::Palette& palette, const Message& message, const PinsPopu
     const float width = kPinsPopupWidth - 2 * kMargin;
     const ImVec2 region_min = ImGui::GetCursorScreenPos();
     ImGui::Dummy({width, kCardInset});
-    auto& list = *ImGui::GetWindowDrawList();
-    const ImVec2 card_min = ImGui::GetCursorScreenPos();
-    list.ChannelsSplit(2);
-    list.ChannelsSetCurrent(1);
-    ImGui::SetCursorScreenPos({card_min.x + kMargin, card_min.y + kMargin});
-    ImGui::BeginGroup();
-    message_card_text(message, {palette.header_primary, palette.text_normal, palette.text_muted},
-                      card_min.x + width - kMargin);
-    ImGui::EndGroup();
-    const ImVec2 card_max{card_min.x + width, ImGui::GetItemRectMax().y + kMargin};
-    list.ChannelsSetCurrent(0);
-    list.AddRectFilled(card_min, card_max, ui::imgui(palette.bg_hover), 8.0f);
-    list.AddRect(card_min, card_max, ui::imgui(palette.border), 8.0f);
-    list.ChannelsMerge();
-    ImGui::SetCursorScreenPos({region_min.x, card_max.y});
-    ImGui::Dummy({width, 0});
+    const ImVec4 card = ui::framed_card(
+        {.fill = palette.bg_hover, .outline = palette.border, .margin_x = kMargin, .margin_y = kMargin}, width,
+        [&](float inner) {
+            message_card_text(message, {palette.header_primary, palette.text_normal, palette.text_muted},
+                              ImGui::GetCursorScreenPos().x + inner);
+        });
+    const ImVec2 card_min{card.x, card.y}, card_max{card.z, card.w};
 
     const bool inside = ImGui::IsMouseHoveringRect(region_min, card_max) && ImGui::IsWindowHovered(
                                                                                ImGuiHoveredFlags_AllowWhenBlockedByActiveItem);

@@ -8,11 +8,18 @@
 #include <hunspell/hunspell.hxx>
 #include <unicode/uchar.h>
 
+#include "util/file_io.hpp"
+#include "util/log.hpp"
 #include "util/utf8.hpp"
 
 namespace kestrava::spellcheck {
 
 namespace {
+
+spdlog::logger& log() {
+    static const auto logger = util::log::logger("kestrava::spellcheck");
+    return *logger;
+}
 
 bool is_apostrophe(char32_t c) { return c == U'\'' || c == U'\u2019'; }
 
@@ -197,12 +204,43 @@ void SpellChecker::request_suggestions(std::string_view word) {
 }
 
 void SpellChecker::add_to_dictionary(std::string_view word) {
+    std::optional<std::filesystem::path> file;
+    std::string lines;
     {
         std::lock_guard lock(mutex_);
-        learned_.insert(std::string(word));
+        if (!learned_.insert(std::string(word)).second) return;
         known_[std::string(word)] = true;
+        file = learned_file_;
+        if (file)
+            for (const std::string& learned : learned_) lines += learned + '\n';
     }
     queue({std::string(word), Task::learn});
+    if (file)
+        if (const auto written = util::write_file_atomically(*file, lines); !written)
+            log().warn("spelling: couldn't save the learned words to {}: {}", file->string(), written.error().message());
+}
+
+void SpellChecker::keep_learned_words(std::filesystem::path file) {
+    std::vector<std::string> words;
+    if (const auto content = util::read_file(file)) {
+        std::string_view rest = *content;
+        while (!rest.empty()) {
+            const std::size_t end = std::min(rest.find('\n'), rest.size());
+            std::string_view line = rest.substr(0, end);
+            rest.remove_prefix(std::min(end + 1, rest.size()));
+            if (line.ends_with('\r')) line.remove_suffix(1);
+            if (!line.empty()) words.emplace_back(line);
+        }
+    }
+    {
+        std::lock_guard lock(mutex_);
+        learned_file_ = std::move(file);
+        for (const std::string& word : words) {
+            learned_.insert(word);
+            known_[word] = true;
+        }
+    }
+    for (std::string& word : words) queue({std::move(word), Task::learn});
 }
 
 void SpellChecker::set_on_answer(std::function<void()> callback) {
@@ -249,5 +287,6 @@ std::vector<Range> misspelled_ranges(std::string_view text, std::optional<std::s
 std::optional<std::vector<std::string>> suggestions(std::string_view word) { return shared().suggestions(word); }
 void request_suggestions(std::string_view word) { shared().request_suggestions(word); }
 void add_to_dictionary(std::string_view word) { shared().add_to_dictionary(word); }
+void keep_learned_words(std::filesystem::path file) { shared().keep_learned_words(std::move(file)); }
 
 }  // namespace kestrava::spellcheck

@@ -59,8 +59,12 @@ public:
     // The suggestions for a word in the checker's order; none until answered.
     std::optional<std::vector<std::string>> suggestions(std::string_view word);
     void request_suggestions(std::string_view word);
-    // The word counts as spelled right from now on.
+    // The word counts as spelled right from now on (and in later runs when
+    // the learned words are kept in a file).
     void add_to_dictionary(std::string_view word);
+    // Keeps the learned words in `file`, one a line, and learns the words it
+    // already holds. A file that cannot be read counts as empty.
+    void keep_learned_words(std::filesystem::path file);
 
     // Called on the checker thread after each answer (the window draws again).
     void set_on_answer(std::function<void()> callback);
@@ -82,6 +86,7 @@ private:
     std::unordered_map<std::string, std::vector<std::string>> suggestions_;
     std::set<std::string> queued_;
     std::set<std::string> learned_;
+    std::optional<std::filesystem::path> learned_file_;
     std::function<void()> on_answer_;
     struct Engine;
     std::unique_ptr<Engine> engine_;
@@ -101,5 +106,7 @@ std::vector<Range> misspelled_ranges(std::string_view text, std::optional<std::s
 std::optional<std::vector<std::string>> suggestions(std::string_view word);
 void request_suggestions(std::string_view word);
 void add_to_dictionary(std::string_view word);
+// The process's learned words live in this file (under the data directory).
+void keep_learned_words(std::filesystem::path file);
 
 }  // namespace kestrava::spellcheck

@@ -226,6 +226,13 @@ TEST(MessageHostsWindow, MentionsInboxFromTheTitleBar) {
                                         std::holds_alternative<std::vector<discord::model::Message>>(
                                             app.mentions_popup()->content);
                            },
+                           // After the demo's answer, two mentions of one channel and one of another.
+                           .midway = [](App& app) {
+                               auto elsewhere = nth_message(app, 2);
+                               elsewhere.channel_id = Id(13);
+                               app.mentions_popup()->content =
+                                   std::vector{nth_message(app, 0), nth_message(app, 1), elsewhere};
+                           },
                            .frames = 16}));
     EXPECT_TRUE(loaded) << "the demo answers with its mentions";
 }

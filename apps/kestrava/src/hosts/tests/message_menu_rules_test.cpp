@@ -44,10 +44,14 @@ TEST(CanReact, FollowsTheChannelKindThreadStateAndPermissions) {
         {"server text with Add Reactions", channel(ChannelType::guild_text, true), kAdd, true},
         {"server text without it", channel(ChannelType::guild_text, true), kManage, false},
         {"server text, permissions unknown", channel(ChannelType::guild_text, true), std::nullopt, true},
-        {"thread needs both bits", channel(ChannelType::public_thread, true), kAdd, false},
-        {"thread with both bits", channel(ChannelType::private_thread, true), kAdd | kThreads, true},
+        {"live thread with Add Reactions alone", channel(ChannelType::public_thread, true), kAdd, true},
+        {"live thread without Add Reactions", channel(ChannelType::private_thread, true), kThreads, false},
         {"archived and locked thread", locked, kAdd | kThreads, false},
-        {"archived open thread", archived_open, kAdd | kThreads, true},
+        {"archived and locked thread, permissions unknown", locked, std::nullopt, false},
+        {"archived open thread with both bits", archived_open, kAdd | kThreads, true},
+        {"archived open thread without threads right", archived_open, kAdd, false},
+        {"archived open thread without Add Reactions", archived_open, kThreads, false},
+        {"archived open thread, permissions unknown", archived_open, std::nullopt, true},
         {"thread, permissions unknown", channel(ChannelType::announcement_thread, true), std::nullopt, true},
     };
     for (const Case& c : cases) EXPECT_EQ(can_react(c.channel, c.permissions), c.expected) << c.name;

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "spellcheck/spellcheck.hpp"
+#include "util/file_io.hpp"
 
 namespace kestrava::spellcheck {
 namespace {
@@ -56,6 +58,37 @@ TEST(Spelling, MisspelledWordsArriveAfterTheCheckerAnswers) {
 
     checker.add_to_dictionary("Ths");
     EXPECT_EQ(checker.misspelled_ranges(text), (std::vector<Range>{{7, 14}}));
+}
+
+TEST(Spelling, LearnedWordsOutliveTheChecker) {
+    const auto dictionary = english();
+    ASSERT_TRUE(dictionary);
+    const auto folder = std::filesystem::temp_directory_path() /
+                        ("kestrava-spelling-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                         std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    std::filesystem::create_directories(folder);
+    const auto file = folder / "dictionary.txt";
+    const std::string text = "Kestrava says zorbix";
+    {
+        SpellChecker first(dictionary);
+        first.keep_learned_words(file);  // no file yet: nothing learned
+        first.misspelled_ranges(text);
+        ASSERT_TRUE(first.wait_idle(10s));
+        ASSERT_EQ(first.misspelled_ranges(text), (std::vector<Range>{{0, 8}, {14, 20}}));
+        first.add_to_dictionary("Kestrava");
+        first.add_to_dictionary("Kestrava");  // once in the file
+    }
+    EXPECT_EQ(util::read_file(file).value_or(""), "Kestrava\n");
+    // A later run knows the word from the start; the others are still checked.
+    SpellChecker second(dictionary);
+    second.keep_learned_words(file);
+    second.misspelled_ranges(text);
+    ASSERT_TRUE(second.wait_idle(10s));
+    EXPECT_EQ(second.misspelled_ranges(text), (std::vector<Range>{{14, 20}}));
+    second.add_to_dictionary("zorbix");
+    EXPECT_EQ(util::read_file(file).value_or(""), "Kestrava\nzorbix\n");
+    EXPECT_TRUE(second.misspelled_ranges(text).empty());
+    std::filesystem::remove_all(folder);
 }
 
 TEST(Spelling, DictionariesByLanguage) {

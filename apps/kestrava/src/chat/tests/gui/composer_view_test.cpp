@@ -7,6 +7,7 @@
 #include <stb_image_write.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "chat/chat_view.hpp"
 #include "chat/tests/chat_fixture.hpp"
@@ -17,6 +18,7 @@
 #include "ui/tests/gui/gui_fixture.hpp"
 #include "persistence/prefs_globals.hpp"
 #include "spellcheck/spellcheck.hpp"
+#include "ui/context.hpp"
 #include "ui/text_edit.hpp"
 
 namespace kestrava::chat {
@@ -55,7 +57,8 @@ public:
                                   .slash_commands = slash_ ? &*slash_ : nullptr,
                                   .desktop = desktop_,
                                   .tracking = tracking_,
-                                  .typing_effects = effects_};
+                                  .typing_effects = effects_,
+                                  .keyboard_elsewhere = keyboard_elsewhere_};
             result = view_.show(frame);
         };
         const auto image = gui().frame(draw, save);
@@ -94,6 +97,7 @@ public:
     DesktopFiles desktop_;
     double seconds_ = 1.0;  // the frame's GUI time
     TypingEffects effects_;
+    bool keyboard_elsewhere_ = false;
 };
 
 // A primary click at `at`: down in one frame, up in the next.
@@ -266,6 +270,44 @@ TEST(ComposerWindow, TypingAfterAClickElsewhereReturnsToTheComposer) {
     window.gui().sdl_text_input("?");
     window.frame();
     EXPECT_EQ(window.draft(), "hi!");
+}
+
+// With no field holding the keyboard the composer takes it, so the first
+// letter typed lands there, unless something else wants the keyboard.
+TEST(ComposerWindow, TakesTheKeyboardWhenNothingElseWantsIt) {
+    struct Case {
+        const char* name;
+        std::function<void(ComposerWindow&)> set_up;
+        bool takes;
+    };
+    const Case cases[] = {
+        {"nothing else", [](ComposerWindow&) {}, true},
+        {"a dialog of the shell", [](ComposerWindow& w) { w.keyboard_elsewhere_ = true; }, false},
+        {"the message menu",
+         [](ComposerWindow& w) { w.messages_.message_menu = content::MessageMenu{kChannel, Id(1001), {10, 10}}; }, false},
+        {"the reaction picker",
+         [](ComposerWindow& w) { w.messages_.reaction_picker = content::ReactionPicker{kChannel, Id(1001), {10, 10}}; },
+         false},
+        {"a message edited in another channel",
+         [](ComposerWindow& w) { w.messages_.edit = content::EditState{"old text", Id(999), Id(77), false}; }, false},
+        {"another field", [](ComposerWindow& w) { w.before_ = [] { ui::focus_text_edit(ImGui::GetID("elsewhere")); }; },
+         false},
+    };
+    for (const Case& c : cases) {
+        ComposerWindow window;
+        c.set_up(window);
+        window.before_ = [then = std::move(window.before_)] {
+            ui::context().set_focused_edit(std::nullopt);
+            if (then) then();
+        };
+        window.frame();
+        window.frame();
+        window.gui().sdl_text_input("x");
+        window.frame();
+        window.frame();
+        EXPECT_EQ(window.draft(), c.takes ? "x" : "") << c.name;
+    }
+    ComposerWindow().gui().context().set_focused_edit(std::nullopt);
 }
 
 TEST(ComposerWindow, TheAppsButtonStartsACommand) {

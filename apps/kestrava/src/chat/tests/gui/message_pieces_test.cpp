@@ -20,6 +20,7 @@
 #include "chat/spam_warning.hpp"
 #include "chat/thread_preview.hpp"
 #include "chat/tests/chat_fixture.hpp"
+#include "ui/anchors.hpp"
 #include "ui/tests/gui/gui_fixture.hpp"
 
 namespace kestrava::chat {
@@ -490,6 +491,37 @@ TEST(MessagePieces, EarlierVersionsForwardsUploadsAndStickers) {
         return open && open->popup.name == "Screaming";
     });
     EXPECT_TRUE(asked);
+}
+
+// The open pop-up's sticker tells where it was drawn each frame, so the
+// pop-up follows it as the list scrolls; other stickers tell nothing.
+TEST(MessagePieces, TheOpenStickerSavesWhereItIsDrawn) {
+    World world;
+    auto message = message_at(3'000'000, user(9, "ann"), "");
+    message.sticker_items = {{Id(823974530686648440ull), "Screaming", 1}};
+    auto& gui = shared_gui();
+    float top = 100;
+    std::optional<ui::AnchorRect> saved;
+    const auto draw = [&] {
+        ImGui::SetCursorScreenPos({40, top});
+        stickers(world.body(600), message);
+        saved = ui::saved_anchor_rect(kStickerPopupAnchor);
+    };
+    gui.frame(draw);
+    EXPECT_FALSE(saved) << "no pop-up is open";
+    world.state.sticker_popup = content::OpenStickerPopup{
+        content::StickerPopup{.name = "Screaming", .sticker_id = message.sticker_items[0].id, .message_id = message.id}, 1};
+    for (const float y : {100.0f, 340.0f}) {
+        top = y;
+        gui.frame(draw);
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->rect.x, 40);
+        EXPECT_EQ(saved->rect.y, y);
+        EXPECT_EQ(saved->rect.w, y + 160);
+    }
+    world.state.sticker_popup->popup.message_id = Id(1);  // another message's sticker
+    gui.frame(draw);
+    EXPECT_FALSE(saved);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <boost/json/parse.hpp>
 
 #include <filesystem>
+#include <functional>
 #include <set>
 
 #include "content/markup_text.hpp"
@@ -17,6 +18,7 @@
 #include "content/modal_view.hpp"
 #include "demo/markers.hpp"
 #include "content/tests/gui/shared_gui.hpp"
+#include "ui/chips.hpp"
 
 namespace kestrava::content {
 namespace {
@@ -88,17 +90,42 @@ std::size_t distinct_colours(const ondrel::image::ColorImage& image, std::size_t
     return seen.size();
 }
 
-TEST(ContentPictures, TheDemoEmbedsAndComponents) {
-    const auto messages = demo_messages();
+// What the message pieces draw from, and one scene of them drawn at (16, 16).
+struct Scene {
     Store store;
     MessageActions state;
     std::vector<ChatAction> actions;
     const ui::Palette palette = ui::Palette::dark();
+    const PlayerStatus* player = nullptr;
+
+    // A frame's drawing: `body` with a fresh view, inside a group at (16, 16).
+    std::function<void()> drawing(std::function<void(MessageView&)> body) {
+        return [this, body = std::move(body)] {
+            MessageView view{palette, store, state, actions};
+            view.player = player;
+            ImGui::SetCursorScreenPos({16, 16});
+            ImGui::BeginGroup();
+            body(view);
+            ImGui::EndGroup();
+        };
+    }
+};
+
+// A frame to lay out, then one read back and saved as `name` (its top-left `width` × `height`).
+ondrel::image::ColorImage picture(const std::function<void()>& draw, const char* name, std::size_t width,
+                                  std::size_t height) {
     auto& gui = test::shared_gui();
-    const auto draw = [&] {
-        MessageView view{palette, store, state, actions};
+    gui.frame(draw);
+    auto image = gui.frame(draw, true);
+    save(image, name, width, height);
+    return image;
+}
+
+TEST(ContentPictures, TheDemoEmbedsAndComponents) {
+    const auto messages = demo_messages();
+    Scene scene;
+    const auto draw = scene.drawing([&](MessageView& view) {
         // Three columns so that every kind fits on one picture.
-        ImGui::SetCursorScreenPos({16, 16});
         ImGui::BeginGroup();
         for (std::size_t i = 0; i < messages.size(); ++i) {
             if (i == 4 || i == 8) {
@@ -109,7 +136,7 @@ TEST(ContentPictures, TheDemoEmbedsAndComponents) {
             ImGui::PushID(static_cast<int>(i));
             ImGui::PushItemWidth(660);
             if (!messages[i].content.empty()) {
-                markup_text(messages[i].content, palette, {15, palette.text_normal, std::nullopt}, 660);
+                markup_text(messages[i].content, scene.palette, {15, scene.palette.text_normal, std::nullopt}, 660);
             }
             show_embeds(view, messages[i]);
             for (const auto& component : messages[i].components) show_component(view, messages[i], component);
@@ -118,38 +145,28 @@ TEST(ContentPictures, TheDemoEmbedsAndComponents) {
             ImGui::Dummy({0, 12});
         }
         ImGui::EndGroup();
-    };
-    gui.frame(draw);
-    const auto image = gui.frame(draw, true);
-    save(image, "content_embeds.png", 2100, 1800);
+    });
+    const auto image = picture(draw, "content_embeds.png", 2100, 1800);
     EXPECT_GT(distinct_colours(image, 0, 900), 300u);
     EXPECT_GT(distinct_colours(image, 900, 1800), 50u);
-    EXPECT_TRUE(actions.empty()) << "nothing was clicked";
+    EXPECT_TRUE(scene.actions.empty()) << "nothing was clicked";
 }
 
 TEST(ContentPictures, LayoutComponentsCodeBlockAndClicks) {
     const Message message = layout_message();
-    Store store;
-    MessageActions state;
-    std::vector<ChatAction> actions;
-    const ui::Palette palette = ui::Palette::dark();
+    Scene scene;
+    auto& actions = scene.actions;
     auto& gui = test::shared_gui();
     const std::string code = "```rs\n#[derive(Debug)]\nfn main() {\n    let v: Vec<u8> = vec![1, 2];\n"
                              "    println!(\"{:?}\", v); // done\n}\n```";
-    const auto draw = [&] {
-        MessageView view{palette, store, state, actions};
-        ImGui::SetCursorScreenPos({16, 16});
-        ImGui::BeginGroup();
+    const auto draw = scene.drawing([&](MessageView& view) {
         ImGui::PushItemWidth(640);
         for (const auto& component : message.components) show_component(view, message, component);
         ImGui::Dummy({0, 16});
-        markup_text(code, palette, {15, palette.text_normal, std::nullopt}, 640);
+        markup_text(code, scene.palette, {15, scene.palette.text_normal, std::nullopt}, 640);
         ImGui::PopItemWidth();
-        ImGui::EndGroup();
-    };
-    gui.frame(draw);
-    const auto image = gui.frame(draw, true);
-    save(image, "content_components.png", 900, 1000);
+    });
+    const auto image = picture(draw, "content_components.png", 900, 1000);
     EXPECT_GT(distinct_colours(image, 0, 1000, 900), 200u);
 
     const auto click = [&](ImVec2 at) {
@@ -165,7 +182,7 @@ TEST(ContentPictures, LayoutComponentsCodeBlockAndClicks) {
     EXPECT_EQ(press->component_type, 2);
 
     // While "deploy" waits, "cancel" ignores clicks; the link button still opens.
-    state.pending_interaction = PendingInteraction{message.id, "n", "deploy", {}};
+    scene.state.pending_interaction = PendingInteraction{message.id, "n", "deploy", {}};
     const auto busy = gui.frame(draw, true);
     save(busy, "content_components_busy.png", 900, 1000);
     click(cancel);
@@ -189,35 +206,18 @@ Message video_message() {
 
 TEST(ContentPictures, TheInlineVideoTileAndItsBar) {
     const Message message = video_message();
-    Store store;
-    MessageActions state;
-    std::vector<ChatAction> actions;
-    const ui::Palette palette = ui::Palette::dark();
+    Scene scene;
     PlayerStatus player{"https://media.discordapp.net/external/clip.mp4", 120.0, 30, false, false, std::nullopt, false, false, nullptr, 0};
-    auto& gui = test::shared_gui();
-    const auto draw = [&] {
-        MessageView view{palette, store, state, actions};
-        view.player = &player;
-        ImGui::SetCursorScreenPos({16, 16});
-        ImGui::BeginGroup();
-        show_embeds(view, message);
-        ImGui::EndGroup();
-    };
-    gui.frame(draw);
-    const auto image = gui.frame(draw, true);
-    save(image, "content_video.png", 460, 260);
+    scene.player = &player;
+    const auto draw = scene.drawing([&](MessageView& view) { show_embeds(view, message); });
+    picture(draw, "content_video.png", 460, 260);
     // Paused: the bar shows; a click on the track's middle seeks there.
     const ControlBar bar = control_bar(16, 16 + 400, 0);
     const float track_y = 16 + 2 + 225 - kControlBarHeight / 2;
     const ImVec2 middle{(bar.track_right + 16 + 44 + 80) / 2, track_y};
-    actions.clear();
-    gui.pointer(middle, false);
-    gui.frame(draw);
-    gui.pointer(middle, true);
-    gui.frame(draw);
-    gui.pointer(middle, false);
-    gui.frame(draw);
-    gui.pointer({0, 0}, false);
+    scene.actions.clear();
+    test::click(test::shared_gui(), middle, draw);
+    const auto& actions = scene.actions;
     ASSERT_EQ(actions.size(), 1u);
     const auto* seek = std::get_if<ChatAction::SeekVideo>(&actions[0].value);
     ASSERT_NE(seek, nullptr);
@@ -227,29 +227,17 @@ TEST(ContentPictures, TheInlineVideoTileAndItsBar) {
 
 TEST(ContentPictures, ThePlayingVideosPictureFitsItsTile) {
     const Message message = video_message();
-    Store store;
-    MessageActions state;
-    std::vector<ChatAction> actions;
-    const ui::Palette palette = ui::Palette::dark();
+    Scene scene;
     // A square orange picture in a 16:9 tile: black bands left and right.
-    ondrel::image::ColorImage picture;
-    picture.size = {90, 90};
-    for (std::size_t i = 0; i < 90 * 90; ++i) picture.rgba.insert(picture.rgba.end(), {230, 120, 20, 255});
+    ondrel::image::ColorImage square;
+    square.size = {90, 90};
+    for (std::size_t i = 0; i < 90 * 90; ++i) square.rgba.insert(square.rgba.end(), {230, 120, 20, 255});
     PlayerStatus player{"https://media.discordapp.net/external/clip.mp4", 120.0, 30, false, true, std::nullopt, false, false, nullptr, 0};
-    player.frame = std::make_shared<const ondrel::image::ColorImage>(std::move(picture));
+    player.frame = std::make_shared<const ondrel::image::ColorImage>(std::move(square));
     player.frame_serial = 1;
-    state.inline_video = player;
-    auto& gui = test::shared_gui();
-    const auto draw = [&] {
-        MessageView view{palette, store, state, actions};
-        ImGui::SetCursorScreenPos({16, 16});
-        ImGui::BeginGroup();
-        show_embeds(view, message);
-        ImGui::EndGroup();
-    };
-    gui.frame(draw);
-    const auto image = gui.frame(draw, true);
-    save(image, "content_video_frame.png", 460, 260);
+    scene.state.inline_video = player;
+    const auto image = picture(scene.drawing([&](MessageView& view) { show_embeds(view, message); }),
+                               "content_video_frame.png", 460, 260);
     // The tile is 400 × 225 at (16, 18): the picture 225 wide in its middle.
     const auto centre = image.pixel(16 + 200, 18 + 100);
     EXPECT_GT(centre[0], 200);
@@ -276,17 +264,71 @@ TEST(ContentPictures, ABotForm) {
       ]})"));
     ASSERT_TRUE(modal);
     const ui::Palette palette = ui::Palette::dark();
-    auto& gui = test::shared_gui();
     ModalChoice choice;
     const auto draw = [&] {
         ImGui::SetCursorScreenPos({24, 24});
         choice = modal_window(palette, *modal, 500);
     };
-    gui.frame(draw);
-    const auto image = gui.frame(draw, true);
-    save(image, "content_modal.png", 560, 900);
+    const auto image = picture(draw, "content_modal.png", 560, 900);
     EXPECT_GT(distinct_colours(image, 0, 900, 560), 100u);
     EXPECT_FALSE(choice.submit);
+}
+
+// A secondary click at `at` over frames of `draw`; what the renderer
+// remembered of it for the message menu.
+std::optional<ui::SecondaryClick> right_click(ImVec2 at, const std::function<void()>& draw) {
+    auto& gui = test::shared_gui();
+    gui.pointer(at, false);
+    gui.frame(draw);
+    ImGui::GetIO().MouseDown[1] = true;
+    gui.frame(draw);
+    ImGui::GetIO().MouseDown[1] = false;
+    std::optional<ui::SecondaryClick> click;
+    gui.frame([&] {
+        click = ui::take_secondary_click();
+        draw();
+    });
+    gui.pointer({0, 0}, false);
+    return click;
+}
+
+// Links in text and pictures in embeds: a right-click keeps the link (and
+// the picture) for the message menu's rows; a click on a link opens it.
+TEST(ContentPictures, RightClicksOnLinksAndEmbedPicturesAreKept) {
+    const std::string url = "https://example.org/docs";
+    const std::string text = url + " has the answers";
+    Scene scene;
+    ImVec2 on_url, on_words;  // inside the link, and at the end of the plain words
+    const auto draw_text = scene.drawing([&](MessageView&) {
+        const ui::FontId font = ui::default_font(15);
+        const float middle = 16 + ui::measure("A", font).y / 2;
+        on_url = {16 + ui::measure("https://exam", font).x, middle};
+        on_words = {16 + ui::measure(text, font).x - 4, middle};
+        markup_text(text, scene.palette, {15, scene.palette.text_normal, std::nullopt}, 600);
+    });
+    test::shared_gui().frame(draw_text);
+    const auto on_link = right_click(on_url, draw_text);
+    ASSERT_TRUE(on_link);
+    EXPECT_EQ(on_link->first, "");
+    EXPECT_EQ(on_link->second, url);
+    EXPECT_FALSE(right_click(on_words, draw_text)) << "plain text";
+
+    (void)test::shared_gui().context().take_opened_links();
+    test::click(test::shared_gui(), on_url, draw_text);
+    EXPECT_EQ(test::shared_gui().context().take_opened_links(), std::vector<std::string>{url});
+
+    const Message message = read_message(boost::json::parse(R"({
+      "id": "7000", "channel_id": "10", "author": {"id": "20", "username": "u"}, "content": "",
+      "timestamp": "2026-12-18T00:00:00+00:00",
+      "embeds": [{"type": "image", "url": "https://example.org/cat.png",
+                  "thumbnail": {"url": "https://example.org/cat.png", "width": 300, "height": 200,
+                                "proxy_url": "https://media.discordapp.net/external/cat.png"}}]})").as_object());
+    const auto draw_embed = scene.drawing([&](MessageView& view) { show_embeds(view, message); });
+    const auto on_picture = right_click({60, 60}, draw_embed);
+    ASSERT_TRUE(on_picture);
+    EXPECT_EQ(on_picture->first, "https://media.discordapp.net/external/cat.png");
+    EXPECT_EQ(on_picture->second, "https://example.org/cat.png");
+    EXPECT_TRUE(scene.actions.empty()) << "a right-click opens no viewer";
 }
 
 }  // namespace

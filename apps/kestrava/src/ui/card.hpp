@@ -1,0 +1,29 @@
+#pragma once
+// A rounded card drawn behind content of any height: the content is laid out
+// first, then the fill and outline go beneath it.
+
+#include <functional>
+
+#include <imgui/imgui.h>
+
+#include "ui/colors.hpp"
+
+namespace kestrava::ui {
+
+// The fixed outline of the message body's cards (premultiplied).
+inline constexpr Color32 kCardOutline{19, 18, 17, 31};
+
+struct CardStyle {
+    Color32 fill;
+    Color32 outline = kCardOutline;
+    float margin_x = 16;
+    float margin_y = 16;
+    float rounding = 8;
+};
+
+// Draws `content` inside a frame `width` wide at the layout cursor and the
+// frame behind it; returns the frame's rectangle. `content` gets the width
+// inside the margins. Cards nest: each has a draw-list splitter of its own.
+ImVec4 framed_card(const CardStyle& style, float width, const std::function<void(float inner)>& content);
+
+}  // namespace kestrava::ui
