@@ -59,7 +59,7 @@ TEST(ProfileHostsWindow, ManageAccountsEscapeClosesTheAccountMenuFirst) {
         {1, [](Window&, App& app) {
              ASSERT_TRUE(app.store().me);
              // Nothing is saved in the demo: the signed-in user is listed alone.
-             app.manage_accounts() = {.open = true, .menu_for = app.store().me->id, .menu_x = 784, .menu_y = 330};
+             app.manage_accounts() = {.open = true, .menu_for = app.store().me->id, .menu_x = 820, .menu_y = 430};
          }},
         {8, [](Window& window, App& app) {
              window_test::write_png(window, "kestrava-manage-accounts-menu.png");
@@ -98,9 +98,12 @@ TEST(ProfileHostsWindow, ABotsPopOutAsksForItsServersCommandsAndTheMoreMenuOffer
     run_demo("profile-more", {
         {1, [&](Window&, App& app) {
              guild = app.store().guild_ids.front();
-             const auto bot = app.store().users.find(kestrava::Id(kestrava::demo::SAMPLE_BOT_ID));
-             ASSERT_NE(bot, app.store().users.end());
-             app.open_user_popout(bot->second, guild, {360.0f, 120.0f});
+             // The demo's bot, as its messages carry it.
+             discord::model::User bot;
+             bot.id = kestrava::Id(kestrava::demo::SAMPLE_BOT_ID);
+             bot.username = "solvane-bot";
+             bot.bot = true;
+             app.open_user_popout(bot, guild, {360.0f, 120.0f});
          }},
         {4, [&](Window&, App& app) {
              const std::string key = "apps:g:" + guild->to_string();
