@@ -10,8 +10,11 @@
 #include <memory>
 #include <vector>
 
+#include <boost/json/parse.hpp>
+
 #include "app/app.hpp"
 #include "app/frame_steps.hpp"
+#include "app/sticker_popup_info.hpp"
 #include "app_harness.hpp"
 #include "i18n/i18n.hpp"
 #include "style/theme.hpp"
@@ -44,8 +47,8 @@ std::vector<Id> ids(std::initializer_list<std::uint64_t> values) { return {value
 
 std::vector<std::vector<Id>> lookups(const std::vector<Command>& commands) {
     std::vector<std::vector<Id>> out;
-    for (const auto& command : commands)
-        if (const auto* lookup = std::get_if<Command::RegistryLookup>(&command.value)) out.push_back(lookup->user_ids);
+    for (const auto& lookup : kestrava::testing::commands_of<Command::RegistryLookup>(commands))
+        out.push_back(lookup.user_ids);
     return out;
 }
 
@@ -59,7 +62,7 @@ TEST_F(LateOverlays, QueuedUsersAreLookedUpOnceAFrameOnlyWhileAnnouncedAndSharin
     EXPECT_TRUE(overlays.registry.queue.empty()) << "the queue is dropped all the same";
     EXPECT_TRUE(overlays.registry.asked.empty());
 
-    overlays.registry_user = Id(1);
+    overlays.announcement.user = Id(1);
     overlays.registry.queue = ids({5, 3, 5, 9, 3});
     step(kestrava::app::registry_lookup_step);
     EXPECT_EQ(lookups(sent()), std::vector<std::vector<Id>>{ids({3, 5, 9})});
@@ -80,6 +83,77 @@ TEST_F(LateOverlays, QueuedUsersAreLookedUpOnceAFrameOnlyWhileAnnouncedAndSharin
     overlays.registry.queue = ids({3});
     step(kestrava::app::registry_lookup_step);
     EXPECT_TRUE(lookups(sent()).empty()) << "no registry address";
+}
+
+std::vector<Command::RegistryAnnounce> announces(const std::vector<Command>& commands) {
+    return kestrava::testing::commands_of<Command::RegistryAnnounce>(commands);
+}
+
+TEST_F(LateOverlays, TheOwnUserIsAnnouncedOnceReadyAndASwitchOffWithdrawsOnce) {
+    app_->prefs().share_kestrava = true;
+    deliver({Event::Gateway{{backend::GatewayEvent::Dispatch{
+        "READY", boost::json::parse(R"({"v": 9, "user": {"id": "7", "username": "me"}, "guilds": []})")}}}});
+    auto told = announces(sent());
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].user_id, Id(7));
+    EXPECT_TRUE(told[0].on);
+    EXPECT_FALSE(told[0].invisible);
+    EXPECT_EQ(app_->overlay_state().announcement.user, Id(7)) << "lookups may go now";
+
+    app_->update(host_);
+    EXPECT_TRUE(announces(sent()).empty()) << "nothing changed";
+    app_->prefs().share_kestrava = false;
+    app_->update(host_);
+    told = announces(sent());
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_FALSE(told[0].on) << "withdrawn";
+    app_->store().status = "invisible";
+    app_->update(host_);
+    EXPECT_TRUE(announces(sent()).empty()) << "invisibility with the switch off throughout";
+    app_->prefs().share_kestrava = true;
+    app_->update(host_);
+    told = announces(sent());
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].on && told[0].invisible);
+}
+
+TEST_F(LateOverlays, AnOpenedProfileIsQueuedForTheRegistry) {
+    discord::model::User user;
+    user.id = Id(44);
+    app_->open_user_popout(user, std::nullopt, {10, 10});
+    EXPECT_EQ(app_->overlay_state().registry.queue, ids({44}));
+}
+
+TEST_F(LateOverlays, TheStandardPacksAreAskedOnceForEveryStickerAndKept) {
+    using Kind = kestrava::ui::expression::StickerPopupInfo::Kind;
+    const auto packs_asked = [&] {
+        int n = 0;
+        for (const auto& request : sent_requests()) n += request.key == "sticker-packs" && request.path == "/sticker-packs";
+        return n;
+    };
+    answer("sticker:5", boost::json::parse(R"({"id": "5", "pack_id": "p1"})"));
+    EXPECT_EQ(kestrava::app::sticker_popup_info(*app_, 5).kind, Kind::loading);
+    EXPECT_EQ(kestrava::app::sticker_popup_info(*app_, 5).kind, Kind::loading);
+    EXPECT_EQ(packs_asked(), 1);
+    answer("sticker-packs", boost::json::parse(R"({"sticker_packs": [{"id": "p1", "name": "Wumpus"}]})"));
+    const auto first = kestrava::app::sticker_popup_info(*app_, 5);
+    ASSERT_EQ(first.kind, Kind::pack);
+    ASSERT_TRUE(first.pack);
+    EXPECT_EQ(first.pack->at("name").as_string(), "Wumpus");
+
+    answer("sticker:6", boost::json::parse(R"({"id": "6", "pack_id": "p2"})"));
+    const auto second = kestrava::app::sticker_popup_info(*app_, 6);
+    EXPECT_EQ(second.kind, Kind::pack);
+    EXPECT_FALSE(second.pack) << "no pack of that id";
+    EXPECT_EQ(packs_asked(), 0) << "the list is kept for later pop-ups";
+
+    // A sticker of a server I am in that is not discoverable needs nothing more.
+    add_guild(Id(70));
+    answer("sticker:8", boost::json::parse(R"({"id": "8", "guild_id": "70"})"));
+    const auto server = kestrava::app::sticker_popup_info(*app_, 8);
+    EXPECT_EQ(server.kind, Kind::server);
+    EXPECT_TRUE(server.member);
+    EXPECT_TRUE(sent_requests().empty());
 }
 
 TEST_F(LateOverlays, ACreatedServerIsOpenedTheFrameTheStoreKnowsIt) {

@@ -13,4 +13,13 @@ inline std::vector<backend::Command> take_sent(backend::CommandQueue& queue) {
     return out;
 }
 
+// The commands of one kind among `commands`, in order.
+template <class T>
+std::vector<T> commands_of(const std::vector<backend::Command>& commands) {
+    std::vector<T> out;
+    for (const auto& command : commands)
+        if (const auto* one = std::get_if<T>(&command.value)) out.push_back(*one);
+    return out;
+}
+
 }  // namespace kestrava::testing

@@ -74,6 +74,8 @@ void App::open_user_popout(const discord::model::User& user, std::optional<Id> g
     }
     user_popout_ = profile_hosts::UserPopout{.user = user, .guild = guild, .anchor = at, .opened_frame = frames_};
     popout_text_.clear();
+    // Whether they use this client too is asked with the frame's lookups.
+    overlay_state_.registry.queue.push_back(user.id);
 }
 
 void App::toggle_profile_menu(const discord::model::User& user, std::optional<Id> guild, ImVec2 at) {

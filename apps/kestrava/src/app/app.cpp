@@ -13,6 +13,8 @@
 #include "app/inline_video.hpp"
 #include "app/message_action_host.hpp"
 #include "app/shared_ops.hpp"
+#include "app/profile_steps.hpp"
+#include "app/registry_upkeep.hpp"
 #include "discord/settings_proto/frecency.hpp"
 #include "app_clock.hpp"
 #include "content/interaction.hpp"
@@ -172,6 +174,7 @@ void App::reset_session() {
     poll_dialog_.reset();
     user_settings_.reset();
     call_video_ = {};
+    app::forget_registry(*this);
 }
 
 void App::log_out() {
@@ -386,6 +389,8 @@ void App::run_upkeep(shell::Instant now, bool focused) {
     if (marking.ack) commands_.send({std::move(*marking.ack)});
     if (marking.redraw_in)
         request_frame_after(std::chrono::ceil<std::chrono::milliseconds>(*marking.redraw_in));
+    app::follow_registry_switch(*this);
+    app::follow_listen_along(*this);
 }
 
 void App::check_window_frame(FrameHost& host, shell::Instant now) {
@@ -577,6 +582,7 @@ void App::handle_backend_event(Event& event) {
                    [&](Event::GifsLoaded& loaded) { app::take_gifs(*this, loaded); },
                    [&](Event::InviteCreated& created) {
                        app::take_invite_created(*this, created.channel_id, created.result);
+                       app::send_profile_invites(*this, created.channel_id, created.result);
                    },
                    [&](Event::SentToUser& sent) { app::take_invite_sent(*this, sent.user_id, sent.error); },
                    [&](Event::MessageRequestsLoaded& loaded) {
@@ -627,6 +633,7 @@ void App::handle_gateway(GatewayEvent& event) {
                            // A login saved before its user was known learns it here.
                            if (!user_id_ && store_.me) user_id_ = store_.me->id;
                            if (store_.me && !options_.demo) login_.note_profile(*store_.me);
+                           app::announce_after_ready(*this);
                            // A just-registered account without servers is offered to add one.
                            if (std::exchange(login_.form.registered, false) && store_.guilds.empty())
                                open_add_server();

@@ -513,6 +513,8 @@ public:
     void toggle_profile_menu(const discord::model::User& user, std::optional<Id> guild, ImVec2 at);
     std::optional<profile_hosts::ProfileMenu>& profile_menu() { return profile_menu_; }
     std::optional<profile_hosts::FriendRemoval>& friend_removal() { return friend_removal_; }
+    // Invites made from a profile's menu and Listen Along, followed in later frames.
+    profile_hosts::ProfileFollowUps& profile_follow_ups() { return profile_follow_ups_; }
     // The forward and share dialog while open; sharing opens it with the text to send.
     std::optional<switcher::ForwardState>& forward() { return forward_; }
     void open_share_dialog(std::string text) {
@@ -626,6 +628,7 @@ private:
     std::unordered_set<Id> pending_friend_changes_;
     std::optional<switcher::ForwardState> forward_;
     app::OverlayState overlay_state_;
+    profile_hosts::ProfileFollowUps profile_follow_ups_;
     overlays::FileDrop file_drop_;
     overlays::AttachFiles attach_files_;
     std::optional<Id> dm_to_open_;  // the user whose direct message is being opened

@@ -1,6 +1,7 @@
 #include "app/chat_panel.hpp"
 
 #include <memory>
+#include <utility>
 
 #include <imgui.h>
 
@@ -233,7 +234,11 @@ void plug_chat_panel(App& app) {
                                     .typing_effects = typing_effects(app.prefs()),
                                     .window_focused = ui::animation::animate_now(),
                                     .keyboard_elsewhere = keyboard_wanted_elsewhere(app)};
+        // The reactions window waits, as it was, while Manage Accounts is open.
+        auto waiting = app.manage_accounts().open ? std::exchange(app.message_actions().reactions_window, std::nullopt)
+                                                  : std::nullopt;
         chat::ChatFrameResult result = view->show(frame);
+        if (waiting) app.message_actions().reactions_window = std::move(waiting);
         auto& expressions = app.expression_host();
         if (result.composer_rect) expressions.composer = ComposerAnchor{*channel, *result.composer_rect};
         expressions.expression_buttons = result.expression_buttons;

@@ -10,13 +10,14 @@
 #include "app/app.hpp"
 #include "app/expression_host.hpp"
 #include "app/frame_steps.hpp"
-#include "chat/body_extras.hpp"
+#include "app/sticker_popup_info.hpp"
+#include "content/sticker_anchor.hpp"
 #include "discord/model/origins.hpp"
 #include "persistence/prefs_globals.hpp"
 #include "picker/sticker_popout_view.hpp"
 #include "picker/stickers.hpp"
+#include "ui/context.hpp"
 #include "ui/keys.hpp"
-#include "ui/anchors.hpp"
 #include "window/theme.hpp"
 
 namespace kestrava::app {
@@ -52,7 +53,9 @@ ex::StickerPopupInfo server_info(App& app, std::uint64_t sticker, std::uint64_t 
     return info;
 }
 
-ex::StickerPopupInfo popup_info(App& app, std::uint64_t sticker) {
+}  // namespace
+
+ex::StickerPopupInfo sticker_popup_info(App& app, std::uint64_t sticker) {
     const auto* record = app.result("sticker:" + std::to_string(sticker));
     if (!record) return {};
     if (!record->has_value()) return {.kind = Kind::failed};
@@ -62,6 +65,8 @@ ex::StickerPopupInfo popup_info(App& app, std::uint64_t sticker) {
     if (!server) return {.kind = Kind::failed};
     return server_info(app, sticker, *server);
 }
+
+namespace {
 
 // The server's name and icon from the store, else from its public answer.
 void server_identity(const App& app, ex::StickerPopoutInput& input) {
@@ -85,6 +90,15 @@ void server_identity(const App& app, ex::StickerPopoutInput& input) {
 void sticker_popup_step(App& app, const FrameSteps&) {
     auto& open = app.message_actions().sticker_popup;
     if (!open) return;
+    const std::uint64_t now_pass = static_cast<std::uint64_t>(ImGui::GetFrameCount());
+    const auto anchor = content::sticker_popup_anchor(
+        ui::has_context() ? ui::context().memory().get<content::StickerAnchor>(content::kStickerAnchorId) : nullptr,
+        open->popup, open->pass, now_pass);
+    if (!anchor) {
+        // Scrolled away, or another channel: the sticker is no longer drawn.
+        open.reset();
+        return;
+    }
     auto& host = app.expression_host();
     const std::uint64_t sticker = open->popup.sticker_id.get();
     if (host.sticker_popup_expanded && host.sticker_popup_expanded->first != sticker) host.sticker_popup_expanded.reset();
@@ -94,7 +108,7 @@ void sticker_popup_step(App& app, const FrameSteps&) {
     input.sticker = sticker;
     input.name = open->popup.name;
     input.format_type = open->popup.format_type;
-    input.info = popup_info(app, sticker);
+    input.info = sticker_popup_info(app, sticker);
     if (const auto channel = app.store().channels.find(open->popup.channel_id);
         channel != app.store().channels.end() && channel->second.guild_id)
         input.channel_server = channel->second.guild_id->get();
@@ -103,13 +117,10 @@ void sticker_popup_step(App& app, const FrameSteps&) {
     input.animate = prefs::ANIMATE_STICKERS.load() != 2;
     if (input.info.kind == Kind::server) server_identity(app, input);
 
-    if (const auto drawn = ui::saved_anchor_rect(chat::kStickerPopupAnchor))
-        open->popup.anchor = {{drawn->rect.x, drawn->rect.y}, {drawn->rect.z, drawn->rect.w}};
-    const auto& anchor = open->popup.anchor;
     const auto colors = ex::PickerColors::from(window::current_ui_palette());
     constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings |
                                         ImGuiWindowFlags_NoMove | ImGuiWindowFlags_AlwaysAutoResize;
-    ImGui::SetNextWindowPos({anchor.max.x + 8, (anchor.min.y + anchor.max.y) / 2}, ImGuiCond_Always, {0.0f, 0.5f});
+    ImGui::SetNextWindowPos({anchor->max.x + 8, (anchor->min.y + anchor->max.y) / 2}, ImGuiCond_Always, {0.0f, 0.5f});
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {16, 16});
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 8.0f);
     ImGui::PushStyleColor(ImGuiCol_WindowBg, ui::imgui(colors.bg_panel));
@@ -132,7 +143,7 @@ void sticker_popup_step(App& app, const FrameSteps&) {
         open.reset();
         return;
     }
-    const std::uint64_t pass = static_cast<std::uint64_t>(ImGui::GetFrameCount());
+    const std::uint64_t pass = now_pass;
     const ImGuiIO& io = ImGui::GetIO();
     const bool outside = ImGui::IsMouseClicked(0) && ImGui::IsMousePosValid(&io.MousePos) &&
                          !ex::Rect{pos.x, pos.y, pos.x + size.x, pos.y + size.y}.contains({io.MousePos.x, io.MousePos.y});

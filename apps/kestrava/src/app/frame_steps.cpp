@@ -20,6 +20,7 @@
 #include "profile_hosts/remove_friend.hpp"
 #include "app/call_hosts.hpp"
 #include "app/forward_and_friends.hpp"
+#include "app/profile_steps.hpp"
 #include "app/shared_ops.hpp"
 #include "switcher/forward_body.hpp"
 #include "switcher/forward_dialog.hpp"
@@ -93,9 +94,18 @@ void account_menu_step(App& app, const FrameSteps& frame) {
     state.reset();
 }
 
-void manage_accounts_step(App& app, const FrameSteps&) {
+void manage_accounts_step(App& app, const FrameSteps& frame) {
+    const Store& store = frame.view.store();
+    const auto shown = account_menu::menu_accounts(app.login().saved.list, store.me);
+    const bool adding = app.login().adding_account;
     login::manage_accounts(app.manage_accounts(), app.login(), app.login_hooks(), window::current_login_palette(),
-                           [&](std::string text) { app.push_toast(std::move(text), true); });
+                           [&](std::string text) { app.push_toast(std::move(text), true); },
+                           {.list = &shown, .current = app.login().saved.active ? app.login().saved.active : store.my_id()});
+    // The sign-in screen takes over: the place is kept for the return.
+    if (!adding && app.login().adding_account) {
+        app.save_nav_state();
+        app.account_menu().reset();
+    }
 }
 
 namespace {
@@ -151,96 +161,6 @@ void quick_switcher_step(App& app, const FrameSteps& frame) {
 }
 
 namespace {
-
-bool is_friend(const Store& store, Id user) {
-    const auto found = store.relationships.find(user);
-    return found != store.relationships.end() && found->second.type == discord::model::RelationshipType::friend_;
-}
-
-// The private note of a "note:" answer; none until it has come.
-std::optional<std::string> stored_note(const App& app, const std::string& key) {
-    const auto* answer = app.result(key);
-    if (!answer || !answer->has_value() || !(*answer)->is_object()) return std::nullopt;
-    const auto* note = (*answer)->as_object().if_contains("note");
-    return note && note->is_string() ? std::optional(std::string(note->as_string())) : std::nullopt;
-}
-
-// The message box's text: to the existing conversation, else the
-// conversation is opened and the text kept for another try.
-void send_from_popout(App& app, Id user) {
-    std::string text = app::trimmed_text(app.popout_text());
-    const auto channel = app.dm_channel_with(user);
-    if (channel && !text.empty()) app.send_message(*channel, std::move(text));
-    if (channel || app.popout_text().empty()) app.popout_text().clear();
-    app.open_dm(user);
-}
-
-void user_popout_step(App& app, const FrameSteps& frame) {
-    auto& popout = app.user_popout();
-    if (!popout) return;
-    const Store& store = frame.view.store();
-    const auto user = popout->user;
-    const bool own = store.me && store.me->id == user.id;
-    const auto note_key = account_menu::note_request(user, store.my_id());
-    if (note_key) app.request_once(note_key->key, note_key->path);
-    const auto note = note_key ? stored_note(app, note_key->key) : std::nullopt;
-    std::optional<std::string> status_text;
-    if (own && store.custom_status) status_text = store.custom_status->text;
-    std::string text = std::move(app.popout_text());
-    const ui::Palette palette = window::ui_palette(frame.theme);
-    const auto outcome = profile_hosts::run_popout(
-        {.popout = *popout,
-         .theme = frame.theme,
-         .palette = palette,
-         .own = own,
-         .friend_of_mine = is_friend(store, user.id),
-         .note = note ? std::optional<std::string_view>(*note) : std::nullopt,
-         .custom_status = status_text ? std::optional<std::string_view>(*status_text) : std::nullopt},
-        text);
-    app.popout_text() = std::move(text);
-    const bool may_close = !app.profile_menu() && !app.friend_removal() && !app.overlay_state().guild_profile_popup;
-    if (outcome.edit_custom_status) {
-        popout.reset();
-        app.account_menu().reset();
-        app.begin_custom_status_edit();
-        return;
-    }
-    if (outcome.open_menu) app.toggle_profile_menu(user, popout->guild, *outcome.open_menu);
-    if (outcome.remove_friend) {
-        app::send_friend_request(app, user, false);
-        return;
-    }
-    if (outcome.send) {
-        send_from_popout(app, user.id);
-        return;
-    }
-    if (profile_hosts::popout_closes(may_close, ui::escape_pressed(), outcome.pressed_outside,
-                                     app.frames(), popout->opened_frame))
-        popout.reset();
-}
-
-void profile_menu_step(App& app, const FrameSteps& frame) {
-    auto& menu = app.profile_menu();
-    if (!menu) return;
-    const auto result = profile_hosts::run_more_menu(
-        *menu, {.theme = frame.theme, .banner = std::nullopt, .frame = app.frames(),
-                .escape = ui::escape_pressed()});
-    if (!result.close) return;
-    const auto user = menu->user;
-    menu.reset();
-    using Kind = profile_hosts::MenuAction::Kind;
-    switch (result.action.kind) {
-        case Kind::none: break;
-        case Kind::copy:
-            ui::clipboard::set_text(result.action.text);
-            app.push_toast(result.action.notice, false);
-            break;
-        case Kind::share_profile:
-            app.user_popout().reset();
-            app.open_share_dialog(account_menu::profile_link(user.id));
-            break;
-    }
-}
 
 void remove_friend_step(App& app, const FrameSteps& frame) {
     auto& removal = app.friend_removal();

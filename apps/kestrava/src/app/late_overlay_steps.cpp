@@ -139,6 +139,8 @@ void add_server_step(App& app, const FrameSteps& frame) {
     const float extra = state.extra_height;
     const auto report = overlays::run_add_server_dialog(state, frame.theme, window::ui_palette(frame.theme));
     if (std::abs(state.extra_height - extra) > 0.5f) app.request_frame_soon();
+    // The guidelines page is an outside address: the guard checks it.
+    if (report.action.kind == overlays::AddServerAction::Kind::open_link) app.open_link(report.url);
     const bool open = overlays::carry_out(state, report, ui::escape_pressed(),
                                           [&](backend::Command command) { app.send(std::move(command)); },
                                           store.session_id, choose_icon_file);
@@ -153,7 +155,7 @@ void add_server_step(App& app, const FrameSteps& frame) {
 
 void registry_lookup_step(App& app, const FrameSteps&) {
     auto& overlays = app.overlay_state();
-    const bool allowed = overlays.registry_user && app.prefs().share_kestrava &&
+    const bool allowed = overlays.announcement.user && app.prefs().share_kestrava &&
                          (app.demo() || backend::registry::base_url().has_value());
     if (auto ids = take_lookup(overlays.registry, allowed, app.now()))
         app.send({backend::Command::RegistryLookup{std::move(*ids)}});

@@ -23,8 +23,8 @@ struct OverlayState {
     std::optional<discord::model::Id> pending_guild;
     // Views queue the users they show; the frame asks the registry about them.
     RegistryBatch registry;
-    // The user announced at the registry; none: lookups wait.
-    std::optional<discord::model::Id> registry_user;
+    // The own user's announcement; lookups wait until it started.
+    RegistryAnnouncement announcement;
     std::optional<overlays::AppDirectoryState> app_directory;
     std::optional<overlays::QuestVideoState> quest_video;
 };

@@ -20,4 +20,22 @@ std::optional<std::vector<discord::model::Id>> take_lookup(RegistryBatch& batch,
     return ids;
 }
 
+std::optional<AnnounceAsk> start_announcing(RegistryAnnouncement& announced, discord::model::Id me, bool share,
+                                            bool invisible) {
+    if (announced.user == me) return std::nullopt;
+    announced = {me, share, invisible};
+    if (!share) return std::nullopt;
+    return AnnounceAsk{me, true, invisible};
+}
+
+std::optional<AnnounceAsk> follow_announcement(RegistryAnnouncement& announced, std::optional<discord::model::Id> me,
+                                               bool share, bool invisible) {
+    if (!announced.user || !me) return std::nullopt;
+    if (announced.share == share && announced.invisible == invisible) return std::nullopt;
+    const bool was_sharing = announced.share;
+    announced = {*me, share, invisible};
+    if (!share && !was_sharing) return std::nullopt;
+    return AnnounceAsk{*me, share, invisible};
+}
+
 }  // namespace kestrava::app

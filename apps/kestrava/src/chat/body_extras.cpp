@@ -6,14 +6,15 @@
 
 #include "chat/attachments.hpp"
 #include "chat/card_frame.hpp"
+#include "content/sticker_anchor.hpp"
 #include "i18n/dates.hpp"
 #include "i18n/i18n.hpp"
 #include "persistence/prefs_globals.hpp"
 #include "picker/section_view.hpp"
 #include "picker/stickers.hpp"
 #include "ui/colors.hpp"
+#include "ui/context.hpp"
 #include "ui/cursor.hpp"
-#include "ui/anchors.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
 #include "ui/tooltip.hpp"
@@ -139,8 +140,6 @@ void stickers(const BodyContext& body, const Message& message) {
         const ui::Response r = ui::allocate({kStickerSide, kStickerSide}, ui::Sense::click,
                                             widget_id("sticker", message.id.get(), sticker.id.get()));
         const bool popup_open = open && open->popup.sticker_id == sticker.id && open->popup.message_id == message.id;
-        // The pop-up follows its sticker as the list moves.
-        if (popup_open) ui::save_anchor_rect(kStickerPopupAnchor, {r.min.x, r.min.y, r.max.x, r.max.y});
         const bool animate = animate_sticker(prefs::ANIMATE_STICKERS.load(), r.hovered || popup_open);
         ImDrawList& list = *ImGui::GetWindowDrawList();
         const ImVec2 clip_min = list.GetClipRectMin(), clip_max = list.GetClipRectMax();
@@ -150,6 +149,12 @@ void stickers(const BodyContext& body, const Message& message) {
                                                                kStickerSide, ImGui::GetIO().DisplayFramebufferScale.x,
                                                                [](std::string_view) { return std::nullopt; }))
                 ui::expression::paint_picker_image(list, *uri, r.min, r.max, 0.0f, body.palette.bg_hover);
+        // The open pop-up follows its sticker while it is drawn.
+        if (popup_open && r.visible && shown && ui::has_context())
+            ui::context().memory().insert_persisted(
+                content::kStickerAnchorId,
+                content::StickerAnchor{sticker.id, message.id, {{r.min.x, r.min.y}, {r.max.x, r.max.y}},
+                                       static_cast<std::uint64_t>(ImGui::GetFrameCount())});
         ui::pointing_hand_on_hover(r);
         if (!popup_open)
             ui::tooltip_on_hover(r, [&] {

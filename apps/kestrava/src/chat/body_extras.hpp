@@ -38,8 +38,7 @@ void forwarded_snapshots(const BodyContext& body, const discord::model::Message&
 
 // The stickers, 160 points square each, with their tooltips; a click asks
 // for the sticker pop-up. The open pop-up's sticker saves where it was drawn
-// under `kStickerPopupAnchor` (`ui::saved_anchor_rect`), so the pop-up follows it.
-inline constexpr std::string_view kStickerPopupAnchor = "sticker_popup_anchor";
+// (`content::StickerAnchor` in the widget memory), so the pop-up follows it.
 void stickers(const BodyContext& body, const discord::model::Message& message);
 // Whether a sticker moves: always (0), while hovered or open (1), never (2).
 bool animate_sticker(std::uint8_t setting, bool hovered_or_open);

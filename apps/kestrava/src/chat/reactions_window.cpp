@@ -40,8 +40,15 @@ void emoji_pane(std::size_t& selected, const std::vector<Reaction>& reactions, c
     }
 }
 
+// The message's own server, else its channel's.
+std::optional<Id> message_guild(const Store& store, const discord::model::Message& message) {
+    if (message.guild_id) return message.guild_id;
+    const auto channel = store.channels.find(message.channel_id);
+    return channel != store.channels.end() ? channel->second.guild_id : std::nullopt;
+}
+
 // The users of the answer; true when one was clicked (the window closes).
-bool reactors_pane(const boost::json::array& users, const BodyContext& body, float width) {
+bool reactors_pane(const boost::json::array& users, const BodyContext& body, float width, std::optional<Id> guild) {
     ImGui::Dummy({0, 4});
     bool first = true;
     for (const auto& element : users) {
@@ -65,7 +72,7 @@ bool reactors_pane(const boost::json::array& users, const BodyContext& body, flo
         if (row.clicked) {
             const content::Point at{row.max.x + 8, row.min.y};
             body.actions.push_back(
-                {ChatAction::ToggleUserPopout{std::make_shared<const User>(std::move(*user)), std::nullopt, at}});
+                {ChatAction::ToggleUserPopout{std::make_shared<const User>(std::move(*user)), guild, at}});
             return true;
         }
     }
@@ -121,7 +128,7 @@ void reactions_window(content::MessageActions& state, const BodyContext& body, I
         const boost::json::value* users = body.services.answer ? body.services.answer(request.key) : nullptr;
         const std::string* failure = body.services.failure ? body.services.failure(request.key) : nullptr;
         if (users && users->is_array()) {
-            close = reactors_pane(users->as_array(), body, right) || close;
+            close = reactors_pane(users->as_array(), body, right, message_guild(body.store, *message)) || close;
         } else if (failure || users) {
             ImGui::Dummy({0, 16});
             ImGui::SetCursorPosX(16);

@@ -190,7 +190,7 @@ void carry_out(ManageAccountsDialog& dialog, LoginState& state, const ShellHooks
         else dialog.menu_for = action.id, dialog.menu_x = action.anchor_x, dialog.menu_y = action.anchor_y;
         break;
     case Kind::log_out:
-        if (state.saved.active == action.id) {
+        if ((input.current ? input.current : state.saved.active) == action.id) {
             // The login in use ends with the session; the backend ends it at the service.
             dialog = {};
             state.accounts.remove(state.saved, action.id);
@@ -225,11 +225,13 @@ void carry_out(ManageAccountsDialog& dialog, LoginState& state, const ShellHooks
 }
 
 void manage_accounts(ManageAccountsDialog& dialog, LoginState& state, const ShellHooks& hooks, const Palette& palette,
-                     const std::function<void(std::string)>& refuse) {
+                     const std::function<void(std::string)>& refuse, const ShownAccounts& shown) {
     if (!dialog.open) return;
     ManageAccountsAction action;
+    const auto& list = shown.list ? *shown.list : state.saved.list;
+    const auto current = shown.current ? shown.current : state.saved.active;
     const bool backdrop = dim_dialog("manage_accounts", 480, palette, [&] {
-        manage_body(palette, state.saved.list, state.saved.active, dialog.menu_for, action);
+        manage_body(palette, list, current, dialog.menu_for, action);
     });
     bool menu_clicked = false;
     if (dialog.menu_for) {
@@ -249,7 +251,8 @@ void manage_accounts(ManageAccountsDialog& dialog, LoginState& state, const Shel
     carry_out(dialog, state, hooks, action,
               {.escape = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape)),
                .pressed_outside_menu = dialog.menu_for && ImGui::IsMouseClicked(ImGuiMouseButton_Left) && !menu_clicked,
-               .backdrop = backdrop},
+               .backdrop = backdrop,
+               .current = current},
               refuse);
 }
 

@@ -46,6 +46,7 @@ struct DialogInput {
     bool escape = false;                // Escape was pressed
     bool pressed_outside_menu = false;  // a press landed outside the open account menu
     bool backdrop = false;              // the dimmed backdrop was clicked
+    std::optional<accounts::Id> current;  // the account in use; none: the saved active one
 };
 
 // Acts on one frame's choice: Escape closes an open account menu before the
@@ -55,10 +56,17 @@ struct DialogInput {
 void carry_out(ManageAccountsDialog& dialog, LoginState& state, const ShellHooks& hooks, const ManageAccountsAction& action,
                const DialogInput& input, const std::function<void(std::string)>& refuse);
 
+// The rows shown and the account in use, when the caller knows better than
+// the saved list (no account saved yet: the signed-in user alone).
+struct ShownAccounts {
+    const std::vector<accounts::Account>* list = nullptr;
+    std::optional<accounts::Id> current;
+};
+
 // Draws the dialog while open and acts on its choice: switching, logging an
 // account out, adding one (up to five), closing. The toast text for a sixth
 // account is handed to `refuse`.
 void manage_accounts(ManageAccountsDialog& dialog, LoginState& state, const ShellHooks& hooks, const Palette& palette,
-                     const std::function<void(std::string)>& refuse);
+                     const std::function<void(std::string)>& refuse, const ShownAccounts& shown = {});
 
 }  // namespace kestrava::login

@@ -4,6 +4,7 @@
 #include <imgui/imgui_internal.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "i18n/i18n.hpp"
 #include "overlays/dialog_frame.hpp"
@@ -105,7 +106,8 @@ void error_line(const AddServerState& state, const style::Theme& theme) {
     if (state.error) ui::label(std::string(i18n::tr_runtime(*state.error)), ui::default_font(13.0f), theme.danger);
 }
 
-void screen(AddServerState& state, const style::Theme& theme, const ui::Palette& palette, AddServerAction& action) {
+void screen(AddServerState& state, const style::Theme& theme, const ui::Palette& palette, AddServerReport& report) {
+    AddServerAction& action = report.action;
     using Kind = AddServerAction::Kind;
     switch (state.step) {
         case AddServerStep::start:
@@ -143,6 +145,18 @@ void screen(AddServerState& state, const style::Theme& theme, const ui::Palette&
             if (icon_picker(state, theme)) action = {Kind::pick_icon, state.step, 0};
             field("add_server_name", i18n::tr("Server Name"), state.name, theme);
             error_line(state, theme);
+            ImGui::Dummy({0, 4});
+            ui::label(std::string(i18n::tr("By creating a server, you agree to the Community Guidelines.")),
+                      ui::default_font(12.0f), theme.text_muted);
+            if (const auto link = ui::label(std::string(i18n::tr("Community Guidelines")), ui::family_font("bold", 12.0f),
+                                            theme.text_link, ui::Sense::click);
+                link.clicked || link.hovered) {
+                ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+                if (link.clicked) {
+                    action = {Kind::open_link, state.step, 0};
+                    report.url = std::string(kCommunityGuidelines);
+                }
+            }
             ImGui::Dummy({0, 12});
             if (ui::button(palette, ui::ButtonKind::secondary, i18n::tr("Back")).clicked)
                 action = {Kind::go_to, AddServerStep::intent, 0};
@@ -171,7 +185,16 @@ AddServerReport run_add_server_dialog(AddServerState& state, const style::Theme&
     const float height = dialog_height(state, ImGui::GetIO().DisplaySize.y);
     const auto modal = modal_dialog("add_server", floating_look(theme),
                                     {.width = kWidth, .padding = {16, 16}, .backdrop_alpha = 150, .height = height},
-                                    [&] { screen(state, theme, palette, report.action); });
+                                    [&] {
+                                        const float top = ImGui::GetCursorScreenPos().y;
+                                        screen(state, theme, palette, report);
+                                        // What the screen needed beyond its base height (the start screen scrolls).
+                                        const float used = ImGui::GetCursorScreenPos().y - top + 2 * 16.0f;
+                                        const float base = height - state.extra_height;
+                                        state.extra_height = state.step == AddServerStep::start
+                                                                 ? 0.0f
+                                                                 : std::max(0.0f, std::ceil(used - base));
+                                    });
     report.pressed_outside = modal.pressed_outside;
     return report;
 }
@@ -198,6 +221,7 @@ bool carry_out(AddServerState& state, const AddServerReport& report, bool escape
         case Kind::join:
             if (auto command = join_command(state, std::move(session_id))) send(std::move(*command));
             break;
+        case Kind::open_link: break;
     }
     return true;
 }

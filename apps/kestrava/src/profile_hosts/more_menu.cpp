@@ -2,10 +2,12 @@
 
 #include <imgui/imgui_internal.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "account_menu/copy_entries.hpp"
 #include "i18n/i18n.hpp"
+#include "store/store.hpp"
 #include "overlays/dialog_frame.hpp"
 #include "ui/colors.hpp"
 #include "ui/cursor.hpp"
@@ -17,7 +19,9 @@ namespace kestrava::profile_hosts {
 namespace {
 
 constexpr float kMenuWidth = 220.0f;
+constexpr float kInviteWidth = 264.0f;
 constexpr float kCopyWidth = 172.0f;
+constexpr std::uint64_t kCreateInvite = 1;  // the permission bit
 
 // A framed floating window; returns where it lies.
 overlays::WindowRect floating(const char* id, ImVec2 pos, ImVec2 pivot, float width, const style::Theme& theme,
@@ -49,6 +53,38 @@ ui::Response menu_row(const std::string& label, bool submenu, const style::Theme
 
 }  // namespace
 
+std::vector<InviteTarget> invite_targets(const Store& store, const discord::model::User& user,
+                                         std::span<const discord::model::Id> mutual_guilds) {
+    std::vector<InviteTarget> out;
+    if (user.bot || (store.me && store.me->id == user.id)) return out;
+    for (const auto guild : store.guild_ids) {
+        if (std::ranges::find(mutual_guilds, guild) != mutual_guilds.end()) continue;
+        const auto known = store.guilds.find(guild);
+        if (known == store.guilds.end() || !(store.guild_permissions(guild) & kCreateInvite)) continue;
+        if (!store.default_channel(guild)) continue;
+        out.push_back({guild, known->second.name});
+    }
+    return out;
+}
+
+std::vector<discord::model::Id> known_mutual_guilds(const Store& store, discord::model::Id user) {
+    std::vector<discord::model::Id> out;
+    for (const auto guild : store.guild_ids)
+        if (store.members.find(GuildUser{guild, user}) != store.members.end()) out.push_back(guild);
+    return out;
+}
+
+namespace {
+
+MenuAction toggle(MenuAction::Kind kind, bool on) {
+    MenuAction action;
+    action.kind = kind;
+    action.on = on;
+    return action;
+}
+
+}  // namespace
+
 SubMenuPlace sub_menu_place(float menu_left, float menu_right, float row_y, float width, float screen_width) {
     const float left = menu_right - 4.0f;
     if (left + width + 16.0f > screen_width) return {{menu_left + 4.0f, row_y - 9.0f}, {1.0f, 0.0f}};
@@ -57,27 +93,57 @@ SubMenuPlace sub_menu_place(float menu_left, float menu_right, float row_y, floa
 
 MoreMenuResult run_more_menu(ProfileMenu& menu, const MoreMenuInputs& in) {
     MoreMenuResult result;
-    const overlays::WindowRect rect = floating("##profile_more", menu.anchor, {0, 0}, kMenuWidth, in.theme, [&] {
-        const auto share = menu_row(std::string(i18n::tr("Share Profile")), false, in.theme);
-        if (share.hovered) menu.sub = SubMenu::none;
-        if (share.clicked) result.action.kind = MenuAction::Kind::share_profile;
-        const auto copy = menu_row(std::string(i18n::tr("Copy User Info")), true, in.theme);
-        if (copy.hovered || copy.clicked) {
-            menu.sub = SubMenu::copy;
-            menu.sub_y = copy.min.y;
+    const auto sub_row = [&](const std::string& label, SubMenu kind) {
+        const auto row = menu_row(label, true, in.theme);
+        if (row.hovered || row.clicked) {
+            menu.sub = kind;
+            menu.sub_y = row.min.y;
         }
+    };
+    // A plain row: hovering it closes an open sub-menu.
+    const auto plain_row = [&](const std::string& label) {
+        const auto row = menu_row(label, false, in.theme);
+        if (row.hovered) menu.sub = SubMenu::none;
+        return row.clicked;
+    };
+    const overlays::WindowRect rect = floating("##profile_more", menu.anchor, {0, 0}, kMenuWidth, in.theme, [&] {
+        if (plain_row(std::string(i18n::tr("Share Profile")))) result.action.kind = MenuAction::Kind::share_profile;
+        if (!in.invite_targets.empty()) sub_row(std::string(i18n::tr("Invite to Server")), SubMenu::invite);
+        if (!in.own) {
+            if (plain_row(std::string(in.ignored ? i18n::tr("Unignore") : i18n::tr("Ignore"))))
+                result.action = toggle(MenuAction::Kind::ignore, !in.ignored);
+            if (plain_row(std::string(in.blocked ? i18n::tr("Unblock") : i18n::tr("Block"))))
+                result.action = toggle(MenuAction::Kind::block, !in.blocked);
+        }
+        sub_row(std::string(i18n::tr("Copy User Info")), SubMenu::copy);
     });
+    if (menu.sub == SubMenu::invite && in.invite_targets.empty()) menu.sub = SubMenu::none;
     overlays::WindowRect sub_rect;
-    if (menu.sub == SubMenu::copy) {
-        const auto place = sub_menu_place(rect.min.x, rect.max.x, menu.sub_y, kCopyWidth, ImGui::GetIO().DisplaySize.x);
-        sub_rect = floating("##profile_more_sub1", place.pos, place.pivot, kCopyWidth, in.theme, [&] {
-            for (const auto& entry : account_menu::copy_entries(menu.user, in.banner)) {
-                ImGui::PushID(entry.label.c_str());
-                const auto r = menu_row(entry.label, false, in.theme, 13.0f);
-                ImGui::PopID();
-                if (r.clicked) result.action = {MenuAction::Kind::copy, entry.text, entry.notice};
-            }
-        });
+    if (menu.sub != SubMenu::none) {
+        const bool invite = menu.sub == SubMenu::invite;
+        const float width = invite ? kInviteWidth : kCopyWidth;
+        const auto place = sub_menu_place(rect.min.x, rect.max.x, menu.sub_y, width, ImGui::GetIO().DisplaySize.x);
+        sub_rect = floating(invite ? "##profile_more_sub0" : "##profile_more_sub1", place.pos, place.pivot, width,
+                            in.theme, [&] {
+                                if (invite) {
+                                    for (const auto& target : in.invite_targets) {
+                                        ImGui::PushID(static_cast<int>(target.guild.get() ^ (target.guild.get() >> 32)));
+                                        const auto r = menu_row(target.name, false, in.theme);
+                                        ImGui::PopID();
+                                        if (r.clicked) {
+                                            result.action.kind = MenuAction::Kind::invite;
+                                            result.action.guild = target.guild;
+                                        }
+                                    }
+                                    return;
+                                }
+                                for (const auto& entry : account_menu::copy_entries(menu.user, in.banner)) {
+                                    ImGui::PushID(entry.label.c_str());
+                                    const auto r = menu_row(entry.label, false, in.theme, 13.0f);
+                                    ImGui::PopID();
+                                    if (r.clicked) result.action = {MenuAction::Kind::copy, entry.text, entry.notice};
+                                }
+                            });
     }
     const ImVec2 pointer = ImGui::GetIO().MousePos;
     const bool pressed = ImGui::IsMouseClicked(ImGuiMouseButton_Left) || ImGui::IsMouseClicked(ImGuiMouseButton_Right);

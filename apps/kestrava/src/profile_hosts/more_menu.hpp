@@ -1,22 +1,45 @@
 #pragma once
-// The profile's More menu: "Share Profile" and "Copy User Info" with its
-// sub-menu of copy entries. It reports at most one action a frame.
+// The profile's More menu: "Share Profile", "Invite to Server" with its
+// servers, "Ignore", "Block" and "Copy User Info" with its copy entries. It
+// reports at most one action a frame.
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include <imgui/imgui.h>
 
 #include "profile_hosts/state.hpp"
 #include "style/theme.hpp"
 
+namespace kestrava {
+class Store;
+}
+
 namespace kestrava::profile_hosts {
 
+// A server the user can be invited to.
+struct InviteTarget {
+    discord::model::Id guild;
+    std::string name;
+    friend bool operator==(const InviteTarget&, const InviteTarget&) = default;
+};
+
+// The rail's servers (in rail order) that the user does not share, where I
+// may create invites and a default channel exists; none for me or a bot.
+std::vector<InviteTarget> invite_targets(const Store& store, const discord::model::User& user,
+                                         std::span<const discord::model::Id> mutual_guilds);
+// The servers the store knows the user is a member of, in rail order.
+std::vector<discord::model::Id> known_mutual_guilds(const Store& store, discord::model::Id user);
+
 struct MenuAction {
-    enum class Kind { none, share_profile, copy } kind = Kind::none;
+    enum class Kind { none, share_profile, copy, invite, ignore, block } kind = Kind::none;
     std::string text;    // copy: what goes on the clipboard
     std::string notice;  // copy: the information toast
+    discord::model::Id guild{};  // invite: the server
+    bool on = false;             // ignore, block: the wanted state
 };
 
 struct MoreMenuInputs {
@@ -24,6 +47,10 @@ struct MoreMenuInputs {
     std::optional<std::string> banner;  // the banner address at 1024 pixels, when the profile has one
     std::uint64_t frame = 0;
     bool escape = false;
+    std::span<const InviteTarget> invite_targets;
+    bool own = false;
+    bool blocked = false;
+    bool ignored = false;  // the relationship's ignore flag
 };
 
 struct MoreMenuResult {

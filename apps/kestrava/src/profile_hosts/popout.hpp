@@ -4,16 +4,42 @@
 // (for oneself). It reports what was asked in the frame; the shell acts.
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include <boost/json/fwd.hpp>
 #include <imgui/imgui.h>
 
 #include "profile_hosts/state.hpp"
 #include "style/theme.hpp"
 #include "ui/palette.hpp"
 
+namespace kestrava {
+class Store;
+}
+
 namespace kestrava::profile_hosts {
+
+// A role on the pop-out of a server member.
+struct RoleChip {
+    discord::model::Id id;
+    std::string name;
+    std::uint32_t color = 0;  // 0xRRGGBB, 0: none
+    bool removable = false;
+    friend bool operator==(const RoleChip&, const RoleChip&) = default;
+};
+
+// The member's roles, highest first, and the roles I may give them: with the
+// right to manage roles, those below my own highest role that no
+// integration manages (a server's owner may give any).
+struct MemberRoles {
+    std::vector<RoleChip> shown;
+    std::vector<RoleChip> addable;
+};
+MemberRoles member_roles(const Store& store, discord::model::Id guild, discord::model::Id user);
 
 struct PopoutInputs {
     const UserPopout& popout;
@@ -23,6 +49,10 @@ struct PopoutInputs {
     bool friend_of_mine = false;
     std::optional<std::string_view> note;           // the private note, once known
     std::optional<std::string_view> custom_status;  // the text under the names
+    bool listening = false;          // they play Spotify: Listen Along is offered
+    bool listening_along = false;    // and I already listen along with them
+    std::span<const std::string> commands;  // a bot's commands, by name
+    const MemberRoles* roles = nullptr;       // opened in a server
 };
 
 struct PopoutOutcome {
@@ -30,8 +60,16 @@ struct PopoutOutcome {
     bool edit_custom_status = false;
     bool remove_friend = false;
     bool send = false;
+    bool listen_along = false;          // "Listen Along" or "Stop Listening Along"
+    bool open_avatar = false;           // the avatar was clicked: show it large
+    std::optional<std::string> command;  // a bot command chosen, by name
+    std::optional<std::pair<discord::model::Id, bool>> role_change;  // a role to add (true) or remove
     bool pressed_outside = false;  // a press outside the card this frame
 };
+
+// The names of the bot's own commands in a command index answer, in order,
+// each once.
+std::vector<std::string> bot_command_names(const boost::json::value& index, discord::model::Id bot);
 
 PopoutOutcome run_popout(const PopoutInputs& in, std::string& text);
 

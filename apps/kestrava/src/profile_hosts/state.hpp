@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <imgui/imgui.h>
 
@@ -33,6 +35,14 @@ struct ProfileMenu {
 struct FriendRemoval {
     discord::model::Id user;
     std::string name;
+};
+
+// What the profile hosts leave for later frames: invites that go to their
+// user once created, and whose Spotify the user listens along with.
+struct ProfileFollowUps {
+    std::vector<std::pair<discord::model::Id, discord::model::Id>> invites_to_send;  // (channel, user)
+    discord::model::Id listen_along_user{};
+    std::optional<std::string> listen_along_track;  // none: not listening along
 };
 
 // A click outside a pop-up counts from the second frame after it opened.

@@ -29,19 +29,8 @@ using kestrava::window::Window;
 
 constexpr Id kGeneral{12};
 
-void nudge() {
-    SDL_Event motion{};
-    motion.type = SDL_MOUSEMOTION;
-    motion.motion.x = 900;
-    motion.motion.y = 300;
-    SDL_PushEvent(&motion);
-}
-
-void quit() {
-    SDL_Event event{};
-    event.type = SDL_QUIT;
-    SDL_PushEvent(&event);
-}
+using window_test::nudge;
+using window_test::quit;
 
 // Runs the demo window on the general channel; once its history is in,
 // `open` sets the host up, and `frames` later the picture is saved and

@@ -53,6 +53,22 @@ inline void key(SDL_Keycode code, bool down, Uint16 mod = KMOD_NONE) {
     SDL_PushEvent(&event);
 }
 
+// Keeps frames coming: a pointer move.
+inline void nudge(int x = 900, int y = 300) {
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = x;
+    motion.motion.y = y;
+    SDL_PushEvent(&motion);
+}
+
+// Ends the window's run.
+inline void quit() {
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
+}
+
 inline void write_png(const kestrava::window::Window& window, const std::string& name) {
     const auto image = window.read_pixels();
     ASSERT_GT(image.width(), 0u);

@@ -25,6 +25,9 @@ TEST(Reactors, KeyAndPathByteForByte) {
     const auto custom = card_reactors_request(Id(7), Id(9), reaction(42, "party", 3));
     EXPECT_EQ(custom.key, "rx:9:42:party:3");
     EXPECT_EQ(custom.path, "/channels/7/messages/9/reactions/party%3A42?limit=3&type=0");
+    const auto window_custom = window_reactors_request(Id(7), Id(9), reaction(42, "party", 3));
+    EXPECT_EQ(window_custom.key, "rxl:9:42:party:3");
+    EXPECT_EQ(window_custom.path, "/channels/7/messages/9/reactions/party%3A42?limit=100&type=0");
     const auto unicode = window_reactors_request(Id(7), Id(9), reaction(std::nullopt, "👍", 12));
     EXPECT_EQ(unicode.key, "rxl:9:0:👍:12");
     EXPECT_EQ(unicode.path, "/channels/7/messages/9/reactions/%F0%9F%91%8D?limit=100&type=0");

@@ -62,10 +62,10 @@ TEST_F(ManageAccountsTest, EscapeClosesTheOpenMenuFirstThenTheDialog) {
     ManageAccountsDialog dialog{.open = true};
     act(dialog, state, {Kind::open_menu, Id(2), 10, 20});
     ASSERT_EQ(dialog.menu_for, Id(2));
-    act(dialog, state, {}, {.escape = true});
+    act(dialog, state, {}, {.escape = true, .current = std::nullopt});
     EXPECT_TRUE(dialog.open);
     EXPECT_FALSE(dialog.menu_for);
-    act(dialog, state, {}, {.escape = true});
+    act(dialog, state, {}, {.escape = true, .current = std::nullopt});
     EXPECT_FALSE(dialog.open);
 
     // The same account's button again closes its menu; a press outside it too,
@@ -75,10 +75,10 @@ TEST_F(ManageAccountsTest, EscapeClosesTheOpenMenuFirstThenTheDialog) {
     act(dialog, state, {Kind::open_menu, Id(2), 0, 0});
     EXPECT_FALSE(dialog.menu_for);
     act(dialog, state, {Kind::open_menu, Id(2), 0, 0});
-    act(dialog, state, {}, {.pressed_outside_menu = true, .backdrop = true});
+    act(dialog, state, {}, {.pressed_outside_menu = true, .backdrop = true, .current = std::nullopt});
     EXPECT_TRUE(dialog.open);
     EXPECT_FALSE(dialog.menu_for);
-    act(dialog, state, {}, {.backdrop = true});
+    act(dialog, state, {}, {.backdrop = true, .current = std::nullopt});
     EXPECT_FALSE(dialog.open);
 }
 
@@ -108,6 +108,13 @@ TEST_F(ManageAccountsTest, LoggingOutTheAccountInUseEndsTheSession) {
     EXPECT_TRUE(ended.empty());  // the session's own logout ends it at the service
     EXPECT_FALSE(dialog.open);
     EXPECT_EQ(state.saved.list.size(), 1u);
+
+    // With nothing saved the signed-in user's row is the account in use.
+    auto none = with_accounts(0);
+    dialog = {.open = true, .menu_for = Id(9)};
+    act(dialog, none, {Kind::log_out, Id(9)}, {.current = Id(9)});
+    EXPECT_EQ(sessions_ended, 2);
+    EXPECT_TRUE(ended.empty());
 }
 
 TEST_F(ManageAccountsTest, AFifthAccountMayBeAddedASixthIsRefused) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <boost/json/parse.hpp>
+
 #include "profile_hosts/more_menu.hpp"
 #include "profile_hosts/popout.hpp"
+#include "store/store.hpp"
 
 namespace kestrava::profile_hosts {
 namespace {
@@ -34,6 +37,97 @@ TEST(ProfileMoreMenu, ASubMenuNearTheRightEdgeOpensToTheLeft) {
     const auto left = sub_menu_place(880, 1100, 200, 172, 1280);
     EXPECT_EQ(left.pos.x, 884.0f);
     EXPECT_EQ(left.pivot.x, 1.0f);
+}
+
+using discord::model::Id;
+
+// Me (1) in four servers of the rail: 10 mine with a channel, 20 mine
+// without one, 30 someone else's where I may not invite, 40 mine and
+// shared with user 7.
+Store invite_world() {
+    Store store;
+    discord::model::User me;
+    me.id = Id(1);
+    store.me = me;
+    for (const std::uint64_t g : {10, 20, 30, 40}) {
+        discord::model::Guild guild;
+        guild.id = Id(g);
+        guild.name = "server " + std::to_string(g);
+        guild.owner_id = Id(g == 30 ? 99 : 1);
+        if (g != 20) {
+            discord::model::Channel channel;
+            channel.id = Id(g * 10);
+            channel.guild_id = Id(g);
+            channel.name = "general";
+            channel.type = discord::model::ChannelType::guild_text;
+            guild.channel_ids.push_back(channel.id);
+            store.channels.emplace(channel.id, channel);
+        }
+        store.guilds.emplace(guild.id, guild);
+        store.guild_ids.push_back(guild.id);
+    }
+    store.members.insert_or_assign(GuildUser{Id(40), Id(7)}, GuildMember{});
+    return store;
+}
+
+TEST(ProfileMoreMenu, InviteTargetsLeaveOutSharedServersAndOfferNothingForMeOrABot) {
+    const Store store = invite_world();
+    discord::model::User user;
+    user.id = Id(7);
+    const auto mutual = known_mutual_guilds(store, user.id);
+    EXPECT_EQ(mutual, std::vector<Id>{Id(40)});
+    EXPECT_EQ(invite_targets(store, user, mutual), (std::vector<InviteTarget>{{Id(10), "server 10"}}))
+        << "20 has no channel, 30 no right to invite, 40 is shared";
+
+    auto bot = user;
+    bot.bot = true;
+    EXPECT_TRUE(invite_targets(store, bot, {}).empty());
+    EXPECT_TRUE(invite_targets(store, *store.me, {}).empty());
+}
+
+TEST(ProfilePopout, RolesBelowMyHighestMayBeGivenAndTakenWithTheRightToManageThem) {
+    Store store = invite_world();
+    auto& guild = store.guilds.at(Id(30));  // not mine
+    const auto role = [](std::uint64_t id, std::int32_t position, std::string permissions, bool managed = false) {
+        discord::model::Role r;
+        r.id = Id(id);
+        r.name = "role " + std::to_string(id);
+        r.position = position;
+        r.permissions = std::move(permissions);
+        r.managed = managed;
+        return r;
+    };
+    guild.roles = {role(30, 0, "0"), role(31, 5, "268435456"), role(32, 3, "0"), role(33, 1, "0"),
+                   role(34, 2, "0", true), role(35, 7, "0")};
+    store.my_roles[Id(30)] = {Id(31)};  // manage roles, at 5
+    GuildMember member;
+    member.roles = {Id(33), Id(35)};
+    store.members.insert_or_assign(GuildUser{Id(30), Id(7)}, member);
+    const auto roles = member_roles(store, Id(30), Id(7));
+    ASSERT_EQ(roles.shown.size(), 2u);
+    EXPECT_EQ(roles.shown[0].id, Id(35)) << "highest first";
+    EXPECT_FALSE(roles.shown[0].removable) << "above mine";
+    EXPECT_TRUE(roles.shown[1].removable);
+    ASSERT_EQ(roles.addable.size(), 1u) << "31 is mine (not below), 34 is managed, 30 is @everyone";
+    EXPECT_EQ(roles.addable[0].id, Id(32));
+
+    store.my_roles[Id(30)] = {Id(32)};  // without the right
+    const auto plain = member_roles(store, Id(30), Id(7));
+    EXPECT_TRUE(plain.addable.empty());
+    EXPECT_FALSE(plain.shown[1].removable);
+}
+
+TEST(ProfilePopout, ABotsCommandsAreItsOwnEachOnce) {
+    const auto index = boost::json::parse(R"({
+        "applications": [{"id": "500", "bot": {"id": "9"}}, {"id": "600"}],
+        "application_commands": [
+            {"id": "1", "application_id": "500", "name": "roll"},
+            {"id": "2", "application_id": "600", "name": "other"},
+            {"id": "3", "application_id": "9", "name": "help"},
+            {"id": "4", "application_id": "500", "name": "roll"},
+            {"id": "5", "name": "orphan"}]})");
+    EXPECT_EQ(bot_command_names(index, Id(9)), (std::vector<std::string>{"roll", "help"}));
+    EXPECT_TRUE(bot_command_names(boost::json::parse("[]"), Id(9)).empty());
 }
 
 }  // namespace

@@ -20,7 +20,7 @@
 #include "chat/spam_warning.hpp"
 #include "chat/thread_preview.hpp"
 #include "chat/tests/chat_fixture.hpp"
-#include "ui/anchors.hpp"
+#include "content/sticker_anchor.hpp"
 #include "ui/tests/gui/gui_fixture.hpp"
 
 namespace kestrava::chat {
@@ -501,11 +501,13 @@ TEST(MessagePieces, TheOpenStickerSavesWhereItIsDrawn) {
     message.sticker_items = {{Id(823974530686648440ull), "Screaming", 1}};
     auto& gui = shared_gui();
     float top = 100;
-    std::optional<ui::AnchorRect> saved;
+    std::optional<content::StickerAnchor> saved;  // saved in the frame just drawn
     const auto draw = [&] {
         ImGui::SetCursorScreenPos({40, top});
         stickers(world.body(600), message);
-        saved = ui::saved_anchor_rect(kStickerPopupAnchor);
+        const auto* anchor = ui::context().memory().get<content::StickerAnchor>(content::kStickerAnchorId);
+        saved.reset();
+        if (anchor && anchor->pass == static_cast<std::uint64_t>(ImGui::GetFrameCount())) saved = *anchor;
     };
     gui.frame(draw);
     EXPECT_FALSE(saved) << "no pop-up is open";
@@ -515,9 +517,9 @@ TEST(MessagePieces, TheOpenStickerSavesWhereItIsDrawn) {
         top = y;
         gui.frame(draw);
         ASSERT_TRUE(saved);
-        EXPECT_EQ(saved->rect.x, 40);
-        EXPECT_EQ(saved->rect.y, y);
-        EXPECT_EQ(saved->rect.w, y + 160);
+        EXPECT_EQ(saved->rect.min.x, 40);
+        EXPECT_EQ(saved->rect.min.y, y);
+        EXPECT_EQ(saved->rect.max.y, y + 160);
     }
     world.state.sticker_popup->popup.message_id = Id(1);  // another message's sticker
     gui.frame(draw);

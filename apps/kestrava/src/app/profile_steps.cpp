@@ -1,0 +1,278 @@
+#include "app/profile_steps.hpp"
+
+#include <imgui/imgui.h>
+
+#include <algorithm>
+#include <chrono>
+#include <utility>
+
+#include <boost/json/object.hpp>
+
+#include "account_menu/copy_entries.hpp"
+#include "account_menu/profile_note.hpp"
+#include "app/app.hpp"
+#include "app/forward_and_friends.hpp"
+#include "app/shared_ops.hpp"
+#include "i18n/i18n.hpp"
+#include "profile_hosts/more_menu.hpp"
+#include "profile_hosts/popout.hpp"
+#include "ui/clipboard.hpp"
+#include "ui/keys.hpp"
+#include "window/theme.hpp"
+
+namespace kestrava::app {
+
+namespace {
+
+constexpr std::uint32_t kProfileInviteAge = 604800;  // seven days
+constexpr std::string_view kBlockKey = "block:";
+constexpr std::string_view kUnblockKey = "unblock:";
+
+bool is_friend(const Store& store, Id user) {
+    const auto found = store.relationships.find(user);
+    return found != store.relationships.end() && found->second.type == discord::model::RelationshipType::friend_;
+}
+
+// The private note of a "note:" answer; none until it has come.
+std::optional<std::string> stored_note(const App& app, const std::string& key) {
+    const auto* answer = app.result(key);
+    if (!answer || !answer->has_value() || !(*answer)->is_object()) return std::nullopt;
+    const auto* note = (*answer)->as_object().if_contains("note");
+    return note && note->is_string() ? std::optional(std::string(note->as_string())) : std::nullopt;
+}
+
+// The message box's text: to the existing conversation, else the
+// conversation is opened and the text kept for another try.
+void send_from_popout(App& app, Id user) {
+    std::string text = app::trimmed_text(app.popout_text());
+    const auto channel = app.dm_channel_with(user);
+    if (channel && !text.empty()) app.send_message(*channel, std::move(text));
+    if (channel || app.popout_text().empty()) app.popout_text().clear();
+    app.open_dm(user);
+}
+
+// A bot's commands: its server's index, else the direct message's in view;
+// nothing in the home view without a channel.
+std::vector<std::string> bot_commands(App& app, const Store& store, const profile_hosts::UserPopout& popout) {
+    if (!popout.user.bot) return {};
+    std::string key, path;
+    if (popout.guild) {
+        key = "apps:g:" + popout.guild->to_string();
+        path = "/guilds/" + popout.guild->to_string() + "/application-command-index";
+    } else if (const auto channel = app.place().channel) {
+        const auto found = store.channels.find(*channel);
+        if (found == store.channels.end() || found->second.guild_id) return {};
+        key = "apps:c:" + channel->to_string();
+        path = "/channels/" + channel->to_string() + "/application-command-index";
+    } else {
+        return {};
+    }
+    app.request_once(key, std::move(path));
+    const auto* answer = app.result(key);
+    if (!answer || !answer->has_value()) return {};
+    return profile_hosts::bot_command_names(**answer, popout.user.id);
+}
+
+// The chosen command goes into the composer of the channel in view.
+void insert_command(App& app, const std::string& name) {
+    const auto channel = app.place().channel;
+    if (!channel) return;
+    auto& messages = app.message_actions();
+    messages.drafts[*channel] = "/" + name + " ";
+    messages.composer_focus = true;
+}
+
+void open_avatar(App& app, const discord::model::User& user) {
+    const std::string url = user.avatar_or_default(1024);
+    app.message_actions().media_viewer =
+        content::MediaView{.shown_url = url, .url = url, .caption_url = std::nullopt, .size_known = false, .width = 0, .height = 0};
+}
+
+void invite_to(App& app, Id guild, Id user) {
+    const auto channel = app.store().default_channel(guild);
+    if (!channel) return;
+    app.profile_follow_ups().invites_to_send.emplace_back(*channel, user);
+    app.send({backend::Command::CreateInvite{
+        .channel_id = *channel, .max_age = kProfileInviteAge, .max_uses = 0, .temporary = false}});
+}
+
+// Failed block changes, told once each.
+void block_answers(App& app) {
+    for (auto& [key, result] : app.take_results_with_prefix(kBlockKey))
+        if (!result.has_value())
+            app.push_toast(i18n::tr_args("Couldn't block them: {e}", {{"e", result.error().text}}), true);
+    for (auto& [key, result] : app.take_results_with_prefix(kUnblockKey))
+        if (!result.has_value())
+            app.push_toast(i18n::tr_args("Couldn't unblock them: {e}", {{"e", result.error().text}}), true);
+}
+
+}  // namespace
+
+void user_popout_step(App& app, const FrameSteps& frame) {
+    block_answers(app);
+    auto& popout = app.user_popout();
+    if (!popout) return;
+    const Store& store = frame.view.store();
+    const auto user = popout->user;
+    const bool own = store.me && store.me->id == user.id;
+    const auto note_key = account_menu::note_request(user, store.my_id());
+    if (note_key) app.request_once(note_key->key, note_key->path);
+    const auto note = note_key ? stored_note(app, note_key->key) : std::nullopt;
+    const auto commands = bot_commands(app, store, *popout);
+    const auto roles = popout->guild ? std::optional(profile_hosts::member_roles(store, *popout->guild, user.id))
+                                     : std::nullopt;
+    std::optional<std::string> status_text;
+    if (own && store.custom_status) status_text = store.custom_status->text;
+    const auto& follow = app.profile_follow_ups();
+    const bool listening = !own && app.spotify_activity_of(user.id).has_value();
+    std::string text = std::move(app.popout_text());
+    const ui::Palette palette = window::ui_palette(frame.theme);
+    const auto outcome = profile_hosts::run_popout(
+        {.popout = *popout,
+         .theme = frame.theme,
+         .palette = palette,
+         .own = own,
+         .friend_of_mine = is_friend(store, user.id),
+         .note = note ? std::optional<std::string_view>(*note) : std::nullopt,
+         .custom_status = status_text ? std::optional<std::string_view>(*status_text) : std::nullopt,
+         .listening = listening,
+         .listening_along = follow.listen_along_track && follow.listen_along_user == user.id,
+         .commands = commands,
+         .roles = roles ? &*roles : nullptr},
+        text);
+    app.popout_text() = std::move(text);
+    // Its own menu, confirmation or server pop-up, or any toolkit pop-up, keep it open.
+    const bool may_close = !app.profile_menu() && !app.friend_removal() && !app.overlay_state().guild_profile_popup &&
+                           !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId);
+    if (outcome.edit_custom_status) {
+        popout.reset();
+        app.account_menu().reset();
+        app.begin_custom_status_edit();
+        return;
+    }
+    if (outcome.open_menu) app.toggle_profile_menu(user, popout->guild, *outcome.open_menu);
+    if (outcome.command) {
+        insert_command(app, *outcome.command);
+        return;
+    }
+    if (outcome.listen_along) listen_along(app, user.id);
+    if (outcome.remove_friend) {
+        app::send_friend_request(app, user, false);
+        return;
+    }
+    if (outcome.role_change && popout->guild) {
+        app.send({backend::Command::ChangeRole{.guild_id = *popout->guild,
+                                               .user_id = user.id,
+                                               .role_id = outcome.role_change->first,
+                                               .add = outcome.role_change->second}});
+        return;
+    }
+    if (outcome.open_avatar) {
+        open_avatar(app, user);
+        return;
+    }
+    if (outcome.send) {
+        send_from_popout(app, user.id);
+        return;
+    }
+    if (profile_hosts::popout_closes(may_close, ui::escape_pressed(), outcome.pressed_outside,
+                                     app.frames(), popout->opened_frame))
+        popout.reset();
+}
+
+void profile_menu_step(App& app, const FrameSteps& frame) {
+    auto& menu = app.profile_menu();
+    if (!menu) return;
+    const Store& store = frame.view.store();
+    const auto mutual = profile_hosts::known_mutual_guilds(store, menu->user.id);
+    const auto targets = profile_hosts::invite_targets(store, menu->user, mutual);
+    const auto relation = store.relationships.find(menu->user.id);
+    const bool related = relation != store.relationships.end();
+    const auto result = profile_hosts::run_more_menu(
+        *menu, {.theme = frame.theme,
+                .banner = std::nullopt,
+                .frame = app.frames(),
+                .escape = ui::escape_pressed(),
+                .invite_targets = targets,
+                .own = store.me && store.me->id == menu->user.id,
+                .blocked = related && relation->second.type == discord::model::RelationshipType::blocked,
+                .ignored = related && relation->second.user_ignored});
+    if (!result.close) return;
+    const auto user = menu->user;
+    menu.reset();
+    using Kind = profile_hosts::MenuAction::Kind;
+    switch (result.action.kind) {
+        case Kind::none: break;
+        case Kind::copy:
+            ui::clipboard::set_text(result.action.text);
+            app.push_toast(result.action.notice, false);
+            break;
+        case Kind::share_profile:
+            app.user_popout().reset();
+            app.open_share_dialog(account_menu::profile_link(user.id));
+            break;
+        case Kind::invite: invite_to(app, result.action.guild, user.id); break;
+        case Kind::ignore: app.send({backend::Command::SetIgnored{.user_id = user.id, .ignore = result.action.on}}); break;
+        case Kind::block: set_blocked(app, user.id, result.action.on); break;
+    }
+}
+
+void listen_along(App& app, Id user) {
+    auto& follow = app.profile_follow_ups();
+    if (follow.listen_along_track && follow.listen_along_user == user) {
+        follow.listen_along_track.reset();
+        return;
+    }
+    follow.listen_along_user = user;
+    // An empty track differs from theirs: the next upkeep starts it.
+    follow.listen_along_track = std::string();
+}
+
+void follow_listen_along(App& app) {
+    auto& follow = app.profile_follow_ups();
+    if (!follow.listen_along_track) return;
+    const auto activity = app.spotify_activity_of(follow.listen_along_user);
+    if (!activity) {
+        follow.listen_along_track.reset();
+        app.push_toast(std::string(i18n::tr("They stopped listening to Spotify.")), false);
+        return;
+    }
+    const std::string track = activity->sync_id.value_or("");
+    if (track == *follow.listen_along_track) return;
+    const auto now_ms = static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                       app.store().clocks.utc().time_since_epoch())
+                                                       .count());
+    const std::uint64_t start = activity->timestamps && activity->timestamps->start ? *activity->timestamps->start : 0;
+    app.send({backend::Command::ListenAlong{.track_id = track, .position_ms = start && now_ms > start ? now_ms - start : 0}});
+    follow.listen_along_track = track;
+}
+
+void set_blocked(App& app, Id user, bool block) {
+    const std::string path = "/users/@me/relationships/" + user.to_string();
+    const std::string key = std::string(block ? kBlockKey : kUnblockKey) + user.to_string();
+    if (block) {
+        boost::json::object body;
+        body["type"] = 2;
+        app.start_request(key, backend::HttpMethod::put, path, boost::json::value(std::move(body)));
+    } else {
+        app.start_request(key, backend::HttpMethod::del, path);
+    }
+}
+
+void send_profile_invites(App& app, Id channel, const backend::Outcome<std::string>& invite) {
+    auto& waiting = app.profile_follow_ups().invites_to_send;
+    std::vector<Id> users;
+    std::erase_if(waiting, [&](const auto& entry) {
+        if (entry.first != channel) return false;
+        users.push_back(entry.second);
+        return true;
+    });
+    for (const Id user : users) {
+        std::expected<std::string, std::string> made = std::unexpected(std::string());
+        if (invite) made = *invite;
+        else made = std::unexpected(invite.error().text);
+        app.on_invite_sent(user, std::move(made));
+    }
+}
+
+}  // namespace kestrava::app

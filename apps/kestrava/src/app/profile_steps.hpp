@@ -1,0 +1,25 @@
+#pragma once
+// The profile pop-out and its More menu as steps of the frame, and what they
+// leave for later: invites sent once created, Listen Along, blocking.
+
+#include <string>
+
+#include "app/frame_steps.hpp"
+#include "backend/event.hpp"
+
+namespace kestrava::app {
+
+void user_popout_step(App& app, const FrameSteps& frame);
+void profile_menu_step(App& app, const FrameSteps& frame);
+
+// Starts listening along with the user's Spotify, or stops when already
+// listening along with them.
+void listen_along(App& app, Id user);
+// Each frame while listening along: follows their track; stops when they stop.
+void follow_listen_along(App& app);
+// Blocks or unblocks the user at the service; a failure becomes a toast.
+void set_blocked(App& app, Id user, bool block);
+// A created invite goes to the users it was made for from a profile.
+void send_profile_invites(App& app, Id channel, const backend::Outcome<std::string>& invite);
+
+}  // namespace kestrava::app

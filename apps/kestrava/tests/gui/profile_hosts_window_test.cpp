@@ -1,0 +1,129 @@
+// The profile hosts, Manage Accounts and the image viewer over the demo world
+// under a virtual X server; pictures land in the working directory (the build
+// folder).
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "app/app.hpp"
+#include "demo/sample_users.hpp"
+#include "window/run_window.hpp"
+#include "window/window.hpp"
+#include "window_test_support.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+using kestrava::App;
+using kestrava::window::Window;
+
+using window_test::nudge;
+using window_test::quit;
+
+// Runs the demo window; once it is signed in with its servers, each step runs
+// after its frame (counted from 0, the frame that signed in); the last step
+// ends the run.
+using Step = std::function<void(Window&, App&)>;
+void run_demo(const std::string& name, const std::map<int, Step>& steps) {
+    const auto bound = std::chrono::steady_clock::now() + 30s;
+    int frame = -1;
+    bool finished = false;
+    kestrava::window::RunHooks hooks;
+    hooks.after_frame = [&](Window& window, App& app) {
+        nudge();
+        if (frame < 0 && !(app.store().me && app.connection() == kestrava::ConnectionState::connected &&
+                           !app.store().guild_ids.empty()))
+            return std::chrono::steady_clock::now() < bound;
+        ++frame;
+        if (const auto step = steps.find(frame); step != steps.end()) step->second(window, app);
+        if (frame == steps.rbegin()->first) {
+            finished = true;
+            quit();
+        }
+        return std::chrono::steady_clock::now() < bound;
+    };
+    const auto ended = kestrava::window::run_window(
+        {.demo = true, .data_dir = window_test::data_home() / ("kestrava-" + name), .arguments = {}}, hooks);
+    ASSERT_TRUE(ended) << ended.error();
+    EXPECT_TRUE(finished) << "the demo world never signed in";
+}
+
+TEST(ProfileHostsWindow, ManageAccountsEscapeClosesTheAccountMenuFirst) {
+    run_demo("manage-accounts", {
+        {1, [](Window&, App& app) {
+             ASSERT_TRUE(app.store().me);
+             // Nothing is saved in the demo: the signed-in user is listed alone.
+             app.manage_accounts() = {.open = true, .menu_for = app.store().me->id, .menu_x = 820, .menu_y = 430};
+         }},
+        {8, [](Window& window, App& app) {
+             window_test::write_png(window, "kestrava-manage-accounts-menu.png");
+             EXPECT_TRUE(app.manage_accounts().menu_for) << "the menu stays open";
+             window_test::key(SDLK_ESCAPE, true);
+         }},
+        {9, [](Window&, App&) { window_test::key(SDLK_ESCAPE, false); }},
+        {11, [](Window&, App& app) {
+             EXPECT_TRUE(app.manage_accounts().open) << "the first Escape leaves the dialog";
+             EXPECT_FALSE(app.manage_accounts().menu_for) << "and closes the menu";
+             window_test::key(SDLK_ESCAPE, true);
+         }},
+        {12, [](Window&, App&) { window_test::key(SDLK_ESCAPE, false); }},
+        {14, [](Window&, App& app) { EXPECT_FALSE(app.manage_accounts().open) << "the second closes the dialog"; }},
+    });
+}
+
+TEST(ProfileHostsWindow, ImageViewerShowsAPictureNoLargerThanItIs) {
+    run_demo("image-viewer", {
+        {1, [](Window&, App& app) {
+             // A default avatar: built in, so it loads without the network.
+             const std::string url = "https://cdn.discordapp.com/embed/avatars/2.png";
+             app.message_actions().media_viewer =
+                 kestrava::content::MediaView{.shown_url = url, .url = url, .caption_url = std::nullopt,
+                                              .size_known = false, .width = 0, .height = 0};
+         }},
+        {12, [](Window& window, App& app) {
+             window_test::write_png(window, "kestrava-image-viewer-avatar.png");
+             EXPECT_TRUE(app.message_actions().media_viewer) << "the viewer stays open";
+         }},
+    });
+}
+
+TEST(ProfileHostsWindow, ABotsPopOutAsksForItsServersCommandsAndTheMoreMenuOffersInvites) {
+    std::optional<kestrava::Id> guild;
+    run_demo("profile-more", {
+        {1, [&](Window&, App& app) {
+             guild = app.store().guild_ids.front();
+             // The demo's bot, as its messages carry it.
+             discord::model::User bot;
+             bot.id = kestrava::Id(kestrava::demo::SAMPLE_BOT_ID);
+             bot.username = "solvane-bot";
+             bot.bot = true;
+             app.open_user_popout(bot, guild, {360.0f, 120.0f});
+         }},
+        {4, [&](Window&, App& app) {
+             const std::string key = "apps:g:" + guild->to_string();
+             EXPECT_TRUE(app.in_flight(key) || app.result(key)) << "the server's command index is asked for";
+             // A person's More menu with its servers to invite them to.
+             for (const auto& [id, user] : app.store().users) {
+                 if (user.bot || (app.store().me && id == app.store().me->id)) continue;
+                 app.open_user_popout(user, std::nullopt, {360.0f, 120.0f});
+                 app.toggle_profile_menu(user, std::nullopt, {670.0f, 158.0f});
+                 app.profile_menu()->sub = kestrava::profile_hosts::SubMenu::invite;
+                 app.profile_menu()->sub_y = 200.0f;
+                 break;
+             }
+         }},
+        {12, [](Window& window, App& app) {
+             window_test::write_png(window, "kestrava-profile-more-invite.png");
+             EXPECT_TRUE(app.user_popout()) << "the pop-out stays open";
+             EXPECT_TRUE(app.profile_menu()) << "the menu stays open";
+         }},
+    });
+}
+
+}  // namespace
