@@ -17,6 +17,7 @@
 #include "app/app.hpp"
 #include "media/audio.hpp"
 #include "app/event_intake.hpp"
+#include "app_harness.hpp"
 #include "diagnostics/memory_trim.hpp"
 #include "i18n/i18n.hpp"
 #include "demo/run.hpp"
@@ -146,25 +147,13 @@ TEST(EventIntake, KeepsTheCurrentLoginAndUntaggedEventsInArrivalOrder) {
 }
 
 // An App on a bare queue, the test playing the backend.
-class BareApp : public ::testing::Test {
+class BareApp : public kestrava::testing::AppHarness {
 protected:
     BareApp() {
-        auto [sink, receiver] = backend::event_queue(nullptr);
-        sink_ = std::make_unique<backend::EventSink>(sink.for_session(1));
         kestrava::AppOptions options;
         options.account = {.user_id = Id(7), .token = "t"};
-        app_ = std::make_unique<App>(backend::CommandSender(commands_), std::move(receiver), std::move(options));
+        start(std::move(options), true, 1);
     }
-    std::vector<Command> sent() {
-        std::vector<Command> out;
-        for (auto& c : commands_->drain().items) out.push_back(std::move(c));
-        return out;
-    }
-
-    std::shared_ptr<backend::CommandQueue> commands_ = std::make_shared<backend::CommandQueue>();
-    std::unique_ptr<backend::EventSink> sink_;
-    std::unique_ptr<App> app_;
-    RecordingHost host_;
 };
 
 TEST_F(BareApp, ConnectsTheSavedLoginWithSessionOne) {
@@ -213,7 +202,7 @@ TEST_F(BareApp, ACallOrAStreamKeepsTheFallbackFrameAtOneSecond) {
     auto& hosts = app_->call_hosts();
     auto& layout = app_->shell_layout();
     const std::vector<std::pair<const char*, std::function<void(bool)>>> cases = {
-        {"call", [&](bool on) { layout.call = on ? std::optional(kestrava::app::CallFrame{.channel = Id(9)}) : std::nullopt; }},
+        {"call", [&](bool on) { layout.call = on ? std::optional(kestrava::app::CallFrame{.channel = Id(9), .connected = true, .started = std::nullopt}) : std::nullopt; }},
         {"own stream", [&](bool on) { hosts.own_stream = on ? std::optional(kestrava::hosts::OwnStream{}) : std::nullopt; }},
         {"watched stream", [&](bool on) {
              hosts.watched_streams.clear();
