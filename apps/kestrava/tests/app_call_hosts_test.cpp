@@ -12,10 +12,8 @@
 
 #include "app/app.hpp"
 #include "app/call_hosts.hpp"
+#include "app_harness.hpp"
 #include "i18n/i18n.hpp"
-#include "login/tests/recording_host.hpp"
-#include "sent_commands.hpp"
-#include "style/theme.hpp"
 
 namespace {
 
@@ -32,12 +30,10 @@ constexpr std::uint64_t kVoice = 8;    // a server voice channel
 constexpr std::uint64_t kPrivate = 9;  // a direct-message call
 constexpr std::uint64_t kText = 10;
 
-class CallHosts : public ::testing::Test {
+class CallHosts : public kestrava::testing::AppHarness {
 public:
     CallHosts() {
-        auto [sink, receiver] = backend::event_queue(nullptr);
-        sink_ = std::make_unique<backend::EventSink>(sink.for_session(0));
-        app_ = std::make_unique<App>(backend::CommandSender(commands_), std::move(receiver), kestrava::AppOptions{});
+        start({}, true);
         kestrava::i18n::set_language("xx");  // English keys
         discord::model::User me;
         me.id = Id(kMe);
@@ -57,14 +53,10 @@ public:
     void join(std::uint64_t channel, bool connected = true) {
         app_->shell_layout().call = kestrava::app::CallFrame{.channel = Id(channel), .connected = connected, .started = std::nullopt};
     }
-    std::vector<Command> sent() { return kestrava::testing::take_sent(*commands_); }
     void act(const hosts::VoiceMenuState& menu, Action action) {
         kestrava::app::carry_out_voice_menu_action(*app_, menu, action, {10, 20, 30, 40});
     }
 
-    std::shared_ptr<backend::CommandQueue> commands_ = std::make_shared<backend::CommandQueue>();
-    std::unique_ptr<backend::EventSink> sink_;
-    std::unique_ptr<App> app_;
     int saves_ = 0, applies_ = 0, leaves_ = 0;
 };
 
@@ -193,31 +185,18 @@ TEST_F(CallHosts, AMentionIsAppendedToTheShownChannelsDraft) {
 class VoiceMenuFrames : public CallHosts {
 public:
     VoiceMenuFrames() {
-        imgui_ = ImGui::CreateContext();
-        auto& io = ImGui::GetIO();
-        io.DisplaySize = {1280, 800};
-        io.IniFilename = nullptr;
-        unsigned char* pixels = nullptr;
-        int w = 0, h = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
         app_->call_interface().voice_menu = [this](const hosts::VoiceMenuView&) {
             positions_.push_back(ImGui::GetWindowPos());
             ImGui::Dummy({200, 100});
             return std::exchange(next_, {});
         };
     }
-    ~VoiceMenuFrames() override { ImGui::DestroyContext(imgui_); }
     void frame() {
-        ImGui::GetIO().DeltaTime = 1.0f / 60;
-        ImGui::NewFrame();
-        const auto theme = kestrava::style::Theme::from_name("dark");
-        const auto view = app_->store().begin_frame();
-        kestrava::app::voice_menu_step(*app_, {.theme = theme, .view = view});
-        ImGui::EndFrame();
+        gui_.frame([&] { step(kestrava::app::voice_menu_step); });
     }
     std::uint64_t pass() const { return static_cast<std::uint64_t>(ImGui::GetFrameCount()); }
 
-    ImGuiContext* imgui_ = nullptr;
+    kestrava::testing::HeadlessGui gui_;
     std::vector<ImVec2> positions_;
     hosts::VoiceMenuBody next_;
 };

@@ -9,7 +9,7 @@
 #include <boost/json/parse.hpp>
 
 #include "app/app.hpp"
-#include "login/tests/recording_host.hpp"
+#include "app_harness.hpp"
 
 namespace {
 
@@ -20,15 +20,13 @@ using discord::model::Channel;
 using discord::model::Id;
 using kestrava::App;
 
-class Collapsed : public ::testing::Test {
+class Collapsed : public kestrava::testing::AppHarness {
 public:
     void start(bool demo = false) {
-        auto [sink, receiver] = backend::event_queue(nullptr);
-        sink_ = std::make_unique<backend::EventSink>(sink.for_session(0));
         kestrava::AppOptions options;
         options.demo = demo;
-        options.now = [this] { return now_; };
-        app_ = std::make_unique<App>(backend::CommandSender(commands_), std::move(receiver), std::move(options));
+        now_ = {};
+        AppHarness::start(std::move(options));
         // Categories 20..22 in server 1, 30 in server 2.
         for (const auto& [id, guild] : {std::pair{20, 1}, {21, 1}, {22, 1}, {30, 2}}) {
             Channel category;
@@ -36,24 +34,19 @@ public:
             category.guild_id = Id(guild);
             app_->store().channels.emplace(category.id, category);
         }
-        sent();
+        sent_patches();
     }
-    std::vector<boost::json::value> sent() {
-        std::vector<boost::json::value> patches;
-        for (auto& c : commands_->drain().items)
-            if (auto* save = std::get_if<Command::SaveGuildSetting>(&c.value)) patches.push_back(save->settings);
-        return patches;
+    // The server-setting patches sent so far; other commands are dropped.
+    std::vector<boost::json::value> sent_patches() {
+        std::vector<boost::json::value> out;
+        for (auto& c : sent())
+            if (auto* save = std::get_if<Command::SaveGuildSetting>(&c.value)) out.push_back(save->settings);
+        return out;
     }
     void after(std::chrono::milliseconds step) {
         now_ += step;
         app_->update(host_);
     }
-
-    kestrava::MonotonicTime now_{};
-    std::shared_ptr<backend::CommandQueue> commands_ = std::make_shared<backend::CommandQueue>();
-    std::unique_ptr<backend::EventSink> sink_;
-    std::unique_ptr<App> app_;
-    kestrava::login::testing::RecordingHost host_;
 };
 
 TEST_F(Collapsed, ABurstOfCollapsesGoesOutOnce15SecondsAfterTheLast) {
@@ -64,15 +57,15 @@ TEST_F(Collapsed, ABurstOfCollapsesGoesOutOnce15SecondsAfterTheLast) {
     after(5s);
     app_->collapse_category(Id(30));
     after(14999ms);
-    EXPECT_TRUE(sent().empty());
+    EXPECT_TRUE(sent_patches().empty());
     after(1ms);
-    const auto patches = sent();
+    const auto patches = sent_patches();
     ASSERT_EQ(patches.size(), 1u);
     EXPECT_EQ(patches[0], boost::json::parse(R"({
         "1": {"channel_overrides": {"20": {"collapsed": true}, "21": {"collapsed": true}}},
         "2": {"channel_overrides": {"30": {"collapsed": true}}}})"));
     after(30s);
-    EXPECT_TRUE(sent().empty());
+    EXPECT_TRUE(sent_patches().empty());
 }
 
 TEST_F(Collapsed, UndoneBeforeTheFlushSendsNothingAndUnknownCategoriesStayLocal) {
@@ -81,7 +74,7 @@ TEST_F(Collapsed, UndoneBeforeTheFlushSendsNothingAndUnknownCategoriesStayLocal)
     app_->set_category_collapsed(Id(20), false);
     app_->collapse_category(Id(99));  // not in the store
     after(16s);
-    EXPECT_TRUE(sent().empty());
+    EXPECT_TRUE(sent_patches().empty());
     EXPECT_TRUE(app_->collapsed_categories().collapsed(Id(99)));
 }
 
@@ -89,12 +82,12 @@ TEST_F(Collapsed, AServerSettingTakesThePendingCollapsesAlong) {
     start();
     app_->collapse_category(Id(21));
     app_->save_guild_setting(Id(1), boost::json::parse(R"({"message_notifications": 1})"));
-    const auto patches = sent();
+    const auto patches = sent_patches();
     ASSERT_EQ(patches.size(), 1u);
     EXPECT_EQ(patches[0], boost::json::parse(
                               R"({"1": {"message_notifications": 1, "channel_overrides": {"21": {"collapsed": true}}}})"));
     after(20s);
-    EXPECT_TRUE(sent().empty()) << "the deadline went with the send";
+    EXPECT_TRUE(sent_patches().empty()) << "the deadline went with the send";
 }
 
 TEST_F(Collapsed, SettingsFromTheServiceReplaceTheirServersAndAreNotSentBack) {
@@ -112,7 +105,7 @@ TEST_F(Collapsed, SettingsFromTheServiceReplaceTheirServersAndAreNotSentBack) {
     app_->sync_collapsed_categories({&ready.as_array()[0], 1}, true);
     EXPECT_EQ(app_->collapsed_categories().all(), (std::set<Id>{Id(99)})) << "a full sync clears every known server";
     after(20s);
-    EXPECT_TRUE(sent().empty());
+    EXPECT_TRUE(sent_patches().empty());
 }
 
 TEST_F(Collapsed, ReadyReplacesTheSetAndSendsNothingBack) {
@@ -127,7 +120,7 @@ TEST_F(Collapsed, ReadyReplacesTheSetAndSendsNothingBack) {
     after(0s);
     EXPECT_EQ(app_->collapsed_categories().all(), (std::set<Id>{Id(20)}));
     after(20s);
-    EXPECT_TRUE(sent().empty());
+    EXPECT_TRUE(sent_patches().empty());
 }
 
 TEST_F(Collapsed, TheDemoWorldCollapsesWithoutADeadline) {

@@ -12,9 +12,7 @@
 #include "app/app.hpp"
 #include "app/conversation_steps.hpp"
 #include "app/frame_steps.hpp"
-#include "style/theme.hpp"
-#include "login/tests/recording_host.hpp"
-#include "sent_commands.hpp"
+#include "app_harness.hpp"
 
 namespace {
 
@@ -26,12 +24,10 @@ using kestrava::App;
 
 constexpr Id kFriend{44};
 
-class ConversationDialogs : public ::testing::Test {
+class ConversationDialogs : public kestrava::testing::AppHarness {
 public:
     ConversationDialogs() {
-        auto [sink, receiver] = backend::event_queue(nullptr);
-        sink_ = std::make_unique<backend::EventSink>(sink.for_session(0));
-        app_ = std::make_unique<App>(backend::CommandSender(commands_), std::move(receiver), kestrava::AppOptions{});
+        start({}, true);
         discord::model::Relationship friendship;
         friendship.id = kFriend;
         friendship.type = discord::model::RelationshipType::friend_;
@@ -40,17 +36,9 @@ public:
         app_->store().relationships.emplace(kFriend, friendship);
         app_->open_friend_nickname_dialog(kFriend);
     }
-    void answer(kestrava::app::RequestResult result) {
-        sink_->send({Event::RequestDone{.key = "friend-nick:44", .result = std::move(result)}});
-        app_->update(host_);
-    }
-    std::vector<Command> sent() { return kestrava::testing::take_sent(*commands_); }
+    // The nickname save's answer.
+    void answer(kestrava::app::RequestResult result) { AppHarness::answer("friend-nick:44", std::move(result)); }
     const std::optional<std::string>& stored_nickname() { return app_->store().relationships.find(kFriend)->second.nickname; }
-
-    std::shared_ptr<backend::CommandQueue> commands_ = std::make_shared<backend::CommandQueue>();
-    std::unique_ptr<backend::EventSink> sink_;
-    std::unique_ptr<App> app_;
-    kestrava::login::testing::RecordingHost host_;
 };
 
 TEST_F(ConversationDialogs, BlanksAreSentAsNullAndASecondSaveWaitsForTheFirst) {
@@ -98,9 +86,7 @@ TEST_F(ConversationDialogs, GroupAnswersFailedAddsMakeOneToastAndANewGroupOpens)
     sink_->send({Event::RequestDone{.key = "group-dm-add:7", .result = std::unexpected(backend::Error::local("Full"))}});
     sink_->send({Event::RequestDone{.key = "group-dm-add:8", .result = std::unexpected(backend::Error::local("No"))}});
     answer(boost::json::value(nullptr));  // runs a frame's intake
-    const auto theme = kestrava::style::Theme::from_name("dark");
-    const auto view = app_->store().begin_frame();
-    kestrava::app::group_dm_step(*app_, {.theme = theme, .view = view});
+    step(kestrava::app::group_dm_step);
     EXPECT_TRUE(app_->pending_group_adds().empty());
     ASSERT_FALSE(app_->toasts().empty());
     EXPECT_NE(app_->toasts().back().text.find("2 people"), std::string::npos) << app_->toasts().back().text;
@@ -108,8 +94,7 @@ TEST_F(ConversationDialogs, GroupAnswersFailedAddsMakeOneToastAndANewGroupOpens)
     sink_->send({Event::RequestDone{.key = "group-dm-create",
                                     .result = boost::json::parse(R"({"id": "555", "type": 3, "recipients": []})")}});
     app_->update(host_);
-    const auto later = app_->store().begin_frame();
-    kestrava::app::group_dm_step(*app_, {.theme = theme, .view = later});
+    step(kestrava::app::group_dm_step);
     EXPECT_FALSE(app_->group_dm_dialog());
     EXPECT_TRUE(app_->store().channels.contains(Id(555)));
     EXPECT_EQ(app_->place().channel, Id(555));

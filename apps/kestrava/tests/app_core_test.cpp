@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,8 @@
 #include "app/app.hpp"
 #include "media/audio.hpp"
 #include "app/event_intake.hpp"
+#include "app_harness.hpp"
+#include "diagnostics/memory_trim.hpp"
 #include "i18n/i18n.hpp"
 #include "demo/run.hpp"
 #include "support/manual_demo_clock.hpp"
@@ -144,25 +147,13 @@ TEST(EventIntake, KeepsTheCurrentLoginAndUntaggedEventsInArrivalOrder) {
 }
 
 // An App on a bare queue, the test playing the backend.
-class BareApp : public ::testing::Test {
+class BareApp : public kestrava::testing::AppHarness {
 protected:
     BareApp() {
-        auto [sink, receiver] = backend::event_queue(nullptr);
-        sink_ = std::make_unique<backend::EventSink>(sink.for_session(1));
         kestrava::AppOptions options;
         options.account = {.user_id = Id(7), .token = "t"};
-        app_ = std::make_unique<App>(backend::CommandSender(commands_), std::move(receiver), std::move(options));
+        start(std::move(options), true, 1);
     }
-    std::vector<Command> sent() {
-        std::vector<Command> out;
-        for (auto& c : commands_->drain().items) out.push_back(std::move(c));
-        return out;
-    }
-
-    std::shared_ptr<backend::CommandQueue> commands_ = std::make_shared<backend::CommandQueue>();
-    std::unique_ptr<backend::EventSink> sink_;
-    std::unique_ptr<App> app_;
-    RecordingHost host_;
 };
 
 TEST_F(BareApp, ConnectsTheSavedLoginWithSessionOne) {
@@ -203,6 +194,31 @@ TEST_F(BareApp, AnIdleFrameAsksForItsNextFrameFourSecondsLaterAndANoticeMakesItO
     sink_->send({Event::Error{"something failed"}});
     app_->update(host_);
     EXPECT_EQ(host_.repaints.back(), 1000ms);
+}
+
+// A call, the own stream and a watched stream each keep the window at one
+// frame a second and tell the idle-memory thread to leave the process alone.
+TEST_F(BareApp, ACallOrAStreamKeepsTheFallbackFrameAtOneSecond) {
+    auto& hosts = app_->call_hosts();
+    auto& layout = app_->shell_layout();
+    const std::vector<std::pair<const char*, std::function<void(bool)>>> cases = {
+        {"call", [&](bool on) { layout.call = on ? std::optional(kestrava::app::CallFrame{.channel = Id(9), .connected = true, .started = std::nullopt}) : std::nullopt; }},
+        {"own stream", [&](bool on) { hosts.own_stream = on ? std::optional(kestrava::hosts::OwnStream{}) : std::nullopt; }},
+        {"watched stream", [&](bool on) {
+             hosts.watched_streams.clear();
+             if (on) hosts.watched_streams.push_back({.streamer = 3});
+         }}};
+    auto& signals = kestrava::diagnostics::idle_signals();
+    for (const auto& [name, set] : cases) {
+        set(true);
+        app_->update(host_);
+        EXPECT_EQ(host_.repaints.back(), 1000ms) << name;
+        EXPECT_TRUE(signals.in_call.load()) << name;
+        set(false);
+        app_->update(host_);
+        EXPECT_EQ(host_.repaints.back(), 4000ms) << name;
+        EXPECT_FALSE(signals.in_call.load()) << name;
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,8 @@
 #include "app/message_tool_steps.hpp"
 #include "app/per_frame_layout.hpp"
 #include "content/modal_open.hpp"
-#include "login/tests/recording_host.hpp"
+#include "app_harness.hpp"
 #include "persistence/local_prefs.hpp"
-#include "sent_commands.hpp"
 #include "support/temp_dir.hpp"
 #include "voice/session/camera_feeds.hpp"
 
@@ -34,43 +34,28 @@ using kestrava::App;
 using kestrava::app::LinkWarningChoice;
 using kestrava::content::ChatAction;
 
-constexpr int kEscape = 27;
+constexpr int kEscape = kestrava::testing::HeadlessGui::kEscape;
 
-class FrameGlue : public ::testing::Test {
+class FrameGlue : public kestrava::testing::AppHarness {
 public:
     FrameGlue() {
-        auto [sink, receiver] = backend::event_queue(nullptr);
-        sink_ = std::make_unique<backend::EventSink>(sink.for_session(0));
         kestrava::AppOptions options;
         options.data_dir = dir_.path();
         options.browser = [this](const std::string& url) {
             opened_.push_back(url);
             return true;
         };
-        app_ = std::make_unique<App>(backend::CommandSender(commands_), std::move(receiver), std::move(options));
-        imgui_ = ImGui::CreateContext();
-        auto& io = ImGui::GetIO();
-        io.DisplaySize = {1280, 800};
-        io.IniFilename = nullptr;  // nothing written to the working directory
-        io.KeyMap[ImGuiKey_Escape] = kEscape;
-        unsigned char* pixels = nullptr;
-        int w = 0, h = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+        start(std::move(options), true);
+        gui_.emplace();
     }
-    ~FrameGlue() override { ImGui::DestroyContext(imgui_); }
 
-    void deliver(Event event) {
-        sink_->send(std::move(event));
-        app_->update(host_);
-    }
     void frame(bool escape = false) {
-        auto& io = ImGui::GetIO();
-        io.KeysDown[kEscape] = escape;
-        io.DeltaTime = 1.0f / 60;
-        ImGui::NewFrame();
-        const auto view = app_->store().begin_frame();
-        kestrava::app::per_frame_layout(*app_, view, {0, 32, 1280, 800});
-        ImGui::EndFrame();
+        const auto body = [&] {
+            const auto view = app_->store().begin_frame();
+            kestrava::app::per_frame_layout(*app_, view, {0, 32, 1280, 800});
+        };
+        if (escape) gui_->frame(body, {kEscape});
+        else gui_->frame(body);
     }
     std::vector<std::string> toast_texts() const {
         std::vector<std::string> texts;
@@ -80,11 +65,7 @@ public:
 
     test_support::TempDir dir_;
     std::vector<std::string> opened_;
-    std::shared_ptr<backend::CommandQueue> commands_ = std::make_shared<backend::CommandQueue>();
-    std::unique_ptr<backend::EventSink> sink_;
-    std::unique_ptr<App> app_;
-    kestrava::login::testing::RecordingHost host_;
-    ImGuiContext* imgui_ = nullptr;
+    std::optional<kestrava::testing::HeadlessGui> gui_;  // made after the App, as the window does
 };
 
 TEST_F(FrameGlue, LinksTheMessagesOpenPassTheGuardAndWaitForTheWarning) {

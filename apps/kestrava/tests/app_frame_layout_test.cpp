@@ -6,11 +6,14 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
+#include <optional>
 
 #include <imgui/imgui.h>
 
 #include "app/app.hpp"
 #include "app/per_frame_layout.hpp"
+#include "app_harness.hpp"
 #include "persistence/local_prefs.hpp"
 #include "support/temp_dir.hpp"
 
@@ -20,41 +23,30 @@ namespace backend = kestrava::backend;
 using kestrava::App;
 using kestrava::layout::Rect;
 
-class FrameLayout : public ::testing::Test {
+class FrameLayout : public kestrava::testing::AppHarness {
 public:
     FrameLayout() {
-        auto [sink, receiver] = backend::event_queue(nullptr);
         kestrava::AppOptions options;
         options.data_dir = dir_.path();
-        app_ = std::make_unique<App>(backend::CommandSender(commands_), std::move(receiver), std::move(options));
+        start(std::move(options), true);
         app_->prefs().sidebar_width = 300;  // a list of 228
-        imgui_ = ImGui::CreateContext();
-        auto& io = ImGui::GetIO();
-        io.DisplaySize = {1280, 800};
-        io.IniFilename = nullptr;  // nothing written to the working directory
-        unsigned char* pixels = nullptr;
-        int w = 0, h = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+        gui_.emplace();
     }
-    ~FrameLayout() override { ImGui::DestroyContext(imgui_); }
 
     void frame(float mouse_x, bool down) {
         auto& io = ImGui::GetIO();
         io.MousePos = {mouse_x, 400};
         io.MouseDown[0] = down;
-        io.DeltaTime = 1.0f / 60;
-        ImGui::NewFrame();
-        const auto view = app_->store().begin_frame();
-        kestrava::app::per_frame_layout(*app_, view, kWindow);
-        ImGui::EndFrame();
+        gui_->frame([&] {
+            const auto view = app_->store().begin_frame();
+            kestrava::app::per_frame_layout(*app_, view, kWindow);
+        });
     }
     bool prefs_written() const { return std::filesystem::exists(dir_ / "prefs.json"); }
 
     static constexpr Rect kWindow{0, 32, 1280, 800};
     test_support::TempDir dir_;
-    std::shared_ptr<backend::CommandQueue> commands_ = std::make_shared<backend::CommandQueue>();
-    std::unique_ptr<App> app_;
-    ImGuiContext* imgui_ = nullptr;
+    std::optional<kestrava::testing::HeadlessGui> gui_;  // made after the App, as the window does
 };
 
 TEST_F(FrameLayout, DraggingTheListEdgeUpdatesTheWidthEveryFrameAndSavesOnceAtTheEnd) {
@@ -95,6 +87,36 @@ TEST_F(FrameLayout, RegionsCallTheirPanelsWithTheirRectangles) {
     frame(900, false);
     EXPECT_TRUE(right_shown);
     EXPECT_EQ(main, (Rect{300, 32, 860, 800}));
+}
+
+// The main area is told whether the server page still belongs to the view;
+// once the selection moves away the page is closed.
+TEST_F(FrameLayout, AServerPageLastsWhileItsServerAndChannelStayShown) {
+    using kestrava::app::ServerPage;
+    std::vector<bool> applies;
+    app_->panel_slots().main_area = [&](App&, const kestrava::app::PanelFrame& f) {
+        applies.push_back(f.server_page_applies);
+    };
+    const discord::model::Id guild(5), channel(12);
+    app_->select_channel(guild, channel);
+    app_->shell_layout().server_page = ServerPage{.guild = guild, .kind = 1, .channel = channel};
+    frame(900, false);
+    app_->select_channel(guild, discord::model::Id(13));
+    frame(900, false);
+    EXPECT_EQ(applies, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(app_->shell_layout().server_page) << "closed for good";
+    app_->select_channel(guild, channel);
+    frame(900, false);
+    EXPECT_FALSE(applies.back());
+
+    app_->select_guild(guild);
+    app_->shell_layout().server_page = ServerPage{.guild = guild, .kind = 0, .channel = app_->place().channel};
+    frame(900, false);
+    EXPECT_TRUE(applies.back()) << "anchored at what the server shows";
+    app_->select_guild(discord::model::Id(6));
+    frame(900, false);
+    EXPECT_FALSE(applies.back()) << "another server";
+    EXPECT_FALSE(app_->shell_layout().server_page);
 }
 
 }  // namespace

@@ -4,8 +4,12 @@
 // call start() (with the options the test needs) before touching app_.
 
 #include <gtest/gtest.h>
+#include <imgui/imgui.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -26,9 +30,11 @@ public:
     using Step = void (*)(App&, const app::FrameSteps&);
 
     // Builds the App; the options' clock is replaced by now_ unless keep_clock.
-    void start(AppOptions options = {}, bool keep_clock = false) {
+    // The events delivered carry `session`, the backend session of the login
+    // the App starts with (1 when the options carry one).
+    void start(AppOptions options = {}, bool keep_clock = false, std::uint64_t session = 0) {
         auto [sink, receiver] = backend::event_queue(nullptr);
-        sink_ = std::make_unique<backend::EventSink>(sink.for_session(0));
+        sink_ = std::make_unique<backend::EventSink>(sink.for_session(session));
         if (!keep_clock) options.now = [this] { return now_; };
         app_ = std::make_unique<App>(backend::CommandSender(commands_), std::move(receiver), std::move(options));
     }
@@ -65,6 +71,42 @@ public:
     std::unique_ptr<backend::EventSink> sink_;
     std::unique_ptr<App> app_;
     login::testing::RecordingHost host_;
+};
+
+// A headless ImGui context (no window, no painter) for the steps that draw:
+// a 1280 × 800 display, Enter and Escape mapped, the font atlas built.
+class HeadlessGui {
+public:
+    static constexpr int kEnter = 13;
+    static constexpr int kEscape = 27;
+
+    HeadlessGui() : context_(ImGui::CreateContext()) {
+        auto& io = ImGui::GetIO();
+        io.DisplaySize = {1280, 800};
+        io.IniFilename = nullptr;  // nothing written to the working directory
+        io.KeyMap[ImGuiKey_Enter] = kEnter;
+        io.KeyMap[ImGuiKey_Escape] = kEscape;
+        unsigned char* pixels = nullptr;
+        int w = 0, h = 0;
+        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+    }
+    ~HeadlessGui() { ImGui::DestroyContext(context_); }
+    HeadlessGui(const HeadlessGui&) = delete;
+    HeadlessGui& operator=(const HeadlessGui&) = delete;
+
+    // One frame running `body`, with only `keys` held.
+    void frame(const std::function<void()>& body, std::initializer_list<int> keys = {}) {
+        auto& io = ImGui::GetIO();
+        std::fill(std::begin(io.KeysDown), std::end(io.KeysDown), false);
+        for (const int key : keys) io.KeysDown[key] = true;
+        io.DeltaTime = 1.0f / 60;
+        ImGui::NewFrame();
+        body();
+        ImGui::EndFrame();
+    }
+
+private:
+    ImGuiContext* context_;
 };
 
 }  // namespace kestrava::testing

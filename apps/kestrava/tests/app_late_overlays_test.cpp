@@ -14,6 +14,7 @@
 
 #include "app/app.hpp"
 #include "app/frame_steps.hpp"
+#include "app/inline_video.hpp"
 #include "app/sticker_popup_info.hpp"
 #include "app_harness.hpp"
 #include "i18n/i18n.hpp"
@@ -215,6 +216,19 @@ TEST_F(LateOverlays, TheTagPromptClosesForAStrangerAndStaysExactlyWhileTheSaveIs
     prompt = kestrava::overlays::TagAdoptPrompt{Id(40), false};
     step(kestrava::app::server_tag_step);
     EXPECT_FALSE(prompt) << "a server without tags";
+}
+
+TEST_F(LateOverlays, EscapeLeavesTheFullScreenVideoWhichPlaysOnInline) {
+    auto& video = app_->inline_video();
+    video.toggle("https://cdn.example/a.mp4", [] {});
+    video.toggle_full_window();
+    ASSERT_TRUE(video.full_window());
+    kestrava::testing::HeadlessGui gui;
+    gui.frame([&] { step(kestrava::app::fullscreen_video_step); });
+    EXPECT_TRUE(video.full_window()) << "it stays until the user leaves it";
+    gui.frame([&] { step(kestrava::app::fullscreen_video_step); }, {kestrava::testing::HeadlessGui::kEscape});
+    EXPECT_FALSE(video.full_window());
+    EXPECT_TRUE(video.status()) << "the player goes on";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "app/app.hpp"
 #include "app/message_action_host.hpp"
+#include "app_harness.hpp"
 #include "content/action_handler.hpp"
 
 namespace {
@@ -24,22 +25,11 @@ using backend::Event;
 using kestrava::App;
 using kestrava::Id;
 
-class NoWindow final : public kestrava::FrameHost {
-public:
-    void request_repaint(std::chrono::milliseconds) override {}
-    void lay_out(App&, const kestrava::StoreView&) override {}
-    bool had_input() const override { return false; }
-    bool minimized() const override { return false; }
-};
-
-class MessageActions : public ::testing::Test {
+class MessageActions : public kestrava::testing::AppHarness {
 public:
     MessageActions() {
-        auto [sink, receiver] = backend::event_queue(nullptr);
-        sink_ = std::make_unique<backend::EventSink>(sink.for_session(0));
-        kestrava::AppOptions options;
-        options.now = [this] { return now_; };
-        app_ = std::make_unique<App>(backend::CommandSender(commands_), std::move(receiver), std::move(options));
+        now_ = {};
+        start();
         auto& store = app_->store();
         store.session_id = "sess";
         auto& list = store.messages[kChannel];
@@ -50,32 +40,19 @@ public:
         message.author.id = Id{40};
         list.messages.push_back(message);
     }
-    std::vector<Command::Request> requests() {
-        std::vector<Command::Request> out;
-        for (auto& c : commands_->drain().items) {
-            if (auto* r = std::get_if<Command::Request>(&c.value)) out.push_back(std::move(*r));
-        }
-        return out;
-    }
     std::string press() {
         kestrava::app::MessageActionHost host(*app_);
         content::handle_message_action(host, {content::ChatAction::Interact{"go", std::nullopt, kChannel, kMessage, 2}});
-        const auto sent = requests();
-        EXPECT_EQ(sent.size(), 1u);
-        return sent.empty() ? "" : sent[0].key;
+        const auto requests = sent_requests();
+        EXPECT_EQ(requests.size(), 1u);
+        return requests.empty() ? "" : requests[0].key;
     }
     void dispatch(const char* name, boost::json::value data) {
-        sink_->send({Event::Gateway{{backend::GatewayEvent::Dispatch{name, std::move(data)}}}});
-        app_->update(host_);
+        deliver({Event::Gateway{{backend::GatewayEvent::Dispatch{name, std::move(data)}}}});
     }
 
     const Id kChannel{10};
     const Id kMessage{30};
-    kestrava::MonotonicTime now_{};
-    std::shared_ptr<backend::CommandQueue> commands_ = std::make_shared<backend::CommandQueue>();
-    std::unique_ptr<backend::EventSink> sink_;
-    std::unique_ptr<App> app_;
-    NoWindow host_;
 };
 
 TEST_F(MessageActions, TheGatewayEndsAPress) {

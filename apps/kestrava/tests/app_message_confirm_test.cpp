@@ -5,14 +5,14 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <imgui/imgui.h>
 
 #include "app/app.hpp"
-#include "sent_commands.hpp"
 #include "app/frame_steps.hpp"
-#include "style/theme.hpp"
+#include "app_harness.hpp"
 
 namespace {
 
@@ -23,23 +23,14 @@ using discord::model::Id;
 using discord::model::Message;
 using kestrava::App;
 
-constexpr int kEnter = 13;
-constexpr int kEscape = 27;
+constexpr int kEnter = kestrava::testing::HeadlessGui::kEnter;
+constexpr int kEscape = kestrava::testing::HeadlessGui::kEscape;
 
-class Confirmations : public ::testing::Test {
+class Confirmations : public kestrava::testing::AppHarness {
 public:
     Confirmations() {
-        auto [sink, receiver] = backend::event_queue(nullptr);
-        app_ = std::make_unique<App>(backend::CommandSender(commands_), std::move(receiver), kestrava::AppOptions{});
-        imgui_ = ImGui::CreateContext();
-        auto& io = ImGui::GetIO();
-        io.DisplaySize = {1280, 800};
-        io.IniFilename = nullptr;  // nothing written to the working directory
-        io.KeyMap[ImGuiKey_Enter] = kEnter;
-        io.KeyMap[ImGuiKey_Escape] = kEscape;
-        unsigned char* pixels = nullptr;
-        int w = 0, h = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+        start({}, true);
+        gui_.emplace();
 
         Channel guild_channel;
         guild_channel.id = Id(10);
@@ -48,7 +39,6 @@ public:
         app_->store().channels.emplace(guild_channel.id, guild_channel);
         app_->store().apply_message_page(Id(10), std::nullopt, {message(100), message(101, true), message(102, false, true)});
     }
-    ~Confirmations() override { ImGui::DestroyContext(imgui_); }
 
     static Message message(std::uint64_t id, bool pending = false, bool failed = false) {
         Message m;
@@ -59,24 +49,13 @@ public:
         m.failed = failed;
         return m;
     }
-    std::vector<Command> sent() { return kestrava::testing::take_sent(*commands_); }
     // One GUI frame running the confirmation step, with keys held.
-    void frame(std::vector<int> keys = {}) {
-        auto& io = ImGui::GetIO();
-        std::fill(std::begin(io.KeysDown), std::end(io.KeysDown), false);
-        for (int key : keys) io.KeysDown[key] = true;
-        io.DeltaTime = 1.0f / 60;
-        ImGui::NewFrame();
-        const auto theme = kestrava::style::Theme::from_name("dark");
-        const auto view = app_->store().begin_frame();
-        kestrava::app::message_confirm_step(*app_, {.theme = theme, .view = view});
-        ImGui::EndFrame();
+    void frame(std::initializer_list<int> keys = {}) {
+        gui_->frame([&] { step(kestrava::app::message_confirm_step); }, keys);
     }
     bool stored(std::uint64_t id) { return app_->store().message(Id(10), Id(id)) != nullptr; }
 
-    std::shared_ptr<backend::CommandQueue> commands_ = std::make_shared<backend::CommandQueue>();
-    std::unique_ptr<App> app_;
-    ImGuiContext* imgui_ = nullptr;
+    std::optional<kestrava::testing::HeadlessGui> gui_;  // made after the App, as the window does
 };
 
 TEST_F(Confirmations, AMessageTheServiceNeverHadIsDeletedLocallyWithoutARequest) {

@@ -9,8 +9,7 @@
 #include "app/app.hpp"
 #include "app/frame_steps.hpp"
 #include "app/message_menu_step.hpp"
-#include "sent_commands.hpp"
-#include "style/theme.hpp"
+#include "app_harness.hpp"
 
 namespace {
 
@@ -23,11 +22,10 @@ using kestrava::content::ChatAction;
 using kestrava::hosts::MessageMenuChoice;
 using kestrava::hosts::MessageMenuRow;
 
-class MessageMenuHost : public ::testing::Test {
+class MessageMenuHost : public kestrava::testing::AppHarness {
 public:
     MessageMenuHost() {
-        auto [sink, receiver] = backend::event_queue(nullptr);
-        app_ = std::make_unique<App>(backend::CommandSender(commands_), std::move(receiver), kestrava::AppOptions{});
+        start({}, true);
         Channel channel;
         channel.id = Id(10);
         channel.guild_id = Id(1);
@@ -46,9 +44,6 @@ public:
         kestrava::app::carry_out_message_menu(*app_, *app_->store().message(Id(10), Id(id)), choice, {50, 60},
                                               std::nullopt);
     }
-
-    std::shared_ptr<backend::CommandQueue> commands_ = std::make_shared<backend::CommandQueue>();
-    std::unique_ptr<App> app_;
 };
 
 TEST_F(MessageMenuHost, RowsBecomeTheActionsOfTheChat) {
@@ -71,9 +66,9 @@ TEST_F(MessageMenuHost, PinAsksFirstMarkUnreadIsSentAPendingDeleteGoesAtOnce) {
     EXPECT_TRUE(app_->message_confirm()->pin);
 
     choose(100, {MessageMenuRow::mark_unread, {}});
-    const auto sent = kestrava::testing::take_sent(*commands_);
-    ASSERT_EQ(sent.size(), 1u);
-    const auto& unread = std::get<backend::Command::MarkUnread>(sent[0].value);
+    const auto commands = sent();
+    ASSERT_EQ(commands.size(), 1u);
+    const auto& unread = std::get<backend::Command::MarkUnread>(commands[0].value);
     EXPECT_EQ(unread.message_id, Id(100));
 
     choose(101, {MessageMenuRow::delete_message, {}});
@@ -83,9 +78,7 @@ TEST_F(MessageMenuHost, PinAsksFirstMarkUnreadIsSentAPendingDeleteGoesAtOnce) {
 TEST_F(MessageMenuHost, MenuClosesWhenItsMessageLeavesTheStore) {
     app_->message_actions().message_menu = kestrava::content::MessageMenu{Id(10), Id(100), {5, 5}, 1};
     app_->store().remove_message(Id(10), Id(100));
-    const auto theme = kestrava::style::Theme::from_name("dark");
-    const auto view = app_->store().begin_frame();
-    kestrava::app::message_menu_step(*app_, {.theme = theme, .view = view});
+    step(kestrava::app::message_menu_step);
     EXPECT_FALSE(app_->message_actions().message_menu);
 }
 

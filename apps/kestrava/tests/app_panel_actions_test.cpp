@@ -4,11 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "app/app.hpp"
-#include "login/tests/recording_host.hpp"
-#include "sent_commands.hpp"
+#include "app_harness.hpp"
 #include "app/panel_actions.hpp"
 #include "discord/model/profile.hpp"
 #include "discord/settings_proto/frecency.hpp"
@@ -62,26 +63,16 @@ TEST(DirectMessageNonce, ServiceMillisecondsAboveTheRecipientsLowBits) {
     EXPECT_EQ(app::direct_message_nonce(system_clock::time_point(milliseconds(1000)), Id(7)), "7");
 }
 
-class Actions : public ::testing::Test {
+class Actions : public kestrava::testing::AppHarness {
 public:
     void start(bool demo) {
-        auto [sink, receiver] = backend::event_queue(nullptr);
-        sink_ = std::make_unique<backend::EventSink>(sink.for_session(0));
         kestrava::AppOptions options;
         options.demo = demo;
-        app_ = std::make_unique<App>(backend::CommandSender(commands_), std::move(receiver), std::move(options));
+        AppHarness::start(std::move(options), true);
         commands_->drain();
     }
-    std::vector<Command> sent() { return kestrava::testing::take_sent(*commands_); }
     // The backend's answer to a keyed request, taken in by a frame.
-    void sink_done(std::string key) {
-        sink_->send({backend::Event::RequestDone{.key = std::move(key), .result = boost::json::value("saved")}});
-        app_->update(host_);
-    }
-    std::shared_ptr<backend::CommandQueue> commands_ = std::make_shared<backend::CommandQueue>();
-    std::unique_ptr<backend::EventSink> sink_;
-    std::unique_ptr<App> app_;
-    kestrava::login::testing::RecordingHost host_;
+    void sink_done(std::string key) { answer(std::move(key), boost::json::value("saved")); }
 };
 
 TEST_F(Actions, AnInviteGoesToTheUserAsADirectMessageOrFailsAsAToast) {
@@ -224,6 +215,43 @@ TEST_F(Actions, AProfileEffectIsTheServerProfilesFirstAndItsConfigurationIsAsked
     EXPECT_EQ(user_effect.key, "effect:11");
     EXPECT_TRUE(user_effect.path.starts_with("/collectibles-products/11?locale=")) << user_effect.path;
     EXPECT_EQ(std::get<Command::Request>(commands[1].value).key, "effect:22");
+}
+
+// A server page selects its server, remembers the channel current then, closes
+// the server menus and asks for what the page shows unless it is stored.
+TEST_F(Actions, AServerPageOpensOnItsServerAndAsksOnlyForWhatIsNotStored) {
+    start(false);
+    const auto keys_and_paths = [&] {
+        std::vector<std::pair<std::string, std::string>> out;
+        for (auto& command : sent())
+            if (const auto* request = std::get_if<Command::Request>(&command.value)) {
+                EXPECT_EQ(request->method, backend::HttpMethod::get);
+                out.emplace_back(request->key, request->path);
+            }
+        return out;
+    };
+    using Requests = std::vector<std::pair<std::string, std::string>>;
+    app_->nav_panels().guild_menu = kestrava::nav::OpenMenu{Id(5), {0, 0}, 1};
+    app_->request_guild_boost_data(Id(5), 2);
+    EXPECT_EQ(app_->place().guild, Id(5));
+    ASSERT_TRUE(app_->shell_layout().server_page);
+    const auto& page = *app_->shell_layout().server_page;
+    EXPECT_EQ(std::tuple(page.guild, page.kind, page.channel), std::tuple(Id(5), std::uint8_t{2}, std::optional<Id>{}));
+    EXPECT_FALSE(app_->nav_panels().guild_menu);
+    EXPECT_EQ(keys_and_paths(), (Requests{{"gp:shop:5", "/guilds/5/products"}}));
+    sink_done("gp:shop:5");
+    app_->request_guild_boost_data(Id(5), 2);
+    EXPECT_TRUE(keys_and_paths().empty()) << "the stored products are shown again";
+
+    const Requests boosts{
+        {"gp:boosts:5", "/guilds/5/premium/subscriptions?include_ended=true"},
+        {"gp:boost-unlocked:5", "/guilds/5/powerups?include_ends_at=true"},
+        {"gp:boost-catalog:5", "/store/published-listings/skus?application_id=1340102344645283891&guild_id=5"}};
+    app_->request_guild_boost_data(Id(5), 1);
+    EXPECT_EQ(keys_and_paths(), boosts);
+    app_->request_guild_boost_data(Id(5), 1);
+    EXPECT_EQ(keys_and_paths(), (Requests{boosts[0], boosts[1]})) << "only the catalogue waits for its answer";
+    EXPECT_EQ(app_->shell_layout().server_page->kind, 1u);
 }
 
 }  // namespace

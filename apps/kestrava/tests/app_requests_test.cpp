@@ -10,8 +10,7 @@
 #include <boost/json/parse.hpp>
 
 #include "app/app.hpp"
-#include "login/tests/recording_host.hpp"
-#include "sent_commands.hpp"
+#include "app_harness.hpp"
 
 namespace {
 
@@ -22,27 +21,13 @@ using backend::Event;
 using backend::HttpMethod;
 using kestrava::App;
 
-class Requests : public ::testing::Test {
+class Requests : public kestrava::testing::AppHarness {
 public:
     Requests() {
-        auto [sink, receiver] = backend::event_queue(nullptr);
-        sink_ = std::make_unique<backend::EventSink>(sink.for_session(0));
-        kestrava::AppOptions options;
-        options.now = [this] { return now_; };
-        app_ = std::make_unique<App>(backend::CommandSender(commands_), std::move(receiver), std::move(options));
-    }
-    std::vector<Command> sent() { return kestrava::testing::take_sent(*commands_); }
-    void answer(std::string key, kestrava::app::RequestResult result) {
-        sink_->send({Event::RequestDone{.key = std::move(key), .result = std::move(result)}});
-        app_->update(host_);
+        now_ = {};
+        start();
     }
     static kestrava::app::RequestResult failure() { return std::unexpected(backend::Error::local("refused")); }
-
-    kestrava::MonotonicTime now_{};
-    std::shared_ptr<backend::CommandQueue> commands_ = std::make_shared<backend::CommandQueue>();
-    std::unique_ptr<backend::EventSink> sink_;
-    std::unique_ptr<App> app_;
-    kestrava::login::testing::RecordingHost host_;
 };
 
 TEST_F(Requests, StartingDropsTheOldAnswerAndSendsOneCommandPerStart) {

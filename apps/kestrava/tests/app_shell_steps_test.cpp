@@ -5,17 +5,19 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include <boost/json/parse.hpp>
 
 #include "app/app.hpp"
+#include "app/expression_host.hpp"
+#include "app/navigation_panels.hpp"
 #include "app/frame_steps.hpp"
+#include "app_harness.hpp"
 #include "discord/settings_proto/frecency.hpp"
 #include "i18n/i18n.hpp"
-#include "login/tests/recording_host.hpp"
-#include "sent_commands.hpp"
-#include "style/theme.hpp"
 
 namespace {
 
@@ -25,40 +27,16 @@ using backend::Command;
 using backend::Event;
 using backend::HttpMethod;
 
-class ShellSteps : public ::testing::Test {
+class ShellSteps : public kestrava::testing::AppHarness {
 public:
     ShellSteps() {
-        auto [sink, receiver] = backend::event_queue(nullptr);
-        sink_ = std::make_unique<backend::EventSink>(sink.for_session(0));
-        kestrava::AppOptions options;
-        options.now = [this] { return now_; };
-        app_ = std::make_unique<kestrava::App>(backend::CommandSender(commands_), std::move(receiver),
-                                               std::move(options));
+        now_ = {};
+        start();
         kestrava::i18n::set_language("xx");  // English keys
         app_->prefs().experiments.emoji_sync = true;
         app_->expression_sync().state.frecency.emplace().data_version = 3;
     }
-    std::vector<Command::Request> sent_requests() {
-        std::vector<Command::Request> out;
-        for (auto& command : kestrava::testing::take_sent(*commands_))
-            if (auto* request = std::get_if<Command::Request>(&command.value)) out.push_back(std::move(*request));
-        return out;
-    }
-    void step(void (*run)(kestrava::App&, const kestrava::app::FrameSteps&) = kestrava::app::emoji_sync_step) {
-        const auto theme = kestrava::style::Theme::from_name("dark");
-        const auto view = app_->store().begin_frame();
-        run(*app_, {.theme = theme, .view = view});
-    }
-    void answer(std::string key, kestrava::app::RequestResult result) {
-        sink_->send({Event::RequestDone{.key = std::move(key), .result = std::move(result)}});
-        app_->update(host_);
-    }
-
-    kestrava::MonotonicTime now_{};
-    std::shared_ptr<backend::CommandQueue> commands_ = std::make_shared<backend::CommandQueue>();
-    std::unique_ptr<backend::EventSink> sink_;
-    std::unique_ptr<kestrava::App> app_;
-    kestrava::login::testing::RecordingHost host_;
+    void step(Step run = kestrava::app::emoji_sync_step) { AppHarness::step(run); }
 };
 
 TEST_F(ShellSteps, AReactionIsFetchedForThenPatchedThirtySecondsLater) {
@@ -106,6 +84,42 @@ TEST_F(ShellSteps, TwoVotesFailingInOneFrameAreBothReported) {
     EXPECT_EQ(app_->toasts()[1].text, "Couldn't vote: expired");
     EXPECT_NE(app_->store().channels.find(discord::model::Id(77)), app_->store().channels.end()) << "the thread is stored";
     EXPECT_EQ(app_->result("poll:vote:30"), nullptr);
+}
+
+// The GIF search goes out once per pause in typing, from its own step ahead
+// of the picker.
+TEST_F(ShellSteps, TheGifSearchGoesOutOncePerPauseInTyping) {
+    const auto loads = [&] {
+        std::vector<std::optional<std::string>> out;
+        for (auto& command : sent())
+            if (auto* load = std::get_if<Command::LoadTrendingGifs>(&command.value)) out.push_back(load->query);
+        return out;
+    };
+    auto& gifs = app_->expression_host().gifs.emplace();
+    gifs.search.loaded(true);  // the tab has loaded once
+    gifs.search.edit(" crab ", now_);
+    now_ += 100ms;
+    step(kestrava::app::expression_requests_step);
+    EXPECT_TRUE(loads().empty()) << "still typing";
+    now_ += 300ms;
+    step(kestrava::app::expression_requests_step);
+    EXPECT_EQ(loads(), std::vector<std::optional<std::string>>{"crab"});
+    gifs.search.edit("crab", now_);
+    now_ += 1s;
+    step(kestrava::app::expression_requests_step);
+    EXPECT_TRUE(loads().empty()) << "the same search again";
+}
+
+// A conversation pin's answer is taken by the direct-message menu's step, once.
+TEST_F(ShellSteps, AFailedConversationPinIsReportedByTheDirectMessageMenuStep) {
+    answer("dm-pin", std::unexpected(backend::Error::local("Missing Access")));
+    kestrava::app::finish_navigation_frame(*app_);
+    EXPECT_TRUE(app_->toasts().empty()) << "not at the end of the frame";
+    step(kestrava::app::dm_menu_step);
+    step(kestrava::app::dm_menu_step);
+    ASSERT_EQ(app_->toasts().size(), 1u);
+    EXPECT_EQ(app_->toasts()[0].text, "Couldn't save the pin: Missing Access");
+    EXPECT_TRUE(app_->toasts()[0].is_error);
 }
 
 }  // namespace

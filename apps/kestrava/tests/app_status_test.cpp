@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/app.hpp"
-#include "sent_commands.hpp"
+#include "app_harness.hpp"
 
 namespace {
 
@@ -13,22 +13,15 @@ namespace backend = kestrava::backend;
 using backend::Command;
 using kestrava::CustomStatus;
 
-class OwnStatus : public ::testing::Test {
+class OwnStatus : public kestrava::testing::AppHarness {
 public:
-    OwnStatus() {
-        auto [sink, receiver] = backend::event_queue(nullptr);
-        app_ = std::make_unique<kestrava::App>(backend::CommandSender(commands_), std::move(receiver),
-                                               kestrava::AppOptions{});
-    }
+    OwnStatus() { start({}, true); }
     std::vector<Command::SaveStatus> saved() {
         std::vector<Command::SaveStatus> out;
-        for (auto& command : kestrava::testing::take_sent(*commands_))
+        for (auto& command : sent())
             if (auto* save = std::get_if<Command::SaveStatus>(&command.value)) out.push_back(std::move(*save));
         return out;
     }
-
-    std::shared_ptr<backend::CommandQueue> commands_ = std::make_shared<backend::CommandQueue>();
-    std::unique_ptr<kestrava::App> app_;
 };
 
 TEST_F(OwnStatus, SettingItShowsItAtOnceAndSavesItWithTheEmoji) {
@@ -65,14 +58,16 @@ TEST_F(OwnStatus, ClearingSendsNoCustomStatusAndTheEditorOpensWithTheCurrentText
 
 namespace {
 
-TEST(FriendChanges, AFinishedChangeLeavesTheQueueSoTheUserCanBeChangedAgain) {
-    auto queue = std::make_shared<kestrava::backend::CommandQueue>();
-    auto [sink, receiver] = kestrava::backend::event_queue(nullptr);
-    kestrava::App app(kestrava::backend::CommandSender(queue), std::move(receiver), kestrava::AppOptions{});
-    app.pending_friend_changes().insert(kestrava::Id(5));
+class FriendChanges : public kestrava::testing::AppHarness {
+public:
+    FriendChanges() { start({}, true); }
+};
+
+TEST_F(FriendChanges, AFinishedChangeLeavesTheQueueSoTheUserCanBeChangedAgain) {
+    app_->pending_friend_changes().insert(kestrava::Id(5));
     kestrava::backend::Event done{kestrava::backend::Event::FriendChangeDone{kestrava::Id(5)}};
-    app.handle_backend_event(done);
-    EXPECT_FALSE(app.pending_friend_changes().contains(kestrava::Id(5)));
+    app_->handle_backend_event(done);
+    EXPECT_FALSE(app_->pending_friend_changes().contains(kestrava::Id(5)));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/app.hpp"
+#include "app_harness.hpp"
 #include "i18n/i18n.hpp"
 #include "app/navigation_panels.hpp"
 #include "discord/settings_proto/raw_settings.hpp"
@@ -22,23 +23,13 @@ using backend::Event;
 using discord::model::Id;
 using kestrava::App;
 
-class RecordingHost final : public kestrava::FrameHost {
-public:
-    void request_repaint(std::chrono::milliseconds) override {}
-    void lay_out(App&, const kestrava::StoreView&) override {}
-    bool had_input() const override { return false; }
-    bool minimized() const override { return false; }
-};
-
-class NavigationActions : public ::testing::Test {
+class NavigationActions : public kestrava::testing::AppHarness {
 protected:
     NavigationActions() {
         kestrava::i18n::set_language("en-US");  // the toasts are compared in English
-        auto [sink, receiver] = backend::event_queue(nullptr);
-        sink_ = std::make_unique<backend::EventSink>(sink.for_session(1));
         kestrava::AppOptions options;
         options.account = {.user_id = Id(7), .token = "t"};
-        app_ = std::make_unique<App>(backend::CommandSender(commands_), std::move(receiver), std::move(options));
+        start(std::move(options), true, 1);
         auto& store = app_->store();
         store.me = discord::model::User{};
         store.me->id = Id(7);
@@ -61,22 +52,13 @@ protected:
         app_->store().channels.emplace(channel.id, channel);
         app_->store().guilds.at(Id(5)).channel_ids.push_back(channel.id);
     }
-    std::vector<Command> sent() {
-        std::vector<Command> out;
-        for (auto& c : commands_->drain().items) out.push_back(std::move(c));
-        return out;
-    }
+    // The backend's answer, taken in by the next update.
     void answer(std::string key, std::optional<std::string> error) {
         if (error)
             sink_->send({Event::RequestDone{.key = std::move(key), .result = std::unexpected(backend::Error::local(*error))}});
         else
             sink_->send({Event::RequestDone{.key = std::move(key), .result = boost::json::value(nullptr)}});
     }
-
-    std::shared_ptr<backend::CommandQueue> commands_ = std::make_shared<backend::CommandQueue>();
-    std::unique_ptr<backend::EventSink> sink_;
-    std::unique_ptr<App> app_;
-    RecordingHost host_;
 };
 
 TEST_F(NavigationActions, TwoHundredFiftyUnreadChannelsReachTheServiceInThreeRequests) {

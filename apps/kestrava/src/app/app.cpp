@@ -467,7 +467,11 @@ void App::take_in_events() {
 void App::schedule_fallback_repaint(FrameHost& host) const {
     bool typing = false;
     for (const auto& [channel, entries] : store_.typing) typing = typing || !entries.empty();
-    host.request_repaint(repaint_delay(shell::fallback_interval({.toasts = !toasts_.empty(), .typing = typing})));
+    host.request_repaint(repaint_delay(shell::fallback_interval({.toasts = !toasts_.empty(),
+                                                                 .typing = typing,
+                                                                 .in_call = shell_layout_.call.has_value(),
+                                                                 .own_stream = call_hosts_.own_stream.has_value(),
+                                                                 .watching_streams = !call_hosts_.watched_streams.empty()})));
 }
 
 void App::housekeep_memory(FrameHost& host, bool trim) {
@@ -488,7 +492,10 @@ void App::housekeep_memory(FrameHost& host, bool trim) {
 void App::publish_idle_signals(const FrameHost& host) const {
     shell::publish_idle_signals(diagnostics::idle_signals(), {.had_input = host.had_input(),
                                                               .secs_since_start = app::secs_since_start(),
-                                                              .minimized = host.minimized()});
+                                                              .minimized = host.minimized(),
+                                                              .in_call = shell_layout_.call.has_value(),
+                                                              .own_stream = call_hosts_.own_stream.has_value(),
+                                                              .watching_streams = !call_hosts_.watched_streams.empty()});
 }
 
 void App::report_performance(shell::Instant now) {

@@ -433,6 +433,11 @@ public:
     hosts::ExpressionSync& expression_sync() { return expression_sync_; }
     // The server's most used emoji, asked once (not in the demo world).
     void request_top_emojis(Id guild);
+    // Opens a server page in the main area (kind 0 members, 1 boosts, 2 the
+    // server shop): the server made current, the page recorded with the
+    // channel current then, the server menus closed and the page's requests
+    // started (a stored answer is shown again without a new request).
+    void request_guild_boost_data(Id guild, std::uint8_t kind);
     // The composer's GIF, sticker and emoji buttons: opens the expression
     // picker on `tab` for the channel, switches its tab, or closes it when
     // that tab is shown there already. The anchor is the composer's top-right

@@ -36,6 +36,27 @@ void App::request_top_emojis(Id guild) {
     request_once(key, "/guilds/" + std::to_string(guild.get()) + "/top-emojis");
 }
 
+void App::request_guild_boost_data(Id guild, std::uint8_t kind) {
+    if (place().guild != guild) select_guild(guild);
+    shell_layout_.server_page = app::ServerPage{.guild = guild, .kind = kind, .channel = place().channel};
+    nav_panels_.guild_menu.reset();
+    nav_panels_.header_menu.reset();
+    const std::string id = guild.to_string();
+    const auto unless_stored = [&](std::string key, std::string path) {
+        if (!result(key)) start_request(key, backend::HttpMethod::get, std::move(path));
+    };
+    switch (kind) {
+    case 1:
+        unless_stored("gp:boosts:" + id, "/guilds/" + id + "/premium/subscriptions?include_ended=true");
+        unless_stored("gp:boost-unlocked:" + id, "/guilds/" + id + "/powerups?include_ends_at=true");
+        request_once("gp:boost-catalog:" + id,
+                     "/store/published-listings/skus?application_id=1340102344645283891&guild_id=" + id);
+        break;
+    case 2: unless_stored("gp:shop:" + id, "/guilds/" + id + "/products"); break;
+    default: break;  // members: there is no members page to search for yet
+    }
+}
+
 std::string App::direct_message_nonce(Id recipient) const {
     return app::direct_message_nonce(store_.clocks.utc(), recipient);
 }

@@ -432,9 +432,10 @@ void run_reaction_picker(App& app) {
 
 }  // namespace
 
+void expression_requests_step(App& app, const FrameSteps&) { gif_search_debounce(app); }
+
 void expression_picker_step(App& app, const FrameSteps&) {
     auto& state = app.expression_host();
-    gif_search_debounce(app);
     if (state.picker) run_picker(app);
     if (app.message_actions().reaction_picker) run_reaction_picker(app);
     // The composer records these again while it is drawn.

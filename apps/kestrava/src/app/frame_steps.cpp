@@ -2,9 +2,11 @@
 #include "app/navigation_panels.hpp"
 
 #include <imgui/imgui.h>
+#include <imgui/imgui_internal.h>
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "app/app.hpp"
 #include "i18n/i18n.hpp"
@@ -20,8 +22,10 @@
 #include "profile_hosts/remove_friend.hpp"
 #include "app/call_hosts.hpp"
 #include "app/forward_and_friends.hpp"
+#include "app/inline_video.hpp"
 #include "app/profile_steps.hpp"
 #include "app/shared_ops.hpp"
+#include "content/message_view.hpp"
 #include "switcher/forward_body.hpp"
 #include "switcher/forward_dialog.hpp"
 #include "switcher/host.hpp"
@@ -32,8 +36,9 @@
 
 namespace kestrava::app {
 
-// Steps whose states and dialogs come with their own panels; each fills its
-// body when they land.
+// The stranger's request, over-long message and update restart dialogs: no
+// part of the program opens them yet (the composer shows its length notice
+// itself), so the step has nothing to show.
 void small_confirmations_step(App&, const FrameSteps&) {}
 bool widgets_ready() { return ui::has_context(); }
 
@@ -41,21 +46,57 @@ void context_menus_step(App& app, const FrameSteps& frame) {
     message_menu_step(app, frame);
     navigation_menus_step(app, frame.view);
 }
-void dm_menu_step(App&, const FrameSteps&) {}
+void dm_menu_step(App& app, const FrameSteps& frame) { direct_message_menu_step(app, frame.view); }
 void poll_and_schedule_step(App& app, const FrameSteps& frame) {
     poll_dialog_step(app, frame);
     schedule_dialog_step(app, frame);
 }
-void expression_requests_step(App&, const FrameSteps&) {}
+// The composer draws its command and suggestion pop-ups itself, right above
+// its box, within the main area.
 void composer_popups_step(App&, const FrameSteps&) {}
 void streams_and_settings_step(App& app, const FrameSteps& frame) {
     share_picker_step(app, frame);
     stream_views_step(app, frame);
 }
 
-void server_panels_step(App&, const FrameSteps&) {}
+void server_panels_step(App& app, const FrameSteps& frame) { server_dialogs_step(app, frame.view); }
+// No badges page yet: the account menu offers no badges.
 void badges_step(App&, const FrameSteps&) {}
-void fullscreen_video_step(App&, const FrameSteps&) {}
+void fullscreen_video_step(App& app, const FrameSteps& frame) {
+    auto& video = app.inline_video();
+    if (!video.full_window()) return;
+    // Escape leaves full screen; the video plays on inline.
+    if (ui::escape_pressed()) {
+        video.toggle_full_window();
+        return;
+    }
+    if (!widgets_ready()) return;
+    const auto status = video.status();
+    if (!status) return;
+    const ImVec2 size = ImGui::GetIO().DisplaySize;
+    std::vector<content::ChatAction> actions;
+    const ui::Palette palette = window::ui_palette(frame.theme);
+    content::MessageView view{.palette = palette,
+                              .store = frame.view.store(),
+                              .state = app.message_actions(),
+                              .actions = actions,
+                              .player = &*status};
+    ImGui::SetNextWindowPos({0, 0});
+    ImGui::SetNextWindowSize(size);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0);
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, IM_COL32(0, 0, 0, 255));
+    constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
+                                        ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoScrollWithMouse;
+    if (ImGui::Begin("##fullscreen_video", nullptr, kFlags)) {
+        ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+        content::full_window_video(view, size.x, size.y);
+    }
+    ImGui::End();
+    ImGui::PopStyleColor();
+    ImGui::PopStyleVar(2);
+    if (!actions.empty()) app.carry_out(std::move(actions));
+}
 
 void account_menu_step(App& app, const FrameSteps& frame) {
     auto& state = app.account_menu();

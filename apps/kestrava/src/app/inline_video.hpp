@@ -25,6 +25,7 @@ public:
     void seek(const std::string& url, float fraction);
     void toggle_mute() { muted_ = !muted_; }
     void toggle_full_window() { full_window_ = player_ && !full_window_; }
+    bool full_window() const { return full_window_; }
     void stop();
     std::optional<content::PlayerStatus> status() const;
 

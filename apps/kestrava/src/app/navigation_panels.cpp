@@ -129,12 +129,16 @@ void show_menus(App& app, const StoreView& view) {
         if (auto action = show_menu(panels.channel_menu, "channel_menu", entries))
             chosen.channel_choice = std::pair{id, std::move(*action)};
     }
-    if (panels.dm_menu) {
-        const Id id = panels.dm_menu->id;
-        chosen.dm_menu_at = panels.dm_menu->position;
-        if (auto action = show_menu(panels.dm_menu, "dm_menu", nav::dm_menu_entries(view.store(), id), nav::kDmMenuWidth))
-            chosen.dm_choice = std::pair{id, std::move(*action)};
-    }
+}
+
+void show_dm_menu(App& app, const StoreView& view) {
+    auto& panels = app.nav_panels();
+    if (!panels.dm_menu) return;
+    nav::NavActions& chosen = panels.frame;
+    const Id id = panels.dm_menu->id;
+    chosen.dm_menu_at = panels.dm_menu->position;
+    if (auto action = show_menu(panels.dm_menu, "dm_menu", nav::dm_menu_entries(view.store(), id), nav::kDmMenuWidth))
+        chosen.dm_choice = std::pair{id, std::move(*action)};
 }
 
 void copy_to_clipboard(App& app, const std::string& text, std::string_view toast) {
@@ -832,12 +836,23 @@ void navigation_menus_step(App& app, const StoreView& view) {
     const style::Theme theme = style::current_theme();
     const auto frame = nav_frame(app, view, theme, 58.0f);
     nav::draw_guild_dialog(frame, app.nav_panels(), app.nav_panels().frame, guild_dialog_inputs(app));
-    const auto* affinities = app.result(nav::kAffinitiesKey);
-    nav::draw_server_dialogs(frame, app.nav_panels(), app.nav_panels().frame,
-                             affinities && affinities->has_value() ? &**affinities : nullptr);
     events_popup_housekeeping(app);
     take_event_create_result(app);
     nav::draw_events_popup(frame, app.nav_panels(), app.nav_panels().frame, events_popup_inputs(app));
+}
+
+void direct_message_menu_step(App& app, const StoreView& view) {
+    take_pin_result(app);
+    if (ui::has_context()) show_dm_menu(app, view);
+}
+
+void server_dialogs_step(App& app, const StoreView& view) {
+    if (!ui::has_context()) return;
+    const style::Theme theme = style::current_theme();
+    const auto frame = nav_frame(app, view, theme, 58.0f);
+    const auto* affinities = app.result(nav::kAffinitiesKey);
+    nav::draw_server_dialogs(frame, app.nav_panels(), app.nav_panels().frame,
+                             affinities && affinities->has_value() ? &**affinities : nullptr);
 }
 
 void finish_navigation_frame(App& app) {
@@ -864,7 +879,6 @@ void finish_navigation_frame(App& app) {
     if (actions.dm_choice) run_dm_action(app, actions.dm_choice->first, actions.dm_choice->second, actions.dm_menu_at);
     take_move_result(app);
     take_dialog_results(app);
-    take_pin_result(app);
     take_close_dm_result(app);
     take_reorder_result(app);
     if (actions.rail_move)

@@ -12,8 +12,12 @@ namespace kestrava::app {
 
 // Plugs the rail and the list column into the layout's slots.
 void plug_navigation_panels(App& app);
-// The server, channel and direct-message menus and the open server dialog.
+// The server and channel menus, their dialogs and the events pop-up.
 void navigation_menus_step(App& app, const StoreView& view);
+// The answer of a conversation's pin, then the direct-message menu.
+void direct_message_menu_step(App& app, const StoreView& view);
+// The invite dialog and the server-level dialogs (create, delete, leave).
+void server_dialogs_step(App& app, const StoreView& view);
 // After the frame: what the panels, menus and dialogs asked for.
 void finish_navigation_frame(App& app);
 

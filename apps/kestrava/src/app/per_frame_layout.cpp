@@ -214,6 +214,8 @@ void per_frame_layout(App& app, const StoreView& view, const Rect& window, const
         .current_guild = as_number(app.place().guild),
         .current_channel = as_number(app.place().channel),
     });
+    // A page the selection has moved away from is closed before the column is drawn.
+    if (!page_applies) state.server_page.reset();
 
     {
         StepTimer timer(app, "servers");

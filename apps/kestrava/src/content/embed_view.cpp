@@ -580,6 +580,13 @@ bool music_card(MessageView& view, const discord::model::Message& message, const
 
 }  // namespace
 
+void full_window_video(MessageView& view, float width, float height) {
+    if (!view.player) return;
+    ImGui::PushID("full_window_video");
+    video_tile(view, view.player->url, std::nullopt, {width, height}, 0);
+    ImGui::PopID();
+}
+
 void show_embeds(MessageView& view, const discord::model::Message& message) {
     if (message.embeds.empty()) return;
     if (!view.player && view.state.inline_video) view.player = &*view.state.inline_video;

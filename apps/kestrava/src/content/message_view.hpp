@@ -31,5 +31,8 @@ void show_embeds(MessageView& view, const discord::model::Message& message);
 // One top-level component of a bot message, its children drawn within.
 void show_component(MessageView& view, const discord::model::Message& message,
                     const discord::model::Component& component);
+// The playing video over an area of `width` × `height` from the cursor: its
+// picture fitted and centred, with the tile's control bar; nothing without a player.
+void full_window_video(MessageView& view, float width, float height);
 
 }  // namespace kestrava::content

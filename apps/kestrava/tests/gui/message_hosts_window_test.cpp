@@ -15,6 +15,7 @@
 
 #include "app/app.hpp"
 #include "app/conversation_steps.hpp"
+#include "app/inline_video.hpp"
 #include "content/modal_open.hpp"
 #include "window/run_window.hpp"
 #include "window/window.hpp"
@@ -224,6 +225,18 @@ TEST(MessageHostsWindow, MentionsInboxFromTheTitleBar) {
                            },
                            .frames = 16}));
     EXPECT_TRUE(loaded) << "the demo answers with its mentions";
+}
+
+TEST(MessageHostsWindow, InlineVideoInFullScreen) {
+    bool full = false;
+    EXPECT_TRUE(run_scene({.picture = "kestrava-fullscreen-video",
+                           .open = [](App& app) {
+                               // No playback layer in tests: the player shows its notice, over the whole window.
+                               app.inline_video().toggle("https://cdn.example/clip.mp4", [] {});
+                               app.inline_video().toggle_full_window();
+                           },
+                           .check = [&](App& app) { full = app.inline_video().full_window(); }}));
+    EXPECT_TRUE(full) << "it stays until Escape or its own button";
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Start-up's saved login, the server file and "--logout-all" against the fake service.
 #include <gtest/gtest.h>
 
+#include "discord/gateway/tests/log_capture.hpp"
 #include "discord/http/server_base.hpp"
+#include "login/token_id.hpp"
 #include "login/saved_login.hpp"
 #include "login/server_file.hpp"
 #include "login/tests/memory_store.hpp"
@@ -95,6 +97,31 @@ TEST_F(SavedLogins, StartUpUsesTheActiveTokenOnlyAtItsOwnServer) {
     store.entries.clear();
     EXPECT_EQ(kestrava::login::connect_saved_login(false, dir.path(), store).token, std::nullopt);
     EXPECT_EQ(kestrava::login::connect_saved_login(true, dir.path(), store).accounts, Saved{});
+}
+
+// The start line names the login by its tag; a demo start reads and applies nothing.
+TEST_F(SavedLogins, TheStartLineCarriesTheTagNeverTheTokenAndADemoStartTouchesNothing) {
+    Accounts accounts(dir.path(), store);
+    Saved saved;
+    const std::string token = token_for(1, "secret-part");
+    accounts.store_login(saved, Id(1), token, "https://a.example");
+    write_server("https://a.example/");
+    {
+        gateway_test::LogCapture log;
+        EXPECT_EQ(kestrava::login::connect_saved_login(false, dir.path(), store).token, token);
+        const std::string tag = kestrava::accounts::token_tag(token);
+        EXPECT_EQ(tag.size(), 8u);
+        EXPECT_EQ(tag.find_first_not_of("0123456789abcdef"), std::string::npos) << tag;
+        EXPECT_NE(log.text().find("login: connecting with the saved login " + tag), std::string::npos) << log.text();
+        EXPECT_EQ(log.text().find("secret-part"), std::string::npos) << "the token itself never";
+    }
+
+    discord::server::set("https://elsewhere.example");
+    const auto demo = kestrava::login::connect_saved_login(true, dir.path(), store);
+    EXPECT_EQ(discord::server::base(), "https://elsewhere.example") << "the server file is not applied";
+    EXPECT_EQ(demo.accounts, Saved{});
+    EXPECT_FALSE(demo.user_id);
+    EXPECT_FALSE(demo.token);
 }
 
 TEST_F(SavedLogins, LogoutAllEndsEachLoginAtItsOwnBaseAndForgetsThem) {
