@@ -101,7 +101,7 @@ TEST_F(NavigationMenuActions, MutingACategoryCollapsesItAndMutingAChannelDoesNot
 // that do not exist yet: the action must neither send anything nor report a
 // success.
 TEST_F(NavigationMenuActions, ActionsWithoutTheirWindowsSendNothingAndClaimNothing) {
-    for (const auto action : {nav::MenuAction::settings_page("ROLES"), nav::MenuAction::of(nav::MenuAction::open_settings),
+    for (const auto& action : {nav::MenuAction::settings_page("ROLES"), nav::MenuAction::of(nav::MenuAction::open_settings),
                               nav::MenuAction::of(nav::MenuAction::open_insights),
                               nav::MenuAction::of(nav::MenuAction::edit_server_profile),
                               nav::MenuAction::of(nav::MenuAction::boosts)}) {

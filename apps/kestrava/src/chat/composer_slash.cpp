@@ -113,7 +113,7 @@ std::vector<content::OptionItem> role_choices(const Store& store, Id guild_id) {
 
 CommandFormButtons command_form_bar(CommandForm& form, const Store& store, const ui::Palette& palette, float width) {
     CommandFormButtons buttons;
-    const hosts::CommandEntry entry{form.selection.section, form.selection.path, form.selection.command};
+    const hosts::CommandEntry entry{form.selection.section, form.selection.path, form.selection.command, std::nullopt};
     const content::CommandEntry drawn = drawn_entry(entry);
     const auto channel = store.channels.find(form.channel);
     const std::optional<Id> guild = channel != store.channels.end() ? channel->second.guild_id : std::nullopt;

@@ -46,7 +46,7 @@ bool is_alias(const CommandEntry& entry) {
 std::vector<CommandEntry> builtin_commands() {
     std::vector<CommandEntry> out;
     const auto add = [&](std::string_view name, std::string_view description, bool required) {
-        out.push_back({"Built-in", {}, builtin(name, description, required)});
+        out.push_back({"Built-in", {}, builtin(name, description, required), std::nullopt});
     };
     add("shrug", i18n::tr("Appends ¯\\_(ツ)_/¯ to your message."), false);
     add("tableflip", i18n::tr("Appends (╯°□°)╯︵ ┻━┻ to your message."), false);

@@ -60,7 +60,8 @@ TEST(WebPlayerRequest, HandedOverOnceKeptWhileWaitingOrPlayingThenEnded) {
     hand_over_web_player(request, host);
     EXPECT_EQ(host.pending_play()->address, "https://open.spotify.com/embed/track/x") << "given once";
 
-    embed_view::PlayerFrame frame{.now = t0, .selected_channel = 77, .screen = {0, 0, 800, 600}};
+    embed_view::PlayerFrame frame{
+        .now = t0, .selected_channel = 77, .area = std::nullopt, .warm_since = std::nullopt, .screen = {0, 0, 800, 600}};
     host.frame(frame);
     end_web_player_request(request, host);
     EXPECT_TRUE(request) << "waiting for its slot";

@@ -9,7 +9,7 @@ namespace kestrava::hosts {
 namespace {
 
 CommandEntry entry(std::string source, const char* command, std::vector<std::string> path = {}) {
-    return {std::move(source), std::move(path), boost::json::parse(command)};
+    return {std::move(source), std::move(path), boost::json::parse(command), std::nullopt};
 }
 
 std::vector<std::string> names(const std::vector<CommandEntry>& list, std::string_view query) {

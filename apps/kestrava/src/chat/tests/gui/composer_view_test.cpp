@@ -286,7 +286,7 @@ TEST(ComposerWindow, TakesTheKeyboardWhenNothingElseWantsIt) {
         {"the message menu",
          [](ComposerWindow& w) { w.messages_.message_menu = content::MessageMenu{kChannel, Id(1001), {10, 10}}; }, false},
         {"the reaction picker",
-         [](ComposerWindow& w) { w.messages_.reaction_picker = content::ReactionPicker{kChannel, Id(1001), {10, 10}}; },
+         [](ComposerWindow& w) { w.messages_.reaction_picker = content::ReactionPicker{kChannel, Id(1001), {10, 10}, {}, 0}; },
          false},
         {"a message edited in another channel",
          [](ComposerWindow& w) { w.messages_.edit = content::EditState{"old text", Id(999), Id(77), false}; }, false},

@@ -512,7 +512,11 @@ TEST(MessagePieces, TheOpenStickerSavesWhereItIsDrawn) {
     gui.frame(draw);
     EXPECT_FALSE(saved) << "no pop-up is open";
     world.state.sticker_popup = content::OpenStickerPopup{
-        content::StickerPopup{.name = "Screaming", .sticker_id = message.sticker_items[0].id, .message_id = message.id}, 1};
+        content::StickerPopup{.name = "Screaming",
+                              .sticker_id = message.sticker_items[0].id,
+                              .channel_id = Id(),
+                              .message_id = message.id,
+                              .anchor = {}}, 1};
     for (const float y : {100.0f, 340.0f}) {
         top = y;
         gui.frame(draw);
