@@ -11,10 +11,10 @@
 
 #include "app/app.hpp"
 #include "app/frame_steps.hpp"
+#include "app/host_dialog.hpp"
 #include "backend/registry_tasks.hpp"
 #include "i18n/i18n.hpp"
 #include "login/gtk_file_sources.hpp"
-#include "login/manage_accounts.hpp"
 #include "text_render/paint/textures.hpp"
 #include "overlays/add_server_view.hpp"
 #include "overlays/app_directory_view.hpp"
@@ -100,7 +100,7 @@ void server_tag_step(App& app, const FrameSteps& frame) {
     if (!widgets_ready()) return;
     const ui::Palette palette = window::ui_palette(frame.theme);
     overlays::TagPromptChoice choice;
-    const bool backdrop = login::dim_dialog("tag_adopt", 712.0f, window::current_login_palette(), [&] {
+    const bool backdrop = host_dialog("tag_adopt", 712.0f, [&](float) {
         choice = overlays::tag_prompt_content(*view, slot->adopting, frame.theme, palette);
     });
     switch (overlays::settle_tag_prompt(choice, backdrop, ui::escape_pressed())) {
