@@ -8,18 +8,12 @@
 #include "chat/poll_rules.hpp"
 #include "i18n/dates.hpp"
 #include "i18n/i18n.hpp"
+#include "store/message_author.hpp"
 
 namespace kestrava::chat {
 namespace {
 
 std::int64_t rounded(double value) { return static_cast<std::int64_t>(std::llround(value)); }
-
-// The name is_system_line asks the line for: the member nick, global name or user name.
-std::string plain_author_name(const Message& message) {
-    if (message.member && message.member->nick && !message.member->nick->empty()) return *message.member->nick;
-    if (message.author.global_name && !message.author.global_name->empty()) return *message.author.global_name;
-    return message.author.username;
-}
 
 }  // namespace
 
@@ -92,7 +86,7 @@ bool is_system_line(const Message& message) {
     case kThreadCreated:
     case kPollResult:
     case kFriendAccepted: return true;
-    default: return system_line_text(message, plain_author_name(message)).has_value();
+    default: return system_line_text(message, message_author_name(message)).has_value();
     }
 }
 

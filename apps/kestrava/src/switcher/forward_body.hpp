@@ -22,10 +22,9 @@ DialogReport run_forward_dialog(ForwardState& state, const std::vector<SwitcherE
                                 const discord::model::Message* message, const style::Theme& theme,
                                 const ui::Palette& palette);
 
-// What the message preview shows: the author's server nickname, else the
-// global name, else the user name; the first 200 characters of the text, or
-// the number of attachments when there is no text.
-std::string forward_author_name(const discord::model::Message& message);
+// What the message preview shows beside the author's name
+// (`message_author_name`): the first 200 characters of the text, or the
+// number of attachments when there is no text.
 std::string forward_preview_text(const discord::model::Message& message);
 
 }  // namespace kestrava::switcher

@@ -6,6 +6,7 @@
 
 #include "i18n/i18n.hpp"
 #include "overlays/dialog_frame.hpp"
+#include "store/message_author.hpp"
 #include "switcher/field.hpp"
 #include "ui/avatar.hpp"
 #include "ui/buttons.hpp"
@@ -40,13 +41,6 @@ ui::ForwardColors colors_of(const style::Theme& theme) {
 
 bool forward_closes(const DialogReport& report, bool escape, std::string_view comment) {
     return escape || report.close || (report.pressed_outside && comment.empty());
-}
-
-std::string forward_author_name(const discord::model::Message& message) {
-    if (message.member && message.member->nick && !message.member->nick->empty()) return *message.member->nick;
-    const auto& author = message.author;
-    if (author.global_name && !author.global_name->empty()) return *author.global_name;
-    return author.username;
 }
 
 std::string forward_preview_text(const discord::model::Message& message) {
@@ -155,7 +149,7 @@ void forward_destination_rows(const std::vector<switcher::SwitcherEntry>& entrie
 
 void forward_message_preview(const discord::model::Message& message, const ForwardColors& colors) {
     const float width = available_width();
-    preview_frame({layout(switcher::forward_author_name(message), family_font("bold", 13.0f), colors.preview_title),
+    preview_frame({layout(message_author_name(message), family_font("bold", 13.0f), colors.preview_title),
                    layout(switcher::forward_preview_text(message), default_font(14.0f), colors.preview_text,
                           width - 20.0f)},
                   colors.preview_fill, width);

@@ -63,6 +63,7 @@ TEST(ForwardSends, BlankCommentSendsTheForwardAloneAndASharedProfileIsPlainText)
 
 #include "switcher/forward_body.hpp"
 #include "switcher/forward_dialog.hpp"
+#include "store/message_author.hpp"
 
 namespace kestrava::switcher {
 namespace {
@@ -97,15 +98,15 @@ TEST(ForwardPreview, TheFirst200CharactersElseTheAttachmentCountAndTheNicknameFi
     EXPECT_EQ(forward_preview_text(message), "3 attachment(s)");
 
     message.author.username = "ann";
-    EXPECT_EQ(forward_author_name(message), "ann");
+    EXPECT_EQ(message_author_name(message), "ann");
     message.author.global_name = "";
-    EXPECT_EQ(forward_author_name(message), "ann");
+    EXPECT_EQ(message_author_name(message), "ann");
     message.author.global_name = "Ann Lee";
-    EXPECT_EQ(forward_author_name(message), "Ann Lee");
+    EXPECT_EQ(message_author_name(message), "Ann Lee");
     message.member.emplace();
-    EXPECT_EQ(forward_author_name(message), "Ann Lee") << "member data without a nickname";
+    EXPECT_EQ(message_author_name(message), "Ann Lee") << "member data without a nickname";
     message.member->nick = "Annie";
-    EXPECT_EQ(forward_author_name(message), "Annie");
+    EXPECT_EQ(message_author_name(message), "Annie");
 }
 
 }  // namespace

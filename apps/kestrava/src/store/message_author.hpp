@@ -1,0 +1,18 @@
+#pragma once
+// The name a message's author goes by in plain text: the member nickname, else
+// the global name, else the user name.
+
+#include <string>
+
+#include "discord/model/message.hpp"
+
+namespace kestrava {
+
+inline std::string message_author_name(const discord::model::Message& message) {
+    if (message.member && message.member->nick && !message.member->nick->empty()) return *message.member->nick;
+    const auto& author = message.author;
+    if (author.global_name && !author.global_name->empty()) return *author.global_name;
+    return author.username;
+}
+
+}  // namespace kestrava
