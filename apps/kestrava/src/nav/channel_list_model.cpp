@@ -52,8 +52,8 @@ void toggle_collapsed(std::vector<Id>& collapsed, Id category) {
         collapsed.push_back(category);
 }
 
-std::optional<std::vector<SidebarRow>> with_open_thread(std::span<const SidebarRow> rows, const Store& store,
-                                                       Id guild_id, std::optional<Id> open_channel) {
+std::optional<InsertedRow> open_thread_row(std::span<const SidebarRow> rows, const Store& store, Id guild_id,
+                                           std::optional<Id> open_channel) {
     if (!open_channel) return std::nullopt;
     const auto thread = store.channels.find(*open_channel);
     if (thread == store.channels.end() || !discord::model::is_thread(thread->second.type) ||
@@ -71,13 +71,11 @@ std::optional<std::vector<SidebarRow>> with_open_thread(std::span<const SidebarR
     const auto& parent_row = std::get<SidebarRow::Channel>(rows[*parent_at].row);
     const std::size_t next = *parent_at + 1;
     const bool last = next >= rows.size() || !std::holds_alternative<SidebarRow::Thread>(rows[next].row);
-    std::vector<SidebarRow> result(rows.begin(), rows.end());
-    result.insert(result.begin() + static_cast<std::ptrdiff_t>(next),
-                  SidebarRow{SidebarRow::Thread{.last = last,
-                                                .id = *open_channel,
-                                                .title = store.channel_title(thread->second),
-                                                .category = parent_row.category}});
-    return result;
+    return InsertedRow{.at = next,
+                       .row = SidebarRow{SidebarRow::Thread{.last = last,
+                                                            .id = *open_channel,
+                                                            .title = store.channel_title(thread->second),
+                                                            .category = parent_row.category}}};
 }
 
 std::vector<std::string> typing_names(std::span<const TypingEntry> entries, std::optional<Id> me,

@@ -42,10 +42,15 @@ bool shown_under_category(std::optional<Id> category, std::span<const Id> collap
 // The category goes when collapsed, else comes in.
 void toggle_collapsed(std::vector<Id>& collapsed, Id category);
 
-// The rows with the opened thread listed first under its parent channel when
-// the store's list lacks it; none when nothing is to be inserted.
-std::optional<std::vector<SidebarRow>> with_open_thread(std::span<const SidebarRow> rows, const Store& store,
-                                                       Id guild_id, std::optional<Id> open_channel);
+// The opened thread's row when the store's list lacks it, and the index it
+// takes in the list: first under its parent channel. None when nothing is to
+// be inserted.
+struct InsertedRow {
+    std::size_t at = 0;
+    SidebarRow row;
+};
+std::optional<InsertedRow> open_thread_row(std::span<const SidebarRow> rows, const Store& store, Id guild_id,
+                                           std::optional<Id> open_channel);
 
 // Typing lasts this long after its start.
 inline constexpr std::chrono::seconds kTypingLifetime{10};

@@ -31,8 +31,9 @@ struct Rows {
     bool can_manage = false;
     bool can_invite = false;
     std::optional<std::uint64_t> my_permissions;
+    float row_height = 0, person_height = 0;
     float clip_top = 0, clip_bottom = 0;
-    float skipped = 0;
+    float cursor_y = 0, skipped = 0;
     std::chrono::steady_clock::duration typing_left = kTypingLifetime;
     bool typing_shown = false;
 
@@ -47,34 +48,30 @@ struct Rows {
                 .selected = frame.channel == id,
                 .mentions = store.read_state_mentions(id)};
     }
-    // Whether a row of `height` at the cursor meets the visible part.
-    bool on_screen(float height) const {
-        const float top = ImGui::GetCursorScreenPos().y + skipped;
-        return top + height > clip_top && top < clip_bottom;
+    // The height a row takes in the list; none when a collapsed category
+    // hides it (facts cost look-ups, so only rows under one pay them).
+    float height_of(const SidebarRow& row) const {
+        if (std::holds_alternative<SidebarRow::Category>(row.row)) return kCategoryHeight;
+        if (const auto* channel = std::get_if<SidebarRow::Channel>(&row.row)) {
+            if (hidden(channel->id, channel->category)) return 0;
+            const std::size_t present = is_voice_like(channel->channel_type) ? participant_count(channel->id) : 0;
+            return row_height + static_cast<float>(present) * person_height;
+        }
+        const auto& thread = std::get<SidebarRow::Thread>(row.row);
+        return hidden(thread.id, thread.category) ? 0 : row_height;
     }
+    bool hidden(Id id, std::optional<Id> category) const {
+        return collapsed(category) && !shown_under_category(category, frame.collapsed, facts(id));
+    }
+    // Where the next row would start, counting the rows skipped so far.
+    float next_top() const { return cursor_y + skipped; }
     void skip(float height) { skipped += height; }
-    // A row's facts once it is to be drawn at the cursor; none when a
-    // collapsed category hides it or it lies outside the visible part (then
-    // it only takes its height). Facts cost look-ups: only rows that need
-    // them pay.
-    std::optional<RowFacts> place_row(Id id, std::optional<Id> category, float height) {
-        std::optional<RowFacts> known;
-        if (collapsed(category)) {
-            known = facts(id);
-            if (!shown_under_category(category, frame.collapsed, *known)) return std::nullopt;
-        }
-        if (!on_screen(height)) {
-            skip(height);
-            return std::nullopt;
-        }
-        flush();
-        return known ? known : facts(id);
-    }
     void flush() {
-        if (skipped <= 0) return;
-        ImGui::Dummy({1, skipped});
+        if (skipped > 0) ImGui::Dummy({1, skipped});
         skipped = 0;
     }
+    // After a row is drawn the cursor has moved.
+    void drawn() { cursor_y = ImGui::GetCursorScreenPos().y; }
 
     std::size_t participant_count(Id channel) const {
         const auto found = store.voice_channel_users.find(channel);
@@ -96,6 +93,18 @@ struct Rows {
             drag_moved(io.MouseClickedPos[0].x, io.MouseClickedPos[0].y, io.MousePos.x, io.MousePos.y))
             actions.drag_source = id;
     }
+    // Only rows meeting the visible part are laid out; the others only take
+    // their height.
+    void visit(const SidebarRow& row) {
+        const float height = height_of(row);
+        const float top = next_top();
+        if (height <= 0) return;
+        if (top + height <= clip_top || top >= clip_bottom) return skip(height);
+        flush();
+        draw(row);
+        drawn();
+    }
+    void draw(const SidebarRow& row);
     void category_row(const SidebarRow::Category& category);
     void channel_row(const SidebarRow::Channel& item);
     void thread_row(const SidebarRow::Thread& item);
@@ -103,9 +112,16 @@ struct Rows {
     std::string typing_for(Id channel, bool muted);
 };
 
+void Rows::draw(const SidebarRow& row) {
+    if (const auto* category = std::get_if<SidebarRow::Category>(&row.row))
+        category_row(*category);
+    else if (const auto* channel = std::get_if<SidebarRow::Channel>(&row.row))
+        channel_row(*channel);
+    else
+        thread_row(std::get<SidebarRow::Thread>(row.row));
+}
+
 void Rows::category_row(const SidebarRow::Category& category) {
-    if (!on_screen(kCategoryHeight)) return skip(kCategoryHeight);
-    flush();
     ImGui::Dummy({1, 16});
     const ui::Response row = ui::allocate({ui::available_width(), 24}, ui::Sense::click);
     ui::pointing_hand_on_hover(row);
@@ -153,12 +169,7 @@ std::string Rows::typing_for(Id channel, bool muted) {
 
 void Rows::channel_row(const SidebarRow::Channel& item) {
     const bool voice = is_voice_like(item.channel_type);
-    const std::size_t present = voice ? participant_count(item.id) : 0;
-    const float row_height = channel_row_height(frame.density);
-    const float height = row_height + static_cast<float>(present) * participant_row_height(frame.density);
-    const auto placed = place_row(item.id, item.category, height);
-    if (!placed) return;
-    const RowFacts look_facts = *placed;
+    const RowFacts look_facts = facts(item.id);
     const std::vector<Id> people = voice ? participants(item.id) : std::vector<Id>{};
 
     const auto channel = frame.view.channel(item.id);
@@ -230,7 +241,7 @@ void Rows::participant_row(Id channel, Id user) {
     else
         name = std::string(i18n::tr("Loading…"));
     const ui::Response row =
-        ui::allocate({ui::available_width(), participant_row_height(frame.density)}, ui::Sense::click);
+        ui::allocate({ui::available_width(), person_height}, ui::Sense::click);
     ui::pointing_hand_on_hover(row);
     const ImVec2 inner_min{row.min.x + 36, row.min.y + 1}, inner_max{row.max.x - 8, row.max.y - 1};
     const float cy = row.center().y;
@@ -278,12 +289,9 @@ void Rows::participant_row(Id channel, Id user) {
 }
 
 void Rows::thread_row(const SidebarRow::Thread& item) {
-    const float height = channel_row_height(frame.density);
-    const auto placed = place_row(item.id, item.category, height);
-    if (!placed) return;
-    const RowFacts look_facts = *placed;
+    const RowFacts look_facts = facts(item.id);
     const bool muted = store.is_channel_muted(item.id);
-    const ui::Response row = ui::allocate({ui::available_width(), height}, ui::Sense::click);
+    const ui::Response row = ui::allocate({ui::available_width(), row_height}, ui::Sense::click);
     ui::pointing_hand_on_hover(row);
     const ImVec2 inner_min{row.min.x + 36, row.min.y + 1}, inner_max{row.max.x - 8, row.max.y - 1};
     const float cy = row.center().y;
@@ -322,8 +330,7 @@ void Rows::thread_row(const SidebarRow::Thread& item) {
 void channel_rows(const NavFrame& frame, NavActions& actions, Id guild_id) {
     const Store& store = frame.view.store();
     const auto& tree = frame.view.channel_tree(guild_id);
-    const auto with_thread = with_open_thread(tree, store, guild_id, frame.channel);
-    const std::span<const SidebarRow> rows = with_thread ? std::span<const SidebarRow>(*with_thread) : tree;
+    const auto open_thread = open_thread_row(tree, store, guild_id, frame.channel);
 
     const std::uint64_t base = store.guild_permissions(guild_id);
     Rows drawer{.frame = frame, .actions = actions, .guild = guild_id, .store = store, .can_manage = false,
@@ -331,20 +338,20 @@ void channel_rows(const NavFrame& frame, NavActions& actions, Id guild_id) {
     drawer.can_manage = (base & kManageChannels) != 0;
     drawer.can_invite = (base & kCreateInvite) != 0;
     drawer.my_permissions = store.my_guild_permissions(guild_id);
+    drawer.row_height = channel_row_height(frame.density);
+    drawer.person_height = participant_row_height(frame.density);
     drawer.clip_top = ImGui::GetWindowDrawList()->GetClipRectMin().y;
     drawer.clip_bottom = ImGui::GetWindowDrawList()->GetClipRectMax().y;
     actions.list_top = drawer.clip_top;
     actions.list_bottom = drawer.clip_bottom;
 
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
-    for (const auto& row : rows) {
-        if (const auto* category = std::get_if<SidebarRow::Category>(&row.row))
-            drawer.category_row(*category);
-        else if (const auto* channel = std::get_if<SidebarRow::Channel>(&row.row))
-            drawer.channel_row(*channel);
-        else
-            drawer.thread_row(std::get<SidebarRow::Thread>(row.row));
+    drawer.drawn();
+    for (std::size_t i = 0; i < tree.size(); ++i) {
+        if (open_thread && open_thread->at == i) drawer.visit(open_thread->row);
+        drawer.visit(tree[i]);
     }
+    if (open_thread && open_thread->at == tree.size()) drawer.visit(open_thread->row);
     drawer.flush();
     ImGui::PopStyleVar();
     if (drawer.typing_shown)

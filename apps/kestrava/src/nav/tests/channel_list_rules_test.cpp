@@ -60,20 +60,23 @@ TEST(ChannelRows, AnOpenedThreadMissingFromTheListSitsFirstUnderItsChannel) {
 
     const std::vector<SidebarRow> alone{{SidebarRow::Channel{ChannelType::guild_text, Id(50), "c50", Id(7)}},
                                         {SidebarRow::Channel{ChannelType::guild_text, Id(51), "c51", Id(7)}}};
-    const auto inserted = with_open_thread(alone, store, Id(5), Id(90));
+    const auto inserted = open_thread_row(alone, store, Id(5), Id(90));
     ASSERT_TRUE(inserted);
-    ASSERT_EQ(inserted->size(), 3u);
-    EXPECT_EQ((*inserted)[1], (SidebarRow{SidebarRow::Thread{true, Id(90), "talk", Id(7)}}));
+    EXPECT_EQ(inserted->at, 1u);
+    EXPECT_EQ(inserted->row, (SidebarRow{SidebarRow::Thread{true, Id(90), "talk", Id(7)}}));
 
     std::vector<SidebarRow> with_threads = alone;
     with_threads.insert(with_threads.begin() + 1, SidebarRow{SidebarRow::Thread{true, Id(91), "old", Id(7)}});
-    const auto before_other = with_open_thread(with_threads, store, Id(5), Id(90));
+    const auto before_other = open_thread_row(with_threads, store, Id(5), Id(90));
     ASSERT_TRUE(before_other);
-    EXPECT_FALSE(std::get<SidebarRow::Thread>((*before_other)[1].row).last);  // another thread follows
+    EXPECT_EQ(before_other->at, 1u);
+    EXPECT_FALSE(std::get<SidebarRow::Thread>(before_other->row.row).last);  // another thread follows
 
-    EXPECT_FALSE(with_open_thread(*inserted, store, Id(5), Id(90)));  // already listed
-    EXPECT_FALSE(with_open_thread(alone, store, Id(6), Id(90)));      // another server's
-    EXPECT_FALSE(with_open_thread(alone, store, Id(5), Id(50)));      // not a thread
+    std::vector<SidebarRow> listed = alone;
+    listed.insert(listed.begin() + 1, inserted->row);
+    EXPECT_FALSE(open_thread_row(listed, store, Id(5), Id(90)));  // already listed
+    EXPECT_FALSE(open_thread_row(alone, store, Id(6), Id(90)));   // another server's
+    EXPECT_FALSE(open_thread_row(alone, store, Id(5), Id(50)));   // not a thread
 }
 
 TEST(ChannelRows, TypingNamesSkipMeAndBlockedAndExpireAfterTenSeconds) {

@@ -1,0 +1,179 @@
+// The channel list drawn in a headless frame: only rows meeting the visible part
+// are laid out, yet every row keeps the place the whole list gives it —
+// scrolled, under a collapsed category and with an opened thread inserted.
+// The drop targets the rows leave behind tell where each was drawn.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "nav/channel_list_model.hpp"
+#include "nav/panels.hpp"
+#include "nav/tests/nav_fixture.hpp"
+#include "style/theme.hpp"
+#include "text_render/gl/imgui_bridge.hpp"
+#include "text_render/paint/textures.hpp"
+#include "text_render/text/fonts.hpp"
+#include "ui/context.hpp"
+#include "ui/shape_sprites.hpp"
+
+namespace kestrava::nav {
+namespace {
+
+using discord::model::ChannelType;
+
+constexpr Id kGuild{5};
+constexpr Id kFirstCategory{100}, kSecondCategory{200};
+constexpr float kCategoryRow = 40;
+
+// Category 100 holds channels 101..160, category 200 holds 201..260; 130 and
+// 230 are unread.
+Store two_categories() {
+    Store store = test::store_with_me();
+    test::add_guild(store, kGuild.get(), "Long");
+    int position = 0;
+    for (const Id category : {kFirstCategory, kSecondCategory}) {
+        discord::model::Channel header;
+        header.id = category;
+        header.type = ChannelType::guild_category;
+        header.guild_id = kGuild;
+        header.name = "Category " + category.to_string();
+        header.position = position++;
+        store.channels.emplace(header.id, header);
+        store.guilds.at(kGuild).channel_ids.push_back(category);
+        for (std::uint64_t i = 1; i <= 60; ++i) {
+            const std::uint64_t id = category.get() + i;
+            test::add_channel(store, kGuild.get(), id, 50, id % 100 == 30 ? 10 : 50);
+            auto& channel = store.channels.at(Id(id));
+            channel.parent_id = category;
+            channel.position = static_cast<int>(i);
+        }
+    }
+    return store;
+}
+
+class ChannelListView : public ::testing::Test {
+protected:
+    ChannelListView()
+        : fonts_(1.0f, 8192, ondrel::text::fonts::FontDefinitions::builtin()), context_(fonts_, textures_) {
+        imgui_ = ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        io.DisplaySize = kSize;
+        io.IniFilename = nullptr;
+        ui::add_shape_sprites(*io.Fonts);
+        ondrel_gl::imgui_bridge::install_imgui_font_texture(textures_);
+        // The list's area takes its height over the first two frames.
+        draw();
+        draw();
+    }
+    ~ChannelListView() override { ImGui::DestroyContext(imgui_); }
+    // Two frames of the column (a scroll asked for shows in the second); the
+    // drop targets of the last by row id.
+    std::map<Id, ChannelDropTarget> draw(std::optional<Id> channel = std::nullopt) {
+        one_frame(channel);
+        return one_frame(channel);
+    }
+    std::map<Id, ChannelDropTarget> one_frame(std::optional<Id> channel) {
+        std::map<Id, ChannelDropTarget> drawn;
+        ui::ContextScope scope(context_);
+        ImGui::SetCurrentContext(imgui_);
+        ImGui::GetIO().DeltaTime = 1.0f / 60;
+        fonts_.begin_pass(1.0f, 8192);
+        ImGui::NewFrame();
+        context_.begin_pass();
+        ImGui::SetNextWindowPos({0, 0});
+        ImGui::SetNextWindowSize(kSize);
+        ImGui::Begin("column", nullptr, ImGuiWindowFlags_NoDecoration);
+        {
+            const StoreView view = store_.begin_frame();
+            const NavFrame frame{.view = view,
+                                 .theme = style::builtin_themes()[0],
+                                 .palette = palette_,
+                                 .guild = kGuild,
+                                 .channel = channel,
+                                 .collapsed = collapsed_,
+                                 .channel_scroll = {},
+                                 .density = 1,
+                                 .now = MonotonicTime{},
+                                 .pixels_per_point = 1.0f};
+            NavActions actions;
+            draw_channel_column(frame, state_, actions, {0, 0}, kSize);
+            for (const auto& target : actions.drop_targets) drawn.emplace(target.id, target);
+        }
+        ImGui::End();
+        context_.end_pass();
+        ImGui::Render();
+        return drawn;
+    }
+    std::map<Id, ChannelDropTarget> scrolled_by(float offset) {
+        state_.list_scroll = offset;
+        return draw();
+    }
+
+    const ImVec2 kSize{240, 800};
+    ondrel::text::fonts::Fonts fonts_;
+    ondrel::textures::TextureManager textures_;
+    ui::Context context_;
+    ImGuiContext* imgui_ = nullptr;
+    Store store_ = two_categories();
+    ui::Palette palette_ = ui::Palette::dark();
+    NavPanelState state_;
+    std::vector<Id> collapsed_;
+    const float row_ = channel_row_height(1);
+};
+
+TEST_F(ChannelListView, RowsOutsideTheListAreSkippedYetKeepTheirPlaces) {
+    const auto top = draw();
+    ASSERT_TRUE(top.contains(kFirstCategory) && top.contains(Id(101)) && top.contains(Id(115)));
+    EXPECT_LT(top.size(), 30u);  // a screenful, not 122 rows
+    EXPECT_FALSE(top.contains(kSecondCategory));
+    EXPECT_LT(top.rbegin()->second.top, kSize.y);
+    const float first = top.at(Id(101)).top;
+    for (const auto& [id, target] : top) {
+        if (target.is_category) continue;
+        EXPECT_FLOAT_EQ(target.top, first + static_cast<float>(id.get() - 101) * row_);
+    }
+
+    // Scrolled into the middle of the first category and past its end.
+    for (const float offset : {1000.0f, 60 * 36.0f}) {
+        const auto middle = scrolled_by(offset);
+        ASSERT_FALSE(middle.empty()) << offset;
+        EXPECT_FALSE(middle.contains(Id(101))) << offset;
+        for (const auto& [id, target] : middle) {
+            if (target.is_category) continue;
+            const float rows_before = static_cast<float>(id.get() % 100) - 1;
+            const float expected = id.get() >= kSecondCategory.get()
+                                       ? first + 60 * row_ + kCategoryRow + rows_before * row_
+                                       : first + rows_before * row_;
+            EXPECT_FLOAT_EQ(target.top, expected - offset) << id.get();
+        }
+        scrolled_by(-offset);
+    }
+}
+
+TEST_F(ChannelListView, ACollapsedCategoryKeepsOnlyItsUnreadRowAndTheNextMovesUp) {
+    collapsed_ = {kFirstCategory};
+    const auto drawn = draw();
+    ASSERT_TRUE(drawn.contains(Id(130)));
+    EXPECT_FALSE(drawn.contains(Id(129)) || drawn.contains(Id(131)));
+    ASSERT_TRUE(drawn.contains(kSecondCategory));
+    EXPECT_FLOAT_EQ(drawn.at(kSecondCategory).top, drawn.at(Id(130)).bottom + 16);  // the header's top gap
+    EXPECT_FLOAT_EQ(drawn.at(Id(201)).top, drawn.at(kSecondCategory).bottom);
+}
+
+TEST_F(ChannelListView, AnOpenedThreadMissingFromTheListTakesARowUnderItsChannel) {
+    discord::model::Channel thread;
+    thread.id = Id(900);
+    thread.type = ChannelType::public_thread;
+    thread.guild_id = kGuild;
+    thread.parent_id = Id(101);
+    thread.name = "talk";
+    store_.channels.emplace(thread.id, thread);
+
+    const auto without = draw();
+    const auto with = draw(Id(900));
+    EXPECT_FLOAT_EQ(with.at(Id(101)).top, without.at(Id(101)).top);
+    EXPECT_FLOAT_EQ(with.at(Id(102)).top, with.at(Id(101)).bottom + row_);
+}
+
+}  // namespace
+}  // namespace kestrava::nav
