@@ -2,6 +2,7 @@
 
 #include "account_menu/menu_data.hpp"
 #include "discord/model/user.hpp"
+#include "discord/model/user_name.hpp"
 #include "i18n/i18n.hpp"
 #include "ui/avatar.hpp"
 #include "ui/text.hpp"
@@ -131,8 +132,7 @@ SwitchOutcome switch_submenu(const style::Theme& theme, const std::vector<accoun
         user.username = account.username;
         user.global_name = account.global_name;
         user.avatar = account.avatar;
-        const std::string& name =
-            account.global_name && !account.global_name->empty() ? *account.global_name : account.username;
+        const std::string& name = discord::model::display_name(account);
         const float y = r.center().y;
         ui::avatar(draw, {r.min.x + 8, y - 12}, {r.min.x + 32, y + 12}, user.avatar_or_default(64), name);
         const ImVec4 text = ui::paint_text(draw, {r.min.x + 40, y}, ui::Align2::left_center(), account.username,

@@ -8,6 +8,7 @@
 #include "app/app.hpp"
 #include "discord/http/http.hpp"
 #include "discord/model/profile.hpp"
+#include "discord/model/user_name.hpp"
 #include "discord/settings_proto/frecency.hpp"
 #include "i18n/i18n.hpp"
 
@@ -85,7 +86,7 @@ void App::send_status_reply(Id user, std::string_view status, std::string_view v
     std::string name;
     if (const auto known = store_.users.find(user); known != store_.users.end()) {
         const auto& record = known->second;
-        name = record.global_name && !record.global_name->empty() ? *record.global_name : record.username;
+        name = discord::model::display_name(record);
     }
     std::string text = ui::profile::reply_text(verb, name, status);
     text.append(reply);

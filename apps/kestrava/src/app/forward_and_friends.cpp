@@ -5,6 +5,7 @@
 #include "account_menu/friend_queue.hpp"
 #include "app/app.hpp"
 #include "app/shared_ops.hpp"
+#include "discord/model/user_name.hpp"
 #include "i18n/i18n.hpp"
 
 namespace kestrava::app {
@@ -47,7 +48,7 @@ void send_friend_request(App& app, const discord::model::User& user, bool add) {
         return;
     }
     app.friend_removal() = profile_hosts::FriendRemoval{
-        user.id, user.global_name && !user.global_name->empty() ? *user.global_name : user.username};
+        user.id, discord::model::display_name(user)};
 }
 
 void confirm_friend_removal(App& app) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/app.hpp"
+#include "discord/model/user_name.hpp"
 #include "i18n/i18n.hpp"
 #include "login/manage_accounts.hpp"
 #include "account_menu/copy_entries.hpp"
@@ -158,7 +159,7 @@ std::string_view own_status(const Store& store) {
 std::string own_display_name(const Store& store) {
     if (!store.me) return {};
     const auto& me = *store.me;
-    return me.global_name && !me.global_name->empty() ? *me.global_name : me.username;
+    return discord::model::display_name(me);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "app/frame_steps.hpp"
 #include "app/host_dialog.hpp"
 #include "backend/registry_tasks.hpp"
+#include "discord/model/user_name.hpp"
 #include "i18n/i18n.hpp"
 #include "login/gtk_file_sources.hpp"
 #include "text_render/paint/textures.hpp"
@@ -133,8 +134,7 @@ void add_server_step(App& app, const FrameSteps& frame) {
         if (auto error = overlays::load_icon(state, *path)) app.push_toast(std::string(i18n::tr_runtime(*error)), true);
     const Store& store = frame.view.store();
     std::optional<std::string> own_name;
-    if (store.me) own_name = store.me->global_name && !store.me->global_name->empty() ? *store.me->global_name
-                                                                                     : store.me->username;
+    if (store.me) own_name = discord::model::display_name(*store.me);
     overlays::prefill_name(state, own_name);
     const float extra = state.extra_height;
     const auto report = overlays::run_add_server_dialog(state, frame.theme, window::ui_palette(frame.theme));

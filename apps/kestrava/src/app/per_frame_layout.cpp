@@ -8,6 +8,7 @@
 #include "app/frame_steps.hpp"
 #include "app/navigation_panels.hpp"
 #include "app/panel_slots.hpp"
+#include "discord/model/user_name.hpp"
 #include "layout/gradient.hpp"
 #include "i18n/i18n.hpp"
 #include "style/theme.hpp"
@@ -118,8 +119,7 @@ void empty_user_area(const StoreView& view, const style::Theme& theme, const Rec
     auto& list = *ImGui::GetWindowDrawList();
     list.AddRectFilled({rect.x0, rect.y0}, {rect.x1, rect.y1}, ui::imgui(theme.bg_secondary_alt), 8.0f);
     if (!view->me) return;
-    const auto& name = view->me->global_name && !view->me->global_name->empty() ? *view->me->global_name
-                                                                                 : view->me->username;
+    const auto& name = discord::model::display_name(*view->me);
     const float text_height = ImGui::GetTextLineHeight();
     list.AddText({rect.x0 + 12, rect.y1 - (58 + text_height) / 2}, ui::imgui(theme.text_normal), name.c_str());
 }

@@ -4,6 +4,7 @@
 
 #include "chat/mention_encoding.hpp"
 #include "discord/model/attachment.hpp"
+#include "discord/model/user_name.hpp"
 #include "emoji/emoji_tables.hpp"
 #include "emoji/lookups.hpp"
 #include "i18n/i18n.hpp"
@@ -44,8 +45,7 @@ bool query_character(char32_t c) {
 
 std::string shown_name(const MentionCandidate& candidate) {
     if (candidate.nick && !candidate.nick->empty()) return *candidate.nick;
-    if (candidate.user.global_name && !candidate.user.global_name->empty()) return *candidate.user.global_name;
-    return candidate.user.username;
+    return discord::model::display_name(candidate.user);
 }
 
 bool may_mention_everyone(const Store& store, const Channel& channel) {

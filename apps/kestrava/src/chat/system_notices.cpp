@@ -7,6 +7,7 @@
 #include "chat/message_names.hpp"
 #include "chat/system_lines.hpp"
 #include "chat/thread_preview.hpp"
+#include "discord/model/user_name.hpp"
 #include "i18n/dates.hpp"
 #include "i18n/i18n.hpp"
 #include "persistence/prefs_globals.hpp"
@@ -159,8 +160,7 @@ void friend_accepted_notice(const BodyContext& body, const Message& message) {
         name = body.store.channel_title(channel->second);
     } else if (!own) {
         person = message.author;
-        name = message.author.global_name && !message.author.global_name->empty() ? *message.author.global_name
-                                                                                 : message.author.username;
+        name = discord::model::display_name(message.author);
     } else {
         name = std::string(i18n::tr("Someone"));
     }

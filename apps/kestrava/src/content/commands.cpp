@@ -8,6 +8,7 @@
 #include <boost/json/serialize.hpp>
 
 #include "content/interaction.hpp"
+#include "discord/model/user_name.hpp"
 #include "i18n/i18n.hpp"
 #include "util/utf8.hpp"
 
@@ -90,7 +91,7 @@ std::optional<Id> find_user(const Store& store, std::string_view name) {
     const std::string wanted = lower_ascii(name);
     for (const auto& [id, user] : store.users) {
         if (lower_ascii(user.username) == wanted) return id;
-        const std::string& shown = user.global_name && !user.global_name->empty() ? *user.global_name : user.username;
+        const std::string& shown = discord::model::display_name(user);
         if (lower_ascii(shown) == wanted) return id;
     }
     return std::nullopt;

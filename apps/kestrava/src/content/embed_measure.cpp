@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "discord/model/user_name.hpp"
 #include "i18n/dates.hpp"
 #include "i18n/i18n.hpp"
 #include "markup/markdown.hpp"
@@ -38,7 +39,7 @@ std::string user_name(const Store& store, const MentionContext& context, Id user
     const auto user = store.users.find(user_id);
     if (user == store.users.end()) return "unknown-user";
     const auto& u = user->second;
-    return u.global_name && !u.global_name->empty() ? *u.global_name : u.username;
+    return discord::model::display_name(u);
 }
 
 std::optional<Id> context_guild(const Store& store, const MentionContext& context) {

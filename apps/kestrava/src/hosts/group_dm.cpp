@@ -8,6 +8,7 @@
 #include <imgui/imgui.h>
 #include <unicode/unistr.h>
 
+#include "discord/model/user_name.hpp"
 #include "hosts/conversation_rules.hpp"
 #include "hosts/text_pieces.hpp"
 #include "i18n/i18n.hpp"
@@ -31,7 +32,7 @@ std::string lower(std::string_view text) {
 }
 
 std::string display_name(const User& user) {
-    return user.global_name && !user.global_name->empty() ? *user.global_name : user.username;
+    return discord::model::display_name(user);
 }
 
 const discord::model::Channel* target_channel(const Store& store, const GroupDmDialog& dialog) {

@@ -5,6 +5,7 @@
 
 #include <imgui/imgui.h>
 
+#include "discord/model/user_name.hpp"
 #include "login/draw_text.hpp"
 #include "login/form_view.hpp"
 
@@ -130,7 +131,7 @@ std::vector<accounts::Account> other_accounts(const accounts::Saved& saved) {
 }
 
 const std::string& shown_name(const accounts::Account& account) {
-    return account.global_name && !account.global_name->empty() ? *account.global_name : account.username;
+    return discord::model::display_name(account);
 }
 
 void avatar(ImVec2 centre, float size, const accounts::Account& account, const Palette& palette) {

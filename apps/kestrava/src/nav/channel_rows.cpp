@@ -5,6 +5,7 @@
 
 #include <imgui/imgui.h>
 
+#include "discord/model/user_name.hpp"
 #include "i18n/i18n.hpp"
 #include "nav/list_row.hpp"
 #include "nav/paint.hpp"
@@ -237,7 +238,7 @@ void Rows::participant_row(Id channel, Id user) {
                                                                         member->second.nick)
         name = *member->second.nick;
     else if (record)
-        name = record->global_name && !record->global_name->empty() ? *record->global_name : record->username;
+        name = discord::model::display_name(*record);
     else
         name = std::string(i18n::tr("Loading…"));
     const ui::Response row =

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "discord/model/user_name.hpp"
 #include "store/store.hpp"
 
 namespace kestrava::nav {
@@ -18,8 +19,7 @@ std::vector<CardPerson> people(const Store& store, const std::vector<Id>& ids) {
             continue;
         }
         const auto& record = user->second;
-        const bool has_global = record.global_name && !record.global_name->empty();
-        result.push_back({record.avatar_or_default(48), has_global ? *record.global_name : record.username});
+        result.push_back({record.avatar_or_default(48), discord::model::display_name(record)});
     }
     return result;
 }

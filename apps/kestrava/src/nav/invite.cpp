@@ -6,6 +6,7 @@
 #include <iterator>
 #include <unordered_set>
 
+#include "discord/model/user_name.hpp"
 #include "i18n/i18n.hpp"
 #include "picker/text_rules.hpp"
 #include "store/store.hpp"
@@ -27,7 +28,7 @@ constexpr std::array<std::pair<std::uint32_t, std::string_view>, 7> kMaxUses{{
 }};
 
 const std::string& display_name(const User& user) {
-    return user.global_name && !user.global_name->empty() ? *user.global_name : user.username;
+    return discord::model::display_name(user);
 }
 
 std::optional<std::uint64_t> affinity_user(const boost::json::value* id) {

@@ -6,6 +6,7 @@
 
 #include <imgui/imgui.h>
 
+#include "discord/model/user_name.hpp"
 #include "i18n/i18n.hpp"
 #include "nav/paint.hpp"
 #include "nav/panels.hpp"
@@ -319,7 +320,7 @@ void candidate_rows(const NavFrame& frame, InviteDialog& dialog, const std::vect
         const ui::Response row = ui::allocate({width, 48}, ui::Sense::hover);
         if (!ImGui::IsRectVisible(row.min, row.max)) continue;
         const discord::model::User& user = candidate.user;
-        const std::string& name = user.global_name && !user.global_name->empty() ? *user.global_name : user.username;
+        const std::string& name = discord::model::display_name(user);
         const float cy = row.center().y;
         ui::avatar(list, {row.min.x + 8, cy - 16}, {row.min.x + 40, cy + 16}, user.avatar_or_default(64), name);
         const float room = width - 48 - 76;

@@ -6,6 +6,7 @@
 
 #include <boost/json/value.hpp>
 
+#include "discord/model/user_name.hpp"
 #include "i18n/i18n.hpp"
 #include "overlays/dialog_frame.hpp"
 #include "store/store.hpp"
@@ -26,7 +27,7 @@ constexpr float kAvatar = 80.0f;
 constexpr float kInset = 16.0f;
 
 std::string shown_name(const discord::model::User& user) {
-    return user.global_name && !user.global_name->empty() ? *user.global_name : user.username;
+    return discord::model::display_name(user);
 }
 
 // The round "…" button in the banner's corner; true when clicked.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "discord/model/user_name.hpp"
 #include "store/json_read.hpp"
 #include "store/services.hpp"
 #include "store/store.hpp"
@@ -106,9 +107,7 @@ void Store::apply_typing_start(const json::value& data) {
         if (auto global = as_text(member(member_user, "global_name"))) return std::string(*global);
         if (auto username = as_text(member(member_user, "username"))) return std::string(*username);
         if (auto user = users.find(*user_id); user != users.end()) {
-            const auto& known = user->second;
-            if (known.global_name && !known.global_name->empty()) return *known.global_name;
-            return known.username;
+            return discord::model::display_name(user->second);
         }
         return tr("Someone");
     };

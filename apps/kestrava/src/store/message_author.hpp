@@ -5,14 +5,13 @@
 #include <string>
 
 #include "discord/model/message.hpp"
+#include "discord/model/user_name.hpp"
 
 namespace kestrava {
 
 inline std::string message_author_name(const discord::model::Message& message) {
     if (message.member && message.member->nick && !message.member->nick->empty()) return *message.member->nick;
-    const auto& author = message.author;
-    if (author.global_name && !author.global_name->empty()) return *author.global_name;
-    return author.username;
+    return discord::model::display_name(message.author);
 }
 
 }  // namespace kestrava

@@ -6,6 +6,7 @@
 #include <unicode/unistr.h>
 
 #include "discord/model/kinds.hpp"
+#include "discord/model/user_name.hpp"
 #include "ui/image_url.hpp"
 #include "util/utf8.hpp"
 
@@ -103,8 +104,7 @@ void add_friends(const StoreView& view, Collector& out) {
         if (relationship.type != discord::model::RelationshipType::friend_) continue;
         auto user = view.user(id);
         if (!user) continue;
-        const std::string& title =
-            user->global_name && !user->global_name->empty() ? *user->global_name : user->username;
+        const std::string& title = discord::model::display_name(*user);
         if (!out.contains(title) && !out.contains(user->username)) continue;
         out.add({title, user->username, user->avatar_or_default(64), EntryKind::user, id});
     }

@@ -16,12 +16,6 @@
 
 namespace kestrava::switcher {
 
-// One frame of the open dialog, as run_forward_dialog, with the preview of
-// the forwarded message when the store holds it.
-DialogReport run_forward_dialog(ForwardState& state, const std::vector<SwitcherEntry>& destinations,
-                                const discord::model::Message* message, const style::Theme& theme,
-                                const ui::Palette& palette);
-
 // What the message preview shows beside the author's name
 // (`message_author_name`): the first 200 characters of the text, or the
 // number of attachments when there is no text.

@@ -50,11 +50,6 @@ std::string forward_preview_text(const discord::model::Message& message) {
 }
 
 DialogReport run_forward_dialog(ForwardState& state, const std::vector<SwitcherEntry>& destinations,
-                                const style::Theme& theme, const ui::Palette& palette) {
-    return run_forward_dialog(state, destinations, nullptr, theme, palette);
-}
-
-DialogReport run_forward_dialog(ForwardState& state, const std::vector<SwitcherEntry>& destinations,
                                 const discord::model::Message* message, const style::Theme& theme,
                                 const ui::Palette& palette) {
     DialogReport report;

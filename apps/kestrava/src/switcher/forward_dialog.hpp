@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "discord/model/id.hpp"
+#include "discord/model/message.hpp"
 #include "style/theme.hpp"
 #include "switcher/candidates.hpp"
 #include "ui/palette.hpp"
@@ -32,8 +33,10 @@ struct DialogReport {
 // Escape, the close control, or a press outside while the comment is empty.
 bool forward_closes(const DialogReport& report, bool escape, std::string_view comment);
 
-// One frame of the open dialog; edits land in `state`.
+// One frame of the open dialog; edits land in `state`. `message` is the
+// forwarded message when the store holds it, for its preview.
 DialogReport run_forward_dialog(ForwardState& state, const std::vector<SwitcherEntry>& destinations,
-                                const style::Theme& theme, const ui::Palette& palette);
+                                const discord::model::Message* message, const style::Theme& theme,
+                                const ui::Palette& palette);
 
 }  // namespace kestrava::switcher
