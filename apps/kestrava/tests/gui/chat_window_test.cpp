@@ -88,7 +88,7 @@ TEST(ChatWindow, DemoChannelWithReplyAndDraftIsDrawnAndSaved) {
         if (frames_since_ready < 0) {
             if (!app.store().me || app.connection() != kestrava::ConnectionState::connected) return true;
             frames_since_ready = 0;
-            app.select_channel(kGeneral);
+            window_test::open_channel(app, kGeneral);
             app.message_actions().drafts[kGeneral] = "A draft kept for this channel, mentioning @bob";
         }
         ++frames_since_ready;

@@ -41,7 +41,7 @@ void run_in_general(const char* folder, Step step) {
     hooks.after_frame = [&](Window& window, App& app) {
         if (frame < 0) {
             if (!app.store().me || app.connection() != kestrava::ConnectionState::connected) return true;
-            app.select_channel(kGeneral);
+            window_test::open_channel(app, kGeneral);
             frame = 0;
         }
         const auto list = app.store().messages.find(kGeneral);

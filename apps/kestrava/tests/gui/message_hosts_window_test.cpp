@@ -54,7 +54,7 @@ bool run_scene(const Scene& scene) {
         nudge();
         if (!app.store().me || app.connection() != kestrava::ConnectionState::connected) return true;
         if (since_open < 0) {
-            if (app.place().channel != kGeneral) app.select_channel(kGeneral);
+            if (app.place().channel != kGeneral) window_test::open_channel(app, kGeneral);
             const auto list = app.store().messages.find(kGeneral);
             if (list == app.store().messages.end() || !list->second.loaded) return true;
             scene.open(app);

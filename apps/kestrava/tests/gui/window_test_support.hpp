@@ -1,7 +1,7 @@
 #pragma once
 // What the window tests share: one data directory per test process, the
-// mouse and keys as SDL events, and the window's picture written as a PNG
-// in the working directory.
+// mouse and keys as SDL events, opening a channel, and the window's picture
+// written as a PNG in the working directory.
 
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
@@ -14,6 +14,7 @@
 
 #include <SDL.h>
 
+#include "app/app.hpp"
 #include "window/window.hpp"
 
 namespace window_test {
@@ -67,6 +68,11 @@ inline void quit() {
     SDL_Event event{};
     event.type = SDL_QUIT;
     SDL_PushEvent(&event);
+}
+
+// Shows a channel with its server, as a click in the channel list does.
+inline void open_channel(kestrava::App& app, discord::model::Id channel) {
+    app.select_channel(app.store().channels.at(channel).guild_id, channel);
 }
 
 inline void write_png(const kestrava::window::Window& window, const std::string& name) {
