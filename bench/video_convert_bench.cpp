@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <random>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "voice/video/rgba.hpp"
@@ -78,8 +79,8 @@ void BM_ConvertAgainstLibyuv(benchmark::State& state) {
     state.counters["libyuv_us"] = median(libyuv_us);
     state.counters["convert_pooled_us"] = median(pooled_us);
     state.counters["convert_to_libyuv"] = median(ratios);
-    state.SetLabel(kernel == vr::RowKernel::avx2 ? "AVX2; budget: convert_to_libyuv <= 1.5"
-                                                 : "no AVX2; budget: convert_to_libyuv <= 1.5");
+    const char* const kernels[] = {"scalar", "SSE4.1", "AVX2", "AVX-512"};
+    state.SetLabel(std::string(kernels[static_cast<int>(kernel)]) + "; budget: convert_to_libyuv <= 1.5");
 }
 BENCHMARK(BM_ConvertAgainstLibyuv)->Unit(benchmark::kMillisecond)->Iterations(21);
 

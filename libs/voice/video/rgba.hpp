@@ -33,7 +33,7 @@ struct Rgb {
 Rgb bt601(int luma, int u, int v);
 
 // Unscaled row converters over planar chroma (pixel x uses chroma x / 2).
-enum class RowKernel { scalar, sse41, avx2 };
+enum class RowKernel { scalar, sse41, avx2, avx512 };
 // The fastest this processor runs, detected once.
 RowKernel best_row_kernel();
 bool row_kernel_supported(RowKernel kernel);

@@ -1,4 +1,5 @@
-// Row converters: scalar, SSE4.1 and AVX2, all on the same integer arithmetic.
+// Row converters: scalar, SSE4.1, AVX2 and AVX-512, all on the same integer
+// arithmetic.
 #include "voice/video/rgba.hpp"
 
 #include <algorithm>
@@ -94,6 +95,33 @@ __attribute__((target("avx2"))) void avx2_row(const uint8_t* y, const uint8_t* u
     sse41_row(y + x, u + x / 2, v + x / 2, out + 4 * x, width - x);
 }
 
+// GCC 12's AVX-512 shifts start from a deliberately undefined vector, which
+// -Wmaybe-uninitialized reports inside the compiler's own header.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+// Thirty-two pixels: lane k holds pixels 8k–8k+7, so px0 lane k is pixels
+// 8k–8k+3 and px1 lane k pixels 8k+4–8k+7; the stores interleave the lanes.
+__attribute__((target("avx512f,avx512bw,avx2"))) void avx512_row(const uint8_t* y, const uint8_t* u,
+                                                                  const uint8_t* v, uint8_t* out, size_t width) {
+    size_t x = 0;
+    const __m512i first_half = _mm512_setr_epi64(0, 1, 8, 9, 2, 3, 10, 11);
+    const __m512i second_half = _mm512_setr_epi64(4, 5, 12, 13, 6, 7, 14, 15);
+    for (; x + 32 <= width; x += 32) {
+        const __m128i u_bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(u + x / 2));
+        const __m128i v_bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(v + x / 2));
+        const __m512i in_y = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(y + x)));
+        const __m512i in_u = _mm512_cvtepu8_epi16(
+            _mm256_set_m128i(_mm_unpackhi_epi8(u_bytes, u_bytes), _mm_unpacklo_epi8(u_bytes, u_bytes)));
+        const __m512i in_v = _mm512_cvtepu8_epi16(
+            _mm256_set_m128i(_mm_unpackhi_epi8(v_bytes, v_bytes), _mm_unpacklo_epi8(v_bytes, v_bytes)));
+        KESTRAVA_YUV_LANE(__m512i, _mm512, in)
+        _mm512_storeu_si512(out + 4 * x, _mm512_permutex2var_epi64(px0, first_half, px1));
+        _mm512_storeu_si512(out + 4 * x + 64, _mm512_permutex2var_epi64(px0, second_half, px1));
+    }
+    avx2_row(y + x, u + x / 2, v + x / 2, out + 4 * x, width - x);
+}
+#pragma GCC diagnostic pop
+
 #undef KESTRAVA_YUV_LANE
 
 }  // namespace
@@ -103,6 +131,9 @@ bool row_kernel_supported(RowKernel kernel) {
     case RowKernel::scalar: return true;
     case RowKernel::sse41: return __builtin_cpu_supports("sse4.1");
     case RowKernel::avx2: return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("sse4.1");
+    case RowKernel::avx512:
+        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+               row_kernel_supported(RowKernel::avx2);
     }
     return false;
 }
@@ -110,6 +141,7 @@ bool row_kernel_supported(RowKernel kernel) {
 RowKernel best_row_kernel() {
     static const RowKernel best = [] {
         __builtin_cpu_init();
+        if (row_kernel_supported(RowKernel::avx512)) return RowKernel::avx512;
         if (row_kernel_supported(RowKernel::avx2)) return RowKernel::avx2;
         if (row_kernel_supported(RowKernel::sse41)) return RowKernel::sse41;
         return RowKernel::scalar;
@@ -122,6 +154,7 @@ void convert_row(RowKernel kernel, const uint8_t* y, const uint8_t* u, const uin
     case RowKernel::scalar: return scalar_pixels(y, u, v, out, 0, width);
     case RowKernel::sse41: return sse41_row(y, u, v, out, width);
     case RowKernel::avx2: return avx2_row(y, u, v, out, width);
+    case RowKernel::avx512: return avx512_row(y, u, v, out, width);
     }
 }
 

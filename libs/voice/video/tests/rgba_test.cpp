@@ -127,9 +127,9 @@ TEST(Rgba, RefusesBadOutputs) {
 
 TEST(Rgba, SimdRowsEqualScalar) {
     std::mt19937 random(42);
-    for (RowKernel kernel : {RowKernel::sse41, RowKernel::avx2}) {
+    for (RowKernel kernel : {RowKernel::sse41, RowKernel::avx2, RowKernel::avx512}) {
         if (!row_kernel_supported(kernel)) continue;
-        for (size_t width = 1; width < 80; ++width) {
+        for (size_t width = 1; width < 112; ++width) {
             std::vector<uint8_t> y(width), u((width + 1) / 2), v(u.size());
             for (int round = 0; round < 20; ++round) {
                 for (auto* plane : {&y, &u, &v}) {
