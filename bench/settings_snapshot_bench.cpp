@@ -6,7 +6,8 @@
 // an empty store and, for comparison, parsing and applying READY's JSON text.
 //
 // Budgets: save under 500 ms, load under 250 ms; loading and applying the
-// snapshot costs no more than parsing and applying READY's text.
+// snapshot costs no more than parsing and applying READY's text. Both run on
+// the program's allocator with its options, which decide what fresh pages cost.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -17,6 +18,7 @@
 #include <boost/json/parse.hpp>
 #include <boost/json/value.hpp>
 
+#include "allocator_options.hpp"
 #include "large_account.hpp"
 #include "persistence/disk_cache.hpp"
 #include "store/store.hpp"
@@ -25,6 +27,8 @@ namespace {
 
 namespace json = boost::json;
 using large_account::kAccountId;
+
+const bool kProgramAllocator = (kestrava::set_allocator_options(), true);
 
 // The cache directory of the benchmark, under the system's temporary directory.
 void use_temporary_cache() {
