@@ -31,9 +31,7 @@ std::string lower(std::string_view text) {
     return out;
 }
 
-std::string display_name(const User& user) {
-    return discord::model::display_name(user);
-}
+using discord::model::display_name;
 
 const discord::model::Channel* target_channel(const Store& store, const GroupDmDialog& dialog) {
     if (!dialog.target) return nullptr;

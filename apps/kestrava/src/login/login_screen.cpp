@@ -130,17 +130,13 @@ std::vector<accounts::Account> other_accounts(const accounts::Saved& saved) {
     return others;
 }
 
-const std::string& shown_name(const accounts::Account& account) {
-    return discord::model::display_name(account);
-}
-
 void avatar(ImVec2 centre, float size, const accounts::Account& account, const Palette& palette) {
     auto& list = *ImGui::GetWindowDrawList();
     // One of five colours by id, as default avatars go.
     static constexpr ImU32 colours[] = {rgb(88, 101, 242), rgb(117, 126, 138), rgb(59, 165, 92), rgb(250, 166, 26),
                                         rgb(237, 66, 69)};
     list.AddCircleFilled(centre, size / 2, colours[(account.id.get() >> 22) % 5], 32);
-    const std::string& name = shown_name(account);
+    const std::string& name = discord::model::display_name(account);
     if (name.empty()) return;
     const std::string initial(1, static_cast<char>(std::toupper(static_cast<unsigned char>(name[0]))));
     draw_text_centred(list, centre, initial, size * 0.45f, palette.header_primary);
@@ -175,7 +171,7 @@ AccountAction saved_accounts(const Palette& palette, const std::vector<accounts:
             }
             if ((row_hovered || remove_hovered) && !busy) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
             avatar({top.x + 24, top.y + 24}, 32, account, palette);
-            const std::string& name = shown_name(account);
+            const std::string& name = discord::model::display_name(account);
             const float name_height = text_size("A", 14).y, user_height = text_size("A", 12).y;
             draw_text(draw, {top.x + 50, top.y + 24 - 8 - name_height / 2}, name, 14, palette.header_primary);
             draw_text(draw, {top.x + 50, top.y + 24 + 9 - user_height / 2}, account.username, 12, palette.text_muted);

@@ -36,7 +36,5 @@ AccountAction saved_accounts(const Palette& palette, const std::vector<accounts:
 // A round avatar with the name's first letter (the image loader takes over
 // once it exists).
 void avatar(ImVec2 centre, float size, const accounts::Account& account, const Palette& palette);
-// The global name when present and not empty, else the user name.
-const std::string& shown_name(const accounts::Account& account);
 
 }  // namespace kestrava::login

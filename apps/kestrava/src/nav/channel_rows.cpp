@@ -71,7 +71,7 @@ struct Rows {
         if (skipped > 0) ImGui::Dummy({1, skipped});
         skipped = 0;
     }
-    // After a row is drawn the cursor has moved.
+    // Takes the cursor's place: before the first row and after each drawn one.
     void drawn() { cursor_y = ImGui::GetCursorScreenPos().y; }
 
     std::size_t participant_count(Id channel) const {
@@ -98,8 +98,8 @@ struct Rows {
     // their height.
     void visit(const SidebarRow& row) {
         const float height = height_of(row);
-        const float top = next_top();
         if (height <= 0) return;
+        const float top = next_top();
         if (top + height <= clip_top || top >= clip_bottom) return skip(height);
         flush();
         draw(row);

@@ -27,9 +27,7 @@ constexpr std::array<std::pair<std::uint32_t, std::string_view>, 7> kMaxUses{{
     {0, i18n::marked("No limit")}, {1, i18n::marked("1 use")}, {5, i18n::marked("5 uses")}, {10, i18n::marked("10 uses")}, {25, i18n::marked("25 uses")}, {50, i18n::marked("50 uses")}, {100, i18n::marked("100 uses")},
 }};
 
-const std::string& display_name(const User& user) {
-    return discord::model::display_name(user);
-}
+using discord::model::display_name;
 
 std::optional<std::uint64_t> affinity_user(const boost::json::value* id) {
     if (!id) return std::nullopt;

@@ -26,10 +26,6 @@ constexpr float kBanner = 60.0f;
 constexpr float kAvatar = 80.0f;
 constexpr float kInset = 16.0f;
 
-std::string shown_name(const discord::model::User& user) {
-    return discord::model::display_name(user);
-}
-
 // The round "…" button in the banner's corner; true when clicked.
 bool more_button(ImVec2 centre, const style::Theme& theme) {
     ImGui::SetCursorScreenPos({centre.x - 14, centre.y - 14});
@@ -179,7 +175,7 @@ void card_body(const PopoutInputs& in, std::string& text, PopoutOutcome& out) {
     list.AddCircleFilled({avatar_min.x + kAvatar / 2, avatar_min.y + kAvatar / 2}, kAvatar / 2 + 5,
                          ui::imgui(in.theme.bg_floating));
     ui::avatar(list, avatar_min, {avatar_min.x + kAvatar, avatar_min.y + kAvatar}, user.avatar_or_default(128),
-               shown_name(user));
+               discord::model::display_name(user));
     ImGui::SetCursorScreenPos(avatar_min);
     if (ImGui::InvisibleButton("##profile_avatar", {kAvatar, kAvatar})) out.open_avatar = true;
     if (ImGui::IsItemHovered()) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
@@ -189,7 +185,7 @@ void card_body(const PopoutInputs& in, std::string& text, PopoutOutcome& out) {
     ImGui::SetCursorScreenPos({top.x + kInset, top.y + kBanner + kAvatar / 2 + 12});
     ImGui::BeginGroup();
     ImGui::PushTextWrapPos(top.x + kWidth - kInset);
-    ui::label(shown_name(user), ui::family_font("bold", 20.0f), in.theme.header_primary);
+    ui::label(discord::model::display_name(user), ui::family_font("bold", 20.0f), in.theme.header_primary);
     ui::label(user.username, ui::default_font(14.0f), in.theme.header_secondary);
     if (in.custom_status && !in.custom_status->empty()) {
         ImGui::Dummy({0, 4});
@@ -225,7 +221,7 @@ void card_body(const PopoutInputs& in, std::string& text, PopoutOutcome& out) {
             out.remove_friend = true;
         ImGui::Dummy({0, 6});
         ui::TextEditOptions box;
-        box.hint = i18n::tr_args("Message @{name}", {{"name", shown_name(user)}});
+        box.hint = i18n::tr_args("Message @{name}", {{"name", discord::model::display_name(user)}});
         box.width = kWidth - 2 * kInset;
         box.font = ui::default_font(14.0f);
         box.colors.text = in.theme.header_primary;
