@@ -343,8 +343,6 @@ TEST(Window, TheFrameCheckFindsItsMarkersOnScreenAndTheTitleBarChoiceFollowsTheP
 
 }  // namespace
 
-extern "C" const char* __lsan_default_suppressions() { return "leak:swrast_dri.so\n"; }
-
 // The signed-in frame of the demo world with a toast and a confirmation on
 // top, saved as kestrava-shell-frame.png.
 TEST(Window, DemoFrameShowsItsLinesAToastAndAConfirmation) {

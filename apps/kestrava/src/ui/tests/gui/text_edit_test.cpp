@@ -166,8 +166,3 @@ TEST_F(TextEditFrame, CharacterLimitAndEnterSubmitsASingleLine) {
 
 }  // namespace
 }  // namespace kestrava::ui
-
-// Mesa's drivers are unloaded before the leak check runs, so their allocations
-// cannot be attributed or suppressed; leaks of our own code are checked by the
-// window-free suites.
-extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
