@@ -9,7 +9,6 @@
 // library loaded until exit avoids both: what their globals still hold is
 // reachable, and what they really drop is reported under their own names.
 
-
 // Every test process that opens a window resolves dlclose here first, so no
 // library leaves the process before it exits.
 extern "C" int dlclose(void*) { return 0; }
