@@ -103,7 +103,8 @@ private:
         Bytes group_id(8);
         for (int i = 0; i < 8; ++i) group_id[i] = static_cast<uint8_t>(channel_id_ >> (8 * (7 - i)));
         const Bytes message = mls::external_proposal(group_id, epoch, 0, proposal, key_);
-        const auto& signed_proposal = std::get<mls::PublicMessage>(mls::decoded<mls::MlsMessage>(message).body);
+        const auto decoded = mls::decoded<mls::MlsMessage>(message);
+        const auto& signed_proposal = std::get<mls::PublicMessage>(decoded.body);
         last_reference_ = mls::ref_hash("MLS 1.0 Proposal Reference",
                                         mls::authenticated_content(mls::WireFormat::public_message, signed_proposal.content,
                                                                    signed_proposal.signature, {}));
