@@ -76,14 +76,21 @@ public:
                std::optional<size_t> newcomer, uint16_t transition) {
         const auto parts = propose(proposals, members, committer);
         ASSERT_TRUE(parts);
-        for (size_t m : members) server_.send_binary(m, wire.transition(29, transition, parts->commit));
+        announce(*parts, members, newcomer, transition);
+    }
+
+    // The rest of a round once the commit is chosen: op 29 to the members, op 30
+    // to the newcomer, and op 22 once everyone is ready for `transition`.
+    void announce(const DaveWire::CommitReply& parts, const std::vector<size_t>& members,
+                  std::optional<size_t> newcomer, uint16_t transition) {
+        for (size_t m : members) server_.send_binary(m, wire.transition(29, transition, parts.commit));
         std::vector<size_t> everyone = members;
         if (newcomer) {
-            ASSERT_FALSE(parts->welcome.empty());
-            server_.send_binary(*newcomer, wire.transition(30, transition, parts->welcome));
+            ASSERT_FALSE(parts.welcome.empty());
+            server_.send_binary(*newcomer, wire.transition(30, transition, parts.welcome));
             everyone.push_back(*newcomer);
         } else {
-            ASSERT_TRUE(parts->welcome.empty()) << "a Welcome without newcomers";
+            ASSERT_TRUE(parts.welcome.empty()) << "a Welcome without newcomers";
         }
         for (size_t c : everyone) {
             auto ready = server_.wait_for_op(c, 23, std::chrono::seconds(10), readies_seen[c]++);
