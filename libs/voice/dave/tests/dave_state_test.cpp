@@ -54,12 +54,19 @@ TEST(DaveParticipants, DisconnectAndPassthrough) {
     EXPECT_EQ(dave.connect(std::vector<std::uint64_t>{8}), false) << "passthrough reports no change";
 }
 
-TEST(DaveParticipants, GroupMemberStaysKnownUntilTheGroupChanges) {
+// Users 1 and 2 in one group after transition 5.
+class DaveTwoMembers : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server.join(2, &now);
+        server.add(2, 5);
+    }
     Clock::time_point now{};
-    FakeDaveServer server(kChannel);
-    auto& a = server.join(1, &now);
-    server.join(2, &now);
-    server.add(2, 5);
+    FakeDaveServer server{kChannel};
+    FakeDaveServer::Engine& a = server.join(1, &now);
+};
+
+TEST_F(DaveTwoMembers, AMemberStaysKnownUntilTheGroupChanges) {
     ASSERT_TRUE(a.dave.is_group_member(2));
     EXPECT_EQ(a.dave.disconnect(2), true);
     EXPECT_TRUE(a.dave.contains(2)) << "a member stays known";
@@ -70,12 +77,8 @@ TEST(DaveParticipants, GroupMemberStaysKnownUntilTheGroupChanges) {
 
 // After a join or leave the session sets media ready again when it was ready:
 // it holds while the group's keys can encrypt media, and never without a group.
-TEST(DaveMediaReady, AfterAParticipantChangeFollowsTheGroupsKeys) {
-    Clock::time_point now{};
-    FakeDaveServer server(kChannel);
-    auto& in_group = server.join(1, &now);
-    server.join(2, &now);
-    server.add(2, 5);
+TEST_F(DaveTwoMembers, MediaReadyAfterAParticipantChangeFollowsTheGroupsKeys) {
+    auto& in_group = a;
     ASSERT_TRUE(in_group.dave.media_ready());
     Dave no_group = make_dave();
     Dave fresh_group = make_dave();

@@ -56,16 +56,39 @@ protected:
         rounds.round(proposals, members, committer, newcomer, transition);
     }
 
-    // Alice (11) settles alone, then Bob (22) joins her group under transition 1.
-    void pair_up(Engine& alice, Engine& bob) {
+    // Alice (11) settles alone, then Bob (22) connects: his key package, not yet in her group.
+    std::vector<uint8_t> alone_then_bob(Engine& alice, Engine& bob) {
         start(alice, 11);
-        ASSERT_TRUE(server.wait_for_connections(1));
+        EXPECT_TRUE(server.wait_for_connections(1));
         rounds.settle_alone(0);
-        ASSERT_TRUE(alice.wait_for_event({VoiceEvent::Status{"waiting for a peer"}}));
+        EXPECT_TRUE(alice.wait_for_event({VoiceEvent::Status{"waiting for a peer"}}));
         start(bob, 22);
-        ASSERT_TRUE(server.wait_for_connections(2));
-        const auto bob_package = welcome_client(1);
-        ASSERT_TRUE(alice.wait_for_event({VoiceEvent::Joined{22}}));
+        EXPECT_TRUE(server.wait_for_connections(2));
+        auto package = welcome_client(1);
+        EXPECT_TRUE(alice.wait_for_event({VoiceEvent::Joined{22}}));
+        return package;
+    }
+
+    // Carol (33) connects to Alice and Bob's call: her key package, once both were told.
+    std::vector<uint8_t> carol_connects(Engine& carol, Engine& alice, Engine& bob) {
+        start(carol, 33);
+        EXPECT_TRUE(server.wait_for_connections(3));
+        auto package = welcome_client(2);
+        EXPECT_TRUE(alice.wait_for_event({VoiceEvent::Joined{33}}));
+        EXPECT_TRUE(bob.wait_for_event({VoiceEvent::Joined{33}}));
+        return package;
+    }
+    // The server tells Alice and Bob that Carol left.
+    void carol_left(Engine& alice, Engine& bob) {
+        for (size_t c : {0u, 1u}) server.send(c, op(13, {{"user_id", "33"}}));
+        ASSERT_TRUE(alice.wait_for_event({VoiceEvent::Left{33}}));
+        ASSERT_TRUE(bob.wait_for_event({VoiceEvent::Left{33}}));
+    }
+
+    // Bob joins Alice's group under transition 1.
+    void pair_up(Engine& alice, Engine& bob) {
+        const auto bob_package = alone_then_bob(alice, bob);
+        ASSERT_FALSE(bob_package.empty());
         round(dave.add(bob_package, 0), {0}, 0, 1, 1);
         ASSERT_TRUE(alice.wait_for_event({VoiceEvent::Connected{}}));
         ASSERT_TRUE(bob.wait_for_event({VoiceEvent::Connected{}}));
@@ -106,15 +129,8 @@ TEST_F(DaveCallTest, ALoneClientWaitsForAPeerInsteadOfEnding) {
 
 TEST_F(DaveCallTest, ATamperedCommitIsAnsweredWithInvalidAndAFreshKeyPackage) {
     Engine alice, bob;
-    start(alice, 11);
-    ASSERT_TRUE(server.wait_for_connections(1));
-    welcome_client(0);
-    server.send(0, op(21, {{"protocol_version", 1}, {"transition_id", 0}}));
-    ASSERT_TRUE(alice.wait_for_event({VoiceEvent::Status{"waiting for a peer"}}));
-    start(bob, 22);
-    ASSERT_TRUE(server.wait_for_connections(2));
-    const auto bob_package = welcome_client(1);
-    ASSERT_TRUE(alice.wait_for_event({VoiceEvent::Joined{22}}));
+    const auto bob_package = alone_then_bob(alice, bob);
+    ASSERT_FALSE(bob_package.empty());
 
     server.send_binary(0, dave.add(bob_package, 0));
     auto reply = server.wait_for_op(0, 28);
@@ -133,14 +149,8 @@ TEST_F(DaveCallTest, ATamperedCommitIsAnsweredWithInvalidAndAFreshKeyPackage) {
 
 TEST_F(DaveCallTest, OpcodeTwentyEightCarriesTheBareWelcomeAndOnlyABareWelcomeJoins) {
     Engine alice, bob;
-    start(alice, 11);
-    ASSERT_TRUE(server.wait_for_connections(1));
-    rounds.settle_alone(0);
-    ASSERT_TRUE(alice.wait_for_event({VoiceEvent::Status{"waiting for a peer"}}));
-    start(bob, 22);
-    ASSERT_TRUE(server.wait_for_connections(2));
-    const auto first_package = welcome_client(1);
-    ASSERT_TRUE(alice.wait_for_event({VoiceEvent::Joined{22}}));
+    const auto first_package = alone_then_bob(alice, bob);
+    ASSERT_FALSE(first_package.empty());
 
     const auto parts = rounds.propose(dave.add(first_package, 0), {0}, 0);
     ASSERT_TRUE(parts);
@@ -183,19 +193,14 @@ TEST_F(DaveCallTest, AProposalRevokedBeforeItsCommitLeavesMediaFlowing) {
     const size_t alice_before = alice.events().size(), bob_before = bob.events().size();
     {
         Engine carol;
-        start(carol, 33);
-        ASSERT_TRUE(server.wait_for_connections(3));
-        const auto carol_package = welcome_client(2);
-        ASSERT_TRUE(alice.wait_for_event({VoiceEvent::Joined{33}}));
-        ASSERT_TRUE(bob.wait_for_event({VoiceEvent::Joined{33}}));
+        const auto carol_package = carol_connects(carol, alice, bob);
+        ASSERT_FALSE(carol_package.empty());
         ASSERT_TRUE(rounds.propose(dave.add(carol_package, 1), {0, 1}, 0));
         carol.handle().stop();
         ASSERT_TRUE(carol.wait_for_end());
     }
     const auto carol_add = dave.last_reference();
-    for (size_t c : {0u, 1u}) server.send(c, op(13, {{"user_id", "33"}}));
-    ASSERT_TRUE(alice.wait_for_event({VoiceEvent::Left{33}}));
-    ASSERT_TRUE(bob.wait_for_event({VoiceEvent::Left{33}}));
+    ASSERT_NO_FATAL_FAILURE(carol_left(alice, bob));
     // Nothing is left to commit and no transition follows: the call goes on under the current keys.
     for (size_t c : {0u, 1u}) server.send_binary(c, dave.revoke({carol_add}));
     EXPECT_TRUE(tone_crosses(alice, bob));
@@ -284,11 +289,8 @@ TEST_F(DaveCallTest, ToneCrossesEncryptedWhileAThirdJoinsAndLeaves) {
     // talking all along: after her op 11, after her op 13 and after each transition.
     {
         Engine carol;
-        start(carol, 33);
-        ASSERT_TRUE(server.wait_for_connections(3));
-        const auto carol_package = welcome_client(2);
-        ASSERT_TRUE(alice.wait_for_event({VoiceEvent::Joined{33}}));
-        ASSERT_TRUE(bob.wait_for_event({VoiceEvent::Joined{33}}));
+        const auto carol_package = carol_connects(carol, alice, bob);
+        ASSERT_FALSE(carol_package.empty());
         EXPECT_TRUE(tone_crosses(alice, bob)) << "joined, not yet committed";
         round(dave.add(carol_package, 1), {0, 1}, 0, 2, 2);
         ASSERT_TRUE(carol.wait_for_event({VoiceEvent::Connected{}}));
@@ -296,9 +298,7 @@ TEST_F(DaveCallTest, ToneCrossesEncryptedWhileAThirdJoinsAndLeaves) {
         carol.handle().stop();
         ASSERT_TRUE(carol.wait_for_end());
     }
-    for (size_t c : {0u, 1u}) server.send(c, op(13, {{"user_id", "33"}}));
-    ASSERT_TRUE(alice.wait_for_event({VoiceEvent::Left{33}}));
-    ASSERT_TRUE(bob.wait_for_event({VoiceEvent::Left{33}}));
+    ASSERT_NO_FATAL_FAILURE(carol_left(alice, bob));
     EXPECT_TRUE(tone_crosses(alice, bob)) << "left, removal not yet committed";
     round(dave.remove(2, 2), {0, 1}, 0, std::nullopt, 3);
     EXPECT_TRUE(tone_crosses(alice, bob));
