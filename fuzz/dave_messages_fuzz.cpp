@@ -3,7 +3,9 @@
 // bytes), ratchet trees, opcode 30's payload (a transition id, then a bare
 // Welcome, which re-encodes to the same bytes) taken by the call's DAVE state
 // with a key package of its own, media frame trailers and frames, and the
-// proposals payload of opcode 27.
+// proposals payload of opcode 27. The seeds are messages of the MLS working
+// group's test vectors (mlswg/mls-implementations, test-vectors/, commit
+// cfd4502), the Welcome stripped of its MLSMessage header: not our own data.
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
