@@ -73,6 +73,8 @@ ChatFrameResult ChatView::show(const ChatFrame& frame) {
     ChatFrameResult result;
     ChannelState& state = channels_[frame.channel_id.get()];
     clock_ = i18n::system_clock();
+    // The texts of scheduled sends the service refused go back where they were typed.
+    for (auto& [channel, text] : scheduled_texts().take_refused()) give_back(frame.message_state.drafts[channel], std::move(text));
     const float height = ImGui::GetContentRegionAvail().y;
     message_list(frame, state, std::max(0.0f, height - state.composer_height), result);
     composer(frame, state, result);
@@ -96,7 +98,8 @@ void ChatView::send(const ChatFrame& frame, ChannelState& state, std::string& te
         auto request = schedule_message(frame.store, schedule, text, frame.store.clocks.utc());
         // A moment already past keeps the text for the user to send or schedule again.
         if (!request) return result.toasts.push_back(std::move(request.error()));
-        text.clear();
+        // Kept until the service takes it: a refusal puts it back here.
+        scheduled_texts().keep(frame.channel_id, std::exchange(text, {}));
         result.schedule = std::move(*request);
         return;
     }
@@ -437,6 +440,9 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
     return_focus(frame, field_id, editing);
     ui::TextEditOptions options;
     options.multiline = true;
+    // Enter is the composer's own (send, or a pop-up's pick): the field breaks
+    // the line only for Shift+Enter, so neither a pick nor a held Enter leaves one.
+    options.enter_submits = true;
     // With effects on, the effects draw the letters over an invisible layout.
     const bool effects = frame.typing_effects.animation != 0 || frame.typing_effects.colour_mode != 0;
     options.layouter = [font = options.font, colour = effects ? ui::Color32::transparent() : options.colors.text](
@@ -525,6 +531,9 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
 
 void ChatView::return_focus(const ChatFrame& frame, ImGuiID field_id, bool editing) {
     if (focus_request_ != frame.channel_id || editing || ui::context().focused_edit()) return;
+    // Typing brings the keyboard back: the window keeps text input on for it.
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ui::context().note_waiting_field({at.x, at.y, at.x + 1, at.y + 20});
     if (!ui::text_typed_this_frame()) return;
     focus_request_.reset();
     ui::focus_text_edit(field_id);

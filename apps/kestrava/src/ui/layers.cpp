@@ -57,6 +57,19 @@ ImVec4 map_clip(ImVec4 c, float scale, ImVec2 t) {
     return {c.x * scale + t.x, c.y * scale + t.y, c.z * scale + t.x, c.w * scale + t.y};
 }
 
+// Where an anchored area goes this frame, by the size it took in the last
+// one. Appearing now, its size is not known yet: it is laid out hidden.
+ImVec2 anchored_position(const std::string& name, const PopupAnchor& anchor) {
+    ImGuiWindow* window = ImGui::FindWindowByName(name.c_str());
+    if (!window) return place_popup(anchor, {0, 0}, popup_bounds());  // ImGui hides a new window's first frame
+    if (!window->WasActive) {
+        // ImGui counts this down before it reads it: 2 hides this frame only.
+        window->HiddenFramesCannotSkipItems = std::max<ImS8>(window->HiddenFramesCannotSkipItems, 2);
+        context().request_repaint();
+    }
+    return place_popup(anchor, window->SizeFull, popup_bounds());
+}
+
 }  // namespace
 
 Response area(std::string_view id, ImVec2 pos, const AreaOptions& options, const std::function<void()>& content) {
@@ -66,6 +79,7 @@ Response area(std::string_view id, ImVec2 pos, const AreaOptions& options, const
                              ImGuiWindowFlags_NoFocusOnAppearing;
     if (!options.movable) flags |= ImGuiWindowFlags_NoMove;
     if (options.order == Order::background) flags |= ImGuiWindowFlags_NoBringToFrontOnFocus;
+    if (options.anchor) pos = anchored_position(name, *options.anchor);
     ImGui::SetNextWindowPos(pos, options.movable ? ImGuiCond_Appearing : ImGuiCond_Always);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0);
@@ -96,6 +110,12 @@ Response area(std::string_view id, ImVec2 pos, const AreaOptions& options, const
 
 Response popup_area(std::string_view id, ImVec2 pos, const std::function<void()>& content) {
     return area(id, pos, AreaOptions{}, content);
+}
+
+Response popup_area(std::string_view id, const PopupAnchor& anchor, const std::function<void()>& content) {
+    AreaOptions options;
+    options.anchor = anchor;
+    return area(id, {0, 0}, options, content);
 }
 
 LayerId current_layer() {
