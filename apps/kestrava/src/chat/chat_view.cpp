@@ -128,7 +128,7 @@ void ChatView::show_spam_warnings(const ChatFrame& frame) {
     if (!spam_warnings_.expire(now)) return;
     constexpr float kCardsWidth = 360;
     const ImVec2 at{ImGui::GetWindowPos().x + ImGui::GetWindowWidth() - kCardsWidth - 16, ImGui::GetWindowPos().y + 16};
-    ui::area("spam_warnings", at, {ui::Order::foreground, false, true, std::nullopt},
+    ui::area("spam_warnings", at, {ui::Order::foreground, false, true, std::nullopt, std::nullopt},
              [&] { spam_warning_cards(spam_warnings_, frame.palette, kCardsWidth); });
 }
 

@@ -127,18 +127,19 @@ void ComposerTools::plus_button(Id channel, bool threads_allowed, const DesktopF
     std::optional<content::SchedulePreset> preset;
     // The menu's rows (its actions, then "Schedule Message") are 38 points each.
     const float height = 38.0f * static_cast<float>(content::composer_menu_actions(std::nullopt, threads_allowed).size() + 1) + 16;
+    const float width = content::composer_menu_width(std::nullopt, threads_allowed) + 16;
     ImVec4 schedule_row{0, 0, 0, 0};
     const ui::Response menu =
         ui::popup_area("composer_plus_menu", {{at.x, at.y, at.x + 32, at.y + 32}, ui::PopupSide::above, 8.0f}, [&] {
             const ImVec2 menu_at = ImGui::GetWindowPos();
-            ImGui::GetWindowDrawList()->AddRectFilled(menu_at, {menu_at.x + 201, menu_at.y + height},
+            ImGui::GetWindowDrawList()->AddRectFilled(menu_at, {menu_at.x + width, menu_at.y + height},
                                                       ui::imgui(palette.bg_floating), 6.0f);
             ImGui::SetCursorScreenPos({menu_at.x + 8, menu_at.y + 8});
             ImGui::BeginGroup();
             chosen = content::composer_menu(palette, std::nullopt, threads_allowed, schedule_submenu_);
             ImGui::EndGroup();
-            ImGui::Dummy({193, 8});
-            schedule_row = {menu_at.x, menu_at.y + height - 38.0f - 16, menu_at.x + 201, menu_at.y + height};
+            ImGui::Dummy({width - 8, 8});
+            schedule_row = {menu_at.x, menu_at.y + height - 38.0f - 16, menu_at.x + width, menu_at.y + height};
         });
     if (schedule_submenu_) {
         const auto presets = content::schedule_presets(i18n::system_clock());

@@ -100,7 +100,8 @@ DropdownResult dropdown(const Palette& palette, const Dropdown& settings, const 
         ImGui::SetCursorScreenPos({top_left.x + 5.0f, top_left.y + 5.0f});
         ImGui::BeginGroup();
         ScrollAreaOptions scroll;
-        scroll.max_height = settings.max_height;
+        // Never taller than the window: a long list scrolls inside it.
+        scroll.max_height = std::min(settings.max_height, ImGui::GetIO().DisplaySize.y - 2 * kPopupMargin - 10.0f);
         scroll.width = width - 10.0f;
         scroll_area(name + "##rows", scroll, [&] {
             ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/app.hpp"
+#include "app/expression_host.hpp"
 #include "nav/panels.hpp"
 #include "ui/context.hpp"
 #include "window/run_window.hpp"

@@ -6,7 +6,7 @@ namespace kestrava::ui {
 namespace {
 
 // A window of 1280 × 800 less the 8-point margin.
-constexpr ImVec4 kBounds{8, 8, 1272, 792};
+const ImVec4 kBounds{8, 8, 1272, 792};
 
 struct PlaceCase {
     const char* name;
