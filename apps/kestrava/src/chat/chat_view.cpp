@@ -73,8 +73,14 @@ ChatFrameResult ChatView::show(const ChatFrame& frame) {
     ChatFrameResult result;
     ChannelState& state = channels_[frame.channel_id.get()];
     clock_ = i18n::system_clock();
-    // The texts of scheduled sends the service refused go back where they were typed.
-    for (auto& [channel, text] : scheduled_texts().take_refused()) give_back(frame.message_state.drafts[channel], std::move(text));
+    // The texts of scheduled sends the service refused go back where they were typed, the caret after them.
+    for (auto& [channel, text] : scheduled_texts().take_refused()) {
+        std::string& draft = frame.message_state.drafts[channel];
+        give_back(draft, std::move(text));
+        if (channel == frame.channel_id)
+            if (ui::TextEditState* field = ui::text_edit_state(ImGui::GetID("composer")))
+                field->set_cursor(ui::char_count(draft));
+    }
     const float height = ImGui::GetContentRegionAvail().y;
     message_list(frame, state, std::max(0.0f, height - state.composer_height), result);
     composer(frame, state, result);
@@ -420,7 +426,7 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
     ImGui::SetCursorPosX(kComposerMargin);
     tools_.schedule_bar(frame.channel_id, frame.palette, width);
     ImGui::SetCursorPosX(kComposerMargin);
-    float field_top = 0;
+    float field_top = 0, box_bottom = 0;
     {
         // The field's box, at the height the edit took in the last frame (a change discards the frame).
         const ImVec2 at = ImGui::GetCursorScreenPos();
@@ -428,11 +434,13 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
         const float box_height = std::max(44.0f, state.field_height) + strip;
         ImGui::GetWindowDrawList()->AddRectFilled({at.x - 8, at.y - 4}, {at.x + width + 8, at.y + box_height - 4},
                                                   ui::imgui(frame.palette.bg_hover), 8.0f);
+        box_bottom = ImGui::GetCursorPosY() - 4 + box_height;
         tools_.strip(frame.channel_id, frame.palette, width);
         ImGui::SetCursorPosY(ImGui::GetCursorPosY() + 8);
         field_top = ImGui::GetCursorPosY();
     }
-    ImGui::SetCursorPosX(kComposerMargin - 4);
+    // The "+" (32 high) centred on the field's first row (20 high).
+    ImGui::SetCursorPos({kComposerMargin - 4, field_top - 6});
     tools_.plus_button(frame.channel_id, threads_allowed(frame.store, frame.channel_id), frame.desktop, frame.palette,
                        tools);
     ImGui::SetCursorPos({kComposerMargin + kPlusWidth, field_top});
@@ -521,7 +529,8 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
         focus_request_.reset();
     }
     automatic_focus(frame, field_id);
-    const float used = ImGui::GetCursorPosY() - top + kComposerMargin / 2;
+    // Measured to the box's bottom (the "+" and the field lie inside it), with the margin below it.
+    const float used = std::max(ImGui::GetCursorPosY(), box_bottom) - top + kComposerMargin / 2;
     if (std::abs(used - state.composer_height) > 0.5f) {
         state.composer_height = used;
         if (!result.discard_reason) result.discard_reason = "chat height changed";

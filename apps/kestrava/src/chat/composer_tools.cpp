@@ -11,6 +11,7 @@
 #include "ui/buttons.hpp"
 #include "ui/colors.hpp"
 #include "ui/glyphs.hpp"
+#include "ui/keys.hpp"
 #include "ui/layers.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
@@ -122,6 +123,12 @@ void ComposerTools::plus_button(Id channel, bool threads_allowed, const DesktopF
         schedule_submenu_ = false;
     }
     if (menu_for_ != channel) return;
+    // Escape closes both menus, scheduling nothing.
+    if (ui::escape_pressed()) {
+        menu_for_.reset();
+        schedule_submenu_ = false;
+        return;
+    }
 
     std::optional<content::ComposerAction> chosen;
     std::optional<content::SchedulePreset> preset;

@@ -337,17 +337,22 @@ PollRequests poll_editor(const ui::Palette& palette, PollForm& form, bool postin
     int hours = static_cast<int>(form.duration_hours);
     std::vector<std::pair<int, std::string>> durations;
     for (auto h : kPollDurations) durations.emplace_back(static_cast<int>(h), std::string(duration_label(h)));
-    if (ui::select_dropdown(palette, "poll_duration", hours, durations, "").changed) form.duration_hours = static_cast<std::uint32_t>(hours);
+    if (ui::select_dropdown(palette, "poll_duration", hours, durations, "", width).changed)
+        form.duration_hours = static_cast<std::uint32_t>(hours);
 
     space(20);
+    // The switch and its label at the left, "Post" at the right edge, apart.
+    const ImVec2 row = ImGui::GetCursorScreenPos();
     ui::check_toggle(form.allow_multiselect, palette);
-    ImGui::SameLine();
-    ui::label(std::string(i18n::tr("Allow Multiple Answers")), ui::default_font(14), palette.text_normal);
-    ImGui::SameLine();
+    ImGui::SameLine(0, 8);
+    const ui::Response label =
+        ui::label(std::string(i18n::tr("Allow Multiple Answers")), ui::default_font(14), palette.text_normal);
+    const std::string post_label(posting ? i18n::tr("Posting…") : i18n::tr("Post"));
+    const float post_width = std::max(ui::measure(post_label, ui::family_font("bold", 14)).x + 32.0f, 64.0f);
+    ImGui::SameLine(0, 0);
+    ImGui::SetCursorScreenPos({std::max(label.max.x + 16, row.x + width - post_width), row.y});
     const bool enabled = can_post(form, posting);
-    if (ui::button(palette, ui::ButtonKind::primary, posting ? i18n::tr("Posting…") : i18n::tr("Post"), enabled).clicked && enabled) {
-        requests.post = true;
-    }
+    if (ui::button(palette, ui::ButtonKind::primary, post_label, enabled).clicked && enabled) requests.post = true;
     ImGui::PopItemWidth();
     ImGui::EndGroup();
     return requests;

@@ -113,11 +113,17 @@ TEST(WindowComposer, AScheduledSendTheServiceRefusesGivesItsTextBack) {
     bool refusal_shown = false;
     int plus_x = 0, plus_y = 0;
     run_in_general("kestrava-composer-schedule", [&](Window& window, App& app, int frame) {
-        const auto& composer = app.expression_host().composer;
-        if (frame == 3 && composer) {
-            // The "+" is the composer's first button, at its left.
-            plus_x = static_cast<int>(composer->rect.left + 8 + 12);
-            plus_y = static_cast<int>(composer->rect.bottom - 8 - 16 - 8);
+        if (frame == 3) {
+            // The "+" is the composer's first button, its middle 24 points above the window's bottom:
+            // the first light pixels of that row right of the channel column are its circle's left edge.
+            int width = 0, height = 0;
+            SDL_GetWindowSize(window.sdl(), &width, &height);
+            plus_y = height - 24;
+            const auto image = window.read_pixels();
+            for (int x = 376; x < 480 && plus_x == 0; ++x) {
+                const auto p = image.pixel(static_cast<std::size_t>(x), static_cast<std::size_t>(plus_y));
+                if (p[0] + p[1] + p[2] > 3 * 120) plus_x = x + 11;
+            }
             SDL_WarpMouseInWindow(window.sdl(), plus_x, plus_y);
         }
         if (frame == 6) window_test::click_in_one_batch(plus_x, plus_y);
@@ -152,6 +158,7 @@ TEST(WindowComposer, AScheduledSendTheServiceRefusesGivesItsTextBack) {
         }
         return frame < 80;
     });
+    ASSERT_GT(plus_x, 0) << "no \"+\" found at the composer's left";
     ASSERT_TRUE(plus_menu) << "the \"+\" menu did not open";
     ASSERT_TRUE(schedule_menu) << "the schedule submenu did not open";
     EXPECT_TRUE(refusal_shown) << "the refusal says why";

@@ -91,7 +91,10 @@ TEST(WindowEmoji, WithNoPictureHostEmojiAreDrawnFromTheColourEmojiFont) {
         if (frame == 0 && (list == app.store().messages.end() || !list->second.loaded)) return true;
         ++frame;
         if (frame == 2) add_crab_message(app);
-        if (frame == 6) window_test::type_like_a_person(":cra");
+        if (frame == 6) {
+            window_test::write_png(window, "kestrava-emoji-offline-reaction.png");
+            window_test::type_like_a_person(":cra");
+        }
         if (frame == 16) {
             popup = area_rect("composer_completion");
             const auto image = window.read_pixels();

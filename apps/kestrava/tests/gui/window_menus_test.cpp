@@ -29,30 +29,40 @@ using kestrava::window::Window;
 
 constexpr Id kGeneral{12};
 
+// The areas drawn last frame whose names start with `prefix` (a menu and its
+// submenus): where they lie, and where they show (their clip rectangle, set
+// when they began).
 struct Drawn {
     std::string name;
     ImVec4 rect;
+    ImVec4 shown;
 };
-
-// The areas drawn last frame whose names start with `prefix` (a menu and its submenus).
 std::vector<Drawn> areas_named(std::string_view prefix) {
     std::vector<Drawn> out;
     for (const ImGuiWindow* window : ImGui::GetCurrentContext()->Windows)
         if (window->Active && !window->Hidden && std::string_view(window->Name).starts_with(prefix))
-            out.push_back({window->Name, {window->Pos.x, window->Pos.y, window->Pos.x + window->Size.x,
-                                          window->Pos.y + window->Size.y}});
+            out.push_back({window->Name,
+                           {window->Pos.x, window->Pos.y, window->Pos.x + window->Size.x, window->Pos.y + window->Size.y},
+                           {window->OuterRectClipped.Min.x, window->OuterRectClipped.Min.y,
+                            window->OuterRectClipped.Max.x, window->OuterRectClipped.Max.y}});
     return out;
 }
 
-bool inside(const ImVec4& rect, float width, float height) {
-    return rect.x >= 0 && rect.y >= 0 && rect.z <= width && rect.w <= height;
+// Wholly inside the window, and wholly shown: nothing of it is clipped away.
+bool inside(const Drawn& drawn, float width, float height) {
+    const ImVec4& r = drawn.rect;
+    const ImVec4& s = drawn.shown;
+    return r.x >= 0 && r.y >= 0 && r.z <= width && r.w <= height && s.x == r.x && s.y == r.y && s.z == r.z &&
+           s.w == r.w;
 }
 
 std::string describe(const std::vector<Drawn>& drawn) {
     std::string out;
     for (const auto& d : drawn)
         out += d.name + " [" + std::to_string(d.rect.x) + ", " + std::to_string(d.rect.y) + " – " +
-               std::to_string(d.rect.z) + ", " + std::to_string(d.rect.w) + "] ";
+               std::to_string(d.rect.z) + ", " + std::to_string(d.rect.w) + "] shown [" + std::to_string(d.shown.x) +
+               ", " + std::to_string(d.shown.y) + " – " + std::to_string(d.shown.z) + ", " + std::to_string(d.shown.w) +
+               "] ";
     return out;
 }
 
@@ -137,7 +147,7 @@ TEST(WindowMenus, EveryMenuOpenedAtTheFourCornersLiesInsideTheWindowWithItsSubme
             }
             if (kind == 0 && corner == 3) window_test::write_png(window, "kestrava-menus-bottom-right.png");
             const bool all_inside = !widest.empty() && std::ranges::all_of(widest, [&](const Drawn& d) {
-                return inside(d.rect, w, h);
+                return inside(d, w, h);
             });
             outcomes.push_back({kinds[kind].name, corner, widest, widest.size() > 1, all_inside});
             kinds[kind].close(app);
