@@ -19,7 +19,7 @@
 #include "persistence/prefs_globals.hpp"
 #include "ui/animation_switches.hpp"
 #include "ui/context.hpp"
-#include "window/theme.hpp"
+#include "ui/theme_palette.hpp"
 
 namespace kestrava::app {
 
@@ -217,7 +217,7 @@ void plug_chat_panel(App& app) {
         retry_pending_jump(app);
         const chat::ChatFrame frame{.store = app.store(),
                                     .channel_id = *channel,
-                                    .palette = window::current_ui_palette(),
+                                    .palette = ui::current_ui_palette(),
                                     .message_state = app.message_actions(),
                                     .now_seconds = ImGui::GetTime(),
                                     .slash_commands = commands ? &*commands : nullptr,

@@ -19,7 +19,7 @@
 #include "ui/keys.hpp"
 #include "ui/text.hpp"
 #include "util/log.hpp"
-#include "window/theme.hpp"
+#include "ui/theme_palette.hpp"
 
 namespace kestrava::app {
 namespace {
@@ -64,7 +64,7 @@ void friend_nickname_step(App& app, const FrameSteps&) {
     const bool saving = app.in_flight(key);
     hosts::NicknameBodyOutput out;
     host_dialog("friend_nickname", kNicknameDialogWidth, [&](float width) {
-        out = hosts::friend_nickname_body(window::current_ui_palette(), dialog->text,
+        out = hosts::friend_nickname_body(ui::current_ui_palette(), dialog->text,
                                           {.user = dialog->user,
                                            .had_nickname = dialog->had_nickname,
                                            .saving = saving,
@@ -157,7 +157,7 @@ void group_dialog(App& app) {
     const auto candidates = hosts::group_candidates(app.store(), *dialog);
     hosts::GroupBodyOutput out;
     host_dialog("group_invite", kGroupDialogWidth, [&](float width) {
-        out = hosts::group_dm_body(window::current_ui_palette(), *dialog,
+        out = hosts::group_dm_body(ui::current_ui_palette(), *dialog,
                                    {.candidates = candidates,
                                     .free_seats = hosts::free_group_seats(recipients, dialog->selected.size()),
                                     .adding = adding,
@@ -174,7 +174,7 @@ void leave_confirmation(App& app) {
     if (!confirm) return;
     const auto found = app.store().channels.find(confirm->channel);
     if (found == app.store().channels.end() || found->second.type != discord::model::ChannelType::group_dm) return;
-    const auto palette = window::current_ui_palette();
+    const auto palette = ui::current_ui_palette();
     bool leave = false, closed = ui::escape_pressed();
     const bool backdrop = host_dialog("leave_group", kLeaveDialogWidth, [&](float width) {
         ui::label(i18n::tr_args("Leave '{name}'", {{"name", app.store().channel_title(found->second)}}),

@@ -8,7 +8,7 @@
 #include "login/manage_accounts.hpp"
 #include "ui/colors.hpp"
 #include "ui/keys.hpp"
-#include "window/theme.hpp"
+#include "login/theme_palette.hpp"
 
 namespace kestrava::app {
 
@@ -103,7 +103,7 @@ void message_confirm_step(App& app, const FrameSteps&) {
     bool closed = ui::escape_pressed();
     // Enter counts once the dialog has held the keyboard for a frame.
     bool confirmed = app.confirm_has_focus() && (ui::key_pressed(ImGuiKey_Enter) || ui::key_pressed(ImGuiKey_KeyPadEnter));
-    const bool backdrop = login::dim_dialog("##message_confirm", kDialogWidth, window::current_login_palette(),
+    const bool backdrop = login::dim_dialog("##message_confirm", kDialogWidth, login::current_login_palette(),
                                             [&] { dialog_body(texts, confirm->message, closed, confirmed); });
     closed = closed || backdrop;
     if (confirmed) {

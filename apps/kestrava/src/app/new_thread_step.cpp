@@ -7,7 +7,7 @@
 #include "app/app.hpp"
 #include "hosts/new_thread_panel.hpp"
 #include "ui/context.hpp"
-#include "window/theme.hpp"
+#include "ui/theme_palette.hpp"
 
 namespace kestrava::app {
 
@@ -45,7 +45,7 @@ void plug_new_thread_panel(App& app) {
     app.panel_slots().new_thread = [](App& app, const PanelFrame& frame) {
         auto& state = app.new_thread();
         if (!state || !ui::has_context()) return;
-        const ui::Palette palette = window::ui_palette(frame.theme);
+        const ui::Palette palette = ui::ui_palette(frame.theme);
         const hosts::NewThreadPanelInput input{.theme = frame.theme,
                                                .palette = palette,
                                                .private_allowed = private_thread_allowed_in(app),

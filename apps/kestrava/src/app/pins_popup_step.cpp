@@ -10,7 +10,7 @@
 #include "hosts/pins_popup_rules.hpp"
 #include "hosts/pins_popup_view.hpp"
 #include "ui/keys.hpp"
-#include "window/theme.hpp"
+#include "ui/theme_palette.hpp"
 
 namespace kestrava::app {
 namespace {
@@ -50,7 +50,7 @@ void pins_popup_step(App& app, const FrameSteps&) {
     const bool confirming = app.message_confirm().has_value();
     auto input = pins_input(app, *popup);
     input.suppress_hover = confirming;
-    const auto out = hosts::show_pins_popup(window::current_ui_palette(), {popup->x, popup->y}, input);
+    const auto out = hosts::show_pins_popup(ui::current_ui_palette(), {popup->x, popup->y}, input);
     if (out.jump) {
         popup.reset();
         app.chat_actions().push_back({content::ChatAction::JumpToMessage{out.jump->first, out.jump->second}});

@@ -11,7 +11,7 @@
 #include "hosts/poll_dialog.hpp"
 #include "login/manage_accounts.hpp"
 #include "ui/keys.hpp"
-#include "window/theme.hpp"
+#include "ui/theme_palette.hpp"
 
 namespace kestrava::app {
 namespace {
@@ -28,7 +28,7 @@ void poll_dialog_step(App& app, const FrameSteps&) {
     const bool pristine = hosts::poll_pristine(*form, posting, false);
     content::PollRequests requests;
     const bool backdrop = host_dialog("poll_dialog", kPollDialogWidth, [&](float width) {
-        requests = content::poll_editor(window::current_ui_palette(), *form, posting, width);
+        requests = content::poll_editor(ui::current_ui_palette(), *form, posting, width);
     });
     const bool escape = ui::escape_pressed();
     if (requests.post && content::can_post(*form, posting)) {

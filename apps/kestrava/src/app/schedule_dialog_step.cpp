@@ -11,7 +11,7 @@
 #include "i18n/i18n.hpp"
 #include "login/manage_accounts.hpp"
 #include "ui/keys.hpp"
-#include "window/theme.hpp"
+#include "ui/theme_palette.hpp"
 
 namespace kestrava::app {
 namespace {
@@ -25,7 +25,7 @@ void schedule_dialog_step(App& app, const FrameSteps&) {
     auto working = std::exchange(app.schedule_dialog(), std::nullopt);
     hosts::ScheduleClicks clicks;
     const bool backdrop = host_dialog("schedule_dialog", kScheduleDialogWidth, [&](float width) {
-        clicks = hosts::schedule_dialog_body(window::current_ui_palette(), *working, width);
+        clicks = hosts::schedule_dialog_body(ui::current_ui_palette(), *working, width);
     });
     const bool escape = ui::escape_pressed();
     const auto clock = i18n::system_clock();

@@ -12,7 +12,7 @@
 #include "hosts/mentions_inbox_view.hpp"
 #include "hosts/pins_popup_rules.hpp"
 #include "hosts/threads_popup_view.hpp"
-#include "window/theme.hpp"
+#include "ui/theme_palette.hpp"
 
 namespace kestrava::app {
 namespace {
@@ -50,7 +50,7 @@ void threads_popup_step(App& app, const FrameSteps& frame) {
     if (!widgets_ready()) return;
     const hosts::ThreadsPopup open = *popup;
     const auto rows = hosts::thread_rows(app.store(), open.channel_id);
-    const auto out = hosts::show_threads_popup(frame.theme, window::ui_palette(frame.theme), {open.x, open.y}, rows);
+    const auto out = hosts::show_threads_popup(frame.theme, ui::ui_palette(frame.theme), {open.x, open.y}, rows);
     if (out.chosen) {
         popup.reset();
         app.select_channel(*out.chosen);
