@@ -239,17 +239,17 @@ TEST_F(FrameGlue, TheLastCameraReportsAreKeptForTheCall) {
     auto own = std::make_shared<voice::CameraFeeds>();
     deliver({Event::CameraFeeds{feeds}});
     deliver({Event::CameraResult{own}});
-    EXPECT_EQ(app_->call_video().feeds, feeds);
-    EXPECT_EQ(app_->call_video().own_camera, own);
+    EXPECT_EQ(app_->call().video.feeds, feeds);
+    EXPECT_EQ(app_->call().video.own_camera, own);
 
     deliver({Event::CameraResult{std::unexpected(backend::Error::local("The camera could not be started"))}});
-    EXPECT_EQ(app_->call_video().own_camera, nullptr);
-    EXPECT_EQ(app_->call_video().camera_error, "The camera could not be started");
+    EXPECT_EQ(app_->call().video.own_camera, nullptr);
+    EXPECT_EQ(app_->call().video.camera_error, "The camera could not be started");
     EXPECT_EQ(toast_texts().back(), "error: The camera could not be started");
 
     deliver({Event::CameraResult{std::shared_ptr<voice::CameraFeeds>()}});  // turned off
-    EXPECT_FALSE(app_->call_video().camera_error);
-    EXPECT_EQ(app_->call_video().feeds, feeds) << "the call's feeds went with the own camera";
+    EXPECT_FALSE(app_->call().video.camera_error);
+    EXPECT_EQ(app_->call().video.feeds, feeds) << "the call's feeds went with the own camera";
 }
 
 }  // namespace

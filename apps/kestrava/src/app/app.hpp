@@ -33,7 +33,7 @@
 #include "chat/reply_target.hpp"
 #include "chat/scroll_tracking.hpp"
 #include "content/message_actions.hpp"
-#include "hosts/call_interface.hpp"
+#include "hosts/call.hpp"
 #include "hosts/expression_sync.hpp"
 #include "hosts/group_dm.hpp"
 #include "hosts/new_thread.hpp"
@@ -178,17 +178,6 @@ struct AppOptions {
     // Opens outside links once the guard lets them pass; empty: the system browser.
     shell::BrowserLauncher browser;
 };
-
-namespace app {
-
-// The call's video as the backend last reported it, for the call hosts.
-struct CallVideo {
-    std::shared_ptr<voice::CameraFeeds> feeds;       // the call's participants; none outside a call
-    std::shared_ptr<voice::CameraFeeds> own_camera;  // the own camera's preview; none while it is off
-    std::optional<std::string> camera_error;         // why the camera did not start
-};
-
-}  // namespace app
 
 // How many times one frame is laid out at most when its passes ask to be
 // discarded; the last pass is shown whatever it asked.
@@ -359,10 +348,6 @@ public:
     discord::settings_proto::RawSettings* raw_settings() { return user_settings_ ? &user_settings_->raw : nullptr; }
     // The server folders the rail shows, replaced after a local move.
     void replace_folders(std::vector<discord::settings_proto::Folder> folders);
-    const app::CallVideo& call_video() const { return call_video_; }
-    // The call hosts' records, and what they need of the call interface.
-    hosts::CallHosts& call_hosts() { return call_hosts_; }
-    hosts::CallInterface& call_interface() { return call_interface_; }
     // Carries out, in order, what the user did on messages in this frame
     // (after the views that collected the actions have drawn).
     void carry_out(std::vector<content::ChatAction> actions);
@@ -558,6 +543,16 @@ public:
         if (!frame_after_ || delay < *frame_after_) frame_after_ = delay;
     }
 
+    // The feature families. Each keeps the state of its pages, pop-ups and
+    // dialogs in its own folder's type, whose functions open, close and toggle
+    // them; the frame's steps (app/frame_steps.cpp) reach a family through
+    // its member here.
+
+    // The call: its video as the backend reports it, the call hosts' records
+    // (share picker, streams, camera views, voice menu) and what they need of
+    // the call interface.
+    hosts::Call& call() { return call_; }
+
 private:
     // The login ends here: the backend logs it out, its state goes and the
     // login screen takes the window.
@@ -575,7 +570,6 @@ private:
     // The folders and favourites of the kept settings copied into the store.
     void show_synced_lists();
     void reapply_status();
-    void take_camera_result(backend::Event::CameraResult& result);
     void take_add_server_result(backend::Event::AddServerResult& result);
     void flush_collapsed_when_due(FrameHost& host, shell::Instant now);
     void note_collapsed_changed();
@@ -663,9 +657,7 @@ private:
     std::vector<std::uint64_t> pending_group_adds_;
     std::optional<hosts::LeaveGroupConfirm> leave_group_confirm_;
     std::optional<discord::settings_proto::UserSettings> user_settings_;
-    app::CallVideo call_video_;
-    hosts::CallHosts call_hosts_;
-    hosts::CallInterface call_interface_;
+    hosts::Call call_;
 
     // The shell's per-frame state.
     LocalPrefs prefs_;

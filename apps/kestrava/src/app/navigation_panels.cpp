@@ -674,7 +674,7 @@ void apply_participant_asks(App& app, const nav::NavActions& actions) {
                        {ask->at.x, ask->at.y, ask->at.x + 1, ask->at.y + 1},
                        ui::has_context() ? ui::context().pass() : 0);
     if (const auto& ask = actions.stream_preview) {
-        auto& hover = app.call_hosts().stream_hover;
+        auto& hover = app.call().hosts.stream_hover;
         const double now = ImGui::GetCurrentContext() ? ImGui::GetTime() : 0.0;
         if (hover && hover->target.user == ask->user.get()) {
             hover->target.row = hover_rect(ask->row);
@@ -687,7 +687,7 @@ void apply_participant_asks(App& app, const nav::NavActions& actions) {
                                                   .last_hover = now}};
         }
     }
-    const auto& watch = app.call_interface().watch_stream_in_channel;
+    const auto& watch = app.call().interface.watch_stream_in_channel;
     if (actions.watch_stream && watch) watch(actions.watch_stream->first.get(), actions.watch_stream->second.get());
 }
 
