@@ -165,16 +165,16 @@ TEST_F(NavigationMenuActions, TheHomeListAsksToLeaveAGroupStartAConversationOrSe
     frame.open_quick_switcher = true;
     kestrava::app::finish_navigation_frame(*app_);
     EXPECT_EQ(app_->quick_switcher(), std::optional<std::string>(""));
-    ASSERT_TRUE(app_->leave_group_confirm());
-    EXPECT_EQ(app_->leave_group_confirm()->channel, Id(60));
-    ASSERT_TRUE(app_->group_dm_dialog());
-    EXPECT_FALSE(app_->group_dm_dialog()->target) << "a new conversation";
+    ASSERT_TRUE(app_->conversation_dialogs().leave_group);
+    EXPECT_EQ(app_->conversation_dialogs().leave_group->channel, Id(60));
+    ASSERT_TRUE(app_->conversation_dialogs().group_dm);
+    EXPECT_FALSE(app_->conversation_dialogs().group_dm->target) << "a new conversation";
     EXPECT_TRUE(sent().empty()) << "leaving waits for the confirmation";
 
-    app_->leave_group_confirm().reset();
+    app_->conversation_dialogs().leave_group.reset();
     frame.leave_group = Id(11);  // not a group
     kestrava::app::finish_navigation_frame(*app_);
-    EXPECT_FALSE(app_->leave_group_confirm());
+    EXPECT_FALSE(app_->conversation_dialogs().leave_group);
 }
 
 }  // namespace

@@ -170,7 +170,7 @@ void App::reset_session() {
     expression_sync_ = {};  // pending uses belong to the login that made them
     synced_frecency_.reset();
     chat_actions_.clear();
-    poll_dialog_.reset();
+    conversation_dialogs_.poll.reset();
     user_settings_.reset();
     call_.video = {};
     app::forget_registry(*this);
@@ -536,17 +536,8 @@ void App::handle_backend_event(Event& event) {
                        push_toast(failed.error.text, true);
                    },
                    [&](Event::RequestDone& done) { apply_request_done(std::move(done.key), std::move(done.result)); },
-                   [&](Event::PinsLoaded& loaded) {
-                       if (!pins_popup_ || pins_popup_->channel != loaded.channel_id) return;
-                       if (loaded.result) pins_popup_->content = std::move(*loaded.result);
-                       else pins_popup_->content = std::move(loaded.result.error().text);
-                   },
-                   [&](Event::MentionsLoaded& loaded) {
-                       // The inbox closed meanwhile: the answer is dropped.
-                       if (!mentions_popup_) return;
-                       if (loaded.result) mentions_popup_->content = std::move(*loaded.result);
-                       else mentions_popup_->content = std::move(loaded.result.error().text);
-                   },
+                   [&](Event::PinsLoaded& loaded) { conversation_dialogs_.take_pins(loaded); },
+                   [&](Event::MentionsLoaded& loaded) { conversation_dialogs_.take_mentions(loaded); },
                    [&](Event::Error& error) { push_toast(std::move(error.text), true); },
                    [&](Event::Notice& notice) { push_toast(std::move(notice.text), false); },
                    [&](Event::LoginRefused&) {

@@ -17,7 +17,7 @@ namespace {
 
 using hosts::PinsPopupInput;
 
-PinsPopupInput pins_input(const App& app, const PinsPopup& popup) {
+PinsPopupInput pins_input(const App& app, const hosts::PinsPopup& popup) {
     PinsPopupInput input;
     if (const auto* error = std::get_if<std::string>(&popup.content)) {
         input.state = PinsPopupInput::State::failed;
@@ -44,10 +44,10 @@ bool pressed_outside(const ImVec4& rect) {
 }
 
 void pins_popup_step(App& app, const FrameSteps&) {
-    auto& popup = app.pins_popup();
+    auto& popup = app.conversation_dialogs().pins;
     if (!popup || !widgets_ready()) return;
     const Id channel = popup->channel;
-    const bool confirming = app.message_confirm().has_value();
+    const bool confirming = app.conversation_dialogs().message_confirm.has_value();
     auto input = pins_input(app, *popup);
     input.suppress_hover = confirming;
     const auto out = hosts::show_pins_popup(ui::current_ui_palette(), {popup->x, popup->y}, input);

@@ -155,13 +155,13 @@ void title_bar_tools(App& app) {
     keep_still();
     const float gap = 8;
     const ui::Response inbox =
-        tool_button("##inbox", display.x - 12, "\uE715", i18n::tr("Inbox"), app.mentions_popup().has_value());
-    if (inbox.clicked) app.toggle_mentions_inbox(inbox.max.x, inbox.max.y + gap);
+        tool_button("##inbox", display.x - 12, "\uE715", i18n::tr("Inbox"), app.conversation_dialogs().mentions.has_value());
+    if (inbox.clicked) app.conversation_dialogs().toggle_mentions_inbox(inbox.max.x, inbox.max.y + gap, app.commands());
     if (has_threads_button(app)) {
         const Id channel = *app.place().channel;
-        const bool open = app.threads_popup() && app.threads_popup()->channel_id == channel;
+        const bool open = app.conversation_dialogs().threads && app.conversation_dialogs().threads->channel_id == channel;
         const ui::Response threads = tool_button("##threads", inbox.min.x - 8, "\U000F1018", i18n::tr("Threads"), open);
-        if (threads.clicked) app.toggle_threads_popup(channel, threads.max.x, threads.max.y + gap);
+        if (threads.clicked) app.conversation_dialogs().toggle_threads_popup(channel, threads.max.x, threads.max.y + gap);
     }
     ImGui::End();
 }
