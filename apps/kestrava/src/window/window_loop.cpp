@@ -8,6 +8,7 @@
 #include "media/pipeline.hpp"
 #include "shell/browser.hpp"
 #include "window/shell_layout.hpp"
+#include "login/theme_palette.hpp"
 #include "window/theme.hpp"
 
 namespace kestrava::window {
@@ -93,7 +94,7 @@ void WindowLoop::lay_out(App& app, const StoreView& view) {
         return true;
     });
     app.captcha().frame(app.login_hooks(), window_.native_handle(), window_.pixels_per_point(),
-                         current_login_palette());
+                         login::current_login_palette());
     login_page_upkeep(app);
 }
 
@@ -102,7 +103,7 @@ void WindowLoop::login_page_upkeep(App& app) {
         return login_view::open({.parent_window = window_.native_handle(),
                                  .rect = rect,
                                  .pixels_per_point = window_.pixels_per_point(),
-                                 .background = login::rgb_bytes(current_login_palette().bg_tertiary),
+                                 .background = login::rgb_bytes(login::current_login_palette().bg_tertiary),
                                  .effects = {.environment = [](std::string_view json) {
                                                  browser_locale::apply_login_page_env(json);
                                              },

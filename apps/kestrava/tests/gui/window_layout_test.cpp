@@ -85,17 +85,17 @@ TEST(WindowLayout, ThePlusButtonItsMenuThePollDialogAndTheNewThreadPanelFitInPor
         }
         if (frame == 18) {
             escape_closed = !area_rect("composer_plus_menu") && !area_rect("composer_schedule_menu");
-            app.poll_dialog().emplace();
-            app.poll_dialog()->question = "Qual é o melhor caranguejo?";
+            app.conversation_dialogs().poll.emplace();
+            app.conversation_dialogs().poll->question = "Qual é o melhor caranguejo?";
         }
         if (frame == 24) {
             window_test::write_png(window, "kestrava-layout-poll.png");
-            app.poll_dialog().reset();
-            app.open_new_thread(kGeneral);
+            app.conversation_dialogs().poll.reset();
+            app.conversation_dialogs().open_new_thread(kGeneral);
         }
         if (frame == 30) {
             window_test::write_png(window, "kestrava-layout-new-thread.png");
-            app.new_thread().reset();
+            app.conversation_dialogs().new_thread.reset();
             // Pictures whose host cannot be reached: GIF embeds, then stickers.
             for (const auto& [id, channel] : app.store().channels)
                 if (channel.name && *channel.name == "gifs") window_test::open_channel(app, id);
