@@ -45,7 +45,7 @@ public:
             if (guild) channel.guild_id = Id(guild);
             app_->store().channels.emplace(channel.id, channel);
         }
-        auto& interface = app_->call_interface();
+        auto& interface = app_->call().interface;
         interface.save_voice_prefs = [this](const kestrava::VoicePrefs&) { ++saves_; };
         interface.apply_voice_prefs = [this](const kestrava::VoicePrefs&) { ++applies_; };
         interface.leave_voice = [this] { ++leaves_; };
@@ -70,7 +70,7 @@ TEST_F(CallHosts, AChosenSourceRequestsTheStreamOfTheCall) {
     EXPECT_TRUE(create.in_guild);
     EXPECT_EQ(create.guild_id, Id(kGuild));
     EXPECT_EQ(create.channel_id, Id(kVoice));
-    const auto first = app_->call_hosts().own_stream;
+    const auto first = app_->call().hosts.own_stream;
     ASSERT_TRUE(first);
     EXPECT_EQ(first->stream_key, "guild:7:8:42");
     EXPECT_EQ(first->source, screen);
@@ -80,8 +80,8 @@ TEST_F(CallHosts, AChosenSourceRequestsTheStreamOfTheCall) {
     commands = sent();
     ASSERT_EQ(commands.size(), 1u);
     EXPECT_FALSE(std::get<Command::StreamCreate>(commands[0].value).in_guild);
-    EXPECT_EQ(app_->call_hosts().own_stream->stream_key, "call:9:42") << "a new request replaces the old stream";
-    EXPECT_NE(app_->call_hosts().own_stream->generation, first->generation);
+    EXPECT_EQ(app_->call().hosts.own_stream->stream_key, "call:9:42") << "a new request replaces the old stream";
+    EXPECT_NE(app_->call().hosts.own_stream->generation, first->generation);
 }
 
 TEST_F(CallHosts, NoCallNoStreamButAToast) {
@@ -89,7 +89,7 @@ TEST_F(CallHosts, NoCallNoStreamButAToast) {
     join(kVoice, false);
     kestrava::app::start_stream(*app_, {"screen:0", "Screen 1", false}, false);
     EXPECT_TRUE(sent().empty());
-    EXPECT_FALSE(app_->call_hosts().own_stream);
+    EXPECT_FALSE(app_->call().hosts.own_stream);
     ASSERT_EQ(app_->toasts().size(), 2u);
     EXPECT_EQ(app_->toasts()[0].text, "Join a voice channel to stream.");
     EXPECT_TRUE(app_->toasts()[0].is_error);
@@ -99,8 +99,8 @@ TEST_F(CallHosts, AStreamEndedWithAReasonIsEndedAtTheServiceWithAToast) {
     join(kVoice);
     kestrava::app::start_stream(*app_, {"screen:0", "Screen 1", false}, false);
     sent();
-    const auto generation = app_->call_hosts().own_stream->generation;
-    app_->call_hosts().watched_streams.push_back({.streamer = 5, .stream_key = "guild:7:8:5", .generation = 900});
+    const auto generation = app_->call().hosts.own_stream->generation;
+    app_->call().hosts.watched_streams.push_back({.streamer = 5, .stream_key = "guild:7:8:5", .generation = 900});
 
     sink_->send({backend::Event::StreamEnded{.report = backend::Event::StreamEnded::Connected{}, .generation = generation}});
     sink_->send({backend::Event::StreamEnded{.report = std::string("the server went away"), .generation = 900}});
@@ -109,8 +109,8 @@ TEST_F(CallHosts, AStreamEndedWithAReasonIsEndedAtTheServiceWithAToast) {
     kestrava::login::testing::RecordingHost host;
     app_->update(host);
 
-    EXPECT_TRUE(app_->call_hosts().own_stream->live);
-    EXPECT_TRUE(app_->call_hosts().watched_streams.empty());
+    EXPECT_TRUE(app_->call().hosts.own_stream->live);
+    EXPECT_TRUE(app_->call().hosts.watched_streams.empty());
     const auto commands = sent();
     ASSERT_EQ(commands.size(), 1u);
     EXPECT_EQ(std::get<Command::StreamDelete>(commands[0].value).stream_key, "guild:7:8:5");
@@ -120,15 +120,15 @@ TEST_F(CallHosts, AStreamEndedWithAReasonIsEndedAtTheServiceWithAToast) {
 
 TEST_F(CallHosts, ConfirmingThePreviewInAConnectedCallTurnsTheDefaultCameraOn) {
     int stops = 0;
-    app_->call_interface().stop_camera_preview = [&] { ++stops; };
+    app_->call().interface.stop_camera_preview = [&] { ++stops; };
     join(kVoice);
-    app_->call_hosts().camera_preview_open = true;
+    app_->call().hosts.camera_preview_open = true;
     kestrava::app::answer_camera_preview(*app_, {.confirm = true});
     const auto commands = sent();
     ASSERT_EQ(commands.size(), 1u);
     EXPECT_EQ(std::get<Command::SetCamera>(commands[0].value).device, std::optional<std::string>(""));
-    EXPECT_TRUE(app_->call_hosts().self_video);
-    EXPECT_FALSE(app_->call_hosts().camera_preview_open);
+    EXPECT_TRUE(app_->call().hosts.self_video);
+    EXPECT_FALSE(app_->call().hosts.camera_preview_open);
     EXPECT_EQ(stops, 1);
 }
 
@@ -185,7 +185,7 @@ TEST_F(CallHosts, AMentionIsAppendedToTheShownChannelsDraft) {
 class VoiceMenuFrames : public CallHosts {
 public:
     VoiceMenuFrames() {
-        app_->call_interface().voice_menu = [this](const hosts::VoiceMenuView&) {
+        app_->call().interface.voice_menu = [this](const hosts::VoiceMenuView&) {
             positions_.push_back(ImGui::GetWindowPos());
             ImGui::Dummy({200, 100});
             return std::exchange(next_, {});
@@ -202,7 +202,7 @@ public:
 };
 
 TEST_F(VoiceMenuFrames, TheFirstFrameLaysTheMenuOutOffScreenTheSecondAtItsAnchor) {
-    app_->call_hosts().voice_menu =
+    app_->call().hosts.voice_menu =
         hosts::VoiceMenuState{.kind = hosts::VoiceMenuKind::participant, .target = 5, .anchor = {300, 200, 340, 230}};
     frame();
     frame();
@@ -210,29 +210,29 @@ TEST_F(VoiceMenuFrames, TheFirstFrameLaysTheMenuOutOffScreenTheSecondAtItsAnchor
     EXPECT_LT(positions_[0].x, -10000);
     EXPECT_FLOAT_EQ(positions_[1].x, 300);
     EXPECT_FLOAT_EQ(positions_[1].y, 200);
-    EXPECT_TRUE(app_->call_hosts().voice_menu);
+    EXPECT_TRUE(app_->call().hosts.voice_menu);
 }
 
 TEST_F(VoiceMenuFrames, ABarMenuClosesOnceTheCallViewNoLongerDrawsItsBar) {
     join(kVoice);
     frame();
-    app_->call_hosts().control_bar_pass = pass();
-    app_->call_hosts().voice_menu = hosts::VoiceMenuState{.kind = hosts::VoiceMenuKind::bar_settings};
+    app_->call().hosts.control_bar_pass = pass();
+    app_->call().hosts.voice_menu = hosts::VoiceMenuState{.kind = hosts::VoiceMenuKind::bar_settings};
     frame();  // the bar was drawn in the pass before
-    EXPECT_TRUE(app_->call_hosts().voice_menu);
+    EXPECT_TRUE(app_->call().hosts.voice_menu);
     frame();
-    EXPECT_FALSE(app_->call_hosts().voice_menu);
+    EXPECT_FALSE(app_->call().hosts.voice_menu);
 }
 
 TEST_F(VoiceMenuFrames, AClosingActionClosesTheMenuAfterItRuns) {
-    app_->call_hosts().voice_menu = hosts::VoiceMenuState{.kind = hosts::VoiceMenuKind::participant, .target = 5};
+    app_->call().hosts.voice_menu = hosts::VoiceMenuState{.kind = hosts::VoiceMenuKind::participant, .target = 5};
     next_.actions = {{.kind = Action::Kind::local_mute, .user = 5}};
     frame();
-    EXPECT_TRUE(app_->call_hosts().voice_menu) << "muting for me keeps the menu";
+    EXPECT_TRUE(app_->call().hosts.voice_menu) << "muting for me keeps the menu";
     EXPECT_TRUE(app_->voice_prefs().local_mutes.contains(5));
     next_.actions = {{.kind = Action::Kind::copy_id, .user = 5}};
     frame();
-    EXPECT_FALSE(app_->call_hosts().voice_menu);
+    EXPECT_FALSE(app_->call().hosts.voice_menu);
 }
 
 }  // namespace

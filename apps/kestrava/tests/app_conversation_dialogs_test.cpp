@@ -81,13 +81,13 @@ TEST_F(ConversationDialogs, ASavedNicknameIsStoredTrimmedARefusalKeepsTheDialog)
 }
 
 TEST_F(ConversationDialogs, GroupAnswersFailedAddsMakeOneToastAndANewGroupOpens) {
-    app_->pending_group_adds() = {7, 8};
+    app_->conversation_dialogs().pending_group_adds = {7, 8};
     kestrava::app::open_group_invite(*app_, std::nullopt);
     sink_->send({Event::RequestDone{.key = "group-dm-add:7", .result = std::unexpected(backend::Error::local("Full"))}});
     sink_->send({Event::RequestDone{.key = "group-dm-add:8", .result = std::unexpected(backend::Error::local("No"))}});
     answer(boost::json::value(nullptr));  // runs a frame's intake
     step(kestrava::app::group_dm_step);
-    EXPECT_TRUE(app_->pending_group_adds().empty());
+    EXPECT_TRUE(app_->conversation_dialogs().pending_group_adds.empty());
     ASSERT_FALSE(app_->toasts().empty());
     EXPECT_NE(app_->toasts().back().text.find("2 people"), std::string::npos) << app_->toasts().back().text;
 
@@ -95,7 +95,7 @@ TEST_F(ConversationDialogs, GroupAnswersFailedAddsMakeOneToastAndANewGroupOpens)
                                     .result = boost::json::parse(R"({"id": "555", "type": 3, "recipients": []})")}});
     app_->update(host_);
     step(kestrava::app::group_dm_step);
-    EXPECT_FALSE(app_->group_dm_dialog());
+    EXPECT_FALSE(app_->conversation_dialogs().group_dm);
     EXPECT_TRUE(app_->store().channels.contains(Id(555)));
     EXPECT_EQ(app_->place().channel, Id(555));
 }

@@ -199,7 +199,7 @@ TEST_F(BareApp, AnIdleFrameAsksForItsNextFrameFourSecondsLaterAndANoticeMakesItO
 // A call, the own stream and a watched stream each keep the window at one
 // frame a second and tell the idle-memory thread to leave the process alone.
 TEST_F(BareApp, ACallOrAStreamKeepsTheFallbackFrameAtOneSecond) {
-    auto& hosts = app_->call_hosts();
+    auto& hosts = app_->call().hosts;
     auto& layout = app_->shell_layout();
     const std::vector<std::pair<const char*, std::function<void(bool)>>> cases = {
         {"call", [&](bool on) { layout.call = on ? std::optional(kestrava::app::CallFrame{.channel = Id(9), .connected = true, .started = std::nullopt}) : std::nullopt; }},

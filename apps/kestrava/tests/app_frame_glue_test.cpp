@@ -125,8 +125,8 @@ TEST_F(FrameGlue, OpeningFromTheWarningTrustsTheHostOnceAndSavesIt) {
 }
 
 TEST_F(FrameGlue, TheMessageToolsAnswersBecomeToasts) {
-    app_->poll_dialog() = kestrava::content::PollForm{};
-    app_->remember_schedule_text("Tomorrow at 9:00 AM");
+    app_->conversation_dialogs().poll = kestrava::content::PollForm{};
+    app_->conversation_dialogs().schedule_text = "Tomorrow at 9:00 AM";
     const auto failed = [](const char* text) {
         return kestrava::app::RequestResult(std::unexpected(backend::Error::local(text)));
     };
@@ -139,7 +139,7 @@ TEST_F(FrameGlue, TheMessageToolsAnswersBecomeToasts) {
                                                        "error: Couldn't vote: Poll expired",
                                                        "error: Couldn't run the command: Unknown interaction",
                                                        "error: Couldn't schedule the message: Too many"}));
-    EXPECT_TRUE(app_->poll_dialog()) << "a failed post closed the poll";
+    EXPECT_TRUE(app_->conversation_dialogs().poll) << "a failed post closed the poll";
     for (const char* key : {"poll:create", "cmd:run", "sched:create", "poll:vote"})
         EXPECT_EQ(app_->result(key), nullptr) << key << " stays to be shown again";
 
@@ -148,7 +148,7 @@ TEST_F(FrameGlue, TheMessageToolsAnswersBecomeToasts) {
     deliver({Event::RequestDone{.key = "cmd:run", .result = boost::json::value()}});
     deliver({Event::RequestDone{.key = "sched:create", .result = boost::json::value()}});
     frame();
-    EXPECT_FALSE(app_->poll_dialog()) << "a posted poll stays open";
+    EXPECT_FALSE(app_->conversation_dialogs().poll) << "a posted poll stays open";
     ASSERT_EQ(app_->toasts().size(), before + 1);
     EXPECT_EQ(toast_texts().back(), "Message scheduled for Tomorrow at 9:00 AM.");
 }
@@ -239,17 +239,17 @@ TEST_F(FrameGlue, TheLastCameraReportsAreKeptForTheCall) {
     auto own = std::make_shared<voice::CameraFeeds>();
     deliver({Event::CameraFeeds{feeds}});
     deliver({Event::CameraResult{own}});
-    EXPECT_EQ(app_->call_video().feeds, feeds);
-    EXPECT_EQ(app_->call_video().own_camera, own);
+    EXPECT_EQ(app_->call().video.feeds, feeds);
+    EXPECT_EQ(app_->call().video.own_camera, own);
 
     deliver({Event::CameraResult{std::unexpected(backend::Error::local("The camera could not be started"))}});
-    EXPECT_EQ(app_->call_video().own_camera, nullptr);
-    EXPECT_EQ(app_->call_video().camera_error, "The camera could not be started");
+    EXPECT_EQ(app_->call().video.own_camera, nullptr);
+    EXPECT_EQ(app_->call().video.camera_error, "The camera could not be started");
     EXPECT_EQ(toast_texts().back(), "error: The camera could not be started");
 
     deliver({Event::CameraResult{std::shared_ptr<voice::CameraFeeds>()}});  // turned off
-    EXPECT_FALSE(app_->call_video().camera_error);
-    EXPECT_EQ(app_->call_video().feeds, feeds) << "the call's feeds went with the own camera";
+    EXPECT_FALSE(app_->call().video.camera_error);
+    EXPECT_EQ(app_->call().video.feeds, feeds) << "the call's feeds went with the own camera";
 }
 
 }  // namespace

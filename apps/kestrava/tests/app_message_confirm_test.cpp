@@ -62,7 +62,7 @@ TEST_F(Confirmations, AMessageTheServiceNeverHadIsDeletedLocallyWithoutARequest)
     for (const auto& m : {message(101, true), message(102, false, true)}) {
         app_->delete_message(m);
         EXPECT_FALSE(stored(m.id.get()));
-        EXPECT_FALSE(app_->message_confirm());
+        EXPECT_FALSE(app_->conversation_dialogs().message_confirm);
     }
     EXPECT_TRUE(sent().empty());
 }
@@ -71,7 +71,7 @@ TEST_F(Confirmations, ShiftActsAtOnce) {
     ImGui::GetIO().KeyShift = true;
     app_->pin_message(message(100), true);
     app_->delete_message(message(100));
-    EXPECT_FALSE(app_->message_confirm());
+    EXPECT_FALSE(app_->conversation_dialogs().message_confirm);
     const auto commands = sent();
     ASSERT_EQ(commands.size(), 2u);
     EXPECT_TRUE(std::get<Command::SetPinned>(commands[0].value).pinned);
@@ -81,13 +81,13 @@ TEST_F(Confirmations, ShiftActsAtOnce) {
 
 TEST_F(Confirmations, EnterConfirmsOnceAfterTheDialogHeldTheKeyboard) {
     app_->pin_message(message(100), true);
-    ASSERT_TRUE(app_->message_confirm());
+    ASSERT_TRUE(app_->conversation_dialogs().message_confirm);
     frame({kEnter});  // the first frame it shows: Enter does not count yet
     EXPECT_TRUE(sent().empty());
-    ASSERT_TRUE(app_->message_confirm());
+    ASSERT_TRUE(app_->conversation_dialogs().message_confirm);
     frame();
     frame({kEnter});
-    EXPECT_FALSE(app_->message_confirm());
+    EXPECT_FALSE(app_->conversation_dialogs().message_confirm);
     EXPECT_EQ(sent().size(), 1u);
     frame({kEnter});
     EXPECT_TRUE(sent().empty()) << "carried out once";
@@ -97,7 +97,7 @@ TEST_F(Confirmations, EscapeDropsTheRequest) {
     app_->delete_message(message(100));
     frame();
     frame({kEscape});
-    EXPECT_FALSE(app_->message_confirm());
+    EXPECT_FALSE(app_->conversation_dialogs().message_confirm);
     frame();
     EXPECT_TRUE(sent().empty());
     EXPECT_TRUE(stored(100));
@@ -105,9 +105,9 @@ TEST_F(Confirmations, EscapeDropsTheRequest) {
 
 TEST_F(Confirmations, UnpinLeavesThePinsPopupOfTheSameChannelOnly) {
     for (const auto popup_channel : {Id(10), Id(11)}) {
-        app_->pins_popup() = kestrava::app::PinsPopup{.channel = popup_channel, .content = std::vector{message(100)}};
+        app_->conversation_dialogs().pins = kestrava::hosts::PinsPopup{.channel = popup_channel, .content = std::vector{message(100)}};
         kestrava::app::carry_out(*app_, {.message = message(100), .pin = false, .del = false});
-        const auto& list = std::get<std::vector<Message>>(app_->pins_popup()->content);
+        const auto& list = std::get<std::vector<Message>>(app_->conversation_dialogs().pins->content);
         EXPECT_EQ(list.size(), popup_channel == Id(10) ? 0u : 1u);
     }
 }

@@ -62,8 +62,8 @@ TEST_F(MessageMenuHost, RowsBecomeTheActionsOfTheChat) {
 
 TEST_F(MessageMenuHost, PinAsksFirstMarkUnreadIsSentAPendingDeleteGoesAtOnce) {
     choose(100, {MessageMenuRow::pin, {}});
-    ASSERT_TRUE(app_->message_confirm());
-    EXPECT_TRUE(app_->message_confirm()->pin);
+    ASSERT_TRUE(app_->conversation_dialogs().message_confirm);
+    EXPECT_TRUE(app_->conversation_dialogs().message_confirm->pin);
 
     choose(100, {MessageMenuRow::mark_unread, {}});
     const auto commands = sent();

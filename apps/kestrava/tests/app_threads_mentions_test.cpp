@@ -39,8 +39,8 @@ public:
 };
 
 TEST_F(ThreadsAndMentions, CreatingAThreadGoesOutOnceWhileItIsInFlight) {
-    app_->open_new_thread(Id(10));
-    app_->new_thread()->message = "  Hello world  ";
+    app_->conversation_dialogs().open_new_thread(Id(10));
+    app_->conversation_dialogs().new_thread->message = "  Hello world  ";
     kestrava::app::create_new_thread(*app_);
     kestrava::app::create_new_thread(*app_);
     const auto commands = sent();
@@ -50,15 +50,15 @@ TEST_F(ThreadsAndMentions, CreatingAThreadGoesOutOnceWhileItIsInFlight) {
     EXPECT_EQ(request.method, backend::HttpMethod::post);
     EXPECT_EQ(request.path, "/channels/10/threads");
     EXPECT_EQ(request.body->at("name"), "Hello world");
-    EXPECT_TRUE(app_->new_thread()) << "the panel stays open while the thread is created";
+    EXPECT_TRUE(app_->conversation_dialogs().new_thread) << "the panel stays open while the thread is created";
 }
 
 TEST_F(ThreadsAndMentions, TheCreatedThreadOpensWithItsFirstMessage) {
-    app_->open_new_thread(Id(10));
-    app_->new_thread()->message = "  first words ";
+    app_->conversation_dialogs().open_new_thread(Id(10));
+    app_->conversation_dialogs().new_thread->message = "  first words ";
     kestrava::app::on_thread_created(
         *app_, boost::json::parse(R"({"id": "55", "type": 11, "parent_id": "10", "guild_id": "1", "name": "first"})"));
-    EXPECT_FALSE(app_->new_thread());
+    EXPECT_FALSE(app_->conversation_dialogs().new_thread);
     EXPECT_TRUE(app_->store().channels.contains(Id(55)));
     EXPECT_EQ(app_->place().channel, Id(55));
     const auto commands = sent();
@@ -77,7 +77,7 @@ TEST_F(ThreadsAndMentions, AThreadMadeAfterThePanelClosedIsOnlyStored) {
 }
 
 TEST_F(ThreadsAndMentions, PrivateThreadsAreOfferedInTextChannelsOnly) {
-    app_->open_new_thread(Id(10));
+    app_->conversation_dialogs().open_new_thread(Id(10));
     EXPECT_TRUE(kestrava::app::private_thread_allowed_in(*app_)) << "rights unknown";
     app_->store().channels.at(Id(10)).type = ChannelType::guild_announcement;
     EXPECT_FALSE(kestrava::app::private_thread_allowed_in(*app_));
@@ -85,38 +85,38 @@ TEST_F(ThreadsAndMentions, PrivateThreadsAreOfferedInTextChannelsOnly) {
 
 TEST_F(ThreadsAndMentions, LeavingTheChannelClosesTheThreadsPopupInTheSameFrame) {
     app_->select_channel(Id(10));
-    app_->toggle_threads_popup(Id(10), 900, 60);
-    ASSERT_TRUE(app_->threads_popup());
+    app_->conversation_dialogs().toggle_threads_popup(Id(10), 900, 60);
+    ASSERT_TRUE(app_->conversation_dialogs().threads);
     app_->select_channel(Id(11));
     step(kestrava::app::threads_and_mentions_step);
-    EXPECT_FALSE(app_->threads_popup());
+    EXPECT_FALSE(app_->conversation_dialogs().threads);
 
-    app_->toggle_threads_popup(Id(11), 900, 60);
-    app_->toggle_threads_popup(Id(11), 900, 60);
-    EXPECT_FALSE(app_->threads_popup()) << "the button's second click closes it";
+    app_->conversation_dialogs().toggle_threads_popup(Id(11), 900, 60);
+    app_->conversation_dialogs().toggle_threads_popup(Id(11), 900, 60);
+    EXPECT_FALSE(app_->conversation_dialogs().threads) << "the button's second click closes it";
 }
 
 TEST_F(ThreadsAndMentions, TheInboxLoadsAnewEachOpeningAndDropsALateAnswer) {
     discord::model::Message mention;
     mention.id = Id(100);
     mention.channel_id = Id(10);
-    app_->toggle_mentions_inbox(1200, 40);
+    app_->conversation_dialogs().toggle_mentions_inbox(1200, 40, app_->commands());
     auto commands = sent();
     ASSERT_EQ(commands.size(), 1u);
     EXPECT_TRUE(std::holds_alternative<Command::LoadMentions>(commands[0].value));
-    ASSERT_TRUE(std::holds_alternative<kestrava::hosts::MentionsLoading>(app_->mentions_popup()->content));
+    ASSERT_TRUE(std::holds_alternative<kestrava::hosts::MentionsLoading>(app_->conversation_dialogs().mentions->content));
 
     backend::Event loaded{backend::Event::MentionsLoaded{std::vector{mention}}};
     app_->handle_backend_event(loaded);
-    const auto* list = std::get_if<std::vector<discord::model::Message>>(&app_->mentions_popup()->content);
+    const auto* list = std::get_if<std::vector<discord::model::Message>>(&app_->conversation_dialogs().mentions->content);
     ASSERT_TRUE(list);
     EXPECT_EQ(list->size(), 1u);
 
-    app_->toggle_mentions_inbox(1200, 40);
-    EXPECT_FALSE(app_->mentions_popup());
+    app_->conversation_dialogs().toggle_mentions_inbox(1200, 40, app_->commands());
+    EXPECT_FALSE(app_->conversation_dialogs().mentions);
     backend::Event late{backend::Event::MentionsLoaded{std::vector{mention}}};
     app_->handle_backend_event(late);
-    EXPECT_FALSE(app_->mentions_popup()) << "an answer for a closed inbox opens nothing";
+    EXPECT_FALSE(app_->conversation_dialogs().mentions) << "an answer for a closed inbox opens nothing";
 }
 
 TEST_F(ThreadsAndMentions, FilesDroppedOnAFormFillItsFieldWithRoom) {

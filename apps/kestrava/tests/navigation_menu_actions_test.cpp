@@ -117,7 +117,7 @@ TEST_F(NavigationMenuActions, PeopleInVoiceOpenTheirProfileMenuStreamCardOrStrea
     person.username = "kite";
     app_->store().users.emplace(person.id, person);
     std::vector<std::pair<std::uint64_t, std::uint64_t>> watched;
-    app_->call_interface().watch_stream_in_channel = [&](std::uint64_t user, std::uint64_t channel) {
+    app_->call().interface.watch_stream_in_channel = [&](std::uint64_t user, std::uint64_t channel) {
         watched.emplace_back(user, channel);
     };
     const nav::NavActions::Participant ask{Id(42), Id(11), {30, 40}, {10, 20, 200, 52}};
@@ -132,7 +132,7 @@ TEST_F(NavigationMenuActions, PeopleInVoiceOpenTheirProfileMenuStreamCardOrStrea
 
     frame.participant_menu = ask;
     kestrava::app::finish_navigation_frame(*app_);
-    const auto& menu = app_->call_hosts().voice_menu;
+    const auto& menu = app_->call().hosts.voice_menu;
     ASSERT_TRUE(menu);
     EXPECT_EQ(menu->kind, kestrava::hosts::VoiceMenuKind::participant);
     EXPECT_EQ(menu->target, 42u);
@@ -142,9 +142,9 @@ TEST_F(NavigationMenuActions, PeopleInVoiceOpenTheirProfileMenuStreamCardOrStrea
     frame.stream_preview = ask;
     frame.watch_stream = std::pair{Id(42), Id(11)};
     kestrava::app::finish_navigation_frame(*app_);
-    ASSERT_TRUE(app_->call_hosts().stream_hover);
-    EXPECT_EQ(app_->call_hosts().stream_hover->target.user, 42u);
-    EXPECT_EQ(app_->call_hosts().stream_hover->target.row.bottom, 52);
+    ASSERT_TRUE(app_->call().hosts.stream_hover);
+    EXPECT_EQ(app_->call().hosts.stream_hover->target.user, 42u);
+    EXPECT_EQ(app_->call().hosts.stream_hover->target.row.bottom, 52);
     EXPECT_EQ(watched, (std::vector<std::pair<std::uint64_t, std::uint64_t>>{{42, 11}})) << "watched once";
 
     // The release that ends a channel drag is no click on a person.
@@ -165,16 +165,16 @@ TEST_F(NavigationMenuActions, TheHomeListAsksToLeaveAGroupStartAConversationOrSe
     frame.open_quick_switcher = true;
     kestrava::app::finish_navigation_frame(*app_);
     EXPECT_EQ(app_->quick_switcher(), std::optional<std::string>(""));
-    ASSERT_TRUE(app_->leave_group_confirm());
-    EXPECT_EQ(app_->leave_group_confirm()->channel, Id(60));
-    ASSERT_TRUE(app_->group_dm_dialog());
-    EXPECT_FALSE(app_->group_dm_dialog()->target) << "a new conversation";
+    ASSERT_TRUE(app_->conversation_dialogs().leave_group);
+    EXPECT_EQ(app_->conversation_dialogs().leave_group->channel, Id(60));
+    ASSERT_TRUE(app_->conversation_dialogs().group_dm);
+    EXPECT_FALSE(app_->conversation_dialogs().group_dm->target) << "a new conversation";
     EXPECT_TRUE(sent().empty()) << "leaving waits for the confirmation";
 
-    app_->leave_group_confirm().reset();
+    app_->conversation_dialogs().leave_group.reset();
     frame.leave_group = Id(11);  // not a group
     kestrava::app::finish_navigation_frame(*app_);
-    EXPECT_FALSE(app_->leave_group_confirm());
+    EXPECT_FALSE(app_->conversation_dialogs().leave_group);
 }
 
 }  // namespace

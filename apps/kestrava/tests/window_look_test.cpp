@@ -9,6 +9,8 @@
 #include "style/theme.hpp"
 #include "ui/colors.hpp"
 #include "window/media_view.hpp"
+#include "login/theme_palette.hpp"
+#include "ui/theme_palette.hpp"
 #include "window/theme.hpp"
 
 namespace {
@@ -60,7 +62,7 @@ TEST(WindowLook, ThePreferencesChooseTheTheme) {
 // for ImGui; the widgets' stay premultiplied.
 TEST(WindowLook, PalettesTakeTheThemesColours) {
     const Theme theme = Theme::from_name("light");
-    const auto login = kestrava::window::login_palette(theme);
+    const auto login = kestrava::login::login_palette(theme);
     EXPECT_EQ(login.bg_primary, kestrava::ui::imgui(theme.bg_primary));
     EXPECT_EQ(login.accent, kestrava::ui::imgui(theme.accent));
     EXPECT_EQ(login.bg_modal, kestrava::ui::imgui(theme.bg_floating));
@@ -68,11 +70,11 @@ TEST(WindowLook, PalettesTakeTheThemesColours) {
     EXPECT_EQ(login.bg_hover >> 24, theme.bg_hover.a);
     EXPECT_GE(login.bg_hover & 0xFF, theme.bg_hover.r) << "straight red is at least the premultiplied one";
 
-    const auto widgets = kestrava::window::ui_palette(theme);
+    const auto widgets = kestrava::ui::ui_palette(theme);
     EXPECT_TRUE(widgets.light);
     EXPECT_EQ(widgets.bg_hover, theme.bg_hover);
     EXPECT_EQ(widgets.text_link, theme.text_link);
-    EXPECT_FALSE(kestrava::window::ui_palette(Theme::from_name("dark")).light);
+    EXPECT_FALSE(kestrava::ui::ui_palette(Theme::from_name("dark")).light);
 }
 
 TEST(WindowLook, TheWidgetsSeeTheRegistrysTexturePolls) {

@@ -1,4 +1,4 @@
-// App's account settings and the call's camera as the backend reports them.
+// App's account settings as the backend reports them.
 
 #include <chrono>
 #include <cstdint>
@@ -111,17 +111,6 @@ void App::toggle_guild_profile(Id guild, ImVec2 at) {
     }
     popup = overlays::GuildProfilePopup{.guild_id = guild, .anchor = at, .opened_frame = frames_};
     if (!overlay_state_.guild_profiles.contains(guild)) send({backend::Command::LoadGuildProfile{guild}});
-}
-
-void App::take_camera_result(backend::Event::CameraResult& result) {
-    if (result.result) {
-        call_video_.own_camera = std::move(*result.result);
-        call_video_.camera_error.reset();
-        return;
-    }
-    call_video_.own_camera.reset();
-    call_video_.camera_error = result.result.error().text;
-    push_toast(result.result.error().text, true);
 }
 
 }  // namespace kestrava

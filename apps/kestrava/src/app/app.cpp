@@ -1,5 +1,4 @@
 #include "app/app.hpp"
-#include "app/call_hosts.hpp"
 #include "app/chat_panel.hpp"
 #include "app/new_thread_step.hpp"
 #include "app/navigation_panels.hpp"
@@ -171,9 +170,9 @@ void App::reset_session() {
     expression_sync_ = {};  // pending uses belong to the login that made them
     synced_frecency_.reset();
     chat_actions_.clear();
-    poll_dialog_.reset();
+    conversation_dialogs_.poll.reset();
     user_settings_.reset();
-    call_video_ = {};
+    call_.video = {};
     app::forget_registry(*this);
 }
 
@@ -237,7 +236,7 @@ void App::update(FrameHost& host) {
     if (!expression_host_->waker) expression_host_->waker = host.waker();
     message_actions_.inline_video = inline_video_->status();
     host.lay_out(*this, view);
-    if (const auto full = std::exchange(call_hosts_.window_fullscreen, std::nullopt)) host.set_fullscreen(*full);
+    if (const auto full = std::exchange(call_.hosts.window_fullscreen, std::nullopt)) host.set_fullscreen(*full);
     run_embed_player(host, frame_start);
     // Links opened after the layout (the player's, the sign-in screen's) wait for no other frame.
     open_widget_links();
@@ -470,8 +469,8 @@ void App::schedule_fallback_repaint(FrameHost& host) const {
     host.request_repaint(repaint_delay(shell::fallback_interval({.toasts = !toasts_.empty(),
                                                                  .typing = typing,
                                                                  .in_call = shell_layout_.call.has_value(),
-                                                                 .own_stream = call_hosts_.own_stream.has_value(),
-                                                                 .watching_streams = !call_hosts_.watched_streams.empty()})));
+                                                                 .own_stream = call_.hosts.own_stream.has_value(),
+                                                                 .watching_streams = !call_.hosts.watched_streams.empty()})));
 }
 
 void App::housekeep_memory(FrameHost& host, bool trim) {
@@ -494,8 +493,8 @@ void App::publish_idle_signals(const FrameHost& host) const {
                                                               .secs_since_start = app::secs_since_start(),
                                                               .minimized = host.minimized(),
                                                               .in_call = shell_layout_.call.has_value(),
-                                                              .own_stream = call_hosts_.own_stream.has_value(),
-                                                              .watching_streams = !call_hosts_.watched_streams.empty()});
+                                                              .own_stream = call_.hosts.own_stream.has_value(),
+                                                              .watching_streams = !call_.hosts.watched_streams.empty()});
 }
 
 void App::report_performance(shell::Instant now) {
@@ -537,17 +536,8 @@ void App::handle_backend_event(Event& event) {
                        push_toast(failed.error.text, true);
                    },
                    [&](Event::RequestDone& done) { apply_request_done(std::move(done.key), std::move(done.result)); },
-                   [&](Event::PinsLoaded& loaded) {
-                       if (!pins_popup_ || pins_popup_->channel != loaded.channel_id) return;
-                       if (loaded.result) pins_popup_->content = std::move(*loaded.result);
-                       else pins_popup_->content = std::move(loaded.result.error().text);
-                   },
-                   [&](Event::MentionsLoaded& loaded) {
-                       // The inbox closed meanwhile: the answer is dropped.
-                       if (!mentions_popup_) return;
-                       if (loaded.result) mentions_popup_->content = std::move(*loaded.result);
-                       else mentions_popup_->content = std::move(loaded.result.error().text);
-                   },
+                   [&](Event::PinsLoaded& loaded) { conversation_dialogs_.take_pins(loaded); },
+                   [&](Event::MentionsLoaded& loaded) { conversation_dialogs_.take_mentions(loaded); },
                    [&](Event::Error& error) { push_toast(std::move(error.text), true); },
                    [&](Event::Notice& notice) { push_toast(std::move(notice.text), false); },
                    [&](Event::LoginRefused&) {
@@ -559,9 +549,14 @@ void App::handle_backend_event(Event& event) {
                    },
                    [&](Event::SettingsLoaded& loaded) { take_settings(loaded); },
                    [&](Event::ReapplyStatus&) { reapply_status(); },
-                   [&](Event::CameraFeeds& feeds) { call_video_.feeds = std::move(feeds.feeds); },
-                   [&](Event::CameraResult& result) { take_camera_result(result); },
-                   [&](Event::StreamEnded& ended) { app::on_stream_ended(*this, ended); },
+                   [&](Event::CameraFeeds& feeds) { call_.video.feeds = std::move(feeds.feeds); },
+                   [&](Event::CameraResult& result) {
+                       if (auto error = call_.take_camera_result(result)) push_toast(std::move(*error), true);
+                   },
+                   [&](Event::StreamEnded& ended) {
+                       if (auto error = hosts::take_stream_ended(call_.hosts, ended, commands_))
+                           push_toast(std::move(*error), true);
+                   },
                    [&](Event::AddServerResult& result) { take_add_server_result(result); },
                    [&](Event::GuildProfileLoaded& loaded) {
                        overlay_state_.guild_profiles.insert_or_assign(

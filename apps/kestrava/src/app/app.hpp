@@ -33,13 +33,9 @@
 #include "chat/reply_target.hpp"
 #include "chat/scroll_tracking.hpp"
 #include "content/message_actions.hpp"
-#include "hosts/call_interface.hpp"
+#include "hosts/call.hpp"
 #include "hosts/expression_sync.hpp"
-#include "hosts/group_dm.hpp"
-#include "hosts/new_thread.hpp"
-#include "hosts/threads_mentions.hpp"
-#include "hosts/schedule_dialog.hpp"
-#include "content/poll_form.hpp"
+#include "hosts/conversation_dialogs.hpp"
 #include "persistence/local_prefs.hpp"
 #include "login/captcha_host.hpp"
 #include "login/login_state.hpp"
@@ -179,17 +175,6 @@ struct AppOptions {
     shell::BrowserLauncher browser;
 };
 
-namespace app {
-
-// The call's video as the backend last reported it, for the call hosts.
-struct CallVideo {
-    std::shared_ptr<voice::CameraFeeds> feeds;       // the call's participants; none outside a call
-    std::shared_ptr<voice::CameraFeeds> own_camera;  // the own camera's preview; none while it is off
-    std::optional<std::string> camera_error;         // why the camera did not start
-};
-
-}  // namespace app
-
 // How many times one frame is laid out at most when its passes ask to be
 // discarded; the last pass is shown whatever it asked.
 inline constexpr int kMaxFramePasses = 2;
@@ -324,34 +309,6 @@ public:
     void open_widget_links();
     // What the views did on messages in this frame, carried out by the frame.
     std::vector<content::ChatAction>& chat_actions() { return chat_actions_; }
-    // The poll being written, until it is posted or dropped.
-    std::optional<content::PollForm>& poll_dialog() { return poll_dialog_; }
-    // The thread being written in the right panel, until it is created or closed.
-    std::optional<hosts::NewThreadState>& new_thread() { return new_thread_; }
-    const std::optional<hosts::NewThreadState>& new_thread() const { return new_thread_; }
-    // Opens the new-thread panel on the channel, empty (replacing one being written).
-    void open_new_thread(Id channel) {
-        new_thread_ = hosts::NewThreadState{.name = {}, .message = {}, .channel = channel};
-    }
-    // The threads pop-up of a channel, its top-right corner at (right, top);
-    // a second open for the same channel closes it.
-    void toggle_threads_popup(Id channel, float right, float top);
-    std::optional<hosts::ThreadsPopup>& threads_popup() { return threads_popup_; }
-    // The mentions inbox: opened loading (the mentions asked for anew), or
-    // closed when open; its top-right corner at (right, top).
-    void toggle_mentions_inbox(float right, float top);
-    std::optional<hosts::MentionsPopup>& mentions_popup() { return mentions_popup_; }
-    // The "Schedule Message" dialog while open, and the moment it gave until
-    // the composer takes it.
-    std::optional<hosts::ScheduleDialog>& schedule_dialog() { return schedule_dialog_; }
-    std::optional<hosts::PendingSchedule>& pending_schedule() { return pending_schedule_; }
-    // The group conversation dialog, the adds still unanswered and leaving a group.
-    std::optional<hosts::GroupDmDialog>& group_dm_dialog() { return group_dm_dialog_; }
-    std::vector<std::uint64_t>& pending_group_adds() { return pending_group_adds_; }
-    std::optional<hosts::LeaveGroupConfirm>& leave_group_confirm() { return leave_group_confirm_; }
-    // How the composer words the moment of the scheduled send it started last.
-    void remember_schedule_text(std::string when) { schedule_text_ = std::move(when); }
-    const std::string& schedule_text() const { return schedule_text_; }
     // The account's settings as the service last gave them.
     const std::optional<discord::settings_proto::UserSettings>& user_settings() const { return user_settings_; }
     // The synced settings message kept whole, changed in place by server list
@@ -359,10 +316,6 @@ public:
     discord::settings_proto::RawSettings* raw_settings() { return user_settings_ ? &user_settings_->raw : nullptr; }
     // The server folders the rail shows, replaced after a local move.
     void replace_folders(std::vector<discord::settings_proto::Folder> folders);
-    const app::CallVideo& call_video() const { return call_video_; }
-    // The call hosts' records, and what they need of the call interface.
-    hosts::CallHosts& call_hosts() { return call_hosts_; }
-    hosts::CallInterface& call_interface() { return call_interface_; }
     // Carries out, in order, what the user did on messages in this frame
     // (after the views that collected the actions have drawn).
     void carry_out(std::vector<content::ChatAction> actions);
@@ -400,15 +353,6 @@ public:
     void delete_message(const discord::model::Message& message);
     // Reads the message's text aloud; a failure to start the speech command is a toast.
     void speak(const discord::model::Message& message);
-    std::optional<app::MessageConfirm>& message_confirm() { return message_confirm_; }
-    bool confirm_has_focus() const { return confirm_focus_; }
-    void set_confirm_focus(bool on) { confirm_focus_ = on; }
-
-    // The pinned messages of a channel, loading until the backend answers;
-    // placed beside the header's pins button when it recorded its rectangle.
-    void open_pins_popup(Id channel);
-    std::optional<app::PinsPopup>& pins_popup() { return pins_popup_; }
-    void set_pins_button_rect(layout::Rect rect) { pins_button_rect_ = rect; }
 
     // Collapsed categories: shown at once, sent 15 s after the last change
     // with the next server-setting patch.
@@ -558,6 +502,23 @@ public:
         if (!frame_after_ || delay < *frame_after_) frame_after_ = delay;
     }
 
+    // The feature families. Each keeps the state of its pages, pop-ups and
+    // dialogs in its own folder's type, whose functions open, close and toggle
+    // them; the frame's steps (app/frame_steps.cpp) reach a family through
+    // its member here.
+
+    // The call: its video as the backend reports it, the call hosts' records
+    // (share picker, streams, camera views, voice menu) and what they need of
+    // the call interface.
+    hosts::Call& call() { return call_; }
+    // The dialogs and pop-ups over a conversation: polls, the new thread, the
+    // threads pop-up and the mentions inbox, scheduled messages, the group
+    // dialogs, pin and delete confirmations and the pins pop-up.
+    hosts::ConversationDialogs& conversation_dialogs() { return conversation_dialogs_; }
+    const hosts::ConversationDialogs& conversation_dialogs() const { return conversation_dialogs_; }
+    // The backend's end of the command queue, for a family's functions that ask for something.
+    const backend::CommandSender& commands() const { return commands_; }
+
 private:
     // The login ends here: the backend logs it out, its state goes and the
     // login screen takes the window.
@@ -575,7 +536,6 @@ private:
     // The folders and favourites of the kept settings copied into the store.
     void show_synced_lists();
     void reapply_status();
-    void take_camera_result(backend::Event::CameraResult& result);
     void take_add_server_result(backend::Event::AddServerResult& result);
     void flush_collapsed_when_due(FrameHost& host, shell::Instant now);
     void note_collapsed_changed();
@@ -647,25 +607,10 @@ private:
     hosts::ExpressionSync expression_sync_;
     std::unique_ptr<app::ExpressionHostState> expression_host_;
     std::unique_ptr<app::InlineVideo> inline_video_;
-    std::optional<app::MessageConfirm> message_confirm_;
-    bool confirm_focus_ = false;
-    std::optional<app::PinsPopup> pins_popup_;
-    std::optional<layout::Rect> pins_button_rect_;
     std::vector<content::ChatAction> chat_actions_;
-    std::optional<content::PollForm> poll_dialog_;
-    std::optional<hosts::NewThreadState> new_thread_;
-    std::optional<hosts::ThreadsPopup> threads_popup_;
-    std::optional<hosts::MentionsPopup> mentions_popup_;
-    std::string schedule_text_;
-    std::optional<hosts::ScheduleDialog> schedule_dialog_;
-    std::optional<hosts::PendingSchedule> pending_schedule_;
-    std::optional<hosts::GroupDmDialog> group_dm_dialog_;
-    std::vector<std::uint64_t> pending_group_adds_;
-    std::optional<hosts::LeaveGroupConfirm> leave_group_confirm_;
+    hosts::ConversationDialogs conversation_dialogs_;
     std::optional<discord::settings_proto::UserSettings> user_settings_;
-    app::CallVideo call_video_;
-    hosts::CallHosts call_hosts_;
-    hosts::CallInterface call_interface_;
+    hosts::Call call_;
 
     // The shell's per-frame state.
     LocalPrefs prefs_;

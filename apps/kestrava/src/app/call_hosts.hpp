@@ -7,7 +7,7 @@
 
 #include "app/app.hpp"
 #include "app/frame_steps.hpp"
-#include "hosts/call_interface.hpp"
+#include "hosts/call.hpp"
 #include "hosts/camera_views.hpp"
 
 namespace kestrava::app {
@@ -23,9 +23,6 @@ void start_stream(App& app, const hosts::StreamSource& source, bool share_audio)
 // Closes the share picker, freeing its thumbnails (only with a GUI context
 // to free them in).
 void close_share_picker(App& app);
-
-// A stream session's report: live or connected, or the stream it ended.
-void on_stream_ended(App& app, backend::Event::StreamEnded& ended);
 
 // Stops watching a user's stream (ended at the service); nothing when not watched.
 void stop_watching(App& app, std::uint64_t user);

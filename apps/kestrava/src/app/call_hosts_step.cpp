@@ -1,6 +1,5 @@
 // The share picker, the stream card, the full-screen stream and camera views
-// and the camera preview in the frame; the own stream they start and the
-// stream reports they take.
+// and the camera preview in the frame, and the own stream they start.
 
 #include "app/call_hosts.hpp"
 
@@ -20,7 +19,6 @@
 #include "text_render/paint/textures.hpp"
 #include "ui/image_paint.hpp"
 #include "util/log.hpp"
-#include "util/overloaded.hpp"
 
 namespace kestrava::app {
 namespace {
@@ -49,10 +47,6 @@ public:
     void free(ondrel::TextureId texture) override { ui::context().textures().free(texture); }
 };
 
-void free_stream_texture(const hosts::WatchedStream& stream) {
-    if (stream.texture && widgets_ready()) ui::context().textures().free(*stream.texture);
-}
-
 std::optional<hosts::HoverPointer> pointer() {
     const ImGuiIO& io = ImGui::GetIO();
     if (!ImGui::IsMousePosValid(&io.MousePos)) return std::nullopt;
@@ -70,9 +64,9 @@ std::string stream_key_in(const App& app, std::uint64_t channel, std::uint64_t u
 }
 
 void stream_card(App& app, const FrameSteps& frame) {
-    auto& hosts = app.call_hosts();
+    auto& hosts = app.call().hosts;
     if (!hosts.stream_hover) return;
-    auto& interface = app.call_interface();
+    auto& interface = app.call().interface;
     auto target = hosts.stream_hover->target;
     const double now = ImGui::GetTime();
     const auto tick = hosts::hover_tick(target, hosts.stream_card_rect, pointer(), now);
@@ -106,10 +100,10 @@ void stream_card(App& app, const FrameSteps& frame) {
 }
 
 void fullscreen_stream(App& app, const FrameSteps& frame) {
-    auto& hosts = app.call_hosts();
+    auto& hosts = app.call().hosts;
     const auto index = hosts::fullscreen_stream(hosts.watched_streams);
     if (!index) return;
-    auto& interface = app.call_interface();
+    auto& interface = app.call().interface;
     if (interface.upload_stream_frames) interface.upload_stream_frames();
     const hosts::WatchedStream& stream = hosts.watched_streams[*index];
     const std::uint64_t streamer = stream.streamer;
@@ -131,9 +125,9 @@ void fullscreen_stream(App& app, const FrameSteps& frame) {
 }
 
 void fullscreen_camera(App& app, const FrameSteps& frame) {
-    auto& hosts = app.call_hosts();
+    auto& hosts = app.call().hosts;
     if (!hosts.camera_fullscreen) return;
-    auto& interface = app.call_interface();
+    auto& interface = app.call().interface;
     const auto owner = hosts.camera_owner;
     std::optional<ondrel::TextureId> texture;
     if (owner && interface.camera_texture) texture = interface.camera_texture(*owner, *owner == my_id(app));
@@ -171,11 +165,11 @@ void start_stream(App& app, const hosts::StreamSource& source, bool share_audio)
     golive_log().info("re vizo: requesting {}", own->stream_key);
     app.send({backend::Command::StreamCreate{.in_guild = call->in_guild, .guild_id = Id(call->guild),
                                              .channel_id = Id(call->channel)}});
-    app.call_hosts().own_stream = std::move(*own);
+    app.call().hosts.own_stream = std::move(*own);
 }
 
 void close_share_picker(App& app) {
-    auto& picker = app.call_hosts().share_picker;
+    auto& picker = app.call().hosts.share_picker;
     if (!picker) return;
     if (widgets_ready()) {
         GuiThumbnails textures;
@@ -185,7 +179,7 @@ void close_share_picker(App& app) {
 }
 
 void share_picker_step(App& app, const FrameSteps& frame) {
-    auto& hosts = app.call_hosts();
+    auto& hosts = app.call().hosts;
     if (!hosts.share_picker || !widgets_ready()) return;
     GuiThumbnails textures;
     hosts::drain_picker(*hosts.share_picker, textures);
@@ -198,7 +192,7 @@ void share_picker_step(App& app, const FrameSteps& frame) {
         if (const auto guild = app.store().guilds.find(Id(call->guild)); guild != app.store().guilds.end())
             view.guild_premium_tier = guild->second.premium_tier.value_or(0);
     hosts::PickerChoice choice;
-    if (const auto& content = app.call_interface().share_picker) {
+    if (const auto& content = app.call().interface.share_picker) {
         auto look = overlays::floating_look(frame.theme);
         look.shadow_offset = 10.0f;
         look.shadow_blur = 30.0f;
@@ -226,49 +220,25 @@ void stream_views_step(App& app, const FrameSteps& frame) {
 }
 
 void stop_watching(App& app, std::uint64_t user) {
-    auto stream = hosts::stop_watching(app.call_hosts(), user);
+    auto stream = hosts::stop_watching(app.call().hosts, user);
     if (!stream) return;
     golive_log().info("watch: stopping {}", stream->stream_key);
     app.send({backend::Command::StreamDelete{.stream_key = stream->stream_key}});
-    free_stream_texture(*stream);
-}
-
-void on_stream_ended(App& app, backend::Event::StreamEnded& ended) {
-    using Ended = backend::Event::StreamEnded;
-    const hosts::StreamReport report =
-        std::visit(util::Overloaded{[](Ended::Connected) { return hosts::StreamReport(hosts::StreamConnected{}); },
-                                    [](Ended::EndedWithoutReason) {
-                                        return hosts::StreamReport(hosts::StreamEndedQuietly{});
-                                    },
-                                    [](const std::string& reason) { return hosts::StreamReport(reason); }},
-                   ended.report);
-    if (const auto* reason = std::get_if<std::string>(&report))
-        golive_log().info("stream {} ended: {}", ended.generation, *reason);
-    auto effects = hosts::on_stream_report(app.call_hosts(), report, ended.generation);
-    if (effects.own) {
-        golive_log().info("re vizo: stopping {}", effects.own->stream_key);
-        app.send({backend::Command::StreamDelete{.stream_key = effects.own->stream_key}});
-    }
-    if (effects.watched) {
-        golive_log().info("watch: stopping {}", effects.watched->stream_key);
-        app.send({backend::Command::StreamDelete{.stream_key = effects.watched->stream_key}});
-        free_stream_texture(*effects.watched);
-    }
-    if (effects.toast) app.push_toast(i18n::tr_args(effects.toast, {{"reason", std::get<std::string>(report)}}), true);
+    hosts::free_stream_texture(*stream);
 }
 
 void answer_camera_preview(App& app, hosts::CameraPreviewChoice choice) {
-    auto& interface = app.call_interface();
+    auto& interface = app.call().interface;
     const auto effects =
-        hosts::answer_camera_preview(app.call_hosts(), choice, current_call_info(app), app.voice_prefs().camera_device);
+        hosts::answer_camera_preview(app.call().hosts, choice, current_call_info(app), app.voice_prefs().camera_device);
     if (effects.stop_preview && interface.stop_camera_preview) interface.stop_camera_preview();
     if (effects.camera) app.send({backend::Command::SetCamera{.device = *effects.camera}});
 }
 
 void camera_preview_step(App& app, const FrameSteps& frame) {
-    auto& hosts = app.call_hosts();
+    auto& hosts = app.call().hosts;
     if (!hosts.camera_preview_open || !ImGui::GetCurrentContext()) return;
-    auto& interface = app.call_interface();
+    auto& interface = app.call().interface;
     hosts::CameraPreviewChoice choice{.dismissed = ui::escape_pressed()};
     const auto texture = interface.camera_test_preview ? interface.camera_test_preview() : std::nullopt;
     const hosts::CameraPreviewView view{.theme = frame.theme, .texture = texture, .camera_name = hosts.camera_name};

@@ -19,7 +19,7 @@
 #include "persistence/prefs_globals.hpp"
 #include "ui/animation_switches.hpp"
 #include "ui/context.hpp"
-#include "window/theme.hpp"
+#include "ui/theme_palette.hpp"
 
 namespace kestrava::app {
 
@@ -192,7 +192,7 @@ chat::TypingEffects typing_effects(const LocalPrefs& prefs) {
 // the new-thread panel, the expression picker, and the forward dialog and the
 // bot form with their text fields.
 bool keyboard_wanted_elsewhere(App& app) {
-    return app.shortcuts_open() || app.overlay_state().quest_video || app.poll_dialog() || app.new_thread() ||
+    return app.shortcuts_open() || app.overlay_state().quest_video || app.conversation_dialogs().poll || app.conversation_dialogs().new_thread ||
            app.expression_host().picker || app.forward() || app.message_actions().modal;
 }
 
@@ -217,7 +217,7 @@ void plug_chat_panel(App& app) {
         retry_pending_jump(app);
         const chat::ChatFrame frame{.store = app.store(),
                                     .channel_id = *channel,
-                                    .palette = window::current_ui_palette(),
+                                    .palette = ui::current_ui_palette(),
                                     .message_state = app.message_actions(),
                                     .now_seconds = ImGui::GetTime(),
                                     .slash_commands = commands ? &*commands : nullptr,
@@ -258,12 +258,12 @@ void plug_chat_panel(App& app) {
         if (result.send) app.send_message(*channel, std::move(*result.send), std::move(result.uploads));
         for (auto& toast : result.toasts) app.push_toast(std::move(toast), true);
         if (result.schedule) {
-            app.remember_schedule_text(std::move(result.schedule->when));
+            app.conversation_dialogs().schedule_text = std::move(result.schedule->when);
             app.start_request("sched:create", backend::HttpMethod::post, "/users/@me/scheduled-messages",
                               boost::json::value(std::move(result.schedule->body)));
         }
-        if (result.open_poll && !app.poll_dialog()) app.poll_dialog().emplace();
-        if (result.create_thread) app.open_new_thread(*channel);
+        if (result.open_poll && !app.conversation_dialogs().poll) app.conversation_dialogs().poll.emplace();
+        if (result.create_thread) app.conversation_dialogs().open_new_thread(*channel);
         if (result.waiting_for_desktop) app.request_frame_after(std::chrono::milliseconds(100));
         if (result.typing) app.send(backend::Command{backend::Command::Typing{*result.typing}});
         if (result.run_command) {

@@ -19,7 +19,7 @@
 #include "ui/keys.hpp"
 #include "ui/text.hpp"
 #include "util/log.hpp"
-#include "window/theme.hpp"
+#include "ui/theme_palette.hpp"
 
 namespace kestrava::app {
 namespace {
@@ -64,7 +64,7 @@ void friend_nickname_step(App& app, const FrameSteps&) {
     const bool saving = app.in_flight(key);
     hosts::NicknameBodyOutput out;
     host_dialog("friend_nickname", kNicknameDialogWidth, [&](float width) {
-        out = hosts::friend_nickname_body(window::current_ui_palette(), dialog->text,
+        out = hosts::friend_nickname_body(ui::current_ui_palette(), dialog->text,
                                           {.user = dialog->user,
                                            .had_nickname = dialog->had_nickname,
                                            .saving = saving,
@@ -93,7 +93,7 @@ spdlog::logger& group_log() {
 }
 
 void take_group_answers(App& app) {
-    auto& pending = app.pending_group_adds();
+    auto& pending = app.conversation_dialogs().pending_group_adds;
     if (!pending.empty()) {
         const auto toast = hosts::take_group_add_answers(pending, [&](const std::string& key) {
             std::optional<std::expected<boost::json::value, std::string>> answer;
@@ -111,7 +111,7 @@ void take_group_answers(App& app) {
         app.push_toast(i18n::tr_args("Couldn't create the group: {e}", {{"e", created->error().text}}), true);
         return;
     }
-    app.group_dm_dialog().reset();
+    app.conversation_dialogs().group_dm.reset();
     app.store().upsert_channel(created->value());
     if (const auto id = ui::json::get_u64(created->value(), "id")) {
         app.select_guild(std::nullopt);
@@ -122,15 +122,15 @@ void take_group_answers(App& app) {
 void submit_group(App& app, const hosts::GroupDmDialog& dialog) {
     auto submit = hosts::group_submit(app.store(), dialog);
     switch (submit.kind) {
-    case hosts::GroupSubmit::Kind::close: app.group_dm_dialog().reset(); return;
+    case hosts::GroupSubmit::Kind::close: app.conversation_dialogs().group_dm.reset(); return;
     case hosts::GroupSubmit::Kind::add:
         for (const Id user : submit.users) {
             group_log().info("group dm: adding {} to {}", user.get(), dialog.target->get());
             app.start_request_str("group-dm-add:" + user.to_string(), backend::HttpMethod::put,
                                   "/channels/" + dialog.target->to_string() + "/recipients/" + user.to_string());
-            app.pending_group_adds().push_back(user.get());
+            app.conversation_dialogs().pending_group_adds.push_back(user.get());
         }
-        app.group_dm_dialog().reset();
+        app.conversation_dialogs().group_dm.reset();
         return;
     case hosts::GroupSubmit::Kind::create:
         group_log().info("group dm: starting a conversation of {} people", submit.users.size() + 1);
@@ -141,7 +141,7 @@ void submit_group(App& app, const hosts::GroupDmDialog& dialog) {
 }
 
 void group_dialog(App& app) {
-    auto& dialog = app.group_dm_dialog();
+    auto& dialog = app.conversation_dialogs().group_dm;
     if (!dialog) return;
     std::optional<std::size_t> recipients;
     bool adding = false;
@@ -157,7 +157,7 @@ void group_dialog(App& app) {
     const auto candidates = hosts::group_candidates(app.store(), *dialog);
     hosts::GroupBodyOutput out;
     host_dialog("group_invite", kGroupDialogWidth, [&](float width) {
-        out = hosts::group_dm_body(window::current_ui_palette(), *dialog,
+        out = hosts::group_dm_body(ui::current_ui_palette(), *dialog,
                                    {.candidates = candidates,
                                     .free_seats = hosts::free_group_seats(recipients, dialog->selected.size()),
                                     .adding = adding,
@@ -170,11 +170,11 @@ void group_dialog(App& app) {
 }
 
 void leave_confirmation(App& app) {
-    auto confirm = std::exchange(app.leave_group_confirm(), std::nullopt);
+    auto confirm = std::exchange(app.conversation_dialogs().leave_group, std::nullopt);
     if (!confirm) return;
     const auto found = app.store().channels.find(confirm->channel);
     if (found == app.store().channels.end() || found->second.type != discord::model::ChannelType::group_dm) return;
-    const auto palette = window::current_ui_palette();
+    const auto palette = ui::current_ui_palette();
     bool leave = false, closed = ui::escape_pressed();
     const bool backdrop = host_dialog("leave_group", kLeaveDialogWidth, [&](float width) {
         ui::label(i18n::tr_args("Leave '{name}'", {{"name", app.store().channel_title(found->second)}}),
@@ -196,19 +196,19 @@ void leave_confirmation(App& app) {
         group_log().info("group dm: leaving {} (silent={})", confirm->channel.get(), confirm->silent);
         app.send_command({backend::Command::LeaveGroup{.channel_id = confirm->channel, .silent = confirm->silent}});
     } else if (!closed && !backdrop) {
-        app.leave_group_confirm() = confirm;
+        app.conversation_dialogs().leave_group = confirm;
     }
 }
 
 }  // namespace
 
 void open_group_invite(App& app, std::optional<Id> conversation) {
-    app.group_dm_dialog() = hosts::GroupDmDialog{
+    app.conversation_dialogs().group_dm = hosts::GroupDmDialog{
         .target = conversation,
         .opened_pass = ImGui::GetCurrentContext() ? static_cast<std::uint64_t>(ImGui::GetFrameCount()) : 0};
 }
 
-void confirm_leave_group(App& app, Id group) { app.leave_group_confirm() = hosts::LeaveGroupConfirm{group, false}; }
+void confirm_leave_group(App& app, Id group) { app.conversation_dialogs().leave_group = hosts::LeaveGroupConfirm{group, false}; }
 
 void group_dm_step(App& app, const FrameSteps&) {
     take_group_answers(app);

@@ -12,7 +12,7 @@
 #include "picker/section.hpp"
 #include "picker/soundboard_view.hpp"
 #include "ui/keys.hpp"
-#include "window/theme.hpp"
+#include "ui/theme_palette.hpp"
 
 namespace kestrava::app {
 namespace {
@@ -127,7 +127,7 @@ void soundboard_step(App& app, const FrameSteps&) {
     const float bottom = popup.button.top - 8;
     const ex::Rect rect{left, bottom - kPopupHeight, left + kPopupWidth, bottom};
     const std::uint64_t pass = static_cast<std::uint64_t>(ImGui::GetFrameCount());
-    const auto colors = ex::PickerColors::from(window::current_ui_palette());
+    const auto colors = ex::PickerColors::from(ui::current_ui_palette());
 
     float volume = app.voice_prefs().soundboard_volume;
     const sb::VolumeRow row{state.soundboard_volume_open, volume};

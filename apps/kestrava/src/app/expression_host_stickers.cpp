@@ -18,7 +18,7 @@
 #include "picker/stickers.hpp"
 #include "ui/context.hpp"
 #include "ui/keys.hpp"
-#include "window/theme.hpp"
+#include "ui/theme_palette.hpp"
 
 namespace kestrava::app {
 namespace {
@@ -117,7 +117,7 @@ void sticker_popup_step(App& app, const FrameSteps&) {
     input.animate = prefs::ANIMATE_STICKERS.load() != 2;
     if (input.info.kind == Kind::server) server_identity(app, input);
 
-    const auto colors = ex::PickerColors::from(window::current_ui_palette());
+    const auto colors = ex::PickerColors::from(ui::current_ui_palette());
     constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings |
                                         ImGuiWindowFlags_NoMove | ImGuiWindowFlags_AlwaysAutoResize;
     ImGui::SetNextWindowPos({anchor->max.x + 8, (anchor->min.y + anchor->max.y) / 2}, ImGuiCond_Always, {0.0f, 0.5f});

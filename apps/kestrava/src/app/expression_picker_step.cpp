@@ -25,7 +25,7 @@
 #include "ui/keys.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
-#include "window/theme.hpp"
+#include "ui/theme_palette.hpp"
 
 namespace kestrava::app {
 namespace {
@@ -360,7 +360,7 @@ void run_picker(App& app) {
     const ex::Rect rect = ex::popup_rect(screen_rect(), anchor);
     const std::uint64_t pass = host.pass();
     const bool focus = ex::wants_focus(*picker, pass);
-    const auto colors = ex::PickerColors::from(window::current_ui_palette());
+    const auto colors = ex::PickerColors::from(ui::current_ui_palette());
 
     std::optional<ex::PickerTab> picked;
     TabOutcome outcome;
@@ -399,7 +399,7 @@ void run_reaction_picker(App& app) {
     const ex::Rect rect{left, top, left + kReactionPickerSize.x, top + kReactionPickerSize.y};
     AppPickerHost host(app);
     const std::uint64_t pass = host.pass();
-    const auto colors = ex::PickerColors::from(window::current_ui_palette());
+    const auto colors = ex::PickerColors::from(ui::current_ui_palette());
     auto& state = app.expression_host();
     std::optional<ex::EmojiPick> pick;
     floating_popup("##reaction_picker", rect, colors, 0.0f, [&] {

@@ -33,7 +33,8 @@
 #include "ui/clipboard.hpp"
 #include "ui/context.hpp"
 #include "ui/keys.hpp"
-#include "window/theme.hpp"
+#include "login/theme_palette.hpp"
+#include "ui/theme_palette.hpp"
 
 namespace kestrava::app {
 
@@ -76,7 +77,7 @@ void fullscreen_video_step(App& app, const FrameSteps& frame) {
     if (!status) return;
     const ImVec2 size = ImGui::GetIO().DisplaySize;
     std::vector<content::ChatAction> actions;
-    const ui::Palette palette = window::ui_palette(frame.theme);
+    const ui::Palette palette = ui::ui_palette(frame.theme);
     content::MessageView view{.palette = palette,
                               .store = frame.view.store(),
                               .state = app.message_actions(),
@@ -140,7 +141,7 @@ void manage_accounts_step(App& app, const FrameSteps& frame) {
     const Store& store = frame.view.store();
     const auto shown = account_menu::menu_accounts(app.login().saved.list, store.me);
     const bool adding = app.login().adding_account;
-    login::manage_accounts(app.manage_accounts(), app.login(), app.login_hooks(), window::current_login_palette(),
+    login::manage_accounts(app.manage_accounts(), app.login(), app.login_hooks(), login::current_login_palette(),
                            [&](std::string text) { app.push_toast(std::move(text), true); },
                            {.list = &shown, .current = app.login().saved.active ? app.login().saved.active : store.my_id()});
     // The sign-in screen takes over: the place is kept for the return.
@@ -172,7 +173,7 @@ void custom_status_editor_step(App& app, const FrameSteps& frame) {
     const Store& store = frame.view.store();
     const auto& current = store.custom_status;
     const auto emoji = app.custom_status_emoji_image();
-    const ui::Palette palette = window::ui_palette(frame.theme);
+    const ui::Palette palette = ui::ui_palette(frame.theme);
     const auto report = account_menu::run_status_editor(
         text, {.theme = frame.theme,
                .palette = palette,
@@ -207,7 +208,7 @@ namespace {
 void remove_friend_step(App& app, const FrameSteps& frame) {
     auto& removal = app.friend_removal();
     if (!removal) return;
-    const auto report = profile_hosts::run_remove_friend(*removal, frame.theme, window::ui_palette(frame.theme),
+    const auto report = profile_hosts::run_remove_friend(*removal, frame.theme, ui::ui_palette(frame.theme),
                                                          profile_hosts::take_escape_press());
     if (report.confirm) {
         app::confirm_friend_removal(app);
@@ -232,7 +233,7 @@ void forward_dialog_step(App& app, const FrameSteps& frame) {
     const auto destinations = switcher::forward_destinations(frame.view, switcher::lower(state.query));
     const auto report = switcher::run_forward_dialog(
         state, destinations, frame.view.store().message(state.source_channel, state.source_message), frame.theme,
-        window::ui_palette(frame.theme));
+        ui::ui_palette(frame.theme));
     if (report.send) {
         // No plugin host yet: nothing has a say on the comment.
         app::send_forward(app, state, {});  // without a destination the dialog only closes
@@ -257,7 +258,7 @@ void image_viewer_step(App& app, const FrameSteps& frame) {
         .animated_url = viewer->caption_url,
         .size = viewer->size_known ? std::optional(ImVec2{viewer->width, viewer->height}) : std::nullopt};
     const auto outcome = overlays::run_image_viewer(image, ImGui::GetIO().DisplaySize, frame.theme,
-                                                    window::ui_palette(frame.theme), ui::escape_pressed());
+                                                    ui::ui_palette(frame.theme), ui::escape_pressed());
     if (outcome.link_copied) app.push_toast(std::string(i18n::tr("Link copied.")), false);
     if (outcome.open_link) app.open_link(image.link);
     if (outcome.close) viewer.reset();

@@ -3,12 +3,12 @@
 #include <imgui/imgui.h>
 
 #include "login/manage_accounts.hpp"
-#include "window/theme.hpp"
+#include "login/theme_palette.hpp"
 
 namespace kestrava::app {
 
 bool host_dialog(std::string_view id, float width, const std::function<void(float)>& body) {
-    return login::dim_dialog(id, width, window::current_login_palette(), [&] {
+    return login::dim_dialog(id, width, login::current_login_palette(), [&] {
         ImGui::SetCursorPos({kHostDialogMargin, kHostDialogMargin});
         ImGui::BeginGroup();
         body(width - 2 * kHostDialogMargin);

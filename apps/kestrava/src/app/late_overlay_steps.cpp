@@ -22,7 +22,7 @@
 #include "ui/context.hpp"
 #include "ui/keys.hpp"
 #include "util/log.hpp"
-#include "window/theme.hpp"
+#include "ui/theme_palette.hpp"
 
 namespace kestrava::app {
 
@@ -69,7 +69,7 @@ void server_profile_step(App& app, const FrameSteps& frame) {
     const overlays::GuildProfilePopup popup = *slot;
     const auto& profiles = app.overlay_state().guild_profiles;
     const auto kept = profiles.find(popup.guild_id);
-    const ui::Palette palette = window::ui_palette(frame.theme);
+    const ui::Palette palette = ui::ui_palette(frame.theme);
     const auto report = overlays::run_guild_profile_popup(
         popup, {.profile = kept != profiles.end() ? &kept->second : nullptr,
                 .member = frame.view.store().guilds.contains(popup.guild_id),
@@ -99,7 +99,7 @@ void server_tag_step(App& app, const FrameSteps& frame) {
         return;
     }
     if (!widgets_ready()) return;
-    const ui::Palette palette = window::ui_palette(frame.theme);
+    const ui::Palette palette = ui::ui_palette(frame.theme);
     overlays::TagPromptChoice choice;
     const bool backdrop = host_dialog("tag_adopt", 712.0f, [&](float) {
         choice = overlays::tag_prompt_content(*view, slot->adopting, frame.theme, palette);
@@ -137,7 +137,7 @@ void add_server_step(App& app, const FrameSteps& frame) {
     if (store.me) own_name = discord::model::display_name(*store.me);
     overlays::prefill_name(state, own_name);
     const float extra = state.extra_height;
-    const auto report = overlays::run_add_server_dialog(state, frame.theme, window::ui_palette(frame.theme));
+    const auto report = overlays::run_add_server_dialog(state, frame.theme, ui::ui_palette(frame.theme));
     if (std::abs(state.extra_height - extra) > 0.5f) app.request_frame_soon();
     // The guidelines page is an outside address: the guard checks it.
     if (report.action.kind == overlays::AddServerAction::Kind::open_link) app.open_link(report.url);
@@ -182,7 +182,7 @@ void app_directory_step(App& app, const FrameSteps& frame) {
     bool close = escape && !state.selected;
     bool back = escape && state.selected;
     const auto* found = app.result(overlays::kDirectorySearchKey);
-    const ui::Palette palette = window::ui_palette(frame.theme);
+    const ui::Palette palette = ui::ui_palette(frame.theme);
     auto report = overlays::run_app_directory(
         state, {.theme = frame.theme,
                 .palette = palette,
@@ -214,7 +214,7 @@ void quest_video_step(App& app, const FrameSteps& frame) {
     if (const auto watched = overlays::progress_due(video, snapshot.position)) report_watch_time(app, video, *watched);
     const ImVec2 screen = ImGui::GetIO().DisplaySize;
     const auto player = overlays::run_quest_player(video, snapshot, overlays::player_size(screen, video.width, video.height),
-                                                   frame.theme, window::ui_palette(frame.theme));
+                                                   frame.theme, ui::ui_palette(frame.theme));
     if (auto answer = app.take_result(overlays::kQuestProgressKey); answer && !answer->has_value())
         app.push_toast(i18n::tr_args("Discord didn't count that watch time: {e}", {{"e", answer->error().text}}), true);
     if (snapshot.active && !video.complete && !video.quiet) app.request_frame_after(std::chrono::milliseconds(500));

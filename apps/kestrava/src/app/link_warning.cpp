@@ -8,7 +8,7 @@
 #include "login/manage_accounts.hpp"
 #include "ui/context.hpp"
 #include "ui/keys.hpp"
-#include "window/theme.hpp"
+#include "login/theme_palette.hpp"
 
 namespace kestrava {
 
@@ -90,7 +90,7 @@ void link_warning_step(App& app, const FrameSteps&) {
     auto* link = app.link_guard().pending();
     if (!link) return;
     auto choice = ui::escape_pressed() ? LinkWarningChoice::close : LinkWarningChoice::none;
-    const auto& palette = window::current_login_palette();
+    const auto& palette = login::current_login_palette();
     LinkWarningChoice clicked = LinkWarningChoice::none;
     const bool backdrop =
         login::dim_dialog("##link_warning", kDialogWidth, palette, [&] { dialog_body(palette, *link, clicked); });

@@ -81,9 +81,9 @@ void MessageActionHost::start_reply(Id channel_id, Id message_id) {
     }
 }
 void MessageActionHost::delete_message(const discord::model::Message& message, bool immediate) {
-    const MessageConfirm confirm{.message = message, .pin = false, .del = true};
+    const hosts::MessageConfirm confirm{.message = message, .pin = false, .del = true};
     if (immediate) app::carry_out(app_, confirm);
-    else app_.message_confirm() = confirm;
+    else app_.conversation_dialogs().message_confirm = confirm;
 }
 
 std::optional<std::string> MessageActionHost::before_edit(Id, std::string content) {
@@ -115,7 +115,7 @@ void MessageActionHost::open_reactions_window(Id channel_id, Id message_id, cons
     const std::size_t selected = message ? chat::reaction_index(message->reactions, emoji) : 0;
     app_.message_actions().reactions_window = content::ReactionsWindow{channel_id, message_id, selected};
 }
-void MessageActionHost::open_pins_popup(Id channel_id) { app_.open_pins_popup(channel_id); }
+void MessageActionHost::open_pins_popup(Id channel_id) { app_.conversation_dialogs().open_pins_popup(channel_id, app_.commands()); }
 void MessageActionHost::open_server_settings(Id) { not_built("server settings"); }
 
 content::AudioAnswer MessageActionHost::toggle_audio(const std::string& url) {

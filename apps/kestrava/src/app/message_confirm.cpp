@@ -8,7 +8,7 @@
 #include "login/manage_accounts.hpp"
 #include "ui/colors.hpp"
 #include "ui/keys.hpp"
-#include "window/theme.hpp"
+#include "login/theme_palette.hpp"
 
 namespace kestrava::app {
 
@@ -56,7 +56,7 @@ void dialog_body(const ConfirmTexts& texts, const discord::model::Message& messa
 
 }  // namespace
 
-ConfirmTexts confirm_texts(const MessageConfirm& confirm, const Store& store) {
+ConfirmTexts confirm_texts(const hosts::MessageConfirm& confirm, const Store& store) {
     if (confirm.del)
         return {"Delete Message", "Are you sure you want to delete this message?", "Delete",
                 ui::Color32::from_rgb(210, 45, 57)};
@@ -71,7 +71,7 @@ ConfirmTexts confirm_texts(const MessageConfirm& confirm, const Store& store) {
             std::string(i18n::tr("Remove it please!")), ui::Color32::from_rgb(210, 45, 57)};
 }
 
-void carry_out(App& app, const MessageConfirm& confirm) {
+void carry_out(App& app, const hosts::MessageConfirm& confirm) {
     const auto channel = confirm.message.channel_id;
     const auto id = confirm.message.id;
     auto* stored = app.store().message(channel, id);
@@ -89,7 +89,7 @@ void carry_out(App& app, const MessageConfirm& confirm) {
         stored->pinned = confirm.pin;
         app.store().note_messages_change(channel);
     }
-    auto& pins = app.pins_popup();
+    auto& pins = app.conversation_dialogs().pins;
     if (!confirm.pin && pins && pins->channel == channel)
         if (auto* list = std::get_if<std::vector<discord::model::Message>>(&pins->content))
             std::erase_if(*list, [&](const discord::model::Message& m) { return m.id == id; });
@@ -97,23 +97,23 @@ void carry_out(App& app, const MessageConfirm& confirm) {
 }
 
 void message_confirm_step(App& app, const FrameSteps&) {
-    auto confirm = std::exchange(app.message_confirm(), std::nullopt);
+    auto confirm = std::exchange(app.conversation_dialogs().message_confirm, std::nullopt);
     if (!confirm) return;
     const auto texts = confirm_texts(*confirm, app.store());
     bool closed = ui::escape_pressed();
     // Enter counts once the dialog has held the keyboard for a frame.
-    bool confirmed = app.confirm_has_focus() && (ui::key_pressed(ImGuiKey_Enter) || ui::key_pressed(ImGuiKey_KeyPadEnter));
-    const bool backdrop = login::dim_dialog("##message_confirm", kDialogWidth, window::current_login_palette(),
+    bool confirmed = app.conversation_dialogs().confirm_focus && (ui::key_pressed(ImGuiKey_Enter) || ui::key_pressed(ImGuiKey_KeyPadEnter));
+    const bool backdrop = login::dim_dialog("##message_confirm", kDialogWidth, login::current_login_palette(),
                                             [&] { dialog_body(texts, confirm->message, closed, confirmed); });
     closed = closed || backdrop;
     if (confirmed) {
         carry_out(app, *confirm);
-        app.set_confirm_focus(false);
+        app.conversation_dialogs().confirm_focus = false;
     } else if (closed) {
-        app.set_confirm_focus(false);
+        app.conversation_dialogs().confirm_focus = false;
     } else {
-        app.set_confirm_focus(true);
-        app.message_confirm() = std::move(confirm);
+        app.conversation_dialogs().confirm_focus = true;
+        app.conversation_dialogs().message_confirm = std::move(confirm);
     }
 }
 

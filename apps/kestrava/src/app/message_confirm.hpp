@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "discord/model/message.hpp"
+#include "hosts/conversation_dialogs.hpp"
 #include "ui/palette.hpp"
 
 namespace kestrava {
@@ -16,21 +17,6 @@ class Store;
 }
 
 namespace kestrava::app {
-
-struct MessageConfirm {
-    discord::model::Message message;  // a copy as the action saw it
-    bool pin = false;                  // pin (true) or unpin (false)
-    bool del = false;                  // a delete (then `pin` is ignored)
-};
-
-// The pinned-messages pop-up of one channel.
-struct PinsPopup {
-    struct Loading {};
-    discord::model::Id channel;
-    float x = 0, y = 0;
-    int opened_pass = 0;
-    std::variant<Loading, std::string, std::vector<discord::model::Message>> content = Loading{};
-};
 
 // The friend nickname dialog.
 struct FriendNickDialog {
@@ -46,11 +32,11 @@ struct ConfirmTexts {
 };
 // Delete texts stay English; the pin body names "#" and the channel's title
 // for a server channel, else "this conversation".
-ConfirmTexts confirm_texts(const MessageConfirm& confirm, const Store& store);
+ConfirmTexts confirm_texts(const hosts::MessageConfirm& confirm, const Store& store);
 
 // Carries a confirmed request out: a pending or failed message is deleted
 // locally without a request; a pin change is shown at once (and leaves the
 // pins pop-up of the same channel) and sent.
-void carry_out(App& app, const MessageConfirm& confirm);
+void carry_out(App& app, const hosts::MessageConfirm& confirm);
 
 }  // namespace kestrava::app

@@ -11,7 +11,7 @@
 #include "media/media_copy.hpp"
 #include "ui/chips.hpp"
 #include "ui/clipboard.hpp"
-#include "window/theme.hpp"
+#include "ui/theme_palette.hpp"
 
 namespace kestrava::app {
 namespace {
@@ -118,7 +118,7 @@ void message_menu_step(App& app, const FrameSteps& frame) {
     std::optional<nav::MenuAction> chosen;
     std::vector<ImVec4> rects;
     const content::Point anchor = menu->position;
-    nav::show_menu_level(frame.theme, window::current_ui_palette(), "message_menu", entries, 0, {anchor.x, anchor.y},
+    nav::show_menu_level(frame.theme, ui::current_ui_palette(), "message_menu", entries, 0, {anchor.x, anchor.y},
                          chosen, rects);
     if (nav::menu_closes_now(chosen.has_value(), menu->pass, rects)) menu.reset();
     if (!chosen) return;

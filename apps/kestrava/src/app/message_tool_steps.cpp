@@ -18,7 +18,8 @@
 #include "util/queue.hpp"
 #include "login/manage_accounts.hpp"
 #include "ui/keys.hpp"
-#include "window/theme.hpp"
+#include "login/theme_palette.hpp"
+#include "ui/theme_palette.hpp"
 
 namespace kestrava::app {
 
@@ -109,9 +110,9 @@ void bot_form_step(App& app, const FrameSteps&) {
     if (!modal) return;
     content::ModalChoice choice;
     // A stray click beside the form keeps what was typed: only Cancel and Escape close it.
-    login::dim_dialog("##bot_form", kFormWidth, window::current_login_palette(), [&] {
+    login::dim_dialog("##bot_form", kFormWidth, login::current_login_palette(), [&] {
         ImGui::SetCursorPos({kFormMargin, kFormMargin});
-        choice = content::modal_window(window::current_ui_palette(), *modal, kFormWidth - 2 * kFormMargin);
+        choice = content::modal_window(ui::current_ui_palette(), *modal, kFormWidth - 2 * kFormMargin);
         ImGui::Dummy({0, kFormMargin});
     });
     // A submission on its way, files and all, cannot be dropped.

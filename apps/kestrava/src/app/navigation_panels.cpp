@@ -22,7 +22,7 @@
 #include "ui/clipboard.hpp"
 #include "ui/context.hpp"
 #include "util/log.hpp"
-#include "window/theme.hpp"
+#include "ui/theme_palette.hpp"
 #include "app/chat_panel.hpp"
 #include "app/message_action_host.hpp"
 #include "app/panel_slots.hpp"
@@ -108,7 +108,7 @@ std::optional<nav::MenuAction> show_menu(std::optional<nav::OpenMenu>& slot, con
     }
     std::optional<nav::MenuAction> chosen;
     std::vector<ImVec4> rects;
-    nav::show_menu_level(style::current_theme(), window::current_ui_palette(), id, *entries, 0, slot->position, chosen, rects,
+    nav::show_menu_level(style::current_theme(), ui::current_ui_palette(), id, *entries, 0, slot->position, chosen, rects,
                          width);
     if (nav::menu_closes_now(chosen.has_value(), slot->opened_pass, rects)) slot.reset();
     return chosen;
@@ -674,7 +674,7 @@ void apply_participant_asks(App& app, const nav::NavActions& actions) {
                        {ask->at.x, ask->at.y, ask->at.x + 1, ask->at.y + 1},
                        ui::has_context() ? ui::context().pass() : 0);
     if (const auto& ask = actions.stream_preview) {
-        auto& hover = app.call_hosts().stream_hover;
+        auto& hover = app.call().hosts.stream_hover;
         const double now = ImGui::GetCurrentContext() ? ImGui::GetTime() : 0.0;
         if (hover && hover->target.user == ask->user.get()) {
             hover->target.row = hover_rect(ask->row);
@@ -687,7 +687,7 @@ void apply_participant_asks(App& app, const nav::NavActions& actions) {
                                                   .last_hover = now}};
         }
     }
-    const auto& watch = app.call_interface().watch_stream_in_channel;
+    const auto& watch = app.call().interface.watch_stream_in_channel;
     if (actions.watch_stream && watch) watch(actions.watch_stream->first.get(), actions.watch_stream->second.get());
 }
 
@@ -790,7 +790,7 @@ namespace {
 nav::NavFrame nav_frame(App& app, const StoreView& view, const style::Theme& theme, float bottom_panels) {
     return {.view = view,
             .theme = theme,
-            .palette = window::current_ui_palette(),
+            .palette = ui::current_ui_palette(),
             .guild = app.place().guild,
             .channel = app.place().channel,
             .collapsed = app.nav_panels().collapsed,

@@ -7,7 +7,7 @@
 #include "app/app.hpp"
 #include "hosts/new_thread_panel.hpp"
 #include "ui/context.hpp"
-#include "window/theme.hpp"
+#include "ui/theme_palette.hpp"
 
 namespace kestrava::app {
 
@@ -18,7 +18,7 @@ constexpr std::string_view kCreateKey = "thread:create";
 }  // namespace
 
 bool private_thread_allowed_in(const App& app) {
-    const auto& state = app.new_thread();
+    const auto& state = app.conversation_dialogs().new_thread;
     if (!state) return false;
     const Store& store = app.store();
     const auto found = store.channels.find(state->channel);
@@ -27,7 +27,7 @@ bool private_thread_allowed_in(const App& app) {
 }
 
 void create_new_thread(App& app) {
-    const auto& state = app.new_thread();
+    const auto& state = app.conversation_dialogs().new_thread;
     if (!state || app.in_flight(kCreateKey)) return;
     auto request = hosts::new_thread_request(*state);
     app.start_request(kCreateKey, backend::HttpMethod::post, std::move(request.path), std::move(request.body));
@@ -35,7 +35,7 @@ void create_new_thread(App& app) {
 
 void on_thread_created(App& app, const boost::json::value& thread) {
     app.store().upsert_channel(thread);
-    const auto follow_up = hosts::thread_follow_up(thread, std::exchange(app.new_thread(), std::nullopt));
+    const auto follow_up = hosts::thread_follow_up(thread, std::exchange(app.conversation_dialogs().new_thread, std::nullopt));
     if (!follow_up) return;
     app.select_channel(follow_up->thread);
     if (!follow_up->first_message.empty()) app.send_message(follow_up->thread, follow_up->first_message);
@@ -43,9 +43,9 @@ void on_thread_created(App& app, const boost::json::value& thread) {
 
 void plug_new_thread_panel(App& app) {
     app.panel_slots().new_thread = [](App& app, const PanelFrame& frame) {
-        auto& state = app.new_thread();
+        auto& state = app.conversation_dialogs().new_thread;
         if (!state || !ui::has_context()) return;
-        const ui::Palette palette = window::ui_palette(frame.theme);
+        const ui::Palette palette = ui::ui_palette(frame.theme);
         const hosts::NewThreadPanelInput input{.theme = frame.theme,
                                                .palette = palette,
                                                .private_allowed = private_thread_allowed_in(app),

@@ -188,7 +188,7 @@ void per_frame_layout(App& app, const StoreView& view, const Rect& window, const
     if (edge.sidebar_width) app.prefs().sidebar_width = *edge.sidebar_width;
     if (edge.save) app.save_prefs_now();
     const auto right = layout::right_panel(state.search_results,
-                                           app.new_thread() ? std::optional(app.new_thread()->channel.get())
+                                           app.conversation_dialogs().new_thread ? std::optional(app.conversation_dialogs().new_thread->channel.get())
                                                             : std::nullopt,
                                            app.place().channel ? std::optional(app.place().channel->get())
                                                                : std::nullopt);

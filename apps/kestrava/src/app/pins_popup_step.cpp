@@ -10,14 +10,14 @@
 #include "hosts/pins_popup_rules.hpp"
 #include "hosts/pins_popup_view.hpp"
 #include "ui/keys.hpp"
-#include "window/theme.hpp"
+#include "ui/theme_palette.hpp"
 
 namespace kestrava::app {
 namespace {
 
 using hosts::PinsPopupInput;
 
-PinsPopupInput pins_input(const App& app, const PinsPopup& popup) {
+PinsPopupInput pins_input(const App& app, const hosts::PinsPopup& popup) {
     PinsPopupInput input;
     if (const auto* error = std::get_if<std::string>(&popup.content)) {
         input.state = PinsPopupInput::State::failed;
@@ -44,13 +44,13 @@ bool pressed_outside(const ImVec4& rect) {
 }
 
 void pins_popup_step(App& app, const FrameSteps&) {
-    auto& popup = app.pins_popup();
+    auto& popup = app.conversation_dialogs().pins;
     if (!popup || !widgets_ready()) return;
     const Id channel = popup->channel;
-    const bool confirming = app.message_confirm().has_value();
+    const bool confirming = app.conversation_dialogs().message_confirm.has_value();
     auto input = pins_input(app, *popup);
     input.suppress_hover = confirming;
-    const auto out = hosts::show_pins_popup(window::current_ui_palette(), {popup->x, popup->y}, input);
+    const auto out = hosts::show_pins_popup(ui::current_ui_palette(), {popup->x, popup->y}, input);
     if (out.jump) {
         popup.reset();
         app.chat_actions().push_back({content::ChatAction::JumpToMessage{out.jump->first, out.jump->second}});

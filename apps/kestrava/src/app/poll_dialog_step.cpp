@@ -11,7 +11,7 @@
 #include "hosts/poll_dialog.hpp"
 #include "login/manage_accounts.hpp"
 #include "ui/keys.hpp"
-#include "window/theme.hpp"
+#include "ui/theme_palette.hpp"
 
 namespace kestrava::app {
 namespace {
@@ -21,14 +21,14 @@ constexpr float kPollDialogWidth = 448.0f;
 }  // namespace
 
 void poll_dialog_step(App& app, const FrameSteps&) {
-    if (!app.poll_dialog() || !widgets_ready()) return;
-    auto form = std::exchange(app.poll_dialog(), std::nullopt);
+    if (!app.conversation_dialogs().poll || !widgets_ready()) return;
+    auto form = std::exchange(app.conversation_dialogs().poll, std::nullopt);
     const bool posting = app.in_flight(hosts::kPollCreateKey);
     // The answers' emoji pop-up belongs to the picker, which is not hosted yet.
     const bool pristine = hosts::poll_pristine(*form, posting, false);
     content::PollRequests requests;
     const bool backdrop = host_dialog("poll_dialog", kPollDialogWidth, [&](float width) {
-        requests = content::poll_editor(window::current_ui_palette(), *form, posting, width);
+        requests = content::poll_editor(ui::current_ui_palette(), *form, posting, width);
     });
     const bool escape = ui::escape_pressed();
     if (requests.post && content::can_post(*form, posting)) {
@@ -36,7 +36,7 @@ void poll_dialog_step(App& app, const FrameSteps&) {
         app.start_request(hosts::kPollCreateKey, backend::HttpMethod::post, std::move(post.path), std::move(post.body));
     }
     const bool still_open = !requests.close && !escape && !(backdrop && pristine);
-    if (still_open) app.poll_dialog() = std::move(form);
+    if (still_open) app.conversation_dialogs().poll = std::move(form);
 }
 
 }  // namespace kestrava::app

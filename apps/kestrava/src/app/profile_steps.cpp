@@ -18,7 +18,7 @@
 #include "profile_hosts/popout.hpp"
 #include "ui/clipboard.hpp"
 #include "ui/keys.hpp"
-#include "window/theme.hpp"
+#include "ui/theme_palette.hpp"
 
 namespace kestrava::app {
 
@@ -126,7 +126,7 @@ void user_popout_step(App& app, const FrameSteps& frame) {
     const auto& follow = app.profile_follow_ups();
     const bool listening = !own && app.spotify_activity_of(user.id).has_value();
     std::string text = std::move(app.popout_text());
-    const ui::Palette palette = window::ui_palette(frame.theme);
+    const ui::Palette palette = ui::ui_palette(frame.theme);
     const auto outcome = profile_hosts::run_popout(
         {.popout = *popout,
          .theme = frame.theme,

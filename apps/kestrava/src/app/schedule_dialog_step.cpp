@@ -11,7 +11,7 @@
 #include "i18n/i18n.hpp"
 #include "login/manage_accounts.hpp"
 #include "ui/keys.hpp"
-#include "window/theme.hpp"
+#include "ui/theme_palette.hpp"
 
 namespace kestrava::app {
 namespace {
@@ -21,19 +21,19 @@ constexpr float kScheduleDialogWidth = 420.0f;
 }  // namespace
 
 void schedule_dialog_step(App& app, const FrameSteps&) {
-    if (!app.schedule_dialog() || !widgets_ready()) return;
-    auto working = std::exchange(app.schedule_dialog(), std::nullopt);
+    if (!app.conversation_dialogs().schedule || !widgets_ready()) return;
+    auto working = std::exchange(app.conversation_dialogs().schedule, std::nullopt);
     hosts::ScheduleClicks clicks;
     const bool backdrop = host_dialog("schedule_dialog", kScheduleDialogWidth, [&](float width) {
-        clicks = hosts::schedule_dialog_body(window::current_ui_palette(), *working, width);
+        clicks = hosts::schedule_dialog_body(ui::current_ui_palette(), *working, width);
     });
     const bool escape = ui::escape_pressed();
     const auto clock = i18n::system_clock();
     const date::time_zone& zone = clock.zone ? *clock.zone : *date::locate_zone("UTC");
     auto settled = hosts::settle_schedule(*working, !backdrop && !escape, clicks, zone, app.store().clocks.utc());
     if (settled.rejected) app.push_toast_str(i18n::tr("Pick a time in the future."), true);
-    if (settled.scheduled) app.pending_schedule() = settled.scheduled;
-    app.schedule_dialog() = std::move(settled.dialog);
+    if (settled.scheduled) app.conversation_dialogs().pending_schedule = settled.scheduled;
+    app.conversation_dialogs().schedule = std::move(settled.dialog);
 }
 
 }  // namespace kestrava::app

@@ -12,7 +12,7 @@
 #include "hosts/mentions_inbox_view.hpp"
 #include "hosts/pins_popup_rules.hpp"
 #include "hosts/threads_popup_view.hpp"
-#include "window/theme.hpp"
+#include "ui/theme_palette.hpp"
 
 namespace kestrava::app {
 namespace {
@@ -40,7 +40,7 @@ std::string mention_channel_label(const Store& store, Id channel_id) {
 }
 
 void threads_popup_step(App& app, const FrameSteps& frame) {
-    auto& popup = app.threads_popup();
+    auto& popup = app.conversation_dialogs().threads;
     if (!popup) return;
     // Leaving the channel closes the pop-up in the same frame.
     if (app.place().channel != popup->channel_id) {
@@ -50,7 +50,7 @@ void threads_popup_step(App& app, const FrameSteps& frame) {
     if (!widgets_ready()) return;
     const hosts::ThreadsPopup open = *popup;
     const auto rows = hosts::thread_rows(app.store(), open.channel_id);
-    const auto out = hosts::show_threads_popup(frame.theme, window::ui_palette(frame.theme), {open.x, open.y}, rows);
+    const auto out = hosts::show_threads_popup(frame.theme, ui::ui_palette(frame.theme), {open.x, open.y}, rows);
     if (out.chosen) {
         popup.reset();
         app.select_channel(*out.chosen);
@@ -58,14 +58,14 @@ void threads_popup_step(App& app, const FrameSteps& frame) {
     }
     if (out.create) {
         popup.reset();
-        app.open_new_thread(open.channel_id);
+        app.conversation_dialogs().open_new_thread(open.channel_id);
         return;
     }
     if (popup_closes(open.opened_pass, out.rect)) popup.reset();
 }
 
 void mentions_popup_step(App& app, const FrameSteps& frame) {
-    auto& popup = app.mentions_popup();
+    auto& popup = app.conversation_dialogs().mentions;
     if (!popup || !widgets_ready()) return;
     // A copy: what the list's clicks do may change the App under it.
     const hosts::MentionsPopup open = *popup;

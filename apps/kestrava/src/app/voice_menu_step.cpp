@@ -43,7 +43,7 @@ std::uint64_t my_guild_bits(const App& app, std::optional<Id> guild) {
 hosts::VoiceMenuView menu_view(App& app, const FrameSteps& frame, const hosts::VoiceMenuState& menu,
                                const std::optional<hosts::CallInfo>& call) {
     const auto& prefs = app.voice_prefs();
-    const auto& interface = app.call_interface();
+    const auto& interface = app.call().interface;
     hosts::VoiceMenuView view{.theme = frame.theme, .state = menu, .prefs = prefs};
     const float live = interface.input_level ? interface.input_level() : -100.0f;
     view.input_level = hosts::shown_input_level(call && call->connected, app.prefs().self_mute, app.prefs().self_deaf, live);
@@ -67,7 +67,7 @@ hosts::VoiceMenuView menu_view(App& app, const FrameSteps& frame, const hosts::V
             break;
         }
         case Kind::stream:
-            for (const auto& stream : app.call_hosts().watched_streams)
+            for (const auto& stream : app.call().hosts.watched_streams)
                 if (stream.streamer == menu.target) {
                     view.stream_volume = stream.volume * 100.0f;
                     view.stream_fullscreen = stream.full_screen;
@@ -121,7 +121,7 @@ std::optional<hosts::HoverPointer> press_point() {
 }
 
 void save_or_apply(App& app, bool finished) {
-    auto& interface = app.call_interface();
+    auto& interface = app.call().interface;
     const auto& hook = finished ? interface.save_voice_prefs : interface.apply_voice_prefs;
     if (hook) hook(app.voice_prefs());
 }
@@ -132,14 +132,14 @@ void save(App& app) { save_or_apply(app, true); }
 
 void open_user_menu(App& app, hosts::VoiceMenuKind kind, std::uint64_t user, std::uint64_t channel,
                     hosts::HoverRect anchor, std::uint64_t pass) {
-    app.call_hosts().voice_menu =
+    app.call().hosts.voice_menu =
         hosts::VoiceMenuState{.kind = kind, .target = user, .scope = channel, .anchor = anchor, .opened_pass = pass};
 }
 
 void carry_out_voice_menu_action(App& app, const hosts::VoiceMenuState& menu, const Action& action,
                                  hosts::HoverRect anchor) {
     auto& prefs = app.voice_prefs();
-    auto& interface = app.call_interface();
+    auto& interface = app.call().interface;
     const auto call = current_call_info(app);
     const auto run = [](const auto& hook, auto&&... args) {
         if (hook) hook(args...);
@@ -192,10 +192,10 @@ void carry_out_voice_menu_action(App& app, const hosts::VoiceMenuState& menu, co
             return;
         }
         case Action::Kind::stream_volume:
-            hosts::set_stream_volume(prefs, app.call_hosts(), action.user, action.value);
+            hosts::set_stream_volume(prefs, app.call().hosts, action.user, action.value);
             if (action.drag_finished) save(app);
             return;
-        case Action::Kind::stream_fullscreen: hosts::toggle_stream_fullscreen(app.call_hosts(), action.user); return;
+        case Action::Kind::stream_fullscreen: hosts::toggle_stream_fullscreen(app.call().hosts, action.user); return;
         case Action::Kind::watch_stream:
             if (menu.kind == Kind::participant) run(interface.watch_stream_in_channel, action.user, menu.scope);
             return;
@@ -253,7 +253,7 @@ void carry_out_voice_menu_action(App& app, const hosts::VoiceMenuState& menu, co
 void voice_menu_step(App& app, const FrameSteps& frame) {
     if (auto answer = app.take_result(hosts::kVoiceModKey); answer && !answer->has_value())
         app.push_toast(i18n::tr_args("Couldn't do that: {e}", {{"e", answer->error().text}}), true);
-    auto& hosts = app.call_hosts();
+    auto& hosts = app.call().hosts;
     if (!hosts.voice_menu || !ImGui::GetCurrentContext()) return;
     auto menu = *hosts.voice_menu;
     const auto call = current_call_info(app);
@@ -267,7 +267,7 @@ void voice_menu_step(App& app, const FrameSteps& frame) {
         hosts.voice_menu.reset();
         return;
     }
-    auto& interface = app.call_interface();
+    auto& interface = app.call().interface;
     if (hosts::lists_devices(menu.kind) && interface.refresh_devices) interface.refresh_devices();
     if (hosts::shows_input_level(menu.kind) && call && call->connected)
         app.request_frame_after(std::chrono::milliseconds(50));

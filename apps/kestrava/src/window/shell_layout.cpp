@@ -11,6 +11,8 @@
 #include "ui/tooltip.hpp"
 #include "ui/motion.hpp"
 #include "login/login_screen.hpp"
+#include "login/theme_palette.hpp"
+#include "ui/theme_palette.hpp"
 #include "window/theme.hpp"
 #include "window/window.hpp"
 
@@ -134,7 +136,7 @@ bool has_threads_button(const App& app) {
 ui::Response tool_button(const char* id, float right, std::string_view glyph, std::string_view tip, bool active) {
     const ImVec2 min{right - 28, (kTitleBarHeight - 28) / 2};
     const ui::Response r = ui::interact(min, {right, min.y + 28}, ImGui::GetID(id), ui::Sense::click);
-    const ui::Palette& palette = current_ui_palette();
+    const ui::Palette& palette = ui::current_ui_palette();
     ui::paint_icon_glyph(*ImGui::GetWindowDrawList(), r.center(), glyph, 20,
                          r.hovered || active ? palette.interactive_hover : palette.interactive_normal);
     ui::pointing_hand_on_hover(r);
@@ -153,13 +155,13 @@ void title_bar_tools(App& app) {
     keep_still();
     const float gap = 8;
     const ui::Response inbox =
-        tool_button("##inbox", display.x - 12, "\uE715", i18n::tr("Inbox"), app.mentions_popup().has_value());
-    if (inbox.clicked) app.toggle_mentions_inbox(inbox.max.x, inbox.max.y + gap);
+        tool_button("##inbox", display.x - 12, "\uE715", i18n::tr("Inbox"), app.conversation_dialogs().mentions.has_value());
+    if (inbox.clicked) app.conversation_dialogs().toggle_mentions_inbox(inbox.max.x, inbox.max.y + gap, app.commands());
     if (has_threads_button(app)) {
         const Id channel = *app.place().channel;
-        const bool open = app.threads_popup() && app.threads_popup()->channel_id == channel;
+        const bool open = app.conversation_dialogs().threads && app.conversation_dialogs().threads->channel_id == channel;
         const ui::Response threads = tool_button("##threads", inbox.min.x - 8, "\U000F1018", i18n::tr("Threads"), open);
-        if (threads.clicked) app.toggle_threads_popup(channel, threads.max.x, threads.max.y + gap);
+        if (threads.clicked) app.conversation_dialogs().toggle_threads_popup(channel, threads.max.x, threads.max.y + gap);
     }
     ImGui::End();
 }
@@ -172,7 +174,7 @@ void main_area(App& app, const StoreView& view, const app::BackdropFill& backdro
         ImGui::SetNextWindowSize({display.x, display.y - kTitleBarHeight});
         ImGui::Begin("##main", nullptr, kPanelFlags);
         keep_still();
-        login::screen(app.login(), app.login_hooks(), current_login_palette(), top, display);
+        login::screen(app.login(), app.login_hooks(), login::current_login_palette(), top, display);
         ImGui::End();
         return;
     }

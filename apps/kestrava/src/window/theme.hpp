@@ -1,11 +1,9 @@
 #pragma once
 // The shell's look: the chosen style::Theme in ImGui with the shell's spacing,
-// and the colour sets the widgets and the login screen read, taken from it.
+// and the colour sets the widgets and the login screen read (ui/ and login/
+// theme_palette.hpp) taken from it.
 
 #include <cstdint>
-
-#include "login/palette.hpp"
-#include "ui/palette.hpp"
 
 namespace kestrava {
 struct LocalPrefs;
@@ -32,16 +30,11 @@ extern const ShellColours kDark;
 // before any), under a gradient preset when "theme_color" names one.
 style::Theme theme_from_prefs(const LocalPrefs& prefs);
 
-// Installs `theme` into the current ImGui context (it becomes style::current_theme()).
+// Installs `theme` into the current ImGui context (it becomes
+// style::current_theme()), and the widgets' and the login screen's colours
+// taken from it.
 void apply_theme(const style::Theme& theme);
 void apply_dark_theme();
-
-// The widgets' colours and the login screen's, from a theme's tokens.
-ui::Palette ui_palette(const style::Theme& theme);
-login::Palette login_palette(const style::Theme& theme);
-// Of the theme applied last.
-const ui::Palette& current_ui_palette();
-const login::Palette& current_login_palette();
 
 // The large face of headings (the second font of ImGui's atlas).
 inline constexpr float kHeadingSize = 30.0f;

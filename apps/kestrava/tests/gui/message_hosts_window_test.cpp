@@ -94,15 +94,15 @@ TEST(MessageHostsWindow, MessageMenuOpensOverAMessage) {
 TEST(MessageHostsWindow, PinsPopupListsTwoPins) {
     bool open = false;
     EXPECT_TRUE(run_scene({.picture = "kestrava-pins-popup",
-                           .open = [](App& app) { app.open_pins_popup(kGeneral); },
-                           .check = [&](App& app) { open = app.pins_popup().has_value(); },
+                           .open = [](App& app) { app.conversation_dialogs().open_pins_popup(kGeneral, app.commands()); },
+                           .check = [&](App& app) { open = app.conversation_dialogs().pins.has_value(); },
                            // After the backend's own answer, two pins of ours.
                            .midway = [](App& app) {
                                auto first = nth_message(app, 0), second = nth_message(app, 2);
                                first.pinned = second.pinned = true;
-                               app.pins_popup()->content = std::vector{first, second};
-                               app.pins_popup()->x = 1180;
-                               app.pins_popup()->y = 60;
+                               app.conversation_dialogs().pins->content = std::vector{first, second};
+                               app.conversation_dialogs().pins->x = 1180;
+                               app.conversation_dialogs().pins->y = 60;
                            }}));
     EXPECT_TRUE(open);
 }
@@ -116,9 +116,9 @@ TEST(MessageHostsWindow, PollDialogOverTheChannel) {
                                form.question = "Where do we eat on Friday?";
                                form.answers[0].text = "Pizza";
                                form.answers[1].text = "Noodles";
-                               app.poll_dialog() = std::move(form);
+                               app.conversation_dialogs().poll = std::move(form);
                            },
-                           .check = [&](App& app) { open = app.poll_dialog().has_value(); }}));
+                           .check = [&](App& app) { open = app.conversation_dialogs().poll.has_value(); }}));
     EXPECT_TRUE(open) << "a dialog with text in it stays open";
 }
 
@@ -126,10 +126,10 @@ TEST(MessageHostsWindow, ScheduleDialogOverTheChannel) {
     bool open = false;
     EXPECT_TRUE(run_scene({.picture = "kestrava-schedule-dialog",
                            .open = [](App& app) {
-                               app.schedule_dialog() =
+                               app.conversation_dialogs().schedule =
                                    kestrava::hosts::ScheduleDialog{kGeneral, 10 * 60 + 30, date::year{2026} / 12 / 21};
                            },
-                           .check = [&](App& app) { open = app.schedule_dialog().has_value(); }}));
+                           .check = [&](App& app) { open = app.conversation_dialogs().schedule.has_value(); }}));
     EXPECT_TRUE(open);
 }
 
@@ -139,7 +139,7 @@ TEST(MessageHostsWindow, GroupDialogListsTheFriends) {
     EXPECT_TRUE(run_scene({.picture = "kestrava-group-dialog",
                            .open = [](App& app) { kestrava::app::open_group_invite(app, std::nullopt); },
                            .check = [&](App& app) {
-                               open = app.group_dm_dialog().has_value();
+                               open = app.conversation_dialogs().group_dm.has_value();
                                friends = kestrava::hosts::group_candidates(app.store(), {}).size();
                            }}));
     EXPECT_TRUE(open);
@@ -184,11 +184,11 @@ TEST(MessageHostsWindow, NewThreadPanelBesideTheChannel) {
     bool open = false;
     EXPECT_TRUE(run_scene({.picture = "kestrava-new-thread",
                            .open = [](App& app) {
-                               app.open_new_thread(kGeneral);
-                               app.new_thread()->name = "Weekend plans";
-                               app.new_thread()->message = "Who is in for Saturday?";
+                               app.conversation_dialogs().open_new_thread(kGeneral);
+                               app.conversation_dialogs().new_thread->name = "Weekend plans";
+                               app.conversation_dialogs().new_thread->message = "Who is in for Saturday?";
                            },
-                           .check = [&](App& app) { open = app.new_thread().has_value(); }}));
+                           .check = [&](App& app) { open = app.conversation_dialogs().new_thread.has_value(); }}));
     EXPECT_TRUE(open) << "the panel stays while nothing closes it";
 }
 
@@ -201,26 +201,26 @@ TEST(MessageHostsWindow, ThreadsPopupListsTheChannelsThreads) {
                                        R"({"id": ")" + std::to_string(id) + R"(", "type": 11, "guild_id": ")" +
                                        app.store().channels.at(kGeneral).guild_id->to_string() +
                                        R"(", "parent_id": "12", "name": ")" + name + R"("})"));
-                               app.toggle_threads_popup(kGeneral, 1260, 40);
+                               app.conversation_dialogs().toggle_threads_popup(kGeneral, 1260, 40);
                            },
-                           .check = [&](App& app) { open = app.threads_popup().has_value(); }}));
+                           .check = [&](App& app) { open = app.conversation_dialogs().threads.has_value(); }}));
     EXPECT_TRUE(open);
 }
 
 TEST(MessageHostsWindow, MentionsInboxFromTheTitleBar) {
     bool loaded = false;
     EXPECT_TRUE(run_scene({.picture = "kestrava-mentions-inbox",
-                           .open = [](App& app) { app.toggle_mentions_inbox(1268, 40); },
+                           .open = [](App& app) { app.conversation_dialogs().toggle_mentions_inbox(1268, 40, app.commands()); },
                            .check = [&](App& app) {
-                               loaded = app.mentions_popup() &&
+                               loaded = app.conversation_dialogs().mentions &&
                                         std::holds_alternative<std::vector<discord::model::Message>>(
-                                            app.mentions_popup()->content);
+                                            app.conversation_dialogs().mentions->content);
                            },
                            // After the demo's answer, two mentions of one channel and one of another.
                            .midway = [](App& app) {
                                auto elsewhere = nth_message(app, 2);
                                elsewhere.channel_id = Id(13);
-                               app.mentions_popup()->content =
+                               app.conversation_dialogs().mentions->content =
                                    std::vector{nth_message(app, 0), nth_message(app, 1), elsewhere};
                            },
                            .frames = 16}));

@@ -363,7 +363,7 @@ TEST(Window, DemoFrameShowsItsLinesAToastAndAConfirmation) {
             message.id = discord::model::Id(1);
             message.channel_id = discord::model::Id(2);
             message.content = "A message to pin";
-            app.message_confirm() = kestrava::app::MessageConfirm{.message = message, .pin = true};
+            app.conversation_dialogs().message_confirm = kestrava::hosts::MessageConfirm{.message = message, .pin = true};
             SDL_Event wake{};
             wake.type = SDL_MOUSEMOTION;  // input: one more frame
             SDL_PushEvent(&wake);
@@ -376,7 +376,7 @@ TEST(Window, DemoFrameShowsItsLinesAToastAndAConfirmation) {
             stage = Stage::done;
             write_png(window, "kestrava-shell-frame.png");
             const auto image = window.read_pixels();
-            EXPECT_TRUE(app.message_confirm()) << "the confirmation stays open";
+            EXPECT_TRUE(app.conversation_dialogs().message_confirm) << "the confirmation stays open";
             // The toast's red border in the bottom-right corner.
             int red = 0;
             for (std::size_t x = 800; x < 1280; ++x)

@@ -1,6 +1,6 @@
 #pragma once
 // What the window tests share: one data directory per test process, the
-// mouse and keys as SDL events, opening a channel, and the window's picture
+// mouse, keys and typing as SDL events, opening a channel, and the window's picture
 // written as a PNG in the working directory.
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include <SDL.h>
 
@@ -52,6 +53,28 @@ inline void key(SDL_Keycode code, bool down, Uint16 mod = KMOD_NONE) {
     event.key.keysym.mod = mod;
     SDL_SetModState(static_cast<SDL_Keymod>(mod));  // the toolkit reads the modifiers from SDL's state
     SDL_PushEvent(&event);
+}
+
+// A fast click (a touchpad tap): the press and the release in one batch of events.
+inline void click_in_one_batch(int x, int y) {
+    button(true, x, y);
+    button(false, x, y);
+}
+
+// Typing as the keyboard does it: each key's press, the text it types, its
+// release. SDL makes text events only while text input is on: so do we.
+inline void type_like_a_person(std::string_view text) {
+    for (const char c : text) {
+        const auto code = static_cast<SDL_Keycode>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        key(code, true);
+        if (SDL_IsTextInputActive()) {
+            SDL_Event typed{};
+            typed.type = SDL_TEXTINPUT;
+            typed.text.text[0] = c;
+            SDL_PushEvent(&typed);
+        }
+        key(code, false);
+    }
 }
 
 // Keeps frames coming: a pointer move.

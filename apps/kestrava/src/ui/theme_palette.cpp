@@ -1,0 +1,36 @@
+#include "ui/theme_palette.hpp"
+
+namespace kestrava::ui {
+namespace {
+
+Palette& current() {
+    static Palette palette = ui_palette(style::current_theme());
+    return palette;
+}
+
+}  // namespace
+
+ui::Palette ui_palette(const style::Theme& theme) {
+    ui::Palette p;
+    p.light = theme.light;
+    p.accent = theme.accent;
+    p.danger = theme.danger;
+    p.header_primary = theme.header_primary;
+    p.text_normal = theme.text_normal;
+    p.text_muted = theme.text_muted;
+    p.text_link = theme.text_link;
+    p.interactive_normal = theme.interactive_normal;
+    p.interactive_hover = theme.interactive_hover;
+    p.interactive_muted = theme.interactive_muted;
+    p.bg_floating = theme.bg_floating;
+    p.bg_hover = theme.bg_hover;
+    p.bg_selected = theme.bg_selected;
+    p.bg_selected_row = theme.bg_selected_row;
+    p.border = theme.border;
+    return p;
+}
+
+const ui::Palette& current_ui_palette() { return current(); }
+void set_current_ui_palette(const Palette& palette) { current() = palette; }
+
+}  // namespace kestrava::ui
