@@ -525,6 +525,9 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
 
 void ChatView::return_focus(const ChatFrame& frame, ImGuiID field_id, bool editing) {
     if (focus_request_ != frame.channel_id || editing || ui::context().focused_edit()) return;
+    // Typing brings the keyboard back: the window keeps text input on for it.
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ui::context().note_waiting_field({at.x, at.y, at.x + 1, at.y + 20});
     if (!ui::text_typed_this_frame()) return;
     focus_request_.reset();
     ui::focus_text_edit(field_id);

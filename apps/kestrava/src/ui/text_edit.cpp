@@ -1,6 +1,5 @@
 #include "ui/text_edit.hpp"
 
-#include <SDL.h>
 #include <imgui/imgui_internal.h>
 
 #include <algorithm>
@@ -175,8 +174,6 @@ TextEditOutput text_edit(std::string_view id_salt, std::string& text, const Text
     if (lose_focus) focused = false;
     if (focused != was_focused) {
         ctx.set_focused_edit(focused ? std::optional<Id>(id) : std::nullopt);
-        if (focused && SDL_WasInit(SDL_INIT_VIDEO)) SDL_StartTextInput();
-        if (!focused && SDL_WasInit(SDL_INIT_VIDEO)) SDL_StopTextInput();
         out.response.gained_focus = focused;
         out.response.lost_focus = !focused;
     }
@@ -200,6 +197,7 @@ TextEditOutput text_edit(std::string_view id_salt, std::string& text, const Text
     out.cursor = m.state.cursor();
     out.caret = {out.galley_pos.x + caret.min.x, out.galley_pos.y + caret.min.y, out.galley_pos.x + caret.min.x + 1.5f,
                  out.galley_pos.y + caret.max.y};
+    if (focused) ctx.note_holding_edit(id, out.caret);
     if (!out.response.visible) return out;
 
     ImDrawList& list = *ImGui::GetWindowDrawList();
@@ -223,11 +221,6 @@ TextEditOutput text_edit(std::string_view id_salt, std::string& text, const Text
     }
     if (focused) {
         list.AddRectFilled({out.caret.x, out.caret.y}, {out.caret.z, out.caret.w}, imgui(options.colors.caret));
-        if (SDL_WasInit(SDL_INIT_VIDEO)) {
-            SDL_Rect rect{static_cast<int>(out.caret.x), static_cast<int>(out.caret.y), 1,
-                          static_cast<int>(out.caret.w - out.caret.y)};
-            SDL_SetTextInputRect(&rect);
-        }
     }
     list.PopClipRect();
     return out;

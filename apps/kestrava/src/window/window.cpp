@@ -5,6 +5,7 @@
 #include <epoxy/gl.h>
 #include <imgui/backends/imgui_impl_sdl.h>
 #include <imgui/imgui.h>
+#include <imgui/imgui_internal.h>
 
 #include <mutex>
 
@@ -324,6 +325,34 @@ void Window::frame(const std::function<void(const NextPass& next_pass)>& build) 
     }
     if (auto painted = gui_->painter->paint_and_update_textures(pixels, scale, primitives, delta); !painted)
         log().error("window: painting failed: {}", painted.error());
+}
+
+std::optional<ImVec4> Window::text_target() {
+    if (gui_->widgets)
+        if (const auto target = gui_->widgets->text_target()) return target;
+    const ImGuiContext& g = *ImGui::GetCurrentContext();
+    if (g.WantTextInputNextFrame != 1) return std::nullopt;
+    const ImVec2 at = g.PlatformImePos.x < FLT_MAX ? g.PlatformImePos : ImVec2{0, 0};
+    return ImVec4{at.x, at.y, at.x + 1, at.y + ImGui::GetFontSize()};
+}
+
+void Window::set_text_input(std::optional<ImVec4> caret) {
+    const bool on = caret.has_value();
+    if (text_input_on_ != on) {
+        if (on) SDL_StartTextInput();
+        else SDL_StopTextInput();
+        text_input_on_ = on;
+        text_input_rect_.reset();
+    }
+    if (!caret) return;
+    // Window coordinates are points times the zoom.
+    const auto at = [&](float v) { return static_cast<int>(std::lround(v * zoom_)); };
+    const std::array<int, 4> rect{at(caret->x), at(caret->y), std::max(at(caret->z) - at(caret->x), 1),
+                                  std::max(at(caret->w) - at(caret->y), 1)};
+    if (text_input_rect_ == rect) return;
+    SDL_Rect sdl_rect{rect[0], rect[1], rect[2], rect[3]};
+    SDL_SetTextInputRect(&sdl_rect);
+    text_input_rect_ = rect;
 }
 
 void Window::fill_backdrop(ImVec4 rect, ondrel::Color32 colour) { backdrops_.push_back({rect, colour}); }
