@@ -125,7 +125,7 @@ void ChatView::show_spam_warnings(const ChatFrame& frame) {
     if (!spam_warnings_.expire(now)) return;
     constexpr float kCardsWidth = 360;
     const ImVec2 at{ImGui::GetWindowPos().x + ImGui::GetWindowWidth() - kCardsWidth - 16, ImGui::GetWindowPos().y + 16};
-    ui::area("spam_warnings", at, {ui::Order::foreground, false, true, std::nullopt},
+    ui::area("spam_warnings", at, {ui::Order::foreground, false, true, std::nullopt, std::nullopt},
              [&] { spam_warning_cards(spam_warnings_, frame.palette, kCardsWidth); });
 }
 
@@ -417,7 +417,7 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
     ImGui::SetCursorPosX(kComposerMargin);
     tools_.schedule_bar(frame.channel_id, frame.palette, width);
     ImGui::SetCursorPosX(kComposerMargin);
-    float field_top = 0;
+    float field_top = 0, box_bottom = 0;
     {
         // The field's box, at the height the edit took in the last frame (a change discards the frame).
         const ImVec2 at = ImGui::GetCursorScreenPos();
@@ -425,11 +425,13 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
         const float box_height = std::max(44.0f, state.field_height) + strip;
         ImGui::GetWindowDrawList()->AddRectFilled({at.x - 8, at.y - 4}, {at.x + width + 8, at.y + box_height - 4},
                                                   ui::imgui(frame.palette.bg_hover), 8.0f);
+        box_bottom = ImGui::GetCursorPosY() - 4 + box_height;
         tools_.strip(frame.channel_id, frame.palette, width);
         ImGui::SetCursorPosY(ImGui::GetCursorPosY() + 8);
         field_top = ImGui::GetCursorPosY();
     }
-    ImGui::SetCursorPosX(kComposerMargin - 4);
+    // The "+" (32 high) centred on the field's first row (20 high).
+    ImGui::SetCursorPos({kComposerMargin - 4, field_top - 6});
     tools_.plus_button(frame.channel_id, threads_allowed(frame.store, frame.channel_id), frame.desktop, frame.palette,
                        tools);
     ImGui::SetCursorPos({kComposerMargin + kPlusWidth, field_top});
@@ -515,7 +517,8 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
         focus_request_.reset();
     }
     automatic_focus(frame, field_id);
-    const float used = ImGui::GetCursorPosY() - top + kComposerMargin / 2;
+    // Measured to the box's bottom (the "+" and the field lie inside it), with the margin below it.
+    const float used = std::max(ImGui::GetCursorPosY(), box_bottom) - top + kComposerMargin / 2;
     if (std::abs(used - state.composer_height) > 0.5f) {
         state.composer_height = used;
         if (!result.discard_reason) result.discard_reason = "chat height changed";

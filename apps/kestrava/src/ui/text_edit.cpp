@@ -145,7 +145,11 @@ TextEditOutput text_edit(std::string_view id_salt, std::string& text, const Text
     if (!ime.text.empty()) shown.insert(byte_offset(shown, caret_in_text), ime.text);
     const GalleyPtr galley = lay(shown, options.colors.text);
 
-    const float rows_height = std::max(galley->rect.height(), row_height * static_cast<float>(options.min_rows));
+    // The hint of an empty multi-line field wraps: the field is as tall as it.
+    const bool shows_hint = text.empty() && ime.text.empty() && !options.hint.empty();
+    const GalleyPtr hint = shows_hint ? lay(options.hint, options.colors.hint) : nullptr;
+    const float shown_height = std::max(galley->rect.height(), hint && options.multiline ? hint->rect.height() : 0.0f);
+    const float rows_height = std::max(shown_height, row_height * static_cast<float>(options.min_rows));
     const float height = options.multiline ? rows_height : row_height;
     const bool changed = out.response.changed;
     out.response = allocate({width, height}, Sense::click_and_focus, id);
@@ -208,8 +212,8 @@ TextEditOutput text_edit(std::string_view id_salt, std::string& text, const Text
         const auto shown_index = [&](std::size_t i) { return i >= caret_in_text ? i + shift : i; };
         paint_selection(list, out.galley_pos, *galley, shown_index(start), shown_index(end), options.colors.selection);
     }
-    if (text.empty() && ime.text.empty() && !options.hint.empty())
-        paint_galley(list, out.galley_pos, lay(options.hint, options.colors.hint));
+    if (hint)
+        paint_galley(list, out.galley_pos, hint);
     else
         paint_galley(list, out.galley_pos, galley);
     if (!ime.text.empty()) {

@@ -114,6 +114,16 @@ TEST_F(TextEditFrame, TheFieldHoldingTheKeyboardIsTheFramesTextTargetAtItsCaret)
     EXPECT_FALSE(gui_.context().text_target()) << "the target is the frame's own";
 }
 
+TEST_F(TextEditFrame, AnEmptyMultiLineFieldIsAsTallAsItsWrappedHint) {
+    options_.multiline = true;
+    options_.width = 120;
+    options_.hint = "Enter a message to start the conversation!";
+    const auto empty = step();
+    text_ = "hi";
+    const auto typed = step();
+    EXPECT_GT(empty.response.height(), typed.response.height() * 1.5f) << "the hint's rows are not cut off";
+}
+
 TEST_F(TextEditFrame, InputMethodCompositionIsShownThenCommitted) {
     focus();
     gui_.sdl_text_input("ab");
