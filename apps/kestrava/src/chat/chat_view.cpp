@@ -73,6 +73,14 @@ ChatFrameResult ChatView::show(const ChatFrame& frame) {
     ChatFrameResult result;
     ChannelState& state = channels_[frame.channel_id.get()];
     clock_ = i18n::system_clock();
+    // The texts of scheduled sends the service refused go back where they were typed, the caret after them.
+    for (auto& [channel, text] : scheduled_texts().take_refused()) {
+        std::string& draft = frame.message_state.drafts[channel];
+        give_back(draft, std::move(text));
+        if (channel == frame.channel_id)
+            if (ui::TextEditState* field = ui::text_edit_state(ImGui::GetID("composer")))
+                field->set_cursor(ui::char_count(draft));
+    }
     const float height = ImGui::GetContentRegionAvail().y;
     message_list(frame, state, std::max(0.0f, height - state.composer_height), result);
     composer(frame, state, result);
@@ -96,7 +104,8 @@ void ChatView::send(const ChatFrame& frame, ChannelState& state, std::string& te
         auto request = schedule_message(frame.store, schedule, text, frame.store.clocks.utc());
         // A moment already past keeps the text for the user to send or schedule again.
         if (!request) return result.toasts.push_back(std::move(request.error()));
-        text.clear();
+        // Kept until the service takes it: a refusal puts it back here.
+        scheduled_texts().keep(frame.channel_id, std::exchange(text, {}));
         result.schedule = std::move(*request);
         return;
     }
@@ -439,6 +448,9 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
     return_focus(frame, field_id, editing);
     ui::TextEditOptions options;
     options.multiline = true;
+    // Enter is the composer's own (send, or a pop-up's pick): the field breaks
+    // the line only for Shift+Enter, so neither a pick nor a held Enter leaves one.
+    options.enter_submits = true;
     // With effects on, the effects draw the letters over an invisible layout.
     const bool effects = frame.typing_effects.animation != 0 || frame.typing_effects.colour_mode != 0;
     options.layouter = [font = options.font, colour = effects ? ui::Color32::transparent() : options.colors.text](

@@ -64,6 +64,26 @@ void ComposerTools::take_incoming(const Store& store, Id channel, std::string& t
     outcome.waiting_for_desktop = desktop_asks_ > 0;
 }
 
+void ScheduledTexts::keep(Id channel, std::string text) { waiting_.emplace_back(channel, std::move(text)); }
+
+void ScheduledTexts::answered(bool accepted) {
+    if (waiting_.empty()) return;
+    if (!accepted) refused_.push_back(std::move(waiting_.front()));
+    waiting_.pop_front();
+}
+
+std::vector<std::pair<Id, std::string>> ScheduledTexts::take_refused() { return std::exchange(refused_, {}); }
+
+ScheduledTexts& scheduled_texts() {
+    static ScheduledTexts texts;
+    return texts;
+}
+
+void give_back(std::string& draft, std::string refused) {
+    if (!draft.empty()) refused += "\n" + draft;
+    draft = std::move(refused);
+}
+
 void ComposerTools::paste_key(Id channel, const DesktopFiles& desktop, ToolsOutcome& outcome) {
     if (!ImGui::GetIO().KeyCtrl || !ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_V), false)) return;
     // Only when the desktop answers does the field leave the paste to it.
