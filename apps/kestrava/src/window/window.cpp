@@ -10,12 +10,15 @@
 #include <mutex>
 
 #include "backend/activity_clock.hpp"
+#include "emoji/font_emoji.hpp"
 #include "media/animation_player.hpp"
 #include "media/pipeline.hpp"
 #include "style/builtin_fonts.hpp"
 #include "style/fonts.hpp"
+#include "style/system_fonts.hpp"
 #include "text_render/gl/imgui_bridge.hpp"
 #include "text_render/gl/painter.hpp"
+#include "text_render/text/color_emoji.hpp"
 #include "text_render/paint/textures.hpp"
 #include "text_render/text/fonts.hpp"
 #include "ui/animation_switches.hpp"
@@ -103,12 +106,14 @@ struct Window::Gui {
     std::optional<ondrel::text::fonts::Fonts> fonts;
     std::unique_ptr<ui::Context> widgets;
     std::unique_ptr<media::Pipeline> media;  // before the textures it draws into go
+    std::shared_ptr<emoji::FontEmoji> font_emoji;
     std::unique_ptr<ImGuiFrameClock> frame_clock;
     bool backend_ready = false;
 
     ~Gui() {
         if (media) {
             ui::set_image_loader(nullptr);
+            font_emoji.reset();
             ui::set_round_avatar_loader(nullptr);
             ui::animation::set_frame_source(nullptr);
             ui::animation::set_cached_check(nullptr);
@@ -379,7 +384,16 @@ ui::Context& Window::widgets() {
 
 void Window::start_media(media::PipelineConfig config) {
     gui_->media = std::make_unique<media::Pipeline>(gui_->textures, std::move(config));
-    ui::set_image_loader(image_loader_view(gui_->media->registry()));
+    // Emoji pictures not there yet are drawn from the colour emoji font meanwhile.
+    gui_->font_emoji = std::make_shared<emoji::FontEmoji>(
+        [] {
+            const auto path = system_fonts::color_emoji_font_path();
+            auto face = path ? ondrel::emoji::ColorEmojiFace::open_file(*path) : nullptr;
+            if (!face) log().info("emoji: no colour emoji font; emoji wait for their pictures");
+            return face;
+        },
+        gui_->textures);
+    ui::set_image_loader(emoji::with_font_emoji(image_loader_view(gui_->media->registry()), gui_->font_emoji));
     ui::set_round_avatar_loader(round_avatar_view(gui_->media->registry()));
     ui::animation::set_frame_source([player = &gui_->media->player(), clock = gui_->frame_clock.get()](
                                         std::string_view url, bool animate) {
