@@ -30,8 +30,8 @@ using kestrava::window::Window;
 constexpr Id kGeneral{12};
 
 // The areas drawn last frame whose names start with `prefix` (a menu and its
-// submenus): where they lie, and where they show (their clip rectangle, set
-// when they began).
+// submenus, not their child regions): where they lie, and where they show
+// (their clip rectangle, set when they began).
 struct Drawn {
     std::string name;
     ImVec4 rect;
@@ -40,7 +40,8 @@ struct Drawn {
 std::vector<Drawn> areas_named(std::string_view prefix) {
     std::vector<Drawn> out;
     for (const ImGuiWindow* window : ImGui::GetCurrentContext()->Windows)
-        if (window->Active && !window->Hidden && std::string_view(window->Name).starts_with(prefix))
+        if (window->Active && !window->Hidden && !(window->Flags & ImGuiWindowFlags_ChildWindow) &&
+            std::string_view(window->Name).starts_with(prefix))
             out.push_back({window->Name,
                            {window->Pos.x, window->Pos.y, window->Pos.x + window->Size.x, window->Pos.y + window->Size.y},
                            {window->OuterRectClipped.Min.x, window->OuterRectClipped.Min.y,
@@ -152,8 +153,9 @@ TEST(WindowMenus, EveryMenuOpenedAtTheFourCornersLiesInsideTheWindowWithItsSubme
         EXPECT_FALSE(outcome.drawn.empty()) << outcome.kind << " at corner " << outcome.corner << " was not drawn";
         EXPECT_TRUE(outcome.inside) << outcome.kind << " at corner " << outcome.corner << ": " << describe(outcome.drawn);
     }
-    EXPECT_TRUE(std::ranges::any_of(outcomes, [](const Outcome& o) { return o.had_submenu; }))
-        << "no submenu was opened on the way down a menu";
+    // The server and channel menus have submenus: at every corner one opened on the way down.
+    for (const auto& outcome : outcomes)
+        if (outcome.kind != "message menu") EXPECT_TRUE(outcome.had_submenu) << outcome.kind << " at corner " << outcome.corner;
 }
 
 }  // namespace
