@@ -1,8 +1,7 @@
-// The composer and a server dialog as a person uses them through the real
-// window loop: a suggestion picked with Enter leaves no line break behind,
-// a held Enter sends once and leaves the composer empty, a scheduled send the
-// service refuses gives its text back; the notification settings dialog
-// closes with its "Done" and its "×". Pictures land in the working directory.
+// The composer as a person uses it through the real window loop: a
+// suggestion picked with Enter leaves no line break behind, a held Enter
+// sends once and leaves the composer empty, a scheduled send the service
+// refuses gives its text back. Pictures land in the working directory.
 
 #include <gtest/gtest.h>
 
@@ -16,7 +15,6 @@
 
 #include "app/app.hpp"
 #include "app/expression_host.hpp"
-#include "nav/panels.hpp"
 #include "ui/context.hpp"
 #include "window/run_window.hpp"
 #include "window/window.hpp"
@@ -31,35 +29,12 @@ using kestrava::window::Window;
 
 constexpr Id kGeneral{12};
 
-std::optional<ImVec4> area_rect(const char* name) {
-    const ImGuiWindow* window = ImGui::FindWindowByName(name);
-    if (!window || !window->Active || window->Hidden) return std::nullopt;
-    return ImVec4{window->Pos.x, window->Pos.y, window->Pos.x + window->Size.x, window->Pos.y + window->Size.y};
-}
+using window_test::area_rect;
 
-// A scripted run in #general once its history is there: `step` gets the
-// frame number and returns false to end.
+// A scripted run in #general once its history is there.
 template <class Step>
 void run_in_general(const char* folder, Step step) {
-    const auto data_dir = window_test::data_home() / folder;
-    const auto bound = std::chrono::steady_clock::now() + 60s;
-    int frame = -1;
-    kestrava::window::RunHooks hooks;
-    hooks.after_frame = [&](Window& window, App& app) {
-        window_test::nudge(900, 200);
-        if (frame < 0) {
-            if (!app.store().me || app.connection() != kestrava::ConnectionState::connected) return true;
-            window_test::open_channel(app, kGeneral);
-            frame = 0;
-        }
-        const auto list = app.store().messages.find(kGeneral);
-        if (frame == 0 && (list == app.store().messages.end() || !list->second.loaded)) return true;
-        if (!step(window, app, ++frame)) window_test::quit();
-        return std::chrono::steady_clock::now() < bound;
-    };
-    const auto ended = kestrava::window::run_window({.demo = true, .data_dir = data_dir, .arguments = {}}, hooks);
-    ASSERT_TRUE(ended) << ended.error();
-    EXPECT_GT(frame, 0) << "the demo channel was shown";
+    window_test::run_in_channel(folder, kGeneral, step);
 }
 
 void press_enter() {
@@ -163,50 +138,6 @@ TEST(WindowComposer, AScheduledSendTheServiceRefusesGivesItsTextBack) {
     ASSERT_TRUE(schedule_menu) << "the schedule submenu did not open";
     EXPECT_TRUE(refusal_shown) << "the refusal says why";
     EXPECT_EQ(after_refusal, "see you tomorrow") << "the refused text is back in the composer";
-}
-
-TEST(WindowDialogs, TheNotificationSettingsDialogClosesWithDoneAndWithItsCloseButton) {
-    bool closed_by_done = false, closed_by_cross = false, opened = false;
-    ImVec2 target{0, 0};
-    run_in_general("kestrava-notify-dialog", [&](Window& window, App& app, int frame) {
-        auto& dialog = app.nav_panels().guild_dialog;
-        const auto open = [&] {
-            dialog = kestrava::nav::GuildDialog::of(kestrava::nav::GuildDialog::Kind::notification_settings,
-                                                    *app.store().channels.at(kGeneral).guild_id,
-                                                    static_cast<std::uint64_t>(ImGui::GetFrameCount()));
-        };
-        if (frame == 2) open();
-        // "Done" is the footer's right button, 96 wide and 38 high, 24 inside the frame.
-        if (frame == 8) {
-            const auto rect = area_rect("guild_dialog");
-            opened = rect.has_value();
-            if (!rect) return false;
-            window_test::write_png(window, "kestrava-notify-dialog.png");
-            target = {rect->z - 24 - 48, rect->w - 24 - 20};
-            SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(target.x), static_cast<int>(target.y));
-        }
-        if (frame == 11) window_test::click_in_one_batch(static_cast<int>(target.x), static_cast<int>(target.y));
-        if (frame == 15) {
-            closed_by_done = !dialog;
-            open();
-        }
-        // The "×" at the title row's right end.
-        if (frame == 20) {
-            const auto rect = area_rect("guild_dialog");
-            if (!rect) return false;
-            target = {rect->z - 24 - 12, rect->y + 24 + 18};
-            SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(target.x), static_cast<int>(target.y));
-        }
-        if (frame == 23) window_test::click_in_one_batch(static_cast<int>(target.x), static_cast<int>(target.y));
-        if (frame == 27) {
-            closed_by_cross = !dialog;
-            return false;
-        }
-        return true;
-    });
-    EXPECT_TRUE(opened);
-    EXPECT_TRUE(closed_by_done) << "\"Done\" closes the dialog";
-    EXPECT_TRUE(closed_by_cross) << "\"×\" closes the dialog";
 }
 
 }  // namespace

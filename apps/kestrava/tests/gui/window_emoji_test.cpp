@@ -31,11 +31,7 @@ using kestrava::window::Window;
 
 constexpr Id kGeneral{12};
 
-std::optional<ImVec4> area_rect(const char* name) {
-    const ImGuiWindow* window = ImGui::FindWindowByName(name);
-    if (!window || !window->Active || window->Hidden) return std::nullopt;
-    return ImVec4{window->Pos.x, window->Pos.y, window->Pos.x + window->Size.x, window->Pos.y + window->Size.y};
-}
+using window_test::area_rect;
 
 // Pixels of a square around (x, y) (points at scale 1) that are clearly coloured,
 // as an emoji is and a grey placeholder or text is not.
@@ -73,23 +69,11 @@ TEST(WindowEmoji, WithNoPictureHostEmojiAreDrawnFromTheColourEmojiFont) {
     // Nothing answers here: every emoji picture fails.
     const std::string real_base = kestrava::net_images::twemoji_base();
     kestrava::net_images::set_twemoji_base("http://127.0.0.1:9/twemoji");
-    const auto data_dir = window_test::data_home() / "kestrava-emoji";
-    const auto bound = std::chrono::steady_clock::now() + 60s;
-    int frame = -1, width = 0, height = 0;
     int popup_colour = -1, picker_colour = -1;
     std::optional<ImVec4> popup;
-    kestrava::window::RunHooks hooks;
-    hooks.after_frame = [&](Window& window, App& app) {
-        window_test::nudge(900, 200);
-        if (frame < 0) {
-            if (!app.store().me || app.connection() != kestrava::ConnectionState::connected) return true;
-            window_test::open_channel(app, kGeneral);
-            SDL_GetWindowSize(window.sdl(), &width, &height);
-            frame = 0;
-        }
-        const auto list = app.store().messages.find(kGeneral);
-        if (frame == 0 && (list == app.store().messages.end() || !list->second.loaded)) return true;
-        ++frame;
+    window_test::run_in_channel("kestrava-emoji", kGeneral, [&](Window& window, App& app, int frame) {
+        int width = 0, height = 0;
+        SDL_GetWindowSize(window.sdl(), &width, &height);
         if (frame == 2) add_crab_message(app);
         if (frame == 6) {
             window_test::write_png(window, "kestrava-emoji-offline-reaction.png");
@@ -111,13 +95,13 @@ TEST(WindowEmoji, WithNoPictureHostEmojiAreDrawnFromTheColourEmojiFont) {
             window_test::key(SDLK_ESCAPE, false);
             app.message_actions().drafts[kGeneral].clear();
         }
-        if (frame == 20) app.open_expression_picker(kGeneral, PickerTab::Emoji, static_cast<float>(width - 16),
-                                                    static_cast<float>(height - 72));
+        if (frame == 20)
+            app.open_expression_picker(kGeneral, PickerTab::Emoji, static_cast<float>(width - 16),
+                                       static_cast<float>(height - 72));
         if (frame == 30) {
             const auto image = window.read_pixels();
             window_test::write_png(window, "kestrava-emoji-offline-picker.png");
-            const auto& picker = app.expression_host().picker;
-            if (picker) {
+            if (const auto& picker = app.expression_host().picker) {
                 // The first tile of the first section, as the picker lays it out above its anchor.
                 const float w = std::min(picker->anchor_x, 498.0f);
                 const float h = std::max(std::min(picker->anchor_y - 16.0f, 486.0f), 280.0f);
@@ -125,13 +109,11 @@ TEST(WindowEmoji, WithNoPictureHostEmojiAreDrawnFromTheColourEmojiFont) {
                 picker_colour = coloured_pixels(image, (picker->anchor_x - w + 80) * scale,
                                                 (picker->anchor_y - h - 8 + 48 + 61 + 60) * scale, 10);
             }
-            window_test::quit();
+            return false;
         }
-        return std::chrono::steady_clock::now() < bound;
-    };
-    const auto ended = kestrava::window::run_window({.demo = true, .data_dir = data_dir, .arguments = {}}, hooks);
+        return true;
+    });
     kestrava::net_images::set_twemoji_base(real_base);
-    ASSERT_TRUE(ended) << ended.error();
     ASSERT_TRUE(popup) << "the shortcode pop-up did not show";
     EXPECT_GT(popup_colour, 20) << "the pop-up's first row shows its emoji in colour";
     EXPECT_GT(picker_colour, 30) << "the picker's first tile shows its emoji in colour";

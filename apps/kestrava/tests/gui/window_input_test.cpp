@@ -14,20 +14,15 @@
 #include <optional>
 #include <string>
 
-#include <boost/asio/co_spawn.hpp>
-#include <boost/asio/detached.hpp>
-#include <boost/asio/io_context.hpp>
-
 #include "app/app.hpp"
 #include "chat/message_decorations.hpp"
-#include "demo/run.hpp"
-#include "support/manual_demo_clock.hpp"
 #include "ui/context.hpp"
 #include "window/repaint_signal.hpp"
 #include "window/run_window.hpp"
 #include "window/theme.hpp"
 #include "window/window.hpp"
 #include "window/window_loop.hpp"
+#include "manual_demo_window.hpp"
 #include "window_test_support.hpp"
 
 namespace {
@@ -39,12 +34,7 @@ using kestrava::window::Window;
 
 constexpr Id kGeneral{12};
 
-// The rectangle an area of the last frame took, if it was drawn.
-std::optional<ImVec4> area_rect(const char* name) {
-    const ImGuiWindow* window = ImGui::FindWindowByName(name);
-    if (!window || !window->Active) return std::nullopt;
-    return ImVec4{window->Pos.x, window->Pos.y, window->Pos.x + window->Size.x, window->Pos.y + window->Size.y};
-}
+using window_test::area_rect;
 
 // The hover toolbar's "Add Reaction" button over `message`, from the toolbar drawn last frame.
 std::optional<ImVec2> add_reaction_button(const App& app, const discord::model::Message& message) {
@@ -60,25 +50,13 @@ std::optional<ImVec2> add_reaction_button(const App& app, const discord::model::
 }
 
 TEST(WindowInput, TypingGoesToTheQuickSwitcherAndThePickerSearchAfterTheComposerLetTheKeyboardGo) {
-    const auto data_dir = window_test::data_home() / "kestrava-typing";
-    const auto bound = std::chrono::steady_clock::now() + 60s;
-    int frame = -1;
-    int width = 0, height = 0;
     std::string switcher_text, picker_text;
     bool composer_had_keyboard = false, text_input_off_when_nothing_takes_text = false;
     std::optional<ImVec2> toolbar_button;
-    kestrava::window::RunHooks hooks;
-    hooks.after_frame = [&](Window& window, App& app) {
-        window_test::nudge(900, 200);  // keeps frames coming; the pointer stays where it was put
-        if (frame < 0) {
-            if (!app.store().me || app.connection() != kestrava::ConnectionState::connected) return true;
-            window_test::open_channel(app, kGeneral);
-            SDL_GetWindowSize(window.sdl(), &width, &height);
-            frame = 0;
-        }
-        const auto list = app.store().messages.find(kGeneral);
-        if (frame == 0 && (list == app.store().messages.end() || !list->second.loaded)) return true;
-        ++frame;
+    int found_at = 0;
+    window_test::run_in_channel("kestrava-typing", kGeneral, [&](Window& window, App& app, int frame) {
+        int width = 0, height = 0;
+        SDL_GetWindowSize(window.sdl(), &width, &height);
         // The composer takes the keyboard by itself; a click in the channel list lets it go.
         if (frame == 4) {
             composer_had_keyboard = window.widgets().focused_edit().has_value() && SDL_IsTextInputActive();
@@ -103,28 +81,28 @@ TEST(WindowInput, TypingGoesToTheQuickSwitcherAndThePickerSearchAfterTheComposer
             text_input_off_when_nothing_takes_text = !app.quick_switcher() && !SDL_IsTextInputActive();
             SDL_WarpMouseInWindow(window.sdl(), 700, height - 110);
         }
-        if (frame >= 30 && frame < 60 && !toolbar_button) {
-            toolbar_button = add_reaction_button(app, list->second.messages.back());
+        if (frame >= 30 && !toolbar_button) {
+            toolbar_button = add_reaction_button(app, app.store().messages[kGeneral].messages.back());
             if (toolbar_button) {
+                found_at = frame;
                 SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(toolbar_button->x),
                                       static_cast<int>(toolbar_button->y));
-                frame = 60;
             } else if (frame % 3 == 0) {
                 SDL_WarpMouseInWindow(window.sdl(), 700, height - 110 - (frame - 30) * 4);
             }
+            return frame < 60;
         }
-        if (frame == 64)
+        if (found_at == 0) return true;
+        if (frame == found_at + 4)
             window_test::click_in_one_batch(static_cast<int>(toolbar_button->x), static_cast<int>(toolbar_button->y));
-        if (frame == 70) window_test::type_like_a_person("cat");
-        if (frame == 76) {
+        if (frame == found_at + 10) window_test::type_like_a_person("cat");
+        if (frame == found_at + 16) {
             if (const auto& picker = app.message_actions().reaction_picker) picker_text = picker->search;
             window_test::write_png(window, "kestrava-typing-picker.png");
-            window_test::quit();
+            return false;
         }
-        return std::chrono::steady_clock::now() < bound;
-    };
-    const auto ended = kestrava::window::run_window({.demo = true, .data_dir = data_dir, .arguments = {}}, hooks);
-    ASSERT_TRUE(ended) << ended.error();
+        return true;
+    });
     EXPECT_TRUE(composer_had_keyboard) << "the composer holds the keyboard with text input on";
     EXPECT_EQ(switcher_text, "solv") << "the quick switcher's field took the typing";
     EXPECT_TRUE(text_input_off_when_nothing_takes_text) << "with no field to type into, text input is off";
@@ -132,39 +110,13 @@ TEST(WindowInput, TypingGoesToTheQuickSwitcherAndThePickerSearchAfterTheComposer
     EXPECT_EQ(picker_text, "cat") << "the reaction picker's search took the typing";
 }
 
-// The loop on a clock the test moves: waiting jumps it to the earliest
-// repaint instead of sleeping, so a frame drawn at once leaves it standing.
-struct InjectedTiming {
-    std::shared_ptr<std::chrono::steady_clock::time_point> now =
-        std::make_shared<std::chrono::steady_clock::time_point>(std::chrono::hours(1));
-    kestrava::window::LoopTiming timing = kestrava::window::manual_timing(now);
-};
-
 TEST(WindowInput, APressAndReleaseInOneBatchSwitchesTheChannelInTheNextFrameDrawnAtOnce) {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
-    InjectedTiming injected;
-    auto repaint = std::make_shared<kestrava::window::RepaintSignal>(injected.timing.now, 0);
-    auto [sink, receiver] = kestrava::backend::event_queue(repaint);
-    auto commands = std::make_shared<kestrava::backend::CommandQueue>();
-    kestrava::AppOptions options;
-    options.demo = true;
-    options.now = injected.timing.now;
-    auto app = std::make_unique<App>(kestrava::backend::CommandSender(commands), std::move(receiver),
-                                     std::move(options));
-    boost::asio::io_context context;
-    auto clock = std::make_shared<test_support::ManualClock>();
-    boost::asio::co_spawn(context, kestrava::demo::run(commands, sink, clock), boost::asio::detached);
-    struct Headless final : kestrava::FrameHost {
-        void request_repaint(std::chrono::milliseconds) override {}
-        void lay_out(App&, const kestrava::StoreView&) override {}
-        bool had_input() const override { return false; }
-        bool minimized() const override { return false; }
-    } headless;
-    for (int step = 0; step < 20 && !app->store().me; ++step) {
-        clock->advance(context, 100ms);
-        app->update(headless);
-    }
-    ASSERT_TRUE(app->store().me) << "no READY";
+    window_test::ManualDemo demo;
+    demo.sign_in();
+    auto& app = demo.app;
+    auto& injected = demo.injected;
+    auto& context = demo.context;
     window_test::open_channel(*app, kGeneral);
 
     auto window = Window::open({});
@@ -178,7 +130,7 @@ TEST(WindowInput, APressAndReleaseInOneBatchSwitchesTheChannelInTheNextFrameDraw
     std::optional<std::uint64_t> batch_frame, switched_frame;
     std::chrono::steady_clock::time_point batch_now{}, switched_now{};
     {
-        kestrava::window::WindowLoop loop(**window, *app, repaint, injected.timing);
+        kestrava::window::WindowLoop loop(**window, *app, demo.repaint, injected.timing);
         loop.run([&] {
             ++frame;
             context.poll();
@@ -219,8 +171,6 @@ TEST(WindowInput, APressAndReleaseInOneBatchSwitchesTheChannelInTheNextFrameDraw
         });
     }
     window->reset();
-    app.reset();
-    context.poll();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     ASSERT_TRUE(row_y) << "no text channel row found in the column";
     ASSERT_TRUE(switched_frame) << "the click never switched the channel";

@@ -29,11 +29,7 @@ using kestrava::window::Window;
 
 constexpr Id kGeneral{12};
 
-std::optional<ImVec4> area_rect(const char* name) {
-    const ImGuiWindow* window = ImGui::FindWindowByName(name);
-    if (!window || !window->Active || window->Hidden) return std::nullopt;
-    return ImVec4{window->Pos.x, window->Pos.y, window->Pos.x + window->Size.x, window->Pos.y + window->Size.y};
-}
+using window_test::area_rect;
 
 bool light(const ondrel::image::ColorImage& image, int x, int y) {
     const auto p = image.pixel(static_cast<std::size_t>(x), static_cast<std::size_t>(y));
@@ -41,25 +37,13 @@ bool light(const ondrel::image::ColorImage& image, int x, int y) {
 }
 
 TEST(WindowLayout, ThePlusButtonItsMenuThePollDialogAndTheNewThreadPanelFitInPortuguese) {
-    const auto data_dir = window_test::data_home() / "kestrava-layout";
-    const auto bound = std::chrono::steady_clock::now() + 60s;
-    int frame = -1, width = 0, height = 0, plus_x = 0;
+    int width = 0, height = 0, plus_x = 0;
     int plus_bottom = -1;
     std::optional<ImVec4> plus_menu, schedule_menu;
     bool escape_closed = false;
-    kestrava::window::RunHooks hooks;
-    hooks.after_frame = [&](Window& window, App& app) {
-        window_test::nudge(900, 200);
-        if (frame < 0) {
-            if (!app.store().me || app.connection() != kestrava::ConnectionState::connected) return true;
-            kestrava::i18n::set_language("pt-BR");
-            window_test::open_channel(app, kGeneral);
-            SDL_GetWindowSize(window.sdl(), &width, &height);
-            frame = 0;
-        }
-        const auto list = app.store().messages.find(kGeneral);
-        if (frame == 0 && (list == app.store().messages.end() || !list->second.loaded)) return true;
-        ++frame;
+    window_test::run_in_channel("kestrava-layout", kGeneral, [&](Window& window, App& app, int frame) {
+        SDL_GetWindowSize(window.sdl(), &width, &height);
+        if (frame == 1) kestrava::i18n::set_language("pt-BR");  // after READY, which brings the account's own
         // The "+" circle: its left edge in the row 24 points above the bottom, then its lowest light row.
         if (frame == 4) {
             const auto image = window.read_pixels();
@@ -107,13 +91,11 @@ TEST(WindowLayout, ThePlusButtonItsMenuThePollDialogAndTheNewThreadPanelFitInPor
         }
         if (frame == 58) {
             window_test::write_png(window, "kestrava-pictures-stickers.png");
-            window_test::quit();
+            return false;
         }
-        return std::chrono::steady_clock::now() < bound;
-    };
-    const auto ended = kestrava::window::run_window({.demo = true, .data_dir = data_dir, .arguments = {}}, hooks);
+        return true;
+    });
     kestrava::i18n::set_language("");
-    ASSERT_TRUE(ended) << ended.error();
     ASSERT_GT(plus_x, 0) << "no \"+\" at the composer's left";
     EXPECT_LT(plus_bottom, height - 4) << "the \"+\" reaches the window's bottom edge";
     ASSERT_TRUE(plus_menu) << "the \"+\" menu did not open";

@@ -1,7 +1,7 @@
 // Menus opened near the window's edges lie wholly inside the window: the
 // message menu, the server and channel menus with their submenus, and the
-// composer's "+" menu with its schedule submenu. The picture of the
-// bottom-right case lands in the working directory (the build folder).
+// composer's "+" menu with its schedule submenu. The pictures of the
+// bottom-right case land in the working directory (the build folder).
 
 #include <gtest/gtest.h>
 
@@ -30,8 +30,8 @@ using kestrava::window::Window;
 constexpr Id kGeneral{12};
 
 // The areas drawn last frame whose names start with `prefix` (a menu and its
-// submenus): where they lie, and where they show (their clip rectangle, set
-// when they began).
+// submenus, not their child regions): where they lie, and where they show
+// (their clip rectangle, set when they began).
 struct Drawn {
     std::string name;
     ImVec4 rect;
@@ -40,7 +40,8 @@ struct Drawn {
 std::vector<Drawn> areas_named(std::string_view prefix) {
     std::vector<Drawn> out;
     for (const ImGuiWindow* window : ImGui::GetCurrentContext()->Windows)
-        if (window->Active && !window->Hidden && std::string_view(window->Name).starts_with(prefix))
+        if (window->Active && !window->Hidden && !(window->Flags & ImGuiWindowFlags_ChildWindow) &&
+            std::string_view(window->Name).starts_with(prefix))
             out.push_back({window->Name,
                            {window->Pos.x, window->Pos.y, window->Pos.x + window->Size.x, window->Pos.y + window->Size.y},
                            {window->OuterRectClipped.Min.x, window->OuterRectClipped.Min.y,
@@ -75,8 +76,6 @@ struct MenuKind {
 };
 
 TEST(WindowMenus, EveryMenuOpenedAtTheFourCornersLiesInsideTheWindowWithItsSubmenu) {
-    const auto data_dir = window_test::data_home() / "kestrava-menus";
-    const auto bound = std::chrono::steady_clock::now() + 90s;
     const std::vector<MenuKind> kinds{
         {"message menu", "message_menu",
          [](App& app, ImVec2 at) {
@@ -104,25 +103,13 @@ TEST(WindowMenus, EveryMenuOpenedAtTheFourCornersLiesInsideTheWindowWithItsSubme
     };
     std::vector<Outcome> outcomes;
     std::size_t kind = 0;
-    int corner = 0, step = 0, frame = -1, width = 0, height = 0;
+    int corner = 0, step = 0;
     float scan_y = 0;
     std::vector<Drawn> widest;  // the most levels seen while the pointer went down the menu
-    kestrava::window::RunHooks hooks;
-    hooks.after_frame = [&](Window& window, App& app) {
-        window_test::nudge(2, 2);
-        if (frame < 0) {
-            if (!app.store().me || app.connection() != kestrava::ConnectionState::connected) return true;
-            window_test::open_channel(app, kGeneral);
-            SDL_GetWindowSize(window.sdl(), &width, &height);
-            frame = 0;
-        }
-        const auto list = app.store().messages.find(kGeneral);
-        if (frame == 0 && (list == app.store().messages.end() || !list->second.loaded)) return true;
-        ++frame;
-        if (kind == kinds.size()) {
-            window_test::quit();
-            return true;
-        }
+    window_test::run_in_channel("kestrava-menus", kGeneral, [&](Window& window, App& app, int) {
+        if (kind == kinds.size()) return false;
+        int width = 0, height = 0;
+        SDL_GetWindowSize(window.sdl(), &width, &height);
         const float w = static_cast<float>(width), h = static_cast<float>(height);
         const ImVec2 corners[] = {{4, 4}, {w - 4, 4}, {4, h - 4}, {w - 4, h - 4}};
         ++step;
@@ -142,10 +129,11 @@ TEST(WindowMenus, EveryMenuOpenedAtTheFourCornersLiesInsideTheWindowWithItsSubme
                 if (widest.size() < 2 && scan_y < menu.w - 8) {
                     SDL_WarpMouseInWindow(window.sdl(), static_cast<int>((menu.x + menu.z) / 2), static_cast<int>(scan_y));
                     scan_y += 10;
-                    return std::chrono::steady_clock::now() < bound;
+                    return true;
                 }
             }
-            if (kind == 0 && corner == 3) window_test::write_png(window, "kestrava-menus-bottom-right.png");
+            if (corner == 3)
+                window_test::write_png(window, std::string("kestrava-menus-bottom-right-") + kinds[kind].area_prefix + ".png");
             const bool all_inside = !widest.empty() && std::ranges::all_of(widest, [&](const Drawn& d) {
                 return inside(d, w, h);
             });
@@ -158,17 +146,16 @@ TEST(WindowMenus, EveryMenuOpenedAtTheFourCornersLiesInsideTheWindowWithItsSubme
                 ++kind;
             }
         }
-        return std::chrono::steady_clock::now() < bound;
-    };
-    const auto ended = kestrava::window::run_window({.demo = true, .data_dir = data_dir, .arguments = {}}, hooks);
-    ASSERT_TRUE(ended) << ended.error();
+        return true;
+    });
     ASSERT_EQ(outcomes.size(), kinds.size() * 4);
     for (const auto& outcome : outcomes) {
         EXPECT_FALSE(outcome.drawn.empty()) << outcome.kind << " at corner " << outcome.corner << " was not drawn";
         EXPECT_TRUE(outcome.inside) << outcome.kind << " at corner " << outcome.corner << ": " << describe(outcome.drawn);
     }
-    EXPECT_TRUE(std::ranges::any_of(outcomes, [](const Outcome& o) { return o.had_submenu; }))
-        << "no submenu was opened on the way down a menu";
+    // The server and channel menus have submenus: at every corner one opened on the way down.
+    for (const auto& outcome : outcomes)
+        if (outcome.kind != "message menu") EXPECT_TRUE(outcome.had_submenu) << outcome.kind << " at corner " << outcome.corner;
 }
 
 }  // namespace

@@ -15,7 +15,14 @@
 
 #include <SDL.h>
 
+#include <imgui/imgui.h>
+#include <imgui/imgui_internal.h>
+
+#include <chrono>
+#include <optional>
+
 #include "app/app.hpp"
+#include "window/run_window.hpp"
 #include "window/window.hpp"
 
 namespace window_test {
@@ -96,6 +103,40 @@ inline void quit() {
 // Shows a channel with its server, as a click in the channel list does.
 inline void open_channel(kestrava::App& app, discord::model::Id channel) {
     app.select_channel(app.store().channels.at(channel).guild_id, channel);
+}
+
+// The rectangle an area (a floating ImGui window) took in the last frame, if it showed.
+inline std::optional<ImVec4> area_rect(const char* name) {
+    const ImGuiWindow* window = ImGui::FindWindowByName(name);
+    if (!window || !window->Active || window->Hidden) return std::nullopt;
+    return ImVec4{window->Pos.x, window->Pos.y, window->Pos.x + window->Size.x, window->Pos.y + window->Size.y};
+}
+
+// A scripted run of the demo in `channel` once its history is there: `step`
+// gets the window, the app and the frame's number and returns false to end
+// the run. Unless told, a pointer move after every frame keeps frames coming.
+template <class Step>
+void run_in_channel(const char* folder, discord::model::Id channel, Step step, bool keep_frames_coming = true) {
+    using namespace std::chrono_literals;
+    const auto data_dir = data_home() / folder;
+    const auto bound = std::chrono::steady_clock::now() + 60s;
+    int frame = -1;
+    kestrava::window::RunHooks hooks;
+    hooks.after_frame = [&](kestrava::window::Window& window, kestrava::App& app) {
+        if (keep_frames_coming) nudge(900, 200);
+        if (frame < 0) {
+            if (!app.store().me || app.connection() != kestrava::ConnectionState::connected) return true;
+            open_channel(app, channel);
+            frame = 0;
+        }
+        const auto list = app.store().messages.find(channel);
+        if (frame == 0 && (list == app.store().messages.end() || !list->second.loaded)) return true;
+        if (!step(window, app, ++frame)) quit();
+        return std::chrono::steady_clock::now() < bound;
+    };
+    const auto ended = kestrava::window::run_window({.demo = true, .data_dir = data_dir, .arguments = {}}, hooks);
+    ASSERT_TRUE(ended) << ended.error();
+    EXPECT_GT(frame, 0) << "the demo channel was shown";
 }
 
 inline void write_png(const kestrava::window::Window& window, const std::string& name) {

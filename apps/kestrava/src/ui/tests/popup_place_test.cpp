@@ -46,8 +46,12 @@ TEST(PopupPlace, APopupFlipsToTheOtherSideWhereItsOwnLacksRoomThenShiftsInside) 
         EXPECT_EQ(at.y, c.expected.y) << c.name;
         EXPECT_GE(at.x, kBounds.x) << c.name;
         EXPECT_GE(at.y, kBounds.y) << c.name;
-        if (c.size.x <= kBounds.z - kBounds.x) EXPECT_LE(at.x + c.size.x, kBounds.z) << c.name;
-        if (c.size.y <= kBounds.w - kBounds.y) EXPECT_LE(at.y + c.size.y, kBounds.w) << c.name;
+        if (c.size.x <= kBounds.z - kBounds.x) {
+            EXPECT_LE(at.x + c.size.x, kBounds.z) << c.name;
+        }
+        if (c.size.y <= kBounds.w - kBounds.y) {
+            EXPECT_LE(at.y + c.size.y, kBounds.w) << c.name;
+        }
     }
 }
 

@@ -123,7 +123,7 @@ TEST_F(DropdownFrame, NearTheBottomEdgeItMovesAboveOnceItsHeightIsKnown) {
 
     gap_ = 60;  // fits neither above nor below: as tall as the window lets it, inside it
     options_.resize(20, {0, "More"});
-    for (int i = 0; i < 4; ++i) step();
+    for (int i = 0; i < 8; ++i) step();  // the list grows to its rows over a few frames, then moves
     ASSERT_TRUE(list_rect_);
     EXPECT_GE(list_rect_->y, 0.0f);
     EXPECT_LE(list_rect_->w, 300.0f);
