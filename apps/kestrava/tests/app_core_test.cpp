@@ -259,16 +259,16 @@ TEST_F(BareApp, ANewlyRegisteredAccountWithoutServersIsOfferedToAddOne) {
     };
     app_->login().form.registered = true;
     ready(R"([{"id": "5", "name": "Mine", "channels": [], "roles": []}])");
-    EXPECT_FALSE(app_->add_server()) << "an account that already has a server";
+    EXPECT_FALSE(app_->overlays().add_server) << "an account that already has a server";
     EXPECT_FALSE(app_->login().form.registered) << "the flag is read once";
 
     app_->login().form.registered = true;
     ready("[]");
-    ASSERT_TRUE(app_->add_server());
-    EXPECT_EQ(app_->add_server()->step, kestrava::overlays::AddServerStep::start);
-    app_->add_server().reset();
+    ASSERT_TRUE(app_->overlays().add_server);
+    EXPECT_EQ(app_->overlays().add_server->step, kestrava::overlays::AddServerStep::start);
+    app_->overlays().add_server.reset();
     ready("[]");
-    EXPECT_FALSE(app_->add_server()) << "a later READY of the same login offers nothing";
+    EXPECT_FALSE(app_->overlays().add_server) << "a later READY of the same login offers nothing";
 }
 
 TEST_F(BareApp, ReadyAsksForTheVoiceCuesOnceAndAFailedAttachmentDownloadIsAToast) {

@@ -55,7 +55,7 @@ std::vector<std::vector<Id>> lookups(const std::vector<Command>& commands) {
 
 TEST_F(LateOverlays, QueuedUsersAreLookedUpOnceAFrameOnlyWhileAnnouncedAndSharing) {
     ::setenv("KESTRAVA_REGISTRY_URL", "http://127.0.0.1:9", 1);
-    auto& overlays = app_->overlay_state();
+    auto& overlays = app_->overlays();
     app_->prefs().share_kestrava = true;
     overlays.registry.queue = ids({5, 3, 5, 9, 3});
     step(kestrava::app::registry_lookup_step);
@@ -99,7 +99,7 @@ TEST_F(LateOverlays, TheOwnUserIsAnnouncedOnceReadyAndASwitchOffWithdrawsOnce) {
     EXPECT_EQ(told[0].user_id, Id(7));
     EXPECT_TRUE(told[0].on);
     EXPECT_FALSE(told[0].invisible);
-    EXPECT_EQ(app_->overlay_state().announcement.user, Id(7)) << "lookups may go now";
+    EXPECT_EQ(app_->overlays().announcement.user, Id(7)) << "lookups may go now";
 
     app_->update(host_);
     EXPECT_TRUE(announces(sent()).empty()) << "nothing changed";
@@ -122,7 +122,7 @@ TEST_F(LateOverlays, AnOpenedProfileIsQueuedForTheRegistry) {
     discord::model::User user;
     user.id = Id(44);
     app_->open_user_popout(user, std::nullopt, {10, 10});
-    EXPECT_EQ(app_->overlay_state().registry.queue, ids({44}));
+    EXPECT_EQ(app_->overlays().registry.queue, ids({44}));
 }
 
 TEST_F(LateOverlays, TheStandardPacksAreAskedOnceForEveryStickerAndKept) {
@@ -158,16 +158,16 @@ TEST_F(LateOverlays, TheStandardPacksAreAskedOnceForEveryStickerAndKept) {
 }
 
 TEST_F(LateOverlays, ACreatedServerIsOpenedTheFrameTheStoreKnowsIt) {
-    app_->open_add_server();
+    app_->overlays().open_add_server();
     deliver({Event::AddServerResult{.request = {}, .challenge = std::nullopt, .result = std::optional(Id(70))}});
-    EXPECT_FALSE(app_->add_server()) << "the dialog closes";
-    EXPECT_EQ(app_->overlay_state().pending_guild, Id(70));
+    EXPECT_FALSE(app_->overlays().add_server) << "the dialog closes";
+    EXPECT_EQ(app_->overlays().pending_guild, Id(70));
     step(kestrava::app::pending_server_step);
     EXPECT_NE(app_->place().guild, Id(70)) << "not before the server arrives";
     add_guild(Id(70));
     step(kestrava::app::pending_server_step);
     EXPECT_EQ(app_->place().guild, Id(70));
-    EXPECT_FALSE(app_->overlay_state().pending_guild);
+    EXPECT_FALSE(app_->overlays().pending_guild);
 }
 
 TEST_F(LateOverlays, TheProfilePopUpAsksForAProfileOnlyWhileNoneIsKept) {
@@ -176,29 +176,29 @@ TEST_F(LateOverlays, TheProfilePopUpAsksForAProfileOnlyWhileNoneIsKept) {
         for (const auto& command : sent()) n += std::holds_alternative<Command::LoadGuildProfile>(command.value);
         return n;
     };
-    app_->toggle_guild_profile(Id(40), {100, 200});
+    app_->overlays().toggle_guild_profile(Id(40), {100, 200}, app_->frames(), app_->commands());
     EXPECT_EQ(loads(), 1);
-    ASSERT_TRUE(app_->overlay_state().guild_profile_popup);
-    EXPECT_EQ(app_->overlay_state().guild_profile_popup->anchor.x, 100);
-    app_->toggle_guild_profile(Id(40), {100, 200});
-    EXPECT_FALSE(app_->overlay_state().guild_profile_popup) << "a second toggle closes it";
+    ASSERT_TRUE(app_->overlays().guild_profile_popup);
+    EXPECT_EQ(app_->overlays().guild_profile_popup->anchor.x, 100);
+    app_->overlays().toggle_guild_profile(Id(40), {100, 200}, app_->frames(), app_->commands());
+    EXPECT_FALSE(app_->overlays().guild_profile_popup) << "a second toggle closes it";
 
     discord::model::GuildProfile profile;
     profile.id = Id(40);
     profile.name = "Birds";
     deliver({Event::GuildProfileLoaded{Id(40), profile}});
     deliver({Event::GuildProfileLoaded{Id(41), std::unexpected(backend::Error::local("Missing Access"))}});
-    app_->toggle_guild_profile(Id(40), {0, 0});
-    app_->toggle_guild_profile(Id(41), {0, 0});
+    app_->overlays().toggle_guild_profile(Id(40), {0, 0}, app_->frames(), app_->commands());
+    app_->overlays().toggle_guild_profile(Id(41), {0, 0}, app_->frames(), app_->commands());
     EXPECT_EQ(loads(), 0);
-    const auto& kept = app_->overlay_state().guild_profiles;
+    const auto& kept = app_->overlays().guild_profiles;
     EXPECT_EQ(kept.at(Id(40))->name, "Birds");
     EXPECT_EQ(kept.at(Id(41)).error(), "Missing Access");
-    EXPECT_EQ(app_->overlay_state().guild_profile_popup->guild_id, Id(41)) << "another server moves the pop-up";
+    EXPECT_EQ(app_->overlays().guild_profile_popup->guild_id, Id(41)) << "another server moves the pop-up";
 }
 
 TEST_F(LateOverlays, TheTagPromptClosesForAStrangerAndStaysExactlyWhileTheSaveIsOut) {
-    auto& prompt = app_->overlay_state().tag_adopt;
+    auto& prompt = app_->overlays().tag_adopt;
     prompt = kestrava::overlays::TagAdoptPrompt{Id(40), false};
     step(kestrava::app::server_tag_step);
     EXPECT_FALSE(prompt) << "a server the user is not in";

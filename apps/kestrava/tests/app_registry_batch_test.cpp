@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "app/registry_batch.hpp"
+#include "overlays/registry_batch.hpp"
 
 namespace {
 
 using namespace std::chrono_literals;
 using discord::model::Id;
-using kestrava::app::RegistryBatch;
-using kestrava::app::take_lookup;
+using kestrava::overlays::RegistryBatch;
+using kestrava::overlays::take_lookup;
 
 std::vector<Id> ids(std::initializer_list<std::uint64_t> values) {
     std::vector<Id> out;

@@ -53,7 +53,7 @@ public:
 TEST_F(NavigationMenuActions, TheServerTagRowOpensTheTagPromptForItsServer) {
     app_->nav_panels().frame.server_tag = Id(5);
     kestrava::app::finish_navigation_frame(*app_);
-    const auto& prompt = app_->overlay_state().tag_adopt;
+    const auto& prompt = app_->overlays().tag_adopt;
     ASSERT_TRUE(prompt);
     EXPECT_EQ(prompt->guild_id, Id(5));
     EXPECT_FALSE(prompt->adopting);
@@ -70,14 +70,14 @@ TEST_F(NavigationMenuActions, TheAppDirectoryOpensForTheServerAndAsksForItsColle
     EXPECT_EQ(requests[0].method, backend::HttpMethod::get);
     EXPECT_EQ(requests[0].path,
               "/application-directory-static/collections?surface=1&active_state=1&platform=4&locale=en-GB");
-    ASSERT_TRUE(app_->overlay_state().app_directory);
-    EXPECT_EQ(app_->overlay_state().app_directory->guild, Id(5));
+    ASSERT_TRUE(app_->overlays().app_directory);
+    EXPECT_EQ(app_->overlays().app_directory->guild, Id(5));
 
     answer("ad:collections", boost::json::value(boost::json::array{}));
-    app_->overlay_state().app_directory.reset();
+    app_->overlays().app_directory.reset();
     kestrava::app::run_guild_action(*app_, Id(5), open);
     EXPECT_TRUE(sent_requests().empty()) << "the kept answer serves the next opening";
-    EXPECT_TRUE(app_->overlay_state().app_directory);
+    EXPECT_TRUE(app_->overlays().app_directory);
 }
 
 TEST_F(NavigationMenuActions, MutingACategoryCollapsesItAndMutingAChannelDoesNot) {

@@ -75,7 +75,7 @@ void App::open_user_popout(const discord::model::User& user, std::optional<Id> g
     user_popout_ = profile_hosts::UserPopout{.user = user, .guild = guild, .anchor = at, .opened_frame = frames_};
     popout_text_.clear();
     // Whether they use this client too is asked with the frame's lookups.
-    overlay_state_.registry.queue.push_back(user.id);
+    overlays_.registry.queue.push_back(user.id);
 }
 
 void App::toggle_profile_menu(const discord::model::User& user, std::optional<Id> guild, ImVec2 at) {
@@ -88,29 +88,20 @@ void App::toggle_profile_menu(const discord::model::User& user, std::optional<Id
 }
 
 void App::take_add_server_result(backend::Event::AddServerResult& result) {
-    if (!add_server_) return;
+    auto& add_server = overlays_.add_server;
+    if (!add_server) return;
     if (!result.result) {
-        add_server_->busy = false;
-        add_server_->error = result.result.error().text;
+        add_server->busy = false;
+        add_server->error = result.result.error().text;
         return;
     }
     log().info("add server: done");
-    add_server_.reset();
+    add_server.reset();
     // A server the store does not know yet is selected once it arrives.
     if (const auto& id = *result.result) {
         if (store_.guilds.contains(*id)) select_guild(*id);
-        else overlay_state_.pending_guild = *id;
+        else overlays_.pending_guild = *id;
     }
-}
-
-void App::toggle_guild_profile(Id guild, ImVec2 at) {
-    auto& popup = overlay_state_.guild_profile_popup;
-    if (popup && popup->guild_id == guild) {
-        popup.reset();
-        return;
-    }
-    popup = overlays::GuildProfilePopup{.guild_id = guild, .anchor = at, .opened_frame = frames_};
-    if (!overlay_state_.guild_profiles.contains(guild)) send({backend::Command::LoadGuildProfile{guild}});
 }
 
 }  // namespace kestrava

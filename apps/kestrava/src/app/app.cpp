@@ -559,7 +559,7 @@ void App::handle_backend_event(Event& event) {
                    },
                    [&](Event::AddServerResult& result) { take_add_server_result(result); },
                    [&](Event::GuildProfileLoaded& loaded) {
-                       overlay_state_.guild_profiles.insert_or_assign(
+                       overlays_.guild_profiles.insert_or_assign(
                            loaded.guild_id, loaded.result ? overlays::GuildProfileEntry(std::move(*loaded.result))
                                                           : std::unexpected(loaded.result.error().text));
                    },
@@ -638,7 +638,7 @@ void App::handle_gateway(GatewayEvent& event) {
                            app::announce_after_ready(*this);
                            // A just-registered account without servers is offered to add one.
                            if (std::exchange(login_.form.registered, false) && store_.guilds.empty())
-                               open_add_server();
+                               overlays_.open_add_server();
                            // The voice cues come from the service's web assets.
                            if (!options_.demo)
                                for (auto& url : media_->on_ready())

@@ -44,9 +44,7 @@
 #include "persistence/nav_state.hpp"
 #include "persistence/prefs_globals.hpp"
 #include "persistence/window_state.hpp"
-#include "app/overlay_state.hpp"
-#include "overlays/add_server.hpp"
-#include "overlays/file_drop.hpp"
+#include "overlays/overlay_state.hpp"
 #include "profile_hosts/state.hpp"
 #include "switcher/forward_dialog.hpp"
 #include "shell/dock_badge.hpp"
@@ -432,11 +430,6 @@ public:
         return app::user_listed_for_channel(store_, my_call, channel, listed, user);
     }
 
-    // The add-server flow, opened at its first step by the rail's add button
-    // and for a newly registered account without servers; its dialog draws it.
-    using AddServerFlow = overlays::AddServerState;
-    void open_add_server() { add_server_.emplace(); }
-    std::optional<AddServerFlow>& add_server() { return add_server_; }
     // Jumps: a channel (its server made current first), the direct message
     // with a user (opened at the service when the store has none yet).
     void select_channel(std::optional<Id> guild, Id channel);
@@ -470,18 +463,6 @@ public:
         forward_.emplace();
         forward_->share_text = std::move(text);
     }
-    // The late overlays' states: server profile and tag prompt, the pending
-    // server, registry lookups, the app directory and the quest video.
-    app::OverlayState& overlay_state() { return overlay_state_; }
-    // The server profile pop-up at `at`, or closed when open for that server;
-    // the profile is asked for when none is kept.
-    void toggle_guild_profile(Id guild, ImVec2 at);
-    // The app directory, adding apps to `guild`.
-    void open_app_directory(std::optional<Id> guild) { overlay_state_.app_directory.emplace().guild = guild; }
-    // Files dropped onto the window, and where the chat view takes them in.
-    overlays::FileDrop& file_drop() { return file_drop_; }
-    void set_attach_files(overlays::AttachFiles attach) { attach_files_ = std::move(attach); }
-    const overlays::AttachFiles& attach_files() const { return attach_files_; }
     // Friend-list changes queued with the backend and not finished yet.
     std::unordered_set<Id>& pending_friend_changes() { return pending_friend_changes_; }
 
@@ -515,6 +496,10 @@ public:
     // threads pop-up and the mentions inbox, scheduled messages, the group
     // dialogs, pin and delete confirmations and the pins pop-up.
     hosts::ConversationDialogs& conversation_dialogs() { return conversation_dialogs_; }
+    // The late overlays: the add-server flow, the server profile pop-up and
+    // tag prompt, the pending server, registry lookups, the app directory, the
+    // quest video and the files dropped onto the window.
+    overlays::OverlayState& overlays() { return overlays_; }
     const hosts::ConversationDialogs& conversation_dialogs() const { return conversation_dialogs_; }
     // The backend's end of the command queue, for a family's functions that ask for something.
     const backend::CommandSender& commands() const { return commands_; }
@@ -582,7 +567,6 @@ private:
     std::uint64_t frames_ = 0;
     app::PanelSlots panel_slots_;
     std::optional<std::string> quick_switcher_;
-    std::optional<AddServerFlow> add_server_;
     std::optional<account_menu::MenuState> account_menu_;
     login::ManageAccountsDialog manage_accounts_;
     std::optional<std::string> custom_status_editor_;
@@ -592,10 +576,8 @@ private:
     std::optional<profile_hosts::FriendRemoval> friend_removal_;
     std::unordered_set<Id> pending_friend_changes_;
     std::optional<switcher::ForwardState> forward_;
-    app::OverlayState overlay_state_;
+    overlays::OverlayState overlays_;
     profile_hosts::ProfileFollowUps profile_follow_ups_;
-    overlays::FileDrop file_drop_;
-    overlays::AttachFiles attach_files_;
     std::optional<Id> dm_to_open_;  // the user whose direct message is being opened
     app::ShellLayoutState shell_layout_;
     bool frame_soon_ = false;

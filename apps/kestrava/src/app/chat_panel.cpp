@@ -192,7 +192,7 @@ chat::TypingEffects typing_effects(const LocalPrefs& prefs) {
 // the new-thread panel, the expression picker, and the forward dialog and the
 // bot form with their text fields.
 bool keyboard_wanted_elsewhere(App& app) {
-    return app.shortcuts_open() || app.overlay_state().quest_video || app.conversation_dialogs().poll || app.conversation_dialogs().new_thread ||
+    return app.shortcuts_open() || app.overlays().quest_video || app.conversation_dialogs().poll || app.conversation_dialogs().new_thread ||
            app.expression_host().picker || app.forward() || app.message_actions().modal;
 }
 
@@ -200,9 +200,9 @@ bool keyboard_wanted_elsewhere(App& app) {
 
 void plug_chat_panel(App& app) {
     // Files dropped on the window wait for the composer of the channel they were dropped on.
-    app.set_attach_files([](Id channel, std::vector<std::filesystem::path> paths) {
+    app.overlays().attach_files = [](Id channel, std::vector<std::filesystem::path> paths) {
         chat::attachment_inbox().push({channel, chat::PastedFiles{std::move(paths)}});
-    });
+    };
     app.panel_slots().main_area = [view = std::make_shared<chat::ChatView>(),
                                    opened = std::optional<Id>()](App& app, const PanelFrame&) mutable {
         const auto channel = app.place().channel;

@@ -266,13 +266,13 @@ void image_viewer_step(App& app, const FrameSteps& frame) {
 
 void file_drop_hint_step(App& app, const FrameSteps& frame) {
     const auto& channel = app.place().channel;
-    if (!app.file_drop().hovering() || !channel || app.message_actions().modal) return;
+    if (!app.overlays().file_drop.hovering() || !channel || app.message_actions().modal) return;
     overlays::paint_drop_hint(frame.theme, frame.view.store().channel_title_by_id(*channel));
 }
 
 void dropped_files_step(App& app, const FrameSteps&) {
-    overlays::hand_over_drop(app.file_drop().take_dropped(), app.place().channel, app.message_actions().modal.has_value(),
-                             app.attach_files());
+    overlays::hand_over_drop(app.overlays().file_drop.take_dropped(), app.place().channel, app.message_actions().modal.has_value(),
+                             app.overlays().attach_files);
 }
 
 void overlays_or_accounts_step(App& app, const FrameSteps& frame) {

@@ -64,10 +64,10 @@ bool choose_icon_file(std::function<void(std::filesystem::path)> answer) {
 }  // namespace
 
 void server_profile_step(App& app, const FrameSteps& frame) {
-    auto& slot = app.overlay_state().guild_profile_popup;
+    auto& slot = app.overlays().guild_profile_popup;
     if (!slot || !widgets_ready()) return;
     const overlays::GuildProfilePopup popup = *slot;
-    const auto& profiles = app.overlay_state().guild_profiles;
+    const auto& profiles = app.overlays().guild_profiles;
     const auto kept = profiles.find(popup.guild_id);
     const ui::Palette palette = ui::ui_palette(frame.theme);
     const auto report = overlays::run_guild_profile_popup(
@@ -85,7 +85,7 @@ void server_profile_step(App& app, const FrameSteps& frame) {
 }
 
 void server_tag_step(App& app, const FrameSteps& frame) {
-    auto& slot = app.overlay_state().tag_adopt;
+    auto& slot = app.overlays().tag_adopt;
     if (!slot) return;
     const Store& store = frame.view.store();
     const auto guild = store.guilds.find(slot->guild_id);
@@ -119,13 +119,13 @@ void server_tag_step(App& app, const FrameSteps& frame) {
 }
 
 void pending_server_step(App& app, const FrameSteps& frame) {
-    auto& pending = app.overlay_state().pending_guild;
+    auto& pending = app.overlays().pending_guild;
     if (!pending || !frame.view.store().guilds.contains(*pending)) return;
     app.select_guild(std::exchange(pending, std::nullopt));
 }
 
 void add_server_step(App& app, const FrameSteps& frame) {
-    auto& slot = app.add_server();
+    auto& slot = app.overlays().add_server;
     // The captcha's page takes the screen while it asks.
     if (!slot || app.captcha().page_open()) return;
     overlays::AddServerState state = std::move(*slot);
@@ -154,7 +154,7 @@ void add_server_step(App& app, const FrameSteps& frame) {
 }
 
 void registry_lookup_step(App& app, const FrameSteps&) {
-    auto& overlays = app.overlay_state();
+    auto& overlays = app.overlays();
     const bool allowed = overlays.announcement.user && app.prefs().share_kestrava &&
                          (app.demo() || backend::registry::base_url().has_value());
     if (auto ids = take_lookup(overlays.registry, allowed, app.now()))
@@ -162,7 +162,7 @@ void registry_lookup_step(App& app, const FrameSteps&) {
 }
 
 void app_directory_step(App& app, const FrameSteps& frame) {
-    auto& slot = app.overlay_state().app_directory;
+    auto& slot = app.overlays().app_directory;
     if (!slot || !widgets_ready()) return;
     overlays::AppDirectoryState state = std::move(*slot);
     slot.reset();
@@ -204,7 +204,7 @@ void app_directory_step(App& app, const FrameSteps& frame) {
 }
 
 void quest_video_step(App& app, const FrameSteps& frame) {
-    auto& slot = app.overlay_state().quest_video;
+    auto& slot = app.overlays().quest_video;
     if (!slot || !widgets_ready()) return;
     auto& video = *slot;
     const auto snapshot = overlays::read_shared(*video.shared, [&](overlays::QuestVideoFrame picture) {

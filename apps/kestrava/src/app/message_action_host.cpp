@@ -108,7 +108,7 @@ void MessageActionHost::open_user_popout(const discord::model::User& user, std::
 void MessageActionHost::close_user_popout() { app_.user_popout().reset(); }
 void MessageActionHost::open_member_menu(Id, const discord::model::User&, content::Point) { not_built("member menu"); }
 void MessageActionHost::toggle_guild_profile(Id guild_id, content::Point at) {
-    app_.toggle_guild_profile(guild_id, {at.x, at.y});
+    app_.overlays().toggle_guild_profile(guild_id, {at.x, at.y}, app_.frames(), app_.commands());
 }
 void MessageActionHost::open_reactions_window(Id channel_id, Id message_id, const content::ActionEmoji& emoji) {
     const auto* message = app_.store().message(channel_id, message_id);

@@ -98,8 +98,8 @@ void take_form_drop(App& app) {
     if (!modal) return;
     const auto target = hosts::form_drop_field(*modal);
     modal->highlighted_field =
-        app.file_drop().hovering() && !modal->submission_nonce ? target : std::optional<std::size_t>();
-    if (target && !modal->submission_nonce) hosts::take_dropped_files(*modal, app.file_drop().take_dropped());
+        app.overlays().file_drop.hovering() && !modal->submission_nonce ? target : std::optional<std::size_t>();
+    if (target && !modal->submission_nonce) hosts::take_dropped_files(*modal, app.overlays().file_drop.take_dropped());
 }
 
 void bot_form_step(App& app, const FrameSteps&) {

@@ -637,7 +637,7 @@ void run_guild_action(App& app, Id guild_id, const nav::MenuAction& action) {
     case nav::MenuAction::leave: app.nav_panels().server_dialog = nav::LeaveServerDialog{.guild = guild_id}; return;
     case nav::MenuAction::app_directory:
         app.request_once(kCollectionsKey, std::string(kCollectionsPath));
-        app.open_app_directory(guild_id);
+        app.overlays().open_app_directory(guild_id);
         return;
     case nav::MenuAction::open_settings:
     case nav::MenuAction::open_insights:
@@ -733,8 +733,8 @@ void apply(App& app, const nav::NavActions& actions) {
             confirm_leave_group(app, *actions.leave_group);
     if (actions.open_new_conversation) open_group_invite(app, std::nullopt);
     if (actions.open_quick_switcher) app.quick_switcher() = std::string();
-    if (actions.open_add_server) app.open_add_server();
-    if (actions.server_tag) app.overlay_state().tag_adopt = overlays::TagAdoptPrompt{.guild_id = *actions.server_tag};
+    if (actions.open_add_server) app.overlays().open_add_server();
+    if (actions.server_tag) app.overlays().tag_adopt = overlays::TagAdoptPrompt{.guild_id = *actions.server_tag};
     // Joining belongs to the call's panels; the layout's slot holds it once they are plugged in.
     if (actions.join_voice && app.panel_slots().join_voice) app.panel_slots().join_voice(app, *actions.join_voice);
     if (actions.mark_all_read) mark_guilds_read(app, unread_unmuted_guilds(app.store()));

@@ -142,7 +142,7 @@ void user_popout_step(App& app, const FrameSteps& frame) {
         text);
     app.popout_text() = std::move(text);
     // Its own menu, confirmation or server pop-up, or any toolkit pop-up, keep it open.
-    const bool may_close = !app.profile_menu() && !app.friend_removal() && !app.overlay_state().guild_profile_popup &&
+    const bool may_close = !app.profile_menu() && !app.friend_removal() && !app.overlays().guild_profile_popup &&
                            !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId);
     if (outcome.edit_custom_status) {
         popout.reset();

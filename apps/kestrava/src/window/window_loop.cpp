@@ -165,15 +165,15 @@ void WindowLoop::note_placement() {
 
 void WindowLoop::take_file_drop(const SDL_Event& event) {
     switch (event.type) {
-        case SDL_DROPBEGIN: app_.file_drop().begin(); break;
+        case SDL_DROPBEGIN: app_.overlays().file_drop.begin(); break;
         case SDL_DROPFILE:
             if (event.drop.file) {
-                app_.file_drop().file(event.drop.file);
+                app_.overlays().file_drop.file(event.drop.file);
                 SDL_free(event.drop.file);
             }
             break;
         case SDL_DROPTEXT: SDL_free(event.drop.file); break;
-        case SDL_DROPCOMPLETE: app_.file_drop().complete(); break;
+        case SDL_DROPCOMPLETE: app_.overlays().file_drop.complete(); break;
         default: break;
     }
 }

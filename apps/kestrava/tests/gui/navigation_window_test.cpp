@@ -404,7 +404,7 @@ TEST(NavigationWindow, ServerDialogsAreDrawnAndSaved) {
             next();
             break;
         case 8: {
-            tag_prompt_shown = app.overlay_state().tag_adopt && app.overlay_state().tag_adopt->guild_id == *guild &&
+            tag_prompt_shown = app.overlays().tag_adopt && app.overlays().tag_adopt->guild_id == *guild &&
                                !panels.header_menu;
             write_png(window, "kestrava-nav-tag-prompt.png");
             SDL_Event quit{};

@@ -191,11 +191,11 @@ TEST(ShellHostPictures, DropHintOverTheDemoWorld) {
                     app.select_channel(guild, id);
                     break;
                 }
-            app.file_drop().begin();
+            app.overlays().file_drop.begin();
         },
         [](App& app) {
             EXPECT_TRUE(app.place().channel);
-            EXPECT_TRUE(app.file_drop().hovering());
+            EXPECT_TRUE(app.overlays().file_drop.hovering());
         });
 }
 
@@ -205,8 +205,8 @@ namespace {
 
 TEST(ShellHostPictures, AddServerDialogOverTheDemoWorld) {
     picture_over_demo(
-        "kestrava-add-server.png", [](App& app) { app.open_add_server(); },
-        [](App& app) { EXPECT_TRUE(app.add_server()) << "the dialog stays open"; });
+        "kestrava-add-server.png", [](App& app) { app.overlays().open_add_server(); },
+        [](App& app) { EXPECT_TRUE(app.overlays().add_server) << "the dialog stays open"; });
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
-#include "app/registry_batch.hpp"
+#include "overlays/registry_batch.hpp"
 
 #include <algorithm>
 #include <utility>
 
-namespace kestrava::app {
+namespace kestrava::overlays {
 
 std::optional<std::vector<discord::model::Id>> take_lookup(RegistryBatch& batch, bool allowed,
                                                            std::chrono::steady_clock::time_point now) {
@@ -38,4 +38,4 @@ std::optional<AnnounceAsk> follow_announcement(RegistryAnnouncement& announced, 
     return AnnounceAsk{*me, share, invisible};
 }
 
-}  // namespace kestrava::app
+}  // namespace kestrava::overlays

@@ -10,7 +10,7 @@
 
 #include "discord/model/id.hpp"
 
-namespace kestrava::app {
+namespace kestrava::overlays {
 
 struct RegistryBatch {
     std::vector<discord::model::Id> queue;
@@ -46,4 +46,4 @@ std::optional<AnnounceAsk> follow_announcement(RegistryAnnouncement& announced, 
 std::optional<std::vector<discord::model::Id>> take_lookup(RegistryBatch& batch, bool allowed,
                                                            std::chrono::steady_clock::time_point now);
 
-}  // namespace kestrava::app
+}  // namespace kestrava::overlays

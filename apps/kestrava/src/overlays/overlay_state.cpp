@@ -1,0 +1,16 @@
+#include "overlays/overlay_state.hpp"
+
+namespace kestrava::overlays {
+
+void OverlayState::toggle_guild_profile(discord::model::Id guild, ImVec2 at, std::uint64_t frame,
+                                        const backend::CommandSender& commands) {
+    auto& popup = guild_profile_popup;
+    if (popup && popup->guild_id == guild) {
+        popup.reset();
+        return;
+    }
+    popup = overlays::GuildProfilePopup{.guild_id = guild, .anchor = at, .opened_frame = frame};
+    if (!guild_profiles.contains(guild)) commands.send({backend::Command::LoadGuildProfile{guild}});
+}
+
+}  // namespace kestrava::overlays
