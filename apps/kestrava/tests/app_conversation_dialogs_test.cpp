@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/app.hpp"
+#include "app/profile_steps.hpp"
 #include "app/conversation_steps.hpp"
 #include "app/frame_steps.hpp"
 #include "app_harness.hpp"
@@ -34,7 +35,7 @@ public:
         friendship.nickname = "Old";
         friendship.user.emplace().id = kFriend;
         app_->store().relationships.emplace(kFriend, friendship);
-        app_->open_friend_nickname_dialog(kFriend);
+        kestrava::app::open_friend_nickname_dialog(*app_, kFriend);
     }
     // The nickname save's answer.
     void answer(kestrava::app::RequestResult result) { AppHarness::answer("friend-nick:44", std::move(result)); }
@@ -42,7 +43,7 @@ public:
 };
 
 TEST_F(ConversationDialogs, BlanksAreSentAsNullAndASecondSaveWaitsForTheFirst) {
-    app_->friend_nick_dialog()->text = "   ";
+    app_->profiles().friend_nickname->text = "   ";
     kestrava::app::save_friend_nickname(*app_);
     kestrava::app::save_friend_nickname(*app_);  // Enter pressed again at once
     const auto commands = sent();
@@ -53,12 +54,12 @@ TEST_F(ConversationDialogs, BlanksAreSentAsNullAndASecondSaveWaitsForTheFirst) {
 
     answer(boost::json::value(nullptr));
     kestrava::app::take_friend_nickname_answer(*app_);
-    EXPECT_FALSE(app_->friend_nick_dialog());
+    EXPECT_FALSE(app_->profiles().friend_nickname);
     EXPECT_EQ(stored_nickname(), std::nullopt);
 }
 
 TEST_F(ConversationDialogs, ASavedNicknameIsStoredTrimmedARefusalKeepsTheDialog) {
-    app_->friend_nick_dialog()->text = "  Bestie ";
+    app_->profiles().friend_nickname->text = "  Bestie ";
     kestrava::app::save_friend_nickname(*app_);
     const auto commands = sent();
     ASSERT_EQ(commands.size(), 1u);
@@ -67,8 +68,8 @@ TEST_F(ConversationDialogs, ASavedNicknameIsStoredTrimmedARefusalKeepsTheDialog)
 
     answer(std::unexpected(backend::Error::local("refused")));
     kestrava::app::take_friend_nickname_answer(*app_);
-    ASSERT_TRUE(app_->friend_nick_dialog());
-    EXPECT_EQ(app_->friend_nick_dialog()->text, "  Bestie ");
+    ASSERT_TRUE(app_->profiles().friend_nickname);
+    EXPECT_EQ(app_->profiles().friend_nickname->text, "  Bestie ");
     ASSERT_FALSE(app_->toasts().empty());
     EXPECT_TRUE(app_->toasts().back().is_error);
     EXPECT_EQ(stored_nickname(), "Old");
@@ -76,7 +77,7 @@ TEST_F(ConversationDialogs, ASavedNicknameIsStoredTrimmedARefusalKeepsTheDialog)
     kestrava::app::save_friend_nickname(*app_);
     answer(boost::json::value(nullptr));
     kestrava::app::take_friend_nickname_answer(*app_);
-    EXPECT_FALSE(app_->friend_nick_dialog());
+    EXPECT_FALSE(app_->profiles().friend_nickname);
     EXPECT_EQ(stored_nickname(), "Bestie");
 }
 

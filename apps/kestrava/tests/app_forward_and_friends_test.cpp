@@ -135,11 +135,11 @@ TEST_F(ForwardAndFriends, TheThirdQueuedFriendChangeShowsTheNoticeOnce) {
     // A removal only asks; confirming it queues the third change.
     kestrava::app::send_friend_request(*app_, user(3), false);
     EXPECT_TRUE(friend_changes().empty());
-    ASSERT_TRUE(app_->friend_removal());
-    EXPECT_EQ(app_->friend_removal()->name, "user3");
+    ASSERT_TRUE(app_->profiles().friend_removal);
+    EXPECT_EQ(app_->profiles().friend_removal->name, "user3");
     EXPECT_TRUE(toasts().empty());
     kestrava::app::confirm_friend_removal(*app_);
-    EXPECT_FALSE(app_->friend_removal());
+    EXPECT_FALSE(app_->profiles().friend_removal);
     const auto third = friend_changes();
     ASSERT_EQ(third.size(), 1u);
     EXPECT_EQ(third[0].user_id, Id(3));

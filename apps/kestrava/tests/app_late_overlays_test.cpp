@@ -13,6 +13,7 @@
 #include <boost/json/parse.hpp>
 
 #include "app/app.hpp"
+#include "app/profile_steps.hpp"
 #include "app/frame_steps.hpp"
 #include "app/inline_video.hpp"
 #include "app/sticker_popup_info.hpp"
@@ -121,7 +122,7 @@ TEST_F(LateOverlays, TheOwnUserIsAnnouncedOnceReadyAndASwitchOffWithdrawsOnce) {
 TEST_F(LateOverlays, AnOpenedProfileIsQueuedForTheRegistry) {
     discord::model::User user;
     user.id = Id(44);
-    app_->open_user_popout(user, std::nullopt, {10, 10});
+    kestrava::app::open_user_popout(*app_, user, std::nullopt, {10, 10});
     EXPECT_EQ(app_->overlays().registry.queue, ids({44}));
 }
 

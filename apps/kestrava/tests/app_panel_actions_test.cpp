@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/app.hpp"
+#include "app/profile_steps.hpp"
 #include "app_harness.hpp"
 #include "app/panel_actions.hpp"
 #include "discord/model/profile.hpp"
@@ -134,13 +135,13 @@ TEST_F(Actions, TheNicknameDialogOpensForAUserKnownThroughTheRelationshipAndForg
     sink_done("friend-nick:5");
     ASSERT_NE(app_->result("friend-nick:5"), nullptr);
 
-    app_->open_friend_nickname_dialog(Id(6));
-    EXPECT_FALSE(app_->friend_nick_dialog()) << "a user nobody knows";
-    app_->open_friend_nickname_dialog(Id(5));
-    ASSERT_TRUE(app_->friend_nick_dialog());
-    EXPECT_EQ(app_->friend_nick_dialog()->user.username, "bea");
-    EXPECT_EQ(app_->friend_nick_dialog()->text, "Bee");
-    EXPECT_TRUE(app_->friend_nick_dialog()->had_nickname);
+    kestrava::app::open_friend_nickname_dialog(*app_, Id(6));
+    EXPECT_FALSE(app_->profiles().friend_nickname) << "a user nobody knows";
+    kestrava::app::open_friend_nickname_dialog(*app_, Id(5));
+    ASSERT_TRUE(app_->profiles().friend_nickname);
+    EXPECT_EQ(app_->profiles().friend_nickname->user.username, "bea");
+    EXPECT_EQ(app_->profiles().friend_nickname->text, "Bee");
+    EXPECT_TRUE(app_->profiles().friend_nickname->had_nickname);
     EXPECT_EQ(app_->result("friend-nick:5"), nullptr);
 }
 

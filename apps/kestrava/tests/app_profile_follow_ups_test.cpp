@@ -47,16 +47,16 @@ public:
 };
 
 TEST_F(ProfileFollowUps, AnInviteFromTheMenuGoesToItsUserOnceCreated) {
-    app_->profile_follow_ups().invites_to_send = {{Id(100), Id(7)}, {Id(200), Id(8)}};
+    app_->profiles().follow_ups.invites_to_send = {{Id(100), Id(7)}, {Id(200), Id(8)}};
     deliver({Event::InviteCreated{Id(100), std::string("https://discord.gg/abc")}});
     const auto sends = kestrava::testing::commands_of<Command::SendToUser>(sent());
     ASSERT_EQ(sends.size(), 1u);
     EXPECT_EQ(sends[0].user_id, Id(7));
     EXPECT_EQ(sends[0].content, "https://discord.gg/abc");
-    ASSERT_EQ(app_->profile_follow_ups().invites_to_send.size(), 1u) << "the other channel's invite still waits";
+    ASSERT_EQ(app_->profiles().follow_ups.invites_to_send.size(), 1u) << "the other channel's invite still waits";
 
     deliver({Event::InviteCreated{Id(200), std::unexpected(backend::Error::local("no"))}});
-    EXPECT_TRUE(app_->profile_follow_ups().invites_to_send.empty());
+    EXPECT_TRUE(app_->profiles().follow_ups.invites_to_send.empty());
     ASSERT_FALSE(app_->toasts().empty());
     EXPECT_TRUE(app_->toasts().back().is_error);
 }
@@ -78,7 +78,7 @@ TEST_F(ProfileFollowUps, ListenAlongFollowsTheirTrackAndStopsWithThem) {
 
     listening(std::nullopt);
     app_->update(host_);
-    EXPECT_FALSE(app_->profile_follow_ups().listen_along_track);
+    EXPECT_FALSE(app_->profiles().follow_ups.listen_along_track);
     ASSERT_FALSE(app_->toasts().empty());
     EXPECT_EQ(app_->toasts().back().text, "They stopped listening to Spotify.");
 

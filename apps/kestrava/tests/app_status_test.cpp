@@ -64,10 +64,10 @@ public:
 };
 
 TEST_F(FriendChanges, AFinishedChangeLeavesTheQueueSoTheUserCanBeChangedAgain) {
-    app_->pending_friend_changes().insert(kestrava::Id(5));
+    app_->profiles().pending_friend_changes.insert(kestrava::Id(5));
     kestrava::backend::Event done{kestrava::backend::Event::FriendChangeDone{kestrava::Id(5)}};
     app_->handle_backend_event(done);
-    EXPECT_FALSE(app_->pending_friend_changes().contains(kestrava::Id(5)));
+    EXPECT_FALSE(app_->profiles().pending_friend_changes.contains(kestrava::Id(5)));
 }
 
 }  // namespace

@@ -125,10 +125,10 @@ TEST_F(NavigationMenuActions, PeopleInVoiceOpenTheirProfileMenuStreamCardOrStrea
     auto& frame = app_->nav_panels().frame;
     frame.participant_popout = ask;
     kestrava::app::finish_navigation_frame(*app_);
-    ASSERT_TRUE(app_->user_popout());
-    EXPECT_EQ(app_->user_popout()->user.id, Id(42));
-    EXPECT_EQ(app_->user_popout()->guild, Id(5));
-    EXPECT_EQ(app_->user_popout()->anchor.x, 30);
+    ASSERT_TRUE(app_->profiles().popout);
+    EXPECT_EQ(app_->profiles().popout->user.id, Id(42));
+    EXPECT_EQ(app_->profiles().popout->guild, Id(5));
+    EXPECT_EQ(app_->profiles().popout->anchor.x, 30);
 
     frame.participant_menu = ask;
     kestrava::app::finish_navigation_frame(*app_);

@@ -67,26 +67,6 @@ void App::set_status(std::string status, std::optional<CustomStatus> custom) {
     send_command({backend::Command::SaveStatus{std::move(status), std::move(saved)}});
 }
 
-void App::open_user_popout(const discord::model::User& user, std::optional<Id> guild, ImVec2 at) {
-    if (user_popout_ && user_popout_->user.id == user.id) {
-        user_popout_.reset();
-        return;
-    }
-    user_popout_ = profile_hosts::UserPopout{.user = user, .guild = guild, .anchor = at, .opened_frame = frames_};
-    popout_text_.clear();
-    // Whether they use this client too is asked with the frame's lookups.
-    overlays_.registry.queue.push_back(user.id);
-}
-
-void App::toggle_profile_menu(const discord::model::User& user, std::optional<Id> guild, ImVec2 at) {
-    if (profile_menu_ && profile_menu_->user.id == user.id) {
-        profile_menu_.reset();
-        return;
-    }
-    profile_menu_ = profile_hosts::ProfileMenu{
-        .user = user, .guild = guild, .anchor = at, .sub = profile_hosts::SubMenu::none, .sub_y = 0, .opened_frame = frames_};
-}
-
 void App::take_add_server_result(backend::Event::AddServerResult& result) {
     auto& add_server = overlays_.add_server;
     if (!add_server) return;

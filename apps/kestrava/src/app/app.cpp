@@ -563,7 +563,7 @@ void App::handle_backend_event(Event& event) {
                            loaded.guild_id, loaded.result ? overlays::GuildProfileEntry(std::move(*loaded.result))
                                                           : std::unexpected(loaded.result.error().text));
                    },
-                   [&](Event::FriendChangeDone& done) { pending_friend_changes_.erase(done.user_id); },
+                   [&](Event::FriendChangeDone& done) { profiles_.pending_friend_changes.erase(done.user_id); },
                    [&](Event::LogoutDone& done) {
                        requests_.apply(std::move(done.reply_key),
                                        done.error ? app::RequestResult(std::unexpected(*done.error))

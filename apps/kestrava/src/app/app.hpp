@@ -401,10 +401,6 @@ public:
     std::string direct_message_nonce(Id recipient) const;
     // An invite the user asked to send to `user` was made (its text) or not (the error).
     void on_invite_sent(Id user, std::expected<std::string, std::string> invite);
-    // Opens the friend nickname dialog for a user the store knows (as a user
-    // or through the relationship); an earlier save's answer is dropped.
-    void open_friend_nickname_dialog(Id user);
-    std::optional<app::FriendNickDialog>& friend_nick_dialog() { return friend_nick_dialog_; }
     // The user's Spotify listening activity, if any.
     std::optional<discord::model::Activity> spotify_activity_of(Id user) const;
     // The first direct conversation with the user in the store.
@@ -447,24 +443,12 @@ public:
     // The own status ("online", "idle", "dnd", "invisible") and custom status:
     // shown at once, saved to the account's settings.
     void set_status(std::string status, std::optional<CustomStatus> custom);
-    // The profile pop-out for a user (a second open for the same user closes
-    // it), its unsent message, its More menu and the friend removal it asked to confirm.
-    void open_user_popout(const discord::model::User& user, std::optional<Id> guild, ImVec2 at);
-    std::optional<profile_hosts::UserPopout>& user_popout() { return user_popout_; }
-    std::string& popout_text() { return popout_text_; }
-    void toggle_profile_menu(const discord::model::User& user, std::optional<Id> guild, ImVec2 at);
-    std::optional<profile_hosts::ProfileMenu>& profile_menu() { return profile_menu_; }
-    std::optional<profile_hosts::FriendRemoval>& friend_removal() { return friend_removal_; }
-    // Invites made from a profile's menu and Listen Along, followed in later frames.
-    profile_hosts::ProfileFollowUps& profile_follow_ups() { return profile_follow_ups_; }
     // The forward and share dialog while open; sharing opens it with the text to send.
     std::optional<switcher::ForwardState>& forward() { return forward_; }
     void open_share_dialog(std::string text) {
         forward_.emplace();
         forward_->share_text = std::move(text);
     }
-    // Friend-list changes queued with the backend and not finished yet.
-    std::unordered_set<Id>& pending_friend_changes() { return pending_friend_changes_; }
 
     // The signed-in window's panels, plugged in by their owners.
     app::PanelSlots& panel_slots() { return panel_slots_; }
@@ -500,6 +484,9 @@ public:
     // tag prompt, the pending server, registry lookups, the app directory, the
     // quest video and the files dropped onto the window.
     overlays::OverlayState& overlays() { return overlays_; }
+    // The profile pop-out, its More menu, the remove-friend confirmation, the
+    // friend nickname dialog and what they follow in later frames.
+    profile_hosts::Profiles& profiles() { return profiles_; }
     const hosts::ConversationDialogs& conversation_dialogs() const { return conversation_dialogs_; }
     // The backend's end of the command queue, for a family's functions that ask for something.
     const backend::CommandSender& commands() const { return commands_; }
@@ -570,21 +557,15 @@ private:
     std::optional<account_menu::MenuState> account_menu_;
     login::ManageAccountsDialog manage_accounts_;
     std::optional<std::string> custom_status_editor_;
-    std::optional<profile_hosts::UserPopout> user_popout_;
-    std::string popout_text_;
-    std::optional<profile_hosts::ProfileMenu> profile_menu_;
-    std::optional<profile_hosts::FriendRemoval> friend_removal_;
-    std::unordered_set<Id> pending_friend_changes_;
+    profile_hosts::Profiles profiles_;
     std::optional<switcher::ForwardState> forward_;
     overlays::OverlayState overlays_;
-    profile_hosts::ProfileFollowUps profile_follow_ups_;
     std::optional<Id> dm_to_open_;  // the user whose direct message is being opened
     app::ShellLayoutState shell_layout_;
     bool frame_soon_ = false;
     std::optional<std::chrono::milliseconds> frame_after_;
     app::CollapsedCategories collapsed_;
     std::vector<std::string> pending_reaction_uses_;
-    std::optional<app::FriendNickDialog> friend_nick_dialog_;
     std::unique_ptr<discord::settings_proto::Frecency> synced_frecency_;
     hosts::ExpressionSync expression_sync_;
     std::unique_ptr<app::ExpressionHostState> expression_host_;

@@ -111,22 +111,6 @@ std::pair<bool, Id> App::ensure_profile_effect(const discord::model::UserProfile
     return {true, *effect};
 }
 
-void App::open_friend_nickname_dialog(Id user) {
-    const auto relationship = store_.relationships.find(user);
-    const auto* known = [&]() -> const discord::model::User* {
-        if (const auto found = store_.users.find(user); found != store_.users.end()) return &found->second;
-        if (relationship != store_.relationships.end() && relationship->second.user) return &*relationship->second.user;
-        return nullptr;
-    }();
-    if (!known) return;
-    const auto nickname = relationship != store_.relationships.end() ? relationship->second.nickname : std::nullopt;
-    requests_.take(app::KeyText("friend-nick:", user.get()));
-    friend_nick_dialog_ = app::FriendNickDialog{.user = *known,
-                                                .text = nickname.value_or(""),
-                                                .opened_pass = ImGui::GetCurrentContext() ? ImGui::GetFrameCount() : 0,
-                                                .had_nickname = nickname && !nickname->empty()};
-}
-
 std::optional<discord::model::Activity> App::spotify_activity_of(Id user) const {
     const auto presence = store_.presences.find(user);
     if (presence == store_.presences.end()) return std::nullopt;

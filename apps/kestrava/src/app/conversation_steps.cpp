@@ -31,7 +31,7 @@ std::string nickname_key(Id user) { return "friend-nick:" + user.to_string(); }
 }  // namespace
 
 void take_friend_nickname_answer(App& app) {
-    auto& dialog = app.friend_nick_dialog();
+    auto& dialog = app.profiles().friend_nickname;
     if (!dialog) return;
     const auto answer = app.take_result(nickname_key(dialog->user.id));
     if (!answer) return;
@@ -47,7 +47,7 @@ void take_friend_nickname_answer(App& app) {
 }
 
 void save_friend_nickname(App& app) {
-    const auto& dialog = app.friend_nick_dialog();
+    const auto& dialog = app.profiles().friend_nickname;
     if (!dialog) return;
     const std::string key = nickname_key(dialog->user.id);
     if (app.in_flight(key)) return;
@@ -56,7 +56,7 @@ void save_friend_nickname(App& app) {
 }
 
 void friend_nickname_step(App& app, const FrameSteps&) {
-    auto& dialog = app.friend_nick_dialog();
+    auto& dialog = app.profiles().friend_nickname;
     if (!dialog) return;
     take_friend_nickname_answer(app);
     if (!dialog || !widgets_ready()) return;

@@ -31,7 +31,7 @@ void send_forward(App& app, const switcher::ForwardState& state, const switcher:
 namespace {
 
 void queue_friend_change(App& app, discord::model::Id user, bool add) {
-    auto queued = account_menu::queue_friend_change(app.pending_friend_changes(), user, add);
+    auto queued = account_menu::queue_friend_change(app.profiles().pending_friend_changes, user, add);
     if (!queued.command) return;
     if (queued.notice)
         app.push_toast(
@@ -47,12 +47,12 @@ void send_friend_request(App& app, const discord::model::User& user, bool add) {
         queue_friend_change(app, user.id, true);
         return;
     }
-    app.friend_removal() = profile_hosts::FriendRemoval{
+    app.profiles().friend_removal = profile_hosts::FriendRemoval{
         user.id, discord::model::display_name(user)};
 }
 
 void confirm_friend_removal(App& app) {
-    if (auto removal = std::exchange(app.friend_removal(), std::nullopt))
+    if (auto removal = std::exchange(app.profiles().friend_removal, std::nullopt))
         queue_friend_change(app, removal->user, false);
 }
 

@@ -206,7 +206,7 @@ void quick_switcher_step(App& app, const FrameSteps& frame) {
 namespace {
 
 void remove_friend_step(App& app, const FrameSteps& frame) {
-    auto& removal = app.friend_removal();
+    auto& removal = app.profiles().friend_removal;
     if (!removal) return;
     const auto report = profile_hosts::run_remove_friend(*removal, frame.theme, ui::ui_palette(frame.theme),
                                                          profile_hosts::take_escape_press());

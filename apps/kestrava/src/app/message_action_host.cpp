@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include "app/app.hpp"
+#include "app/profile_steps.hpp"
 #include "app/chat_panel.hpp"
 #include "app/expression_host.hpp"
 #include "app/inline_video.hpp"
@@ -98,14 +99,14 @@ void MessageActionHost::push_frequent_emoji(std::string_view name) {
     ui::emoji_frecency::push_frequent_emoji(app_.expression_sync().state, name);
 }
 std::optional<Id> MessageActionHost::user_popout_user() const {
-    const auto& popout = app_.user_popout();
+    const auto& popout = app_.profiles().popout;
     return popout ? std::optional(popout->user.id) : std::nullopt;
 }
 void MessageActionHost::open_user_popout(const discord::model::User& user, std::optional<Id> guild_id, content::Point at) {
-    app_.user_popout().reset();
-    app_.open_user_popout(user, guild_id, {at.x, at.y});
+    app_.profiles().popout.reset();
+    app::open_user_popout(app_, user, guild_id, {at.x, at.y});
 }
-void MessageActionHost::close_user_popout() { app_.user_popout().reset(); }
+void MessageActionHost::close_user_popout() { app_.profiles().popout.reset(); }
 void MessageActionHost::open_member_menu(Id, const discord::model::User&, content::Point) { not_built("member menu"); }
 void MessageActionHost::toggle_guild_profile(Id guild_id, content::Point at) {
     app_.overlays().toggle_guild_profile(guild_id, {at.x, at.y}, app_.frames(), app_.commands());

@@ -18,14 +18,6 @@ class Store;
 
 namespace kestrava::app {
 
-// The friend nickname dialog.
-struct FriendNickDialog {
-    discord::model::User user;
-    std::string text;  // the nickname being edited
-    int opened_pass = 0;
-    bool had_nickname = false;
-};
-
 struct ConfirmTexts {
     std::string title, body, confirm;
     ui::Color32 confirm_colour;

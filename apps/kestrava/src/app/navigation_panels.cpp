@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/profile_steps.hpp"
 #include "backend/command.hpp"
 #include "discord/settings_proto/guild_folders.hpp"
 #include "discord/model/origins.hpp"
@@ -373,7 +374,7 @@ void run_dm_action(App& app, Id channel_id, const nav::MenuAction& action, ImVec
         copy_to_clipboard(app, channel_id.to_string(), i18n::tr("Channel ID copied."));
         return;
     case nav::MenuAction::friend_nickname:
-        if (!found->second.recipients.empty()) app.open_friend_nickname_dialog(found->second.recipients.front().id);
+        if (!found->second.recipients.empty()) app::open_friend_nickname_dialog(app, found->second.recipients.front().id);
         return;
     case nav::MenuAction::invite_to_group: open_group_invite(app, channel_id); return;
     case nav::MenuAction::profile: open_dm_profile(app, found->second, menu_at); return;
@@ -668,7 +669,7 @@ void apply_participant_asks(App& app, const nav::NavActions& actions) {
     };
     if (const auto& ask = actions.participant_popout)
         if (const auto user = app.store().users.find(ask->user); user != app.store().users.end())
-            app.open_user_popout(user->second, guild_of(ask->channel), ask->at);
+            app::open_user_popout(app, user->second, guild_of(ask->channel), ask->at);
     if (const auto& ask = actions.participant_menu)
         open_user_menu(app, hosts::VoiceMenuKind::participant, ask->user.get(), ask->channel.get(),
                        {ask->at.x, ask->at.y, ask->at.x + 1, ask->at.y + 1},

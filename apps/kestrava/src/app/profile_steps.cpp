@@ -44,10 +44,10 @@ std::optional<std::string> stored_note(const App& app, const std::string& key) {
 // The message box's text: to the existing conversation, else the
 // conversation is opened and the text kept for another try.
 void send_from_popout(App& app, Id user) {
-    std::string text = app::trimmed_text(app.popout_text());
+    std::string text = app::trimmed_text(app.profiles().popout_text);
     const auto channel = app.dm_channel_with(user);
     if (channel && !text.empty()) app.send_message(*channel, std::move(text));
-    if (channel || app.popout_text().empty()) app.popout_text().clear();
+    if (channel || app.profiles().popout_text.empty()) app.profiles().popout_text.clear();
     app.open_dm(user);
 }
 
@@ -91,7 +91,7 @@ void open_avatar(App& app, const discord::model::User& user) {
 void invite_to(App& app, Id guild, Id user) {
     const auto channel = app.store().default_channel(guild);
     if (!channel) return;
-    app.profile_follow_ups().invites_to_send.emplace_back(*channel, user);
+    app.profiles().follow_ups.invites_to_send.emplace_back(*channel, user);
     app.send({backend::Command::CreateInvite{
         .channel_id = *channel, .max_age = kProfileInviteAge, .max_uses = 0, .temporary = false}});
 }
@@ -108,9 +108,32 @@ void block_answers(App& app) {
 
 }  // namespace
 
+void open_user_popout(App& app, const discord::model::User& user, std::optional<Id> guild, ImVec2 at) {
+    // Whether they use this client too is asked with the frame's lookups.
+    if (app.profiles().toggle_popout(user, guild, at, app.frames())) app.overlays().registry.queue.push_back(user.id);
+}
+
+void open_friend_nickname_dialog(App& app, Id user) {
+    const Store& store = app.store();
+    const auto relationship = store.relationships.find(user);
+    const auto* known = [&]() -> const discord::model::User* {
+        if (const auto found = store.users.find(user); found != store.users.end()) return &found->second;
+        if (relationship != store.relationships.end() && relationship->second.user) return &*relationship->second.user;
+        return nullptr;
+    }();
+    if (!known) return;
+    const auto nickname = relationship != store.relationships.end() ? relationship->second.nickname : std::nullopt;
+    app.take_result(app::KeyText("friend-nick:", user.get()));
+    app.profiles().friend_nickname =
+        profile_hosts::FriendNickDialog{.user = *known,
+                                        .text = nickname.value_or(""),
+                                        .opened_pass = ImGui::GetCurrentContext() ? ImGui::GetFrameCount() : 0,
+                                        .had_nickname = nickname && !nickname->empty()};
+}
+
 void user_popout_step(App& app, const FrameSteps& frame) {
     block_answers(app);
-    auto& popout = app.user_popout();
+    auto& popout = app.profiles().popout;
     if (!popout) return;
     const Store& store = frame.view.store();
     const auto user = popout->user;
@@ -123,9 +146,9 @@ void user_popout_step(App& app, const FrameSteps& frame) {
                                      : std::nullopt;
     std::optional<std::string> status_text;
     if (own && store.custom_status) status_text = store.custom_status->text;
-    const auto& follow = app.profile_follow_ups();
+    const auto& follow = app.profiles().follow_ups;
     const bool listening = !own && app.spotify_activity_of(user.id).has_value();
-    std::string text = std::move(app.popout_text());
+    std::string text = std::move(app.profiles().popout_text);
     const ui::Palette palette = ui::ui_palette(frame.theme);
     const auto outcome = profile_hosts::run_popout(
         {.popout = *popout,
@@ -140,9 +163,9 @@ void user_popout_step(App& app, const FrameSteps& frame) {
          .commands = commands,
          .roles = roles ? &*roles : nullptr},
         text);
-    app.popout_text() = std::move(text);
+    app.profiles().popout_text = std::move(text);
     // Its own menu, confirmation or server pop-up, or any toolkit pop-up, keep it open.
-    const bool may_close = !app.profile_menu() && !app.friend_removal() && !app.overlays().guild_profile_popup &&
+    const bool may_close = !app.profiles().menu && !app.profiles().friend_removal && !app.overlays().guild_profile_popup &&
                            !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId);
     if (outcome.edit_custom_status) {
         popout.reset();
@@ -150,7 +173,7 @@ void user_popout_step(App& app, const FrameSteps& frame) {
         app.begin_custom_status_edit();
         return;
     }
-    if (outcome.open_menu) app.toggle_profile_menu(user, popout->guild, *outcome.open_menu);
+    if (outcome.open_menu) app.profiles().toggle_menu(user, popout->guild, *outcome.open_menu, app.frames());
     if (outcome.command) {
         insert_command(app, *outcome.command);
         return;
@@ -181,7 +204,7 @@ void user_popout_step(App& app, const FrameSteps& frame) {
 }
 
 void profile_menu_step(App& app, const FrameSteps& frame) {
-    auto& menu = app.profile_menu();
+    auto& menu = app.profiles().menu;
     if (!menu) return;
     const Store& store = frame.view.store();
     const auto mutual = profile_hosts::known_mutual_guilds(store, menu->user.id);
@@ -208,7 +231,7 @@ void profile_menu_step(App& app, const FrameSteps& frame) {
             app.push_toast(result.action.notice, false);
             break;
         case Kind::share_profile:
-            app.user_popout().reset();
+            app.profiles().popout.reset();
             app.open_share_dialog(account_menu::profile_link(user.id));
             break;
         case Kind::invite: invite_to(app, result.action.guild, user.id); break;
@@ -218,7 +241,7 @@ void profile_menu_step(App& app, const FrameSteps& frame) {
 }
 
 void listen_along(App& app, Id user) {
-    auto& follow = app.profile_follow_ups();
+    auto& follow = app.profiles().follow_ups;
     if (follow.listen_along_track && follow.listen_along_user == user) {
         follow.listen_along_track.reset();
         return;
@@ -229,7 +252,7 @@ void listen_along(App& app, Id user) {
 }
 
 void follow_listen_along(App& app) {
-    auto& follow = app.profile_follow_ups();
+    auto& follow = app.profiles().follow_ups;
     if (!follow.listen_along_track) return;
     const auto activity = app.spotify_activity_of(follow.listen_along_user);
     if (!activity) {
@@ -260,7 +283,7 @@ void set_blocked(App& app, Id user, bool block) {
 }
 
 void send_profile_invites(App& app, Id channel, const backend::Outcome<std::string>& invite) {
-    auto& waiting = app.profile_follow_ups().invites_to_send;
+    auto& waiting = app.profiles().follow_ups.invites_to_send;
     std::vector<Id> users;
     std::erase_if(waiting, [&](const auto& entry) {
         if (entry.first != channel) return false;

@@ -2,12 +2,23 @@
 // The profile pop-out and its More menu as steps of the frame, and what they
 // leave for later: invites sent once created, Listen Along, blocking.
 
+#include <optional>
 #include <string>
+
+#include <imgui/imgui.h>
 
 #include "app/frame_steps.hpp"
 #include "backend/event.hpp"
+#include "discord/model/user.hpp"
 
 namespace kestrava::app {
+
+// The profile pop-out for a user (a second open for the same user closes
+// it); the registry is asked whether they use this client too.
+void open_user_popout(App& app, const discord::model::User& user, std::optional<Id> guild, ImVec2 at);
+// Opens the friend nickname dialog for a user the store knows (as a user or
+// through the relationship); an earlier save's answer is dropped.
+void open_friend_nickname_dialog(App& app, Id user);
 
 void user_popout_step(App& app, const FrameSteps& frame);
 void profile_menu_step(App& app, const FrameSteps& frame);

@@ -10,6 +10,7 @@
 
 #include "app/call_hosts.hpp"
 #include "app/navigation_panels.hpp"
+#include "app/profile_steps.hpp"
 #include "hosts/stream_views.hpp"
 #include "i18n/i18n.hpp"
 #include "nav/menu_action.hpp"
@@ -212,7 +213,7 @@ void carry_out_voice_menu_action(App& app, const hosts::VoiceMenuState& menu, co
             if (store.me && store.me->id == Id(action.user)) user = &*store.me;
             else if (const auto found = store.users.find(Id(action.user)); found != store.users.end())
                 user = &found->second;
-            if (user) app.open_user_popout(*user, guild_of(app, menu.scope), {anchor.left, anchor.top});
+            if (user) app::open_user_popout(app, *user, guild_of(app, menu.scope), {anchor.left, anchor.top});
             return;
         }
         case Action::Kind::mention: {

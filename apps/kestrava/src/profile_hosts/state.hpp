@@ -1,10 +1,12 @@
 #pragma once
-// What App keeps for the profile pop-out, its More menu and the
-// remove-friend confirmation while each is open.
+// The profiles family: what the profile hosts keep while each is open (the
+// profile pop-out, its More menu, the remove-friend confirmation and the
+// friend nickname dialog) and what they leave for later frames.
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -43,6 +45,36 @@ struct ProfileFollowUps {
     std::vector<std::pair<discord::model::Id, discord::model::Id>> invites_to_send;  // (channel, user)
     discord::model::Id listen_along_user{};
     std::optional<std::string> listen_along_track;  // none: not listening along
+};
+
+// The friend nickname dialog.
+struct FriendNickDialog {
+    discord::model::User user;
+    std::string text;  // the nickname being edited
+    int opened_pass = 0;
+    bool had_nickname = false;
+};
+
+struct Profiles {
+    // The profile pop-out for a user and its unsent message.
+    std::optional<UserPopout> popout;
+    std::string popout_text;
+    // Its More menu, and the friend removal it asked to confirm.
+    std::optional<ProfileMenu> menu;
+    std::optional<FriendRemoval> friend_removal;
+    std::optional<FriendNickDialog> friend_nickname;
+    // Invites made from a profile's menu and Listen Along, followed in later frames.
+    ProfileFollowUps follow_ups;
+    // Friend-list changes queued with the backend and not finished yet.
+    std::unordered_set<discord::model::Id> pending_friend_changes;
+
+    // The pop-out for a user at `at` (a second open for the same user closes
+    // it); true when it opened.
+    bool toggle_popout(const discord::model::User& user, std::optional<discord::model::Id> guild, ImVec2 at,
+                       std::uint64_t frame);
+    // The More menu for a user at `at`; a second open for the same user closes it.
+    void toggle_menu(const discord::model::User& user, std::optional<discord::model::Id> guild, ImVec2 at,
+                     std::uint64_t frame);
 };
 
 // A click outside a pop-up counts from the second frame after it opened.

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/app.hpp"
+#include "app/profile_steps.hpp"
 #include "demo/sample_users.hpp"
 #include "window/run_window.hpp"
 #include "window/window.hpp"
@@ -103,7 +104,7 @@ TEST(ProfileHostsWindow, ABotsPopOutAsksForItsServersCommandsAndTheMoreMenuOffer
              bot.id = kestrava::Id(kestrava::demo::SAMPLE_BOT_ID);
              bot.username = "solvane-bot";
              bot.bot = true;
-             app.open_user_popout(bot, guild, {360.0f, 120.0f});
+             kestrava::app::open_user_popout(app, bot, guild, {360.0f, 120.0f});
          }},
         {4, [&](Window&, App& app) {
              const std::string key = "apps:g:" + guild->to_string();
@@ -111,17 +112,17 @@ TEST(ProfileHostsWindow, ABotsPopOutAsksForItsServersCommandsAndTheMoreMenuOffer
              // A person's More menu with its servers to invite them to.
              for (const auto& [id, user] : app.store().users) {
                  if (user.bot || (app.store().me && id == app.store().me->id)) continue;
-                 app.open_user_popout(user, std::nullopt, {360.0f, 120.0f});
-                 app.toggle_profile_menu(user, std::nullopt, {670.0f, 158.0f});
-                 app.profile_menu()->sub = kestrava::profile_hosts::SubMenu::invite;
-                 app.profile_menu()->sub_y = 200.0f;
+                 kestrava::app::open_user_popout(app, user, std::nullopt, {360.0f, 120.0f});
+                 app.profiles().toggle_menu(user, std::nullopt, {670.0f, 158.0f}, app.frames());
+                 app.profiles().menu->sub = kestrava::profile_hosts::SubMenu::invite;
+                 app.profiles().menu->sub_y = 200.0f;
                  break;
              }
          }},
         {12, [](Window& window, App& app) {
              window_test::write_png(window, "kestrava-profile-more-invite.png");
-             EXPECT_TRUE(app.user_popout()) << "the pop-out stays open";
-             EXPECT_TRUE(app.profile_menu()) << "the menu stays open";
+             EXPECT_TRUE(app.profiles().popout) << "the pop-out stays open";
+             EXPECT_TRUE(app.profiles().menu) << "the menu stays open";
          }},
     });
 }

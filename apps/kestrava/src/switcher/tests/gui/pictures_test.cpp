@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/app.hpp"
+#include "app/profile_steps.hpp"
 #include "app/forward_and_friends.hpp"
 #include "i18n/i18n.hpp"
 #include "ui/clipboard.hpp"
@@ -145,14 +146,14 @@ TEST(ShellHostPictures, ProfilePopoutWithItsMoreMenuOverTheDemoWorld) {
             const auto& users = app.store().users;
             ASSERT_FALSE(users.empty());
             const auto& someone = users.begin()->second;
-            app.open_user_popout(someone, std::nullopt, {400.0f, 120.0f});
-            app.toggle_profile_menu(someone, std::nullopt, {710.0f, 158.0f});
-            app.profile_menu()->sub = kestrava::profile_hosts::SubMenu::copy;
-            app.profile_menu()->sub_y = 200.0f;
+            kestrava::app::open_user_popout(app, someone, std::nullopt, {400.0f, 120.0f});
+            app.profiles().toggle_menu(someone, std::nullopt, {710.0f, 158.0f}, app.frames());
+            app.profiles().menu->sub = kestrava::profile_hosts::SubMenu::copy;
+            app.profiles().menu->sub_y = 200.0f;
         },
         [](App& app) {
-            EXPECT_TRUE(app.user_popout()) << "the pop-out stays open";
-            EXPECT_TRUE(app.profile_menu()) << "the menu stays open";
+            EXPECT_TRUE(app.profiles().popout) << "the pop-out stays open";
+            EXPECT_TRUE(app.profiles().menu) << "the menu stays open";
         });
 }
 
@@ -333,7 +334,7 @@ TEST(RemoveFriendWindow, EscapeClosesOnlyTheConfirmation) {
             if (!opened) opened = std::chrono::steady_clock::now();
             // The picture once the opening motion has run, then Escape.
             if (!pressed && frames >= 4 && std::chrono::steady_clock::now() - *opened >= 300ms) {
-                EXPECT_TRUE(app.friend_removal()) << "the confirmation is up";
+                EXPECT_TRUE(app.profiles().friend_removal) << "the confirmation is up";
                 EXPECT_GT(display_place("remove_friend"), display_place("switcher"))
                     << "the switcher, drawn later, stays below the confirmation";
                 write_png(window, "kestrava-remove-friend.png");
@@ -344,8 +345,8 @@ TEST(RemoveFriendWindow, EscapeClosesOnlyTheConfirmation) {
             if (!pressed) return false;
             if (frames == *pressed + 1) window_test::key(SDLK_ESCAPE, false);
             if (frames < *pressed + 3) return false;
-            EXPECT_FALSE(app.friend_removal());
-            EXPECT_TRUE(app.pending_friend_changes().empty()) << "nothing was queued";
+            EXPECT_FALSE(app.profiles().friend_removal);
+            EXPECT_TRUE(app.profiles().pending_friend_changes.empty()) << "nothing was queued";
             EXPECT_TRUE(app.quick_switcher()) << "the Escape was the confirmation's";
             return true;
         });
