@@ -9,7 +9,7 @@ using discord::model::Id;
 using kestrava::overlays::RegistryBatch;
 using kestrava::overlays::take_lookup;
 
-std::vector<Id> ids(std::initializer_list<std::uint64_t> values) {
+std::vector<Id> batch_ids(std::initializer_list<std::uint64_t> values) {
     std::vector<Id> out;
     for (const auto v : values) out.emplace_back(v);
     return out;
@@ -18,21 +18,21 @@ std::vector<Id> ids(std::initializer_list<std::uint64_t> values) {
 TEST(RegistryBatch, RepeatsGoAndEachUserIsAskedAgainOnlyAfterAMinute) {
     RegistryBatch batch;
     const auto start = std::chrono::steady_clock::time_point{} + 1000s;
-    batch.queue = ids({5, 3, 5, 9, 3});
-    EXPECT_EQ(take_lookup(batch, true, start), ids({3, 5, 9}));
+    batch.queue = batch_ids({5, 3, 5, 9, 3});
+    EXPECT_EQ(take_lookup(batch, true, start), batch_ids({3, 5, 9}));
     EXPECT_TRUE(batch.queue.empty());
 
-    batch.queue = ids({9, 3, 11});
-    EXPECT_EQ(take_lookup(batch, true, start + 59s), ids({11}));
-    batch.queue = ids({3, 5});
+    batch.queue = batch_ids({9, 3, 11});
+    EXPECT_EQ(take_lookup(batch, true, start + 59s), batch_ids({11}));
+    batch.queue = batch_ids({3, 5});
     EXPECT_FALSE(take_lookup(batch, true, start + 59s)) << "asked within the minute";
-    batch.queue = ids({5, 3});
-    EXPECT_EQ(take_lookup(batch, true, start + 60s), ids({3, 5}));
+    batch.queue = batch_ids({5, 3});
+    EXPECT_EQ(take_lookup(batch, true, start + 60s), batch_ids({3, 5}));
 }
 
 TEST(RegistryBatch, WhenLookupsAreNotAllowedTheQueueIsDroppedAndNothingIsNoted) {
     RegistryBatch batch;
-    batch.queue = ids({4, 2});
+    batch.queue = batch_ids({4, 2});
     EXPECT_FALSE(take_lookup(batch, false, {}));
     EXPECT_TRUE(batch.queue.empty());
     EXPECT_TRUE(batch.asked.empty());

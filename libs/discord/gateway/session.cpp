@@ -1,4 +1,5 @@
 #include "discord/gateway/session.hpp"
+#include "discord/gateway/gateway_log.hpp"
 
 #include <algorithm>
 #include <array>
@@ -29,11 +30,6 @@ namespace websocket = beast::websocket;
 using boost::system::error_code;
 using detail::Address;
 using detail::WebSocket;
-
-spdlog::logger& log() {
-    static const auto logger = util::log::logger("discord::gateway");
-    return *logger;
-}
 
 constexpr std::string_view kQuery = "/?encoding=json&v=9&compress=zlib-stream";
 

@@ -1,4 +1,5 @@
 #include "discord/gateway/session_state.hpp"
+#include "discord/gateway/gateway_log.hpp"
 
 #include <string_view>
 
@@ -8,11 +9,6 @@
 
 namespace discord::gateway {
 namespace {
-
-spdlog::logger& log() {
-    static const auto logger = util::log::logger("discord::gateway");
-    return *logger;
-}
 
 std::uint64_t op_of(const boost::json::value& payload) {
     const auto* object = payload.if_object();

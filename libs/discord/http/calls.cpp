@@ -1,4 +1,5 @@
 #include "discord/http/calls.hpp"
+#include "discord/http/http_log.hpp"
 
 #include <boost/json/parse.hpp>
 #include <fmt/format.h>
@@ -22,11 +23,6 @@ using boost::asio::awaitable;
 namespace {
 
 std::atomic<bool> profile_logged{false};
-
-spdlog::logger& log() {
-    static auto logger = util::log::logger("discord::http");
-    return *logger;
-}
 
 std::string joined_keys(const json::value& value) {
     std::vector<std::string_view> keys;

@@ -1,4 +1,5 @@
 #include "discord/http/http.hpp"
+#include "discord/http/http_log.hpp"
 
 #include <charconv>
 #include <cmath>
@@ -19,11 +20,6 @@ namespace json = boost::json;
 using boost::asio::awaitable;
 
 namespace {
-
-spdlog::logger& log() {
-    static auto logger = util::log::logger("discord::http");
-    return *logger;
-}
 
 bool is_header_value(std::string_view value) {
     return std::all_of(value.begin(), value.end(), [](char c) {

@@ -17,7 +17,7 @@ namespace {
 constexpr double kMaxWaitSeconds = 60.0;
 constexpr size_t kPruneAbove = 255;
 
-spdlog::logger& log() {
+spdlog::logger& ratelimit_log() {
     static auto logger = util::log::logger("discord::ratelimit");
     return *logger;
 }
@@ -134,7 +134,7 @@ boost::asio::awaitable<void> wait(std::string key) {
     for (;;) {
         Duration delay = reserve(key, clock->now());
         if (delay <= Duration::zero()) co_return;
-        log().info("rate limit: holding {} for {:.1f}s", key, in_seconds(delay));
+        ratelimit_log().info("rate limit: holding {} for {:.1f}s", key, in_seconds(delay));
         co_await clock->sleep(std::min(delay, http::seconds(kMaxWaitSeconds)));
     }
 }
@@ -184,7 +184,7 @@ boost::asio::awaitable<Duration> pace_history() {
         }
     }
     if (delay > Duration::zero()) {
-        log().info("history: next older page in {:.1f}s", in_seconds(delay));
+        ratelimit_log().info("history: next older page in {:.1f}s", in_seconds(delay));
         co_await clock->sleep(delay);
     }
     co_return delay;

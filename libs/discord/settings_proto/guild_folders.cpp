@@ -15,7 +15,7 @@ void write_guild_ids(const std::vector<uint64_t>& guild_ids, Bytes& out) {
     write_field(1, packed, out);
 }
 
-Bytes wrapper_of_uint(uint64_t value) {
+Bytes uint_wrapper(uint64_t value) {
     Bytes wrapper{0x08};
     write_varint(value, wrapper);
     return wrapper;
@@ -52,13 +52,13 @@ std::optional<FolderEntries> stored_entries(const RawSettings& settings) {
 Bytes encode_folder(const Folder& folder) {
     Bytes message;
     write_guild_ids(folder.guild_ids, message);
-    if (folder.id) write_field(2, wrapper_of_uint(*folder.id), message);
+    if (folder.id) write_field(2, uint_wrapper(*folder.id), message);
     if (folder.name) {
         Bytes wrapper;
         write_field(1, *folder.name, wrapper);
         write_field(3, wrapper, message);
     }
-    if (folder.color) write_field(4, wrapper_of_uint(*folder.color), message);
+    if (folder.color) write_field(4, uint_wrapper(*folder.color), message);
     Bytes entry;
     write_field(1, message, entry);
     return entry;

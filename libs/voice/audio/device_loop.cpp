@@ -1,4 +1,5 @@
 #include "voice/audio/device_loop.hpp"
+#include "voice/audio/audio_log.hpp"
 
 #include <optional>
 
@@ -37,8 +38,6 @@ constexpr auto kDeviceCheck = 1s;
 constexpr auto kMicRetry = 2s;
 constexpr auto kMicSilence = 5s;
 constexpr auto kKeepAlive = 2s;
-
-auto logger() { return util::log::logger("voice::audio"); }
 
 class DeviceThread {
 public:
@@ -139,7 +138,7 @@ bool DeviceThread::open_devices(uint64_t epoch, Instant now) {
     if (!opened) {
         if (gate_.epoch.load() != epoch || !gate_.media_up.load()) return false;
         if (open_error_ != opened.error())
-            logger()->warn("voice audio: could not open audio devices: {}; retrying", opened.error());
+            audio_log().warn("voice audio: could not open audio devices: {}; retrying", opened.error());
         open_error_ = opened.error();
         if (ever_opened_) {
             attempts_ = 0;
@@ -160,7 +159,7 @@ bool DeviceThread::open_devices(uint64_t epoch, Instant now) {
         return false;
     devices_ = std::move(*opened);
     fresh_chain();
-    if (open_error_) logger()->info("voice audio: audio devices recovered");
+    if (open_error_) audio_log().info("voice audio: audio devices recovered");
     gate_.mic_resync.store(true);
     opened_at_ = now;
     ever_opened_ = true;
@@ -176,11 +175,11 @@ void DeviceThread::watch_microphone(Instant now) {
         d.last_mic_activity = now;
     }
     if (d.microphone && now - d.last_mic_activity >= kMicSilence) {
-        logger()->warn("voice audio: microphone delivered no audio for 5 s");
+        audio_log().warn("voice audio: microphone delivered no audio for 5 s");
         raise_to(gate_.mic_failed_epoch, d.epoch);
     }
     if (d.microphone && gate_.mic_failed_epoch.load() == d.epoch) {
-        logger()->warn("voice audio: microphone stream lost; reopening it every 2 s");
+        audio_log().warn("voice audio: microphone stream lost; reopening it every 2 s");
         d.release_microphone();
         next_mic_retry_ = now + kMicRetry;
     }
@@ -277,7 +276,7 @@ bool DeviceThread::pass() {
         } else if (now >= next_device_check_) {
             next_device_check_ = now + kDeviceCheck;
             if (devices_->device_changed(layer_)) {
-                logger()->info("voice audio: the device to use changed; reopening audio devices");
+                audio_log().info("voice audio: the device to use changed; reopening audio devices");
                 reopen_all();
                 return true;
             }
@@ -290,7 +289,7 @@ bool DeviceThread::pass() {
     }
     if (gate_.speaker_failed_epoch.load() == epoch && gate_.epoch.load() == epoch) {
         ++attempts_;
-        logger()->warn("voice audio: speaker stream failed; reopening (attempt {})", attempts_);
+        audio_log().warn("voice audio: speaker stream failed; reopening (attempt {})", attempts_);
         reopen_all();
         if (attempts_ < kOpenRetries) {
             clock_.sleep(kRetryWait);

@@ -1,4 +1,5 @@
 #include "voice/audio/devices.hpp"
+#include "voice/audio/audio_log.hpp"
 
 #include <algorithm>
 
@@ -16,8 +17,6 @@ constexpr size_t kReferenceFrames = 16;
 constexpr size_t kMaxRanges = 64;
 constexpr size_t kMaxListed = 128;
 constexpr std::string_view kPrefix = "pulse:";
-
-auto logger() { return util::log::logger("voice::audio"); }
 
 std::string display_name(const DeviceInfo& device) {
     return device.description.empty() ? "unnamed device" : device.description;
@@ -80,7 +79,7 @@ ErrorCallback stream_error(std::shared_ptr<Gate> gate, uint64_t epoch, bool micr
         if (ignored(error.kind)) return;
         auto& failed = microphone ? gate->mic_failed_epoch : gate->speaker_failed_epoch;
         if (raise_to(failed, epoch))
-            logger()->warn("voice audio: {} error: {}", microphone ? "microphone" : "speaker", error.text);
+            audio_log().warn("voice audio: {} error: {}", microphone ? "microphone" : "speaker", error.text);
     };
 }
 
@@ -139,7 +138,7 @@ std::expected<Speaker, std::string> build_speaker(DeviceLayer& layer, const Devi
     auto stream = layer.build(device, Direction::Output, *config, for_format<MakePlayback>(config->format, state),
                               stream_error(gate, epoch, false));
     if (!stream) return std::unexpected(speaker_build_text(stream.error().kind));
-    logger()->info("voice audio: speaker opened: {} ({} Hz, {} ch)", display_name(device), config->rate,
+    audio_log().info("voice audio: speaker opened: {} ({} Hz, {} ch)", display_name(device), config->rate,
                    config->channels);
     speaker.stream = std::move(*stream);
     return speaker;
@@ -161,7 +160,7 @@ std::expected<Microphone, std::string> build_microphone(DeviceLayer& layer, cons
                               stream_error(gate, epoch, true));
     if (!stream) return std::unexpected("Could not open microphone; check device and microphone permission");
     if (!(*stream)->start()) return std::unexpected("Could not start microphone; check system microphone permission");
-    logger()->info("voice audio: microphone opened: {} ({} Hz, {} ch)", display_name(device), config->rate,
+    audio_log().info("voice audio: microphone opened: {} ({} Hz, {} ch)", display_name(device), config->rate,
                    config->channels);
     mic.stream = std::move(*stream);
     return mic;
@@ -244,7 +243,7 @@ std::expected<Devices, std::string> Devices::open(DeviceLayer& layer, const std:
         set.capture = std::move(mic->capture);
         set.input_id = std::move(mic->id);
     } else {
-        logger()->warn("voice audio: microphone unavailable ({}); listen-only, retrying every 2 s", mic.error());
+        audio_log().warn("voice audio: microphone unavailable ({}); listen-only, retrying every 2 s", mic.error());
         raise_to(gate->mic_failed_epoch, epoch);
         set.capture = make_ring(kCaptureFrames);
         set.last_mic_error = mic.error();
@@ -279,7 +278,7 @@ bool Devices::reopen_microphone(DeviceLayer& layer, const std::shared_ptr<Gate>&
     if (!mic) {
         if (last_mic_error != mic.error()) {
             last_mic_error = mic.error();
-            logger()->warn("voice audio: microphone still unavailable: {}", mic.error());
+            audio_log().warn("voice audio: microphone still unavailable: {}", mic.error());
         }
         raise_to(gate->mic_failed_epoch, for_epoch);
         return false;

@@ -14,7 +14,7 @@
 namespace voice::dave {
 namespace {
 
-[[noreturn]] void fail(const char* what) { throw std::runtime_error(what); }
+[[noreturn]] void crypto_failure(const char* what) { throw std::runtime_error(what); }
 
 // OpenSSL refuses null pointers for empty inputs in places; this stands in.
 const std::uint8_t* data_or_empty(ByteView v) {
@@ -44,7 +44,7 @@ const EC_GROUP* p256_group() {
 std::shared_ptr<EVP_PKEY> pkey_from_params(const std::optional<Bytes>& scalar, ByteView point) {
     Owned<OSSL_PARAM_BLD> builder{OSSL_PARAM_BLD_new()};
     Owned<BIGNUM> priv;
-    if (!builder) fail("OSSL_PARAM_BLD_new");
+    if (!builder) crypto_failure("OSSL_PARAM_BLD_new");
     OSSL_PARAM_BLD_push_utf8_string(builder.get(), OSSL_PKEY_PARAM_GROUP_NAME, "prime256v1", 0);
     OSSL_PARAM_BLD_push_octet_string(builder.get(), OSSL_PKEY_PARAM_PUB_KEY, point.data(), point.size());
     if (scalar) {
@@ -65,7 +65,7 @@ std::shared_ptr<EVP_PKEY> pkey_from_params(const std::optional<Bytes>& scalar, B
 Bytes sha256(ByteView data) {
     Bytes out(kHashSize);
     if (EVP_Digest(data_or_empty(data), data.size(), out.data(), nullptr, EVP_sha256(), nullptr) != 1)
-        fail("SHA-256");
+        crypto_failure("SHA-256");
     return out;
 }
 
@@ -74,14 +74,14 @@ Bytes hmac_sha256(ByteView key, ByteView data) {
     unsigned int length = 0;
     if (!HMAC(EVP_sha256(), data_or_empty(key), static_cast<int>(key.size()), data_or_empty(data), data.size(),
               out.data(), &length))
-        fail("HMAC-SHA-256");
+        crypto_failure("HMAC-SHA-256");
     return out;
 }
 
 Bytes hkdf_extract(ByteView salt, ByteView ikm) { return hmac_sha256(salt, ikm); }
 
 Bytes hkdf_expand(ByteView prk, ByteView info, std::size_t length) {
-    if (length > 255 * kHashSize) fail("HKDF length");
+    if (length > 255 * kHashSize) crypto_failure("HKDF length");
     Bytes out;
     out.reserve(length + kHashSize);
     Bytes block;
@@ -99,7 +99,7 @@ Bytes hkdf_expand(ByteView prk, ByteView info, std::size_t length) {
 void aes_gcm_seal_detached(ByteView key, ByteView nonce, ByteView aad, ByteView plain, std::uint8_t* cipher_out,
                            std::uint8_t* tag_out, std::size_t tag_size) {
     if (key.size() != kAeadKeySize || nonce.size() != kAeadNonceSize || tag_size < 4 || tag_size > kAeadTagSize)
-        fail("AES-GCM parameters");
+        crypto_failure("AES-GCM parameters");
     Owned<EVP_CIPHER_CTX> ctx{EVP_CIPHER_CTX_new()};
     int length = 0;
     std::uint8_t tag[kAeadTagSize];
@@ -109,7 +109,7 @@ void aes_gcm_seal_detached(ByteView key, ByteView nonce, ByteView aad, ByteView 
          EVP_EncryptUpdate(ctx.get(), cipher_out, &length, plain.data(), static_cast<int>(plain.size())) != 1) ||
         EVP_EncryptFinal_ex(ctx.get(), cipher_out + plain.size(), &length) != 1 ||
         EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_GET_TAG, kAeadTagSize, tag) != 1)
-        fail("AES-GCM seal");
+        crypto_failure("AES-GCM seal");
     std::copy_n(tag, tag_size, tag_out);
 }
 
@@ -201,10 +201,10 @@ Bytes P256Key::sign(ByteView message) const {
     std::size_t length = 0;
     if (!has_private() || !ctx || EVP_DigestSignInit(ctx.get(), nullptr, EVP_sha256(), nullptr, key_.get()) != 1 ||
         EVP_DigestSign(ctx.get(), nullptr, &length, data_or_empty(message), message.size()) != 1)
-        fail("ECDSA sign");
+        crypto_failure("ECDSA sign");
     Bytes signature(length);
     if (EVP_DigestSign(ctx.get(), signature.data(), &length, data_or_empty(message), message.size()) != 1)
-        fail("ECDSA sign");
+        crypto_failure("ECDSA sign");
     signature.resize(length);
     return signature;
 }
@@ -218,7 +218,7 @@ bool P256Key::verify(ByteView message, ByteView der_signature) const {
 
 Bytes random_bytes(std::size_t n) {
     Bytes out(n);
-    if (n > 0 && RAND_bytes(out.data(), static_cast<int>(n)) != 1) fail("RAND_bytes");
+    if (n > 0 && RAND_bytes(out.data(), static_cast<int>(n)) != 1) crypto_failure("RAND_bytes");
     return out;
 }
 

@@ -4,16 +4,12 @@
 #include <cstdint>
 
 #include "app/app.hpp"
+#include "app/app_log.hpp"
 #include "util/log.hpp"
 
 namespace kestrava {
 
 namespace {
-
-spdlog::logger& log() {
-    static const auto logger = util::log::logger("kestrava::app");
-    return *logger;
-}
 
 bool expired(const discord::settings_proto::CustomStatus& custom, std::chrono::system_clock::time_point now) {
     if (!custom.expires_at_ms) return false;

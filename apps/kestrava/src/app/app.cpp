@@ -1,4 +1,5 @@
 #include "app/app.hpp"
+#include "app/app_log.hpp"
 #include "app/chat_panel.hpp"
 #include "app/new_thread_step.hpp"
 #include "app/navigation_panels.hpp"
@@ -49,11 +50,6 @@ namespace {
 using namespace std::chrono_literals;
 using backend::Event;
 using backend::GatewayEvent;
-
-spdlog::logger& log() {
-    static const auto logger = util::log::logger("kestrava::app");
-    return *logger;
-}
 
 // Trims after READY: once the first panels are built, and once the account's
 // first burst of work is over.

@@ -10,6 +10,7 @@
 #include <boost/json/object.hpp>
 
 #include "app/app.hpp"
+#include "app/app_log.hpp"
 #include "app/frame_steps.hpp"
 #include "app/host_dialog.hpp"
 #include "backend/registry_tasks.hpp"
@@ -27,11 +28,6 @@
 namespace kestrava::app {
 
 namespace {
-
-spdlog::logger& log() {
-    static const auto logger = util::log::logger("kestrava::app");
-    return *logger;
-}
 
 // Shows this server's tag beside the user's name, at once here and at the service.
 void set_server_tag(App& app, Id guild) {

@@ -1,4 +1,5 @@
 #include "app/message_action_host.hpp"
+#include "app/app_log.hpp"
 
 #include <imgui.h>
 
@@ -16,11 +17,6 @@
 
 namespace kestrava::app {
 namespace {
-
-spdlog::logger& log() {
-    static const auto logger = util::log::logger("kestrava::app");
-    return *logger;
-}
 
 void not_built(std::string_view what) { util::log::debug(log(), "message action: no {} yet", what); }
 

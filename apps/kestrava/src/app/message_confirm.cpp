@@ -14,7 +14,7 @@ namespace kestrava::app {
 
 namespace {
 
-constexpr float kDialogWidth = 440.0f;
+constexpr float kConfirmWidth = 440.0f;
 
 std::string pin_place(const discord::model::Message& message, const Store& store) {
     const auto channel = store.channels.find(message.channel_id);
@@ -33,7 +33,7 @@ void dialog_body(const ConfirmTexts& texts, const discord::model::Message& messa
     ImGui::SetCursorPosX(24);
     ImGui::Dummy({0, 8});
     ImGui::SetCursorPosX(24);
-    ImGui::PushTextWrapPos(kDialogWidth - 24);
+    ImGui::PushTextWrapPos(kConfirmWidth - 24);
     ImGui::TextUnformatted(texts.body.c_str());
     if (!message.content.empty()) {
         ImGui::Dummy({0, 8});
@@ -42,7 +42,7 @@ void dialog_body(const ConfirmTexts& texts, const discord::model::Message& messa
     }
     ImGui::PopTextWrapPos();
     ImGui::Dummy({0, 16});
-    ImGui::SetCursorPosX(kDialogWidth - 24 - 96 - 8 - 160);
+    ImGui::SetCursorPosX(kConfirmWidth - 24 - 96 - 8 - 160);
     if (ImGui::Button(i18n::tr("Cancel").data(), {96, 32})) closed = true;
     ImGui::SameLine(0, 8);
     const auto fill = ImGui::ColorConvertU32ToFloat4(ui::imgui(texts.confirm_colour));
@@ -103,7 +103,7 @@ void message_confirm_step(App& app, const FrameSteps&) {
     bool closed = ui::escape_pressed();
     // Enter counts once the dialog has held the keyboard for a frame.
     bool confirmed = app.conversation_dialogs().confirm_focus && (ui::key_pressed(ImGuiKey_Enter) || ui::key_pressed(ImGuiKey_KeyPadEnter));
-    const bool backdrop = login::dim_dialog("##message_confirm", kDialogWidth, login::current_login_palette(),
+    const bool backdrop = login::dim_dialog("##message_confirm", kConfirmWidth, login::current_login_palette(),
                                             [&] { dialog_body(texts, confirm->message, closed, confirmed); });
     closed = closed || backdrop;
     if (confirmed) {

@@ -1,4 +1,5 @@
 #include "app/navigation_panels.hpp"
+#include "app/app_log.hpp"
 
 #include <algorithm>
 #include <string>
@@ -43,11 +44,6 @@ constexpr std::string_view kAckKey = "gm:ack";
 constexpr std::string_view kCollectionsKey = "ad:collections";
 constexpr std::string_view kCollectionsPath =
     "/application-directory-static/collections?surface=1&active_state=1&platform=4&locale=en-GB";
-
-spdlog::logger& log() {
-    static const auto logger = util::log::logger("kestrava::app");
-    return *logger;
-}
 
 std::string ack_key(std::size_t slice) {
     return slice == 0 ? std::string(kAckKey) : std::string(kAckKey) + ":" + std::to_string(slice);

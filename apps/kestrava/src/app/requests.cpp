@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/app.hpp"
+#include "app/app_log.hpp"
 #include "app/message_action_host.hpp"
 #include "content/action_handler.hpp"
 #include "content/interaction.hpp"
@@ -12,11 +13,6 @@
 namespace kestrava {
 
 namespace {
-
-spdlog::logger& log() {
-    static const auto logger = util::log::logger("kestrava::app");
-    return *logger;
-}
 
 constexpr std::string_view kUserSettingsKey = "us:settings";
 

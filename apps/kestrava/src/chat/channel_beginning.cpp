@@ -12,6 +12,7 @@
 #include "ui/image_url.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
+#include "ui/flow.hpp"
 
 namespace kestrava::chat {
 
@@ -39,7 +40,7 @@ bool action_button(std::string_view label, ondrel::Color32 fill, ondrel::Color32
     return enabled && r.clicked;
 }
 
-void space(float height) { ImGui::Dummy({0, height}); }
+using ui::space;
 
 void channel_welcome(const BeginningFrame& frame, const std::string& name) {
     const bool group = frame.channel.type == ChannelType::group_dm;

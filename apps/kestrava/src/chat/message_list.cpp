@@ -13,8 +13,8 @@ using discord::model::Message;
 
 namespace {
 
-constexpr std::uint8_t kDefaultType = 0;
-constexpr std::uint8_t kReplyType = 19;
+constexpr std::uint8_t kPlainType = 0;
+constexpr std::uint8_t kReplyMessageType = 19;
 
 bool is_forward(const Message& message) {
     return message.message_reference && message.message_reference->type == discord::model::ReferenceType::forward && !message.message_snapshots.empty();
@@ -34,8 +34,8 @@ bool continues_group(const Message* previous, const Message& message, bool new_d
     if (previous->author.id != message.author.id) return false;
     const std::int64_t apart = std::max<std::int64_t>(0, created_ms(message.id) - created_ms(previous->id));
     if (apart >= kGroupWindowMs) return false;
-    if (message.type != kDefaultType || is_forward(message)) return false;
-    return previous->type == kDefaultType || previous->type == kReplyType;
+    if (message.type != kPlainType || is_forward(message)) return false;
+    return previous->type == kPlainType || previous->type == kReplyMessageType;
 }
 
 float row_spacing(bool header, float group_spacing) { return header ? 2.0f + group_spacing : 2.0f; }

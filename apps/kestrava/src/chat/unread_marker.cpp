@@ -22,7 +22,7 @@ namespace {
 constexpr ondrel::Color32 kBarFill{196, 81, 31, 255};
 constexpr ondrel::Color32 kBarOutline{19, 18, 17, 31};
 constexpr ondrel::Color32 kButtonHover{25, 24, 23, 41};
-constexpr std::int64_t kServiceEpochMs = 1'420'070'400'000;
+constexpr std::int64_t kIdEpochMs = 1'420'070'400'000;
 
 bool unread(const Message& message, Id last_read, std::optional<Id> me, const HiddenAuthors* hidden) {
     return message.id > last_read && !(me && message.author.id == *me) && !chat::hidden(hidden, message);
@@ -30,7 +30,7 @@ bool unread(const Message& message, Id last_read, std::optional<Id> me, const Hi
 
 i18n::ZonedMoment created_at(Id id, const i18n::Clock& clock) {
     const std::chrono::sys_seconds instant{
-        std::chrono::floor<std::chrono::seconds>(std::chrono::milliseconds((static_cast<std::int64_t>(id.get() >> 22)) + kServiceEpochMs))};
+        std::chrono::floor<std::chrono::seconds>(std::chrono::milliseconds((static_cast<std::int64_t>(id.get() >> 22)) + kIdEpochMs))};
     const std::chrono::seconds offset = clock.zone ? clock.zone->get_info(instant).offset : std::chrono::seconds{0};
     return {instant, offset};
 }

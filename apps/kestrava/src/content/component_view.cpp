@@ -15,6 +15,7 @@
 #include "ui/image_paint.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
+#include "ui/flow.hpp"
 
 namespace kestrava::content {
 namespace {
@@ -29,7 +30,7 @@ constexpr Color32 kCardBorder{19, 18, 17, 31};
 constexpr std::string_view kOpenGlyph = "\uE8A7";
 constexpr std::string_view kFileGlyph = "\uE8A5";
 
-void space(float height) { ImGui::Dummy({0, height}); }
+using ui::space;
 
 void loading_dots_at(ImVec2 centre, Color32 color) {
     ImDrawList& list = *ImGui::GetWindowDrawList();

@@ -17,20 +17,21 @@
 #include "ui/text_edit.hpp"
 #include "ui/tooltip.hpp"
 #include "util/utf8.hpp"
+#include "ui/flow.hpp"
 
 namespace kestrava::content {
 namespace {
 
 using ondrel::Color32;
 
-constexpr Color32 kAccent = Color32::from_rgb(196, 81, 31);
+constexpr Color32 kComposeAccent = Color32::from_rgb(196, 81, 31);
 constexpr Color32 kChipFill{19, 18, 17, 31};
 constexpr std::string_view kCloseGlyph = "\uE711";
 constexpr std::string_view kAddEmojiGlyph = "\uE76E";
 constexpr std::string_view kAddGlyph = "\uE710";
 constexpr std::string_view kChevronGlyph = "\uE76C";
 
-void space(float height) { ImGui::Dummy({0, height}); }
+using ui::space;
 
 std::string text_field(const boost::json::object& object, std::string_view key) {
     const auto* value = object.if_contains(key);
@@ -60,7 +61,7 @@ void source_icon(ImDrawList& list, ImVec2 min, ImVec2 max, std::string_view sect
         ui::paint_text(list, centre, ui::Align2::center_center(), "/", ui::family_font("bold", inset.slash_size),
                        Color32::white());
     } else {
-        list.AddCircleFilled(centre, 12, ui::imgui(kAccent));
+        list.AddCircleFilled(centre, 12, ui::imgui(kComposeAccent));
     }
 }
 

@@ -23,6 +23,7 @@
 #include "ui/text.hpp"
 #include "ui/tooltip.hpp"
 #include "util/utf8.hpp"
+#include "ui/flow.hpp"
 
 namespace kestrava::content {
 namespace {
@@ -42,7 +43,7 @@ constexpr std::string_view kPlayGlyph = "\uE768";
 constexpr std::string_view kRemoveGlyph = "\uE711";
 
 ImVec2 cursor() { return ImGui::GetCursorScreenPos(); }
-void space(float height) { ImGui::Dummy({0, height}); }
+using ui::space;
 
 ui::Id widget_id(std::string_view what, Id message_id, std::size_t index) {
     ImGui::PushID(what.data(), what.data() + what.size());

@@ -12,16 +12,17 @@
 #include "ui/text.hpp"
 #include "ui/text_edit.hpp"
 #include "util/overloaded.hpp"
+#include "ui/flow.hpp"
 
 namespace kestrava::content {
 namespace {
 
 using ondrel::Color32;
 
-constexpr Color32 kAccent = Color32::from_rgb(196, 81, 31);
+constexpr Color32 kModalAccent = Color32::from_rgb(196, 81, 31);
 constexpr std::string_view kChevronGlyph = "\uE70D";
 
-void space(float height) { ImGui::Dummy({0, height}); }
+using ui::space;
 
 void header(const ui::Palette& p, const FieldHeader& h) {
     ui::label(h.label + (h.required ? " *" : ""), ui::family_font("medium", 16), p.header_primary);
@@ -48,7 +49,7 @@ bool text_input(const ui::Palette& p, std::size_t index, TextInputField& f, bool
     const ImVec2 pad{6, 4};
     ImGui::GetWindowDrawList()->AddRect({out.response.min.x - pad.x, out.response.min.y - pad.y},
                                         {out.response.max.x + pad.x, out.response.max.y + pad.y},
-                                        ui::imgui(out.response.has_focus ? kAccent : p.border), 6);
+                                        ui::imgui(out.response.has_focus ? kModalAccent : p.border), 6);
     if (!disabled) f.value = std::move(value);
     if (focus_request) {
         ui::focus_text_edit(out.response.id);
@@ -64,7 +65,7 @@ void string_select(const ui::Palette& p, std::size_t index, StringSelectField& f
     const ui::Response box = ui::allocate({ui::available_width(), 40}, disabled ? ui::Sense::hover : ui::Sense::click);
     ImDrawList& list = *ImGui::GetWindowDrawList();
     list.AddRectFilled(box.min, box.max, ui::imgui(Color32{0, 0, 0, 31}), 8);
-    list.AddRect(box.min, box.max, ui::imgui(f.open ? kAccent : Color32{32, 30, 29, 51}), 8);
+    list.AddRect(box.min, box.max, ui::imgui(f.open ? kModalAccent : Color32{32, 30, 29, 51}), 8);
     const bool nothing = f.selected.empty();
     ui::paint_text(list, {box.min.x + 12, box.center().y}, ui::Align2::left_center(), select_box_text(f),
                    ui::family_font("medium", 16), nothing ? p.text_muted : p.text_normal);
@@ -88,7 +89,7 @@ void string_select(const ui::Palette& p, std::size_t index, StringSelectField& f
                                ui::default_font(12), p.text_muted);
             }
             const bool chosen = std::find(f.selected.begin(), f.selected.end(), option.value) != f.selected.end();
-            if (chosen) ui::paint_check_mark(rows_list, {row.max.x - 16, row.center().y}, kAccent);
+            if (chosen) ui::paint_check_mark(rows_list, {row.max.x - 16, row.center().y}, kModalAccent);
             if (row.clicked && !disabled) click_option(f, option.value);
         }
         ImGui::EndChild();
@@ -104,7 +105,7 @@ bool file_field(const ui::Palette& p, FileUploadField& f, bool highlighted, bool
     const ui::Response area = ui::allocate({ui::available_width(), 72}, room ? ui::Sense::click : ui::Sense::hover);
     if (room) ui::pointing_hand_on_hover(area);
     ImDrawList& list = *ImGui::GetWindowDrawList();
-    list.AddRect(area.min, area.max, ui::imgui(highlighted ? kAccent : p.border), 8, 0, highlighted ? 2.0f : 1.0f);
+    list.AddRect(area.min, area.max, ui::imgui(highlighted ? kModalAccent : p.border), 8, 0, highlighted ? 2.0f : 1.0f);
     std::string line;
     if (highlighted) {
         line = i18n::tr("Drop here to upload");

@@ -69,7 +69,7 @@ constexpr HistoryRow gifs[] = {
     {1002, "[[gif:JIX9t2j0ZTN9S]]"sv},       {1003, "[[gifv:13CoXDiaCcCoyk]]"sv},
 };
 
-constexpr HistoryRow stickers[] = {
+constexpr HistoryRow sticker_channel[] = {
     {1003, "[[sticker:865264423663697941:1:DogChamp]]"sv},
     {1001, "[[sticker:859902015018237973:2:CaughtIn4k]]"sv},
     {1002, "[[sticker:1317593362869522502:4:TurtleDance]]"sv},
@@ -136,7 +136,7 @@ std::span<const HistoryRow> channel_script(std::uint64_t channel_id) {
         case 13: return solvane_dev;
         case 14: return links;
         case 17: return gifs;
-        case 18: return stickers;
+        case 18: return sticker_channel;
         case 22: return chat;
         case 23: return themes;
         case 30: return dm_1001;

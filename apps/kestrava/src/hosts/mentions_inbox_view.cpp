@@ -13,6 +13,7 @@
 #include "ui/scroll_area.hpp"
 #include "ui/text.hpp"
 #include "util/overloaded.hpp"
+#include "ui/flow.hpp"
 
 namespace kestrava::hosts {
 namespace {
@@ -25,7 +26,7 @@ constexpr float kListMargin = 16.0f;
 constexpr float kListWidth = kInboxWidth - 2 * kListMargin;
 constexpr float kCardPadding = 12.0f;
 
-void space(float height) { ImGui::Dummy({0, height}); }
+using ui::space;
 
 void header(const style::Theme& theme, Color32 tab) {
     const ImVec2 at = ImGui::GetCursorScreenPos();

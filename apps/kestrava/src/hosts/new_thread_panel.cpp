@@ -13,6 +13,7 @@
 #include "ui/response.hpp"
 #include "ui/text.hpp"
 #include "ui/text_edit.hpp"
+#include "ui/flow.hpp"
 
 namespace kestrava::hosts {
 namespace {
@@ -24,7 +25,7 @@ constexpr float kHeaderHeight = 48.0f;
 constexpr float kFormMargin = 16.0f;
 constexpr float kNameFieldHeight = 40.0f;
 
-void space(float height) { ImGui::Dummy({0, height}); }
+using ui::space;
 
 
 // The header row; true when its close button was clicked.

@@ -6,13 +6,14 @@
 #include <imgui/imgui_stdlib.h>
 
 #include "login/draw_text.hpp"
+#include "ui/flow.hpp"
 
 namespace kestrava::login {
 namespace {
 
 constexpr const char* kBusyLabel = "Conectando…";
 
-void space(float height) { ImGui::Dummy({0, height}); }
+using ui::space;
 
 // A run of text as an item at the cursor.
 void text_item(std::string_view text, float size, ImU32 colour, Face face = Face::regular) {

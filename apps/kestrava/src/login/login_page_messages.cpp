@@ -10,7 +10,7 @@
 namespace kestrava::login_view {
 namespace {
 
-spdlog::logger& log() {
+spdlog::logger& view_log() {
     static const auto logger = util::log::logger("kestrava::login_view");
     return *logger;
 }
@@ -59,12 +59,12 @@ void MessageHandler::on_ipc(std::string_view text, std::string_view page_url) co
     if (webview::https_host(page_url) != web_host_) return;
     if (text.size() > kMaxMessageBytes) return;
     if (text.starts_with(diagnostic_prefix_)) {
-        log().info("login page: {}", text.substr(diagnostic_prefix_.size()));
+        view_log().info("login page: {}", text.substr(diagnostic_prefix_.size()));
     } else if (text.starts_with(environment_prefix_)) {
         if (effects_.environment) effects_.environment(text.substr(environment_prefix_.size()));
     } else if (text.starts_with(note_prefix_)) {
         const auto note = text.substr(note_prefix_.size());
-        log().warn("login page: {}", note);
+        view_log().warn("login page: {}", note);
         queues_->notes.push(std::string(note));
         if (effects_.repaint) effects_.repaint();
     } else if (text.starts_with(token_prefix_)) {
@@ -82,20 +82,20 @@ bool on_navigation(std::string_view url, std::string_view web_host, Queues& queu
         return true;
     }
     if (webview::is_web_url(url)) {
-        log().info("login page: opening {} in the browser", webview::log_url(url));
+        view_log().info("login page: opening {} in the browser", webview::log_url(url));
         send_link(url, queues, effects);
     } else {
-        log().warn("login page: blocked navigation to {}", webview::log_url(url));
+        view_log().warn("login page: blocked navigation to {}", webview::log_url(url));
     }
     return false;
 }
 
 void on_new_window(std::string_view url, Queues& queues, const Effects& effects) {
     if (webview::is_web_url(url)) {
-        log().info("login page: opening {} in the browser", webview::log_url(url));
+        view_log().info("login page: opening {} in the browser", webview::log_url(url));
         send_link(url, queues, effects);
     } else {
-        log().warn("login page: blocked popup {}", webview::log_url(url));
+        view_log().warn("login page: blocked popup {}", webview::log_url(url));
     }
 }
 

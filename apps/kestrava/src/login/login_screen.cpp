@@ -8,13 +8,14 @@
 #include "discord/model/user_name.hpp"
 #include "login/draw_text.hpp"
 #include "login/form_view.hpp"
+#include "ui/flow.hpp"
 
 namespace kestrava::login {
 namespace {
 
 constexpr const char* kTagline = "Seu servidor, suas regras.";
 
-void space(float height) { ImGui::Dummy({0, height}); }
+using ui::space;
 
 // A diagonal cross of two strokes reaching `reach` from the centre.
 void cross(ImDrawList& list, ImVec2 centre, float reach, ImU32 colour) {

@@ -10,7 +10,7 @@
 namespace kestrava::shell {
 namespace {
 
-spdlog::logger& shell_log() {
+spdlog::logger& guard_log() {
     static const auto logger = util::log::logger("kestrava::app");
     return *logger;
 }
@@ -56,7 +56,7 @@ LinkGuard::LinkGuard(BrowserLauncher launcher) : launcher_(std::move(launcher)) 
 bool LinkGuard::request_open(const std::string& url, const LinkPolicy& policy) {
     auto host = link_host(url);
     if (!host) {
-        shell_log().warn("refused to open a link that isn't a web address ({})", scheme_of(url));
+        guard_log().warn("refused to open a link that isn't a web address ({})", scheme_of(url));
         return false;
     }
     if (allowed_at_once(*host, policy)) {

@@ -82,10 +82,10 @@ namespace kestrava::ui {
 
 namespace {
 
-constexpr float kRowHeight = 44.0f;
-constexpr float kPicture = 30.0f;
+constexpr float kForwardRowHeight = 44.0f;
+constexpr float kForwardPicture = 30.0f;
 constexpr float kListHeight = 300.0f;
-constexpr const char* kChannelGlyph = "\U000F1001";
+constexpr const char* kForwardChannelGlyph = "\U000F1001";
 
 // A rounded frame with a 10-point inner margin around galleys stacked top to bottom.
 void preview_frame(const std::vector<GalleyPtr>& galleys, Color32 fill, float width) {
@@ -120,15 +120,15 @@ void forward_destination_rows(const std::vector<switcher::SwitcherEntry>& entrie
     ImDrawList& list = *ImGui::GetWindowDrawList();
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const auto& entry = entries[i];
-        const Response row = switcher::list_row(i, kRowHeight);
+        const Response row = switcher::list_row(i, kForwardRowHeight);
         const bool chosen = selected == entry.id;
         if (row.hovered || chosen) list.AddRectFilled(row.min, row.max, imgui(colors.highlight), 4.0f);
         const ImVec2 centre{row.min.x + 22.0f, row.center().y};
         if (entry.icon)
-            avatar(list, {centre.x - kPicture / 2, centre.y - kPicture / 2},
-                   {centre.x + kPicture / 2, centre.y + kPicture / 2}, entry.icon, entry.title);
+            avatar(list, {centre.x - kForwardPicture / 2, centre.y - kForwardPicture / 2},
+                   {centre.x + kForwardPicture / 2, centre.y + kForwardPicture / 2}, entry.icon, entry.title);
         else
-            paint_text(list, centre, Align2::center_center(), kChannelGlyph, family_font("icons", 20.0f),
+            paint_text(list, centre, Align2::center_center(), kForwardChannelGlyph, family_font("icons", 20.0f),
                        colors.muted);
         const ImVec4 title = paint_text(list, {row.min.x + 46.0f, centre.y}, Align2::left_center(), entry.title,
                                         default_font(15.0f), colors.title);

@@ -1,9 +1,13 @@
 #pragma once
-// A row of items that wraps onto new rows when the next item does not fit.
+// Layout flow: vertical space, and a row of items that wraps onto new rows when
+// the next item does not fit.
 
 #include <imgui/imgui.h>
 
 namespace kestrava::ui {
+
+// Moves the layout cursor down by `height`.
+inline void space(float height) { ImGui::Dummy({0, height}); }
 
 class FlowRow {
 public:

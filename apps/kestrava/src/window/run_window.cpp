@@ -35,7 +35,7 @@ namespace kestrava::window {
 
 namespace {
 
-spdlog::logger& log() {
+spdlog::logger& program_log() {
     static const auto logger = util::log::logger("kestrava");
     return *logger;
 }
@@ -142,7 +142,7 @@ std::expected<void, std::string> run_window(const StartedProgram& started, const
                                               window_state::load(window_state::path(started.demo)), hooks.hidden));
     if (!window) return std::unexpected(window.error());
     if (const auto& description = (*window)->gl_description(); !description.empty())
-        log().info("graphics: {}", description);
+        program_log().info("graphics: {}", description);
     app->set_frame_check_key((*window)->gl_description());
     apply_theme(theme_from_prefs(app->prefs()));
     install_translations();
@@ -164,7 +164,7 @@ std::expected<void, std::string> run_window(const StartedProgram& started, const
     app->on_exit();
     app.reset();  // closes the command queue: the backend loop ends
     if (finished.wait_for(kBackendEndBound) != std::future_status::ready)
-        log().warn("the network thread didn't end within {} s", kBackendEndBound.count());
+        program_log().warn("the network thread didn't end within {} s", kBackendEndBound.count());
     window->reset();
     return {};
 }

@@ -23,7 +23,7 @@ using kestrava::App;
 using kestrava::Id;
 using kestrava::window::Window;
 
-constexpr Id kGeneral{12};
+using window_test::kGeneral;
 
 
 using window_test::button;
@@ -37,13 +37,7 @@ void type_text(const char* text) {
 }
 
 // The pointer over the messages: the one under it shows its toolbar.
-void nudge() {
-    SDL_Event motion{};
-    motion.type = SDL_MOUSEMOTION;
-    motion.motion.x = 900;
-    motion.motion.y = 360;
-    SDL_PushEvent(&motion);
-}
+void nudge_over_messages() { window_test::nudge(900, 360); }
 
 // A reply to the channel's newest message, as the service would send it,
 // after a message of mine with mentions and a code block.
@@ -83,7 +77,7 @@ TEST(ChatWindow, DemoChannelWithReplyAndDraftIsDrawnAndSaved) {
     kestrava::window::RunHooks hooks;
     int composer_y = 0;
     hooks.after_frame = [&](Window& window, App& app) {
-        if (composer_y == 0) nudge();
+        if (composer_y == 0) nudge_over_messages();
         else SDL_WarpMouseInWindow(window.sdl(), 700, frames_since_ready > 24 ? 300 : composer_y);
         if (frames_since_ready < 0) {
             if (!app.store().me || app.connection() != kestrava::ConnectionState::connected) return true;

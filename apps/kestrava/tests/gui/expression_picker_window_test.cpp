@@ -24,7 +24,7 @@ using kestrava::Id;
 using kestrava::ui::expression::PickerTab;
 using kestrava::window::Window;
 
-constexpr Id kGeneral{12};
+using window_test::kGeneral;
 
 
 using window_test::button;
@@ -33,7 +33,7 @@ using window_test::key;
 // A scripted run in #general: `step` is called once per frame with the
 // frame's number since the channel's history arrived; false ends the run.
 template <class Step>
-void run_in_general(const char* folder, Step step) {
+void run_picker_in_general(const char* folder, Step step) {
     window_test::run_in_channel(folder, kGeneral, step, false);
 }
 
@@ -51,7 +51,7 @@ TEST(ExpressionPickerWindow, OpensOverTheComposerAndAClickedEmojiGoesIntoTheDraf
     bool open_after_first_passes = false, closed_by_escape = false, closed_after_pick = false;
     std::string draft;
     Anchor anchor;
-    run_in_general("kestrava-picker", [&](Window& window, App& app, int frame) {
+    run_picker_in_general("kestrava-picker", [&](Window& window, App& app, int frame) {
         auto& picker = app.expression_host().picker;
         if (frame == 2) {
             anchor = composer_corner(window);
@@ -96,7 +96,7 @@ TEST(ExpressionPickerWindow, OpensOverTheComposerAndAClickedEmojiGoesIntoTheDraf
 
 TEST(ExpressionPickerWindow, TheReactionPickerClosesThePickerAndReactsToItsMessage) {
     bool picker_closed = false, reacted = false, use_recorded = false;
-    run_in_general("kestrava-react", [&](Window& window, App& app, int frame) {
+    run_picker_in_general("kestrava-react", [&](Window& window, App& app, int frame) {
         const auto& messages = app.store().messages[kGeneral].messages;
         const Id target = messages.back().id;
         if (frame == 2) {
@@ -134,7 +134,7 @@ TEST(ExpressionPickerWindow, TheSoundboardOpensAboveItsButtonAndSendsIntoTheCall
     bool refused_while_deafened = false, closed_after_call = false;
     bool deafened = false, in_call = true;
     Id server{0};
-    run_in_general("kestrava-soundboard", [&](Window& window, App& app, int frame) -> bool {
+    run_picker_in_general("kestrava-soundboard", [&](Window& window, App& app, int frame) -> bool {
         auto& host = app.expression_host();
         if (frame == 2) {
             if (app.store().guild_ids.empty()) return false;

@@ -42,13 +42,7 @@ using window_test::data_home;
 using window_test::write_png;
 
 // Keeps frames coming: a pointer move (over the main area unless told).
-void nudge(int x = 900, int y = 500) {
-    SDL_Event motion{};
-    motion.type = SDL_MOUSEMOTION;
-    motion.motion.x = x;
-    motion.motion.y = y;
-    SDL_PushEvent(&motion);
-}
+void nudge_main(int x = 900, int y = 500) { window_test::nudge(x, y); }
 
 // True when a 12-point square at (x, y) differs between the two pictures.
 bool block_changed(const ondrel::image::ColorImage& before, const ondrel::image::ColorImage& after, int x, int y) {
@@ -156,7 +150,7 @@ TEST(NavigationWindow, DemoServerAndHomeListAreDrawnAndSaved) {
                                   (frames_since_ready >= 21 && frames_since_ready <= 23) ||
                                   (frames_since_ready >= 33 && frames_since_ready <= 40) ||
                                   (frames_since_ready >= 60 && frames_since_ready <= 63);
-        if (!pointer_busy) nudge(frames_since_ready > 10 ? 700 : 900, 600);
+        if (!pointer_busy) nudge_main(frames_since_ready > 10 ? 700 : 900, 600);
         if (frames_since_ready == 1) {
             for (const auto& [channel, users] : app.store().voice_channel_users)
                 if (!users.empty())
@@ -179,7 +173,7 @@ TEST(NavigationWindow, DemoServerAndHomeListAreDrawnAndSaved) {
             const int favourites = kestrava::nav::favourites_tile(app.store()) ? 48 : 0;  // the star tile above the line
             tile_y = 32 + 48 * 2 + favourites + 9 + 48 * rail_slot(app, *voice_guild) + 20;
             SDL_WarpMouseInWindow(window.sdl(), 36, tile_y);
-            nudge(36, tile_y);
+            nudge_main(36, tile_y);
         }
         if (frames_since_ready == 9) button(SDL_BUTTON_RIGHT, true, 36, tile_y);
         if (frames_since_ready == 10) {
@@ -253,7 +247,7 @@ TEST(NavigationWindow, DemoServerAndHomeListAreDrawnAndSaved) {
         }
         if (frames_since_ready == 60) {
             SDL_WarpMouseInWindow(window.sdl(), date_x, date_y);
-            nudge(date_x, date_y);
+            nudge_main(date_x, date_y);
         }
         if (frames_since_ready == 62) button(SDL_BUTTON_LEFT, true, date_x, date_y);
         if (frames_since_ready == 63) {
@@ -320,7 +314,7 @@ TEST(NavigationWindow, ServerDialogsAreDrawnAndSaved) {
     };
     kestrava::window::RunHooks hooks;
     hooks.after_frame = [&](Window& window, App& app) {
-        nudge(pointer_x, pointer_y);
+        nudge_main(pointer_x, pointer_y);
         ++frames_in_step;
         auto& panels = app.nav_panels();
         if (step < 0) {

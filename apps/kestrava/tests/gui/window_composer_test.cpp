@@ -27,7 +27,7 @@ using kestrava::App;
 using kestrava::Id;
 using kestrava::window::Window;
 
-constexpr Id kGeneral{12};
+using window_test::kGeneral;
 
 using window_test::area_rect;
 

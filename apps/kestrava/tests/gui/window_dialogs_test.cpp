@@ -19,7 +19,7 @@ using kestrava::Id;
 using kestrava::window::Window;
 using window_test::area_rect;
 
-constexpr Id kGeneral{12};
+using window_test::kGeneral;
 
 TEST(WindowDialogs, TheNotificationSettingsDialogClosesWithDoneAndWithItsCloseButton) {
     bool closed_by_done = false, closed_by_cross = false, opened = false;

@@ -29,7 +29,7 @@ using kestrava::Id;
 using kestrava::ui::expression::PickerTab;
 using kestrava::window::Window;
 
-constexpr Id kGeneral{12};
+using window_test::kGeneral;
 
 using window_test::area_rect;
 

@@ -27,7 +27,7 @@ using kestrava::App;
 using kestrava::Id;
 using kestrava::window::Window;
 
-constexpr Id kGeneral{12};
+using window_test::kGeneral;
 
 // The areas drawn last frame whose names start with `prefix` (a menu and its
 // submenus, not their child regions): where they lie, and where they show

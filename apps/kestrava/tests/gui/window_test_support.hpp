@@ -27,6 +27,9 @@
 
 namespace window_test {
 
+// The demo's #general.
+inline constexpr discord::model::Id kGeneral{12};
+
 // The data directory is resolved once per process: every test shares this one.
 inline const std::filesystem::path& data_home() {
     static const std::filesystem::path home = [] {

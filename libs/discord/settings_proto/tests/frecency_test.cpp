@@ -24,7 +24,7 @@ std::string usage_entry(const std::string& key, uint64_t total, std::initializer
     return ld(1, ld(1, key) + ld(2, vi(1, total) + ld(2, packed(recent))));
 }
 
-Frecency decode(const std::string& wire) { return decode_frecency(util::base64_encode(wire), kNow).value(); }
+Frecency decode_wire_frecency(const std::string& wire) { return decode_frecency(util::base64_encode(wire), kNow).value(); }
 
 TEST(AgeWeight, FollowsTheAgeBands) {
     struct Case {
@@ -54,7 +54,7 @@ TEST(Frecency, RanksEmojiAndReactions) {
     const auto emoji = usage_entry("b", 2, {kNow}) + usage_entry("a", 2, {kNow}) + usage_entry("zero", 0, {kNow}) +
                        usage_entry("old", 50, {kNow - 100 * kDay}) + usage_entry("none", 9, {});
     const auto reactions = usage_entry("r0", 0, {kNow}) + usage_entry("r1", 4, {kNow - 20 * kDay});
-    const auto frecency = decode(ld(6, emoji) + ld(13, reactions));
+    const auto frecency = decode_wire_frecency(ld(6, emoji) + ld(13, reactions));
     // b and a tie (score 200) and come in key order; old scores 50; zero and none are left out.
     EXPECT_EQ(frecency.frequent_emoji(kNow), (std::vector<std::string>{"a", "b", "old"}));
     // r0: 0.8 × 100/1000 → 80; r1: 0.2 + 0.8 × 50/1000 → 240.
@@ -62,7 +62,7 @@ TEST(Frecency, RanksEmojiAndReactions) {
 
     std::string many;
     for (int i = 0; i < 50; ++i) many += usage_entry("e" + std::to_string(100 + i), 1, {kNow});
-    EXPECT_EQ(decode(ld(6, many)).frequent_emoji(kNow).size(), kMaxRanked);
+    EXPECT_EQ(decode_wire_frecency(ld(6, many)).frequent_emoji(kNow).size(), kMaxRanked);
 }
 
 TEST(Frecency, ReadsUsageRecordsWithTheirLimits) {
@@ -71,7 +71,7 @@ TEST(Frecency, ReadsUsageRecordsWithTheirLimits) {
     const auto wire = ld(6, ld(1, ld(1, "many") + ld(2, vi(1, 70) + ld(2, seventy))) +
                             ld(1, ld(1, "zeros") + ld(2, vi(1, 1) + vi(2, 0) + vi(2, 5) + vi(2, 3))) +
                             ld(1, ld(1, "bad") + ld(2, ld(1, "x"))) + usage_entry("after", 1, {kNow}));
-    const auto frecency = decode(wire);
+    const auto frecency = decode_wire_frecency(wire);
     EXPECT_EQ(frecency.emoji_uses.at("many").recent.size(), kMaxPackedTimestamps);
     EXPECT_EQ(frecency.emoji_uses.at("zeros").recent, (std::vector<uint64_t>{3, 5}));
     // A malformed record stops the map there; what came before stays.
@@ -83,7 +83,7 @@ TEST(Frecency, OrdersStickersByScoreThenIdDescending) {
     const auto stickers = sticker(5, vi(1, 3)) + sticker(9, vi(1, 3)) + ld(1, f64(1, 7) + ld(2, vi(3, 8))) +
                           sticker(0, vi(1, 99)) + sticker(4, vi(1, 1) + vi(2, 0)) + sticker(6, vi(1, 1) + vi(2, kNow));
     // 6: one recent use (100); 7: stored score 8; 9 and 5 tie at 3 (id descending); 4: a zero timestamp weighs 1.
-    EXPECT_EQ(decode(ld(4, stickers)).frequent_stickers, (std::vector<uint64_t>{6, 7, 9, 5, 4}));
+    EXPECT_EQ(decode_wire_frecency(ld(4, stickers)).frequent_stickers, (std::vector<uint64_t>{6, 7, 9, 5, 4}));
 }
 
 TEST(Frecency, FailsAsAWholeOnlyWhereTheFormatSays) {
@@ -104,7 +104,7 @@ TEST(Frecency, FailsAsAWholeOnlyWhereTheFormatSays) {
 TEST(FavoriteGifs, AddMovesToTheFrontAndRemoveKeepsBytes) {
     const auto map = vi(3, 1) + ld(1, ld(1, "a") + ld(2, ld(2, "src-a") + vi(5, 4))) +
                      ld(1, ld(1, "b") + ld(2, vi(1, 9) + vi(5, 7)));
-    auto frecency = decode(ld(2, map) + ld(5, ld(1, "fav")));
+    auto frecency = decode_wire_frecency(ld(2, map) + ld(5, ld(1, "fav")));
     ASSERT_EQ(frecency.favorite_gifs.size(), 2u);
     EXPECT_EQ(frecency.favorite_gifs[0].url, "b");  // order 7 first
     EXPECT_EQ(frecency.favorite_emoji, std::vector<std::string>{"fav"});
@@ -139,7 +139,7 @@ TEST(EmojiPatch, WritesWholeMapsWithTheirScores) {
     const auto record = vi(1, 3) + ld(2, packed({kNow, kNow - 5 * kDay})) + vi(3, 255) + vi(4, 255);
     EXPECT_EQ(util::base64_decode(encode_emoji_frecency_patch(nullptr, &uses, kNow)), ld(13, ld(1, ld(1, "x") + ld(2, record))));
     // What is written reads back.
-    const auto back = decode(*util::base64_decode(encode_emoji_frecency_patch(&uses, nullptr, kNow)));
+    const auto back = decode_wire_frecency(*util::base64_decode(encode_emoji_frecency_patch(&uses, nullptr, kNow)));
     EXPECT_EQ(back.emoji_uses.at("x").total, 3u);
 }
 

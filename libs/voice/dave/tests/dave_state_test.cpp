@@ -9,10 +9,10 @@ namespace {
 
 using testing::FakeDaveServer;
 
-constexpr std::uint64_t kChannel = 0x0102030405060708;
+constexpr std::uint64_t kStateChannel = 0x0102030405060708;
 constexpr std::uint64_t kOwn = 42;
 
-Dave make_dave(std::uint64_t channel = kChannel) { return *Dave::with_identity(kOwn, channel, Identity::generate()); }
+Dave make_dave(std::uint64_t channel = kStateChannel) { return *Dave::with_identity(kOwn, channel, Identity::generate()); }
 
 std::vector<std::uint64_t> ids(std::uint64_t first, std::size_t count) {
     std::vector<std::uint64_t> out(count);
@@ -62,7 +62,7 @@ protected:
         server.add(2, 5);
     }
     Clock::time_point now{};
-    FakeDaveServer server{kChannel};
+    FakeDaveServer server{kStateChannel};
     FakeDaveServer::Engine& a = server.join(1, &now);
 };
 
@@ -117,7 +117,7 @@ protected:
                                       mls::Proposal{mls::ProposalType::remove, {}, {}, leaf, {}}, server.key());
     }
     Dave dave = make_dave();
-    FakeDaveServer server{kChannel};
+    FakeDaveServer server{kStateChannel};
 };
 
 TEST(DaveProposalsWithoutGroup, AreIgnored) {
@@ -171,7 +171,7 @@ TEST(DaveTransitions, GroupChangedFraming) {
 
 TEST(DaveTransitions, InitialCommitMustBeTheOneProposedHere) {
     Clock::time_point now{};
-    FakeDaveServer server(kChannel);
+    FakeDaveServer server(kStateChannel);
     auto& a = server.join(1, &now);
     server.join(2, &now);
     const Bytes add = server.proposal_for(a, server.add_of(2));
@@ -189,7 +189,7 @@ TEST(DaveTransitions, InitialCommitMustBeTheOneProposedHere) {
 
 TEST(DaveTransitions, TransitionZeroExecutesAtOnce) {
     Clock::time_point now{};
-    FakeDaveServer server(kChannel);
+    FakeDaveServer server(kStateChannel);
     auto& a = server.join(1, &now);
     auto& b = server.join(2, &now);
     server.add(2, 0);
@@ -216,7 +216,7 @@ TEST(DaveGroupCheck, LittleEndianGroupIdIsRefused) {
     ASSERT_TRUE(package);
     ASSERT_TRUE(dave.connect(std::vector<std::uint64_t>{77}));
     const auto signer = P256Key::generate();
-    Bytes little_endian = user_id_identity(kChannel);
+    Bytes little_endian = user_id_identity(kStateChannel);
     std::reverse(little_endian.begin(), little_endian.end());
     const auto kp = mls::decoded<mls::KeyPackage>(ByteView(*package).subspan(1));
     mls::Extensions senders;
@@ -247,7 +247,7 @@ namespace {
 
 TEST(DaveRevoke, WithdrawsQueuedProposalsByReferenceOnly) {
     Clock::time_point now{};
-    FakeDaveServer server(kChannel);
+    FakeDaveServer server(kStateChannel);
     auto& a = server.join(1, &now);
     server.join(2, &now);
     const Bytes add = server.proposal_for(a, server.add_of(2));
@@ -284,7 +284,7 @@ TEST(DaveVideo, OpenedFramesFollowMembershipDecryptionAndTheReceivers) {
         bool accept(std::uint64_t, bool) override { return admit; }
     };
     Clock::time_point now{};
-    FakeDaveServer server(kChannel);
+    FakeDaveServer server(kStateChannel);
     auto& a = server.join(1, &now);
     auto& b = server.join(2, &now);
     server.add(2, 6);

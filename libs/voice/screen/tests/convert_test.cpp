@@ -27,7 +27,7 @@ RawFrame solid(uint32_t width, uint32_t height, Bgr colour) {
     return frame;
 }
 
-std::vector<uint8_t> convert(const RawFrame& frame, uint32_t out_w, uint32_t out_h, bool planar = true,
+std::vector<uint8_t> convert_frame(const RawFrame& frame, uint32_t out_w, uint32_t out_h, bool planar = true,
                              size_t threads = 8) {
     std::vector<uint8_t> out(size_t(out_w) * out_h * 3 / 2, 0xEE);
     auto done = vc::bgra_to_yuv420_on(threads, voice::screen::view(frame), out_w, out_h, planar, out);
@@ -50,7 +50,7 @@ TEST(ScreenConvert, SolidColoursOnTheDirectPath) {
         std::array<int, 3> yuv;
     } cases[] = {{{255, 255, 255}, {235, 128, 128}}, {{0, 0, 0}, {16, 128, 128}}, {{0, 0, 255}, {82, 90, 240}}};
     for (const auto& c : cases) {
-        const auto out = convert(solid(64, 32, c.colour), 64, 32);
+        const auto out = convert_frame(solid(64, 32, c.colour), 64, 32);
         for (uint32_t y : {0u, 31u})
             for (uint32_t x : {0u, 63u}) EXPECT_EQ(yuv_at(out, 64, 32, x, y), c.yuv);
     }
@@ -60,7 +60,7 @@ TEST(ScreenConvert, ChromaComesFromTheAveragedBlock) {
     RawFrame frame = solid(2, 2, {0, 0, 0});
     frame.pixels[2] = 255;  // top-left red
     for (bool planar : {true, false}) {
-        const auto out = convert(frame, 2, 2, planar);
+        const auto out = convert_frame(frame, 2, 2, planar);
         EXPECT_EQ(std::vector<int>(out.begin(), out.end()), (std::vector<int>{82, 16, 16, 16, 119, 156}));
     }
 }
@@ -70,8 +70,8 @@ TEST(ScreenConvert, Nv12InterleavesTheSameChromaAsI420) {
     std::mt19937 random(7);
     for (auto& byte : frame.pixels) byte = static_cast<uint8_t>(random());
     for (auto [w, h] : {std::pair{128u, 130u}, std::pair{96u, 200u}}) {
-        const auto i420 = convert(frame, w, h, true);
-        const auto nv12 = convert(frame, w, h, false);
+        const auto i420 = convert_frame(frame, w, h, true);
+        const auto nv12 = convert_frame(frame, w, h, false);
         const size_t luma = size_t(w) * h;
         ASSERT_TRUE(std::equal(i420.begin(), i420.begin() + luma, nv12.begin()));
         for (size_t j = 0; j < luma / 4; ++j) {
@@ -86,14 +86,14 @@ TEST(ScreenConvert, BandCountDoesNotChangeTheResult) {
     std::mt19937 random(3);
     for (auto& byte : frame.pixels) byte = static_cast<uint8_t>(random());
     for (auto [w, h] : {std::pair{300u, 1000u}, std::pair{640u, 720u}}) {
-        const auto one = convert(frame, w, h, true, 1);
-        for (size_t threads : {2u, 3u, 8u}) EXPECT_EQ(convert(frame, w, h, true, threads), one) << threads;
+        const auto one = convert_frame(frame, w, h, true, 1);
+        for (size_t threads : {2u, 3u, 8u}) EXPECT_EQ(convert_frame(frame, w, h, true, threads), one) << threads;
     }
 }
 
 TEST(ScreenConvert, ScalesToFitWithBlackMargins) {
     // 1000 × 1000 white into 1280 × 720: 720 × 720 centred, 280 columns of black either side.
-    const auto out = convert(solid(1000, 1000, {255, 255, 255}), 1280, 720);
+    const auto out = convert_frame(solid(1000, 1000, {255, 255, 255}), 1280, 720);
     const std::array<int, 3> black{16, 128, 128}, white{235, 128, 128};
     for (uint32_t y : {0u, 359u, 719u}) {
         EXPECT_EQ(yuv_at(out, 1280, 720, 279, y), black);

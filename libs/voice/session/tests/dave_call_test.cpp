@@ -20,7 +20,7 @@ using voice::testing::Engine;
 
 constexpr uint64_t kChannel = 88;
 
-voice::JoinParams join_as(uint64_t user) {
+voice::JoinParams dave_join_as(uint64_t user) {
     return {"session-" + std::to_string(user), "token-" + std::to_string(user), "", user, 77, kChannel};
 }
 
@@ -47,7 +47,7 @@ protected:
         voice::EngineOptions o;
         o.clock = std::make_shared<voice::ShiftedClock>();
         o.retry.waits = {0ms, 0ms, 0ms, 0ms};
-        engine.start(join_as(user), voice::transport::endpoint(server.ws_url()), o);
+        engine.start(dave_join_as(user), voice::transport::endpoint(server.ws_url()), o);
     }
 
     std::vector<uint8_t> welcome_client(size_t connection) { return rounds.welcome_client(connection); }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace voice::video {
-namespace {
+namespace pacer_test {
 
 using namespace std::chrono_literals;
 
@@ -111,5 +111,5 @@ TEST(History, RequestsAndRtxRepairs) {
     EXPECT_TRUE(history.request(std::vector<uint16_t>{999}, t0 + 200ms));
 }
 
-}  // namespace
+}  // namespace pacer_test
 }  // namespace voice::video

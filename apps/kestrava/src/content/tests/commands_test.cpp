@@ -11,8 +11,8 @@ namespace {
 
 using testing::FakeActionHost;
 
-const Id kChannel{10};
-const Id kGuild{20};
+const Id kCommandChannel{10};
+const Id kCommandGuild{20};
 
 CommandSelection app_command(std::string_view options_json, std::vector<std::string> path = {}) {
     auto command = boost::json::parse(R"({"id": "900", "application_id": "800", "version": "1", "name": "cmd",
@@ -29,9 +29,9 @@ protected:
     void SetUp() override {
         store.session_id = "sess";
         discord::model::Channel channel;
-        channel.id = kChannel;
-        channel.guild_id = kGuild;
-        store.channels.insert_or_assign(kChannel, channel);
+        channel.id = kCommandChannel;
+        channel.guild_id = kCommandGuild;
+        store.channels.insert_or_assign(kCommandChannel, channel);
         discord::model::User alice;
         alice.id = Id{555};
         alice.username = "al1ce";
@@ -40,7 +40,7 @@ protected:
     }
 
     std::expected<CommandRun, std::string> run(const CommandSelection& s, std::vector<CommandValue> values) {
-        return prepare_command(s, values, kChannel, store, "42");
+        return prepare_command(s, values, kCommandChannel, store, "42");
     }
 
     // The single option value sent for `text` of an option of `type`.
@@ -146,13 +146,13 @@ TEST_F(Commands, BuiltIns) {
 TEST_F(Commands, RunningSendsTheMessageOrTheRequest) {
     FakeActionHost host;
     host.store_ = store;
-    EXPECT_EQ(run_command(host, builtin("shrug"), {}, kChannel), std::nullopt);
+    EXPECT_EQ(run_command(host, builtin("shrug"), {}, kCommandChannel), std::nullopt);
     ASSERT_EQ(host.sent_messages.size(), 1u);
-    EXPECT_EQ(run_command(host, app_command("[]"), {}, kChannel), std::nullopt);
+    EXPECT_EQ(run_command(host, app_command("[]"), {}, kCommandChannel), std::nullopt);
     ASSERT_EQ(host.requests.size(), 1u);
     EXPECT_EQ(host.requests[0].key, "cmd:run");
     EXPECT_EQ(host.requests[0].path, "/interactions");
-    EXPECT_EQ(run_command(host, builtin("me"), {}, kChannel), "Fill in message first.");
+    EXPECT_EQ(run_command(host, builtin("me"), {}, kCommandChannel), "Fill in message first.");
     EXPECT_EQ(host.sent_messages.size(), 1u);
 }
 

@@ -17,9 +17,9 @@ struct ViewLog {
     std::optional<ViewSetup> setup;
 };
 
-class RecordingView final : public PlayerView {
+class RecordingPlayerView final : public PlayerView {
 public:
-    explicit RecordingView(std::shared_ptr<ViewLog> log) : log_(std::move(log)) {}
+    explicit RecordingPlayerView(std::shared_ptr<ViewLog> log) : log_(std::move(log)) {}
     void place(const webview::Placement& placement) override {
         log_->calls.push_back("place");
         log_->placements.push_back(placement);
@@ -41,7 +41,7 @@ protected:
         return [this](ViewSetup setup) -> std::expected<std::unique_ptr<PlayerView>, std::string> {
             log->setup = setup;
             if (failure) return std::unexpected(*failure);
-            return std::make_unique<RecordingView>(log);
+            return std::make_unique<RecordingPlayerView>(log);
         };
     }
     std::unique_ptr<EmbedPlayer> opened(PlayerId id = {{1, 2, 3}}) {

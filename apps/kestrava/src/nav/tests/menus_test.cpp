@@ -89,7 +89,7 @@ TEST(ContextMenu, ClosesOnAChoiceAPressOutsideFromTheSecondPassOrEscape) {
 }
 
 // The top level as labels, "-" for separators.
-std::vector<std::string> labels(const std::vector<MenuEntry>& entries) {
+std::vector<std::string> entry_labels(const std::vector<MenuEntry>& entries) {
     std::vector<std::string> out;
     for (const auto& entry : entries) out.push_back(entry.label() ? *entry.label() : "-");
     return out;
@@ -100,7 +100,7 @@ TEST(GuildMenu, EntriesInOrderForOwnerAndMember) {
     test::add_guild(store, 5, "Mine");
     const auto mine = guild_menu_entries(store, Id(5), {}, at("2026-12-24T08:00:00.000Z"));
     ASSERT_TRUE(mine);
-    EXPECT_EQ(labels(*mine),
+    EXPECT_EQ(entry_labels(*mine),
               (std::vector<std::string>{"Mark as Read", "-", "Invite to Server", "-", "Mute Server",
                                         "Notification Settings", "Hide Muted Channels", "-", "Create Channel",
                                         "Create Category", "-", "Move to...", "-", "Copy Server ID"}));
@@ -126,13 +126,13 @@ TEST(GuildMenu, EntriesInOrderForOwnerAndMember) {
     const std::vector<std::string> pages{"ROLES"};
     const auto other = guild_menu_entries(store, Id(6), pages, at("2026-12-24T08:00:00.000Z"), date::locate_zone("UTC"));
     ASSERT_TRUE(other);
-    EXPECT_EQ(labels(*other),
+    EXPECT_EQ(entry_labels(*other),
               (std::vector<std::string>{"Mark as Read", "-", "Unmute Server", "Notification Settings",
                                         "Hide Muted Channels", "Show All Channels", "-", "Server Settings", "-",
                                         "Move to...", "-", "Leave Server", "-", "Copy Server ID"}));
     EXPECT_EQ(std::get<MenuEntry::Action>((*other)[2].kind).description, "Muted until 09:05");
     const auto& moves = std::get<MenuEntry::Submenu>((*other)[9].kind).children;
-    EXPECT_EQ(labels(moves), (std::vector<std::string>{"Folder", "-", "First in List", "Last in List"}));
+    EXPECT_EQ(entry_labels(moves), (std::vector<std::string>{"Folder", "-", "First in List", "Last in List"}));
     EXPECT_EQ(std::get<MenuEntry::Action>(std::get<MenuEntry::Submenu>(moves[0].kind).children[0].kind).payload,
               MenuAction::of(MenuAction::move, 2, 40));
     EXPECT_FALSE(guild_menu_entries(store, Id(99), {}, at("2026-12-24T08:00:00.000Z")));
@@ -230,19 +230,19 @@ TEST(ChannelMenu, EntriesOfChannelsAndCategories) {
 
     const auto text = channel_menu_entries(store, Id(11), {}, now);
     ASSERT_TRUE(text);
-    EXPECT_EQ(labels(*text), (std::vector<std::string>{"Mark As Read", "-", "Invite to Channel", "Copy Link", "-",
+    EXPECT_EQ(entry_labels(*text), (std::vector<std::string>{"Mark As Read", "-", "Invite to Channel", "Copy Link", "-",
                                                        "Mute Channel", "Notification Settings", "-", "Edit Channel",
                                                        "Create Text Channel", "Delete Channel", "-",
                                                        "Copy Channel ID"}));
     EXPECT_TRUE(std::get<MenuEntry::Action>((*text)[0].kind).enabled);  // unread
     const auto voice = channel_menu_entries(store, Id(12), {}, now);
-    EXPECT_EQ(labels(*voice), (std::vector<std::string>{"Mark As Read", "-", "Invite to Voice", "Copy Link", "-",
+    EXPECT_EQ(entry_labels(*voice), (std::vector<std::string>{"Mark As Read", "-", "Invite to Voice", "Copy Link", "-",
                                                         "Open Chat", "-", "Mute Channel", "-", "Edit Channel",
                                                         "Create Voice Channel", "Delete Channel", "-",
                                                         "Copy Channel ID"}));
     const std::vector<Id> collapsed{Id(10), Id(20)};
     const auto category = channel_menu_entries(store, Id(10), collapsed, now);
-    EXPECT_EQ(labels(*category), (std::vector<std::string>{"Mark As Read", "-", "Collapse Category", "-",
+    EXPECT_EQ(entry_labels(*category), (std::vector<std::string>{"Mark As Read", "-", "Collapse Category", "-",
                                                            "Mute Category", "Notification Settings", "-", "Move to...",
                                                            "-", "Edit Category", "Delete Category", "-",
                                                            "Copy Category ID"}));
@@ -259,7 +259,7 @@ TEST(ChannelMenu, ACommunityShowingPickedChannelsAddsAndRemovesCategories) {
     test::add_channel(store, 5, 10, 0, std::nullopt, discord::model::ChannelType::guild_category);
     test::add_channel(store, 5, 20, 0, std::nullopt, discord::model::ChannelType::guild_category);
     const auto now = at("2026-12-24T08:00:00.000Z");
-    const auto names = [&] { return labels(*channel_menu_entries(store, Id(10), {}, now)); };
+    const auto names = [&] { return entry_labels(*channel_menu_entries(store, Id(10), {}, now)); };
     const auto has = [&](std::string_view label) {
         const auto shown = names();
         return std::ranges::find(shown, label) != shown.end();

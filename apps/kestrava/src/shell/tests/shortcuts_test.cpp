@@ -64,7 +64,7 @@ TEST(Shortcuts, KeyTable) {
     };
     for (const Case& c : cases) {
         const ShortcutMatch match = match_shortcut(c.event, false, c.active_login);
-        SCOPED_TRACE(testing::Message() << "key " << int(c.event.key) << " shift " << c.event.shift << " alt "
+        SCOPED_TRACE(::testing::Message() << "key " << int(c.event.key) << " shift " << c.event.shift << " alt "
                                         << c.event.alt << " login " << c.active_login);
         EXPECT_EQ(match.consumed, c.consumed);
         EXPECT_EQ(match.action, c.action);

@@ -11,13 +11,13 @@ using namespace std::chrono;
 using testing::js;
 
 // 2025-06-01 12:00:00 UTC.
-const system_clock::time_point kNow = date::sys_days(date::year(2025) / 6 / 1) + hours(12);
+const system_clock::time_point kUnreadNow = date::sys_days(date::year(2025) / 6 / 1) + hours(12);
 
 // Guild 5 with a category 50 holding text channel 51 (thread 52 under it),
 // a voice channel 53, a forum 54 and a text channel 55 without a read state.
 Store unread_fixture() {
     Store store = testing::store_with_me(1);
-    store.clocks.utc = [] { return kNow; };
+    store.clocks.utc = [] { return kUnreadNow; };
     store.apply_guild_create(js(R"({"id": "5", "name": "G",
       "roles": [{"id": "5", "permissions": "1024"}],
       "channels": [
@@ -158,7 +158,7 @@ TEST(StoreUnread, StartOfDayIdFollowsTheTimeZone) {
                   << 22);
 
     EXPECT_EQ(store::start_of_day_id(date::sys_days(date::year(2014) / 1 / 1), "UTC"), 0u) << "before the epoch";
-    EXPECT_EQ(store::start_of_day_id(kNow, "No/Such_Zone"), 0u);
+    EXPECT_EQ(store::start_of_day_id(kUnreadNow, "No/Such_Zone"), 0u);
 }
 
 }  // namespace

@@ -1,0 +1,15 @@
+#pragma once
+// The logger that every file of this module writes to.
+
+#include <spdlog/logger.h>
+
+#include "util/log.hpp"
+
+namespace discord::gateway {
+
+inline spdlog::logger& log() {
+    static const auto logger = util::log::logger("discord::gateway");
+    return *logger;
+}
+
+}  // namespace discord::gateway
