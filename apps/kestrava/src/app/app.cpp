@@ -118,9 +118,8 @@ App::App(backend::CommandSender commands, backend::EventReceiver events, AppOpti
         if (auto saved = NavState::load(path)) nav_ = std::move(*saved);
     collapsed_.restore(nav_.collapsed);
     // One most-recent list serves the picker and the quick reactions.
-    expression_sync_.state.frequent_emoji = frequent_emoji::load(options_.data_dir);
-    expression_sync_.state.data_dir = options_.data_dir;
-    expression_host_ = std::make_unique<app::ExpressionHostState>();
+    expressions_.sync.state.frequent_emoji = frequent_emoji::load(options_.data_dir);
+    expressions_.sync.state.data_dir = options_.data_dir;
     inline_video_ = std::make_unique<app::InlineVideo>(std::make_shared<video_player::NoPlayback>());
     panel_slots_.emoji_names = [](std::string_view emoji) { return emoji::split_text(emoji); };
     app::plug_navigation_panels(*this);
@@ -167,8 +166,8 @@ void App::reset_session() {
     store_ = std::move(fresh);
     reset_requests();
     message_actions_ = {};
-    expression_sync_ = {};  // pending uses belong to the login that made them
-    synced_frecency_.reset();
+    expressions_.sync = {};  // pending uses belong to the login that made them
+    expressions_.set_synced_frecency(std::nullopt);
     chat_actions_.clear();
     conversation_dialogs_.poll.reset();
     user_settings_.reset();
@@ -232,8 +231,9 @@ void App::update(FrameHost& host) {
         badge_.update(frame_start, prefs_.unread_badge, signed_in_view_, view, *window,
                       options_.demo ? "Kestrava (demo)" : "Kestrava");
     upkeep_.history().record(place_);
-    expression_host_->registry = host.image_registry();
-    if (!expression_host_->waker) expression_host_->waker = host.waker();
+    auto& pickers = expressions_.pickers();
+    pickers.registry = host.image_registry();
+    if (!pickers.waker) pickers.waker = host.waker();
     message_actions_.inline_video = inline_video_->status();
     host.lay_out(*this, view);
     if (const auto full = std::exchange(call_.hosts.window_fullscreen, std::nullopt)) host.set_fullscreen(*full);

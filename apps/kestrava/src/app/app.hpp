@@ -34,7 +34,7 @@
 #include "chat/scroll_tracking.hpp"
 #include "content/message_actions.hpp"
 #include "hosts/call.hpp"
-#include "hosts/expression_sync.hpp"
+#include "hosts/expressions.hpp"
 #include "hosts/conversation_dialogs.hpp"
 #include "persistence/local_prefs.hpp"
 #include "login/captcha_host.hpp"
@@ -87,12 +87,7 @@ namespace embed_view {
 class PlayerHost;
 }
 
-namespace ui::expression {
-enum class PickerTab : std::uint8_t;
-}
-
 namespace app {
-struct ExpressionHostState;
 class InlineVideo;
 }
 
@@ -283,6 +278,8 @@ public:
         return requests_.take_prefixed(prefix);
     }
     bool in_flight(std::string_view key) const { return requests_.in_flight(key); }
+    // Neither answered (an error included) nor in flight.
+    bool request_idle(std::string_view key) const { return requests_.idle(key); }
     // Replaces the answer kept under the key, so that a local change shows at once.
     void replace_result(std::string key, boost::json::value value) { requests_.apply(std::move(key), std::move(value)); }
     void reset_requests() { requests_.clear(); }
@@ -364,37 +361,13 @@ public:
     // User guild settings from the service (READY: full), never sent back.
     void sync_collapsed_categories(std::span<const boost::json::value> entries, bool full);
 
-    // A reaction the user made, recorded for the synced reaction ranking
-    // (taken by the emoji usage sync).
-    void record_reaction_use(std::optional<Id> custom_id, std::optional<std::string_view> name);
-    std::vector<std::string>& pending_reaction_uses() { return pending_reaction_uses_; }
-    // Up to n emoji keys for quick reactions.
-    std::vector<std::string> frequent_reactions(std::size_t n) const;
-    void set_synced_frecency(std::optional<discord::settings_proto::Frecency> frecency);
-    // The emoji usage and favourite GIF sync's state (run by the frame's sync step).
-    hosts::ExpressionSync& expression_sync() { return expression_sync_; }
-    // The server's most used emoji, asked once (not in the demo world).
-    void request_top_emojis(Id guild);
     // Opens a server page in the main area (kind 0 members, 1 boosts, 2 the
     // server shop): the server made current, the page recorded with the
     // channel current then, the server menus closed and the page's requests
     // started (a stored answer is shown again without a new request).
     void request_guild_boost_data(Id guild, std::uint8_t kind);
-    // The composer's GIF, sticker and emoji buttons: opens the expression
-    // picker on `tab` for the channel, switches its tab, or closes it when
-    // that tab is shown there already. The anchor is the composer's top-right
-    // corner. A message's "add reaction" opens the reaction picker instead
-    // (ChatAction::OpenReactionPicker).
-    void open_expression_picker(Id channel, ui::expression::PickerTab tab, float anchor_x, float anchor_y);
-    // The call's soundboard button: the pop-up opens above the button's rectangle.
-    void open_soundboard(float left, float top, float right, float bottom);
-    // Plays a soundboard sound for this user only, at the sound's own volume
-    // times the soundboard and output volumes (downloaded first when not cached).
-    void preview_soundboard_sound(Id sound, float volume);
     // The voice preferences as the soundboard and the settings change them.
     VoicePrefs& voice_prefs() { return options_.voice.prefs; }
-    // The pickers' state; the composer records its rectangle here each frame.
-    app::ExpressionHostState& expression_host() { return *expression_host_; }
     // The chat's inline video player.
     app::InlineVideo& inline_video() { return *inline_video_; }
     const std::optional<std::filesystem::path>& data_dir() const { return options_.data_dir; }
@@ -480,6 +453,10 @@ public:
     // threads pop-up and the mentions inbox, scheduled messages, the group
     // dialogs, pin and delete confirmations and the pins pop-up.
     hosts::ConversationDialogs& conversation_dialogs() { return conversation_dialogs_; }
+    // The emoji usage sync, the expression and reaction pickers, the
+    // soundboard and the sticker pop-up, and the synced emoji ranking.
+    hosts::Expressions& expressions() { return expressions_; }
+    const hosts::Expressions& expressions() const { return expressions_; }
     // The late overlays: the add-server flow, the server profile pop-up and
     // tag prompt, the pending server, registry lookups, the app directory, the
     // quest video and the files dropped onto the window.
@@ -565,10 +542,7 @@ private:
     bool frame_soon_ = false;
     std::optional<std::chrono::milliseconds> frame_after_;
     app::CollapsedCategories collapsed_;
-    std::vector<std::string> pending_reaction_uses_;
-    std::unique_ptr<discord::settings_proto::Frecency> synced_frecency_;
-    hosts::ExpressionSync expression_sync_;
-    std::unique_ptr<app::ExpressionHostState> expression_host_;
+    hosts::Expressions expressions_;
     std::unique_ptr<app::InlineVideo> inline_video_;
     std::vector<content::ChatAction> chat_actions_;
     hosts::ConversationDialogs conversation_dialogs_;

@@ -193,7 +193,7 @@ chat::TypingEffects typing_effects(const LocalPrefs& prefs) {
 // bot form with their text fields.
 bool keyboard_wanted_elsewhere(App& app) {
     return app.shortcuts_open() || app.overlays().quest_video || app.conversation_dialogs().poll || app.conversation_dialogs().new_thread ||
-           app.expression_host().picker || app.forward() || app.message_actions().modal;
+           app.expressions().pickers().picker || app.forward() || app.message_actions().modal;
 }
 
 }  // namespace
@@ -229,7 +229,7 @@ void plug_chat_panel(App& app) {
                                     .quick_reactions =
                                         [&app] {
                                             return chat::reaction_emoji_of_keys(app.store(),
-                                                                                app.frequent_reactions(kToolbarReactions));
+                                                                                app::frequent_reactions(app, kToolbarReactions));
                                         },
                                     .typing_effects = typing_effects(app.prefs()),
                                     .window_focused = ui::animation::animate_now(),
@@ -239,11 +239,11 @@ void plug_chat_panel(App& app) {
                                                   : std::nullopt;
         chat::ChatFrameResult result = view->show(frame);
         if (waiting) app.message_actions().reactions_window = std::move(waiting);
-        auto& expressions = app.expression_host();
-        if (result.composer_rect) expressions.composer = ComposerAnchor{*channel, *result.composer_rect};
+        auto& expressions = app.expressions().pickers();
+        if (result.composer_rect) expressions.composer = hosts::ComposerAnchor{*channel, *result.composer_rect};
         expressions.expression_buttons = result.expression_buttons;
         if (result.open_picker && result.expression_buttons)
-            app.open_expression_picker(*channel, *result.open_picker, result.expression_buttons->right,
+            app::open_expression_picker(app, *channel, *result.open_picker, result.expression_buttons->right,
                                        result.composer_rect ? result.composer_rect->top : result.expression_buttons->top);
         if (result.discard_reason) app.request_discard(std::move(*result.discard_reason));
         if (result.animating) app.request_frame_after(std::chrono::milliseconds(33));

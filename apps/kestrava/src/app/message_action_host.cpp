@@ -93,10 +93,10 @@ std::optional<std::string> MessageActionHost::before_edit(Id, std::string conten
 }
 
 void MessageActionHost::record_emoji_use(const content::ActionEmoji& emoji) {
-    app_.record_reaction_use(emoji.id, emoji.name);
+    app::record_reaction_use(app_, emoji.id, emoji.name);
 }
 void MessageActionHost::push_frequent_emoji(std::string_view name) {
-    ui::emoji_frecency::push_frequent_emoji(app_.expression_sync().state, name);
+    ui::emoji_frecency::push_frequent_emoji(app_.expressions().sync.state, name);
 }
 std::optional<Id> MessageActionHost::user_popout_user() const {
     const auto& popout = app_.profiles().popout;
@@ -132,7 +132,7 @@ void MessageActionHost::seek_audio(const std::string& url, float fraction) {
 }
 void MessageActionHost::toggle_audio_mute() { app_.media().audio().toggle_file_mute(); }
 void MessageActionHost::toggle_video(const std::string& url) {
-    const auto& wake = app_.expression_host().waker;
+    const auto& wake = app_.expressions().pickers().waker;
     app_.inline_video().toggle(url, wake ? wake : std::function<void()>([] {}));
 }
 void MessageActionHost::seek_video(const std::string& url, float fraction) { app_.inline_video().seek(url, fraction); }

@@ -3,6 +3,7 @@
 #include <imgui/imgui.h>
 
 #include "app/app.hpp"
+#include "app/expression_host.hpp"
 #include "app/frame_steps.hpp"
 #include "backend/command.hpp"
 #include "discord/model/origins.hpp"
@@ -24,7 +25,7 @@ constexpr std::size_t kQuickReactions = 4;
 // Quick reactions are offered as standard emoji: a custom one's key is its id.
 std::vector<std::string> quick_reaction_texts(const App& app) {
     std::vector<std::string> texts;
-    for (const auto& key : app.frequent_reactions(kQuickReactions))
+    for (const auto& key : app::frequent_reactions(app, kQuickReactions))
         if (auto emoji = emoji::from_name(key)) texts.push_back(std::move(*emoji));
     return texts;
 }
