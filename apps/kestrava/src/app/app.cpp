@@ -335,8 +335,7 @@ void App::run_shortcuts(FrameHost& host, shell::Instant now) {
                 if (auto place = upkeep_.history().forward(place_)) place_ = *place;
                 break;
             case ShortcutAction::quick_switcher:
-                if (quick_switcher_) quick_switcher_.reset();
-                else quick_switcher_.emplace();
+                switcher_.toggle_quick_switcher();
                 break;
             default:
                 // Settings, focus, mute and deafen act on

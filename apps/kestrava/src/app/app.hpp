@@ -21,7 +21,7 @@
 
 #include <boost/json/value.hpp>
 
-#include "account_menu/host.hpp"
+#include "account_menu/account_menus.hpp"
 #include "app/collapsed_categories.hpp"
 #include "app/message_confirm.hpp"
 #include "app/panel_slots.hpp"
@@ -46,7 +46,7 @@
 #include "persistence/window_state.hpp"
 #include "overlays/overlay_state.hpp"
 #include "profile_hosts/state.hpp"
-#include "switcher/forward_dialog.hpp"
+#include "switcher/switcher_state.hpp"
 #include "shell/dock_badge.hpp"
 #include "shell/frame_upkeep.hpp"
 #include "shell/link_guard.hpp"
@@ -403,25 +403,9 @@ public:
     // with a user (opened at the service when the store has none yet).
     void select_channel(std::optional<Id> guild, Id channel);
     void open_dm(Id user);
-    // The quick switcher's query while it is open; none: closed.
-    std::optional<std::string>& quick_switcher() { return quick_switcher_; }
-    // The own account's menu while open (the account panel opens it).
-    std::optional<account_menu::MenuState>& account_menu() { return account_menu_; }
-    // The manage-accounts dialog and its account menu.
-    login::ManageAccountsDialog& manage_accounts() { return manage_accounts_; }
-    // The custom status editor's text while it is open; none: closed.
-    std::optional<std::string>& custom_status_editor() { return custom_status_editor_; }
-    // Opens the editor with the current custom status's text.
-    void begin_custom_status_edit();
     // The own status ("online", "idle", "dnd", "invisible") and custom status:
     // shown at once, saved to the account's settings.
     void set_status(std::string status, std::optional<CustomStatus> custom);
-    // The forward and share dialog while open; sharing opens it with the text to send.
-    std::optional<switcher::ForwardState>& forward() { return forward_; }
-    void open_share_dialog(std::string text) {
-        forward_.emplace();
-        forward_->share_text = std::move(text);
-    }
 
     // The signed-in window's panels, plugged in by their owners.
     app::PanelSlots& panel_slots() { return panel_slots_; }
@@ -461,6 +445,10 @@ public:
     // tag prompt, the pending server, registry lookups, the app directory, the
     // quest video and the files dropped onto the window.
     overlays::OverlayState& overlays() { return overlays_; }
+    // The quick switcher and the forward and share dialog.
+    switcher::SwitcherState& switcher() { return switcher_; }
+    // The own account's menu, the manage-accounts dialog and the custom status editor.
+    account_menu::AccountMenus& account_menus() { return account_menus_; }
     // The profile pop-out, its More menu, the remove-friend confirmation, the
     // friend nickname dialog and what they follow in later frames.
     profile_hosts::Profiles& profiles() { return profiles_; }
@@ -530,12 +518,9 @@ private:
     nav::NavPanelState nav_panels_;
     std::uint64_t frames_ = 0;
     app::PanelSlots panel_slots_;
-    std::optional<std::string> quick_switcher_;
-    std::optional<account_menu::MenuState> account_menu_;
-    login::ManageAccountsDialog manage_accounts_;
-    std::optional<std::string> custom_status_editor_;
+    account_menu::AccountMenus account_menus_;
     profile_hosts::Profiles profiles_;
-    std::optional<switcher::ForwardState> forward_;
+    switcher::SwitcherState switcher_;
     overlays::OverlayState overlays_;
     std::optional<Id> dm_to_open_;  // the user whose direct message is being opened
     app::ShellLayoutState shell_layout_;

@@ -193,7 +193,7 @@ chat::TypingEffects typing_effects(const LocalPrefs& prefs) {
 // bot form with their text fields.
 bool keyboard_wanted_elsewhere(App& app) {
     return app.shortcuts_open() || app.overlays().quest_video || app.conversation_dialogs().poll || app.conversation_dialogs().new_thread ||
-           app.expressions().pickers().picker || app.forward() || app.message_actions().modal;
+           app.expressions().pickers().picker || app.switcher().forward || app.message_actions().modal;
 }
 
 }  // namespace
@@ -235,7 +235,7 @@ void plug_chat_panel(App& app) {
                                     .window_focused = ui::animation::animate_now(),
                                     .keyboard_elsewhere = keyboard_wanted_elsewhere(app)};
         // The reactions window waits, as it was, while Manage Accounts is open.
-        auto waiting = app.manage_accounts().open ? std::exchange(app.message_actions().reactions_window, std::nullopt)
+        auto waiting = app.account_menus().manage_accounts.open ? std::exchange(app.message_actions().reactions_window, std::nullopt)
                                                   : std::nullopt;
         chat::ChatFrameResult result = view->show(frame);
         if (waiting) app.message_actions().reactions_window = std::move(waiting);
