@@ -30,9 +30,7 @@
 #include "backend/command_sender.hpp"
 #include "backend/event.hpp"
 #include "backend/event_sink.hpp"
-#include "chat/reply_target.hpp"
-#include "chat/scroll_tracking.hpp"
-#include "content/message_actions.hpp"
+#include "chat/chat_state.hpp"
 #include "hosts/call.hpp"
 #include "hosts/expressions.hpp"
 #include "hosts/conversation_dialogs.hpp"
@@ -288,13 +286,6 @@ public:
     void send(backend::Command command) { send_command(std::move(command)); }
     // The frame's clock.
     MonotonicTime now() const { return options_.now(); }
-    // What the message action handler keeps between frames (pending
-    // interaction, edit, confirmations, popups, the bot's open form).
-    content::MessageActions& message_actions() { return message_actions_; }
-    // The chat's scroll position per channel: at the bottom, jumps, saved positions.
-    chat::ScrollTracking& scroll_tracking() { return scroll_tracking_; }
-    // The message the next sent message answers; sending takes it.
-    std::optional<chat::ReplyTarget>& reply_to() { return reply_to_; }
     // Every outside address the window opens passes here.
     shell::LinkGuard& link_guard() { return link_guard_; }
     // Opens an outside address through the guard (the warning dialog holds it
@@ -302,8 +293,6 @@ public:
     void open_link(const std::string& url);
     // The links the widgets opened so far, through the guard.
     void open_widget_links();
-    // What the views did on messages in this frame, carried out by the frame.
-    std::vector<content::ChatAction>& chat_actions() { return chat_actions_; }
     // The account's settings as the service last gave them.
     const std::optional<discord::settings_proto::UserSettings>& user_settings() const { return user_settings_; }
     // The synced settings message kept whole, changed in place by server list
@@ -433,6 +422,9 @@ public:
     // (share picker, streams, camera views, voice menu) and what they need of
     // the call interface.
     hosts::Call& call() { return call_; }
+    // The open conversation: the message action handler's state, the scroll
+    // position per channel, the reply being written and this frame's actions.
+    chat::ChatState& chat() { return chat_; }
     // The dialogs and pop-ups over a conversation: polls, the new thread, the
     // threads pop-up and the mentions inbox, scheduled messages, the group
     // dialogs, pin and delete confirmations and the pins pop-up.
@@ -509,9 +501,7 @@ private:
     login::LoginState login_;
     login::CaptchaHost captcha_;
     app::RequestSlots requests_;
-    content::MessageActions message_actions_;
-    chat::ScrollTracking scroll_tracking_;
-    std::optional<chat::ReplyTarget> reply_to_;
+    chat::ChatState chat_;
     shell::LinkGuard link_guard_;
     std::optional<Placement> placement_;
     NavState nav_;
@@ -529,7 +519,6 @@ private:
     app::CollapsedCategories collapsed_;
     hosts::Expressions expressions_;
     std::unique_ptr<app::InlineVideo> inline_video_;
-    std::vector<content::ChatAction> chat_actions_;
     hosts::ConversationDialogs conversation_dialogs_;
     std::optional<discord::settings_proto::UserSettings> user_settings_;
     hosts::Call call_;

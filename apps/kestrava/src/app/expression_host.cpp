@@ -23,10 +23,10 @@ void AppPickerHost::install_poster_loader() {
     ui::expression::install_poster_loader(*state.registry, state.waker ? state.waker : [] {});
 }
 
-bool AppPickerHost::reaction_picker_open() const { return app_.message_actions().reaction_picker.has_value(); }
+bool AppPickerHost::reaction_picker_open() const { return app_.chat().message_actions.reaction_picker.has_value(); }
 
 void AppPickerHost::close_reaction_picker() {
-    app_.message_actions().reaction_picker.reset();
+    app_.chat().message_actions.reaction_picker.reset();
     set_animated_image(app_.expressions().pickers(), "react", std::nullopt);
 }
 

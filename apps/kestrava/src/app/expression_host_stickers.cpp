@@ -88,7 +88,7 @@ void server_identity(const App& app, ex::StickerPopoutInput& input) {
 }  // namespace
 
 void sticker_popup_step(App& app, const FrameSteps&) {
-    auto& open = app.message_actions().sticker_popup;
+    auto& open = app.chat().message_actions.sticker_popup;
     if (!open) return;
     const std::uint64_t now_pass = static_cast<std::uint64_t>(ImGui::GetFrameCount());
     const auto anchor = content::sticker_popup_anchor(

@@ -185,7 +185,7 @@ std::optional<ex::PickerTab> tab_header(const ex::PickerColors& colors, ex::Rect
 
 void insert_emoji(App& app, std::uint64_t channel, const ex::EmojiTile& tile) {
     const std::string text = ex::inserted_text(tile);
-    auto& messages = app.message_actions();
+    auto& messages = app.chat().message_actions;
     const bool editing = messages.edit && messages.edit->channel_id == Id(channel);
     (editing ? messages.edit->content : messages.drafts[Id(channel)]) += text;
     messages.composer_focus = true;
@@ -342,7 +342,7 @@ void run_picker(App& app) {
     auto& host_state = app.expressions().pickers();
     AppPickerHost host(app);
     auto& picker = host_state.picker;
-    const bool reacting = app.message_actions().reaction_picker.has_value();
+    const bool reacting = app.chat().message_actions.reaction_picker.has_value();
     const std::optional<std::uint64_t> shown =
         app.place().channel ? std::optional<std::uint64_t>(app.place().channel->get()) : std::nullopt;
     if (hosts::picker_must_close(shown, picker->target, reacting)) return ex::close_picker(picker, host);
@@ -381,14 +381,14 @@ void run_picker(App& app) {
 }
 
 void close_reaction_picker(App& app) {
-    app.message_actions().reaction_picker.reset();
+    app.chat().message_actions.reaction_picker.reset();
     auto& host = app.expressions().pickers();
     set_animated_image(host, "react", std::nullopt);
     if (!host.picker) host.emoji_memory = {}, host.react_memory = {};
 }
 
 void run_reaction_picker(App& app) {
-    auto& popup = *app.message_actions().reaction_picker;
+    auto& popup = *app.chat().message_actions.reaction_picker;
     const std::uint64_t channel = popup.channel_id.get();
     refresh_frecency(app);
     if (const auto server = server_of(app, channel)) app::request_top_emojis(app, Id(*server));
@@ -417,7 +417,7 @@ void run_reaction_picker(App& app) {
             const auto& custom = std::get<ex::CustomTile>(pick->tile);
             emoji = {.id = Id(custom.id), .name = custom.name, .animated = custom.animated};
         }
-        app.chat_actions().push_back(content::ChatAction{content::ChatAction::ToggleReaction{emoji, popup.channel_id, popup.message_id}});
+        app.chat().chat_actions.push_back(content::ChatAction{content::ChatAction::ToggleReaction{emoji, popup.channel_id, popup.message_id}});
         if (!pick->keep_open) close_reaction_picker(app);
         return;
     }
@@ -437,7 +437,7 @@ void expression_requests_step(App& app, const FrameSteps&) { gif_search_debounce
 void expression_picker_step(App& app, const FrameSteps&) {
     auto& state = app.expressions().pickers();
     if (state.picker) run_picker(app);
-    if (app.message_actions().reaction_picker) run_reaction_picker(app);
+    if (app.chat().message_actions.reaction_picker) run_reaction_picker(app);
     // The composer records these again while it is drawn.
     state.composer.reset();
     state.expression_buttons.reset();

@@ -80,7 +80,7 @@ void fullscreen_video_step(App& app, const FrameSteps& frame) {
     const ui::Palette palette = ui::ui_palette(frame.theme);
     content::MessageView view{.palette = palette,
                               .store = frame.view.store(),
-                              .state = app.message_actions(),
+                              .state = app.chat().message_actions,
                               .actions = actions,
                               .player = &*status};
     ImGui::SetNextWindowPos({0, 0});
@@ -221,7 +221,7 @@ void remove_friend_step(App& app, const FrameSteps& frame) {
 
 void forward_dialog_step(App& app, const FrameSteps& frame) {
     // A message's Forward action opens the dialog for that message.
-    if (auto asked = std::exchange(app.message_actions().forward, std::nullopt)) {
+    if (auto asked = std::exchange(app.chat().message_actions.forward, std::nullopt)) {
         auto& opened = app.switcher().forward.emplace();
         opened.source_channel = asked->channel_id;
         opened.source_message = asked->message_id;
@@ -250,7 +250,7 @@ void profile_step(App& app, const FrameSteps& frame) {
 }
 
 void image_viewer_step(App& app, const FrameSteps& frame) {
-    auto& viewer = app.message_actions().media_viewer;
+    auto& viewer = app.chat().message_actions.media_viewer;
     if (!viewer) return;
     const overlays::ViewedImage image{
         .url = viewer->shown_url,
@@ -266,12 +266,12 @@ void image_viewer_step(App& app, const FrameSteps& frame) {
 
 void file_drop_hint_step(App& app, const FrameSteps& frame) {
     const auto& channel = app.place().channel;
-    if (!app.overlays().file_drop.hovering() || !channel || app.message_actions().modal) return;
+    if (!app.overlays().file_drop.hovering() || !channel || app.chat().message_actions.modal) return;
     overlays::paint_drop_hint(frame.theme, frame.view.store().channel_title_by_id(*channel));
 }
 
 void dropped_files_step(App& app, const FrameSteps&) {
-    overlays::hand_over_drop(app.overlays().file_drop.take_dropped(), app.place().channel, app.message_actions().modal.has_value(),
+    overlays::hand_over_drop(app.overlays().file_drop.take_dropped(), app.place().channel, app.chat().message_actions.modal.has_value(),
                              app.overlays().attach_files);
 }
 
@@ -305,7 +305,7 @@ void run_late_overlays(App& app, const FrameSteps& frame) {
 }
 
 void carry_out_chat_actions(App& app) {
-    if (!app.chat_actions().empty()) app.carry_out(std::exchange(app.chat_actions(), {}));
+    if (!app.chat().chat_actions.empty()) app.carry_out(std::exchange(app.chat().chat_actions, {}));
 }
 
 void run_frame_steps(App& app, const FrameSteps& frame) {

@@ -59,7 +59,7 @@ void carry_out_message_menu(App& app, const discord::model::Message& message, co
                             content::Point anchor, const std::optional<hosts::MenuTarget>& target) {
     const Id channel = message.channel_id;
     const Id id = message.id;
-    auto& actions = app.chat_actions();
+    auto& actions = app.chat().chat_actions;
     switch (choice.row) {
     case MessageMenuRow::quick_reaction:
         actions.push_back({ChatAction::ToggleReaction{discord::model::ReactionEmoji::unicode(choice.emoji), channel, id}});
@@ -101,7 +101,7 @@ void carry_out_message_menu(App& app, const discord::model::Message& message, co
 }
 
 void message_menu_step(App& app, const FrameSteps& frame) {
-    auto& menu = app.message_actions().message_menu;
+    auto& menu = app.chat().message_actions.message_menu;
     if (!menu) return;
     const auto* found = app.store().message(menu->channel_id, menu->message_id);
     if (!found) {

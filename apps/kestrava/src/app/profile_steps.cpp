@@ -77,14 +77,14 @@ std::vector<std::string> bot_commands(App& app, const Store& store, const profil
 void insert_command(App& app, const std::string& name) {
     const auto channel = app.place().channel;
     if (!channel) return;
-    auto& messages = app.message_actions();
+    auto& messages = app.chat().message_actions;
     messages.drafts[*channel] = "/" + name + " ";
     messages.composer_focus = true;
 }
 
 void open_avatar(App& app, const discord::model::User& user) {
     const std::string url = user.avatar_or_default(1024);
-    app.message_actions().media_viewer =
+    app.chat().message_actions.media_viewer =
         content::MediaView{.shown_url = url, .url = url, .caption_url = std::nullopt, .size_known = false, .width = 0, .height = 0};
 }
 

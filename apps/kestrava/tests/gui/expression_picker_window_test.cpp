@@ -89,7 +89,7 @@ TEST(ExpressionPickerWindow, OpensOverTheComposerAndAClickedEmojiGoesIntoTheDraf
         if (frame == 10) key(SDLK_ESCAPE, false);
         if (frame == 12) {
             closed_by_escape = !picker;
-            app.message_actions().drafts[kGeneral] = "hi ";
+            app.chat().message_actions.drafts[kGeneral] = "hi ";
             kestrava::app::open_expression_picker(app, kGeneral, PickerTab::Emoji, anchor.x, anchor.y);
         }
         // The composer places the picker: its anchor as the step settled it.
@@ -103,7 +103,7 @@ TEST(ExpressionPickerWindow, OpensOverTheComposerAndAClickedEmojiGoesIntoTheDraf
         if (frame == 17) button(true, x, y);
         if (frame == 18) button(false, x, y);
         if (frame == 21) {
-            draft = app.message_actions().drafts[kGeneral];
+            draft = app.chat().message_actions.drafts[kGeneral];
             closed_after_pick = !picker;
             return false;
         }

@@ -83,13 +83,13 @@ TEST(ProfileHostsWindow, ImageViewerShowsAPictureNoLargerThanItIs) {
         {1, [](Window&, App& app) {
              // A default avatar: built in, so it loads without the network.
              const std::string url = "https://cdn.discordapp.com/embed/avatars/2.png";
-             app.message_actions().media_viewer =
+             app.chat().message_actions.media_viewer =
                  kestrava::content::MediaView{.shown_url = url, .url = url, .caption_url = std::nullopt,
                                               .size_known = false, .width = 0, .height = 0};
          }},
         {12, [](Window& window, App& app) {
              window_test::write_png(window, "kestrava-image-viewer-avatar.png");
-             EXPECT_TRUE(app.message_actions().media_viewer) << "the viewer stays open";
+             EXPECT_TRUE(app.chat().message_actions.media_viewer) << "the viewer stays open";
          }},
     });
 }

@@ -171,11 +171,11 @@ TEST(ShellHostPictures, ImageViewerOverTheDemoWorld) {
     picture_over_demo(
         "kestrava-image-viewer.png",
         [](App& app) {
-            app.message_actions().media_viewer = kestrava::content::MediaView{
+            app.chat().message_actions.media_viewer = kestrava::content::MediaView{
                 .shown_url = "https://media.example/none.png", .url = "https://media.example/none.png",
                 .caption_url = std::nullopt, .size_known = true, .width = 1600, .height = 900};
         },
-        [](App& app) { EXPECT_TRUE(app.message_actions().media_viewer) << "the viewer stays open"; });
+        [](App& app) { EXPECT_TRUE(app.chat().message_actions.media_viewer) << "the viewer stays open"; });
 }
 
 }  // namespace
