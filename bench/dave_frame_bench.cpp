@@ -114,8 +114,8 @@ void BM_Welcome128(benchmark::State& state) {
         joiners.emplace_back(std::move(key), std::move(package));
     }
     const auto committed = group.commit();
-    if (!committed || !committed->welcome_message) throw std::runtime_error("commit failed");
-    const auto welcome = std::get<vd::mls::Welcome>(vd::mls::decoded<vd::mls::MlsMessage>(*committed->welcome_message).body);
+    if (!committed || !committed->welcome) throw std::runtime_error("commit failed");
+    const auto welcome = vd::mls::bare_welcome(*committed->welcome);
     const auto& [key, package] = joiners.back();
     for (auto _ : state) {
         auto joined = vd::mls::Group::join(welcome, package, key);

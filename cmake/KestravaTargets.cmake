@@ -96,6 +96,8 @@ function(kestrava_test_suites prefix)
   file(GLOB gui CONFIGURE_DEPENDS ${ARG_DIR}/tests/gui/*_test.cpp)
   if(gui)
     _kestrava_test_binary(${prefix}_gui_tests "${gui}" "${ARG_LIBS}")
+    # The leak policy of every process that opens a window (tests/support/window_process.cpp).
+    target_link_libraries(${prefix}_gui_tests PRIVATE kestrava_window_process)
     add_test(NAME ${prefix}_gui_tests
              COMMAND ${CMAKE_SOURCE_DIR}/tests/support/run-under-xvfb $<TARGET_FILE:${prefix}_gui_tests>)
     set_tests_properties(${prefix}_gui_tests PROPERTIES RESOURCE_LOCK xvfb)

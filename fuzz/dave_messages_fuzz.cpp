@@ -1,7 +1,11 @@
 // What the voice server relays to DAVE, on random bytes; the first byte picks
 // the reader: MLS messages (which, once decoded, encode back to the same
-// bytes), ratchet trees, Welcomes processed against a key package, media frame
-// trailers and frames, and the proposals payload of opcode 27.
+// bytes), ratchet trees, opcode 30's payload (a transition id, then a bare
+// Welcome, which re-encodes to the same bytes) taken by the call's DAVE state
+// with a key package of its own, media frame trailers and frames, and the
+// proposals payload of opcode 27. The seeds are messages of the MLS working
+// group's test vectors (mlswg/mls-implementations, test-vectors/, commit
+// cfd4502), the Welcome stripped of its MLSMessage header: not our own data.
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -38,14 +42,34 @@ void ratchet_tree(vd::ByteView data) {
     }
 }
 
+const vd::Bytes& external_sender() {
+    static const vd::P256Key server = vd::P256Key::generate();
+    static const auto sender =
+        mls::encoded(mls::ExternalSender{server.public_point(), {mls::CredentialType::basic, vd::to_bytes("s"), {}}});
+    return sender;
+}
+
+// A call's DAVE state with the external sender set, as opcode 25 leaves it.
+vd::Dave fresh_dave() {
+    static const auto identity = vd::Identity::generate();
+    auto dave = vd::Dave::with_identity(7, 8, identity);
+    require(dave.has_value());
+    require(dave->set_external_sender(external_sender()).has_value());
+    return std::move(*dave);
+}
+
 void welcome(vd::ByteView data) {
-    static const vd::P256Key signer = vd::P256Key::generate();
-    static const auto package = mls::make_key_package(signer, vd::user_id_identity(7));
-    try {
-        const auto message = mls::decoded<mls::MlsMessage>(data);
-        if (const auto* w = std::get_if<mls::Welcome>(&message.body)) (void)mls::Group::join(*w, package, signer);
-    } catch (const mls::DecodeError&) {
+    if (data.size() >= 2) {
+        const auto bare = data.subspan(2);
+        try {
+            require(vd::equal(mls::encoded(mls::bare_welcome(bare)), bare));
+        } catch (const mls::DecodeError&) {
+        }
     }
+    auto dave = fresh_dave();
+    require(dave.key_package().has_value());
+    // A refused Welcome never leaves media ready.
+    if (!dave.group_changed(vd::GroupMessageKind::welcome, data)) require(!dave.media_ready());
 }
 
 void frame(vd::ByteView data) {
@@ -63,12 +87,8 @@ void frame(vd::ByteView data) {
 }
 
 void proposals(vd::ByteView data) {
-    static const vd::P256Key server = vd::P256Key::generate();
-    auto dave = vd::Dave::with_identity(7, 8, vd::Identity::generate());
-    require(dave.has_value());
-    const auto sender = mls::encoded(mls::ExternalSender{server.public_point(), {mls::CredentialType::basic, vd::to_bytes("s"), {}}});
-    require(dave->set_external_sender(sender).has_value());
-    (void)dave->proposals(data);
+    auto dave = fresh_dave();
+    (void)dave.proposals(data);
 }
 
 }  // namespace

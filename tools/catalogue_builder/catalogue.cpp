@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 namespace catalogue_builder {
 namespace {
@@ -84,7 +85,9 @@ std::expected<Catalogue, std::string> build_catalogue(
     KeyHash hash) {
     std::vector<std::pair<std::uint64_t, const std::string*>> hashed;
     for (const auto& key : keys) hashed.emplace_back(hash(key), &key);
-    std::sort(hashed.begin(), hashed.end());
+    // Equal hashes in key order, so the error names them the same way on every run.
+    std::sort(hashed.begin(), hashed.end(),
+              [](const auto& a, const auto& b) { return std::tie(a.first, *a.second) < std::tie(b.first, *b.second); });
     for (std::size_t i = 1; i < hashed.size(); ++i)
         if (hashed[i].first == hashed[i - 1].first)
             return std::unexpected(fmt::format("\"{}\" and \"{}\" have the same hash", *hashed[i - 1].second,

@@ -29,6 +29,11 @@ inline constexpr std::uint16_t kTransitionBudget = 1024;
 
 enum class GroupMessageKind : std::uint8_t { commit = 29, welcome = 30 };
 
+// Whether media that was ready before a participant joined or left may go on:
+// without DAVE (passthrough), or while the group's keys can encrypt media.
+// With no group it stays off until a transition executes.
+constexpr bool media_may_continue(bool passthrough, bool session_ready) { return passthrough || session_ready; }
+
 class Dave {
 public:
     static Outcome<Dave> with_identity(std::uint64_t own_user_id, std::uint64_t channel_id,
@@ -61,8 +66,8 @@ public:
     void set_passthrough(bool on) { passthrough_ = on; }
     bool media_ready() const { return media_ready_; }
     void clear_media_ready() { media_ready_ = false; }
-    // Without DAVE (passthrough) the session itself declares media ready; otherwise only an executed transition does.
-    void set_media_ready() { media_ready_ = passthrough_; }
+    // Media ready again after a participant change (or, in passthrough, from the start).
+    void set_media_ready() { media_ready_ = media_may_continue(passthrough_, session_.ready()); }
     bool sole_member_waiting() const { return sole_member_waiting_; }
     void set_prepared_transition(std::uint16_t id) { prepared_ = id; }
     void clear_prepared_transition() { prepared_.reset(); }

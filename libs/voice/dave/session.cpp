@@ -106,7 +106,7 @@ Result<std::optional<CommitAndWelcome>> Session::process_proposals(ProposalOpera
     auto committed = group_->commit();
     if (!committed) return fail(committed.error());
     pending_commit_ = std::move(*committed);
-    return std::optional<CommitAndWelcome>{CommitAndWelcome{pending_commit_->commit_message, pending_commit_->welcome_message}};
+    return std::optional<CommitAndWelcome>{CommitAndWelcome{pending_commit_->commit_message, pending_commit_->welcome}};
 }
 
 Result<void> Session::process_commit(ByteView message, Clock::time_point now) {
@@ -130,13 +130,10 @@ Result<void> Session::process_commit(ByteView message, Clock::time_point now) {
     return {};
 }
 
-Result<void> Session::process_welcome(ByteView message, Clock::time_point now) {
+Result<void> Session::process_welcome(ByteView welcome, Clock::time_point now) {
     if (!join_package_) return fail("no key package to join with");
     try {
-        const auto decoded = mls::decoded<mls::MlsMessage>(message);
-        const auto* welcome = std::get_if<mls::Welcome>(&decoded.body);
-        if (!welcome) return fail("not a welcome");
-        auto joined = mls::Group::join(*welcome, *join_package_, signing_key_);
+        auto joined = mls::Group::join(mls::bare_welcome(welcome), *join_package_, signing_key_);
         if (!joined) return fail(joined.error());
         if (external_sender_) {
             const auto senders = joined->external_senders();

@@ -25,8 +25,8 @@ struct QueuedProposalInfo {
 };
 
 struct CommitAndWelcome {
-    Bytes commit;
-    std::optional<Bytes> welcome;
+    Bytes commit;                  // MLSMessage(PublicMessage)
+    std::optional<Bytes> welcome;  // the bare Welcome, as opcodes 28 and 30 carry it
 };
 
 // A user id as a basic credential holds it: 8 bytes, big-endian.
@@ -44,7 +44,8 @@ public:
     mls::Result<std::optional<CommitAndWelcome>> process_proposals(ProposalOperation operation, ByteView payload,
                                                                    std::span<const std::uint64_t> known_users);
     mls::Result<void> process_commit(ByteView message, Clock::time_point now);
-    mls::Result<void> process_welcome(ByteView message, Clock::time_point now);
+    // A bare Welcome (no MLSMessage header).
+    mls::Result<void> process_welcome(ByteView welcome, Clock::time_point now);
     mls::Result<void> reinitialize(std::uint16_t protocol_version, std::uint64_t own_user_id, std::uint64_t channel_id,
                                    const P256Key& signing_key);
     // Starts sending under the newest group's key (a transition executes).

@@ -38,7 +38,7 @@ CameraShare::CameraShare(std::shared_ptr<Worker> worker, std::function<void()> n
       preview_writer_(preview_), started_(std::chrono::steady_clock::now()) {}
 
 CameraShare::~CameraShare() {
-    watch_.reset();
+    end_capture();
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -46,6 +46,22 @@ CameraShare::~CameraShare() {
     wake_.notify_all();
     if (thread_.joinable()) thread_.join();
     worker_->frames.close();
+}
+
+void CameraShare::keep_capture(std::unique_ptr<camera::Watch> watch) {
+    std::lock_guard lock(watch_mutex_);
+    if (!capture_ended_) watch_ = std::move(watch);
+    // Otherwise the share ended meanwhile: the watch closes as it leaves.
+}
+
+void CameraShare::end_capture() {
+    std::unique_ptr<camera::Watch> watch;
+    {
+        std::lock_guard lock(watch_mutex_);
+        capture_ended_ = true;
+        watch = std::move(watch_);
+    }
+    // Outside the lock: the capture thread may be handing over a frame (offer) while it is joined.
 }
 
 bool CameraShare::offer(RawFrame&& frame) {
@@ -64,9 +80,11 @@ void CameraShare::run() {
         RawFrame frame;
         {
             std::unique_lock lock(mutex_);
-            wake_.wait_for(lock, std::chrono::milliseconds(100),
-                           [&] { return stopping_ || waiting_.has_value() || sink_.stopped->load(); });
+            wake_.wait_for(lock, std::chrono::milliseconds(100), [&] {
+                return stopping_ || waiting_.has_value() || sink_.stopped->load() || worker_->stop.load();
+            });
             if (stopping_) return;
+            if (worker_->stop.load()) break;
             if (!waiting_) {
                 if (sink_.stopped->load()) break;
                 continue;
@@ -120,8 +138,12 @@ void CameraShare::run() {
         std::lock_guard lock(*sink_.spare_mutex);
         if (sink_.spare->empty()) sink_.spare->push_back(std::move(frame.pixels));
     }
-    // The camera went away or the encoder failed: the call sees the frames end.
+    // The call ended, the camera went away or the encoder failed: the encoder
+    // goes, the preview empties, the call sees the frames end and the device closes.
+    encoder.reset();
+    preview_->clear();
     worker_->frames.close();
+    end_capture();
 }
 
 std::expected<std::unique_ptr<CameraShare>, std::string> start_camera(std::string_view source_id,
@@ -147,7 +169,7 @@ std::expected<std::unique_ptr<CameraShare>, std::string> start_camera(std::strin
     share->thread_ = std::move(*thread);
     auto watch = camera::open(layer, chosen->number, kPreferredWidth, kPreferredHeight, share->sink_);
     if (!watch) return std::unexpected(watch.error());
-    share->watch_ = std::move(*watch);
+    share->keep_capture(std::move(*watch));
     return share;
 }
 

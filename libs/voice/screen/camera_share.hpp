@@ -2,6 +2,8 @@
 // The own camera of a call: V4L2 capture at most 1,280 × 720, a preview of
 // every picture while it is wanted, and H.264 frames for the call while the
 // session lets the worker send. Frames go to the call through the worker.
+// When the worker is told to stop (its call ended), the camera goes away or
+// the encoder fails, the capture, the encoder and the preview all end.
 
 #include <atomic>
 #include <condition_variable>
@@ -57,13 +59,19 @@ private:
     bool offer(RawFrame&& frame);
     void run();
     void encode(RawFrame& frame);
+    // Installs the opened capture unless the share has already ended.
+    void keep_capture(std::unique_ptr<camera::Watch> watch);
+    // Closes the device (joins the capture thread); later calls do nothing.
+    void end_capture();
 
     std::shared_ptr<Worker> worker_;
     std::shared_ptr<video_receive::Output> preview_;
     video_receive::OutputWriter preview_writer_;
     std::atomic<bool> preview_wanted_{true};
     camera::CameraSink sink_;
+    std::mutex watch_mutex_;
     std::unique_ptr<camera::Watch> watch_;
+    bool capture_ended_ = false;
 
     std::mutex mutex_;
     std::condition_variable wake_;

@@ -48,6 +48,7 @@ void CameraFeeds::remove(uint64_t user) {
 bool CameraUpdates::offer(std::shared_ptr<screen::Worker> worker) {
     std::lock_guard lock(mutex_);
     if (closed_) return false;
+    current_ = worker;
     pending_ = std::move(worker);
     return true;
 }
@@ -59,9 +60,14 @@ std::optional<std::shared_ptr<screen::Worker>> CameraUpdates::take() {
 
 void CameraUpdates::close() {
     std::optional<std::shared_ptr<screen::Worker>> dropped;
-    std::lock_guard lock(mutex_);
-    closed_ = true;
-    dropped = std::exchange(pending_, std::nullopt);
+    std::shared_ptr<screen::Worker> last;
+    {
+        std::lock_guard lock(mutex_);
+        closed_ = true;
+        dropped = std::exchange(pending_, std::nullopt);
+        last = std::move(current_);
+    }
+    if (last) last->stop = true;
 }
 
 }  // namespace voice

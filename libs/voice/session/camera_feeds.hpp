@@ -41,12 +41,14 @@ public:
     // False when the session has gone (the worker is dropped).
     bool offer(std::shared_ptr<screen::Worker> worker);
     std::optional<std::shared_ptr<screen::Worker>> take();
-    // The session has gone.
+    // The session has gone, however the call ended: the camera last handed
+    // over, taken or not, is told to stop (capture, encoder and preview end).
     void close();
 
 private:
     std::mutex mutex_;
     std::optional<std::shared_ptr<screen::Worker>> pending_;
+    std::shared_ptr<screen::Worker> current_;  // the newest offered; none while the camera is off
     bool closed_ = false;
 };
 

@@ -41,6 +41,8 @@ public:
 
     // Media flows in the clear inside the transport encryption (a self-hosted server without DAVE).
     virtual void set_passthrough_ready() = 0;
+    // After a participant change that left media ready: ready again while the keys still work
+    // (passthrough, or a group that can encrypt media); off without a group.
     virtual void set_media_ready() = 0;
     virtual std::expected<std::vector<uint8_t>, std::string> key_package() = 0;
     virtual bool contains(uint64_t user) const = 0;

@@ -21,7 +21,7 @@ public:
     size_t connected() const override { return users_.size(); }
 
     void set_passthrough_ready() override { passthrough_ = media_ready_ = true; }
-    void set_media_ready() override { media_ready_ = passthrough_; }
+    void set_media_ready() override { media_ready_ = dave::media_may_continue(passthrough_, ready()); }
     std::expected<std::vector<uint8_t>, std::string> key_package() override {
         return std::unexpected("DAVE end-to-end encryption is not available in this build");
     }

@@ -484,12 +484,13 @@ Outcome Session::client_disconnect(const json::value& d, Clock::time_point now) 
         fall_back();
         if (auto waiting = dave_->enter_sole_member_waiting(); !waiting) return waiting.error();
         deadline_.reset();
+    } else if (was_ready) {
+        // The group's keys still work until its removal is committed: the stream goes on.
+        dave_->set_media_ready();
+        deadline_.reset();
     } else if (was_member) {
         deadline_ = now + kPhaseDeadline;
         fall_back();
-    } else if (was_ready) {
-        dave_->set_media_ready();
-        deadline_.reset();
     }
     return std::nullopt;
 }

@@ -21,6 +21,16 @@ PixelBuffer Output::publish(PixelBuffer pixels, uint64_t sequence, uint32_t widt
     return displaced;
 }
 
+void Output::clear() {
+    PixelBuffer dropped;
+    {
+        std::lock_guard lock(mutex_);
+        latest_.reset();
+        dropped = std::move(pixels_);
+    }
+    if (notify_) notify_();
+}
+
 PixelBuffer take_pixel_buffer(PixelBuffer& recycled, size_t bytes) {
     PixelBuffer buffer = std::move(recycled);
     // The slot's copy and any reader's copy count as holders.

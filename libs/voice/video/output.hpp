@@ -41,6 +41,8 @@ public:
 
     // Replaces the slot and wakes the reader; gives back the displaced buffer.
     PixelBuffer publish(PixelBuffer pixels, uint64_t sequence, uint32_t width, uint32_t height);
+    // Empties the slot (its source stopped) and wakes the reader.
+    void clear();
 
 private:
     std::function<void()> notify_;

@@ -51,21 +51,46 @@ public:
         server_.send(connection, op(21, {{"protocol_version", 1}, {"transition_id", 0}}));
     }
 
+    // Sends `proposals` to the members and reads every member's commit reply
+    // (op 28) as a server does; the committer's parts, none when a reply is
+    // missing or does not split.
+    std::optional<DaveWire::CommitReply> propose(const std::string& proposals, const std::vector<size_t>& members,
+                                                 size_t committer) {
+        for (size_t m : members) server_.send_binary(m, proposals);
+        std::optional<DaveWire::CommitReply> chosen;
+        for (size_t m : members) {
+            auto reply = server_.wait_for_op(m, 28, std::chrono::seconds(10), commits_seen[m]++);
+            EXPECT_TRUE(reply) << "connection " << m;
+            if (!reply) return std::nullopt;
+            auto parts = DaveWire::split(bytes_of(*reply));
+            EXPECT_TRUE(parts) << "connection " << m << ": " << parts.error();
+            if (!parts) return std::nullopt;
+            if (m == committer) chosen = std::move(*parts);
+        }
+        return chosen;
+    }
+
     // A proposal round: `committer` commits it, the members get the commit and
-    // the newcomer the welcome under `transition`, which runs once all are ready.
+    // the newcomer the bare welcome under `transition`, which runs once all are ready.
     void round(const std::string& proposals, const std::vector<size_t>& members, size_t committer,
                std::optional<size_t> newcomer, uint16_t transition) {
-        for (size_t m : members) server_.send_binary(m, proposals);
-        auto reply = server_.wait_for_op(committer, 28, std::chrono::seconds(10), commits_seen[committer]);
-        for (size_t m : members) ++commits_seen[m];
-        ASSERT_TRUE(reply);
-        const auto parts = DaveWire::split(bytes_of(*reply));
+        const auto parts = propose(proposals, members, committer);
+        ASSERT_TRUE(parts);
+        announce(*parts, members, newcomer, transition);
+    }
+
+    // The rest of a round once the commit is chosen: op 29 to the members, op 30
+    // to the newcomer, and op 22 once everyone is ready for `transition`.
+    void announce(const DaveWire::CommitReply& parts, const std::vector<size_t>& members,
+                  std::optional<size_t> newcomer, uint16_t transition) {
         for (size_t m : members) server_.send_binary(m, wire.transition(29, transition, parts.commit));
         std::vector<size_t> everyone = members;
         if (newcomer) {
             ASSERT_FALSE(parts.welcome.empty());
             server_.send_binary(*newcomer, wire.transition(30, transition, parts.welcome));
             everyone.push_back(*newcomer);
+        } else {
+            ASSERT_TRUE(parts.welcome.empty()) << "a Welcome without newcomers";
         }
         for (size_t c : everyone) {
             auto ready = server_.wait_for_op(c, 23, std::chrono::seconds(10), readies_seen[c]++);

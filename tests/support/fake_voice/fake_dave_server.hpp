@@ -5,6 +5,7 @@
 // first commit of each round as an announced transition with welcomes for the
 // newcomers, and executes a transition once every member is ready.
 
+#include "support/fake_voice/dave_wire.hpp"
 #include "voice/dave/signalling.hpp"
 
 #include <gtest/gtest.h>
@@ -137,26 +138,26 @@ private:
         const auto group_members = members();
         ASSERT_FALSE(group_members.empty());
         const Bytes payload = append_payload({proposal_for(*group_members.front(), proposal)});
-        std::optional<std::vector<std::uint8_t>> winner;
+        std::optional<test_support::DaveWire::CommitReply> winner;
         for (Engine* m : group_members) {
             m->last_commit_reply.reset();
             deliver(*m, 27, payload);
-            if (!winner && m->last_commit_reply) winner = m->last_commit_reply;
+            if (!m->last_commit_reply) continue;
+            // Every reply is read as the server reads it: 28, the commit, then nothing or a bare Welcome.
+            auto parts = test_support::DaveWire::split(*m->last_commit_reply);
+            ASSERT_TRUE(parts) << "user " << m->user_id << ": " << parts.error();
+            if (!winner) winner = std::move(*parts);
         }
         ASSERT_TRUE(winner) << "nobody committed";
-        // The reply is 28, the commit, then the welcome: split them.
-        const ByteView reply = ByteView(*winner).subspan(1);
-        mls::Reader r(reply);
-        mls::MlsMessage commit;
-        decode(r, commit);
-        Bytes commit_bytes = to_bytes(r.consumed_since(0));
-        const Bytes welcome_bytes = to_bytes(reply.subspan(r.position()));
+        Bytes commit_bytes = winner->commit;
         if (tamper_commit) tamper_commit(commit_bytes);
         for (Engine* m : group_members) deliver(*m, 29, transition_payload(transition_id, commit_bytes));
         if (newcomer) {
-            ASSERT_FALSE(welcome_bytes.empty()) << winner->size() << " " << commit_bytes.size();
-            deliver(engines_.at(*newcomer), 30, transition_payload(transition_id, welcome_bytes));
+            ASSERT_FALSE(winner->welcome.empty()) << "no Welcome for the newcomer";
+            deliver(engines_.at(*newcomer), 30, transition_payload(transition_id, winner->welcome));
             in_group_.push_back(*newcomer);
+        } else {
+            ASSERT_TRUE(winner->welcome.empty()) << "a Welcome without newcomers";
         }
         if (execute && transition_id != 0) execute_transition(transition_id);
     }

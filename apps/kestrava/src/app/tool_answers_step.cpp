@@ -3,6 +3,7 @@
 #include "app/app.hpp"
 #include "app/frame_steps.hpp"
 #include "app/new_thread_step.hpp"
+#include "chat/composer_tools.hpp"
 #include "content/action_handler.hpp"
 #include "hosts/tool_answers.hpp"
 
@@ -60,6 +61,7 @@ void message_tools_step(App& app, const FrameSteps&) {
     AppToolAnswersPort port(app);
     hosts::read_tool_answers(port, {.poll_posted = [&app] { app.conversation_dialogs().poll.reset(); },
                                     .scheduled_label = [&app] { return app.conversation_dialogs().schedule_text; },
+                                    .schedule_answered = [](bool accepted) { chat::scheduled_texts().answered(accepted); },
                                     .thread_created = [&app](const boost::json::value& thread) {
                                         on_thread_created(app, thread);
                                     }});

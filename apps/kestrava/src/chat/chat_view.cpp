@@ -73,6 +73,14 @@ ChatFrameResult ChatView::show(const ChatFrame& frame) {
     ChatFrameResult result;
     ChannelState& state = channels_[frame.channel_id.get()];
     clock_ = i18n::system_clock();
+    // The texts of scheduled sends the service refused go back where they were typed, the caret after them.
+    for (auto& [channel, text] : scheduled_texts().take_refused()) {
+        std::string& draft = frame.message_state.drafts[channel];
+        give_back(draft, std::move(text));
+        if (channel == frame.channel_id)
+            if (ui::TextEditState* field = ui::text_edit_state(ImGui::GetID("composer")))
+                field->set_cursor(ui::char_count(draft));
+    }
     const float height = ImGui::GetContentRegionAvail().y;
     message_list(frame, state, std::max(0.0f, height - state.composer_height), result);
     composer(frame, state, result);
@@ -96,7 +104,8 @@ void ChatView::send(const ChatFrame& frame, ChannelState& state, std::string& te
         auto request = schedule_message(frame.store, schedule, text, frame.store.clocks.utc());
         // A moment already past keeps the text for the user to send or schedule again.
         if (!request) return result.toasts.push_back(std::move(request.error()));
-        text.clear();
+        // Kept until the service takes it: a refusal puts it back here.
+        scheduled_texts().keep(frame.channel_id, std::exchange(text, {}));
         result.schedule = std::move(*request);
         return;
     }
@@ -125,7 +134,7 @@ void ChatView::show_spam_warnings(const ChatFrame& frame) {
     if (!spam_warnings_.expire(now)) return;
     constexpr float kCardsWidth = 360;
     const ImVec2 at{ImGui::GetWindowPos().x + ImGui::GetWindowWidth() - kCardsWidth - 16, ImGui::GetWindowPos().y + 16};
-    ui::area("spam_warnings", at, {ui::Order::foreground, false, true, std::nullopt},
+    ui::area("spam_warnings", at, {ui::Order::foreground, false, true, std::nullopt, std::nullopt},
              [&] { spam_warning_cards(spam_warnings_, frame.palette, kCardsWidth); });
 }
 
@@ -417,7 +426,7 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
     ImGui::SetCursorPosX(kComposerMargin);
     tools_.schedule_bar(frame.channel_id, frame.palette, width);
     ImGui::SetCursorPosX(kComposerMargin);
-    float field_top = 0;
+    float field_top = 0, box_bottom = 0;
     {
         // The field's box, at the height the edit took in the last frame (a change discards the frame).
         const ImVec2 at = ImGui::GetCursorScreenPos();
@@ -425,11 +434,13 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
         const float box_height = std::max(44.0f, state.field_height) + strip;
         ImGui::GetWindowDrawList()->AddRectFilled({at.x - 8, at.y - 4}, {at.x + width + 8, at.y + box_height - 4},
                                                   ui::imgui(frame.palette.bg_hover), 8.0f);
+        box_bottom = ImGui::GetCursorPosY() - 4 + box_height;
         tools_.strip(frame.channel_id, frame.palette, width);
         ImGui::SetCursorPosY(ImGui::GetCursorPosY() + 8);
         field_top = ImGui::GetCursorPosY();
     }
-    ImGui::SetCursorPosX(kComposerMargin - 4);
+    // The "+" (32 high) centred on the field's first row (20 high).
+    ImGui::SetCursorPos({kComposerMargin - 4, field_top - 6});
     tools_.plus_button(frame.channel_id, threads_allowed(frame.store, frame.channel_id), frame.desktop, frame.palette,
                        tools);
     ImGui::SetCursorPos({kComposerMargin + kPlusWidth, field_top});
@@ -437,6 +448,9 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
     return_focus(frame, field_id, editing);
     ui::TextEditOptions options;
     options.multiline = true;
+    // Enter is the composer's own (send, or a pop-up's pick): the field breaks
+    // the line only for Shift+Enter, so neither a pick nor a held Enter leaves one.
+    options.enter_submits = true;
     // With effects on, the effects draw the letters over an invisible layout.
     const bool effects = frame.typing_effects.animation != 0 || frame.typing_effects.colour_mode != 0;
     options.layouter = [font = options.font, colour = effects ? ui::Color32::transparent() : options.colors.text](
@@ -515,7 +529,8 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
         focus_request_.reset();
     }
     automatic_focus(frame, field_id);
-    const float used = ImGui::GetCursorPosY() - top + kComposerMargin / 2;
+    // Measured to the box's bottom (the "+" and the field lie inside it), with the margin below it.
+    const float used = std::max(ImGui::GetCursorPosY(), box_bottom) - top + kComposerMargin / 2;
     if (std::abs(used - state.composer_height) > 0.5f) {
         state.composer_height = used;
         if (!result.discard_reason) result.discard_reason = "chat height changed";
@@ -525,6 +540,9 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
 
 void ChatView::return_focus(const ChatFrame& frame, ImGuiID field_id, bool editing) {
     if (focus_request_ != frame.channel_id || editing || ui::context().focused_edit()) return;
+    // Typing brings the keyboard back: the window keeps text input on for it.
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ui::context().note_waiting_field({at.x, at.y, at.x + 1, at.y + 20});
     if (!ui::text_typed_this_frame()) return;
     focus_request_.reset();
     ui::focus_text_edit(field_id);

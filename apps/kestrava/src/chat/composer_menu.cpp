@@ -110,11 +110,7 @@ bool ComposerMenu::show(Id channel, std::string& text, ImGuiID field_id, const D
     std::optional<ComposerMenuAction> chosen;
     std::string suggestion;
     // Opened near the window's bottom edge, the menu goes up from the pointer.
-    const ImVec2 display = ImGui::GetIO().DisplaySize;
-    ImVec2 place = at_;
-    if (place.y + size_.y > display.y) place.y = std::max(0.0f, at_.y - size_.y);
-    if (place.x + size_.x > display.x) place.x = std::max(0.0f, display.x - size_.x);
-    const ui::Response menu = ui::popup_area("composer_menu", place, [&] {
+    const ui::Response menu = ui::popup_area("composer_menu", ui::PopupAnchor::at_point(at_), [&] {
         const ImVec2 top = ImGui::GetCursorScreenPos();
         ImDrawList& list = *ImGui::GetWindowDrawList();
         list.ChannelsSplit(2);
@@ -161,7 +157,8 @@ bool ComposerMenu::show(Id channel, std::string& text, ImGuiID field_id, const D
         list.ChannelsSetCurrent(0);
         list.AddRectFilled(top, {top.x + size.x + 12, top.y + size.y + 12}, ui::imgui(palette.bg_floating), 6.0f);
         list.ChannelsMerge();
-        size_ = {size.x + 12, size.y + 12};
+        ImGui::SetCursorScreenPos(top);
+        ImGui::Dummy({size.x + 12, size.y + 12});  // the area's size is the frame's
     });
     ++frames_open_;
     const bool escape = consume_key(ImGuiKey_Escape);

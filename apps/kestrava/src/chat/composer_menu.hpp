@@ -63,7 +63,6 @@ private:
     std::optional<SpellTarget> target_;
     bool toggled_ = false;
     ImVec2 at_{0, 0};
-    ImVec2 size_{0, 0};  // as drawn last frame, to keep the menu inside the window
     int frames_open_ = 0;
 };
 

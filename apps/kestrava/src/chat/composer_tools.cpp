@@ -11,6 +11,7 @@
 #include "ui/buttons.hpp"
 #include "ui/colors.hpp"
 #include "ui/glyphs.hpp"
+#include "ui/keys.hpp"
 #include "ui/layers.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
@@ -63,6 +64,26 @@ void ComposerTools::take_incoming(const Store& store, Id channel, std::string& t
     outcome.waiting_for_desktop = desktop_asks_ > 0;
 }
 
+void ScheduledTexts::keep(Id channel, std::string text) { waiting_.emplace_back(channel, std::move(text)); }
+
+void ScheduledTexts::answered(bool accepted) {
+    if (waiting_.empty()) return;
+    if (!accepted) refused_.push_back(std::move(waiting_.front()));
+    waiting_.pop_front();
+}
+
+std::vector<std::pair<Id, std::string>> ScheduledTexts::take_refused() { return std::exchange(refused_, {}); }
+
+ScheduledTexts& scheduled_texts() {
+    static ScheduledTexts texts;
+    return texts;
+}
+
+void give_back(std::string& draft, std::string refused) {
+    if (!draft.empty()) refused += "\n" + draft;
+    draft = std::move(refused);
+}
+
 void ComposerTools::paste_key(Id channel, const DesktopFiles& desktop, ToolsOutcome& outcome) {
     if (!ImGui::GetIO().KeyCtrl || !ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_V), false)) return;
     // Only when the desktop answers does the field leave the paste to it.
@@ -102,31 +123,46 @@ void ComposerTools::plus_button(Id channel, bool threads_allowed, const DesktopF
         schedule_submenu_ = false;
     }
     if (menu_for_ != channel) return;
+    // Escape closes both menus, scheduling nothing.
+    if (ui::escape_pressed()) {
+        menu_for_.reset();
+        schedule_submenu_ = false;
+        return;
+    }
 
     std::optional<content::ComposerAction> chosen;
     std::optional<content::SchedulePreset> preset;
     // The menu's rows (its actions, then "Schedule Message") are 38 points each.
     const float height = 38.0f * static_cast<float>(content::composer_menu_actions(std::nullopt, threads_allowed).size() + 1) + 16;
-    const ImVec2 menu_at{at.x, at.y - 8 - height};
-    const ui::Response menu = ui::popup_area("composer_plus_menu", menu_at, [&] {
-        ImGui::GetWindowDrawList()->AddRectFilled(menu_at, {menu_at.x + 201, menu_at.y + height},
-                                                  ui::imgui(palette.bg_floating), 6.0f);
-        ImGui::SetCursorScreenPos({menu_at.x + 8, menu_at.y + 8});
-        ImGui::BeginGroup();
-        chosen = content::composer_menu(palette, std::nullopt, threads_allowed, schedule_submenu_);
-        ImGui::EndGroup();
-    });
+    const float width = content::composer_menu_width(std::nullopt, threads_allowed) + 16;
+    ImVec4 schedule_row{0, 0, 0, 0};
+    const ui::Response menu =
+        ui::popup_area("composer_plus_menu", {{at.x, at.y, at.x + 32, at.y + 32}, ui::PopupSide::above, 8.0f}, [&] {
+            const ImVec2 menu_at = ImGui::GetWindowPos();
+            ImGui::GetWindowDrawList()->AddRectFilled(menu_at, {menu_at.x + width, menu_at.y + height},
+                                                      ui::imgui(palette.bg_floating), 6.0f);
+            ImGui::SetCursorScreenPos({menu_at.x + 8, menu_at.y + 8});
+            ImGui::BeginGroup();
+            chosen = content::composer_menu(palette, std::nullopt, threads_allowed, schedule_submenu_);
+            ImGui::EndGroup();
+            ImGui::Dummy({width - 8, 8});
+            schedule_row = {menu_at.x, menu_at.y + height - 38.0f - 16, menu_at.x + width, menu_at.y + height};
+        });
     if (schedule_submenu_) {
-        const ImVec2 sub_at{menu_at.x + 205, menu_at.y + height - 38.0f - 16};
         const auto presets = content::schedule_presets(i18n::system_clock());
-        ui::popup_area("composer_schedule_menu", sub_at, [&] {
-            ImGui::GetWindowDrawList()->AddRectFilled(sub_at, {sub_at.x + 220, sub_at.y + 38.0f * presets.size() + 16},
+        const float sub_height = 38.0f * static_cast<float>(presets.size()) + 16;
+        ui::popup_area("composer_schedule_menu", {schedule_row, ui::PopupSide::right, 4.0f}, [&] {
+            const ImVec2 sub_at = ImGui::GetWindowPos();
+            ImGui::GetWindowDrawList()->AddRectFilled(sub_at, {sub_at.x + 220, sub_at.y + sub_height},
                                                       ui::imgui(palette.bg_floating), 6.0f);
             ImGui::SetCursorScreenPos({sub_at.x + 8, sub_at.y + 8});
             ImGui::BeginGroup();
+            // The rows take the width the area has: its frame is held at 204 points inside.
+            ImGui::Dummy({204, 0});
             for (const auto& option : presets)
                 if (ui::menu_item(palette, std::nullopt, option.label, std::nullopt, false, true).clicked) preset = option;
             ImGui::EndGroup();
+            ImGui::Dummy({212, 8});
         });
     }
     if (preset) {

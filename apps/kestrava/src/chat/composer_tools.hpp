@@ -4,9 +4,11 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <boost/json/object.hpp>
@@ -40,6 +42,26 @@ struct ScheduleRequest {
 std::expected<ScheduleRequest, std::string> schedule_message(const Store& store, const ScheduledSend& schedule,
                                                              std::string_view text,
                                                              std::chrono::system_clock::time_point now);
+
+// The texts of scheduled sends until the service answers them, oldest first:
+// a refusal gives its text back to its channel's composer. The shell reports
+// each answer; the chat view takes the texts given back. Interface thread.
+class ScheduledTexts {
+public:
+    void keep(discord::model::Id channel, std::string text);
+    // The oldest waiting send was answered.
+    void answered(bool accepted);
+    // The refused texts since the last call: (channel, text).
+    std::vector<std::pair<discord::model::Id, std::string>> take_refused();
+
+private:
+    std::deque<std::pair<discord::model::Id, std::string>> waiting_;
+    std::vector<std::pair<discord::model::Id, std::string>> refused_;
+};
+ScheduledTexts& scheduled_texts();
+
+// A refused text back in a composer: in front of anything typed since, on a line of its own.
+void give_back(std::string& draft, std::string refused);
 
 // What the desktop offers the composer; either may be missing (tests, no display).
 struct DesktopFiles {

@@ -94,7 +94,7 @@ std::optional<ToolbarPlace> hover_toolbar(const DecorationFrame& frame, const Me
     const ImVec2 bar_min{right - width, top}, bar_max{right, top + 36};
     // A layer of its own over the list: it lies over the message above, whose
     // pills and links would otherwise take the pointer from its buttons.
-    ui::area("hover_toolbar", bar_min, {ui::Order::foreground, false, false, std::nullopt}, [&] {
+    ui::area("hover_toolbar", bar_min, {ui::Order::foreground, false, false, std::nullopt, std::nullopt}, [&] {
         ImGui::Dummy({width, 38});  // the shadow included
         auto& draw = *ImGui::GetWindowDrawList();
         draw.AddRectFilled({bar_min.x, bar_min.y + 2}, {bar_max.x, bar_max.y + 2}, IM_COL32(0, 0, 0, 80), 6);

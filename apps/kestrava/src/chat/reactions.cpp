@@ -46,7 +46,7 @@ void hover_card(const BodyContext& body, const Message& message, const Reaction&
     const std::string text = reactors_sentence(names, reaction.count, label);
     const float height = last ? last->w - last->y : 80.0f;
     const ImVec2 at{(pill.min.x + pill.max.x) / 2 - kCardWidth / 2, pill.min.y - 8 - height};
-    const ui::Response card = ui::area(area_id, at, ui::AreaOptions{ui::Order::tooltip, false, true, std::nullopt}, [&] {
+    const ui::Response card = ui::area(area_id, at, ui::AreaOptions{ui::Order::tooltip, false, true, std::nullopt, std::nullopt}, [&] {
         framed_card({.fill = body.palette.bg_floating, .outline = kCardOutline, .rounding = 4}, kCardWidth, [&](float) {
             const ui::Response image = ui::allocate({32, 32}, ui::Sense::hover);
             paint_reaction_emoji(*ImGui::GetWindowDrawList(), reaction.emoji, image.center(), 32, 96);

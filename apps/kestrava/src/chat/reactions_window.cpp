@@ -99,7 +99,7 @@ void reactions_window(content::MessageActions& state, const BodyContext& body, I
     const ImVec2 at{(screen.x - size.width) / 2, (screen.y - size.height) / 2};
     // The backdrop takes the clicks outside the window.
     ImGui::GetForegroundDrawList()->AddRectFilled({0, 0}, screen, IM_COL32(0, 0, 0, 150));
-    const ui::Response window = ui::area("reactions_window", at, {ui::Order::foreground, false, true, std::nullopt}, [&] {
+    const ui::Response window = ui::area("reactions_window", at, {ui::Order::foreground, false, true, std::nullopt, std::nullopt}, [&] {
         const ImVec2 top = ImGui::GetCursorScreenPos();
         ImDrawList& list = *ImGui::GetWindowDrawList();
         list.AddRectFilled(top, {top.x + size.width, top.y + size.height}, ui::imgui(body.palette.bg_floating), 8);

@@ -1,6 +1,7 @@
 #include "content/compose_view.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include <boost/json/serialize.hpp>
 
@@ -336,31 +337,61 @@ PollRequests poll_editor(const ui::Palette& palette, PollForm& form, bool postin
     int hours = static_cast<int>(form.duration_hours);
     std::vector<std::pair<int, std::string>> durations;
     for (auto h : kPollDurations) durations.emplace_back(static_cast<int>(h), std::string(duration_label(h)));
-    if (ui::select_dropdown(palette, "poll_duration", hours, durations, "").changed) form.duration_hours = static_cast<std::uint32_t>(hours);
+    if (ui::select_dropdown(palette, "poll_duration", hours, durations, "", width).changed)
+        form.duration_hours = static_cast<std::uint32_t>(hours);
 
     space(20);
+    // The switch and its label at the left, "Post" at the right edge, apart.
+    const ImVec2 row = ImGui::GetCursorScreenPos();
     ui::check_toggle(form.allow_multiselect, palette);
-    ImGui::SameLine();
-    ui::label(std::string(i18n::tr("Allow Multiple Answers")), ui::default_font(14), palette.text_normal);
-    ImGui::SameLine();
+    ImGui::SameLine(0, 8);
+    const ui::Response label =
+        ui::label(std::string(i18n::tr("Allow Multiple Answers")), ui::default_font(14), palette.text_normal);
+    const std::string post_label(posting ? i18n::tr("Posting…") : i18n::tr("Post"));
+    const float post_width = std::max(ui::measure(post_label, ui::family_font("bold", 14)).x + 32.0f, 64.0f);
+    ImGui::SameLine(0, 0);
+    ImGui::SetCursorScreenPos({std::max(label.max.x + 16, row.x + width - post_width), row.y});
     const bool enabled = can_post(form, posting);
-    if (ui::button(palette, ui::ButtonKind::primary, posting ? i18n::tr("Posting…") : i18n::tr("Post"), enabled).clicked && enabled) {
-        requests.post = true;
-    }
+    if (ui::button(palette, ui::ButtonKind::primary, post_label, enabled).clicked && enabled) requests.post = true;
     ImGui::PopItemWidth();
     ImGui::EndGroup();
     return requests;
 }
 
+namespace {
+
+constexpr std::string_view kMenuLabels[] = {"Upload a File", "Create Thread", "Create Poll", "Use Apps"};
+constexpr std::string_view kMenuIcons[] = {"\uE898", "\U000F1003", "\U000F102A", "\U000F102B"};
+constexpr std::string_view kScheduleLabel = "Schedule Message";
+constexpr std::string_view kScheduleIcon = "\uE823";
+// A row: the icon centred 19 in, the label 38 in, the chevron's room at the end.
+constexpr float kMenuTextLeft = 38, kMenuChevronRoom = 32, kMenuMinWidth = 185;
+
+ui::FontId menu_font() { return ui::default_font(14); }
+
+}  // namespace
+
+float composer_menu_width(std::optional<std::uint64_t> permissions, bool threads_allowed) {
+    float widest = ui::measure(std::string(i18n::tr_runtime(kScheduleLabel)), menu_font()).x;
+    for (const auto action : composer_menu_actions(permissions, threads_allowed))
+        widest = std::max(widest, ui::measure(std::string(i18n::tr_runtime(kMenuLabels[static_cast<int>(action)])),
+                                              menu_font()).x);
+    return std::max(kMenuMinWidth, std::ceil(kMenuTextLeft + widest + kMenuChevronRoom));
+}
+
 std::optional<ComposerAction> composer_menu(const ui::Palette& palette, std::optional<std::uint64_t> permissions,
                                             bool threads_allowed, bool& submenu_open) {
     std::optional<ComposerAction> chosen;
-    const auto row = [&](std::string_view label, bool chevron) {
-        const ui::Response r = ui::allocate({185, 36}, ui::Sense::click);
+    const float width = composer_menu_width(permissions, threads_allowed);
+    const auto row = [&](std::string_view label, std::string_view icon, bool chevron) {
+        const ui::Response r = ui::allocate({width, 36}, ui::Sense::click);
         ImDrawList& list = *ImGui::GetWindowDrawList();
         if (r.hovered) list.AddRectFilled(r.min, r.max, ui::imgui(palette.bg_hover), 4);
-        ui::paint_text(list, {r.min.x + 38, r.center().y}, ui::Align2::left_center(), std::string(i18n::tr_runtime(label)),
-                       ui::default_font(14), r.hovered ? palette.header_primary : palette.text_normal);
+        const ui::Color32 ink = r.hovered ? palette.header_primary : palette.text_normal;
+        ui::paint_icon_glyph(list, {r.min.x + 19, r.center().y}, icon, 18, r.hovered ? palette.header_primary
+                                                                                      : palette.interactive_normal);
+        ui::paint_text(list, {r.min.x + kMenuTextLeft, r.center().y}, ui::Align2::left_center(),
+                       std::string(i18n::tr_runtime(label)), menu_font(), ink);
         if (chevron) ui::paint_icon_glyph(list, {r.max.x - 12, r.center().y}, kChevronGlyph, 10, palette.text_normal);
         ui::pointing_hand_on_hover(r);
         space(2);
@@ -368,14 +399,14 @@ std::optional<ComposerAction> composer_menu(const ui::Palette& palette, std::opt
     };
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
     for (const auto action : composer_menu_actions(permissions, threads_allowed)) {
-        static constexpr std::string_view kLabels[] = {"Upload a File", "Create Thread", "Create Poll", "Use Apps"};
-        ImGui::PushID(static_cast<int>(action));
-        const ui::Response r = row(kLabels[static_cast<int>(action)], false);
+        const auto index = static_cast<int>(action);
+        ImGui::PushID(index);
+        const ui::Response r = row(kMenuLabels[index], kMenuIcons[index], false);
         ImGui::PopID();
         if (r.hovered) submenu_open = false;
         if (r.clicked) chosen = action;
     }
-    const ui::Response schedule = row("Schedule Message", true);
+    const ui::Response schedule = row(kScheduleLabel, kScheduleIcon, true);
     if (schedule.hovered || schedule.clicked) submenu_open = true;
     ImGui::PopStyleVar();
     return chosen;

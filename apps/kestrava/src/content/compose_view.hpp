@@ -91,8 +91,11 @@ struct PollRequests {
 // The poll editor's content, `width` wide.
 PollRequests poll_editor(const ui::Palette& palette, PollForm& form, bool posting, float width);
 
-// The "+" menu: the chosen action, or none; `submenu_open` follows the
-// pointer over "Schedule Message".
+// The "+" menu's row width: its widest label after the icon, with room for
+// the submenu's chevron, and 185 points at least.
+float composer_menu_width(std::optional<std::uint64_t> permissions, bool threads_allowed);
+// The "+" menu, each row with its icon: the chosen action, or none;
+// `submenu_open` follows the pointer over "Schedule Message".
 std::optional<ComposerAction> composer_menu(const ui::Palette& palette, std::optional<std::uint64_t> permissions,
                                             bool threads_allowed, bool& submenu_open);
 

@@ -114,7 +114,7 @@ bool form(NewThreadState& state, const NewThreadPanelInput& input) {
         ui::label(std::string(i18n::tr("Private Thread")), ui::family_font("bold", 12), theme.header_secondary);
         space(8);
         ui::setting_row(input.palette, i18n::marked("Only people you invite and moderators can see"), std::nullopt,
-                        state.is_private);
+                        state.is_private, width);
     }
 
     space(20);

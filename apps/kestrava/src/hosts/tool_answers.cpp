@@ -17,6 +17,7 @@ void read_tool_answers(ToolAnswersPort& port, const ToolAnswerFollowUps& follow_
     if (auto answer = port.take("cmd:run"); answer && !*answer)
         fail(i18n::tr_args("Couldn't run the command: {error}", {{"error", answer->error()}}));
     if (auto answer = port.take("sched:create")) {
+        if (follow_ups.schedule_answered) follow_ups.schedule_answered(answer->has_value());
         if (!*answer) {
             fail(i18n::tr_args("Couldn't schedule the message: {error}", {{"error", answer->error()}}));
         } else {

@@ -33,6 +33,8 @@ struct ToolAnswerFollowUps {
     std::function<void()> poll_posted;
     // The label of the scheduled moment the composer left; empty when none.
     std::function<std::string()> scheduled_label;
+    // The scheduled send was answered: taken, or refused (its text goes back).
+    std::function<void(bool accepted)> schedule_answered;
     std::function<void(const boost::json::value& thread)> thread_created;
 };
 

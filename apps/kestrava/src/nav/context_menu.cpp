@@ -7,6 +7,7 @@
 #include "style/theme.hpp"
 #include "ui/buttons.hpp"
 #include "ui/layers.hpp"
+#include "ui/popup_place.hpp"
 #include "ui/memory.hpp"
 #include "ui/context.hpp"
 
@@ -56,11 +57,6 @@ float menu_width(std::span<const MenuEntry> entries, const std::function<float(c
         widest = std::max(widest, width);
     }
     return std::clamp(16 + widest, kMenuMinWidth, kMenuMaxWidth);
-}
-
-float submenu_x(float row_left, float row_right, float child_width, float screen_right) {
-    const float right = row_right + 12;
-    return right + child_width + 16 < screen_right ? right : row_left - 12 - (child_width + 16);
 }
 
 bool update_submenu_path(std::vector<std::size_t>& path, std::size_t depth, std::size_t hovered, bool is_submenu) {
@@ -190,15 +186,15 @@ LevelResult menu_rows(const style::Theme& theme, const ui::Palette& palette, std
 
 }  // namespace
 
-void show_menu_level(const style::Theme& theme, const ui::Palette& palette, const std::string& id, std::span<const MenuEntry> entries,
-                     std::size_t depth, ImVec2 at, std::optional<MenuAction>& chosen, std::vector<ImVec4>& rects,
-                     std::optional<float> fixed_width) {
+namespace {
+
+// One level at its anchor inside the window, then its open submenu beside its row.
+void show_level(const style::Theme& theme, const ui::Palette& palette, const std::string& id,
+                std::span<const MenuEntry> entries, std::size_t depth, const ui::PopupAnchor& anchor,
+                std::optional<MenuAction>& chosen, std::vector<ImVec4>& rects, std::optional<float> fixed_width) {
     const float width = fixed_width.value_or(menu_width(entries, text_width));
-    const ImVec2 screen = ImGui::GetIO().DisplaySize;
     LevelResult level;
-    const ui::Response area = ui::popup_area(id, {std::clamp(at.x, 8.0f, std::max(8.0f, screen.x - 8 - width - 16)),
-                                                  std::max(at.y, 8.0f)},
-                                             [&] {
+    const ui::Response area = ui::popup_area(id, anchor, [&] {
         framed({8, 8}, 0, [&] {
             // The rows at exactly the level's width: a child region of that size.
             ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
@@ -222,15 +218,22 @@ void show_menu_level(const style::Theme& theme, const ui::Palette& palette, cons
         const bool is_submenu = std::holds_alternative<MenuEntry::Submenu>(entries[*level.hovered].kind);
         if (update_submenu_path(path, depth, *level.hovered, is_submenu)) ui::context().request_repaint();
     }
-    if (level.open_row) {
-        const auto& [row, rect] = *level.open_row;
-        const auto* submenu = std::get_if<MenuEntry::Submenu>(&entries[row].kind);
-        if (!submenu) return;
-        const float child = menu_width(submenu->children, text_width);
-        const ImVec2 child_at{submenu_x(rect.x, rect.z, child, screen.x), rect.y - 8};
-        show_menu_level(theme, palette, id + "/sub/" + std::to_string(depth) + "/" + std::to_string(row), submenu->children,
-                        depth + 1, child_at, chosen, rects);
-    }
+    if (!level.open_row) return;
+    const auto& [row, rect] = *level.open_row;
+    const auto* submenu = std::get_if<MenuEntry::Submenu>(&entries[row].kind);
+    if (!submenu) return;
+    // Its first row level with this one (the frame's 8 points above it), or its last when it flips up.
+    const ui::PopupAnchor beside{{rect.x, rect.y - 8, rect.z, rect.w + 8}, ui::PopupSide::right, kSubmenuGap};
+    show_level(theme, palette, id + "/sub/" + std::to_string(depth) + "/" + std::to_string(row), submenu->children,
+               depth + 1, beside, chosen, rects, std::nullopt);
+}
+
+}  // namespace
+
+void show_menu_level(const style::Theme& theme, const ui::Palette& palette, const std::string& id,
+                     std::span<const MenuEntry> entries, std::size_t depth, ImVec2 at,
+                     std::optional<MenuAction>& chosen, std::vector<ImVec4>& rects, std::optional<float> fixed_width) {
+    show_level(theme, palette, id, entries, depth, ui::PopupAnchor::at_point(at), chosen, rects, fixed_width);
 }
 
 std::vector<MenuEntry> without_stray_separators(std::vector<MenuEntry> entries) {

@@ -1,7 +1,7 @@
 #pragma once
 // The context-menu pop-up of the column's menus: a list of entries in a
 // floating frame, where a submenu row opens its level beside itself on hover
-// (to the left near the screen's right edge). Generic over nothing: every
+// (to the left near the window's right edge). Generic over nothing: every
 // entry carries a MenuAction.
 
 #include <cstdint>
@@ -73,13 +73,14 @@ std::vector<MenuEntry> without_stray_separators(std::vector<MenuEntry> entries);
 // A level's content width from its labels' widths: 16 plus the widest entry,
 // within 126 .. 302.
 float menu_width(std::span<const MenuEntry> entries, const std::function<float(const std::string&)>& text_width);
-// Where a child level opens: right of its row 12 points away, or left of it
-// when it would pass the screen's right edge.
-float submenu_x(float row_left, float row_right, float child_width, float screen_right);
+// A child level opens 12 points right of its row, or left of it where the
+// window's edge leaves no room.
+inline constexpr float kSubmenuGap = 12.0f;
 // The open-submenu path after a row of level `depth` was hovered.
 bool update_submenu_path(std::vector<std::size_t>& path, std::size_t depth, std::size_t hovered, bool is_submenu);
 
-// Draws level `depth` at (x, y) and its open submenu; appends each level's
+// Draws level `depth` at (x, y), inside the window (above or left of the
+// point where it lacks the room), and its open submenu; appends each level's
 // rectangle; a clicked entry's payload lands in `chosen`. A fixed width
 // replaces the one the labels give.
 void show_menu_level(const style::Theme& theme, const ui::Palette& palette, const std::string& id,

@@ -83,7 +83,8 @@ std::optional<MenuAction> guild_header_dropdown(const style::Theme& theme, ImVec
                                                 const std::vector<HeaderRow>& rows, ImVec4& rect, bool& tag_clicked) {
     const float width = (header_max.x - header_min.x) - 28;
     std::optional<MenuAction> chosen;
-    const ui::Response area = ui::popup_area("guild_header_menu", {header_min.x + 8, header_max.y + 4}, [&] {
+    const ui::PopupAnchor below{{header_min.x + 8, header_min.y, header_max.x - 8, header_max.y}, ui::PopupSide::below, 4};
+    const ui::Response area = ui::popup_area("guild_header_menu", below, [&] {
         auto& list = *ImGui::GetWindowDrawList();
         framed({6, 6}, 0, [&] {
             ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});

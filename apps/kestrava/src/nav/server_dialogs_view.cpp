@@ -487,7 +487,8 @@ void settings_select(const NavFrame& frame, InviteDialog& dialog, std::uint8_t w
     if (button.clicked) dialog.dropdown = dialog.dropdown == which ? std::nullopt : std::optional(which);
     if (dialog.dropdown != which) return;
     std::optional<std::uint32_t> picked;
-    ui::popup_area(std::string("invite_dropdown_") + std::to_string(which), {min.x, max.y + 4}, [&] {
+    ui::popup_area(std::string("invite_dropdown_") + std::to_string(which),
+                   ui::PopupAnchor{{min.x, min.y, max.x, max.y}, ui::PopupSide::below, 4}, [&] {
         framed({4, 4}, width, [&] {
             for (std::size_t i = 0; i < choices.size(); ++i) {
                 const ui::Response row = ui::allocate({width - 8, 36}, ui::Sense::click);

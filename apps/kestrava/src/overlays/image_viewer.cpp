@@ -12,6 +12,7 @@
 #include "ui/colors.hpp"
 #include "ui/context.hpp"
 #include "ui/image_loader.hpp"
+#include "ui/image_paint.hpp"
 #include "ui/image_url.hpp"
 
 namespace kestrava::overlays {
@@ -57,7 +58,10 @@ PictureReport picture_area(const ui::ImageResult& loaded, std::optional<ImVec2> 
         const ImVec2 min{(screen.x - shown->x) / 2, (screen.y - shown->y) / 2};
         const ImVec2 max{min.x + shown->x, min.y + shown->y};
         if (loaded.state == ui::ImageState::ready) ui::paint_texture(list, loaded, min, max, zoomed ? 0.0f : 4.0f);
-        else list.AddRectFilled(min, max, IM_COL32(255, 255, 255, 20), 4.0f);
+        else {
+            list.AddRectFilled(min, max, IM_COL32(255, 255, 255, 20), 4.0f);
+            ui::paint_image_status(list, min, max, loaded.state);
+        }
         over_picture = ImRect(min, max).Contains(ImGui::GetIO().MousePos);
     }
     const bool hovered = ImGui::IsWindowHovered();

@@ -8,6 +8,7 @@
 #include "ui/emoji_text.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/image_loader.hpp"
+#include "ui/image_paint.hpp"
 #include "ui/response.hpp"
 #include "ui/scroll_area.hpp"
 #include "ui/text.hpp"
@@ -61,8 +62,10 @@ Color32 panel_dark(Color32 c) {
 
 void paint_picker_image(ImDrawList& list, std::string_view uri, ImVec2 min, ImVec2 max, float rounding, Color32 waiting) {
     const ImageResult image = load_image(uri, {max.x - min.x, max.y - min.y});
-    if (image.state == ImageState::ready) paint_texture(list, image, min, max, rounding);
-    else list.AddRectFilled(min, max, imgui(waiting), 4.0f);
+    if (image.state == ImageState::ready) return paint_texture(list, image, min, max, rounding);
+    list.AddRectFilled(min, max, imgui(waiting), 4.0f);
+    // Stickers and other large tiles tell loading from broken.
+    if (std::min(max.x - min.x, max.y - min.y) >= 48.0f) paint_image_status(list, min, max, image.state);
 }
 
 void paint_section_icon(ImDrawList& list, const PickerColors& colors, ImVec2 min, ImVec2 max, const SectionIcon& icon,

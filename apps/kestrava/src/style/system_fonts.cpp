@@ -243,4 +243,27 @@ const Face& best_face(const Family& family, std::uint16_t weight, bool italic) {
     return *best;
 }
 
+std::optional<std::string> color_emoji_font_path() {
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return std::nullopt;
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>("Noto Color Emoji"));
+    FcPatternAddBool(pattern, FC_COLOR, FcTrue);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(config, pattern, &result);
+    std::optional<std::string> path;
+    FcBool color = FcFalse;
+    FcChar8* file = nullptr;
+    // A match is only the best fontconfig has: it counts when it is a colour face.
+    if (match && FcPatternGetBool(match, FC_COLOR, 0, &color) == FcResultMatch && color &&
+        FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
+        path = reinterpret_cast<const char*>(file);
+    if (match) FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
+    return path;
+}
+
 }  // namespace kestrava::system_fonts

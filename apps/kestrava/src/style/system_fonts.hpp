@@ -57,4 +57,8 @@ std::uint32_t face_count(const std::string& path);
 // The faces of one font file (collections up to 64 faces).
 std::vector<ScannedFace> faces_of_file(const std::string& path);
 
+// The installed colour emoji font (Noto Color Emoji), found through
+// fontconfig; none when fontconfig knows no colour face for it.
+std::optional<std::string> color_emoji_font_path();
+
 }  // namespace kestrava::system_fonts

@@ -91,8 +91,8 @@ Response check_toggle(bool& value, const Palette& palette) {
 }
 
 bool setting_row(const Palette& palette, std::string_view title, std::optional<std::string_view> description,
-                 bool& value) {
-    const float available = available_width();
+                 bool& value, std::optional<float> width) {
+    const float available = width.value_or(available_width());
     const float column = std::max(available - 60.0f, 80.0f);
     const ImVec2 start = ImGui::GetCursorScreenPos();
     ImGui::BeginGroup();

@@ -19,9 +19,10 @@ Response icon_button_small(const Palette& palette, std::string_view glyph, bool 
 Response bold_label(std::string_view text, Color32 color);
 // The response is marked changed when the value flipped.
 Response check_toggle(bool& value, const Palette& palette);
-// True when the switch changed this frame.
+// True when the switch changed this frame. The row spans `width` (none: the
+// available width), its switch at the right end.
 bool setting_row(const Palette& palette, std::string_view title, std::optional<std::string_view> description,
-                 bool& value);
+                 bool& value, std::optional<float> width = std::nullopt);
 Response menu_item(const Palette& palette, std::optional<std::string_view> icon, std::string_view label,
                    std::optional<std::string_view> detail, bool danger, bool enabled, Density density = Density::normal);
 

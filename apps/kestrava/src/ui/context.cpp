@@ -20,6 +20,18 @@ Context::Context(ondrel::text::fonts::Fonts& fonts, ondrel::textures::TextureMan
 void Context::begin_pass() {
     pass_ = static_cast<std::uint64_t>(ImGui::GetFrameCount());
     memory_.begin_pass();
+    holding_.reset();
+    waiting_.reset();
+    focus_given_ = false;
+}
+
+std::optional<ImVec4> Context::text_target() const {
+    if (focused_edit_) {
+        if (holding_ && holding_->id == *focused_edit_) return holding_->caret;
+        // Given the keyboard after it was drawn: it holds it from the next pass on.
+        if (focus_given_) return holding_ ? holding_->caret : waiting_.value_or(ImVec4{0, 0, 0, 0});
+    }
+    return waiting_;
 }
 
 void Context::end_pass() { text_input_.clear(); }

@@ -20,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+#include <imgui/imgui.h>
+
 #include "ui/memory.hpp"
 
 namespace ondrel::text::fonts {
@@ -45,8 +47,8 @@ public:
     ondrel::textures::TextureManager& textures() { return textures_; }
     Memory& memory() { return memory_; }
 
-    // Call after ImGui::NewFrame: the pass number becomes ImGui's frame count
-    // and the last pass's temporary memory is dropped.
+    // Call after ImGui::NewFrame: the pass number becomes ImGui's frame count,
+    // the last pass's temporary memory and text target are dropped.
     void begin_pass();
     std::uint64_t pass() const { return pass_; }
 
@@ -61,7 +63,19 @@ public:
 
     // The text edit that owns the keyboard, if any.
     std::optional<Id> focused_edit() const { return focused_edit_; }
-    void set_focused_edit(std::optional<Id> id) { focused_edit_ = id; }
+    void set_focused_edit(std::optional<Id> id) {
+        if (id && id != focused_edit_) focus_given_ = true;
+        focused_edit_ = id;
+    }
+
+    // Where this pass's typing goes, for the window, which turns the system's
+    // text input on while there is a place and puts the input method's window
+    // there: the caret of the text edit that holds the keyboard (also one
+    // given the keyboard this pass), else the box of a field that takes the
+    // keyboard back when typing starts.
+    void note_holding_edit(Id id, ImVec4 caret) { holding_ = {id, caret}; }
+    void note_waiting_field(ImVec4 box) { waiting_ = box; }
+    std::optional<ImVec4> text_target() const;
 
     // Input method state fed from the window's SDL events.
     const ImeComposition& ime() const { return ime_; }
@@ -87,6 +101,13 @@ private:
     std::optional<Id> open_popup_;
     std::vector<std::string> opened_links_;
     std::optional<Id> focused_edit_;
+    struct HoldingEdit {
+        Id id = 0;
+        ImVec4 caret;
+    };
+    std::optional<HoldingEdit> holding_;
+    std::optional<ImVec4> waiting_;
+    bool focus_given_ = false;
     ImeComposition ime_;
     std::string text_input_;
     bool repaint_ = false;

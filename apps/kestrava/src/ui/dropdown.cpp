@@ -85,21 +85,14 @@ DropdownResult dropdown(const Palette& palette, const Dropdown& settings, const 
     }
     if (!open) return result;
 
-    // The list: below the button, or above it when last frame's size shows it
-    // would run past the bottom and fits above.
+    // The list: below the button, or above it where it lacks the room below.
     const std::string name = fmt::format("##dropdown{:08x}", popup_id);
-    const ImVec2 screen = ImGui::GetIO().DisplaySize;
-    ImVec2 pos{r.min.x, r.max.y + 4.0f};
-    if (const auto previous = previous_area_rect(name)) {
-        const float h = previous->w - previous->y;
-        if (r.max.y + 4.0f + h > screen.y - 8.0f && r.min.y - 4.0f - h >= 0.0f) pos.y = r.min.y - 4.0f - h;
-    }
     ctx.memory().insert_temp<bool>(kJustOpenedId, just_opened);
     AreaOptions options;
-    options.constrain_to_screen = false;  // a list that fits nowhere stays below, cut off
+    options.anchor = PopupAnchor{{r.min.x, r.min.y, r.max.x, r.max.y}, PopupSide::below, 4.0f};
     const LayerId button_layer = current_layer();
     if (button_layer.order == Order::foreground) options.sublayer_of = button_layer;
-    const Response area_response = area(name, pos, options, [&] {
+    const Response area_response = area(name, {r.min.x, r.max.y + 4.0f}, options, [&] {
         ImDrawList& frame = *ImGui::GetWindowDrawList();
         frame.ChannelsSplit(2);
         frame.ChannelsSetCurrent(1);
@@ -107,7 +100,8 @@ DropdownResult dropdown(const Palette& palette, const Dropdown& settings, const 
         ImGui::SetCursorScreenPos({top_left.x + 5.0f, top_left.y + 5.0f});
         ImGui::BeginGroup();
         ScrollAreaOptions scroll;
-        scroll.max_height = settings.max_height;
+        // Never taller than the window: a long list scrolls inside it.
+        scroll.max_height = std::min(settings.max_height, ImGui::GetIO().DisplaySize.y - 2 * kPopupMargin - 10.0f);
         scroll.width = width - 10.0f;
         scroll_area(name + "##rows", scroll, [&] {
             ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});

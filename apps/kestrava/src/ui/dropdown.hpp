@@ -60,11 +60,14 @@ Response option_row_value(const Palette& palette, T& current, const T& value, st
     return r;
 }
 
-// The value-select form of the settings pages: one row per (value, label).
+// The value-select form of the settings pages: one row per (value, label);
+// `width` wide (none: the available width).
 template <class T>
 Response select_dropdown(const Palette& palette, std::string_view id_salt, T& current,
-                         const std::vector<std::pair<T, std::string>>& options, std::string_view fallback) {
+                         const std::vector<std::pair<T, std::string>>& options, std::string_view fallback,
+                         std::optional<float> width = std::nullopt) {
     Dropdown settings = Dropdown::make(id_salt);
+    settings.width = width;
     settings.max_height = 320.0f;
     settings.text = std::string(fallback);
     for (const auto& [value, label] : options)

@@ -48,6 +48,32 @@ void paint_image_cover(ImDrawList& list, ImVec2 min, ImVec2 max, std::string_vie
     paint_texture(list, image, min, max, rounding, {uv.x, uv.y}, {uv.z, uv.w});
 }
 
+void paint_image_status(ImDrawList& list, ImVec2 min, ImVec2 max, ImageState state) {
+    if (state == ImageState::ready) return;
+    const float side = std::min(max.x - min.x, max.y - min.y);
+    if (side < 16.0f) return;  // too small to tell: the tint alone
+    const ImVec2 c{(min.x + max.x) / 2, (min.y + max.y) / 2};
+    const float r = std::clamp(side * 0.16f, 7.0f, 20.0f);
+    const ImU32 ink = IM_COL32(255, 255, 255, 150);
+    if (state == ImageState::pending) {
+        const float turn = static_cast<float>(ImGui::GetTime()) * 5.0f;
+        list.PathArcTo(c, r, turn, turn + 4.4f, 24);
+        list.PathStroke(ink, 0, std::max(2.0f, r / 6));
+        context().request_repaint();
+        return;
+    }
+    // A framed landscape (two hills and a sun) crossed out.
+    const float w = r * 1.25f, h = r;
+    const float stroke = std::max(1.5f, r / 8);
+    list.AddRect({c.x - w, c.y - h}, {c.x + w, c.y + h}, ink, r * 0.2f, 0, stroke);
+    const ImVec2 hills[] = {{c.x - w, c.y + h * 0.6f}, {c.x - w * 0.35f, c.y - h * 0.1f}, {c.x + w * 0.1f, c.y + h * 0.4f},
+                            {c.x + w * 0.45f, c.y + h * 0.05f}, {c.x + w, c.y + h * 0.55f}};
+    list.AddPolyline(hills, 5, ink, 0, stroke);
+    list.AddCircleFilled({c.x + w * 0.45f, c.y - h * 0.45f}, r * 0.16f, ink);
+    list.AddLine({c.x - w * 1.2f, c.y + h * 1.2f}, {c.x + w * 1.2f, c.y - h * 1.2f}, IM_COL32(0, 0, 0, 120), stroke * 3);
+    list.AddLine({c.x - w * 1.2f, c.y + h * 1.2f}, {c.x + w * 1.2f, c.y - h * 1.2f}, ink, stroke);
+}
+
 Response placeholder_image(const SizedImage& image, const std::optional<std::string>& hash, ImVec2 size, float rounding) {
     const ImageResult loaded = load_image(image.url, size);
     Response r = allocate(size, Sense::click);
@@ -72,6 +98,7 @@ Response placeholder_image(const SizedImage& image, const std::optional<std::str
     } else {
         list.AddRectFilled(r.min, r.max, imgui(warm_gray(15)), rounding);
     }
+    paint_image_status(list, r.min, r.max, loaded.state);
     return r;
 }
 

@@ -9,6 +9,7 @@
 #include <imgui/imgui.h>
 
 #include "text_render/paint/mesh.hpp"
+#include "ui/image_loader.hpp"
 #include "ui/response.hpp"
 
 namespace kestrava::ui {
@@ -20,12 +21,17 @@ ImVec4 cover_uv(ImVec2 rect_size, ImVec2 image_size);
 // Paints the image at `url` over [min, max], centre-cropped; nothing while it loads or failed.
 void paint_image_cover(ImDrawList& list, ImVec2 min, ImVec2 max, std::string_view url, float rounding);
 
+// Over a picture's box while it is not there: a turning arc while it loads
+// (another frame soon), a broken-picture mark once it failed, sized to the box.
+void paint_image_status(ImDrawList& list, ImVec2 min, ImVec2 max, ImageState state);
+
 struct SizedImage {
     std::string url;
     float width = 0;
     float height = 0;
 };
-// The image when loaded; until then its ThumbHash (decoded once per text) or a flat tint.
+// The image when loaded; until then its ThumbHash (decoded once per text) or
+// a flat tint, with the loading or failure mark over it.
 Response placeholder_image(const SizedImage& image, const std::optional<std::string>& thumbhash, ImVec2 size,
                            float rounding);
 

@@ -57,6 +57,28 @@ ImVec4 map_clip(ImVec4 c, float scale, ImVec2 t) {
     return {c.x * scale + t.x, c.y * scale + t.y, c.z * scale + t.x, c.w * scale + t.y};
 }
 
+// Where an anchored area goes this frame, by the size it took in the last
+// one. Appearing now, its size is not known yet: it is laid out hidden.
+ImVec2 anchored_position(const std::string& name, const PopupAnchor& anchor) {
+    ImGuiWindow* window = ImGui::FindWindowByName(name.c_str());
+    if (!window) return place_popup(anchor, {0, 0}, popup_bounds());  // ImGui hides a new window's first frame
+    if (!window->WasActive) {
+        // ImGui counts this down before it reads it: 2 hides this frame only.
+        window->HiddenFramesCannotSkipItems = std::max<ImS8>(window->HiddenFramesCannotSkipItems, 2);
+        context().request_repaint();
+    }
+    return place_popup(anchor, window->SizeFull, popup_bounds());
+}
+
+// `pos` moved so that the area, at the size it took last frame, lies on screen.
+ImVec2 on_screen(const std::string& name, ImVec2 pos) {
+    const ImGuiWindow* window = ImGui::FindWindowByName(name.c_str());
+    if (!window) return pos;
+    const ImVec2 display = ImGui::GetIO().DisplaySize;
+    return {std::clamp(pos.x, 0.0f, std::max(display.x - window->SizeFull.x, 0.0f)),
+            std::clamp(pos.y, 0.0f, std::max(display.y - window->SizeFull.y, 0.0f))};
+}
+
 }  // namespace
 
 Response area(std::string_view id, ImVec2 pos, const AreaOptions& options, const std::function<void()>& content) {
@@ -66,13 +88,16 @@ Response area(std::string_view id, ImVec2 pos, const AreaOptions& options, const
                              ImGuiWindowFlags_NoFocusOnAppearing;
     if (!options.movable) flags |= ImGuiWindowFlags_NoMove;
     if (options.order == Order::background) flags |= ImGuiWindowFlags_NoBringToFrontOnFocus;
+    if (options.anchor) pos = anchored_position(name, *options.anchor);
+    // Kept on screen before it is begun: moved after, it would draw outside its own clip rectangle.
+    else if (options.constrain_to_screen && !options.movable) pos = on_screen(name, pos);
     ImGui::SetNextWindowPos(pos, options.movable ? ImGuiCond_Appearing : ImGuiCond_Always);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0);
     ImGui::Begin(name.c_str(), nullptr, flags);
     ImGui::PopStyleVar(2);
     ImGuiWindow* window = ImGui::GetCurrentWindow();
-    if (options.constrain_to_screen) {
+    if (options.constrain_to_screen && options.movable) {
         const ImVec2 display = ImGui::GetIO().DisplaySize;
         const ImVec2 clamped{std::clamp(window->Pos.x, 0.0f, std::max(display.x - window->Size.x, 0.0f)),
                              std::clamp(window->Pos.y, 0.0f, std::max(display.y - window->Size.y, 0.0f))};
@@ -96,6 +121,12 @@ Response area(std::string_view id, ImVec2 pos, const AreaOptions& options, const
 
 Response popup_area(std::string_view id, ImVec2 pos, const std::function<void()>& content) {
     return area(id, pos, AreaOptions{}, content);
+}
+
+Response popup_area(std::string_view id, const PopupAnchor& anchor, const std::function<void()>& content) {
+    AreaOptions options;
+    options.anchor = anchor;
+    return area(id, {0, 0}, options, content);
 }
 
 LayerId current_layer() {

@@ -12,6 +12,7 @@
 
 #include <imgui/imgui.h>
 
+#include "ui/popup_place.hpp"
 #include "ui/response.hpp"
 
 namespace kestrava::ui {
@@ -30,6 +31,10 @@ struct AreaOptions {
     bool constrain_to_screen = true;
     // Paints directly above this layer (a list opened from a button in a foreground window).
     std::optional<LayerId> sublayer_of;
+    // Placed at its anchor inside the window (by its size in the last frame)
+    // instead of at the position given; hidden in the frame it appears, whose
+    // layout only measures it.
+    std::optional<PopupAnchor> anchor;
 };
 
 // A floating area with its top-left at `pos`, running `content` inside.
@@ -37,6 +42,8 @@ struct AreaOptions {
 Response area(std::string_view id, ImVec2 pos, const AreaOptions& options, const std::function<void()>& content);
 // A foreground area at a fixed position (the pop-ups of drop-downs and menus).
 Response popup_area(std::string_view id, ImVec2 pos, const std::function<void()>& content);
+// A foreground pop-up placed inside the window at `anchor`.
+Response popup_area(std::string_view id, const PopupAnchor& anchor, const std::function<void()>& content);
 
 // The layer the current ImGui window belongs to.
 LayerId current_layer();

@@ -16,7 +16,8 @@ Response sense(const ImRect& bb, Id id, Sense sense, bool added) {
     r.visible = added;
     if (!added) return r;
     if (sense == Sense::hover) {
-        r.hovered = ImGui::ItemHoverable(bb, id);
+        // Only looks: a button laid over the row (its close or Done) still takes the pointer.
+        r.hovered = ImGui::ItemHoverable(bb, 0);
         return r;
     }
     bool hovered = false, held = false;

@@ -1,6 +1,5 @@
 #include "ui/text_edit.hpp"
 
-#include <SDL.h>
 #include <imgui/imgui_internal.h>
 
 #include <algorithm>
@@ -146,7 +145,11 @@ TextEditOutput text_edit(std::string_view id_salt, std::string& text, const Text
     if (!ime.text.empty()) shown.insert(byte_offset(shown, caret_in_text), ime.text);
     const GalleyPtr galley = lay(shown, options.colors.text);
 
-    const float rows_height = std::max(galley->rect.height(), row_height * static_cast<float>(options.min_rows));
+    // The hint of an empty multi-line field wraps: the field is as tall as it.
+    const bool shows_hint = text.empty() && ime.text.empty() && !options.hint.empty();
+    const GalleyPtr hint = shows_hint ? lay(options.hint, options.colors.hint) : nullptr;
+    const float shown_height = std::max(galley->rect.height(), hint && options.multiline ? hint->rect.height() : 0.0f);
+    const float rows_height = std::max(shown_height, row_height * static_cast<float>(options.min_rows));
     const float height = options.multiline ? rows_height : row_height;
     const bool changed = out.response.changed;
     out.response = allocate({width, height}, Sense::click_and_focus, id);
@@ -175,8 +178,6 @@ TextEditOutput text_edit(std::string_view id_salt, std::string& text, const Text
     if (lose_focus) focused = false;
     if (focused != was_focused) {
         ctx.set_focused_edit(focused ? std::optional<Id>(id) : std::nullopt);
-        if (focused && SDL_WasInit(SDL_INIT_VIDEO)) SDL_StartTextInput();
-        if (!focused && SDL_WasInit(SDL_INIT_VIDEO)) SDL_StopTextInput();
         out.response.gained_focus = focused;
         out.response.lost_focus = !focused;
     }
@@ -200,6 +201,7 @@ TextEditOutput text_edit(std::string_view id_salt, std::string& text, const Text
     out.cursor = m.state.cursor();
     out.caret = {out.galley_pos.x + caret.min.x, out.galley_pos.y + caret.min.y, out.galley_pos.x + caret.min.x + 1.5f,
                  out.galley_pos.y + caret.max.y};
+    if (focused) ctx.note_holding_edit(id, out.caret);
     if (!out.response.visible) return out;
 
     ImDrawList& list = *ImGui::GetWindowDrawList();
@@ -210,8 +212,8 @@ TextEditOutput text_edit(std::string_view id_salt, std::string& text, const Text
         const auto shown_index = [&](std::size_t i) { return i >= caret_in_text ? i + shift : i; };
         paint_selection(list, out.galley_pos, *galley, shown_index(start), shown_index(end), options.colors.selection);
     }
-    if (text.empty() && ime.text.empty() && !options.hint.empty())
-        paint_galley(list, out.galley_pos, lay(options.hint, options.colors.hint));
+    if (hint)
+        paint_galley(list, out.galley_pos, hint);
     else
         paint_galley(list, out.galley_pos, galley);
     if (!ime.text.empty()) {
@@ -223,11 +225,6 @@ TextEditOutput text_edit(std::string_view id_salt, std::string& text, const Text
     }
     if (focused) {
         list.AddRectFilled({out.caret.x, out.caret.y}, {out.caret.z, out.caret.w}, imgui(options.colors.caret));
-        if (SDL_WasInit(SDL_INIT_VIDEO)) {
-            SDL_Rect rect{static_cast<int>(out.caret.x), static_cast<int>(out.caret.y), 1,
-                          static_cast<int>(out.caret.w - out.caret.y)};
-            SDL_SetTextInputRect(&rect);
-        }
     }
     list.PopClipRect();
     return out;

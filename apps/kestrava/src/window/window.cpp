@@ -5,16 +5,20 @@
 #include <epoxy/gl.h>
 #include <imgui/backends/imgui_impl_sdl.h>
 #include <imgui/imgui.h>
+#include <imgui/imgui_internal.h>
 
 #include <mutex>
 
 #include "backend/activity_clock.hpp"
+#include "emoji/font_emoji.hpp"
 #include "media/animation_player.hpp"
 #include "media/pipeline.hpp"
 #include "style/builtin_fonts.hpp"
 #include "style/fonts.hpp"
+#include "style/system_fonts.hpp"
 #include "text_render/gl/imgui_bridge.hpp"
 #include "text_render/gl/painter.hpp"
+#include "text_render/text/color_emoji.hpp"
 #include "text_render/paint/textures.hpp"
 #include "text_render/text/fonts.hpp"
 #include "ui/animation_switches.hpp"
@@ -102,12 +106,14 @@ struct Window::Gui {
     std::optional<ondrel::text::fonts::Fonts> fonts;
     std::unique_ptr<ui::Context> widgets;
     std::unique_ptr<media::Pipeline> media;  // before the textures it draws into go
+    std::shared_ptr<emoji::FontEmoji> font_emoji;
     std::unique_ptr<ImGuiFrameClock> frame_clock;
     bool backend_ready = false;
 
     ~Gui() {
         if (media) {
             ui::set_image_loader(nullptr);
+            font_emoji.reset();
             ui::set_round_avatar_loader(nullptr);
             ui::animation::set_frame_source(nullptr);
             ui::animation::set_cached_check(nullptr);
@@ -326,6 +332,34 @@ void Window::frame(const std::function<void(const NextPass& next_pass)>& build) 
         log().error("window: painting failed: {}", painted.error());
 }
 
+std::optional<ImVec4> Window::text_target() {
+    if (gui_->widgets)
+        if (const auto target = gui_->widgets->text_target()) return target;
+    const ImGuiContext& g = *ImGui::GetCurrentContext();
+    if (g.WantTextInputNextFrame != 1) return std::nullopt;
+    const ImVec2 at = g.PlatformImePos.x < FLT_MAX ? g.PlatformImePos : ImVec2{0, 0};
+    return ImVec4{at.x, at.y, at.x + 1, at.y + ImGui::GetFontSize()};
+}
+
+void Window::set_text_input(std::optional<ImVec4> caret) {
+    const bool on = caret.has_value();
+    if (text_input_on_ != on) {
+        if (on) SDL_StartTextInput();
+        else SDL_StopTextInput();
+        text_input_on_ = on;
+        text_input_rect_.reset();
+    }
+    if (!caret) return;
+    // Window coordinates are points times the zoom.
+    const auto at = [&](float v) { return static_cast<int>(std::lround(v * zoom_)); };
+    const std::array<int, 4> rect{at(caret->x), at(caret->y), std::max(at(caret->z) - at(caret->x), 1),
+                                  std::max(at(caret->w) - at(caret->y), 1)};
+    if (text_input_rect_ == rect) return;
+    SDL_Rect sdl_rect{rect[0], rect[1], rect[2], rect[3]};
+    SDL_SetTextInputRect(&sdl_rect);
+    text_input_rect_ = rect;
+}
+
 void Window::fill_backdrop(ImVec4 rect, ondrel::Color32 colour) { backdrops_.push_back({rect, colour}); }
 
 void Window::repaint_after(std::chrono::milliseconds delay) {
@@ -350,7 +384,16 @@ ui::Context& Window::widgets() {
 
 void Window::start_media(media::PipelineConfig config) {
     gui_->media = std::make_unique<media::Pipeline>(gui_->textures, std::move(config));
-    ui::set_image_loader(image_loader_view(gui_->media->registry()));
+    // Emoji pictures not there yet are drawn from the colour emoji font meanwhile.
+    gui_->font_emoji = std::make_shared<emoji::FontEmoji>(
+        [] {
+            const auto path = system_fonts::color_emoji_font_path();
+            auto face = path ? ondrel::emoji::ColorEmojiFace::open_file(*path) : nullptr;
+            if (!face) log().info("emoji: no colour emoji font; emoji wait for their pictures");
+            return face;
+        },
+        gui_->textures);
+    ui::set_image_loader(emoji::with_font_emoji(image_loader_view(gui_->media->registry()), gui_->font_emoji));
     ui::set_round_avatar_loader(round_avatar_view(gui_->media->registry()));
     ui::animation::set_frame_source([player = &gui_->media->player(), clock = gui_->frame_clock.get()](
                                         std::string_view url, bool animate) {

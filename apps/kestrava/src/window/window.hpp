@@ -72,6 +72,12 @@ public:
     using NextPass = std::function<void()>;
     void frame(const std::function<void(const NextPass& next_pass)>& build);
     void present();
+    // The system's text input and its input method window: on, at `caret`
+    // (points), while typing has somewhere to go; off otherwise.
+    void set_text_input(std::optional<ImVec4> caret);
+    // Where this frame's typing goes (points): the widgets' text target, or
+    // the toolkit's own text field that is active; none when nothing takes text.
+    std::optional<ImVec4> text_target();
     // When the next frame is wanted for what moves on screen (the widgets'
     // motion, animated pictures); taken once.
     std::optional<std::chrono::milliseconds> take_repaint_request();
@@ -129,6 +135,8 @@ private:
     bool system_title_bar_ = false;
     std::optional<std::chrono::milliseconds> repaint_after_;
     float zoom_ = 1.0f;
+    std::optional<bool> text_input_on_;
+    std::optional<std::array<int, 4>> text_input_rect_;
 };
 
 }  // namespace kestrava::window

@@ -72,6 +72,8 @@ WindowLoop::WindowLoop(Window& window, App& app, std::shared_ptr<RepaintSignal> 
       timing_(std::move(timing)),
       fonts_(window_.font_target([signal = repaint_] { signal->request_repaint(std::chrono::milliseconds(0)); })) {}
 
+WindowLoop::~WindowLoop() = default;
+
 media::Registry* WindowLoop::image_registry() {
     auto* pipeline = window_.media();
     return pipeline ? &pipeline->registry() : nullptr;
@@ -196,6 +198,30 @@ bool WindowLoop::handle(const SDL_Event& event) {
     return true;
 }
 
+bool WindowLoop::take(const SDL_Event& event) {
+    if (holds_back(event)) {
+        held_release_ = std::make_unique<SDL_Event>(event);
+        had_input_ = true;
+        return true;
+    }
+    if (event.type == SDL_MOUSEBUTTONDOWN) buttons_pressed_.insert(event.button.button);
+    if (event.type == SDL_KEYDOWN) keys_pressed_.insert(event.key.keysym.scancode);
+    return handle(event);
+}
+
+bool WindowLoop::holds_back(const SDL_Event& event) const {
+    if (event.type == SDL_MOUSEBUTTONUP) return buttons_pressed_.contains(event.button.button);
+    if (event.type == SDL_KEYUP) return keys_pressed_.contains(event.key.keysym.scancode);
+    return false;
+}
+
+bool WindowLoop::take_queued() {
+    SDL_Event event;
+    while (!held_release_ && SDL_PollEvent(&event))
+        if (!take(event)) return false;
+    return true;
+}
+
 void WindowLoop::run(const std::function<bool()>& after_frame, const std::function<void()>& presented) {
     note_placement();
     bool frame_due = true;
@@ -203,13 +229,23 @@ void WindowLoop::run(const std::function<bool()>& after_frame, const std::functi
         if (frame_due) {
             repaint_->take_due(timing_.now());
             window_.frame([&](const Window::NextPass& next_pass) { app_.update_passes(*this, next_pass); });
+            // One owner for the system's text input: what this frame's fields asked for.
+            window_.set_text_input(window_.text_target());
             if (const auto delay = window_.take_repaint_request()) repaint_->request_from_frame(*delay);
             ++frames_;
             had_input_ = false;
             if (after_frame && !after_frame()) break;
             window_.present();
             if (presented) presented();
+            buttons_pressed_.clear();
+            keys_pressed_.clear();
             frame_due = false;
+            // The toolkit sees a press only in a frame of its own: a release
+            // that came with it goes into the next frame, drawn at once.
+            if (const auto release = std::exchange(held_release_, nullptr)) {
+                if (!take(*release) || !take_queued()) break;
+                frame_due = true;
+            }
             continue;
         }
         std::optional<std::chrono::milliseconds> timeout;
@@ -219,9 +255,7 @@ void WindowLoop::run(const std::function<bool()>& after_frame, const std::functi
         }
         SDL_Event event;
         if (timing_.wait(event, timeout)) {
-            if (!handle(event)) break;
-            while (SDL_PollEvent(&event))
-                if (!handle(event)) return;
+            if (!take(event) || !take_queued()) break;
             frame_due = had_input_;
         }
         frame_due = frame_due || repaint_->take_due(timing_.now());

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "app/app.hpp"
@@ -35,6 +36,7 @@ LoopTiming manual_timing(std::shared_ptr<std::chrono::steady_clock::time_point> 
 class WindowLoop final : public FrameHost, private shell::BadgeWindow {
 public:
     WindowLoop(Window& window, App& app, std::shared_ptr<RepaintSignal> repaint, LoopTiming timing);
+    ~WindowLoop() override;
 
     // Runs until the window is closed, or until `after_frame` returns false
     // (it runs after every frame, before the frame is presented);
@@ -73,6 +75,12 @@ private:
 
     // False once the window is to close.
     bool handle(const SDL_Event& event);
+    // Handles the event, or keeps it for the next frame when it releases a
+    // button or key pressed since the last frame.
+    bool take(const SDL_Event& event);
+    bool holds_back(const SDL_Event& event) const;
+    // The events queued so far, up to one held back.
+    bool take_queued();
     // Global shortcuts take their keys before ImGui sees them.
     bool taken_by_shortcut(const SDL_Event& event);
     // Files dropped onto the window go to App; the event's file name is freed here.
@@ -89,6 +97,11 @@ private:
     bool had_input_ = false;
     std::uint64_t frames_ = 0;
     style::FontTarget fonts_;
+    // Pressed since the last frame (SDL button numbers, scancodes), and the
+    // release held back for the next frame.
+    std::set<std::uint8_t> buttons_pressed_;
+    std::set<int> keys_pressed_;
+    std::unique_ptr<SDL_Event> held_release_;
 };
 
 }  // namespace kestrava::window

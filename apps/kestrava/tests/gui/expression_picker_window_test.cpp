@@ -30,32 +30,11 @@ constexpr Id kGeneral{12};
 using window_test::button;
 using window_test::key;
 
-// A scripted run: `step` is called once per frame with the frame's number
-// since the channel's history arrived; it returns false to end the run.
+// A scripted run in #general: `step` is called once per frame with the
+// frame's number since the channel's history arrived; false ends the run.
 template <class Step>
 void run_in_general(const char* folder, Step step) {
-    const auto data_dir = window_test::data_home() / folder;
-    const auto bound = std::chrono::steady_clock::now() + 40s;
-    int frame = -1;
-    kestrava::window::RunHooks hooks;
-    hooks.after_frame = [&](Window& window, App& app) {
-        if (frame < 0) {
-            if (!app.store().me || app.connection() != kestrava::ConnectionState::connected) return true;
-            window_test::open_channel(app, kGeneral);
-            frame = 0;
-        }
-        const auto list = app.store().messages.find(kGeneral);
-        if (frame == 0 && (list == app.store().messages.end() || !list->second.loaded)) return true;
-        if (!step(window, app, ++frame)) {
-            SDL_Event quit{};
-            quit.type = SDL_QUIT;
-            SDL_PushEvent(&quit);
-        }
-        return std::chrono::steady_clock::now() < bound;
-    };
-    const auto ended = kestrava::window::run_window({.demo = true, .data_dir = data_dir, .arguments = {}}, hooks);
-    ASSERT_TRUE(ended) << ended.error();
-    EXPECT_GT(frame, 0) << "the demo channel was shown";
+    window_test::run_in_channel(folder, kGeneral, step, false);
 }
 
 struct Anchor {

@@ -21,13 +21,7 @@
 #include <string>
 #include <vector>
 
-#include <boost/asio/co_spawn.hpp>
-#include <boost/asio/detached.hpp>
-#include <boost/asio/io_context.hpp>
-
 #include "app/app.hpp"
-#include "demo/run.hpp"
-#include "support/manual_demo_clock.hpp"
 #include "persistence/local_prefs.hpp"
 #include "persistence/window_state.hpp"
 #include "window/repaint_signal.hpp"
@@ -35,6 +29,7 @@
 #include "window/theme.hpp"
 #include "window/window.hpp"
 #include "window/window_loop.hpp"
+#include "manual_demo_window.hpp"
 #include "window_test_support.hpp"
 
 namespace {
@@ -175,13 +170,7 @@ TEST(Window, SignedOutWindowShowsTheProductNameAndClosingWritesThePlacement) {
     EXPECT_FALSE(placement->maximized);
 }
 
-// The loop on a clock the test moves: waiting jumps the clock to the
-// earliest repaint instead of sleeping.
-struct InjectedTiming {
-    std::shared_ptr<std::chrono::steady_clock::time_point> now =
-        std::make_shared<std::chrono::steady_clock::time_point>(std::chrono::hours(1));
-    kestrava::window::LoopTiming timing = kestrava::window::manual_timing(now);
-};
+using window_test::InjectedTiming;
 
 // Runs `app` in a hidden window for 30 s of the injected clock; the instants
 // of the frames drawn after the first, in ms from the start, and all of them
@@ -235,38 +224,12 @@ TEST(Window, AnIdleWindowDrawsOnlyItsFallbackFrames) {
 // its trims are done: nothing but the fallback frames.
 TEST(Window, AnIdleSignedInWindowDrawsOnlyItsFallbackFrames) {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
-    InjectedTiming injected;
-    auto repaint = std::make_shared<kestrava::window::RepaintSignal>(injected.timing.now, 0);
-    auto [sink, receiver] = kestrava::backend::event_queue(repaint);
-    auto commands = std::make_shared<kestrava::backend::CommandQueue>();
-    kestrava::AppOptions options;
-    options.demo = true;
-    options.now = injected.timing.now;
-    auto app = std::make_unique<App>(kestrava::backend::CommandSender(commands), std::move(receiver),
-                                     std::move(options));
-    boost::asio::io_context context;
-    auto clock = std::make_shared<test_support::ManualClock>();
-    boost::asio::co_spawn(context, kestrava::demo::run(commands, sink, clock), boost::asio::detached);
-    struct Headless final : kestrava::FrameHost {
-        void request_repaint(std::chrono::milliseconds) override {}
-        void lay_out(App&, const kestrava::StoreView&) override {}
-        bool had_input() const override { return false; }
-        bool minimized() const override { return false; }
-    } headless;
-    for (int step = 0; step < 20 && !app->store().me; ++step) {
-        clock->advance(context, 100ms);
-        app->update(headless);
-    }
-    ASSERT_TRUE(app->store().me) << "no READY";
-    *injected.now += 2s;  // past the trims READY scheduled, each of which wants its frame
-    app->update(headless);
-
-    const auto [frames, drawn] = idle_frames(*app, injected, repaint);
+    window_test::ManualDemo demo;
+    demo.sign_in();
+    const auto [frames, drawn] = idle_frames(*demo.app, demo.injected, demo.repaint);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    EXPECT_TRUE(app->signed_in_view());
+    EXPECT_TRUE(demo.app->signed_in_view());
     EXPECT_EQ(frames, kFallbackFrames) << "frames at " << drawn;
-    app.reset();
-    context.poll();
 }
 
 // A pass laid out again: only the last pass's picture is drawn.
@@ -342,8 +305,6 @@ TEST(Window, TheFrameCheckFindsItsMarkersOnScreenAndTheTitleBarChoiceFollowsTheP
 }
 
 }  // namespace
-
-extern "C" const char* __lsan_default_suppressions() { return "leak:swrast_dri.so\n"; }
 
 // The signed-in frame of the demo world with a toast and a confirmation on
 // top, saved as kestrava-shell-frame.png.

@@ -1,6 +1,6 @@
 #pragma once
 // What the window tests share: one data directory per test process, the
-// mouse and keys as SDL events, opening a channel, and the window's picture
+// mouse, keys and typing as SDL events, opening a channel, and the window's picture
 // written as a PNG in the working directory.
 
 #include <gtest/gtest.h>
@@ -11,10 +11,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include <SDL.h>
 
+#include <imgui/imgui.h>
+#include <imgui/imgui_internal.h>
+
+#include <chrono>
+#include <optional>
+
 #include "app/app.hpp"
+#include "window/run_window.hpp"
 #include "window/window.hpp"
 
 namespace window_test {
@@ -54,6 +62,28 @@ inline void key(SDL_Keycode code, bool down, Uint16 mod = KMOD_NONE) {
     SDL_PushEvent(&event);
 }
 
+// A fast click (a touchpad tap): the press and the release in one batch of events.
+inline void click_in_one_batch(int x, int y) {
+    button(true, x, y);
+    button(false, x, y);
+}
+
+// Typing as the keyboard does it: each key's press, the text it types, its
+// release. SDL makes text events only while text input is on: so do we.
+inline void type_like_a_person(std::string_view text) {
+    for (const char c : text) {
+        const auto code = static_cast<SDL_Keycode>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        key(code, true);
+        if (SDL_IsTextInputActive()) {
+            SDL_Event typed{};
+            typed.type = SDL_TEXTINPUT;
+            typed.text.text[0] = c;
+            SDL_PushEvent(&typed);
+        }
+        key(code, false);
+    }
+}
+
 // Keeps frames coming: a pointer move.
 inline void nudge(int x = 900, int y = 300) {
     SDL_Event motion{};
@@ -73,6 +103,40 @@ inline void quit() {
 // Shows a channel with its server, as a click in the channel list does.
 inline void open_channel(kestrava::App& app, discord::model::Id channel) {
     app.select_channel(app.store().channels.at(channel).guild_id, channel);
+}
+
+// The rectangle an area (a floating ImGui window) took in the last frame, if it showed.
+inline std::optional<ImVec4> area_rect(const char* name) {
+    const ImGuiWindow* window = ImGui::FindWindowByName(name);
+    if (!window || !window->Active || window->Hidden) return std::nullopt;
+    return ImVec4{window->Pos.x, window->Pos.y, window->Pos.x + window->Size.x, window->Pos.y + window->Size.y};
+}
+
+// A scripted run of the demo in `channel` once its history is there: `step`
+// gets the window, the app and the frame's number and returns false to end
+// the run. Unless told, a pointer move after every frame keeps frames coming.
+template <class Step>
+void run_in_channel(const char* folder, discord::model::Id channel, Step step, bool keep_frames_coming = true) {
+    using namespace std::chrono_literals;
+    const auto data_dir = data_home() / folder;
+    const auto bound = std::chrono::steady_clock::now() + 60s;
+    int frame = -1;
+    kestrava::window::RunHooks hooks;
+    hooks.after_frame = [&](kestrava::window::Window& window, kestrava::App& app) {
+        if (keep_frames_coming) nudge(900, 200);
+        if (frame < 0) {
+            if (!app.store().me || app.connection() != kestrava::ConnectionState::connected) return true;
+            open_channel(app, channel);
+            frame = 0;
+        }
+        const auto list = app.store().messages.find(channel);
+        if (frame == 0 && (list == app.store().messages.end() || !list->second.loaded)) return true;
+        if (!step(window, app, ++frame)) quit();
+        return std::chrono::steady_clock::now() < bound;
+    };
+    const auto ended = kestrava::window::run_window({.demo = true, .data_dir = data_dir, .arguments = {}}, hooks);
+    ASSERT_TRUE(ended) << ended.error();
+    EXPECT_GT(frame, 0) << "the demo channel was shown";
 }
 
 inline void write_png(const kestrava::window::Window& window, const std::string& name) {

@@ -8,11 +8,6 @@
 #include "text_render/paint/texture_atlas.hpp"
 #include "text_render/tests/gui/gl_context.hpp"
 
-// Mesa's drivers are unloaded before the leak check runs, so their allocations
-// cannot be attributed or suppressed; leaks of our own code are checked by the
-// GL-free test binary.
-extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
-
 namespace {
 
 using namespace ondrel_gl::painter;

@@ -63,8 +63,9 @@ void run_both_callbacks(uint32_t rate, size_t channels) {
 TEST(CallbackAllocation, NoAllocationInAnyCallback) {
     {
         Watch check;  // the hook itself sees allocations
-        auto* probe = new int(1);
-        delete probe;
+        // Called as a function: a new-expression's pair may be elided by the optimiser.
+        void* probe = ::operator new(sizeof(int));
+        ::operator delete(probe);
         EXPECT_EQ(g_allocations, 1u);
     }
     run_both_callbacks<int16_t>(44100, 2);

@@ -247,10 +247,16 @@ Bytes make_welcome(const GroupContext& context, const RatchetTreeState& tree, co
         welcome.secrets.push_back(
             {kp->reference(), HpkeCiphertextData{std::move(sealed->kem_output), std::move(sealed->ciphertext)}});
     }
-    return encoded(MlsMessage{WireFormat::welcome, welcome});
+    return encoded(welcome);
 }
 
 }  // namespace
+
+Welcome bare_welcome(ByteView bytes) {
+    auto welcome = decoded<Welcome>(bytes);
+    if (welcome.cipher_suite != kCipherSuite) throw DecodeError("welcome for another cipher suite");
+    return welcome;
+}
 
 bool valid_leaf_replacement(const LeafNode& current, const LeafNode& replacement, LeafNodeSource source,
                             ByteView group_id, LeafIndex index) {
@@ -556,8 +562,8 @@ Result<Group::Committed> Group::commit(bool force_path) const {
 
         Committed out{encoded(MlsMessage{WireFormat::public_message, message}), std::nullopt, next};
         if (!applied.welcomed.empty())
-            out.welcome_message = make_welcome(next.context_, next.tree_, next.secrets_, message.confirmation_tag,
-                                               own_leaf_, signature_key_, applied.welcomed, path ? &*path : nullptr);
+            out.welcome = make_welcome(next.context_, next.tree_, next.secrets_, message.confirmation_tag, own_leaf_,
+                                       signature_key_, applied.welcomed, path ? &*path : nullptr);
         return out;
     });
 }

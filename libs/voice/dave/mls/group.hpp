@@ -54,6 +54,11 @@ struct QueuedProposal {
 template <class T>
 using Result = std::expected<T, std::string>;
 
+// A Welcome as DAVE carries it: bare, starting with the cipher suite (00 02),
+// not wrapped in an MLSMessage. Throws DecodeError for trailing bytes or
+// another cipher suite, so a framed Welcome (00 01 00 03 ...) is refused.
+Welcome bare_welcome(ByteView bytes);
+
 class Group {
 public:
     // A new group holding the creator alone, at epoch 0.
@@ -110,8 +115,8 @@ private:
 };
 
 struct Group::Committed {
-    Bytes commit_message;                  // MLSMessage(PublicMessage)
-    std::optional<Bytes> welcome_message;  // MLSMessage(Welcome) when members were added
+    Bytes commit_message;          // MLSMessage(PublicMessage)
+    std::optional<Bytes> welcome;  // the bare Welcome, when members were added
     Group next;
 };
 

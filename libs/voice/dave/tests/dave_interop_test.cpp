@@ -74,6 +74,37 @@ TEST_F(DaveInterop, TwoEnginesThenAThirdThatJoinsAndLeaves) {
     expect_hears(alice, bob, 10);
 }
 
+TEST_F(DaveInterop, TheReplyCarriesTheBareWelcomeAndAFramedOneIsRefused) {
+    auto& alice = server.join(kAlice, &now);
+    auto& bob = server.join(kBob, &now);
+    server.deliver(alice, 27, FakeDaveServer::append_payload({server.proposal_for(alice, server.add_of(kBob))}));
+    ASSERT_TRUE(alice.last_commit_reply);
+    const auto parts = test_support::DaveWire::split(*alice.last_commit_reply);
+    ASSERT_TRUE(parts) << parts.error();
+    EXPECT_EQ(to_hex(ByteView(parts->commit).first(4)), "00010001") << "MLSMessage(PublicMessage)";
+    EXPECT_EQ(to_hex(ByteView(parts->welcome).first(2)), "0002") << "a bare Welcome starts with the cipher suite";
+
+    Bytes framed = from_hex("00010003");
+    append(framed, parts->welcome);
+    Bytes trailing = parts->welcome;
+    trailing.push_back(0);
+    const struct {
+        const char* name;
+        Bytes welcome;
+        std::uint16_t transition;
+    } refused[] = {{"framed", framed, 5}, {"trailing byte", trailing, 6}};
+    for (const auto& r : refused) {
+        const auto before = bob.key_package;
+        server.deliver(bob, 30, FakeDaveServer::transition_payload(r.transition, r.welcome));
+        EXPECT_FALSE(bob.ended) << r.name;
+        ASSERT_FALSE(bob.invalid.empty()) << r.name;
+        EXPECT_EQ(bob.invalid.back(), r.transition) << r.name << ": op 31 names the transition";
+        EXPECT_NE(bob.key_package, before) << r.name << ": a fresh key package";
+        EXPECT_FALSE(bob.dave.session().ready()) << r.name;
+    }
+    EXPECT_EQ(bob.invalid.size(), 2u);
+}
+
 TEST_F(DaveInterop, TamperedCommitIsAnsweredWithInvalidAndRecovered) {
     auto& alice = server.join(kAlice, &now);
     auto& bob = server.join(kBob, &now);

@@ -54,18 +54,56 @@ TEST(DaveParticipants, DisconnectAndPassthrough) {
     EXPECT_EQ(dave.connect(std::vector<std::uint64_t>{8}), false) << "passthrough reports no change";
 }
 
-TEST(DaveParticipants, GroupMemberStaysKnownUntilTheGroupChanges) {
+// Users 1 and 2 in one group after transition 5.
+class DaveTwoMembers : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server.join(2, &now);
+        server.add(2, 5);
+    }
     Clock::time_point now{};
-    FakeDaveServer server(kChannel);
-    auto& a = server.join(1, &now);
-    server.join(2, &now);
-    server.add(2, 5);
+    FakeDaveServer server{kChannel};
+    FakeDaveServer::Engine& a = server.join(1, &now);
+};
+
+TEST_F(DaveTwoMembers, AMemberStaysKnownUntilTheGroupChanges) {
     ASSERT_TRUE(a.dave.is_group_member(2));
     EXPECT_EQ(a.dave.disconnect(2), true);
     EXPECT_TRUE(a.dave.contains(2)) << "a member stays known";
     EXPECT_FALSE(a.dave.check_group());
     ASSERT_TRUE(a.dave.reinitialize());
     EXPECT_FALSE(a.dave.contains(2)) << "pruned once the group is replaced";
+}
+
+// After a join or leave the session sets media ready again when it was ready:
+// it holds while the group's keys can encrypt media, and never without a group.
+TEST_F(DaveTwoMembers, MediaReadyAfterAParticipantChangeFollowsTheGroupsKeys) {
+    auto& in_group = a;
+    ASSERT_TRUE(in_group.dave.media_ready());
+    Dave no_group = make_dave();
+    Dave fresh_group = make_dave();
+    ASSERT_TRUE(fresh_group.set_external_sender(server.external_sender_package()));
+    ASSERT_EQ(fresh_group.session().epoch(), 0u);
+
+    const struct {
+        const char* name;
+        Dave& dave;
+        bool ready_after;
+    } cases[] = {{"an executed group", in_group.dave, true},
+                 {"no group", no_group, false},
+                 {"the own fresh group, nobody committed", fresh_group, false}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(c.dave.connect(std::vector<std::uint64_t>{77}), true) << c.name;
+        EXPECT_FALSE(c.dave.media_ready()) << c.name << ": a join clears it";
+        c.dave.set_media_ready();
+        EXPECT_EQ(c.dave.media_ready(), c.ready_after) << c.name << " after the join";
+        ASSERT_EQ(c.dave.disconnect(77), true) << c.name;
+        c.dave.set_media_ready();
+        EXPECT_EQ(c.dave.media_ready(), c.ready_after) << c.name << " after the leave";
+    }
+    const auto sealed = in_group.dave.encrypt_opus(std::vector<std::uint8_t>(40, 3));
+    ASSERT_TRUE(sealed);
+    EXPECT_TRUE(server.engine(2).dave.decrypt(1, MediaType::audio, *sealed)) << "the keys still work";
 }
 
 class DaveProposals : public ::testing::Test {
@@ -195,8 +233,8 @@ TEST(DaveGroupCheck, LittleEndianGroupIdIsRefused) {
                                                              mls::Proposal{mls::ProposalType::add, kp, {}, 0, {}}, signer))
             .body)));
     auto committed = group.commit();
-    ASSERT_TRUE(committed && committed->welcome_message);
-    EXPECT_EQ(dave.group_changed(GroupMessageKind::welcome, FakeDaveServer::transition_payload(4, *committed->welcome_message))
+    ASSERT_TRUE(committed && committed->welcome);
+    EXPECT_EQ(dave.group_changed(GroupMessageKind::welcome, FakeDaveServer::transition_payload(4, *committed->welcome))
                   .error(),
               "DAVE group does not match the authenticated call participants");
 }

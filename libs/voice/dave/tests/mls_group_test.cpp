@@ -17,18 +17,17 @@ const T& body(const MlsMessage& m) {
     return std::get<T>(m.body);
 }
 
-TEST(MlsWelcome, VectorDecryptsAndVerifies) {
-    const auto vectors = read_json("welcome.json");
-    const auto& v = vectors.as_array().at(0);
+// Opens a Welcome of the welcome.json vector as a joiner and checks it as the vector says.
+void expect_vector_welcome_opens(const boost::json::value& v, const Welcome& welcome) {
     const auto kp = body<KeyPackage>(decoded<MlsMessage>(hex(v.at("key_package"))));
-    const auto welcome = body<Welcome>(decoded<MlsMessage>(hex(v.at("welcome"))));
     const auto init_key = P256Key::from_private(hex(v.at("init_priv")));
     ASSERT_TRUE(init_key);
     const Bytes reference = kp.reference();
-    const auto& entry = *std::find_if(welcome.secrets.begin(), welcome.secrets.end(),
-                                      [&](const auto& s) { return equal(s.new_member, reference); });
+    const auto entry = std::find_if(welcome.secrets.begin(), welcome.secrets.end(),
+                                    [&](const auto& s) { return equal(s.new_member, reference); });
+    ASSERT_NE(entry, welcome.secrets.end());
     const auto plain = decrypt_with_label(*init_key, "Welcome", welcome.encrypted_group_info,
-                                          entry.encrypted_group_secrets.kem_output, entry.encrypted_group_secrets.ciphertext);
+                                          entry->encrypted_group_secrets.kem_output, entry->encrypted_group_secrets.ciphertext);
     ASSERT_TRUE(plain);
     const auto secrets = decoded<GroupSecrets>(*plain);
     const Bytes welcome_secret = derive_secret(hkdf_extract(secrets.joiner_secret, zero_secret()), "welcome");
@@ -43,6 +42,42 @@ TEST(MlsWelcome, VectorDecryptsAndVerifies) {
               to_hex(info.confirmation_tag));
 }
 
+// The vectors carry Welcomes as MLSMessages (version 00 01, wire format 00 03);
+// DAVE carries the bare Welcome behind them.
+Bytes strip_mls_message_header(const Bytes& framed) {
+    EXPECT_EQ(to_hex(ByteView(framed).first(4)), "00010003");
+    return Bytes(framed.begin() + 4, framed.end());
+}
+
+TEST(MlsWelcome, VectorDecryptsAndVerifies) {
+    const auto vectors = read_json("welcome.json");
+    const auto& v = vectors.as_array().at(0);
+    expect_vector_welcome_opens(v, body<Welcome>(decoded<MlsMessage>(hex(v.at("welcome")))));
+}
+
+TEST(MlsWelcome, TheVectorsWelcomeReadBareAsDaveCarriesIt) {
+    const auto vectors = read_json("welcome.json");
+    const auto& v = vectors.as_array().at(0);
+    const Bytes framed = hex(v.at("welcome"));
+    const Bytes bare = strip_mls_message_header(framed);
+    ASSERT_EQ(to_hex(ByteView(bare).first(2)), "0002") << "a bare Welcome starts with the cipher suite";
+    const Welcome welcome = bare_welcome(bare);
+    EXPECT_EQ(welcome, body<Welcome>(decoded<MlsMessage>(framed)));
+    EXPECT_EQ(to_hex(encoded(welcome)), to_hex(bare));
+    expect_vector_welcome_opens(v, welcome);
+
+    Bytes trailing = bare;
+    trailing.push_back(0);
+    Bytes other_suite = bare;
+    other_suite[1] = 1;
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } refused[] = {{"framed", framed}, {"trailing byte", trailing}, {"cipher suite 1", other_suite},
+                   {"truncated", Bytes(bare.begin(), bare.end() - 1)}, {"empty", {}}};
+    for (const auto& r : refused) EXPECT_THROW((void)bare_welcome(r.bytes), DecodeError) << r.name;
+}
+
 TEST(MlsPsk, SecretMatchesTheVectors) {
     const auto vectors = read_json("psk_secret.json");
     for (const auto& v : vectors.as_array()) {
@@ -55,8 +90,10 @@ TEST(MlsPsk, SecretMatchesTheVectors) {
     }
 }
 
-// Joins as the passive client of a vector and follows its epochs.
-void follow_passive_client(const boost::json::value& v) {
+// Joins as the passive client of a vector, from its Welcome as the vector
+// frames it or bare as DAVE carries it, and follows its epochs.
+enum class WelcomeForm { framed, bare };
+void follow_passive_client(const boost::json::value& v, WelcomeForm form = WelcomeForm::framed) {
     const auto kp = body<KeyPackage>(decoded<MlsMessage>(hex(v.at("key_package"))));
     const auto signature_key = P256Key::from_private(hex(v.at("signature_priv")));
     const auto init_key = P256Key::from_private(hex(v.at("init_priv")));
@@ -69,8 +106,10 @@ void follow_passive_client(const boost::json::value& v) {
     std::optional<RatchetTree> tree;
     if (!v.at("ratchet_tree").is_null()) tree = decoded<RatchetTree>(hex(v.at("ratchet_tree")));
 
-    auto group = Group::join(body<Welcome>(decoded<MlsMessage>(hex(v.at("welcome")))), own, *signature_key,
-                             tree ? &*tree : nullptr, psks);
+    const Bytes framed = hex(v.at("welcome"));
+    const Welcome welcome = form == WelcomeForm::framed ? body<Welcome>(decoded<MlsMessage>(framed))
+                                                        : bare_welcome(strip_mls_message_header(framed));
+    auto group = Group::join(welcome, own, *signature_key, tree ? &*tree : nullptr, psks);
     ASSERT_TRUE(group) << group.error();
     EXPECT_EQ(to_hex(group->epoch_authenticator()), v.at("initial_epoch_authenticator").as_string());
     int epoch = 0;
@@ -87,12 +126,14 @@ void follow_passive_client(const boost::json::value& v) {
     }
 }
 
-TEST(MlsPassiveClient, JoinsFromEveryWelcomeVector) {
+TEST(MlsPassiveClient, JoinsFromEveryWelcomeVectorFramedAndBare) {
     const auto vectors = read_json("passive-client-welcome.json");
-    int index = 0;
-    for (const auto& v : vectors.as_array()) {
-        SCOPED_TRACE(index++);
-        follow_passive_client(v);
+    for (const auto form : {WelcomeForm::framed, WelcomeForm::bare}) {
+        int index = 0;
+        for (const auto& v : vectors.as_array()) {
+            SCOPED_TRACE(std::string(form == WelcomeForm::bare ? "bare " : "framed ") + std::to_string(index++));
+            follow_passive_client(v, form);
+        }
     }
 }
 
@@ -155,8 +196,8 @@ TEST_F(MlsGroupFlow, ExternalAddsCommitWelcomeThenRemoveWithPath) {
     ASSERT_TRUE(a.group->handle_proposal(propose(*a.group, add(c))));
     auto committed = a.group->commit();
     ASSERT_TRUE(committed) << committed.error();
-    ASSERT_TRUE(committed->welcome_message);
-    const auto welcome = std::get<Welcome>(decoded<MlsMessage>(*committed->welcome_message).body);
+    ASSERT_TRUE(committed->welcome);
+    const auto welcome = bare_welcome(*committed->welcome);
     a.group = committed->next;
     for (Client* joiner : {&b, &c}) {
         auto joined = Group::join(welcome, joiner->key_package, joiner->signature);
@@ -171,7 +212,7 @@ TEST_F(MlsGroupFlow, ExternalAddsCommitWelcomeThenRemoveWithPath) {
     for (Client* member : {&a, &b, &c}) ASSERT_TRUE(member->group->handle_proposal(removal_proposal));
     auto removal = b.group->commit();
     ASSERT_TRUE(removal) << removal.error();
-    EXPECT_FALSE(removal->welcome_message);
+    EXPECT_FALSE(removal->welcome);
     const auto commit = std::get<PublicMessage>(decoded<MlsMessage>(removal->commit_message).body);
     ASSERT_TRUE(commit.content.commit->path);
     auto a_next = a.group->handle_commit(commit);
@@ -188,8 +229,7 @@ TEST_F(MlsGroupFlow, ForgedOrMisdirectedMessagesChangeNothing) {
     auto committed = a.group->commit();
     ASSERT_TRUE(committed);
     a.group = committed->next;
-    b.group = *Group::join(std::get<Welcome>(decoded<MlsMessage>(*committed->welcome_message).body), b.key_package,
-                           b.signature);
+    b.group = *Group::join(bare_welcome(*committed->welcome), b.key_package, b.signature);
 
     // Proposals: unknown external sender index, a forged server signature, another group's id.
     EXPECT_FALSE(a.group->handle_proposal(propose(*a.group, add(c), 1)));

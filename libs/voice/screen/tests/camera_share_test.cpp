@@ -44,54 +44,65 @@ TEST(CameraShare, RefusedStarts) {
     EXPECT_EQ(start_camera("camera:12345", {}, layer).error(), camera::kNotConnected);
 }
 
-TEST(CameraShare, PreviewsThenEncodesWhileSendingAndEndsWhenUnplugged) {
+// However the share ends (its call told the worker to stop, or the camera went
+// away), the device closes, the encoder's frames end and the preview empties.
+TEST(CameraShare, PreviewsThenEncodesWhileSendingAndEndsItAll) {
     CamerasOn on;
-    FakeLayer layer;
-    std::mutex mutex;
-    std::condition_variable changed;
-    int previews = 0;
-    auto share = start_camera(
-        layer.id(),
-        [&] {
-            std::lock_guard lock(mutex);
-            ++previews;
-            changed.notify_all();
-        },
-        layer);
-    ASSERT_TRUE(share) << share.error();
-    auto& worker = *(*share)->worker();
-    EXPECT_EQ(worker.settings.width, 320u);
-    EXPECT_EQ(worker.settings.height, 240u);
-    EXPECT_EQ(worker.settings.fps, 30u);
-    {
-        std::unique_lock lock(mutex);
-        ASSERT_TRUE(changed.wait_for(lock, 5s, [&] { return previews >= 2; }));
-    }
-    const auto preview = (*share)->preview()->latest();
-    ASSERT_TRUE(preview);
-    EXPECT_EQ(preview->width, 320u);
+    const struct {
+        const char* name;
+        void (*end)(FakeLayer&, Worker&);
+    } endings[] = {
+        {"the call ended", [](FakeLayer&, Worker& worker) { worker.stop = true; }},
+        {"unplugged", [](FakeLayer& layer, Worker&) { layer.camera->unplugged = true; }},
+    };
+    for (const auto& ending : endings) {
+        SCOPED_TRACE(ending.name);
+        FakeLayer layer;
+        std::mutex mutex;
+        std::condition_variable changed;
+        int previews = 0;
+        auto share = start_camera(
+            layer.id(),
+            [&] {
+                std::lock_guard lock(mutex);
+                ++previews;
+                changed.notify_all();
+            },
+            layer);
+        ASSERT_TRUE(share) << share.error();
+        EXPECT_TRUE(layer.camera->open());
+        auto& worker = *(*share)->worker();
+        EXPECT_EQ(worker.settings.width, 320u);
+        EXPECT_EQ(worker.settings.height, 240u);
+        EXPECT_EQ(worker.settings.fps, 30u);
+        {
+            std::unique_lock lock(mutex);
+            ASSERT_TRUE(changed.wait_for(lock, 5s, [&] { return previews >= 2; }));
+        }
+        const auto preview = (*share)->preview()->latest();
+        ASSERT_TRUE(preview);
+        EXPECT_EQ(preview->width, 320u);
 
-    // Nothing is encoded until the call lets the worker send; then a keyframe comes first.
-    EXPECT_FALSE(worker.frames.try_receive());
-    worker.keyframe_request = true;
-    worker.send = true;
-    worker.frames.set_waker([&] { changed.notify_all(); });
-    std::optional<EncodedFrame> first;
-    {
-        std::unique_lock lock(mutex);
-        ASSERT_TRUE(changed.wait_for(lock, 5s, [&] { return (first = worker.frames.try_receive()).has_value(); }));
-    }
-    EXPECT_TRUE(first->keyframe);
-    EXPECT_FALSE(first->data.empty());
+        // Nothing is encoded until the call lets the worker send; then a keyframe comes first.
+        EXPECT_FALSE(worker.frames.try_receive());
+        worker.keyframe_request = true;
+        worker.send = true;
+        worker.frames.set_waker([&] { changed.notify_all(); });
+        std::optional<EncodedFrame> first;
+        {
+            std::unique_lock lock(mutex);
+            ASSERT_TRUE(changed.wait_for(lock, 5s, [&] { return (first = worker.frames.try_receive()).has_value(); }));
+        }
+        EXPECT_TRUE(first->keyframe);
+        EXPECT_FALSE(first->data.empty());
 
-    layer.camera->unplugged = true;
-    {
-        std::unique_lock lock(mutex);
-        ASSERT_TRUE(changed.wait_for(lock, 5s, [&] {
-            while (worker.frames.try_receive()) {
-            }
-            return worker.frames.closed();
-        }));
+        ending.end(layer, worker);
+        EXPECT_TRUE(layer.camera->wait_stopped(5s)) << "the device is closed";
+        while (worker.frames.try_receive()) {
+        }
+        EXPECT_TRUE(worker.frames.closed()) << "the encoder's frames end";
+        EXPECT_FALSE((*share)->preview()->latest()) << "no preview picture is left";
+        share->reset();  // the ended share goes quietly
     }
 }
 

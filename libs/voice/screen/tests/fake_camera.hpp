@@ -1,11 +1,14 @@
 #pragma once
-// A camera for tests: a grey picture every few milliseconds until it is unplugged.
+// A camera for tests: a grey picture every few milliseconds until it is
+// unplugged; it reports whether a capture still holds it open.
 
 #include <linux/videodev2.h>
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -17,12 +20,40 @@ using namespace std::chrono_literals;
 
 struct Camera {
     std::atomic<bool> unplugged{false};
+
+    void opened() { change(+1); }
+    void closed() { change(-1); }
+    // Whether a capture holds the camera open now.
+    bool open() {
+        std::lock_guard lock(mutex_);
+        return streams_ > 0;
+    }
+    // Every capture stopped within the bound.
+    bool wait_stopped(std::chrono::milliseconds bound) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, bound, [&] { return streams_ == 0; });
+    }
+
+private:
+    void change(int by) {
+        {
+            std::lock_guard lock(mutex_);
+            streams_ += by;
+        }
+        changed_.notify_all();
+    }
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int streams_ = 0;
 };
 
 class FakeStream final : public camera::Stream {
 public:
     FakeStream(std::shared_ptr<Camera> camera, uint32_t width, uint32_t height)
-        : camera_(std::move(camera)), width_(width), height_(height) {}
+        : camera_(std::move(camera)), width_(width), height_(height) {
+        camera_->opened();
+    }
+    ~FakeStream() override { camera_->closed(); }
     Read read(std::vector<uint8_t>& bgr, uint64_t& bytes_used, std::chrono::milliseconds) override {
         if (camera_->unplugged) return Read::stopped;
         std::this_thread::sleep_for(5ms);  // the device's own frame pace

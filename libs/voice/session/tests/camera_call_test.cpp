@@ -4,6 +4,7 @@
 
 #include "camera_stream.hpp"
 #include "session_fixture.hpp"
+#include "voice/screen/tests/fake_camera.hpp"
 #include "voice/session/camera_sources.hpp"
 #include "voice/transport/encryption.hpp"
 
@@ -95,6 +96,56 @@ TEST_F(SessionTest, OneEnginesCameraReachesTheOthersFeedFrameForFrame) {
     // The sender leaves: the server says so and the other engine reports it.
     alice.handle().stop();
     EXPECT_TRUE(bob.wait_for_event({VoiceEvent::Left{11}}));
+}
+
+// A call the server ends while the camera is on, without the user leaving,
+// stops the camera: the device closes, no preview picture is left and the
+// encoder's frames end.
+TEST(CameraCall, ACallEndedByTheServerStopsItsCamera) {
+    voice::screen::testing::CamerasOn cameras_on;
+    const struct {
+        const char* name;
+        void (*end)(test_support::FakeVoiceServer&);
+        const char* reason;
+    } endings[] = {
+        {"call terminated", [](test_support::FakeVoiceServer& s) { s.close(0, 4022); },
+         "Discord voice call was terminated (4022)"},
+        {"device disconnected", [](test_support::FakeVoiceServer& s) { s.close(0, 4014); },
+         "Discord disconnected this device from the call"},
+        {"own user removed", [](test_support::FakeVoiceServer& s) { s.send(0, {{"op", 13}, {"d", {{"user_id", "11"}}}}); },
+         "Discord removed this device from the call"},
+    };
+    for (const auto& ending : endings) {
+        SCOPED_TRACE(ending.name);
+        test_support::FakeVoiceServer server;
+        voice::transport::set_custom_server(server.http_base());
+        voice::screen::testing::FakeLayer layer;
+        voice::testing::PictureWaiter previews;
+        auto share = voice::screen::start_camera(layer.id(), [&previews] { previews.notify(); }, layer);
+        ASSERT_TRUE(share) << share.error();
+        const auto worker = (*share)->worker();
+
+        Engine alice;
+        voice::EngineOptions options;
+        options.retry.waits = {0ms, 0ms, 0ms, 0ms};
+        alice.start(join_as(11), voice::transport::endpoint(server.ws_url()), options);
+        ASSERT_TRUE(alice.wait_for_event({VoiceEvent::Connected{}}));
+        auto slot = std::make_shared<voice::screen::WorkerSlot>();
+        slot->worker = worker;
+        ASSERT_TRUE(alice.handle().set_camera(slot));
+        ASSERT_TRUE(server.wait_for_op(0, 12)) << "the call took the camera";
+        ASSERT_TRUE(previews.wait_past(0, 5s));
+        ASSERT_TRUE((*share)->preview()->latest());
+
+        ending.end(server);
+        EXPECT_EQ(alice.wait_for_end(), std::optional<std::optional<std::string>>(ending.reason));
+        EXPECT_TRUE(layer.camera->wait_stopped(5s)) << "the capture still runs";
+        EXPECT_FALSE((*share)->preview()->latest()) << "a preview picture is left";
+        while (worker->frames.try_receive()) {
+        }
+        EXPECT_TRUE(worker->frames.closed()) << "the encoder still runs";
+        voice::transport::set_custom_server("");
+    }
 }
 
 // RTP of `ssrc` carrying a transport-wide sequence number (one-byte extension, id 5), sealed with `key`.

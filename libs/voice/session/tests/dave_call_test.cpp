@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "camera_stream.hpp"
 #include "engine_fixture.hpp"
 #include "support/fake_voice/dave_rounds.hpp"
@@ -53,7 +55,61 @@ protected:
                std::optional<size_t> newcomer, uint16_t transition) {
         rounds.round(proposals, members, committer, newcomer, transition);
     }
+
+    // Alice (11) settles alone, then Bob (22) connects: his key package, not yet in her group.
+    std::vector<uint8_t> alone_then_bob(Engine& alice, Engine& bob) {
+        start(alice, 11);
+        EXPECT_TRUE(server.wait_for_connections(1));
+        rounds.settle_alone(0);
+        EXPECT_TRUE(alice.wait_for_event({VoiceEvent::Status{"waiting for a peer"}}));
+        start(bob, 22);
+        EXPECT_TRUE(server.wait_for_connections(2));
+        auto package = welcome_client(1);
+        EXPECT_TRUE(alice.wait_for_event({VoiceEvent::Joined{22}}));
+        return package;
+    }
+
+    // Carol (33) connects to Alice and Bob's call: her key package, once both were told.
+    std::vector<uint8_t> carol_connects(Engine& carol, Engine& alice, Engine& bob) {
+        start(carol, 33);
+        EXPECT_TRUE(server.wait_for_connections(3));
+        auto package = welcome_client(2);
+        EXPECT_TRUE(alice.wait_for_event({VoiceEvent::Joined{33}}));
+        EXPECT_TRUE(bob.wait_for_event({VoiceEvent::Joined{33}}));
+        return package;
+    }
+    // The server tells Alice and Bob that Carol left.
+    void carol_left(Engine& alice, Engine& bob) {
+        for (size_t c : {0u, 1u}) server.send(c, op(13, {{"user_id", "33"}}));
+        ASSERT_TRUE(alice.wait_for_event({VoiceEvent::Left{33}}));
+        ASSERT_TRUE(bob.wait_for_event({VoiceEvent::Left{33}}));
+    }
+
+    // Bob joins Alice's group under transition 1.
+    void pair_up(Engine& alice, Engine& bob) {
+        const auto bob_package = alone_then_bob(alice, bob);
+        ASSERT_FALSE(bob_package.empty());
+        round(dave.add(bob_package, 0), {0}, 0, 1, 1);
+        ASSERT_TRUE(alice.wait_for_event({VoiceEvent::Connected{}}));
+        ASSERT_TRUE(bob.wait_for_event({VoiceEvent::Connected{}}));
+    }
 };
+
+// Media that stops shows as a "securing" status: how many came after the first `from` events.
+size_t securing_after(const Engine& engine, size_t from) {
+    const auto events = engine.events();
+    return size_t(std::count(events.begin() + std::ptrdiff_t(std::min(from, events.size())), events.end(),
+                             VoiceEvent{VoiceEvent::Status{"securing"}}));
+}
+
+// The tone fed into `from` plays at `to` (stale frames dropped first).
+bool tone_crosses(Engine& from, Engine& to) {
+    auto& playback = to.handle().shared()->audio_channels->playback;
+    voice::audio::Frame stale;
+    while (playback.pop(stale)) {
+    }
+    return voice::testing::tone_passes(from.handle().shared()->audio_channels->capture, playback, 15s);
+}
 
 TEST_F(DaveCallTest, ALoneClientWaitsForAPeerInsteadOfEnding) {
     Engine alice;
@@ -73,20 +129,15 @@ TEST_F(DaveCallTest, ALoneClientWaitsForAPeerInsteadOfEnding) {
 
 TEST_F(DaveCallTest, ATamperedCommitIsAnsweredWithInvalidAndAFreshKeyPackage) {
     Engine alice, bob;
-    start(alice, 11);
-    ASSERT_TRUE(server.wait_for_connections(1));
-    welcome_client(0);
-    server.send(0, op(21, {{"protocol_version", 1}, {"transition_id", 0}}));
-    ASSERT_TRUE(alice.wait_for_event({VoiceEvent::Status{"waiting for a peer"}}));
-    start(bob, 22);
-    ASSERT_TRUE(server.wait_for_connections(2));
-    const auto bob_package = welcome_client(1);
-    ASSERT_TRUE(alice.wait_for_event({VoiceEvent::Joined{22}}));
+    const auto bob_package = alone_then_bob(alice, bob);
+    ASSERT_FALSE(bob_package.empty());
 
     server.send_binary(0, dave.add(bob_package, 0));
     auto reply = server.wait_for_op(0, 28);
     ASSERT_TRUE(reply);
-    auto commit = DaveWire::split(DaveRounds::bytes_of(*reply)).commit;
+    auto parts = DaveWire::split(DaveRounds::bytes_of(*reply));
+    ASSERT_TRUE(parts) << parts.error();
+    auto commit = parts->commit;
     commit[commit.size() - 5] ^= 0x20;
     server.send_binary(0, dave.transition(29, 7, commit));
     auto invalid = server.wait_for_op(0, 31);
@@ -94,6 +145,72 @@ TEST_F(DaveCallTest, ATamperedCommitIsAnsweredWithInvalidAndAFreshKeyPackage) {
     EXPECT_EQ(invalid->at("d").at("transition_id"), 7);
     EXPECT_TRUE(server.wait_for_op(0, 26, 10s, packages_seen[0]));  // the fresh key package
     EXPECT_FALSE(alice.wait_for_end(0ms));
+}
+
+TEST_F(DaveCallTest, OpcodeTwentyEightCarriesTheBareWelcomeAndOnlyABareWelcomeJoins) {
+    Engine alice, bob;
+    const auto first_package = alone_then_bob(alice, bob);
+    ASSERT_FALSE(first_package.empty());
+
+    const auto parts = rounds.propose(dave.add(first_package, 0), {0}, 0);
+    ASSERT_TRUE(parts);
+    const auto first_add = dave.last_reference();
+    const auto reply = server.wait_for_op(0, 28);
+    ASSERT_TRUE(reply);
+    const auto bytes = DaveRounds::bytes_of(*reply);
+    std::vector<uint8_t> expected{0x1C};
+    expected.insert(expected.end(), parts->commit.begin(), parts->commit.end());
+    expected.insert(expected.end(), parts->welcome.begin(), parts->welcome.end());
+    EXPECT_EQ(bytes, expected) << "1C, the commit, the Welcome, nothing else";
+    EXPECT_EQ(voice::dave::to_hex(voice::dave::ByteView(parts->commit).first(4)), "00010001");
+    EXPECT_EQ(voice::dave::to_hex(voice::dave::ByteView(parts->welcome).first(2)), "0002");
+
+    // A Welcome framed as an MLSMessage is refused: op 31 naming the transition, then a fresh key package.
+    voice::dave::Bytes framed = voice::dave::from_hex("00010003");
+    voice::dave::append(framed, parts->welcome);
+    server.send_binary(1, dave.transition(30, 4, framed));
+    const auto invalid = server.wait_for_op(1, 31);
+    ASSERT_TRUE(invalid);
+    EXPECT_EQ(invalid->at("d").at("transition_id"), 4);
+    const auto fresh_package = rounds.next_key_package(1);
+    ASSERT_FALSE(fresh_package.empty());
+    EXPECT_NE(fresh_package, first_package);
+
+    // The server withdraws the first add and adds the fresh package: the bare Welcome joins Bob.
+    server.send_binary(0, dave.revoke({first_add}));
+    round(dave.add(fresh_package, 0), {0}, 0, 1, 1);
+    ASSERT_TRUE(bob.wait_for_event({VoiceEvent::Connected{}}));
+    ASSERT_TRUE(alice.wait_for_event({VoiceEvent::Connected{}}));
+    EXPECT_TRUE(tone_crosses(alice, bob));
+    EXPECT_TRUE(bob.handle().shared()->media_encrypted);
+    EXPECT_FALSE(alice.wait_for_end(0ms));
+    EXPECT_FALSE(bob.wait_for_end(0ms));
+}
+
+TEST_F(DaveCallTest, AProposalRevokedBeforeItsCommitLeavesMediaFlowing) {
+    Engine alice, bob;
+    ASSERT_NO_FATAL_FAILURE(pair_up(alice, bob));
+    const size_t alice_before = alice.events().size(), bob_before = bob.events().size();
+    {
+        Engine carol;
+        const auto carol_package = carol_connects(carol, alice, bob);
+        ASSERT_FALSE(carol_package.empty());
+        ASSERT_TRUE(rounds.propose(dave.add(carol_package, 1), {0, 1}, 0));
+        carol.handle().stop();
+        ASSERT_TRUE(carol.wait_for_end());
+    }
+    const auto carol_add = dave.last_reference();
+    ASSERT_NO_FATAL_FAILURE(carol_left(alice, bob));
+    // Nothing is left to commit and no transition follows: the call goes on under the current keys.
+    for (size_t c : {0u, 1u}) server.send_binary(c, dave.revoke({carol_add}));
+    EXPECT_TRUE(tone_crosses(alice, bob));
+    EXPECT_TRUE(tone_crosses(bob, alice));
+    EXPECT_EQ(securing_after(alice, alice_before), 0u);
+    EXPECT_EQ(securing_after(bob, bob_before), 0u);
+    for (Engine* e : {&alice, &bob}) {
+        EXPECT_TRUE(e->handle().shared()->media_encrypted);
+        EXPECT_FALSE(e->wait_for_end(0ms));
+    }
 }
 
 TEST_F(DaveCallTest, ACameraIsAnnouncedOnceMediaIsReadyAndItsFramesCrossEncrypted) {
@@ -148,23 +265,8 @@ TEST_F(DaveCallTest, ACameraIsAnnouncedOnceMediaIsReadyAndItsFramesCrossEncrypte
 
 TEST_F(DaveCallTest, ToneCrossesEncryptedWhileAThirdJoinsAndLeaves) {
     Engine alice, bob;
-    start(alice, 11);
-    ASSERT_TRUE(server.wait_for_connections(1));
-    welcome_client(0);
-    server.send(0, op(21, {{"protocol_version", 1}, {"transition_id", 0}}));
-    ASSERT_TRUE(alice.wait_for_event({VoiceEvent::Status{"waiting for a peer"}}));
-
-    start(bob, 22);
-    ASSERT_TRUE(server.wait_for_connections(2));
-    const auto bob_package = welcome_client(1);
-    ASSERT_TRUE(alice.wait_for_event({VoiceEvent::Joined{22}}));
-    round(dave.add(bob_package, 0), {0}, 0, 1, 1);
-    ASSERT_TRUE(alice.wait_for_event({VoiceEvent::Connected{}}));
-    ASSERT_TRUE(bob.wait_for_event({VoiceEvent::Connected{}}));
-
-    auto& alice_capture = alice.handle().shared()->audio_channels->capture;
-    auto& bob_playback = bob.handle().shared()->audio_channels->playback;
-    EXPECT_TRUE(voice::testing::tone_passes(alice_capture, bob_playback, 15s));
+    ASSERT_NO_FATAL_FAILURE(pair_up(alice, bob));
+    EXPECT_TRUE(tone_crosses(alice, bob));
     EXPECT_TRUE(alice.handle().shared()->media_encrypted);
     EXPECT_TRUE(bob.handle().shared()->media_encrypted);
 
@@ -181,26 +283,27 @@ TEST_F(DaveCallTest, ToneCrossesEncryptedWhileAThirdJoinsAndLeaves) {
         EXPECT_EQ(opened->payload[opened->payload.size() - 2], 0xFA);
     }
     EXPECT_GT(frames, 0u);
+    const size_t alice_before = alice.events().size(), bob_before = bob.events().size();
 
-    // Carol joins (both members get her add), then leaves (leaf 2 is removed).
+    // Carol joins (both members get her add), then leaves (leaf 2 is removed). Alice and Bob go on
+    // talking all along: after her op 11, after her op 13 and after each transition.
     {
         Engine carol;
-        start(carol, 33);
-        ASSERT_TRUE(server.wait_for_connections(3));
-        const auto carol_package = welcome_client(2);
+        const auto carol_package = carol_connects(carol, alice, bob);
+        ASSERT_FALSE(carol_package.empty());
+        EXPECT_TRUE(tone_crosses(alice, bob)) << "joined, not yet committed";
         round(dave.add(carol_package, 1), {0, 1}, 0, 2, 2);
         ASSERT_TRUE(carol.wait_for_event({VoiceEvent::Connected{}}));
+        EXPECT_TRUE(tone_crosses(bob, alice)) << "with Carol in the group";
         carol.handle().stop();
         ASSERT_TRUE(carol.wait_for_end());
     }
-    for (size_t c : {0u, 1u}) server.send(c, op(13, {{"user_id", "33"}}));
-    ASSERT_TRUE(alice.wait_for_event({VoiceEvent::Left{33}}));
+    ASSERT_NO_FATAL_FAILURE(carol_left(alice, bob));
+    EXPECT_TRUE(tone_crosses(alice, bob)) << "left, removal not yet committed";
     round(dave.remove(2, 2), {0, 1}, 0, std::nullopt, 3);
-
-    voice::audio::Frame stale;
-    while (bob_playback.pop(stale)) {
-    }
-    EXPECT_TRUE(voice::testing::tone_passes(alice_capture, bob_playback, 15s));
+    EXPECT_TRUE(tone_crosses(alice, bob));
+    EXPECT_EQ(securing_after(alice, alice_before), 0u) << "media never stopped";
+    EXPECT_EQ(securing_after(bob, bob_before), 0u) << "media never stopped";
     EXPECT_FALSE(alice.wait_for_end(0ms));
     EXPECT_FALSE(bob.wait_for_end(0ms));
 }

@@ -19,6 +19,7 @@
 using namespace voice;
 using namespace std::chrono_literals;
 using namespace voice::testing;
+using test_support::DaveRounds;
 
 namespace {
 
@@ -55,6 +56,16 @@ struct Screen {
     bool wait_picture() {
         std::unique_lock lock(mutex);
         return painted.wait_for(lock, 10s, [&] { return output->latest().has_value(); });
+    }
+    uint64_t shown() const {
+        const auto latest = output->latest();
+        return latest ? latest->sequence : 0;
+    }
+    // A picture newer than the one shown now arrives within the bound.
+    bool wait_next_picture() {
+        const uint64_t now_shown = shown();
+        std::unique_lock lock(mutex);
+        return painted.wait_for(lock, 10s, [&] { return shown() > now_shown; });
     }
 };
 
@@ -177,6 +188,63 @@ TEST(StreamSession, AnEncryptedStreamReachesItsWatcherThroughDaveFrames) {
         EXPECT_EQ(opened->payload[opened->payload.size() - 2], 0xFA);
     }
     EXPECT_GT(ends, 0u);
+    EXPECT_FALSE(streaming.result());
+    EXPECT_FALSE(watching.result());
+}
+
+// Viewer 33 joins the group and leaves it; viewer 44 is proposed and withdrawn
+// before its commit. The first viewer's pictures go on after every join and
+// leave; only a pending transition holds the video back until it executes.
+TEST(StreamSession, ViewersJoiningAndLeavingDoNotStopTheStream) {
+    EncryptedStream stream(false);
+    ASSERT_NO_FATAL_FAILURE(stream.start());
+    Screen screen;
+    auto watcher = stream.watcher_config();
+    watcher.output = screen.output;
+    ASSERT_NO_FATAL_FAILURE(stream.admit(std::move(watcher)));
+    auto& server = stream.server;
+    auto& rounds = stream.rounds;
+    auto& streaming = *stream.streaming;
+    auto& watching = *stream.watching;
+    ASSERT_TRUE(screen.wait_picture()) << outcome(watching);
+    const auto leave = [&](const char* user) {
+        for (size_t c : {0u, 1u}) server.send(c, DaveRounds::op(13, {{"user_id", user}}));
+    };
+
+    {
+        Events events;
+        Screen second;
+        auto config = config_for(server, 33, events.holder());
+        config.output = second.output;
+        Running viewing(std::move(config));
+        ASSERT_TRUE(server.wait_for_connections(3));
+        // Both members commit the add, so both have taken its op 11 by now.
+        const auto parts = rounds.propose(rounds.wire.add(rounds.welcome_client(2), 1), {0, 1}, 0);
+        ASSERT_TRUE(parts);
+        EXPECT_TRUE(screen.wait_next_picture()) << "joined, not yet committed: " << outcome(streaming);
+        ASSERT_NO_FATAL_FAILURE(rounds.announce(*parts, {0, 1}, 2, 2));
+        ASSERT_TRUE(second.wait_picture()) << outcome(viewing);
+    }
+    leave("33");
+    const auto removal = rounds.propose(rounds.wire.remove(2, 2), {0, 1}, 0);
+    ASSERT_TRUE(removal);
+    EXPECT_TRUE(screen.wait_next_picture()) << "left, removal not yet committed: " << outcome(streaming);
+    ASSERT_NO_FATAL_FAILURE(rounds.announce(*removal, {0, 1}, std::nullopt, 3));
+    EXPECT_TRUE(screen.wait_next_picture()) << outcome(watching);
+
+    {
+        Events events;
+        auto config = config_for(server, 44, events.holder());
+        config.output = std::make_shared<video_receive::Output>();
+        Running viewing(std::move(config));
+        ASSERT_TRUE(server.wait_for_connections(4));
+        ASSERT_TRUE(rounds.propose(rounds.wire.add(rounds.welcome_client(3), 3), {0, 1}, 0));
+    }
+    const auto withdrawn = rounds.wire.last_reference();
+    leave("44");
+    for (size_t c : {0u, 1u}) server.send_binary(c, rounds.wire.revoke({withdrawn}));
+    EXPECT_TRUE(screen.wait_next_picture()) << "nothing pending after the revoke: " << outcome(streaming);
+    EXPECT_TRUE(screen.wait_next_picture());
     EXPECT_FALSE(streaming.result());
     EXPECT_FALSE(watching.result());
 }

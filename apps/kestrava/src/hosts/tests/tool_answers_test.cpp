@@ -44,7 +44,11 @@ TEST(ToolAnswers, EveryFailureIsToastedInOrderIncludingEachVoteOfTheFrame) {
                     {"cmd:run", failed("unknown")},       {"sched:create", failed("too late")},
                     {"thread:create", failed("archived")}};
     bool poll_closed = false;
-    read_tool_answers(port, {.poll_posted = [&] { poll_closed = true; }, .scheduled_label = {}, .thread_created = {}});
+    std::vector<bool> schedule_answers;
+    read_tool_answers(port, {.poll_posted = [&] { poll_closed = true; },
+                             .scheduled_label = {},
+                             .schedule_answered = [&](bool accepted) { schedule_answers.push_back(accepted); },
+                             .thread_created = {}});
     const std::vector<std::pair<std::string, bool>> expected = {
         {"Couldn't post the poll: too long", true},        {"Couldn't vote: closed", true},
         {"Couldn't vote: expired", true},                  {"Couldn't send the sticker: no access", true},
@@ -52,6 +56,7 @@ TEST(ToolAnswers, EveryFailureIsToastedInOrderIncludingEachVoteOfTheFrame) {
         {"Couldn't create the thread: archived", true}};
     EXPECT_EQ(port.toasts, expected);
     EXPECT_FALSE(poll_closed) << "a failed post keeps the dialog";
+    EXPECT_EQ(schedule_answers, std::vector<bool>{false}) << "the refused send's text goes back to its composer";
     EXPECT_TRUE(port.answers.empty());
 }
 
@@ -64,12 +69,15 @@ TEST(ToolAnswers, SuccessesRunTheirFollowUpsOnce) {
                     {"thread:create", boost::json::object{{"id", 55}}}};
     int polls = 0;
     std::optional<boost::json::value> thread;
+    std::vector<bool> schedule_answers;
     const ToolAnswerFollowUps follow_ups{.poll_posted = [&] { ++polls; },
                                          .scheduled_label = [] { return std::string("Friday at 10:30"); },
+                                         .schedule_answered = [&](bool accepted) { schedule_answers.push_back(accepted); },
                                          .thread_created = [&](const boost::json::value& v) { thread = v; }};
     read_tool_answers(port, follow_ups);
     read_tool_answers(port, follow_ups);
     EXPECT_EQ(polls, 1);
+    EXPECT_EQ(schedule_answers, std::vector<bool>{true});
     ASSERT_TRUE(thread);
     EXPECT_EQ(thread->at("id"), 55);
     EXPECT_EQ(port.toasts, (std::vector<std::pair<std::string, bool>>{{"Message scheduled for Friday at 10:30.", false}}));

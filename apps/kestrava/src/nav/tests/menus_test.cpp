@@ -50,11 +50,6 @@ TEST(ContextMenu, LevelWidthIsClampedBetween126And302) {
     EXPECT_EQ(menu_width(std::vector<MenuEntry>{action_labelled(std::string(100, 'x'))}, fake_width), 302);
 }
 
-TEST(ContextMenu, SubmenusOpenLeftNearTheScreensRightEdge) {
-    EXPECT_EQ(submenu_x(100, 242, 150, 1280), 254);            // right of the row, 12 away
-    EXPECT_EQ(submenu_x(1100, 1242, 150, 1280), 1100 - 12 - 166);  // its right edge at row left − 12
-}
-
 TEST(ContextMenu, HoverOpensASubmenuAndAPlainRowClosesDeeperLevels) {
     std::vector<std::size_t> path;
     EXPECT_TRUE(update_submenu_path(path, 0, 3, true));

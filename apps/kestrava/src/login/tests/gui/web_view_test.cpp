@@ -20,15 +20,6 @@
 #include "support/fake_service/tls_http_server.hpp"
 #include "window/window.hpp"
 
-// The web engine's own caches (fontconfig's, JavaScriptCore's, D-Bus's) live until the
-// process ends; the GTK thread never tears them down. GLib's quark table drops its
-// first block (16 KiB, made when the library loads) once it grows, by design: the
-// file chooser's quarks take it past 2,048. GLib has no frame pointers, so the
-// sanitizer's stack of a GLib allocation ends at g_malloc and cannot say more.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\nleak:libjavascriptcoregtk-4.1.so\nleak:libdbus-1.so\nleak:g_malloc\n";
-}
-
 namespace {
 
 using namespace std::chrono_literals;

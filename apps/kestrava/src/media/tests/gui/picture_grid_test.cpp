@@ -14,9 +14,6 @@
 #include "text_render/paint/textures.hpp"
 #include "text_render/tests/gui/gl_context.hpp"
 
-// Mesa's allocations cannot be told apart from ours at exit (see the painter's tests).
-extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
-
 namespace kestrava::media {
 namespace {
 

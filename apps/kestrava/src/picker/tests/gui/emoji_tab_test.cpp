@@ -11,12 +11,6 @@
 #include "picker/emoji_tab.hpp"
 #include "ui/tests/gui/gui_fixture.hpp"
 
-// Drawing in a process that also links the media decoders leaves two 56-byte
-// blocks from C code below the GL driver under Xvfb (the same frames without
-// this module's code show it too); blocks from new and malloc are still checked.
-// One definition serves every test of this binary.
-extern "C" const char* __lsan_default_suppressions() { return "leak:__interceptor_calloc\n"; }
-
 namespace kestrava::ui::expression {
 namespace {
 

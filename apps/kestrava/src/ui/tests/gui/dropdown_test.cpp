@@ -1,5 +1,5 @@
 // The drop-down in real frames: toggling, outside clicks, Escape, shared ids,
-// placement near the bottom edge, and option rows.
+// placement inside the window near its edges, and option rows.
 #include <gtest/gtest.h>
 
 #include <imgui/imgui_internal.h>
@@ -121,11 +121,13 @@ TEST_F(DropdownFrame, NearTheBottomEdgeItMovesAboveOnceItsHeightIsKnown) {
     ASSERT_GT(first_.max.y + 4 + height, 300 - 8);
     EXPECT_NEAR(list_rect_->w, first_.min.y - 4, 0.5f) << "above the button";
 
-    gap_ = 60;  // fits neither above nor below: stays below
+    gap_ = 60;  // fits neither above nor below: as tall as the window lets it, inside it
     options_.resize(20, {0, "More"});
-    for (int i = 0; i < 4; ++i) step();
+    for (int i = 0; i < 8; ++i) step();  // the list grows to its rows over a few frames, then moves
     ASSERT_TRUE(list_rect_);
-    EXPECT_NEAR(list_rect_->y, first_.max.y + 4.0f, 0.5f);
+    EXPECT_GE(list_rect_->y, 0.0f);
+    EXPECT_LE(list_rect_->w, 300.0f);
+    EXPECT_GT(list_rect_->w - list_rect_->y, 200.0f) << "it scrolls at the window's height";
 }
 
 }  // namespace

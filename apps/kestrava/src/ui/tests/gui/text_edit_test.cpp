@@ -84,6 +84,46 @@ TEST_F(TextEditFrame, ClickElsewhereOrEscapeGivesTheKeyboardBack) {
     EXPECT_TRUE(step().response.lost_focus);
 }
 
+// The window turns text input on for the frame's text target and puts the
+// input method's window there; a field that does not hold the keyboard is none.
+TEST_F(TextEditFrame, TheFieldHoldingTheKeyboardIsTheFramesTextTargetAtItsCaret) {
+    step();
+    EXPECT_FALSE(gui_.context().text_target()) << "an unfocused field takes no typing";
+    focus();
+    gui_.sdl_text_input("abc");
+    const auto out = step();
+    const auto target = gui_.context().text_target();
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->x, out.caret.x);
+    EXPECT_EQ(target->y, out.caret.y);
+    // Focus given from outside after the field was drawn: the target from this frame on.
+    gui_.pointer({390, 190}, true);
+    step();
+    gui_.pointer({390, 190}, false);
+    gui_.frame([&] {
+        text_edit("field", text_, options_);
+        focus_text_edit(ImGui::GetID("field"));
+    });
+    EXPECT_TRUE(gui_.context().text_target());
+    // A field waiting to take the keyboard back on typing keeps text input on too.
+    gui_.context().set_focused_edit(std::nullopt);
+    gui_.frame([&] { gui_.context().note_waiting_field({10, 10, 11, 30}); });
+    ASSERT_TRUE(gui_.context().text_target());
+    EXPECT_EQ(gui_.context().text_target()->y, 10);
+    step();
+    EXPECT_FALSE(gui_.context().text_target()) << "the target is the frame's own";
+}
+
+TEST_F(TextEditFrame, AnEmptyMultiLineFieldIsAsTallAsItsWrappedHint) {
+    options_.multiline = true;
+    options_.width = 120;
+    options_.hint = "Enter a message to start the conversation!";
+    const auto empty = step();
+    text_ = "hi";
+    const auto typed = step();
+    EXPECT_GT(empty.response.height(), typed.response.height() * 1.5f) << "the hint's rows are not cut off";
+}
+
 TEST_F(TextEditFrame, InputMethodCompositionIsShownThenCommitted) {
     focus();
     gui_.sdl_text_input("ab");
@@ -166,8 +206,3 @@ TEST_F(TextEditFrame, CharacterLimitAndEnterSubmitsASingleLine) {
 
 }  // namespace
 }  // namespace kestrava::ui
-
-// Mesa's drivers are unloaded before the leak check runs, so their allocations
-// cannot be attributed or suppressed; leaks of our own code are checked by the
-// window-free suites.
-extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }

@@ -54,6 +54,28 @@ TEST_F(Widgets, ButtonSizesAndFills) {
     for (const auto& [icon, density, h] : heights) EXPECT_FLOAT_EQ(menu_item_height(icon, density), h);
 }
 
+// A dialog's title row is hover-only; its close button lies over it.
+TEST_F(Widgets, AButtonOverAHoverOnlyRowTakesTheClick) {
+    Response row, close;
+    const auto step = [&] {
+        gui_.frame([&] {
+            row = allocate({300, 36}, Sense::hover);
+            close = interact({row.max.x - 24, row.min.y + 6}, {row.max.x, row.min.y + 30}, ImGui::GetID("close"),
+                             Sense::click);
+        });
+    };
+    step();
+    gui_.pointer(close.center(), false);
+    step();
+    EXPECT_TRUE(row.hovered);
+    EXPECT_TRUE(close.hovered);
+    gui_.pointer(close.center(), true);
+    step();
+    gui_.pointer(close.center(), false);
+    step();
+    EXPECT_TRUE(close.clicked);
+}
+
 TEST_F(Widgets, SwitchFlipsAtOnceAndItsKnobSlides) {
     bool value = false;
     Response r;

@@ -1,0 +1,143 @@
+// The composer as a person uses it through the real window loop: a
+// suggestion picked with Enter leaves no line break behind, a held Enter
+// sends once and leaves the composer empty, a scheduled send the service
+// refuses gives its text back. Pictures land in the working directory.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <imgui/imgui.h>
+#include <imgui/imgui_internal.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "app/app.hpp"
+#include "app/expression_host.hpp"
+#include "ui/context.hpp"
+#include "window/run_window.hpp"
+#include "window/window.hpp"
+#include "window_test_support.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+using kestrava::App;
+using kestrava::Id;
+using kestrava::window::Window;
+
+constexpr Id kGeneral{12};
+
+using window_test::area_rect;
+
+// A scripted run in #general once its history is there.
+template <class Step>
+void run_in_general(const char* folder, Step step) {
+    window_test::run_in_channel(folder, kGeneral, step);
+}
+
+void press_enter() {
+    window_test::key(SDLK_RETURN, true);
+    window_test::key(SDLK_RETURN, false);
+}
+
+TEST(WindowComposer, ASuggestionPickedWithEnterLeavesNoLineBreakAndAHeldEnterSendsOnce) {
+    std::string after_emoji, after_mention, after_send;
+    bool sent = false;
+    std::size_t messages_before = 0;
+    run_in_general("kestrava-composer-keys", [&](Window& window, App& app, int frame) {
+        auto& draft = app.chat().message_actions.drafts[kGeneral];
+        // The keyboard repeats a held key at once: a held Enter shows whether it breaks the line.
+        ImGui::GetIO().KeyRepeatDelay = 0.0f;
+        if (frame == 4) window_test::type_like_a_person(":smil");
+        if (frame == 12) press_enter();
+        if (frame == 16) {
+            after_emoji = draft;
+            window_test::type_like_a_person(" @bo");
+        }
+        if (frame == 24) press_enter();
+        if (frame == 28) {
+            after_mention = draft;
+            window_test::write_png(window, "kestrava-composer-picked.png");
+            messages_before = app.store().messages[kGeneral].messages.size();
+        }
+        // Held over several frames, as a slow finger holds it.
+        if (frame == 30) window_test::key(SDLK_RETURN, true);
+        if (frame == 34) window_test::key(SDLK_RETURN, false);
+        if (frame == 38) {
+            after_send = draft;
+            sent = app.store().messages[kGeneral].messages.size() == messages_before + 1;
+            window_test::write_png(window, "kestrava-composer-after-send.png");
+            return false;
+        }
+        return true;
+    });
+    EXPECT_EQ(after_emoji.find('\n'), std::string::npos) << after_emoji;
+    EXPECT_EQ(after_emoji.find(":smil"), std::string::npos) << "the emoji suggestion replaced the shortcode: " << after_emoji;
+    EXPECT_FALSE(after_emoji.empty());
+    EXPECT_EQ(after_mention.find('\n'), std::string::npos) << after_mention;
+    EXPECT_NE(after_mention, after_emoji + " @bo") << "the mention suggestion was taken: " << after_mention;
+    EXPECT_TRUE(sent) << "the held Enter sent exactly one message";
+    EXPECT_EQ(after_send, "") << "nothing, not even a line break, stays after the send";
+}
+
+TEST(WindowComposer, AScheduledSendTheServiceRefusesGivesItsTextBack) {
+    std::optional<ImVec4> plus_menu, schedule_menu;
+    std::string after_refusal;
+    bool refusal_shown = false;
+    int plus_x = 0, plus_y = 0;
+    run_in_general("kestrava-composer-schedule", [&](Window& window, App& app, int frame) {
+        if (frame == 3) {
+            // The "+" is the composer's first button, its middle 24 points above the window's bottom:
+            // the first light pixels of that row right of the channel column are its circle's left edge.
+            int width = 0, height = 0;
+            SDL_GetWindowSize(window.sdl(), &width, &height);
+            plus_y = height - 24;
+            const auto image = window.read_pixels();
+            for (int x = 376; x < 480 && plus_x == 0; ++x) {
+                const auto p = image.pixel(static_cast<std::size_t>(x), static_cast<std::size_t>(plus_y));
+                if (p[0] + p[1] + p[2] > 3 * 120) plus_x = x + 11;
+            }
+            SDL_WarpMouseInWindow(window.sdl(), plus_x, plus_y);
+        }
+        if (frame == 6) window_test::click_in_one_batch(plus_x, plus_y);
+        if (frame == 10) {
+            plus_menu = area_rect("composer_plus_menu");
+            // "Schedule Message" is the menu's last row: hovering it opens the presets.
+            if (plus_menu)
+                SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(plus_menu->x + 60),
+                                      static_cast<int>(plus_menu->w - 8 - 18));
+        }
+        if (frame == 14) {
+            schedule_menu = area_rect("composer_schedule_menu");
+            window_test::write_png(window, "kestrava-composer-schedule-menu.png");
+            if (schedule_menu)
+                SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(schedule_menu->x + 60),
+                                      static_cast<int>(schedule_menu->y + 8 + 18));
+        }
+        if (frame == 17 && schedule_menu)
+            window_test::click_in_one_batch(static_cast<int>(schedule_menu->x + 60),
+                                            static_cast<int>(schedule_menu->y + 8 + 18));
+        if (frame == 20) SDL_WarpMouseInWindow(window.sdl(), plus_x + 200, plus_y);
+        if (frame == 22) window_test::type_like_a_person("see you tomorrow");
+        if (frame == 30) press_enter();
+        if (frame >= 34 && frame < 80) {
+            after_refusal = app.chat().message_actions.drafts[kGeneral];
+            for (const auto& toast : app.toasts())
+                refusal_shown = refusal_shown || toast.text.starts_with("Couldn't schedule the message");
+            if (refusal_shown && !after_refusal.empty()) {
+                window_test::write_png(window, "kestrava-composer-schedule-refused.png");
+                return false;
+            }
+        }
+        return frame < 80;
+    });
+    ASSERT_GT(plus_x, 0) << "no \"+\" found at the composer's left";
+    ASSERT_TRUE(plus_menu) << "the \"+\" menu did not open";
+    ASSERT_TRUE(schedule_menu) << "the schedule submenu did not open";
+    EXPECT_TRUE(refusal_shown) << "the refusal says why";
+    EXPECT_EQ(after_refusal, "see you tomorrow") << "the refused text is back in the composer";
+}
+
+}  // namespace
