@@ -175,10 +175,10 @@ TEST_F(CallHosts, ModerationGoesToTheServerAndDisconnectingOneselfLeavesTheCall)
 
 TEST_F(CallHosts, AMentionIsAppendedToTheShownChannelsDraft) {
     app_->select_channel(Id(kText));
-    app_->message_actions().drafts[Id(kText)] = "hi";
+    app_->chat().message_actions.drafts[Id(kText)] = "hi";
     act({.kind = hosts::VoiceMenuKind::participant, .target = 5}, {.kind = Action::Kind::mention, .user = 5});
-    EXPECT_EQ(app_->message_actions().drafts[Id(kText)], "hi <@5> ");
-    EXPECT_TRUE(app_->message_actions().composer_focus);
+    EXPECT_EQ(app_->chat().message_actions.drafts[Id(kText)], "hi <@5> ");
+    EXPECT_TRUE(app_->chat().message_actions.composer_focus);
 }
 
 // The voice menu step in a headless ImGui, with a content that records where it stands.

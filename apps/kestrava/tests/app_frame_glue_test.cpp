@@ -85,9 +85,9 @@ TEST_F(FrameGlue, LinksTheMessagesOpenPassTheGuardAndWaitForTheWarning) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url);
         opened_.clear();
-        app_->chat_actions().push_back({ChatAction::OpenUrl{c.url}});
+        app_->chat().chat_actions.push_back({ChatAction::OpenUrl{c.url}});
         frame();
-        EXPECT_TRUE(app_->chat_actions().empty()) << "the frame left its actions for later";
+        EXPECT_TRUE(app_->chat().chat_actions.empty()) << "the frame left its actions for later";
         EXPECT_EQ(opened_, c.opens_at_once ? std::vector<std::string>{c.url} : std::vector<std::string>{});
         ASSERT_EQ(app_->link_guard().pending() != nullptr, c.asks);
         if (!c.asks) continue;
@@ -162,11 +162,11 @@ TEST_F(FrameGlue, TheBotsFormIsSentWhenCompleteAndDroppedOnCancel) {
         "components": [{"type": 1, "components": [{"type": 4, "custom_id": "name", "label": "Name", "style": 1,
                                                    "required": true}]}]})"));
     ASSERT_TRUE(modal);
-    app_->message_actions().modal = *modal;
+    app_->chat().message_actions.modal = *modal;
     kestrava::app::settle_bot_form(*app_, {.submit = true, .cancel = false, .browse = {}});
     EXPECT_TRUE(kestrava::testing::take_sent(*commands_).empty()) << "an incomplete form was sent";
 
-    std::get<kestrava::content::TextInputField>(app_->message_actions().modal->fields[0]).value = "Ana";
+    std::get<kestrava::content::TextInputField>(app_->chat().message_actions.modal->fields[0]).value = "Ana";
     kestrava::app::settle_bot_form(*app_, {.submit = true, .cancel = false, .browse = {}});
     const auto sent = kestrava::testing::take_sent(*commands_);
     ASSERT_EQ(sent.size(), 1u);
@@ -176,13 +176,13 @@ TEST_F(FrameGlue, TheBotsFormIsSentWhenCompleteAndDroppedOnCancel) {
     ASSERT_TRUE(request.body);
     EXPECT_EQ(request.body->at("type"), 5);
     EXPECT_EQ(request.body->at("data").at("custom_id"), "feedback");
-    ASSERT_TRUE(app_->message_actions().modal);
-    EXPECT_TRUE(app_->message_actions().modal->submission_nonce) << "the form is not marked as on its way";
+    ASSERT_TRUE(app_->chat().message_actions.modal);
+    EXPECT_TRUE(app_->chat().message_actions.modal->submission_nonce) << "the form is not marked as on its way";
 
     kestrava::app::settle_bot_form(*app_, {.submit = true, .cancel = false, .browse = {}});
     EXPECT_TRUE(kestrava::testing::take_sent(*commands_).empty()) << "sent twice while on its way";
     kestrava::app::settle_bot_form(*app_, {.submit = false, .cancel = true, .browse = {}});
-    EXPECT_FALSE(app_->message_actions().modal);
+    EXPECT_FALSE(app_->chat().message_actions.modal);
 }
 
 settings_proto::CustomStatus custom_status(std::string text, std::optional<std::uint64_t> expires_at_ms = {}) {

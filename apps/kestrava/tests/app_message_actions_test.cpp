@@ -60,31 +60,31 @@ TEST_F(MessageActions, TheGatewayEndsAPress) {
     ASSERT_TRUE(key.starts_with("interact:"));
     const std::string nonce = key.substr(9);
     dispatch("INTERACTION_SUCCESS", boost::json::object{{"nonce", nonce}});
-    EXPECT_FALSE(app_->message_actions().pending_interaction);
-    EXPECT_FALSE(app_->message_actions().failed_interaction);
+    EXPECT_FALSE(app_->chat().message_actions.pending_interaction);
+    EXPECT_FALSE(app_->chat().message_actions.failed_interaction);
 
     press();
     dispatch("INTERACTION_FAILURE", boost::json::object{{"nonce", "unknown"}});
     ASSERT_EQ(app_->toasts().size(), 1u);
     EXPECT_EQ(app_->toasts()[0].text, "The application did not respond.");
-    EXPECT_TRUE(app_->message_actions().pending_interaction);
+    EXPECT_TRUE(app_->chat().message_actions.pending_interaction);
 }
 
 TEST_F(MessageActions, AFailedRequestOrFifteenSecondsOfSilenceFailThePress) {
     const std::string key = press();
     sink_->send({Event::RequestDone{.key = key, .result = std::unexpected(backend::Error::local("refused"))}});
     app_->update(host_);
-    EXPECT_FALSE(app_->message_actions().pending_interaction);
-    EXPECT_EQ(app_->message_actions().failed_interaction, kMessage);
+    EXPECT_FALSE(app_->chat().message_actions.pending_interaction);
+    EXPECT_EQ(app_->chat().message_actions.failed_interaction, kMessage);
 
     press();
     now_ += 15s;
     app_->update(host_);
-    EXPECT_TRUE(app_->message_actions().pending_interaction);
+    EXPECT_TRUE(app_->chat().message_actions.pending_interaction);
     now_ += 1ms;
     app_->update(host_);
-    EXPECT_FALSE(app_->message_actions().pending_interaction);
-    EXPECT_EQ(app_->message_actions().failed_interaction, kMessage);
+    EXPECT_FALSE(app_->chat().message_actions.pending_interaction);
+    EXPECT_EQ(app_->chat().message_actions.failed_interaction, kMessage);
 }
 
 TEST_F(MessageActions, OutsideAddressesGoThroughTheLinkGuard) {

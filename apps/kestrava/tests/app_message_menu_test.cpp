@@ -50,7 +50,7 @@ TEST_F(MessageMenuHost, RowsBecomeTheActionsOfTheChat) {
     choose(100, {MessageMenuRow::reply, {}});
     choose(100, {MessageMenuRow::quick_reaction, "\xF0\x9F\x91\x8D"});
     choose(100, {MessageMenuRow::add_reaction, {}});
-    const auto& actions = app_->chat_actions();
+    const auto& actions = app_->chat().chat_actions;
     ASSERT_EQ(actions.size(), 3u);
     EXPECT_EQ(std::get<ChatAction::Reply>(actions[0].value).message_id, Id(100));
     const auto& reaction = std::get<ChatAction::ToggleReaction>(actions[1].value);
@@ -76,10 +76,10 @@ TEST_F(MessageMenuHost, PinAsksFirstMarkUnreadIsSentAPendingDeleteGoesAtOnce) {
 }
 
 TEST_F(MessageMenuHost, MenuClosesWhenItsMessageLeavesTheStore) {
-    app_->message_actions().message_menu = kestrava::content::MessageMenu{Id(10), Id(100), {5, 5}, 1};
+    app_->chat().message_actions.message_menu = kestrava::content::MessageMenu{Id(10), Id(100), {5, 5}, 1};
     app_->store().remove_message(Id(10), Id(100));
     step(kestrava::app::message_menu_step);
-    EXPECT_FALSE(app_->message_actions().message_menu);
+    EXPECT_FALSE(app_->chat().message_actions.message_menu);
 }
 
 }  // namespace

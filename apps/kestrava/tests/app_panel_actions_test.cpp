@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/app.hpp"
+#include "app/expression_host.hpp"
 #include "app/profile_steps.hpp"
 #include "app_harness.hpp"
 #include "app/panel_actions.hpp"
@@ -97,24 +98,24 @@ TEST_F(Actions, AnInviteGoesToTheUserAsADirectMessageOrFailsAsAToast) {
 
 TEST_F(Actions, TopEmojisAreAskedOnceAndNeverInTheDemoWorld) {
     start(false);
-    app_->request_top_emojis(Id(9));
-    app_->request_top_emojis(Id(9));
+    kestrava::app::request_top_emojis(*app_, Id(9));
+    kestrava::app::request_top_emojis(*app_, Id(9));
     const auto commands = sent();
     ASSERT_EQ(commands.size(), 1u);
     EXPECT_EQ(std::get<Command::Request>(commands[0].value).key, "top-emojis:9");
     EXPECT_EQ(std::get<Command::Request>(commands[0].value).path, "/guilds/9/top-emojis");
     start(true);
-    app_->request_top_emojis(Id(9));
+    kestrava::app::request_top_emojis(*app_, Id(9));
     EXPECT_TRUE(sent().empty());
 }
 
 TEST_F(Actions, AReactionUseIsRecordedOnlyWithAKey) {
     start(false);
     app_->panel_slots().emoji_names = kNames;
-    app_->record_reaction_use(std::nullopt, "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD");
-    app_->record_reaction_use(std::nullopt, "?");
-    app_->record_reaction_use(Id(77), std::nullopt);
-    EXPECT_EQ(app_->pending_reaction_uses(), (std::vector<std::string>{"thumbsup_tone3", "77"}));
+    kestrava::app::record_reaction_use(*app_, std::nullopt, "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD");
+    kestrava::app::record_reaction_use(*app_, std::nullopt, "?");
+    kestrava::app::record_reaction_use(*app_, Id(77), std::nullopt);
+    EXPECT_EQ(app_->expressions().pending_reaction_uses, (std::vector<std::string>{"thumbsup_tone3", "77"}));
 }
 
 }  // namespace

@@ -34,20 +34,20 @@ public:
         start();
         kestrava::i18n::set_language("xx");  // English keys
         app_->prefs().experiments.emoji_sync = true;
-        app_->expression_sync().state.frecency.emplace().data_version = 3;
+        app_->expressions().sync.state.frecency.emplace().data_version = 3;
     }
     void step(Step run = kestrava::app::emoji_sync_step) { AppHarness::step(run); }
 };
 
 TEST_F(ShellSteps, AReactionIsFetchedForThenPatchedThirtySecondsLater) {
-    app_->record_reaction_use(discord::model::Id(42), std::nullopt);
+    kestrava::app::record_reaction_use(*app_, discord::model::Id(42), std::nullopt);
     step();
     auto requests = sent_requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].key, "expr:frecency");
     EXPECT_EQ(requests[0].method, HttpMethod::get);
-    EXPECT_TRUE(app_->pending_reaction_uses().empty()) << "the step takes the frame's reactions";
-    EXPECT_EQ(app_->frequent_reactions(1), std::vector<std::string>{"42"}) << "the cached copy counts it at once";
+    EXPECT_TRUE(app_->expressions().pending_reaction_uses.empty()) << "the step takes the frame's reactions";
+    EXPECT_EQ(kestrava::app::frequent_reactions(*app_, 1), std::vector<std::string>{"42"}) << "the cached copy counts it at once";
 
     now_ += 30s;
     step();
@@ -63,7 +63,7 @@ TEST_F(ShellSteps, AReactionIsFetchedForThenPatchedThirtySecondsLater) {
     EXPECT_EQ(requests[0].body->at("required_data_version").to_number<std::uint64_t>(), 3u);
 
     app_->reset_session();
-    EXPECT_TRUE(app_->expression_sync().state.pending_uses.empty()) << "another login never sends these uses";
+    EXPECT_TRUE(app_->expressions().sync.state.pending_uses.empty()) << "another login never sends these uses";
 }
 
 TEST_F(ShellSteps, AFailedFavouriteChangeBecomesAnErrorToast) {
@@ -95,7 +95,7 @@ TEST_F(ShellSteps, TheGifSearchGoesOutOncePerPauseInTyping) {
             if (auto* load = std::get_if<Command::LoadTrendingGifs>(&command.value)) out.push_back(load->query);
         return out;
     };
-    auto& gifs = app_->expression_host().gifs.emplace();
+    auto& gifs = app_->expressions().pickers().gifs.emplace();
     gifs.search.loaded(true);  // the tab has loaded once
     gifs.search.edit(" crab ", now_);
     now_ += 100ms;

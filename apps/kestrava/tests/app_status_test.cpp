@@ -43,15 +43,15 @@ TEST_F(OwnStatus, SettingItShowsItAtOnceAndSavesItWithTheEmoji) {
 
 TEST_F(OwnStatus, ClearingSendsNoCustomStatusAndTheEditorOpensWithTheCurrentText) {
     app_->store().custom_status = CustomStatus{.text = "lunch", .emoji_name = {}, .emoji_id = {}, .expires_at_ms = {}};
-    app_->begin_custom_status_edit();
-    EXPECT_EQ(app_->custom_status_editor(), "lunch");
+    app_->account_menus().begin_custom_status_edit(app_->store().custom_status);
+    EXPECT_EQ(app_->account_menus().status_editor, "lunch");
     app_->set_status("online", std::nullopt);
     EXPECT_FALSE(app_->store().custom_status);
     const auto sent = saved();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_FALSE(sent[0].custom);
-    app_->begin_custom_status_edit();
-    EXPECT_EQ(app_->custom_status_editor(), "");
+    app_->account_menus().begin_custom_status_edit(app_->store().custom_status);
+    EXPECT_EQ(app_->account_menus().status_editor, "");
 }
 
 }  // namespace

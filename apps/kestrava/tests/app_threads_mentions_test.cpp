@@ -126,17 +126,17 @@ TEST_F(ThreadsAndMentions, FilesDroppedOnAFormFillItsFieldWithRoom) {
     full.files = {"/first.png"};
     open.max_files = 2;
     form.fields = {full, open};
-    app_->message_actions().modal = form;
+    app_->chat().message_actions.modal = form;
     app_->overlays().file_drop.begin();
     app_->overlays().file_drop.file("/dropped.png");
     kestrava::app::take_form_drop(*app_);
-    EXPECT_EQ(app_->message_actions().modal->highlighted_field, 1u) << "the field is highlighted while files hover";
+    EXPECT_EQ(app_->chat().message_actions.modal->highlighted_field, 1u) << "the field is highlighted while files hover";
     app_->overlays().file_drop.complete();
     kestrava::app::take_form_drop(*app_);
-    const auto& fields = app_->message_actions().modal->fields;
+    const auto& fields = app_->chat().message_actions.modal->fields;
     EXPECT_EQ(std::get<kestrava::content::FileUploadField>(fields[1]).files,
               (std::vector<std::string>{"/dropped.png"}));
-    EXPECT_FALSE(app_->message_actions().modal->highlighted_field);
+    EXPECT_FALSE(app_->chat().message_actions.modal->highlighted_field);
     EXPECT_TRUE(app_->overlays().file_drop.take_dropped().empty()) << "the form took the drop";
 }
 

@@ -164,7 +164,7 @@ TEST_F(NavigationMenuActions, TheHomeListAsksToLeaveAGroupStartAConversationOrSe
     frame.open_new_conversation = true;
     frame.open_quick_switcher = true;
     kestrava::app::finish_navigation_frame(*app_);
-    EXPECT_EQ(app_->quick_switcher(), std::optional<std::string>(""));
+    EXPECT_EQ(app_->switcher().query, std::optional<std::string>(""));
     ASSERT_TRUE(app_->conversation_dialogs().leave_group);
     EXPECT_EQ(app_->conversation_dialogs().leave_group->channel, Id(60));
     ASSERT_TRUE(app_->conversation_dialogs().group_dm);

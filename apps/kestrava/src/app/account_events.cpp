@@ -40,10 +40,6 @@ void App::reapply_status() {
     user_settings_->custom_status.reset();
 }
 
-void App::begin_custom_status_edit() {
-    custom_status_editor_ = store_.custom_status ? store_.custom_status->text : std::string();
-}
-
 void App::set_status(std::string status, std::optional<CustomStatus> custom) {
     std::optional<discord::settings_proto::CustomStatus> saved;
     if (custom)

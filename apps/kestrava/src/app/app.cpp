@@ -114,9 +114,8 @@ App::App(backend::CommandSender commands, backend::EventReceiver events, AppOpti
         if (auto saved = NavState::load(path)) nav_ = std::move(*saved);
     collapsed_.restore(nav_.collapsed);
     // One most-recent list serves the picker and the quick reactions.
-    expression_sync_.state.frequent_emoji = frequent_emoji::load(options_.data_dir);
-    expression_sync_.state.data_dir = options_.data_dir;
-    expression_host_ = std::make_unique<app::ExpressionHostState>();
+    expressions_.sync.state.frequent_emoji = frequent_emoji::load(options_.data_dir);
+    expressions_.sync.state.data_dir = options_.data_dir;
     inline_video_ = std::make_unique<app::InlineVideo>(std::make_shared<video_player::NoPlayback>());
     panel_slots_.emoji_names = [](std::string_view emoji) { return emoji::split_text(emoji); };
     app::plug_navigation_panels(*this);
@@ -162,10 +161,10 @@ void App::reset_session() {
     fresh.clocks = store_.clocks;
     store_ = std::move(fresh);
     reset_requests();
-    message_actions_ = {};
-    expression_sync_ = {};  // pending uses belong to the login that made them
-    synced_frecency_.reset();
-    chat_actions_.clear();
+    chat_.message_actions = {};
+    expressions_.sync = {};  // pending uses belong to the login that made them
+    expressions_.set_synced_frecency(std::nullopt);
+    chat_.chat_actions.clear();
     conversation_dialogs_.poll.reset();
     user_settings_.reset();
     call_.video = {};
@@ -222,15 +221,16 @@ void App::update(FrameHost& host) {
     run_upkeep(frame_start, host.focused());
     flush_collapsed_when_due(host, frame_start);
     // A press without an answer for too long has failed.
-    content::expire_interaction(message_actions_, frame_start);
+    content::expire_interaction(chat_.message_actions, frame_start);
     const StoreView view = store_.begin_frame();
     if (auto* window = host.badge_window())
         badge_.update(frame_start, prefs_.unread_badge, signed_in_view_, view, *window,
                       options_.demo ? "Kestrava (demo)" : "Kestrava");
     upkeep_.history().record(place_);
-    expression_host_->registry = host.image_registry();
-    if (!expression_host_->waker) expression_host_->waker = host.waker();
-    message_actions_.inline_video = inline_video_->status();
+    auto& pickers = expressions_.pickers();
+    pickers.registry = host.image_registry();
+    if (!pickers.waker) pickers.waker = host.waker();
+    chat_.message_actions.inline_video = inline_video_->status();
     host.lay_out(*this, view);
     if (const auto full = std::exchange(call_.hosts.window_fullscreen, std::nullopt)) host.set_fullscreen(*full);
     run_embed_player(host, frame_start);
@@ -331,8 +331,7 @@ void App::run_shortcuts(FrameHost& host, shell::Instant now) {
                 if (auto place = upkeep_.history().forward(place_)) place_ = *place;
                 break;
             case ShortcutAction::quick_switcher:
-                if (quick_switcher_) quick_switcher_.reset();
-                else quick_switcher_.emplace();
+                switcher_.toggle_quick_switcher();
                 break;
             default:
                 // Settings, focus, mute and deafen act on
@@ -374,9 +373,9 @@ void App::run_upkeep(shell::Instant now, bool focused) {
         .logged_in = signed_in_view_,
         .channel = place_.channel,
         .focused = focused,
-        .at_bottom = place_.channel && scroll_tracking_.at_bottom(*place_.channel).value_or(false)};
+        .at_bottom = place_.channel && chat_.scroll_tracking.at_bottom(*place_.channel).value_or(false)};
     // Unread messages that arrive in the background get the chat's divider and bar.
-    auto& bar = message_actions_.new_messages_bar;
+    auto& bar = chat_.message_actions.new_messages_bar;
     if (const auto marker =
             shell::FrameUpkeep::new_message_marker(open, store_, bar ? std::optional(bar->channel_id) : std::nullopt))
         bar = content::NewMessagesBar{marker->first, marker->second, 1};
@@ -421,9 +420,9 @@ void App::run_embed_player(FrameHost& host, shell::Instant now) {
                                   .warm_since = embed_view::warm_up_marker(pass),
                                   .screen = {0, 0, display.x, display.y},
                                   .pixels_per_point = host.pixels_per_point()};
-    content::hand_over_web_player(message_actions_.web_player, *embed_player_);
+    content::hand_over_web_player(chat_.message_actions.web_player, *embed_player_);
     auto result = embed_player_->frame(frame);
-    content::end_web_player_request(message_actions_.web_player, *embed_player_);
+    content::end_web_player_request(chat_.message_actions.web_player, *embed_player_);
     if (result.drop_warm_marker) embed_view::drop_warm_up_marker(pass);
     for (auto& error : result.errors) push_toast(std::move(error), true);
     if (result.repaint_after) host.request_repaint(*result.repaint_after);
@@ -664,9 +663,9 @@ std::string App::send_message(Id channel_id, std::string content, std::vector<di
     send.channel_id = channel_id;
     send.uploads = std::move(uploads);
     // The reply goes with this message only when it answers one of its channel; either way it is used up.
-    if (auto reply = std::exchange(reply_to_, std::nullopt)) chat::attach_reply(send, *reply, store_);
+    if (auto reply = std::exchange(chat_.reply_to, std::nullopt)) chat::attach_reply(send, *reply, store_);
     commands_.send({backend::Command::SendMessage{std::move(send)}});
-    scroll_tracking_.stick_to_bottom(channel_id);
+    chat_.scroll_tracking.stick_to_bottom(channel_id);
     return nonce;
 }
 
@@ -741,8 +740,8 @@ void App::open_store_page(std::uint8_t tab) {
 
 void App::select_channel(Id channel_id) {
     if (place_.channel != channel_id) {
-        reply_to_.reset();
-        if (auto line = scroll_tracking_.begin_restore(channel_id)) log().debug("{}", *line);
+        chat_.reply_to.reset();
+        if (auto line = chat_.scroll_tracking.begin_restore(channel_id)) log().debug("{}", *line);
     }
     place_.channel = channel_id;
     place_.page = false;

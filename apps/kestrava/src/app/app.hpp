@@ -21,7 +21,7 @@
 
 #include <boost/json/value.hpp>
 
-#include "account_menu/host.hpp"
+#include "account_menu/account_menus.hpp"
 #include "app/collapsed_categories.hpp"
 #include "app/message_confirm.hpp"
 #include "app/panel_slots.hpp"
@@ -30,11 +30,9 @@
 #include "backend/command_sender.hpp"
 #include "backend/event.hpp"
 #include "backend/event_sink.hpp"
-#include "chat/reply_target.hpp"
-#include "chat/scroll_tracking.hpp"
-#include "content/message_actions.hpp"
+#include "chat/chat_state.hpp"
 #include "hosts/call.hpp"
-#include "hosts/expression_sync.hpp"
+#include "hosts/expressions.hpp"
 #include "hosts/conversation_dialogs.hpp"
 #include "persistence/local_prefs.hpp"
 #include "login/captcha_host.hpp"
@@ -46,7 +44,7 @@
 #include "persistence/window_state.hpp"
 #include "overlays/overlay_state.hpp"
 #include "profile_hosts/state.hpp"
-#include "switcher/forward_dialog.hpp"
+#include "switcher/switcher_state.hpp"
 #include "shell/dock_badge.hpp"
 #include "shell/frame_upkeep.hpp"
 #include "shell/link_guard.hpp"
@@ -87,12 +85,7 @@ namespace embed_view {
 class PlayerHost;
 }
 
-namespace ui::expression {
-enum class PickerTab : std::uint8_t;
-}
-
 namespace app {
-struct ExpressionHostState;
 class InlineVideo;
 }
 
@@ -283,6 +276,8 @@ public:
         return requests_.take_prefixed(prefix);
     }
     bool in_flight(std::string_view key) const { return requests_.in_flight(key); }
+    // Neither answered (an error included) nor in flight.
+    bool request_idle(std::string_view key) const { return requests_.idle(key); }
     // Replaces the answer kept under the key, so that a local change shows at once.
     void replace_result(std::string key, boost::json::value value) { requests_.apply(std::move(key), std::move(value)); }
     void reset_requests() { requests_.clear(); }
@@ -291,13 +286,6 @@ public:
     void send(backend::Command command) { send_command(std::move(command)); }
     // The frame's clock.
     MonotonicTime now() const { return options_.now(); }
-    // What the message action handler keeps between frames (pending
-    // interaction, edit, confirmations, popups, the bot's open form).
-    content::MessageActions& message_actions() { return message_actions_; }
-    // The chat's scroll position per channel: at the bottom, jumps, saved positions.
-    chat::ScrollTracking& scroll_tracking() { return scroll_tracking_; }
-    // The message the next sent message answers; sending takes it.
-    std::optional<chat::ReplyTarget>& reply_to() { return reply_to_; }
     // Every outside address the window opens passes here.
     shell::LinkGuard& link_guard() { return link_guard_; }
     // Opens an outside address through the guard (the warning dialog holds it
@@ -305,8 +293,6 @@ public:
     void open_link(const std::string& url);
     // The links the widgets opened so far, through the guard.
     void open_widget_links();
-    // What the views did on messages in this frame, carried out by the frame.
-    std::vector<content::ChatAction>& chat_actions() { return chat_actions_; }
     // The account's settings as the service last gave them.
     const std::optional<discord::settings_proto::UserSettings>& user_settings() const { return user_settings_; }
     // The synced settings message kept whole, changed in place by server list
@@ -364,37 +350,13 @@ public:
     // User guild settings from the service (READY: full), never sent back.
     void sync_collapsed_categories(std::span<const boost::json::value> entries, bool full);
 
-    // A reaction the user made, recorded for the synced reaction ranking
-    // (taken by the emoji usage sync).
-    void record_reaction_use(std::optional<Id> custom_id, std::optional<std::string_view> name);
-    std::vector<std::string>& pending_reaction_uses() { return pending_reaction_uses_; }
-    // Up to n emoji keys for quick reactions.
-    std::vector<std::string> frequent_reactions(std::size_t n) const;
-    void set_synced_frecency(std::optional<discord::settings_proto::Frecency> frecency);
-    // The emoji usage and favourite GIF sync's state (run by the frame's sync step).
-    hosts::ExpressionSync& expression_sync() { return expression_sync_; }
-    // The server's most used emoji, asked once (not in the demo world).
-    void request_top_emojis(Id guild);
     // Opens a server page in the main area (kind 0 members, 1 boosts, 2 the
     // server shop): the server made current, the page recorded with the
     // channel current then, the server menus closed and the page's requests
     // started (a stored answer is shown again without a new request).
     void request_guild_boost_data(Id guild, std::uint8_t kind);
-    // The composer's GIF, sticker and emoji buttons: opens the expression
-    // picker on `tab` for the channel, switches its tab, or closes it when
-    // that tab is shown there already. The anchor is the composer's top-right
-    // corner. A message's "add reaction" opens the reaction picker instead
-    // (ChatAction::OpenReactionPicker).
-    void open_expression_picker(Id channel, ui::expression::PickerTab tab, float anchor_x, float anchor_y);
-    // The call's soundboard button: the pop-up opens above the button's rectangle.
-    void open_soundboard(float left, float top, float right, float bottom);
-    // Plays a soundboard sound for this user only, at the sound's own volume
-    // times the soundboard and output volumes (downloaded first when not cached).
-    void preview_soundboard_sound(Id sound, float volume);
     // The voice preferences as the soundboard and the settings change them.
     VoicePrefs& voice_prefs() { return options_.voice.prefs; }
-    // The pickers' state; the composer records its rectangle here each frame.
-    app::ExpressionHostState& expression_host() { return *expression_host_; }
     // The chat's inline video player.
     app::InlineVideo& inline_video() { return *inline_video_; }
     const std::optional<std::filesystem::path>& data_dir() const { return options_.data_dir; }
@@ -430,25 +392,9 @@ public:
     // with a user (opened at the service when the store has none yet).
     void select_channel(std::optional<Id> guild, Id channel);
     void open_dm(Id user);
-    // The quick switcher's query while it is open; none: closed.
-    std::optional<std::string>& quick_switcher() { return quick_switcher_; }
-    // The own account's menu while open (the account panel opens it).
-    std::optional<account_menu::MenuState>& account_menu() { return account_menu_; }
-    // The manage-accounts dialog and its account menu.
-    login::ManageAccountsDialog& manage_accounts() { return manage_accounts_; }
-    // The custom status editor's text while it is open; none: closed.
-    std::optional<std::string>& custom_status_editor() { return custom_status_editor_; }
-    // Opens the editor with the current custom status's text.
-    void begin_custom_status_edit();
     // The own status ("online", "idle", "dnd", "invisible") and custom status:
     // shown at once, saved to the account's settings.
     void set_status(std::string status, std::optional<CustomStatus> custom);
-    // The forward and share dialog while open; sharing opens it with the text to send.
-    std::optional<switcher::ForwardState>& forward() { return forward_; }
-    void open_share_dialog(std::string text) {
-        forward_.emplace();
-        forward_->share_text = std::move(text);
-    }
 
     // The signed-in window's panels, plugged in by their owners.
     app::PanelSlots& panel_slots() { return panel_slots_; }
@@ -476,14 +422,25 @@ public:
     // (share picker, streams, camera views, voice menu) and what they need of
     // the call interface.
     hosts::Call& call() { return call_; }
+    // The open conversation: the message action handler's state, the scroll
+    // position per channel, the reply being written and this frame's actions.
+    chat::ChatState& chat() { return chat_; }
     // The dialogs and pop-ups over a conversation: polls, the new thread, the
     // threads pop-up and the mentions inbox, scheduled messages, the group
     // dialogs, pin and delete confirmations and the pins pop-up.
     hosts::ConversationDialogs& conversation_dialogs() { return conversation_dialogs_; }
+    // The emoji usage sync, the expression and reaction pickers, the
+    // soundboard and the sticker pop-up, and the synced emoji ranking.
+    hosts::Expressions& expressions() { return expressions_; }
+    const hosts::Expressions& expressions() const { return expressions_; }
     // The late overlays: the add-server flow, the server profile pop-up and
     // tag prompt, the pending server, registry lookups, the app directory, the
     // quest video and the files dropped onto the window.
     overlays::OverlayState& overlays() { return overlays_; }
+    // The quick switcher and the forward and share dialog.
+    switcher::SwitcherState& switcher() { return switcher_; }
+    // The own account's menu, the manage-accounts dialog and the custom status editor.
+    account_menu::AccountMenus& account_menus() { return account_menus_; }
     // The profile pop-out, its More menu, the remove-friend confirmation, the
     // friend nickname dialog and what they follow in later frames.
     profile_hosts::Profiles& profiles() { return profiles_; }
@@ -544,33 +501,24 @@ private:
     login::LoginState login_;
     login::CaptchaHost captcha_;
     app::RequestSlots requests_;
-    content::MessageActions message_actions_;
-    chat::ScrollTracking scroll_tracking_;
-    std::optional<chat::ReplyTarget> reply_to_;
+    chat::ChatState chat_;
     shell::LinkGuard link_guard_;
     std::optional<Placement> placement_;
     NavState nav_;
     nav::NavPanelState nav_panels_;
     std::uint64_t frames_ = 0;
     app::PanelSlots panel_slots_;
-    std::optional<std::string> quick_switcher_;
-    std::optional<account_menu::MenuState> account_menu_;
-    login::ManageAccountsDialog manage_accounts_;
-    std::optional<std::string> custom_status_editor_;
+    account_menu::AccountMenus account_menus_;
     profile_hosts::Profiles profiles_;
-    std::optional<switcher::ForwardState> forward_;
+    switcher::SwitcherState switcher_;
     overlays::OverlayState overlays_;
     std::optional<Id> dm_to_open_;  // the user whose direct message is being opened
     app::ShellLayoutState shell_layout_;
     bool frame_soon_ = false;
     std::optional<std::chrono::milliseconds> frame_after_;
     app::CollapsedCategories collapsed_;
-    std::vector<std::string> pending_reaction_uses_;
-    std::unique_ptr<discord::settings_proto::Frecency> synced_frecency_;
-    hosts::ExpressionSync expression_sync_;
-    std::unique_ptr<app::ExpressionHostState> expression_host_;
+    hosts::Expressions expressions_;
     std::unique_ptr<app::InlineVideo> inline_video_;
-    std::vector<content::ChatAction> chat_actions_;
     hosts::ConversationDialogs conversation_dialogs_;
     std::optional<discord::settings_proto::UserSettings> user_settings_;
     hosts::Call call_;

@@ -6,36 +6,39 @@
 #include <imgui/imgui.h>
 
 #include "app/app.hpp"
+#include "app/expression_host.hpp"
 #include "discord/http/http.hpp"
 #include "discord/model/profile.hpp"
 #include "discord/model/user_name.hpp"
 #include "discord/settings_proto/frecency.hpp"
 #include "i18n/i18n.hpp"
 
-namespace kestrava {
+namespace kestrava::app {
 
-void App::record_reaction_use(std::optional<Id> custom_id, std::optional<std::string_view> name) {
-    if (auto key = app::reaction_use_key(custom_id, name, panel_slots_.emoji_names))
-        pending_reaction_uses_.push_back(std::move(*key));
+void record_reaction_use(App& app, std::optional<Id> custom_id, std::optional<std::string_view> name) {
+    if (auto key = app::reaction_use_key(custom_id, name, app.panel_slots().emoji_names))
+        app.expressions().pending_reaction_uses.push_back(std::move(*key));
 }
 
-std::vector<std::string> App::frequent_reactions(std::size_t n) const {
+std::vector<std::string> frequent_reactions(const App& app, std::size_t n) {
     const auto now_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            store_.clocks.utc().time_since_epoch())
+                            app.store().clocks.utc().time_since_epoch())
                             .count();
-    return app::quick_reactions(synced_frecency_.get(), static_cast<std::uint64_t>(now_ms), expression_sync_.state.frequent_emoji, n);
+    const auto& expressions = app.expressions();
+    return app::quick_reactions(expressions.synced_frecency(), static_cast<std::uint64_t>(now_ms),
+                                expressions.sync.state.frequent_emoji, n);
 }
 
-void App::set_synced_frecency(std::optional<discord::settings_proto::Frecency> frecency) {
-    synced_frecency_ = frecency ? std::make_unique<discord::settings_proto::Frecency>(std::move(*frecency)) : nullptr;
-}
-
-void App::request_top_emojis(Id guild) {
-    if (options_.demo) return;
+void request_top_emojis(App& app, Id guild) {
+    if (app.demo()) return;
     const app::KeyText key("top-emojis:", guild.get());
-    if (!requests_.idle(key)) return;  // called every frame: no path is built while asked
-    request_once(key, "/guilds/" + std::to_string(guild.get()) + "/top-emojis");
+    if (!app.request_idle(key)) return;  // called every frame: no path is built while asked
+    app.request_once(key, "/guilds/" + std::to_string(guild.get()) + "/top-emojis");
 }
+
+}  // namespace kestrava::app
+
+namespace kestrava {
 
 void App::request_guild_boost_data(Id guild, std::uint8_t kind) {
     if (place().guild != guild) select_guild(guild);

@@ -36,7 +36,7 @@ chat::LoadedRange loaded_range(const MessageList& list, Id message_id) {
 
 // A jump that waited for a page tries again once the page has landed.
 void retry_pending_jump(App& app) {
-    auto& pending = app.scroll_tracking().pending_jump();
+    auto& pending = app.chat().scroll_tracking.pending_jump();
     if (!pending) return;
     const auto list = app.store().messages.find(pending->channel_id);
     if (list == app.store().messages.end() || list->second.loading) return;
@@ -47,7 +47,7 @@ void retry_pending_jump(App& app) {
 // An unread channel opens with its marker at the newest message read: the
 // divider above the first unread one and the bar that counts them.
 void place_unread_marker(App& app, Id channel_id) {
-    auto& bar = app.message_actions().new_messages_bar;
+    auto& bar = app.chat().message_actions.new_messages_bar;
     if (bar && bar->channel_id != channel_id) bar.reset();
     if (bar || !app.store().channel_unread(channel_id)) return;
     const auto state = app.store().read_states.find(channel_id);
@@ -70,7 +70,7 @@ namespace {
 // draft starts with "/": the channel's (or server's) index, my apps' index,
 // then the built-ins.
 std::optional<chat::SlashCommands> slash_commands(App& app, Id channel_id) {
-    const auto& drafts = app.message_actions().drafts;
+    const auto& drafts = app.chat().message_actions.drafts;
     const auto draft = drafts.find(channel_id);
     if (draft == drafts.end() || !draft->second.starts_with('/')) return std::nullopt;
     const auto channel = app.store().channels.find(channel_id);
@@ -125,7 +125,7 @@ void load_older_messages(App& app, Id channel_id) {
 }
 
 void jump_to_message(App& app, Id channel_id, Id message_id, int attempt) {
-    auto& tracking = app.scroll_tracking();
+    auto& tracking = app.chat().scroll_tracking;
     tracking.pending_jump().reset();
     if (app.place().channel != channel_id) {
         const auto channel = app.store().channels.find(channel_id);
@@ -193,7 +193,7 @@ chat::TypingEffects typing_effects(const LocalPrefs& prefs) {
 // bot form with their text fields.
 bool keyboard_wanted_elsewhere(App& app) {
     return app.shortcuts_open() || app.overlays().quest_video || app.conversation_dialogs().poll || app.conversation_dialogs().new_thread ||
-           app.expression_host().picker || app.forward() || app.message_actions().modal;
+           app.expressions().pickers().picker || app.switcher().forward || app.chat().message_actions.modal;
 }
 
 }  // namespace
@@ -218,32 +218,32 @@ void plug_chat_panel(App& app) {
         const chat::ChatFrame frame{.store = app.store(),
                                     .channel_id = *channel,
                                     .palette = ui::current_ui_palette(),
-                                    .message_state = app.message_actions(),
+                                    .message_state = app.chat().message_actions,
                                     .now_seconds = ImGui::GetTime(),
                                     .slash_commands = commands ? &*commands : nullptr,
                                     .desktop = desktop_files(),
-                                    .tracking = app.scroll_tracking(),
-                                    .reply = &app.reply_to(),
+                                    .tracking = app.chat().scroll_tracking,
+                                    .reply = &app.chat().reply_to,
                                     .services = body_services(app),
                                     .spam_warnings = app.prefs().experiments.spam_warnings,
                                     .quick_reactions =
                                         [&app] {
                                             return chat::reaction_emoji_of_keys(app.store(),
-                                                                                app.frequent_reactions(kToolbarReactions));
+                                                                                app::frequent_reactions(app, kToolbarReactions));
                                         },
                                     .typing_effects = typing_effects(app.prefs()),
                                     .window_focused = ui::animation::animate_now(),
                                     .keyboard_elsewhere = keyboard_wanted_elsewhere(app)};
         // The reactions window waits, as it was, while Manage Accounts is open.
-        auto waiting = app.manage_accounts().open ? std::exchange(app.message_actions().reactions_window, std::nullopt)
+        auto waiting = app.account_menus().manage_accounts.open ? std::exchange(app.chat().message_actions.reactions_window, std::nullopt)
                                                   : std::nullopt;
         chat::ChatFrameResult result = view->show(frame);
-        if (waiting) app.message_actions().reactions_window = std::move(waiting);
-        auto& expressions = app.expression_host();
-        if (result.composer_rect) expressions.composer = ComposerAnchor{*channel, *result.composer_rect};
+        if (waiting) app.chat().message_actions.reactions_window = std::move(waiting);
+        auto& expressions = app.expressions().pickers();
+        if (result.composer_rect) expressions.composer = hosts::ComposerAnchor{*channel, *result.composer_rect};
         expressions.expression_buttons = result.expression_buttons;
         if (result.open_picker && result.expression_buttons)
-            app.open_expression_picker(*channel, *result.open_picker, result.expression_buttons->right,
+            app::open_expression_picker(app, *channel, *result.open_picker, result.expression_buttons->right,
                                        result.composer_rect ? result.composer_rect->top : result.expression_buttons->top);
         if (result.discard_reason) app.request_discard(std::move(*result.discard_reason));
         if (result.animating) app.request_frame_after(std::chrono::milliseconds(33));

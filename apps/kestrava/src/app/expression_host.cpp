@@ -18,20 +18,20 @@ std::uint64_t AppPickerHost::pass() const {
 }
 
 void AppPickerHost::install_poster_loader() {
-    auto& state = app_.expression_host();
+    auto& state = app_.expressions().pickers();
     if (!state.registry) return;
     ui::expression::install_poster_loader(*state.registry, state.waker ? state.waker : [] {});
 }
 
-bool AppPickerHost::reaction_picker_open() const { return app_.message_actions().reaction_picker.has_value(); }
+bool AppPickerHost::reaction_picker_open() const { return app_.chat().message_actions.reaction_picker.has_value(); }
 
 void AppPickerHost::close_reaction_picker() {
-    app_.message_actions().reaction_picker.reset();
-    set_animated_image(app_.expression_host(), "react", std::nullopt);
+    app_.chat().message_actions.reaction_picker.reset();
+    set_animated_image(app_.expressions().pickers(), "react", std::nullopt);
 }
 
 void AppPickerHost::load_trending_gifs(std::uint64_t channel) {
-    auto& state = app_.expression_host();
+    auto& state = app_.expressions().pickers();
     if (state.gifs && state.gifs->channel == channel) return;
     // A cached list shows at once while the fresh one loads.
     state.gifs.emplace();
@@ -46,12 +46,12 @@ void AppPickerHost::load_trending_gifs(std::uint64_t channel) {
 void AppPickerHost::refresh_frecency() { app::refresh_frecency(app_); }
 
 void AppPickerHost::load_recent_stickers_once() {
-    auto& state = app_.expression_host();
+    auto& state = app_.expressions().pickers();
     if (!state.recent_stickers) state.recent_stickers = ui::expression::load_recent_stickers(app_.data_dir());
 }
 
 void AppPickerHost::forget_images() {
-    auto& state = app_.expression_host();
+    auto& state = app_.expressions().pickers();
     if (!state.gifs) return;
     const std::set<std::string> uris = std::move(state.gifs->loaded_uris);
     state.gifs.reset();
@@ -60,10 +60,10 @@ void AppPickerHost::forget_images() {
     diagnostics::collect_memory(diagnostics::Collection::full);
 }
 
-void AppPickerHost::clear_animated_image() { set_animated_image(app_.expression_host(), "expr", std::nullopt); }
+void AppPickerHost::clear_animated_image() { set_animated_image(app_.expressions().pickers(), "expr", std::nullopt); }
 
 void AppPickerHost::clear_section_memory() {
-    auto& state = app_.expression_host();
+    auto& state = app_.expressions().pickers();
     state.emoji_memory = {};
     state.sticker_memory = {};
 }
@@ -87,7 +87,7 @@ void floating_popup(const char* id, ui::expression::Rect rect, const ui::express
     ImGui::PopStyleVar(3);
 }
 
-void set_animated_image(ExpressionHostState& state, std::string_view instance, std::optional<std::string> uri) {
+void set_animated_image(hosts::ExpressionHostState& state, std::string_view instance, std::optional<std::string> uri) {
     std::optional<std::string>& kept = instance == "react" ? state.animated_react : state.animated_expr;
     if (kept == uri) return;
     if (kept && state.registry) state.registry->forget_image(*kept);
@@ -95,7 +95,7 @@ void set_animated_image(ExpressionHostState& state, std::string_view instance, s
 }
 
 void take_gifs(App& app, backend::Event::GifsLoaded& loaded) {
-    auto& state = app.expression_host();
+    auto& state = app.expressions().pickers();
     std::vector<ui::expression::GifTile> tiles;
     if (loaded.result)
         for (const auto& gif : *loaded.result) tiles.push_back(ui::expression::poster_for(gif));
@@ -108,13 +108,9 @@ void take_gifs(App& app, backend::Event::GifsLoaded& loaded) {
     gifs->failure = loaded.result ? std::nullopt : std::optional<std::string>(loaded.result.error().text);
 }
 
-}  // namespace kestrava::app
-
-namespace kestrava {
-
-void App::open_expression_picker(Id channel, ui::expression::PickerTab tab, float anchor_x, float anchor_y) {
-    app::AppPickerHost host(*this);
-    ui::expression::toggle_picker(expression_host_->picker, host, channel.get(), tab, anchor_x, anchor_y);
+void open_expression_picker(App& app, Id channel, ui::expression::PickerTab tab, float anchor_x, float anchor_y) {
+    app::AppPickerHost host(app);
+    ui::expression::toggle_picker(app.expressions().pickers().picker, host, channel.get(), tab, anchor_x, anchor_y);
 }
 
-}  // namespace kestrava
+}  // namespace kestrava::app

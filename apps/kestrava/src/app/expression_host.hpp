@@ -1,95 +1,24 @@
 #pragma once
-// The expression picker (emoji, sticker and GIF tabs above the composer) and
-// the reaction picker in the window: what the frame keeps of them between
-// frames, and the frame step that places, draws and closes them and carries
-// out their picks.
+// The expression picker (emoji, sticker and GIF tabs above the composer), the
+// reaction picker and the soundboard in the window: what opens them, and the
+// frame step that places, draws and closes them and carries out their picks.
 
 #include <cstdint>
 #include <functional>
-#include <map>
-#include <memory>
 #include <optional>
-#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "backend/event.hpp"
 #include "discord/model/id.hpp"
-#include "picker/emoji_tab.hpp"
-#include "picker/gifs.hpp"
-#include "picker/picker_state.hpp"
-#include "picker/soundboard.hpp"
-#include "picker/stickers.hpp"
+#include "hosts/expression_host_state.hpp"
 
 namespace kestrava {
 class App;
 }
 
-namespace kestrava::media {
-class Registry;
-}
-
 namespace kestrava::app {
-
-// The composer of the shown channel as it was drawn this frame.
-struct ComposerAnchor {
-    discord::model::Id channel;
-    ui::expression::Rect rect;
-};
-
-// The GIF tab's state while it is shown: its search, the tiles of the last
-// answer and every image URI it had drawn (released when the tab is left).
-struct GifTabState {
-    ui::expression::GifSearch search;
-    std::vector<ui::expression::GifTile> tiles;
-    std::optional<std::string> failure;  // the failed load's text
-    std::set<std::string> loaded_uris;
-    std::uint64_t channel = 0;
-};
-
-// The soundboard pop-up while it is open: the control that opened it.
-struct SoundboardPopup {
-    ui::expression::Rect button;
-    std::uint64_t opened_pass = 0;
-};
-
-struct ExpressionHostState {
-    std::optional<ui::expression::PickerState> picker;
-    // Recorded by the composer each frame; cleared after the picker step.
-    std::optional<ComposerAnchor> composer;
-    std::optional<ui::expression::Rect> expression_buttons;
-    std::optional<GifTabState> gifs;
-    // The last trending list loaded; it outlives the picker.
-    std::optional<std::vector<ui::expression::GifTile>> trending;
-    // recent-stickers.json, read the first time the sticker tab opens.
-    std::optional<std::vector<std::uint64_t>> recent_stickers;
-    ui::expression::EmojiGridMemory emoji_memory;
-    ui::expression::EmojiGridMemory react_memory;
-    ui::expression::SectionGridMemory sticker_memory;
-    std::optional<ui::expression::EmojiPreview> react_preview;
-    // The one image per picker instance allowed to animate ("expr", "react").
-    std::optional<std::string> animated_expr, animated_react;
-    // Section lists, rebuilt only when their inputs change.
-    std::uint64_t emoji_fingerprint = 0, react_fingerprint = 0, sticker_fingerprint = 0;
-    std::vector<ui::expression::EmojiSection> emoji_sections, react_sections;
-    std::vector<ui::expression::StickerSection> sticker_sections;
-    // The soundboard: the pop-up while open, and what outlives its closing.
-    std::optional<SoundboardPopup> soundboard;
-    std::string soundboard_query;
-    bool soundboard_volume_open = false;
-    std::optional<ui::soundboard::LastSent> last_sent_sound;
-    // The call the soundboard plays into, plugged in by the call's host; without
-    // it the frame's call (App::shell_layout) with the saved self-deafen flag.
-    std::function<std::optional<ui::soundboard::SoundboardCall>()> call;
-    // Each server's soundboard sounds, by server id.
-    ui::soundboard::ServerSoundLists guild_sounds;
-    std::unique_ptr<ui::soundboard::SoundPreviews> sound_previews;
-    // The sticker pop-up's "Show More Stickers" flag, for its sticker.
-    std::optional<std::pair<std::uint64_t, bool>> sticker_popup_expanded;
-    // The window's image registry and wake-up, given by the frame.
-    media::Registry* registry = nullptr;
-    std::function<void()> waker;
-};
 
 // The picker's requirements of the shell, over the App.
 class AppPickerHost final : public ui::expression::PickerHost {
@@ -117,7 +46,28 @@ void floating_popup(const char* id, ui::expression::Rect rect, const ui::express
 
 // Makes `uri` (or none) the one animated image of the picker instance; the
 // image it replaces is forgotten.
-void set_animated_image(ExpressionHostState& state, std::string_view instance, std::optional<std::string> uri);
+void set_animated_image(hosts::ExpressionHostState& state, std::string_view instance, std::optional<std::string> uri);
+
+// The composer's GIF, sticker and emoji buttons: opens the expression picker
+// on `tab` for the channel, switches its tab, or closes it when that tab is
+// shown there already. The anchor is the composer's top-right corner. A
+// message's "add reaction" opens the reaction picker instead
+// (ChatAction::OpenReactionPicker).
+void open_expression_picker(App& app, discord::model::Id channel, ui::expression::PickerTab tab, float anchor_x,
+                            float anchor_y);
+// The call's soundboard button: the pop-up opens above the button's rectangle.
+void open_soundboard(App& app, float left, float top, float right, float bottom);
+// Plays a soundboard sound for this user only, at the sound's own volume
+// times the soundboard and output volumes (downloaded first when not cached).
+void preview_soundboard_sound(App& app, discord::model::Id sound, float volume);
+
+// A reaction the user made, recorded for the synced reaction ranking (taken
+// by the emoji usage sync).
+void record_reaction_use(App& app, std::optional<discord::model::Id> custom_id, std::optional<std::string_view> name);
+// Up to n emoji keys for quick reactions.
+std::vector<std::string> frequent_reactions(const App& app, std::size_t n);
+// The server's most used emoji, asked once (not in the demo world).
+void request_top_emojis(App& app, discord::model::Id guild);
 
 // The frecency fetch, at most every 120 s (emoji usage sync).
 void refresh_frecency(App& app);

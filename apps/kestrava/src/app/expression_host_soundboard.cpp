@@ -35,7 +35,7 @@ std::vector<sb::SoundboardSound> default_sounds(const App& app) {
 }
 
 sb::SoundboardLists soundboard_lists(App& app, const sb::SoundboardCall& call) {
-    const auto& state = app.expression_host();
+    const auto& state = app.expressions().pickers();
     sb::SoundboardLists lists;
     lists.call_server = call.server;
     lists.zovar = app.store().me && app.store().me->premium_type.value_or(0) != 0;
@@ -75,15 +75,15 @@ void send_sound(App& app, const std::optional<sb::SoundboardCall>& call, const s
     app.start_request(kSendKey, backend::HttpMethod::post,
                       "/channels/" + std::to_string(call->channel) + "/send-soundboard-sound",
                       boost::json::value(sb::send_body(sound)));
-    app.expression_host().last_sent_sound = sb::LastSent{sound.sound_id.get(), app.now()};
+    app.expressions().pickers().last_sent_sound = sb::LastSent{sound.sound_id.get(), app.now()};
     ++app.voice_prefs().sound_uses[sound.sound_id.get()];
     save_voice_prefs(app);
-    app.preview_soundboard_sound(sound.sound_id, sound.volume);
+    app::preview_soundboard_sound(app, sound.sound_id, sound.volume);
 }
 
 // The call as the call's host plugged it in, else as the frame shows it.
 std::optional<sb::SoundboardCall> current_call(App& app) {
-    auto& state = app.expression_host();
+    auto& state = app.expressions().pickers();
     if (state.call) return state.call();
     const auto& call = app.shell_layout().call;
     if (!call) return std::nullopt;
@@ -94,7 +94,7 @@ std::optional<sb::SoundboardCall> current_call(App& app) {
     return out;
 }
 
-bool closes(const SoundboardPopup& popup, ex::Rect rect, std::uint64_t pass) {
+bool closes(const hosts::SoundboardPopup& popup, ex::Rect rect, std::uint64_t pass) {
     if (ui::escape_pressed()) return true;
     const ImGuiIO& io = ImGui::GetIO();
     const bool pressed = ImGui::IsMouseClicked(0) || ImGui::IsMouseClicked(1) || ImGui::IsMouseClicked(2);
@@ -108,7 +108,7 @@ bool closes(const SoundboardPopup& popup, ex::Rect rect, std::uint64_t pass) {
 void soundboard_step(App& app, const FrameSteps&) {
     if (auto answer = app.take_result(kSendKey); answer && !answer->has_value())
         app.push_toast(i18n::tr_args("Couldn't play the sound: {e}", {{"e", answer->error().text}}), true);
-    auto& state = app.expression_host();
+    auto& state = app.expressions().pickers();
     if (!state.soundboard) return;
     const std::optional<sb::SoundboardCall> call = current_call(app);
     if (!call) {
@@ -121,7 +121,7 @@ void soundboard_step(App& app, const FrameSteps&) {
     const sb::SoundboardLists lists = soundboard_lists(app, *call);
 
     const ImGuiViewport* viewport = ImGui::GetMainViewport();
-    const SoundboardPopup popup = *state.soundboard;
+    const hosts::SoundboardPopup popup = *state.soundboard;
     const float left = sb::popup_left(popup.button.left, popup.button.right, viewport->Pos.x,
                                       viewport->Pos.x + viewport->Size.x);
     const float bottom = popup.button.top - 8;
@@ -140,13 +140,13 @@ void soundboard_step(App& app, const FrameSteps&) {
     float& kept = app.voice_prefs().soundboard_volume;
     if (std::abs(volume - kept) > 1.1920929e-7f || actions.volume_changed) kept = volume;
     if (actions.volume_changed) save_voice_prefs(app);
-    if (actions.preview) app.preview_soundboard_sound(actions.preview->sound_id, actions.preview->volume);
+    if (actions.preview) app::preview_soundboard_sound(app, actions.preview->sound_id, actions.preview->volume);
     if (actions.send) send_sound(app, call, *actions.send);
     if (closes(popup, rect, pass)) state.soundboard.reset();
 }
 
 bool take_sound_file(App& app, std::string_view url, const backend::SharedBytes& bytes) {
-    auto& previews = app.expression_host().sound_previews;
+    auto& previews = app.expressions().pickers().sound_previews;
     if (!previews || !sb::is_sound_url(url)) return false;
     std::optional<media::SharedBytes> file;
     if (bytes) file = media::SharedBytes::adopt(std::string(bytes->begin(), bytes->end()));
@@ -156,39 +156,35 @@ bool take_sound_file(App& app, std::string_view url, const backend::SharedBytes&
 }
 
 void on_soundboard_dispatch(App& app, std::string_view name, const boost::json::value& data) {
-    sb::apply_sound_dispatch(app.expression_host().guild_sounds, name, data);
+    sb::apply_sound_dispatch(app.expressions().pickers().guild_sounds, name, data);
 }
 
 void on_sound_effect(App& app, const boost::json::value& data) {
     const auto effect = sb::read_sound_effect(data);
     if (!effect || !app.store().me) return;
-    auto& state = app.expression_host();
+    auto& state = app.expressions().pickers();
     const std::optional<sb::SoundboardCall> call = current_call(app);
     if (sb::effect_plays(*effect, call, app.voice_prefs().local_mutes, state.last_sent_sound, app.store().me->id.get(),
                          app.now()))
-        app.preview_soundboard_sound(Id(effect->sound), effect->volume);
+        app::preview_soundboard_sound(app, Id(effect->sound), effect->volume);
 }
 
-}  // namespace kestrava::app
-
-namespace kestrava {
-
-void App::open_soundboard(float left, float top, float right, float bottom) {
-    const auto pass = ImGui::GetCurrentContext() ? static_cast<std::uint64_t>(ImGui::GetFrameCount()) : frames_;
-    expression_host_->soundboard = app::SoundboardPopup{{left, top, right, bottom}, pass};
+void open_soundboard(App& app, float left, float top, float right, float bottom) {
+    const auto pass = ImGui::GetCurrentContext() ? static_cast<std::uint64_t>(ImGui::GetFrameCount()) : app.frames();
+    app.expressions().pickers().soundboard = hosts::SoundboardPopup{{left, top, right, bottom}, pass};
 }
 
-void App::preview_soundboard_sound(Id sound, float volume) {
-    auto& state = *expression_host_;
+void preview_soundboard_sound(App& app, Id sound, float volume) {
+    auto& state = app.expressions().pickers();
     if (!state.sound_previews) {
         state.sound_previews = std::make_unique<ui::soundboard::SoundPreviews>(ui::soundboard::SoundPreviews::Hooks{
-            .cached = [this](std::string_view url) { return media_->audio().clip(url); },
-            .play = [this](media::SharedBytes bytes, float level) { media_->audio().play_soundboard(std::move(bytes), level); },
-            .fetch = [this](std::string url) { send_command({backend::Command::LoadSound{std::move(url)}}); }});
+            .cached = [&app](std::string_view url) { return app.media().audio().clip(url); },
+            .play = [&app](media::SharedBytes bytes, float level) { app.media().audio().play_soundboard(std::move(bytes), level); },
+            .fetch = [&app](std::string url) { app.send_command({backend::Command::LoadSound{std::move(url)}}); }});
     }
-    const VoicePrefs& prefs = options_.voice.prefs;
+    const VoicePrefs& prefs = app.voice_prefs();
     state.sound_previews->preview(sound.get(),
                                   ui::soundboard::loudness(volume, prefs.soundboard_volume, prefs.output_volume));
 }
 
-}  // namespace kestrava
+}  // namespace kestrava::app

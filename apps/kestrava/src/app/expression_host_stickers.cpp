@@ -88,7 +88,7 @@ void server_identity(const App& app, ex::StickerPopoutInput& input) {
 }  // namespace
 
 void sticker_popup_step(App& app, const FrameSteps&) {
-    auto& open = app.message_actions().sticker_popup;
+    auto& open = app.chat().message_actions.sticker_popup;
     if (!open) return;
     const std::uint64_t now_pass = static_cast<std::uint64_t>(ImGui::GetFrameCount());
     const auto anchor = content::sticker_popup_anchor(
@@ -99,7 +99,7 @@ void sticker_popup_step(App& app, const FrameSteps&) {
         open.reset();
         return;
     }
-    auto& host = app.expression_host();
+    auto& host = app.expressions().pickers();
     const std::uint64_t sticker = open->popup.sticker_id.get();
     if (host.sticker_popup_expanded && host.sticker_popup_expanded->first != sticker) host.sticker_popup_expanded.reset();
     const bool expanded = host.sticker_popup_expanded && host.sticker_popup_expanded->second;
@@ -136,7 +136,7 @@ void sticker_popup_step(App& app, const FrameSteps&) {
     if (choice.toggle_expanded) host.sticker_popup_expanded = std::pair{sticker, !expanded};
     const auto shown = app.place().channel;
     if (choice.open_picker && shown && host.composer && host.composer->channel == *shown)
-        app.open_expression_picker(*shown, ex::PickerTab::Stickers, host.composer->rect.right, host.composer->rect.top);
+        app::open_expression_picker(app, *shown, ex::PickerTab::Stickers, host.composer->rect.right, host.composer->rect.top);
     if (choice.get_zovar) app.open_store_page(0);
     if (choice.open_server && !(choice.open_picker && choice.get_zovar)) app.select_guild(Id(*choice.open_server));
     if (choice.open_picker || choice.get_zovar || choice.open_server) {

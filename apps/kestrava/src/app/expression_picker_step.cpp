@@ -75,7 +75,7 @@ const std::vector<ex::EmojiSection>& emoji_sections_for(App& app, std::optional<
     if (server)
         if (const auto* answer = app.result(KeyText("top-emojis:", *server)); answer && answer->has_value())
             top = ex::read_top_emoji_items(answer->value());
-    const auto& sync = app.expression_sync().state;
+    const auto& sync = app.expressions().sync.state;
     ex::EmojiSectionInputs in;
     in.query = ex::emoji_query(search);
     in.current_server = server;
@@ -89,7 +89,7 @@ const std::vector<ex::EmojiSection>& emoji_sections_for(App& app, std::optional<
     in.skin_tone = emoji::SKIN_TONE.load();
     in.minute = wall_ms(app) / 60'000;
     in.pending_uses = sync.pending_uses.size();
-    auto& host = app.expression_host();
+    auto& host = app.expressions().pickers();
     std::uint64_t& kept = reaction ? host.react_fingerprint : host.emoji_fingerprint;
     auto& sections = reaction ? host.react_sections : host.emoji_sections;
     const std::uint64_t fingerprint = ex::emoji_sections_fingerprint(in);
@@ -105,8 +105,8 @@ const std::vector<ex::StickerSection>& sticker_sections_for(App& app, const ex::
     const auto servers = known_servers(app.store(), order, [](const discord::model::Guild& guild) {
         return ex::StickerServer{guild.id.get(), guild.name, guild.icon, guild.stickers};
     });
-    auto& host = app.expression_host();
-    const auto& sync = app.expression_sync().state;
+    auto& host = app.expressions().pickers();
+    const auto& sync = app.expressions().sync.state;
     static const std::vector<std::uint64_t> none;
     ex::StickerSectionInputs in;
     in.query = ex::emoji_query(picker.sticker_search);
@@ -125,7 +125,7 @@ const std::vector<ex::StickerSection>& sticker_sections_for(App& app, const ex::
 
 // Typing in the GIF search sends one load per pause; meanwhile the frame is drawn again soon.
 void gif_search_debounce(App& app) {
-    auto& gifs = app.expression_host().gifs;
+    auto& gifs = app.expressions().pickers().gifs;
     if (!gifs) return;
     const auto tick = gifs->search.tick(app.now());
     if (tick.redraw_in) app.request_frame_after(*tick.redraw_in);
@@ -185,16 +185,16 @@ std::optional<ex::PickerTab> tab_header(const ex::PickerColors& colors, ex::Rect
 
 void insert_emoji(App& app, std::uint64_t channel, const ex::EmojiTile& tile) {
     const std::string text = ex::inserted_text(tile);
-    auto& messages = app.message_actions();
+    auto& messages = app.chat().message_actions;
     const bool editing = messages.edit && messages.edit->channel_id == Id(channel);
     (editing ? messages.edit->content : messages.drafts[Id(channel)]) += text;
     messages.composer_focus = true;
     if (const auto* standard = std::get_if<ex::StandardTile>(&tile))
-        ui::emoji_frecency::push_frequent_emoji(app.expression_sync().state, standard->emoji);
+        ui::emoji_frecency::push_frequent_emoji(app.expressions().sync.state, standard->emoji);
 }
 
 void send_sticker(App& app, std::uint64_t channel, const ex::StickerTile& sticker) {
-    auto& host = app.expression_host();
+    auto& host = app.expressions().pickers();
     if (!host.recent_stickers) host.recent_stickers.emplace();
     ex::push_recent_sticker(*host.recent_stickers, sticker.id);
     ex::save_recent_stickers(app.data_dir(), *host.recent_stickers);
@@ -221,10 +221,10 @@ TabOutcome emoji_tab(App& app, const ex::PickerColors& colors, ex::PickerState& 
     const TabRects r = tab_rects(popup);
     const ex::EmojiGridRects rects{r.search, r.body, r.footer};
     const auto& sections = emoji_sections_for(app, picker.target, picker.emoji_search, false);
-    auto& memory = app.expression_host().emoji_memory;
+    auto& memory = app.expressions().pickers().emoji_memory;
     const auto pick =
         ex::emoji_grid(colors, rects, "expr", sections, memory, picker.emoji_search, picker.preview_emoji, focus);
-    set_animated_image(app.expression_host(), "expr", memory.animated);
+    set_animated_image(app.expressions().pickers(), "expr", memory.animated);
     if (!pick) return {};
     insert_emoji(app, picker.target, pick->tile);
     return {.close = !pick->keep_open};
@@ -239,7 +239,7 @@ TabOutcome sticker_tab(App& app, const ex::PickerColors& colors, ex::PickerState
     input.target_server = server_of(app, picker.target);
     input.pixels_per_point = ImGui::GetIO().DisplayFramebufferScale.x;
     input.animate = prefs::ANIMATE_STICKERS.load() != 2;
-    const auto sticker = ex::sticker_tab(colors, rects, input, app.expression_host().sticker_memory, picker.sticker_search,
+    const auto sticker = ex::sticker_tab(colors, rects, input, app.expressions().pickers().sticker_memory, picker.sticker_search,
                                          picker.preview_sticker, focus);
     if (!sticker) return {};
     send_sticker(app, picker.target, *sticker);
@@ -251,7 +251,7 @@ std::optional<ex::GifPreview> preview_of(const ex::GifTile& tile) {
 }
 
 void apply_gif_action(App& app, ex::PickerState& picker, ex::GifViewAction action, TabOutcome& outcome) {
-    auto& state = app.expression_host();
+    auto& state = app.expressions().pickers();
     auto& gifs = state.gifs;
     AppPickerHost host(app);
     using Kind = ex::GifViewAction::Kind;
@@ -308,12 +308,12 @@ TabOutcome gif_tab(App& app, const ex::PickerColors& colors, ex::PickerState& pi
     AppPickerHost(app).load_trending_gifs(picker.target);
     constexpr std::string_view kCategories = "expr:gifcats";
     if (!app.demo()) app.request_once(kCategories, "/gifs/trending?provider=tenor&locale=en-US&media_format=mp4");
-    auto& state = app.expression_host();
+    auto& state = app.expressions().pickers();
     auto& gifs = *state.gifs;
     std::vector<ex::GifCategory> categories;
     if (const auto* answer = app.result(kCategories); answer && answer->has_value())
         categories = ex::read_gif_categories(answer->value());
-    const auto& frecency = app.expression_sync().state.frecency;
+    const auto& frecency = app.expressions().sync.state.frecency;
     ex::GifViewInput input;
     input.view = static_cast<ex::GifView>(std::min<std::uint8_t>(picker.gif_view, 2));
     input.categories = categories;
@@ -339,17 +339,17 @@ TabOutcome gif_tab(App& app, const ex::PickerColors& colors, ex::PickerState& pi
 }
 
 void run_picker(App& app) {
-    auto& host_state = app.expression_host();
+    auto& host_state = app.expressions().pickers();
     AppPickerHost host(app);
     auto& picker = host_state.picker;
-    const bool reacting = app.message_actions().reaction_picker.has_value();
+    const bool reacting = app.chat().message_actions.reaction_picker.has_value();
     const std::optional<std::uint64_t> shown =
         app.place().channel ? std::optional<std::uint64_t>(app.place().channel->get()) : std::nullopt;
     if (hosts::picker_must_close(shown, picker->target, reacting)) return ex::close_picker(picker, host);
 
     if (picker->tab == ex::PickerTab::Emoji) {
         refresh_frecency(app);
-        if (const auto server = server_of(app, picker->target)) app.request_top_emojis(Id(*server));
+        if (const auto server = server_of(app, picker->target)) app::request_top_emojis(app, Id(*server));
     }
     std::optional<hosts::ComposerRect> composer;
     if (host_state.composer) composer = hosts::ComposerRect{host_state.composer->channel.get(), host_state.composer->rect};
@@ -381,17 +381,17 @@ void run_picker(App& app) {
 }
 
 void close_reaction_picker(App& app) {
-    app.message_actions().reaction_picker.reset();
-    auto& host = app.expression_host();
+    app.chat().message_actions.reaction_picker.reset();
+    auto& host = app.expressions().pickers();
     set_animated_image(host, "react", std::nullopt);
     if (!host.picker) host.emoji_memory = {}, host.react_memory = {};
 }
 
 void run_reaction_picker(App& app) {
-    auto& popup = *app.message_actions().reaction_picker;
+    auto& popup = *app.chat().message_actions.reaction_picker;
     const std::uint64_t channel = popup.channel_id.get();
     refresh_frecency(app);
-    if (const auto server = server_of(app, channel)) app.request_top_emojis(Id(*server));
+    if (const auto server = server_of(app, channel)) app::request_top_emojis(app, Id(*server));
     const ex::Rect screen = screen_rect();
     // Kept inside the window.
     const float left = std::clamp(popup.position.x, screen.left, std::max(screen.left, screen.right - kReactionPickerSize.x));
@@ -400,7 +400,7 @@ void run_reaction_picker(App& app) {
     AppPickerHost host(app);
     const std::uint64_t pass = host.pass();
     const auto colors = ex::PickerColors::from(ui::current_ui_palette());
-    auto& state = app.expression_host();
+    auto& state = app.expressions().pickers();
     std::optional<ex::EmojiPick> pick;
     floating_popup("##reaction_picker", rect, colors, 0.0f, [&] {
         const auto& sections = emoji_sections_for(app, channel, popup.search, true);
@@ -417,7 +417,7 @@ void run_reaction_picker(App& app) {
             const auto& custom = std::get<ex::CustomTile>(pick->tile);
             emoji = {.id = Id(custom.id), .name = custom.name, .animated = custom.animated};
         }
-        app.chat_actions().push_back(content::ChatAction{content::ChatAction::ToggleReaction{emoji, popup.channel_id, popup.message_id}});
+        app.chat().chat_actions.push_back(content::ChatAction{content::ChatAction::ToggleReaction{emoji, popup.channel_id, popup.message_id}});
         if (!pick->keep_open) close_reaction_picker(app);
         return;
     }
@@ -435,9 +435,9 @@ void run_reaction_picker(App& app) {
 void expression_requests_step(App& app, const FrameSteps&) { gif_search_debounce(app); }
 
 void expression_picker_step(App& app, const FrameSteps&) {
-    auto& state = app.expression_host();
+    auto& state = app.expressions().pickers();
     if (state.picker) run_picker(app);
-    if (app.message_actions().reaction_picker) run_reaction_picker(app);
+    if (app.chat().message_actions.reaction_picker) run_reaction_picker(app);
     // The composer records these again while it is drawn.
     state.composer.reset();
     state.expression_buttons.reset();

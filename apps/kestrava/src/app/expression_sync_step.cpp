@@ -42,18 +42,18 @@ private:
 
 void refresh_frecency(App& app) {
     AppFrecencyHost host(app);
-    ui::emoji_frecency::refresh_frecency(app.expression_sync().state, host, false);
+    ui::emoji_frecency::refresh_frecency(app.expressions().sync.state, host, false);
 }
 
 void record_message_emoji(App& app, std::string_view text) {
     const auto keys = ui::emoji_frecency::message_emoji_keys(text);
     if (keys.empty()) return;
     AppFrecencyHost host(app);
-    ui::emoji_frecency::record_uses(app.expression_sync().state, host, keys, false);
+    ui::emoji_frecency::record_uses(app.expressions().sync.state, host, keys, false);
 }
 
 void toggle_favourite_gif(App& app, discord::settings_proto::FavoriteGif gif) {
-    auto& sync = app.expression_sync();
+    auto& sync = app.expressions().sync;
     if (app.in_flight(ui::expression::kFavouriteKey) || !sync.state.frecency) return;
     const bool add = !sync.state.frecency->is_favorite_gif(gif.url);
     AppFrecencyHost host(app);
@@ -61,12 +61,12 @@ void toggle_favourite_gif(App& app, discord::settings_proto::FavoriteGif gif) {
 }
 
 void emoji_sync_step(App& app, const FrameSteps&) {
-    hosts::ExpressionSync& sync = app.expression_sync();
+    hosts::ExpressionSync& sync = app.expressions().sync;
     if (!sync.favourites.error_toast)
         sync.favourites.error_toast = [&app](std::string text) { app.push_toast(std::move(text), true); };
     AppFrecencyHost host(app);
-    const std::vector<std::string> reactions = std::exchange(app.pending_reaction_uses(), {});
-    if (run_expression_sync(sync, host, reactions)) app.set_synced_frecency(sync.state.frecency);
+    const std::vector<std::string> reactions = std::exchange(app.expressions().pending_reaction_uses, {});
+    if (run_expression_sync(sync, host, reactions)) app.expressions().set_synced_frecency(sync.state.frecency);
 }
 
 }  // namespace kestrava::app

@@ -80,7 +80,7 @@ void fullscreen_video_step(App& app, const FrameSteps& frame) {
     const ui::Palette palette = ui::ui_palette(frame.theme);
     content::MessageView view{.palette = palette,
                               .store = frame.view.store(),
-                              .state = app.message_actions(),
+                              .state = app.chat().message_actions,
                               .actions = actions,
                               .player = &*status};
     ImGui::SetNextWindowPos({0, 0});
@@ -101,7 +101,7 @@ void fullscreen_video_step(App& app, const FrameSteps& frame) {
 }
 
 void account_menu_step(App& app, const FrameSteps& frame) {
-    auto& state = app.account_menu();
+    auto& state = app.account_menus().menu;
     if (!state) return;
     const Store& store = frame.view.store();
     const auto accounts = account_menu::menu_accounts(app.login().saved.list, store.me);
@@ -124,11 +124,11 @@ void account_menu_step(App& app, const FrameSteps& frame) {
             app.push_toast(std::string(i18n::tr("User ID copied.")), false);
             break;
         case Kind::switch_to: app.login().switch_account(choice.id, app.login_hooks()); break;
-        case Kind::manage_accounts: app.manage_accounts() = {.open = true}; break;
+        case Kind::manage_accounts: app.account_menus().manage_accounts = {.open = true}; break;
         case Kind::set_status: app.set_status(choice.status, store.custom_status); break;
         case Kind::edit_custom_status:
             state->flags.edit_custom_status = false;
-            app.begin_custom_status_edit();
+            app.account_menus().begin_custom_status_edit(app.store().custom_status);
             return;
         case Kind::close:
         case Kind::badges:
@@ -141,13 +141,13 @@ void manage_accounts_step(App& app, const FrameSteps& frame) {
     const Store& store = frame.view.store();
     const auto shown = account_menu::menu_accounts(app.login().saved.list, store.me);
     const bool adding = app.login().adding_account;
-    login::manage_accounts(app.manage_accounts(), app.login(), app.login_hooks(), login::current_login_palette(),
+    login::manage_accounts(app.account_menus().manage_accounts, app.login(), app.login_hooks(), login::current_login_palette(),
                            [&](std::string text) { app.push_toast(std::move(text), true); },
                            {.list = &shown, .current = app.login().saved.active ? app.login().saved.active : store.my_id()});
     // The sign-in screen takes over: the place is kept for the return.
     if (!adding && app.login().adding_account) {
         app.save_nav_state();
-        app.account_menu().reset();
+        app.account_menus().menu.reset();
     }
 }
 
@@ -166,7 +166,7 @@ std::string own_display_name(const Store& store) {
 }  // namespace
 
 void custom_status_editor_step(App& app, const FrameSteps& frame) {
-    auto& editor = app.custom_status_editor();
+    auto& editor = app.account_menus().status_editor;
     if (!editor) return;
     std::string text = std::move(*editor);
     editor.reset();
@@ -193,7 +193,7 @@ void custom_status_editor_step(App& app, const FrameSteps& frame) {
 
 void quick_switcher_step(App& app, const FrameSteps& frame) {
     const bool escape = ui::escape_pressed();
-    auto chosen = switcher::run_quick_switcher(app.quick_switcher(), frame.view, frame.theme, escape);
+    auto chosen = switcher::run_quick_switcher(app.switcher().query, frame.view, frame.theme, escape);
     if (!chosen) return;
     const switcher::Jump jump = switcher::jump_for(frame.view, *chosen);
     switch (jump.kind) {
@@ -221,12 +221,12 @@ void remove_friend_step(App& app, const FrameSteps& frame) {
 
 void forward_dialog_step(App& app, const FrameSteps& frame) {
     // A message's Forward action opens the dialog for that message.
-    if (auto asked = std::exchange(app.message_actions().forward, std::nullopt)) {
-        auto& opened = app.forward().emplace();
+    if (auto asked = std::exchange(app.chat().message_actions.forward, std::nullopt)) {
+        auto& opened = app.switcher().forward.emplace();
         opened.source_channel = asked->channel_id;
         opened.source_message = asked->message_id;
     }
-    auto& slot = app.forward();
+    auto& slot = app.switcher().forward;
     if (!slot) return;
     switcher::ForwardState state = std::move(*slot);
     slot.reset();
@@ -250,7 +250,7 @@ void profile_step(App& app, const FrameSteps& frame) {
 }
 
 void image_viewer_step(App& app, const FrameSteps& frame) {
-    auto& viewer = app.message_actions().media_viewer;
+    auto& viewer = app.chat().message_actions.media_viewer;
     if (!viewer) return;
     const overlays::ViewedImage image{
         .url = viewer->shown_url,
@@ -266,19 +266,19 @@ void image_viewer_step(App& app, const FrameSteps& frame) {
 
 void file_drop_hint_step(App& app, const FrameSteps& frame) {
     const auto& channel = app.place().channel;
-    if (!app.overlays().file_drop.hovering() || !channel || app.message_actions().modal) return;
+    if (!app.overlays().file_drop.hovering() || !channel || app.chat().message_actions.modal) return;
     overlays::paint_drop_hint(frame.theme, frame.view.store().channel_title_by_id(*channel));
 }
 
 void dropped_files_step(App& app, const FrameSteps&) {
-    overlays::hand_over_drop(app.overlays().file_drop.take_dropped(), app.place().channel, app.message_actions().modal.has_value(),
+    overlays::hand_over_drop(app.overlays().file_drop.take_dropped(), app.place().channel, app.chat().message_actions.modal.has_value(),
                              app.overlays().attach_files);
 }
 
 void overlays_or_accounts_step(App& app, const FrameSteps& frame) {
     // The manage-accounts dialog, while open, takes the place of these; the
     // switcher keeps its query meanwhile.
-    if (app.manage_accounts().open) {
+    if (app.account_menus().manage_accounts.open) {
         manage_accounts_step(app, frame);
         return;
     }
@@ -305,7 +305,7 @@ void run_late_overlays(App& app, const FrameSteps& frame) {
 }
 
 void carry_out_chat_actions(App& app) {
-    if (!app.chat_actions().empty()) app.carry_out(std::exchange(app.chat_actions(), {}));
+    if (!app.chat().chat_actions.empty()) app.carry_out(std::exchange(app.chat().chat_actions, {}));
 }
 
 void run_frame_steps(App& app, const FrameSteps& frame) {

@@ -23,7 +23,7 @@ void not_built(std::string_view what) { util::log::debug(log(), "message action:
 }  // namespace
 
 Store& MessageActionHost::store() { return app_.store(); }
-content::MessageActions& MessageActionHost::actions() { return app_.message_actions(); }
+content::MessageActions& MessageActionHost::actions() { return app_.chat().message_actions; }
 
 void MessageActionHost::start_request(std::string key, backend::HttpMethod method, std::string path,
                                       std::optional<boost::json::value> body) {
@@ -73,8 +73,8 @@ void MessageActionHost::load_older_messages(Id channel_id) { app::load_older_mes
 void MessageActionHost::mark_channel_read(Id channel_id) { app::mark_channel_read(app_, channel_id); }
 void MessageActionHost::start_reply(Id channel_id, Id message_id) {
     if (auto target = chat::reply_target(app_.store(), channel_id, message_id)) {
-        app_.reply_to() = std::move(target);
-        app_.message_actions().composer_focus = true;
+        app_.chat().reply_to = std::move(target);
+        app_.chat().message_actions.composer_focus = true;
     }
 }
 void MessageActionHost::delete_message(const discord::model::Message& message, bool immediate) {
@@ -89,10 +89,10 @@ std::optional<std::string> MessageActionHost::before_edit(Id, std::string conten
 }
 
 void MessageActionHost::record_emoji_use(const content::ActionEmoji& emoji) {
-    app_.record_reaction_use(emoji.id, emoji.name);
+    app::record_reaction_use(app_, emoji.id, emoji.name);
 }
 void MessageActionHost::push_frequent_emoji(std::string_view name) {
-    ui::emoji_frecency::push_frequent_emoji(app_.expression_sync().state, name);
+    ui::emoji_frecency::push_frequent_emoji(app_.expressions().sync.state, name);
 }
 std::optional<Id> MessageActionHost::user_popout_user() const {
     const auto& popout = app_.profiles().popout;
@@ -110,7 +110,7 @@ void MessageActionHost::toggle_guild_profile(Id guild_id, content::Point at) {
 void MessageActionHost::open_reactions_window(Id channel_id, Id message_id, const content::ActionEmoji& emoji) {
     const auto* message = app_.store().message(channel_id, message_id);
     const std::size_t selected = message ? chat::reaction_index(message->reactions, emoji) : 0;
-    app_.message_actions().reactions_window = content::ReactionsWindow{channel_id, message_id, selected};
+    app_.chat().message_actions.reactions_window = content::ReactionsWindow{channel_id, message_id, selected};
 }
 void MessageActionHost::open_pins_popup(Id channel_id) { app_.conversation_dialogs().open_pins_popup(channel_id, app_.commands()); }
 void MessageActionHost::open_server_settings(Id) { not_built("server settings"); }
@@ -128,7 +128,7 @@ void MessageActionHost::seek_audio(const std::string& url, float fraction) {
 }
 void MessageActionHost::toggle_audio_mute() { app_.media().audio().toggle_file_mute(); }
 void MessageActionHost::toggle_video(const std::string& url) {
-    const auto& wake = app_.expression_host().waker;
+    const auto& wake = app_.expressions().pickers().waker;
     app_.inline_video().toggle(url, wake ? wake : std::function<void()>([] {}));
 }
 void MessageActionHost::seek_video(const std::string& url, float fraction) { app_.inline_video().seek(url, fraction); }

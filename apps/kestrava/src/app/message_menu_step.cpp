@@ -3,6 +3,7 @@
 #include <imgui/imgui.h>
 
 #include "app/app.hpp"
+#include "app/expression_host.hpp"
 #include "app/frame_steps.hpp"
 #include "backend/command.hpp"
 #include "discord/model/origins.hpp"
@@ -24,7 +25,7 @@ constexpr std::size_t kQuickReactions = 4;
 // Quick reactions are offered as standard emoji: a custom one's key is its id.
 std::vector<std::string> quick_reaction_texts(const App& app) {
     std::vector<std::string> texts;
-    for (const auto& key : app.frequent_reactions(kQuickReactions))
+    for (const auto& key : app::frequent_reactions(app, kQuickReactions))
         if (auto emoji = emoji::from_name(key)) texts.push_back(std::move(*emoji));
     return texts;
 }
@@ -58,7 +59,7 @@ void carry_out_message_menu(App& app, const discord::model::Message& message, co
                             content::Point anchor, const std::optional<hosts::MenuTarget>& target) {
     const Id channel = message.channel_id;
     const Id id = message.id;
-    auto& actions = app.chat_actions();
+    auto& actions = app.chat().chat_actions;
     switch (choice.row) {
     case MessageMenuRow::quick_reaction:
         actions.push_back({ChatAction::ToggleReaction{discord::model::ReactionEmoji::unicode(choice.emoji), channel, id}});
@@ -100,7 +101,7 @@ void carry_out_message_menu(App& app, const discord::model::Message& message, co
 }
 
 void message_menu_step(App& app, const FrameSteps& frame) {
-    auto& menu = app.message_actions().message_menu;
+    auto& menu = app.chat().message_actions.message_menu;
     if (!menu) return;
     const auto* found = app.store().message(menu->channel_id, menu->message_id);
     if (!found) {

@@ -45,7 +45,7 @@ void take_chosen_files(App& app) {
     auto answers = chooser.answers->drain();
     for (auto& chosen : answers.items) {
         --chooser.waiting;
-        if (auto& modal = app.message_actions().modal) hosts::add_chosen_files(*modal, chosen);
+        if (auto& modal = app.chat().message_actions.modal) hosts::add_chosen_files(*modal, chosen);
     }
     // The answer wakes no frame by itself: look again shortly while one is due.
     if (chooser.waiting > 0) app.request_frame_after(std::chrono::milliseconds(100));
@@ -71,7 +71,7 @@ void browse_for_form_files(App& app, const content::ApplicationModal& modal, std
 }  // namespace
 
 void settle_bot_form(App& app, content::ModalChoice choice) {
-    auto& modal = app.message_actions().modal;
+    auto& modal = app.chat().message_actions.modal;
     if (!modal) return;
     if (choice.cancel) {
         modal.reset();
@@ -83,7 +83,7 @@ void settle_bot_form(App& app, content::ModalChoice choice) {
 
 // The form's files uploaded: its submission goes out, or the error shows in the form.
 void take_form_upload(App& app) {
-    const auto& modal = app.message_actions().modal;
+    const auto& modal = app.chat().message_actions.modal;
     if (!modal || !modal->pending_body || !modal->submission_nonce) return;
     auto answer = app.take_result(content::form_files_key(*modal->submission_nonce));
     if (!answer) return;
@@ -94,7 +94,7 @@ void take_form_upload(App& app) {
 
 // While files hover, the field that would take them is highlighted.
 void take_form_drop(App& app) {
-    auto& modal = app.message_actions().modal;
+    auto& modal = app.chat().message_actions.modal;
     if (!modal) return;
     const auto target = hosts::form_drop_field(*modal);
     modal->highlighted_field =
@@ -106,7 +106,7 @@ void bot_form_step(App& app, const FrameSteps&) {
     take_form_upload(app);
     take_chosen_files(app);
     take_form_drop(app);
-    auto& modal = app.message_actions().modal;
+    auto& modal = app.chat().message_actions.modal;
     if (!modal) return;
     content::ModalChoice choice;
     // A stray click beside the form keeps what was typed: only Cancel and Escape close it.

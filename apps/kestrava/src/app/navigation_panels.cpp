@@ -729,7 +729,7 @@ void apply(App& app, const nav::NavActions& actions) {
             group != app.store().channels.end() && group->second.type == discord::model::ChannelType::group_dm)
             confirm_leave_group(app, *actions.leave_group);
     if (actions.open_new_conversation) open_group_invite(app, std::nullopt);
-    if (actions.open_quick_switcher) app.quick_switcher() = std::string();
+    if (actions.open_quick_switcher) app.switcher().query = std::string();
     if (actions.open_add_server) app.overlays().open_add_server();
     if (actions.server_tag) app.overlays().tag_adopt = overlays::TagAdoptPrompt{.guild_id = *actions.server_tag};
     // Joining belongs to the call's panels; the layout's slot holds it once they are plugged in.

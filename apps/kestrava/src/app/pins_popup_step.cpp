@@ -53,7 +53,7 @@ void pins_popup_step(App& app, const FrameSteps&) {
     const auto out = hosts::show_pins_popup(ui::current_ui_palette(), {popup->x, popup->y}, input);
     if (out.jump) {
         popup.reset();
-        app.chat_actions().push_back({content::ChatAction::JumpToMessage{out.jump->first, out.jump->second}});
+        app.chat().chat_actions.push_back({content::ChatAction::JumpToMessage{out.jump->first, out.jump->second}});
         return;
     }
     if (out.unpin) {

@@ -77,14 +77,14 @@ std::vector<std::string> bot_commands(App& app, const Store& store, const profil
 void insert_command(App& app, const std::string& name) {
     const auto channel = app.place().channel;
     if (!channel) return;
-    auto& messages = app.message_actions();
+    auto& messages = app.chat().message_actions;
     messages.drafts[*channel] = "/" + name + " ";
     messages.composer_focus = true;
 }
 
 void open_avatar(App& app, const discord::model::User& user) {
     const std::string url = user.avatar_or_default(1024);
-    app.message_actions().media_viewer =
+    app.chat().message_actions.media_viewer =
         content::MediaView{.shown_url = url, .url = url, .caption_url = std::nullopt, .size_known = false, .width = 0, .height = 0};
 }
 
@@ -169,8 +169,8 @@ void user_popout_step(App& app, const FrameSteps& frame) {
                            !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId);
     if (outcome.edit_custom_status) {
         popout.reset();
-        app.account_menu().reset();
-        app.begin_custom_status_edit();
+        app.account_menus().menu.reset();
+        app.account_menus().begin_custom_status_edit(app.store().custom_status);
         return;
     }
     if (outcome.open_menu) app.profiles().toggle_menu(user, popout->guild, *outcome.open_menu, app.frames());
@@ -232,7 +232,7 @@ void profile_menu_step(App& app, const FrameSteps& frame) {
             break;
         case Kind::share_profile:
             app.profiles().popout.reset();
-            app.open_share_dialog(account_menu::profile_link(user.id));
+            app.switcher().open_share_dialog(account_menu::profile_link(user.id));
             break;
         case Kind::invite: invite_to(app, result.action.guild, user.id); break;
         case Kind::ignore: app.send({backend::Command::SetIgnored{.user_id = user.id, .ignore = result.action.on}}); break;

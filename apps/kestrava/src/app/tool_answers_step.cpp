@@ -39,7 +39,7 @@ private:
 // A vote the service refused is taken back from the local copy, which
 // showed it at once.
 void undo_refused_votes(App& app) {
-    auto& waiting = app.message_actions().votes_before;
+    auto& waiting = app.chat().message_actions.votes_before;
     for (auto it = waiting.begin(); it != waiting.end();) {
         const auto* answer = app.result(std::string(hosts::kPollVotePrefix) + ":" + std::to_string(it->first.value));
         if (!answer) {

@@ -219,7 +219,7 @@ void carry_out_voice_menu_action(App& app, const hosts::VoiceMenuState& menu, co
         case Action::Kind::mention: {
             const auto channel = app.place().channel;
             if (!channel) return;
-            auto& messages = app.message_actions();
+            auto& messages = app.chat().message_actions;
             auto& text = messages.drafts[*channel];
             text = hosts::append_mention(std::move(text), action.user);
             messages.composer_focus = true;

@@ -62,13 +62,13 @@ TEST_F(FrameGlueWindow, TheBotsFormIsDrawnUntilEscape) {
         "application": {"id": "800", "name": "Helper"},
         "components": [{"type": 1, "components": [{"type": 4, "custom_id": "name", "label": "Name", "style": 1}]}]})"));
     ASSERT_TRUE(modal);
-    app_->message_actions().modal = *modal;
+    app_->chat().message_actions.modal = *modal;
     frame();
     frame();
-    ASSERT_TRUE(app_->message_actions().modal) << "the form closed by itself";
+    ASSERT_TRUE(app_->chat().message_actions.modal) << "the form closed by itself";
     gui().press(SDL_SCANCODE_ESCAPE);
     frame();
-    EXPECT_FALSE(app_->message_actions().modal);
+    EXPECT_FALSE(app_->chat().message_actions.modal);
 }
 
 TEST_F(FrameGlueWindow, LinksTheWidgetsOpenPassTheGuard) {

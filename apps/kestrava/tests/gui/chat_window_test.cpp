@@ -83,7 +83,7 @@ TEST(ChatWindow, DemoChannelWithReplyAndDraftIsDrawnAndSaved) {
             if (!app.store().me || app.connection() != kestrava::ConnectionState::connected) return true;
             frames_since_ready = 0;
             window_test::open_channel(app, kGeneral);
-            app.message_actions().drafts[kGeneral] = "A draft kept for this channel, mentioning @bob";
+            app.chat().message_actions.drafts[kGeneral] = "A draft kept for this channel, mentioning @bob";
         }
         ++frames_since_ready;
         const auto list = app.store().messages.find(kGeneral);
@@ -95,18 +95,18 @@ TEST(ChatWindow, DemoChannelWithReplyAndDraftIsDrawnAndSaved) {
             frames_since_ready = 1;
             // Unread from the fourth newest on, and a reply started to the newest.
             auto& messages = app.store().messages[kGeneral].messages;
-            app.message_actions().new_messages_bar =
+            app.chat().message_actions.new_messages_bar =
                 kestrava::content::NewMessagesBar{kGeneral, messages[messages.size() - 4].id, 1};
-            app.reply_to() = kestrava::chat::reply_target(app.store(), kGeneral, messages[messages.size() - 3].id);
+            app.chat().reply_to = kestrava::chat::reply_target(app.store(), kGeneral, messages[messages.size() - 3].id);
         }
 
         if (loaded && frames_since_ready == 10) {
             // Opening at the bottom asks for no older page.
             older_too_soon = app.store().messages[kGeneral].loading || !app.store().messages[kGeneral].has_more;
             window_test::write_png(window, "kestrava-chat-channel.png");
-            const auto& bar = app.message_actions().new_messages_bar;
+            const auto& bar = app.chat().message_actions.new_messages_bar;
             bar_shown = bar && bar->state == 1;
-            bottom_reported = app.scroll_tracking().at_bottom(kGeneral).value_or(false);
+            bottom_reported = app.chat().scroll_tracking.at_bottom(kGeneral).value_or(false);
             const auto image = window.read_pixels();
             // Something besides the background in the main area's text column.
             const auto background = image.pixel(image.width() - 40, 200);
@@ -115,7 +115,7 @@ TEST(ChatWindow, DemoChannelWithReplyAndDraftIsDrawnAndSaved) {
                     const auto p = image.pixel(x, y);
                     drawn = p[0] != background[0] || p[1] != background[1] || p[2] != background[2];
                 }
-            app.message_actions().drafts[kGeneral].clear();
+            app.chat().message_actions.drafts[kGeneral].clear();
         }
         // Into the composer: a click, a line, Shift+Enter, a second line, Enter.
         if (loaded && frames_since_ready == 10) {
@@ -131,7 +131,7 @@ TEST(ChatWindow, DemoChannelWithReplyAndDraftIsDrawnAndSaved) {
         if (loaded && frames_since_ready == 17) key(SDLK_RETURN, false, KMOD_LSHIFT);
         if (loaded && frames_since_ready == 18) type_text("second");
         if (loaded && frames_since_ready == 20) {
-            composed = app.message_actions().drafts[kGeneral];
+            composed = app.chat().message_actions.drafts[kGeneral];
             key(SDLK_RETURN, true);
         }
         if (loaded && frames_since_ready == 21) key(SDLK_RETURN, false);
@@ -139,8 +139,8 @@ TEST(ChatWindow, DemoChannelWithReplyAndDraftIsDrawnAndSaved) {
             for (const auto& message : app.store().messages[kGeneral].messages)
                 if (message.content == "first line\nsecond") sent = true;  // pending, or echoed by now
             last_content = app.store().messages[kGeneral].messages.back().content;
-            left_in_composer = app.message_actions().drafts[kGeneral];
-            reply_used = !app.reply_to();
+            left_in_composer = app.chat().message_actions.drafts[kGeneral];
+            reply_used = !app.chat().reply_to;
         }
         // Up through the history with the wheel: the view leaves the bottom and stays where it was taken.
         if (loaded && frames_since_ready > 24 && frames_since_ready < 90) {
@@ -153,14 +153,14 @@ TEST(ChatWindow, DemoChannelWithReplyAndDraftIsDrawnAndSaved) {
         }
         if (loaded && frames_since_ready == 90) {
             window_test::write_png(window, "kestrava-chat-scrolled.png");
-            left_bottom = !app.scroll_tracking().at_bottom(kGeneral).value_or(true);
+            left_bottom = !app.chat().scroll_tracking.at_bottom(kGeneral).value_or(true);
             // The history read to its start: a jump to the oldest message shows the channel's beginning.
             auto& history = app.store().messages[kGeneral];
             history.has_more = false;
             kestrava::app::jump_to_message(app, kGeneral, history.messages.front().id);
         }
         if (loaded && frames_since_ready == 96) {
-            const auto* jump = app.scroll_tracking().jump_target(kGeneral);
+            const auto* jump = app.chat().scroll_tracking.jump_target(kGeneral);
             jumped = jump && jump->arrived;
             window_test::write_png(window, "kestrava-chat-beginning.png");
             SDL_Event quit{};

@@ -24,7 +24,7 @@ using kestrava::Id;
 using kestrava::ui::expression::PickerTab;
 using kestrava::window::Window;
 
-using window_test::kGeneral;
+constexpr Id kGeneral{12};
 
 
 using window_test::button;
@@ -52,10 +52,10 @@ TEST(ExpressionPickerWindow, OpensOverTheComposerAndAClickedEmojiGoesIntoTheDraf
     std::string draft;
     Anchor anchor;
     run_picker_in_general("kestrava-picker", [&](Window& window, App& app, int frame) {
-        auto& picker = app.expression_host().picker;
+        auto& picker = app.expressions().pickers().picker;
         if (frame == 2) {
             anchor = composer_corner(window);
-            app.open_expression_picker(kGeneral, PickerTab::Emoji, anchor.x, anchor.y);
+            kestrava::app::open_expression_picker(app, kGeneral, PickerTab::Emoji, anchor.x, anchor.y);
             // The press that opened it, outside the pop-up, in the same frame.
             button(true, 20, 20);
         }
@@ -68,8 +68,8 @@ TEST(ExpressionPickerWindow, OpensOverTheComposerAndAClickedEmojiGoesIntoTheDraf
         if (frame == 10) key(SDLK_ESCAPE, false);
         if (frame == 12) {
             closed_by_escape = !picker;
-            app.message_actions().drafts[kGeneral] = "hi ";
-            app.open_expression_picker(kGeneral, PickerTab::Emoji, anchor.x, anchor.y);
+            app.chat().message_actions.drafts[kGeneral] = "hi ";
+            kestrava::app::open_expression_picker(app, kGeneral, PickerTab::Emoji, anchor.x, anchor.y);
         }
         // The composer places the picker: its anchor as the step settled it.
         if (frame == 14 && picker) anchor = {picker->anchor_x, picker->anchor_y};
@@ -82,7 +82,7 @@ TEST(ExpressionPickerWindow, OpensOverTheComposerAndAClickedEmojiGoesIntoTheDraf
         if (frame == 17) button(true, x, y);
         if (frame == 18) button(false, x, y);
         if (frame == 21) {
-            draft = app.message_actions().drafts[kGeneral];
+            draft = app.chat().message_actions.drafts[kGeneral];
             closed_after_pick = !picker;
             return false;
         }
@@ -101,7 +101,7 @@ TEST(ExpressionPickerWindow, TheReactionPickerClosesThePickerAndReactsToItsMessa
         const Id target = messages.back().id;
         if (frame == 2) {
             const Anchor anchor = composer_corner(window);
-            app.open_expression_picker(kGeneral, PickerTab::Stickers, anchor.x, anchor.y);
+            kestrava::app::open_expression_picker(app, kGeneral, PickerTab::Stickers, anchor.x, anchor.y);
         }
         if (frame == 5) {
             window_test::write_png(window, "kestrava-picker-stickers.png");
@@ -109,7 +109,7 @@ TEST(ExpressionPickerWindow, TheReactionPickerClosesThePickerAndReactsToItsMessa
                 kestrava::content::ChatAction::OpenReactionPicker{kGeneral, target, {400, 120}}}});
         }
         if (frame == 9) {
-            picker_closed = !app.expression_host().picker;
+            picker_closed = !app.expressions().pickers().picker;
             window_test::write_png(window, "kestrava-reaction-picker.png");
         }
         const int x = 400 + 80, y = 120 + 69 + 4 + 60;
@@ -118,7 +118,7 @@ TEST(ExpressionPickerWindow, TheReactionPickerClosesThePickerAndReactsToItsMessa
         if (frame == 12) button(false, x, y);
         if (frame >= 14) {
             for (const auto& reaction : messages.back().reactions) reacted = reacted || reaction.me;
-            for (const auto& use : app.expression_sync().state.pending_uses)
+            for (const auto& use : app.expressions().sync.state.pending_uses)
                 use_recorded = use_recorded || (use.is_reaction && use.key == "thumbsup");
             if ((reacted && use_recorded) || frame > 40) return false;
         }
@@ -135,7 +135,7 @@ TEST(ExpressionPickerWindow, TheSoundboardOpensAboveItsButtonAndSendsIntoTheCall
     bool deafened = false, in_call = true;
     Id server{0};
     run_picker_in_general("kestrava-soundboard", [&](Window& window, App& app, int frame) -> bool {
-        auto& host = app.expression_host();
+        auto& host = app.expressions().pickers();
         if (frame == 2) {
             if (app.store().guild_ids.empty()) return false;
             server = app.store().guild_ids.front();
@@ -157,7 +157,7 @@ TEST(ExpressionPickerWindow, TheSoundboardOpensAboveItsButtonAndSendsIntoTheCall
             app.voice_prefs().sound_uses.clear();
             int height = 0, width = 0;
             SDL_GetWindowSize(window.sdl(), &width, &height);
-            app.open_soundboard(150, static_cast<float>(height - 50), 182, static_cast<float>(height - 18));
+            kestrava::app::open_soundboard(app, 150, static_cast<float>(height - 50), 182, static_cast<float>(height - 18));
         }
         int width = 0, height = 0;
         SDL_GetWindowSize(window.sdl(), &width, &height);

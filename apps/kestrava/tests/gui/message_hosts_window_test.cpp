@@ -84,10 +84,10 @@ TEST(MessageHostsWindow, MessageMenuOpensOverAMessage) {
     EXPECT_TRUE(run_scene({.picture = "kestrava-message-menu",
                            .open = [](App& app) {
                                const auto& message = nth_message(app, 1);
-                               app.message_actions().message_menu =
+                               app.chat().message_actions.message_menu =
                                    kestrava::content::MessageMenu{kGeneral, message.id, {620, 260}, 0};
                            },
-                           .check = [&](App& app) { open = app.message_actions().message_menu.has_value(); }}));
+                           .check = [&](App& app) { open = app.chat().message_actions.message_menu.has_value(); }}));
     EXPECT_TRUE(open) << "the menu stays open while nothing is pressed";
 }
 
@@ -160,9 +160,9 @@ TEST(MessageHostsWindow, BotFormWithAFileField) {
                                       "component": {"type": 19, "custom_id": "shots", "max_values": 2,
                                                     "file_types": [".png", ".jpg"]}}]})"));
                                ASSERT_TRUE(modal);
-                               app.message_actions().modal = std::move(*modal);
+                               app.chat().message_actions.modal = std::move(*modal);
                            },
-                           .check = [&](App& app) { open = app.message_actions().modal.has_value(); }}));
+                           .check = [&](App& app) { open = app.chat().message_actions.modal.has_value(); }}));
     EXPECT_TRUE(open);
 }
 
@@ -174,9 +174,9 @@ TEST(MessageHostsWindow, MessageMenuOfARightClickedImage) {
                                kestrava::content::MessageMenu menu{kGeneral, message.id, {620, 160}, 0};
                                menu.target = kestrava::content::MessageMenuTarget{
                                    .image_url = "https://cdn.example/a.png", .link = "https://cdn.example/a.png"};
-                               app.message_actions().message_menu = std::move(menu);
+                               app.chat().message_actions.message_menu = std::move(menu);
                            },
-                           .check = [&](App& app) { open = app.message_actions().message_menu.has_value(); }}));
+                           .check = [&](App& app) { open = app.chat().message_actions.message_menu.has_value(); }}));
     EXPECT_TRUE(open);
 }
 

@@ -60,21 +60,21 @@ TEST(ProfileHostsWindow, ManageAccountsEscapeClosesTheAccountMenuFirst) {
         {1, [](Window&, App& app) {
              ASSERT_TRUE(app.store().me);
              // Nothing is saved in the demo: the signed-in user is listed alone.
-             app.manage_accounts() = {.open = true, .menu_for = app.store().me->id, .menu_x = 820, .menu_y = 430};
+             app.account_menus().manage_accounts = {.open = true, .menu_for = app.store().me->id, .menu_x = 820, .menu_y = 430};
          }},
         {8, [](Window& window, App& app) {
              window_test::write_png(window, "kestrava-manage-accounts-menu.png");
-             EXPECT_TRUE(app.manage_accounts().menu_for) << "the menu stays open";
+             EXPECT_TRUE(app.account_menus().manage_accounts.menu_for) << "the menu stays open";
              window_test::key(SDLK_ESCAPE, true);
          }},
         {9, [](Window&, App&) { window_test::key(SDLK_ESCAPE, false); }},
         {11, [](Window&, App& app) {
-             EXPECT_TRUE(app.manage_accounts().open) << "the first Escape leaves the dialog";
-             EXPECT_FALSE(app.manage_accounts().menu_for) << "and closes the menu";
+             EXPECT_TRUE(app.account_menus().manage_accounts.open) << "the first Escape leaves the dialog";
+             EXPECT_FALSE(app.account_menus().manage_accounts.menu_for) << "and closes the menu";
              window_test::key(SDLK_ESCAPE, true);
          }},
         {12, [](Window&, App&) { window_test::key(SDLK_ESCAPE, false); }},
-        {14, [](Window&, App& app) { EXPECT_FALSE(app.manage_accounts().open) << "the second closes the dialog"; }},
+        {14, [](Window&, App& app) { EXPECT_FALSE(app.account_menus().manage_accounts.open) << "the second closes the dialog"; }},
     });
 }
 
@@ -83,13 +83,13 @@ TEST(ProfileHostsWindow, ImageViewerShowsAPictureNoLargerThanItIs) {
         {1, [](Window&, App& app) {
              // A default avatar: built in, so it loads without the network.
              const std::string url = "https://cdn.discordapp.com/embed/avatars/2.png";
-             app.message_actions().media_viewer =
+             app.chat().message_actions.media_viewer =
                  kestrava::content::MediaView{.shown_url = url, .url = url, .caption_url = std::nullopt,
                                               .size_known = false, .width = 0, .height = 0};
          }},
         {12, [](Window& window, App& app) {
              window_test::write_png(window, "kestrava-image-viewer-avatar.png");
-             EXPECT_TRUE(app.message_actions().media_viewer) << "the viewer stays open";
+             EXPECT_TRUE(app.chat().message_actions.media_viewer) << "the viewer stays open";
          }},
     });
 }

@@ -47,7 +47,7 @@ TEST(WindowComposer, ASuggestionPickedWithEnterLeavesNoLineBreakAndAHeldEnterSen
     bool sent = false;
     std::size_t messages_before = 0;
     run_in_general("kestrava-composer-keys", [&](Window& window, App& app, int frame) {
-        auto& draft = app.message_actions().drafts[kGeneral];
+        auto& draft = app.chat().message_actions.drafts[kGeneral];
         // The keyboard repeats a held key at once: a held Enter shows whether it breaks the line.
         ImGui::GetIO().KeyRepeatDelay = 0.0f;
         if (frame == 4) window_test::type_like_a_person(":smil");
@@ -123,7 +123,7 @@ TEST(WindowComposer, AScheduledSendTheServiceRefusesGivesItsTextBack) {
         if (frame == 22) window_test::type_like_a_person("see you tomorrow");
         if (frame == 30) press_enter();
         if (frame >= 34 && frame < 80) {
-            after_refusal = app.message_actions().drafts[kGeneral];
+            after_refusal = app.chat().message_actions.drafts[kGeneral];
             for (const auto& toast : app.toasts())
                 refusal_shown = refusal_shown || toast.text.starts_with("Couldn't schedule the message");
             if (refusal_shown && !after_refusal.empty()) {

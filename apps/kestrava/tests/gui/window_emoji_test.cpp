@@ -93,15 +93,15 @@ TEST(WindowEmoji, WithNoPictureHostEmojiAreDrawnFromTheColourEmojiFont) {
             }
             window_test::key(SDLK_ESCAPE, true);
             window_test::key(SDLK_ESCAPE, false);
-            app.message_actions().drafts[kGeneral].clear();
+            app.chat().message_actions.drafts[kGeneral].clear();
         }
         if (frame == 20)
-            app.open_expression_picker(kGeneral, PickerTab::Emoji, static_cast<float>(width - 16),
-                                       static_cast<float>(height - 72));
+            kestrava::app::open_expression_picker(app, kGeneral, PickerTab::Emoji, static_cast<float>(width - 16),
+                                                  static_cast<float>(height - 72));
         if (frame == 30) {
             const auto image = window.read_pixels();
             window_test::write_png(window, "kestrava-emoji-offline-picker.png");
-            if (const auto& picker = app.expression_host().picker) {
+            if (const auto& picker = app.expressions().pickers().picker) {
                 // The first tile of the first section, as the picker lays it out above its anchor.
                 const float w = std::min(picker->anchor_x, 498.0f);
                 const float h = std::max(std::min(picker->anchor_y - 16.0f, 486.0f), 280.0f);

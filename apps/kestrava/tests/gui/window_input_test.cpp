@@ -71,14 +71,14 @@ TEST(WindowInput, TypingGoesToTheQuickSwitcherAndThePickerSearchAfterTheComposer
         }
         if (frame == 16) window_test::type_like_a_person("solv");
         if (frame == 22) {
-            if (app.quick_switcher()) switcher_text = *app.quick_switcher();
+            if (app.switcher().query) switcher_text = *app.switcher().query;
             window_test::write_png(window, "kestrava-typing-switcher.png");
             window_test::key(SDLK_ESCAPE, true);
             window_test::key(SDLK_ESCAPE, false);
         }
         // Over the newest message its toolbar shows; its "Add Reaction" opens the picker.
         if (frame == 26) {
-            text_input_off_when_nothing_takes_text = !app.quick_switcher() && !SDL_IsTextInputActive();
+            text_input_off_when_nothing_takes_text = !app.switcher().query && !SDL_IsTextInputActive();
             SDL_WarpMouseInWindow(window.sdl(), 700, height - 110);
         }
         if (frame >= 30 && !toolbar_button) {
@@ -97,7 +97,7 @@ TEST(WindowInput, TypingGoesToTheQuickSwitcherAndThePickerSearchAfterTheComposer
             window_test::click_in_one_batch(static_cast<int>(toolbar_button->x), static_cast<int>(toolbar_button->y));
         if (frame == found_at + 10) window_test::type_like_a_person("cat");
         if (frame == found_at + 16) {
-            if (const auto& picker = app.message_actions().reaction_picker) picker_text = picker->search;
+            if (const auto& picker = app.chat().message_actions.reaction_picker) picker_text = picker->search;
             window_test::write_png(window, "kestrava-typing-picker.png");
             return false;
         }

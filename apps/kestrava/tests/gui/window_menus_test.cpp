@@ -80,10 +80,10 @@ TEST(WindowMenus, EveryMenuOpenedAtTheFourCornersLiesInsideTheWindowWithItsSubme
         {"message menu", "message_menu",
          [](App& app, ImVec2 at) {
              const auto& messages = app.store().messages[kGeneral].messages;
-             app.message_actions().message_menu = kestrava::content::MessageMenu{
+             app.chat().message_actions.message_menu = kestrava::content::MessageMenu{
                  kGeneral, messages.back().id, {at.x, at.y}, 0};
          },
-         [](App& app) { app.message_actions().message_menu.reset(); }},
+         [](App& app) { app.chat().message_actions.message_menu.reset(); }},
         {"server menu", "guild_menu",
          [](App& app, ImVec2 at) {
              app.nav_panels().guild_menu =

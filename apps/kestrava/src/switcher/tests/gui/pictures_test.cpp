@@ -92,8 +92,8 @@ void picture_over_demo(const std::string& name, const std::function<void(App&)>&
 
 TEST(ShellHostPictures, QuickSwitcherOverTheDemoWorld) {
     picture_over_demo(
-        "kestrava-quick-switcher.png", [](App& app) { app.quick_switcher() = ""; },
-        [](App& app) { EXPECT_TRUE(app.quick_switcher()) << "the switcher stays open"; });
+        "kestrava-quick-switcher.png", [](App& app) { app.switcher().query = ""; },
+        [](App& app) { EXPECT_TRUE(app.switcher().query) << "the switcher stays open"; });
 }
 
 TEST(ShellHostPictures, AccountMenuOverTheDemoWorld) {
@@ -104,9 +104,9 @@ TEST(ShellHostPictures, AccountMenuOverTheDemoWorld) {
             state.anchor = {80.0f, 740.0f};
             state.opened_frame = app.frames();
             state.flags.switch_open = true;
-            app.account_menu() = state;
+            app.account_menus().menu = state;
         },
-        [](App& app) { EXPECT_TRUE(app.account_menu()) << "the menu stays open"; });
+        [](App& app) { EXPECT_TRUE(app.account_menus().menu) << "the menu stays open"; });
 }
 
 }  // namespace
@@ -115,10 +115,10 @@ namespace {
 
 TEST(ShellHostPictures, CustomStatusEditorOverTheDemoWorld) {
     picture_over_demo(
-        "kestrava-custom-status-editor.png", [](App& app) { app.begin_custom_status_edit(); },
+        "kestrava-custom-status-editor.png", [](App& app) { app.account_menus().begin_custom_status_edit(app.store().custom_status); },
         [](App& app) {
-            ASSERT_TRUE(app.custom_status_editor()) << "the editor stays open";
-            EXPECT_EQ(*app.custom_status_editor(), app.store().custom_status ? app.store().custom_status->text : "");
+            ASSERT_TRUE(app.account_menus().status_editor) << "the editor stays open";
+            EXPECT_EQ(*app.account_menus().status_editor, app.store().custom_status ? app.store().custom_status->text : "");
         });
 }
 
@@ -130,9 +130,9 @@ TEST(ShellHostPictures, AccountMenuStatusPickerOverTheDemoWorld) {
             state.anchor = {80.0f, 740.0f};
             state.opened_frame = app.frames();
             state.flags.status_open = true;
-            app.account_menu() = state;
+            app.account_menus().menu = state;
         },
-        [](App& app) { EXPECT_TRUE(app.account_menu()) << "the menu stays open"; });
+        [](App& app) { EXPECT_TRUE(app.account_menus().menu) << "the menu stays open"; });
 }
 
 }  // namespace
@@ -161,21 +161,21 @@ TEST(ShellHostPictures, ShareDialogOverTheDemoWorld) {
     picture_over_demo(
         "kestrava-share-dialog.png",
         [](App& app) {
-            app.open_share_dialog("https://discord.com/users/1002");
-            app.forward()->comment = "an old friend";
+            app.switcher().open_share_dialog("https://discord.com/users/1002");
+            app.switcher().forward->comment = "an old friend";
         },
-        [](App& app) { EXPECT_TRUE(app.forward()) << "the dialog stays open"; });
+        [](App& app) { EXPECT_TRUE(app.switcher().forward) << "the dialog stays open"; });
 }
 
 TEST(ShellHostPictures, ImageViewerOverTheDemoWorld) {
     picture_over_demo(
         "kestrava-image-viewer.png",
         [](App& app) {
-            app.message_actions().media_viewer = kestrava::content::MediaView{
+            app.chat().message_actions.media_viewer = kestrava::content::MediaView{
                 .shown_url = "https://media.example/none.png", .url = "https://media.example/none.png",
                 .caption_url = std::nullopt, .size_known = true, .width = 1600, .height = 900};
         },
-        [](App& app) { EXPECT_TRUE(app.message_actions().media_viewer) << "the viewer stays open"; });
+        [](App& app) { EXPECT_TRUE(app.chat().message_actions.media_viewer) << "the viewer stays open"; });
 }
 
 }  // namespace
@@ -220,7 +220,7 @@ using discord::model::Id;
 // that server current and shows the channel.
 TEST(QuickSwitcherWindow, EnterJumpsToTheFirstRowAcrossServers) {
     std::optional<Id> guild;
-    over_demo([](App& app) { app.quick_switcher() = "  THEMES"; },
+    over_demo([](App& app) { app.switcher().query = "  THEMES"; },
               [&](Window&, App& app, int frames) {
                   if (frames == 2) {
                       const auto themes = app.store().channels.find(Id(23));
@@ -235,7 +235,7 @@ TEST(QuickSwitcherWindow, EnterJumpsToTheFirstRowAcrossServers) {
                   }
                   if (frames == 3) window_test::key(SDLK_RETURN, false);
                   if (frames < 5) return false;
-                  EXPECT_FALSE(app.quick_switcher()) << "a jump closes the switcher";
+                  EXPECT_FALSE(app.switcher().query) << "a jump closes the switcher";
                   EXPECT_EQ(app.place().guild, guild);
                   EXPECT_EQ(app.place().channel, Id(23));
                   return true;
@@ -245,17 +245,17 @@ TEST(QuickSwitcherWindow, EnterJumpsToTheFirstRowAcrossServers) {
 // A press outside the box closes it, but not the press that lands in the
 // frame it opens in, nor in the frame after.
 TEST(QuickSwitcherWindow, APressOutsideClosesItFromTheSecondFrameAfterOpening) {
-    over_demo([](App& app) { app.quick_switcher() = ""; },
+    over_demo([](App& app) { app.switcher().query = ""; },
               [&](Window& window, App& app, int frames) {
                   SDL_WarpMouseInWindow(window.sdl(), 1100, 760);
                   const bool down = frames == 1 || frames == 4;
                   const bool up = frames == 2 || frames == 5;
                   if (down || up) window_test::button(down, 1100, 760);
                   if (frames == 4) {
-                      EXPECT_TRUE(app.quick_switcher()) << "the early press kept it open";
+                      EXPECT_TRUE(app.switcher().query) << "the early press kept it open";
                   }
                   if (frames < 7) return false;
-                  EXPECT_FALSE(app.quick_switcher()) << "the later press closed it";
+                  EXPECT_FALSE(app.switcher().query) << "the later press closed it";
                   return true;
               });
 }
@@ -268,11 +268,11 @@ TEST(AccountMenuWindow, CopyUserIdCopiesPlainDigits) {
             state.anchor = {80.0f, 740.0f};
             state.opened_frame = app.frames();
             state.flags.copy_user_id = true;  // what the row's click sets
-            app.account_menu() = state;
+            app.account_menus().menu = state;
         },
         [&](Window&, App& app, int frames) {
             if (frames < 2) return false;
-            EXPECT_FALSE(app.account_menu()) << "copying closes the menu";
+            EXPECT_FALSE(app.account_menus().menu) << "copying closes the menu";
             if (!app.store().me) {
                 ADD_FAILURE() << "signed in without an own user";
                 return true;
@@ -295,14 +295,14 @@ TEST(CustomStatusWindow, SavingABlankTextKeepsTheEmoji) {
         [](App& app) {
             app.store().custom_status = kestrava::CustomStatus{
                 .text = "away", .emoji_name = "party", .emoji_id = Id(42), .expires_at_ms = {}};
-            app.begin_custom_status_edit();
-            app.custom_status_editor() = "   ";
+            app.account_menus().begin_custom_status_edit(app.store().custom_status);
+            app.account_menus().status_editor = "   ";
         },
         [&](Window&, App& app, int frames) {
             if (frames == 3) window_test::key(SDLK_RETURN, true);
             if (frames == 4) window_test::key(SDLK_RETURN, false);
             if (frames < 6) return false;
-            EXPECT_FALSE(app.custom_status_editor()) << "saving closes the editor";
+            EXPECT_FALSE(app.account_menus().status_editor) << "saving closes the editor";
             EXPECT_EQ(app.store().custom_status,
                       (kestrava::CustomStatus{.text = "", .emoji_name = "party", .emoji_id = Id(42), .expires_at_ms = {}}));
             return true;
@@ -327,7 +327,7 @@ TEST(RemoveFriendWindow, EscapeClosesOnlyTheConfirmation) {
             friend_.id = Id(1001);
             friend_.username = "friend";
             kestrava::app::send_friend_request(app, friend_, false);
-            app.quick_switcher() = "";
+            app.switcher().query = "";
         },
         [&, opened = std::optional<std::chrono::steady_clock::time_point>()](Window& window, App& app,
                                                                            int frames) mutable {
@@ -347,7 +347,7 @@ TEST(RemoveFriendWindow, EscapeClosesOnlyTheConfirmation) {
             if (frames < *pressed + 3) return false;
             EXPECT_FALSE(app.profiles().friend_removal);
             EXPECT_TRUE(app.profiles().pending_friend_changes.empty()) << "nothing was queued";
-            EXPECT_TRUE(app.quick_switcher()) << "the Escape was the confirmation's";
+            EXPECT_TRUE(app.switcher().query) << "the Escape was the confirmation's";
             return true;
         });
 }

@@ -1,0 +1,26 @@
+#pragma once
+// The chat family: what the open conversation's views and the message action
+// handler keep between frames.
+
+#include <optional>
+#include <vector>
+
+#include "chat/reply_target.hpp"
+#include "chat/scroll_tracking.hpp"
+#include "content/message_actions.hpp"
+
+namespace kestrava::chat {
+
+struct ChatState {
+    // The message action handler's state (pending interaction, edit,
+    // confirmations, pop-ups, the bot's open form).
+    content::MessageActions message_actions;
+    // The scroll position per channel: at the bottom, jumps, saved positions.
+    ScrollTracking scroll_tracking;
+    // The message the next sent message answers; sending takes it.
+    std::optional<ReplyTarget> reply_to;
+    // What the views did on messages in this frame, carried out by the frame.
+    std::vector<content::ChatAction> chat_actions;
+};
+
+}  // namespace kestrava::chat
