@@ -1,4 +1,5 @@
 #include "app/app.hpp"
+#include "app/account_panel.hpp"
 #include "app/chat_panel.hpp"
 #include "app/new_thread_step.hpp"
 #include "app/navigation_panels.hpp"
@@ -114,9 +115,7 @@ App::App(backend::CommandSender commands, backend::EventReceiver events, AppOpti
     placement_ = window_state::load(options_.placement_path);
     if (!options_.demo) shell_layout_.last_call = last_call::load(options_.data_dir);
     user_id_ = options_.account.user_id;
-    if (auto path = nav_path())
-        if (auto saved = NavState::load(path)) nav_ = std::move(*saved);
-    collapsed_.restore(nav_.collapsed);
+    load_nav_state();
     // One most-recent list serves the picker and the quick reactions.
     expression_sync_.state.frequent_emoji = frequent_emoji::load(options_.data_dir);
     expression_sync_.state.data_dir = options_.data_dir;
@@ -125,6 +124,7 @@ App::App(backend::CommandSender commands, backend::EventReceiver events, AppOpti
     panel_slots_.emoji_names = [](std::string_view emoji) { return emoji::split_text(emoji); };
     app::plug_navigation_panels(*this);
     app::plug_chat_panel(*this);
+    app::plug_account_panel(*this);
     app::plug_new_thread_panel(*this);
     if (options_.demo) {
         connect(std::nullopt, std::string(kDemoToken));
@@ -148,8 +148,14 @@ void App::connect(std::optional<Id> user_id, std::string token) {
 
 login::ShellHooks App::login_hooks() {
     return {.connect = [this](std::optional<Id> user_id, std::string token) {
+                save_nav_state();
                 reset_session();
                 connect(user_id, std::move(token));
+                // The new login's own place, once its READY arrives.
+                nav_ = {};
+                collapsed_.restore({});
+                restore_saved_view_ = false;
+                load_nav_state();
             },
             .logout_token = [this](std::string token) {
                 commands_.send({backend::Command::LogoutToken{.reply_key = std::nullopt, .token = std::move(token)}});
@@ -633,8 +639,15 @@ void App::handle_gateway(GatewayEvent& event) {
                                                                                             app::ms_since_start(),
                                                                                             delay));
                            // A login saved before its user was known learns it here.
-                           if (!user_id_ && store_.me) user_id_ = store_.me->id;
+                           if (!user_id_ && store_.me) {
+                               user_id_ = store_.me->id;
+                               load_nav_state();
+                           }
                            if (store_.me && !options_.demo) login_.note_profile(*store_.me);
+                           if (std::exchange(restore_saved_view_, false)) restore_saved_view();
+                           // What was posted while the session was gone shows in the open channel now.
+                           if (place_.channel && store_.messages.contains(*place_.channel))
+                               app::ensure_history(*this, *place_.channel);
                            app::announce_after_ready(*this);
                            // A just-registered account without servers is offered to add one.
                            if (std::exchange(login_.form.registered, false) && store_.guilds.empty())
@@ -701,6 +714,22 @@ std::optional<std::filesystem::path> App::nav_path() const {
     return *options_.data_dir / "accounts" / std::to_string(user_id_->get()) / "nav.json";
 }
 
+void App::load_nav_state() {
+    auto saved = NavState::load(nav_path());
+    if (!saved) return;
+    nav_ = std::move(*saved);
+    collapsed_.restore(nav_.collapsed);
+    restore_saved_view_ = true;
+}
+
+void App::restore_saved_view() {
+    const auto guild = nav_.guild;
+    const auto channel = nav_.channel;
+    if (guild && *guild != nav::kFavouritesGuild && !store_.guilds.contains(*guild)) return;
+    select_guild(guild);
+    if (channel && store_.channels.contains(*channel)) select_channel(*channel);
+}
+
 void App::save_nav_state() const {
     if (options_.demo || options_.keep_others || !signed_in_view_) return;
     if (auto path = nav_path()) {
@@ -758,6 +787,9 @@ void App::select_channel(Id channel_id) {
         remembered->second = channel_id;
     else
         nav_.last_channel.emplace_back(place_.guild, channel_id);
+    // A list from before a new session may lack what was posted since.
+    if (const auto list = store_.messages.find(channel_id); list != store_.messages.end() && list->second.outdated)
+        app::ensure_history(*this, channel_id);
 }
 
 std::optional<std::filesystem::path> App::account_dir() const {
