@@ -9,6 +9,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 #include "app/app.hpp"
 #include "app/chat_panel.hpp"
@@ -176,7 +177,7 @@ TEST_F(AppFakeService, ALoginWhoseTokenNamesNoUserIsSavedAtReady) {
         greeter.join();
         ASSERT_TRUE(connected && connection);
         ASSERT_EQ(op_of(identify), 2u);
-        EXPECT_EQ(identify->at("d").at("token"), token);
+        EXPECT_EQ(std::string(identify->at("d").at("token").as_string()), token);
         EXPECT_TRUE(credentials.entries.empty()) << "nothing saved before the service names the user";
         EXPECT_FALSE(std::filesystem::exists(dir / "accounts.json"));
 
@@ -199,7 +200,7 @@ TEST_F(AppFakeService, ALoginWhoseTokenNamesNoUserIsSavedAtReady) {
     auto connection = greet(gateway, identify);
     ASSERT_TRUE(connection);
     ASSERT_EQ(op_of(identify), 2u);
-    EXPECT_EQ(identify->at("d").at("token"), token);
+    EXPECT_EQ(std::string(identify->at("d").at("token").as_string()), token);
     connection->send_dispatch("READY", ready_payload(), 1);
     ASSERT_TRUE(again.frames_until([&] { return again.app->store().me.has_value(); }));
     EXPECT_EQ(again.app->place().guild, Id(kGuild));

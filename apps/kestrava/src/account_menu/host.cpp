@@ -3,7 +3,7 @@
 #include <imgui/imgui.h>
 #include <imgui/imgui_internal.h>
 
-#include "ui/popup_place.hpp"
+#include "ui/popup_named.hpp"
 
 namespace kestrava::account_menu {
 

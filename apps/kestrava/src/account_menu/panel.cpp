@@ -1,5 +1,7 @@
 #include "account_menu/panel.hpp"
 
+#include <algorithm>
+
 #include "i18n/i18n.hpp"
 #include "ui/avatar.hpp"
 #include "ui/colors.hpp"

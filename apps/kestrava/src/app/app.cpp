@@ -15,6 +15,7 @@
 #include "app/shared_ops.hpp"
 #include "app/profile_steps.hpp"
 #include "app/registry_upkeep.hpp"
+#include "discord/http/server_base.hpp"
 #include "discord/settings_proto/frecency.hpp"
 #include "app_clock.hpp"
 #include "content/interaction.hpp"
@@ -88,6 +89,22 @@ std::optional<std::string> account_locale(const boost::json::value& ready) {
     return std::string(locale->get_string());
 }
 
+// The account's nav.json, when there is one, with its collapsed categories.
+void load_saved_nav(const std::optional<std::filesystem::path>& path, NavState& nav, app::CollapsedCategories& collapsed) {
+    if (auto saved = NavState::load(path)) nav = std::move(*saved);
+    collapsed.restore(nav.collapsed);
+}
+
+// The place nav.json names, when its server is there.
+void open_saved_place(App& app) {
+    const auto guild = app.nav_state().guild;
+    const auto channel = app.nav_state().channel;
+    if (!guild && !channel) return;
+    if (guild && *guild != nav::kFavouritesGuild && !app.store().guilds.contains(*guild)) return;
+    app.select_guild(guild);
+    if (channel && app.store().channels.contains(*channel)) app.select_channel(*channel);
+}
+
 // What the interface itself takes from the local preferences.
 void apply_interface_prefs(const LocalPrefs& prefs) {
     i18n::set_24_hour(prefs.hour24);
@@ -115,7 +132,7 @@ App::App(backend::CommandSender commands, backend::EventReceiver events, AppOpti
     placement_ = window_state::load(options_.placement_path);
     if (!options_.demo) shell_layout_.last_call = last_call::load(options_.data_dir);
     user_id_ = options_.account.user_id;
-    load_nav_state();
+    load_saved_nav(nav_path(), nav_, collapsed_);
     // One most-recent list serves the picker and the quick reactions.
     expression_sync_.state.frequent_emoji = frequent_emoji::load(options_.data_dir);
     expression_sync_.state.data_dir = options_.data_dir;
@@ -151,11 +168,10 @@ login::ShellHooks App::login_hooks() {
                 save_nav_state();
                 reset_session();
                 connect(user_id, std::move(token));
-                // The new login's own place, once its READY arrives.
+                // The new login's own place, opened when its READY arrives.
                 nav_ = {};
-                collapsed_.restore({});
-                restore_saved_view_ = false;
-                load_nav_state();
+                place_ = {};
+                load_saved_nav(nav_path(), nav_, collapsed_);
             },
             .logout_token = [this](std::string token) {
                 commands_.send({backend::Command::LogoutToken{.reply_key = std::nullopt, .token = std::move(token)}});
@@ -638,13 +654,18 @@ void App::handle_gateway(GatewayEvent& event) {
                                trim_frames_.push_back(options_.now() + shell::schedule_trim(shell::trim_queue(),
                                                                                             app::ms_since_start(),
                                                                                             delay));
-                           // A login saved before its user was known learns it here.
+                           // A login whose token did not name its user learns it here, and is saved.
                            if (!user_id_ && store_.me) {
                                user_id_ = store_.me->id;
-                               load_nav_state();
+                               if (!options_.demo && !token_.empty()) {
+                                   log().info("login: saving the login now that Discord named its user");
+                                   login_.accounts.store_login(login_.saved, *user_id_, token_, discord::server::base());
+                               }
+                               load_saved_nav(nav_path(), nav_, collapsed_);
                            }
                            if (store_.me && !options_.demo) login_.note_profile(*store_.me);
-                           if (std::exchange(restore_saved_view_, false)) restore_saved_view();
+                           // The first READY of a login opens where the account was left.
+                           if (!place_.guild && !place_.channel && !place_.page) open_saved_place(*this);
                            // What was posted while the session was gone shows in the open channel now.
                            if (place_.channel && store_.messages.contains(*place_.channel))
                                app::ensure_history(*this, *place_.channel);
@@ -712,22 +733,6 @@ void App::add_timing(std::string_view name, double milliseconds) {
 std::optional<std::filesystem::path> App::nav_path() const {
     if (!options_.data_dir || !user_id_) return std::nullopt;
     return *options_.data_dir / "accounts" / std::to_string(user_id_->get()) / "nav.json";
-}
-
-void App::load_nav_state() {
-    auto saved = NavState::load(nav_path());
-    if (!saved) return;
-    nav_ = std::move(*saved);
-    collapsed_.restore(nav_.collapsed);
-    restore_saved_view_ = true;
-}
-
-void App::restore_saved_view() {
-    const auto guild = nav_.guild;
-    const auto channel = nav_.channel;
-    if (guild && *guild != nav::kFavouritesGuild && !store_.guilds.contains(*guild)) return;
-    select_guild(guild);
-    if (channel && store_.channels.contains(*channel)) select_channel(*channel);
 }
 
 void App::save_nav_state() const {

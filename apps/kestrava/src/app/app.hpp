@@ -530,9 +530,6 @@ private:
     void save_prefs();
     void keep_skin_tone();
     std::optional<std::filesystem::path> nav_path() const;
-    // The account's nav.json, when there is one; its place opens at the next READY.
-    void load_nav_state();
-    void restore_saved_view();
 
     backend::CommandSender commands_;
     backend::EventReceiver events_;
@@ -553,7 +550,6 @@ private:
     shell::LinkGuard link_guard_;
     std::optional<Placement> placement_;
     NavState nav_;
-    bool restore_saved_view_ = false;
     nav::NavPanelState nav_panels_;
     std::uint64_t frames_ = 0;
     app::PanelSlots panel_slots_;

@@ -1,7 +1,6 @@
 #include "login/login_state.hpp"
 
 #include "discord/http/server_base.hpp"
-#include "discord/model/user.hpp"
 #include "login/saved_login.hpp"
 #include "login/server_file.hpp"
 #include "login/token_id.hpp"
@@ -32,13 +31,9 @@ void LoginState::upkeep(const ShellHooks& hooks) {
 
 void LoginState::keep_login(std::string token, const std::string& base, const ShellHooks& hooks) {
     const auto id = accounts::user_id_from_token(token);
-    unnamed_login_.reset();
-    if (id) {
-        accounts.store_login(saved, *id, token, base);
-    } else {
-        log().info("login: the token doesn't say whose it is; saved once Discord does");
-        unnamed_login_ = UnnamedLogin{.token = token, .base = base};
-    }
+    // Otherwise the application saves it when READY names the user.
+    if (id) accounts.store_login(saved, *id, token, base);
+    else log().info("login: the token doesn't say whose it is; saved once Discord does");
     adding_account = false;
     notice.reset();
     hooks.connect(id, std::move(token));
@@ -70,7 +65,6 @@ void LoginState::switch_account(accounts::Id id, const ShellHooks& hooks) {
     }
     saved.active = id;
     accounts.save(saved);
-    unnamed_login_.reset();
     adding_account = false;
     notice.reset();
     hooks.connect(id, std::move(*token));
@@ -100,12 +94,6 @@ void LoginState::apply(const ScreenOutcome& outcome, const ShellHooks& hooks) {
     if (outcome.remove) remove_account(*outcome.remove, hooks);
 }
 
-void LoginState::note_profile(const discord::model::User& user) {
-    if (auto login = std::exchange(unnamed_login_, std::nullopt)) {
-        log().info("login: saving the login now that Discord named its user");
-        accounts.store_login(saved, user.id, login->token, login->base);
-    }
-    accounts.update_profile(saved, user);
-}
+void LoginState::note_profile(const discord::model::User& user) { accounts.update_profile(saved, user); }
 
 }  // namespace kestrava::login

@@ -83,22 +83,14 @@ public:
     // Ends the account's login at the service when it is this server's, then forgets it.
     void remove_account(accounts::Id id, const ShellHooks& hooks);
     void apply(const ScreenOutcome& outcome, const ShellHooks& hooks);
-    // The signed-in user as the service reports it (READY, user updates): a
-    // login whose token did not say whose it is is saved as this user's.
+    // The signed-in user as the service reports it (READY, user updates).
     void note_profile(const discord::model::User& user);
 
 private:
-    struct UnnamedLogin {
-        std::string token;
-        std::string base;
-    };
-
     // A token handed over: kept with the server it belongs to, and connected.
     void keep_login(std::string token, const std::string& base, const ShellHooks& hooks);
 
     std::optional<std::filesystem::path> data_dir_;
-    // A connected login not saved yet, because its token names no user.
-    std::optional<UnnamedLogin> unnamed_login_;
 };
 
 }  // namespace kestrava::login

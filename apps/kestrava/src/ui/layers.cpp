@@ -7,6 +7,7 @@
 
 #include "text_render/gl/imgui_bridge.hpp"
 #include "ui/context.hpp"
+#include "ui/popup_named.hpp"
 
 namespace kestrava::ui {
 

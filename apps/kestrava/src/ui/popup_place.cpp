@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "ui/context.hpp"
+#include "ui/popup_named.hpp"
 
 namespace kestrava::ui {
 

@@ -33,9 +33,4 @@ ImVec2 place_popup(const PopupAnchor& anchor, ImVec2 size, ImVec4 bounds);
 // The window's rectangle less the margin, in points.
 ImVec4 popup_bounds();
 
-// Where the ImGui window `name` goes this frame at `anchor`, by the size it
-// took in the last one. Appearing now, its size is not known yet: it is laid
-// out hidden for a frame.
-ImVec2 place_named_popup(const char* name, const PopupAnchor& anchor);
-
 }  // namespace kestrava::ui
