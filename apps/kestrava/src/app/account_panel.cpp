@@ -68,7 +68,10 @@ void plug_account_panel(App& app) {
         paint_user_area(frame.theme, frame.rect);
         const Store& store = frame.view.store();
         const auto me = store.me ? std::optional(store.me->id) : std::nullopt;
-        if (me != asked_for) profile_asked = false, asked_for = me;
+        if (me != asked_for) {  // a new login asks for its own profile again
+            profile_asked = false;
+            asked_for = me;
+        }
         auto line = connection_line(app.connection());
         if (!line && store.custom_status && !store.custom_status->text.empty()) line = store.custom_status->text;
         const std::string name = store.me ? discord::model::display_name(*store.me) : std::string();

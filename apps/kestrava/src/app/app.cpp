@@ -95,6 +95,17 @@ void load_saved_nav(const std::optional<std::filesystem::path>& path, NavState& 
     collapsed.restore(nav.collapsed);
 }
 
+// A login whose token did not say whose it is, saved once READY names the user.
+void save_named_login(App& app, const std::string& token) {
+    log().info("login: saving the login now that Discord named its user");
+    auto& login = app.login();
+    if (login.accounts.store_login(login.saved, app.store().me->id, token, discord::server::base())) return;
+    std::string refused(i18n::tr("Kestrava couldn't save your login in the system's credential store, so you'll "
+                                 "have to log in again next time."));
+    if (std::ranges::none_of(app.toasts(), [&](const shell::Toast& toast) { return toast.text == refused; }))
+        app.push_toast(std::move(refused), true);
+}
+
 // The place nav.json names, when its server is there.
 void open_saved_place(App& app) {
     const auto guild = app.nav_state().guild;
@@ -657,10 +668,7 @@ void App::handle_gateway(GatewayEvent& event) {
                            // A login whose token did not name its user learns it here, and is saved.
                            if (!user_id_ && store_.me) {
                                user_id_ = store_.me->id;
-                               if (!options_.demo && !token_.empty()) {
-                                   log().info("login: saving the login now that Discord named its user");
-                                   login_.accounts.store_login(login_.saved, *user_id_, token_, discord::server::base());
-                               }
+                               if (!options_.demo && !token_.empty()) save_named_login(*this, token_);
                                load_saved_nav(nav_path(), nav_, collapsed_);
                            }
                            if (store_.me && !options_.demo) login_.note_profile(*store_.me);
