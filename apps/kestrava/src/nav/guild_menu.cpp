@@ -15,15 +15,28 @@ namespace kestrava::nav {
 
 namespace {
 
-constexpr std::array<std::string_view, 3> kLevels{i18n::marked("All Messages"), i18n::marked("Only @mentions"), i18n::marked("Nothing")};
+constexpr std::array<std::string_view, 3> kLevels{i18n::marked("All Messages"), i18n::marked("Only @mentions"),
+                                                  i18n::marked("Nothing")};
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 19> kSettingsPages{{
-    {"PROFILE", i18n::marked("Server Profile")}, {"TAG", i18n::marked("Server Tag")},       {"ENGAGEMENT", i18n::marked("Engagement")},
-    {"BOOST_PERKS", i18n::marked("Boost Perks")}, {"EMOJI", i18n::marked("Emoji")},          {"STICKERS", i18n::marked("Stickers")},
-    {"SOUNDBOARD", i18n::marked("Soundboard")},   {"MEMBERS", i18n::marked("Members")},      {"ROLES", i18n::marked("Roles")},
-    {"INVITES", i18n::marked("Invites")},         {"ACCESS", i18n::marked("Access")},        {"INTEGRATIONS", i18n::marked("Integrations")},
-    {"MODERATION", i18n::marked("Safety Setup")}, {"AUDIT_LOG", i18n::marked("Audit Log")},  {"BANS", i18n::marked("Bans")},
-    {"GUILD_AUTOMOD", i18n::marked("AutoMod")},   {"COMMUNITY", i18n::marked("Community Settings")}, {"ANALYTICS", i18n::marked("Server Insights")},
+    {"PROFILE", i18n::marked("Server Profile")},
+    {"TAG", i18n::marked("Server Tag")},
+    {"ENGAGEMENT", i18n::marked("Engagement")},
+    {"BOOST_PERKS", i18n::marked("Boost Perks")},
+    {"EMOJI", i18n::marked("Emoji")},
+    {"STICKERS", i18n::marked("Stickers")},
+    {"SOUNDBOARD", i18n::marked("Soundboard")},
+    {"MEMBERS", i18n::marked("Members")},
+    {"ROLES", i18n::marked("Roles")},
+    {"INVITES", i18n::marked("Invites")},
+    {"ACCESS", i18n::marked("Access")},
+    {"INTEGRATIONS", i18n::marked("Integrations")},
+    {"MODERATION", i18n::marked("Safety Setup")},
+    {"AUDIT_LOG", i18n::marked("Audit Log")},
+    {"BANS", i18n::marked("Bans")},
+    {"GUILD_AUTOMOD", i18n::marked("AutoMod")},
+    {"COMMUNITY", i18n::marked("Community Settings")},
+    {"ANALYTICS", i18n::marked("Server Insights")},
     {"GUILD_TEMPLATES", i18n::marked("Server Template")},
 }};
 

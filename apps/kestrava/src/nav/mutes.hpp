@@ -13,7 +13,6 @@
 #include <boost/json/value.hpp>
 
 #include "discord/model/id.hpp"
-#include "i18n/i18n.hpp"
 
 namespace date {
 class time_zone;
@@ -32,12 +31,12 @@ inline constexpr std::int64_t kMuteForever = -1;
 
 // The mute durations offered, in seconds, with their English labels.
 inline constexpr std::array<std::pair<std::string_view, std::int64_t>, 6> kMuteDurations{{
-    {i18n::marked("For 15 Minutes"), 900},
-    {i18n::marked("For 1 Hour"), 3600},
-    {i18n::marked("For 3 Hours"), 10800},
-    {i18n::marked("For 8 Hours"), 28800},
-    {i18n::marked("For 24 Hours"), 86400},
-    {i18n::marked("Until I turn it back on"), kMuteForever},
+    {"For 15 Minutes", 900},
+    {"For 1 Hour", 3600},
+    {"For 3 Hours", 10800},
+    {"For 8 Hours", 28800},
+    {"For 24 Hours", 86400},
+    {"Until I turn it back on", kMuteForever},
 }};
 
 // RFC 3339 in UTC with milliseconds and "Z": 2025-03-01T12:00:00.250Z.

@@ -125,14 +125,9 @@ TEST(WindowPortuguese, MenusDialogsAndTitlesShowNoEnglishKey) {
         if (frame == 1) kestrava::i18n::set_language("pt-BR");  // after READY, which brings the account's own
         // The composer's "+" menu, its schedule submenu, the schedule bar and the demo's refusal.
         if (frame == 3) {
-            int width = 0, height = 0;
-            SDL_GetWindowSize(window.sdl(), &width, &height);
-            plus_y = height - 24;
-            const auto image = window.read_pixels();
-            for (int x = 376; x < 480 && plus_x == 0; ++x) {
-                const auto p = image.pixel(static_cast<std::size_t>(x), static_cast<std::size_t>(plus_y));
-                if (p[0] + p[1] + p[2] > 3 * 120) plus_x = x + 11;
-            }
+            const SDL_Point plus = window_test::composer_plus(window);
+            plus_x = plus.x;
+            plus_y = plus.y;
             SDL_WarpMouseInWindow(window.sdl(), plus_x, plus_y);
         }
         if (frame == 6) window_test::click_in_one_batch(plus_x, plus_y);
