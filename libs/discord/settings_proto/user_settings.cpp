@@ -234,12 +234,24 @@ BytesView shown_custom_status(const std::vector<Field>& status_fields, const std
     return found;
 }
 
+// A different text or emoji makes a new status; a new expiry alone does not.
+bool same_status(const CustomStatus& a, const CustomStatus& b) {
+    return a.text == b.text && a.emoji_id == b.emoji_id && a.emoji_name == b.emoji_name;
+}
+
+constexpr uint64_t kCreatedAtField = 5;
+constexpr uint64_t kLabelField = 6;
+
 // The custom-status message a save writes: text, emoji and expiry from
-// `custom`, every other field of `stored` (creation time, label, fields we do
-// not know) kept as stored, after them. None when `stored` does not split.
-std::optional<Bytes> patch_custom_status(BytesView stored, const CustomStatus& custom) {
+// `custom`, then the other fields of `stored` as stored (fields we do not
+// know). The stored creation time and label stay only while `custom` is the
+// stored status; a new one is created at `now_ms` and has no label. None when
+// `stored` does not split.
+std::optional<Bytes> patch_custom_status(BytesView stored, const CustomStatus& custom, uint64_t now_ms) {
     const auto kept = parse_message(stored);
     if (!kept) return std::nullopt;
+    const auto stored_status = decode_custom_status(stored);
+    const bool renewed = !stored_status || !same_status(*stored_status, custom);
     Bytes out;
     if (!custom.text.empty()) write_field(1, custom.text, out);
     if (custom.emoji_id) {
@@ -251,8 +263,14 @@ std::optional<Bytes> patch_custom_status(BytesView stored, const CustomStatus& c
         out.push_back(0x21);
         write_fixed64(*custom.expires_at_ms, out);
     }
-    for (const auto& field : *kept)
-        if (field.number > 4) out.append(field.raw);
+    if (renewed) {
+        out.push_back(0x29);  // field 5, fixed 64 bits
+        write_fixed64(now_ms, out);
+    }
+    for (const auto& field : *kept) {
+        const bool of_old_status = field.number == kCreatedAtField || field.number == kLabelField;
+        if (field.number > 4 && !(renewed && of_old_status)) out.append(field.raw);
+    }
     return out;
 }
 
@@ -369,7 +387,7 @@ std::expected<UserSettings, DecodeError> decode(std::string_view base64_text, ui
 }
 
 std::optional<std::string> encode_status_patch(const UserSettings& settings, const std::string& status,
-                                               const std::optional<CustomStatus>& custom_status) {
+                                               const std::optional<CustomStatus>& custom_status, uint64_t now_ms) {
     const auto fields = parse_message(settings.status_raw);
     if (!fields) return std::nullopt;
     Bytes message;
@@ -381,7 +399,7 @@ std::optional<std::string> encode_status_patch(const UserSettings& settings, con
     write_field(1, status_wrapper, message);
 
     if (custom_status && (!custom_status->text.empty() || custom_status->emoji_name)) {
-        const auto custom = patch_custom_status(shown_custom_status(*fields, settings.custom_status), *custom_status);
+        const auto custom = patch_custom_status(shown_custom_status(*fields, settings.custom_status), *custom_status, now_ms);
         if (!custom) return std::nullopt;
         write_field(2, *custom, message);
     }

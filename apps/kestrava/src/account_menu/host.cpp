@@ -3,6 +3,8 @@
 #include <imgui/imgui.h>
 #include <imgui/imgui_internal.h>
 
+#include "ui/popup_named.hpp"
+
 namespace kestrava::account_menu {
 
 Choice choose(const MenuFlags& flags, const SwitchOutcome& switched, bool escape, bool pressed_outside,
@@ -24,10 +26,15 @@ namespace {
 constexpr ImGuiWindowFlags kPopup = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
                                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoMove;
 
-// A floating pop-up area; returns whether the pointer is over it.
+struct AreaReport {
+    bool hovered = false;
+    ImVec4 rect{0, 0, 0, 0};
+};
+
+// A floating pop-up area placed at `anchor` inside the window.
 template <class Body>
-bool popup_area(const char* id, ImVec2 pos, ImVec2 pivot, const style::Theme& theme, float width, Body body) {
-    ImGui::SetNextWindowPos(pos, ImGuiCond_Always, pivot);
+AreaReport popup_area(const char* id, const ui::PopupAnchor& anchor, const style::Theme& theme, float width, Body body) {
+    ImGui::SetNextWindowPos(ui::place_named_popup(id, anchor), ImGuiCond_Always);
     ImGui::SetNextWindowSizeConstraints({width, 0}, {width, 10000});
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {8, 8});
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 8.0f);
@@ -36,17 +43,22 @@ bool popup_area(const char* id, ImVec2 pos, ImVec2 pivot, const style::Theme& th
     ImGui::Begin(id, nullptr, kPopup);
     ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
     body();
-    const bool hovered = ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem);
+    AreaReport report{.hovered = ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem)};
+    const ImVec2 pos = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
+    report.rect = {pos.x, pos.y, pos.x + size.x, pos.y + size.y};
     ImGui::End();
     ImGui::PopStyleColor(2);
     ImGui::PopStyleVar(2);
-    return hovered;
+    return report;
 }
 
 }  // namespace
 
 Choice run_account_menu(MenuState& state, const MenuInputs& in) {
-    bool over = popup_area("##account_menu", {state.anchor.x, state.anchor.y - 8.0f}, {0.0f, 1.0f}, in.theme, 240.0f, [&] {
+    // Opens upwards from 8 points above the anchor; below it where the window lacks the room.
+    const ui::PopupAnchor menu_anchor{{state.anchor.x, state.anchor.y, state.anchor.x, state.anchor.y},
+                                      ui::PopupSide::above, 8.0f};
+    const AreaReport menu = popup_area("##account_menu", menu_anchor, in.theme, 240.0f, [&] {
         upper_rows({.status = in.status,
                     .has_badges = in.has_badges,
                     .orbs = in.orbs,
@@ -57,16 +69,21 @@ Choice run_account_menu(MenuState& state, const MenuInputs& in) {
         separator(in.theme.border);
         lower_rows(in.theme.border, in.theme.interactive_normal, state.flags);
     });
+    bool over = menu.hovered;
     SwitchOutcome switched;
     if ((state.flags.switch_open || state.flags.status_open) && state.flags.submenu_anchor) {
-        const ImVec2 at{state.flags.submenu_anchor->x + 12.0f, state.flags.submenu_anchor->y - 8.0f};
+        // 12 points right of the row, 8 above its top; left of the menu where the right lacks the room.
+        const float top = state.flags.submenu_anchor->y - 8.0f;
+        const ui::PopupAnchor at{{menu.rect.x, top, state.flags.submenu_anchor->x, top}, ui::PopupSide::right, 12.0f};
         if (state.flags.status_open)
-            over = popup_area("##status_picker", at, {0.0f, 0.0f}, in.theme, 200.0f,
-                              [&] { state.flags.chosen_status = status_submenu(in.theme, in.status); }) ||
+            over = popup_area("##status_picker", at, in.theme, 200.0f,
+                              [&] { state.flags.chosen_status = status_submenu(in.theme, in.status); })
+                       .hovered ||
                    over;
         else
-            over = popup_area("##switch_accounts", at, {0.0f, 0.0f}, in.theme, 218.0f,
-                              [&] { switched = switch_submenu(in.theme, in.accounts, in.active); }) ||
+            over = popup_area("##switch_accounts", at, in.theme, 218.0f,
+                              [&] { switched = switch_submenu(in.theme, in.accounts, in.active); })
+                       .hovered ||
                    over;
     }
     const bool pressed = ImGui::IsMouseClicked(ImGuiMouseButton_Left) || ImGui::IsMouseClicked(ImGuiMouseButton_Right);

@@ -1,5 +1,6 @@
 #include "app/app.hpp"
 #include "app/app_log.hpp"
+#include "app/account_panel.hpp"
 #include "app/chat_panel.hpp"
 #include "app/new_thread_step.hpp"
 #include "app/navigation_panels.hpp"
@@ -15,6 +16,7 @@
 #include "app/shared_ops.hpp"
 #include "app/profile_steps.hpp"
 #include "app/registry_upkeep.hpp"
+#include "discord/http/server_base.hpp"
 #include "discord/settings_proto/frecency.hpp"
 #include "app_clock.hpp"
 #include "content/interaction.hpp"
@@ -83,6 +85,33 @@ std::optional<std::string> account_locale(const boost::json::value& ready) {
     return std::string(locale->get_string());
 }
 
+// The account's nav.json, when there is one, with its collapsed categories.
+void load_saved_nav(const std::optional<std::filesystem::path>& path, NavState& nav, app::CollapsedCategories& collapsed) {
+    if (auto saved = NavState::load(path)) nav = std::move(*saved);
+    collapsed.restore(nav.collapsed);
+}
+
+// A login whose token did not say whose it is, saved once READY names the user.
+void save_named_login(App& app, const std::string& token) {
+    log().info("login: saving the login now that Discord named its user");
+    auto& login = app.login();
+    if (login.accounts.store_login(login.saved, app.store().me->id, token, discord::server::base())) return;
+    std::string refused(i18n::tr("Kestrava couldn't save your login in the system's credential store, so you'll "
+                                 "have to log in again next time."));
+    if (std::ranges::none_of(app.toasts(), [&](const shell::Toast& toast) { return toast.text == refused; }))
+        app.push_toast(std::move(refused), true);
+}
+
+// The place nav.json names, when its server is there.
+void open_saved_place(App& app) {
+    const auto guild = app.nav_state().guild;
+    const auto channel = app.nav_state().channel;
+    if (!guild && !channel) return;
+    if (guild && *guild != nav::kFavouritesGuild && !app.store().guilds.contains(*guild)) return;
+    app.select_guild(guild);
+    if (channel && app.store().channels.contains(*channel)) app.select_channel(*channel);
+}
+
 // What the interface itself takes from the local preferences.
 void apply_interface_prefs(const LocalPrefs& prefs) {
     i18n::set_24_hour(prefs.hour24);
@@ -110,9 +139,7 @@ App::App(backend::CommandSender commands, backend::EventReceiver events, AppOpti
     placement_ = window_state::load(options_.placement_path);
     if (!options_.demo) shell_layout_.last_call = last_call::load(options_.data_dir);
     user_id_ = options_.account.user_id;
-    if (auto path = nav_path())
-        if (auto saved = NavState::load(path)) nav_ = std::move(*saved);
-    collapsed_.restore(nav_.collapsed);
+    load_saved_nav(nav_path(), nav_, collapsed_);
     // One most-recent list serves the picker and the quick reactions.
     expressions_.sync.state.frequent_emoji = frequent_emoji::load(options_.data_dir);
     expressions_.sync.state.data_dir = options_.data_dir;
@@ -120,6 +147,7 @@ App::App(backend::CommandSender commands, backend::EventReceiver events, AppOpti
     panel_slots_.emoji_names = [](std::string_view emoji) { return emoji::split_text(emoji); };
     app::plug_navigation_panels(*this);
     app::plug_chat_panel(*this);
+    app::plug_account_panel(*this);
     app::plug_new_thread_panel(*this);
     if (options_.demo) {
         connect(std::nullopt, std::string(kDemoToken));
@@ -143,8 +171,13 @@ void App::connect(std::optional<Id> user_id, std::string token) {
 
 login::ShellHooks App::login_hooks() {
     return {.connect = [this](std::optional<Id> user_id, std::string token) {
+                save_nav_state();
                 reset_session();
                 connect(user_id, std::move(token));
+                // The new login's own place, opened when its READY arrives.
+                nav_ = {};
+                place_ = {};
+                load_saved_nav(nav_path(), nav_, collapsed_);
             },
             .logout_token = [this](std::string token) {
                 commands_.send({backend::Command::LogoutToken{.reply_key = std::nullopt, .token = std::move(token)}});
@@ -627,9 +660,18 @@ void App::handle_gateway(GatewayEvent& event) {
                                trim_frames_.push_back(options_.now() + shell::schedule_trim(shell::trim_queue(),
                                                                                             app::ms_since_start(),
                                                                                             delay));
-                           // A login saved before its user was known learns it here.
-                           if (!user_id_ && store_.me) user_id_ = store_.me->id;
+                           // A login whose token did not name its user learns it here, and is saved.
+                           if (!user_id_ && store_.me) {
+                               user_id_ = store_.me->id;
+                               if (!options_.demo && !token_.empty()) save_named_login(*this, token_);
+                               load_saved_nav(nav_path(), nav_, collapsed_);
+                           }
                            if (store_.me && !options_.demo) login_.note_profile(*store_.me);
+                           // The first READY of a login opens where the account was left.
+                           if (!place_.guild && !place_.channel && !place_.page) open_saved_place(*this);
+                           // What was posted while the session was gone shows in the open channel now.
+                           if (place_.channel && store_.messages.contains(*place_.channel))
+                               app::ensure_history(*this, *place_.channel);
                            app::announce_after_ready(*this);
                            // A just-registered account without servers is offered to add one.
                            if (std::exchange(login_.form.registered, false) && store_.guilds.empty())
@@ -753,6 +795,9 @@ void App::select_channel(Id channel_id) {
         remembered->second = channel_id;
     else
         nav_.last_channel.emplace_back(place_.guild, channel_id);
+    // A list from before a new session may lack what was posted since.
+    if (const auto list = store_.messages.find(channel_id); list != store_.messages.end() && list->second.outdated)
+        app::ensure_history(*this, channel_id);
 }
 
 std::optional<std::filesystem::path> App::account_dir() const {

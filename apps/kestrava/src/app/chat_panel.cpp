@@ -59,7 +59,7 @@ void place_unread_marker(App& app, Id channel_id) {
 
 void ensure_history(App& app, Id channel_id) {
     MessageList& list = app.store().messages[channel_id];
-    if (list.loaded || list.loading || list.load_error) return;
+    if (list.loading || list.load_error || (list.loaded && !list.outdated)) return;
     list.loading = true;
     app.send(backend::Command{backend::Command::LoadMessages{channel_id, std::nullopt}});
 }

@@ -58,7 +58,8 @@ void dialog_body(const ConfirmTexts& texts, const discord::model::Message& messa
 
 ConfirmTexts confirm_texts(const hosts::MessageConfirm& confirm, const Store& store) {
     if (confirm.del)
-        return {"Delete Message", "Are you sure you want to delete this message?", "Delete",
+        return {std::string(i18n::tr("Delete Message")),
+                std::string(i18n::tr("Are you sure you want to delete this message?")), std::string(i18n::tr("Delete")),
                 ui::Color32::from_rgb(210, 45, 57)};
     if (confirm.pin)
         return {std::string(i18n::tr("Pin It. Pin It Good.")),

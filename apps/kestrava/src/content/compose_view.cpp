@@ -337,7 +337,7 @@ PollRequests poll_editor(const ui::Palette& palette, PollForm& form, bool postin
     space(8);
     int hours = static_cast<int>(form.duration_hours);
     std::vector<std::pair<int, std::string>> durations;
-    for (auto h : kPollDurations) durations.emplace_back(static_cast<int>(h), std::string(duration_label(h)));
+    for (auto h : kPollDurations) durations.emplace_back(static_cast<int>(h), std::string(i18n::tr_runtime(duration_label(h))));
     if (ui::select_dropdown(palette, "poll_duration", hours, durations, "", width).changed)
         form.duration_hours = static_cast<std::uint32_t>(hours);
 
@@ -361,9 +361,10 @@ PollRequests poll_editor(const ui::Palette& palette, PollForm& form, bool postin
 
 namespace {
 
-constexpr std::string_view kMenuLabels[] = {"Upload a File", "Create Thread", "Create Poll", "Use Apps"};
+constexpr std::string_view kMenuLabels[] = {i18n::marked("Upload a File"), i18n::marked("Create Thread"),
+                                            i18n::marked("Create Poll"), i18n::marked("Use Apps")};
 constexpr std::string_view kMenuIcons[] = {"\uE898", "\U000F1003", "\U000F102A", "\U000F102B"};
-constexpr std::string_view kScheduleLabel = "Schedule Message";
+constexpr std::string_view kScheduleLabel = i18n::marked("Schedule Message");
 constexpr std::string_view kScheduleIcon = "\uE823";
 // A row: the icon centred 19 in, the label 38 in, the chevron's room at the end.
 constexpr float kMenuTextLeft = 38, kMenuChevronRoom = 32, kMenuMinWidth = 185;

@@ -1,5 +1,7 @@
 #include "content/markup_text.hpp"
 
+#include "content/invite_mask.hpp"
+#include "persistence/prefs_globals.hpp"
 #include "ui/chips.hpp"
 #include "ui/colors.hpp"
 #include "ui/context.hpp"
@@ -145,6 +147,11 @@ ui::Response code_block(const ui::Palette& palette, std::string_view lang, std::
 }
 
 void markup_text(std::string_view text, const ui::Palette& palette, const MarkupStyle& style, float width) {
+    std::string masked;
+    if (prefs::HIDE_INVITE_LINKS.load(std::memory_order_relaxed)) {
+        masked = mask_invite_codes(text);
+        text = masked;
+    }
     for (const auto& block : markdown::parse(text)) {
         if (const auto* code = std::get_if<markdown::Block::Code>(&block.value)) {
             code_block(palette, code->lang, code->code, width);

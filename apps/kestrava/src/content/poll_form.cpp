@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "emoji/lookups.hpp"
+#include "i18n/i18n.hpp"
 #include "util/utf8.hpp"
 
 namespace kestrava::content {
@@ -16,13 +17,13 @@ bool blank(std::string_view text) { return util::trim_white_space(text).empty();
 
 std::string_view duration_label(std::uint32_t hours) {
     switch (hours) {
-        case 1: return "1 hour";
-        case 4: return "4 hours";
-        case 8: return "8 hours";
-        case 72: return "3 days";
-        case 168: return "1 week";
-        case 336: return "2 weeks";
-        default: return "24 hours";
+        case 1: return i18n::marked("1 hour");
+        case 4: return i18n::marked("4 hours");
+        case 8: return i18n::marked("8 hours");
+        case 72: return i18n::marked("3 days");
+        case 168: return i18n::marked("1 week");
+        case 336: return i18n::marked("2 weeks");
+        default: return i18n::marked("24 hours");
     }
 }
 

@@ -19,7 +19,7 @@ constexpr std::string_view kRelationshipsPrefix = "/users/@me/relationships/";
 constexpr std::string_view kSettingsProtoPath = "/users/@me/settings-proto/1";
 constexpr std::string_view kConnectionsPath = "/users/@me/connections";
 
-backend::Outcome<json::value> refused() { return std::unexpected(backend::Error::local(std::string(kNeedsRealAccount))); }
+backend::Outcome<json::value> refused() { return std::unexpected(backend::Error::local(std::string(i18n::tr_runtime(kNeedsRealAccount)))); }
 
 void send_done(const backend::EventSink& sink, std::string key, backend::Outcome<json::value> result) {
     sink.send({backend::Event::RequestDone{std::move(key), std::move(result)}});

@@ -11,10 +11,11 @@
 
 #include "backend/command.hpp"
 #include "backend/event_sink.hpp"
+#include "i18n/i18n.hpp"
 
 namespace kestrava::demo {
 
-inline constexpr std::string_view kNeedsRealAccount = "Needs a real account (this is the demo).";
+inline constexpr std::string_view kNeedsRealAccount = i18n::marked("Needs a real account (this is the demo).");
 
 // The six sample connected accounts, in their fixed order.
 boost::json::array sample_connections();

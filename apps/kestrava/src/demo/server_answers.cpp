@@ -50,12 +50,12 @@ void answer_guild_profile(discord::model::Id guild_id, const backend::EventSink&
 }
 
 void refuse_server_change(const backend::EventSink& sink) {
-    sink.send({backend::Event::Notice{std::string(kNothingChangedNotice)}});
+    sink.send({backend::Event::Notice{std::string(i18n::tr_runtime(kNothingChangedNotice))}});
 }
 
 void refuse_join(backend::AddServerRequest request, const backend::EventSink& sink) {
     sink.send({backend::Event::AddServerResult{
-        std::move(request), std::nullopt, std::unexpected(backend::Error::local(std::string(kNothingChangedNotice)))}});
+        std::move(request), std::nullopt, std::unexpected(backend::Error::local(std::string(i18n::tr_runtime(kNothingChangedNotice))))}});
 }
 
 void answer_create_invite(discord::model::Id channel_id, const backend::EventSink& sink) {

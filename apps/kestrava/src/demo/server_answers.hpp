@@ -9,10 +9,11 @@
 
 #include "backend/command.hpp"
 #include "backend/event_sink.hpp"
+#include "i18n/i18n.hpp"
 
 namespace kestrava::demo {
 
-inline constexpr std::string_view kNothingChangedNotice = "Demo mode: nothing is changed on Discord.";
+inline constexpr std::string_view kNothingChangedNotice = i18n::marked("Demo mode: nothing is changed on Discord.");
 inline constexpr std::string_view kSampleInviteLink = "https://discord.gg/kestrava-demo";
 
 // The profile JSON of `guild_id`: the second sample server's name and tag for

@@ -4,12 +4,25 @@
 
 #include "i18n/catalogue.hpp"
 #include "i18n/i18n.hpp"
+#include "i18n/untranslated.hpp"
 #include "util/log.hpp"
 
 namespace kestrava::i18n {
 namespace {
 
 std::atomic<std::size_t> g_language{kNoLanguage};
+std::atomic<UntranslatedObserver> g_untranslated{nullptr};
+
+// A key shown as itself in a language that is not English.
+void note_untranslated(std::size_t language, std::string_view key) {
+    if (language == kNoLanguage) return;
+    if (const auto observer = g_untranslated.load(std::memory_order_relaxed)) observer(key);
+}
+
+std::string_view shown(std::size_t language, std::string_view text, std::string_view key) {
+    if (text.data() == key.data()) note_untranslated(language, key);
+    return text;
+}
 
 bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -66,12 +79,22 @@ std::optional<std::string_view> lookup(std::size_t language, std::string_view ke
     return builtin_catalogue().lookup(language, key);
 }
 
-std::string_view tr(Key key) { return builtin_catalogue().tr(current_language(), key); }
-std::string_view tr_runtime(std::string_view key) { return builtin_catalogue().tr(current_language(), key); }
+std::string_view tr(Key key) {
+    const std::size_t language = current_language();
+    return shown(language, builtin_catalogue().tr(language, key), key.text());
+}
+std::string_view tr_runtime(std::string_view key) {
+    const std::size_t language = current_language();
+    return shown(language, builtin_catalogue().tr(language, key), key);
+}
 
 std::string tr_args(std::string_view key, std::span<const Arg> args) {
-    return translate_args(builtin_catalogue(), current_language(), key, args);
+    const std::size_t language = current_language();
+    if (language != kNoLanguage && !builtin_catalogue().lookup(language, key)) note_untranslated(language, key);
+    return translate_args(builtin_catalogue(), language, key, args);
 }
+
+void set_untranslated_observer(UntranslatedObserver observer) { g_untranslated.store(observer); }
 
 std::string tr_args(std::string_view key, std::initializer_list<Arg> args) {
     return tr_args(key, std::span<const Arg>(args.begin(), args.size()));

@@ -5,6 +5,7 @@
 
 #include <boost/json/object.hpp>
 
+#include "i18n/i18n.hpp"
 #include "nav/channel_list_model.hpp"
 #include "nav/guild_dialogs.hpp"
 #include "nav/guild_menu.hpp"
@@ -31,9 +32,9 @@ MenuEntry with_icon(MenuEntry entry, std::string icon) {
 }
 
 std::string_view level_text(std::optional<std::uint8_t> level) {
-    if (level == 1) return "Only @mentions";
-    if (level == 2) return "Nothing";
-    return "All Messages";
+    if (level == 1) return i18n::marked("Only @mentions");
+    if (level == 2) return i18n::marked("Nothing");
+    return i18n::marked("All Messages");
 }
 
 std::optional<std::uint8_t> own_level(const Store& store, Id id) {
@@ -102,12 +103,12 @@ MenuEntry channel_notification_entry(const Store& store, Id channel_id, std::str
         return MenuEntry{std::move(entry)};
     };
     MenuEntry::Submenu submenu;
-    submenu.label = "Notification Settings";
+    submenu.label = i18n::marked("Notification Settings");
     submenu.description = std::string(level_text(own ? own : std::optional(inherited)));
     submenu.children = {radio(default_label, std::string(level_text(inherited)), !own, 3),
-                        radio("All Messages", std::nullopt, own == 0, 0),
-                        radio("Only @mentions", std::nullopt, own == 1, 1),
-                        radio("Nothing", std::nullopt, own == 2, 2)};
+                        radio(i18n::marked("All Messages"), std::nullopt, own == 0, 0),
+                        radio(i18n::marked("Only @mentions"), std::nullopt, own == 1, 1),
+                        radio(i18n::marked("Nothing"), std::nullopt, own == 2, 2)};
     return {std::move(submenu)};
 }
 
@@ -134,61 +135,61 @@ std::optional<std::vector<MenuEntry>> channel_menu_entries(const Store& store, I
 
     if (channel.type != ChannelType::guild_category) {
         const bool voice = is_voice_like(channel.type);
-        entries.push_back(action("Mark As Read", MenuAction::of(MenuAction::mark_read), has_news(store, channel_id)));
+        entries.push_back(action(i18n::marked("Mark As Read"), MenuAction::of(MenuAction::mark_read), has_news(store, channel_id)));
         entries.push_back(separator);
         if (p & 0x1)
-            entries.push_back(action(voice ? "Invite to Voice" : "Invite to Channel", MenuAction::of(MenuAction::invite)));
-        entries.push_back(action("Copy Link", MenuAction::of(MenuAction::copy_link)));
+            entries.push_back(action(voice ? i18n::marked("Invite to Voice") : i18n::marked("Invite to Channel"), MenuAction::of(MenuAction::invite)));
+        entries.push_back(action(i18n::marked("Copy Link"), MenuAction::of(MenuAction::copy_link)));
         entries.push_back(separator);
         if (voice) {
-            entries.push_back(action("Open Chat", MenuAction::of(MenuAction::open_chat)));
+            entries.push_back(action(i18n::marked("Open Chat"), MenuAction::of(MenuAction::open_chat)));
             entries.push_back(separator);
         }
-        entries.push_back(channel_mute_entry(store, channel_id, "Mute Channel", "Unmute Channel", now, zone));
-        if (!voice) entries.push_back(channel_notification_entry(store, channel_id, "Use Category Default"));
+        entries.push_back(channel_mute_entry(store, channel_id, i18n::marked("Mute Channel"), i18n::marked("Unmute Channel"), now, zone));
+        if (!voice) entries.push_back(channel_notification_entry(store, channel_id, i18n::marked("Use Category Default")));
         if (p & 0x10) {
             entries.push_back(separator);
-            entries.push_back(action("Edit Channel", MenuAction::of(MenuAction::edit)));
-            entries.push_back(voice ? action("Create Voice Channel", MenuAction::of(MenuAction::create, 2))
-                                    : action("Create Text Channel", MenuAction::of(MenuAction::create, 0)));
-            entries.push_back(danger(action("Delete Channel", MenuAction::of(MenuAction::delete_channel))));
+            entries.push_back(action(i18n::marked("Edit Channel"), MenuAction::of(MenuAction::edit)));
+            entries.push_back(voice ? action(i18n::marked("Create Voice Channel"), MenuAction::of(MenuAction::create, 2))
+                                    : action(i18n::marked("Create Text Channel"), MenuAction::of(MenuAction::create, 0)));
+            entries.push_back(danger(action(i18n::marked("Delete Channel"), MenuAction::of(MenuAction::delete_channel))));
         }
         entries.push_back(separator);
-        entries.push_back(with_icon(action("Copy Channel ID", MenuAction::of(MenuAction::copy_id)), "\uE8EC"));
+        entries.push_back(with_icon(action(i18n::marked("Copy Channel ID"), MenuAction::of(MenuAction::copy_id)), "\uE8EC"));
         return entries;
     }
 
     std::vector<std::vector<MenuEntry>> groups(6);
     const auto children = category_channels(store, channel_id);
-    groups[0].push_back(action("Mark As Read", MenuAction::of(MenuAction::mark_read),
+    groups[0].push_back(action(i18n::marked("Mark As Read"), MenuAction::of(MenuAction::mark_read),
                                std::ranges::any_of(children, [&](Id id) { return has_news(store, id); })));
     // A community server that shows only the channels picked: categories join and leave that list.
     if (community_filter_on(store, guild_id)) {
         const auto flags = store.channel_flags.find(channel_id);
         const bool listed = flags != store.channel_flags.end() && (flags->second & kInChannelList) != 0;
-        groups[1].push_back(listed ? action("Remove from Channel List", MenuAction::of(MenuAction::set_in_channel_list, 0))
-                                   : action("Add to Channel List", MenuAction::of(MenuAction::set_in_channel_list, 1)));
+        groups[1].push_back(listed ? action(i18n::marked("Remove from Channel List"), MenuAction::of(MenuAction::set_in_channel_list, 0))
+                                   : action(i18n::marked("Add to Channel List"), MenuAction::of(MenuAction::set_in_channel_list, 1)));
     }
     MenuEntry::Toggle collapse;
-    collapse.label = "Collapse Category";
+    collapse.label = i18n::marked("Collapse Category");
     collapse.checked = std::ranges::find(collapsed, channel_id) != collapsed.end();
     collapse.payload = MenuAction::of(MenuAction::toggle_collapse);
     groups[1].push_back({collapse});
     const auto categories = guild_categories(store, guild_id);
     if (std::ranges::any_of(categories, [&](Id id) { return std::ranges::find(collapsed, id) == collapsed.end(); }))
-        groups[1].push_back(action("Collapse All Categories", MenuAction::of(MenuAction::collapse_all)));
-    groups[2].push_back(channel_mute_entry(store, channel_id, "Mute Category", "Unmute Category", now, zone));
-    groups[2].push_back(channel_notification_entry(store, channel_id, "Use Server Default"));
+        groups[1].push_back(action(i18n::marked("Collapse All Categories"), MenuAction::of(MenuAction::collapse_all)));
+    groups[2].push_back(channel_mute_entry(store, channel_id, i18n::marked("Mute Category"), i18n::marked("Unmute Category"), now, zone));
+    groups[2].push_back(channel_notification_entry(store, channel_id, i18n::marked("Use Server Default")));
     if ((p & 0x10) && !community_filter_on(store, guild_id) && categories.size() > 1) {
         MenuEntry::Submenu move;
-        move.label = "Move to...";
-        move.children = {action("First in List", MenuAction::of(MenuAction::move_first), categories.front() != channel_id),
-                         action("Last in List", MenuAction::of(MenuAction::move_last), categories.back() != channel_id)};
+        move.label = i18n::marked("Move to...");
+        move.children = {action(i18n::marked("First in List"), MenuAction::of(MenuAction::move_first), categories.front() != channel_id),
+                         action(i18n::marked("Last in List"), MenuAction::of(MenuAction::move_last), categories.back() != channel_id)};
         groups[3].push_back({std::move(move)});
     }
-    if (p & (0x10 | 0x10000000)) groups[4].push_back(action("Edit Category", MenuAction::of(MenuAction::edit)));
-    if (p & 0x10) groups[4].push_back(danger(action("Delete Category", MenuAction::of(MenuAction::delete_channel))));
-    groups[5].push_back(with_icon(action("Copy Category ID", MenuAction::of(MenuAction::copy_id)), "\uE8EC"));
+    if (p & (0x10 | 0x10000000)) groups[4].push_back(action(i18n::marked("Edit Category"), MenuAction::of(MenuAction::edit)));
+    if (p & 0x10) groups[4].push_back(danger(action(i18n::marked("Delete Category"), MenuAction::of(MenuAction::delete_channel))));
+    groups[5].push_back(with_icon(action(i18n::marked("Copy Category ID"), MenuAction::of(MenuAction::copy_id)), "\uE8EC"));
     for (auto& group : groups) {
         if (group.empty()) continue;
         if (!entries.empty()) entries.push_back(separator);

@@ -2,6 +2,7 @@
 
 #include <boost/json/object.hpp>
 
+#include "i18n/i18n.hpp"
 #include "store/store.hpp"
 
 namespace kestrava::nav {
@@ -23,34 +24,34 @@ std::optional<std::vector<MenuEntry>> dm_menu_entries(const Store& store, Id cha
     const MenuEntry separator{MenuEntry::Separator{}};
     std::vector<MenuEntry> entries;
     if (store.channel_unread(channel_id))
-        entries.push_back(row("Mark As Read", MenuAction::mark_read));
+        entries.push_back(row(i18n::marked("Mark As Read"), MenuAction::mark_read));
     else
-        entries.push_back(row("Mark Unread", MenuAction::mark_unread, std::nullopt, channel.last_message_id.has_value()));
+        entries.push_back(row(i18n::marked("Mark Unread"), MenuAction::mark_unread, std::nullopt, channel.last_message_id.has_value()));
     entries.push_back(separator);
-    entries.push_back(row(store.pinned_dms.contains(channel_id) ? "Unpin" : "Pin", MenuAction::toggle_pin, "\uE718"));
+    entries.push_back(row(store.pinned_dms.contains(channel_id) ? i18n::marked("Unpin") : i18n::marked("Pin"), MenuAction::toggle_pin, "\uE718"));
     entries.push_back(separator);
     const bool has_user = !group && !channel.recipients.empty();
-    if (has_user) entries.push_back(row("Profile", MenuAction::profile));
-    entries.push_back(row("Call", MenuAction::call));
+    if (has_user) entries.push_back(row(i18n::marked("Profile"), MenuAction::profile));
+    entries.push_back(row(i18n::marked("Call"), MenuAction::call));
     if (has_user) {
         const auto relationship = store.relationships.find(channel.recipients.front().id);
         if (relationship != store.relationships.end() &&
             relationship->second.type == discord::model::RelationshipType::friend_) {
             const bool named = relationship->second.nickname && !relationship->second.nickname->empty();
-            entries.push_back(row(named ? "Change Friend Nickname" : "Add Friend Nickname", MenuAction::friend_nickname));
+            entries.push_back(row(named ? i18n::marked("Change Friend Nickname") : i18n::marked("Add Friend Nickname"), MenuAction::friend_nickname));
         }
     }
     if (group) {
-        if (channel.recipients.size() < 9) entries.push_back(row("Invite to Group DM", MenuAction::invite_to_group));
+        if (channel.recipients.size() < 9) entries.push_back(row(i18n::marked("Invite to Group DM"), MenuAction::invite_to_group));
         entries.push_back(separator);
-        MenuEntry leave = row("Leave Group", MenuAction::leave);
+        MenuEntry leave = row(i18n::marked("Leave Group"), MenuAction::leave);
         std::get<MenuEntry::Action>(leave.kind).danger = true;
         entries.push_back(std::move(leave));
     } else {
-        entries.push_back(row("Close DM", MenuAction::leave));
+        entries.push_back(row(i18n::marked("Close DM"), MenuAction::leave));
     }
     entries.push_back(separator);
-    entries.push_back(row("Copy Channel ID", MenuAction::copy_id, "\uE8EC"));
+    entries.push_back(row(i18n::marked("Copy Channel ID"), MenuAction::copy_id, "\uE8EC"));
     return entries;
 }
 

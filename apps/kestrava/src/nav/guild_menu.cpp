@@ -6,6 +6,7 @@
 
 #include <boost/json/object.hpp>
 
+#include "i18n/i18n.hpp"
 #include "nav/channel_menu.hpp"
 #include "nav/guild_dialogs.hpp"
 #include "store/store.hpp"
@@ -14,16 +15,29 @@ namespace kestrava::nav {
 
 namespace {
 
-constexpr std::array<std::string_view, 3> kLevels{"All Messages", "Only @mentions", "Nothing"};
+constexpr std::array<std::string_view, 3> kLevels{i18n::marked("All Messages"), i18n::marked("Only @mentions"),
+                                                  i18n::marked("Nothing")};
 
 constexpr std::array<std::pair<std::string_view, std::string_view>, 19> kSettingsPages{{
-    {"PROFILE", "Server Profile"}, {"TAG", "Server Tag"},       {"ENGAGEMENT", "Engagement"},
-    {"BOOST_PERKS", "Boost Perks"}, {"EMOJI", "Emoji"},          {"STICKERS", "Stickers"},
-    {"SOUNDBOARD", "Soundboard"},   {"MEMBERS", "Members"},      {"ROLES", "Roles"},
-    {"INVITES", "Invites"},         {"ACCESS", "Access"},        {"INTEGRATIONS", "Integrations"},
-    {"MODERATION", "Safety Setup"}, {"AUDIT_LOG", "Audit Log"},  {"BANS", "Bans"},
-    {"GUILD_AUTOMOD", "AutoMod"},   {"COMMUNITY", "Community Settings"}, {"ANALYTICS", "Server Insights"},
-    {"GUILD_TEMPLATES", "Server Template"},
+    {"PROFILE", i18n::marked("Server Profile")},
+    {"TAG", i18n::marked("Server Tag")},
+    {"ENGAGEMENT", i18n::marked("Engagement")},
+    {"BOOST_PERKS", i18n::marked("Boost Perks")},
+    {"EMOJI", i18n::marked("Emoji")},
+    {"STICKERS", i18n::marked("Stickers")},
+    {"SOUNDBOARD", i18n::marked("Soundboard")},
+    {"MEMBERS", i18n::marked("Members")},
+    {"ROLES", i18n::marked("Roles")},
+    {"INVITES", i18n::marked("Invites")},
+    {"ACCESS", i18n::marked("Access")},
+    {"INTEGRATIONS", i18n::marked("Integrations")},
+    {"MODERATION", i18n::marked("Safety Setup")},
+    {"AUDIT_LOG", i18n::marked("Audit Log")},
+    {"BANS", i18n::marked("Bans")},
+    {"GUILD_AUTOMOD", i18n::marked("AutoMod")},
+    {"COMMUNITY", i18n::marked("Community Settings")},
+    {"ANALYTICS", i18n::marked("Server Insights")},
+    {"GUILD_TEMPLATES", i18n::marked("Server Template")},
 }};
 
 MenuEntry separator() { return {MenuEntry::Separator{}}; }
@@ -63,14 +77,14 @@ std::vector<MenuEntry> notification_entries(const GuildSettings& settings, std::
         entries.push_back({std::move(radio)});
     }
     entries.push_back(separator());
-    entries.push_back(toggle("Suppress @everyone and @here", settings.suppress_everyone,
+    entries.push_back(toggle(i18n::marked("Suppress @everyone and @here"), settings.suppress_everyone,
                              MenuAction::toggle_suppress_everyone));
-    entries.push_back(toggle("Suppress All Role @mentions", settings.suppress_roles, MenuAction::toggle_suppress_roles));
-    entries.push_back(toggle("Suppress Highlights", settings.notify_highlights == 1,
+    entries.push_back(toggle(i18n::marked("Suppress All Role @mentions"), settings.suppress_roles, MenuAction::toggle_suppress_roles));
+    entries.push_back(toggle(i18n::marked("Suppress Highlights"), settings.notify_highlights == 1,
                              MenuAction::toggle_suppress_highlights));
-    entries.push_back(toggle("Mute New Events", settings.mute_scheduled_events, MenuAction::toggle_mute_events));
+    entries.push_back(toggle(i18n::marked("Mute New Events"), settings.mute_scheduled_events, MenuAction::toggle_mute_events));
     entries.push_back(separator());
-    entries.push_back(toggle("Mobile Push Notifications", settings.mobile_push, MenuAction::toggle_mobile_push));
+    entries.push_back(toggle(i18n::marked("Mobile Push Notifications"), settings.mobile_push, MenuAction::toggle_mobile_push));
     return entries;
 }
 
@@ -78,7 +92,7 @@ std::vector<MenuEntry> folder_entries(const Store& store, Id guild_id) {
     std::vector<MenuEntry> entries;
     for (const auto& folder : store.folders) {
         if (!folder.id || std::ranges::find(folder.guild_ids, guild_id.get()) != folder.guild_ids.end()) continue;
-        entries.push_back(action(folder.name ? *folder.name : "Server Folder",
+        entries.push_back(action(folder.name ? *folder.name : i18n::marked("Server Folder"),
                                  MenuAction::of(MenuAction::move, 2, *folder.id)));
     }
     return entries;
@@ -107,56 +121,56 @@ std::optional<std::vector<MenuEntry>> guild_menu_entries(const Store& store, Id 
     const std::uint8_t level = found_level == store.guild_notify_levels.end() ? 0 : found_level->second;
 
     std::vector<MenuEntry> entries;
-    entries.push_back(action("Mark as Read", MenuAction::of(MenuAction::mark_read),
+    entries.push_back(action(i18n::marked("Mark as Read"), MenuAction::of(MenuAction::mark_read),
                              store.guild_has_unread(guild_id) || store.guild_mention_count(guild_id) != 0));
     entries.push_back(separator());
     if (permissions & 0x1) {
-        entries.push_back(action("Invite to Server", MenuAction::of(MenuAction::invite)));
+        entries.push_back(action(i18n::marked("Invite to Server"), MenuAction::of(MenuAction::invite)));
         entries.push_back(separator());
     }
     if (store.muted_guilds.contains(guild_id)) {
-        MenuEntry unmute = action("Unmute Server", MenuAction::of(MenuAction::unmute));
+        MenuEntry unmute = action(i18n::marked("Unmute Server"), MenuAction::of(MenuAction::unmute));
         if (settings.mute_end)
             std::get<MenuEntry::Action>(unmute.kind).description = muted_until_text(*settings.mute_end, now, zone);
         entries.push_back(std::move(unmute));
     } else {
-        entries.push_back(submenu("Mute Server", mute_entries(MenuAction::mute)));
+        entries.push_back(submenu(i18n::marked("Mute Server"), mute_entries(MenuAction::mute)));
     }
-    entries.push_back(submenu("Notification Settings", notification_entries(settings, level),
+    entries.push_back(submenu(i18n::marked("Notification Settings"), notification_entries(settings, level),
                               std::string(level_text(level))));
-    entries.push_back(toggle("Hide Muted Channels", store.hide_muted_guilds.contains(guild_id),
+    entries.push_back(toggle(i18n::marked("Hide Muted Channels"), store.hide_muted_guilds.contains(guild_id),
                              MenuAction::toggle_hide_muted));
     if (community)
-        entries.push_back(toggle("Show All Channels", (settings.flags & 0x4000) == 0,
+        entries.push_back(toggle(i18n::marked("Show All Channels"), (settings.flags & 0x4000) == 0,
                                  MenuAction::toggle_show_all_channels));
     entries.push_back(separator());
     std::vector<MenuEntry> pages;
     for (const auto& [keyword, label] : kSettingsPages)
         if (std::ranges::find(settings_pages, keyword) != settings_pages.end())
             pages.push_back(action(label, MenuAction::settings_page(std::string(keyword))));
-    if (!pages.empty()) entries.push_back(submenu("Server Settings", std::move(pages)));
+    if (!pages.empty()) entries.push_back(submenu(i18n::marked("Server Settings"), std::move(pages)));
     if (permissions & 0x10) {
         entries.push_back(separator());
-        entries.push_back(action("Create Channel", MenuAction::of(MenuAction::create_channel)));
-        entries.push_back(action("Create Category", MenuAction::of(MenuAction::create_category)));
+        entries.push_back(action(i18n::marked("Create Channel"), MenuAction::of(MenuAction::create_channel)));
+        entries.push_back(action(i18n::marked("Create Category"), MenuAction::of(MenuAction::create_category)));
     }
     entries.push_back(separator());
     std::vector<MenuEntry> moves;
     if (auto folders = folder_entries(store, guild_id); !folders.empty()) {
-        moves.push_back(submenu("Folder", std::move(folders)));
+        moves.push_back(submenu(i18n::marked("Folder"), std::move(folders)));
         moves.push_back(separator());
     }
-    moves.push_back(action("First in List", MenuAction::of(MenuAction::move, 0)));
-    moves.push_back(action("Last in List", MenuAction::of(MenuAction::move, 1)));
-    entries.push_back(submenu("Move to...", std::move(moves)));
+    moves.push_back(action(i18n::marked("First in List"), MenuAction::of(MenuAction::move, 0)));
+    moves.push_back(action(i18n::marked("Last in List"), MenuAction::of(MenuAction::move, 1)));
+    entries.push_back(submenu(i18n::marked("Move to..."), std::move(moves)));
     if (!owner) {
         entries.push_back(separator());
-        MenuEntry leave = action("Leave Server", MenuAction::of(MenuAction::leave));
+        MenuEntry leave = action(i18n::marked("Leave Server"), MenuAction::of(MenuAction::leave));
         std::get<MenuEntry::Action>(leave.kind).danger = true;
         entries.push_back(std::move(leave));
     }
     entries.push_back(separator());
-    MenuEntry copy = action("Copy Server ID", MenuAction::of(MenuAction::copy_id));
+    MenuEntry copy = action(i18n::marked("Copy Server ID"), MenuAction::of(MenuAction::copy_id));
     std::get<MenuEntry::Action>(copy.kind).icon = "\uE8EC";
     entries.push_back(std::move(copy));
     return without_stray_separators(std::move(entries));

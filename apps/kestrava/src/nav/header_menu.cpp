@@ -54,27 +54,27 @@ float paint_server_tag_pill(ImDrawList& list, Color32 text_colour, float left, f
 
 std::vector<HeaderRow> header_menu_rows(const HeaderMenuInputs& in) {
     std::vector<HeaderRow> rows;
-    if (in.permissions & 0x1) rows.push_back(header_row("Invite to Server", "\uE8FA", MenuAction::invite));
-    if (in.can_open_settings) rows.push_back(header_row("Server Settings", "\uE713", MenuAction::open_settings));
+    if (in.permissions & 0x1) rows.push_back(header_row(i18n::marked("Invite to Server"), "\uE8FA", MenuAction::invite));
+    if (in.can_open_settings) rows.push_back(header_row(i18n::marked("Server Settings"), "\uE713", MenuAction::open_settings));
     if ((in.permissions & (1u << 19)) && in.community)
-        rows.push_back(header_row("Server Insights", "\U000F1019", MenuAction::open_insights));
+        rows.push_back(header_row(i18n::marked("Server Insights"), "\U000F1019", MenuAction::open_insights));
     if (in.permissions & 0x10) {
-        rows.push_back(header_row("Create Channel", "\uE710", MenuAction::create_channel));
-        rows.push_back(header_row("Create Category", "\uE8B7", MenuAction::create_category));
+        rows.push_back(header_row(i18n::marked("Create Channel"), "\uE710", MenuAction::create_channel));
+        rows.push_back(header_row(i18n::marked("Create Category"), "\uE8B7", MenuAction::create_category));
     }
-    if (in.has_active_threads) rows.push_back(header_row("Active Threads", "\U000F1018", MenuAction::active_threads));
+    if (in.has_active_threads) rows.push_back(header_row(i18n::marked("Active Threads"), "\U000F1018", MenuAction::active_threads));
     rows.push_back(header_separator());
     if (in.community)
-        rows.push_back(header_row("Show All Channels", "\uE716", MenuAction::toggle_show_all_channels, in.show_all_channels));
-    rows.push_back(header_row("Notification Settings", "\uEA8F", MenuAction::notification_settings));
+        rows.push_back(header_row(i18n::marked("Show All Channels"), "\uE716", MenuAction::toggle_show_all_channels, in.show_all_channels));
+    rows.push_back(header_row(i18n::marked("Notification Settings"), "\uEA8F", MenuAction::notification_settings));
     rows.push_back(header_separator());
-    rows.push_back(header_row("Hide Muted Channels", "\U000F1020", MenuAction::toggle_hide_muted, in.hide_muted));
+    rows.push_back(header_row(i18n::marked("Hide Muted Channels"), "\U000F1020", MenuAction::toggle_hide_muted, in.hide_muted));
     if (!in.owner) {
         rows.push_back(header_separator());
-        rows.push_back(header_row("Leave Server", "\uE7E8", MenuAction::leave, std::nullopt, true));
+        rows.push_back(header_row(i18n::marked("Leave Server"), "\uE7E8", MenuAction::leave, std::nullopt, true));
     }
     rows.push_back(header_separator());
-    rows.push_back(header_row("Copy Server ID", "\uE8EC", MenuAction::copy_id));
+    rows.push_back(header_row(i18n::marked("Copy Server ID"), "\uE8EC", MenuAction::copy_id));
     return rows;
 }
 

@@ -16,6 +16,18 @@ boost::json::value for_guild(Id guild_id, boost::json::value patch) {
     return boost::json::object{{guild_id.to_string(), std::move(patch)}};
 }
 
+// kMuteDurations' labels as keys of the catalogue, which reads them from here.
+constexpr std::array<std::string_view, 6> kMuteLabelKeys{
+    i18n::marked("For 15 Minutes"), i18n::marked("For 1 Hour"),   i18n::marked("For 3 Hours"),
+    i18n::marked("For 8 Hours"),    i18n::marked("For 24 Hours"), i18n::marked("Until I turn it back on")};
+
+constexpr bool labels_are_keys() {
+    for (std::size_t i = 0; i < kMuteDurations.size(); ++i)
+        if (kMuteDurations[i].first != kMuteLabelKeys[i]) return false;
+    return kMuteDurations.size() == kMuteLabelKeys.size();
+}
+static_assert(labels_are_keys());
+
 }  // namespace
 
 std::optional<SystemTime> parse_utc_text(std::string_view text) {

@@ -83,7 +83,8 @@ void Store::apply_message_page(Id channel_id, std::optional<Id> before, std::vec
     const bool full = page.size() >= kFullPage;
     if (before) {
         list.has_more = full;
-    } else if (list.refresh_pending) {
+    } else if (list.refresh_pending || list.outdated) {
+        // What was loaded may have changed or missed posts since: the page replaces it.
         std::erase_if(list.messages, [](const Message& m) { return !m.pending; });
         list.refresh_pending = false;
         list.loaded = false;

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "discord/model/origins.hpp"
+#include "i18n/i18n.hpp"
 #include "store/services.hpp"
 #include "store/store.hpp"
 
@@ -50,7 +51,7 @@ std::string recipient_name(const User& user) { return has_text(user.global_name)
 template <class NameOf>
 std::string title_with(const discord::model::Channel& channel, NameOf name_of) {
     if (has_text(channel.name)) return *channel.name;
-    if (channel.recipients.empty()) return store::tr("Unnamed");
+    if (channel.recipients.empty()) return store::tr(i18n::marked("Unnamed"));
     std::string title;
     for (const auto& recipient : channel.recipients) {
         if (!title.empty()) title += ", ";

@@ -7,6 +7,7 @@
 
 #include "text_render/gl/imgui_bridge.hpp"
 #include "ui/context.hpp"
+#include "ui/popup_named.hpp"
 
 namespace kestrava::ui {
 
@@ -57,19 +58,6 @@ ImVec4 map_clip(ImVec4 c, float scale, ImVec2 t) {
     return {c.x * scale + t.x, c.y * scale + t.y, c.z * scale + t.x, c.w * scale + t.y};
 }
 
-// Where an anchored area goes this frame, by the size it took in the last
-// one. Appearing now, its size is not known yet: it is laid out hidden.
-ImVec2 anchored_position(const std::string& name, const PopupAnchor& anchor) {
-    ImGuiWindow* window = ImGui::FindWindowByName(name.c_str());
-    if (!window) return place_popup(anchor, {0, 0}, popup_bounds());  // ImGui hides a new window's first frame
-    if (!window->WasActive) {
-        // ImGui counts this down before it reads it: 2 hides this frame only.
-        window->HiddenFramesCannotSkipItems = std::max<ImS8>(window->HiddenFramesCannotSkipItems, 2);
-        context().request_repaint();
-    }
-    return place_popup(anchor, window->SizeFull, popup_bounds());
-}
-
 // `pos` moved so that the area, at the size it took last frame, lies on screen.
 ImVec2 on_screen(const std::string& name, ImVec2 pos) {
     const ImGuiWindow* window = ImGui::FindWindowByName(name.c_str());
@@ -88,7 +76,7 @@ Response area(std::string_view id, ImVec2 pos, const AreaOptions& options, const
                              ImGuiWindowFlags_NoFocusOnAppearing;
     if (!options.movable) flags |= ImGuiWindowFlags_NoMove;
     if (options.order == Order::background) flags |= ImGuiWindowFlags_NoBringToFrontOnFocus;
-    if (options.anchor) pos = anchored_position(name, *options.anchor);
+    if (options.anchor) pos = place_named_popup(name.c_str(), *options.anchor);
     // Kept on screen before it is begun: moved after, it would draw outside its own clip rectangle.
     else if (options.constrain_to_screen && !options.movable) pos = on_screen(name, pos);
     ImGui::SetNextWindowPos(pos, options.movable ? ImGuiCond_Appearing : ImGuiCond_Always);

@@ -1,6 +1,11 @@
 #include "ui/popup_place.hpp"
 
+#include <imgui/imgui_internal.h>
+
 #include <algorithm>
+
+#include "ui/context.hpp"
+#include "ui/popup_named.hpp"
 
 namespace kestrava::ui {
 
@@ -50,6 +55,17 @@ ImVec2 place_popup(const PopupAnchor& anchor, ImVec2 size, ImVec4 bounds) {
 ImVec4 popup_bounds() {
     const ImVec2 display = ImGui::GetIO().DisplaySize;
     return {kPopupMargin, kPopupMargin, display.x - kPopupMargin, display.y - kPopupMargin};
+}
+
+ImVec2 place_named_popup(const char* name, const PopupAnchor& anchor) {
+    ImGuiWindow* window = ImGui::FindWindowByName(name);
+    if (!window) return place_popup(anchor, {0, 0}, popup_bounds());  // ImGui hides a new window's first frame
+    if (!window->WasActive) {
+        // ImGui counts this down before it reads it: 2 hides this frame only.
+        window->HiddenFramesCannotSkipItems = std::max<ImS8>(window->HiddenFramesCannotSkipItems, 2);
+        context().request_repaint();
+    }
+    return place_popup(anchor, window->SizeFull, popup_bounds());
 }
 
 }  // namespace kestrava::ui

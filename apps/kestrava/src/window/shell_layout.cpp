@@ -50,7 +50,8 @@ std::string window_title(const App& app, const StoreView& view) {
     place.store_tab = app.store_tab();
     // Icons are not drawn yet, so no acronym is needed.
     const auto content = shell::title_bar_content(place, view, [](std::string_view) { return std::string(); });
-    return content.title.value_or("");
+    if (!content.title) return {};
+    return content.translate ? std::string(i18n::tr_runtime(*content.title)) : *content.title;
 }
 
 void toast_stack(const std::vector<shell::Toast>& toasts) {

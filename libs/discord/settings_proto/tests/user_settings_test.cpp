@@ -146,8 +146,8 @@ TEST(EncodeStatusPatch, KeepsUnknownStatusFieldsAndRewritesTheRest) {
     UserSettings settings;
     settings.status_raw = tw(1, "idle") + vi(3, 5) + vi(4, 6) + ld(2, ld(1, "old"));
     const CustomStatus custom{.text = "hi", .emoji_id = 1, .emoji_name = "e", .expires_at_ms = 2, .details = "not sent"};
-    const auto patch = util::base64_decode(*encode_status_patch(settings, "dnd", custom));
-    const auto expected_custom = ld(1, "hi") + "\x11"s + ids({1}) + ld(3, "e") + "\x21"s + ids({2});
+    const auto patch = util::base64_decode(*encode_status_patch(settings, "dnd", custom, kNow));
+    const auto expected_custom = ld(1, "hi") + "\x11"s + ids({1}) + ld(3, "e") + "\x21"s + ids({2}) + f64(5, kNow);
     EXPECT_EQ(patch, ld(11, vi(3, 5) + tw(1, "dnd") + ld(2, expected_custom)));
 
     // No text and no emoji name clears the custom status; an empty status is still written.
@@ -225,16 +225,58 @@ TEST(EncodeStatusPatch, KeepsTheCustomStatusFieldsItDoesNotWrite) {
     EXPECT_EQ(after.status, "idle");
     EXPECT_EQ(after.custom_status, stored.custom_status);
 
-    // A new text without emoji or expiry replaces those, the rest stays.
-    const CustomStatus lunch{.text = "Lunch", .emoji_id = {}, .emoji_name = {}, .expires_at_ms = {}, .details = {}};
-    const auto changed = util::base64_decode(*encode_status_patch(stored, "idle", lunch)).value();
-    EXPECT_EQ(payload_at(changed, {11, 2}), ld(1, "Lunch") + f64(5, 1'699'999'000'000) + tw(6, "Focus") + vi(7, 1));
+    // A new expiry alone keeps the status: creation time and label stay.
+    auto later = *stored.custom_status;
+    later.expires_at_ms = kStoredExpiry + 3'600'000;
+    const auto extended = util::base64_decode(*encode_status_patch(stored, "online", later, kNow)).value();
+    EXPECT_EQ(payload_at(extended, {11, 2}), ld(1, "Deep work") + "\x11"s + ids({0x0123456789abcdef}) + ld(3, "wave") +
+                                                 f64(4, kStoredExpiry + 3'600'000) + f64(5, 1'699'999'000'000) +
+                                                 tw(6, "Focus") + vi(7, 1));
 
     // An expired custom status lends nothing to the next one.
+    const CustomStatus lunch{.text = "Lunch", .emoji_id = {}, .emoji_name = {}, .expires_at_ms = {}, .details = {}};
     const auto expired = decode_wire(kStoredSettings, kStoredExpiry + 1).value();
     ASSERT_FALSE(expired.custom_status);
-    const auto fresh = util::base64_decode(*encode_status_patch(expired, "online", lunch)).value();
-    EXPECT_EQ(payload_at(fresh, {11, 2}), ld(1, "Lunch"));
+    const auto fresh = util::base64_decode(*encode_status_patch(expired, "online", lunch, kNow)).value();
+    EXPECT_EQ(payload_at(fresh, {11, 2}), ld(1, "Lunch") + f64(5, kNow));
+}
+
+TEST(EncodeStatusPatch, ANewTextOrEmojiIsANewStatus) {
+    const auto stored = decode_wire(kStoredSettings, kNow).value();
+    const uint64_t saved_at = kNow + 5'000;
+    struct Case {
+        const char* what;
+        CustomStatus custom;
+    };
+    const auto with = [&](auto change) {
+        auto custom = *stored.custom_status;
+        change(custom);
+        return custom;
+    };
+    const Case cases[] = {
+        {"text", with([](CustomStatus& c) { c.text = "Lunch"; })},
+        {"emoji name", with([](CustomStatus& c) { c.emoji_name = "pizza"; })},
+        {"emoji id", with([](CustomStatus& c) { c.emoji_id = 42; })},
+        {"emoji removed", with([](CustomStatus& c) { c.emoji_id.reset(), c.emoji_name.reset(); })},
+    };
+    for (const auto& c : cases) {
+        const auto patch = util::base64_decode(*encode_status_patch(stored, "online", c.custom, saved_at)).value();
+        const auto decoded = protoc_decode_raw(payload_at(patch, {11, 2}));
+        // Created now, without the old label; the field we do not know stays.
+        char created[40];
+        std::snprintf(created, sizeof created, "5: 0x%016llx\n", static_cast<unsigned long long>(saved_at));
+        EXPECT_NE(decoded.find(created), std::string::npos) << c.what << "\n" << decoded;
+        EXPECT_EQ(decoded.find("0x0000018bcfd625c0"), std::string::npos) << c.what << "\n" << decoded;
+        EXPECT_EQ(decoded.find("Focus"), std::string::npos) << c.what << "\n" << decoded;
+        EXPECT_NE(decoded.find("7: 1\n"), std::string::npos) << c.what << "\n" << decoded;
+
+        auto merged = stored.raw;
+        merged.merge(RawSettings::from_wire(patch).value());
+        const auto after = decode_wire(merged.to_wire(), kNow).value();
+        ASSERT_TRUE(after.custom_status) << c.what;
+        EXPECT_EQ(after.custom_status->text, c.custom.text) << c.what;
+        EXPECT_FALSE(after.custom_status->details) << c.what;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "chat/composer_tools.hpp"
 #include "chat/tests/chat_fixture.hpp"
+#include "i18n/dates.hpp"
+#include "i18n/i18n.hpp"
 
 namespace kestrava::chat {
 namespace {
@@ -24,6 +26,30 @@ TEST(ScheduledSend, LocalTimeGoesOutInUtcWithItsMentionsEncoded) {
     const auto late = schedule_message(store, schedule, "see", instant);
     ASSERT_FALSE(late);
     EXPECT_EQ(late.error(), "That time has already passed.");
+}
+
+// The schedule line's moment in the interface language: the month's name and
+// the word order are the language's own.
+TEST(ScheduledSend, TheMomentIsWrittenInTheInterfaceLanguage) {
+    const sys_seconds instant = sys_days{2026y / December / 19} + 9h;
+    struct Case {
+        const char* language;
+        bool hour24;
+        const char* when;
+    };
+    const Case cases[] = {
+        {"", false, "19 December at 9:00 am"},
+        {"pt-BR", true, "19 de dezembro às 09:00"},
+        {"pt-BR", false, "19 de dezembro às 9:00 am"},
+    };
+    const bool hour24 = i18n::uses_24_hour();
+    for (const auto& c : cases) {
+        i18n::set_language(c.language);
+        i18n::set_24_hour(c.hour24);
+        EXPECT_EQ(format_schedule_time(instant, 0s), c.when) << c.language;
+    }
+    i18n::set_language("");
+    i18n::set_24_hour(hour24);
 }
 
 }  // namespace

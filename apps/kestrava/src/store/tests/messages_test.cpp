@@ -148,6 +148,32 @@ TEST(StoreMessages, RefreshPendingKeepsOnlyPendingMessages) {
     EXPECT_FALSE(list.outdated);
 }
 
+// After a READY that had to start a new session, the latest page is the
+// channel as it is now: a message deleted meanwhile goes, and loaded history
+// that the page does not reach is dropped rather than left behind a gap.
+TEST(StoreMessages, AnOutdatedListIsReplacedByItsLatestPage) {
+    Store store = loaded_store(5);
+    store.apply_message_page(Id(5), std::nullopt, {message(10, 5), message(11, 5), message(12, 5)});
+    store.push_message(pending_echo(13, 5, "n"));
+    auto& list = store.messages.at(Id(5));
+    list.outdated = true;
+    store.apply_message_page(Id(5), std::nullopt, {message(10, 5), message(12, 5), message(14, 5)});
+    std::vector<std::uint64_t> ids;
+    for (const auto& m : list.messages) ids.push_back(m.id.get());
+    EXPECT_EQ(ids, (std::vector<std::uint64_t>{10, 12, 13, 14}));
+    EXPECT_TRUE(store.message(Id(5), Id(13))->pending);
+    EXPECT_FALSE(list.outdated);
+    EXPECT_FALSE(list.has_more) << "a short page is the whole channel";
+
+    std::vector<Message> latest;
+    for (std::uint64_t i = 0; i < 50; ++i) latest.push_back(message(200 + i, 5));
+    list.outdated = true;
+    store.apply_message_page(Id(5), std::nullopt, latest);
+    EXPECT_FALSE(store.message(Id(5), Id(10))) << "no gap between old and new";
+    EXPECT_EQ(list.messages.size(), 51u);
+    EXPECT_TRUE(list.has_more);
+}
+
 TEST(StoreMessages, MembersToFetchOncePerAuthor) {
     Store store = testing::store_with_me(1);
     std::vector<Message> page;

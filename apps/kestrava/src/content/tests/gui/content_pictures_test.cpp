@@ -18,6 +18,7 @@
 #include "content/modal_view.hpp"
 #include "demo/markers.hpp"
 #include "content/tests/gui/shared_gui.hpp"
+#include "persistence/local_prefs.hpp"
 #include "ui/chips.hpp"
 
 namespace kestrava::content {
@@ -329,6 +330,40 @@ TEST(ContentPictures, RightClicksOnLinksAndEmbedPicturesAreKept) {
     EXPECT_EQ(on_picture->first, "https://media.discordapp.net/external/cat.png");
     EXPECT_EQ(on_picture->second, "https://example.org/cat.png");
     EXPECT_TRUE(scene.actions.empty()) << "a right-click opens no viewer";
+}
+
+// Streamer mode with "hide invite links" covers the code in the text and in
+// the link it opens; without the option the invite shows as sent.
+TEST(ContentPictures, StreamerModeCoversInviteCodes) {
+    const std::string text = "https://Discord.gg/SeCr3t-Code is the way in";
+    Scene scene;
+    ImVec2 on_link;
+    const auto draw = scene.drawing([&](MessageView&) {
+        const ui::FontId font = ui::default_font(15);
+        on_link = {16 + ui::measure("https://Disc", font).x, 16 + ui::measure("A", font).y / 2};
+        markup_text(text, scene.palette, {15, scene.palette.text_normal, std::nullopt}, 600);
+    });
+    struct Case {
+        bool streamer_mode, hide_invites;
+        std::string link;
+    };
+    const Case cases[] = {
+        {true, true, "https://Discord.gg/\u2022\u2022\u2022"},
+        {true, false, "https://Discord.gg/SeCr3t-Code"},
+        {false, true, "https://Discord.gg/SeCr3t-Code"},
+    };
+    for (const auto& c : cases) {
+        LocalPrefs prefs;
+        prefs.streamer_mode = c.streamer_mode;
+        prefs.streamer_hide_invites = c.hide_invites;
+        LocalPrefs::apply_globals(prefs);
+        test::shared_gui().frame(draw);
+        const auto clicked = right_click(on_link, draw);
+        ASSERT_TRUE(clicked) << c.streamer_mode << c.hide_invites;
+        EXPECT_EQ(clicked->second, c.link) << c.streamer_mode << c.hide_invites;
+        if (c.streamer_mode && c.hide_invites) picture(draw, "content_streamer_invite.png", 640, 60);
+    }
+    LocalPrefs::apply_globals(LocalPrefs{});
 }
 
 }  // namespace

@@ -1,0 +1,96 @@
+#include "app/account_panel.hpp"
+
+#include "account_menu/panel.hpp"
+#include "app/panel_slots.hpp"
+#include "discord/model/user_name.hpp"
+#include "i18n/i18n.hpp"
+#include "ui/colors.hpp"
+#include "util/log.hpp"
+
+namespace kestrava::app {
+namespace {
+
+constexpr float kPanelHeight = 58.0f;
+
+spdlog::logger& log() {
+    static const auto logger = util::log::logger("kestrava::app");
+    return *logger;
+}
+
+void paint_user_area(const style::Theme& theme, const layout::Rect& rect) {
+    auto& list = *ImGui::GetWindowDrawList();
+    list.AddRectFilled({rect.x0, rect.y0}, {rect.x1, rect.y1}, ui::imgui(theme.bg_secondary_alt), 8.0f);
+    list.AddRect({rect.x0 + 0.5f, rect.y0 + 0.5f}, {rect.x1 - 0.5f, rect.y1 - 0.5f}, ui::imgui(theme.border), 8.0f);
+}
+
+// The menu opens with its anchor and pass, and the own profile is asked for
+// once per login; a second press closes it.
+void toggle_account_menu(App& app, ImVec2 anchor, bool& profile_asked) {
+    auto& menu = app.account_menu();
+    if (menu) {
+        menu.reset();
+        return;
+    }
+    menu = account_menu::MenuState{.anchor = anchor, .opened_frame = app.frames(), .flags = {}};
+    const auto& me = app.store().me;
+    if (me && !profile_asked) {
+        app.send({backend::Command::LoadUserProfile{.guild_id = std::nullopt, .user_id = me->id}});
+        profile_asked = true;
+    }
+}
+
+// The new self-mute and self-deafen, kept in prefs.json and told to the call.
+void set_self_voice(App& app, account_menu::SelfVoice voice) {
+    auto& prefs = app.prefs();
+    prefs.self_mute = voice.mute;
+    prefs.self_deaf = voice.deaf;
+    app.mark_prefs_changed();
+    if (app.shell_layout().call)
+        app.send({backend::Command::SetSelfMuteDeaf{.self_mute = voice.mute, .self_deaf = voice.deaf}});
+}
+
+}  // namespace
+
+std::optional<std::string> connection_line(ConnectionState state) {
+    switch (state) {
+    case ConnectionState::connecting: return std::string(i18n::tr("Connecting…"));
+    case ConnectionState::reconnecting: return std::string(i18n::tr("Reconnecting…"));
+    case ConnectionState::failed: return std::string(i18n::tr("Couldn't connect"));
+    case ConnectionState::signed_out: return std::string(i18n::tr("Signed out"));
+    case ConnectionState::connected: return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+void plug_account_panel(App& app) {
+    app.panel_slots().user_area = [profile_asked = false, asked_for = std::optional<Id>()](
+                                      App& app, const PanelFrame& frame) mutable {
+        paint_user_area(frame.theme, frame.rect);
+        const Store& store = frame.view.store();
+        const auto me = store.me ? std::optional(store.me->id) : std::nullopt;
+        if (me != asked_for) {  // a new login asks for its own profile again
+            profile_asked = false;
+            asked_for = me;
+        }
+        auto line = connection_line(app.connection());
+        if (!line && store.custom_status && !store.custom_status->text.empty()) line = store.custom_status->text;
+        const std::string name = store.me ? discord::model::display_name(*store.me) : std::string();
+        const account_menu::PanelView view{
+            .theme = frame.theme,
+            .name = name,
+            .avatar_url = store.me ? std::optional(store.me->avatar_or_default(64)) : std::nullopt,
+            .status = store.status.empty() ? std::string_view("online") : std::string_view(store.status),
+            .status_line = std::move(line),
+            .muted = app.prefs().self_mute,
+            .deafened = app.prefs().self_deaf};
+        const auto clicks = account_menu::account_panel(view, {frame.rect.x0, frame.rect.y1 - kPanelHeight},
+                                                        {frame.rect.x1, frame.rect.y1});
+        const account_menu::SelfVoice voice{.mute = app.prefs().self_mute, .deaf = app.prefs().self_deaf};
+        if (clicks.person) toggle_account_menu(app, clicks.anchor, profile_asked);
+        if (clicks.mute) set_self_voice(app, account_menu::after_mute_toggle(voice));
+        if (clicks.deafen) set_self_voice(app, account_menu::after_deafen_toggle(voice));
+        if (clicks.settings) log().info("settings: the settings window isn't built yet");
+    };
+}
+
+}  // namespace kestrava::app

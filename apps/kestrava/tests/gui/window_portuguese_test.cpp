@@ -1,0 +1,191 @@
+// The Portuguese interface shows no English: the demo is driven through its
+// menus, dialogs, the composer's "+" menu and scheduled send, and its window
+// titles with the pt-BR catalogue, and every text that reached the screen as
+// its own English key is reported. Pictures land in the working directory.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <imgui/imgui.h>
+
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "app/app.hpp"
+#include "i18n/i18n.hpp"
+#include "i18n/untranslated.hpp"
+#include "nav/panels.hpp"
+#include "window/run_window.hpp"
+#include "window/shell_layout.hpp"
+#include "window/window.hpp"
+#include "window_test_support.hpp"
+
+namespace {
+
+using kestrava::App;
+using kestrava::Id;
+using kestrava::window::Window;
+using window_test::area_rect;
+
+constexpr Id kGeneral{12};
+
+// Texts the interface keeps in English in every language: none so far.
+const std::set<std::string> kKeptInEnglish{};
+
+struct Untranslated {
+    std::mutex mutex;
+    std::set<std::string> keys;
+};
+Untranslated& untranslated() {
+    static Untranslated seen;
+    return seen;
+}
+void note_untranslated(std::string_view key) {
+    std::lock_guard lock(untranslated().mutex);
+    untranslated().keys.emplace(key);
+}
+
+std::optional<Id> first_channel_of_type(const App& app, discord::model::ChannelType type) {
+    for (const auto& [id, channel] : app.store().channels)
+        if (channel.type == type) return id;
+    return std::nullopt;
+}
+
+// One thing to show for a few frames: opened, then closed again.
+struct Scene {
+    const char* name;
+    std::function<void(App&)> open;
+    std::function<void(App&)> close;
+};
+
+TEST(WindowPortuguese, MenusDialogsAndTitlesShowNoEnglishKey) {
+    const auto guild_of_general = [](App& app) { return *app.store().channels.at(kGeneral).guild_id; };
+    const std::vector<Scene> scenes{
+        {"message menu",
+         [](App& app) {
+             const auto& messages = app.store().messages[kGeneral].messages;
+             app.message_actions().message_menu =
+                 kestrava::content::MessageMenu{kGeneral, messages.back().id, {420, 300}, 0};
+         },
+         [](App& app) { app.message_actions().message_menu.reset(); }},
+        {"server menu",
+         [&](App& app) { app.nav_panels().guild_menu = kestrava::nav::OpenMenu{guild_of_general(app), {80, 120}, 0}; },
+         [](App& app) { app.nav_panels().guild_menu.reset(); }},
+        {"channel menu",
+         [](App& app) { app.nav_panels().channel_menu = kestrava::nav::OpenMenu{kGeneral, {120, 200}, 0}; },
+         [](App& app) { app.nav_panels().channel_menu.reset(); }},
+        {"header menu",
+         [&](App& app) { app.nav_panels().header_menu = kestrava::nav::OpenMenu{guild_of_general(app), {72, 0}, 0}; },
+         [](App& app) { app.nav_panels().header_menu.reset(); }},
+        {"direct-message menu",
+         [](App& app) {
+             if (const auto dm = first_channel_of_type(app, discord::model::ChannelType::dm))
+                 app.nav_panels().dm_menu = kestrava::nav::OpenMenu{*dm, {120, 200}, 0};
+         },
+         [](App& app) { app.nav_panels().dm_menu.reset(); }},
+        {"account menu",
+         [](App& app) {
+             app.account_menu() =
+                 kestrava::account_menu::MenuState{.anchor = {16, 740}, .opened_frame = app.frames(), .flags = {}};
+         },
+         [](App& app) { app.account_menu().reset(); }},
+        {"delete dialog",
+         [](App& app) {
+             app.conversation_dialogs().message_confirm =
+                 kestrava::hosts::MessageConfirm{app.store().messages[kGeneral].messages.back(), false, true};
+         },
+         [](App& app) { app.conversation_dialogs().message_confirm.reset(); }},
+        {"poll dialog", [](App& app) { app.conversation_dialogs().poll.emplace(); },
+         [](App& app) { app.conversation_dialogs().poll.reset(); }},
+    };
+    // Window titles: the place, and its title in Portuguese.
+    struct TitleCase {
+        const char* name;
+        std::function<void(App&)> go;
+        std::string title;
+    };
+    const std::vector<TitleCase> titles{
+        {"favourites", [](App& app) { app.select_guild(kestrava::nav::kFavouritesGuild); }, "Favoritos"},
+        {"friends", [](App& app) { app.select_guild(std::nullopt); }, "Amigos"},
+        {"direct message",
+         [](App& app) {
+             if (const auto dm = first_channel_of_type(app, discord::model::ChannelType::dm))
+                 app.select_channel(std::nullopt, *dm);
+         },
+         "Mensagens diretas"},
+    };
+    std::vector<std::pair<std::string, std::string>> wrong_titles;
+    std::size_t scene = 0, title = 0;
+    int plus_x = 0, plus_y = 0, scene_frame = 0;
+    std::optional<ImVec4> plus_menu, schedule_menu;
+    kestrava::i18n::set_untranslated_observer(note_untranslated);
+    window_test::run_in_channel("kestrava-pt-br", kGeneral, [&](Window& window, App& app, int frame) {
+        if (frame == 1) kestrava::i18n::set_language("pt-BR");  // after READY, which brings the account's own
+        // The composer's "+" menu, its schedule submenu, the schedule bar and the demo's refusal.
+        if (frame == 3) {
+            const SDL_Point plus = window_test::composer_plus(window);
+            plus_x = plus.x;
+            plus_y = plus.y;
+            SDL_WarpMouseInWindow(window.sdl(), plus_x, plus_y);
+        }
+        if (frame == 6) window_test::click_in_one_batch(plus_x, plus_y);
+        if (frame == 10 && (plus_menu = area_rect("composer_plus_menu")))
+            SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(plus_menu->x + 60), static_cast<int>(plus_menu->w - 8 - 18));
+        if (frame == 14 && (schedule_menu = area_rect("composer_schedule_menu")))
+            SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(schedule_menu->x + 60),
+                                  static_cast<int>(schedule_menu->y + 8 + 18));
+        if (frame == 17 && schedule_menu)
+            window_test::click_in_one_batch(static_cast<int>(schedule_menu->x + 60),
+                                            static_cast<int>(schedule_menu->y + 8 + 18));
+        if (frame == 20) SDL_WarpMouseInWindow(window.sdl(), plus_x + 200, plus_y);
+        if (frame == 22) window_test::type_like_a_person("ate amanha");
+        if (frame == 26) {
+            window_test::write_png(window, "kestrava-pt-br-schedule.png");
+            window_test::key(SDLK_RETURN, true);
+            window_test::key(SDLK_RETURN, false);
+        }
+        if (frame < 40) return true;
+        // Each menu and dialog for six frames.
+        if (scene < scenes.size()) {
+            if (scene_frame == 0) scenes[scene].open(app);
+            if (++scene_frame == 6) {
+                window_test::write_png(window, std::string("kestrava-pt-br-") + scenes[scene].name + ".png");
+                scenes[scene].close(app);
+                scene_frame = 0;
+                ++scene;
+            }
+            return true;
+        }
+        if (title < titles.size()) {
+            if (scene_frame == 0) titles[title].go(app);
+            if (++scene_frame == 3) {
+                const auto shown = kestrava::window::window_title(app, kestrava::StoreView(app.store()));
+                if (shown != titles[title].title) wrong_titles.emplace_back(titles[title].name, shown);
+                scene_frame = 0;
+                ++title;
+            }
+            return true;
+        }
+        return false;
+    });
+    kestrava::i18n::set_untranslated_observer(nullptr);
+    kestrava::i18n::set_language("");
+    EXPECT_TRUE(plus_menu && schedule_menu) << "the \"+\" menu and its schedule submenu opened";
+    EXPECT_EQ(scene, scenes.size()) << "every menu and dialog was shown";
+    EXPECT_TRUE(wrong_titles.empty()) << [&] {
+        std::string out;
+        for (const auto& [name, shown] : wrong_titles) out += name + ": \"" + shown + "\"\n";
+        return out;
+    }();
+    std::string english;
+    {
+        std::lock_guard lock(untranslated().mutex);
+        for (const auto& key : untranslated().keys)
+            if (!kKeptInEnglish.contains(key)) english += "\"" + key + "\"\n";
+    }
+    EXPECT_TRUE(english.empty()) << "shown in English:\n" << english;
+}
+
+}  // namespace
