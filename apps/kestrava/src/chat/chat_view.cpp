@@ -187,6 +187,7 @@ void ChatView::message_list(const ChatFrame& frame, ChannelState& state, float h
         const content::NewMessagesBar* marker = bar && bar->channel_id == frame.channel_id && bar->state <= 1 ? &*bar : nullptr;
         const std::optional<Id> me = frame.store.me ? std::optional(frame.store.me->id) : std::nullopt;
         const HiddenAuthors hidden(frame.store, frame.hide);
+        const bool compact = prefs::COMPACT_CHAT.load();
         ListView view{.width = width,
                       .visible_top = ImGui::GetScrollY(),
                       .visible_height = height,
@@ -196,7 +197,8 @@ void ChatView::message_list(const ChatFrame& frame, ChannelState& state, float h
                       .placeholder_height = state.placeholder->height,
                       .beginning_height = state.beginning_height,
                       .target = plan.target,
-                      .hidden = &hidden};
+                      .hidden = &hidden,
+                      .compact = compact};
         const ImVec2 clip = ImGui::GetWindowPos();
         const DecorationFrame decorations{.store = frame.store,
                                           .palette = frame.palette,
@@ -223,7 +225,7 @@ void ChatView::message_list(const ChatFrame& frame, ChannelState& state, float h
             const Block block{.min = {window.x, window.y - scroll + block_top},
                               .max = {window.x + width, window.y - scroll + base + plan.y +
                                                             (known != state.list.heights.end() ? known->second : 0)},
-                              .grouped = !plan.header};
+                              .grouped = !plan.header && !compact};
             const BlockState looks = known != state.list.heights.end()
                                          ? block_background(decorations, plan.message, block, state.toolbar, result.actions)
                                          : BlockState{};
@@ -235,7 +237,9 @@ void ChatView::message_list(const ChatFrame& frame, ChannelState& state, float h
                                             .clock = clock_,
                                             .state = frame.message_state,
                                             .actions = result.actions,
-                                            .body = &body},
+                                            .body = &body,
+                                            .edit = frame.message_state.edit ? &*frame.message_state.edit : nullptr,
+                                            .compact = compact},
                                            plan);
             if (known != state.list.heights.end())
                 if (auto place = block_decorations(decorations, plan.message, block, looks, result.actions)) toolbar = place;
@@ -343,8 +347,9 @@ void ChatView::history_top(const ChatFrame& frame, ChannelState& state, const Me
 
 void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameResult& result) {
     auto& messages = frame.message_state;
+    // A message is edited in its own row; the composer keeps the draft meanwhile.
     const bool editing = messages.edit && messages.edit->channel_id == frame.channel_id;
-    std::string& text = editing ? messages.edit->content : messages.drafts[frame.channel_id];
+    std::string& text = messages.drafts[frame.channel_id];
     const float top = ImGui::GetCursorPosY();
     const float top_on_screen = ImGui::GetCursorScreenPos().y;
 
@@ -370,7 +375,7 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
                                 .shift = ImGui::GetIO().KeyShift,
                                 .up = ui::key_pressed(ImGuiKey_UpArrow),
                                 .escape = ui::key_pressed(ImGuiKey_Escape)};
-        switch (composer_command(keys, editing, text.empty())) {
+        switch (composer_command(keys, false, text.empty())) {
         case ComposerCommand::send:
             consume_key(ImGuiKey_Enter);
             consume_key(ImGuiKey_KeyPadEnter);
@@ -398,11 +403,6 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
     }
 
     const float width = ImGui::GetContentRegionAvail().x - 2 * kComposerMargin;
-    if (editing) {
-        ImGui::SetCursorPosX(kComposerMargin);
-        ui::label(std::string(i18n::tr("Editing message: Escape to cancel, Enter to save")), ui::default_font(12.0f),
-                  frame.palette.text_muted);
-    }
     const std::size_t limit = message_limit(frame.store);
     const std::size_t units = utf16_units(text);
     if (state.too_long && units <= limit) state.too_long = false;
@@ -460,7 +460,7 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
     const ui::TextEditOutput edit = ui::text_edit("composer", text, options);
     state.composer_focused = edit.response.has_focus;
     // A reply or an edit started elsewhere puts the keyboard here.
-    if (std::exchange(messages.composer_focus, false) || (editing && std::exchange(messages.edit->focus_request, false)))
+    if (std::exchange(messages.composer_focus, false))
         ui::focus_text_edit(edit.response.id);
     state.field_height = edit.response.height() + 16;
     if (edit.galley) field_overlays(frame, state, edit, text, result);

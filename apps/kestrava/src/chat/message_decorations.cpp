@@ -6,12 +6,15 @@
 #include <numbers>
 #include <string>
 
+#include <imgui/imgui_internal.h>
+
 #include "chat/message_names.hpp"
 #include "chat/reactions.hpp"
 #include "emoji/lookups.hpp"
 #include "hosts/message_menu_rules.hpp"
 #include "i18n/i18n.hpp"
 #include "ui/colors.hpp"
+#include "ui/context.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/layers.hpp"
 #include "ui/response.hpp"
@@ -199,6 +202,23 @@ bool picked(const content::MessagePick* pick, Id channel_id, Id message_id) {
     return pick && pick->channel_id == channel_id && pick->picked.contains(message_id);
 }
 
+namespace {
+ui::Id hovered_message_id() { return ImHashStr("hovered_message"); }
+}  // namespace
+
+void set_hovered_message(Id message_id, std::uint64_t pass) {
+    ui::context().memory().insert_temp(hovered_message_id(), HoveredMessage{message_id, pass});
+}
+
+std::optional<HoveredMessage> hovered_message() {
+    const auto* record = ui::context().memory().get<HoveredMessage>(hovered_message_id());
+    return record ? std::optional(*record) : std::nullopt;
+}
+
+bool hover_is_fresh(const std::optional<HoveredMessage>& hovered, Id message_id, std::uint64_t pass) {
+    return hovered && hovered->message_id == message_id && hovered->pass + 2 >= pass;
+}
+
 BlockState block_background(const DecorationFrame& frame, const Message& message, const Block& block,
                             const std::optional<ToolbarPlace>& last_toolbar, std::vector<ChatAction>& actions) {
     const ImVec2 pointer = ImGui::GetIO().MousePos;
@@ -210,6 +230,7 @@ BlockState block_background(const DecorationFrame& frame, const Message& message
         else if (ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows))
             state.hovered = inside(pointer, block.min, block.max) && inside(pointer, frame.clip_min, frame.clip_max);
     }
+    if (state.hovered) set_hovered_message(message.id, ui::context().pass());
     if (frame.pick && frame.pick->active) {
         // Submitted before the row's own targets, so that the block takes the click.
         const std::string id = "pick_msg" + message.id.to_string();
