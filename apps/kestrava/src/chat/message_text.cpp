@@ -28,10 +28,9 @@ bool has_white_space(std::string_view text) {
 }
 
 // A link in the hint's style; true when clicked.
-bool hint_link(const char* english, const ui::Palette& palette) {
+bool hint_link(std::string text, const ui::Palette& palette) {
     ImGui::SameLine(0, 3);
-    const ui::Response r = ui::label(std::string(i18n::tr_runtime(english)), ui::default_font(11.5f), palette.text_link,
-                                     ui::Sense::click);
+    const ui::Response r = ui::label(std::move(text), ui::default_font(11.5f), palette.text_link, ui::Sense::click);
     ui::pointing_hand_on_hover(r);
     return r.clicked;
 }
@@ -63,7 +62,7 @@ bool message_text_sized(const TextContext& context, const Message& message, std:
 bool is_media_link_only(const Message& message) {
     const std::string_view text = util::trim_white_space(message.content);
     const bool secure = text.starts_with("https://") || text.starts_with("http://");
-    if (!secure || text.size() <= 8 || has_white_space(text)) return false;
+    if (!secure || has_white_space(text)) return false;
     return std::any_of(message.embeds.begin(), message.embeds.end(), [](const auto& embed) {
         return embed.type && (*embed.type == "image" || *embed.type == "gifv");
     });
@@ -93,10 +92,10 @@ void edit_box(content::EditState& edit, const ui::Palette& palette, float width,
     ImGui::PopID();
     ImGui::SetCursorScreenPos({top.x, bottom.y + 4});
     ui::label(std::string(i18n::tr("escape to")), ui::default_font(11.5f), palette.text_muted);
-    const bool cancel_clicked = hint_link("cancel", palette);
+    const bool cancel_clicked = hint_link(std::string(i18n::tr("cancel")), palette);
     ImGui::SameLine(0, 3);
     ui::label(std::string(i18n::tr("• enter to")), ui::default_font(11.5f), palette.text_muted);
-    const bool save_clicked = hint_link("save", palette);
+    const bool save_clicked = hint_link(std::string(i18n::tr("save")), palette);
     if (field.submitted || save_clicked) actions.push_back({ChatAction::SaveEdit{}});
     else if (cancel || cancel_clicked) actions.push_back({ChatAction::CancelEdit{}});
 }
