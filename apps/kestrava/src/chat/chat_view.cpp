@@ -16,6 +16,7 @@
 #include "chat/message_row.hpp"
 #include "chat/reply_bar.hpp"
 #include "chat/unread_marker.hpp"
+#include "chat/wave_prompt.hpp"
 #include "chat/reactions_window.hpp"
 #include "i18n/i18n.hpp"
 #include "persistence/prefs_globals.hpp"
@@ -251,7 +252,21 @@ void ChatView::message_list(const ChatFrame& frame, ChannelState& state, float h
         if (list.has_more && list.loaded && !list.load_error)
             skeleton(outcome.history_top, outcome.history_top + state.placeholder->height);
         state.toolbar = toolbar;
-        ImGui::SetCursorPos({0, base + outcome.content_height - 1});
+        float wave_height = 0;
+        if (const auto& wave = frame.message_state.greeting_test; wave && wave->channel_id == frame.channel_id) {
+            ImGui::SetCursorPos({0, base + outcome.content_height - kBottomSpace});
+            const auto channel = frame.store.channels.find(frame.channel_id);
+            const std::string key = "greet:" + frame.channel_id.to_string();
+            const std::string* error = frame.services.failure ? frame.services.failure(key) : nullptr;
+            wave_height = wave_prompt({.channel_id = frame.channel_id,
+                                       .name = channel == frame.store.channels.end() ? std::string()
+                                                                                      : frame.store.channel_title(channel->second),
+                                       .pill = (wave->kind & 1) != 0,
+                                       .in_flight = false,
+                                       .error = error ? std::optional(*error) : std::nullopt},
+                                      frame.palette, width, result.actions);
+        }
+        ImGui::SetCursorPos({0, base + outcome.content_height + wave_height - 1});
         ImGui::Dummy({width, 1});
         if (marker && marker->state == 1) {
             // Not while a new list still opens at its top on the way to its end.

@@ -179,7 +179,7 @@ std::vector<ReactionEmoji> reaction_emoji_of_keys(const Store& store, std::span<
 
 std::vector<ToolbarButton> toolbar_items(const Store& store, const Message& message,
                                          std::span<const ReactionEmoji> quick_reactions) {
-    if (message.pending || message.failed) return {{ToolbarItem::more, {}}};
+    if (message.pending || message.failed || message.deleted) return {{ToolbarItem::more, {}}};
     std::vector<ToolbarButton> items;
     if (reactions_allowed(store, message.channel_id)) {
         for (const auto& emoji : quick_reactions.first(std::min(kToolbarReactions, quick_reactions.size())))
@@ -241,6 +241,7 @@ BlockState block_background(const DecorationFrame& frame, const Message& message
     auto& draw = *ImGui::GetWindowDrawList();
     const bool mentioned = mentions_me(frame.store, message);
     if (state.selected) draw.AddRectFilled(block.min, block.max, ui::imgui(ui::with_alpha(frame.palette.accent, 31)));
+    else if (message.deleted) draw.AddRectFilled(block.min, block.max, ui::imgui(ui::with_alpha(frame.palette.danger, 38)));
     else if (mentioned) draw.AddRectFilled(block.min, block.max, ui::imgui(kMentionedFill));
     else if (state.hovered) draw.AddRectFilled(block.min, block.max, ui::imgui(kHoverFill));
     if (mentioned) draw.AddRectFilled(block.min, {block.min.x + 2, block.max.y}, ui::imgui(kMentionBar));

@@ -111,6 +111,9 @@ private:
 
     // A text run from the flow's cursor; returns the rectangles of its rows.
     std::vector<std::pair<ImVec2, ImVec2>> run(std::string_view text, const TextFormat& f, bool paint) {
+        // A first word that does not fit the rest of the line starts the next one.
+        const std::size_t space = text.find(' ', 1);
+        flow_.fit(ui::measure(text.substr(0, space), f.font_id).x);
         ui::LayoutJob job;
         job.wrap.max_width = flow_.width();
         job.append(text, flow_.cursor(), f);
@@ -125,7 +128,7 @@ private:
         if (paint) ui::paint_galley(list_, origin, galley);
         if (!galley->rows.empty()) {
             const auto& last = galley->rows.back();
-            flow_.after_text(galley->rows.size(), last.rect.max.x);
+            flow_.after_text(last.rect.min.y - galley->rows.front().rect.min.y, last.rect.max.x);
         }
         return rows;
     }
@@ -357,21 +360,25 @@ private:
 SpanFlow::SpanFlow(ImVec2 origin, float width, float line_height)
     : origin_(origin), width_(std::max(width, 1.0f)), line_height_(line_height), top_(origin.y), current_(line_height) {}
 
-ImVec2 SpanFlow::place(float width, float height) {
+void SpanFlow::fit(float width) {
     if (x_ > 0 && x_ + width > width_) {
         top_ += current_;
         x_ = 0;
         current_ = line_height_;
     }
+}
+
+ImVec2 SpanFlow::place(float width, float height) {
+    fit(width);
     const ImVec2 at{origin_.x + x_, top_ + std::max(0.0f, (line_height_ - height) / 2)};
     current_ = std::max(current_, height);
     x_ += width;
     return at;
 }
 
-void SpanFlow::after_text(std::size_t rows, float end_x) {
-    if (rows > 1) {
-        top_ += current_ + static_cast<float>(rows - 2) * line_height_;
+void SpanFlow::after_text(float last_row_top, float end_x) {
+    if (last_row_top > 0) {
+        top_ += std::max(last_row_top, current_);
         current_ = line_height_;
     }
     x_ = end_x;

@@ -48,9 +48,12 @@ public:
     // The top-left corner for a box: on this line when it fits or the line is
     // empty, else at the start of the next; centred on a line it fits in.
     ImVec2 place(float width, float height);
+    // Starts the next line unless `width` fits in what is left of this one.
+    void fit(float width);
     // After a text run laid out from this line's cursor (its leading space):
-    // `rows` rows, the last ending `end_x` from the left edge.
-    void after_text(std::size_t rows, float end_x);
+    // its last row starts `last_row_top` below the line's top and ends
+    // `end_x` from the left edge.
+    void after_text(float last_row_top, float end_x);
     void add_space(float width) { x_ += width; }
 
     float left() const { return origin_.x; }

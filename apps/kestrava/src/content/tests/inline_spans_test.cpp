@@ -57,12 +57,16 @@ TEST(SpanFlow, BoxesWrapWholeAndTextMovesTheCursor) {
     EXPECT_EQ(second.y, 50 + 22 + 2);
     EXPECT_EQ(flow.height(), 44);
     // Text wrapping over three rows ends two lines further down, where its last row ends.
-    flow.after_text(3, 30);
+    flow.after_text(44, 30);
     EXPECT_EQ(flow.cursor(), 30);
     EXPECT_EQ(flow.line_top(), 50 + 22 * 3);
     // A taller box (a jumbo emoji) makes its line taller.
     flow.place(48, 48);
     EXPECT_EQ(flow.height(), 22 * 3 + 48);
+    // A word that does not fit the rest of the line starts the next one, below the tall box.
+    flow.fit(150);
+    EXPECT_EQ(flow.cursor(), 0);
+    EXPECT_EQ(flow.line_top(), 50 + 22 * 3 + 48);
 }
 
 TEST(MentionPill, ColoursFollowTheRoleOrTheAccent) {

@@ -171,7 +171,7 @@ TEST(MessageTextRow, AuthorAndMentionClicksOpenWhatTheyName) {
     world.actions.clear();
 
     // The pills' text colour: the user's pill first on the line, the channel's after it.
-    const auto user_pill = find_colour(image, {169, 187, 255});
+    const auto user_pill = find_colour(image, {169, 187, 255}, 72, 160);
     ASSERT_TRUE(user_pill);
     world.click(*user_pill);
     const auto* mention = only_action<ChatAction::ToggleUserPopout>(world.actions);
@@ -203,20 +203,20 @@ TEST(MessageTextRow, CompactRowsAndTheEditBox) {
     save(world.frame(), "chat_message_text_editing.png");
     EXPECT_TRUE(world.actions.empty());
 
-    // Escape anywhere cancels.
-    gui().press(SDL_SCANCODE_ESCAPE);
-    world.frame(false);
-    world.frame(false);
-    ASSERT_FALSE(world.actions.empty());
-    EXPECT_TRUE(std::holds_alternative<ChatAction::CancelEdit>(world.actions.front().value));
-    world.actions.clear();
-
     // Enter in the focused box saves.
     gui().press(SDL_SCANCODE_RETURN);
     world.frame(false);
     world.frame(false);
     ASSERT_FALSE(world.actions.empty());
     EXPECT_TRUE(std::holds_alternative<ChatAction::SaveEdit>(world.actions.front().value));
+    world.actions.clear();
+
+    // Escape anywhere cancels.
+    gui().press(SDL_SCANCODE_ESCAPE);
+    world.frame(false);
+    world.frame(false);
+    ASSERT_FALSE(world.actions.empty());
+    EXPECT_TRUE(std::holds_alternative<ChatAction::CancelEdit>(world.actions.front().value));
 }
 
 }  // namespace
