@@ -346,12 +346,20 @@ void ChatView::history_top(const ChatFrame& frame, ChannelState& state, const Me
     // Far above the view only its measured height counts.
     if (state.beginning_height > 0 && top + state.beginning_height < view.visible_top - kLayoutMargin) return;
     ImGui::SetCursorPos({0, top});
+    // A direct conversation's beginning shows the servers in common, from the person's profile.
+    std::optional<std::vector<Id>> mutual;
+    if (channel->second.type == discord::model::ChannelType::dm && !channel->second.recipients.empty() &&
+        frame.services.request_once && frame.services.answer) {
+        const ProfileRequest request = profile_request(channel->second.recipients.front().id);
+        frame.services.request_once(request.key, request.path);
+        if (const auto* answer = frame.services.answer(request.key)) mutual = mutual_guild_ids(*answer);
+    }
     const float measured = std::round(channel_beginning({.store = frame.store,
                                                          .channel = channel->second,
                                                          .palette = frame.palette,
                                                          .now = frame.now_seconds,
                                                          .block = block_,
-                                                         .mutual_guilds = nullptr,
+                                                         .mutual_guilds = mutual ? &*mutual : nullptr,
                                                          .actions = result.actions},
                                                         view.width));
     if (measured != state.beginning_height) {
