@@ -5,6 +5,7 @@
 #include "chat/body_extras.hpp"
 #include "i18n/i18n.hpp"
 #include "persistence/prefs_globals.hpp"
+#include "picker/section_view.hpp"
 #include "picker/stickers.hpp"
 #include "ui/colors.hpp"
 #include "ui/text.hpp"

@@ -61,14 +61,19 @@ void seed_emoji_picture() {
     STBIW_FREE(png);
 }
 
-// The first pixel near `rgb` scanning rows from `bottom` up, within [x0, x1).
+// The first pixel near `rgb` scanning rows from `bottom` up, within [x0, x1),
+// that starts a run of `run` such pixels in its row.
 std::optional<Point> find_up(const ondrel::image::ColorImage& image, std::array<int, 3> rgb, int bottom, int top, int x0,
-                             int x1) {
+                             int x1, int run = 1) {
+    const auto near = [&](int x, int y) {
+        const auto p = image.pixel(static_cast<std::size_t>(x), static_cast<std::size_t>(y));
+        return std::abs(p[0] - rgb[0]) <= 4 && std::abs(p[1] - rgb[1]) <= 4 && std::abs(p[2] - rgb[2]) <= 4;
+    };
     for (int y = bottom; y >= top; --y)
-        for (int x = x0; x < x1; ++x) {
-            const auto p = image.pixel(static_cast<std::size_t>(x), static_cast<std::size_t>(y));
-            if (std::abs(p[0] - rgb[0]) <= 4 && std::abs(p[1] - rgb[1]) <= 4 && std::abs(p[2] - rgb[2]) <= 4)
-                return Point{x, y};
+        for (int x = x0; x + run <= x1; ++x) {
+            int length = 0;
+            while (length < run && near(x + length, y)) ++length;
+            if (length == run) return Point{x, y};
         }
     return std::nullopt;
 }
@@ -148,9 +153,14 @@ TEST(MessageRowWindow, SpansAuthorsEditingAndCompactRows) {
         case 10: {
             window_test::write_png(window, "kestrava-message-row-spans.png");
             const auto image = window.read_pixels();
-            spoiler = find_up(image, {103, 102, 112}, chat_bottom(), 60, 330, width - 20);
+            spoiler = find_up(image, {103, 102, 112}, chat_bottom(), 60, 330, width - 20, 12);
             channel_pill = find_up(image, {169, 187, 255}, chat_bottom(), 60, 330, width - 20);
-            if (spoiler) user_pill = find_up(image, {169, 187, 255}, spoiler->y + 6, spoiler->y - 6, 330, spoiler->x);
+            if (spoiler) {
+                // The found pixel is the cover's bottom edge: aim inside it.
+                spoiler->x += 10;
+                spoiler->y -= 6;
+                user_pill = find_up(image, {169, 187, 255}, spoiler->y + 10, spoiler->y - 10, 330, spoiler->x);
+            }
             EXPECT_TRUE(spoiler) << "the spoiler is covered";
             EXPECT_TRUE(channel_pill && user_pill) << "the mentions are pills";
             if (!spoiler || !channel_pill || !user_pill) return false;

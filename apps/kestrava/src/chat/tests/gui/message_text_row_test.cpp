@@ -35,14 +35,21 @@ void save(const ondrel::image::ColorImage& image, const char* name) {
     std::printf("written to %s\n", path.c_str());
 }
 
-// The first pixel (top to bottom, left to right) near `rgb` inside [x0, x1).
+// The first pixel (top to bottom, left to right) near `rgb` inside [x0, x1)
+// that starts a run of `run` such pixels in its row (a filled shape, not the
+// edge of a letter).
 std::optional<ImVec2> find_colour(const ondrel::image::ColorImage& image, std::array<int, 3> rgb, int x0 = 0,
-                                  int x1 = 100000) {
+                                  int x1 = 100000, int run = 1) {
+    const auto near = [&](std::size_t x, std::size_t y) {
+        const auto p = image.pixel(x, y);
+        return std::abs(p[0] - rgb[0]) <= 3 && std::abs(p[1] - rgb[1]) <= 3 && std::abs(p[2] - rgb[2]) <= 3;
+    };
+    const std::size_t end = std::min<std::size_t>(image.width(), static_cast<std::size_t>(x1));
     for (std::size_t y = 0; y < image.height(); ++y)
-        for (std::size_t x = static_cast<std::size_t>(x0); x < std::min<std::size_t>(image.width(), x1); ++x) {
-            const auto p = image.pixel(x, y);
-            if (std::abs(p[0] - rgb[0]) <= 3 && std::abs(p[1] - rgb[1]) <= 3 && std::abs(p[2] - rgb[2]) <= 3)
-                return ImVec2{static_cast<float>(x), static_cast<float>(y)};
+        for (std::size_t x = static_cast<std::size_t>(x0); x + static_cast<std::size_t>(run) <= end; ++x) {
+            int length = 0;
+            while (length < run && near(x + static_cast<std::size_t>(length), y)) ++length;
+            if (length == run) return ImVec2{static_cast<float>(x), static_cast<float>(y)};
         }
     return std::nullopt;
 }
@@ -129,19 +136,22 @@ TEST(MessageTextRow, SpansDrawAsPillsBoxesAndCoveredSpoilers) {
     const auto image = world.frame();
     save(image, "chat_message_text_spans.png");
     EXPECT_TRUE(world.actions.empty()) << "nothing was clicked";
-    EXPECT_TRUE(find_colour(image, {103, 102, 112})) << "the spoiler is covered";
+    EXPECT_TRUE(find_colour(image, {103, 102, 112}, 0, 100000, 12)) << "the spoiler is covered";
 
     // A click on the cover reveals that spoiler of that message.
-    world.click(*find_colour(image, {103, 102, 112}));
+    const ImVec2 cover = *find_colour(image, {103, 102, 112}, 0, 100000, 12);
+    world.click({cover.x + 20, cover.y + 8});  // inside, clear of the rounded corner
     const auto* reveal = only_action<ChatAction::RevealSpoiler>(world.actions);
-    ASSERT_NE(reveal, nullptr);
+    ASSERT_NE(reveal, nullptr) << world.actions.size() << " actions, the first of kind "
+                               << (world.actions.empty() ? -1 : static_cast<int>(world.actions.front().value.index()))
+                               << " after a click at " << cover.x + 20 << "," << cover.y + 8;
     EXPECT_EQ(reveal->id, world.messages[0].id.value);
     world.state.revealed_spoilers.emplace(reveal->id, reveal->key);
     world.actions.clear();
     gui().pointer({-100, -100}, false);
     const auto revealed = world.frame();
     save(revealed, "chat_message_text_spoiler_revealed.png");
-    EXPECT_FALSE(find_colour(revealed, {103, 102, 112})) << "revealed, the text shows";
+    EXPECT_FALSE(find_colour(revealed, {103, 102, 112}, 0, 100000, 12)) << "revealed, the text shows";
 }
 
 TEST(MessageTextRow, AuthorAndMentionClicksOpenWhatTheyName) {
