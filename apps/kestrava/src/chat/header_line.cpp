@@ -123,7 +123,9 @@ void author_interactions(const Store& store, const Message& message, const ui::R
 
 void author_context_menu(const Message& message, std::optional<discord::model::Id> guild, const ui::Response& response,
                          std::vector<ChatAction>& actions) {
-    if (!guild || !response.secondary_clicked || message.webhook_id) return;
+    // On the press, as the message menu does, so that the menu over the name wins.
+    const bool secondary = response.hovered && ImGui::IsMouseClicked(ImGuiMouseButton_Right);
+    if (!guild || !secondary || message.webhook_id) return;
     actions.push_back({ChatAction::OpenMemberMenu{std::make_shared<const discord::model::User>(message.author), *guild,
                                                   pointer_or(response.center())}});
 }

@@ -12,6 +12,7 @@
 #include "ui/keys.hpp"
 #include "ui/text.hpp"
 #include "ui/text_edit.hpp"
+#include "ui/text_edit_state.hpp"
 #include "util/utf8.hpp"
 
 namespace kestrava::chat {
@@ -83,7 +84,11 @@ void edit_box(content::EditState& edit, const ui::Palette& palette, float width,
     draw.ChannelsSplit(2);
     draw.ChannelsSetCurrent(1);
     const ui::TextEditOutput field = ui::text_edit("field", edit.content, options);
-    if (std::exchange(edit.focus_request, false)) ui::focus_text_edit(field.response.id);
+    // The keyboard comes here once, the caret after the text.
+    if (std::exchange(edit.focus_request, false)) {
+        ui::focus_text_edit(field.response.id);
+        if (ui::TextEditState* state = ui::text_edit_state(field.response.id)) state->set_cursor(ui::char_count(edit.content));
+    }
     draw.ChannelsSetCurrent(0);
     const ImVec2 bottom{top.x + width, field.response.max.y + 8};
     draw.AddRectFilled(top, bottom, ui::imgui(palette.bg_hover), 8);

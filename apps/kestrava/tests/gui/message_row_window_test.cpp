@@ -49,16 +49,16 @@ void seed_emoji_picture() {
         rgba[i * 4 + 2] = ring ? 60 : 20;
         rgba[i * 4 + 3] = 255;
     }
-    int size = 0;
-    unsigned char* png = stbi_write_png_to_mem(rgba.data(), 32 * 4, 32, 32, 4, &size);
-    ASSERT_NE(png, nullptr);
+    std::string png;
+    ASSERT_TRUE(stbi_write_png_to_func(
+        [](void* out, void* data, int size) { static_cast<std::string*>(out)->append(static_cast<const char*>(data), size); },
+        &png, 32, 32, 4, rgba.data(), 32 * 4));
     const auto dir = kestrava::app::project_data_dir();
     ASSERT_TRUE(dir);
     std::filesystem::create_directories(*dir / "img-v2");
     const std::string key = kestrava::ui::emoji_url(kEmojiId, false, 96);
     if (const auto path = kestrava::net_images::cache_file_path(*dir / "img-v2", key))
-        kestrava::net_images::write_cache_file(*path, key, {reinterpret_cast<const char*>(png), static_cast<std::size_t>(size)});
-    STBIW_FREE(png);
+        kestrava::net_images::write_cache_file(*path, key, png);
 }
 
 // The first pixel near `rgb` scanning rows from `bottom` up, within [x0, x1),
@@ -78,8 +78,19 @@ std::optional<Point> find_up(const ondrel::image::ColorImage& image, std::array<
     return std::nullopt;
 }
 
-// Where the pointer rests; every frame moves it there again, which keeps frames coming.
+// The leftmost pixel near `rgb` in the rows [top, bottom] within [x0, x1).
+std::optional<Point> find_leftmost(const ondrel::image::ColorImage& image, std::array<int, 3> rgb, int bottom, int top,
+                                   int x0, int x1) {
+    std::optional<Point> best;
+    for (int y = bottom; y >= top; --y)
+        if (const auto found = find_up(image, rgb, y, y, x0, best ? best->x : x1); found) best = found;
+    return best;
+}
+
+// Where the pointer rests; every frame moves it there again, which keeps frames
+// coming. The toolkit reads the pointer's place from the display, so it is warped.
 Point pointer{900, 200};
+SDL_Window* sdl_window = nullptr;
 
 void press(int x, int y, Uint8 which, bool down) {
     SDL_Event event{};
@@ -93,6 +104,7 @@ void press(int x, int y, Uint8 which, bool down) {
 
 void hover(int x, int y) {
     pointer = {x, y};
+    if (sdl_window) SDL_WarpMouseInWindow(sdl_window, x, y);
     SDL_Event motion{};
     motion.type = SDL_MOUSEMOTION;
     motion.motion.x = x;
@@ -114,15 +126,16 @@ TEST(MessageRowWindow, SpansAuthorsEditingAndCompactRows) {
     window_test::data_home();
     seed_emoji_picture();
     std::optional<Id> other_channel, other_author, first_id, mine_id;
-    std::optional<Point> spoiler, user_pill, channel_pill;
+    std::optional<Point> spoiler, user_pill, channel_pill, avatar, name;
     std::string mine_text;
     bool revealed = false, avatar_opens = false, name_opens = false, menu_stays_shut = false, mention_opens = false;
     bool edit_in_row = false, escape_cancels = false, composer_kept_draft = false, channel_opened = false;
     int width = 0, height = 0;
-    const auto chat_bottom = [&] { return height - 110; };
+    const auto chat_bottom = [&] { return height - 62; };  // above the typing line and the composer
 
     window_test::run_in_channel("kestrava-message-rows", kGeneral, [&](Window& window, App& app, int frame) {
         SDL_GetWindowSize(window.sdl(), &width, &height);
+        sdl_window = window.sdl();
         hover(pointer.x, pointer.y);
         switch (frame) {
         case 1: {
@@ -150,81 +163,105 @@ TEST(MessageRowWindow, SpansAuthorsEditingAndCompactRows) {
             app.store().push_message(std::move(mine));
             return true;
         }
+        // The channel mention first: it opens its channel, and the general channel is opened again.
         case 10: {
+            const auto image = window.read_pixels();
+            channel_pill = find_up(image, {169, 187, 255}, chat_bottom(), 60, 330, width - 20);
+            EXPECT_TRUE(channel_pill) << "the channel mention is a pill";
+            if (!channel_pill) return false;
+            hover(channel_pill->x, channel_pill->y);
+            return true;
+        }
+        case 11: press(channel_pill->x, channel_pill->y, SDL_BUTTON_LEFT, true); return true;
+        case 12: press(channel_pill->x, channel_pill->y, SDL_BUTTON_LEFT, false); return true;
+        case 16:
+            channel_opened = app.place().channel == other_channel;
+            window_test::write_png(window, "kestrava-message-row-channel-opened.png");
+            window_test::open_channel(app, kGeneral);
+            hover(900, 200);
+            return true;
+        case 26: {
             window_test::write_png(window, "kestrava-message-row-spans.png");
             const auto image = window.read_pixels();
             spoiler = find_up(image, {103, 102, 112}, chat_bottom(), 60, 330, width - 20, 12);
-            channel_pill = find_up(image, {169, 187, 255}, chat_bottom(), 60, 330, width - 20);
             if (spoiler) {
-                // The found pixel is the cover's bottom edge: aim inside it.
+                // The found pixel is on the cover's bottom edge: the line of text ends there, the
+                // header line is above it, the avatar left of both.
+                const int bottom = spoiler->y;
                 spoiler->x += 10;
                 spoiler->y -= 6;
-                user_pill = find_up(image, {169, 187, 255}, spoiler->y + 10, spoiler->y - 10, 330, spoiler->x);
+                const auto pill_text = find_leftmost(image, {169, 187, 255}, bottom, bottom - 22, 330, spoiler->x);
+                if (pill_text) {
+                    const int text_left = pill_text->x - 3;
+                    user_pill = Point{pill_text->x + 4, bottom - 11};
+                    avatar = Point{text_left - 36, bottom - 19};
+                    name = Point{text_left + 6, bottom - 32};
+                }
             }
             EXPECT_TRUE(spoiler) << "the spoiler is covered";
-            EXPECT_TRUE(channel_pill && user_pill) << "the mentions are pills";
-            if (!spoiler || !channel_pill || !user_pill) return false;
+            EXPECT_TRUE(user_pill) << "the mention is a pill";
+            if (!spoiler || !user_pill) return false;
             hover(spoiler->x, spoiler->y);
             return true;
         }
-        case 11: press(spoiler->x, spoiler->y, SDL_BUTTON_LEFT, true); return true;
-        case 12: press(spoiler->x, spoiler->y, SDL_BUTTON_LEFT, false); return true;
-        case 16:
+        case 27: press(spoiler->x, spoiler->y, SDL_BUTTON_LEFT, true); return true;
+        case 28: press(spoiler->x, spoiler->y, SDL_BUTTON_LEFT, false); return true;
+        case 32:
             revealed = app.message_actions().revealed_spoilers.contains({first_id->value, 0});
             window_test::write_png(window, "kestrava-message-row-spoiler-revealed.png");
             // The avatar: left of the text column, level with the first line.
-            hover(user_pill->x - 74 + 36, user_pill->y);
+            hover(avatar->x, avatar->y);
             return true;
-        case 17: press(user_pill->x - 38, user_pill->y, SDL_BUTTON_LEFT, true); return true;
-        case 18: press(user_pill->x - 38, user_pill->y, SDL_BUTTON_LEFT, false); return true;
-        case 22: {
+        case 33: press(avatar->x, avatar->y, SDL_BUTTON_LEFT, true); return true;
+        case 34: press(avatar->x, avatar->y, SDL_BUTTON_LEFT, false); return true;
+        case 38: {
             const auto& popout = app.profiles().popout;
             avatar_opens = popout && popout->user.id == *other_author;
             window_test::write_png(window, "kestrava-message-row-avatar-popout.png");
             window_test::key(SDLK_ESCAPE, true);
             return true;
         }
-        case 23: window_test::key(SDLK_ESCAPE, false); return true;
+        case 39: window_test::key(SDLK_ESCAPE, false); return true;
         // The name, on the header line above the text.
-        case 26: hover(user_pill->x + 12, user_pill->y - 20); return true;
-        case 27: press(user_pill->x + 12, user_pill->y - 20, SDL_BUTTON_LEFT, true); return true;
-        case 28: press(user_pill->x + 12, user_pill->y - 20, SDL_BUTTON_LEFT, false); return true;
-        case 32: {
+        case 42: hover(name->x, name->y); return true;
+        case 43: press(name->x, name->y, SDL_BUTTON_LEFT, true); return true;
+        case 44: press(name->x, name->y, SDL_BUTTON_LEFT, false); return true;
+        case 48: {
             const auto& popout = app.profiles().popout;
             name_opens = popout && popout->user.id == *other_author;
             window_test::key(SDLK_ESCAPE, true);
             return true;
         }
-        case 33: window_test::key(SDLK_ESCAPE, false); return true;
-        case 36: press(user_pill->x + 12, user_pill->y - 20, SDL_BUTTON_RIGHT, true); return true;
-        case 37: press(user_pill->x + 12, user_pill->y - 20, SDL_BUTTON_RIGHT, false); return true;
-        case 40:
+        case 49: window_test::key(SDLK_ESCAPE, false); return true;
+        case 52: press(name->x, name->y, SDL_BUTTON_RIGHT, true); return true;
+        case 53: press(name->x, name->y, SDL_BUTTON_RIGHT, false); return true;
+        case 56:
             menu_stays_shut = !app.message_actions().message_menu && !app.profiles().popout;
-            hover(user_pill->x + 4, user_pill->y);
+            hover(user_pill->x, user_pill->y);
             return true;
-        case 41: press(user_pill->x + 4, user_pill->y, SDL_BUTTON_LEFT, true); return true;
-        case 42: press(user_pill->x + 4, user_pill->y, SDL_BUTTON_LEFT, false); return true;
-        case 46: {
+        case 57: press(user_pill->x, user_pill->y, SDL_BUTTON_LEFT, true); return true;
+        case 58: press(user_pill->x, user_pill->y, SDL_BUTTON_LEFT, false); return true;
+        case 62: {
             const auto& popout = app.profiles().popout;
             mention_opens = popout && popout->user.id == *other_author;
             window_test::write_png(window, "kestrava-message-row-mention-popout.png");
             window_test::key(SDLK_ESCAPE, true);
             return true;
         }
-        case 47: window_test::key(SDLK_ESCAPE, false); return true;
+        case 63: window_test::key(SDLK_ESCAPE, false); return true;
         // Into the composer, then Up edits my newest message in its row.
-        case 50: hover(700, height - 40); return true;
-        case 51: press(700, height - 40, SDL_BUTTON_LEFT, true); return true;
-        case 52: press(700, height - 40, SDL_BUTTON_LEFT, false); return true;
-        case 54: window_test::key(SDLK_UP, true); return true;
-        case 55: window_test::key(SDLK_UP, false); return true;
-        case 58: {
+        case 66: hover(700, height - 27); return true;
+        case 67: press(700, height - 27, SDL_BUTTON_LEFT, true); return true;
+        case 68: press(700, height - 27, SDL_BUTTON_LEFT, false); return true;
+        case 70: window_test::key(SDLK_UP, true); return true;
+        case 71: window_test::key(SDLK_UP, false); return true;
+        case 74: {
             const auto& edit = app.message_actions().edit;
             edit_in_row = edit && edit->message_id == *mine_id;
             return true;
         }
-        case 59: window_test::type_like_a_person(" and more"); return true;
-        case 64: {
+        case 75: window_test::type_like_a_person(" and more"); return true;
+        case 90: {
             window_test::write_png(window, "kestrava-message-row-editing.png");
             const auto& edit = app.message_actions().edit;
             EXPECT_TRUE(edit && edit->content == mine_text + " and more") << "typing goes into the row's box";
@@ -232,29 +269,16 @@ TEST(MessageRowWindow, SpansAuthorsEditingAndCompactRows) {
             window_test::key(SDLK_ESCAPE, true);
             return true;
         }
-        case 65: window_test::key(SDLK_ESCAPE, false); return true;
-        case 68: {
+        case 91: window_test::key(SDLK_ESCAPE, false); return true;
+        case 94: {
             const auto* message = app.store().message(kGeneral, *mine_id);
             escape_cancels = !app.message_actions().edit && message && message->content == mine_text;
             kestrava::prefs::COMPACT_CHAT.store(true);
             return true;
         }
-        case 76:
+        case 102:
             window_test::write_png(window, "kestrava-message-row-compact.png");
             kestrava::prefs::COMPACT_CHAT.store(false);
-            return true;
-        case 84: {
-            const auto image = window.read_pixels();
-            channel_pill = find_up(image, {169, 187, 255}, chat_bottom(), 60, 330, width - 20);
-            if (!channel_pill) return false;
-            hover(channel_pill->x, channel_pill->y);
-            return true;
-        }
-        case 85: press(channel_pill->x, channel_pill->y, SDL_BUTTON_LEFT, true); return true;
-        case 86: press(channel_pill->x, channel_pill->y, SDL_BUTTON_LEFT, false); return true;
-        case 92:
-            channel_opened = app.place().channel == other_channel;
-            window_test::write_png(window, "kestrava-message-row-channel-opened.png");
             return false;
         default: return true;
         }
