@@ -43,7 +43,7 @@ std::string fallback_name(const Message& message) {
 }
 
 // The display-name style that applies: the message's member, the stored member, else the user's own.
-const discord::model::DisplayNameStyle* name_style(const Store& store, const Message& message) {
+const discord::model::DisplayNameStyle* display_style(const Store& store, const Message& message) {
     if (message.member && message.member->display_name_styles) return &*message.member->display_name_styles;
     if (const auto guild = message_guild(store, message)) {
         const auto member = store.members.find({*guild, message.author.id});
@@ -52,23 +52,28 @@ const discord::model::DisplayNameStyle* name_style(const Store& store, const Mes
     return message.author.display_name_styles.get();
 }
 
+// The role colour's dot beside the name (`role_colors` 1), vertically centred on a line `line` high.
+void role_dot(const Store& store, const Message& message, float line) {
+    const auto dot = role_dot_color(store, message, prefs::ROLE_COLORS.load());
+    if (!dot) return;
+    ImGui::SameLine(0, 6);
+    const ImVec2 cursor = ImGui::GetCursorScreenPos();
+    ImGui::SetCursorScreenPos({cursor.x, cursor.y + (line - 10) / 2});
+    const ui::Response cell = ui::allocate({10, 10}, ui::Sense::hover);
+    ImGui::GetWindowDrawList()->AddCircleFilled(cell.center(), 5, ui::imgui(opaque(*dot)));
+    ImGui::SetCursorScreenPos({cell.max.x, cursor.y});
+}
+
 // The name (in its style's face and the role colour) and the role dot, with the author's interactions.
 void name_and_dot(const AuthorContext& context, const Message& message, float font_size) {
     const std::uint8_t role_colors = prefs::ROLE_COLORS.load();
     const auto colour = author_color(context.store, message, role_colors);
-    const ui::FontId font = ui::display_name_font(name_style(context.store, message), ui::family_font("medium", font_size));
+    const ui::FontId font = author_name_format(context.store, message, ui::family_font("medium", font_size));
     const ui::Response name = ui::label(author_name(context.store, message), font,
                                         colour ? opaque(*colour) : context.palette.header_primary, ui::Sense::click);
     if (message.type != kAutoModType) ui::pointing_hand_on_hover(name);
     author_interactions(context.store, message, name, context.actions);
-    if (const auto dot = role_dot_color(context.store, message, role_colors)) {
-        ImGui::SameLine(0, 6);
-        const ImVec2 cursor = ImGui::GetCursorScreenPos();
-        ImGui::SetCursorScreenPos({cursor.x, cursor.y + (name.height() - 10) / 2});
-        const ui::Response cell = ui::allocate({10, 10}, ui::Sense::hover);
-        ImGui::GetWindowDrawList()->AddCircleFilled(cell.center(), 5, ui::imgui(opaque(*dot)));
-        ImGui::SetCursorScreenPos({cell.max.x, cursor.y});
-    }
+    role_dot(context.store, message, name.height());
 }
 
 // A piece after the name, vertically centred on a line `line` high that starts at `top`.
@@ -110,6 +115,10 @@ void app_tag_piece(const AuthorContext& context, const Message& message, float t
 }
 
 }  // namespace
+
+ui::FontId author_name_format(const Store& store, const Message& message, const ui::FontId& base) {
+    return ui::display_name_font(display_style(store, message), base);
+}
 
 void author_interactions(const Store& store, const Message& message, const ui::Response& response,
                          std::vector<ChatAction>& actions) {

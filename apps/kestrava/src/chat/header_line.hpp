@@ -16,6 +16,7 @@
 #include "store/store.hpp"
 #include "ui/palette.hpp"
 #include "ui/response.hpp"
+#include "ui/text.hpp"
 
 namespace kestrava::chat {
 
@@ -28,6 +29,10 @@ struct AuthorContext {
 
 // Where the pop-out opens for a click at `pointer`.
 inline content::Point popout_position(ImVec2 pointer) { return {pointer.x + 12, pointer.y - 40}; }
+
+// The name's face: the author's display-name style (the message's member,
+// the stored member, else the user's own) over `base` where one applies.
+ui::FontId author_name_format(const Store& store, const discord::model::Message& message, const ui::FontId& base);
 
 // A click opens the author's pop-out, then the secondary-click part; an
 // AutoMod action message (type 24) has no interactions.

@@ -64,7 +64,7 @@ std::pair<ImVec2, ImVec2> reply_preview(const Store& store, const Message& reply
     float x = left + 16 + 4;
 
     const std::string name = (reply_pings(reply, *target) ? "@" : "") + author_name(store, *target);
-    const auto name_font = ui::family_font("medium", kSize);
+    const auto name_font = author_name_format(store, *target, ui::family_font("medium", kSize));
     const ImVec2 name_size = ui::measure(name, name_font);
     const ui::Response name_hit = ui::interact({x, top.y}, {x + name_size.x, top.y + kLine},
                                                ImGui::GetID(("reply_name" + std::to_string(reply.id.value)).c_str()),

@@ -36,6 +36,11 @@ constexpr float kCodePadding = 6;
 
 float round_half_away(float v) { return std::round(v); }
 
+// One piece of inline code, on one row.
+ui::GalleyPtr code_span_layout(std::string_view piece, const ui::FontId& font, Color32 colour) {
+    return ui::layout(std::string(piece), font, colour);
+}
+
 bool revealed(const InlineContext* ctx, const std::optional<std::uint32_t>& spoiler) {
     if (!spoiler) return true;
     if (!ctx) return true;
@@ -179,9 +184,8 @@ private:
         const auto width = [&](std::string_view piece) { return ui::measure(piece, font).x; };
         while (!text.empty()) {
             const CodeCut cut = code_span_fit(text, flow_.width() - flow_.cursor(), flow_.width(), width);
-            const std::string piece(text.substr(0, cut.end));
+            const ui::GalleyPtr galley = code_span_layout(text.substr(0, cut.end), font, colour);
             text.remove_prefix(cut.end);
-            const ui::GalleyPtr galley = ui::layout(piece, font, colour);
             const ImVec2 size = ui::galley_size(*galley);
             const float height = style_.line_height ? *style_.line_height + 1 : size.y + 2;
             const ImVec2 at = flow_.place(size.x + kCodePadding, height);
@@ -288,7 +292,7 @@ private:
     }
 
     // One emoji within the line: jumbo ones as they are, others no taller than the line.
-    std::pair<ImVec2, ImVec2> emoji_cell() {
+    std::pair<ImVec2, ImVec2> inline_emoji() {
         const float side = emoji_size();
         const bool jumbo = side > 1.5f * style_.size;
         const float cell_height = jumbo ? side : std::min(side, flow_.line_height());
@@ -298,14 +302,14 @@ private:
     }
 
     void custom_emoji(const markdown::Inline::CustomEmoji& e) {
-        const auto [min, max] = emoji_cell();
+        const auto [min, max] = inline_emoji();
         ui::paint_image_cover(list_, min, max, ui::emoji_url(e.id.value, e.animated, 96), 0);
         const ui::Response r = ui::interact(min, max, next_id(), ui::Sense::hover);
         ui::tooltip_text_on_hover(r, ":" + e.name + ":");
     }
 
     void unicode_emoji(const markdown::Inline::Emoji& e) {
-        const auto [min, max] = emoji_cell();
+        const auto [min, max] = inline_emoji();
         if (e.style.spoiler && !revealed(ctx_, e.style.spoiler)) {
             const ui::Response r = ui::interact(min, max, next_id(), ui::Sense::click);
             const Color32 fill = r.hovered ? Color32::from_rgb(132, 133, 141) : Color32::from_rgb(103, 102, 112);

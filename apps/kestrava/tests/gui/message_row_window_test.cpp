@@ -92,15 +92,7 @@ std::optional<Point> find_leftmost(const ondrel::image::ColorImage& image, std::
 Point pointer{900, 200};
 SDL_Window* sdl_window = nullptr;
 
-void press(int x, int y, Uint8 which, bool down) {
-    SDL_Event event{};
-    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    event.button.button = which;
-    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    event.button.x = x;
-    event.button.y = y;
-    SDL_PushEvent(&event);
-}
+void press(int x, int y, Uint8 which, bool down) { window_test::button(down, x, y, which); }
 
 void hover(int x, int y) {
     pointer = {x, y};
