@@ -1,6 +1,9 @@
 #include "chat/channel_beginning.hpp"
 
 #include <algorithm>
+#include <charconv>
+
+#include <boost/json/value.hpp>
 
 #include <imgui/imgui.h>
 
@@ -171,6 +174,29 @@ bool BlockConfirmation::click(Id user_id, double now) {
     }
     first_click_[user_id.get()] = now;
     return false;
+}
+
+ProfileRequest profile_request(Id user_id) {
+    const std::string id = user_id.to_string();
+    return {"profile:" + id,
+            "/users/" + id + "/profile?with_mutual_guilds=true&with_mutual_friends=true&with_mutual_friends_count=true"};
+}
+
+std::optional<std::vector<Id>> mutual_guild_ids(const boost::json::value& profile) {
+    const auto* object = profile.if_object();
+    const auto* list = object ? object->if_contains("mutual_guilds") : nullptr;
+    if (!list || !list->is_array()) return std::nullopt;
+    std::vector<Id> ids;
+    for (const auto& entry : list->get_array()) {
+        const auto* guild = entry.if_object();
+        const auto* id = guild ? guild->if_contains("id") : nullptr;
+        if (!id || !id->is_string()) continue;
+        std::uint64_t value = 0;
+        const std::string_view text = id->get_string();
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error == std::errc() && end == text.data() + text.size()) ids.push_back(Id(value));
+    }
+    return ids;
 }
 
 std::string mutual_servers_text(std::size_t count) {

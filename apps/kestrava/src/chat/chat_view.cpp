@@ -16,6 +16,7 @@
 #include "chat/message_row.hpp"
 #include "chat/reply_bar.hpp"
 #include "chat/unread_marker.hpp"
+#include "chat/wave_prompt.hpp"
 #include "chat/reactions_window.hpp"
 #include "i18n/i18n.hpp"
 #include "persistence/prefs_globals.hpp"
@@ -187,6 +188,7 @@ void ChatView::message_list(const ChatFrame& frame, ChannelState& state, float h
         const content::NewMessagesBar* marker = bar && bar->channel_id == frame.channel_id && bar->state <= 1 ? &*bar : nullptr;
         const std::optional<Id> me = frame.store.me ? std::optional(frame.store.me->id) : std::nullopt;
         const HiddenAuthors hidden(frame.store, frame.hide);
+        const bool compact = prefs::COMPACT_CHAT.load();
         ListView view{.width = width,
                       .visible_top = ImGui::GetScrollY(),
                       .visible_height = height,
@@ -196,7 +198,8 @@ void ChatView::message_list(const ChatFrame& frame, ChannelState& state, float h
                       .placeholder_height = state.placeholder->height,
                       .beginning_height = state.beginning_height,
                       .target = plan.target,
-                      .hidden = &hidden};
+                      .hidden = &hidden,
+                      .compact = compact};
         const ImVec2 clip = ImGui::GetWindowPos();
         const DecorationFrame decorations{.store = frame.store,
                                           .palette = frame.palette,
@@ -223,7 +226,7 @@ void ChatView::message_list(const ChatFrame& frame, ChannelState& state, float h
             const Block block{.min = {window.x, window.y - scroll + block_top},
                               .max = {window.x + width, window.y - scroll + base + plan.y +
                                                             (known != state.list.heights.end() ? known->second : 0)},
-                              .grouped = !plan.header};
+                              .grouped = !plan.header && !compact};
             const BlockState looks = known != state.list.heights.end()
                                          ? block_background(decorations, plan.message, block, state.toolbar, result.actions)
                                          : BlockState{};
@@ -235,7 +238,9 @@ void ChatView::message_list(const ChatFrame& frame, ChannelState& state, float h
                                             .clock = clock_,
                                             .state = frame.message_state,
                                             .actions = result.actions,
-                                            .body = &body},
+                                            .body = &body,
+                                            .edit = frame.message_state.edit ? &*frame.message_state.edit : nullptr,
+                                            .compact = compact},
                                            plan);
             if (known != state.list.heights.end())
                 if (auto place = block_decorations(decorations, plan.message, block, looks, result.actions)) toolbar = place;
@@ -247,7 +252,21 @@ void ChatView::message_list(const ChatFrame& frame, ChannelState& state, float h
         if (list.has_more && list.loaded && !list.load_error)
             skeleton(outcome.history_top, outcome.history_top + state.placeholder->height);
         state.toolbar = toolbar;
-        ImGui::SetCursorPos({0, base + outcome.content_height - 1});
+        float wave_height = 0;
+        if (const auto& wave = frame.message_state.greeting_test; wave && wave->channel_id == frame.channel_id) {
+            ImGui::SetCursorPos({0, base + outcome.content_height - kBottomSpace});
+            const auto channel = frame.store.channels.find(frame.channel_id);
+            const std::string key = "greet:" + frame.channel_id.to_string();
+            const std::string* error = frame.services.failure ? frame.services.failure(key) : nullptr;
+            wave_height = wave_prompt({.channel_id = frame.channel_id,
+                                       .name = channel == frame.store.channels.end() ? std::string()
+                                                                                      : frame.store.channel_title(channel->second),
+                                       .pill = (wave->kind & 1) != 0,
+                                       .in_flight = false,
+                                       .error = error ? std::optional(*error) : std::nullopt},
+                                      frame.palette, width, result.actions);
+        }
+        ImGui::SetCursorPos({0, base + outcome.content_height + wave_height - 1});
         ImGui::Dummy({width, 1});
         if (marker && marker->state == 1) {
             // Not while a new list still opens at its top on the way to its end.
@@ -327,12 +346,20 @@ void ChatView::history_top(const ChatFrame& frame, ChannelState& state, const Me
     // Far above the view only its measured height counts.
     if (state.beginning_height > 0 && top + state.beginning_height < view.visible_top - kLayoutMargin) return;
     ImGui::SetCursorPos({0, top});
+    // A direct conversation's beginning shows the servers in common, from the person's profile.
+    std::optional<std::vector<Id>> mutual;
+    if (channel->second.type == discord::model::ChannelType::dm && !channel->second.recipients.empty() &&
+        frame.services.request_once && frame.services.answer) {
+        const ProfileRequest request = profile_request(channel->second.recipients.front().id);
+        frame.services.request_once(request.key, request.path);
+        if (const auto* answer = frame.services.answer(request.key)) mutual = mutual_guild_ids(*answer);
+    }
     const float measured = std::round(channel_beginning({.store = frame.store,
                                                          .channel = channel->second,
                                                          .palette = frame.palette,
                                                          .now = frame.now_seconds,
                                                          .block = block_,
-                                                         .mutual_guilds = nullptr,
+                                                         .mutual_guilds = mutual ? &*mutual : nullptr,
                                                          .actions = result.actions},
                                                         view.width));
     if (measured != state.beginning_height) {
@@ -343,8 +370,9 @@ void ChatView::history_top(const ChatFrame& frame, ChannelState& state, const Me
 
 void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameResult& result) {
     auto& messages = frame.message_state;
+    // A message is edited in its own row; the composer keeps the draft meanwhile.
     const bool editing = messages.edit && messages.edit->channel_id == frame.channel_id;
-    std::string& text = editing ? messages.edit->content : messages.drafts[frame.channel_id];
+    std::string& text = messages.drafts[frame.channel_id];
     const float top = ImGui::GetCursorPosY();
     const float top_on_screen = ImGui::GetCursorScreenPos().y;
 
@@ -370,7 +398,7 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
                                 .shift = ImGui::GetIO().KeyShift,
                                 .up = ui::key_pressed(ImGuiKey_UpArrow),
                                 .escape = ui::key_pressed(ImGuiKey_Escape)};
-        switch (composer_command(keys, editing, text.empty())) {
+        switch (composer_command(keys, false, text.empty())) {
         case ComposerCommand::send:
             consume_key(ImGuiKey_Enter);
             consume_key(ImGuiKey_KeyPadEnter);
@@ -398,11 +426,6 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
     }
 
     const float width = ImGui::GetContentRegionAvail().x - 2 * kComposerMargin;
-    if (editing) {
-        ImGui::SetCursorPosX(kComposerMargin);
-        ui::label(std::string(i18n::tr("Editing message: Escape to cancel, Enter to save")), ui::default_font(12.0f),
-                  frame.palette.text_muted);
-    }
     const std::size_t limit = message_limit(frame.store);
     const std::size_t units = utf16_units(text);
     if (state.too_long && units <= limit) state.too_long = false;
@@ -460,7 +483,7 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
     const ui::TextEditOutput edit = ui::text_edit("composer", text, options);
     state.composer_focused = edit.response.has_focus;
     // A reply or an edit started elsewhere puts the keyboard here.
-    if (std::exchange(messages.composer_focus, false) || (editing && std::exchange(messages.edit->focus_request, false)))
+    if (std::exchange(messages.composer_focus, false))
         ui::focus_text_edit(edit.response.id);
     state.field_height = edit.response.height() + 16;
     if (edit.galley) field_overlays(frame, state, edit, text, result);

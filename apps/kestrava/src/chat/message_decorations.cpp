@@ -6,12 +6,15 @@
 #include <numbers>
 #include <string>
 
+#include <imgui/imgui_internal.h>
+
 #include "chat/message_names.hpp"
 #include "chat/reactions.hpp"
 #include "emoji/lookups.hpp"
 #include "hosts/message_menu_rules.hpp"
 #include "i18n/i18n.hpp"
 #include "ui/colors.hpp"
+#include "ui/context.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/layers.hpp"
 #include "ui/response.hpp"
@@ -176,7 +179,7 @@ std::vector<ReactionEmoji> reaction_emoji_of_keys(const Store& store, std::span<
 
 std::vector<ToolbarButton> toolbar_items(const Store& store, const Message& message,
                                          std::span<const ReactionEmoji> quick_reactions) {
-    if (message.pending || message.failed) return {{ToolbarItem::more, {}}};
+    if (message.pending || message.failed || message.deleted) return {{ToolbarItem::more, {}}};
     std::vector<ToolbarButton> items;
     if (reactions_allowed(store, message.channel_id)) {
         for (const auto& emoji : quick_reactions.first(std::min(kToolbarReactions, quick_reactions.size())))
@@ -199,6 +202,23 @@ bool picked(const content::MessagePick* pick, Id channel_id, Id message_id) {
     return pick && pick->channel_id == channel_id && pick->picked.contains(message_id);
 }
 
+namespace {
+ui::Id hovered_message_id() { return ImHashStr("hovered_message"); }
+}  // namespace
+
+void set_hovered_message(Id message_id, std::uint64_t pass) {
+    ui::context().memory().insert_temp(hovered_message_id(), HoveredMessage{message_id, pass});
+}
+
+std::optional<HoveredMessage> hovered_message() {
+    const auto* record = ui::context().memory().get<HoveredMessage>(hovered_message_id());
+    return record ? std::optional(*record) : std::nullopt;
+}
+
+bool hover_is_fresh(const std::optional<HoveredMessage>& hovered, Id message_id, std::uint64_t pass) {
+    return hovered && hovered->message_id == message_id && hovered->pass + 2 >= pass;
+}
+
 BlockState block_background(const DecorationFrame& frame, const Message& message, const Block& block,
                             const std::optional<ToolbarPlace>& last_toolbar, std::vector<ChatAction>& actions) {
     const ImVec2 pointer = ImGui::GetIO().MousePos;
@@ -210,6 +230,7 @@ BlockState block_background(const DecorationFrame& frame, const Message& message
         else if (ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows))
             state.hovered = inside(pointer, block.min, block.max) && inside(pointer, frame.clip_min, frame.clip_max);
     }
+    if (state.hovered) set_hovered_message(message.id, ui::context().pass());
     if (frame.pick && frame.pick->active) {
         // Submitted before the row's own targets, so that the block takes the click.
         const std::string id = "pick_msg" + message.id.to_string();
@@ -220,6 +241,7 @@ BlockState block_background(const DecorationFrame& frame, const Message& message
     auto& draw = *ImGui::GetWindowDrawList();
     const bool mentioned = mentions_me(frame.store, message);
     if (state.selected) draw.AddRectFilled(block.min, block.max, ui::imgui(ui::with_alpha(frame.palette.accent, 31)));
+    else if (message.deleted) draw.AddRectFilled(block.min, block.max, ui::imgui(ui::with_alpha(frame.palette.danger, 38)));
     else if (mentioned) draw.AddRectFilled(block.min, block.max, ui::imgui(kMentionedFill));
     else if (state.hovered) draw.AddRectFilled(block.min, block.max, ui::imgui(kHoverFill));
     if (mentioned) draw.AddRectFilled(block.min, {block.min.x + 2, block.max.y}, ui::imgui(kMentionBar));

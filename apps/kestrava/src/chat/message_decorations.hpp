@@ -75,6 +75,17 @@ struct BlockState {
     bool selected = false;
 };
 
+// The message last hovered and the GUI pass in which it was: the row
+// animates its author's avatar while the record is fresh.
+struct HoveredMessage {
+    discord::model::Id message_id;
+    std::uint64_t pass = 0;
+};
+void set_hovered_message(discord::model::Id message_id, std::uint64_t pass);
+std::optional<HoveredMessage> hovered_message();
+// The record names the message and is at most two passes old.
+bool hover_is_fresh(const std::optional<HoveredMessage>& hovered, discord::model::Id message_id, std::uint64_t pass);
+
 // Whether the message is picked in the selection of this channel.
 bool picked(const content::MessagePick* pick, discord::model::Id channel_id, discord::model::Id message_id);
 

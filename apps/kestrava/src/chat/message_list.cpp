@@ -38,7 +38,10 @@ bool continues_group(const Message* previous, const Message& message, bool new_d
     return previous->type == kPlainType || previous->type == kReplyMessageType;
 }
 
-float row_spacing(bool header, float group_spacing) { return header ? 2.0f + group_spacing : 2.0f; }
+float row_spacing(bool header, float group_spacing, bool compact) {
+    const float base = compact ? 1.0f : 2.0f;
+    return header ? base + group_spacing : base;
+}
 
 ListOutcome lay_out_messages(ListMemory& memory, const MessageList& list, const ListView& view,
                              const std::function<float(const RowPlan&)>& draw_row) {
@@ -123,7 +126,7 @@ ListOutcome lay_out_messages(ListMemory& memory, const MessageList& list, const 
             continue;
         }
         const float separator = new_day && day ? kDaySeparatorHeight : 0.0f;
-        const float spacing = row_spacing(header, view.group_spacing);
+        const float spacing = row_spacing(header, view.group_spacing, view.compact);
         const float row = draw_row(RowPlan{message, header, separator > 0, divider_here, y, y + separator + spacing});
         if (divider_here) outcome.divider_y = y;
         ++outcome.rows_laid_out;

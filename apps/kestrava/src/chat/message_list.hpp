@@ -93,6 +93,7 @@ struct ListView {
     std::optional<discord::model::Id> target{};
     // Their messages take no space and do not continue a group.
     const HiddenAuthors* hidden = nullptr;
+    bool compact = false;  // compact rows: 1 point between rows instead of 2
 };
 
 // Where the target message's block lies in the content.
@@ -113,8 +114,9 @@ struct ListOutcome {
     std::optional<float> divider_y;  // the first unread message's block top, when laid out
 };
 
-// Spacing above a row: the group spacing only above a header.
-float row_spacing(bool header, float group_spacing);
+// Spacing above a row: the base (2, or 1 between compact rows), and the
+// group spacing above a header.
+float row_spacing(bool header, float group_spacing, bool compact = false);
 
 // Lays the channel's messages out from oldest to newest; `draw_row` draws one
 // row at its plan's y and returns the row's height (spacing and day separator

@@ -5,7 +5,10 @@
 
 #include <imgui/imgui.h>
 
+#include "chat/header_line.hpp"
 #include "chat/jumbo_emoji.hpp"
+#include "chat/message_text.hpp"
+#include "chat/reply_preview.hpp"
 #include "chat/message_decorations.hpp"
 #include "chat/attachments.hpp"
 #include "chat/body_extras.hpp"
@@ -19,6 +22,7 @@
 #include "content/message_view.hpp"
 #include "i18n/i18n.hpp"
 #include "persistence/prefs_globals.hpp"
+#include "ui/context.hpp"
 #include "ui/response.hpp"
 #include "ui/avatar.hpp"
 #include "ui/colors.hpp"
@@ -33,40 +37,7 @@ namespace {
 constexpr float kAvatarSize = 40.0f;
 constexpr float kRightPadding = 16.0f;
 
-ondrel::Color32 opaque(std::uint32_t rgb) {
-    return ondrel::Color32::from_rgb((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
-}
-
 constexpr ondrel::Color32 kUnreadRed{210, 45, 57, 255};
-
-// The line naming the answered message; returns its rectangle on screen.
-std::pair<ImVec2, ImVec2> reply_line(const Store& store, const Message& message, const ui::Palette& palette, float width,
-                                     std::vector<content::ChatAction>& actions) {
-    const Message* target = message.referenced_message.get();
-    if (!target && message.message_reference && message.message_reference->message_id)
-        target = store.message(message.channel_id, *message.message_reference->message_id);
-    ImGui::SetCursorPosX(ImGui::GetCursorPosX() + kRowTextLeft);
-    const auto font = ui::default_font(14.0f);
-    if (!target) {
-        ui::label(std::string(i18n::tr("Original message was deleted")), font, palette.text_muted);
-        return {ImGui::GetItemRectMin(), ImGui::GetItemRectMax()};
-    }
-    const auto placeholder = reply_placeholder(*target);
-    std::string text = "@" + author_name(store, *target) + "  " + placeholder.value_or(reply_preview_line(store, *target));
-    const ui::Response line =
-        ui::galley_widget(ui::layout_one_row(std::move(text), placeholder ? ui::family_font("italic", 14.0f) : font,
-                                             palette.text_muted, width - kRowTextLeft - kRightPadding),
-                          ui::Sense::click);
-    ui::pointing_hand_on_hover(line);
-    // A click brings the answered message into view.
-    if (line.clicked) {
-        const discord::model::Id target_id = message.message_reference && message.message_reference->message_id
-                                                 ? *message.message_reference->message_id
-                                                 : target->id;
-        actions.push_back(content::ChatAction{content::ChatAction::JumpToMessage{message.channel_id, target_id}});
-    }
-    return {line.min, line.max};
-}
 
 // The thread started from the message, when the store holds it.
 const discord::model::Channel* started_thread(const Store& store, const Message& message) {
@@ -124,7 +95,6 @@ float message_row(const RowContext& context, const RowPlan& plan) {
     const Store& store = context.store;
     const ui::Palette& palette = context.palette;
     const float width = context.width;
-    const i18n::Clock& clock = context.clock;
     std::vector<content::ChatAction>& actions = context.actions;
     const BodyContext* body = context.body;
     const Message& message = plan.message;
@@ -132,62 +102,74 @@ float message_row(const RowContext& context, const RowPlan& plan) {
     const float start_y = ImGui::GetCursorPosY();
     const float left = ImGui::GetCursorPosX();
     const float block_left = ImGui::GetCursorScreenPos().x;
+    const bool compact = context.compact;
+    const AuthorContext author{store, palette, context.clock, actions};
     if (plan.header && message.type == 19) {
-        const auto [preview_min, preview_max] = reply_line(store, message, palette, width, actions);
+        const auto [preview_min, preview_max] =
+            reply_preview(store, message, palette, compact ? kCompactReplyIndent : kRowTextLeft, width - kRightPadding, actions);
+        ImGui::SetCursorPosX(left);
         const float middle = std::round((preview_min.y + preview_max.y) / 2);
-        paint_connector(*ImGui::GetWindowDrawList(), {block_left + 36, preview_max.y + 4}, {block_left + 36, middle},
-                        block_left + 68, palette.interactive_muted);
+        if (!compact)
+            paint_connector(*ImGui::GetWindowDrawList(), {block_left + 36, preview_max.y + 4}, {block_left + 36, middle},
+                            block_left + 68, palette.interactive_muted);
     }
     const ImVec2 row_top = ImGui::GetCursorScreenPos();
     const bool system = body && is_system_line(message);
-    if (system) {
+    float content_x = left + kRowTextLeft;
+    float content_width = width - kRowTextLeft - kRightPadding;
+    if (compact) {
+        const float x = compact_header(author, message, system, prefs::COMPACT_AVATARS.load());
+        content_x = left + (x - block_left);
+        content_width = std::max(100.0f, width - (x - block_left) - 24);
+        ImGui::SetCursorScreenPos({x, row_top.y});
+    } else if (system) {
         system_line_icon(*ImGui::GetWindowDrawList(), palette, system_icon_kind(store, message),
                          {row_top.x + 16 + kAvatarSize / 2, row_top.y + 11});
     } else if (plan.header) {
-        auto& draw = *ImGui::GetWindowDrawList();
-        const ImVec2 avatar_min{row_top.x + 16, row_top.y + 2};
-        ui::avatar(draw, avatar_min, {avatar_min.x + kAvatarSize, avatar_min.y + kAvatarSize},
-                   message.author.avatar_or_default(80), author_name(store, message));
+        const bool animate = hover_is_fresh(hovered_message(), message.id, ui::context().pass());
+        cozy_avatar(author, message, {row_top.x + 16, row_top.y + 2}, animate);
         ImGui::SetCursorPosX(left + kRowTextLeft);
-        const std::uint8_t role_colors = prefs::ROLE_COLORS.load();
-        const auto color = author_color(store, message, role_colors);
-        ui::label(author_name(store, message), ui::family_font("medium", font_size),
-                  color ? opaque(*color) : palette.header_primary);
-        if (const auto dot = role_dot_color(store, message, role_colors)) {
-            ImGui::SameLine(0, 4);
-            const ui::Response cell = ui::allocate({10, 10}, ui::Sense::hover);
-            ImGui::GetWindowDrawList()->AddCircleFilled({cell.center().x, cell.center().y + 4}, 5,
-                                                        ui::imgui(opaque(*dot)));
-        }
-        ImGui::SameLine(0, 8);
-        ui::label(i18n::time_of_day(message.timestamp, clock), ui::default_font(12.0f), palette.text_muted);
+        header_line(author, message);
     }
-    ImGui::SetCursorPosX(left + kRowTextLeft);
+    if (!compact) ImGui::SetCursorPosX(content_x);
     ImGui::BeginGroup();
     std::optional<BodyContext> pieces;
     if (body) {
         pieces.emplace(*body);
-        pieces->width = width - kRowTextLeft - kRightPadding;
+        pieces->width = content_width;
     }
     content::MarkupStyle style;
     style.size = font_size;
     style.color = message.pending || message.failed ? palette.text_muted : palette.text_normal;
     if (message.failed) style.color = palette.danger;
     style.mention_name = [&](char kind, discord::model::Id id) { return mention_text_name(store, message, kind, id); };
-    if (pieces) previous_versions_inline(*pieces, message, style);
-    const AfterNotice after = pieces ? system_notice(*pieces, message) : AfterNotice::text;
-    if (after == AfterNotice::text) {
+    content::EditState* edit = context.edit && context.edit->message_id == message.id ? context.edit : nullptr;
+    if (pieces && !edit) previous_versions_inline(*pieces, message, style);
+    const AfterNotice after = pieces && !edit ? system_notice(*pieces, message) : AfterNotice::text;
+    bool edited_inline = false;
+    if (edit) {
+        edit_box(*edit, palette, content_width, actions);
+    } else if (after == AfterNotice::text && !message.content.empty() && !is_media_link_only(message)) {
         content::MarkupStyle text = style;
-        if (is_jumbo(message.content)) text.size = kJumboEmojiSize;
-        content::markup_text(message.content, palette, text, width - kRowTextLeft - kRightPadding);
-        if (!pieces && message.edited_timestamp)
+        if (is_jumbo(message.content)) text.emoji_size = kJumboEmojiSize;
+        const TextContext text_context{.store = store,
+                                       .palette = palette,
+                                       .state = context.state,
+                                       .actions = actions,
+                                       .spoiler_mode = body ? body->services.spoiler_mode : content::SpoilerMode::on_click,
+                                       .clock = context.clock};
+        edited_inline = message_text_sized(text_context, message, message.content, text, content_width,
+                                           message.edited_timestamp.has_value());
+        if (!pieces && message.edited_timestamp && !edited_inline)
             ui::label(std::string(i18n::tr("(edited)")), ui::default_font(10.0f), palette.text_muted);
     }
-    if (pieces && after != AfterNotice::nothing) {
+    if (pieces && after != AfterNotice::nothing && !edit) {
         forwarded_snapshots(*pieces, message, style);
         if (message.uploading_files) uploading_line(message.uploading_files, palette);
-        const bool show_edited = after == AfterNotice::text && shows_edited_status(message);
+        const bool show_edited = after == AfterNotice::text && !edited_inline && shows_edited_status(message);
         if (show_edited || message.deleted || message.failed) status_line(message, palette, show_edited);
+    }
+    if (pieces && after != AfterNotice::nothing) {
         attachments(*pieces, message);
         stickers(*pieces, message);
     }
@@ -213,7 +195,7 @@ float message_row(const RowContext& context, const RowPlan& plan) {
             ImGui::Dummy({0, 4});
             thread_preview(*pieces, thread->id, store.channel_title(*thread));
             // From under the avatar to the preview's left edge.
-            if (plan.header && !system) {
+            if (plan.header && !system && !compact) {
                 const ImVec2 card_min = ImGui::GetItemRectMin(), card_max = ImGui::GetItemRectMax();
                 const float middle = std::round((card_min.y + card_max.y) / 2);
                 const float x = block_left + 16 + kAvatarSize / 2;
@@ -226,6 +208,7 @@ float message_row(const RowContext& context, const RowPlan& plan) {
     ImGui::EndGroup();
     ImGui::SetCursorPosX(left);
     const float height = ImGui::GetCursorPosY() - start_y;
+    if (compact) return std::max(height, compact_line_height(font_size));
     return plan.header && !system ? std::max(height, kAvatarSize + 4.0f) : height;
 }
 

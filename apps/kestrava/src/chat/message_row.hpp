@@ -19,6 +19,7 @@ struct ImDrawList;
 namespace kestrava::chat {
 
 inline constexpr float kRowTextLeft = 72.0f;
+inline constexpr float kCompactReplyIndent = 64.0f;
 
 // Draws the row of `plan` at the ImGui cursor, `width` wide; returns its height.
 // What every row of a frame reads, and the list its clicks go to.
@@ -32,6 +33,10 @@ struct RowContext {
     // With a body, the row also draws notices, attachments, polls, notes and
     // reactions, and records what the user did there.
     const BodyContext* body = nullptr;
+    // The message being edited in place, when any.
+    content::EditState* edit = nullptr;
+    // One line per message: time, name and text (the "compact_chat" preference).
+    bool compact = false;
 };
 
 float message_row(const RowContext& context, const RowPlan& plan);

@@ -1,5 +1,8 @@
 #include "content/markup_text.hpp"
 
+#include <utility>
+
+#include "content/inline_spans.hpp"
 #include "content/invite_mask.hpp"
 #include "persistence/prefs_globals.hpp"
 #include "ui/chips.hpp"
@@ -31,19 +34,6 @@ TextFormat format_for(const markdown::Style& s, const ui::Palette& palette, cons
     if (s.code) f.background = ui::with_alpha(Color32::from_rgb(0, 0, 0), 60);
     if (s.spoiler) f.background = palette.light ? Color32::from_rgb(0xc4, 0xc9, 0xce) : Color32::from_rgb(0x1e, 0x1f, 0x22);
     return f;
-}
-
-// The link under the pointer: its address as a tooltip, a click opens it, a
-// right-click keeps it for the message menu.
-void link_under_pointer(const ui::Galley& galley, ImVec2 origin, const std::vector<std::string>& links,
-                        const ui::Response& line) {
-    const ImVec2 pointer = ImGui::GetIO().MousePos;
-    const auto link = link_at(galley, {pointer.x - origin.x, pointer.y - origin.y}, links);
-    if (!link) return;
-    ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
-    ui::tooltip_text_on_hover(line, *link);
-    if (ImGui::IsMouseClicked(ImGuiMouseButton_Left)) ui::context().open_link(*link);
-    ui::remember_secondary_click(line.min, line.max, std::string(), *link);
 }
 
 }  // namespace
@@ -146,52 +136,75 @@ ui::Response code_block(const ui::Palette& palette, std::string_view lang, std::
     return r;
 }
 
-void markup_text(std::string_view text, const ui::Palette& palette, const MarkupStyle& style, float width) {
+void markup_text(std::string_view text, const ui::Palette& palette, const MarkupStyle& style, float width,
+                 InlineContext* inline_ctx) {
+    // Keyed by the caller's text, which masking would replace with a copy.
+    const auto text_key = reinterpret_cast<std::uintptr_t>(text.data());
     std::string masked;
     if (prefs::HIDE_INVITE_LINKS.load(std::memory_order_relaxed)) {
         masked = mask_invite_codes(text);
         text = masked;
     }
-    for (const auto& block : markdown::parse(text)) {
+    const auto blocks = markdown::parse(text);
+    const bool pending = inline_ctx && std::exchange(inline_ctx->edited_marker_pending, false);
+    const auto* last_line = blocks.empty() ? nullptr : std::get_if<markdown::Block::Line>(&blocks.back().value);
+    const bool ends_in_text = pending && last_line && !last_line->spans.empty();
+    const float base_line = style.line_height.value_or(std::round(style.size * 1.375f));
+    const std::uint64_t message_key = inline_ctx ? inline_ctx->message.id.value : text_key;
+    for (std::size_t index = 0; index < blocks.size(); ++index) {
+        const auto& block = blocks[index];
         if (const auto* code = std::get_if<markdown::Block::Code>(&block.value)) {
+            ImGui::Dummy({0, 5});
             code_block(palette, code->lang, code->code, width);
             continue;
         }
         const auto& line = std::get<markdown::Block::Line>(block.value);
+        if (line.spans.empty()) {
+            ImGui::Dummy({0, style.line_height.value_or(std::round(style.size * 1.15f))});
+            continue;
+        }
+        using Tag = markdown::LineKind::Tag;
+        const bool heading = line.kind.tag == Tag::heading;
         MarkupStyle line_style = style;
-        if (line.kind.tag == markdown::LineKind::Tag::heading) {
-            line_style.size = style.size * (line.kind.level == 1 ? 1.5f : line.kind.level == 2 ? 1.25f : 1.1f);
-        } else if (line.kind.tag == markdown::LineKind::Tag::subtext) {
-            line_style.size = style.size * 0.8f;
-            line_style.color = palette.text_muted;
+        if (heading) {
+            const int level = line.kind.level;
+            ImGui::Dummy({0, index == 0 || level == 1 ? 8.0f : level == 2 ? 6.0f : 9.0f});
+            line_style.size = level == 1 ? 24.0f : level == 2 ? 20.0f : (inline_ctx ? inline_ctx->chat_font_size : style.size);
+            line_style.line_height.reset();
+            if (!style.keep_color) line_style.color = palette.header_primary;
+        } else if (line.kind.tag == Tag::subtext) {
+            line_style.size = 14;
+            line_style.line_height.reset();
+            if (!style.keep_color) line_style.color = palette.text_muted;
         }
         float indent = 0;
         std::string marker;
         switch (line.kind.tag) {
-            case markdown::LineKind::Tag::quote: indent = 12; break;
-            case markdown::LineKind::Tag::bullet: indent = 20.0f * (line.kind.level + 1); marker = "•"; break;
-            case markdown::LineKind::Tag::numbered:
-                indent = 20.0f * (line.kind.level + 1);
+            case Tag::quote: indent = 16; break;
+            case Tag::bullet: indent = 16.0f * (line.kind.level + 1); marker = "•"; break;
+            case Tag::numbered:
+                indent = 16.0f * (line.kind.level + 1);
                 marker = std::to_string(line.kind.number) + ".";
                 break;
             default: break;
         }
-        std::vector<std::string> links;
-        const auto galley = line_galley(line.spans, palette, line_style, std::max(width - indent, 1.0f), &links);
-        const ImVec2 size = ui::galley_size(*galley);
-        const ui::Response r = ui::allocate({width, size.y}, ui::Sense::hover);
+        if (ends_in_text && index + 1 == blocks.size()) inline_ctx->edited_marker_pending = true;
+        const ImVec2 top = ImGui::GetCursorScreenPos();
+        const float height = inline_spans(line.spans, palette, line_style, {top.x + indent, top.y},
+                                          std::max(width - indent, 1.0f), heading, inline_ctx,
+                                          message_key * 31 + index);
+        const ui::Response r = ui::allocate({width, std::max(height, 1.0f)}, ui::Sense::hover);
+        if (heading) ImGui::Dummy({0, 6});
         if (!r.visible) continue;
         ImDrawList& list = *ImGui::GetWindowDrawList();
-        if (line.kind.tag == markdown::LineKind::Tag::quote) {
-            list.AddRectFilled(r.min, {r.min.x + 4, r.max.y}, ui::imgui(palette.interactive_muted), 2);
-        }
-        if (!marker.empty()) {
-            ui::paint_text(list, {r.min.x + indent - 6, r.min.y}, {2, 0}, marker, ui::default_font(line_style.size),
-                           line_style.color);
-        }
-        ui::paint_galley(list, {r.min.x + indent, r.min.y}, galley);
-        if (r.hovered) link_under_pointer(*galley, {r.min.x + indent, r.min.y}, links, r);
+        if (line.kind.tag == Tag::quote)
+            list.AddRectFilled(r.min, {r.min.x + 4, r.max.y}, ui::imgui(Color32::from_rgb(108, 108, 118)), 2);
+        if (!marker.empty())
+            ui::paint_text(list, {r.min.x + indent - 6, r.min.y + (base_line - line_style.size * 1.2f) / 2}, {2, 0},
+                           marker, ui::default_font(line_style.size), line_style.color);
     }
+    // Not drawn at the end of a line: the caller draws it.
+    if (pending && !ends_in_text) inline_ctx->edited_marker_pending = true;
 }
 
 }  // namespace kestrava::content

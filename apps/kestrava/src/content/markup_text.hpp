@@ -25,7 +25,13 @@ struct MarkupStyle {
     // The name a mention shows after its "@" or "#" ('u' user, 'r' role,
     // 'c' channel); none, or no answer: the id.
     std::function<std::optional<std::string>(char kind, discord::model::Id id)> mention_name{};
+    // Emoji drawn at this size (jumbo emoji) instead of the line height.
+    std::optional<float> emoji_size{};
+    // Headings, subtext and bold text keep `color` instead of their own colours.
+    bool keep_color = false;
 };
+
+struct InlineContext;
 
 // The styled galley of one line's spans, wrapped at `width`. With `links`,
 // the address of each of the galley's sections (empty where it is no link).
@@ -39,7 +45,10 @@ std::optional<ondrel::Color32> token_color(highlight::TokenClass token, bool lig
 ui::Response code_block(const ui::Palette& palette, std::string_view lang, std::string_view code, float width);
 // The whole text at the layout cursor, `width` wide. Links show their address
 // while hovered, open on a click (through the shell's link guard) and are
-// remembered on a right-click for the message menu.
-void markup_text(std::string_view text, const ui::Palette& palette, const MarkupStyle& style, float width);
+// remembered on a right-click for the message menu. With `inline_ctx` the
+// spans report their clicks there, and a pending "(edited)" ends the last
+// line when the text ends in a line of text (else it stays pending).
+void markup_text(std::string_view text, const ui::Palette& palette, const MarkupStyle& style, float width,
+                 InlineContext* inline_ctx = nullptr);
 
 }  // namespace kestrava::content

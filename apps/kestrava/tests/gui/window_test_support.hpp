@@ -43,11 +43,11 @@ inline const std::filesystem::path& data_home() {
     return home;
 }
 
-// Presses or releases the left mouse button at (x, y) in window points.
-inline void button(bool down, int x, int y) {
+// Presses or releases a mouse button (the left one unless told) at (x, y) in window points.
+inline void button(bool down, int x, int y, Uint8 which = SDL_BUTTON_LEFT) {
     SDL_Event event{};
     event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    event.button.button = SDL_BUTTON_LEFT;
+    event.button.button = which;
     event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     event.button.x = x;
     event.button.y = y;

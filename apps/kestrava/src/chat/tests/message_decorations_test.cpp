@@ -69,6 +69,9 @@ TEST(MessageDecorations, ToolbarButtonsFollowTheMessage) {
     Message failed = mine;
     failed.failed = true;
     EXPECT_EQ(kinds(toolbar_items(store, failed, quick)), (std::vector{more}));
+    Message deleted = bobs;
+    deleted.deleted = true;  // kept on screen after its deletion
+    EXPECT_EQ(kinds(toolbar_items(store, deleted, quick)), (std::vector{more}));
     Message joined = mine;
     joined.type = 7;  // a system line cannot be edited
     EXPECT_EQ(kinds(toolbar_items(store, joined)), (std::vector{add_reaction, reply, forward, more}));

@@ -1,0 +1,233 @@
+// Message rows and their text in a hidden window, saved as PNGs beside the
+// test binary: spans as pills, boxes and covered spoilers, "(edited)" at the
+// end of the last line, the compact layout and the edit box. The pointer's
+// clicks on the avatar, the name, the pills and a spoiler become the actions
+// that open pop-outs, menus and channels.
+#include <gtest/gtest.h>
+
+#include <stb_image_write.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "chat/message_row.hpp"
+#include "chat/tests/chat_fixture.hpp"
+#include "content/inline_spans.hpp"
+#include "persistence/prefs_globals.hpp"
+#include "ui/tests/gui/gui_fixture.hpp"
+
+namespace kestrava::chat {
+namespace {
+
+using content::ChatAction;
+using testing::message_at;
+using testing::user;
+
+ui::test::GuiFrame& gui() {
+    static auto* frame = new ui::test::GuiFrame(900, 700);
+    return *frame;
+}
+
+void save(const ondrel::image::ColorImage& image, const char* name) {
+    const auto path = std::filesystem::canonical("/proc/self/exe").parent_path() / name;
+    ASSERT_TRUE(stbi_write_png(path.c_str(), static_cast<int>(image.width()), static_cast<int>(image.height()), 4,
+                               image.rgba.data(), static_cast<int>(image.width()) * 4));
+    std::printf("written to %s\n", path.c_str());
+}
+
+// The first pixel (top to bottom, left to right) near `rgb` inside [x0, x1)
+// that starts a run of `run` such pixels in its row (a filled shape, not the
+// edge of a letter).
+std::optional<ImVec2> find_colour(const ondrel::image::ColorImage& image, std::array<int, 3> rgb, int x0 = 0,
+                                  int x1 = 100000, int run = 1) {
+    const auto near = [&](std::size_t x, std::size_t y) {
+        const auto p = image.pixel(x, y);
+        return std::abs(p[0] - rgb[0]) <= 3 && std::abs(p[1] - rgb[1]) <= 3 && std::abs(p[2] - rgb[2]) <= 3;
+    };
+    const std::size_t end = std::min<std::size_t>(image.width(), static_cast<std::size_t>(x1));
+    for (std::size_t y = 0; y < image.height(); ++y)
+        for (std::size_t x = static_cast<std::size_t>(x0); x + static_cast<std::size_t>(run) <= end; ++x) {
+            int length = 0;
+            while (length < run && near(x + static_cast<std::size_t>(length), y)) ++length;
+            if (length == run) return ImVec2{static_cast<float>(x), static_cast<float>(y)};
+        }
+    return std::nullopt;
+}
+
+struct World {
+    Store store = testing::world();
+    content::MessageActions state;
+    std::vector<ChatAction> actions;
+    BodyServices services;
+    ui::Palette palette = ui::Palette::dark();
+    std::optional<content::EditState> edit;
+    bool compact = false;
+    std::vector<discord::model::Message> messages;
+
+    World() {
+        auto& channel = store.channels[testing::kChannel];
+        channel.name = "general";
+        auto ann = user(9, "ann");
+        ann.global_name = "Ann";
+        store.users[ann.id] = ann;
+        // Server messages: the author has a server to open a member menu in.
+        auto first = message_at(1'000'000, ann,
+                                "Hi <@2>, see <#201> and ||the secret ending|| at <t:1766000000:F>, "
+                                "<t:4102444800:D> <:blob:555> and `a longer piece of inline code that has to wrap "
+                                "onto the next line of the row` **bold** *italic*");
+        first.guild_id = testing::kGuild;
+        first.mentions = {user(2, "bob")};
+        first.edited_timestamp = "2026-12-18T10:05:00+00:00";
+        messages.push_back(first);
+        auto second = message_at(1'900'000, ann, "# A heading\n-# and its subtext\ncode ends it:\n```\nint x;\n```");
+        second.guild_id = testing::kGuild;
+        second.edited_timestamp = "2026-12-18T10:06:00+00:00";
+        messages.push_back(second);
+    }
+
+    void draw() {
+        const BodyContext body{store, palette, state, actions, services, 0};
+        const i18n::Clock clock;  // UTC
+        ImGui::SetCursorScreenPos({0, 8});
+        ImGui::BeginGroup();
+        for (std::size_t i = 0; i < messages.size(); ++i) {
+            ImGui::PushID(static_cast<int>(i));
+            message_row({.store = store,
+                         .palette = palette,
+                         .width = 860,
+                         .clock = clock,
+                         .state = state,
+                         .actions = actions,
+                         .body = &body,
+                         .edit = edit ? &*edit : nullptr,
+                         .compact = compact},
+                        RowPlan{messages[i], true, false, false, 0, 0});
+            ImGui::PopID();
+            ImGui::Dummy({0, 16});
+        }
+        ImGui::EndGroup();
+    }
+
+    ondrel::image::ColorImage frame(bool read = true) {
+        return gui().frame([&] { draw(); }, read);
+    }
+
+    void click(ImVec2 at, int button = 0) {
+        ImGuiIO& io = ImGui::GetIO();
+        gui().pointer(at, false);
+        frame(false);
+        io.MouseDown[button] = true;
+        frame(false);
+        io.MouseDown[button] = false;
+        frame(false);
+    }
+};
+
+template <class T>
+const T* only_action(const std::vector<ChatAction>& actions) {
+    if (actions.size() != 1) return nullptr;
+    return std::get_if<T>(&actions.front().value);
+}
+
+TEST(MessageTextRow, SpansDrawAsPillsBoxesAndCoveredSpoilers) {
+    World world;
+    gui().pointer({-100, -100}, false);
+    world.frame(false);
+    const auto image = world.frame();
+    save(image, "chat_message_text_spans.png");
+    EXPECT_TRUE(world.actions.empty()) << "nothing was clicked";
+    EXPECT_TRUE(find_colour(image, {103, 102, 112}, 0, 100000, 12)) << "the spoiler is covered";
+
+    // A click on the cover reveals that spoiler of that message.
+    const ImVec2 cover = *find_colour(image, {103, 102, 112}, 0, 100000, 12);
+    world.click({cover.x + 20, cover.y + 8});  // inside, clear of the rounded corner
+    const auto* reveal = only_action<ChatAction::RevealSpoiler>(world.actions);
+    ASSERT_NE(reveal, nullptr) << world.actions.size() << " actions, the first of kind "
+                               << (world.actions.empty() ? -1 : static_cast<int>(world.actions.front().value.index()))
+                               << " after a click at " << cover.x + 20 << "," << cover.y + 8;
+    EXPECT_EQ(reveal->id, world.messages[0].id.value);
+    world.state.revealed_spoilers.emplace(reveal->id, reveal->key);
+    world.actions.clear();
+    gui().pointer({-100, -100}, false);
+    const auto revealed = world.frame();
+    save(revealed, "chat_message_text_spoiler_revealed.png");
+    EXPECT_FALSE(find_colour(revealed, {103, 102, 112}, 0, 100000, 12)) << "revealed, the text shows";
+}
+
+TEST(MessageTextRow, AuthorAndMentionClicksOpenWhatTheyName) {
+    World world;
+    gui().pointer({-100, -100}, false);
+    world.frame(false);
+    const auto image = world.frame();
+
+    world.click({36, 30});  // the avatar
+    const auto* avatar = only_action<ChatAction::ToggleUserPopout>(world.actions);
+    ASSERT_NE(avatar, nullptr);
+    EXPECT_EQ(avatar->user->id, Id(9));
+    EXPECT_EQ(avatar->guild_id, testing::kGuild);
+    world.actions.clear();
+
+    world.click({80, 16});  // the name
+    const auto* name = only_action<ChatAction::ToggleUserPopout>(world.actions);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->user->id, Id(9));
+    world.actions.clear();
+
+    world.click({80, 16}, 1);  // a secondary click on the name
+    const auto* menu = only_action<ChatAction::OpenMemberMenu>(world.actions);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->member->id, Id(9));
+    EXPECT_EQ(menu->guild_id, testing::kGuild);
+    world.actions.clear();
+
+    // The pills' text colour: the user's pill first on the line, the channel's after it.
+    const auto user_pill = find_colour(image, {169, 187, 255}, 72, 160);
+    ASSERT_TRUE(user_pill);
+    world.click(*user_pill);
+    const auto* mention = only_action<ChatAction::ToggleUserPopout>(world.actions);
+    ASSERT_NE(mention, nullptr);
+    EXPECT_EQ(mention->user->id, Id(2));
+    world.actions.clear();
+
+    const auto channel_pill = find_colour(image, {169, 187, 255}, static_cast<int>(user_pill->x) + 60);
+    ASSERT_TRUE(channel_pill);
+    world.click(*channel_pill);
+    const auto* open = only_action<ChatAction::GoToChannel>(world.actions);
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->channel_id, Id(201));
+}
+
+TEST(MessageTextRow, CompactRowsAndTheEditBox) {
+    World world;
+    world.compact = true;
+    gui().pointer({-100, -100}, false);
+    world.frame(false);
+    save(world.frame(), "chat_message_text_compact.png");
+    EXPECT_TRUE(world.actions.empty());
+
+    // Editing the first message: its row holds the box with the text, focused once.
+    world.compact = false;
+    world.edit = content::EditState{world.messages[0].content, world.messages[0].channel_id, world.messages[0].id, true};
+    world.frame(false);
+    EXPECT_FALSE(world.edit->focus_request) << "the focus was asked for once";
+    save(world.frame(), "chat_message_text_editing.png");
+    EXPECT_TRUE(world.actions.empty());
+
+    // Enter in the focused box saves.
+    gui().press(SDL_SCANCODE_RETURN);
+    world.frame(false);
+    world.frame(false);
+    ASSERT_FALSE(world.actions.empty());
+    EXPECT_TRUE(std::holds_alternative<ChatAction::SaveEdit>(world.actions.front().value));
+    world.actions.clear();
+
+    // Escape anywhere cancels.
+    gui().press(SDL_SCANCODE_ESCAPE);
+    world.frame(false);
+    world.frame(false);
+    ASSERT_FALSE(world.actions.empty());
+    EXPECT_TRUE(std::holds_alternative<ChatAction::CancelEdit>(world.actions.front().value));
+}
+
+}  // namespace
+}  // namespace kestrava::chat

@@ -1,0 +1,289 @@
+// Message rows of the demo world under a virtual X server, driven as a person
+// does: a spoiler covered until clicked, a relative timestamp, a custom emoji,
+// mention pills, "(edited)" at the end of the last line; clicks on the avatar,
+// the name and a mention open the profile pop-out, a right-click on the name
+// leaves the message menu closed; a message edited in its row and Escape;
+// the compact layout; a channel mention that opens its channel. Pictures land
+// in the working directory (the build folder).
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <stb_image_write.h>
+
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
+#include "app/app.hpp"
+#include "media/image_disk_cache.hpp"
+#include "persistence/app_dirs.hpp"
+#include "persistence/prefs_globals.hpp"
+#include "ui/image_url.hpp"
+#include "window/window.hpp"
+#include "window_test_support.hpp"
+
+namespace {
+
+using kestrava::App;
+using kestrava::Id;
+using kestrava::window::Window;
+
+constexpr Id kGeneral{12};
+constexpr std::uint64_t kEmojiId = 777000111;
+
+struct Point {
+    int x = 0;
+    int y = 0;
+};
+
+// The custom emoji's picture, in the image cache as if it had been fetched once.
+void seed_emoji_picture() {
+    std::vector<std::uint8_t> rgba(32 * 32 * 4);
+    for (std::size_t i = 0; i < 32 * 32; ++i) {
+        const bool ring = (i % 32) < 4 || (i % 32) > 27 || i / 32 < 4 || i / 32 > 27;
+        rgba[i * 4 + 0] = ring ? 40 : 250;
+        rgba[i * 4 + 1] = ring ? 160 : 170;
+        rgba[i * 4 + 2] = ring ? 60 : 20;
+        rgba[i * 4 + 3] = 255;
+    }
+    std::string png;
+    ASSERT_TRUE(stbi_write_png_to_func(
+        [](void* out, void* data, int size) { static_cast<std::string*>(out)->append(static_cast<const char*>(data), size); },
+        &png, 32, 32, 4, rgba.data(), 32 * 4));
+    const auto dir = kestrava::app::project_data_dir();
+    ASSERT_TRUE(dir);
+    std::filesystem::create_directories(*dir / "img-v2");
+    const std::string key = kestrava::ui::emoji_url(kEmojiId, false, 96);
+    if (const auto path = kestrava::net_images::cache_file_path(*dir / "img-v2", key))
+        kestrava::net_images::write_cache_file(*path, key, png);
+}
+
+// The first pixel near `rgb` scanning rows from `bottom` up, within [x0, x1),
+// that starts a run of `run` such pixels in its row.
+std::optional<Point> find_up(const ondrel::image::ColorImage& image, std::array<int, 3> rgb, int bottom, int top, int x0,
+                             int x1, int run = 1) {
+    const auto near = [&](int x, int y) {
+        const auto p = image.pixel(static_cast<std::size_t>(x), static_cast<std::size_t>(y));
+        return std::abs(p[0] - rgb[0]) <= 4 && std::abs(p[1] - rgb[1]) <= 4 && std::abs(p[2] - rgb[2]) <= 4;
+    };
+    for (int y = bottom; y >= top; --y)
+        for (int x = x0; x + run <= x1; ++x) {
+            int length = 0;
+            while (length < run && near(x + length, y)) ++length;
+            if (length == run) return Point{x, y};
+        }
+    return std::nullopt;
+}
+
+// The leftmost pixel near `rgb` in the rows [top, bottom] within [x0, x1).
+std::optional<Point> find_leftmost(const ondrel::image::ColorImage& image, std::array<int, 3> rgb, int bottom, int top,
+                                   int x0, int x1) {
+    std::optional<Point> best;
+    for (int y = bottom; y >= top; --y)
+        if (const auto found = find_up(image, rgb, y, y, x0, best ? best->x : x1); found) best = found;
+    return best;
+}
+
+// Where the pointer rests; every frame moves it there again, which keeps frames
+// coming. The toolkit reads the pointer's place from the display, so it is warped.
+Point pointer{900, 200};
+SDL_Window* sdl_window = nullptr;
+
+void press(int x, int y, Uint8 which, bool down) { window_test::button(down, x, y, which); }
+
+void hover(int x, int y) {
+    pointer = {x, y};
+    if (sdl_window) SDL_WarpMouseInWindow(sdl_window, x, y);
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = x;
+    motion.motion.y = y;
+    SDL_PushEvent(&motion);
+}
+
+discord::model::Message message_after(const App& app, std::uint64_t seconds_later) {
+    const auto& list = app.store().messages.at(kGeneral).messages;
+    discord::model::Message m;
+    m.id = Id(list.back().id.get() + ((1ull << 22) * 1000 * seconds_later));
+    m.channel_id = kGeneral;
+    m.guild_id = app.store().channels.at(kGeneral).guild_id;
+    m.timestamp = list.back().timestamp;
+    return m;
+}
+
+TEST(MessageRowWindow, SpansAuthorsEditingAndCompactRows) {
+    window_test::data_home();
+    seed_emoji_picture();
+    std::optional<Id> other_channel, other_author, first_id, mine_id;
+    std::optional<Point> spoiler, user_pill, channel_pill, avatar, name;
+    std::string mine_text;
+    bool revealed = false, avatar_opens = false, name_opens = false, menu_stays_shut = false, mention_opens = false;
+    bool edit_in_row = false, escape_cancels = false, composer_kept_draft = false, channel_opened = false;
+    int width = 0, height = 0;
+    const auto chat_bottom = [&] { return height - 62; };  // above the typing line and the composer
+
+    window_test::run_in_channel("kestrava-message-rows", kGeneral, [&](Window& window, App& app, int frame) {
+        SDL_GetWindowSize(window.sdl(), &width, &height);
+        sdl_window = window.sdl();
+        hover(pointer.x, pointer.y);
+        switch (frame) {
+        case 1: {
+            const auto guild = app.store().channels.at(kGeneral).guild_id;
+            for (const auto& [id, channel] : app.store().channels)
+                if (id != kGeneral && channel.guild_id == guild && channel.type == discord::model::ChannelType::guild_text)
+                    other_channel = id;
+            for (const auto& [id, user] : app.store().users)
+                if (!app.store().is_me(id) && !user.bot) other_author = id;
+            EXPECT_TRUE(other_channel && other_author) << "the demo world has a second channel and a person";
+            if (!other_channel || !other_author) return false;
+            auto first = message_after(app, 600);
+            first.author = app.store().users.at(*other_author);
+            first.content = "<@" + other_author->to_string() + "> ||the ending is a twist|| in <t:" +
+                            std::to_string(std::time(nullptr) + 7200) + ":R>, <:crab:" + std::to_string(kEmojiId) + ">";
+            first.mentions = {first.author};
+            first_id = first.id;
+            app.store().push_message(std::move(first));
+            auto mine = message_after(app, 1200);
+            mine.author = *app.store().me;
+            mine.content = "Over in <#" + other_channel->to_string() + "> with `code`";
+            mine.edited_timestamp = mine.timestamp;
+            mine_id = mine.id;
+            mine_text = mine.content;
+            app.store().push_message(std::move(mine));
+            return true;
+        }
+        // The channel mention first: it opens its channel, and the general channel is opened again.
+        case 10: {
+            const auto image = window.read_pixels();
+            channel_pill = find_up(image, {169, 187, 255}, chat_bottom(), 60, 330, width - 20);
+            EXPECT_TRUE(channel_pill) << "the channel mention is a pill";
+            if (!channel_pill) return false;
+            hover(channel_pill->x, channel_pill->y);
+            return true;
+        }
+        case 11: press(channel_pill->x, channel_pill->y, SDL_BUTTON_LEFT, true); return true;
+        case 12: press(channel_pill->x, channel_pill->y, SDL_BUTTON_LEFT, false); return true;
+        case 16:
+            channel_opened = app.place().channel == other_channel;
+            window_test::write_png(window, "kestrava-message-row-channel-opened.png");
+            window_test::open_channel(app, kGeneral);
+            hover(900, 200);
+            return true;
+        case 26: {
+            window_test::write_png(window, "kestrava-message-row-spans.png");
+            const auto image = window.read_pixels();
+            spoiler = find_up(image, {103, 102, 112}, chat_bottom(), 60, 330, width - 20, 12);
+            if (spoiler) {
+                // The found pixel is on the cover's bottom edge: the line of text ends there, the
+                // header line is above it, the avatar left of both.
+                const int bottom = spoiler->y;
+                spoiler->x += 10;
+                spoiler->y -= 6;
+                const auto pill_text = find_leftmost(image, {169, 187, 255}, bottom, bottom - 22, 330, spoiler->x);
+                if (pill_text) {
+                    const int text_left = pill_text->x - 3;
+                    user_pill = Point{pill_text->x + 4, bottom - 11};
+                    avatar = Point{text_left - 36, bottom - 19};
+                    name = Point{text_left + 6, bottom - 32};
+                }
+            }
+            EXPECT_TRUE(spoiler) << "the spoiler is covered";
+            EXPECT_TRUE(user_pill) << "the mention is a pill";
+            if (!spoiler || !user_pill) return false;
+            hover(spoiler->x, spoiler->y);
+            return true;
+        }
+        case 27: press(spoiler->x, spoiler->y, SDL_BUTTON_LEFT, true); return true;
+        case 28: press(spoiler->x, spoiler->y, SDL_BUTTON_LEFT, false); return true;
+        case 32:
+            revealed = app.message_actions().revealed_spoilers.contains({first_id->value, 0});
+            window_test::write_png(window, "kestrava-message-row-spoiler-revealed.png");
+            // The avatar: left of the text column, level with the first line.
+            hover(avatar->x, avatar->y);
+            return true;
+        case 33: press(avatar->x, avatar->y, SDL_BUTTON_LEFT, true); return true;
+        case 34: press(avatar->x, avatar->y, SDL_BUTTON_LEFT, false); return true;
+        case 38: {
+            const auto& popout = app.profiles().popout;
+            avatar_opens = popout && popout->user.id == *other_author;
+            window_test::write_png(window, "kestrava-message-row-avatar-popout.png");
+            window_test::key(SDLK_ESCAPE, true);
+            return true;
+        }
+        case 39: window_test::key(SDLK_ESCAPE, false); return true;
+        // The name, on the header line above the text.
+        case 42: hover(name->x, name->y); return true;
+        case 43: press(name->x, name->y, SDL_BUTTON_LEFT, true); return true;
+        case 44: press(name->x, name->y, SDL_BUTTON_LEFT, false); return true;
+        case 48: {
+            const auto& popout = app.profiles().popout;
+            name_opens = popout && popout->user.id == *other_author;
+            window_test::key(SDLK_ESCAPE, true);
+            return true;
+        }
+        case 49: window_test::key(SDLK_ESCAPE, false); return true;
+        case 52: press(name->x, name->y, SDL_BUTTON_RIGHT, true); return true;
+        case 53: press(name->x, name->y, SDL_BUTTON_RIGHT, false); return true;
+        case 56:
+            menu_stays_shut = !app.message_actions().message_menu && !app.profiles().popout;
+            hover(user_pill->x, user_pill->y);
+            return true;
+        case 57: press(user_pill->x, user_pill->y, SDL_BUTTON_LEFT, true); return true;
+        case 58: press(user_pill->x, user_pill->y, SDL_BUTTON_LEFT, false); return true;
+        case 62: {
+            const auto& popout = app.profiles().popout;
+            mention_opens = popout && popout->user.id == *other_author;
+            window_test::write_png(window, "kestrava-message-row-mention-popout.png");
+            window_test::key(SDLK_ESCAPE, true);
+            return true;
+        }
+        case 63: window_test::key(SDLK_ESCAPE, false); return true;
+        // Into the composer, then Up edits my newest message in its row.
+        case 66: hover(700, height - 27); return true;
+        case 67: press(700, height - 27, SDL_BUTTON_LEFT, true); return true;
+        case 68: press(700, height - 27, SDL_BUTTON_LEFT, false); return true;
+        case 70: window_test::key(SDLK_UP, true); return true;
+        case 71: window_test::key(SDLK_UP, false); return true;
+        case 74: {
+            const auto& edit = app.message_actions().edit;
+            edit_in_row = edit && edit->message_id == *mine_id;
+            return true;
+        }
+        case 75: window_test::type_like_a_person(" and more"); return true;
+        case 90: {
+            window_test::write_png(window, "kestrava-message-row-editing.png");
+            const auto& edit = app.message_actions().edit;
+            EXPECT_TRUE(edit && edit->content == mine_text + " and more") << "typing goes into the row's box";
+            composer_kept_draft = app.message_actions().drafts[kGeneral].empty();
+            window_test::key(SDLK_ESCAPE, true);
+            return true;
+        }
+        case 91: window_test::key(SDLK_ESCAPE, false); return true;
+        case 94: {
+            const auto* message = app.store().message(kGeneral, *mine_id);
+            escape_cancels = !app.message_actions().edit && message && message->content == mine_text;
+            kestrava::prefs::COMPACT_CHAT.store(true);
+            return true;
+        }
+        case 102:
+            window_test::write_png(window, "kestrava-message-row-compact.png");
+            kestrava::prefs::COMPACT_CHAT.store(false);
+            return false;
+        default: return true;
+        }
+    });
+    EXPECT_TRUE(revealed) << "a click reveals the spoiler";
+    EXPECT_TRUE(avatar_opens) << "a click on the avatar opens the author's pop-out";
+    EXPECT_TRUE(name_opens) << "a click on the name opens it too";
+    EXPECT_TRUE(menu_stays_shut) << "a right-click on the name opens the member menu, not the message menu";
+    EXPECT_TRUE(mention_opens) << "a click on the mention opens the mentioned user's pop-out";
+    EXPECT_TRUE(edit_in_row) << "Up in an empty composer edits my newest message";
+    EXPECT_TRUE(composer_kept_draft) << "the composer's draft stays out of the edit";
+    EXPECT_TRUE(escape_cancels) << "Escape leaves the message as it was";
+    EXPECT_TRUE(channel_opened) << "a click on the channel mention opens the channel";
+}
+
+}  // namespace
