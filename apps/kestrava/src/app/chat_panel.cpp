@@ -9,6 +9,7 @@
 #include "backend/command.hpp"
 #include "app/expression_host.hpp"
 #include "app/message_action_host.hpp"
+#include "chat/display_settings.hpp"
 #include "chat/chat_view.hpp"
 #include "content/commands.hpp"
 #include "hosts/slash_popup.hpp"
@@ -171,6 +172,9 @@ chat::BodyServices body_services(App& app) {
     };
     services.request_once = [&app](std::string key, std::string path) { app.request_once(key, std::move(path)); };
     services.show_image_descriptions = prefs::IMAGE_DESCRIPTIONS.load();
+    const auto* synced = app.user_settings() ? &app.user_settings()->raw : nullptr;
+    services.spoiler_mode = chat::spoiler_display(synced);
+    services.render_reactions = chat::render_reactions(synced);
     return services;
 }
 
