@@ -32,6 +32,7 @@
 #include "backend/event_sink.hpp"
 #include "chat/reply_target.hpp"
 #include "chat/scroll_tracking.hpp"
+#include "chat/spam_warning.hpp"
 #include "content/message_actions.hpp"
 #include "hosts/call.hpp"
 #include "hosts/expression_sync.hpp"
@@ -487,6 +488,8 @@ public:
     // The profile pop-out, its More menu, the remove-friend confirmation, the
     // friend nickname dialog and what they follow in later frames.
     profile_hosts::Profiles& profiles() { return profiles_; }
+    // The pace warnings shown as cards, and the kinds silenced for the run.
+    chat::SpamWarnings& spam_warnings() { return spam_warnings_; }
     const hosts::ConversationDialogs& conversation_dialogs() const { return conversation_dialogs_; }
     // The backend's end of the command queue, for a family's functions that ask for something.
     const backend::CommandSender& commands() const { return commands_; }
@@ -558,6 +561,7 @@ private:
     login::ManageAccountsDialog manage_accounts_;
     std::optional<std::string> custom_status_editor_;
     profile_hosts::Profiles profiles_;
+    chat::SpamWarnings spam_warnings_;
     std::optional<switcher::ForwardState> forward_;
     overlays::OverlayState overlays_;
     std::optional<Id> dm_to_open_;  // the user whose direct message is being opened

@@ -229,7 +229,6 @@ void plug_chat_panel(App& app) {
                                     .tracking = app.scroll_tracking(),
                                     .reply = &app.reply_to(),
                                     .services = body_services(app),
-                                    .spam_warnings = app.prefs().experiments.spam_warnings,
                                     .quick_reactions =
                                         [&app] {
                                             return chat::reaction_emoji_of_keys(app.store(),
@@ -237,7 +236,8 @@ void plug_chat_panel(App& app) {
                                         },
                                     .typing_effects = typing_effects(app.prefs()),
                                     .window_focused = ui::animation::animate_now(),
-                                    .keyboard_elsewhere = keyboard_wanted_elsewhere(app)};
+                                    .keyboard_elsewhere = keyboard_wanted_elsewhere(app),
+                                    .send_button = app.prefs().send_button};
         // The reactions window waits, as it was, while Manage Accounts is open.
         auto waiting = app.manage_accounts().open ? std::exchange(app.message_actions().reactions_window, std::nullopt)
                                                   : std::nullopt;
