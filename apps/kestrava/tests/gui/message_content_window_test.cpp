@@ -33,6 +33,7 @@ using window_test::click_in_one_batch;
 
 constexpr Id kGeneral{12};
 constexpr Id kStickers{18};
+constexpr Id kGroupDm{31};
 constexpr std::string_view kScreamingLottie = "https://cdn.discordapp.com/stickers/823974530686648440.json";
 
 // Answers the sticker documents the demo's messages name; everything else is
@@ -102,6 +103,16 @@ TEST(MessageContentWindow, AVectorStickerDrawsAndTheStickerTabListsTheServersSti
             window_test::write_png(window, "kestrava-sticker-tab.png");
             for (const auto& section : app.expression_host().sticker_sections)
                 if (section.owner == 10u) server_stickers = section.items.size();
+            app.expression_host().picker.reset();
+            window_test::open_channel(app, kGroupDm);
+        }
+        // The group conversation and #general, for the pictures.
+        if (frame == 20) {
+            window_test::write_png(window, "kestrava-group-dm.png");
+            window_test::open_channel(app, kGeneral);
+        }
+        if (frame == 32) {
+            window_test::write_png(window, "kestrava-general.png");
             return false;
         }
         return true;
