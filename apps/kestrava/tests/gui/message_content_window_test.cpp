@@ -16,6 +16,7 @@
 #include "app/app.hpp"
 #include "app/expression_host.hpp"
 #include "app/inline_video.hpp"
+#include "discord/http/guard.hpp"
 #include "media/pipeline.hpp"
 #include "media/registry.hpp"
 #include "media/video_player.hpp"
@@ -141,14 +142,20 @@ public:
     std::atomic<kestrava::video_player::Control*> control = nullptr;
 };
 
-// A video file at the end of #general, as the service sends an attachment.
-void add_video_message(App& app) {
-    auto& list = app.store().messages[kGeneral].messages;
+// A message of mine a minute after #general's newest.
+discord::model::Message next_own_message(App& app) {
+    const auto& list = app.store().messages[kGeneral].messages;
     discord::model::Message message;
     message.id = Id(list.back().id.get() + (1ull << 22) * 60'000);
     message.channel_id = kGeneral;
     message.author = *app.store().me;
     message.timestamp = list.back().timestamp;
+    return message;
+}
+
+// A video file at the end of #general, as the service sends an attachment.
+void add_video_message(App& app) {
+    discord::model::Message message = next_own_message(app);
     discord::model::Attachment video;
     video.id = Id(991);
     video.filename = "clip.mp4";
@@ -233,12 +240,7 @@ TEST(MessageContentWindow, AVideoAttachmentPlaysPausesAndSeeksAfterClicks) {
 
 // A message of mine with one reaction of mine at the end of #general.
 Id add_reacted_message(App& app) {
-    auto& list = app.store().messages[kGeneral].messages;
-    discord::model::Message message;
-    message.id = Id(list.back().id.get() + (1ull << 22) * 60'000);
-    message.channel_id = kGeneral;
-    message.author = *app.store().me;
-    message.timestamp = list.back().timestamp;
+    discord::model::Message message = next_own_message(app);
     message.content = "react to this";
     discord::model::Reaction reaction;
     reaction.count = 2;
@@ -305,6 +307,37 @@ TEST(MessageContentWindow, TheAddReactionButtonOpensThePickerAndTheWindowsBackdr
     EXPECT_TRUE(window_open);
     EXPECT_TRUE(window_closed) << "a click on the backdrop closes the window";
     EXPECT_TRUE(still_mine) << "the closing click did not reach the pill below (my reaction stays)";
+}
+
+// A pace warning while no channel is open (the page the demo starts on):
+// its card shows, and "Got it" takes it away.
+TEST(MessageContentWindow, ASpamWarningShowsWithNoChannelOpen) {
+    using namespace std::chrono_literals;
+    const auto bound = std::chrono::steady_clock::now() + 60s;
+    int frame = -1;
+    bool shown = false, channel_open = true;
+    kestrava::window::RunHooks hooks;
+    hooks.after_frame = [&](Window& window, App& app) {
+        window_test::nudge(900, 200);
+        if (frame < 0) {
+            if (!app.store().me || app.connection() != kestrava::ConnectionState::connected) return true;
+            frame = 0;
+            discord::guard::rate_limited();
+        }
+        ++frame;
+        if (frame == 6) {
+            channel_open = app.place().channel.has_value() && !app.place().page;
+            shown = !app.spam_warnings().shown().empty();
+            window_test::write_png(window, "kestrava-spam-warning-home.png");
+            window_test::quit();
+        }
+        return std::chrono::steady_clock::now() < bound;
+    };
+    const auto ended = kestrava::window::run_window(
+        {.demo = true, .data_dir = window_test::data_home() / "kestrava-spam", .arguments = {}}, hooks);
+    ASSERT_TRUE(ended) << ended.error();
+    EXPECT_FALSE(channel_open) << "the warning came while no channel was shown";
+    EXPECT_TRUE(shown) << "its card is shown outside a channel";
 }
 
 }  // namespace

@@ -85,12 +85,14 @@ TEST(DisplaySettings, SpoilersAndReactionsFollowTheAccount) {
         const auto settings = text_and_images(wrapped(4, c.stored));
         EXPECT_EQ(spoiler_display(&settings), c.expected) << c.stored;
     }
-    EXPECT_EQ(spoiler_display(&text_and_images("")), SpoilerMode::on_click);
+    const auto empty = text_and_images("");
+    EXPECT_EQ(spoiler_display(&empty), SpoilerMode::on_click);
 
     // render_reactions (13): a wrapped false turns the pills off; none stored leaves them on.
     std::string off;
     discord::settings_proto::write_field(13, "", off);  // a BoolValue holding false is empty
-    EXPECT_FALSE(render_reactions(&text_and_images(off)));
+    const auto reactions_off = text_and_images(off);
+    EXPECT_FALSE(render_reactions(&reactions_off));
     std::string on_value;
     discord::settings_proto::write_varint(1, on_value);
     std::string on_wrapper;
@@ -98,8 +100,10 @@ TEST(DisplaySettings, SpoilersAndReactionsFollowTheAccount) {
     on_wrapper += on_value;
     std::string on;
     discord::settings_proto::write_field(13, on_wrapper, on);
-    EXPECT_TRUE(render_reactions(&text_and_images(on)));
-    EXPECT_TRUE(render_reactions(&text_and_images(wrapped(4, "ALWAYS"))));
+    const auto reactions_on = text_and_images(on);
+    EXPECT_TRUE(render_reactions(&reactions_on));
+    const auto other_setting = text_and_images(wrapped(4, "ALWAYS"));
+    EXPECT_TRUE(render_reactions(&other_setting));
 }
 
 }  // namespace
