@@ -76,11 +76,15 @@ TEST(MessageContentWindow, AVectorStickerDrawsAndTheStickerTabListsTheServersSti
     bool served = false;
     int drawn = 0;
     std::size_t server_stickers = 0;
-    window_test::run_in_channel("kestrava-stickers", kStickers, [&](Window& window, App&, int frame) {
+    window_test::run_in_channel("kestrava-stickers", kStickers, [&](Window& window, App& app, int frame) {
         window_test::nudge(900, 200);
         if (frame == 1) {
             if (!window.media()) return false;
             window.media()->registry().add(std::shared_ptr<kestrava::media::BytesLoader>(std::make_shared<StickerBytes>()));
+            // The channel's first sticker, in view from the start, made the sample pack's vector sticker.
+            auto& first = app.store().messages[kStickers].messages.front().sticker_items.front();
+            first.id = Id(823974530686648440ull);
+            first.format_type = 3;
             served = true;
         }
         if (frame >= 10 && frame % 5 == 0) {
@@ -193,10 +197,17 @@ TEST(MessageContentWindow, AVideoAttachmentPlaysPausesAndSeeksAfterClicks) {
                 for (int x = 400; x < width - 100; ++x) {
                     const auto p = image.pixel(std::size_t(x), std::size_t(y));
                     if (p[0] == 0 && p[1] == 0 && p[2] == 0) {
+                        // Down to the black tile's bottom edge.
+                        int bottom = y;
+                        while (bottom + 1 < height) {
+                            const auto below = image.pixel(std::size_t(x + 10), std::size_t(bottom + 1));
+                            if (below[0] != 0 || below[1] != 0 || below[2] != 0) break;
+                            ++bottom;
+                        }
                         tile_x = x + 100;
-                        tile_y = y - 100;
-                        bar_y = y - 16;     // the control bar along the tile's bottom
-                        track_x = x + 200;  // on the seek track, right of the time
+                        tile_y = bottom - 150;
+                        bar_y = bottom - 16;  // the control bar along the tile's bottom
+                        track_x = x + 200;    // on the seek track, right of the time
                         break;
                     }
                 }
@@ -252,13 +263,14 @@ Id add_reacted_message(App& app) {
     return id;
 }
 
-// The left end of the pill of my reaction (its orange outline) in the lower half of the list.
+// The pill of my reaction (its orange outline), the lowest orange above the
+// composer: its left end and its middle line.
 std::optional<std::pair<int, int>> my_pill(const Window& window) {
     const auto image = window.read_pixels();
-    for (std::size_t y = image.height() / 2; y + 80 < image.height(); ++y)
-        for (std::size_t x = 330; x + 100 < image.width(); ++x) {
+    for (std::size_t y = image.height() - 60; y > image.height() / 2; --y)
+        for (std::size_t x = 380; x + 100 < image.width(); ++x) {
             const auto p = image.pixel(x, y);
-            if (p[0] == 196 && p[1] == 81 && p[2] == 31) return std::pair{int(x), int(y)};
+            if (p[0] == 196 && p[1] == 81 && p[2] == 31) return std::pair{int(x), int(y) - 14};
         }
     return std::nullopt;
 }
@@ -274,7 +286,7 @@ TEST(MessageContentWindow, TheAddReactionButtonOpensThePickerAndTheWindowsBackdr
             hold_pointer(window, 900, 200);
             return frame < 6;
         }
-        const int pill_y = pill->second + 15;
+        const int pill_y = pill->second;
         const int button_x = pill->first + 49 + 4 + 13;
         hold_pointer(window, frame >= 11 && frame < 20 ? button_x : pill->first + 20, pill_y);
         // Over the pill the row shows the button after it: 4 points of gap, 26 wide.
@@ -322,6 +334,8 @@ TEST(MessageContentWindow, ASpamWarningShowsWithNoChannelOpen) {
         if (frame < 0) {
             if (!app.store().me || app.connection() != kestrava::ConnectionState::connected) return true;
             frame = 0;
+            // Two "too many requests" answers within the minute raise the warning.
+            discord::guard::rate_limited();
             discord::guard::rate_limited();
         }
         ++frame;
