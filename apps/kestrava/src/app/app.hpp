@@ -31,6 +31,7 @@
 #include "backend/event.hpp"
 #include "backend/event_sink.hpp"
 #include "chat/chat_state.hpp"
+#include "chat/spam_warning.hpp"
 #include "hosts/call.hpp"
 #include "hosts/expressions.hpp"
 #include "hosts/conversation_dialogs.hpp"
@@ -444,6 +445,8 @@ public:
     // The profile pop-out, its More menu, the remove-friend confirmation, the
     // friend nickname dialog and what they follow in later frames.
     profile_hosts::Profiles& profiles() { return profiles_; }
+    // The pace warnings shown as cards, and the kinds silenced for the run.
+    chat::SpamWarnings& spam_warnings() { return spam_warnings_; }
     const hosts::ConversationDialogs& conversation_dialogs() const { return conversation_dialogs_; }
     // The backend's end of the command queue, for a family's functions that ask for something.
     const backend::CommandSender& commands() const { return commands_; }
@@ -511,6 +514,7 @@ private:
     account_menu::AccountMenus account_menus_;
     profile_hosts::Profiles profiles_;
     switcher::SwitcherState switcher_;
+    chat::SpamWarnings spam_warnings_;
     overlays::OverlayState overlays_;
     std::optional<Id> dm_to_open_;  // the user whose direct message is being opened
     app::ShellLayoutState shell_layout_;

@@ -9,6 +9,7 @@
 #include "backend/command.hpp"
 #include "app/expression_host.hpp"
 #include "app/message_action_host.hpp"
+#include "chat/display_settings.hpp"
 #include "chat/chat_view.hpp"
 #include "content/commands.hpp"
 #include "hosts/slash_popup.hpp"
@@ -171,6 +172,9 @@ chat::BodyServices body_services(App& app) {
     };
     services.request_once = [&app](std::string key, std::string path) { app.request_once(key, std::move(path)); };
     services.show_image_descriptions = prefs::IMAGE_DESCRIPTIONS.load();
+    const auto* synced = app.user_settings() ? &app.user_settings()->raw : nullptr;
+    services.spoiler_mode = chat::spoiler_display(synced);
+    services.render_reactions = chat::render_reactions(synced);
     return services;
 }
 
@@ -225,7 +229,6 @@ void plug_chat_panel(App& app) {
                                     .tracking = app.chat().scroll_tracking,
                                     .reply = &app.chat().reply_to,
                                     .services = body_services(app),
-                                    .spam_warnings = app.prefs().experiments.spam_warnings,
                                     .quick_reactions =
                                         [&app] {
                                             return chat::reaction_emoji_of_keys(app.store(),
@@ -233,7 +236,8 @@ void plug_chat_panel(App& app) {
                                         },
                                     .typing_effects = typing_effects(app.prefs()),
                                     .window_focused = ui::animation::animate_now(),
-                                    .keyboard_elsewhere = keyboard_wanted_elsewhere(app)};
+                                    .keyboard_elsewhere = keyboard_wanted_elsewhere(app),
+                                    .send_button = app.prefs().send_button};
         // The reactions window waits, as it was, while Manage Accounts is open.
         auto waiting = app.account_menus().manage_accounts.open ? std::exchange(app.chat().message_actions.reactions_window, std::nullopt)
                                                   : std::nullopt;

@@ -4,11 +4,16 @@
 // jumps to a message that may lie in older pages.
 
 #include "app/app.hpp"
+#include "chat/body_context.hpp"
 
 namespace kestrava::app {
 
 // Plugs the chat view into the layout's main area.
 void plug_chat_panel(App& app);
+
+// What message bodies read of the application beside the store (players,
+// keyed answers, the account's display settings).
+chat::BodyServices body_services(App& app);
 
 // Asks for the channel's newest page unless it is loaded, loading or failed.
 void ensure_history(App& app, Id channel_id);

@@ -333,6 +333,7 @@ void run_frame_steps(App& app, const FrameSteps& frame) {
     quest_video_step(app, frame);
     account_menu_step(app, frame);
     overlays_or_accounts_step(app, frame);
+    spam_warnings_step(app, frame);
     // What the dialogs and pop-ups above added.
     carry_out_chat_actions(app);
     // The end of the frame: nothing is stored; the next frame reads App.

@@ -73,6 +73,8 @@ void camera_preview_step(App& app, const FrameSteps& frame);
 void fullscreen_video_step(App& app, const FrameSteps& frame);
 void file_drop_hint_step(App& app, const FrameSteps& frame);
 void dropped_files_step(App& app, const FrameSteps& frame);
+// The pace warnings' cards, on every page.
+void spam_warnings_step(App& app, const FrameSteps& frame);
 // The links opened this frame pass the guard; a held one asks the user.
 void link_warning_step(App& app, const FrameSteps& frame);
 

@@ -27,6 +27,11 @@ public:
     void toggle_full_window() { full_window_ = player_ && !full_window_; }
     bool full_window() const { return full_window_; }
     void stop();
+    // Plays through `playback` from now on (a test's own layer, say); the player stops.
+    void set_playback(std::shared_ptr<video_player::Playback> playback) {
+        stop();
+        playback_ = std::move(playback);
+    }
     std::optional<content::PlayerStatus> status() const;
 
 private:

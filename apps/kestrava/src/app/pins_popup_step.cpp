@@ -4,7 +4,10 @@
 #include <imgui/imgui.h>
 
 #include "app/app.hpp"
+#include "app/chat_panel.hpp"
 #include "app/frame_steps.hpp"
+#include "chat/message_row.hpp"
+#include "i18n/dates.hpp"
 #include "app/popup_press.hpp"
 #include "hosts/message_menu_rules.hpp"
 #include "hosts/pins_popup_rules.hpp"
@@ -50,6 +53,25 @@ void pins_popup_step(App& app, const FrameSteps&) {
     const bool confirming = app.conversation_dialogs().message_confirm.has_value();
     auto input = pins_input(app, *popup);
     input.suppress_hover = confirming;
+    const chat::BodyServices services = body_services(app);
+    const ui::Palette palette = ui::current_ui_palette();
+    const i18n::Clock clock = i18n::system_clock();
+    // A pinned message reads as in the chat: its header, formatted text,
+    // attachments, stickers, embeds and reactions; what is clicked there is carried out after the frame.
+    input.message_body = [&](const discord::model::Message& message, float width) {
+        chat::BodyContext body{app.store(), palette, app.message_actions(), app.chat_actions(), services};
+        body.width = width;
+        const chat::RowContext row{.store = app.store(),
+                                   .palette = palette,
+                                   .width = width,
+                                   .clock = clock,
+                                   .state = app.message_actions(),
+                                   .actions = app.chat_actions(),
+                                   .body = &body};
+        ImGui::PushID(static_cast<int>(message.id.value ^ (message.id.value >> 32)));
+        chat::message_row(row, {.message = message, .header = true});
+        ImGui::PopID();
+    };
     const auto out = hosts::show_pins_popup(ui::current_ui_palette(), {popup->x, popup->y}, input);
     if (out.jump) {
         popup.reset();

@@ -5,6 +5,7 @@
 #include "chat/attachment_rules.hpp"
 #include "chat/audio_card.hpp"
 #include "chat/card_frame.hpp"
+#include "content/message_view.hpp"
 #include "i18n/i18n.hpp"
 #include "ui/chips.hpp"
 #include "ui/colors.hpp"
@@ -74,16 +75,17 @@ void image_tile(const BodyContext& body, const Attachment& attachment, TileSize 
     if (r.clicked) body.actions.push_back({ChatAction::OpenMedia{image_viewer_view(attachment)}});
 }
 
+// The embed's video tile: the poster until this video plays, then its picture and controls.
 void video_tile(const BodyContext& body, const Attachment& attachment, TileSize tile) {
-    const TileSize drawn{std::max(tile.width, 150.0f), std::max(tile.height, 80.0f)};
-    const ui::Response r = ui::placeholder_image({video_poster_url(attachment, tile), drawn.width, drawn.height},
-                                                 attachment.placeholder, {drawn.width, drawn.height}, kTileRounding);
-    ImDrawList& list = *ImGui::GetWindowDrawList();
-    const ImVec2 centre = r.center();
-    list.AddCircleFilled(centre, 24, IM_COL32(0, 0, 0, r.hovered ? 200 : 150));
-    ui::paint_icon_glyph(list, centre, "\uE768", 20, Color32::white());
-    ui::pointing_hand_on_hover(r);
-    if (r.clicked) body.actions.push_back({ChatAction::ToggleVideo{attachment.url}});
+    content::MessageView view{.palette = body.palette,
+                              .store = body.store,
+                              .state = body.state,
+                              .actions = body.actions,
+                              .player = body.state.inline_video ? &*body.state.inline_video : nullptr};
+    ImGui::PushID(static_cast<int>(attachment.id.value ^ (attachment.id.value >> 32)));
+    content::video_tile(view, attachment.url, video_poster_url(attachment, tile),
+                        {std::max(tile.width, 150.0f), std::max(tile.height, 80.0f)}, kTileRounding);
+    ImGui::PopID();
 }
 
 void file_card(const BodyContext& body, const Attachment& attachment) {

@@ -11,7 +11,7 @@
 #include "i18n/i18n.hpp"
 #include "persistence/prefs_globals.hpp"
 #include "picker/section_view.hpp"
-#include "picker/stickers.hpp"
+#include "picker/sticker_paint.hpp"
 #include "ui/colors.hpp"
 #include "ui/context.hpp"
 #include "ui/cursor.hpp"
@@ -145,10 +145,7 @@ void stickers(const BodyContext& body, const Message& message) {
         const ImVec2 clip_min = list.GetClipRectMin(), clip_max = list.GetClipRectMax();
         const bool shown = r.max.x > clip_min.x && r.min.x < clip_max.x && r.max.y > clip_min.y && r.min.y < clip_max.y;
         if (r.visible && shown)
-            if (const auto uri = ui::expression::sticker_image(sticker.id.get(), sticker.format_type, animate,
-                                                               kStickerSide, ImGui::GetIO().DisplayFramebufferScale.x,
-                                                               [](std::string_view) { return std::nullopt; }))
-                ui::expression::paint_picker_image(list, *uri, r.min, r.max, 0.0f, body.palette.bg_hover);
+            ui::expression::paint_sticker(list, r.min, r.max, {sticker.id.get(), sticker.format_type, animate});
         // The open pop-up follows its sticker while it is drawn.
         if (popup_open && r.visible && shown && ui::has_context())
             ui::context().memory().insert_persisted(

@@ -15,10 +15,10 @@ void paint_spinner(ImDrawList& list, ImVec2 centre, float size, Color32 color) {
     list.PathStroke(ui::imgui(color), 0, 2.0f);
 }
 
-bool link_text(std::string text, const ui::FontId& font, Color32 color, ui::Id id) {
+bool link_text(std::string text, const ui::FontId& font, Color32 color, ui::Id id, bool pointing_hand) {
     const ImVec2 size = ui::measure(text, font);
     const ui::Response r = ui::allocate(size, ui::Sense::click, id);
-    ui::pointing_hand_on_hover(r);
+    if (pointing_hand) ui::pointing_hand_on_hover(r);
     ImDrawList& list = *ImGui::GetWindowDrawList();
     ui::paint_text(list, r.min, ui::Align2::left_top(), std::move(text), font, color);
     if (r.hovered) list.AddLine({r.min.x, r.max.y - 2}, {r.max.x, r.max.y - 2}, ui::imgui(color), 1.0f);

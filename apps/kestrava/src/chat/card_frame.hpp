@@ -24,7 +24,8 @@ void paint_spinner(ImDrawList& list, ImVec2 centre, float size, Color32 color);
 
 // Text at the layout cursor that senses clicks, with the pointing hand and an
 // underline while hovered; true when clicked.
-bool link_text(std::string text, const ui::FontId& font, Color32 color, ui::Id id = 0);
+// `pointing_hand` false: underlined while hovered, but no hand (a link that leads nowhere yet).
+bool link_text(std::string text, const ui::FontId& font, Color32 color, ui::Id id = 0, bool pointing_hand = true);
 
 // One id from a name and two numbers, for widgets drawn once per message.
 ui::Id widget_id(std::string_view name, std::uint64_t a, std::uint64_t b = 0);

@@ -7,6 +7,8 @@
 
 #include "chat/composer_emoji_text.hpp"
 #include "chat/composer_apps_button.hpp"
+#include "chat/composer_send_button.hpp"
+#include "chat/composer_shortcodes.hpp"
 #include "chat/composer_spelling.hpp"
 #include "spellcheck/spellcheck.hpp"
 #include "chat/composer_expression_buttons.hpp"
@@ -87,7 +89,6 @@ ChatFrameResult ChatView::show(const ChatFrame& frame) {
     composer(frame, state, result);
     const BodyContext body{frame.store, frame.palette, frame.message_state, result.actions, frame.services};
     reactions_window(frame.message_state, body, ImGui::GetIO().DisplaySize);
-    show_spam_warnings(frame);
     return result;
 }
 
@@ -127,16 +128,6 @@ void ChatView::send(const ChatFrame& frame, ChannelState& state, std::string& te
 
 void ChatView::close_command_form(Id channel) {
     if (command_form_ && command_form_->channel == channel) command_form_.reset();
-}
-
-void ChatView::show_spam_warnings(const ChatFrame& frame) {
-    const auto now = std::chrono::steady_clock::now();
-    spam_warnings_.take(discord::guard::take(), frame.spam_warnings, now);
-    if (!spam_warnings_.expire(now)) return;
-    constexpr float kCardsWidth = 360;
-    const ImVec2 at{ImGui::GetWindowPos().x + ImGui::GetWindowWidth() - kCardsWidth - 16, ImGui::GetWindowPos().y + 16};
-    ui::area("spam_warnings", at, {ui::Order::foreground, false, true, std::nullopt, std::nullopt},
-             [&] { spam_warning_cards(spam_warnings_, frame.palette, kCardsWidth); });
 }
 
 void ChatView::message_list(const ChatFrame& frame, ChannelState& state, float height, ChatFrameResult& result) {
@@ -389,9 +380,10 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
     std::optional<ReplyTarget>* reply =
         frame.reply && *frame.reply && (*frame.reply)->channel_id == frame.channel_id ? frame.reply : nullptr;
     if (state.composer_focused && !ImGui::GetIO().KeyCtrl && !menu_open) {
-        if (reply && !editing && ui::key_pressed(ImGuiKey_Escape)) {
+        // Escape takes back a reply first, whichever channel it was started in.
+        if (frame.reply && *frame.reply && !editing && ui::key_pressed(ImGuiKey_Escape)) {
             consume_key(ImGuiKey_Escape);
-            reply->reset();
+            frame.reply->reset();
             reply = nullptr;
         }
         const ComposerKeys keys{.enter = ui::key_pressed(ImGuiKey_Enter) || ui::key_pressed(ImGuiKey_KeyPadEnter),
@@ -419,6 +411,10 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
                 consume_key(ImGuiKey_UpArrow);
                 result.actions.push_back(ChatAction{ChatAction::StartEdit{frame.channel_id, own->id}});
             }
+            break;
+        case ComposerCommand::mark_read:
+            consume_key(ImGuiKey_Escape);
+            result.actions.push_back(ChatAction{ChatAction::MarkRead{frame.channel_id}});
             break;
         case ComposerCommand::line_break:
         case ComposerCommand::none: break;
@@ -471,6 +467,8 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
     return_focus(frame, field_id, editing);
     ui::TextEditOptions options;
     options.multiline = true;
+    // The composer's text follows the chat's font size.
+    options.font = ui::default_font(std::clamp(prefs::CHAT_FONT_SIZE.load(), 12.0f, 24.0f));
     // Enter is the composer's own (send, or a pop-up's pick): the field breaks
     // the line only for Shift+Enter, so neither a pick nor a held Enter leaves one.
     options.enter_submits = true;
@@ -478,7 +476,8 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
     const bool effects = frame.typing_effects.animation != 0 || frame.typing_effects.colour_mode != 0;
     options.layouter = [font = options.font, colour = effects ? ui::Color32::transparent() : options.colors.text](
                            std::string_view shown, float wrap) { return composer_layout(shown, font, colour, wrap); };
-    options.width = width - kPlusWidth - kExpressionButtonsWidth - kAppsButtonWidth;
+    const float send_room = frame.send_button ? kSendButtonWidth : 0.0f;
+    options.width = width - kPlusWidth - kExpressionButtonsWidth - kAppsButtonWidth - send_room;
     options.hint = channel_hint(frame.store, frame.channel_id);
     const ui::TextEditOutput edit = ui::text_edit("composer", text, options);
     state.composer_focused = edit.response.has_focus;
@@ -494,11 +493,21 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
                                 top_on_screen + state.composer_height};
     {
         const ImVec2 window_pos = ImGui::GetWindowPos();
-        const float buttons_left = window_pos.x + kComposerMargin + width - kExpressionButtonsWidth - kAppsButtonWidth;
+        const float buttons_left =
+            window_pos.x + kComposerMargin + width - kExpressionButtonsWidth - kAppsButtonWidth - send_room;
         const ExpressionButtons buttons = expression_buttons({buttons_left, edit.response.min.y - 4}, frame.palette);
         if (apps_button({buttons_left + kExpressionButtonsWidth, edit.response.min.y - 4}, frame.palette)) {
             tools.use_apps = true;
             slash_.forget_dismissal();
+        }
+        if (frame.send_button &&
+            send_button({buttons_left + kExpressionButtonsWidth + kAppsButtonWidth + 8, edit.response.min.y - 6}, 32,
+                        !util::trim_white_space(text).empty())) {
+            // As Enter does: the command form runs, an edit is saved, else the text goes.
+            if (command_form_) result.run_command = command_form_;
+            else if (editing) result.actions.push_back(ChatAction{ChatAction::SaveEdit{}});
+            else send(frame, state, text, result);
+            if (!result.discard_reason) result.discard_reason = "composer text sent";
         }
         result.composer_rect = ui::expression::Rect{composer_frame.x, composer_frame.y, composer_frame.z, composer_frame.w};
         result.expression_buttons = buttons.rect;
@@ -518,8 +527,8 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
         menu_.open(frame.channel_id, pointer, std::move(target));
         ui::focus_text_edit(field_id);
     }
-    if (menu_.show(frame.channel_id, text, field_id, frame.desktop, frame.palette, tools) && !result.discard_reason)
-        result.discard_reason = "composer text changed";
+    const bool menu_changed = menu_.show(frame.channel_id, text, field_id, frame.desktop, frame.palette, tools);
+    if (menu_changed && !result.discard_reason) result.discard_reason = "composer text changed";
     result.toggle_spellcheck = menu_.take_spellcheck_toggle();
     if (tools.paste_requested) tools_.request_paste(frame.channel_id, frame.desktop, tools);
     if (tools.use_apps) {
@@ -537,8 +546,17 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
     auto completed = completion_.show(frame.store, frame.channel_id, text, field_id, composer_frame, frame.palette);
     result.member_search = std::move(completed.member_search);
     if (completed.text_changed && !result.discard_reason) result.discard_reason = "composer text completed";
-    if (edit.response.changed && typing_notices_.text_changed(frame.channel_id, text, frame.store.clocks.monotonic()))
+    // Typed, pasted (from the keyboard or the menu) or completed text alike tells the service.
+    const bool text_changed = edit.response.changed || tools.text_changed || menu_changed || completed.text_changed;
+    if (text_changed && typing_notices_.text_changed(frame.channel_id, text, frame.store.clocks.monotonic()))
         result.typing = frame.channel_id;
+    // ":smile:" turns into its emoji as its closing colon is typed.
+    if (edit.response.changed)
+        if (auto done = complete_shortcode(text, edit.cursor, server_emoji_tokens(frame.store, frame.channel_id))) {
+            text = std::move(done->text);
+            if (ui::TextEditState* field = ui::text_edit_state(field_id)) field->set_cursor(done->caret);
+            if (!result.discard_reason) result.discard_reason = "shortcode replaced";
+        }
     // A press elsewhere lets the keyboard go; typing brings it back.
     const ImVec2 pointer = ImGui::GetIO().MousePos;
     const bool pressed = ImGui::IsMouseClicked(ImGuiMouseButton_Left) || ImGui::IsMouseClicked(ImGuiMouseButton_Right) ||

@@ -24,7 +24,6 @@
 #include "chat/hidden_messages.hpp"
 #include "chat/history_placeholder.hpp"
 #include "chat/message_decorations.hpp"
-#include "chat/spam_warning.hpp"
 #include "chat/message_list.hpp"
 #include "chat/reply_target.hpp"
 #include "chat/scroll_tracking.hpp"
@@ -62,7 +61,6 @@ struct ChatFrame {
     // The message the next one answers (any channel's); none: no replies here.
     std::optional<ReplyTarget>* reply = nullptr;
     BodyServices services = {};
-    bool spam_warnings = true;  // the experimental switch of the pace warnings
     // The user's most used reactions, offered first on the hover toolbar.
     std::function<std::vector<discord::model::ReactionEmoji>()> quick_reactions = {};
     HideRule hide = {};  // whose messages the list leaves out
@@ -71,6 +69,7 @@ struct ChatFrame {
     // Another window, pop-up or dialog of the shell wants the keyboard: the
     // composer does not take it on its own.
     bool keyboard_elsewhere = false;
+    bool send_button = false;  // the "send_button" preference: a send button right of Apps
 };
 
 struct ChatFrameResult {
@@ -133,7 +132,6 @@ private:
     BlockConfirmation block_;
     Autoscroll autoscroll_;
     i18n::Clock clock_;  // the local zone and now, once per frame
-    SpamWarnings spam_warnings_;
 
     void message_list(const ChatFrame& frame, ChannelState& state, float height, ChatFrameResult& result);
     // Middle-button autoscroll over the list: the scroll it adds this frame.
@@ -155,8 +153,6 @@ private:
     // the field is shown.
     void automatic_focus(const ChatFrame& frame, ImGuiID field_id);
     std::optional<discord::model::Id> focus_request_;  // pressed outside this channel's composer
-    // The pace warnings, as cards over the top right of the view.
-    void show_spam_warnings(const ChatFrame& frame);
 };
 
 }  // namespace kestrava::chat

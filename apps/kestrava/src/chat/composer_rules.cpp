@@ -16,7 +16,7 @@ std::size_t message_limit(const Store& store) {
 }
 
 ComposerCommand composer_command(const ComposerKeys& keys, bool editing, bool text_empty) {
-    if (keys.escape && editing) return ComposerCommand::cancel_edit;
+    if (keys.escape) return editing ? ComposerCommand::cancel_edit : ComposerCommand::mark_read;
     if (keys.enter) {
         if (keys.shift) return ComposerCommand::line_break;
         return editing ? ComposerCommand::save_edit : ComposerCommand::send;
@@ -30,8 +30,12 @@ const discord::model::Message* newest_own_editable(const Store& store, discord::
     const auto list = store.messages.find(channel_id);
     if (list == store.messages.end()) return nullptr;
     for (auto message = list->second.messages.rbegin(); message != list->second.messages.rend(); ++message) {
-        if (message->author.id != store.me->id || message->pending || message->failed) continue;
-        if (message->type == 0 || message->type == 19) return &*message;
+        if (message->author.id != store.me->id || message->pending || message->failed || message->deleted) continue;
+        if (message->type != 0 && message->type != 19) continue;
+        if (message->poll) continue;
+        const bool forward = message->message_reference && discord::model::is_forward(message->message_reference->type) &&
+                             !message->message_snapshots.empty();
+        if (!forward) return &*message;
     }
     return nullptr;
 }

@@ -30,14 +30,16 @@ struct ComposerKeys {
     bool escape = false;
 };
 
-enum class ComposerCommand { none, send, line_break, start_edit, save_edit, cancel_edit };
+enum class ComposerCommand { none, send, line_break, start_edit, save_edit, cancel_edit, mark_read };
 
 // What the keys do: Enter sends (or saves the edit), Shift+Enter breaks the
-// line, Up in an empty composer edits, Escape cancels an edit.
+// line, Up in an empty composer edits, Escape cancels an edit or, with no edit
+// (a reply takes its Escape first), marks the channel read.
 ComposerCommand composer_command(const ComposerKeys& keys, bool editing, bool text_empty);
 
 // The newest message of mine in the channel that may be edited: sent (not
-// pending or failed), plain or a reply.
+// pending or failed), not kept after its deletion, plain or a reply, and
+// neither a poll nor a forward.
 const discord::model::Message* newest_own_editable(const Store& store, discord::model::Id channel_id);
 
 enum class SendRefusal { empty, too_long, not_signed_in };

@@ -80,6 +80,12 @@ ReactorsRequest window_reactors_request(Id channel_id, Id message_id, const Reac
     return reactors_request("rxl:", channel_id, message_id, reaction, kWindowReactors);
 }
 
+std::string reactor_display_name(const Store& store, std::optional<Id> guild, Id channel, const discord::model::User& user) {
+    if (auto nickname = store.nickname(guild, channel, user.id)) return std::move(*nickname);
+    if (user.global_name && !user.global_name->empty()) return *user.global_name;
+    return user.username;
+}
+
 std::vector<std::string> reactor_names(const boost::json::value& users, const Store& store, std::optional<Id> guild) {
     std::vector<std::string> names;
     if (!users.is_array()) return names;

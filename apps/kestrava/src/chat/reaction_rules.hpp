@@ -48,6 +48,11 @@ ReactorsRequest window_reactors_request(Id channel_id, Id message_id, const Reac
 // else user name; users without any are left out.
 std::vector<std::string> reactor_names(const boost::json::value& users, const Store& store, std::optional<Id> guild);
 
+// A reactor's name in the reactions window: the nickname here (a member's in
+// a server, a friend's in a direct message), else the global name when not
+// empty, else the user name.
+std::string reactor_display_name(const Store& store, std::optional<Id> guild, Id channel, const discord::model::User& user);
+
 // "A, B and C reacted with :x:", "A, B, C and 4 others reacted with :x:", or the
 // label alone without names.
 std::string reactors_sentence(const std::vector<std::string>& names, std::uint32_t count, std::string_view label);

@@ -1,13 +1,19 @@
 #include "chat/reactions.hpp"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 #include <imgui/imgui.h>
 
 #include "chat/card_frame.hpp"
+#include "chat/message_decorations.hpp"
 #include "chat/reaction_rules.hpp"
+#include "i18n/i18n.hpp"
 #include "ui/colors.hpp"
+#include "ui/glyphs.hpp"
 #include "ui/image_paint.hpp"
 #include "ui/layers.hpp"
+#include "ui/tooltip.hpp"
 
 namespace kestrava::chat {
 namespace {
@@ -17,6 +23,7 @@ using discord::model::Message;
 
 constexpr float kPillHeight = 30;
 constexpr float kCardWidth = 256 + 32;
+constexpr float kAddButtonWidth = 26;
 
 std::optional<Id> guild_for_names(const Store& store, const Message& message) {
     if (message.guild_id) return message.guild_id;
@@ -35,7 +42,7 @@ void hover_card(const BodyContext& body, const Message& message, const Reaction&
     const bool in_card = last && pointer.x >= last->x && pointer.x <= last->z && pointer.y >= last->y - 10 &&
                          pointer.y <= last->w + 10;
     if (!pill.hovered && !in_card) return;
-    if (body.state.message_menu) return;
+    if (body.state.message_menu || body.state.reactions_window) return;
 
     std::vector<std::string> names;
     const auto request = card_reactors_request(message.channel_id, message.id, reaction);
@@ -59,6 +66,28 @@ void hover_card(const BodyContext& body, const Message& message, const Reaction&
     if (click.clicked) body.actions.push_back({ChatAction::OpenReactions{reaction.emoji, message.channel_id, message.id}});
 }
 
+// The button after the pills that opens the picker for a new reaction: shown
+// while the pointer is over the row (`row`, the pills and the button's room)
+// and no message menu is open, where the user may react.
+void add_reaction_button(const BodyContext& body, const Message& message, ImVec4 row) {
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    const ImVec2 clip_min = list.GetClipRectMin(), clip_max = list.GetClipRectMax();
+    const ImVec4 area{std::max(row.x - 2, clip_min.x), std::max(row.y - 2, clip_min.y), std::min(row.z + 2, clip_max.x),
+                      std::min(row.w + 2, clip_max.y)};
+    const ImVec2 pointer = ImGui::GetIO().MousePos;
+    const bool over = pointer.x >= area.x && pointer.x <= area.z && pointer.y >= area.y && pointer.y <= area.w;
+    if (!over || body.state.message_menu || !reactions_allowed(body.store, message.channel_id)) return;
+    ImGui::SameLine();
+    const ui::Response r = ui::allocate({kAddButtonWidth, kPillHeight}, ui::Sense::click,
+                                        widget_id("add_reaction", message.id.value));
+    ui::paint_icon_glyph(list, r.center(), "\uE76E", 16,
+                         r.hovered ? body.palette.interactive_hover : body.palette.interactive_normal);
+    ui::pointing_hand_on_hover(r);
+    ui::tooltip_text_on_hover(r, std::string(i18n::tr("Add Reaction")));
+    if (r.clicked)
+        body.actions.push_back({ChatAction::OpenReactionPicker{message.channel_id, message.id, {r.max.x, r.min.y}}});
+}
+
 }  // namespace
 
 void paint_reaction_emoji(ImDrawList& list, const ReactionEmoji& emoji, ImVec2 centre, float side, std::uint32_t size) {
@@ -75,7 +104,9 @@ PillColors pill_colors(bool mine, bool hovered) {
 
 void reactions_row(const BodyContext& body, const Message& message) {
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {4, 4});
-    const float right_edge = ImGui::GetCursorScreenPos().x + body.width;
+    const ImVec2 start = ImGui::GetCursorScreenPos();
+    const float right_edge = start.x + body.width;
+    ImVec4 row{start.x, start.y, start.x, start.y};
     bool first = true;
     for (const Reaction& reaction : message.reactions) {
         const auto font = ui::family_font("bold", 14.0f);
@@ -101,7 +132,12 @@ void reactions_row(const BodyContext& body, const Message& message) {
         }
         if (pill.clicked) body.actions.push_back({ChatAction::ToggleReaction{reaction.emoji, message.channel_id, message.id}});
         hover_card(body, message, reaction, pill);
+        row.z = std::max(row.z, pill.max.x);
+        row.w = std::max(row.w, pill.max.y);
     }
+    // The row's room reaches past the pills by the button's width (and its gap).
+    row.z += kAddButtonWidth + 4;
+    add_reaction_button(body, message, row);
     ImGui::PopStyleVar();
 }
 

@@ -10,6 +10,7 @@
 #include "ui/colors.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/image_paint.hpp"
+#include "ui/emoji_text.hpp"
 #include "ui/layers.hpp"
 
 namespace kestrava::chat {
@@ -48,7 +49,8 @@ std::optional<Id> message_guild(const Store& store, const discord::model::Messag
 }
 
 // The users of the answer; true when one was clicked (the window closes).
-bool reactors_pane(const boost::json::array& users, const BodyContext& body, float width, std::optional<Id> guild) {
+bool reactors_pane(const boost::json::array& users, const BodyContext& body, float width, std::optional<Id> guild,
+                   Id channel) {
     ImGui::Dummy({0, 4});
     bool first = true;
     for (const auto& element : users) {
@@ -63,10 +65,11 @@ bool reactors_pane(const boost::json::array& users, const BodyContext& body, flo
                                             ui::imgui(Color32{12, 12, 11, 20}), 4);
         const float cy = row.center().y;
         const std::string global = user->global_name.value_or("");
-        const std::string name = global.empty() ? user->username : global;
-        ui::avatar(list, {row.min.x + 18, cy - 12}, {row.min.x + 42, cy + 12}, user->avatar_or_default(64), name);
-        const ImVec4 shown = ui::paint_text(list, {row.min.x + 50, cy}, ui::Align2::left_center(), name,
-                                            ui::family_font("medium", 16.0f), body.palette.header_primary);
+        const std::string fallback = global.empty() ? user->username : global;
+        ui::avatar(list, {row.min.x + 18, cy - 12}, {row.min.x + 42, cy + 12}, user->avatar_or_default(64), fallback);
+        const std::string name = reactor_display_name(body.store, guild, channel, *user);
+        const ImVec4 shown = ui::paint_text_with_emoji(list, name, ui::family_font("medium", 16.0f),
+                                                       body.palette.header_primary, row.min.x + 50, cy);
         ui::paint_text(list, {shown.z + 6, cy}, ui::Align2::left_center(), user->username, ui::default_font(14.0f),
                        body.palette.text_muted);
         if (row.clicked) {
@@ -97,13 +100,22 @@ void reactions_window(content::MessageActions& state, const BodyContext& body, I
     const WindowSize size = reactions_window_size(screen.x, screen.y);
     bool close = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
     const ImVec2 at{(screen.x - size.width) / 2, (screen.y - size.height) / 2};
-    // The backdrop takes the clicks outside the window.
-    ImGui::GetForegroundDrawList()->AddRectFilled({0, 0}, screen, IM_COL32(0, 0, 0, 150));
-    const ui::Response window = ui::area("reactions_window", at, {ui::Order::foreground, false, true, std::nullopt, std::nullopt}, [&] {
+    // The backdrop is a layer of its own under the window and over
+    // everything else: it takes the pointer, so the closing click reaches
+    // nothing below.
+    ui::area("reactions_backdrop", {0, 0}, {ui::Order::foreground, false, false, std::nullopt, std::nullopt}, [&] {
+        const ui::Response backdrop = ui::allocate(screen, ui::Sense::click, widget_id("rxw_backdrop", 0));
+        close = close || backdrop.clicked;
+    });
+    ui::area("reactions_window", at, {ui::Order::tooltip, false, true, std::nullopt, std::nullopt}, [&] {
         const ImVec2 top = ImGui::GetCursorScreenPos();
         ImDrawList& list = *ImGui::GetWindowDrawList();
-        list.AddRectFilled(top, {top.x + size.width, top.y + size.height}, ui::imgui(body.palette.bg_floating), 8);
-        list.AddRect(top, {top.x + size.width, top.y + size.height}, ui::imgui(kCardOutline), 8);
+        // The dimming, painted by the window itself under its card, so it lies over everything below.
+        list.PushClipRectFullScreen();
+        list.AddRectFilled({0, 0}, screen, IM_COL32(0, 0, 0, 178));
+        list.PopClipRect();
+        list.AddRectFilled(top, {top.x + size.width, top.y + size.height}, ui::imgui(body.palette.bg_floating), 12);
+        list.AddRect(top, {top.x + size.width, top.y + size.height}, ui::imgui(kCardOutline), 12);
         ui::paint_text(list, {top.x + 16, top.y + kHeader / 2}, ui::Align2::left_center(),
                        std::string(i18n::tr("Reactions")), ui::family_font("bold", 20.0f), body.palette.header_primary);
         const ImVec2 x_centre{top.x + size.width - 28, top.y + kHeader / 2};
@@ -128,7 +140,8 @@ void reactions_window(content::MessageActions& state, const BodyContext& body, I
         const boost::json::value* users = body.services.answer ? body.services.answer(request.key) : nullptr;
         const std::string* failure = body.services.failure ? body.services.failure(request.key) : nullptr;
         if (users && users->is_array()) {
-            close = reactors_pane(users->as_array(), body, right, message_guild(body.store, *message)) || close;
+            close = reactors_pane(users->as_array(), body, right, message_guild(body.store, *message), open.channel_id) ||
+                    close;
         } else if (failure || users) {
             ImGui::Dummy({0, 16});
             ImGui::SetCursorPosX(16);
@@ -144,8 +157,6 @@ void reactions_window(content::MessageActions& state, const BodyContext& body, I
         ImGui::SetCursorScreenPos(top);
         ImGui::Dummy({size.width, size.height});
     });
-    const ImVec2 pointer = ImGui::GetIO().MousePos;
-    if (ImGui::IsMouseClicked(0) && !window.contains(pointer)) close = true;
     if (close) state.reactions_window.reset();
 }
 

@@ -46,10 +46,10 @@ public:
                     : body_.palette.header_primary);
     }
     // A piece that acts as a link; true when clicked.
-    bool link(std::string text, ui::Id id, std::optional<Color32> color = std::nullopt) {
+    bool link(std::string text, ui::Id id, std::optional<Color32> color = std::nullopt, bool pointing_hand = true) {
         const auto font = ui::family_font("medium", size_);
         place(ui::measure(text, font).x);
-        return link_text(std::move(text), font, color.value_or(body_.palette.header_primary), id);
+        return link_text(std::move(text), font, color.value_or(body_.palette.header_primary), id, pointing_hand);
     }
     void time(const Message& message) {
         ImGui::SameLine(0, 4);
@@ -130,7 +130,8 @@ void thread_created_notice(const BodyContext& body, const Message& message) {
     Sentence line(body, chat_size());
     line.name(message);
     line.plain(std::string(i18n::tr(" started a thread: ")));
-    if (line.link(thread, widget_id("thread_name", message.id.value)) && thread_id)
+    // Without the thread's id the name leads nowhere: no pointing hand.
+    if (line.link(thread, widget_id("thread_name", message.id.value), std::nullopt, thread_id.has_value()) && thread_id)
         body.actions.push_back({ChatAction::OpenThread{*thread_id}});
     line.plain(std::string(i18n::tr(". See all ")));
     line.emphasis(std::string(i18n::tr("threads")));

@@ -100,8 +100,8 @@ void paint_player_frame(ImDrawList& list, const PlayerStatus& player, ImVec2 min
     ui::paint_texture(list, picture, {at.left, at.top}, {at.right, at.bottom}, rounding, {0, 0}, {1, 1});
 }
 
-// The inline tile of a video file: the poster, and over it the play circle, the
-// player's error, or its control bar while this video is the one playing.
+}  // namespace
+
 void video_tile(MessageView& view, const std::string& url, const std::optional<std::string>& poster, Size size,
                 float rounding) {
     // The space first, the bar's controls next, the tile's own click last, so
@@ -174,7 +174,8 @@ void video_tile(MessageView& view, const std::string& url, const std::optional<s
             const float end = bar.track_left + played * (bar.track_right - bar.track_left);
             list.AddRectFilled({bar.track_left, mid - 3}, {end, mid + 3}, ui::imgui(Color32::from_rgb(196, 81, 31)), 3);
             if (track.hovered || track.held) list.AddCircleFilled({end, mid}, 6, ui::imgui(Color32::white()));
-            if (track.clicked) {
+            // A drag seeks where it ends, on the track or past one of its ends.
+            if (track.clicked || ui::released_after_press(track.id)) {
                 clicked_in_bar = true;
                 view.actions.push_back(
                     {ChatAction::SeekVideo{url, seek_fraction(ImGui::GetIO().MousePos.x, bar.track_left, bar.track_right)}});
@@ -184,6 +185,8 @@ void video_tile(MessageView& view, const std::string& url, const std::optional<s
     const bool pointer_in_bar = bar_shown && ImGui::GetIO().MousePos.y >= bar_min.y;
     if (tile_clicked() && !clicked_in_bar && !pointer_in_bar) view.actions.push_back({ChatAction::ToggleVideo{url}});
 }
+
+namespace {
 
 void paint_play_icon(ImDrawList& list, Color32 colour, ImVec2 centre, float size) {
     for (const auto& [x, y] : play_icon_points({centre.x, centre.y}, size)) list.PathLineTo({x, y});

@@ -3,10 +3,13 @@
 // and the list they append the user's actions to. The views change nothing;
 // the action handler carries the actions out after the frame is drawn.
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "content/chat_action.hpp"
 #include "content/embed_card.hpp"
+#include "content/embed_rules.hpp"
 #include "content/message_actions.hpp"
 #include "content/video_controls.hpp"
 #include "discord/model/message.hpp"
@@ -31,6 +34,12 @@ void show_embeds(MessageView& view, const discord::model::Message& message);
 // One top-level component of a bot message, its children drawn within.
 void show_component(MessageView& view, const discord::model::Message& message,
                     const discord::model::Component& component);
+// The inline tile of a video file, an embed's or an attachment's: the poster
+// with the play circle; while this video is the one playing, its picture, the
+// player's error or its control bar (play and pause, time, seek, mute, full
+// window). Its controls' ids hang on the current id scope.
+void video_tile(MessageView& view, const std::string& url, const std::optional<std::string>& poster, Size size,
+                float rounding);
 // The playing video over an area of `width` × `height` from the cursor: its
 // picture fitted and centred, with the tile's control bar; nothing without a player.
 void full_window_video(MessageView& view, float width, float height);

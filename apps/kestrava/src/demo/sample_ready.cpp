@@ -6,6 +6,7 @@
 
 #include "demo/sample_members.hpp"
 #include "demo/sample_settings.hpp"
+#include "demo/sample_stickers.hpp"
 #include "demo/sample_users.hpp"
 
 namespace kestrava::demo {
@@ -160,6 +161,7 @@ json::array roles(std::uint64_t guild_id) {
 
 json::object guild() {
     json::object sample = sample_server(SAMPLE_SERVER_ID, SAMPLE_SERVER_NAME, DEMO_ACCOUNT_ID, sample_server_channels());
+    sample["stickers"] = sample_server_stickers();
     sample["voice_states"] = json::array{json::object{{"user_id", "1002"}, {"channel_id", "16"}}};
     json::object second = sample_server(SECOND_SERVER_ID, SECOND_SERVER_NAME, 1001, second_server_channels());
 

@@ -72,6 +72,11 @@ json::object guild_sticker(std::string_view id, std::string_view name, std::uint
     };
 }
 
+json::array sample_server_stickers() {
+    return json::array{guild_sticker("865264423663697941", "DogChamp", 1),
+                       guild_sticker("1317593362869522502", "TurtleDance", 4)};
+}
+
 std::expected<json::value, std::string> stickers(std::string_view path) {
     if (path == "/sticker-packs") return json::object{{"sticker_packs", json::array{sample_pack()}}};
     if (path == "/stickers/823974530686648440") return standard_sticker("823974530686648440", "Screaming");

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
 
@@ -20,5 +21,7 @@ std::expected<boost::json::value, std::string> stickers(std::string_view path);
 boost::json::object standard_sticker(std::string_view id, std::string_view name);
 // A sticker of the sample server 10.
 boost::json::object guild_sticker(std::string_view id, std::string_view name, std::uint8_t format_type);
+// The sample server's own stickers, as READY lists them with the server.
+boost::json::array sample_server_stickers();
 
 }  // namespace kestrava::demo

@@ -48,6 +48,7 @@ void pin_card(const ui::Palette& palette, const Message& message, const PinsPopu
     const ImVec4 card = ui::framed_card(
         {.fill = palette.bg_hover, .outline = palette.border, .margin_x = kMargin, .margin_y = kMargin}, width,
         [&](float inner) {
+            if (input.message_body) return input.message_body(message, inner);
             message_card_text(message, {palette.header_primary, palette.text_normal, palette.text_muted},
                               ImGui::GetCursorScreenPos().x + inner);
         });

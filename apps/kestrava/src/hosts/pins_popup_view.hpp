@@ -3,6 +3,7 @@
 // the empty state or the cards of the pinned messages, with the hover
 // buttons that ask to jump to a message or to unpin it.
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -26,6 +27,9 @@ struct PinsPopupInput {
     bool may_unpin = false;
     bool suppress_hover = false;  // a confirmation is open
     float max_height = 120.0f;
+    // Draws a pinned message inside its card, `width` wide, as the chat does;
+    // none: the author and the text alone.
+    std::function<void(const discord::model::Message&, float width)> message_body;
 };
 
 struct PinsPopupOutput {

@@ -3,7 +3,7 @@
 #include <imgui/imgui.h>
 
 #include "i18n/i18n.hpp"
-#include "picker/stickers.hpp"
+#include "picker/sticker_paint.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
 #include "ui/tooltip.hpp"
@@ -23,10 +23,9 @@ void text_line(std::string text, const FontId& font, Color32 colour) {
     ImGui::Dummy({kWidth, galley_size(*galley).y});
 }
 
-void sticker_picture(std::uint64_t id, std::uint8_t format, bool animate, ImVec2 min, float side, float ppp,
-                     Color32 waiting) {
-    if (const auto uri = sticker_image(id, format, animate, side, ppp, sticker_frame))
-        paint_picker_image(*ImGui::GetWindowDrawList(), *uri, min, {min.x + side, min.y + side}, 0.0f, waiting);
+void sticker_picture(std::uint64_t id, std::uint8_t format, bool animate, ImVec2 min, float side, float ppp) {
+    paint_sticker(*ImGui::GetWindowDrawList(), min, {min.x + side, min.y + side}, {id, format, animate}, std::nullopt, ppp,
+                  sticker_frame);
 }
 
 // Stickers of 80 points spread over the strip, their names as tooltips.
@@ -38,7 +37,7 @@ void sticker_strip(const PickerColors& colors, const std::vector<PackSticker>& s
         ImGui::PushID(static_cast<int>(i));
         const Response r = interact(min, {min.x + 80, min.y + 80}, ImGui::GetID("strip"), Sense::hover);
         ImGui::PopID();
-        sticker_picture(stickers[i].id, stickers[i].format_type, animate && r.hovered, min, 80, ppp, colors.bg_hover);
+        sticker_picture(stickers[i].id, stickers[i].format_type, animate && r.hovered, min, 80, ppp);
         tooltip_text_on_hover(r, stickers[i].name);
     }
 }

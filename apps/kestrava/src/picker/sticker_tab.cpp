@@ -3,6 +3,7 @@
 #include <imgui/imgui.h>
 
 #include "i18n/i18n.hpp"
+#include "picker/sticker_paint.hpp"
 #include "picker/text_rules.hpp"
 #include "ui/cursor.hpp"
 #include "ui/response.hpp"
@@ -36,14 +37,9 @@ void sticker_cell(const PickerColors& colors, const StickerTabInput& in, const S
         if (usable) list.AddRectFilled({min.x + 2, min.y + 2}, {min.x + cell - 2, min.y + cell - 2}, imgui(Color32{16, 15, 15, 26}), 8.0f);
     }
     const ImVec2 image_min{min.x + 8, min.y + 8}, image_max{min.x + cell - 8, min.y + cell - 8};
-    const auto image = sticker_image(tile.id, tile.format_type, r.hovered && in.animate, image_max.x - image_min.x,
-                                     in.pixels_per_point, in.animated_frame);
-    if (!image) {
-        list.AddRectFilled(image_min, image_max, imgui(Color32{6, 6, 6, 10}), 8.0f);
-    } else {
-        paint_picker_image(list, *image, image_min, image_max, 0.0f, with_alpha(colors.interactive_normal, 24));
-        if (!usable) list.AddRectFilled(image_min, image_max, imgui(Color32{0, 0, 0, 110}), 8.0f);
-    }
+    paint_sticker(list, image_min, image_max, {tile.id, tile.format_type, r.hovered && in.animate}, std::nullopt,
+                  in.pixels_per_point, in.animated_frame);
+    if (!usable) list.AddRectFilled(image_min, image_max, imgui(Color32{0, 0, 0, 110}), 8.0f);
     if (usable && r.clicked) out.clicked = tile;
 }
 

@@ -22,12 +22,12 @@ ImageResult load_image(std::string_view uri, ImVec2 size) {
 }
 
 void paint_texture(ImDrawList& list, const ImageResult& image, ImVec2 min, ImVec2 max, float rounding, ImVec2 uv0,
-                   ImVec2 uv1) {
+                   ImVec2 uv1, ImU32 tint) {
     if (image.state != ImageState::ready) return;
     void* id = ondrel_gl::imgui_bridge::to_imgui(image.texture);
     TextureBatch::Into pass(list, TextureBatch::Pass::images);
-    if (rounding > 0.0f) list.AddImageRounded(id, min, max, uv0, uv1, IM_COL32_WHITE, rounding);
-    else list.AddImage(id, min, max, uv0, uv1, IM_COL32_WHITE);
+    if (rounding > 0.0f) list.AddImageRounded(id, min, max, uv0, uv1, tint, rounding);
+    else list.AddImage(id, min, max, uv0, uv1, tint);
 }
 
 }  // namespace kestrava::ui

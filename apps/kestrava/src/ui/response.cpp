@@ -60,6 +60,10 @@ void pointing_hand_on_hover(const Response& response) {
     if (response.hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
 }
 
+bool released_after_press(Id id) {
+    return ImGui::GetCurrentContext()->ActiveIdPreviousFrame == id && ImGui::IsMouseReleased(ImGuiMouseButton_Left);
+}
+
 float available_width() { return std::max(ImGui::GetContentRegionAvail().x, 0.0f); }
 
 }  // namespace kestrava::ui

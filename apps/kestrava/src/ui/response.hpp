@@ -42,6 +42,9 @@ Response interact(ImVec2 min, ImVec2 max, Id id, Sense sense);
 
 // The pointer shows the pointing hand while the response is hovered.
 void pointing_hand_on_hover(const Response& response);
+// The primary button was let go this frame after a press on the widget `id`,
+// wherever the pointer was dragged meanwhile.
+bool released_after_press(Id id);
 
 // The available width of the current layout.
 float available_width();

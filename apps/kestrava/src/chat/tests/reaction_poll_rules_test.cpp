@@ -75,6 +75,30 @@ TEST(Reactors, NamesPreferTheMemberNick) {
     EXPECT_TRUE(reactor_names(boost::json::parse(R"({"message": "no"})"), store, std::nullopt).empty());
 }
 
+TEST(ReactionsWindow, NamesAreTheNicknameHereThenTheGlobalNameThenTheUserName) {
+    Store store = testing::world();
+    discord::model::Relationship friendship;
+    friendship.id = Id(2);
+    friendship.nickname = "Bobby";
+    store.relationships[Id(2)] = friendship;
+    discord::model::User bob = testing::user(2, "bob");
+    bob.global_name = "Bob G";
+    discord::model::User sam = testing::user(4, "sam");
+    sam.global_name = "";
+    const struct {
+        std::optional<Id> guild;
+        Id channel;
+        const discord::model::User& user;
+        std::string expected;
+    } cases[] = {
+        {testing::kGuild, testing::kChannel, sam, "Sam"},     // the member nick in the server
+        {testing::kGuild, testing::kChannel, bob, "Bob G"},   // a friend nickname counts only in a direct message
+        {std::nullopt, testing::kDm, bob, "Bobby"},
+        {std::nullopt, testing::kDm, sam, "sam"},             // an empty global name falls to the user name
+    };
+    for (const auto& c : cases) EXPECT_EQ(reactor_display_name(store, c.guild, c.channel, c.user), c.expected) << c.expected;
+}
+
 TEST(ReactionsWindow, SizeIsClampedToTheScreenLess32) {
     EXPECT_EQ(reactions_window_size(1920, 1080), (WindowSize{480, 440}));
     EXPECT_EQ(reactions_window_size(400, 300), (WindowSize{368, 268}));

@@ -189,7 +189,8 @@ TEST(ComposerKeys, EachKeyDoesItsOneThing) {
         {{.enter = true, .shift = true}, false, false, ComposerCommand::line_break},
         {{.enter = true}, true, false, ComposerCommand::save_edit},
         {{.escape = true}, true, false, ComposerCommand::cancel_edit},
-        {{.escape = true}, false, false, ComposerCommand::none},
+        {{.escape = true}, false, false, ComposerCommand::mark_read},  // no edit (a reply took its Escape before)
+        {{.escape = true}, false, true, ComposerCommand::mark_read},
         {{.up = true}, false, true, ComposerCommand::start_edit},
         {{.up = true}, false, false, ComposerCommand::none},  // Up moves the caret in a written text
     };
@@ -211,6 +212,29 @@ TEST(ComposerKeys, UpEditsTheNewestOwnSentMessage) {
     const Message* target = newest_own_editable(store, kChannel);
     ASSERT_NE(target, nullptr);
     EXPECT_EQ(target->content, "newest");
+}
+
+TEST(ComposerKeys, UpSkipsPollsForwardsAndMessagesKeptAfterDeletion) {
+    Store store = world();
+    auto& list = store.messages[kChannel];
+    list.messages.push_back(message_at(1, *store.me, "editable"));
+    Message poll = message_at(2, *store.me, "");
+    poll.poll.emplace();
+    Message forward = message_at(3, *store.me, "");
+    forward.message_reference = discord::model::IncomingReference{.type = discord::model::ReferenceType::forward};
+    forward.message_snapshots.emplace_back();
+    Message deleted = message_at(4, *store.me, "kept by the logger");
+    deleted.deleted = true;
+    for (Message* m : {&poll, &forward, &deleted}) list.messages.push_back(*m);
+    const Message* target = newest_own_editable(store, kChannel);
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->content, "editable");
+    // A plain reply that references a message (not a forward) stays editable.
+    Message reply = message_at(5, *store.me, "reply");
+    reply.type = 19;
+    reply.message_reference = discord::model::IncomingReference{};
+    list.messages.push_back(reply);
+    EXPECT_EQ(newest_own_editable(store, kChannel)->content, "reply");
 }
 
 }  // namespace

@@ -57,8 +57,10 @@ public:
                                   .slash_commands = slash_ ? &*slash_ : nullptr,
                                   .desktop = desktop_,
                                   .tracking = tracking_,
+                                  .reply = reply_,
                                   .typing_effects = effects_,
-                                  .keyboard_elsewhere = keyboard_elsewhere_};
+                                  .keyboard_elsewhere = keyboard_elsewhere_,
+                                  .send_button = send_button_};
             result = view_.show(frame);
         };
         const auto image = gui().frame(draw, save);
@@ -98,6 +100,8 @@ public:
     double seconds_ = 1.0;  // the frame's GUI time
     TypingEffects effects_;
     bool keyboard_elsewhere_ = false;
+    bool send_button_ = false;
+    std::optional<ReplyTarget>* reply_ = nullptr;
 };
 
 // A primary click at `at`: down in one frame, up in the next.
@@ -318,6 +322,59 @@ TEST(ComposerWindow, TheAppsButtonStartsACommand) {
     window.frame();
     window.frame(true, "chat_composer_apps.png");
     EXPECT_EQ(window.draft(), "/");
+}
+
+TEST(ComposerWindow, TheClosingColonOfAShortcodeTypesItsEmoji) {
+    ComposerWindow window;
+    window.set_text("hi :smile");
+    window.gui().sdl_text_input(":");
+    window.frame();
+    EXPECT_EQ(window.draft(), "hi \U0001F604");
+    window.gui().sdl_text_input("!");
+    window.frame();
+    window.frame();
+    EXPECT_EQ(window.draft(), "hi \U0001F604!") << "the caret stood right after the emoji";
+    window.set_text("see :nosuchthing");
+    window.gui().sdl_text_input(":");
+    window.frame();
+    EXPECT_EQ(window.draft(), "see :nosuchthing:") << "a shortcode that names no emoji stays as typed";
+}
+
+TEST(ComposerWindow, EscapeTakesBackAReplyFirstThenMarksTheChannelRead) {
+    ComposerWindow window;
+    window.set_text("");
+    const auto marks_read = [](const ChatFrameResult& result) {
+        return std::ranges::any_of(result.actions, [](const content::ChatAction& action) {
+            const auto* mark = std::get_if<content::ChatAction::MarkRead>(&action.value);
+            return mark && mark->channel_id == kChannel;
+        });
+    };
+    std::optional<ReplyTarget> reply = ReplyTarget{.channel_id = Id(999)};  // started in another channel
+    window.reply_ = &reply;
+    window.gui().press(SDL_SCANCODE_ESCAPE);
+    const ChatFrameResult first = window.frame();
+    EXPECT_FALSE(reply) << "Escape took back the reply, whichever channel it was for";
+    EXPECT_FALSE(marks_read(first));
+    window.gui().press(SDL_SCANCODE_ESCAPE);
+    EXPECT_TRUE(marks_read(window.frame())) << "with no reply Escape marks the channel read";
+}
+
+TEST(ComposerWindow, TheSendButtonSendsAsEnterDoes) {
+    ComposerWindow window;
+    window.set_text("hello");
+    window.send_button_ = true;
+    window.frame();
+    window.frame(true, "chat_composer_send_button.png");
+    // The buttons move 40 points left for it: it takes the Apps button's place.
+    const ImVec2 send = kAppsButton;
+    window.gui().pointer(send, false);
+    window.frame();
+    window.gui().pointer(send, true);
+    window.frame();
+    window.gui().pointer(send, false);
+    const ChatFrameResult result = window.frame();
+    EXPECT_EQ(result.send, "hello");
+    EXPECT_EQ(window.draft(), "");
 }
 
 }  // namespace

@@ -1,0 +1,357 @@
+// What messages carry, in the real window over the demo world: a vector
+// sticker draws and the sticker tab lists the server's stickers, a video
+// attachment plays, pauses and seeks after clicks, the add-reaction button
+// opens the reaction picker, and the reactions window's backdrop takes the
+// click that closes it. Pictures land in the working directory (the build folder).
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/app.hpp"
+#include "app/expression_host.hpp"
+#include "app/inline_video.hpp"
+#include "discord/http/guard.hpp"
+#include "media/pipeline.hpp"
+#include "media/registry.hpp"
+#include "media/video_player.hpp"
+#include "window/window.hpp"
+#include "window_test_support.hpp"
+
+namespace {
+
+using kestrava::App;
+using kestrava::Id;
+using kestrava::ui::expression::PickerTab;
+using kestrava::window::Window;
+using window_test::button;
+using window_test::click_in_one_batch;
+
+constexpr Id kGeneral{12};
+constexpr Id kStickers{18};
+constexpr Id kGroupDm{31};
+constexpr std::string_view kScreamingLottie = "https://cdn.discordapp.com/stickers/823974530686648440.json";
+
+// Answers the sticker documents the demo's messages name; everything else is
+// left to the next loader (which cannot reach the picture hosts in a test).
+class StickerBytes final : public kestrava::media::BytesLoader {
+public:
+    std::string_view id() const override { return "test::sticker_bytes"; }
+    kestrava::media::BytesPoll load(kestrava::media::Registry&, std::string_view uri) override {
+        if (!uri.starts_with(kScreamingLottie)) return kestrava::media::NotSupported{};
+        // A magenta square over the whole sticker.
+        static const std::string lottie =
+            R"({"fr": 30, "ip": 0, "op": 30, "w": 100, "h": 100, "layers": [{"ty": 1, "sw": 100, "sh": 100, "sc": "#ff00ff"}]})";
+        return kestrava::media::BytesReady{kestrava::media::SharedBytes::borrow_static(lottie), std::string("application/json")};
+    }
+    void forget(std::string_view) override {}
+    void forget_all() override {}
+    std::size_t byte_size() const override { return 0; }
+};
+
+// Keeps the pointer at (x, y) and frames coming: the pointer put there and a move reported.
+void hold_pointer(Window& window, int x, int y) {
+    SDL_WarpMouseInWindow(window.sdl(), x, y);
+    window_test::nudge(x, y);
+}
+
+// Pixels close to pure magenta in the window's picture.
+int magenta_pixels(const Window& window) {
+    const auto image = window.read_pixels();
+    int count = 0;
+    for (std::size_t y = 0; y < image.height(); ++y)
+        for (std::size_t x = 0; x < image.width(); ++x) {
+            const auto p = image.pixel(x, y);
+            count += p[0] > 230 && p[1] < 30 && p[2] > 230;
+        }
+    return count;
+}
+
+TEST(MessageContentWindow, AVectorStickerDrawsAndTheStickerTabListsTheServersStickers) {
+    bool served = false;
+    int drawn = 0;
+    std::size_t server_stickers = 0;
+    window_test::run_in_channel("kestrava-stickers", kStickers, [&](Window& window, App& app, int frame) {
+        window_test::nudge(900, 200);
+        if (frame == 1) {
+            if (!window.media()) return false;
+            window.media()->registry().add(std::shared_ptr<kestrava::media::BytesLoader>(std::make_shared<StickerBytes>()));
+            // The channel's first sticker, in view from the start, made the sample pack's vector sticker.
+            auto& first = app.store().messages[kStickers].messages.front().sticker_items.front();
+            first.id = Id(823974530686648440ull);
+            first.format_type = 3;
+            served = true;
+        }
+        if (frame >= 10 && frame % 5 == 0) {
+            drawn = magenta_pixels(window);
+            if (drawn > 2000 || frame > 120) {
+                window_test::write_png(window, "kestrava-stickers-channel.png");
+                return false;
+            }
+        }
+        return true;
+    });
+    ASSERT_TRUE(served);
+    // A sticker 160 points square: most of it magenta once its frame is rendered.
+    EXPECT_GT(drawn, 2000) << "the Lottie sticker in #stickers draws its picture";
+
+    window_test::run_in_channel("kestrava-sticker-tab", kStickers, [&](Window& window, App& app, int frame) {
+        int width = 0, height = 0;
+        SDL_GetWindowSize(window.sdl(), &width, &height);
+        if (frame == 2) app.open_expression_picker(kStickers, PickerTab::Stickers, float(width - 16), float(height - 72));
+        if (frame == 8) {
+            window_test::write_png(window, "kestrava-sticker-tab.png");
+            for (const auto& section : app.expression_host().sticker_sections)
+                if (section.owner == 10u) server_stickers = section.items.size();
+            app.expression_host().picker.reset();
+            window_test::open_channel(app, kGroupDm);
+        }
+        // The group conversation and #general, for the pictures.
+        if (frame == 20) {
+            window_test::write_png(window, "kestrava-group-dm.png");
+            window_test::open_channel(app, kGeneral);
+        }
+        if (frame == 32) {
+            window_test::write_png(window, "kestrava-general.png");
+            return false;
+        }
+        return true;
+    });
+    EXPECT_EQ(server_stickers, 2u) << "the sample server's two stickers have their section";
+}
+
+// A playback layer that shows one magenta picture of a 10-second video and
+// keeps the player's controls for the test to read.
+class OnePicture final : public kestrava::video_player::Playback {
+public:
+    bool available() const override { return true; }
+    std::optional<std::string> play(const std::string&, kestrava::video_player::Shared& shared,
+                                    kestrava::video_player::Control& control) override {
+        {
+            std::lock_guard lock(shared.mutex);
+            shared.duration = 10.0;
+        }
+        ondrel::image::ColorImage picture;
+        picture.size = {8, 4};
+        for (int i = 0; i < 8 * 4; ++i) picture.rgba.insert(picture.rgba.end(), {255, 0, 255, 255});
+        kestrava::video_player::put_frame(shared, std::move(picture));
+        this->control = &control;
+        return std::nullopt;
+    }
+    std::atomic<kestrava::video_player::Control*> control = nullptr;
+};
+
+// A message of mine a minute after #general's newest.
+discord::model::Message next_own_message(App& app) {
+    const auto& list = app.store().messages[kGeneral].messages;
+    discord::model::Message message;
+    message.id = Id(list.back().id.get() + (1ull << 22) * 60'000);
+    message.channel_id = kGeneral;
+    message.author = *app.store().me;
+    message.timestamp = list.back().timestamp;
+    return message;
+}
+
+// A video file at the end of #general, as the service sends an attachment.
+void add_video_message(App& app) {
+    discord::model::Message message = next_own_message(app);
+    discord::model::Attachment video;
+    video.id = Id(991);
+    video.filename = "clip.mp4";
+    video.url = "https://cdn.discordapp.com/attachments/12/991/clip.mp4";
+    video.content_type = "video/mp4";
+    video.width = 640;
+    video.height = 360;
+    video.size = 123456;
+    message.attachments.push_back(video);
+    app.store().push_message(std::move(message));
+}
+
+TEST(MessageContentWindow, AVideoAttachmentPlaysPausesAndSeeksAfterClicks) {
+    auto playback = std::make_shared<OnePicture>();
+    bool playing = false, picture = false, paused = false, resumed = false;
+    std::optional<double> seek;
+    int tile_x = 0, tile_y = 0, bar_y = 0, track_x = 0;
+    window_test::run_in_channel("kestrava-video", kGeneral, [&](Window& window, App& app, int frame) {
+        int px = 900, py = 200;
+        if (tile_y > 0) {
+            px = frame < 20 ? tile_x : frame < 26 ? track_x : tile_x;
+            py = frame < 20 ? tile_y : frame < 26 ? bar_y : tile_y;
+        }
+        hold_pointer(window, px, py);
+        if (frame == 1) {
+            app.inline_video().set_playback(playback);
+            add_video_message(app);
+        }
+        if (frame == 8) {
+            // The newest message's tile: find the poster's black box above the composer.
+            const auto image = window.read_pixels();
+            int width = 0, height = 0;
+            SDL_GetWindowSize(window.sdl(), &width, &height);
+            for (int y = height - 120; y > 100 && tile_y == 0; --y)
+                for (int x = 400; x < width - 100; ++x) {
+                    const auto p = image.pixel(std::size_t(x), std::size_t(y));
+                    if (p[0] == 0 && p[1] == 0 && p[2] == 0) {
+                        // Down to the black tile's bottom edge.
+                        int bottom = y;
+                        while (bottom + 1 < height) {
+                            const auto below = image.pixel(std::size_t(x + 10), std::size_t(bottom + 1));
+                            if (below[0] != 0 || below[1] != 0 || below[2] != 0) break;
+                            ++bottom;
+                        }
+                        tile_x = x + 100;
+                        tile_y = bottom - 150;
+                        bar_y = bottom - 16;  // the control bar along the tile's bottom
+                        track_x = x + 200;    // on the seek track, right of the time
+                        break;
+                    }
+                }
+            window_test::write_png(window, "kestrava-video-poster.png");
+        }
+        if (frame == 10 && tile_y > 0) click_in_one_batch(tile_x, tile_y);
+        const auto status = app.inline_video().status();
+        if (frame == 16) {
+            playing = status && status->playing;
+            picture = status && status->frame;
+            window_test::write_png(window, "kestrava-video-playing.png");
+            click_in_one_batch(tile_x, tile_y);  // on the picture: pause
+        }
+        if (frame == 20) {
+            paused = status && !status->playing;
+            window_test::write_png(window, "kestrava-video-paused.png");
+        }
+        if (frame == 22) click_in_one_batch(track_x, bar_y);
+        if (frame == 26) {
+            if (auto* control = playback->control.load()) {
+                std::lock_guard lock(control->seek_mutex);
+                seek = control->seek;
+            }
+            click_in_one_batch(tile_x, tile_y);
+        }
+        if (frame == 30) {
+            resumed = status && status->playing;
+            return false;
+        }
+        return true;
+    }, false);
+    ASSERT_GT(tile_y, 0) << "the video tile was drawn";
+    EXPECT_TRUE(playing) << "a click on the poster plays the video";
+    EXPECT_TRUE(picture) << "the tile shows the playing video's picture";
+    EXPECT_TRUE(paused) << "a click on the picture pauses";
+    ASSERT_TRUE(seek) << "a click on the track seeks";
+    EXPECT_GT(*seek, 0.0);
+    EXPECT_LT(*seek, 10.0);
+    EXPECT_TRUE(resumed) << "a further click plays on";
+}
+
+// A message of mine with one reaction of mine at the end of #general.
+Id add_reacted_message(App& app) {
+    discord::model::Message message = next_own_message(app);
+    message.content = "react to this";
+    discord::model::Reaction reaction;
+    reaction.count = 2;
+    reaction.me = true;
+    reaction.emoji.name = "\U0001F980";
+    message.reactions.push_back(reaction);
+    const Id id = message.id;
+    app.store().push_message(std::move(message));
+    return id;
+}
+
+// The pill of my reaction (its orange outline), the lowest orange above the
+// composer: its left end and its middle line.
+std::optional<std::pair<int, int>> my_pill(const Window& window) {
+    const auto image = window.read_pixels();
+    for (std::size_t y = image.height() - 60; y > image.height() / 2; --y)
+        for (std::size_t x = 380; x + 100 < image.width(); ++x) {
+            const auto p = image.pixel(x, y);
+            if (p[0] == 196 && p[1] == 81 && p[2] == 31) return std::pair{int(x), int(y) - 14};
+        }
+    return std::nullopt;
+}
+
+TEST(MessageContentWindow, TheAddReactionButtonOpensThePickerAndTheWindowsBackdropTakesTheClosingClick) {
+    Id message{0};
+    std::optional<std::pair<int, int>> pill;
+    bool picker_for_message = false, window_open = false, window_closed = false, still_mine = false;
+    window_test::run_in_channel("kestrava-reactions", kGeneral, [&](Window& window, App& app, int frame) {
+        if (frame == 1) message = add_reacted_message(app);
+        if (frame == 6) pill = my_pill(window);
+        if (!pill) {
+            hold_pointer(window, 900, 200);
+            return frame < 6;
+        }
+        const int pill_y = pill->second;
+        const int button_x = pill->first + 49 + 4 + 13;
+        hold_pointer(window, frame >= 11 && frame < 20 ? button_x : pill->first + 20, pill_y);
+        // Over the pill the row shows the button after it: 4 points of gap, 26 wide.
+        // The pill of "2" is 40 + the count's width (about 9) wide; the button follows 4 points after it.
+        if (frame == 12) window_test::write_png(window, "kestrava-add-reaction.png");
+        if (frame == 13) click_in_one_batch(button_x, pill_y);
+        if (frame == 17) {
+            const auto& picker = app.message_actions().reaction_picker;
+            picker_for_message = picker && picker->message_id == message;
+            app.message_actions().reaction_picker.reset();
+            app.message_actions().reactions_window = kestrava::content::ReactionsWindow{kGeneral, message, 0};
+        }
+        if (frame == 20) {
+            window_open = app.message_actions().reactions_window.has_value();
+            // Outside the window, right over my pill: the backdrop must take it, not the pill.
+            window_test::write_png(window, "kestrava-reactions-window.png");
+        }
+        if (frame == 22) click_in_one_batch(pill->first + 20, pill_y);
+        if (frame == 30) {
+            window_closed = !app.message_actions().reactions_window;
+            const auto* shown = app.store().message(kGeneral, message);
+            still_mine = shown && !shown->reactions.empty() && shown->reactions.front().me &&
+                         shown->reactions.front().count == 2;
+            return false;
+        }
+        return true;
+    }, false);
+    ASSERT_TRUE(pill) << "my reaction's pill was drawn";
+    EXPECT_TRUE(picker_for_message) << "the add-reaction button opens the reaction picker for its message";
+    EXPECT_TRUE(window_open);
+    EXPECT_TRUE(window_closed) << "a click on the backdrop closes the window";
+    EXPECT_TRUE(still_mine) << "the closing click did not reach the pill below (my reaction stays)";
+}
+
+// A pace warning while no channel is open (the page the demo starts on):
+// its card shows, and "Got it" takes it away.
+TEST(MessageContentWindow, ASpamWarningShowsWithNoChannelOpen) {
+    using namespace std::chrono_literals;
+    const auto bound = std::chrono::steady_clock::now() + 60s;
+    int frame = -1;
+    bool shown = false, channel_open = true;
+    kestrava::window::RunHooks hooks;
+    hooks.after_frame = [&](Window& window, App& app) {
+        window_test::nudge(900, 200);
+        if (frame < 0) {
+            if (!app.store().me || app.connection() != kestrava::ConnectionState::connected) return true;
+            frame = 0;
+            // Two "too many requests" answers within the minute raise the warning.
+            discord::guard::rate_limited();
+            discord::guard::rate_limited();
+        }
+        ++frame;
+        if (frame == 6) {
+            channel_open = app.place().channel.has_value() && !app.place().page;
+            shown = !app.spam_warnings().shown().empty();
+            window_test::write_png(window, "kestrava-spam-warning-home.png");
+            window_test::quit();
+        }
+        return std::chrono::steady_clock::now() < bound;
+    };
+    const auto ended = kestrava::window::run_window(
+        {.demo = true, .data_dir = window_test::data_home() / "kestrava-spam", .arguments = {}}, hooks);
+    ASSERT_TRUE(ended) << ended.error();
+    EXPECT_FALSE(channel_open) << "the warning came while no channel was shown";
+    EXPECT_TRUE(shown) << "its card is shown outside a channel";
+}
+
+}  // namespace
