@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include <date/tz.h>
 #include <imgui.h>
 
 #include "app/navigation_panels.hpp"
@@ -16,6 +17,7 @@
 #include "i18n/i18n.hpp"
 #include "media/media_upkeep.hpp"
 #include "persistence/local_prefs.hpp"
+#include "picker/emoji_frecency.hpp"
 #include "persistence/prefs_globals.hpp"
 #include "ui/animation_switches.hpp"
 #include "ui/context.hpp"
@@ -53,6 +55,21 @@ void place_unread_marker(App& app, Id channel_id) {
     const auto state = app.store().read_states.find(channel_id);
     if (state == app.store().read_states.end() || !state->second.last_message_id) return;
     bar = content::NewMessagesBar{channel_id, *state->second.last_message_id, 1};
+}
+
+// The local time now, by the store's clock and the local zone.
+date::local_seconds local_now(const App& app) {
+    const auto now = std::chrono::floor<std::chrono::seconds>(app.store().clocks.utc());
+    const i18n::Clock clock = i18n::system_clock();
+    return clock.zone ? clock.zone->to_local(now) : date::local_seconds(now.time_since_epoch());
+}
+
+// A moment the Schedule Message dialog gave becomes the composer's scheduled send.
+void take_pending_schedule(App& app, chat::ComposerTools& tools) {
+    auto pending = std::exchange(app.conversation_dialogs().pending_schedule, std::nullopt);
+    if (!pending) return;
+    tools.set_scheduled(chat::ScheduledSend{pending->channel_id, pending->moment.utc,
+                                            std::chrono::seconds(pending->moment.offset_seconds)});
 }
 
 }  // namespace
@@ -237,6 +254,7 @@ void plug_chat_panel(App& app) {
         // The reactions window waits, as it was, while Manage Accounts is open.
         auto waiting = app.manage_accounts().open ? std::exchange(app.message_actions().reactions_window, std::nullopt)
                                                   : std::nullopt;
+        take_pending_schedule(app, view->tools());
         chat::ChatFrameResult result = view->show(frame);
         if (waiting) app.message_actions().reactions_window = std::move(waiting);
         auto& expressions = app.expression_host();
@@ -262,7 +280,8 @@ void plug_chat_panel(App& app) {
             app.start_request("sched:create", backend::HttpMethod::post, "/users/@me/scheduled-messages",
                               boost::json::value(std::move(result.schedule->body)));
         }
-        if (result.open_poll && !app.conversation_dialogs().poll) app.conversation_dialogs().poll.emplace();
+        if (result.open_poll) app.conversation_dialogs().open_poll(*channel);
+        if (result.custom_schedule) app.conversation_dialogs().open_custom_schedule(*channel, local_now(app));
         if (result.create_thread) app.conversation_dialogs().open_new_thread(*channel);
         if (result.waiting_for_desktop) app.request_frame_after(std::chrono::milliseconds(100));
         if (result.typing) app.send(backend::Command{backend::Command::Typing{*result.typing}});
@@ -277,6 +296,7 @@ void plug_chat_panel(App& app) {
         if (result.member_search)
             app.send(backend::Command{backend::Command::SearchGuildMembers{std::move(result.member_search->second),
                                                                            result.member_search->first}});
+        if (result.used_emoji) ui::emoji_frecency::push_frequent_emoji(app.expression_sync().state, *result.used_emoji);
         if (result.typing_expires_in) app.request_frame_after(*result.typing_expires_in);
         if (!result.actions.empty()) app.carry_out(std::move(result.actions));
     };

@@ -13,6 +13,7 @@
 #include "app/app.hpp"
 #include "app/expression_host.hpp"
 #include "app/frame_steps.hpp"
+#include "chat/composer_completion.hpp"
 #include "emoji/skin_tone.hpp"
 #include "hosts/expression_hosting.hpp"
 #include "i18n/i18n.hpp"
@@ -48,6 +49,12 @@ std::optional<std::uint64_t> server_of(const App& app, std::uint64_t channel) {
     return found->second.guild_id->get();
 }
 
+bool external_emoji_allowed(const App& app, std::optional<std::uint64_t> channel) {
+    if (!channel) return true;
+    const auto found = app.store().channels.find(Id(*channel));
+    return found == app.store().channels.end() || chat::may_use_external_emoji(app.store(), found->second);
+}
+
 bool zovar(const App& app) { return app.store().me && ex::has_zovar(app.store().me->premium_type); }
 
 // What `make` gives for each server the store knows, in the rail's order (their ids in `order`).
@@ -79,7 +86,7 @@ const std::vector<ex::EmojiSection>& emoji_sections_for(App& app, std::optional<
     ex::EmojiSectionInputs in;
     in.query = ex::emoji_query(search);
     in.current_server = server;
-    in.permissions = {server, zovar(app), true};
+    in.permissions = {server, zovar(app), external_emoji_allowed(app, channel)};
     in.reaction = reaction;
     in.servers = servers;
     in.server_order = order;
@@ -186,8 +193,9 @@ std::optional<ex::PickerTab> tab_header(const ex::PickerColors& colors, ex::Rect
 void insert_emoji(App& app, std::uint64_t channel, const ex::EmojiTile& tile) {
     const std::string text = ex::inserted_text(tile);
     auto& messages = app.message_actions();
-    const bool editing = messages.edit && messages.edit->channel_id == Id(channel);
-    (editing ? messages.edit->content : messages.drafts[Id(channel)]) += text;
+    // A second pick in the same frame follows the first.
+    if (messages.composer_insert && messages.composer_insert->first == Id(channel)) messages.composer_insert->second += text;
+    else messages.composer_insert.emplace(Id(channel), text);
     messages.composer_focus = true;
     if (const auto* standard = std::get_if<ex::StandardTile>(&tile))
         ui::emoji_frecency::push_frequent_emoji(app.expression_sync().state, standard->emoji);
@@ -198,8 +206,14 @@ void send_sticker(App& app, std::uint64_t channel, const ex::StickerTile& sticke
     if (!host.recent_stickers) host.recent_stickers.emplace();
     ex::push_recent_sticker(*host.recent_stickers, sticker.id);
     ex::save_recent_stickers(app.data_dir(), *host.recent_stickers);
+    // A reply waiting in this channel's composer goes with the sticker and leaves the composer.
+    std::optional<ex::PendingReply> reply;
+    if (auto& pending = app.reply_to(); pending && pending->channel_id == Id(channel)) {
+        reply = ex::PendingReply{pending->message_id.get(), channel, pending->mention};
+        pending.reset();
+    }
     app.start_request("sticker:send", backend::HttpMethod::post, "/channels/" + std::to_string(channel) + "/messages",
-                      boost::json::value(ex::sticker_message_body(sticker.id, channel, wall_ms(app), std::nullopt)));
+                      boost::json::value(ex::sticker_message_body(sticker.id, channel, wall_ms(app), reply)));
 }
 
 struct TabOutcome {

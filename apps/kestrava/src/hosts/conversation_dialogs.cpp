@@ -11,6 +11,13 @@ std::uint64_t gui_pass() { return ImGui::GetCurrentContext() ? static_cast<std::
 
 }  // namespace
 
+void ConversationDialogs::open_poll(discord::model::Id channel) { poll = content::PollForm{.channel_id = channel}; }
+
+void ConversationDialogs::open_custom_schedule(discord::model::Id channel, date::local_seconds now) {
+    const LocalChoice choice = custom_schedule_default(now);
+    schedule = ScheduleDialog{.channel_id = channel, .minutes = choice.minutes, .day = choice.day};
+}
+
 void ConversationDialogs::open_new_thread(discord::model::Id channel) {
     new_thread = hosts::NewThreadState{.name = {}, .message = {}, .channel = channel};
 }

@@ -63,6 +63,11 @@ struct ConversationDialogs {
     std::optional<PinsPopup> pins;
     std::optional<layout::Rect> pins_button_rect;
 
+    // A fresh poll for the channel, replacing one being written.
+    void open_poll(discord::model::Id channel);
+    // The Schedule Message dialog for the channel at its starting choice for
+    // the local time `now`.
+    void open_custom_schedule(discord::model::Id channel, date::local_seconds now);
     // Opens the new-thread panel on the channel, empty (replacing one being written).
     void open_new_thread(discord::model::Id channel);
     // The threads pop-up of a channel, its top-right corner at (right, top);
