@@ -89,15 +89,10 @@ TEST(WindowComposer, AScheduledSendTheServiceRefusesGivesItsTextBack) {
     int plus_x = 0, plus_y = 0;
     run_in_general("kestrava-composer-schedule", [&](Window& window, App& app, int frame) {
         if (frame == 3) {
-            // The "+" is the composer's first button, its middle 24 points above the window's bottom:
-            // the first light pixels of that row right of the channel column are its circle's left edge.
-            int width = 0, height = 0;
-            SDL_GetWindowSize(window.sdl(), &width, &height);
-            plus_y = height - 24;
-            const auto image = window.read_pixels();
-            for (int x = 376; x < 480 && plus_x == 0; ++x) {
-                const auto p = image.pixel(static_cast<std::size_t>(x), static_cast<std::size_t>(plus_y));
-                if (p[0] + p[1] + p[2] > 3 * 120) plus_x = x + 11;
+            // The "+" is the composer's first button.
+            if (const auto plus = window_test::plus_button_point(window)) {
+                plus_x = static_cast<int>(plus->x);
+                plus_y = static_cast<int>(plus->y);
             }
             SDL_WarpMouseInWindow(window.sdl(), plus_x, plus_y);
         }

@@ -139,6 +139,21 @@ void run_in_channel(const char* folder, discord::model::Id channel, Step step, b
     EXPECT_GT(frame, 0) << "the demo channel was shown";
 }
 
+// The middle of the composer's "+", 24 points above the window's bottom: the
+// first light pixels of that row right of the channel column are its circle's
+// left edge. None when no such pixels are found.
+inline std::optional<ImVec2> plus_button_point(const kestrava::window::Window& window) {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window.sdl(), &width, &height);
+    const int y = height - 24;
+    const auto image = window.read_pixels();
+    for (int x = 376; x < 480; ++x) {
+        const auto p = image.pixel(static_cast<std::size_t>(x), static_cast<std::size_t>(y));
+        if (p[0] + p[1] + p[2] > 3 * 120) return ImVec2{static_cast<float>(x + 11), static_cast<float>(y)};
+    }
+    return std::nullopt;
+}
+
 inline void write_png(const kestrava::window::Window& window, const std::string& name) {
     const auto image = window.read_pixels();
     ASSERT_GT(image.width(), 0u);

@@ -1,0 +1,285 @@
+// The composer's tools as a person uses them in the real window over the demo
+// world: the "+" menu by the channel's permissions, its Escape and outside
+// press, "Custom..." scheduling through the dialog, an emoji picked where the
+// caret is, other servers' emoji where the channel forbids them, and a sticker
+// sent while replying. Pictures land in the working directory.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <imgui/imgui.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "app/app.hpp"
+#include "app/expression_host.hpp"
+#include "chat/reply_target.hpp"
+#include "window/run_window.hpp"
+#include "window/window.hpp"
+#include "window_test_support.hpp"
+
+namespace {
+
+using kestrava::App;
+using kestrava::Id;
+using kestrava::ui::expression::PickerTab;
+using kestrava::window::Window;
+using window_test::area_rect;
+
+constexpr Id kGeneral{12};
+constexpr Id kSampleServer{10};
+constexpr Id kSecondServer{20};
+
+// Permission bits the tests hand out.
+constexpr std::uint64_t kAddReactions = 1ull << 6, kViewChannel = 1ull << 10, kSendMessages = 1ull << 11,
+                        kEmbedLinks = 1ull << 14, kAttachFiles = 1ull << 15, kReadHistory = 1ull << 16,
+                        kExternalEmoji = 1ull << 18, kAppCommands = 1ull << 31, kPublicThreads = 1ull << 35,
+                        kSendPolls = 1ull << 49;
+constexpr std::uint64_t kMember = kAddReactions | kViewChannel | kSendMessages | kEmbedLinks | kAttachFiles |
+                                  kReadHistory | kExternalEmoji | kAppCommands | kPublicThreads | kSendPolls;
+
+// The demo account stops owning the sample server: it holds only what
+// @everyone gets there, `permissions`.
+void member_with(App& app, std::uint64_t permissions) {
+    auto& guild = app.store().guilds.at(kSampleServer);
+    guild.owner_id = Id(999);
+    for (auto& role : guild.roles)
+        if (role.id == kSampleServer) role.permissions = std::to_string(permissions);
+    app.store().my_roles[kSampleServer] = {};
+}
+
+void press_key(SDL_Keycode code) {
+    window_test::key(code, true);
+    window_test::key(code, false);
+}
+
+void click(float x, float y) { window_test::click_in_one_batch(static_cast<int>(x), static_cast<int>(y)); }
+
+// The menu's rows are 38 points apart from 8 points in: row i's middle.
+float menu_row_y(const ImVec4& menu, int row) { return menu.y + 8 + 38.0f * static_cast<float>(row) + 18; }
+
+TEST(WindowComposerTools, ThePlusMenuFollowsThePermissionsAndClosesOnEscapeAndAnOutsidePress) {
+    std::optional<ImVec4> full, limited, submenu;
+    bool closed_by_escape = false, closed_with_submenu = false;
+    std::optional<ImVec2> plus;
+    window_test::run_in_channel("kestrava-tools-menu", kGeneral, [&](Window& window, App& app, int frame) {
+        if (frame == 2) {
+            member_with(app, kMember);
+            plus = window_test::plus_button_point(window);
+            if (!plus) return false;
+        }
+        if (frame == 4) click(plus->x, plus->y);
+        if (frame == 8) {
+            full = area_rect("composer_plus_menu");
+            press_key(SDLK_ESCAPE);
+        }
+        if (frame == 11) {
+            closed_by_escape = !area_rect("composer_plus_menu");
+            member_with(app, kMember & ~kAttachFiles);
+            click(plus->x, plus->y);
+        }
+        if (frame == 15) {
+            limited = area_rect("composer_plus_menu");
+            window_test::write_png(window, "kestrava-tools-menu-no-upload.png");
+            // "Schedule Message", the last row, opens its submenu under the pointer.
+            if (limited) SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(limited->x + 60),
+                                               static_cast<int>(limited->w - 8 - 18));
+        }
+        if (frame == 19) {
+            submenu = area_rect("composer_schedule_menu");
+            click(700, 200);  // over the messages
+        }
+        if (frame == 23) {
+            closed_with_submenu = !area_rect("composer_plus_menu") && !area_rect("composer_schedule_menu");
+            return false;
+        }
+        return true;
+    });
+    ASSERT_TRUE(plus) << "no \"+\" found at the composer's left";
+    ASSERT_TRUE(full) << "the \"+\" menu did not open";
+    ASSERT_TRUE(limited) << "the \"+\" menu did not open again";
+    // Upload, Create Thread, Create Poll, Use Apps and Schedule Message; then one row less.
+    EXPECT_NEAR(full->w - full->y, 38.0f * 5 + 16, 2.0f);
+    EXPECT_NEAR(limited->w - limited->y, 38.0f * 4 + 16, 2.0f) << "Upload stays without Attach Files";
+    EXPECT_TRUE(closed_by_escape);
+    ASSERT_TRUE(submenu) << "the schedule submenu did not open";
+    EXPECT_TRUE(closed_with_submenu) << "a press outside leaves the menu open while its submenu is";
+}
+
+TEST(WindowComposerTools, CustomSchedulingThroughTheDialogSchedulesTheNextMessage) {
+    std::optional<ImVec2> plus;
+    std::optional<ImVec4> menu, submenu, dialog;
+    std::optional<kestrava::hosts::ScheduleDialog> opened;
+    bool dialog_closed = false, composer_scheduled = false, refusal_shown = false;
+    std::string when;
+    window_test::run_in_channel("kestrava-tools-custom", kGeneral, [&](Window& window, App& app, int frame) {
+        if (frame == 2) {
+            plus = window_test::plus_button_point(window);
+            if (!plus) return false;
+        }
+        if (frame == 4) click(plus->x, plus->y);
+        if (frame == 8) {
+            menu = area_rect("composer_plus_menu");
+            if (!menu) return false;
+            SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(menu->x + 60), static_cast<int>(menu->w - 8 - 18));
+        }
+        if (frame == 12) {
+            submenu = area_rect("composer_schedule_menu");
+            if (!submenu) return false;
+            // "Custom..." is the submenu's last row.
+            const float y = submenu->w - 8 - 18;
+            SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(submenu->x + 60), static_cast<int>(y));
+        }
+        if (frame == 14) click(submenu->x + 60, submenu->w - 8 - 18);
+        if (frame == 18) {
+            opened = app.conversation_dialogs().schedule;
+            dialog = area_rect("schedule_dialog");
+            window_test::write_png(window, "kestrava-tools-schedule-dialog.png");
+            if (!dialog) return false;
+            // Schedule is the right one of the two buttons at the dialog's bottom right.
+            SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(dialog->z - 20 - 30), static_cast<int>(dialog->w - 20 - 14));
+        }
+        if (frame == 20) click(dialog->z - 20 - 30, dialog->w - 20 - 14);
+        if (frame == 24) {
+            dialog_closed = !app.conversation_dialogs().schedule;
+            SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(plus->x + 200), static_cast<int>(plus->y));
+        }
+        if (frame == 26) {
+            window_test::write_png(window, "kestrava-tools-schedule-bar.png");
+            window_test::type_like_a_person("later please");
+        }
+        if (frame == 34) press_key(SDLK_RETURN);
+        if (frame >= 36) {
+            when = app.conversation_dialogs().schedule_text;
+            composer_scheduled = composer_scheduled || !when.empty();
+            for (const auto& toast : app.toasts())
+                refusal_shown = refusal_shown || toast.text.starts_with("Couldn't schedule the message");
+            if (refusal_shown || frame > 90) return false;
+        }
+        return true;
+    });
+    ASSERT_TRUE(plus) << "no \"+\" found at the composer's left";
+    ASSERT_TRUE(submenu) << "the schedule submenu did not open";
+    ASSERT_TRUE(opened) << "\"Custom...\" opened no dialog";
+    EXPECT_EQ(opened->channel_id, kGeneral);
+    EXPECT_EQ(opened->minutes % 15, 0) << "the default is a quarter hour";
+    EXPECT_TRUE(dialog_closed) << "Schedule left the dialog open";
+    EXPECT_TRUE(composer_scheduled) << "the composer did not schedule the message for the chosen time";
+    EXPECT_TRUE(refusal_shown) << "the demo's refusal of the scheduled send was not shown";
+}
+
+TEST(WindowComposerTools, APickedEmojiGoesInAtTheCaret) {
+    std::string draft;
+    window_test::run_in_channel("kestrava-tools-caret", kGeneral, [&](Window& window, App& app, int frame) {
+        if (frame == 3) window_test::type_like_a_person("hello world");
+        // The caret back to just after "hello".
+        if (frame >= 12 && frame < 18) press_key(SDLK_LEFT);
+        if (frame == 20) {
+            int width = 0, height = 0;
+            SDL_GetWindowSize(window.sdl(), &width, &height);
+            app.open_expression_picker(kGeneral, PickerTab::Emoji, static_cast<float>(width - 16),
+                                       static_cast<float>(height - 72));
+        }
+        auto& picker = app.expression_host().picker;
+        // The first tile of the first section (Frequently Used).
+        if (frame == 24 && picker) {
+            const float width = std::min(picker->anchor_x, 498.0f);
+            const float height = std::max(std::min(picker->anchor_y - 16.0f, 486.0f), 280.0f);
+            const float x = picker->anchor_x - width + 80, y = picker->anchor_y - height - 8 + 48 + 61 + 60;
+            SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(x), static_cast<int>(y));
+            click(x, y);
+        }
+        if (frame == 30) {
+            draft = app.message_actions().drafts[kGeneral];
+            window_test::write_png(window, "kestrava-tools-emoji-at-caret.png");
+            return false;
+        }
+        return true;
+    }, false);
+    EXPECT_EQ(draft, "hello\U0001F44D world");
+}
+
+TEST(WindowComposerTools, WhereExternalEmojiAreForbiddenThePickerShowsNoneOfOtherServers) {
+    bool other_shown_allowed = false, other_shown_forbidden = true, own_shown = false;
+    const auto shows = [](App& app, Id server) {
+        return std::ranges::any_of(app.expression_host().emoji_sections,
+                                   [&](const auto& section) { return section.owner == server.get(); });
+    };
+    window_test::run_in_channel("kestrava-tools-external", kGeneral, [&](Window& window, App& app, int frame) {
+        if (frame == 2) {
+            // Emoji of both servers, the other one's usable without premium.
+            discord::model::GuildEmoji own, other;
+            own.id = Id(9001);
+            own.name = "ownwave";
+            other.id = Id(9002);
+            other.name = "otherwave";
+            other.managed = true;
+            app.store().guilds.at(kSampleServer).emojis.push_back(own);
+            app.store().guilds.at(kSecondServer).emojis.push_back(other);
+            member_with(app, kMember);
+        }
+        int width = 0, height = 0;
+        SDL_GetWindowSize(window.sdl(), &width, &height);
+        if (frame == 3 || frame == 12)
+            app.open_expression_picker(kGeneral, PickerTab::Emoji, static_cast<float>(width - 16),
+                                       static_cast<float>(height - 72));
+        if (frame == 8) {
+            other_shown_allowed = shows(app, kSecondServer);
+            press_key(SDLK_ESCAPE);
+        }
+        if (frame == 10) member_with(app, kMember & ~kExternalEmoji);
+        if (frame == 18) {
+            other_shown_forbidden = shows(app, kSecondServer);
+            own_shown = shows(app, kSampleServer);
+            window_test::write_png(window, "kestrava-tools-no-external-emoji.png");
+            return false;
+        }
+        return true;
+    });
+    EXPECT_TRUE(other_shown_allowed) << "the other server's emoji were missing where they are allowed";
+    EXPECT_FALSE(other_shown_forbidden) << "the other server's emoji showed where the channel forbids them";
+    EXPECT_TRUE(own_shown) << "the channel's own server's emoji went too";
+}
+
+TEST(WindowComposerTools, AStickerSentWhileReplyingTakesTheReplyOutOfTheComposer) {
+    bool reply_shown = false, reply_gone = false, sticker_answered = false;
+    window_test::run_in_channel("kestrava-tools-sticker-reply", kGeneral, [&](Window& window, App& app, int frame) {
+        const auto& messages = app.store().messages[kGeneral].messages;
+        if (frame == 2) app.reply_to() = kestrava::chat::reply_target(app.store(), kGeneral, messages.back().id);
+        int width = 0, height = 0;
+        SDL_GetWindowSize(window.sdl(), &width, &height);
+        if (frame == 4) {
+            reply_shown = app.reply_to().has_value();
+            app.open_expression_picker(kGeneral, PickerTab::Stickers, static_cast<float>(width - 16),
+                                       static_cast<float>(height - 72));
+        }
+        auto& picker = app.expression_host().picker;
+        if (frame == 9 && picker) {
+            window_test::write_png(window, "kestrava-tools-sticker-reply.png");
+            // The first sticker: the grid's first cell, under the search row.
+            const float width_ = std::min(picker->anchor_x, 498.0f);
+            const float height_ = std::max(std::min(picker->anchor_y - 16.0f, 486.0f), 280.0f);
+            const float x = picker->anchor_x - width_ + 90, y = picker->anchor_y - height_ - 8 + 48 + 61 + 70;
+            SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(x), static_cast<int>(y));
+        }
+        if (frame == 11 && picker) {
+            const ImVec2 at = ImGui::GetIO().MousePos;
+            click(at.x, at.y);
+        }
+        if (frame >= 13) {
+            reply_gone = !app.reply_to();
+            sticker_answered = sticker_answered || app.in_flight("sticker:send") || app.result("sticker:send");
+            for (const auto& toast : app.toasts())
+                sticker_answered = sticker_answered || toast.text.starts_with("Couldn't send the sticker");
+            if ((reply_gone && sticker_answered) || frame > 40) return false;
+        }
+        return true;
+    });
+    EXPECT_TRUE(reply_shown);
+    EXPECT_TRUE(sticker_answered) << "no sticker went out";
+    EXPECT_TRUE(reply_gone) << "the reply stayed in the composer after the sticker took it";
+}
+
+}  // namespace
