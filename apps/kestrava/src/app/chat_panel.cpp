@@ -12,6 +12,7 @@
 #include "app/message_action_host.hpp"
 #include "chat/chat_view.hpp"
 #include "content/commands.hpp"
+#include "hosts/connection_commands.hpp"
 #include "hosts/slash_popup.hpp"
 #include "login/gtk_file_sources.hpp"
 #include "i18n/i18n.hpp"
@@ -86,6 +87,22 @@ namespace {
 // The commands of the open channel's command pop-up, asked for while its
 // draft starts with "/": the channel's (or server's) index, my apps' index,
 // then the built-ins.
+hosts::AnswerView answer_view(const RequestResult* answer) {
+    if (!answer) return {};
+    if (!answer->has_value()) return {.present = true, .error = answer->error().text};
+    return {.present = true, .value = &answer->value()};
+}
+
+// The entries that share the user's connected accounts; the accounts are
+// asked for once a "/" is typed, Spotify playlists once "/spotify" is.
+std::vector<hosts::CommandEntry> connection_commands(App& app, std::string_view text) {
+    app.request_once(hosts::kConnectionsKey, "/users/@me/connections");
+    const hosts::AnswerView connections = answer_view(app.result(hosts::kConnectionsKey));
+    if (hosts::asks_for_playlists(text) && hosts::has_spotify_account(connections))
+        app.command_once(hosts::kPlaylistsKey, backend::Command{backend::Command::LoadSpotifyPlaylists{}});
+    return hosts::share_items(connections, answer_view(app.result(hosts::kPlaylistsKey)));
+}
+
 std::optional<chat::SlashCommands> slash_commands(App& app, Id channel_id) {
     const auto& drafts = app.message_actions().drafts;
     const auto draft = drafts.find(channel_id);
@@ -98,6 +115,7 @@ std::optional<chat::SlashCommands> slash_commands(App& app, Id channel_id) {
          (in_server ? "/guilds/" : "/channels/") + scope + "/application-command-index"},
         {"apps:me", "/users/@me/application-command-index"}};
     chat::SlashCommands commands;
+    commands.entries = connection_commands(app, draft->second);
     for (const auto& [key, path] : indexes) {
         app.request_once(key, path);
         const RequestResult* answer = app.result(key);

@@ -495,7 +495,7 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
         result.open_picker = buttons.pressed;
     }
     if (frame.slash_commands && !command_form_)
-        if (auto chosen = slash_.show(frame.channel_id, text, *frame.slash_commands, composer_frame, frame.palette)) {
+        if (auto chosen = slash_.show(frame.channel_id, text, field_id, *frame.slash_commands, composer_frame, frame.palette)) {
             command_form_ = CommandForm{frame.channel_id, std::move(*chosen), {}};
             if (!result.discard_reason) result.discard_reason = "command chosen";
         }
