@@ -89,8 +89,8 @@ namespace {
 // then the built-ins.
 hosts::AnswerView answer_view(const RequestResult* answer) {
     if (!answer) return {};
-    if (!answer->has_value()) return {.present = true, .error = answer->error().text};
-    return {.present = true, .value = &answer->value()};
+    if (!answer->has_value()) return {.present = true, .error = answer->error().text, .value = nullptr};
+    return {.present = true, .error = std::nullopt, .value = &answer->value()};
 }
 
 // The entries that share the user's connected accounts; the accounts are

@@ -11,7 +11,11 @@ std::uint64_t gui_pass() { return ImGui::GetCurrentContext() ? static_cast<std::
 
 }  // namespace
 
-void ConversationDialogs::open_poll(discord::model::Id channel) { poll = content::PollForm{.channel_id = channel}; }
+void ConversationDialogs::open_poll(discord::model::Id channel) {
+    content::PollForm fresh;
+    fresh.channel_id = channel;
+    poll = std::move(fresh);
+}
 
 void ConversationDialogs::open_poll_emoji(std::size_t answer, float x, float y) {
     poll_emoji = PollEmojiPopup{.answer = answer, .x = x + 8, .y = y - 200, .search = {}, .opened_pass = gui_pass()};

@@ -131,7 +131,7 @@ TEST(Completions, UnicodeEmojiComeInTheSkinToneAndAreMarkedForTheRecentList) {
         std::uint8_t tone;
         std::string inserted;
     } cases[] = {
-        {"thumbsup", 0, "\U0001F44D "},
+        {"thumbsup", 0, "\U0001F44D\uFE0F "},  // as the table spells it
         {"thumbsup", 3, "\U0001F44D\U0001F3FD "},  // medium
         {"thumbsup", 5, "\U0001F44D\U0001F3FF "},  // dark
         {"joy", 3, "\U0001F602 "},                  // no toned form: as it is

@@ -26,7 +26,7 @@ std::vector<std::string> shown(const std::vector<CommandEntry>& entries) {
     return out;
 }
 
-AnswerView value(const json::value& v) { return {.present = true, .value = &v}; }
+AnswerView value(const json::value& v) { return {.present = true, .error = std::nullopt, .value = &v}; }
 
 TEST(ConnectionCommands, EachCommandWordGivesTheUsernameThenTheProfile) {
     const json::value accounts = json::parse(R"([
@@ -37,7 +37,10 @@ TEST(ConnectionCommands, EachCommandWordGivesTheUsernameThenTheProfile) {
         {"type": "madeup", "id": "4", "name": "someone"}
     ])");
     const auto entries = share_items(value(accounts), {});
-    discord::model::ConnectedAccount youtube{.type = "youtube", .id = "UCabc", .name = "Chan"};
+    discord::model::ConnectedAccount youtube;
+    youtube.type = "youtube";
+    youtube.id = "UCabc";
+    youtube.name = "Chan";
     const std::string link = youtube.link().value_or("no link");
     EXPECT_EQ(shown(entries), (std::vector<std::string>{
                                   "/youtube username | Chan",
@@ -74,7 +77,7 @@ TEST(ConnectionCommands, SpotifyPlaylistsFollowTheirAnswer) {
         std::vector<std::string> expected;
     } cases[] = {
         {"still loading", {}, {"- | Loading your playlists… | no insert"}},
-        {"failed", {.present = true, .error = "rate limited"}, {"- | Couldn't load your playlists: rate limited | no insert"}},
+        {"failed", {.present = true, .error = "rate limited", .value = nullptr}, {"- | Couldn't load your playlists: rate limited | no insert"}},
         {"one usable among strays", value(mixed), {"Launch Mix | A link to this playlist | insert"}},
         {"none usable", value(unusable), {"- | No public playlists on your Spotify profile | no insert"}},
         {"not a list", value(not_a_list), {"- | No public playlists on your Spotify profile | no insert"}},
@@ -88,7 +91,7 @@ TEST(ConnectionCommands, NoAccountsAnswerMeansNoEntries) {
     const json::value playlists = json::parse(R"([["Mix", "https://open.spotify.com/playlist/a"]])");
     const json::value object = json::parse(R"({"type": "spotify"})");
     EXPECT_TRUE(share_items({}, value(playlists)).empty());
-    EXPECT_TRUE(share_items({.present = true, .error = "HTTP 500"}, value(playlists)).empty());
+    EXPECT_TRUE(share_items({.present = true, .error = "HTTP 500", .value = nullptr}, value(playlists)).empty());
     EXPECT_TRUE(share_items(value(object), value(playlists)).empty());
 }
 

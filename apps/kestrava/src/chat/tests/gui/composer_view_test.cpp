@@ -316,7 +316,7 @@ TEST(ComposerWindow, TakesTheKeyboardWhenNothingElseWantsIt) {
 TEST(ComposerWindow, AConnectionEntryPutsItsTextInTheComposer) {
     ComposerWindow window;
     const boost::json::value accounts = boost::json::parse(R"([{"type": "github", "id": "9", "name": "kestdev"}])");
-    auto entries = hosts::share_items({.present = true, .value = &accounts}, {});
+    auto entries = hosts::share_items({.present = true, .error = std::nullopt, .value = &accounts}, {});
     for (auto& builtin : hosts::builtin_commands()) entries.push_back(std::move(builtin));
     window.slash_ = SlashCommands{std::move(entries), false, std::nullopt};
     window.set_text("/github");
