@@ -67,7 +67,7 @@ TEST(ExpressionPickerWindow, OpensOverTheComposerAndAClickedEmojiGoesIntoTheDraf
         if (frame == 9) key(SDLK_ESCAPE, true);
         if (frame == 10) key(SDLK_ESCAPE, false);
         // Typed, so that the caret stands after it.
-        if (frame == 11) window_test::type_like_a_person("hi ");
+        if (frame == 11) window_test::type_like_a_person("hi");
         if (frame == 12) {
             closed_by_escape = !picker;
             app.open_expression_picker(kGeneral, PickerTab::Emoji, anchor.x, anchor.y);
@@ -91,7 +91,7 @@ TEST(ExpressionPickerWindow, OpensOverTheComposerAndAClickedEmojiGoesIntoTheDraf
     });
     EXPECT_TRUE(open_after_first_passes) << "the opening press never closes the picker";
     EXPECT_TRUE(closed_by_escape);
-    EXPECT_EQ(draft, "hi \U0001F44D") << "the first frequently used emoji follows the draft";
+    EXPECT_EQ(draft, "hi\U0001F44D") << "the first frequently used emoji follows the draft";
     EXPECT_TRUE(closed_after_pick);
 }
 

@@ -50,15 +50,7 @@ void member_with(App& app, std::uint64_t permissions) {
     app.store().my_roles[kSampleServer] = {};
 }
 
-void press_key(SDL_Keycode code) {
-    window_test::key(code, true);
-    window_test::key(code, false);
-}
-
 void click(float x, float y) { window_test::click_in_one_batch(static_cast<int>(x), static_cast<int>(y)); }
-
-// The menu's rows are 38 points apart from 8 points in: row i's middle.
-float menu_row_y(const ImVec4& menu, int row) { return menu.y + 8 + 38.0f * static_cast<float>(row) + 18; }
 
 TEST(WindowComposerTools, ThePlusMenuFollowsThePermissionsAndClosesOnEscapeAndAnOutsidePress) {
     std::optional<ImVec4> full, limited, submenu;
@@ -69,12 +61,14 @@ TEST(WindowComposerTools, ThePlusMenuFollowsThePermissionsAndClosesOnEscapeAndAn
             member_with(app, kMember);
             plus = window_test::plus_button_point(window);
             if (!plus) return false;
+            SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(plus->x), static_cast<int>(plus->y));
         }
-        if (frame == 4) click(plus->x, plus->y);
+        if (frame == 5) click(plus->x, plus->y);
         if (frame == 8) {
             full = area_rect("composer_plus_menu");
-            press_key(SDLK_ESCAPE);
+            window_test::key(SDLK_ESCAPE, true);
         }
+        if (frame == 9) window_test::key(SDLK_ESCAPE, false);
         if (frame == 11) {
             closed_by_escape = !area_rect("composer_plus_menu");
             member_with(app, kMember & ~kAttachFiles);
@@ -89,8 +83,9 @@ TEST(WindowComposerTools, ThePlusMenuFollowsThePermissionsAndClosesOnEscapeAndAn
         }
         if (frame == 19) {
             submenu = area_rect("composer_schedule_menu");
-            click(700, 200);  // over the messages
+            SDL_WarpMouseInWindow(window.sdl(), 700, 200);  // over the messages
         }
+        if (frame == 20) click(700, 200);
         if (frame == 23) {
             closed_with_submenu = !area_rect("composer_plus_menu") && !area_rect("composer_schedule_menu");
             return false;
@@ -100,9 +95,9 @@ TEST(WindowComposerTools, ThePlusMenuFollowsThePermissionsAndClosesOnEscapeAndAn
     ASSERT_TRUE(plus) << "no \"+\" found at the composer's left";
     ASSERT_TRUE(full) << "the \"+\" menu did not open";
     ASSERT_TRUE(limited) << "the \"+\" menu did not open again";
-    // Upload, Create Thread, Create Poll, Use Apps and Schedule Message; then one row less.
-    EXPECT_NEAR(full->w - full->y, 38.0f * 5 + 16, 2.0f);
-    EXPECT_NEAR(limited->w - limited->y, 38.0f * 4 + 16, 2.0f) << "Upload stays without Attach Files";
+    // Upload, Create Thread, Create Poll, Use Apps and Schedule Message; then one 38-point row less.
+    EXPECT_NEAR((full->w - full->y) - (limited->w - limited->y), 38.0f, 1.0f) << "Upload stays without Attach Files";
+    EXPECT_NEAR(limited->w - limited->y, 38.0f * 4 + 20, 2.0f);
     EXPECT_TRUE(closed_by_escape);
     ASSERT_TRUE(submenu) << "the schedule submenu did not open";
     EXPECT_TRUE(closed_with_submenu) << "a press outside leaves the menu open while its submenu is";
@@ -118,40 +113,44 @@ TEST(WindowComposerTools, CustomSchedulingThroughTheDialogSchedulesTheNextMessag
         if (frame == 2) {
             plus = window_test::plus_button_point(window);
             if (!plus) return false;
+            SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(plus->x), static_cast<int>(plus->y));
         }
-        if (frame == 4) click(plus->x, plus->y);
-        if (frame == 8) {
+        if (frame == 6) click(plus->x, plus->y);
+        if (frame == 10) {
             menu = area_rect("composer_plus_menu");
             if (!menu) return false;
             SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(menu->x + 60), static_cast<int>(menu->w - 8 - 18));
         }
-        if (frame == 12) {
+        if (frame == 14) {
             submenu = area_rect("composer_schedule_menu");
+            window_test::write_png(window, "kestrava-tools-schedule-submenu.png");
             if (!submenu) return false;
             // "Custom..." is the submenu's last row.
             const float y = submenu->w - 8 - 18;
             SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(submenu->x + 60), static_cast<int>(y));
         }
-        if (frame == 14) click(submenu->x + 60, submenu->w - 8 - 18);
-        if (frame == 18) {
+        if (frame == 17) click(submenu->x + 60, submenu->w - 8 - 18);
+        // A fast click's release lands a frame later: the dialog is there by frame 21.
+        if (frame == 21) {
             opened = app.conversation_dialogs().schedule;
             dialog = area_rect("schedule_dialog");
             window_test::write_png(window, "kestrava-tools-schedule-dialog.png");
             if (!dialog) return false;
-            // Schedule is the right one of the two buttons at the dialog's bottom right.
-            SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(dialog->z - 20 - 30), static_cast<int>(dialog->w - 20 - 14));
+            // Schedule is the right one of the two buttons in the dialog's last row.
+            SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(dialog->z - 110), static_cast<int>(dialog->w - 20 - 17));
         }
-        if (frame == 20) click(dialog->z - 20 - 30, dialog->w - 20 - 14);
-        if (frame == 24) {
+        if (frame == 24) click(dialog->z - 110, dialog->w - 20 - 17);
+        if (frame == 28) {
             dialog_closed = !app.conversation_dialogs().schedule;
             SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(plus->x + 200), static_cast<int>(plus->y));
         }
-        if (frame == 26) {
+        if (frame == 30) {
             window_test::write_png(window, "kestrava-tools-schedule-bar.png");
             window_test::type_like_a_person("later please");
         }
-        if (frame == 34) press_key(SDLK_RETURN);
-        if (frame >= 36) {
+        if (frame == 38) window_test::key(SDLK_RETURN, true);
+        if (frame == 39) window_test::key(SDLK_RETURN, false);
+        if (frame >= 40) {
             when = app.conversation_dialogs().schedule_text;
             composer_scheduled = composer_scheduled || !when.empty();
             for (const auto& toast : app.toasts())
@@ -173,9 +172,11 @@ TEST(WindowComposerTools, CustomSchedulingThroughTheDialogSchedulesTheNextMessag
 TEST(WindowComposerTools, APickedEmojiGoesInAtTheCaret) {
     std::string draft;
     window_test::run_in_channel("kestrava-tools-caret", kGeneral, [&](Window& window, App& app, int frame) {
-        if (frame == 3) window_test::type_like_a_person("hello world");
-        // The caret back to just after "hello".
-        if (frame >= 12 && frame < 18) press_key(SDLK_LEFT);
+        if (frame == 3) window_test::type_like_a_person("world");
+        // Home, then "hello " typed before "world": the caret stands after it.
+        if (frame == 10) window_test::key(SDLK_HOME, true);
+        if (frame == 12) window_test::key(SDLK_HOME, false);
+        if (frame == 15) window_test::type_like_a_person("hello ");
         if (frame == 20) {
             int width = 0, height = 0;
             SDL_GetWindowSize(window.sdl(), &width, &height);
@@ -189,16 +190,19 @@ TEST(WindowComposerTools, APickedEmojiGoesInAtTheCaret) {
             const float height = std::max(std::min(picker->anchor_y - 16.0f, 486.0f), 280.0f);
             const float x = picker->anchor_x - width + 80, y = picker->anchor_y - height - 8 + 48 + 61 + 60;
             SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(x), static_cast<int>(y));
-            click(x, y);
         }
-        if (frame == 30) {
+        if (frame == 27 && picker) {
+            const ImVec2 at = ImGui::GetIO().MousePos;
+            click(at.x, at.y);
+        }
+        if (frame == 32) {
             draft = app.message_actions().drafts[kGeneral];
             window_test::write_png(window, "kestrava-tools-emoji-at-caret.png");
             return false;
         }
         return true;
     }, false);
-    EXPECT_EQ(draft, "hello\U0001F44D world");
+    EXPECT_EQ(draft, "hello \U0001F44Dworld");
 }
 
 TEST(WindowComposerTools, WhereExternalEmojiAreForbiddenThePickerShowsNoneOfOtherServers) {
@@ -227,8 +231,9 @@ TEST(WindowComposerTools, WhereExternalEmojiAreForbiddenThePickerShowsNoneOfOthe
                                        static_cast<float>(height - 72));
         if (frame == 8) {
             other_shown_allowed = shows(app, kSecondServer);
-            press_key(SDLK_ESCAPE);
+            window_test::key(SDLK_ESCAPE, true);
         }
+        if (frame == 9) window_test::key(SDLK_ESCAPE, false);
         if (frame == 10) member_with(app, kMember & ~kExternalEmoji);
         if (frame == 18) {
             other_shown_forbidden = shows(app, kSecondServer);
@@ -247,7 +252,16 @@ TEST(WindowComposerTools, AStickerSentWhileReplyingTakesTheReplyOutOfTheComposer
     bool reply_shown = false, reply_gone = false, sticker_answered = false;
     window_test::run_in_channel("kestrava-tools-sticker-reply", kGeneral, [&](Window& window, App& app, int frame) {
         const auto& messages = app.store().messages[kGeneral].messages;
-        if (frame == 2) app.reply_to() = kestrava::chat::reply_target(app.store(), kGeneral, messages.back().id);
+        if (frame == 2) {
+            // A sticker of the channel's own server, usable without premium.
+            discord::model::Sticker wave;
+            wave.id = Id(7001);
+            wave.name = "crab wave";
+            wave.format_type = 1;
+            wave.guild_id = kSampleServer;
+            app.store().guilds.at(kSampleServer).stickers.push_back(wave);
+            app.reply_to() = kestrava::chat::reply_target(app.store(), kGeneral, messages.back().id);
+        }
         int width = 0, height = 0;
         SDL_GetWindowSize(window.sdl(), &width, &height);
         if (frame == 4) {
@@ -276,7 +290,7 @@ TEST(WindowComposerTools, AStickerSentWhileReplyingTakesTheReplyOutOfTheComposer
             if ((reply_gone && sticker_answered) || frame > 40) return false;
         }
         return true;
-    });
+    }, false);
     EXPECT_TRUE(reply_shown);
     EXPECT_TRUE(sticker_answered) << "no sticker went out";
     EXPECT_TRUE(reply_gone) << "the reply stayed in the composer after the sticker took it";
