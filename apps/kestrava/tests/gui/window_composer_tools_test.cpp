@@ -195,11 +195,13 @@ TEST(WindowComposerTools, APickedEmojiGoesInAtTheCaret) {
             const ImVec2 at = ImGui::GetIO().MousePos;
             click(at.x, at.y);
         }
-        if (frame == 32) {
-            draft = app.message_actions().drafts[kGeneral];
+        if (frame == 32) draft = app.message_actions().drafts[kGeneral];
+        // The emoji's picture has loaded by then.
+        if (frame == 60) {
             window_test::write_png(window, "kestrava-tools-emoji-at-caret.png");
             return false;
         }
+        window_test::nudge();
         return true;
     }, false);
     EXPECT_EQ(draft, "hello \U0001F44Dworld");
