@@ -261,6 +261,8 @@ public:
                            std::optional<boost::json::value> body = std::nullopt);
     // A GET only while the key holds no answer (an error included) and is not in flight.
     void request_once(std::string_view key, std::string path);
+    // A backend command answered under the key, sent as request_once is.
+    void command_once(std::string_view key, backend::Command command);
     // "us:settings" once.
     void ensure_user_settings();
     // One multipart form: the fields in order, then the file.

@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include <date/tz.h>
 #include <imgui.h>
 
 #include "app/navigation_panels.hpp"
@@ -12,11 +13,13 @@
 #include "chat/display_settings.hpp"
 #include "chat/chat_view.hpp"
 #include "content/commands.hpp"
+#include "hosts/connection_commands.hpp"
 #include "hosts/slash_popup.hpp"
 #include "login/gtk_file_sources.hpp"
 #include "i18n/i18n.hpp"
 #include "media/media_upkeep.hpp"
 #include "persistence/local_prefs.hpp"
+#include "picker/emoji_frecency.hpp"
 #include "persistence/prefs_globals.hpp"
 #include "ui/animation_switches.hpp"
 #include "ui/context.hpp"
@@ -56,6 +59,21 @@ void place_unread_marker(App& app, Id channel_id) {
     bar = content::NewMessagesBar{channel_id, *state->second.last_message_id, 1};
 }
 
+// The local time now, by the store's clock and the local zone.
+date::local_seconds local_now(const App& app) {
+    const auto now = std::chrono::floor<std::chrono::seconds>(app.store().clocks.utc());
+    const i18n::Clock clock = i18n::system_clock();
+    return clock.zone ? clock.zone->to_local(now) : date::local_seconds(now.time_since_epoch());
+}
+
+// A moment the Schedule Message dialog gave becomes the composer's scheduled send.
+void take_pending_schedule(App& app, chat::ComposerTools& tools) {
+    auto pending = std::exchange(app.conversation_dialogs().pending_schedule, std::nullopt);
+    if (!pending) return;
+    tools.set_scheduled(chat::ScheduledSend{pending->channel_id, pending->moment.utc,
+                                            std::chrono::seconds(pending->moment.offset_seconds)});
+}
+
 }  // namespace
 
 void ensure_history(App& app, Id channel_id) {
@@ -70,6 +88,22 @@ namespace {
 // The commands of the open channel's command pop-up, asked for while its
 // draft starts with "/": the channel's (or server's) index, my apps' index,
 // then the built-ins.
+hosts::AnswerView answer_view(const RequestResult* answer) {
+    if (!answer) return {};
+    if (!answer->has_value()) return {.present = true, .error = answer->error().text, .value = nullptr};
+    return {.present = true, .error = std::nullopt, .value = &answer->value()};
+}
+
+// The entries that share the user's connected accounts; the accounts are
+// asked for once a "/" is typed, Spotify playlists once "/spotify" is.
+std::vector<hosts::CommandEntry> connection_commands(App& app, std::string_view text) {
+    app.request_once(hosts::kConnectionsKey, "/users/@me/connections");
+    const hosts::AnswerView connections = answer_view(app.result(hosts::kConnectionsKey));
+    if (hosts::asks_for_playlists(text) && hosts::has_spotify_account(connections))
+        app.command_once(hosts::kPlaylistsKey, backend::Command{backend::Command::LoadSpotifyPlaylists{}});
+    return hosts::share_items(connections, answer_view(app.result(hosts::kPlaylistsKey)));
+}
+
 std::optional<chat::SlashCommands> slash_commands(App& app, Id channel_id) {
     const auto& drafts = app.chat().message_actions.drafts;
     const auto draft = drafts.find(channel_id);
@@ -82,6 +116,7 @@ std::optional<chat::SlashCommands> slash_commands(App& app, Id channel_id) {
          (in_server ? "/guilds/" : "/channels/") + scope + "/application-command-index"},
         {"apps:me", "/users/@me/application-command-index"}};
     chat::SlashCommands commands;
+    commands.entries = connection_commands(app, draft->second);
     for (const auto& [key, path] : indexes) {
         app.request_once(key, path);
         const RequestResult* answer = app.result(key);
@@ -241,6 +276,7 @@ void plug_chat_panel(App& app) {
         // The reactions window waits, as it was, while Manage Accounts is open.
         auto waiting = app.account_menus().manage_accounts.open ? std::exchange(app.chat().message_actions.reactions_window, std::nullopt)
                                                   : std::nullopt;
+        take_pending_schedule(app, view->tools());
         chat::ChatFrameResult result = view->show(frame);
         if (waiting) app.chat().message_actions.reactions_window = std::move(waiting);
         auto& expressions = app.expressions().pickers();
@@ -266,7 +302,8 @@ void plug_chat_panel(App& app) {
             app.start_request("sched:create", backend::HttpMethod::post, "/users/@me/scheduled-messages",
                               boost::json::value(std::move(result.schedule->body)));
         }
-        if (result.open_poll && !app.conversation_dialogs().poll) app.conversation_dialogs().poll.emplace();
+        if (result.open_poll) app.conversation_dialogs().open_poll(*channel);
+        if (result.custom_schedule) app.conversation_dialogs().open_custom_schedule(*channel, local_now(app));
         if (result.create_thread) app.conversation_dialogs().open_new_thread(*channel);
         if (result.waiting_for_desktop) app.request_frame_after(std::chrono::milliseconds(100));
         if (result.typing) app.send(backend::Command{backend::Command::Typing{*result.typing}});
@@ -281,6 +318,7 @@ void plug_chat_panel(App& app) {
         if (result.member_search)
             app.send(backend::Command{backend::Command::SearchGuildMembers{std::move(result.member_search->second),
                                                                            result.member_search->first}});
+        if (result.used_emoji) ui::emoji_frecency::push_frequent_emoji(app.expression_sync().state, *result.used_emoji);
         if (result.typing_expires_in) app.request_frame_after(*result.typing_expires_in);
         if (!result.actions.empty()) app.carry_out(std::move(result.actions));
     };

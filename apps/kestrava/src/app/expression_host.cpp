@@ -63,9 +63,12 @@ void AppPickerHost::forget_images() {
 void AppPickerHost::clear_animated_image() { set_animated_image(app_.expressions().pickers(), "expr", std::nullopt); }
 
 void AppPickerHost::clear_section_memory() {
+    // The built section lists go; what was collapsed and where the grids stood stay for the run.
     auto& state = app_.expressions().pickers();
-    state.emoji_memory = {};
-    state.sticker_memory = {};
+    state.emoji_sections.clear();
+    state.sticker_sections.clear();
+    state.emoji_memory.animated.reset();
+    state.emoji_memory.skin_tone_open = false;
 }
 
 void floating_popup(const char* id, ui::expression::Rect rect, const ui::expression::PickerColors& colors, float padding,

@@ -13,10 +13,12 @@
 #include "app/app.hpp"
 #include "app/expression_host.hpp"
 #include "app/frame_steps.hpp"
+#include "chat/composer_completion.hpp"
 #include "emoji/skin_tone.hpp"
 #include "hosts/expression_hosting.hpp"
 #include "i18n/i18n.hpp"
 #include "persistence/prefs_globals.hpp"
+#include "content/poll_form.hpp"
 #include "picker/emoji_frecency.hpp"
 #include "picker/favourites.hpp"
 #include "picker/gif_home.hpp"
@@ -46,6 +48,12 @@ std::optional<std::uint64_t> server_of(const App& app, std::uint64_t channel) {
     const auto found = app.store().channels.find(Id(channel));
     if (found == app.store().channels.end() || !found->second.guild_id) return std::nullopt;
     return found->second.guild_id->get();
+}
+
+bool external_emoji_allowed(const App& app, std::optional<std::uint64_t> channel) {
+    if (!channel) return true;
+    const auto found = app.store().channels.find(Id(*channel));
+    return found == app.store().channels.end() || chat::may_use_external_emoji(app.store(), found->second);
 }
 
 bool zovar(const App& app) { return app.store().me && ex::has_zovar(app.store().me->premium_type); }
@@ -79,7 +87,7 @@ const std::vector<ex::EmojiSection>& emoji_sections_for(App& app, std::optional<
     ex::EmojiSectionInputs in;
     in.query = ex::emoji_query(search);
     in.current_server = server;
-    in.permissions = {server, zovar(app), true};
+    in.permissions = {server, zovar(app), external_emoji_allowed(app, channel)};
     in.reaction = reaction;
     in.servers = servers;
     in.server_order = order;
@@ -186,8 +194,9 @@ std::optional<ex::PickerTab> tab_header(const ex::PickerColors& colors, ex::Rect
 void insert_emoji(App& app, std::uint64_t channel, const ex::EmojiTile& tile) {
     const std::string text = ex::inserted_text(tile);
     auto& messages = app.chat().message_actions;
-    const bool editing = messages.edit && messages.edit->channel_id == Id(channel);
-    (editing ? messages.edit->content : messages.drafts[Id(channel)]) += text;
+    // A second pick in the same frame follows the first.
+    if (messages.composer_insert && messages.composer_insert->first == Id(channel)) messages.composer_insert->second += text;
+    else messages.composer_insert.emplace(Id(channel), text);
     messages.composer_focus = true;
     if (const auto* standard = std::get_if<ex::StandardTile>(&tile))
         ui::emoji_frecency::push_frequent_emoji(app.expressions().sync.state, standard->emoji);
@@ -198,8 +207,14 @@ void send_sticker(App& app, std::uint64_t channel, const ex::StickerTile& sticke
     if (!host.recent_stickers) host.recent_stickers.emplace();
     ex::push_recent_sticker(*host.recent_stickers, sticker.id);
     ex::save_recent_stickers(app.data_dir(), *host.recent_stickers);
+    // A reply waiting in this channel's composer goes with the sticker and leaves the composer.
+    std::optional<ex::PendingReply> reply;
+    if (auto& pending = app.chat().reply_to; pending && pending->channel_id == Id(channel)) {
+        reply = ex::PendingReply{pending->message_id.get(), channel, pending->mention};
+        pending.reset();
+    }
     app.start_request("sticker:send", backend::HttpMethod::post, "/channels/" + std::to_string(channel) + "/messages",
-                      boost::json::value(ex::sticker_message_body(sticker.id, channel, wall_ms(app), std::nullopt)));
+                      boost::json::value(ex::sticker_message_body(sticker.id, channel, wall_ms(app), reply)));
 }
 
 struct TabOutcome {
@@ -342,7 +357,7 @@ void run_picker(App& app) {
     auto& host_state = app.expressions().pickers();
     AppPickerHost host(app);
     auto& picker = host_state.picker;
-    const bool reacting = app.chat().message_actions.reaction_picker.has_value();
+    const bool reacting = app.chat().message_actions.reaction_picker.has_value() || app.conversation_dialogs().poll_emoji.has_value();
     const std::optional<std::uint64_t> shown =
         app.place().channel ? std::optional<std::uint64_t>(app.place().channel->get()) : std::nullopt;
     if (hosts::picker_must_close(shown, picker->target, reacting)) return ex::close_picker(picker, host);
@@ -380,54 +395,107 @@ void run_picker(App& app) {
     if (ex::closes_automatically(*picker, rect, input)) ex::close_picker(picker, host);
 }
 
+// A closed emoji pop-up drops its built sections; what was collapsed and
+// where its grid stood stay for the run.
+void forget_react_sections(hosts::ExpressionHostState& host) {
+    host.react_sections.clear();
+    host.react_memory.animated.reset();
+    host.react_memory.skin_tone_open = false;
+}
+
 void close_reaction_picker(App& app) {
     app.chat().message_actions.reaction_picker.reset();
     auto& host = app.expressions().pickers();
     set_animated_image(host, "react", std::nullopt);
-    if (!host.picker) host.emoji_memory = {}, host.react_memory = {};
+    if (!host.picker) forget_react_sections(host);
 }
 
-void run_reaction_picker(App& app) {
-    auto& popup = *app.chat().message_actions.reaction_picker;
-    const std::uint64_t channel = popup.channel_id.get();
+struct EmojiPopupFrame {
+    std::optional<ex::EmojiPick> pick;
+    bool close = false;  // a click outside or Escape
+};
+
+// One frame of the emoji pop-up with its top-left corner near `at`, kept in
+// the window, offering the server emoji of `channel`.
+EmojiPopupFrame emoji_popup_frame(App& app, const char* id, std::optional<std::uint64_t> channel, ex::Point at,
+                                  std::string& search, std::uint64_t opened_pass, bool reaction) {
     refresh_frecency(app);
-    if (const auto server = server_of(app, channel)) app::request_top_emojis(app, Id(*server));
+    if (const auto server = channel ? server_of(app, *channel) : std::nullopt) app::request_top_emojis(app, Id(*server));
     const ex::Rect screen = screen_rect();
-    // Kept inside the window.
-    const float left = std::clamp(popup.position.x, screen.left, std::max(screen.left, screen.right - kReactionPickerSize.x));
-    const float top = std::clamp(popup.position.y, screen.top, std::max(screen.top, screen.bottom - kReactionPickerSize.y));
+    const float left = std::clamp(at.x, screen.left, std::max(screen.left, screen.right - kReactionPickerSize.x));
+    const float top = std::clamp(at.y, screen.top, std::max(screen.top, screen.bottom - kReactionPickerSize.y));
     const ex::Rect rect{left, top, left + kReactionPickerSize.x, top + kReactionPickerSize.y};
     AppPickerHost host(app);
     const std::uint64_t pass = host.pass();
     const auto colors = ex::PickerColors::from(ui::current_ui_palette());
     auto& state = app.expressions().pickers();
-    std::optional<ex::EmojiPick> pick;
-    floating_popup("##reaction_picker", rect, colors, 0.0f, [&] {
-        const auto& sections = emoji_sections_for(app, channel, popup.search, true);
-        pick = ex::reaction_picker_body(colors, {rect.left, rect.top}, kReactionPickerSize, true, sections,
-                                        state.react_memory, popup.search, state.react_preview, pass <= popup.pass + 1);
+    EmojiPopupFrame frame;
+    floating_popup(id, rect, colors, 0.0f, [&] {
+        const auto& sections = emoji_sections_for(app, channel, search, reaction);
+        frame.pick = ex::reaction_picker_body(colors, {rect.left, rect.top}, kReactionPickerSize, reaction, sections,
+                                              state.react_memory, search, state.react_preview, pass <= opened_pass + 1);
     });
     set_animated_image(state, "react", state.react_memory.animated);
-    if (pick) {
-        content::ActionEmoji emoji;
-        // The reaction's handler records the use and the frequent list.
-        if (const auto* standard = std::get_if<ex::StandardTile>(&pick->tile)) {
-            emoji = content::ActionEmoji::unicode(standard->emoji);
-        } else {
-            const auto& custom = std::get<ex::CustomTile>(pick->tile);
-            emoji = {.id = Id(custom.id), .name = custom.name, .animated = custom.animated};
-        }
-        app.chat().chat_actions.push_back(content::ChatAction{content::ChatAction::ToggleReaction{emoji, popup.channel_id, popup.message_id}});
-        if (!pick->keep_open) close_reaction_picker(app);
-        return;
-    }
+    if (frame.pick) return frame;
     const ex::CloseInput input = close_input(pass);
     // A click: a press released without dragging.
     std::optional<ex::Point> clicked;
     if (ImGui::IsMouseReleased(0) && !ImGui::IsMouseDragPastThreshold(0) && ImGui::IsMousePosValid())
         clicked = ex::Point{ImGui::GetIO().MousePos.x, ImGui::GetIO().MousePos.y};
-    if (hosts::emoji_popup_closes(rect, {.pass = pass, .opened_pass = popup.pass, .clicked_at = clicked, .escape = input.escape}))
-        close_reaction_picker(app);
+    frame.close = hosts::emoji_popup_closes(rect, {.pass = pass, .opened_pass = opened_pass, .clicked_at = clicked, .escape = input.escape});
+    return frame;
+}
+
+void run_reaction_picker(App& app) {
+    auto& popup = *app.chat().message_actions.reaction_picker;
+    const auto frame = emoji_popup_frame(app, "##reaction_picker", popup.channel_id.get(), {popup.position.x, popup.position.y},
+                                         popup.search, popup.pass, true);
+    if (frame.pick) {
+        content::ActionEmoji emoji;
+        // The reaction's handler records the use and the frequent list.
+        if (const auto* standard = std::get_if<ex::StandardTile>(&frame.pick->tile)) {
+            emoji = content::ActionEmoji::unicode(standard->emoji);
+        } else {
+            const auto& custom = std::get<ex::CustomTile>(frame.pick->tile);
+            emoji = {.id = Id(custom.id), .name = custom.name, .animated = custom.animated};
+        }
+        app.chat().chat_actions.push_back(
+            content::ChatAction{content::ChatAction::ToggleReaction{emoji, popup.channel_id, popup.message_id}});
+        if (!frame.pick->keep_open) close_reaction_picker(app);
+        return;
+    }
+    if (frame.close) close_reaction_picker(app);
+}
+
+content::PollEmoji poll_emoji_of(const ex::EmojiTile& tile) {
+    if (const auto* standard = std::get_if<ex::StandardTile>(&tile)) return content::PollUnicodeEmoji{standard->emoji};
+    const auto& custom = std::get<ex::CustomTile>(tile);
+    return content::PollCustomEmoji{.name = custom.name, .id = Id(custom.id), .animated = custom.animated};
+}
+
+void close_poll_emoji(App& app) {
+    app.conversation_dialogs().poll_emoji.reset();
+    auto& host = app.expressions().pickers();
+    set_animated_image(host, "react", std::nullopt);
+    if (!host.picker && !app.chat().message_actions.reaction_picker) forget_react_sections(host);
+}
+
+// The emoji of a poll answer: the poll dialog's channel offers its server's emoji.
+void run_poll_emoji(App& app) {
+    auto& dialogs = app.conversation_dialogs();
+    auto& popup = *dialogs.poll_emoji;
+    const auto target = hosts::emoji_popup_channel(
+        {.kind = 3, .channel = std::nullopt},
+        dialogs.poll ? std::optional<std::uint64_t>(dialogs.poll->channel_id.get()) : std::nullopt);
+    const auto frame = emoji_popup_frame(app, "##poll_emoji", target, {popup.x, popup.y}, popup.search, popup.opened_pass, false);
+    if (frame.pick) {
+        if (dialogs.poll && popup.answer < dialogs.poll->answers.size())
+            dialogs.poll->answers[popup.answer].emoji = poll_emoji_of(frame.pick->tile);
+        if (const auto* standard = std::get_if<ex::StandardTile>(&frame.pick->tile))
+            ui::emoji_frecency::push_frequent_emoji(app.expressions().sync.state, standard->emoji);
+        return close_poll_emoji(app);
+    }
+    if (frame.close || !dialogs.poll) close_poll_emoji(app);
 }
 
 }  // namespace
@@ -438,6 +506,7 @@ void expression_picker_step(App& app, const FrameSteps&) {
     auto& state = app.expressions().pickers();
     if (state.picker) run_picker(app);
     if (app.chat().message_actions.reaction_picker) run_reaction_picker(app);
+    if (app.conversation_dialogs().poll_emoji) run_poll_emoji(app);
     // The composer records these again while it is drawn.
     state.composer.reset();
     state.expression_buttons.reset();

@@ -109,15 +109,15 @@ void bot_form_step(App& app, const FrameSteps&) {
     auto& modal = app.chat().message_actions.modal;
     if (!modal) return;
     content::ModalChoice choice;
-    // A stray click beside the form keeps what was typed: only Cancel and Escape close it.
-    login::dim_dialog("##bot_form", kFormWidth, login::current_login_palette(), [&] {
+    // Cancel, Escape and a click on the dimmed backdrop close it.
+    const bool backdrop = login::dim_dialog("##bot_form", kFormWidth, login::current_login_palette(), [&] {
         ImGui::SetCursorPos({kFormMargin, kFormMargin});
         choice = content::modal_window(ui::current_ui_palette(), *modal, kFormWidth - 2 * kFormMargin);
         ImGui::Dummy({0, kFormMargin});
     });
     // A submission on its way, files and all, cannot be dropped.
     const bool submitting = modal->submission_nonce.has_value();
-    choice.cancel = !submitting && (choice.cancel || ui::escape_pressed());
+    choice.cancel = !submitting && (choice.cancel || backdrop || ui::escape_pressed());
     if (choice.browse && !submitting) browse_for_form_files(app, *modal, *choice.browse);
     settle_bot_form(app, choice);
 }

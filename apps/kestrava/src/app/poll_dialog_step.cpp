@@ -24,13 +24,17 @@ void poll_dialog_step(App& app, const FrameSteps&) {
     if (!app.conversation_dialogs().poll || !widgets_ready()) return;
     auto form = std::exchange(app.conversation_dialogs().poll, std::nullopt);
     const bool posting = app.in_flight(hosts::kPollCreateKey);
-    // The answers' emoji pop-up belongs to the picker, which is not hosted yet.
-    const bool pristine = hosts::poll_pristine(*form, posting, false);
+    const bool pristine = hosts::poll_pristine(*form, posting, app.conversation_dialogs().poll_emoji.has_value());
     content::PollRequests requests;
     const bool backdrop = host_dialog("poll_dialog", kPollDialogWidth, [&](float width) {
         requests = content::poll_editor(ui::current_ui_palette(), *form, posting, width);
     });
-    const bool escape = ui::escape_pressed();
+    // The emoji pop-up over the dialog takes its own Escape.
+    const bool escape = ui::escape_pressed() && !app.conversation_dialogs().poll_emoji;
+    if (requests.emoji_picker) {
+        const ImVec2 pointer = ImGui::GetIO().MousePos;
+        app.conversation_dialogs().open_poll_emoji(*requests.emoji_picker, pointer.x, pointer.y);
+    }
     if (requests.post && content::can_post(*form, posting)) {
         auto post = hosts::poll_post(*form, new_nonce(app.store().clocks.utc()));
         app.start_request(hosts::kPollCreateKey, backend::HttpMethod::post, std::move(post.path), std::move(post.body));

@@ -41,6 +41,12 @@ void App::request_once(std::string_view key, std::string path) {
     if (requests_.idle(key)) start_request(key, backend::HttpMethod::get, std::move(path));
 }
 
+void App::command_once(std::string_view key, backend::Command command) {
+    if (!requests_.idle(key)) return;
+    requests_.begin(key);
+    send_command(std::move(command));
+}
+
 void App::ensure_user_settings() { request_once(kUserSettingsKey, "/users/@me/settings"); }
 
 void App::start_upload_form(std::string_view key, std::string path,

@@ -66,6 +66,13 @@ bool threads_allowed(const Store& store, Id channel_id) {
     return type == discord::model::ChannelType::guild_text || type == discord::model::ChannelType::guild_announcement;
 }
 
+// The user's permissions in a server channel; none in conversations.
+std::optional<std::uint64_t> tools_permissions(const Store& store, Id channel_id) {
+    const auto channel = store.channels.find(channel_id);
+    if (channel == store.channels.end()) return std::nullopt;
+    return store.my_channel_permissions(channel->second);
+}
+
 std::string channel_hint(const Store& store, Id channel_id) {
     return i18n::tr_args("Message {channel}", {{"channel", store.channel_title_by_id(channel_id)}});
 }
@@ -370,6 +377,12 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
     const ImGuiID field_id = ImGui::GetID("composer");
     ToolsOutcome tools;
     tools_.take_incoming(frame.store, frame.channel_id, text, field_id, tools);
+    if (messages.composer_insert && messages.composer_insert->first == frame.channel_id) {
+        const std::string inserted = std::exchange(messages.composer_insert, std::nullopt)->second;
+        if (ui::TextEditState* field = ui::text_edit_state(field_id)) field->insert(text, inserted, false);
+        else text += inserted;
+        tools.text_changed = true;
+    }
     if (state.composer_focused) tools_.paste_key(frame.channel_id, frame.desktop, tools);
     const bool menu_open = menu_.open_for(frame.channel_id);
     if (command_form_ && command_form_->channel != frame.channel_id) command_form_.reset();
@@ -460,8 +473,8 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
     }
     // The "+" (32 high) centred on the field's first row (20 high).
     ImGui::SetCursorPos({kComposerMargin - 4, field_top - 6});
-    tools_.plus_button(frame.channel_id, threads_allowed(frame.store, frame.channel_id), frame.desktop, frame.palette,
-                       tools);
+    tools_.plus_button(frame.channel_id, tools_permissions(frame.store, frame.channel_id),
+                       threads_allowed(frame.store, frame.channel_id), frame.desktop, frame.palette, tools);
     ImGui::SetCursorPos({kComposerMargin + kPlusWidth, field_top});
     const bool token_removed = state.composer_focused && remove_token_on_key(text, field_id);
     return_focus(frame, field_id, editing);
@@ -514,7 +527,7 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
         result.open_picker = buttons.pressed;
     }
     if (frame.slash_commands && !command_form_)
-        if (auto chosen = slash_.show(frame.channel_id, text, *frame.slash_commands, composer_frame, frame.palette)) {
+        if (auto chosen = slash_.show(frame.channel_id, text, field_id, *frame.slash_commands, composer_frame, frame.palette)) {
             command_form_ = CommandForm{frame.channel_id, std::move(*chosen), {}};
             if (!result.discard_reason) result.discard_reason = "command chosen";
         }
@@ -532,6 +545,7 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
     result.toggle_spellcheck = menu_.take_spellcheck_toggle();
     if (tools.paste_requested) tools_.request_paste(frame.channel_id, frame.desktop, tools);
     if (tools.use_apps) {
+        slash_.forget_dismissal();
         text = "/";
         if (ui::TextEditState* field = ui::text_edit_state(field_id)) field->set_cursor(1);
         ui::focus_text_edit(field_id);
@@ -540,11 +554,13 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
         if (!result.discard_reason) result.discard_reason = "composer text changed";
     }
     result.open_poll = tools.open_poll;
+    result.custom_schedule = tools.custom_schedule;
     result.create_thread = tools.create_thread;
     result.waiting_for_desktop = tools.waiting_for_desktop;
     for (auto& toast : tools.toasts) result.toasts.push_back(std::move(toast));
     auto completed = completion_.show(frame.store, frame.channel_id, text, field_id, composer_frame, frame.palette);
     result.member_search = std::move(completed.member_search);
+    result.used_emoji = std::move(completed.used_emoji);
     if (completed.text_changed && !result.discard_reason) result.discard_reason = "composer text completed";
     // Typed, pasted (from the keyboard or the menu) or completed text alike tells the service.
     const bool text_changed = edit.response.changed || tools.text_changed || menu_changed || completed.text_changed;

@@ -79,11 +79,13 @@ struct ChatFrameResult {
     std::optional<SendRefusal> refused;
     std::optional<discord::model::Id> typing;  // tell the service I type in this channel
     std::optional<std::pair<discord::model::Id, std::string>> member_search;  // (server, query) for "@"
+    std::optional<std::string> used_emoji;  // a Unicode emoji completed from ":": to the front of the recent ones
     std::optional<CommandForm> run_command;  // the command form was sent
     std::vector<discord::model::Upload> uploads;  // the waiting files, sent with `send`
     std::optional<ScheduleRequest> schedule;      // schedule this message instead
     std::vector<std::string> toasts;              // errors to show
     bool open_poll = false;
+    bool custom_schedule = false;  // the "+" menu's "Custom..." schedule
     bool create_thread = false;  // the "+" menu's Create Thread
     // The composer as drawn, its expression buttons, and the picker tab asked for.
     std::optional<ui::expression::Rect> composer_rect;

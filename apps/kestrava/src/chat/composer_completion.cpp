@@ -126,13 +126,11 @@ void add_channels(const Store& store, Id channel_id, std::string_view query, std
 }
 
 void add_emoji(const Store& store, const Channel& channel, std::string_view query, std::string_view typed,
-               Completions& out) {
+               std::uint8_t skin_tone, Completions& out) {
     std::vector<CompletionSuggestion> found;
     std::vector<hosts::RankedEmoji> ranks;
     const bool premium = store.me && store.me->premium_type.value_or(0) > 0;
-    bool external = true;
-    if (channel.guild_id)
-        if (const auto permissions = store.my_channel_permissions(channel)) external = (*permissions & kUseExternalEmoji) != 0;
+    const bool external = may_use_external_emoji(store, channel);
     std::vector<const discord::model::Guild*> servers;
     if (channel.guild_id)
         if (const auto own = store.guilds.find(*channel.guild_id); own != store.guilds.end()) servers.push_back(&own->second);
@@ -159,8 +157,10 @@ void add_emoji(const Store& store, const Channel& channel, std::string_view quer
             const auto rank = emoji::search_rank(row.emoji, row.name, query);
             if (!rank) continue;
             ranks.push_back({*rank, 1, found.size()});
+            const std::string_view toned = emoji::with_skin_tone(row.emoji, skin_tone).value_or(row.emoji);
             found.push_back(suggestion(hosts::SuggestionRow::emoji, ":" + std::string(row.name) + ":", "",
-                                       std::string(row.emoji) + " "));
+                                       std::string(toned) + " "));
+            found.back().unicode_emoji = true;
         }
     for (const std::size_t i : hosts::order_emoji(std::move(ranks))) out.suggestions.push_back(std::move(found[i]));
     out.header = i18n::tr_args("Emoji matching :{query}", {{"query", std::string(typed)}});
@@ -186,7 +186,13 @@ std::optional<CompletionTrigger> completion_trigger(std::string_view text, std::
     return out;
 }
 
-Completions build_completions(const Store& store, Id channel_id, const CompletionTrigger& trigger) {
+bool may_use_external_emoji(const Store& store, const Channel& channel) {
+    if (!channel.guild_id) return true;
+    const auto permissions = store.my_channel_permissions(channel);
+    return !permissions || (*permissions & kUseExternalEmoji) != 0;
+}
+
+Completions build_completions(const Store& store, Id channel_id, const CompletionTrigger& trigger, std::uint8_t skin_tone) {
     Completions out;
     const Channel* channel = channel_by_id(store, channel_id);
     if (!channel) return out;
@@ -194,7 +200,7 @@ Completions build_completions(const Store& store, Id channel_id, const Completio
     switch (trigger.trigger) {
     case '@': add_people(store, *channel, query, trigger.query, out); break;
     case '#': add_channels(store, channel_id, query, trigger.query, out); break;
-    case ':': add_emoji(store, *channel, query, trigger.query, out); break;
+    case ':': add_emoji(store, *channel, query, trigger.query, skin_tone, out); break;
     default: break;
     }
     return out;

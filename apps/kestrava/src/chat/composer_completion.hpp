@@ -37,6 +37,7 @@ struct CompletionSuggestion {
     std::optional<discord::model::User> user;
     std::optional<discord::model::ChannelType> channel_type;
     std::optional<std::string> emoji_image;  // a custom emoji's address
+    bool unicode_emoji = false;  // `inserted` is a Unicode emoji and its space
 };
 
 struct Completions {
@@ -45,8 +46,14 @@ struct Completions {
 };
 
 // The suggestions for `trigger` typed in `channel_id`'s composer, in the
-// order shown: each kind ranked and cut to its cap.
-Completions build_completions(const Store& store, discord::model::Id channel_id, const CompletionTrigger& trigger);
+// order shown: each kind ranked and cut to its cap; Unicode emoji in
+// `skin_tone` (0: none) where they take one.
+Completions build_completions(const Store& store, discord::model::Id channel_id, const CompletionTrigger& trigger,
+                              std::uint8_t skin_tone = 0);
+
+// Other servers' emoji may be used in the channel: always in conversations,
+// else by the channel's permission (allowed while it is not known).
+bool may_use_external_emoji(const Store& store, const discord::model::Channel& channel);
 
 // Channel and category names as shown: the katakana middle dots become " · ".
 std::string dot_separators(std::string_view text);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "emoji/skin_tone.hpp"
 #include "nav/channel_list_model.hpp"
 #include "ui/avatar.hpp"
 #include "ui/colors.hpp"
@@ -180,7 +181,7 @@ CompletionHost::Outcome CompletionHost::show(const Store& store, discord::model:
             if (search != member_search_) outcome.member_search = member_search_ = std::move(search);
         }
 
-    const Completions completions = build_completions(store, channel, *active_);
+    const Completions completions = build_completions(store, channel, *active_, emoji::SKIN_TONE.load());
     shown_ = completions.suggestions.size();
     if (shown_ == 0) return outcome;
     selected_ = hosts::move_selection(selected_, keys_.step, shown_);
@@ -189,9 +190,10 @@ CompletionHost::Outcome CompletionHost::show(const Store& store, discord::model:
     if (!accepted || *accepted >= shown_) return outcome;
 
     const std::size_t caret = active_->start + 1 + ui::char_count(active_->query);
-    const auto rewritten = hosts::accept_suggestion(text, active_->start, caret, active_->trigger,
-                                                    completions.suggestions[*accepted].inserted);
+    const CompletionSuggestion& chosen = completions.suggestions[*accepted];
+    const auto rewritten = hosts::accept_suggestion(text, active_->start, caret, active_->trigger, chosen.inserted);
     if (!rewritten) return outcome;
+    if (chosen.unicode_emoji) outcome.used_emoji = chosen.inserted.substr(0, chosen.inserted.size() - 1);
     text = rewritten->text;
     if (ui::TextEditState* field = ui::text_edit_state(field_id)) field->set_cursor(rewritten->cursor);
     ui::focus_text_edit(field_id);

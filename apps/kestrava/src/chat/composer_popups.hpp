@@ -53,6 +53,7 @@ public:
     struct Outcome {
         bool text_changed = false;
         std::optional<std::pair<discord::model::Id, std::string>> member_search;  // (server, query) to ask for
+        std::optional<std::string> used_emoji;  // an accepted Unicode emoji, for the recently used ones
     };
     // After the text field `field_id` showed `text`: finds the word, draws the
     // pop-up above `composer_frame` and applies an accepted suggestion.

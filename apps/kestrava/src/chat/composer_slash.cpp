@@ -7,6 +7,7 @@
 #include "ui/buttons.hpp"
 #include "ui/layers.hpp"
 #include "ui/text.hpp"
+#include "ui/text_edit.hpp"
 #include "ui/tooltip.hpp"
 #include "util/utf8.hpp"
 
@@ -23,6 +24,18 @@ content::CommandEntry drawn_entry(const hosts::CommandEntry& entry) {
     return {entry.source, entry.path,
             description && description->is_string() ? std::string(description->get_string()) : std::string(),
             entry.icon_url, entry.command};
+}
+
+bool connection_entry(const boost::json::value& command) {
+    const auto* object = command.if_object();
+    return object && object->contains("connection");
+}
+
+std::optional<std::string> inserted_text(const boost::json::value& command) {
+    const auto* object = command.if_object();
+    const auto* insert = object ? object->if_contains("insert") : nullptr;
+    if (!insert || !insert->is_string()) return std::nullopt;
+    return std::string(insert->get_string());
 }
 
 bool has_white_space(std::string_view text) {
@@ -57,8 +70,9 @@ void SlashHost::route_keys(Id channel, std::string_view text, const SlashCommand
     }
 }
 
-std::optional<content::CommandSelection> SlashHost::show(Id channel, std::string& text, const SlashCommands& commands,
-                                                         ImVec4 composer_frame, const ui::Palette& palette) {
+std::optional<content::CommandSelection> SlashHost::show(Id channel, std::string& text, ImGuiID field_id,
+                                                         const SlashCommands& commands, ImVec4 composer_frame,
+                                                         const ui::Palette& palette) {
     if (!open_ || !popup_wanted(text, &commands)) return std::nullopt;
     const std::string query = hosts::slash_query(text);
     std::vector<content::CommandEntry> all;
@@ -83,6 +97,16 @@ std::optional<content::CommandSelection> SlashHost::show(Id channel, std::string
     content::apps_rail(palette, rect, {palette.bg_floating, palette.bg_selected, ui::warm_gray(51)}, sections,
                        section_filter_, {rows, commands.loading, commands.error}, picker_, clicked);
     if (clicked) chosen = std::move(clicked);
+    if (chosen && connection_entry(chosen->command)) {
+        // A connection entry stands for its text, which replaces the typed command; one without only informs.
+        if (const auto insert = inserted_text(chosen->command)) {
+            text = *insert;
+            picker_ = {};
+            if (ui::TextEditState* field = ui::text_edit_state(field_id)) field->set_cursor(ui::char_count(text));
+            ui::focus_text_edit(field_id);
+        }
+        return std::nullopt;
+    }
     if (chosen) {
         text.clear();
         picker_ = {};

@@ -50,8 +50,10 @@ public:
     // while it is open (Escape is left to the composer as well).
     void route_keys(discord::model::Id channel, std::string_view text, const SlashCommands* commands, bool focused);
     // Draws the pop-up above `composer_frame` while the text asks for it; the
-    // entry chosen by click or key. A chosen command empties the text.
-    std::optional<content::CommandSelection> show(discord::model::Id channel, std::string& text,
+    // entry chosen by click or key. A chosen command empties the text; a
+    // chosen connection entry puts its text in the field `field_id` instead,
+    // the caret after it, and is not returned.
+    std::optional<content::CommandSelection> show(discord::model::Id channel, std::string& text, ImGuiID field_id,
                                                   const SlashCommands& commands, ImVec4 composer_frame,
                                                   const ui::Palette& palette);
     // Whether the pop-up has the keys this frame.

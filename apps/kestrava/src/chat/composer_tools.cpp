@@ -108,8 +108,8 @@ void ComposerTools::strip(Id channel, const ui::Palette& palette, float width) {
     }
 }
 
-void ComposerTools::plus_button(Id channel, bool threads_allowed, const DesktopFiles& desktop,
-                                const ui::Palette& palette, ToolsOutcome& outcome) {
+void ComposerTools::plus_button(Id channel, std::optional<std::uint64_t> permissions, bool threads_allowed,
+                                const DesktopFiles& desktop, const ui::Palette& palette, ToolsOutcome& outcome) {
     const ImVec2 at = ImGui::GetCursorScreenPos();
     const ui::Response button = ui::interact(at, {at.x + 32, at.y + 32}, ImGui::GetID("composer_plus"), ui::Sense::click);
     ui::pointing_hand_on_hover(button);
@@ -135,8 +135,8 @@ void ComposerTools::plus_button(Id channel, bool threads_allowed, const DesktopF
     std::optional<content::ComposerAction> chosen;
     std::optional<content::SchedulePreset> preset;
     // The menu's rows (its actions, then "Schedule Message") are 38 points each.
-    const float height = 38.0f * static_cast<float>(content::composer_menu_actions(std::nullopt, threads_allowed).size() + 1) + 16;
-    const float width = content::composer_menu_width(std::nullopt, threads_allowed) + 16;
+    const float height = 38.0f * static_cast<float>(content::composer_menu_actions(permissions, threads_allowed).size() + 1) + 16;
+    const float width = content::composer_menu_width(permissions, threads_allowed) + 16;
     ImVec4 schedule_row{0, 0, 0, 0};
     const ui::Response menu =
         ui::popup_area("composer_plus_menu", {{at.x, at.y, at.x + 32, at.y + 32}, ui::PopupSide::above, 8.0f}, [&] {
@@ -145,15 +145,18 @@ void ComposerTools::plus_button(Id channel, bool threads_allowed, const DesktopF
                                                       ui::imgui(palette.bg_floating), 6.0f);
             ImGui::SetCursorScreenPos({menu_at.x + 8, menu_at.y + 8});
             ImGui::BeginGroup();
-            chosen = content::composer_menu(palette, std::nullopt, threads_allowed, schedule_submenu_);
+            chosen = content::composer_menu(palette, permissions, threads_allowed, schedule_submenu_);
             ImGui::EndGroup();
             ImGui::Dummy({width - 8, 8});
             schedule_row = {menu_at.x, menu_at.y + height - 38.0f - 16, menu_at.x + width, menu_at.y + height};
         });
+    bool custom = false;
+    bool over_submenu = false;
     if (schedule_submenu_) {
         const auto presets = content::schedule_presets(i18n::system_clock());
-        const float sub_height = 38.0f * static_cast<float>(presets.size()) + 16;
-        ui::popup_area("composer_schedule_menu", {schedule_row, ui::PopupSide::right, 4.0f}, [&] {
+        // The presets, then "Custom...".
+        const float sub_height = 38.0f * static_cast<float>(presets.size() + 1) + 16;
+        over_submenu = ui::popup_area("composer_schedule_menu", {schedule_row, ui::PopupSide::right, 4.0f}, [&] {
             const ImVec2 sub_at = ImGui::GetWindowPos();
             ImGui::GetWindowDrawList()->AddRectFilled(sub_at, {sub_at.x + 220, sub_at.y + sub_height},
                                                       ui::imgui(palette.bg_floating), 6.0f);
@@ -163,21 +166,30 @@ void ComposerTools::plus_button(Id channel, bool threads_allowed, const DesktopF
             ImGui::Dummy({204, 0});
             for (const auto& option : presets)
                 if (ui::menu_item(palette, std::nullopt, option.label, std::nullopt, false, true).clicked) preset = option;
+            custom = ui::menu_item(palette, std::nullopt, i18n::tr("Custom..."), std::nullopt, false, true).clicked;
             ImGui::EndGroup();
             ImGui::Dummy({212, 8});
-        });
+        }).hovered;
     }
     if (preset) {
         const i18n::Clock clock = i18n::system_clock();
         const auto offset = clock.zone ? clock.zone->get_info(preset->instant).offset : std::chrono::seconds(0);
         scheduled_ = ScheduledSend{channel, preset->instant, offset};
         menu_for_.reset();
+        schedule_submenu_ = false;
+    }
+    if (custom) {
+        outcome.custom_schedule = true;
+        menu_for_.reset();
     }
     if (!chosen) {
-        if (ImGui::IsMouseClicked(0) && !button.hovered && !menu.hovered && !schedule_submenu_) menu_for_.reset();
+        // A press anywhere but the "+", the menu and its submenu closes both.
+        if (ImGui::IsMouseClicked(0) && !button.hovered && !menu.hovered && !over_submenu) menu_for_.reset();
+        if (!menu_for_) schedule_submenu_ = false;
         return;
     }
     menu_for_.reset();
+    schedule_submenu_ = false;
     switch (*chosen) {
     case content::ComposerAction::upload_file:
         if (desktop.choose_files && desktop.choose_files(channel)) {

@@ -78,6 +78,7 @@ struct ToolsOutcome {
     bool open_poll = false;
     bool create_thread = false;
     bool use_apps = false;                // the text becomes "/"
+    bool custom_schedule = false;         // "Custom...": the Schedule Message dialog opens
     bool paste_requested = false;         // the menu's Paste: ask the desktop's clipboard
 };
 
@@ -95,10 +96,11 @@ public:
     bool request_paste(discord::model::Id channel, const DesktopFiles& desktop, ToolsOutcome& outcome);
     // The tiles above the field; a removed tile's file leaves the list.
     void strip(discord::model::Id channel, const ui::Palette& palette, float width);
-    // The "+" button at the layout cursor and its menu; threads are offered
-    // in text and announcement channels.
-    void plus_button(discord::model::Id channel, bool threads_allowed, const DesktopFiles& desktop,
-                     const ui::Palette& palette, ToolsOutcome& outcome);
+    // The "+" button at the layout cursor and its menu: rows by the user's
+    // `permissions` in the channel (none in DMs: all rows); threads are
+    // offered in text and announcement channels.
+    void plus_button(discord::model::Id channel, std::optional<std::uint64_t> permissions, bool threads_allowed,
+                     const DesktopFiles& desktop, const ui::Palette& palette, ToolsOutcome& outcome);
     // The bar over the field while the channel's next message is scheduled.
     void schedule_bar(discord::model::Id channel, const ui::Palette& palette, float width);
 

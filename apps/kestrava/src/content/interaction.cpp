@@ -75,7 +75,7 @@ void interaction_dispatch(ActionHost& host, std::string_view name, const boost::
         open_interaction_modal(host, data);
     } else if (name == "INTERACTION_FAILURE") {
         if (!finish_interaction(host.actions(), nonce, false)) {
-            host.toast(std::string(i18n::tr("The application did not respond.")), false);
+            host.toast(std::string(i18n::tr("The application did not respond.")), true);
         }
     }
 }

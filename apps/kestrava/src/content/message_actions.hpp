@@ -141,6 +141,8 @@ struct MessageActions {
     std::optional<SuppressConfirmation> suppress_confirmation;
     std::optional<OpenSelect> open_select;
     std::map<Id, std::string> drafts;
+    // Text for a channel's composer to put in at its caret (a picked emoji).
+    std::optional<std::pair<Id, std::string>> composer_insert;
     bool composer_focus = false;
     std::optional<MessageMenu> message_menu;
     std::optional<ForwardDialog> forward;

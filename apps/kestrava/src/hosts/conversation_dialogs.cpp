@@ -11,6 +11,21 @@ std::uint64_t gui_pass() { return ImGui::GetCurrentContext() ? static_cast<std::
 
 }  // namespace
 
+void ConversationDialogs::open_poll(discord::model::Id channel) {
+    content::PollForm fresh;
+    fresh.channel_id = channel;
+    poll = std::move(fresh);
+}
+
+void ConversationDialogs::open_poll_emoji(std::size_t answer, float x, float y) {
+    poll_emoji = PollEmojiPopup{.answer = answer, .x = x + 8, .y = y - 200, .search = {}, .opened_pass = gui_pass()};
+}
+
+void ConversationDialogs::open_custom_schedule(discord::model::Id channel, date::local_seconds now) {
+    const LocalChoice choice = custom_schedule_default(now);
+    schedule = ScheduleDialog{.channel_id = channel, .minutes = choice.minutes, .day = choice.day};
+}
+
 void ConversationDialogs::open_new_thread(discord::model::Id channel) {
     new_thread = hosts::NewThreadState{.name = {}, .message = {}, .channel = channel};
 }

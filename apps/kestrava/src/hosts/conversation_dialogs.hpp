@@ -39,9 +39,19 @@ struct PinsPopup {
     std::variant<Loading, std::string, std::vector<discord::model::Message>> content = Loading{};
 };
 
+// The emoji pop-up choosing the emoji of one answer of the poll being written.
+struct PollEmojiPopup {
+    std::size_t answer = 0;
+    float x = 0, y = 0;  // its top-left corner
+    std::string search;
+    std::uint64_t opened_pass = 0;
+};
+
 struct ConversationDialogs {
-    // The poll being written, until it is posted or dropped.
+    // The poll being written, until it is posted or dropped, and the emoji
+    // pop-up open over one of its answers.
     std::optional<content::PollForm> poll;
+    std::optional<PollEmojiPopup> poll_emoji;
     // The thread being written in the right panel, until it is created or closed.
     std::optional<NewThreadState> new_thread;
     std::optional<ThreadsPopup> threads;
@@ -63,6 +73,14 @@ struct ConversationDialogs {
     std::optional<PinsPopup> pins;
     std::optional<layout::Rect> pins_button_rect;
 
+    // A fresh poll for the channel, replacing one being written.
+    void open_poll(discord::model::Id channel);
+    // The emoji pop-up for answer `answer`, asked for at (x, y): it opens 8
+    // points right of that and 200 points above it.
+    void open_poll_emoji(std::size_t answer, float x, float y);
+    // The Schedule Message dialog for the channel at its starting choice for
+    // the local time `now`.
+    void open_custom_schedule(discord::model::Id channel, date::local_seconds now);
     // Opens the new-thread panel on the channel, empty (replacing one being written).
     void open_new_thread(discord::model::Id channel);
     // The threads pop-up of a channel, its top-right corner at (right, top);

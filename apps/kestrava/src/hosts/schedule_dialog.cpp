@@ -5,14 +5,13 @@
 #include <imgui/imgui.h>
 
 #include "i18n/i18n.hpp"
+#include "persistence/prefs_globals.hpp"
 #include "ui/buttons.hpp"
+#include "ui/dropdown.hpp"
 #include "ui/text.hpp"
 
 namespace kestrava::hosts {
 namespace {
-
-constexpr int kMinutesPerDay = 24 * 60;
-constexpr int kTimeStep = 15;
 
 std::string day_text(date::year_month_day day) { return date::format("%a %d %b %Y", date::sys_days(day)); }
 
@@ -34,6 +33,14 @@ int stepper(const ui::Palette& palette, const char* id, const std::string& value
     if (ImGui::ArrowButton("later", ImGuiDir_Right)) step = 1;
     ImGui::PopID();
     return step;
+}
+
+// The quarter hours of the day, on the clock the user prefers; a time off
+// the quarter hours shows as itself with no row chosen.
+void time_dropdown(const ui::Palette& palette, int& minutes, float width) {
+    std::vector<std::pair<int, std::string>> rows;
+    for (auto& option : time_of_day_options(prefs::HOUR24.load())) rows.emplace_back(option.minutes, std::move(option.label));
+    ui::select_dropdown(palette, "schedule_time", minutes, rows, time_text(minutes), width);
 }
 
 }  // namespace
@@ -63,15 +70,7 @@ ScheduleClicks schedule_dialog_body(const ui::Palette& palette, ScheduleDialog& 
     ImGui::Dummy({0, 12});
     ui::label(std::string(i18n::tr("Time")), ui::family_font("bold", 14), palette.header_primary);
     ImGui::Dummy({0, 6});
-    if (const int step = stepper(palette, "time", time_text(dialog.minutes), width)) {
-        // Whole quarter hours; stepping past midnight moves the day.
-        int minutes = (dialog.minutes / kTimeStep + (step > 0 ? 1 : (dialog.minutes % kTimeStep ? 0 : -1))) * kTimeStep;
-        if (minutes < 0 || minutes >= kMinutesPerDay) {
-            dialog.day = date::year_month_day(date::sys_days(dialog.day) + date::days(minutes < 0 ? -1 : 1));
-            minutes = (minutes + kMinutesPerDay) % kMinutesPerDay;
-        }
-        dialog.minutes = minutes;
-    }
+    time_dropdown(palette, dialog.minutes, width);
     ImGui::Dummy({0, 20});
     ImGui::SetCursorPosX(ImGui::GetCursorPosX() + width - 96 - 8 - 120);
     clicks.cancel = ui::button(palette, ui::ButtonKind::secondary, i18n::tr("Cancel")).clicked;

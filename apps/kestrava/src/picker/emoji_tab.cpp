@@ -44,7 +44,9 @@ void emoji_cell(const PickerColors& colors, const EmojiTile& tile, ImVec2 min, f
     if (r.hovered) {
         list.AddRectFilled(min, max, imgui(colors.bg_hover), 4.0f);
         const std::string& name = std::visit([](const auto& t) -> const std::string& { return t.name; }, tile);
-        out.hovered = EmojiPreview{":" + name + ":", image, std::holds_alternative<CustomTile>(tile)};
+        const auto* custom = std::get_if<CustomTile>(&tile);
+        out.hovered = EmojiPreview{":" + name + ":", image, custom != nullptr,
+                                   custom ? std::optional(custom->id) : std::nullopt};
         set_cursor(locked ? CursorIcon::not_allowed : CursorIcon::pointing_hand);
     }
     const float side = std::clamp(cell - 8, 20.0f, 40.0f);
@@ -76,6 +78,8 @@ void skin_tone_selector(const PickerColors& colors, const Rect& button, EmojiGri
         pointing_hand_on_hover(r);
         if (r.hovered) list.AddRectFilled(r.min, r.max, imgui(colors.bg_hover), 4.0f);
         paint_sample(r.center(), emoji::SKIN_TONE);
+        tooltip_text_on_hover(r, i18n::tr_args("Select emoji skin tone, {tone}",
+                                               {{"tone", std::string(i18n::tr_runtime(skin_tone_name(emoji::SKIN_TONE)))}}));
         if (r.clicked) memory.skin_tone_open = true;
     } else {
         const ImVec2 panel_min{button.left - 1, button.top - 1}, panel_max{panel_min.x + 40, panel_min.y + 230};
@@ -91,6 +95,7 @@ void skin_tone_selector(const PickerColors& colors, const Rect& button, EmojiGri
             pointing_hand_on_hover(r);
             if (r.hovered) list.AddRectFilled(r.min, r.max, imgui(colors.bg_hover), 4.0f);
             paint_sample(r.center(), order[i]);
+            tooltip_text_on_hover(r, std::string(i18n::tr_runtime(skin_tone_name(order[i]))));
             if (r.clicked) {
                 emoji::SKIN_TONE = order[i];
                 chose = true;
@@ -105,6 +110,17 @@ void skin_tone_selector(const PickerColors& colors, const Rect& button, EmojiGri
         }
     }
     ImGui::PopID();
+}
+
+// The server's own section that holds the custom emoji `id`.
+const EmojiSection* server_section_of(std::span<const EmojiSection> sections, std::uint64_t id) {
+    for (const EmojiSection& section : sections) {
+        // A server's own section is keyed by the server's id.
+        if (!section.owner || section.key != *section.owner) continue;
+        for (const EmojiTile& tile : section.items)
+            if (const auto* custom = std::get_if<CustomTile>(&tile); custom && custom->id == id) return &section;
+    }
+    return nullptr;
 }
 
 void jump_button(const PickerColors& colors, const Rect& footer, std::size_t target, EmojiGridMemory& memory) {
@@ -179,9 +195,12 @@ std::optional<EmojiPick> emoji_grid(const PickerColors& colors, const EmojiGridR
     }
     if (typed.enter && !util::trim_white_space(search).empty())
         if (auto first = first_usable_tile(sections)) pick = EmojiPick{std::move(*first), false};
-    if (preview)
-        paint_preview_footer(colors, rects.footer, std::string_view(preview->image), preview->name, "");
-    else
+    if (preview) {
+        const EmojiSection* server = preview->emoji_id ? server_section_of(sections, *preview->emoji_id) : nullptr;
+        const std::string from = server ? i18n::tr_args("from {name}", {{"name", server->title}}) : std::string();
+        paint_preview_footer(colors, rects.footer, std::string_view(preview->image), preview->name, from,
+                             server ? &server->icon : nullptr);
+    } else
         paint_preview_footer(colors, rects.footer, std::nullopt, i18n::tr("Shift-click to pick several."), "");
     skin_tone_selector(colors, tone, memory);
     if (const auto target = standard_emoji_section(sections)) jump_button(colors, rects.footer, *target, memory);

@@ -16,6 +16,7 @@ struct EmojiPreview {
     std::string name;
     std::string image;
     bool custom = false;
+    std::optional<std::uint64_t> emoji_id;  // a custom emoji's id
 };
 
 struct PickerState {

@@ -60,10 +60,8 @@ media::ImagePoll Posters::load(media::Registry& registry, std::string_view uri) 
         wake_.notify_one();
         return media::Pending{};
     }
-    if (const auto* error = std::get_if<media::LoadError>(&bytes)) {
-        entries_.emplace(std::string(uri), Failed{error->message});
-        return media::LoadError{error->message};
-    }
+    // A failed download is not remembered: the next load asks for the bytes again.
+    if (const auto* error = std::get_if<media::LoadError>(&bytes)) return *error;
     if (std::holds_alternative<media::NotSupported>(bytes)) return media::LoadError{std::string(media::kNoLoader)};
     return media::Pending{};
 }

@@ -236,7 +236,7 @@ std::optional<std::uint64_t> section_grid(const PickerColors& colors, const Rect
 }
 
 void paint_preview_footer(const PickerColors& colors, const Rect& footer, std::optional<std::string_view> image,
-                          std::string_view name, std::string_view second_line) {
+                          std::string_view name, std::string_view second_line, const SectionIcon* icon) {
     ImDrawList& list = *ImGui::GetWindowDrawList();
     list.AddRectFilled(top_left(footer), bottom_right(footer), imgui(panel_dark(colors.bg_panel)), 7.0f,
                        ImDrawFlags_RoundCornersBottom);
@@ -247,12 +247,17 @@ void paint_preview_footer(const PickerColors& colors, const Rect& footer, std::o
         paint_picker_image(list, *image, {x0, cy - 14}, {x0 + 28, cy + 14}, 0.0f, colors.bg_hover);
         x = x0 + 36;
     }
+    if (icon) paint_section_icon(list, colors, {footer.right - 38, cy - 12}, {footer.right - 14, cy + 12}, *icon,
+                                 colors.interactive_normal);
+    // The texts stop short of the icon.
+    list.PushClipRect({footer.left, footer.top}, {footer.right - (icon ? 48.0f : 12.0f), footer.bottom}, true);
     if (second_line.empty()) {
         paint_text_with_emoji(list, name, family_font("bold", 16.0f), colors.header_primary, x, cy);
-        return;
+    } else {
+        paint_text_with_emoji(list, name, family_font("bold", 16.0f), colors.header_primary, x, cy - 7);
+        paint_text_with_emoji(list, second_line, default_font(12.0f), colors.header_secondary, x, cy + 11);
     }
-    paint_text_with_emoji(list, name, family_font("bold", 16.0f), colors.header_primary, x, cy - 7);
-    paint_text_with_emoji(list, second_line, default_font(12.0f), colors.header_secondary, x, cy + 11);
+    list.PopClipRect();
 }
 
 void paint_empty_message(const PickerColors& colors, const Rect& body, std::string_view text) {

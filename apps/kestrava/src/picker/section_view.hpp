@@ -96,9 +96,10 @@ std::optional<std::uint64_t> section_grid(const PickerColors& colors, const Rect
                                           const SectionLayout& layout, std::optional<std::size_t> jump,
                                           SectionGridMemory& memory, const CellPainter& paint_cell);
 
-// The footer under a tab: an optional image, a name and an optional second line.
+// The footer under a tab: an optional image, a name, an optional second line
+// and an optional icon at its right end.
 void paint_preview_footer(const PickerColors& colors, const Rect& footer, std::optional<std::string_view> image,
-                          std::string_view name, std::string_view second_line);
+                          std::string_view name, std::string_view second_line, const SectionIcon* icon = nullptr);
 
 // A message centred under the search row when a tab has nothing to show.
 void paint_empty_message(const PickerColors& colors, const Rect& body, std::string_view text);

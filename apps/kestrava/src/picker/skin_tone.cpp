@@ -1,5 +1,7 @@
 #include "picker/skin_tone.hpp"
 
+#include <algorithm>
+
 #include "emoji/lookups.hpp"
 
 namespace kestrava::ui::expression {
@@ -16,6 +18,12 @@ std::array<std::uint8_t, 6> skin_tone_order(std::uint8_t current) {
 std::string_view skin_tone_sample(std::uint8_t tone) {
     static constexpr std::string_view kClappingHands = "\U0001F44F";
     return emoji::with_skin_tone(kClappingHands, tone).value_or(kClappingHands);
+}
+
+std::string_view skin_tone_name(std::uint8_t tone) {
+    constexpr std::string_view kNames[] = {"None", "Light skin tone", "Medium-light skin tone", "Medium skin tone",
+                                           "Medium-dark skin tone", "Dark skin tone"};
+    return kNames[std::min<std::uint8_t>(tone, 5)];
 }
 
 }  // namespace kestrava::ui::expression

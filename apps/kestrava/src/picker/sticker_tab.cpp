@@ -53,7 +53,8 @@ void footer(const PickerColors& colors, const Rect& rect, const StickerTabInput&
     const std::string second = sticker_usable(*tile, in.zovar, in.target_server)
                                    ? i18n::tr_args("from {name}", {{"name", server}})
                                    : std::string(i18n::tr("Get Zovar to use stickers from other servers"));
-    paint_preview_footer(colors, rect, image ? std::optional<std::string_view>(*image) : std::nullopt, tile->name, second);
+    paint_preview_footer(colors, rect, image ? std::optional<std::string_view>(*image) : std::nullopt, tile->name, second,
+                         section != in.sections.end() ? &section->icon : nullptr);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ using kestrava::Id;
 using kestrava::ui::expression::PickerTab;
 using kestrava::window::Window;
 
-constexpr Id kGeneral{12};
+using window_test::kGeneral;
 
 
 using window_test::button;
@@ -66,9 +66,10 @@ TEST(ExpressionPickerWindow, OpensOverTheComposerAndAClickedEmojiGoesIntoTheDraf
         }
         if (frame == 9) key(SDLK_ESCAPE, true);
         if (frame == 10) key(SDLK_ESCAPE, false);
+        // Typed, so that the caret stands after it.
+        if (frame == 11) window_test::type_like_a_person("hi");
         if (frame == 12) {
             closed_by_escape = !picker;
-            app.chat().message_actions.drafts[kGeneral] = "hi ";
             kestrava::app::open_expression_picker(app, kGeneral, PickerTab::Emoji, anchor.x, anchor.y);
         }
         // The composer places the picker: its anchor as the step settled it.
@@ -90,8 +91,44 @@ TEST(ExpressionPickerWindow, OpensOverTheComposerAndAClickedEmojiGoesIntoTheDraf
     });
     EXPECT_TRUE(open_after_first_passes) << "the opening press never closes the picker";
     EXPECT_TRUE(closed_by_escape);
-    EXPECT_EQ(draft, "hi \U0001F44D") << "the first frequently used emoji follows the draft";
+    EXPECT_EQ(draft, "hi\U0001F44D") << "the first frequently used emoji follows the draft";
     EXPECT_TRUE(closed_after_pick);
+}
+
+TEST(ExpressionPickerWindow, CollapsedSectionsAndTheGridsPlaceOutliveClosingThePicker) {
+    std::optional<std::uint64_t> collapsed_key;
+    bool closed = false, kept_collapsed = false, sections_rebuilt = false;
+    std::size_t active_before = 0, active_after = 1000;
+    run_picker_in_general("kestrava-picker-keeps", [&](Window& window, App& app, int frame) {
+        auto& host = app.expressions().pickers();
+        const Anchor anchor = composer_corner(window);
+        if (frame == 2) kestrava::app::open_expression_picker(app, kGeneral, PickerTab::Emoji, anchor.x, anchor.y);
+        if (frame == 6 && !host.emoji_sections.empty()) {
+            // The user folded the first section away.
+            collapsed_key = host.emoji_sections.front().key;
+            host.emoji_memory.collapsed.insert(*collapsed_key);
+        }
+        if (frame == 9) active_before = host.emoji_memory.active;
+        if (frame == 10) key(SDLK_ESCAPE, true);
+        if (frame == 11) key(SDLK_ESCAPE, false);
+        if (frame == 13) {
+            closed = !host.picker;
+            sections_rebuilt = host.emoji_sections.empty();
+            kestrava::app::open_expression_picker(app, kGeneral, PickerTab::Emoji, anchor.x, anchor.y);
+        }
+        if (frame == 18) {
+            kept_collapsed = collapsed_key && host.emoji_memory.collapsed.contains(*collapsed_key);
+            active_after = host.emoji_memory.active;
+            window_test::write_png(window, "kestrava-picker-kept-collapsed.png");
+            return false;
+        }
+        return true;
+    });
+    ASSERT_TRUE(collapsed_key) << "the picker built no sections";
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(sections_rebuilt) << "closing kept the built section list";
+    EXPECT_TRUE(kept_collapsed) << "the collapsed section opened again after closing the picker";
+    EXPECT_EQ(active_after, active_before);
 }
 
 TEST(ExpressionPickerWindow, TheReactionPickerClosesThePickerAndReactsToItsMessage) {

@@ -89,9 +89,11 @@ TEST(WindowComposer, AScheduledSendTheServiceRefusesGivesItsTextBack) {
     int plus_x = 0, plus_y = 0;
     run_in_general("kestrava-composer-schedule", [&](Window& window, App& app, int frame) {
         if (frame == 3) {
-            const SDL_Point plus = window_test::composer_plus(window);
-            plus_x = plus.x;
-            plus_y = plus.y;
+            // The "+" is the composer's first button.
+            if (const auto plus = window_test::plus_button_point(window)) {
+                plus_x = static_cast<int>(plus->x);
+                plus_y = static_cast<int>(plus->y);
+            }
             SDL_WarpMouseInWindow(window.sdl(), plus_x, plus_y);
         }
         if (frame == 6) window_test::click_in_one_batch(plus_x, plus_y);

@@ -157,6 +157,13 @@ inline SDL_Point composer_plus(const kestrava::window::Window& window) {
     return {0, 0};
 }
 
+// The same point, or none when the "+" is not drawn.
+inline std::optional<ImVec2> plus_button_point(const kestrava::window::Window& window) {
+    const SDL_Point point = composer_plus(window);
+    if (point.x == 0) return std::nullopt;
+    return ImVec2{static_cast<float>(point.x), static_cast<float>(point.y)};
+}
+
 inline void write_png(const kestrava::window::Window& window, const std::string& name) {
     const auto image = window.read_pixels();
     ASSERT_GT(image.width(), 0u);

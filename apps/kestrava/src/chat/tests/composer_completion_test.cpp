@@ -120,5 +120,66 @@ TEST(Completions, EmojiOfThisServerFirstAndAsMarkup) {
     EXPECT_TRUE(smile.suggestions[0].left.starts_with(":smile"));
 }
 
+TEST(Completions, UnicodeEmojiComeInTheSkinToneAndAreMarkedForTheRecentList) {
+    const Store store = world();
+    const auto first = [&](std::string query, std::uint8_t tone) {
+        const Completions found = build_completions(store, kChannel, {0, ':', std::move(query)}, tone);
+        return found.suggestions.empty() ? CompletionSuggestion{} : found.suggestions.front();
+    };
+    struct Case {
+        const char* query;
+        std::uint8_t tone;
+        std::string inserted;
+    } cases[] = {
+        {"thumbsup", 0, "\U0001F44D\uFE0F "},  // as the table spells it
+        {"thumbsup", 3, "\U0001F44D\U0001F3FD "},  // medium
+        {"thumbsup", 5, "\U0001F44D\U0001F3FF "},  // dark
+        {"joy", 3, "\U0001F602 "},                  // no toned form: as it is
+    };
+    for (const auto& c : cases) {
+        const CompletionSuggestion row = first(c.query, c.tone);
+        EXPECT_EQ(row.inserted, c.inserted) << c.query << " tone " << int(c.tone);
+        EXPECT_TRUE(row.unicode_emoji) << c.query;
+    }
+}
+
+TEST(Completions, OtherServersEmojiFollowTheChannelsExternalEmojiPermission) {
+    Store store = world();
+    discord::model::Guild other;
+    other.id = Id(101);
+    other.name = "elsewhere";
+    discord::model::GuildEmoji wave;
+    wave.id = Id(77);
+    wave.name = "wavey";
+    wave.managed = true;  // usable without premium where external emoji are allowed
+    other.emojis = {wave};
+    store.guilds[other.id] = other;
+    store.guild_ids = {kGuild, other.id};
+    store.my_roles[kGuild] = {};
+    const auto offered = [&](Id channel) {
+        const Completions found = build_completions(store, channel, {0, ':', "wavey"});
+        return std::ranges::count(found.suggestions, std::string("<:wavey:77> "), &CompletionSuggestion::inserted) == 1;
+    };
+    constexpr std::uint64_t kSend = 1ull << 11, kExternal = 1ull << 18;
+    struct Case {
+        const char* name;
+        std::optional<std::uint64_t> everyone;  // none: the permissions are not known
+        Id channel;
+        bool expected;
+    } cases[] = {
+        {"forbidden in the channel", kSend, kChannel, false},
+        {"allowed in the channel", kSend | kExternal, kChannel, true},
+        {"permissions not known yet", std::nullopt, kChannel, true},
+        {"a direct conversation", kSend, kDm, true},
+    };
+    for (const auto& c : cases) {
+        store.guilds[kGuild].roles[0].permissions = c.everyone ? std::to_string(*c.everyone) : "";
+        if (c.everyone) store.my_roles[kGuild] = {};
+        else store.my_roles.erase(kGuild);
+        EXPECT_EQ(offered(c.channel), c.expected) << c.name;
+        EXPECT_EQ(may_use_external_emoji(store, store.channels.at(c.channel)), c.expected) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace kestrava::chat

@@ -105,7 +105,7 @@ TEST_F(Interactions, HowAPressEnds) {
     EXPECT_EQ(host.actions_.failed_interaction, kMessage);
     EXPECT_TRUE(host.toasts.empty());
     interaction_dispatch(host, "INTERACTION_FAILURE", boost::json::object{{"nonce", "nothing"}});
-    EXPECT_EQ(host.toasts, (std::vector<testing::Toast>{{"The application did not respond.", false}}));
+    EXPECT_EQ(host.toasts, (std::vector<testing::Toast>{{"The application did not respond.", true}}));
 
     // A new press clears the mark; a failed request ends it.
     nonce = start();

@@ -2,6 +2,7 @@
 
 #include <boost/json/serialize.hpp>
 
+#include "hosts/conversation_dialogs.hpp"
 #include "hosts/poll_dialog.hpp"
 
 namespace kestrava::hosts {
@@ -45,6 +46,22 @@ TEST(PollDialog, PostGoesToTheChannelWithTheTrimmedPoll) {
     EXPECT_TRUE(poll.at("duration").is_number());
     EXPECT_EQ(poll.at("layout_type"), 1);
     EXPECT_EQ(post.body.at("nonce"), "123");
+}
+
+TEST(PollDialog, CreatePollStartsAFreshPollForTheComposersChannel) {
+    ConversationDialogs dialogs;
+    dialogs.open_poll(discord::model::Id(12));
+    ASSERT_TRUE(dialogs.poll);
+    dialogs.poll->question = "Half typed";
+    dialogs.poll->answers[0].emoji = PollUnicodeEmoji{"\xF0\x9F\x8D\x95"};
+    dialogs.open_poll(discord::model::Id(34));
+    ASSERT_TRUE(dialogs.poll);
+    EXPECT_EQ(dialogs.poll->channel_id, discord::model::Id(34));
+    EXPECT_TRUE(poll_pristine(*dialogs.poll, false, false)) << "the half-typed poll was kept";
+    EXPECT_EQ(dialogs.poll->answers.size(), 2u);
+    EXPECT_EQ(dialogs.poll->duration_hours, 24u);
+    EXPECT_FALSE(dialogs.poll->allow_multiselect);
+    EXPECT_EQ(poll_post(*dialogs.poll, "1").path, "/channels/34/messages");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <date/tz.h>
 
+#include "hosts/conversation_dialogs.hpp"
 #include "hosts/schedule_dialog.hpp"
 
 namespace kestrava::hosts {
@@ -41,6 +42,20 @@ TEST(ScheduleDialog, ScheduleCancelAndTheBackdropSettleTheDialog) {
     EXPECT_EQ(accepted.scheduled->channel_id, channel);
     EXPECT_EQ(accepted.scheduled->moment.utc, date::sys_days(day) + 8h);  // 10:00 summer time
     EXPECT_EQ(accepted.scheduled->moment.offset_seconds, 7200);
+}
+
+TEST(ScheduleDialog, CustomOpensForTheChannelAtTheNextQuarterHourAndReplacesAnOpenOne) {
+    ConversationDialogs dialogs;
+    const date::local_days day{date::year{2026} / date::May / 4};
+    dialogs.open_custom_schedule(discord::model::Id(5), day + 10h + 7min);
+    ASSERT_TRUE(dialogs.schedule);
+    EXPECT_EQ(dialogs.schedule->channel_id, discord::model::Id(5));
+    EXPECT_EQ(dialogs.schedule->minutes, 10 * 60 + 30);
+    EXPECT_EQ(dialogs.schedule->day, date::year_month_day(day));
+    dialogs.open_custom_schedule(discord::model::Id(6), day + 23h + 40min);
+    EXPECT_EQ(dialogs.schedule->channel_id, discord::model::Id(6));
+    EXPECT_EQ(dialogs.schedule->minutes, 0);
+    EXPECT_EQ(dialogs.schedule->day, date::year_month_day(day + date::days(1)));
 }
 
 }  // namespace

@@ -70,6 +70,17 @@ TEST(PosterLoader, ServesOnlyPosterUrisAndDecodesOnItsWorker) {
     EXPECT_EQ(std::get<media::LoadError>(video).message, kNoStillMessage);
     const auto gone = posters.load(registry, "https://m/gone.gif#kvposter");
     ASSERT_TRUE(std::holds_alternative<media::LoadError>(gone));
+    EXPECT_EQ(std::get<media::LoadError>(gone).message, "HTTP status 404");
+    // The download works the next time: the poster is decoded then.
+    bytes->answers["https://m/gone.gif"] =
+        media::BytesReady{media::SharedBytes::adopt(media_fixtures::gif(64, 64, 1)), std::string("image/gif")};
+    EXPECT_TRUE(std::holds_alternative<media::Pending>(posters.load(registry, "https://m/gone.gif#kvposter")))
+        << "a failed download was never tried again";
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(done.wait_for(lock, 10s, [&] { return repaints == 3; }));
+    }
+    EXPECT_TRUE(std::holds_alternative<media::SharedImage>(posters.load(registry, "https://m/gone.gif#kvposter")));
     EXPECT_GT(posters.byte_size(), 0u);
     posters.forget_all();
     EXPECT_EQ(posters.byte_size(), 0u);

@@ -7,10 +7,13 @@
 #include <stb_image_write.h>
 
 #include <filesystem>
+
+#include <boost/json/parse.hpp>
 #include <functional>
 
 #include "chat/chat_view.hpp"
 #include "chat/tests/chat_fixture.hpp"
+#include "hosts/connection_commands.hpp"
 #include "hosts/slash_popup.hpp"
 #include "ui/image_codec.hpp"
 #include "ui/image_loader.hpp"
@@ -312,6 +315,25 @@ TEST(ComposerWindow, TakesTheKeyboardWhenNothingElseWantsIt) {
         EXPECT_EQ(window.draft(), c.takes ? "x" : "") << c.name;
     }
     ComposerWindow().gui().context().set_focused_edit(std::nullopt);
+}
+
+TEST(ComposerWindow, AConnectionEntryPutsItsTextInTheComposer) {
+    ComposerWindow window;
+    const boost::json::value accounts = boost::json::parse(R"([{"type": "github", "id": "9", "name": "kestdev"}])");
+    auto entries = hosts::share_items({.present = true, .error = std::nullopt, .value = &accounts}, {});
+    for (auto& builtin : hosts::builtin_commands()) entries.push_back(std::move(builtin));
+    window.slash_ = SlashCommands{std::move(entries), false, std::nullopt};
+    window.set_text("/github");
+    window.frame(true, "chat_composer_connection_entry.png");
+    window.gui().press(SDL_SCANCODE_RETURN);
+    window.frame();
+    EXPECT_EQ(window.draft(), "kestdev") << "the username replaces the typed command";
+    window.frame();
+    window.gui().press(SDL_SCANCODE_RETURN);
+    const ChatFrameResult sent = window.frame();
+    EXPECT_FALSE(sent.run_command) << "a connection entry opened a command form";
+    ASSERT_TRUE(sent.send) << "Enter after the inserted text did not send it";
+    EXPECT_EQ(*sent.send, "kestdev");
 }
 
 TEST(ComposerWindow, TheAppsButtonStartsACommand) {

@@ -1,0 +1,301 @@
+// The composer's tools as a person uses them in the real window over the demo
+// world: the "+" menu by the channel's permissions, its Escape and outside
+// press, "Custom..." scheduling through the dialog, an emoji picked where the
+// caret is, other servers' emoji where the channel forbids them, and a sticker
+// sent while replying. Pictures land in the working directory.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <imgui/imgui.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "app/app.hpp"
+#include "app/expression_host.hpp"
+#include "chat/reply_target.hpp"
+#include "window/run_window.hpp"
+#include "window/window.hpp"
+#include "window_test_support.hpp"
+
+namespace {
+
+using kestrava::App;
+using kestrava::Id;
+using kestrava::ui::expression::PickerTab;
+using kestrava::window::Window;
+using window_test::area_rect;
+
+constexpr Id kGeneral{12};
+constexpr Id kSampleServer{10};
+constexpr Id kSecondServer{20};
+
+// Permission bits the tests hand out.
+constexpr std::uint64_t kAddReactions = 1ull << 6, kViewChannel = 1ull << 10, kSendMessages = 1ull << 11,
+                        kEmbedLinks = 1ull << 14, kAttachFiles = 1ull << 15, kReadHistory = 1ull << 16,
+                        kExternalEmoji = 1ull << 18, kAppCommands = 1ull << 31, kPublicThreads = 1ull << 35,
+                        kSendPolls = 1ull << 49;
+constexpr std::uint64_t kMember = kAddReactions | kViewChannel | kSendMessages | kEmbedLinks | kAttachFiles |
+                                  kReadHistory | kExternalEmoji | kAppCommands | kPublicThreads | kSendPolls;
+
+// The demo account stops owning the sample server: it holds only what
+// @everyone gets there, `permissions`.
+void member_with(App& app, std::uint64_t permissions) {
+    auto& guild = app.store().guilds.at(kSampleServer);
+    guild.owner_id = Id(999);
+    for (auto& role : guild.roles)
+        if (role.id == kSampleServer) role.permissions = std::to_string(permissions);
+    app.store().my_roles[kSampleServer] = {};
+}
+
+void click(float x, float y) { window_test::click_in_one_batch(static_cast<int>(x), static_cast<int>(y)); }
+
+TEST(WindowComposerTools, ThePlusMenuFollowsThePermissionsAndClosesOnEscapeAndAnOutsidePress) {
+    std::optional<ImVec4> full, limited, submenu;
+    bool closed_by_escape = false, closed_with_submenu = false;
+    std::optional<ImVec2> plus;
+    window_test::run_in_channel("kestrava-tools-menu", kGeneral, [&](Window& window, App& app, int frame) {
+        if (frame == 2) {
+            member_with(app, kMember);
+            plus = window_test::plus_button_point(window);
+            if (!plus) return false;
+            SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(plus->x), static_cast<int>(plus->y));
+        }
+        if (frame == 5) click(plus->x, plus->y);
+        if (frame == 8) {
+            full = area_rect("composer_plus_menu");
+            window_test::key(SDLK_ESCAPE, true);
+        }
+        if (frame == 9) window_test::key(SDLK_ESCAPE, false);
+        if (frame == 11) {
+            closed_by_escape = !area_rect("composer_plus_menu");
+            member_with(app, kMember & ~kAttachFiles);
+            click(plus->x, plus->y);
+        }
+        if (frame == 15) {
+            limited = area_rect("composer_plus_menu");
+            window_test::write_png(window, "kestrava-tools-menu-no-upload.png");
+            // "Schedule Message", the last row, opens its submenu under the pointer.
+            if (limited) SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(limited->x + 60),
+                                               static_cast<int>(limited->w - 8 - 18));
+        }
+        if (frame == 19) {
+            submenu = area_rect("composer_schedule_menu");
+            SDL_WarpMouseInWindow(window.sdl(), 700, 200);  // over the messages
+        }
+        if (frame == 20) click(700, 200);
+        if (frame == 23) {
+            closed_with_submenu = !area_rect("composer_plus_menu") && !area_rect("composer_schedule_menu");
+            return false;
+        }
+        return true;
+    });
+    ASSERT_TRUE(plus) << "no \"+\" found at the composer's left";
+    ASSERT_TRUE(full) << "the \"+\" menu did not open";
+    ASSERT_TRUE(limited) << "the \"+\" menu did not open again";
+    // Upload, Create Thread, Create Poll, Use Apps and Schedule Message; then one 38-point row less.
+    EXPECT_NEAR((full->w - full->y) - (limited->w - limited->y), 38.0f, 1.0f) << "Upload stays without Attach Files";
+    EXPECT_NEAR(limited->w - limited->y, 38.0f * 4 + 20, 2.0f);
+    EXPECT_TRUE(closed_by_escape);
+    ASSERT_TRUE(submenu) << "the schedule submenu did not open";
+    EXPECT_TRUE(closed_with_submenu) << "a press outside leaves the menu open while its submenu is";
+}
+
+TEST(WindowComposerTools, CustomSchedulingThroughTheDialogSchedulesTheNextMessage) {
+    std::optional<ImVec2> plus;
+    std::optional<ImVec4> menu, submenu, dialog;
+    std::optional<kestrava::hosts::ScheduleDialog> opened;
+    bool dialog_closed = false, composer_scheduled = false, refusal_shown = false;
+    std::string when;
+    window_test::run_in_channel("kestrava-tools-custom", kGeneral, [&](Window& window, App& app, int frame) {
+        if (frame == 2) {
+            plus = window_test::plus_button_point(window);
+            if (!plus) return false;
+            SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(plus->x), static_cast<int>(plus->y));
+        }
+        if (frame == 6) click(plus->x, plus->y);
+        if (frame == 10) {
+            menu = area_rect("composer_plus_menu");
+            if (!menu) return false;
+            SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(menu->x + 60), static_cast<int>(menu->w - 8 - 18));
+        }
+        if (frame == 14) {
+            submenu = area_rect("composer_schedule_menu");
+            window_test::write_png(window, "kestrava-tools-schedule-submenu.png");
+            if (!submenu) return false;
+            // "Custom..." is the submenu's last row.
+            const float y = submenu->w - 8 - 18;
+            SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(submenu->x + 60), static_cast<int>(y));
+        }
+        if (frame == 17) click(submenu->x + 60, submenu->w - 8 - 18);
+        // A fast click's release lands a frame later: the dialog is there by frame 21.
+        if (frame == 21) {
+            opened = app.conversation_dialogs().schedule;
+            dialog = area_rect("schedule_dialog");
+            window_test::write_png(window, "kestrava-tools-schedule-dialog.png");
+            if (!dialog) return false;
+            // Schedule is the right one of the two buttons in the dialog's last row.
+            SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(dialog->z - 110), static_cast<int>(dialog->w - 20 - 17));
+        }
+        if (frame == 24) click(dialog->z - 110, dialog->w - 20 - 17);
+        if (frame == 28) {
+            dialog_closed = !app.conversation_dialogs().schedule;
+            SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(plus->x + 200), static_cast<int>(plus->y));
+        }
+        if (frame == 30) {
+            window_test::write_png(window, "kestrava-tools-schedule-bar.png");
+            window_test::type_like_a_person("later please");
+        }
+        if (frame == 38) window_test::key(SDLK_RETURN, true);
+        if (frame == 39) window_test::key(SDLK_RETURN, false);
+        if (frame >= 40) {
+            when = app.conversation_dialogs().schedule_text;
+            composer_scheduled = composer_scheduled || !when.empty();
+            for (const auto& toast : app.toasts())
+                refusal_shown = refusal_shown || toast.text.starts_with("Couldn't schedule the message");
+            if (refusal_shown || frame > 90) return false;
+        }
+        return true;
+    });
+    ASSERT_TRUE(plus) << "no \"+\" found at the composer's left";
+    ASSERT_TRUE(submenu) << "the schedule submenu did not open";
+    ASSERT_TRUE(opened) << "\"Custom...\" opened no dialog";
+    EXPECT_EQ(opened->channel_id, kGeneral);
+    EXPECT_EQ(opened->minutes % 15, 0) << "the default is a quarter hour";
+    EXPECT_TRUE(dialog_closed) << "Schedule left the dialog open";
+    EXPECT_TRUE(composer_scheduled) << "the composer did not schedule the message for the chosen time";
+    EXPECT_TRUE(refusal_shown) << "the demo's refusal of the scheduled send was not shown";
+}
+
+TEST(WindowComposerTools, APickedEmojiGoesInAtTheCaret) {
+    std::string draft;
+    window_test::run_in_channel("kestrava-tools-caret", kGeneral, [&](Window& window, App& app, int frame) {
+        if (frame == 3) window_test::type_like_a_person("world");
+        // Home, then "hello " typed before "world": the caret stands after it.
+        if (frame == 10) window_test::key(SDLK_HOME, true);
+        if (frame == 12) window_test::key(SDLK_HOME, false);
+        if (frame == 15) window_test::type_like_a_person("hello ");
+        if (frame == 20) {
+            int width = 0, height = 0;
+            SDL_GetWindowSize(window.sdl(), &width, &height);
+            app.open_expression_picker(kGeneral, PickerTab::Emoji, static_cast<float>(width - 16),
+                                       static_cast<float>(height - 72));
+        }
+        auto& picker = app.expression_host().picker;
+        // The first tile of the first section (Frequently Used).
+        if (frame == 24 && picker) {
+            const float width = std::min(picker->anchor_x, 498.0f);
+            const float height = std::max(std::min(picker->anchor_y - 16.0f, 486.0f), 280.0f);
+            const float x = picker->anchor_x - width + 80, y = picker->anchor_y - height - 8 + 48 + 61 + 60;
+            SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(x), static_cast<int>(y));
+        }
+        if (frame == 27 && picker) {
+            const ImVec2 at = ImGui::GetIO().MousePos;
+            click(at.x, at.y);
+        }
+        if (frame == 32) draft = app.message_actions().drafts[kGeneral];
+        // The emoji's picture has loaded by then.
+        if (frame == 60) {
+            window_test::write_png(window, "kestrava-tools-emoji-at-caret.png");
+            return false;
+        }
+        window_test::nudge();
+        return true;
+    }, false);
+    EXPECT_EQ(draft, "hello \U0001F44Dworld");
+}
+
+TEST(WindowComposerTools, WhereExternalEmojiAreForbiddenThePickerShowsNoneOfOtherServers) {
+    bool other_shown_allowed = false, other_shown_forbidden = true, own_shown = false;
+    const auto shows = [](App& app, Id server) {
+        return std::ranges::any_of(app.expression_host().emoji_sections,
+                                   [&](const auto& section) { return section.owner == server.get(); });
+    };
+    window_test::run_in_channel("kestrava-tools-external", kGeneral, [&](Window& window, App& app, int frame) {
+        if (frame == 2) {
+            // Emoji of both servers, the other one's usable without premium.
+            discord::model::GuildEmoji own, other;
+            own.id = Id(9001);
+            own.name = "ownwave";
+            other.id = Id(9002);
+            other.name = "otherwave";
+            other.managed = true;
+            app.store().guilds.at(kSampleServer).emojis.push_back(own);
+            app.store().guilds.at(kSecondServer).emojis.push_back(other);
+            member_with(app, kMember);
+        }
+        int width = 0, height = 0;
+        SDL_GetWindowSize(window.sdl(), &width, &height);
+        if (frame == 3 || frame == 12)
+            app.open_expression_picker(kGeneral, PickerTab::Emoji, static_cast<float>(width - 16),
+                                       static_cast<float>(height - 72));
+        if (frame == 8) {
+            other_shown_allowed = shows(app, kSecondServer);
+            window_test::key(SDLK_ESCAPE, true);
+        }
+        if (frame == 9) window_test::key(SDLK_ESCAPE, false);
+        if (frame == 10) member_with(app, kMember & ~kExternalEmoji);
+        if (frame == 18) {
+            other_shown_forbidden = shows(app, kSecondServer);
+            own_shown = shows(app, kSampleServer);
+            window_test::write_png(window, "kestrava-tools-no-external-emoji.png");
+            return false;
+        }
+        return true;
+    });
+    EXPECT_TRUE(other_shown_allowed) << "the other server's emoji were missing where they are allowed";
+    EXPECT_FALSE(other_shown_forbidden) << "the other server's emoji showed where the channel forbids them";
+    EXPECT_TRUE(own_shown) << "the channel's own server's emoji went too";
+}
+
+TEST(WindowComposerTools, AStickerSentWhileReplyingTakesTheReplyOutOfTheComposer) {
+    bool reply_shown = false, reply_gone = false, sticker_answered = false;
+    window_test::run_in_channel("kestrava-tools-sticker-reply", kGeneral, [&](Window& window, App& app, int frame) {
+        const auto& messages = app.store().messages[kGeneral].messages;
+        if (frame == 2) {
+            // A sticker of the channel's own server, usable without premium.
+            discord::model::Sticker wave;
+            wave.id = Id(7001);
+            wave.name = "crab wave";
+            wave.format_type = 1;
+            wave.guild_id = kSampleServer;
+            app.store().guilds.at(kSampleServer).stickers.push_back(wave);
+            app.reply_to() = kestrava::chat::reply_target(app.store(), kGeneral, messages.back().id);
+        }
+        int width = 0, height = 0;
+        SDL_GetWindowSize(window.sdl(), &width, &height);
+        if (frame == 4) {
+            reply_shown = app.reply_to().has_value();
+            app.open_expression_picker(kGeneral, PickerTab::Stickers, static_cast<float>(width - 16),
+                                       static_cast<float>(height - 72));
+        }
+        auto& picker = app.expression_host().picker;
+        if (frame == 9 && picker) {
+            window_test::write_png(window, "kestrava-tools-sticker-reply.png");
+            // The first sticker: the grid's first cell, under the search row.
+            const float width_ = std::min(picker->anchor_x, 498.0f);
+            const float height_ = std::max(std::min(picker->anchor_y - 16.0f, 486.0f), 280.0f);
+            const float x = picker->anchor_x - width_ + 90, y = picker->anchor_y - height_ - 8 + 48 + 61 + 70;
+            SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(x), static_cast<int>(y));
+        }
+        if (frame == 11 && picker) {
+            const ImVec2 at = ImGui::GetIO().MousePos;
+            click(at.x, at.y);
+        }
+        if (frame >= 13) {
+            reply_gone = !app.reply_to();
+            sticker_answered = sticker_answered || app.in_flight("sticker:send") || app.result("sticker:send");
+            for (const auto& toast : app.toasts())
+                sticker_answered = sticker_answered || toast.text.starts_with("Couldn't send the sticker");
+            if ((reply_gone && sticker_answered) || frame > 40) return false;
+        }
+        return true;
+    }, false);
+    EXPECT_TRUE(reply_shown);
+    EXPECT_TRUE(sticker_answered) << "no sticker went out";
+    EXPECT_TRUE(reply_gone) << "the reply stayed in the composer after the sticker took it";
+}
+
+}  // namespace
