@@ -26,7 +26,11 @@ void finish_navigation_frame(App& app);
 void mark_guilds_read(App& app, std::span<const Id> guild_ids);
 void take_mark_read_results(App& app);
 // Marks one channel read and acknowledges its newest message.
+// The channel read up to its last message: out of the marked-unread set, its
+// new-messages bar gone, the acknowledgement sent when there was news.
 void mark_channel_read(App& app, Id channel_id);
+// Unread from `from_message` on, and kept so while it is open.
+void mark_channel_unread(App& app, Id channel_id, Id from_message);
 // A command of a channel's or category's menu carried out (mutes, notification levels, links …).
 void run_channel_action(App& app, Id channel_id, const nav::MenuAction& action);
 

@@ -65,6 +65,9 @@ bool menu_closes_now(bool chosen, std::uint64_t opened_pass, std::span<const ImV
 
 inline constexpr float kMenuMinWidth = 126.0f;
 inline constexpr float kMenuMaxWidth = 302.0f;
+// A row with a description shows it on a second line.
+inline constexpr float kTwoLineRowHeight = 52.0f;
+bool has_description(const MenuEntry& entry);
 
 // The entries with a separator dropped where it would follow another one or
 // open or close the menu (a group whose entries are all absent leaves none).

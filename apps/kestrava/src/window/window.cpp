@@ -47,7 +47,9 @@ constexpr float kFontSize = 15.0f;
 constexpr std::chrono::milliseconds kMotionFrameInterval{16};
 constexpr int kResizeBorder = 5;  // pixels at the window's edges that resize it
 
-// Borderless windows: our title bar strip drags the window, its edges resize it.
+// Borderless windows: our title bar strip drags the window, its edges resize
+// it; the window buttons at its left and the tool buttons at its right are
+// pressed, not dragged.
 SDL_HitTestResult hit_test(SDL_Window* sdl, const SDL_Point* point, void* data) {
     const auto& window = *static_cast<const Window*>(data);
     int width = 0, height = 0;
@@ -64,7 +66,8 @@ SDL_HitTestResult hit_test(SDL_Window* sdl, const SDL_Point* point, void* data) 
     if (right) return SDL_HITTEST_RESIZE_RIGHT;
     const float scale = window.pixels_per_point();
     const float x = static_cast<float>(point->x) / scale, y = static_cast<float>(point->y) / scale;
-    if (y < kTitleBarHeight && x >= kWindowButtonsWidth) return SDL_HITTEST_DRAGGABLE;
+    const float tools_left = static_cast<float>(width) / scale - window.title_tools_width();
+    if (y < kTitleBarHeight && x >= kWindowButtonsWidth && x < tools_left) return SDL_HITTEST_DRAGGABLE;
     return SDL_HITTEST_NORMAL;
 }
 
@@ -272,6 +275,12 @@ std::uintptr_t Window::native_handle() const {
 void Window::set_title(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
 
 void Window::request_attention() { SDL_FlashWindow(window_, SDL_FLASH_UNTIL_FOCUSED); }
+
+int Window::hit_test_at(int x, int y) const {
+    if (system_title_bar_) return SDL_HITTEST_NORMAL;
+    const SDL_Point point{x, y};
+    return hit_test(window_, &point, const_cast<Window*>(this));
+}
 
 void Window::set_system_title_bar(bool on) {
     system_title_bar_ = on;
