@@ -25,7 +25,6 @@ void finish_navigation_frame(App& app);
 // acknowledgement into an error toast.
 void mark_guilds_read(App& app, std::span<const Id> guild_ids);
 void take_mark_read_results(App& app);
-// Marks one channel read and acknowledges its newest message.
 // The channel read up to its last message: out of the marked-unread set, its
 // new-messages bar gone, the acknowledgement sent when there was news.
 void mark_channel_read(App& app, Id channel_id);

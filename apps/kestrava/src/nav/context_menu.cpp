@@ -70,6 +70,11 @@ float menu_width(std::span<const MenuEntry> entries, const std::function<float(c
     return std::clamp(16 + widest, kMenuMinWidth, kMenuMaxWidth);
 }
 
+bool keeps_submenu_path(std::string_view shown_menu, std::uint64_t shown_pass, std::string_view menu,
+                        std::uint64_t pass) {
+    return shown_menu == menu && shown_pass + 1 >= pass;
+}
+
 bool update_submenu_path(std::vector<std::size_t>& path, std::size_t depth, std::size_t hovered, bool is_submenu) {
     const bool changes = path.size() <= depth || !is_submenu || path[depth] != hovered;
     if (!changes) return false;
@@ -110,7 +115,7 @@ std::vector<std::size_t>& stored_path() { return stored_submenus().rows; }
 void note_top_level_shown(const std::string& id) {
     auto& stored = stored_submenus();
     const std::uint64_t pass = ui::context().pass();
-    if (stored.menu != id || stored.shown_pass + 1 < pass) stored.rows.clear();
+    if (!keeps_submenu_path(stored.menu, stored.shown_pass, id, pass)) stored.rows.clear();
     stored.menu = id;
     stored.shown_pass = pass;
 }

@@ -79,6 +79,12 @@ float menu_width(std::span<const MenuEntry> entries, const std::function<float(c
 // A child level opens 12 points right of its row, or left of it where the
 // window's edge leaves no room.
 inline constexpr float kSubmenuGap = 12.0f;
+// Whether the stored open-submenu path, last used by `shown_menu` in pass
+// `shown_pass`, still belongs to `menu` in `pass`: a menu that did not show
+// in the previous pass (it was closed, or another menu was open) opens with
+// no submenu open.
+bool keeps_submenu_path(std::string_view shown_menu, std::uint64_t shown_pass, std::string_view menu,
+                        std::uint64_t pass);
 // The open-submenu path after a row of level `depth` was hovered.
 bool update_submenu_path(std::vector<std::size_t>& path, std::size_t depth, std::size_t hovered, bool is_submenu);
 

@@ -46,7 +46,7 @@ void keep_still() {
 
 }  // namespace
 
-shell::TitleBarContent title_bar_content(const App& app, const StoreView& view) {
+shell::TitleBarContent title_bar_content(App& app, const StoreView& view) {
     shell::TitlePlace place;
     place.signed_in_view = app.signed_in_view();
     place.guild = app.place().guild;
@@ -57,7 +57,7 @@ shell::TitleBarContent title_bar_content(const App& app, const StoreView& view) 
     return shell::title_bar_content(place, view, [](std::string_view name) { return ui::acronym(name); });
 }
 
-std::string window_title(const App& app, const StoreView& view) {
+std::string window_title(App& app, const StoreView& view) {
     const auto content = title_bar_content(app, view);
     if (!content.title) return {};
     return content.translate ? std::string(i18n::tr_runtime(*content.title)) : *content.title;

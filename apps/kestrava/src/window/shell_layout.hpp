@@ -34,9 +34,9 @@ void main_area(App& app, const StoreView& view, const app::BackdropFill& backdro
 
 // The title bar's title for this frame: the product name signed out, else
 // the place the user looks at (server, direct messages, a home page).
-std::string window_title(const App& app, const StoreView& view);
+std::string window_title(App& app, const StoreView& view);
 // The title before translation and the icon key of the place.
-shell::TitleBarContent title_bar_content(const App& app, const StoreView& view);
+shell::TitleBarContent title_bar_content(App& app, const StoreView& view);
 
 // The toast stack in the bottom-right corner, oldest on top.
 void toast_stack(const std::vector<shell::Toast>& toasts);
