@@ -20,6 +20,7 @@
 #include "diagnostics/memory_trim.hpp"
 #include "emoji/skin_tone.hpp"
 #include "shell/memory_housekeeping.hpp"
+#include "window/window_icon.hpp"
 #include "store/tests/store_fixture.hpp"
 
 namespace {
@@ -293,6 +294,20 @@ TEST_F(ShellFrame, TheUnreadLabelGoesIntoTheWindowTitleWithTheUrgencyHintWhenItR
     EXPECT_EQ(host_.badge.attention, 1) << "a falling label asks for nothing";
 }
 
+
+// The taskbar's picture: a full-size square, opaque inside, with rounded,
+// transparent corners and the light mark in the middle.
+TEST(WindowIcon, ARoundedSquareWithItsMarkAndTransparentCorners) {
+    namespace w = kestrava::window;
+    const auto pixels = w::window_icon_rgba();
+    ASSERT_EQ(pixels.size(), std::size_t{w::kWindowIconSize} * w::kWindowIconSize * 4);
+    const auto at = [&](int x, int y) { return &pixels[(static_cast<std::size_t>(y) * w::kWindowIconSize + x) * 4]; };
+    EXPECT_EQ(at(0, 0)[3], 0) << "a rounded corner";
+    EXPECT_EQ(at(128, 2)[3], 255) << "the edge's middle";
+    EXPECT_EQ(at(128, 128)[3], 255);
+    EXPECT_GT(at(128, 128)[1], 200) << "the mark's dot is light";
+    EXPECT_LT(at(128, 40)[1], 100) << "the fill around the ring";
+}
 
 // A server with a text channel (10) and a voice channel (11), and a signed-in login.
 kestrava::Store server_with_channels() {

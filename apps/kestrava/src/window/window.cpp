@@ -1,4 +1,5 @@
 #include "window/window.hpp"
+#include "window/window_icon.hpp"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -69,6 +70,16 @@ SDL_HitTestResult hit_test(SDL_Window* sdl, const SDL_Point* point, void* data) 
     const float tools_left = static_cast<float>(width) / scale - window.title_tools_width();
     if (y < kTitleBarHeight && x >= kWindowButtonsWidth && x < tools_left) return SDL_HITTEST_DRAGGABLE;
     return SDL_HITTEST_NORMAL;
+}
+
+// The taskbar's and the switcher's picture of the window.
+void set_window_icon(SDL_Window* window) {
+    auto pixels = window_icon_rgba();
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kWindowIconSize, kWindowIconSize, 32,
+                                                           kWindowIconSize * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;  // the window goes on without one
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
 }
 
 // A context of `major`.`minor` (core profile from 3.2 on).
@@ -162,6 +173,7 @@ std::expected<std::unique_ptr<Window>, std::string> Window::open(const WindowOpt
     window->window_ = SDL_CreateWindow(options.title.c_str(), x, y, width, height, flags);
     if (!window->window_) return std::unexpected(std::string("couldn't open the window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(window->window_, options.min_width, options.min_height);
+    set_window_icon(window->window_);
     if (!options.system_title_bar) SDL_SetWindowHitTest(window->window_, hit_test, window.get());
 
     window->gl_context_ = create_context(window->window_, 3, 3);
