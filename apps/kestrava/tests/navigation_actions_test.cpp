@@ -117,6 +117,19 @@ TEST_F(NavigationActions, MarkUnreadOnTheOpenChannelStaysUnreadUntilMarkedReadAg
     EXPECT_FALSE(app_->upkeep().marked_unread(Id(30)));
 }
 
+TEST_F(NavigationActions, ARefusedWaveIsAnErrorToastAnAcceptedOneNone) {
+    answer("dm:wave", std::nullopt);
+    app_->update(host_);
+    kestrava::app::take_wave_result(*app_);
+    EXPECT_TRUE(app_->toasts().empty());
+    answer("dm:wave", "Cannot send messages to this user");
+    app_->update(host_);
+    kestrava::app::take_wave_result(*app_);
+    ASSERT_EQ(app_->toasts().size(), 1u);
+    EXPECT_EQ(app_->toasts()[0].text, "Couldn't send the wave: Cannot send messages to this user");
+    EXPECT_TRUE(app_->toasts()[0].is_error);
+}
+
 TEST_F(NavigationActions, ARefusedChannelMoveIsUndoneWithAToast) {
     add_channel(10, discord::model::ChannelType::guild_category, {}, 0);
     add_channel(11, discord::model::ChannelType::guild_text, 10, 0);

@@ -795,6 +795,12 @@ void mark_guilds_read(App& app, std::span<const Id> guild_ids) {
     used = std::max(used, bodies.size());
 }
 
+void take_wave_result(App& app) {
+    auto result = app.take_result("dm:wave");
+    if (result && !*result)
+        app.push_toast(i18n::tr_args("Couldn't send the wave: {error}", {{"error", result->error().text}}), true);
+}
+
 void take_mark_read_results(App& app) {
     for (std::size_t slice = 0; slice < std::max<std::size_t>(app.nav_panels().ack_keys_used, 1); ++slice) {
         auto result = app.take_result(ack_key(slice));
@@ -885,6 +891,7 @@ void finish_navigation_frame(App& app) {
         actions.participant_popout.reset();
     }
     take_mark_read_results(app);
+    take_wave_result(app);
     // The dialogs drawn this frame act before this frame's clicks open others.
     apply_server_dialog_asks(app, actions);
     apply(app, actions);

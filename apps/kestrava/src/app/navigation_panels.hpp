@@ -25,6 +25,8 @@ void finish_navigation_frame(App& app);
 // acknowledgement into an error toast.
 void mark_guilds_read(App& app, std::span<const Id> guild_ids);
 void take_mark_read_results(App& app);
+// A wave from a conversation that the service refused, as an error toast.
+void take_wave_result(App& app);
 // The channel read up to its last message: out of the marked-unread set, its
 // new-messages bar gone, the acknowledgement sent when there was news.
 void mark_channel_read(App& app, Id channel_id);
