@@ -1,6 +1,7 @@
 #include "window/shell_layout.hpp"
 
 #include <imgui/imgui.h>
+#include <imgui/imgui_internal.h>
 
 #include "app/per_frame_layout.hpp"
 #include "i18n/i18n.hpp"
@@ -134,6 +135,9 @@ TitleBarAction title_bar(const TitleBarInput& input) {
                                                       : ImGui::ColorConvertU32ToFloat4(shell_colours().base));
     ImGui::Begin("##title_bar", nullptr, kPanelFlags);
     ImGui::PopStyleColor();
+    // The strip lies under everything else: the tool buttons drawn over its
+    // right end take their own presses.
+    ImGui::BringWindowToDisplayBack(ImGui::GetCurrentWindow());
     keep_still();
     auto& list = *ImGui::GetWindowDrawList();
 

@@ -59,7 +59,7 @@ TEST(ShellWindow, TitleBarButtonsTakeTheirPressCtrlSlashLeavesTheKeyboardAndRelo
     bool inbox_is_a_button = false, strip_drags = false, inbox_opened = false, typed = false;
     bool reloaded = false, kept = false, overlay_stayed_shut = true;
     std::uint64_t session = 0;
-    int inbox_x = 0, inbox_y = 16;
+    int inbox_x = 0, inbox_y = 16, reloaded_at = 0;
     window_test::run_in_channel("kestrava-shell-title", kGeneral, [&](Window& window, App& app, int frame) {
         const int width = static_cast<int>(ImGui::GetIO().DisplaySize.x);
         const float scale = window.pixels_per_point();
@@ -71,8 +71,9 @@ TEST(ShellWindow, TitleBarButtonsTakeTheirPressCtrlSlashLeavesTheKeyboardAndRelo
             };
             inbox_is_a_button = at(inbox_x, inbox_y) == SDL_HITTEST_NORMAL;
             strip_drags = at(width / 2, 16) == SDL_HITTEST_DRAGGABLE;
-            window_test::click_in_one_batch(inbox_x, inbox_y);
+            SDL_WarpMouseInWindow(window.sdl(), inbox_x, inbox_y);
         }
+        if (frame == 4) window_test::click_in_one_batch(inbox_x, inbox_y);
         if (frame == 6) {
             inbox_opened = app.conversation_dialogs().mentions.has_value();
             write_png(window, "kestrava-shell-title-inbox.png");
@@ -86,25 +87,29 @@ TEST(ShellWindow, TitleBarButtonsTakeTheirPressCtrlSlashLeavesTheKeyboardAndRelo
         }
         if (frame == 9) overlay_stayed_shut = !app.shortcuts_open();
         if (frame == 10) window_test::type_like_a_person("half a thought");
-        if (frame == 14) {
+        if (frame > 10 && frame < 60 && !typed) {
             typed = app.message_actions().drafts[kGeneral] == "half a thought";
+            if (!typed) return true;
             session = app.backend_session();
             window_test::key(SDLK_r, true, KMOD_LCTRL);
             window_test::key(SDLK_r, false, KMOD_LCTRL);
             window_test::key(SDLK_LCTRL, false);
         }
-        if (frame > 15 && !reloaded) {
+        if (!typed) return frame < 60;
+        if (!reloaded) {
             const auto list = app.store().messages.find(kGeneral);
             reloaded = app.backend_session() > session && app.connection() == kestrava::ConnectionState::connected &&
                        list != app.store().messages.end() && list->second.loaded;
-            if (reloaded) kept = app.message_actions().drafts[kGeneral] == "half a thought";
+            if (reloaded) {
+                kept = app.message_actions().drafts[kGeneral] == "half a thought";
+                reloaded_at = frame;
+            }
             return frame < 200;
         }
-        if (reloaded && frame < 400) {
-            write_png(window, "kestrava-shell-reloaded.png");
-            return false;
-        }
-        return frame < 400;
+        // A few frames for the history to show.
+        if (frame < reloaded_at + 20) return true;
+        write_png(window, "kestrava-shell-reloaded.png");
+        return false;
     });
     EXPECT_TRUE(inbox_is_a_button) << "the inbox button is not drag area";
     EXPECT_TRUE(strip_drags) << "the title's middle still moves the window";
@@ -144,8 +149,9 @@ TEST(ShellWindow, ReadAllOnTheRailMarksEveryServerReadAndTheNsfwTagShows) {
             for (const Id id : store.private_channels()) tiles += store.read_state_mentions(id) > 0 ? 1 : 0;
             if (kestrava::nav::favourites_tile(store)) ++tiles;
             button_y = 32 + 48 * tiles + 11;
-            window_test::click_in_one_batch(36, button_y);
+            SDL_WarpMouseInWindow(window.sdl(), 36, button_y);
         }
+        if (frame == 5) window_test::click_in_one_batch(36, button_y);
         if (frame == 8) {
             read_after = !some_server_unread(store);
             write_png(window, "kestrava-shell-rail-after-read-all.png");
