@@ -124,12 +124,18 @@ TEST(ShellWindow, TitleBarButtonsTakeTheirPressCtrlSlashLeavesTheKeyboardAndRelo
 // an age-restricted channel carries its tag; a click on Read All marks every
 // unread server read.
 TEST(ShellWindow, ReadAllOnTheRailMarksEveryServerReadAndTheNsfwTagShows) {
-    bool unread_before = false, read_after = false, tag_drawn = false;
+    bool unread_before = false, read_after = false, tag_drawn = false, card_shown = false;
     int button_y = 0;
+    int pointer_x = 900, pointer_y = 200;
+    std::optional<ondrel::image::ColorImage> before;
     window_test::run_in_channel("kestrava-shell-rail", kGeneral, [&](Window& window, App& app, int frame) {
+        window_test::nudge(pointer_x, pointer_y);
         auto& store = app.store();
-        if (frame == 1) {
+        if (frame == 3) {
+            before = window.read_pixels();
             app.nav_panels().plugins = {.read_all_button = true, .member_count_tooltip = true, .nsfw_tag = true};
+        }
+        if (frame == 1) {
             store.channels.at(kGeneral).nsfw = true;
             // Another server's channel made unread, so that there is something to read.
             for (auto& [id, channel] : store.channels)
@@ -143,25 +149,44 @@ TEST(ShellWindow, ReadAllOnTheRailMarksEveryServerReadAndTheNsfwTagShows) {
             unread_before = some_server_unread(store);
             write_png(window, "kestrava-shell-rail-read-all.png");
             // The tag sits at the right end of the open channel's row in the list.
-            tag_drawn = colours_in(window, 200, 40, 310, 700) > 0;
+            const auto after = window.read_pixels();
+            const float scale = window.pixels_per_point();
+            for (auto y = static_cast<std::size_t>(90 * scale); y < static_cast<std::size_t>(330 * scale) && !tag_drawn; ++y)
+                for (auto x = static_cast<std::size_t>(230 * scale); x < static_cast<std::size_t>(320 * scale); ++x) {
+                    const auto a = before->pixel(x, y), b = after.pixel(x, y);
+                    if (a[0] != b[0] || a[1] != b[1] || a[2] != b[2]) {
+                        tag_drawn = true;
+                        break;
+                    }
+                }
             // Under the home tile, the DM tiles with mentions and the Favourites tile.
             int tiles = 1;
             for (const Id id : store.private_channels()) tiles += store.read_state_mentions(id) > 0 ? 1 : 0;
             if (kestrava::nav::favourites_tile(store)) ++tiles;
             button_y = 32 + 48 * tiles + 11;
             SDL_WarpMouseInWindow(window.sdl(), 36, button_y);
+            pointer_x = 36;
+            pointer_y = button_y;
         }
         if (frame == 5) window_test::click_in_one_batch(36, button_y);
         if (frame == 8) {
             read_after = !some_server_unread(store);
             write_png(window, "kestrava-shell-rail-after-read-all.png");
+            // Then the home tile's hover card.
+            pointer_y = 56;
+            SDL_WarpMouseInWindow(window.sdl(), pointer_x, pointer_y);
+        }
+        if (frame == 14) {
+            card_shown = window_test::area_rect("##rail_card").has_value();
+            write_png(window, "kestrava-shell-rail-card.png");
             return false;
         }
         return true;
-    });
+    }, false);
     EXPECT_TRUE(unread_before);
     EXPECT_TRUE(read_after) << "Read All at y " << button_y;
     EXPECT_TRUE(tag_drawn);
+    EXPECT_TRUE(card_shown) << "the home tile's dark card";
 }
 
 // A muted channel's menu: "Unmute Channel" carries "Muted until …" and
