@@ -6,13 +6,21 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <vector>
 
 #include <boost/json/parse.hpp>
 
 #include "app/app.hpp"
+#include "app/panel_slots.hpp"
+#include "app/expression_host.hpp"
+#include "app_clock.hpp"
+#include "chat/reply_target.hpp"
+#include "diagnostics/memory_trim.hpp"
 #include "emoji/skin_tone.hpp"
+#include "shell/memory_housekeeping.hpp"
+#include "window/window_icon.hpp"
 #include "store/tests/store_fixture.hpp"
 
 namespace {
@@ -284,6 +292,147 @@ TEST_F(ShellFrame, TheUnreadLabelGoesIntoTheWindowTitleWithTheUrgencyHintWhenItR
     frame_at(2000ms);
     EXPECT_EQ(host_.badge.titles.back(), "Kestrava");
     EXPECT_EQ(host_.badge.attention, 1) << "a falling label asks for nothing";
+}
+
+
+// The taskbar's picture: a full-size square, opaque inside, with rounded,
+// transparent corners and the light mark in the middle.
+TEST(WindowIcon, ARoundedSquareWithItsMarkAndTransparentCorners) {
+    namespace w = kestrava::window;
+    const auto pixels = w::window_icon_rgba();
+    ASSERT_EQ(pixels.size(), std::size_t{w::kWindowIconSize} * w::kWindowIconSize * 4);
+    const auto at = [&](int x, int y) { return &pixels[(static_cast<std::size_t>(y) * w::kWindowIconSize + x) * 4]; };
+    EXPECT_EQ(at(0, 0)[3], 0) << "a rounded corner";
+    EXPECT_EQ(at(128, 2)[3], 255) << "the edge's middle";
+    EXPECT_EQ(at(128, 128)[3], 255);
+    EXPECT_GT(at(128, 128)[1], 200) << "the mark's dot is light";
+    EXPECT_LT(at(128, 40)[1], 100) << "the fill around the ring";
+}
+
+// A server with a text channel (10) and a voice channel (11), and a signed-in login.
+kestrava::Store server_with_channels() {
+    auto store = kestrava::testing::store_with_me(7);
+    using discord::model::ChannelType;
+    for (const auto& [id, type] : {std::pair{10u, ChannelType::guild_text}, std::pair{11u, ChannelType::guild_voice}})
+        store.channels[discord::model::Id(id)] = {
+            .id = discord::model::Id(id), .type = type, .guild_id = discord::model::Id(1)};
+    return store;
+}
+
+TEST_F(ShellFrame, CtrlRKeepsEveryUnsentTextLeavesTheCallAndClosesTheSwitcher) {
+    app_->connect(discord::model::Id(7), "t");
+    app_->store() = server_with_channels();
+    app_->select_channel(discord::model::Id(1), discord::model::Id(10));
+    app_->message_actions().drafts = {{discord::model::Id(10), "half a sentence"}, {discord::model::Id(12), "another"}};
+    app_->shell_layout().call = kestrava::app::CallFrame{.channel = discord::model::Id(11), .connected = true};
+    app_->quick_switcher().emplace("gen");
+    commands_->drain();
+
+    ASSERT_TRUE(app_->take_shortcut(ctrl(Key::r)));
+    frame_at(0ms);
+    const std::map<discord::model::Id, std::string> kept{{discord::model::Id(10), "half a sentence"},
+                                                         {discord::model::Id(12), "another"}};
+    EXPECT_EQ(app_->message_actions().drafts, kept);
+    EXPECT_EQ(app_->place().channel, discord::model::Id(10)) << "back at the same place";
+    EXPECT_FALSE(app_->shell_layout().call);
+    EXPECT_FALSE(app_->quick_switcher());
+    bool left = false, connected = false;
+    for (auto& command : commands_->drain().items) {
+        left = left || std::holds_alternative<backend::Command::LeaveVoice>(command.value);
+        connected = connected || std::holds_alternative<backend::Command::Connect>(command.value);
+    }
+    EXPECT_TRUE(left) << "the call is left";
+    EXPECT_TRUE(connected);
+}
+
+// Keys whose window is not built yet reach the widgets; none leaves a state behind.
+TEST_F(ShellFrame, ShortcutsWithoutTheirWindowLeaveTheirKeysToTheWidgets) {
+    app_->connect(discord::model::Id(7), "t");
+    const InputEvent keys[] = {ctrl(Key::slash), ctrl(Key::question), ctrl(Key::comma),
+                               {.is_key = true, .key = Key::m, .pressed = true, .ctrl = true, .shift = true},
+                               {.is_key = true, .key = Key::d, .pressed = true, .ctrl = true, .shift = true}};
+    for (auto key : keys) {
+        SCOPED_TRACE(static_cast<int>(key.key));
+        EXPECT_FALSE(app_->take_shortcut(key));
+        key.pressed = false;
+        EXPECT_FALSE(app_->take_shortcut(key)) << "nor the release";
+    }
+    frame_at(0ms);
+    EXPECT_FALSE(app_->shortcuts_open()) << "no overlay that nothing draws, eating the arrow keys";
+    EXPECT_FALSE(app_->take_shortcut({.is_key = true, .key = Key::arrow_up, .pressed = true}));
+}
+
+TEST_F(ShellFrame, CtrlFGivesTheComposerTheKeyboardInATextChannelOnly) {
+    app_->connect(discord::model::Id(7), "t");
+    app_->store() = server_with_channels();
+    struct Case {
+        std::optional<std::uint64_t> channel;
+        bool focused;
+    };
+    for (const auto c : {Case{10, true}, Case{11, false}, Case{std::nullopt, false}}) {
+        SCOPED_TRACE(c.channel.value_or(0));
+        if (c.channel) app_->select_channel(discord::model::Id(1), discord::model::Id(*c.channel));
+        else app_->select_guild(discord::model::Id(2));  // a server without channels
+        app_->message_actions().composer_focus = false;
+        ASSERT_TRUE(app_->take_shortcut(ctrl(Key::f)));
+        frame_at(0ms);
+        EXPECT_EQ(app_->message_actions().composer_focus, c.focused);
+    }
+}
+
+// Back and forward select the place as a click does: the reply waiting in
+// the channel left goes, and the remembered channel follows.
+TEST_F(ShellFrame, BackAndForwardSelectThePlaceThroughTheNormalSelection) {
+    app_->connect(discord::model::Id(7), "t");
+    app_->store() = server_with_channels();
+    app_->select_channel(discord::model::Id(1), discord::model::Id(10));
+    frame_at(0ms);
+    app_->select_channel(discord::model::Id(1), discord::model::Id(11));
+    frame_at(10ms);
+    app_->reply_to() = kestrava::chat::ReplyTarget{};
+
+    ASSERT_TRUE(app_->take_shortcut(ctrl(Key::open_bracket)));
+    frame_at(20ms);
+    EXPECT_EQ(app_->place().channel, discord::model::Id(10));
+    EXPECT_EQ(app_->nav_state().channel, discord::model::Id(10)) << "the navigation state follows";
+    EXPECT_FALSE(app_->reply_to()) << "a reply belongs to the channel left";
+
+    ASSERT_TRUE(app_->take_shortcut(ctrl(Key::close_bracket)));
+    frame_at(30ms);
+    EXPECT_EQ(app_->place().channel, discord::model::Id(11));
+    ASSERT_TRUE(app_->take_shortcut(ctrl(Key::close_bracket)));
+    frame_at(40ms);
+    EXPECT_EQ(app_->place().channel, discord::model::Id(11)) << "nothing further forward";
+}
+
+// A scheduled trim waits while a call goes on and runs in the first frame after it.
+TEST_F(ShellFrame, ACallInProgressHoldsTheScheduledTrimBack) {
+    app_->shell_layout().call = kestrava::app::CallFrame{.channel = discord::model::Id(11), .connected = true};
+    kestrava::shell::schedule_trim(kestrava::shell::trim_queue(), kestrava::app::ms_since_start(), 0);
+    frame_at(0ms);
+    frame_at(100ms);
+    EXPECT_EQ(app_->memory_state().last_trim_secs, 0u) << "no trim during the call";
+    EXPECT_TRUE(kestrava::diagnostics::idle_signals().in_call);
+
+    app_->shell_layout().call.reset();
+    frame_at(200ms);
+    EXPECT_NE(app_->memory_state().last_trim_secs, 0u) << "the trim after the call";
+    EXPECT_FALSE(kestrava::diagnostics::idle_signals().in_call);
+}
+
+TEST_F(ShellFrame, AnOpenPopUpOrLoadedGifsMakeTheWindowBusyForTheIdleWatcher) {
+    frame_at(0ms);
+    EXPECT_FALSE(kestrava::diagnostics::idle_signals().busy);
+    app_->message_actions().reaction_picker.emplace();
+    frame_at(10ms);
+    EXPECT_TRUE(kestrava::diagnostics::idle_signals().busy) << "a pop-up";
+    app_->message_actions().reaction_picker.reset();
+    app_->expression_host().gifs.emplace();
+    frame_at(20ms);
+    EXPECT_TRUE(kestrava::diagnostics::idle_signals().busy) << "the picker's GIF results";
+    app_->expression_host().gifs.reset();
+    frame_at(30ms);
+    EXPECT_FALSE(kestrava::diagnostics::idle_signals().busy);
 }
 
 }  // namespace

@@ -85,6 +85,51 @@ TEST_F(NavigationActions, TwoHundredFiftyUnreadChannelsReachTheServiceInThreeReq
     EXPECT_TRUE(app_->toasts()[0].is_error);
 }
 
+// Mark Unread on the conversation being read keeps it unread while it stays
+// open and in view; marking it read from a menu lets it go, takes the
+// new-messages bar away and spaces the next automatic acknowledgement.
+TEST_F(NavigationActions, MarkUnreadOnTheOpenChannelStaysUnreadUntilMarkedReadAgain) {
+    add_channel(30, discord::model::ChannelType::guild_text, std::nullopt, 0);
+    auto& store = app_->store();
+    store.read_states[Id(30)] = kestrava::ReadState{Id(900), 0};
+    auto& list = store.messages[Id(30)];
+    list.loaded = true;
+    list.last_opened = app_->now();
+    app_->select_channel(Id(5), Id(30));
+    app_->scroll_tracking().set_at_bottom(Id(30), true);
+    const auto acks = [&] {
+        int n = 0;
+        for (auto& command : sent()) n += std::holds_alternative<Command::AckMessage>(command.value);
+        return n;
+    };
+
+    kestrava::app::mark_channel_unread(*app_, Id(30), Id(900));
+    ASSERT_TRUE(store.channel_unread(Id(30)));
+    for (int frame = 0; frame < 3; ++frame) app_->update(host_);
+    EXPECT_EQ(acks(), 0) << "the open channel stays unread";
+    EXPECT_TRUE(store.channel_unread(Id(30)));
+
+    app_->message_actions().new_messages_bar = kestrava::content::NewMessagesBar{Id(30), Id(899), 1};
+    kestrava::app::mark_channel_read(*app_, Id(30));
+    EXPECT_EQ(acks(), 1);
+    EXPECT_FALSE(app_->message_actions().new_messages_bar) << "the chat's bar goes with the unread state";
+    EXPECT_TRUE(app_->upkeep().last_ack_at());
+    EXPECT_FALSE(app_->upkeep().marked_unread(Id(30)));
+}
+
+TEST_F(NavigationActions, ARefusedWaveIsAnErrorToastAnAcceptedOneNone) {
+    answer("dm:wave", std::nullopt);
+    app_->update(host_);
+    kestrava::app::take_wave_result(*app_);
+    EXPECT_TRUE(app_->toasts().empty());
+    answer("dm:wave", "Cannot send messages to this user");
+    app_->update(host_);
+    kestrava::app::take_wave_result(*app_);
+    ASSERT_EQ(app_->toasts().size(), 1u);
+    EXPECT_EQ(app_->toasts()[0].text, "Couldn't send the wave: Cannot send messages to this user");
+    EXPECT_TRUE(app_->toasts()[0].is_error);
+}
+
 TEST_F(NavigationActions, ARefusedChannelMoveIsUndoneWithAToast) {
     add_channel(10, discord::model::ChannelType::guild_category, {}, 0);
     add_channel(11, discord::model::ChannelType::guild_text, 10, 0);

@@ -14,6 +14,7 @@
 #include "app/inline_video.hpp"
 #include "app/message_action_host.hpp"
 #include "app/shared_ops.hpp"
+#include "app/shortcut_steps.hpp"
 #include "app/profile_steps.hpp"
 #include "app/registry_upkeep.hpp"
 #include "discord/http/server_base.hpp"
@@ -33,6 +34,7 @@
 #include "login/player_reports.hpp"
 #include "media/media_upkeep.hpp"
 #include "media/pipeline.hpp"
+#include "media/registry.hpp"
 #include "shell/frame_pacing.hpp"
 #include "persistence/app_dirs.hpp"
 #include "persistence/disk_cache.hpp"
@@ -235,6 +237,18 @@ private:
     FrameHost& host_;
 };
 
+namespace {
+
+// The answer to removing a raid alert's restrictions, shown once.
+void take_raid_restrictions_answer(App& app) {
+    auto answer = app.take_result("automod_clear_raid");
+    if (!answer) return;
+    if (*answer) app.push_toast_str(i18n::tr("Restrictions removed."), false);
+    else app.push_toast(i18n::tr_args("Couldn't remove the restrictions: {e}", {{"e", answer->error().text}}), true);
+}
+
+}  // namespace
+
 void App::update(FrameHost& host) {
     emoji::update_images([&host] { host.request_repaint(0ms); });
     ++frames_;
@@ -282,6 +296,7 @@ void App::update(FrameHost& host) {
     // An open captcha is polled for its answer.
     captcha_.take_answer(login_hooks());
     if (captcha_.flow.open()) host.request_repaint(200ms);
+    take_raid_restrictions_answer(*this);
     // The later upkeep steps (calls, login page view, settings host, overlays,
     // link warning) come here, in the frame's order.
     show_toasts(host, frame_start);
@@ -337,8 +352,21 @@ void App::save_prefs() {
     apply_interface_prefs(prefs_);
 }
 
+namespace {
+
+// Shortcuts whose window or call is not built yet: their keys stay with the
+// widgets rather than vanish without an effect.
+bool waits_for_its_target(shell::ShortcutAction action) {
+    using shell::ShortcutAction;
+    return action == ShortcutAction::settings || action == ShortcutAction::shortcuts_overlay ||
+           action == ShortcutAction::toggle_mute || action == ShortcutAction::toggle_deafen;
+}
+
+}  // namespace
+
 bool App::take_shortcut(const shell::InputEvent& event) {
     const auto match = shell::match_shortcut(event, shortcuts_open_, signed_in_view_);
+    if (match.key_of && waits_for_its_target(*match.key_of)) return false;
     if (match.action) shortcut_actions_.push_back(*match.action);
     close_overlay_ = close_overlay_ || match.close_overlay;
     return match.consumed;
@@ -356,20 +384,19 @@ void App::run_shortcuts(FrameHost& host, shell::Instant now) {
                 break;
             case ShortcutAction::close_window: host.close_window(); break;
             case ShortcutAction::reload: reload(host); break;
-            case ShortcutAction::shortcuts_overlay: shortcuts_open_ = !shortcuts_open_; break;
-            case ShortcutAction::history_back:
-                if (auto place = upkeep_.history().back(place_)) place_ = *place;
-                break;
-            case ShortcutAction::history_forward:
-                if (auto place = upkeep_.history().forward(place_)) place_ = *place;
-                break;
+            case ShortcutAction::history_back: navigate_history(true); break;
+            case ShortcutAction::history_forward: navigate_history(false); break;
+            case ShortcutAction::focus: focus_composer_by_shortcut(); break;
             case ShortcutAction::quick_switcher:
-                switcher_.toggle_quick_switcher();
+                if (switcher_.query) switcher_.query.reset();
+                else if (!app::modal_layer_covers_screen()) {
+                    shortcuts_open_ = false;
+                    switcher_.query.emplace();
+                }
                 break;
             default:
-                // Settings, focus, mute and deafen act on
-                // panels that are not built yet.
-                util::log::debug(log(), "shortcut {} has nothing to act on yet", static_cast<int>(action));
+                // Settings, the overlay, mute and deafen keep their keys for
+                // the widgets (waits_for_its_target).
                 break;
         }
     }
@@ -392,12 +419,32 @@ void App::reload(FrameHost& host) {
     log().info("refresh: reloading the client (Ctrl+R)");
     const shell::Place place = place_;
     save_nav_state();
+    leave_call();
+    // The unsent texts belong to their channels, not to the login: they survive.
+    auto drafts = std::move(message_actions_.drafts);
     reset_session();
+    message_actions_.drafts = std::move(drafts);
     place_ = place;
-    shortcuts_open_ = false;
+    reset_ui_state();
+    reset_requests();
+    if (auto* images = host.image_registry()) images->forget_all();
     diagnostics::collect_memory(diagnostics::Collection::full);
     connect(user_id_, std::move(token));
     host.request_repaint(std::chrono::milliseconds(0));
+}
+
+void App::leave_call() {
+    if (!shell_layout_.call) return;
+    send_command({backend::Command::LeaveVoice{}});
+    shell_layout_.call.reset();
+}
+
+void App::reset_ui_state() {
+    shortcuts_open_ = false;
+    close_overlay_ = false;
+    quick_switcher_.reset();
+    custom_status_editor_.reset();
+    account_menu_.reset();
 }
 
 void App::run_upkeep(shell::Instant now, bool focused) {
@@ -406,6 +453,7 @@ void App::run_upkeep(shell::Instant now, bool focused) {
         .logged_in = signed_in_view_,
         .channel = place_.channel,
         .focused = focused,
+        .marked_unread = place_.channel && upkeep_.marked_unread(*place_.channel),
         .at_bottom = place_.channel && chat_.scroll_tracking.at_bottom(*place_.channel).value_or(false)};
     // Unread messages that arrive in the background get the chat's divider and bar.
     auto& bar = chat_.message_actions.new_messages_bar;
@@ -491,10 +539,25 @@ void App::take_in_events() {
     for (auto& item : app::drain_events(events_, backend_session_)) handle_backend_event(item.event);
 }
 
+// The interface-sound player has sounds queued and is not paused.
+bool App::sound_playing() const {
+    const auto& ring = media_->audio().ring_player();
+    return ring && !ring->paused() && !ring->stopped() && ring->busy();
+}
+
+// A pop-up of the window is open (menus, pickers, the profile pop-out).
+bool App::popup_open() const {
+    return profiles_.popout || profiles_.menu || message_actions_.message_menu || message_actions_.reaction_picker ||
+           message_actions_.sticker_popup || expression_host_->picker || account_menu_;
+}
+
+bool App::gif_results() const { return expression_host_->gifs.has_value(); }
+
 void App::schedule_fallback_repaint(FrameHost& host) const {
     bool typing = false;
     for (const auto& [channel, entries] : store_.typing) typing = typing || !entries.empty();
-    host.request_repaint(repaint_delay(shell::fallback_interval({.toasts = !toasts_.empty(),
+    host.request_repaint(repaint_delay(shell::fallback_interval({.sound_playing = sound_playing(),
+                                                                 .toasts = !toasts_.empty(),
                                                                  .typing = typing,
                                                                  .in_call = shell_layout_.call.has_value(),
                                                                  .own_stream = call_.hosts.own_stream.has_value(),
@@ -511,6 +574,9 @@ void App::housekeep_memory(FrameHost& host, bool trim) {
     }
     const shell::MemoryFrame frame{.secs = shell::frame_secs(host.input_time()),
                                    .had_input = host.had_input(),
+                                   .in_call = shell_layout_.call.has_value(),
+                                   .popup_open = popup_open(),
+                                   .gif_results = gif_results(),
                                    .ms_since_start = app::ms_since_start()};
     if (trim) memory_.trim_step(frame, shell::trim_queue(), memory_hooks());
     else memory_.sweep_step(frame, memory_hooks());
@@ -520,6 +586,9 @@ void App::publish_idle_signals(const FrameHost& host) const {
     shell::publish_idle_signals(diagnostics::idle_signals(), {.had_input = host.had_input(),
                                                               .secs_since_start = app::secs_since_start(),
                                                               .minimized = host.minimized(),
+                                                              .sound_playing = sound_playing(),
+                                                              .popup_open = popup_open(),
+                                                              .gif_results = gif_results(),
                                                               .in_call = shell_layout_.call.has_value(),
                                                               .own_stream = call_.hosts.own_stream.has_value(),
                                                               .watching_streams = !call_.hosts.watched_streams.empty()});

@@ -197,6 +197,8 @@ public:
     // (the panels must not see it); its action runs in the next frame.
     bool take_shortcut(const shell::InputEvent& event);
     bool shortcuts_open() const { return shortcuts_open_; }
+    // The interface thread's memory trims so far.
+    const shell::MemoryTrimState& memory_state() const { return memory_.state(); }
     // What the user looks at.
     const shell::Place& place() const { return place_; }
     // Navigation: the server (none: the direct-message home) and its last
@@ -317,6 +319,8 @@ public:
     // The navigation state, written to the account's nav.json (not in demo
     // mode, not for a test instance, not while signed out).
     NavState& nav_state() { return nav_; }
+    // The frame's timed duties: read marking, the marked-unread channels, the history.
+    shell::FrameUpkeep& upkeep() { return upkeep_; }
     void save_nav_state() const;
     // The exit hook: navigation state, the placement file, then a pending
     // preference save.
@@ -459,8 +463,20 @@ private:
     void log_out();
     // A direct message the service opened: kept, and shown when it was asked for here.
     void on_dm_opened(discord::model::Channel channel);
-    // The reload shortcut: the same login again on a fresh store, back at the same place.
+    // The reload shortcut: the same login again on a fresh store, back at the
+    // same place with the unsent texts kept; the call is left and the
+    // toolkit's images dropped.
     void reload(FrameHost& host);
+    // Leaves the voice call, if any.
+    void leave_call();
+    // Drops the per-login interface state: the shortcuts overlay, the quick
+    // switcher and the open dialogs with their unsaved edits.
+    void reset_ui_state();
+    // Back or forward through the navigation history, selecting the place as
+    // a click in the lists does.
+    void navigate_history(bool back);
+    // The focus shortcut: the open channel's composer takes the keyboard.
+    void focus_composer_by_shortcut();
     // A new instance of the program, then this window closes.
     void restart(FrameHost& host);
     class ShellActionsHost;
@@ -488,6 +504,10 @@ private:
     void schedule_fallback_repaint(FrameHost& host) const;
     void housekeep_memory(FrameHost& host, bool trim);
     void publish_idle_signals(const FrameHost& host) const;
+    // What keeps the window busy besides calls and toasts.
+    bool sound_playing() const;
+    bool popup_open() const;
+    bool gif_results() const;
     void report_performance(shell::Instant now);
     void save_prefs();
     void keep_skin_tone();

@@ -243,13 +243,16 @@ void plug_chat_panel(App& app) {
         chat::attachment_inbox().push({channel, chat::PastedFiles{std::move(paths)}});
     };
     app.panel_slots().main_area = [view = std::make_shared<chat::ChatView>(),
-                                   opened = std::optional<Id>()](App& app, const PanelFrame&) mutable {
+                                   opened = std::optional<std::pair<std::uint64_t, Id>>()](
+                                      App& app, const PanelFrame&) mutable {
         const auto channel = app.place().channel;
         if (!channel || !ui::has_context()) return;
-        if (opened != channel) {
+        // A new login (a reload, say) has a fresh store: the channel opens in it again.
+        const std::pair shown{app.backend_session(), *channel};
+        if (opened != shown) {
             place_unread_marker(app, *channel);
             app.store().open_message_list(*channel);
-            opened = channel;
+            opened = shown;
         }
         ensure_history(app, *channel);
         const std::optional<chat::SlashCommands> commands = slash_commands(app, *channel);

@@ -5,6 +5,7 @@
 #include "app/app.hpp"
 #include "app/expression_host.hpp"
 #include "app/frame_steps.hpp"
+#include "app/navigation_panels.hpp"
 #include "backend/command.hpp"
 #include "discord/model/origins.hpp"
 #include "emoji/lookups.hpp"
@@ -77,8 +78,7 @@ void carry_out_message_menu(App& app, const discord::model::Message& message, co
         return;
     case MessageMenuRow::pin: app.pin_message(message, !message.pinned); return;
     case MessageMenuRow::mark_unread:
-        app.store().mark_unread_from(channel, id);
-        app.send_command({backend::Command::MarkUnread{.channel_id = channel, .message_id = id}});
+        mark_channel_unread(app, channel, id);
         return;
     case MessageMenuRow::copy_message_link: ui::clipboard::set_text(message_link(message, app.store())); return;
     case MessageMenuRow::delete_message: app.delete_message(message); return;

@@ -152,8 +152,19 @@ void toggle_collapsed(App& app, Id category) {
 }  // namespace
 
 void mark_channel_read(App& app, Id channel_id) {
-    if (const auto message = app.store().mark_channel_read(channel_id))
+    app.upkeep().forget_marked_unread(channel_id);
+    auto& bar = app.message_actions().new_messages_bar;
+    if (bar && bar->channel_id == channel_id) bar.reset();
+    if (const auto message = app.store().mark_channel_read(channel_id)) {
+        app.upkeep().note_ack(app.now());
         app.send_command({backend::Command::AckMessage{.channel_id = channel_id, .message_id = *message}});
+    }
+}
+
+void mark_channel_unread(App& app, Id channel_id, Id from_message) {
+    app.store().mark_unread_from(channel_id, from_message);
+    app.upkeep().mark_unread(channel_id);
+    app.send_command({backend::Command::MarkUnread{.channel_id = channel_id, .message_id = from_message}});
 }
 
 void open_invite_dialog(App& app, Id channel_id) {
@@ -355,10 +366,7 @@ void run_dm_action(App& app, Id channel_id, const nav::MenuAction& action, ImVec
     switch (action.tag) {
     case nav::MenuAction::mark_read: mark_channel_read(app, channel_id); return;
     case nav::MenuAction::mark_unread:
-        if (const auto last = found->second.last_message_id) {
-            app.store().mark_unread_from(channel_id, *last);
-            app.send_command({backend::Command::MarkUnread{.channel_id = channel_id, .message_id = *last}});
-        }
+        if (const auto last = found->second.last_message_id) mark_channel_unread(app, channel_id, *last);
         return;
     case nav::MenuAction::toggle_pin:
         // One pin change at a time: a second would be refused after the local flip.
@@ -767,11 +775,26 @@ void take_reorder_result(App& app) {
 }
 
 void mark_guilds_read(App& app, std::span<const Id> guild_ids) {
+    const auto in_guilds = [&](Id channel) {
+        const auto found = app.store().channels.find(channel);
+        return found != app.store().channels.end() && found->second.guild_id &&
+               std::ranges::find(guild_ids, *found->second.guild_id) != guild_ids.end();
+    };
+    for (const auto& [id, channel] : app.store().channels)
+        if (in_guilds(id)) app.upkeep().forget_marked_unread(id);
+    auto& bar = app.message_actions().new_messages_bar;
+    if (bar && in_guilds(bar->channel_id)) bar.reset();
     const auto bodies = nav::mark_guilds_read(app.store(), guild_ids);
     for (std::size_t slice = 0; slice < bodies.size(); ++slice)
         app.start_request(ack_key(slice), backend::HttpMethod::post, std::string(nav::kAckBulkPath), bodies[slice]);
     auto& used = app.nav_panels().ack_keys_used;
     used = std::max(used, bodies.size());
+}
+
+void take_wave_result(App& app) {
+    auto result = app.take_result("dm:wave");
+    if (result && !*result)
+        app.push_toast(i18n::tr_args("Couldn't send the wave: {error}", {{"error", result->error().text}}), true);
 }
 
 void take_mark_read_results(App& app) {
@@ -795,7 +818,8 @@ nav::NavFrame nav_frame(App& app, const StoreView& view, const style::Theme& the
             .density = app.prefs().ui_density,
             .now = std::chrono::steady_clock::now(),
             .pixels_per_point = ImGui::GetIO().DisplayFramebufferScale.x,
-            .bottom_panels = bottom_panels};
+            .bottom_panels = bottom_panels,
+            .plugins = app.nav_panels().plugins};
 }
 
 void server_rail_slot(App& app, const PanelFrame& panel) {
@@ -863,6 +887,7 @@ void finish_navigation_frame(App& app) {
         actions.participant_popout.reset();
     }
     take_mark_read_results(app);
+    take_wave_result(app);
     // The dialogs drawn this frame act before this frame's clicks open others.
     apply_server_dialog_asks(app, actions);
     apply(app, actions);

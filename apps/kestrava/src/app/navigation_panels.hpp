@@ -25,8 +25,13 @@ void finish_navigation_frame(App& app);
 // acknowledgement into an error toast.
 void mark_guilds_read(App& app, std::span<const Id> guild_ids);
 void take_mark_read_results(App& app);
-// Marks one channel read and acknowledges its newest message.
+// A wave from a conversation that the service refused, as an error toast.
+void take_wave_result(App& app);
+// The channel read up to its last message: out of the marked-unread set, its
+// new-messages bar gone, the acknowledgement sent when there was news.
 void mark_channel_read(App& app, Id channel_id);
+// Unread from `from_message` on, and kept so while it is open.
+void mark_channel_unread(App& app, Id channel_id, Id from_message);
 // A command of a channel's or category's menu carried out (mutes, notification levels, links …).
 void run_channel_action(App& app, Id channel_id, const nav::MenuAction& action);
 

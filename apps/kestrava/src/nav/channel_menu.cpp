@@ -65,6 +65,13 @@ std::vector<Id> category_channels(const Store& store, Id category_id) {
     std::vector<Id> ids;
     for (const auto& [id, channel] : store.channels)
         if (channel.parent_id == category_id) ids.push_back(id);
+    // Then the threads under those channels.
+    const std::size_t channels = ids.size();
+    for (const auto& [id, channel] : store.channels)
+        if (discord::model::is_thread(channel.type) && channel.parent_id &&
+            std::find(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(channels), *channel.parent_id) !=
+                ids.begin() + static_cast<std::ptrdiff_t>(channels))
+            ids.push_back(id);
     return ids;
 }
 

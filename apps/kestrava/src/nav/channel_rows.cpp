@@ -24,6 +24,12 @@ constexpr std::uint64_t kManageChannels = 0x10;
 constexpr std::uint64_t kCreateInvite = 0x1;
 constexpr float kCategoryHeight = 16 + 24;
 
+// The NSFW tag of an age-restricted channel, from `left` in the row's free room.
+void paint_nsfw_tag(ImDrawList& list, const style::Theme& theme, float left, float cy) {
+    list.AddRectFilled({left + 4, cy - 8}, {left + 38, cy + 8}, col(at_factor(theme.danger, 0.2f)), 4);
+    text_at(list, {left + 21, cy}, ui::Align2::center_center(), "NSFW", "bold", 9.5f, theme.danger);
+}
+
 struct Rows {
     const NavFrame& frame;
     NavActions& actions;
@@ -183,6 +189,8 @@ void Rows::channel_row(const SidebarRow::Channel& item) {
         extras.count = people.size();
         extras.limit = channel->user_limit;
     }
+    const bool nsfw_tag = frame.plugins.nsfw_tag && channel && channel->nsfw;
+    if (nsfw_tag) extras.extra_width += 40;
     const std::string typing = voice ? std::string() : typing_for(item.id, muted);
     if (!typing.empty()) extras.extra_width += 22;
     extras.button_count = static_cast<std::uint8_t>((can_invite ? 1 : 0) + (can_manage ? 1 : 0));
@@ -221,11 +229,16 @@ void Rows::channel_row(const SidebarRow::Channel& item) {
     else if (row.clicked)
         (voice ? actions.join_voice : actions.select_channel) = item.id;
 
+    float free_left = out.free_min.x;
+    if (nsfw_tag) {
+        paint_nsfw_tag(list(), theme(), free_left, row.center().y);
+        free_left += 40;
+    }
     if (!typing.empty()) {
-        const float x = (out.free_min.x + out.free_max.x) / 2, cy = row.center().y;
+        const float x = (free_left + out.free_max.x) / 2, cy = row.center().y;
         for (const float dx : {-6.0f, 0.0f, 6.0f}) list().AddCircleFilled({x + dx, cy}, 2.2f, col(theme().interactive_normal));
-        const ui::Response dots =
-            ui::interact(out.free_min, out.free_max, keyed_id("typing_dots", item.id.get()), ui::Sense::hover);
+        const ui::Response dots = ui::interact({free_left, out.free_min.y}, out.free_max,
+                                               keyed_id("typing_dots", item.id.get()), ui::Sense::hover);
         ui::tooltip_text_on_hover(dots, typing);
     }
     for (const Id user : people) participant_row(item.id, user);

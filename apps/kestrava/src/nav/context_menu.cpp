@@ -24,6 +24,17 @@ const std::string* MenuEntry::label() const {
         kind);
 }
 
+bool has_description(const MenuEntry& entry) {
+    return std::visit(
+        [](const auto& kind) {
+            if constexpr (requires { kind.description; })
+                return kind.description.has_value();
+            else
+                return false;
+        },
+        entry.kind);
+}
+
 MenuEntry action_entry(std::string_view label, MenuAction payload, bool enabled, std::optional<std::string> icon) {
     MenuEntry::Action entry;
     entry.label = std::string(label);
@@ -59,6 +70,11 @@ float menu_width(std::span<const MenuEntry> entries, const std::function<float(c
     return std::clamp(16 + widest, kMenuMinWidth, kMenuMaxWidth);
 }
 
+bool keeps_submenu_path(std::string_view shown_menu, std::uint64_t shown_pass, std::string_view menu,
+                        std::uint64_t pass) {
+    return shown_menu == menu && shown_pass + 1 >= pass;
+}
+
 bool update_submenu_path(std::vector<std::size_t>& path, std::size_t depth, std::size_t hovered, bool is_submenu) {
     const bool changes = path.size() <= depth || !is_submenu || path[depth] != hovered;
     if (!changes) return false;
@@ -83,14 +99,25 @@ namespace {
 
 struct SubmenuPath {
     std::vector<std::size_t> rows;
+    std::string menu;            // the top level's id that last showed
+    std::uint64_t shown_pass = 0;  // the pass it last showed in
 };
 
-std::vector<std::size_t>& stored_path() {
+SubmenuPath& stored_submenus() {
     constexpr ui::Id key = 0x6e617650;  // one fixed key for every menu of the column
-    return ui::context()
-        .memory()
-        .get_or_insert_with<SubmenuPath>(key, ui::Memory::Lifetime::persistent, [] { return SubmenuPath{}; })
-        .rows;
+    return ui::context().memory().get_or_insert_with<SubmenuPath>(key, ui::Memory::Lifetime::persistent,
+                                                                  [] { return SubmenuPath{}; });
+}
+
+std::vector<std::size_t>& stored_path() { return stored_submenus().rows; }
+
+// A menu that did not show in the previous pass opens with no submenu open.
+void note_top_level_shown(const std::string& id) {
+    auto& stored = stored_submenus();
+    const std::uint64_t pass = ui::context().pass();
+    if (!keeps_submenu_path(stored.menu, stored.shown_pass, id, pass)) stored.rows.clear();
+    stored.menu = id;
+    stored.shown_pass = pass;
 }
 
 float text_width(const std::string& text) {
@@ -119,11 +146,37 @@ void mark(ImDrawList& list, const style::Theme& theme, ImVec2 centre, bool radio
     }
 }
 
+// A row with a second line under its label (52 points high): the
+// description, and a chevron at the right end for a submenu.
+ui::Response two_line_menu_row(const style::Theme& theme, std::optional<std::string_view> icon, std::string_view label,
+                               std::string_view description, bool enabled, bool chevron, float width) {
+    const ui::Response row = ui::allocate({width, kTwoLineRowHeight}, enabled ? ui::Sense::click : ui::Sense::hover);
+    const bool lit = row.hovered && enabled;
+    if (enabled) ui::pointing_hand_on_hover(row);
+    auto& list = *ImGui::GetWindowDrawList();
+    if (lit) list.AddRectFilled(row.min, row.max, col(theme.bg_hover), 4);
+    float text_left = row.min.x + 8;
+    if (icon) {
+        text_at(list, {row.min.x + 18, row.center().y}, ui::Align2::center_center(), *icon, "icons", 20,
+                theme.interactive_normal);
+        text_left = row.min.x + 36;
+    }
+    text_at(list, {text_left, row.min.y + 17}, ui::Align2::left_center(), label, "medium", 14, theme.header_primary);
+    text_at(list, {text_left, row.min.y + 36}, ui::Align2::left_center(), description, "proportional", 12,
+            lit ? theme.interactive_normal : theme.text_muted);
+    if (chevron)
+        text_at(list, {row.max.x - 18, row.center().y}, ui::Align2::center_center(), "\U000F101C", "icons", 20,
+                lit ? Color32::white() : theme.text_muted);
+    return row;
+}
+
 float rows_height(std::span<const MenuEntry> entries) {
     float height = 0;
     for (const auto& entry : entries) {
         if (std::holds_alternative<MenuEntry::Separator>(entry.kind))
             height += 17;
+        else if (has_description(entry))
+            height += kTwoLineRowHeight;
         else if (const auto* action = std::get_if<MenuEntry::Action>(&entry.kind))
             height += ui::menu_item_height(action->icon.has_value(), ui::Density::normal);
         else
@@ -158,8 +211,11 @@ LevelResult menu_rows(const style::Theme& theme, const ui::Palette& palette, std
         const MenuAction* payload = nullptr;
         bool enabled = true;
         if (const auto* action = std::get_if<MenuEntry::Action>(&kind)) {
-            row = ui::menu_item(palette, action->icon, i18n::tr_runtime(action->label), std::nullopt, action->danger,
-                                action->enabled);
+            row = action->description
+                      ? two_line_menu_row(theme, action->icon, i18n::tr_runtime(action->label), *action->description,
+                                          action->enabled, false, width)
+                      : ui::menu_item(palette, action->icon, i18n::tr_runtime(action->label), std::nullopt,
+                                      action->danger, action->enabled);
             enabled = action->enabled;
             payload = &action->payload;
         } else if (const auto* toggle = std::get_if<MenuEntry::Toggle>(&kind)) {
@@ -167,11 +223,16 @@ LevelResult menu_rows(const style::Theme& theme, const ui::Palette& palette, std
             mark(list, theme, {row.max.x - 18, row.center().y}, false, toggle->checked);
             payload = &toggle->payload;
         } else if (const auto* radio = std::get_if<MenuEntry::Radio>(&kind)) {
-            row = ui::menu_item(palette, std::nullopt, i18n::tr_runtime(radio->label), "", false, true);
+            row = radio->description ? two_line_menu_row(theme, std::nullopt, i18n::tr_runtime(radio->label),
+                                                         *radio->description, true, false, width)
+                                     : ui::menu_item(palette, std::nullopt, i18n::tr_runtime(radio->label), "", false, true);
             mark(list, theme, {row.max.x - 18, row.center().y}, true, radio->selected);
             payload = &radio->payload;
         } else if (const auto* submenu = std::get_if<MenuEntry::Submenu>(&kind)) {
-            row = ui::menu_item(palette, submenu->icon, i18n::tr_runtime(submenu->label), "\uE76C", false, true);
+            row = submenu->description
+                      ? two_line_menu_row(theme, submenu->icon, i18n::tr_runtime(submenu->label), *submenu->description,
+                                          true, true, width)
+                      : ui::menu_item(palette, submenu->icon, i18n::tr_runtime(submenu->label), "\uE76C", false, true);
             if (path.size() > depth && path[depth] == i) {
                 list.AddRectFilled(row.min, row.max, col(at_factor(theme.bg_hover, 0.6f)), 4);
                 result.open_row = {i, ImVec4{row.min.x, row.min.y, row.max.x, row.max.y}};
@@ -233,6 +294,7 @@ void show_level(const style::Theme& theme, const ui::Palette& palette, const std
 void show_menu_level(const style::Theme& theme, const ui::Palette& palette, const std::string& id,
                      std::span<const MenuEntry> entries, std::size_t depth, ImVec2 at,
                      std::optional<MenuAction>& chosen, std::vector<ImVec4>& rects, std::optional<float> fixed_width) {
+    if (depth == 0) note_top_level_shown(id);
     show_level(theme, palette, id, entries, depth, ui::PopupAnchor::at_point(at), chosen, rects, fixed_width);
 }
 

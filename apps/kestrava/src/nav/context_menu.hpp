@@ -65,6 +65,9 @@ bool menu_closes_now(bool chosen, std::uint64_t opened_pass, std::span<const ImV
 
 inline constexpr float kMenuMinWidth = 126.0f;
 inline constexpr float kMenuMaxWidth = 302.0f;
+// A row with a description shows it on a second line.
+inline constexpr float kTwoLineRowHeight = 52.0f;
+bool has_description(const MenuEntry& entry);
 
 // The entries with a separator dropped where it would follow another one or
 // open or close the menu (a group whose entries are all absent leaves none).
@@ -76,6 +79,12 @@ float menu_width(std::span<const MenuEntry> entries, const std::function<float(c
 // A child level opens 12 points right of its row, or left of it where the
 // window's edge leaves no room.
 inline constexpr float kSubmenuGap = 12.0f;
+// Whether the stored open-submenu path, last used by `shown_menu` in pass
+// `shown_pass`, still belongs to `menu` in `pass`: a menu that did not show
+// in the previous pass (it was closed, or another menu was open) opens with
+// no submenu open.
+bool keeps_submenu_path(std::string_view shown_menu, std::uint64_t shown_pass, std::string_view menu,
+                        std::uint64_t pass);
 // The open-submenu path after a row of level `depth` was hovered.
 bool update_submenu_path(std::vector<std::size_t>& path, std::size_t depth, std::size_t hovered, bool is_submenu);
 

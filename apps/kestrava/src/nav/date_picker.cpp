@@ -3,8 +3,12 @@
 #include <fmt/format.h>
 
 #include <imgui/imgui.h>
+#include <imgui/imgui_internal.h>
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "nav/paint.hpp"
 #include "ui/context.hpp"
@@ -47,10 +51,99 @@ bool arrow(const ui::Palette& palette, std::string_view glyph, std::string_view 
     return r.clicked;
 }
 
+// The selectors above the arrows: the shown year and month and the chosen
+// day, each opening its choices in place of the day grid.
+enum class Selector : int { none = 0, year = 1, month = 2, day = 3 };
+
+Selector open_selector(ImGuiID id, bool just_opened) {
+    auto& storage = *ImGui::GetStateStorage();
+    if (just_opened) storage.SetInt(id, 0);
+    return static_cast<Selector>(storage.GetInt(id, 0));
+}
+
+bool selector_button(const ui::Palette& palette, std::string_view key, ImVec2 min, ImVec2 max, const std::string& text,
+                     bool open) {
+    const ui::Response r = ui::interact(min, max, ImGui::GetID(key.data(), key.data() + key.size()), ui::Sense::click);
+    ui::pointing_hand_on_hover(r);
+    auto& list = *ImGui::GetWindowDrawList();
+    list.AddRectFilled(min, max, col(open || r.hovered ? palette.bg_selected_row : palette.bg_selected), 4);
+    text_at(list, {(min.x + max.x) / 2, (min.y + max.y) / 2}, ui::Align2::center_center(), text,
+            "proportional", 13, palette.header_primary);
+    return r.clicked;
+}
+
+// The choices of an open selector, a grid of `columns` in the grid's room;
+// the index clicked, if any.
+std::optional<int> selector_choices(const ui::Palette& palette, const std::vector<std::string>& labels, int current,
+                                    int columns, float width, float height) {
+    const ui::Response area = ui::allocate({width, height}, ui::Sense::hover);
+    const int rows = (static_cast<int>(labels.size()) + columns - 1) / columns;
+    const float cell_w = width / static_cast<float>(columns), cell_h = std::min(height / static_cast<float>(rows), 36.0f);
+    auto& list = *ImGui::GetWindowDrawList();
+    std::optional<int> clicked;
+    for (int i = 0; i < static_cast<int>(labels.size()); ++i) {
+        const ImVec2 min{area.min.x + cell_w * static_cast<float>(i % columns),
+                         area.min.y + cell_h * static_cast<float>(i / columns)};
+        const ImVec2 max{min.x + cell_w, min.y + cell_h};
+        const ui::Response r =
+            ui::interact(min, max, keyed_id("calendar_choice", static_cast<std::uint64_t>(i)), ui::Sense::click);
+        ui::pointing_hand_on_hover(r);
+        const ImVec2 centre{(min.x + max.x) / 2, (min.y + max.y) / 2};
+        if (i == current) list.AddRectFilled({min.x + 2, min.y + 2}, {max.x - 2, max.y - 2}, col(kFixedAccent), 6);
+        else if (r.hovered) list.AddRectFilled({min.x + 2, min.y + 2}, {max.x - 2, max.y - 2}, col(palette.bg_selected), 6);
+        text_at(list, centre, ui::Align2::center_center(), labels[static_cast<std::size_t>(i)], "proportional", 13,
+                i == current ? ui::Color32{255, 255, 255, 255} : palette.header_primary);
+        if (r.clicked) clicked = i;
+    }
+    return clicked;
+}
+
 // The calendar's content; true when a day was clicked.
 bool calendar(const ui::Palette& palette, ImGuiID id, date::year_month_day& day, bool just_opened) {
     date::year_month month = shown_month(id, day, just_opened);
     const float width = 7 * kCell;
+    const ImGuiID selector_id = ImHashStr("selector", 0, id);
+    Selector selector = open_selector(selector_id, just_opened);
+    {
+        const ui::Response row = ui::allocate({width, 30}, ui::Sense::hover);
+        const float third = width / 3;
+        const std::string texts[] = {std::to_string(static_cast<int>(month.year())), date::format("%b", month / 1),
+                                     std::to_string(static_cast<unsigned>(day.day()))};
+        constexpr std::string_view keys[] = {"select_year", "select_month", "select_day"};
+        for (int i = 0; i < 3; ++i) {
+            const auto which = static_cast<Selector>(i + 1);
+            const ImVec2 min{row.min.x + third * static_cast<float>(i) + 2, row.min.y + 2};
+            if (selector_button(palette, keys[i], min, {min.x + third - 4, row.max.y - 2}, texts[i], selector == which))
+                selector = selector == which ? Selector::none : which;
+        }
+    }
+    ImGui::GetStateStorage()->SetInt(selector_id, static_cast<int>(selector));
+    if (selector != Selector::none) {
+        // The choices take the room of the arrows, the weekday names and the grid.
+        const float room = 30 + 22 + kCell * 6;
+        std::vector<std::string> labels;
+        int current = 0, first_year = static_cast<int>(month.year()) - 5;
+        if (selector == Selector::year)
+            for (int y = first_year; y < first_year + 12; ++y) labels.push_back(std::to_string(y));
+        else if (selector == Selector::month)
+            for (unsigned m = 1; m <= 12; ++m) labels.push_back(date::format("%b", date::year(2000) / date::month(m) / 1));
+        else
+            for (unsigned d = 1; d <= static_cast<unsigned>((month / date::last).day()); ++d) labels.push_back(std::to_string(d));
+        if (selector == Selector::year) current = 5;
+        else if (selector == Selector::month) current = static_cast<int>(static_cast<unsigned>(month.month())) - 1;
+        else current = day.year() / day.month() == month ? static_cast<int>(static_cast<unsigned>(day.day())) - 1 : -1;
+        const auto clicked = selector_choices(palette, labels, current, selector == Selector::day ? 7 : 4, width, room);
+        ImGui::Dummy({width, 4});
+        if (!clicked) return false;
+        ImGui::GetStateStorage()->SetInt(selector_id, 0);
+        if (selector == Selector::year) set_shown_month(id, date::year(first_year + *clicked) / month.month());
+        else if (selector == Selector::month) set_shown_month(id, month.year() / date::month(static_cast<unsigned>(*clicked + 1)));
+        else {
+            day = month / date::day(static_cast<unsigned>(*clicked + 1));
+            return true;
+        }
+        return false;
+    }
     const ui::Response header = ui::allocate({width, 30}, ui::Sense::hover);
     auto& list = *ImGui::GetWindowDrawList();
     const float cy = header.center().y;

@@ -10,6 +10,10 @@
 #include "nav/rail_model.hpp"
 #include "style/theme.hpp"
 #include "ui/avatar.hpp"
+#include "ui/chips.hpp"
+#include "ui/image_paint.hpp"
+#include "ui/image_url.hpp"
+#include "ui/nameplate.hpp"
 #include "ui/emoji_text.hpp"
 #include "ui/tooltip.hpp"
 
@@ -67,12 +71,32 @@ void conversation_row(const NavFrame& frame, const DmRow& dm, NavActions& action
     const ImVec2 inner_min{row.min.x + 8, row.min.y + 1}, inner_max{row.max.x - 8, row.max.y - 1};
     const float cy = row.center().y;
     auto& list = draw_list();
+    const discord::model::User* person = dm.person ? frame.view.user(*dm.person).get() : nullptr;
+    // The person's nameplate lies under the highlight and the row's content.
+    if (person) {
+        const ImVec4 clip{list.GetClipRectMin().x, list.GetClipRectMin().y, list.GetClipRectMax().x,
+                          list.GetClipRectMax().y};
+        ui::add_shapes(list, ui::paint_nameplate({.min = inner_min,
+                                                  .max = inner_max,
+                                                  .kind = ui::NameplateRow::dm_row,
+                                                  .hovered = row.hovered,
+                                                  .corner_radius = 8,
+                                                  .selected = selected,
+                                                  .fade = true},
+                                                 *person, clip));
+    }
     if (selected)
         list.AddRectFilled(inner_min, inner_max, col(theme.bg_selected), 8);
     else if (row.hovered)
         list.AddRectFilled(inner_min, inner_max, col(theme.bg_hover), 8);
     const ImVec2 avatar_min{inner_min.x + 8, cy - 16}, avatar_max{inner_min.x + 40, cy + 16};
     ui::avatar(list, avatar_min, avatar_max, dm.image_url, dm.title);
+    if (person)
+        if (const auto decoration = ui::avatar_decoration_url(*person, row.hovered)) {
+            const float grow = (avatar_max.x - avatar_min.x) * 0.1f;
+            ui::paint_image_cover(list, {avatar_min.x - grow, avatar_min.y - grow},
+                                  {avatar_max.x + grow, avatar_max.y + grow}, *decoration, 0);
+        }
     if (dm.person)
         ui::paint_status_dot(list, store.display_status(*dm.person), selected ? theme.bg_selected : theme.bg_secondary,
                              {avatar_max.x - 4, avatar_max.y - 4}, 5);
@@ -85,8 +109,17 @@ void conversation_row(const NavFrame& frame, const DmRow& dm, NavActions& action
     const float name_y = subtitle.empty() ? cy : cy - 7;
     const float name_left = inner_min.x + 52;
     const float name_width = inner_max.x - reserve - name_left;
-    ui::paint_text_with_emoji(list, ui::truncate_to_width(dm.title, font, name_width), font, name_colour, name_left,
-                              name_y);
+    const std::string name = ui::truncate_to_width(dm.title, font, name_width);
+    ui::paint_text_with_emoji(list, name, font, name_colour, name_left, name_y);
+    // The tags after the name, inside the room the name leaves.
+    if (person) {
+        list.PushClipRect({name_left, inner_min.y}, {inner_max.x - reserve, inner_max.y}, true);
+        float x = name_left + ui::measure(name, font).x + 6;
+        const auto [tagged, tag_right] = ui::paint_app_tag(list, *person, frame.palette, x, name_y);
+        if (tagged) x = tag_right + 4;
+        if (const auto tag = person->server_tag()) ui::paint_chip(list, tag->first, tag->second, x, name_y, frame.palette);
+        list.PopClipRect();
+    }
     if (!subtitle.empty())
         ui::paint_text_with_emoji(list, ui::truncate_to_width(subtitle, ui::family_font("proportional", 12), name_width),
                                   ui::family_font("proportional", 12), theme.text_muted, name_left, cy + 9);

@@ -41,6 +41,16 @@ namespace kestrava::nav {
 inline constexpr Id kFavouritesGuild{1};
 
 // What the panels read this frame besides the store.
+// What enabled plugins add to the column, all off until the plugin host
+// turns them on: the rail's "Read All" button (ReadAllNotificationsButton),
+// member counts on the servers' hover cards (MemberCount with "toolTip") and
+// the NSFW tag on age-restricted channels (BetterNsfwTag).
+struct NavPlugins {
+    bool read_all_button = false;
+    bool member_count_tooltip = false;
+    bool nsfw_tag = false;
+};
+
 struct NavFrame {
     const StoreView& view;
     const style::Theme& theme;
@@ -54,6 +64,7 @@ struct NavFrame {
     float pixels_per_point = 1.0f;
     // The height of the panels docked under the rail and the list (the user area).
     float bottom_panels = 58.0f;
+    NavPlugins plugins;
 };
 
 
@@ -216,6 +227,7 @@ struct NavActions {
 
 // What the panels remember between frames beyond the toolkit's memory.
 struct NavPanelState {
+    NavPlugins plugins;
     std::unordered_set<std::uint64_t> open_folders;
     // Where open-folders.json lives; none: nowhere (demo mode, signed out).
     std::optional<std::filesystem::path> account_dir;

@@ -33,8 +33,9 @@ struct RailBody {
     std::optional<RailDrag> drag_start;
 
     bool dragging() const { return state.rail_drag.has_value(); }
+    // The dark card with its arrow beside a hovered tile (none while dragging).
     void tooltip(const ui::Response& tile, const std::string& text) {
-        if (!dragging()) ui::tooltip_text_on_hover(tile, text);
+        if (!dragging()) rail_tooltip(tile, frame.theme, text, {}, std::nullopt);
     }
     void drag_source(const ui::Response& tile, RailDragKind kind, std::uint64_t id) {
         const ImGuiIO& io = ImGui::GetIO();
@@ -79,7 +80,7 @@ struct RailBody {
             const std::string title = store().channel_title(*channel);
             const ui::Response tile = rail_item(frame.theme, {.icon_url = url, .label = ui::acronym(title),
                                                               .mentions = mentions});
-            ui::tooltip_text_on_hover(tile, title);
+            tooltip(tile, title);
             if (tile.clicked) {
                 actions.select_guild = std::optional<Id>{};
                 actions.select_channel = id;
@@ -97,7 +98,7 @@ struct RailBody {
         item.selected = frame.guild == kFavouritesGuild;
         item.unread = tile_state->unread;
         const ui::Response tile = rail_item(frame.theme, item);
-        ui::tooltip_text_on_hover(tile, std::string(i18n::tr("Favourites")));
+        tooltip(tile, std::string(i18n::tr("Favourites")));
         if (tile.clicked) actions.select_guild = std::optional<Id>{kFavouritesGuild};
     }
 
@@ -106,6 +107,17 @@ struct RailBody {
         const float cx = slot.center().x;
         ImGui::GetWindowDrawList()->AddLine({cx - 16, slot.min.y + 0.5f}, {cx + 16, slot.min.y + 0.5f},
                                             col(frame.theme.border), 1);
+    }
+
+    // "Read All" in place of the separator: marks every unread, unmuted server read.
+    void read_all_button() {
+        const ui::Response slot = ui::allocate({kTileWidth, 22}, ui::Sense::click);
+        ui::pointing_hand_on_hover(slot);
+        ui::tooltip_text_on_hover(slot, std::string(i18n::tr("Mark all servers as read")));
+        text_at(*ImGui::GetWindowDrawList(), slot.center(), ui::Align2::center_center(), i18n::tr("Read All"),
+                "medium", 12, slot.hovered ? frame.theme.header_primary : frame.theme.text_muted);
+        if (slot.clicked) actions.mark_all_read = true;
+        ImGui::Dummy({kTileWidth, 4});
     }
 
     void note_mentions(const ui::Response& tile, std::uint32_t mentions) {
@@ -133,7 +145,9 @@ struct RailBody {
         drag_source(tile, RailDragKind::server, guild_id.get());
         if (tile.hovered && !dragging()) {
             const auto rows = voice_rows(store(), guild_id);
-            rail_tooltip(tile, frame.theme, guild->name, rows, std::nullopt);
+            const auto counts =
+                frame.plugins.member_count_tooltip ? guild_member_counts(store(), guild_id) : std::nullopt;
+            rail_tooltip(tile, frame.theme, guild->name, rows, counts);
         }
         if (tile.clicked) actions.select_guild = std::optional<Id>{guild_id};
         secondary(tile, actions.guild_menu, guild_id);
@@ -204,7 +218,8 @@ struct RailBody {
         home_tile();
         dm_mention_tiles();
         favourites_tile();
-        separator();
+        if (frame.plugins.read_all_button) read_all_button();
+        else separator();
         const auto known = [&](Id id) { return store().guilds.contains(id); };
         for (const auto& entry :
              rail_entries(store().guild_ids, store().folders, known)) {
@@ -214,7 +229,7 @@ struct RailBody {
                 for (const Id id : entry.guild_ids) server_tile(id);
         }
         const ui::Response add = add_server_button(frame.theme);
-        ui::tooltip_text_on_hover(add, std::string(i18n::tr("Add a Server")));
+        tooltip(add, std::string(i18n::tr("Add a Server")));
         if (add.clicked) actions.open_add_server = true;
         ImGui::Dummy({kTileWidth, 24});
         ImGui::PopStyleVar();

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <deque>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -85,7 +86,17 @@ public:
 
     NavigationHistory& history() { return history_; }
 
+    // Channels the user marked unread: never marked read on their own.
+    void mark_unread(Id channel) { marked_unread_.insert(channel); }
+    bool marked_unread(Id channel) const { return marked_unread_.contains(channel); }
+    // The user marked the channel read: it may be marked read on its own again.
+    void forget_marked_unread(Id channel) { marked_unread_.erase(channel); }
+    // An acknowledgement went out now: the open channel's next waits 1.5 s.
+    void note_ack(Instant now) { last_read_mark_ = now; }
+    std::optional<Instant> last_ack_at() const { return last_read_mark_; }
+
 private:
+    std::set<Id> marked_unread_;
     std::optional<Instant> nav_save_mark_;
     std::optional<Instant> collapsed_deadline_;
     std::optional<Instant> last_read_mark_;

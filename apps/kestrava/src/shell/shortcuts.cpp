@@ -70,7 +70,7 @@ ShortcutMatch match_shortcut(const InputEvent& event, bool overlay_open, bool ac
     const auto action = lookup(event.key, event.shift);
     if (!action || (!active_login && !live_without_login(*action))) return {};
 
-    ShortcutMatch match{true, std::nullopt, false};
+    ShortcutMatch match{true, std::nullopt, false, action};
     const bool repeats = *action == ShortcutAction::zoom_in || *action == ShortcutAction::zoom_out;
     if (event.pressed && (!event.repeat || repeats)) match.action = action;
     return match;

@@ -60,6 +60,7 @@ struct ShortcutMatch {
     bool consumed = false;                 // panels must not see it
     std::optional<ShortcutAction> action;  // what to carry out this frame
     bool close_overlay = false;            // Escape pressed while the overlay is open
+    std::optional<ShortcutAction> key_of;  // the table's action for the key, press or release
 };
 
 // `overlay_open`: the shortcuts overlay is shown. `active_login`: a login is

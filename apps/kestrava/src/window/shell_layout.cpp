@@ -1,12 +1,18 @@
 #include "window/shell_layout.hpp"
 
 #include <imgui/imgui.h>
+#include <imgui/imgui_internal.h>
 
 #include "app/per_frame_layout.hpp"
 #include "i18n/i18n.hpp"
 #include "shell/title_bar.hpp"
 #include "ui/context.hpp"
+#include "ui/avatar.hpp"
+#include "ui/colors.hpp"
 #include "ui/glyphs.hpp"
+#include "ui/person.hpp"
+#include "ui/text.hpp"
+#include "style/theme.hpp"
 #include "ui/response.hpp"
 #include "ui/tooltip.hpp"
 #include "ui/motion.hpp"
@@ -41,15 +47,19 @@ void keep_still() {
 
 }  // namespace
 
-std::string window_title(const App& app, const StoreView& view) {
+shell::TitleBarContent title_bar_content(App& app, const StoreView& view) {
     shell::TitlePlace place;
     place.signed_in_view = app.signed_in_view();
     place.guild = app.place().guild;
     place.channel = app.place().channel;
     place.home_page_shown = app.store_tab().has_value();
+    place.message_requests_shown = app.nav_panels().message_requests_page;
     place.store_tab = app.store_tab();
-    // Icons are not drawn yet, so no acronym is needed.
-    const auto content = shell::title_bar_content(place, view, [](std::string_view) { return std::string(); });
+    return shell::title_bar_content(place, view, [](std::string_view name) { return ui::acronym(name); });
+}
+
+std::string window_title(App& app, const StoreView& view) {
+    const auto content = title_bar_content(app, view);
     if (!content.title) return {};
     return content.translate ? std::string(i18n::tr_runtime(*content.title)) : *content.title;
 }
@@ -59,9 +69,12 @@ void toast_stack(const std::vector<shell::Toast>& toasts) {
     const ImVec2 display = ImGui::GetIO().DisplaySize;
     auto& list = *ImGui::GetForegroundDrawList();
     std::vector<ImVec2> sizes;
+    // A toast pushed with an interface text reads in the interface's language.
+    std::vector<std::string> texts;
     float total = 0;
     for (const auto& toast : toasts) {
-        const ImVec2 text = ImGui::CalcTextSize(toast.text.c_str(), nullptr, false, stack::text_width);
+        texts.emplace_back(i18n::tr_runtime(toast.text));
+        const ImVec2 text = ImGui::CalcTextSize(texts.back().c_str(), nullptr, false, stack::text_width);
         sizes.push_back({text.x + 2 * stack::margin_x, text.y + 2 * stack::margin_y});
         total += sizes.back().y + (sizes.size() > 1 ? stack::spacing : 0.0f);
     }
@@ -73,7 +86,7 @@ void toast_stack(const std::vector<shell::Toast>& toasts) {
         list.AddRect(min, max, toasts[i].is_error ? IM_COL32(218, 55, 60, 255) : IM_COL32(78, 80, 88, 255),
                      stack::corner_radius, 0, stack::border_width);
         list.AddText(ImGui::GetFont(), ImGui::GetFontSize(), {min.x + stack::margin_x, min.y + stack::margin_y},
-                     ImGui::GetColorU32(ImGuiCol_Text), toasts[i].text.c_str(), nullptr, stack::text_width);
+                     ImGui::GetColorU32(ImGuiCol_Text), texts[i].c_str(), nullptr, stack::text_width);
         y = max.y + stack::spacing;
     }
 }
@@ -87,13 +100,44 @@ void paint_markers(const std::array<window_frame::Marker, 2>& markers) {
     list.PopClipRect();
 }
 
+namespace {
+
+// The place's icon left of the title: a server's picture, its initials, an
+// icon-font glyph, or the product's mark.
+void title_icon(ImDrawList& list, const std::string& key, ImVec2 centre) {
+    constexpr float half = 10;
+    const ImVec2 min{centre.x - half, centre.y - half}, max{centre.x + half, centre.y + half};
+    const ui::Palette& palette = ui::current_ui_palette();
+    if (key.starts_with("glyph:")) {
+        ui::paint_icon_glyph(list, centre, std::string_view(key).substr(6), 20, palette.interactive_normal);
+        return;
+    }
+    if (key == "logo:") {
+        ui::paint_icon_glyph(list, centre, "\uE8BD", 20, palette.interactive_normal);
+        return;
+    }
+    if (!key.starts_with("acronym:") && ui::paint_rail_icon(list, min, max, key)) return;
+    list.AddRectFilled(min, max, ui::imgui(palette.bg_selected_row), 6);
+    const std::string initials = key.starts_with("acronym:") ? key.substr(8) : std::string();
+    ui::paint_text(list, centre, ui::Align2::center_center(), initials, ui::family_font("medium", 9),
+                   palette.header_primary);
+}
+
+}  // namespace
+
 TitleBarAction title_bar(const TitleBarInput& input) {
     const ImVec2 display = ImGui::GetIO().DisplaySize;
     ImGui::SetNextWindowPos({0, 0});
     ImGui::SetNextWindowSize({display.x, kTitleBarHeight});
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImGui::ColorConvertU32ToFloat4(shell_colours().base));
+    // Under a gradient theme the background shows through.
+    const bool gradient = style::current_theme().gradient.has_value();
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, gradient ? ImVec4{0, 0, 0, 0}
+                                                      : ImGui::ColorConvertU32ToFloat4(shell_colours().base));
     ImGui::Begin("##title_bar", nullptr, kPanelFlags);
     ImGui::PopStyleColor();
+    // The strip lies under everything else: the tool buttons drawn over its
+    // right end take their own presses.
+    ImGui::BringWindowToDisplayBack(ImGui::GetCurrentWindow());
     keep_still();
     auto& list = *ImGui::GetWindowDrawList();
 
@@ -107,8 +151,10 @@ TitleBarAction title_bar(const TitleBarInput& input) {
             action = TitleBarAction::maximise;
     }
     const ImVec2 text = ImGui::CalcTextSize(input.title.c_str());
-    list.AddText({std::max(kWindowButtonsWidth, (display.x - text.x) / 2), (kTitleBarHeight - text.y) / 2},
-                 ImGui::GetColorU32(ImGuiCol_Text), input.title.c_str());
+    const float icon_room = input.icon ? 26.0f : 0.0f;
+    const float left = std::max(kWindowButtonsWidth + icon_room, (display.x - text.x + icon_room) / 2);
+    if (input.icon) title_icon(list, *input.icon, {left - 16, kTitleBarHeight / 2});
+    list.AddText({left, (kTitleBarHeight - text.y) / 2}, ImGui::GetColorU32(ImGuiCol_Text), input.title.c_str());
     ImGui::End();
     return action;
 }
@@ -147,11 +193,11 @@ ui::Response tool_button(const char* id, float right, std::string_view glyph, st
 
 }  // namespace
 
-void title_bar_tools(App& app) {
-    if (!app.signed_in_view() || !ui::has_context()) return;
+float title_bar_tools(App& app) {
+    if (!app.signed_in_view() || !ui::has_context()) return 0;
     const ImVec2 display = ImGui::GetIO().DisplaySize;
-    ImGui::SetNextWindowPos({display.x - 96, 0});
-    ImGui::SetNextWindowSize({96, kTitleBarHeight});
+    ImGui::SetNextWindowPos({display.x - kTitleToolsWidth, 0});
+    ImGui::SetNextWindowSize({kTitleToolsWidth, kTitleBarHeight});
     ImGui::Begin("##title_tools", nullptr, kPanelFlags | ImGuiWindowFlags_NoBackground);
     keep_still();
     const float gap = 8;
@@ -165,6 +211,7 @@ void title_bar_tools(App& app) {
         if (threads.clicked) app.conversation_dialogs().toggle_threads_popup(channel, threads.max.x, threads.max.y + gap);
     }
     ImGui::End();
+    return kTitleToolsWidth;
 }
 
 void main_area(App& app, const StoreView& view, const app::BackdropFill& backdrop) {

@@ -6,6 +6,7 @@
 
 #include "app/app.hpp"
 #include "app/per_frame_layout.hpp"
+#include "shell/title_bar.hpp"
 #include "shell/toasts.hpp"
 #include "shell/window_frame.hpp"
 
@@ -15,6 +16,7 @@ enum class TitleBarAction { none, close, minimise, maximise };
 
 struct TitleBarInput {
     std::string title;
+    std::optional<std::string> icon;  // an image address, "acronym:…", "glyph:…" or "logo:"
     bool system_title_bar = false;  // the window manager draws its own; ours is a plain strip
 };
 
@@ -22,8 +24,9 @@ struct TitleBarInput {
 TitleBarAction title_bar(const TitleBarInput& input);
 
 // The inbox button at the title bar's right end, and the open server
-// channel's threads button beside it (signed in only).
-void title_bar_tools(App& app);
+// channel's threads button beside it (signed in only); returns the width
+// they take at the right end (0 when none is drawn).
+float title_bar_tools(App& app);
 
 // The main area below the title bar; `backdrop` clears the signed-in
 // regions' opaque backgrounds on the painter.
@@ -31,7 +34,9 @@ void main_area(App& app, const StoreView& view, const app::BackdropFill& backdro
 
 // The title bar's title for this frame: the product name signed out, else
 // the place the user looks at (server, direct messages, a home page).
-std::string window_title(const App& app, const StoreView& view);
+std::string window_title(App& app, const StoreView& view);
+// The title before translation and the icon key of the place.
+shell::TitleBarContent title_bar_content(App& app, const StoreView& view);
 
 // The toast stack in the bottom-right corner, oldest on top.
 void toast_stack(const std::vector<shell::Toast>& toasts);

@@ -1,4 +1,5 @@
 #include "window/window.hpp"
+#include "window/window_icon.hpp"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -47,7 +48,9 @@ constexpr float kFontSize = 15.0f;
 constexpr std::chrono::milliseconds kMotionFrameInterval{16};
 constexpr int kResizeBorder = 5;  // pixels at the window's edges that resize it
 
-// Borderless windows: our title bar strip drags the window, its edges resize it.
+// Borderless windows: our title bar strip drags the window, its edges resize
+// it; the window buttons at its left and the tool buttons at its right are
+// pressed, not dragged.
 SDL_HitTestResult hit_test(SDL_Window* sdl, const SDL_Point* point, void* data) {
     const auto& window = *static_cast<const Window*>(data);
     int width = 0, height = 0;
@@ -64,8 +67,19 @@ SDL_HitTestResult hit_test(SDL_Window* sdl, const SDL_Point* point, void* data) 
     if (right) return SDL_HITTEST_RESIZE_RIGHT;
     const float scale = window.pixels_per_point();
     const float x = static_cast<float>(point->x) / scale, y = static_cast<float>(point->y) / scale;
-    if (y < kTitleBarHeight && x >= kWindowButtonsWidth) return SDL_HITTEST_DRAGGABLE;
+    const float tools_left = static_cast<float>(width) / scale - window.title_tools_width();
+    if (y < kTitleBarHeight && x >= kWindowButtonsWidth && x < tools_left) return SDL_HITTEST_DRAGGABLE;
     return SDL_HITTEST_NORMAL;
+}
+
+// The taskbar's and the switcher's picture of the window.
+void set_window_icon(SDL_Window* window) {
+    auto pixels = window_icon_rgba();
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kWindowIconSize, kWindowIconSize, 32,
+                                                           kWindowIconSize * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;  // the window goes on without one
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
 }
 
 // A context of `major`.`minor` (core profile from 3.2 on).
@@ -159,6 +173,7 @@ std::expected<std::unique_ptr<Window>, std::string> Window::open(const WindowOpt
     window->window_ = SDL_CreateWindow(options.title.c_str(), x, y, width, height, flags);
     if (!window->window_) return std::unexpected(std::string("couldn't open the window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(window->window_, options.min_width, options.min_height);
+    set_window_icon(window->window_);
     if (!options.system_title_bar) SDL_SetWindowHitTest(window->window_, hit_test, window.get());
 
     window->gl_context_ = create_context(window->window_, 3, 3);
@@ -272,6 +287,12 @@ std::uintptr_t Window::native_handle() const {
 void Window::set_title(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
 
 void Window::request_attention() { SDL_FlashWindow(window_, SDL_FLASH_UNTIL_FOCUSED); }
+
+int Window::hit_test_at(int x, int y) const {
+    if (system_title_bar_) return SDL_HITTEST_NORMAL;
+    const SDL_Point point{x, y};
+    return hit_test(window_, &point, const_cast<Window*>(this));
+}
 
 void Window::set_system_title_bar(bool on) {
     system_title_bar_ = on;

@@ -56,6 +56,8 @@ struct WindowOptions {
 // Height of our title bar strip, and the width it leaves at its left for the window buttons.
 inline constexpr float kTitleBarHeight = 32.0f;
 inline constexpr float kWindowButtonsWidth = 76.0f;
+// Width of the title bar's tool buttons at its right end (inbox, threads).
+inline constexpr float kTitleToolsWidth = 96.0f;
 
 class Window final : public ui_zoom::ZoomControl {
 public:
@@ -117,6 +119,13 @@ public:
     void set_system_title_bar(bool on);
     // Desktop full screen (the window covers its display, no mode change).
     void set_fullscreen(bool on);
+    // The width the title bar's tool buttons take at its right end this frame (points):
+    // no drag area there.
+    void set_title_tools_width(float width) { title_tools_width_ = width; }
+    float title_tools_width() const { return title_tools_width_; }
+    // What the window manager is told a press at (x, y) in pixels does: an
+    // SDL_HitTestResult (normal, draggable or one of the resize edges).
+    int hit_test_at(int x, int y) const;
 
 private:
     struct Gui;
@@ -135,6 +144,7 @@ private:
     bool system_title_bar_ = false;
     std::optional<std::chrono::milliseconds> repaint_after_;
     float zoom_ = 1.0f;
+    float title_tools_width_ = 0;
     std::optional<bool> text_input_on_;
     std::optional<std::array<int, 4>> text_input_rect_;
 };

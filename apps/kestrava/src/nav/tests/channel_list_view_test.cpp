@@ -94,7 +94,9 @@ protected:
                                  .channel_scroll = {},
                                  .density = 1,
                                  .now = MonotonicTime{},
-                                 .pixels_per_point = 1.0f};
+                                 .pixels_per_point = 1.0f,
+                                 .bottom_panels = 58.0f,
+                                 .plugins = {}};
             NavActions actions;
             draw_channel_column(frame, state_, actions, {0, 0}, kSize);
             for (const auto& target : actions.drop_targets) drawn.emplace(target.id, target);

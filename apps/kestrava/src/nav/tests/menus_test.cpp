@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <date/date.h>
 #include <date/tz.h>
 
@@ -61,6 +63,42 @@ TEST(ContextMenu, HoverOpensASubmenuAndAPlainRowClosesDeeperLevels) {
     EXPECT_TRUE(path.empty());
     EXPECT_TRUE(update_submenu_path(path, 0, 3, true));
     EXPECT_EQ(path, (std::vector<std::size_t>{3}));
+}
+
+// The remembered submenu belongs to the menu showing now; reopened, or
+// another menu, it starts closed.
+TEST(ContextMenu, ASubmenuPathLastsWhileItsMenuShowsInConsecutivePasses) {
+    struct Case {
+        std::string_view shown;
+        std::uint64_t shown_pass;
+        std::string_view menu;
+        std::uint64_t pass;
+        bool kept;
+    };
+    for (const auto c : {Case{"guild_menu", 10, "guild_menu", 10, true},  // a pass laid out again
+                         Case{"guild_menu", 10, "guild_menu", 11, true},
+                         Case{"guild_menu", 10, "guild_menu", 12, false},  // closed and opened again
+                         Case{"guild_menu", 10, "channel_menu", 11, false}}) {
+        SCOPED_TRACE(::testing::Message() << c.shown << " " << c.shown_pass << " -> " << c.menu << " " << c.pass);
+        EXPECT_EQ(keeps_submenu_path(c.shown, c.shown_pass, c.menu, c.pass), c.kept);
+    }
+}
+
+TEST(ContextMenu, OnlyEntriesWithADescriptionTakeTheTwoLineRow) {
+    MenuEntry::Action unmute;
+    unmute.label = "Unmute Channel";
+    unmute.description = "Muted until 09:05";
+    MenuEntry::Submenu notifications;
+    notifications.label = "Notification Settings";
+    notifications.description = "All Messages";
+    MenuEntry::Radio plain;
+    plain.label = "Only @mentions";
+    for (const auto& [entry, two_lines] : std::vector<std::pair<MenuEntry, bool>>{
+             {{unmute}, true}, {{notifications}, true}, {{plain}, false}, {action_labelled("Mute"), false},
+             {{MenuEntry::Separator{}}, false}}) {
+        SCOPED_TRACE(entry.label() ? *entry.label() : "separator");
+        EXPECT_EQ(has_description(entry), two_lines);
+    }
 }
 
 TEST(ContextMenu, ClosesOnAChoiceAPressOutsideFromTheSecondPassOrEscape) {
@@ -250,6 +288,29 @@ TEST(ChannelMenu, EntriesOfChannelsAndCategories) {
     const auto& move = std::get<MenuEntry::Submenu>((*category)[7].kind).children;
     EXPECT_FALSE(std::get<MenuEntry::Action>(move[0].kind).enabled);  // already first
     EXPECT_FALSE(channel_menu_entries(store, Id(99), {}, now));
+}
+
+// Marking a category read reaches its channels and the threads under them,
+// not a thread of a channel elsewhere.
+TEST(ChannelMenu, ACategoryHoldsItsChannelsThenTheirThreads) {
+    using discord::model::ChannelType;
+    Store store = test::store_with_me();
+    test::add_guild(store, 5, "S");
+    test::add_channel(store, 5, 10, 0, std::nullopt, ChannelType::guild_category);
+    test::add_channel(store, 5, 11, 900, 100);
+    test::add_channel(store, 5, 12, 0, std::nullopt);
+    test::add_channel(store, 5, 13, 950, 100, ChannelType::public_thread);
+    test::add_channel(store, 5, 14, 960, 100, ChannelType::private_thread);
+    test::add_channel(store, 5, 15, 970, 100, ChannelType::public_thread);
+    store.channels.at(Id(11)).parent_id = Id(10);
+    store.channels.at(Id(13)).parent_id = Id(11);
+    store.channels.at(Id(14)).parent_id = Id(11);
+    store.channels.at(Id(15)).parent_id = Id(12);  // under a channel outside the category
+    auto ids = category_channels(store, Id(10));
+    ASSERT_EQ(ids.size(), 3u);
+    EXPECT_EQ(ids.front(), Id(11)) << "the channels come first";
+    std::sort(ids.begin() + 1, ids.end());
+    EXPECT_EQ(ids, (std::vector<Id>{Id(11), Id(13), Id(14)}));
 }
 
 TEST(ChannelMenu, ACommunityShowingPickedChannelsAddsAndRemovesCategories) {

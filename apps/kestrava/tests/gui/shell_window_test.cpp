@@ -1,0 +1,232 @@
+// The shell over the demo world under a virtual X server, driven with SDL
+// events as a person makes them: the title bar's buttons against the window
+// manager's hit test, Ctrl+/ and typing, a reload that keeps the unsent text,
+// the rail's Read All, the NSFW tag and a menu entry with a second line.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "app/app.hpp"
+#include "app/navigation_panels.hpp"
+#include "nav/channel_menu.hpp"
+#include "nav/context_menu.hpp"
+#include "nav/favourites.hpp"
+#include "nav/mutes.hpp"
+#include "ui/buttons.hpp"
+#include "window/theme.hpp"
+#include "window/window.hpp"
+#include "window_test_support.hpp"
+
+namespace {
+
+using kestrava::App;
+using kestrava::Id;
+using kestrava::window::Window;
+using window_test::write_png;
+
+constexpr Id kGeneral{12};
+
+bool some_server_unread(const kestrava::Store& store) {
+    for (const auto& [id, guild] : store.guilds)
+        if (!store.is_guild_muted(id) && store.guild_has_unread(id)) return true;
+    return false;
+}
+
+// Distinct colours in a block of the picture (points scaled to pixels).
+std::size_t colours_in(const Window& window, float x0, float y0, float x1, float y1) {
+    const auto image = window.read_pixels();
+    const float scale = window.pixels_per_point();
+    std::set<std::uint32_t> seen;
+    for (auto y = static_cast<std::size_t>(y0 * scale); y < static_cast<std::size_t>(y1 * scale); ++y)
+        for (auto x = static_cast<std::size_t>(x0 * scale); x < static_cast<std::size_t>(x1 * scale); ++x) {
+            const auto p = image.pixel(x, y);
+            seen.insert(p[0] | (p[1] << 8) | (p[2] << 16));
+        }
+    return seen.size();
+}
+
+// The title bar's right end holds buttons: a press there is a click, not a
+// window move, while the rest of the strip still drags the window. Ctrl+/
+// opens nothing that would keep the keyboard, so typing reaches the
+// composer; Ctrl+R then reloads and the text is still there.
+TEST(ShellWindow, TitleBarButtonsTakeTheirPressCtrlSlashLeavesTheKeyboardAndReloadKeepsTheText) {
+    bool inbox_is_a_button = false, strip_drags = false, inbox_opened = false, typed = false;
+    bool reloaded = false, kept = false, overlay_stayed_shut = true;
+    std::uint64_t session = 0;
+    int inbox_x = 0, inbox_y = 16, reloaded_at = 0;
+    window_test::run_in_channel("kestrava-shell-title", kGeneral, [&](Window& window, App& app, int frame) {
+        const int width = static_cast<int>(ImGui::GetIO().DisplaySize.x);
+        const float scale = window.pixels_per_point();
+        if (frame == 3) {
+            inbox_x = width - 12 - 14;  // the inbox button's centre (28 points wide, 12 from the edge)
+            const auto at = [&](int x, int y) {
+                return window.hit_test_at(static_cast<int>(static_cast<float>(x) * scale),
+                                          static_cast<int>(static_cast<float>(y) * scale));
+            };
+            inbox_is_a_button = at(inbox_x, inbox_y) == SDL_HITTEST_NORMAL;
+            strip_drags = at(width / 2, 16) == SDL_HITTEST_DRAGGABLE;
+            SDL_WarpMouseInWindow(window.sdl(), inbox_x, inbox_y);
+        }
+        if (frame == 4) window_test::click_in_one_batch(inbox_x, inbox_y);
+        if (frame == 6) {
+            inbox_opened = app.conversation_dialogs().mentions.has_value();
+            write_png(window, "kestrava-shell-title-inbox.png");
+            app.conversation_dialogs().mentions.reset();
+            app.message_actions().composer_focus = true;
+        }
+        if (frame == 8) {
+            window_test::key(SDLK_SLASH, true, KMOD_LCTRL);
+            window_test::key(SDLK_SLASH, false, KMOD_LCTRL);
+            window_test::key(SDLK_LCTRL, false);
+        }
+        if (frame == 9) overlay_stayed_shut = !app.shortcuts_open();
+        if (frame == 10) window_test::type_like_a_person("half a thought");
+        if (frame > 10 && frame < 60 && !typed) {
+            typed = app.message_actions().drafts[kGeneral] == "half a thought";
+            if (!typed) return true;
+            session = app.backend_session();
+            window_test::key(SDLK_r, true, KMOD_LCTRL);
+            window_test::key(SDLK_r, false, KMOD_LCTRL);
+            window_test::key(SDLK_LCTRL, false);
+        }
+        if (!typed) return frame < 60;
+        if (!reloaded) {
+            const auto list = app.store().messages.find(kGeneral);
+            reloaded = app.backend_session() > session && app.connection() == kestrava::ConnectionState::connected &&
+                       list != app.store().messages.end() && list->second.loaded;
+            if (reloaded) {
+                kept = app.message_actions().drafts[kGeneral] == "half a thought";
+                reloaded_at = frame;
+            }
+            return frame < 200;
+        }
+        // A few frames for the history to show.
+        if (frame < reloaded_at + 20) return true;
+        write_png(window, "kestrava-shell-reloaded.png");
+        return false;
+    });
+    EXPECT_TRUE(inbox_is_a_button) << "the inbox button is not drag area";
+    EXPECT_TRUE(strip_drags) << "the title's middle still moves the window";
+    EXPECT_TRUE(inbox_opened) << "the press opened the inbox";
+    EXPECT_TRUE(overlay_stayed_shut);
+    EXPECT_TRUE(typed) << "after Ctrl+/ the typing reached the composer";
+    EXPECT_TRUE(reloaded);
+    EXPECT_TRUE(kept) << "the unsent text survived the reload";
+}
+
+// With their plugins on, the rail shows "Read All" under the home tiles and
+// an age-restricted channel carries its tag; a click on Read All marks every
+// unread server read.
+TEST(ShellWindow, ReadAllOnTheRailMarksEveryServerReadAndTheNsfwTagShows) {
+    bool unread_before = false, read_after = false, tag_drawn = false, card_shown = false;
+    int button_y = 0;
+    int pointer_x = 900, pointer_y = 200;
+    std::optional<ondrel::image::ColorImage> before;
+    window_test::run_in_channel("kestrava-shell-rail", kGeneral, [&](Window& window, App& app, int frame) {
+        window_test::nudge(pointer_x, pointer_y);
+        auto& store = app.store();
+        if (frame == 3) {
+            before = window.read_pixels();
+            app.nav_panels().plugins = {.read_all_button = true, .member_count_tooltip = true, .nsfw_tag = true};
+        }
+        if (frame == 1) {
+            store.channels.at(kGeneral).nsfw = true;
+            // Another server's channel made unread, so that there is something to read.
+            for (auto& [id, channel] : store.channels)
+                if (channel.guild_id && channel.guild_id != store.channels.at(kGeneral).guild_id &&
+                    channel.last_message_id && channel.type == discord::model::ChannelType::guild_text) {
+                    store.read_states[id] = {Id(channel.last_message_id->get() - 1), 0};
+                    break;
+                }
+        }
+        if (frame == 4) {
+            unread_before = some_server_unread(store);
+            write_png(window, "kestrava-shell-rail-read-all.png");
+            // The tag sits at the right end of the open channel's row in the list.
+            const auto after = window.read_pixels();
+            const float scale = window.pixels_per_point();
+            for (auto y = static_cast<std::size_t>(90 * scale); y < static_cast<std::size_t>(330 * scale) && !tag_drawn; ++y)
+                for (auto x = static_cast<std::size_t>(230 * scale); x < static_cast<std::size_t>(320 * scale); ++x) {
+                    const auto a = before->pixel(x, y), b = after.pixel(x, y);
+                    if (a[0] != b[0] || a[1] != b[1] || a[2] != b[2]) {
+                        tag_drawn = true;
+                        break;
+                    }
+                }
+            // Under the home tile, the DM tiles with mentions and the Favourites tile.
+            int tiles = 1;
+            for (const Id id : store.private_channels()) tiles += store.read_state_mentions(id) > 0 ? 1 : 0;
+            if (kestrava::nav::favourites_tile(store)) ++tiles;
+            button_y = 32 + 48 * tiles + 11;
+            SDL_WarpMouseInWindow(window.sdl(), 36, button_y);
+            pointer_x = 36;
+            pointer_y = button_y;
+        }
+        if (frame == 5) window_test::click_in_one_batch(36, button_y);
+        if (frame == 8) {
+            read_after = !some_server_unread(store);
+            write_png(window, "kestrava-shell-rail-after-read-all.png");
+            // Then the home tile's hover card.
+            pointer_y = 56;
+            SDL_WarpMouseInWindow(window.sdl(), pointer_x, pointer_y);
+        }
+        if (frame == 14) {
+            card_shown = window_test::area_rect("##rail_card").has_value();
+            write_png(window, "kestrava-shell-rail-card.png");
+            return false;
+        }
+        return true;
+    }, false);
+    EXPECT_TRUE(unread_before);
+    EXPECT_TRUE(read_after) << "Read All at y " << button_y;
+    EXPECT_TRUE(tag_drawn);
+    EXPECT_TRUE(card_shown) << "the home tile's dark card";
+}
+
+// A muted channel's menu: "Unmute Channel" carries "Muted until …" and
+// "Notification Settings" its level on a second line.
+TEST(ShellWindow, AMenuEntryWithADescriptionIsATwoLineRow) {
+    bool opened = false, second_line = false;
+    window_test::run_in_channel("kestrava-shell-menu", kGeneral, [&](Window& window, App& app, int frame) {
+        auto& store = app.store();
+        if (frame == 1) {
+            kestrava::nav::mute_channel(store, kGeneral, true, 7200, std::chrono::system_clock::now());
+            app.nav_panels().channel_menu = kestrava::nav::OpenMenu{kGeneral, {320, 120}, 0};
+            window_test::nudge(900, 700);
+        }
+        if (frame == 12) {
+            const auto rect = window_test::area_rect("channel_menu");
+            opened = rect.has_value();
+            write_png(window, "kestrava-shell-two-line-menu.png");
+            if (!rect) return false;
+            const auto entries = kestrava::nav::channel_menu_entries(store, kGeneral, {}, std::chrono::system_clock::now());
+            if (!entries) return false;
+            float top = rect->y + 8;
+            for (const auto& entry : *entries) {
+                if (kestrava::nav::has_description(entry)) {
+                    // The second line's text lies 36 points below the row's top.
+                    second_line = colours_in(window, rect->x + 16, top + 31, rect->x + 120, top + 41) > 2;
+                    break;
+                }
+                if (std::holds_alternative<kestrava::nav::MenuEntry::Separator>(entry.kind))
+                    top += 17;
+                else if (const auto* action = std::get_if<kestrava::nav::MenuEntry::Action>(&entry.kind))
+                    top += kestrava::ui::menu_item_height(action->icon.has_value(), kestrava::ui::Density::normal);
+                else
+                    top += kestrava::ui::menu_item_height(true, kestrava::ui::Density::normal);
+            }
+            return false;
+        }
+        return true;
+    });
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(second_line) << "the description is drawn under the label";
+}
+
+}  // namespace
