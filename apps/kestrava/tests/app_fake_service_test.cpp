@@ -23,7 +23,7 @@
 #include "support/fake_service/gateway_server.hpp"
 #include "support/temp_dir.hpp"
 
-namespace {
+namespace fake_service_test {
 
 using namespace std::chrono_literals;
 using discord::model::Id;
@@ -260,4 +260,4 @@ TEST_F(AppFakeService, ARefusedResumeBringsWhatWasPostedMeanwhile) {
         << "the outdated channel shows it once opened";
 }
 
-}  // namespace
+}  // namespace fake_service_test

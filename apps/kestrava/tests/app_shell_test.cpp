@@ -323,19 +323,19 @@ TEST_F(ShellFrame, CtrlRKeepsEveryUnsentTextLeavesTheCallAndClosesTheSwitcher) {
     app_->connect(discord::model::Id(7), "t");
     app_->store() = server_with_channels();
     app_->select_channel(discord::model::Id(1), discord::model::Id(10));
-    app_->message_actions().drafts = {{discord::model::Id(10), "half a sentence"}, {discord::model::Id(12), "another"}};
+    app_->chat().message_actions.drafts = {{discord::model::Id(10), "half a sentence"}, {discord::model::Id(12), "another"}};
     app_->shell_layout().call = kestrava::app::CallFrame{.channel = discord::model::Id(11), .connected = true};
-    app_->quick_switcher().emplace("gen");
+    app_->switcher().query.emplace("gen");
     commands_->drain();
 
     ASSERT_TRUE(app_->take_shortcut(ctrl(Key::r)));
     frame_at(0ms);
     const std::map<discord::model::Id, std::string> kept{{discord::model::Id(10), "half a sentence"},
                                                          {discord::model::Id(12), "another"}};
-    EXPECT_EQ(app_->message_actions().drafts, kept);
+    EXPECT_EQ(app_->chat().message_actions.drafts, kept);
     EXPECT_EQ(app_->place().channel, discord::model::Id(10)) << "back at the same place";
     EXPECT_FALSE(app_->shell_layout().call);
-    EXPECT_FALSE(app_->quick_switcher());
+    EXPECT_FALSE(app_->switcher().query);
     bool left = false, connected = false;
     for (auto& command : commands_->drain().items) {
         left = left || std::holds_alternative<backend::Command::LeaveVoice>(command.value);
@@ -373,10 +373,10 @@ TEST_F(ShellFrame, CtrlFGivesTheComposerTheKeyboardInATextChannelOnly) {
         SCOPED_TRACE(c.channel.value_or(0));
         if (c.channel) app_->select_channel(discord::model::Id(1), discord::model::Id(*c.channel));
         else app_->select_guild(discord::model::Id(2));  // a server without channels
-        app_->message_actions().composer_focus = false;
+        app_->chat().message_actions.composer_focus = false;
         ASSERT_TRUE(app_->take_shortcut(ctrl(Key::f)));
         frame_at(0ms);
-        EXPECT_EQ(app_->message_actions().composer_focus, c.focused);
+        EXPECT_EQ(app_->chat().message_actions.composer_focus, c.focused);
     }
 }
 
@@ -389,13 +389,13 @@ TEST_F(ShellFrame, BackAndForwardSelectThePlaceThroughTheNormalSelection) {
     frame_at(0ms);
     app_->select_channel(discord::model::Id(1), discord::model::Id(11));
     frame_at(10ms);
-    app_->reply_to() = kestrava::chat::ReplyTarget{};
+    app_->chat().reply_to = kestrava::chat::ReplyTarget{};
 
     ASSERT_TRUE(app_->take_shortcut(ctrl(Key::open_bracket)));
     frame_at(20ms);
     EXPECT_EQ(app_->place().channel, discord::model::Id(10));
     EXPECT_EQ(app_->nav_state().channel, discord::model::Id(10)) << "the navigation state follows";
-    EXPECT_FALSE(app_->reply_to()) << "a reply belongs to the channel left";
+    EXPECT_FALSE(app_->chat().reply_to) << "a reply belongs to the channel left";
 
     ASSERT_TRUE(app_->take_shortcut(ctrl(Key::close_bracket)));
     frame_at(30ms);
@@ -423,14 +423,14 @@ TEST_F(ShellFrame, ACallInProgressHoldsTheScheduledTrimBack) {
 TEST_F(ShellFrame, AnOpenPopUpOrLoadedGifsMakeTheWindowBusyForTheIdleWatcher) {
     frame_at(0ms);
     EXPECT_FALSE(kestrava::diagnostics::idle_signals().busy);
-    app_->message_actions().reaction_picker.emplace();
+    app_->chat().message_actions.reaction_picker.emplace();
     frame_at(10ms);
     EXPECT_TRUE(kestrava::diagnostics::idle_signals().busy) << "a pop-up";
-    app_->message_actions().reaction_picker.reset();
-    app_->expression_host().gifs.emplace();
+    app_->chat().message_actions.reaction_picker.reset();
+    app_->expressions().pickers().gifs.emplace();
     frame_at(20ms);
     EXPECT_TRUE(kestrava::diagnostics::idle_signals().busy) << "the picker's GIF results";
-    app_->expression_host().gifs.reset();
+    app_->expressions().pickers().gifs.reset();
     frame_at(30ms);
     EXPECT_FALSE(kestrava::diagnostics::idle_signals().busy);
 }

@@ -96,7 +96,7 @@ TEST_F(NavigationActions, MarkUnreadOnTheOpenChannelStaysUnreadUntilMarkedReadAg
     list.loaded = true;
     list.last_opened = app_->now();
     app_->select_channel(Id(5), Id(30));
-    app_->scroll_tracking().set_at_bottom(Id(30), true);
+    app_->chat().scroll_tracking.set_at_bottom(Id(30), true);
     const auto acks = [&] {
         int n = 0;
         for (auto& command : sent()) n += std::holds_alternative<Command::AckMessage>(command.value);
@@ -109,10 +109,10 @@ TEST_F(NavigationActions, MarkUnreadOnTheOpenChannelStaysUnreadUntilMarkedReadAg
     EXPECT_EQ(acks(), 0) << "the open channel stays unread";
     EXPECT_TRUE(store.channel_unread(Id(30)));
 
-    app_->message_actions().new_messages_bar = kestrava::content::NewMessagesBar{Id(30), Id(899), 1};
+    app_->chat().message_actions.new_messages_bar = kestrava::content::NewMessagesBar{Id(30), Id(899), 1};
     kestrava::app::mark_channel_read(*app_, Id(30));
     EXPECT_EQ(acks(), 1);
-    EXPECT_FALSE(app_->message_actions().new_messages_bar) << "the chat's bar goes with the unread state";
+    EXPECT_FALSE(app_->chat().message_actions.new_messages_bar) << "the chat's bar goes with the unread state";
     EXPECT_TRUE(app_->upkeep().last_ack_at());
     EXPECT_FALSE(app_->upkeep().marked_unread(Id(30)));
 }

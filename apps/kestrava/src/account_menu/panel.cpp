@@ -20,14 +20,14 @@ constexpr std::string_view kMicOffGlyph = "\uF781";
 constexpr std::string_view kHeadsetGlyph = "\uE7F6";
 constexpr std::string_view kSettingsGlyph = "\uE713";
 
-ImDrawList& painter() { return *ImGui::GetWindowDrawList(); }
+ImDrawList& panel_list() { return *ImGui::GetWindowDrawList(); }
 
 // One round-cornered icon button; `crossed` strikes the glyph through.
 ui::Response icon_button(const char* id, ImVec2 min, std::string_view glyph, bool crossed, const style::Theme& theme,
                          const std::string& tooltip) {
     const ImVec2 max{min.x + kButton, min.y + kButton};
     const ui::Response r = ui::interact(min, max, ImGui::GetID(id), ui::Sense::click);
-    ImDrawList& list = painter();
+    ImDrawList& list = panel_list();
     if (r.hovered) {
         ui::pointing_hand_on_hover(r);
         list.AddRectFilled(min, max, ui::imgui(theme.bg_hover), 6.0f);
@@ -47,7 +47,7 @@ ui::Response icon_button(const char* id, ImVec2 min, std::string_view glyph, boo
 PanelClicks account_panel(const PanelView& view, ImVec2 min, ImVec2 max) {
     PanelClicks clicks;
     clicks.anchor = min;
-    ImDrawList& list = painter();
+    ImDrawList& list = panel_list();
     const float middle = (min.y + max.y) / 2;
 
     const float buttons_left = max.x - kInset - 3 * kButton;

@@ -26,7 +26,7 @@ void paint_user_area(const style::Theme& theme, const layout::Rect& rect) {
 // The menu opens with its anchor and pass, and the own profile is asked for
 // once per login; a second press closes it.
 void toggle_account_menu(App& app, ImVec2 anchor, bool& profile_asked) {
-    auto& menu = app.account_menu();
+    auto& menu = app.account_menus().menu;
     if (menu) {
         menu.reset();
         return;

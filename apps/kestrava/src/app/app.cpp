@@ -421,9 +421,9 @@ void App::reload(FrameHost& host) {
     save_nav_state();
     leave_call();
     // The unsent texts belong to their channels, not to the login: they survive.
-    auto drafts = std::move(message_actions_.drafts);
+    auto drafts = std::move(chat_.message_actions.drafts);
     reset_session();
-    message_actions_.drafts = std::move(drafts);
+    chat_.message_actions.drafts = std::move(drafts);
     place_ = place;
     reset_ui_state();
     reset_requests();
@@ -442,9 +442,9 @@ void App::leave_call() {
 void App::reset_ui_state() {
     shortcuts_open_ = false;
     close_overlay_ = false;
-    quick_switcher_.reset();
-    custom_status_editor_.reset();
-    account_menu_.reset();
+    switcher_.query.reset();
+    account_menus_.status_editor.reset();
+    account_menus_.menu.reset();
 }
 
 void App::run_upkeep(shell::Instant now, bool focused) {
@@ -547,11 +547,11 @@ bool App::sound_playing() const {
 
 // A pop-up of the window is open (menus, pickers, the profile pop-out).
 bool App::popup_open() const {
-    return profiles_.popout || profiles_.menu || message_actions_.message_menu || message_actions_.reaction_picker ||
-           message_actions_.sticker_popup || expression_host_->picker || account_menu_;
+    return profiles_.popout || profiles_.menu || chat_.message_actions.message_menu || chat_.message_actions.reaction_picker ||
+           chat_.message_actions.sticker_popup || expressions_.pickers().picker || account_menus_.menu;
 }
 
-bool App::gif_results() const { return expression_host_->gifs.has_value(); }
+bool App::gif_results() const { return expressions_.pickers().gifs.has_value(); }
 
 void App::schedule_fallback_repaint(FrameHost& host) const {
     bool typing = false;

@@ -321,7 +321,7 @@ void plug_chat_panel(App& app) {
         if (result.member_search)
             app.send(backend::Command{backend::Command::SearchGuildMembers{std::move(result.member_search->second),
                                                                            result.member_search->first}});
-        if (result.used_emoji) ui::emoji_frecency::push_frequent_emoji(app.expression_sync().state, *result.used_emoji);
+        if (result.used_emoji) ui::emoji_frecency::push_frequent_emoji(app.expressions().sync.state, *result.used_emoji);
         if (result.typing_expires_in) app.request_frame_after(*result.typing_expires_in);
         if (!result.actions.empty()) app.carry_out(std::move(result.actions));
     };

@@ -153,7 +153,7 @@ void toggle_collapsed(App& app, Id category) {
 
 void mark_channel_read(App& app, Id channel_id) {
     app.upkeep().forget_marked_unread(channel_id);
-    auto& bar = app.message_actions().new_messages_bar;
+    auto& bar = app.chat().message_actions.new_messages_bar;
     if (bar && bar->channel_id == channel_id) bar.reset();
     if (const auto message = app.store().mark_channel_read(channel_id)) {
         app.upkeep().note_ack(app.now());
@@ -782,7 +782,7 @@ void mark_guilds_read(App& app, std::span<const Id> guild_ids) {
     };
     for (const auto& [id, channel] : app.store().channels)
         if (in_guilds(id)) app.upkeep().forget_marked_unread(id);
-    auto& bar = app.message_actions().new_messages_bar;
+    auto& bar = app.chat().message_actions.new_messages_bar;
     if (bar && in_guilds(bar->channel_id)) bar.reset();
     const auto bodies = nav::mark_guilds_read(app.store(), guild_ids);
     for (std::size_t slice = 0; slice < bodies.size(); ++slice)

@@ -59,14 +59,14 @@ void pins_popup_step(App& app, const FrameSteps&) {
     // A pinned message reads as in the chat: its header, formatted text,
     // attachments, stickers, embeds and reactions; what is clicked there is carried out after the frame.
     input.message_body = [&](const discord::model::Message& message, float width) {
-        chat::BodyContext body{app.store(), palette, app.message_actions(), app.chat_actions(), services};
+        chat::BodyContext body{app.store(), palette, app.chat().message_actions, app.chat().chat_actions, services};
         body.width = width;
         const chat::RowContext row{.store = app.store(),
                                    .palette = palette,
                                    .width = width,
                                    .clock = clock,
-                                   .state = app.message_actions(),
-                                   .actions = app.chat_actions(),
+                                   .state = app.chat().message_actions,
+                                   .actions = app.chat().chat_actions,
                                    .body = &body};
         ImGui::PushID(static_cast<int>(message.id.value ^ (message.id.value >> 32)));
         chat::message_row(row, {.message = message, .header = true});

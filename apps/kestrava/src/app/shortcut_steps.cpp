@@ -25,7 +25,7 @@ bool modal_layer_covers_screen() {
 namespace kestrava {
 
 void App::navigate_history(bool back) {
-    if (shortcuts_open_ || quick_switcher_ || app::modal_layer_covers_screen()) return;
+    if (shortcuts_open_ || switcher_.query || app::modal_layer_covers_screen()) return;
     auto& history = upkeep_.history();
     const auto to = back ? history.back(place_) : history.forward(place_);
     if (!to) return;
@@ -51,7 +51,7 @@ void App::focus_composer_by_shortcut() {
             (channel->second.type == ChannelType::guild_voice || channel->second.type == ChannelType::guild_stage_voice))
             return;
     }
-    message_actions_.composer_focus = true;
+    chat_.message_actions.composer_focus = true;
 }
 
 }  // namespace kestrava

@@ -22,7 +22,7 @@ using discord::model::Message;
 
 namespace {
 
-bool has_white_space(std::string_view text) {
+bool contains_white_space(std::string_view text) {
     for (std::size_t at = 0; at < text.size();)
         if (util::is_white_space(util::utf8_next(text, at))) return true;
     return false;
@@ -63,7 +63,7 @@ bool message_text_sized(const TextContext& context, const Message& message, std:
 bool is_media_link_only(const Message& message) {
     const std::string_view text = util::trim_white_space(message.content);
     const bool secure = text.starts_with("https://") || text.starts_with("http://");
-    if (!secure || has_white_space(text)) return false;
+    if (!secure || contains_white_space(text)) return false;
     return std::any_of(message.embeds.begin(), message.embeds.end(), [](const auto& embed) {
         return embed.type && (*embed.type == "image" || *embed.type == "gifv");
     });

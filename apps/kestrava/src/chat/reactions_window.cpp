@@ -3,6 +3,7 @@
 #include <imgui/imgui.h>
 
 #include "chat/card_frame.hpp"
+#include "chat/message_names.hpp"
 #include "chat/reaction_rules.hpp"
 #include "discord/model/user.hpp"
 #include "i18n/i18n.hpp"
@@ -39,13 +40,6 @@ void emoji_pane(std::size_t& selected, const std::vector<Reaction>& reactions, c
                        i == selected ? body.palette.header_primary : body.palette.interactive_normal);
         if (row.clicked) selected = i;
     }
-}
-
-// The message's own server, else its channel's.
-std::optional<Id> message_guild(const Store& store, const discord::model::Message& message) {
-    if (message.guild_id) return message.guild_id;
-    const auto channel = store.channels.find(message.channel_id);
-    return channel != store.channels.end() ? channel->second.guild_id : std::nullopt;
 }
 
 // The users of the answer; true when one was clicked (the window closes).

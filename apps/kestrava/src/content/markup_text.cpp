@@ -19,7 +19,7 @@ using ondrel::Color32;
 using TextFormat = ondrel::text::text_layout_types::TextFormat;
 
 constexpr float kCodeSize = 14;
-constexpr float kCodePadding = 8;
+constexpr float kCodeBlockPadding = 8;
 constexpr float kCodeRounding = 4;
 
 TextFormat format_for(const markdown::Style& s, const ui::Palette& palette, const MarkupStyle& style, Color32 color) {
@@ -109,7 +109,7 @@ std::optional<Color32> token_color(highlight::TokenClass token, bool light) {
 ui::Response code_block(const ui::Palette& palette, std::string_view lang, std::string_view code, float width) {
     const ui::FontId font{kCodeSize, ui::FontFamily::monospace()};
     ui::LayoutJob job;
-    job.wrap.max_width = std::max(width - 2 * kCodePadding, 1.0f);
+    job.wrap.max_width = std::max(width - 2 * kCodeBlockPadding, 1.0f);
     std::size_t at = 0;
     const auto plain = [&](std::size_t end) {
         if (end > at) job.append(code.substr(at, end - at), 0, TextFormat::simple(font, palette.text_normal));
@@ -125,14 +125,14 @@ ui::Response code_block(const ui::Palette& palette, std::string_view lang, std::
     if (job.text.empty()) job.append(" ", 0, TextFormat::simple(font, palette.text_normal));
     const auto galley = ui::layout_job(std::move(job));
     const ImVec2 text = ui::galley_size(*galley);
-    const ui::Response r = ui::allocate({width, text.y + 2 * kCodePadding}, ui::Sense::hover);
+    const ui::Response r = ui::allocate({width, text.y + 2 * kCodeBlockPadding}, ui::Sense::hover);
     if (!r.visible) return r;
     ImDrawList& list = *ImGui::GetWindowDrawList();
     list.AddRectFilled(r.min, r.max, ui::imgui(palette.light ? Color32::from_rgb(0xf2, 0xf3, 0xf5)
                                                              : Color32::from_rgb(0x2b, 0x2d, 0x31)),
                        kCodeRounding);
     list.AddRect(r.min, r.max, ui::imgui(palette.border), kCodeRounding);
-    ui::paint_galley(list, {r.min.x + kCodePadding, r.min.y + kCodePadding}, galley);
+    ui::paint_galley(list, {r.min.x + kCodeBlockPadding, r.min.y + kCodeBlockPadding}, galley);
     return r;
 }
 

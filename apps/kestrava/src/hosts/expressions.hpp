@@ -34,6 +34,7 @@ public:
 
     // The pickers' state; the composer records its rectangle here each frame.
     ExpressionHostState& pickers() { return *pickers_; }
+    const ExpressionHostState& pickers() const { return *pickers_; }
     // The settings' emoji ranking as the service last gave it; none before.
     const discord::settings_proto::Frecency* synced_frecency() const { return synced_frecency_.get(); }
     void set_synced_frecency(std::optional<discord::settings_proto::Frecency> frecency);

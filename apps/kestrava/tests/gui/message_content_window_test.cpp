@@ -32,7 +32,7 @@ using kestrava::window::Window;
 using window_test::button;
 using window_test::click_in_one_batch;
 
-constexpr Id kGeneral{12};
+using window_test::kGeneral;
 constexpr Id kStickers{18};
 constexpr Id kGroupDm{31};
 constexpr std::string_view kScreamingLottie = "https://cdn.discordapp.com/stickers/823974530686648440.json";
@@ -103,12 +103,12 @@ TEST(MessageContentWindow, AVectorStickerDrawsAndTheStickerTabListsTheServersSti
     window_test::run_in_channel("kestrava-sticker-tab", kStickers, [&](Window& window, App& app, int frame) {
         int width = 0, height = 0;
         SDL_GetWindowSize(window.sdl(), &width, &height);
-        if (frame == 2) app.open_expression_picker(kStickers, PickerTab::Stickers, float(width - 16), float(height - 72));
+        if (frame == 2) kestrava::app::open_expression_picker(app, kStickers, PickerTab::Stickers, float(width - 16), float(height - 72));
         if (frame == 8) {
             window_test::write_png(window, "kestrava-sticker-tab.png");
-            for (const auto& section : app.expression_host().sticker_sections)
+            for (const auto& section : app.expressions().pickers().sticker_sections)
                 if (section.owner == 10u) server_stickers = section.items.size();
-            app.expression_host().picker.reset();
+            app.expressions().pickers().picker.reset();
             window_test::open_channel(app, kGroupDm);
         }
         // The group conversation and #general, for the pictures.
@@ -294,19 +294,19 @@ TEST(MessageContentWindow, TheAddReactionButtonOpensThePickerAndTheWindowsBackdr
         if (frame == 12) window_test::write_png(window, "kestrava-add-reaction.png");
         if (frame == 13) click_in_one_batch(button_x, pill_y);
         if (frame == 17) {
-            const auto& picker = app.message_actions().reaction_picker;
+            const auto& picker = app.chat().message_actions.reaction_picker;
             picker_for_message = picker && picker->message_id == message;
-            app.message_actions().reaction_picker.reset();
-            app.message_actions().reactions_window = kestrava::content::ReactionsWindow{kGeneral, message, 0};
+            app.chat().message_actions.reaction_picker.reset();
+            app.chat().message_actions.reactions_window = kestrava::content::ReactionsWindow{kGeneral, message, 0};
         }
         if (frame == 20) {
-            window_open = app.message_actions().reactions_window.has_value();
+            window_open = app.chat().message_actions.reactions_window.has_value();
             // Outside the window, right over my pill: the backdrop must take it, not the pill.
             window_test::write_png(window, "kestrava-reactions-window.png");
         }
         if (frame == 22) click_in_one_batch(pill->first + 20, pill_y);
         if (frame == 30) {
-            window_closed = !app.message_actions().reactions_window;
+            window_closed = !app.chat().message_actions.reactions_window;
             const auto* shown = app.store().message(kGeneral, message);
             still_mine = shown && !shown->reactions.empty() && shown->reactions.front().me &&
                          shown->reactions.front().count == 2;

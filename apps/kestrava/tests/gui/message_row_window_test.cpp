@@ -31,7 +31,7 @@ using kestrava::App;
 using kestrava::Id;
 using kestrava::window::Window;
 
-constexpr Id kGeneral{12};
+using window_test::kGeneral;
 constexpr std::uint64_t kEmojiId = 777000111;
 
 struct Point {
@@ -199,7 +199,7 @@ TEST(MessageRowWindow, SpansAuthorsEditingAndCompactRows) {
         case 27: press(spoiler->x, spoiler->y, SDL_BUTTON_LEFT, true); return true;
         case 28: press(spoiler->x, spoiler->y, SDL_BUTTON_LEFT, false); return true;
         case 32:
-            revealed = app.message_actions().revealed_spoilers.contains({first_id->value, 0});
+            revealed = app.chat().message_actions.revealed_spoilers.contains({first_id->value, 0});
             window_test::write_png(window, "kestrava-message-row-spoiler-revealed.png");
             // The avatar: left of the text column, level with the first line.
             hover(avatar->x, avatar->y);
@@ -228,7 +228,7 @@ TEST(MessageRowWindow, SpansAuthorsEditingAndCompactRows) {
         case 52: press(name->x, name->y, SDL_BUTTON_RIGHT, true); return true;
         case 53: press(name->x, name->y, SDL_BUTTON_RIGHT, false); return true;
         case 56:
-            menu_stays_shut = !app.message_actions().message_menu && !app.profiles().popout;
+            menu_stays_shut = !app.chat().message_actions.message_menu && !app.profiles().popout;
             hover(user_pill->x, user_pill->y);
             return true;
         case 57: press(user_pill->x, user_pill->y, SDL_BUTTON_LEFT, true); return true;
@@ -248,23 +248,23 @@ TEST(MessageRowWindow, SpansAuthorsEditingAndCompactRows) {
         case 70: window_test::key(SDLK_UP, true); return true;
         case 71: window_test::key(SDLK_UP, false); return true;
         case 74: {
-            const auto& edit = app.message_actions().edit;
+            const auto& edit = app.chat().message_actions.edit;
             edit_in_row = edit && edit->message_id == *mine_id;
             return true;
         }
         case 75: window_test::type_like_a_person(" and more"); return true;
         case 90: {
             window_test::write_png(window, "kestrava-message-row-editing.png");
-            const auto& edit = app.message_actions().edit;
+            const auto& edit = app.chat().message_actions.edit;
             EXPECT_TRUE(edit && edit->content == mine_text + " and more") << "typing goes into the row's box";
-            composer_kept_draft = app.message_actions().drafts[kGeneral].empty();
+            composer_kept_draft = app.chat().message_actions.drafts[kGeneral].empty();
             window_test::key(SDLK_ESCAPE, true);
             return true;
         }
         case 91: window_test::key(SDLK_ESCAPE, false); return true;
         case 94: {
             const auto* message = app.store().message(kGeneral, *mine_id);
-            escape_cancels = !app.message_actions().edit && message && message->content == mine_text;
+            escape_cancels = !app.chat().message_actions.edit && message && message->content == mine_text;
             kestrava::prefs::COMPACT_CHAT.store(true);
             return true;
         }

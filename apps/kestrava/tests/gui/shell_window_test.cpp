@@ -30,7 +30,7 @@ using kestrava::Id;
 using kestrava::window::Window;
 using window_test::write_png;
 
-constexpr Id kGeneral{12};
+using window_test::kGeneral;
 
 bool some_server_unread(const kestrava::Store& store) {
     for (const auto& [id, guild] : store.guilds)
@@ -78,7 +78,7 @@ TEST(ShellWindow, TitleBarButtonsTakeTheirPressCtrlSlashLeavesTheKeyboardAndRelo
             inbox_opened = app.conversation_dialogs().mentions.has_value();
             write_png(window, "kestrava-shell-title-inbox.png");
             app.conversation_dialogs().mentions.reset();
-            app.message_actions().composer_focus = true;
+            app.chat().message_actions.composer_focus = true;
         }
         if (frame == 8) {
             window_test::key(SDLK_SLASH, true, KMOD_LCTRL);
@@ -88,7 +88,7 @@ TEST(ShellWindow, TitleBarButtonsTakeTheirPressCtrlSlashLeavesTheKeyboardAndRelo
         if (frame == 9) overlay_stayed_shut = !app.shortcuts_open();
         if (frame == 10) window_test::type_like_a_person("half a thought");
         if (frame > 10 && frame < 60 && !typed) {
-            typed = app.message_actions().drafts[kGeneral] == "half a thought";
+            typed = app.chat().message_actions.drafts[kGeneral] == "half a thought";
             if (!typed) return true;
             session = app.backend_session();
             window_test::key(SDLK_r, true, KMOD_LCTRL);
@@ -101,7 +101,7 @@ TEST(ShellWindow, TitleBarButtonsTakeTheirPressCtrlSlashLeavesTheKeyboardAndRelo
             reloaded = app.backend_session() > session && app.connection() == kestrava::ConnectionState::connected &&
                        list != app.store().messages.end() && list->second.loaded;
             if (reloaded) {
-                kept = app.message_actions().drafts[kGeneral] == "half a thought";
+                kept = app.chat().message_actions.drafts[kGeneral] == "half a thought";
                 reloaded_at = frame;
             }
             return frame < 200;

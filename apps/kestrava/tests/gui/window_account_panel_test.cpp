@@ -24,7 +24,7 @@ using kestrava::Id;
 using kestrava::window::Window;
 using window_test::area_rect;
 
-constexpr Id kGeneral{12};
+using window_test::kGeneral;
 
 struct Voice {
     bool mute, deaf;
@@ -56,7 +56,7 @@ TEST(WindowAccountPanel, APressOpensTheMenuAndTheButtonsSwitchMuteAndDeafen) {
             click(static_cast<int>(panel->x + 40));
         }
         if (frame == 14) {
-            menu_after_second_click = app.account_menu().has_value();
+            menu_after_second_click = app.account_menus().menu.has_value();
             click(mute_x);
         }
         const auto voice = [&] { return Voice{app.prefs().self_mute, app.prefs().self_deaf}; };

@@ -28,7 +28,7 @@ using kestrava::ui::expression::PickerTab;
 using kestrava::window::Window;
 using window_test::area_rect;
 
-constexpr Id kGeneral{12};
+using window_test::kGeneral;
 constexpr Id kSampleServer{10};
 constexpr Id kSecondServer{20};
 
@@ -180,10 +180,10 @@ TEST(WindowComposerTools, APickedEmojiGoesInAtTheCaret) {
         if (frame == 20) {
             int width = 0, height = 0;
             SDL_GetWindowSize(window.sdl(), &width, &height);
-            app.open_expression_picker(kGeneral, PickerTab::Emoji, static_cast<float>(width - 16),
+            kestrava::app::open_expression_picker(app, kGeneral, PickerTab::Emoji, static_cast<float>(width - 16),
                                        static_cast<float>(height - 72));
         }
-        auto& picker = app.expression_host().picker;
+        auto& picker = app.expressions().pickers().picker;
         // The first tile of the first section (Frequently Used).
         if (frame == 24 && picker) {
             const float width = std::min(picker->anchor_x, 498.0f);
@@ -195,7 +195,7 @@ TEST(WindowComposerTools, APickedEmojiGoesInAtTheCaret) {
             const ImVec2 at = ImGui::GetIO().MousePos;
             click(at.x, at.y);
         }
-        if (frame == 32) draft = app.message_actions().drafts[kGeneral];
+        if (frame == 32) draft = app.chat().message_actions.drafts[kGeneral];
         // The emoji's picture has loaded by then.
         if (frame == 60) {
             window_test::write_png(window, "kestrava-tools-emoji-at-caret.png");
@@ -210,7 +210,7 @@ TEST(WindowComposerTools, APickedEmojiGoesInAtTheCaret) {
 TEST(WindowComposerTools, WhereExternalEmojiAreForbiddenThePickerShowsNoneOfOtherServers) {
     bool other_shown_allowed = false, other_shown_forbidden = true, own_shown = false;
     const auto shows = [](App& app, Id server) {
-        return std::ranges::any_of(app.expression_host().emoji_sections,
+        return std::ranges::any_of(app.expressions().pickers().emoji_sections,
                                    [&](const auto& section) { return section.owner == server.get(); });
     };
     window_test::run_in_channel("kestrava-tools-external", kGeneral, [&](Window& window, App& app, int frame) {
@@ -229,7 +229,7 @@ TEST(WindowComposerTools, WhereExternalEmojiAreForbiddenThePickerShowsNoneOfOthe
         int width = 0, height = 0;
         SDL_GetWindowSize(window.sdl(), &width, &height);
         if (frame == 3 || frame == 12)
-            app.open_expression_picker(kGeneral, PickerTab::Emoji, static_cast<float>(width - 16),
+            kestrava::app::open_expression_picker(app, kGeneral, PickerTab::Emoji, static_cast<float>(width - 16),
                                        static_cast<float>(height - 72));
         if (frame == 8) {
             other_shown_allowed = shows(app, kSecondServer);
@@ -262,16 +262,16 @@ TEST(WindowComposerTools, AStickerSentWhileReplyingTakesTheReplyOutOfTheComposer
             wave.format_type = 1;
             wave.guild_id = kSampleServer;
             app.store().guilds.at(kSampleServer).stickers.push_back(wave);
-            app.reply_to() = kestrava::chat::reply_target(app.store(), kGeneral, messages.back().id);
+            app.chat().reply_to = kestrava::chat::reply_target(app.store(), kGeneral, messages.back().id);
         }
         int width = 0, height = 0;
         SDL_GetWindowSize(window.sdl(), &width, &height);
         if (frame == 4) {
-            reply_shown = app.reply_to().has_value();
-            app.open_expression_picker(kGeneral, PickerTab::Stickers, static_cast<float>(width - 16),
+            reply_shown = app.chat().reply_to.has_value();
+            kestrava::app::open_expression_picker(app, kGeneral, PickerTab::Stickers, static_cast<float>(width - 16),
                                        static_cast<float>(height - 72));
         }
-        auto& picker = app.expression_host().picker;
+        auto& picker = app.expressions().pickers().picker;
         if (frame == 9 && picker) {
             window_test::write_png(window, "kestrava-tools-sticker-reply.png");
             // The first sticker: the grid's first cell, under the search row.
@@ -285,7 +285,7 @@ TEST(WindowComposerTools, AStickerSentWhileReplyingTakesTheReplyOutOfTheComposer
             click(at.x, at.y);
         }
         if (frame >= 13) {
-            reply_gone = !app.reply_to();
+            reply_gone = !app.chat().reply_to;
             sticker_answered = sticker_answered || app.in_flight("sticker:send") || app.result("sticker:send");
             for (const auto& toast : app.toasts())
                 sticker_answered = sticker_answered || toast.text.starts_with("Couldn't send the sticker");

@@ -29,7 +29,7 @@ using kestrava::Id;
 using kestrava::window::Window;
 using window_test::area_rect;
 
-constexpr Id kGeneral{12};
+using window_test::kGeneral;
 
 // Texts the interface keeps in English in every language: none so far.
 const std::set<std::string> kKeptInEnglish{};
@@ -66,10 +66,10 @@ TEST(WindowPortuguese, MenusDialogsAndTitlesShowNoEnglishKey) {
         {"message menu",
          [](App& app) {
              const auto& messages = app.store().messages[kGeneral].messages;
-             app.message_actions().message_menu =
+             app.chat().message_actions.message_menu =
                  kestrava::content::MessageMenu{kGeneral, messages.back().id, {420, 300}, 0};
          },
-         [](App& app) { app.message_actions().message_menu.reset(); }},
+         [](App& app) { app.chat().message_actions.message_menu.reset(); }},
         {"server menu",
          [&](App& app) { app.nav_panels().guild_menu = kestrava::nav::OpenMenu{guild_of_general(app), {80, 120}, 0}; },
          [](App& app) { app.nav_panels().guild_menu.reset(); }},
@@ -87,10 +87,10 @@ TEST(WindowPortuguese, MenusDialogsAndTitlesShowNoEnglishKey) {
          [](App& app) { app.nav_panels().dm_menu.reset(); }},
         {"account menu",
          [](App& app) {
-             app.account_menu() =
+             app.account_menus().menu =
                  kestrava::account_menu::MenuState{.anchor = {16, 740}, .opened_frame = app.frames(), .flags = {}};
          },
-         [](App& app) { app.account_menu().reset(); }},
+         [](App& app) { app.account_menus().menu.reset(); }},
         {"delete dialog",
          [](App& app) {
              app.conversation_dialogs().message_confirm =

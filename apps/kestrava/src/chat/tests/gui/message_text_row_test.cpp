@@ -28,7 +28,7 @@ ui::test::GuiFrame& gui() {
     return *frame;
 }
 
-void save(const ondrel::image::ColorImage& image, const char* name) {
+void save_row_png(const ondrel::image::ColorImage& image, const char* name) {
     const auto path = std::filesystem::canonical("/proc/self/exe").parent_path() / name;
     ASSERT_TRUE(stbi_write_png(path.c_str(), static_cast<int>(image.width()), static_cast<int>(image.height()), 4,
                                image.rgba.data(), static_cast<int>(image.width()) * 4));
@@ -54,7 +54,7 @@ std::optional<ImVec2> find_colour(const ondrel::image::ColorImage& image, std::a
     return std::nullopt;
 }
 
-struct World {
+struct RowWorld {
     Store store = testing::world();
     content::MessageActions state;
     std::vector<ChatAction> actions;
@@ -64,7 +64,7 @@ struct World {
     bool compact = false;
     std::vector<discord::model::Message> messages;
 
-    World() {
+    RowWorld() {
         auto& channel = store.channels[testing::kChannel];
         channel.name = "general";
         auto ann = user(9, "ann");
@@ -130,11 +130,11 @@ const T* only_action(const std::vector<ChatAction>& actions) {
 }
 
 TEST(MessageTextRow, SpansDrawAsPillsBoxesAndCoveredSpoilers) {
-    World world;
+    RowWorld world;
     gui().pointer({-100, -100}, false);
     world.frame(false);
     const auto image = world.frame();
-    save(image, "chat_message_text_spans.png");
+    save_row_png(image, "chat_message_text_spans.png");
     EXPECT_TRUE(world.actions.empty()) << "nothing was clicked";
     EXPECT_TRUE(find_colour(image, {103, 102, 112}, 0, 100000, 12)) << "the spoiler is covered";
 
@@ -150,12 +150,12 @@ TEST(MessageTextRow, SpansDrawAsPillsBoxesAndCoveredSpoilers) {
     world.actions.clear();
     gui().pointer({-100, -100}, false);
     const auto revealed = world.frame();
-    save(revealed, "chat_message_text_spoiler_revealed.png");
+    save_row_png(revealed, "chat_message_text_spoiler_revealed.png");
     EXPECT_FALSE(find_colour(revealed, {103, 102, 112}, 0, 100000, 12)) << "revealed, the text shows";
 }
 
 TEST(MessageTextRow, AuthorAndMentionClicksOpenWhatTheyName) {
-    World world;
+    RowWorld world;
     gui().pointer({-100, -100}, false);
     world.frame(false);
     const auto image = world.frame();
@@ -198,11 +198,11 @@ TEST(MessageTextRow, AuthorAndMentionClicksOpenWhatTheyName) {
 }
 
 TEST(MessageTextRow, CompactRowsAndTheEditBox) {
-    World world;
+    RowWorld world;
     world.compact = true;
     gui().pointer({-100, -100}, false);
     world.frame(false);
-    save(world.frame(), "chat_message_text_compact.png");
+    save_row_png(world.frame(), "chat_message_text_compact.png");
     EXPECT_TRUE(world.actions.empty());
 
     // Editing the first message: its row holds the box with the text, focused once.
@@ -210,7 +210,7 @@ TEST(MessageTextRow, CompactRowsAndTheEditBox) {
     world.edit = content::EditState{world.messages[0].content, world.messages[0].channel_id, world.messages[0].id, true};
     world.frame(false);
     EXPECT_FALSE(world.edit->focus_request) << "the focus was asked for once";
-    save(world.frame(), "chat_message_text_editing.png");
+    save_row_png(world.frame(), "chat_message_text_editing.png");
     EXPECT_TRUE(world.actions.empty());
 
     // Enter in the focused box saves.
