@@ -1,12 +1,11 @@
 #include "shell/restart.hpp"
 
 #include <spawn.h>
+#include <unistd.h>  // environ
 
 #include <cstring>
 #include <filesystem>
 #include <system_error>
-
-extern char** environ;
 
 namespace kestrava::shell {
 

@@ -14,8 +14,8 @@ namespace {
 using discord::model::Id;
 using test_support::TempDir;
 
-void write(const std::filesystem::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
-std::string read(const std::filesystem::path& file) { return util::read_file(file).value(); }
+void write_state(const std::filesystem::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+std::string read_state(const std::filesystem::path& file) { return util::read_file(file).value(); }
 
 TEST(NavStateFile, ReadsBothFormsStrictly) {
     EXPECT_EQ(NavState::deserialize("{}").value(), NavState{});
@@ -56,21 +56,21 @@ TEST(NavStateFile, WritesOneCompactLineAndReadsItBack) {
 TEST(SmallStateFiles, OpenFoldersAndFrequentEmoji) {
     TempDir dir;
     EXPECT_TRUE(open_folders::load(dir.path()).empty());
-    write(dir / "open-folders.json", R"([5, "6"])");
+    write_state(dir / "open-folders.json", R"([5, "6"])");
     EXPECT_TRUE(open_folders::load(dir.path()).empty());
-    write(dir / "open-folders.json", "[5, 5, 3]");
+    write_state(dir / "open-folders.json", "[5, 5, 3]");
     auto expanded = open_folders::load(dir.path());
     EXPECT_EQ(expanded, (std::unordered_set<uint64_t>{3, 5}));
     expanded.insert(9);
     open_folders::save(dir.path(), expanded);
-    EXPECT_EQ(read(dir / "open-folders.json"), "[3,5,9]");
+    EXPECT_EQ(read_state(dir / "open-folders.json"), "[3,5,9]");
 
     EXPECT_EQ(frequent_emoji::load(dir.path()).size(), 8u);
     EXPECT_EQ(frequent_emoji::load(dir.path())[3], "\u2764\uFE0F");
-    write(dir / "frequent-emoji.json", "[]");
+    write_state(dir / "frequent-emoji.json", "[]");
     EXPECT_EQ(frequent_emoji::load(dir.path()), frequent_emoji::default_list());
     frequent_emoji::save(dir.path(), {"\U0001F980"});
-    EXPECT_EQ(read(dir / "frequent-emoji.json"), "[\"\U0001F980\"]");
+    EXPECT_EQ(read_state(dir / "frequent-emoji.json"), "[\"\U0001F980\"]");
     EXPECT_EQ(frequent_emoji::load(dir.path()), std::vector<std::string>{"\U0001F980"});
 }
 
@@ -104,7 +104,7 @@ TEST(LastCallFile, FollowsTheCall) {
 
     TempDir dir;
     last_call::save(dir.path(), LastCall{7, 5});
-    EXPECT_EQ(read(dir / "last-call.json"), R"({"user":7,"channel":5})");
+    EXPECT_EQ(read_state(dir / "last-call.json"), R"({"user":7,"channel":5})");
     last_call::save(dir.path(), LastCall{7, 6});
     EXPECT_EQ(last_call::load(dir.path()), (LastCall{7, 6}));
     last_call::save(dir.path(), std::nullopt);
