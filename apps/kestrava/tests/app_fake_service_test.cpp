@@ -64,7 +64,7 @@ std::string message_json(std::uint64_t id, std::uint64_t channel, const std::str
 
 const boost::json::value& ready_payload() {
     static const auto ready = boost::json::parse(R"({
-      "v": 9, "session_id": "s1", "user": {"id": "4242", "username": "ana"}, "users": [],
+      "v": 9, "session_id": "s1", "user": {"id": "4242", "username": "ana"}, "users": [], "merged_members": [[]],
       "guilds": [{"id": "100", "name": "Home base", "owner_id": "4242", "roles": [], "members": [],
                   "channels": [{"id": "200", "type": 0, "name": "general", "position": 0},
                                {"id": "201", "type": 0, "name": "other", "position": 1}]}]})");

@@ -5,6 +5,7 @@
 #include "discord/model/user_name.hpp"
 #include "i18n/i18n.hpp"
 #include "ui/colors.hpp"
+#include "ui/context.hpp"
 #include "util/log.hpp"
 
 namespace kestrava::app {
@@ -66,6 +67,7 @@ void plug_account_panel(App& app) {
     app.panel_slots().user_area = [profile_asked = false, asked_for = std::optional<Id>()](
                                       App& app, const PanelFrame& frame) mutable {
         paint_user_area(frame.theme, frame.rect);
+        if (!ui::has_context()) return;  // no text stack without a window
         const Store& store = frame.view.store();
         const auto me = store.me ? std::optional(store.me->id) : std::nullopt;
         if (me != asked_for) {  // a new login asks for its own profile again

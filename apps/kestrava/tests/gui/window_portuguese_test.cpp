@@ -8,12 +8,14 @@
 #include <SDL.h>
 #include <imgui/imgui.h>
 
+#include <algorithm>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <string>
 
 #include "app/app.hpp"
+#include "i18n/catalogue.hpp"
 #include "i18n/i18n.hpp"
 #include "i18n/untranslated.hpp"
 #include "nav/panels.hpp"
@@ -33,6 +35,21 @@ using window_test::kGeneral;
 
 // Texts the interface keeps in English in every language: none so far.
 const std::set<std::string> kKeptInEnglish{};
+
+// Some widgets pass a text they were given already translated through the
+// catalogue again: such a text is Portuguese, a stored translation or a text
+// made from one (it has a Portuguese letter), not an English key.
+bool already_portuguese(const std::string& text) {
+    static const std::set<std::string> translations = [] {
+        std::set<std::string> out;
+        const auto& table = kestrava::i18n::builtin_catalogue().load_table(*kestrava::i18n::resolve_language("pt-BR"));
+        for (std::size_t i = 0; i < table.count; ++i) out.emplace(table.string(i));
+        return out;
+    }();
+    if (translations.contains(text)) return true;
+    // À to ÿ (U+00C0 to U+00FF) are two-byte sequences starting 0xC3.
+    return text.find('\xC3') != std::string::npos;
+}
 
 struct Untranslated {
     std::mutex mutex;
@@ -151,7 +168,9 @@ TEST(WindowPortuguese, MenusDialogsAndTitlesShowNoEnglishKey) {
         if (scene < scenes.size()) {
             if (scene_frame == 0) scenes[scene].open(app);
             if (++scene_frame == 6) {
-                window_test::write_png(window, std::string("kestrava-pt-br-") + scenes[scene].name + ".png");
+                std::string picture = std::string("kestrava-pt-br-") + scenes[scene].name + ".png";
+                std::ranges::replace(picture, ' ', '-');
+                window_test::write_png(window, picture);
                 scenes[scene].close(app);
                 scene_frame = 0;
                 ++scene;
@@ -183,7 +202,7 @@ TEST(WindowPortuguese, MenusDialogsAndTitlesShowNoEnglishKey) {
     {
         std::lock_guard lock(untranslated().mutex);
         for (const auto& key : untranslated().keys)
-            if (!kKeptInEnglish.contains(key)) english += "\"" + key + "\"\n";
+            if (!kKeptInEnglish.contains(key) && !already_portuguese(key)) english += "\"" + key + "\"\n";
     }
     EXPECT_TRUE(english.empty()) << "shown in English:\n" << english;
 }
