@@ -426,7 +426,7 @@ void ChatView::composer(const ChatFrame& frame, ChannelState& state, ChatFrameRe
             }
             break;
         case ComposerCommand::mark_read:
-            consume_key(ImGuiKey_Escape);
+            // Left in the input: a menu or pop-up drawn later closes on the same press.
             result.actions.push_back(ChatAction{ChatAction::MarkRead{frame.channel_id}});
             break;
         case ComposerCommand::line_break:

@@ -322,7 +322,7 @@ TEST(MessageContentWindow, TheAddReactionButtonOpensThePickerAndTheWindowsBackdr
 }
 
 // A pace warning while no channel is open (the page the demo starts on):
-// its card shows, and "Got it" takes it away.
+// its card shows.
 TEST(MessageContentWindow, ASpamWarningShowsWithNoChannelOpen) {
     using namespace std::chrono_literals;
     const auto bound = std::chrono::steady_clock::now() + 60s;
