@@ -16,6 +16,7 @@
 #include "app/app.hpp"
 #include "app/expression_host.hpp"
 #include "chat/reply_target.hpp"
+#include "hosts/poll_dialog.hpp"
 #include "window/run_window.hpp"
 #include "window/window.hpp"
 #include "window_test_support.hpp"
@@ -167,6 +168,63 @@ TEST(WindowComposerTools, CustomSchedulingThroughTheDialogSchedulesTheNextMessag
     EXPECT_TRUE(dialog_closed) << "Schedule left the dialog open";
     EXPECT_TRUE(composer_scheduled) << "the composer did not schedule the message for the chosen time";
     EXPECT_TRUE(refusal_shown) << "the demo's refusal of the scheduled send was not shown";
+}
+
+TEST(WindowComposerTools, APollFromThePlusMenuIsPostedToTheComposersChannel) {
+    std::optional<ImVec2> plus;
+    std::optional<ImVec4> menu;
+    std::optional<kestrava::Id> poll_channel;
+    std::string path, typed;
+    bool refused = false;
+    window_test::run_in_channel("kestrava-tools-poll", kGeneral, [&](Window& window, App& app, int frame) {
+        if (frame == 2) {
+            plus = window_test::plus_button_point(window);
+            if (!plus) return false;
+            SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(plus->x), static_cast<int>(plus->y));
+        }
+        if (frame == 6) click(plus->x, plus->y);
+        if (frame == 10) {
+            menu = area_rect("composer_plus_menu");
+            if (!menu) return false;
+            // Upload a File, Create Thread, then Create Poll: the third row.
+            SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(menu->x + 60), static_cast<int>(menu->y + 8 + 38 * 2 + 18));
+        }
+        if (frame == 13) click(menu->x + 60, menu->y + 8 + 38 * 2 + 18);
+        const auto& poll = app.conversation_dialogs().poll;
+        std::optional<ImVec4> dialog = area_rect("poll_dialog");
+        if (frame == 18) {
+            window_test::write_png(window, "kestrava-tools-poll-dialog.png");
+            if (!poll || !dialog) return false;
+            poll_channel = poll->channel_id;
+            path = kestrava::hosts::poll_post(*poll, "1").path;
+            // The question's field, under its heading.
+            SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(dialog->x + 150), static_cast<int>(dialog->y + 98));
+        }
+        if (frame == 20) click(dialog->x + 150, dialog->y + 98);
+        if (frame == 23) window_test::type_like_a_person("Lunch?");
+        // The first answer's field.
+        if (frame == 30) SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(dialog->x + 150), static_cast<int>(dialog->y + 171));
+        if (frame == 32) click(dialog->x + 150, dialog->y + 171);
+        if (frame == 35) window_test::type_like_a_person("Pizza");
+        // Post, at the bottom right.
+        if (frame == 42) SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(dialog->z - 52), static_cast<int>(dialog->w - 37));
+        if (frame == 44) click(dialog->z - 52, dialog->w - 37);
+        if (frame > 46) {
+            for (const auto& toast : app.toasts()) refused = refused || toast.text.starts_with("Couldn't post the poll");
+            if (refused || frame > 90) {
+                typed = poll ? poll->question + "/" + poll->answers[0].text : std::string("closed");
+                window_test::write_png(window, "kestrava-tools-poll-refused.png");
+                return false;
+            }
+        }
+        return true;
+    });
+    ASSERT_TRUE(menu) << "the \"+\" menu did not open";
+    ASSERT_TRUE(poll_channel) << "Create Poll opened no poll";
+    EXPECT_EQ(*poll_channel, kGeneral) << "the poll was not for the composer's channel";
+    EXPECT_EQ(path, "/channels/12/messages");
+    EXPECT_TRUE(refused) << "Post sent nothing (the demo refuses polls, which shows the post went out)";
+    EXPECT_EQ(typed, "Lunch?/Pizza") << "the refused poll lost what was typed";
 }
 
 TEST(WindowComposerTools, APickedEmojiGoesInAtTheCaret) {
