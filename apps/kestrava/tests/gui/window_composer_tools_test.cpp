@@ -16,6 +16,7 @@
 #include "app/app.hpp"
 #include "app/expression_host.hpp"
 #include "chat/reply_target.hpp"
+#include "hosts/poll_dialog.hpp"
 #include "window/run_window.hpp"
 #include "window/window.hpp"
 #include "window_test_support.hpp"
@@ -52,41 +53,47 @@ void member_with(App& app, std::uint64_t permissions) {
 
 void click(float x, float y) { window_test::click_in_one_batch(static_cast<int>(x), static_cast<int>(y)); }
 
+void point_at(Window& window, float x, float y) { SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(x), static_cast<int>(y)); }
+
+// Frames 2 to 10 of a run: the pointer to the "+", a click, and the menu's
+// rectangle. False when the "+" or the menu is missing (the run then ends).
+bool open_plus_menu(Window& window, int frame, std::optional<ImVec2>& plus, std::optional<ImVec4>& menu) {
+    if (frame == 2) {
+        plus = window_test::plus_button_point(window);
+        if (!plus) return false;
+        point_at(window, plus->x, plus->y);
+    }
+    if (frame == 6) click(plus->x, plus->y);
+    if (frame == 10) menu = area_rect("composer_plus_menu");
+    return frame != 10 || menu.has_value();
+}
+
 TEST(WindowComposerTools, ThePlusMenuFollowsThePermissionsAndClosesOnEscapeAndAnOutsidePress) {
     std::optional<ImVec4> full, limited, submenu;
     bool closed_by_escape = false, closed_with_submenu = false;
     std::optional<ImVec2> plus;
     window_test::run_in_channel("kestrava-tools-menu", kGeneral, [&](Window& window, App& app, int frame) {
-        if (frame == 2) {
-            member_with(app, kMember);
-            plus = window_test::plus_button_point(window);
-            if (!plus) return false;
-            SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(plus->x), static_cast<int>(plus->y));
-        }
-        if (frame == 5) click(plus->x, plus->y);
-        if (frame == 8) {
-            full = area_rect("composer_plus_menu");
-            window_test::key(SDLK_ESCAPE, true);
-        }
-        if (frame == 9) window_test::key(SDLK_ESCAPE, false);
-        if (frame == 11) {
+        if (frame == 2) member_with(app, kMember);
+        if (!open_plus_menu(window, frame, plus, full)) return false;
+        if (frame == 10) window_test::key(SDLK_ESCAPE, true);
+        if (frame == 11) window_test::key(SDLK_ESCAPE, false);
+        if (frame == 13) {
             closed_by_escape = !area_rect("composer_plus_menu");
             member_with(app, kMember & ~kAttachFiles);
             click(plus->x, plus->y);
         }
-        if (frame == 15) {
+        if (frame == 17) {
             limited = area_rect("composer_plus_menu");
             window_test::write_png(window, "kestrava-tools-menu-no-upload.png");
             // "Schedule Message", the last row, opens its submenu under the pointer.
-            if (limited) SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(limited->x + 60),
-                                               static_cast<int>(limited->w - 8 - 18));
+            if (limited) point_at(window, limited->x + 60, limited->w - 8 - 18);
         }
-        if (frame == 19) {
+        if (frame == 21) {
             submenu = area_rect("composer_schedule_menu");
-            SDL_WarpMouseInWindow(window.sdl(), 700, 200);  // over the messages
+            point_at(window, 700, 200);  // over the messages
         }
-        if (frame == 20) click(700, 200);
-        if (frame == 23) {
+        if (frame == 22) click(700, 200);
+        if (frame == 25) {
             closed_with_submenu = !area_rect("composer_plus_menu") && !area_rect("composer_schedule_menu");
             return false;
         }
@@ -110,17 +117,9 @@ TEST(WindowComposerTools, CustomSchedulingThroughTheDialogSchedulesTheNextMessag
     bool dialog_closed = false, composer_scheduled = false, refusal_shown = false;
     std::string when;
     window_test::run_in_channel("kestrava-tools-custom", kGeneral, [&](Window& window, App& app, int frame) {
-        if (frame == 2) {
-            plus = window_test::plus_button_point(window);
-            if (!plus) return false;
-            SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(plus->x), static_cast<int>(plus->y));
-        }
-        if (frame == 6) click(plus->x, plus->y);
-        if (frame == 10) {
-            menu = area_rect("composer_plus_menu");
-            if (!menu) return false;
-            SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(menu->x + 60), static_cast<int>(menu->w - 8 - 18));
-        }
+        if (!open_plus_menu(window, frame, plus, menu)) return false;
+        // "Schedule Message", the last row, opens its submenu under the pointer.
+        if (frame == 10) point_at(window, menu->x + 60, menu->w - 8 - 18);
         if (frame == 14) {
             submenu = area_rect("composer_schedule_menu");
             window_test::write_png(window, "kestrava-tools-schedule-submenu.png");
@@ -167,6 +166,54 @@ TEST(WindowComposerTools, CustomSchedulingThroughTheDialogSchedulesTheNextMessag
     EXPECT_TRUE(dialog_closed) << "Schedule left the dialog open";
     EXPECT_TRUE(composer_scheduled) << "the composer did not schedule the message for the chosen time";
     EXPECT_TRUE(refusal_shown) << "the demo's refusal of the scheduled send was not shown";
+}
+
+TEST(WindowComposerTools, APollFromThePlusMenuIsPostedToTheComposersChannel) {
+    std::optional<ImVec2> plus;
+    std::optional<ImVec4> menu;
+    std::optional<kestrava::Id> poll_channel;
+    std::string path, typed;
+    bool refused = false;
+    window_test::run_in_channel("kestrava-tools-poll", kGeneral, [&](Window& window, App& app, int frame) {
+        if (!open_plus_menu(window, frame, plus, menu)) return false;
+        // Upload a File, Create Thread, then Create Poll: the third row.
+        if (frame == 10) point_at(window, menu->x + 60, menu->y + 8 + 38 * 2 + 18);
+        if (frame == 13) click(menu->x + 60, menu->y + 8 + 38 * 2 + 18);
+        const auto& poll = app.conversation_dialogs().poll;
+        std::optional<ImVec4> dialog = area_rect("poll_dialog");
+        if (frame == 18) {
+            window_test::write_png(window, "kestrava-tools-poll-dialog.png");
+            if (!poll || !dialog) return false;
+            poll_channel = poll->channel_id;
+            path = kestrava::hosts::poll_post(*poll, "1").path;
+            // The question's field, under its heading.
+            SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(dialog->x + 150), static_cast<int>(dialog->y + 98));
+        }
+        if (frame == 20) click(dialog->x + 150, dialog->y + 98);
+        if (frame == 23) window_test::type_like_a_person("Lunch?");
+        // The first answer's field.
+        if (frame == 30) SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(dialog->x + 150), static_cast<int>(dialog->y + 171));
+        if (frame == 32) click(dialog->x + 150, dialog->y + 171);
+        if (frame == 35) window_test::type_like_a_person("Pizza");
+        // Post, at the bottom right.
+        if (frame == 42) SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(dialog->z - 52), static_cast<int>(dialog->w - 37));
+        if (frame == 44) click(dialog->z - 52, dialog->w - 37);
+        if (frame > 46) {
+            for (const auto& toast : app.toasts()) refused = refused || toast.text.starts_with("Couldn't post the poll");
+            if (refused || frame > 90) {
+                typed = poll ? poll->question + "/" + poll->answers[0].text : std::string("closed");
+                window_test::write_png(window, "kestrava-tools-poll-refused.png");
+                return false;
+            }
+        }
+        return true;
+    });
+    ASSERT_TRUE(menu) << "the \"+\" menu did not open";
+    ASSERT_TRUE(poll_channel) << "Create Poll opened no poll";
+    EXPECT_EQ(*poll_channel, kGeneral) << "the poll was not for the composer's channel";
+    EXPECT_EQ(path, "/channels/12/messages");
+    EXPECT_TRUE(refused) << "Post sent nothing (the demo refuses polls, which shows the post went out)";
+    EXPECT_EQ(typed, "Lunch?/Pizza") << "the refused poll lost what was typed";
 }
 
 TEST(WindowComposerTools, APickedEmojiGoesInAtTheCaret) {
