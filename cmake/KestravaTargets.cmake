@@ -19,12 +19,38 @@ if(KESTRAVA_CCACHE)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})
 endif()
 
+# mold links the many large test binaries in a third of the CPU time of GNU ld.
+find_program(KESTRAVA_MOLD mold)
+if(KESTRAVA_MOLD)
+  add_link_options(-fuse-ld=mold)
+endif()
+
 if(KESTRAVA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
 set(KESTRAVA_INCLUDE_ROOTS ${CMAKE_SOURCE_DIR}/libs ${CMAKE_SOURCE_DIR}/apps/kestrava/src)
+
+# Code only the tests and benchmarks run (test binaries, their support, the fakes,
+# the benchmarks) is compiled without optimisation in the sanitised flavour: it
+# compiles in about a third less CPU time, and the work it drives runs in the
+# libraries, which keep the flavour's -O1. Benchmarks' figures count only in Release.
+function(kestrava_test_code target)
+  if(KESTRAVA_SANITIZE)
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
+endfunction()
+
+# Files that only instantiate Beast's WebSocket streams over Asio coroutines take
+# minutes each at -O1 under the sanitizers and half that at -O0; what they run
+# waits on the network. They are compiled alone, outside the batches, and without
+# the library's precompiled header, which was made at the other level.
+function(kestrava_network_templates)
+  if(KESTRAVA_SANITIZE)
+    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS -O0 SKIP_PRECOMPILE_HEADERS ON)
+  endif()
+endfunction()
 
 function(kestrava_warnings target)
   # GCC 12 misreads the allocation of C++20 coroutine frames as mismatched new/delete.
@@ -116,6 +142,7 @@ function(_kestrava_test_binary name sources libs)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${libs} kestrava_test_support GTest::gmock GTest::gtest_main)
   kestrava_warnings(${name})
+  kestrava_test_code(${name})
   target_precompile_headers(${name} REUSE_FROM kestrava_test_support)
   target_compile_options(${name} PRIVATE -Winvalid-pch)
 endfunction()
