@@ -42,13 +42,14 @@ function(kestrava_test_code target)
   endif()
 endfunction()
 
-# Files that only instantiate Beast's WebSocket streams over Asio coroutines take
-# minutes each at -O1 under the sanitizers and half that at -O0; what they run
-# waits on the network. They are compiled alone, outside the batches, and without
+# Files that only instantiate Asio's and Beast's templates (their separately
+# compiled sources, the WebSocket streams over coroutines) take minutes each at -O1
+# under the sanitizers and half that at -O0; what they run waits on the network. They are compiled alone, outside the batches, and without
 # the library's precompiled header, which was made at the other level.
 function(kestrava_network_templates)
   if(KESTRAVA_SANITIZE)
-    set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS -O0 SKIP_PRECOMPILE_HEADERS ON)
+    set_property(SOURCE ${ARGN} APPEND PROPERTY COMPILE_OPTIONS -O0)
+    set_property(SOURCE ${ARGN} PROPERTY SKIP_PRECOMPILE_HEADERS ON)
   endif()
 endfunction()
 
