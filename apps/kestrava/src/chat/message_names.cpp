@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <fmt/format.h>
 
 #include "i18n/i18n.hpp"
 #include "util/utf8.hpp"
@@ -27,7 +28,7 @@ std::optional<std::string> readable_token(const Store& store, const Message& mes
     if (inner.starts_with("@&")) {
         const auto id = token_id(inner.substr(2));
         if (!id) return std::nullopt;
-        return "@" + store.role_name(message_guild(store, message), *id).value_or("deleted-role");
+        return fmt::format("@{}", store.role_name(message_guild(store, message), *id).value_or("deleted-role"));
     }
     if (inner.starts_with("@")) {
         std::string_view digits = inner.substr(1);

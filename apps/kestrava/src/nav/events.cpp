@@ -25,6 +25,9 @@ std::string clock_text(unsigned hour, unsigned minute, bool hour24) {
 }
 
 // RFC 3339 with "T", "t" or a space, optional fractions and any offset.
+// GCC 12 reports a false maybe-uninitialized inside the date library's parser.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 std::optional<SystemTime> parse_event_time(std::string text) {
     if (text.size() > 10 && (text[10] == 't' || text[10] == ' ')) text[10] = 'T';
     if (!text.empty() && (text.back() == 'z' || text.back() == 'Z')) text.back() = 'Z';
@@ -38,6 +41,7 @@ std::optional<SystemTime> parse_event_time(std::string text) {
     if (in.fail()) return std::nullopt;
     return std::chrono::time_point_cast<SystemTime::duration>(t);
 }
+#pragma GCC diagnostic pop
 
 std::optional<std::uint64_t> non_negative(const boost::json::value* value) {
     if (!value) return std::nullopt;

@@ -30,6 +30,9 @@ static_assert(labels_are_keys());
 
 }  // namespace
 
+// GCC 12 reports a false maybe-uninitialized inside the date library's parser.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 std::optional<SystemTime> parse_utc_text(std::string_view text) {
     std::istringstream in{std::string(text)};
     date::sys_time<std::chrono::milliseconds> t;
@@ -42,6 +45,7 @@ std::optional<SystemTime> parse_utc_text(std::string_view text) {
     }
     return SystemTime(t);
 }
+#pragma GCC diagnostic pop
 
 
 std::string utc_text(SystemTime t) {
