@@ -114,15 +114,17 @@ void print_breakdown() {
     const std::string demo = "bench_startup_probe_demo part ";
     std::printf("\nwhere the memory lies (MB; resident: /proc/self/smaps by mapping, allocator: mimalloc's "
                 "mi_process_info, held: what the program holds; medians):\n");
-    std::printf("  %-36s %8s %8s %8s\n", "", "bare", "first", "tour");
-    std::map<std::string, std::array<double, 3>> rows;
+    std::printf("  %-36s %8s %8s %8s %8s\n", "", "bare", "first", "tour", "trimmed");
+    std::map<std::string, std::array<double, 4>> rows;
     for (const auto& [key, values] : samples) {
         const double mb = median(values).rss_mb;
         if (key.starts_with(bare)) rows[key.substr(bare.size())][0] = mb;
         else if (key.starts_with(demo + "first ")) rows[key.substr(demo.size() + 6)][1] = mb;
         else if (key.starts_with(demo + "tour ")) rows[key.substr(demo.size() + 5)][2] = mb;
+        else if (key.starts_with(demo + "trimmed ")) rows[key.substr(demo.size() + 8)][3] = mb;
     }
-    for (const auto& [name, mb] : rows) std::printf("  %-36s %8.1f %8.1f %8.1f\n", name.c_str(), mb[0], mb[1], mb[2]);
+    for (const auto& [name, mb] : rows)
+        std::printf("  %-36s %8.1f %8.1f %8.1f %8.1f\n", name.c_str(), mb[0], mb[1], mb[2], mb[3]);
     for (const char* phase : {"first", "tour"}) {
         const auto found = samples.find(std::string("bench_startup_probe_demo count ") + phase + " threads");
         if (found != samples.end())
@@ -148,6 +150,7 @@ int main(int argc, char** argv) {
     const Sample demo = median(samples["bench_startup_probe_demo first"]);
     const Sample ready = median(samples["bench_startup_probe_demo ready"]);
     const Sample tour = median(samples["bench_startup_probe_demo tour"]);
+    const Sample trimmed = median(samples["bench_startup_probe_demo trimmed"]);
     if (bare.ms <= 0 || demo.ms <= 0) return 1;
     const double ratio = demo.ms / bare.ms;
     const double own_first = demo.rss_mb - bare.rss_mb, own_tour = tour.rss_mb - bare.rss_mb;
@@ -155,6 +158,8 @@ int main(int argc, char** argv) {
     std::printf("demo world, first presented frame:             %.1f ms, resident %.1f MB\n", demo.ms, demo.rss_mb);
     std::printf("demo world, first frame after READY:           %.1f ms, resident %.1f MB\n", ready.ms, ready.rss_mb);
     std::printf("demo world, after the tour:                    %.1f ms, resident %.1f MB\n", tour.ms, tour.rss_mb);
+    std::printf("demo world, after the tour and a full trim:    %.1f ms, resident %.1f MB\n", trimmed.ms,
+                trimmed.rss_mb);
     std::printf("start ratio demo / bare: %.2f (budget at most 2.00) %s\n", ratio, ratio <= 2.0 ? "ok" : "OVER");
     std::printf("own resident at the first frame (demo - bare): %.1f MB (budget at most 40 MB) %s\n", own_first,
                 own_first <= 40 ? "ok" : "OVER");

@@ -2,8 +2,9 @@
 // descriptor given as its first argument the resident size at its first
 // presented frame, at the first presented frame after READY, and after a
 // scripted tour (servers switched, channels opened, history scrolled, the
-// expression picker and the image viewer opened), each with where the memory
-// lies; then it ends. Started by bench_startup.
+// expression picker and the image viewer opened) and after a full collection
+// as the idle trim makes it, each with where the memory lies; then it ends.
+// Started by bench_startup.
 
 #include <SDL.h>
 #include <mimalloc.h>
@@ -20,6 +21,7 @@
 #include "allocator_options.hpp"
 #include "app/app.hpp"
 #include "app/expression_host.hpp"
+#include "diagnostics/memory_trim.hpp"
 #include "diagnostics/process_stats.hpp"
 #include "media/pipeline.hpp"
 #include "memory_breakdown.hpp"
@@ -69,10 +71,8 @@ void report_parts(int fd, const char* phase, kestrava::window::Window& window) {
     mi_process_info(&elapsed, &user, &system, &rss, &peak_rss, &commit, &peak_commit, &faults);
     part("allocator:committed", commit >> 10);
     part("allocator:peak-committed", peak_commit >> 10);
-    if (kestrava::ui::has_context()) {
-        const auto [width, height] = kestrava::ui::context().fonts().font_image_size();
-        part("held:glyph-atlas", (width * height) >> 10);  // one coverage byte a texel
-    }
+    const auto [width, height] = window.widgets().fonts().font_image_size();
+    part("held:glyph-atlas", (width * height) >> 10);  // one coverage byte a texel
     if (auto* media = window.media()) {
         const auto sizes = media->registry().loader_sizes();
         part("held:image-files", loaders_kib(sizes.bytes));
@@ -186,6 +186,10 @@ int main(int argc, char** argv) {
                  if (tour_step(app, tour_frame++, places)) return true;
                  report(fd, "tour");
                  report_parts(fd, "tour", window);
+                 // What the idle trim gives back after the tour's bursts.
+                 kestrava::diagnostics::collect_memory(kestrava::diagnostics::Collection::full);
+                 report(fd, "trimmed");
+                 report_parts(fd, "trimmed", window);
                  std::_Exit(0);
              };
              return kestrava::window::run_window(started, hooks);

@@ -35,18 +35,18 @@ std::optional<std::string> readable_token(const Store& store, const Message& mes
         if (digits.starts_with("!")) digits.remove_prefix(1);
         const auto id = token_id(digits);
         if (!id) return std::nullopt;
-        return "@" + mention_name(store, message, *id);
+        return fmt::format("@{}", mention_name(store, message, *id));
     }
     if (inner.starts_with("#")) {
         const auto id = token_id(inner.substr(1));
         if (!id) return std::nullopt;
-        return "#" + store.channel_title_by_id(*id);
+        return fmt::format("#{}", store.channel_title_by_id(*id));
     }
     if (inner.starts_with(":") || inner.starts_with("a:")) {
         const std::string_view rest = inner.substr(inner.front() == 'a' ? 2 : 1);
         const auto colon = rest.find(':');
         if (colon == std::string_view::npos) return std::nullopt;
-        return ":" + std::string(rest.substr(0, colon)) + ":";
+        return fmt::format(":{}:", rest.substr(0, colon));
     }
     return std::nullopt;
 }

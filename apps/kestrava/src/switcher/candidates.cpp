@@ -59,7 +59,7 @@ public:
     bool contains(std::string_view text, std::string_view prefix = {}) {
         if (query_.empty()) return true;
         scratch_.clear();
-        scratch_.append(prefix.begin(), prefix.end());
+        append_lower(scratch_, prefix);
         append_lower(scratch_, text);
         return scratch_.find(query_) != std::string::npos;
     }
