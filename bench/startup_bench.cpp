@@ -70,7 +70,8 @@ bool run_probe(const std::string& probe) {
             if (space == std::string::npos) continue;
             const double value = std::strtod(line.c_str() + space + 1, nullptr);
             samples[probe + " " + line.substr(0, space)].push_back({ms, value / 1024.0});
-            if (!line.starts_with("part ") && !line.starts_with("count ")) reported = true;
+            if (!line.starts_with("part ") && !line.starts_with("count ") && !line.starts_with("mark "))
+                reported = true;
         }
     }
     ::close(fds[0]);
@@ -106,6 +107,23 @@ Sample median(std::vector<Sample> values) {
     std::nth_element(rss.begin(), rss.begin() + static_cast<long>(middle), rss.end());
     result.rss_mb = rss[middle];
     return result;
+}
+
+// Medians of the stage marks: how the time to the first frame is spent.
+void print_stages(double first_frame_ms) {
+    std::printf("\nwhere the time to the first frame goes (ms from the spawn, medians):\n");
+    double last = 0;
+    const std::pair<const char*, const char*> stages[] = {
+        {"main-entered", "main entered (loading the libraries, static data)"},
+        {"window-and-app-ready", "backend, application state, window and fonts"}};
+    for (const auto& [stage, what] : stages) {
+        const auto found = samples.find(std::string("bench_startup_probe_demo mark ") + stage);
+        if (found == samples.end()) continue;
+        const double at = median(found->second).ms;
+        std::printf("  %-48s %8.1f (+%.1f)\n", what, at, at - last);
+        last = at;
+    }
+    std::printf("  %-48s %8.1f (+%.1f)\n", "first frame presented", first_frame_ms, first_frame_ms - last);
 }
 
 // Medians in MB of every "part" line, the bare window's beside the demo's.
@@ -165,6 +183,7 @@ int main(int argc, char** argv) {
                 own_first <= 40 ? "ok" : "OVER");
     std::printf("own resident after the tour (demo - bare): %.1f MB (budget at most 60 MB) %s\n", own_tour,
                 own_tour <= 60 ? "ok" : "OVER");
+    print_stages(demo.ms);
     print_breakdown();
     return 0;
 }

@@ -159,6 +159,8 @@ bool tour_step(App& app, int frame, const std::vector<std::pair<Id, Id>>& places
 int main(int argc, char** argv) {
     if (argc < 2) return 2;
     const int fd = std::atoi(argv[1]);
+    // When each stage is reached: bench_startup times the lines as they come.
+    send(fd, "mark main-entered 0\n");
     const char* arguments[] = {argv[0], "--demo"};
     bool first = true;
     int tour_frame = -1;
@@ -168,6 +170,9 @@ int main(int argc, char** argv) {
         {.set_allocator_options = kestrava::set_allocator_options,
          .run_window = [&](const kestrava::StartedProgram& started) {
              kestrava::window::RunHooks hooks;
+             hooks.opened = [&](kestrava::window::Window&, App&, kestrava::window::WindowLoop&) {
+                 send(fd, "mark window-and-app-ready 0\n");
+             };
              hooks.presented = [&](kestrava::window::Window& window, App& app) {
                  if (std::exchange(first, false)) {
                      report(fd, "first");
