@@ -75,8 +75,9 @@ TEST(PerfLineWindow, AtlasAndMemoryFiguresAreWhatTheAtlasAndProcGive) {
             kestrava::window::WindowLoop loop(**window, *demo.app, demo.repaint, demo.injected.timing);
             loop.run([&] {
                 if ((line = line_figures(log.str()))) {
-                    atlas = kestrava::ui::context().fonts().font_image_size();
-                    fill = kestrava::ui::context().fonts().font_atlas_fill_ratio();
+                    auto& fonts = (*window)->widgets().fonts();
+                    atlas = fonts.font_image_size();
+                    fill = fonts.font_atlas_fill_ratio();
                     peak_after = vm_hwm_mb();
                     if (const auto stats = kestrava::diagnostics::process_stats()) private_after = stats->commit >> 20;
                     return false;
