@@ -8,6 +8,7 @@
 #include <spdlog/sinks/ostream_sink.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -44,10 +45,11 @@ std::optional<LineFigures> line_figures(const std::string& line) {
     return f;
 }
 
+// Rounded as the line rounds.
 unsigned vm_hwm_mb() {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
-        if (line.starts_with("VmHWM:")) return static_cast<unsigned>(std::stoull(line.substr(6)) / 1024);
+        if (line.starts_with("VmHWM:")) return static_cast<unsigned>(std::lround(std::stod(line.substr(6)) / 1024.0));
     return 0;
 }
 
