@@ -4,9 +4,12 @@
 // new process and timed from the spawn to its report on a pipe. Run it on an
 // X display (tests/support/run-under-xvfb).
 //
-// Budgets: the demo's first frame at most 3 × the bare window's and under
-// 300 ms; resident memory at the demo's first frame under 80 MB. Medians of
-// the iterations; the demo's first frame after READY is printed beside them.
+// Budgets: the demo's first frame at most 2 × the bare window's; the client's
+// own resident memory (demo minus bare) at most 40 MB at its first frame and
+// 60 MB after the probe's tour (servers, channels, history, the picker and the
+// image viewer). Medians of the iterations. Beside them, where the memory lies:
+// the probes' /proc/self/smaps summed by mapping kind, mimalloc's own figures
+// (mi_process_info) and what the program holds (glyph atlas, image caches).
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -59,11 +63,15 @@ bool run_probe(const std::string& probe) {
     for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;) {
         text.append(buffer, static_cast<std::size_t>(n));
         for (std::size_t end; (end = text.find('\n')) != std::string::npos; text.erase(0, end + 1)) {
+            // "<what> <KiB or count>"; what may have spaces.
             const auto ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-            const auto space = text.find(' ');
-            const double rss_mb = std::strtod(text.c_str() + space + 1, nullptr) / 1024.0;
-            samples[probe + " " + text.substr(0, space)].push_back({ms, rss_mb});
-            reported = true;
+            const std::string line = text.substr(0, end);
+            const auto space = line.rfind(' ');
+            if (space == std::string::npos) continue;
+            const double value = std::strtod(line.c_str() + space + 1, nullptr);
+            samples[probe + " " + line.substr(0, space)].push_back({ms, value / 1024.0});
+            if (!line.starts_with("part ") && !line.starts_with("count ") && !line.starts_with("mark "))
+                reported = true;
         }
     }
     ::close(fds[0]);
@@ -101,6 +109,47 @@ Sample median(std::vector<Sample> values) {
     return result;
 }
 
+// Medians of the stage marks: how the time to the first frame is spent.
+void print_stages(double first_frame_ms) {
+    std::printf("\nwhere the time to the first frame goes (ms from the spawn, medians):\n");
+    double last = 0;
+    const std::pair<const char*, const char*> stages[] = {
+        {"main-entered", "main entered (loading the libraries, static data)"},
+        {"window-and-app-ready", "backend, application state, window and fonts"}};
+    for (const auto& [stage, what] : stages) {
+        const auto found = samples.find(std::string("bench_startup_probe_demo mark ") + stage);
+        if (found == samples.end()) continue;
+        const double at = median(found->second).ms;
+        std::printf("  %-48s %8.1f (+%.1f)\n", what, at, at - last);
+        last = at;
+    }
+    std::printf("  %-48s %8.1f (+%.1f)\n", "first frame presented", first_frame_ms, first_frame_ms - last);
+}
+
+// Medians in MB of every "part" line, the bare window's beside the demo's.
+void print_breakdown() {
+    const std::string bare = "bench_startup_probe_bare part first ";
+    const std::string demo = "bench_startup_probe_demo part ";
+    std::printf("\nwhere the memory lies (MB; resident: /proc/self/smaps by mapping, allocator: mimalloc's "
+                "mi_process_info, held: what the program holds; medians):\n");
+    std::printf("  %-36s %8s %8s %8s %8s\n", "", "bare", "first", "tour", "trimmed");
+    std::map<std::string, std::array<double, 4>> rows;
+    for (const auto& [key, values] : samples) {
+        const double mb = median(values).rss_mb;
+        if (key.starts_with(bare)) rows[key.substr(bare.size())][0] = mb;
+        else if (key.starts_with(demo + "first ")) rows[key.substr(demo.size() + 6)][1] = mb;
+        else if (key.starts_with(demo + "tour ")) rows[key.substr(demo.size() + 5)][2] = mb;
+        else if (key.starts_with(demo + "trimmed ")) rows[key.substr(demo.size() + 8)][3] = mb;
+    }
+    for (const auto& [name, mb] : rows)
+        std::printf("  %-36s %8.1f %8.1f %8.1f %8.1f\n", name.c_str(), mb[0], mb[1], mb[2], mb[3]);
+    for (const char* phase : {"first", "tour"}) {
+        const auto found = samples.find(std::string("bench_startup_probe_demo count ") + phase + " threads");
+        if (found != samples.end())
+            std::printf("  threads at the %s: %.0f\n", phase, median(found->second).rss_mb * 1024.0);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -118,14 +167,23 @@ int main(int argc, char** argv) {
     const Sample bare = median(samples["bench_startup_probe_bare first"]);
     const Sample demo = median(samples["bench_startup_probe_demo first"]);
     const Sample ready = median(samples["bench_startup_probe_demo ready"]);
+    const Sample tour = median(samples["bench_startup_probe_demo tour"]);
+    const Sample trimmed = median(samples["bench_startup_probe_demo trimmed"]);
     if (bare.ms <= 0 || demo.ms <= 0) return 1;
     const double ratio = demo.ms / bare.ms;
+    const double own_first = demo.rss_mb - bare.rss_mb, own_tour = tour.rss_mb - bare.rss_mb;
     std::printf("bare SDL window, GL context, one cleared frame: %.1f ms, resident %.1f MB\n", bare.ms, bare.rss_mb);
     std::printf("demo world, first presented frame:             %.1f ms, resident %.1f MB\n", demo.ms, demo.rss_mb);
     std::printf("demo world, first frame after READY:           %.1f ms, resident %.1f MB\n", ready.ms, ready.rss_mb);
-    std::printf("start ratio demo / bare: %.2f (budget at most 3.00) %s\n", ratio, ratio <= 3.0 ? "ok" : "OVER");
-    std::printf("demo first frame: %.1f ms (budget under 300 ms) %s\n", demo.ms, demo.ms < 300 ? "ok" : "OVER");
-    std::printf("demo resident at its first frame: %.1f MB (budget under 80 MB) %s\n", demo.rss_mb,
-                demo.rss_mb < 80 ? "ok" : "OVER");
+    std::printf("demo world, after the tour:                    %.1f ms, resident %.1f MB\n", tour.ms, tour.rss_mb);
+    std::printf("demo world, after the tour and a full trim:    %.1f ms, resident %.1f MB\n", trimmed.ms,
+                trimmed.rss_mb);
+    std::printf("start ratio demo / bare: %.2f (budget at most 2.00) %s\n", ratio, ratio <= 2.0 ? "ok" : "OVER");
+    std::printf("own resident at the first frame (demo - bare): %.1f MB (budget at most 40 MB) %s\n", own_first,
+                own_first <= 40 ? "ok" : "OVER");
+    std::printf("own resident after the tour (demo - bare): %.1f MB (budget at most 60 MB) %s\n", own_tour,
+                own_tour <= 60 ? "ok" : "OVER");
+    print_stages(demo.ms);
+    print_breakdown();
     return 0;
 }

@@ -1,7 +1,7 @@
 // The least window program: SDL's video, a 1280 × 800 window with an OpenGL
-// 3.3 core context, one cleared frame presented; reports its resident size on
-// the file descriptor given as its first argument, then ends. Started by
-// bench_startup as the baseline.
+// 3.3 core context, one cleared frame presented; reports its resident size
+// and where it lies on the file descriptor given as its first argument, then
+// ends. Started by bench_startup as the baseline.
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+
+#include "memory_breakdown.hpp"
 
 namespace {
 
@@ -45,5 +47,9 @@ int main(int argc, char** argv) {
         std::ofstream(out) << smaps.rdbuf();
     }
     if (::write(fd, line.data(), line.size()) < 0) return 2;
+    for (const auto& [kind, kib] : startup_probe::resident_by_kind()) {
+        const std::string part = "part first resident:" + kind + " " + std::to_string(kib) + "\n";
+        if (::write(fd, part.data(), part.size()) < 0) return 2;
+    }
     std::_Exit(0);
 }

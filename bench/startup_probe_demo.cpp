@@ -1,23 +1,40 @@
 // The program as main.cpp starts it in demo mode, reporting on the file
 // descriptor given as its first argument the resident size at its first
-// presented frame, then at the first presented frame after READY, and ending
-// there. Started by bench_startup.
+// presented frame, at the first presented frame after READY, and after a
+// scripted tour (servers switched, channels opened, history scrolled, the
+// expression picker and the image viewer opened) and after a full collection
+// as the idle trim makes it, each with where the memory lies; then it ends.
+// Started by bench_startup.
 
+#include <SDL.h>
+#include <mimalloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "allocator_options.hpp"
 #include "app/app.hpp"
+#include "app/expression_host.hpp"
+#include "diagnostics/memory_trim.hpp"
 #include "diagnostics/process_stats.hpp"
+#include "media/pipeline.hpp"
+#include "memory_breakdown.hpp"
 #include "startup.hpp"
+#include "text_render/text/fonts.hpp"
+#include "ui/context.hpp"
 #include "window/run_window.hpp"
+#include "window/window.hpp"
 
 namespace {
+
+using kestrava::App;
+using kestrava::Id;
 
 // With STARTUP_PROBE_SMAPS set, the memory map with resident sizes at the
 // first frame is copied there (where the memory goes).
@@ -28,10 +45,113 @@ void copy_memory_map() {
     }
 }
 
+void send(int fd, const std::string& line) {
+    if (::write(fd, line.data(), line.size()) < 0) std::_Exit(2);
+}
+
 void report(int fd, const char* what) {
     const auto stats = kestrava::diagnostics::process_stats();
-    const std::string line = std::string(what) + " " + std::to_string(stats ? stats->resident >> 10 : 0) + "\n";
-    if (::write(fd, line.data(), line.size()) < 0) std::_Exit(2);
+    send(fd, std::string(what) + " " + std::to_string(stats ? stats->resident >> 10 : 0) + "\n");
+}
+
+std::uint64_t loaders_kib(const std::vector<std::pair<std::string, std::size_t>>& loaders) {
+    std::uint64_t bytes = 0;
+    for (const auto& [id, size] : loaders) bytes += size;
+    return bytes >> 10;
+}
+
+// "part <phase> <name> <KiB>" lines: the memory map by kind, and what the
+// program itself knows it holds.
+void report_parts(int fd, const char* phase, kestrava::window::Window& window) {
+    const auto part = [&](const std::string& name, std::uint64_t kib) {
+        send(fd, "part " + std::string(phase) + " " + name + " " + std::to_string(kib) + "\n");
+    };
+    for (const auto& [kind, kib] : startup_probe::resident_by_kind()) part("resident:" + kind, kib);
+    std::size_t elapsed = 0, user = 0, system = 0, rss = 0, peak_rss = 0, commit = 0, peak_commit = 0, faults = 0;
+    mi_process_info(&elapsed, &user, &system, &rss, &peak_rss, &commit, &peak_commit, &faults);
+    part("allocator:committed", commit >> 10);
+    part("allocator:peak-committed", peak_commit >> 10);
+    const auto [width, height] = window.widgets().fonts().font_image_size();
+    part("held:glyph-atlas", (width * height) >> 10);  // one coverage byte a texel
+    if (auto* media = window.media()) {
+        const auto sizes = media->registry().loader_sizes();
+        part("held:image-files", loaders_kib(sizes.bytes));
+        part("held:decoded-images", loaders_kib(sizes.images));
+        part("held:image-textures", loaders_kib(sizes.textures));
+    }
+    const auto stats = kestrava::diagnostics::process_stats();
+    send(fd, "count " + std::string(phase) + " threads " + std::to_string(stats ? stats->threads : 0) + "\n");
+}
+
+void wheel(float lines) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEWHEEL;
+    event.wheel.y = static_cast<Sint32>(lines);
+    event.wheel.preciseY = lines;
+    SDL_PushEvent(&event);
+}
+
+void pointer_at(int x, int y) {
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = x;
+    motion.motion.y = y;
+    SDL_PushEvent(&motion);
+}
+
+void key(SDL_Keycode code, bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = code;
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(code);
+    SDL_PushEvent(&event);
+}
+
+// Each server's first text channel, a few servers.
+std::vector<std::pair<Id, Id>> tour_places(const App& app) {
+    std::vector<std::pair<Id, Id>> places;
+    for (const auto& [id, channel] : app.store().channels) {
+        if (!channel.guild_id || channel.type != discord::model::ChannelType::guild_text) continue;
+        if (std::ranges::any_of(places, [&](const auto& place) { return place.first == *channel.guild_id; })) continue;
+        places.emplace_back(*channel.guild_id, id);
+    }
+    std::ranges::sort(places);
+    if (places.size() > 4) places.resize(4);
+    return places;
+}
+
+// The tour, one step a frame after READY; false once it is over.
+bool tour_step(App& app, int frame, const std::vector<std::pair<Id, Id>>& places) {
+    constexpr int kPerPlace = 8, kScroll = 60, kPicker = 20, kViewer = 20;
+    const int places_end = static_cast<int>(places.size()) * kPerPlace;
+    if (frame < places_end) {
+        if (frame % kPerPlace == 0) {
+            const auto& [guild, channel] = places[static_cast<std::size_t>(frame / kPerPlace)];
+            app.select_channel(guild, channel);
+        }
+        return true;
+    }
+    const int scroll_end = places_end + kScroll, picker_end = scroll_end + kPicker;
+    if (frame < scroll_end) {
+        pointer_at(800, 400);  // over the message list
+        wheel(5);              // older messages, page after page
+        return true;
+    }
+    if (frame == scroll_end && !places.empty())
+        kestrava::app::open_expression_picker(app, places.front().second, kestrava::ui::expression::PickerTab::Emoji,
+                                              1264, 728);
+    if (frame < picker_end) return true;
+    if (frame == picker_end) key(SDLK_ESCAPE, true);  // closes the picker, as a person does
+    if (frame == picker_end + 1) {
+        key(SDLK_ESCAPE, false);
+        const std::string url = "https://cdn.discordapp.com/embed/avatars/2.png";
+        app.chat().message_actions.media_viewer = kestrava::content::MediaView{
+            .shown_url = url, .url = url, .caption_url = std::nullopt, .size_known = false, .width = 0, .height = 0};
+    }
+    if (frame < picker_end + 1 + kViewer) return true;
+    app.chat().message_actions.media_viewer.reset();
+    return frame < picker_end + 1 + kViewer + 10;
 }
 
 }  // namespace
@@ -39,22 +159,43 @@ void report(int fd, const char* what) {
 int main(int argc, char** argv) {
     if (argc < 2) return 2;
     const int fd = std::atoi(argv[1]);
+    // When each stage is reached: bench_startup times the lines as they come.
+    send(fd, "mark main-entered 0\n");
     const char* arguments[] = {argv[0], "--demo"};
     bool first = true;
+    int tour_frame = -1;
+    std::vector<std::pair<Id, Id>> places;
     return kestrava::run_program(
         std::span<const char* const>(arguments),
         {.set_allocator_options = kestrava::set_allocator_options,
          .run_window = [&](const kestrava::StartedProgram& started) {
              kestrava::window::RunHooks hooks;
-             hooks.presented = [&](kestrava::window::Window&, kestrava::App& app) {
+             hooks.opened = [&](kestrava::window::Window&, App&, kestrava::window::WindowLoop&) {
+                 send(fd, "mark window-and-app-ready 0\n");
+             };
+             hooks.presented = [&](kestrava::window::Window& window, App& app) {
                  if (std::exchange(first, false)) {
                      report(fd, "first");
+                     report_parts(fd, "first", window);
                      copy_memory_map();
                  }
-                 if (app.store().me) {
+                 if (app.store().me && tour_frame < 0) {
                      report(fd, "ready");
-                     std::_Exit(0);
+                     places = tour_places(app);
+                     tour_frame = 0;
                  }
+             };
+             hooks.after_frame = [&](kestrava::window::Window& window, App& app) {
+                 pointer_at(900, 300);  // keeps frames coming
+                 if (tour_frame < 0) return true;
+                 if (tour_step(app, tour_frame++, places)) return true;
+                 report(fd, "tour");
+                 report_parts(fd, "tour", window);
+                 // What the idle trim gives back after the tour's bursts.
+                 kestrava::diagnostics::collect_memory(kestrava::diagnostics::Collection::full);
+                 report(fd, "trimmed");
+                 report_parts(fd, "trimmed", window);
+                 std::_Exit(0);
              };
              return kestrava::window::run_window(started, hooks);
          }});

@@ -1,12 +1,24 @@
 #include "util/allocator.hpp"
 
+#include <cstddef>
+
 // Resolved only when mimalloc is linked into the program.
 extern "C" void mi_collect(bool force) __attribute__((weak));
+extern "C" void mi_process_info(std::size_t* elapsed_msecs, std::size_t* user_msecs, std::size_t* system_msecs,
+                                std::size_t* current_rss, std::size_t* peak_rss, std::size_t* current_commit,
+                                std::size_t* peak_commit, std::size_t* page_faults) __attribute__((weak));
 
 namespace util::allocator {
 
 void collect(bool force) {
     if (mi_collect) mi_collect(force);
+}
+
+std::optional<Figures> figures() {
+    if (!mi_process_info) return std::nullopt;
+    std::size_t elapsed = 0, user = 0, system = 0, rss = 0, peak_rss = 0, commit = 0, peak_commit = 0, faults = 0;
+    mi_process_info(&elapsed, &user, &system, &rss, &peak_rss, &commit, &peak_commit, &faults);
+    return Figures{.resident = rss, .peak_resident = peak_rss, .committed = commit, .peak_committed = peak_commit};
 }
 
 }  // namespace util::allocator

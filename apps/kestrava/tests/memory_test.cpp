@@ -20,7 +20,7 @@ TEST(ProcessStats, OwnProcessFromProc) {
     EXPECT_EQ(stats->pid, static_cast<uint32_t>(::getpid()));
     EXPECT_EQ(stats->parent_pid, static_cast<uint32_t>(::getppid()));
     EXPECT_GT(stats->resident, 0u);
-    EXPECT_GE(stats->peak_resident, stats->resident / 2);
+    EXPECT_GE(stats->peak_resident, stats->resident);
     EXPECT_GT(stats->memory, 0u);
     EXPECT_EQ(stats->memory, stats->commit);
     EXPECT_GE(stats->threads, 1u);
@@ -30,7 +30,7 @@ TEST(ProcessStats, OwnProcessFromProc) {
 
 TEST(ProcessStats, MissingSourcesDegradeTheirFieldsOnly) {
     TempDir dir;
-    std::ofstream(dir / "status") << "Name:\tx\nVmRSS:\t  2048 kB\nRssAnon:\t1024 kB\nThreads:\t7\n";
+    std::ofstream(dir / "status") << "Name:\tx\nVmHWM:\t  3072 kB\nVmRSS:\t  2048 kB\nRssAnon:\t1024 kB\nThreads:\t7\n";
     fs::create_symlink(dir / "kestr\xff", dir / "exe");
     const auto stats = process_stats({.status = dir / "status",
                                        .smaps_rollup = dir / "missing",
@@ -38,6 +38,7 @@ TEST(ProcessStats, MissingSourcesDegradeTheirFieldsOnly) {
                                        .descriptors = dir / "missing"});
     ASSERT_TRUE(stats);
     EXPECT_EQ(stats->resident, 2048u * 1024);
+    EXPECT_EQ(stats->peak_resident, 3072u * 1024);  // the status file's high-water mark
     EXPECT_EQ(stats->memory, 1024u * 1024);  // anonymous pages without the private-page rollup
     EXPECT_EQ(stats->threads, 7u);
     EXPECT_EQ(stats->handles, 0u);

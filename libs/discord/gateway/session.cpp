@@ -495,8 +495,11 @@ std::expected<Address, std::string> parse_address(std::string_view url) {
 
 }  // namespace detail
 
-asio::awaitable<SessionEnd> run_session(std::string url, SessionState& state, CommandQueue& commands,
-                                        const SessionSink& sink, const SessionOptions& options) {
+namespace {
+
+// The session's body, in this file's own namespace with the connection its frame holds.
+asio::awaitable<SessionEnd> run_session_here(std::string url, SessionState& state, CommandQueue& commands,
+                                             const SessionSink& sink, const SessionOptions& options) {
     auto address = detail::parse_address(url);
     if (!address) co_return reconnect("bad gateway address: " + address.error());
     // Not a conditional expression: GCC 12 ends the result's life too early when both arms co_await.
@@ -510,6 +513,13 @@ asio::awaitable<SessionEnd> run_session(std::string url, SessionState& state, Co
     Connection connection(**connected, state, commands, sink, options);
     SessionEnd end = co_await connection.run();
     co_return end;
+}
+
+}  // namespace
+
+asio::awaitable<SessionEnd> run_session(std::string url, SessionState& state, CommandQueue& commands,
+                                        const SessionSink& sink, const SessionOptions& options) {
+    return run_session_here(std::move(url), state, commands, sink, options);
 }
 
 std::string session_address(const SessionState& state, std::string_view gateway_url) {

@@ -28,9 +28,8 @@ public:
     explicit TlsSocket(asio::any_io_executor executor) : WebSocketOver<TlsWebSocket>(std::move(executor), tls) {}
 };
 
-}  // namespace
-
-asio::awaitable<Connected> connect_tls(const Address& address, const SessionOptions& options) {
+// The connection's body, in this file's own namespace with the socket its frame holds.
+asio::awaitable<Connected> connect_tls_here(const Address& address, const SessionOptions& options) {
     auto socket = std::make_unique<TlsSocket>(co_await asio::this_coro::executor);
     error_code ec = co_await connect_tcp(beast::get_lowest_layer(socket->stream()), address, options);
     if (ec) co_return std::unexpected(connect_failure(ec));
@@ -44,6 +43,12 @@ asio::awaitable<Connected> connect_tls(const Address& address, const SessionOpti
     if (!ec) ec = co_await socket->handshake(address, options);
     if (ec) co_return std::unexpected(connect_failure(ec));
     co_return std::unique_ptr<WebSocket>(std::move(socket));
+}
+
+}  // namespace
+
+asio::awaitable<Connected> connect_tls(const Address& address, const SessionOptions& options) {
+    return connect_tls_here(address, options);
 }
 
 }  // namespace discord::gateway::detail

@@ -41,7 +41,7 @@ std::shared_ptr<const ClientConfig> make_api_client() {
     if (auto zone = fingerprint::timezone()) add_default(headers, "x-discord-timezone", std::move(*zone));
     add_default(headers, "x-debug-options", "bugReporterEnabled");
     add_default(headers, "accept-language", fingerprint::accept_language());
-    add_default(headers, "referer", std::string(fingerprint::kWebOrigin) + "/channels/@me");
+    add_default(headers, "referer", fmt::format("{}/channels/@me", fingerprint::kWebOrigin));
     add_default(headers, "sec-fetch-dest", "empty");
     add_default(headers, "sec-fetch-mode", "cors");
     add_default(headers, "sec-fetch-site", "same-origin");

@@ -168,21 +168,28 @@ void limited(const std::string& key, bool global, double seconds) {
     state.table.insert_or_assign(key, Route{.until = end, .remaining = 0});
 }
 
+namespace {
+
+// Takes a token from both history buckets; how long to wait before the page.
+Duration take_history_token(Instant now) {
+    Duration delay = Duration::zero();
+    auto& state = history();
+    std::lock_guard lock(state.mutex);
+    for (Bucket* bucket : {&state.short_bucket, &state.long_bucket}) {
+        double elapsed = bucket->last < now ? in_seconds(now - bucket->last) : 0.0;
+        double filled = bucket->tokens + elapsed * bucket->rate;
+        bucket->tokens = (std::isnan(bucket->capacity) ? filled : std::min(filled, bucket->capacity)) - 1.0;
+        bucket->last = now;
+        if (bucket->tokens < 0) delay = std::max(delay, http::seconds(-bucket->tokens / bucket->rate));
+    }
+    return delay;
+}
+
+}  // namespace
+
 boost::asio::awaitable<Duration> pace_history() {
     auto clock = http::clock();
-    Duration delay = Duration::zero();
-    {
-        Instant now = clock->now();
-        auto& state = history();
-        std::lock_guard lock(state.mutex);
-        for (Bucket* bucket : {&state.short_bucket, &state.long_bucket}) {
-            double elapsed = bucket->last < now ? in_seconds(now - bucket->last) : 0.0;
-            double filled = bucket->tokens + elapsed * bucket->rate;
-            bucket->tokens = (std::isnan(bucket->capacity) ? filled : std::min(filled, bucket->capacity)) - 1.0;
-            bucket->last = now;
-            if (bucket->tokens < 0) delay = std::max(delay, http::seconds(-bucket->tokens / bucket->rate));
-        }
-    }
+    const Duration delay = take_history_token(clock->now());
     if (delay > Duration::zero()) {
         ratelimit_log().info("history: next older page in {:.1f}s", in_seconds(delay));
         co_await clock->sleep(delay);

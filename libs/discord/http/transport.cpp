@@ -579,7 +579,11 @@ std::optional<std::string_view> find_header(const Headers& headers, std::string_
     return std::nullopt;
 }
 
-asio::awaitable<Exchange> perform(const ClientConfig& client, Outgoing request) {
+namespace {
+
+// The exchange itself lives in this file's own namespace with the types its
+// frame holds.
+asio::awaitable<Exchange> perform_transfer(const ClientConfig& client, Outgoing request) {
     auto executor = co_await asio::this_coro::executor;
     auto& service = asio::use_service<CurlService>(asio::query(executor, asio::execution::context));
     service.bind(executor);
@@ -603,6 +607,12 @@ asio::awaitable<Exchange> perform(const ClientConfig& client, Outgoing request) 
                                                  .timed_out = code == CURLE_OPERATION_TIMEDOUT});
     }
     co_return std::move(incoming);
+}
+
+}  // namespace
+
+asio::awaitable<Exchange> perform(const ClientConfig& client, Outgoing request) {
+    return perform_transfer(client, std::move(request));
 }
 
 }  // namespace discord::http

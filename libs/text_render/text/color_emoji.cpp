@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "text_render/text/freetype_detail.hpp"
+#include "util/mapped_file.hpp"
 
 namespace ondrel::emoji {
 
@@ -23,7 +24,8 @@ struct GlyphImage {
 }  // namespace
 
 struct ColorEmojiFace::Impl {
-    std::vector<std::uint8_t> bytes;
+    std::shared_ptr<const void> owner;  // the bytes' storage: a vector or a mapped file
+    std::span<const std::uint8_t> bytes;
     FT_Face face = nullptr;
     hb_font_t* font = nullptr;
     bool scalable = false;
@@ -89,8 +91,17 @@ ColorEmojiFace::ColorEmojiFace(std::unique_ptr<Impl> impl) : impl_(std::move(imp
 ColorEmojiFace::~ColorEmojiFace() = default;
 
 std::unique_ptr<ColorEmojiFace> ColorEmojiFace::open(std::vector<std::uint8_t> bytes) {
+    auto owned = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+    const std::span<const std::uint8_t> view(*owned);
+    return open_bytes(std::move(owned), view);
+}
+
+std::unique_ptr<ColorEmojiFace> ColorEmojiFace::open_bytes(std::shared_ptr<const void> owner,
+                                                           std::span<const std::uint8_t> bytes) {
+    if (bytes.empty()) return nullptr;
     auto impl = std::make_unique<Impl>();
-    impl->bytes = std::move(bytes);
+    impl->owner = std::move(owner);
+    impl->bytes = bytes;
     impl->face = text::freetype::open_face(impl->bytes, 0);
     if (!impl->face || !FT_HAS_COLOR(impl->face)) return nullptr;
     impl->scalable = FT_IS_SCALABLE(impl->face);
@@ -114,11 +125,11 @@ std::unique_ptr<ColorEmojiFace> ColorEmojiFace::open(std::vector<std::uint8_t> b
 }
 
 std::unique_ptr<ColorEmojiFace> ColorEmojiFace::open_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return nullptr;
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (bytes.empty()) return nullptr;
-    return open(std::move(bytes));
+    // Mapped: the font is large and only the glyphs drawn are read.
+    std::shared_ptr<const util::MappedFile> mapped = util::MappedFile::open(path);
+    if (!mapped) return nullptr;
+    const auto bytes = mapped->bytes();
+    return open_bytes(std::move(mapped), bytes);
 }
 
 std::optional<image::ColorImage> ColorEmojiFace::draw(std::string_view sequence, std::uint32_t side) const {

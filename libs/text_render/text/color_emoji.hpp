@@ -19,6 +19,7 @@ class ColorEmojiFace {
 public:
     // The face in `bytes` (its first face); none when it does not parse or has no colour glyphs.
     static std::unique_ptr<ColorEmojiFace> open(std::vector<std::uint8_t> bytes);
+    // The file is mapped, not read.
     static std::unique_ptr<ColorEmojiFace> open_file(const std::string& path);
     ~ColorEmojiFace();
     ColorEmojiFace(const ColorEmojiFace&) = delete;
@@ -30,6 +31,8 @@ public:
     std::optional<image::ColorImage> draw(std::string_view sequence, std::uint32_t side) const;
 
 private:
+    static std::unique_ptr<ColorEmojiFace> open_bytes(std::shared_ptr<const void> owner,
+                                                      std::span<const std::uint8_t> bytes);
     struct Impl;
     explicit ColorEmojiFace(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> impl_;

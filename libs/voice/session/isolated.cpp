@@ -93,9 +93,8 @@ void thread_body(const std::shared_ptr<OneShot>& shot, const Work& make) {
     shot->finish(std::move(out));
 }
 
-}  // namespace
-
-asio::awaitable<Output> isolated(std::string name, Work make) {
+// The body, in this file's own namespace with the types its frame holds.
+asio::awaitable<Output> isolated_here(std::string name, Work make) {
     auto shot = std::make_shared<OneShot>();
     shot->awaiter = co_await asio::this_coro::executor;
     shot->awaiter_wake = std::make_shared<asio::steady_timer>(shot->awaiter, asio::steady_timer::time_point::max());
@@ -127,6 +126,12 @@ asio::awaitable<Output> isolated(std::string name, Work make) {
         boost::system::error_code ignored;
         co_await shot->awaiter_wake->async_wait(asio::redirect_error(asio::use_awaitable, ignored));
     }
+}
+
+}  // namespace
+
+asio::awaitable<Output> isolated(std::string name, Work make) {
+    return isolated_here(std::move(name), std::move(make));
 }
 
 }  // namespace voice::timer

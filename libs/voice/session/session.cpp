@@ -1368,11 +1368,16 @@ asio::awaitable<Outcome> Session::camera_send_tick(Instant at) {
     co_return std::nullopt;
 }
 
+// The body, in this file's own namespace with the types its frame holds.
+asio::awaitable<std::optional<std::string>> run_session_here(SessionInputs inputs) {
+    Session session(std::move(inputs));
+    co_return co_await session.run();
+}
+
 }  // namespace
 
 asio::awaitable<std::optional<std::string>> run_session(SessionInputs inputs) {
-    Session session(std::move(inputs));
-    co_return co_await session.run();
+    return run_session_here(std::move(inputs));
 }
 
 }  // namespace voice::transport

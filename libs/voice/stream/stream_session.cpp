@@ -816,11 +816,16 @@ bool Session::send_rtp(const video::Packet& packet, const char* what) {
     return !error;
 }
 
+// The body, in this file's own namespace with the types its frame holds.
+asio::awaitable<std::optional<std::string>> run_session_here(SessionConfig config) {
+    Session session(std::move(config));
+    co_return co_await session.run();
+}
+
 }  // namespace
 
 asio::awaitable<std::optional<std::string>> run_session(SessionConfig config) {
-    Session session(std::move(config));
-    co_return co_await session.run();
+    return run_session_here(std::move(config));
 }
 
 }  // namespace voice::stream

@@ -197,7 +197,10 @@ std::expected<TlsConfig, std::string_view> tls_connector(std::string_view extra_
     return context;
 }
 
-asio::awaitable<Connected> connect_signaling(std::string url, TlsConfig tls) {
+namespace {
+
+// The body, in this file's own namespace with the types its frame holds.
+asio::awaitable<Connected> connect_signaling_here(std::string url, TlsConfig tls) {
     const auto address = parse_address(url);
     if (!address) co_return std::unexpected("not a ws or wss URL with a host");
     auto executor = co_await asio::this_coro::executor;
@@ -223,6 +226,12 @@ asio::awaitable<Connected> connect_signaling(std::string url, TlsConfig tls) {
     if (!ec) ec = co_await socket->handshake(*address);
     if (ec) co_return std::unexpected(ec.message());
     co_return std::unique_ptr<SignalingSocket>(std::move(socket));
+}
+
+}  // namespace
+
+asio::awaitable<Connected> connect_signaling(std::string url, TlsConfig tls) {
+    return connect_signaling_here(std::move(url), std::move(tls));
 }
 
 asio::awaitable<std::expected<std::unique_ptr<SignalingSocket>, std::string_view>> connect_with_retry(

@@ -22,6 +22,12 @@ constexpr size_t kMaxPicturePixels = 8'294'400;
 constexpr size_t kScaleAboveWidth = 2560;
 constexpr uint64_t kPeakCapUs = 100'000;
 
+}  // namespace
+
+// The channel below is declared in the header, so the jobs it queues need a
+// namespace with a name.
+namespace decoder_jobs {
+
 // Budget permits held by one job; returned when the job is released.
 class Permits {
 public:
@@ -54,7 +60,10 @@ struct DecodeJob {
     std::shared_ptr<std::atomic<bool>> active;  // none: a wake-up
 };
 
-}  // namespace
+}  // namespace decoder_jobs
+
+using decoder_jobs::DecodeJob;
+using decoder_jobs::Permits;
 
 struct DecoderChannel {
     std::atomic<int64_t> budget{static_cast<int64_t>(kDecodeBudgetBytes)};  // before the queue: jobs return permits

@@ -41,7 +41,9 @@
 #include "store/dispatch.hpp"
 #include "style/fonts.hpp"
 #include "ui/animation_switches.hpp"
+#include "text_render/text/fonts.hpp"
 #include "ui/context.hpp"
+#include "util/allocator.hpp"
 #include "util/log.hpp"
 #include "util/overloaded.hpp"
 
@@ -66,6 +68,42 @@ std::chrono::milliseconds repaint_delay(shell::Duration delay) {
 uint64_t resident_mib() {
     const auto stats = diagnostics::process_stats();
     return stats ? stats->resident >> 20 : 0;
+}
+
+std::vector<shell::LoaderSize> perf_loader_sizes(const std::vector<std::pair<std::string, std::size_t>>& loaders) {
+    std::vector<shell::LoaderSize> out;
+    for (const auto& [id, bytes] : loaders) out.push_back({id, bytes});
+    return out;
+}
+
+// The figures of a performance line: the image loaders, the glyph atlas of the
+// window's font set, and memory from the allocator where it keeps figures
+// (mimalloc), else from /proc; the resident peak is the kernel's (VmHWM).
+shell::PerfSources performance_sources(const media::Registry* images) {
+    shell::PerfSources sources;
+    if (images) {
+        auto sizes = images->loader_sizes();
+        sources.bytes_loaders = perf_loader_sizes(sizes.bytes);
+        sources.image_loaders = perf_loader_sizes(sizes.images);
+        sources.texture_loaders = perf_loader_sizes(sizes.textures);
+    }
+    if (ui::has_context()) {
+        auto& fonts = ui::context().fonts();
+        const auto [width, height] = fonts.font_image_size();
+        sources.atlas_width = static_cast<uint32_t>(width);
+        sources.atlas_height = static_cast<uint32_t>(height);
+        sources.atlas_fill = fonts.font_atlas_fill_ratio();
+    }
+    if (const auto stats = diagnostics::process_stats()) {
+        sources.resident = stats->resident;
+        sources.peak_resident = stats->peak_resident;
+        sources.committed = stats->commit;
+    }
+    if (const auto allocator = util::allocator::figures()) {
+        sources.committed = allocator->committed;
+        sources.peak_committed = allocator->peak_committed;
+    }
+    return sources;
 }
 
 const shell::MemoryHooks& memory_hooks() {
@@ -304,7 +342,7 @@ void App::update(FrameHost& host) {
     housekeep_memory(host, true);
     publish_idle_signals(host);
     housekeep_memory(host, false);
-    if (options_.perf_mode) report_performance(frame_start);
+    if (options_.perf_mode) report_performance(host, frame_start);
 }
 
 int App::update_passes(FrameHost& host, const std::function<void()>& next_pass) {
@@ -594,16 +632,9 @@ void App::publish_idle_signals(const FrameHost& host) const {
                                                               .watching_streams = !call_.hosts.watched_streams.empty()});
 }
 
-void App::report_performance(shell::Instant now) {
-    const auto line = perf_.step(now, log().should_log(spdlog::level::info), [] {
-        shell::PerfSources sources;
-        if (const auto stats = diagnostics::process_stats()) {
-            sources.resident = stats->resident;
-            sources.peak_resident = stats->peak_resident;
-            sources.committed = stats->commit;
-        }
-        return sources;
-    });
+void App::report_performance(FrameHost& host, shell::Instant now) {
+    const auto line = perf_.step(now, log().should_log(spdlog::level::info),
+                                 [&host] { return performance_sources(host.image_registry()); });
     if (line) log().info("{}", *line);
 }
 

@@ -508,7 +508,7 @@ private:
     bool sound_playing() const;
     bool popup_open() const;
     bool gif_results() const;
-    void report_performance(shell::Instant now);
+    void report_performance(FrameHost& host, shell::Instant now);
     void save_prefs();
     void keep_skin_tone();
     std::optional<std::filesystem::path> nav_path() const;

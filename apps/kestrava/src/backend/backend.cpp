@@ -297,9 +297,8 @@ private:
     registry::Announcer announcer_{executor_};
 };
 
-}  // namespace
-
-awaitable<void> run(std::shared_ptr<CommandQueue> commands, EventSink sink, BackendOptions options) {
+// The body, in this file's own namespace with the types its frame holds.
+awaitable<void> run_here(std::shared_ptr<CommandQueue> commands, EventSink sink, BackendOptions options) {
     init_client_identity();
     Loop loop(co_await boost::asio::this_coro::executor, std::move(sink), std::move(options));
     while (auto command = co_await util::receive(*commands)) {
@@ -308,6 +307,12 @@ awaitable<void> run(std::shared_ptr<CommandQueue> commands, EventSink sink, Back
         hand_back_memory();
     }
     logger().info("backend: command queue closed");
+}
+
+}  // namespace
+
+awaitable<void> run(std::shared_ptr<CommandQueue> commands, EventSink sink, BackendOptions options) {
+    return run_here(std::move(commands), std::move(sink), std::move(options));
 }
 
 BackendEnds start_with_loop(std::shared_ptr<RepaintRequester> repaint, LoopBody loop) {

@@ -203,9 +203,18 @@ Duration friend_change_pause(std::size_t recent_changes, double u) {
     return discord::http::seconds(base * (1.0 + 0.4 * u));
 }
 
-awaitable<void> friend_worker(std::shared_ptr<FriendQueue> queue, std::function<double()> random) {
+namespace {
+
+// The body, in this file's own namespace with the types its frame holds.
+awaitable<void> friend_worker_here(std::shared_ptr<FriendQueue> queue, std::function<double()> random) {
     FriendWorker worker(std::move(queue), std::move(random));
     co_await worker.run();
+}
+
+}  // namespace
+
+awaitable<void> friend_worker(std::shared_ptr<FriendQueue> queue, std::function<double()> random) {
+    return friend_worker_here(std::move(queue), std::move(random));
 }
 
 awaitable<void> add_friend_task(TaskContext context, Command::AddFriend command) {

@@ -8,7 +8,9 @@
 #include <boost/asio/use_awaitable.hpp>
 
 namespace kestrava::backend {
-namespace {
+// Held in the task's coroutine frame, so in a namespace with a name (as are
+// the frame's callbacks, held as std::function rather than as lambdas).
+namespace presence_frame {
 
 // Unhooks the clock from the task when the task's frame goes (unless a
 // later task has hooked it since), and the presence's settings listener.
@@ -21,6 +23,10 @@ struct WakerHook {
         presence.set_settings_listener(nullptr);
     }
 };
+
+}  // namespace presence_frame
+
+namespace {
 
 // Until the next interval tick or the custom status's end, whichever comes first.
 std::chrono::milliseconds next_wait(const PresenceState& presence, std::uint64_t now_ms,
@@ -48,7 +54,8 @@ boost::asio::awaitable<void> presence_task(std::shared_ptr<PresenceTicker> ticke
     const auto start_ms = wall_ms();
     // Called from the interface thread: the wake-up is kept when the task is
     // not waiting, and ends the wait when it is.
-    auto wake = [executor = ticker->wake_.get_executor(), weak = std::weak_ptr<PresenceTicker>(ticker)] {
+    const std::function<void()> wake = [executor = ticker->wake_.get_executor(),
+                                        weak = std::weak_ptr<PresenceTicker>(ticker)] {
         const auto live = weak.lock();
         if (!live) return;
         live->woken_.store(true);
@@ -59,8 +66,8 @@ boost::asio::awaitable<void> presence_task(std::shared_ptr<PresenceTicker> ticke
     const auto ticket = activity.set_waker(wake);
     // A new custom status may end sooner than the wait under way.
     presence->set_settings_listener(wake);
-    const WakerHook hook{activity, ticket, *presence};
-    auto tick = [&] {
+    const presence_frame::WakerHook hook{activity, ticket, *presence};
+    const std::function<void()> tick = [&] {
         const auto now = wall_ms();
         activity.set_away(presence->tick(now, activity.last_active(start_ms, now)));
     };

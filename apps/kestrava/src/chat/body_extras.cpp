@@ -118,7 +118,11 @@ void forwarded_snapshots(const BodyContext& body, const Message& message, const 
         std::string footer;
         if (const auto channel_id = message.message_reference->channel_id) {
             const auto found = body.store.channels.find(*channel_id);
-            if (found != body.store.channels.end()) footer = "#" + body.store.channel_title(found->second) + " • ";
+            if (found != body.store.channels.end()) {
+                footer = "#";
+                footer += body.store.channel_title(found->second);
+                footer += " • ";
+            }
         }
         footer += i18n::message_timestamp(snapshot.timestamp);
         ui::label(std::move(footer), ui::default_font(12.0f), palette.text_muted);

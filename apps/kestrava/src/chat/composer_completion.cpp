@@ -1,6 +1,7 @@
 #include "chat/composer_completion.hpp"
 
 #include <unicode/uchar.h>
+#include <fmt/format.h>
 
 #include "chat/mention_encoding.hpp"
 #include "discord/model/attachment.hpp"
@@ -118,7 +119,7 @@ void add_channels(const Store& store, Id channel_id, std::string_view query, std
         out.suggestions.push_back(suggestion(hosts::SuggestionRow::channel, dot_separators(channel.name.value_or("")),
                                              parent && parent->name ? dot_separators(*parent->name)
                                                                     : std::string(i18n::tr("Text channels")),
-                                             "#" + channel.name.value_or("") + " "));
+                                             fmt::format("#{} ", channel.name.value_or(""))));
         out.suggestions.back().channel_type = channel.type;
     }
     out.header = query.empty() ? std::string(i18n::tr("Text Channels"))
@@ -158,7 +159,7 @@ void add_emoji(const Store& store, const Channel& channel, std::string_view quer
             if (!rank) continue;
             ranks.push_back({*rank, 1, found.size()});
             const std::string_view toned = emoji::with_skin_tone(row.emoji, skin_tone).value_or(row.emoji);
-            found.push_back(suggestion(hosts::SuggestionRow::emoji, ":" + std::string(row.name) + ":", "",
+            found.push_back(suggestion(hosts::SuggestionRow::emoji, fmt::format(":{}:", row.name), "",
                                        std::string(toned) + " "));
             found.back().unicode_emoji = true;
         }

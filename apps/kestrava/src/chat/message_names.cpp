@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <fmt/format.h>
 
 #include "i18n/i18n.hpp"
 #include "util/utf8.hpp"
@@ -27,25 +28,25 @@ std::optional<std::string> readable_token(const Store& store, const Message& mes
     if (inner.starts_with("@&")) {
         const auto id = token_id(inner.substr(2));
         if (!id) return std::nullopt;
-        return "@" + store.role_name(message_guild(store, message), *id).value_or("deleted-role");
+        return fmt::format("@{}", store.role_name(message_guild(store, message), *id).value_or("deleted-role"));
     }
     if (inner.starts_with("@")) {
         std::string_view digits = inner.substr(1);
         if (digits.starts_with("!")) digits.remove_prefix(1);
         const auto id = token_id(digits);
         if (!id) return std::nullopt;
-        return "@" + mention_name(store, message, *id);
+        return fmt::format("@{}", mention_name(store, message, *id));
     }
     if (inner.starts_with("#")) {
         const auto id = token_id(inner.substr(1));
         if (!id) return std::nullopt;
-        return "#" + store.channel_title_by_id(*id);
+        return fmt::format("#{}", store.channel_title_by_id(*id));
     }
     if (inner.starts_with(":") || inner.starts_with("a:")) {
         const std::string_view rest = inner.substr(inner.front() == 'a' ? 2 : 1);
         const auto colon = rest.find(':');
         if (colon == std::string_view::npos) return std::nullopt;
-        return ":" + std::string(rest.substr(0, colon)) + ":";
+        return fmt::format(":{}:", rest.substr(0, colon));
     }
     return std::nullopt;
 }

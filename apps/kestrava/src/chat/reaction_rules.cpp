@@ -55,9 +55,9 @@ std::string joined(const std::vector<std::string>& names) {
 }  // namespace
 
 std::string emoji_label(const ReactionEmoji& emoji) {
-    if (emoji.id) return ":" + emoji.name.value_or("") + ":";
+    if (emoji.id) return fmt::format(":{}:", emoji.name.value_or(""));
     const std::string name = emoji.name.value_or("");
-    if (const auto shortcode = emoji::shortcode_of(name)) return ":" + std::string(*shortcode) + ":";
+    if (const auto shortcode = emoji::shortcode_of(name)) return fmt::format(":{}:", *shortcode);
     return name;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <fmt/format.h>
 
 #include "chat/header_line.hpp"
 #include "chat/message_names.hpp"
@@ -63,7 +64,7 @@ std::pair<ImVec2, ImVec2> reply_preview(const Store& store, const Message& reply
     ui::avatar(draw, {left, middle - 8}, {left + 16, middle + 8}, target->author.avatar_or_default(32), initials_name(*target));
     float x = left + 16 + 4;
 
-    const std::string name = (reply_pings(reply, *target) ? "@" : "") + author_name(store, *target);
+    const std::string name = fmt::format("{}{}", reply_pings(reply, *target) ? "@" : "", author_name(store, *target));
     const auto name_font = author_name_format(store, *target, ui::family_font("medium", kSize));
     const ImVec2 name_size = ui::measure(name, name_font);
     const ui::Response name_hit = ui::interact({x, top.y}, {x + name_size.x, top.y + kLine},

@@ -148,7 +148,9 @@ boost::json::object avatar_image(std::uint32_t n) {
 }
 
 std::string two_digits(std::uint32_t n) {
-    return n < 10 ? "0" + std::to_string(n) : std::to_string(n);
+    std::string text(n < 10 ? 1 : 0, '0');
+    text += std::to_string(n);
+    return text;
 }
 
 }  // namespace kestrava::demo

@@ -1,5 +1,6 @@
 #include "diagnostics/process_stats.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <string_view>
@@ -14,7 +15,7 @@ namespace fs = std::filesystem;
 namespace {
 
 struct Fields {
-    std::optional<uint64_t> rss_kib, anon_kib, threads;
+    std::optional<uint64_t> rss_kib, peak_rss_kib, anon_kib, threads;
 };
 
 // The number after "<key>:" on a line of a /proc key-value file.
@@ -55,6 +56,7 @@ std::optional<ProcessStats> process_stats(const ProcessSources& sources) {
     Fields fields;
     for (std::string line; std::getline(status, line);) {
         if (auto v = value_after(line, "VmRSS")) fields.rss_kib = v;
+        if (auto v = value_after(line, "VmHWM")) fields.peak_rss_kib = v;
         if (auto v = value_after(line, "RssAnon")) fields.anon_kib = v;
         if (auto v = value_after(line, "Threads")) fields.threads = v;
     }
@@ -80,6 +82,9 @@ std::optional<ProcessStats> process_stats(const ProcessSources& sources) {
         stats.cpu_seconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                             static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1'000'000.0;
     }
+    // The kernel's own high-water mark, read with the current size; never below it.
+    if (fields.peak_rss_kib) stats.peak_resident = *fields.peak_rss_kib * 1024;
+    stats.peak_resident = std::max(stats.peak_resident, stats.resident);
     stats.pid = static_cast<uint32_t>(::getpid());
     stats.parent_pid = static_cast<uint32_t>(::getppid());
     stats.name = executable_name(sources.executable);

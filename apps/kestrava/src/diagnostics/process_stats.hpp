@@ -13,7 +13,7 @@ struct ProcessStats {
     uint64_t memory = 0;         // bytes only this process uses (private resident pages)
     std::string name;            // the executable's file name, "kestrava" when not UTF-8
     uint64_t resident = 0;       // bytes in RAM, shared pages included
-    uint64_t peak_resident = 0;  // most bytes in RAM since the start
+    uint64_t peak_resident = 0;  // most bytes in RAM since the start (VmHWM)
     uint64_t commit = 0;         // the same figure as memory
     double cpu_seconds = 0;      // user plus system time
     uint32_t pid = 0;

@@ -36,13 +36,21 @@ DecodedEntry decode_entry(const DecodeJob& job, const DecodedCache& cache, const
 void DecodeQueue::push(DecodeJob job) { try_push(std::move(job)); }
 
 bool DecodeQueue::try_push(DecodeJob job) {
+    std::function<void()> start;
     {
         std::lock_guard lock(mutex_);
         if (closed_) return false;
         jobs_.push_back(std::move(job));
+        start = std::exchange(on_first_job_, nullptr);
     }
+    if (start) start();
     added_.notify_one();
     return true;
+}
+
+void DecodeQueue::on_first_job(std::function<void()> start) {
+    std::lock_guard lock(mutex_);
+    on_first_job_ = std::move(start);
 }
 
 std::optional<DecodeJob> DecodeQueue::pop() {
@@ -151,7 +159,13 @@ void decode_job(DecodeJob job, DecodedCache& cache, const DecodeConfig& config) 
 DecodeWorkers::DecodeWorkers(std::shared_ptr<DecodeQueue> queue, std::shared_ptr<DecodedCache> cache,
                              DecodeConfig config)
     : queue_(std::move(queue)) {
+    // The threads start with the first picture to decode, not with the window.
     auto shared_config = std::make_shared<const DecodeConfig>(std::move(config));
+    queue_->on_first_job([this, cache = std::move(cache), shared_config] { start(cache, shared_config); });
+}
+
+void DecodeWorkers::start(const std::shared_ptr<DecodedCache>& cache,
+                          const std::shared_ptr<const DecodeConfig>& shared_config) {
     for (std::size_t i = 0; i < shared_config->threads; ++i) {
         auto thread = util::start_named_thread("kestrava-decode-" + std::to_string(i), [queue = queue_, cache,
                                                                                         shared_config] {
@@ -163,6 +177,7 @@ DecodeWorkers::DecodeWorkers(std::shared_ptr<DecodeQueue> queue, std::shared_ptr
 }
 
 DecodeWorkers::~DecodeWorkers() {
+    queue_->on_first_job(nullptr);
     queue_->close();
     for (auto& thread : threads_) thread.join();
 }

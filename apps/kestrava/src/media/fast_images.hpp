@@ -41,6 +41,8 @@ public:
     std::optional<DecodeJob> pop();
     void close();
     std::size_t size() const;
+    // Runs `start` once, with the first job pushed (the workers start then).
+    void on_first_job(std::function<void()> start);
 
 private:
     mutable std::mutex mutex_;
@@ -48,6 +50,7 @@ private:
     std::vector<DecodeJob> jobs_;
     Pick pick_;
     bool closed_ = false;
+    std::function<void()> on_first_job_;
 };
 
 struct DecodePending {};
@@ -109,6 +112,8 @@ public:
     DecodeWorkers& operator=(const DecodeWorkers&) = delete;
 
 private:
+    void start(const std::shared_ptr<DecodedCache>& cache, const std::shared_ptr<const DecodeConfig>& config);
+
     std::shared_ptr<DecodeQueue> queue_;
     std::vector<std::thread> threads_;
 };

@@ -89,4 +89,13 @@ std::size_t Registry::byte_size() const {
     return total;
 }
 
+Registry::LoaderSizes Registry::loader_sizes() const {
+    const auto sizes = [](const auto& loaders) {
+        std::vector<std::pair<std::string, std::size_t>> out;
+        for (const auto& loader : loaders) out.emplace_back(std::string(loader->id()), loader->byte_size());
+        return out;
+    };
+    return {sizes(bytes_), sizes(images_), sizes(textures_)};
+}
+
 }  // namespace kestrava::media

@@ -5,7 +5,9 @@
 // frame for every picture they show. Used on the interface thread only.
 
 #include <memory>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "media/loader.hpp"
@@ -33,6 +35,12 @@ public:
     void forget_all();
     void end_pass();
     std::size_t byte_size() const;
+
+    // Every list's loaders by id with their sizes in bytes, in the order they were added.
+    struct LoaderSizes {
+        std::vector<std::pair<std::string, std::size_t>> bytes, images, textures;
+    };
+    LoaderSizes loader_sizes() const;
 
 private:
     std::vector<std::shared_ptr<BytesLoader>> bytes_;

@@ -24,21 +24,6 @@ std::string clock_text(unsigned hour, unsigned minute, bool hour24) {
     return fmt::format("{}:{:02} {}", hour % 12 == 0 ? 12 : hour % 12, minute, hour < 12 ? "AM" : "PM");
 }
 
-// RFC 3339 with "T", "t" or a space, optional fractions and any offset.
-std::optional<SystemTime> parse_event_time(std::string text) {
-    if (text.size() > 10 && (text[10] == 't' || text[10] == ' ')) text[10] = 'T';
-    if (!text.empty() && (text.back() == 'z' || text.back() == 'Z')) text.back() = 'Z';
-    date::sys_time<std::chrono::nanoseconds> t;
-    std::istringstream in(text);
-    if (text.ends_with('Z')) {
-        in >> date::parse("%FT%TZ", t);
-    } else {
-        in >> date::parse("%FT%T%Ez", t);
-    }
-    if (in.fail()) return std::nullopt;
-    return std::chrono::time_point_cast<SystemTime::duration>(t);
-}
-
 std::optional<std::uint64_t> non_negative(const boost::json::value* value) {
     if (!value) return std::nullopt;
     if (value->is_uint64()) return value->get_uint64();
@@ -74,7 +59,7 @@ std::optional<SortedCard> card_from_json(const boost::json::value& element, cons
     EventCard& card = sorted.card;
     card.live = sorted.status == 2;
     if (const auto* start = member(event, "scheduled_start_time"); start && start->is_string())
-        sorted.start = parse_event_time(std::string(start->get_string()));
+        sorted.start = parse_rfc3339(start->get_string());
     const auto entity = non_negative(member(event, "entity_type")).value_or(0);
     std::optional<std::string> channel_name;
     if (const auto* channel = member(event, "channel_id"))

@@ -30,17 +30,74 @@ static_assert(labels_are_keys());
 
 }  // namespace
 
-std::optional<SystemTime> parse_utc_text(std::string_view text) {
-    std::istringstream in{std::string(text)};
-    date::sys_time<std::chrono::milliseconds> t;
-    in >> date::parse("%FT%T%Ez", t);
-    if (in.fail()) {
-        in.clear();
-        in.str(std::string(text));
-        in >> date::parse("%FT%TZ", t);
-        if (in.fail()) return std::nullopt;
+std::optional<SystemTime> parse_rfc3339(std::string_view text) {
+    std::size_t at = 0;
+    // Plain ints and one flag: GCC 12 misreads optionals here as uninitialised.
+    bool ok = true;
+    const auto number = [&](std::size_t digits) {
+        int value = 0;
+        if (!ok || text.size() < at + digits) {
+            ok = false;
+            return value;
+        }
+        for (std::size_t i = 0; i < digits; ++i) {
+            const char c = text[at + i];
+            if (c < '0' || c > '9') ok = false;
+            value = value * 10 + (c - '0');
+        }
+        at += digits;
+        return value;
+    };
+    const auto one_of = [&](std::string_view allowed) {
+        if (at >= text.size() || allowed.find(text[at]) == std::string_view::npos) return false;
+        ++at;
+        return true;
+    };
+    const auto expect = [&](std::string_view allowed) { ok = ok && one_of(allowed); };
+    const int year = number(4);
+    expect("-");
+    const int month = number(2);
+    expect("-");
+    const int day = number(2);
+    expect("Tt ");
+    const int hour = number(2);
+    expect(":");
+    const int minute = number(2);
+    expect(":");
+    const int second = number(2);
+    if (!ok || hour > 23 || minute > 59 || second > 59) return std::nullopt;
+    std::chrono::nanoseconds fraction{0};
+    if (one_of(".")) {
+        const std::size_t first = at;
+        for (std::int64_t scale = 100'000'000; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+            fraction += std::chrono::nanoseconds((text[at] - '0') * scale);
+            scale /= 10;
+        }
+        if (at == first) return std::nullopt;
     }
-    return SystemTime(t);
+    std::chrono::minutes offset{0};
+    if (!one_of("Zz")) {
+        const bool ahead = at < text.size() && text[at] == '+';
+        expect("+-");
+        const int hours = number(2);
+        expect(":");
+        const int minutes = number(2);
+        if (!ok || hours > 23 || minutes > 59) return std::nullopt;
+        offset = std::chrono::minutes((ahead ? 1 : -1) * (hours * 60 + minutes));
+    }
+    if (at != text.size()) return std::nullopt;
+    const std::chrono::year_month_day date{std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
+                                           std::chrono::day(static_cast<unsigned>(day))};
+    if (!date.ok()) return std::nullopt;
+    const auto instant = std::chrono::sys_days(date) + std::chrono::hours(hour) + std::chrono::minutes(minute) +
+                         std::chrono::seconds(second) + fraction - offset;
+    return std::chrono::time_point_cast<SystemTime::duration>(instant);
+}
+
+std::optional<SystemTime> parse_utc_text(std::string_view text) {
+    const auto instant = parse_rfc3339(text);
+    if (!instant) return std::nullopt;
+    return std::chrono::floor<std::chrono::milliseconds>(*instant);
 }
 
 

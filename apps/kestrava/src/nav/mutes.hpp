@@ -43,6 +43,9 @@ inline constexpr std::array<std::pair<std::string_view, std::int64_t>, 6> kMuteD
 std::string utc_text(SystemTime t);
 // An RFC 3339 time with an offset or "Z"; none when it cannot be read.
 std::optional<SystemTime> parse_utc_text(std::string_view text);
+// RFC 3339 at full precision: "T", "t" or a space between date and time,
+// optional fractions, "Z", "z" or a "+hh:mm" / "-hh:mm" offset.
+std::optional<SystemTime> parse_rfc3339(std::string_view text);
 // The end of a mute of `seconds` from now; none for 0, negative or forever.
 std::optional<std::string> mute_end(SystemTime now, std::int64_t seconds);
 

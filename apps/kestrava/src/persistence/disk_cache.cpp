@@ -1,5 +1,6 @@
 #include "persistence/disk_cache.hpp"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <system_error>
@@ -59,13 +60,13 @@ std::optional<std::string> compress_json(const json::value& value) {
         stream.avail_in = static_cast<uInt>(input.size());
         int status = Z_OK;
         do {
-            if (out.capacity() - out.size() < kJsonChunk) out.reserve(out.capacity() * 2);
             const size_t before = out.size();
-            out.resize(out.capacity());
+            out.resize(before + std::max(kJsonChunk, before));  // room to deflate into, doubling
             stream.next_out = reinterpret_cast<Bytef*>(out.data() + before);
             stream.avail_out = static_cast<uInt>(out.size() - before);
             status = deflate(&stream, flush);
-            out.resize(out.size() - stream.avail_out);
+            // Cut to what deflate wrote (a shrinking resize reads to GCC 12 as a huge fill).
+            out.erase(out.end() - static_cast<std::ptrdiff_t>(stream.avail_out), out.end());
             if (status == Z_STREAM_ERROR) ok = false;
         } while (ok && (stream.avail_in > 0 || (flush == Z_FINISH && status != Z_STREAM_END)));
     };

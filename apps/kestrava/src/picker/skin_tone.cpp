@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "emoji/lookups.hpp"
+#include "i18n/i18n.hpp"
 
 namespace kestrava::ui::expression {
 
@@ -21,8 +22,13 @@ std::string_view skin_tone_sample(std::uint8_t tone) {
 }
 
 std::string_view skin_tone_name(std::uint8_t tone) {
-    constexpr std::string_view kNames[] = {"None", "Light skin tone", "Medium-light skin tone", "Medium skin tone",
-                                           "Medium-dark skin tone", "Dark skin tone"};
+    // Marked for the catalogue: the picker shows them through i18n::tr_runtime.
+    constexpr std::string_view kNames[] = {i18n::marked("None"),
+                                           i18n::marked("Light skin tone"),
+                                           i18n::marked("Medium-light skin tone"),
+                                           i18n::marked("Medium skin tone"),
+                                           i18n::marked("Medium-dark skin tone"),
+                                           i18n::marked("Dark skin tone")};
     return kNames[std::min<std::uint8_t>(tone, 5)];
 }
 

@@ -29,7 +29,7 @@ void sticker_picture(std::uint64_t id, std::uint8_t format, bool animate, ImVec2
 }
 
 // Stickers of 80 points spread over the strip, their names as tooltips.
-void sticker_strip(const PickerColors& colors, const std::vector<PackSticker>& stickers, bool animate, float ppp) {
+void sticker_strip(const std::vector<PackSticker>& stickers, bool animate, float ppp) {
     const ImVec2 origin = ImGui::GetCursorScreenPos();
     ImGui::Dummy({kWidth, 80});
     for (std::size_t i = 0; i < stickers.size(); ++i) {
@@ -50,7 +50,7 @@ void standard_body(const PickerColors& colors, const StickerPopoutInput& in, flo
     const auto others = other_stickers(boost::json::value(*in.info.pack), in.sticker, 4, 3);
     if (!others.empty()) {
         gap(8);
-        sticker_strip(colors, others, in.animate, ppp);
+        sticker_strip(others, in.animate, ppp);
         gap(8);
     }
     gap(8);
@@ -93,7 +93,7 @@ void server_body(const PickerColors& colors, const StickerPopoutInput& in, float
     for (std::size_t row = 0; row < others.size(); row += 3) {
         const std::vector<PackSticker> part(others.begin() + static_cast<std::ptrdiff_t>(row),
                                             others.begin() + static_cast<std::ptrdiff_t>(std::min(row + 3, others.size())));
-        sticker_strip(colors, part, in.animate, ppp);
+        sticker_strip(part, in.animate, ppp);
     }
 }
 

@@ -26,8 +26,7 @@ struct CellOutcome {
     std::optional<std::uint64_t> hovered;
 };
 
-void sticker_cell(const PickerColors& colors, const StickerTabInput& in, const StickerTile& tile, ImVec2 min, float cell,
-                  CellOutcome& out) {
+void sticker_cell(const StickerTabInput& in, const StickerTile& tile, ImVec2 min, float cell, CellOutcome& out) {
     ImDrawList& list = *ImGui::GetWindowDrawList();
     const bool usable = sticker_usable(tile, in.zovar, in.target_server);
     const Response r = interact(min, {min.x + cell, min.y + cell}, ImGui::GetID("cell"), usable ? Sense::click : Sense::hover);
@@ -84,7 +83,7 @@ std::optional<StickerTile> sticker_tab(const PickerColors& colors, const Sticker
                                          [&](std::size_t s, std::size_t item, ImVec2 min, float cell) {
                                              ImGui::PushID(static_cast<int>(s));
                                              ImGui::PushID(static_cast<int>(item));
-                                             sticker_cell(colors, in, in.sections[s].items[item], min, cell, cells);
+                                             sticker_cell(in, in.sections[s].items[item], min, cell, cells);
                                              ImGui::PopID();
                                              ImGui::PopID();
                                          });

@@ -43,7 +43,14 @@ std::string badged_title(std::string_view base_title, const DockBadge& badge) {
         case Kind::dot:
             return dock_label(badge) + " " + std::string(base_title);
         case Kind::count:
-            return "(" + dock_label(badge) + ") " + std::string(base_title);
+        {
+            // Appended in order: GCC 12 misreads a prepend (`"(" + text`) as an overlapping copy.
+            std::string title = "(";
+            title += dock_label(badge);
+            title += ") ";
+            title += base_title;
+            return title;
+        }
     }
     return std::string(base_title);
 }

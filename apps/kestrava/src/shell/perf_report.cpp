@@ -39,6 +39,14 @@ std::string report_line(double fps, const std::string& per_frame, const PerfSour
 
 }  // namespace
 
+PerfSources PerfReport::with_peaks(PerfSources s) {
+    peak_resident_ = std::max({peak_resident_, s.resident, s.peak_resident});
+    peak_committed_ = std::max({peak_committed_, s.committed, s.peak_committed});
+    s.peak_resident = peak_resident_;
+    s.peak_committed = peak_committed_;
+    return s;
+}
+
 void PerfCounters::add(std::string_view key, double amount) {
     const auto entry = std::ranges::find(entries_, key, &std::pair<std::string, double>::first);
     if (entry != entries_.end()) {
@@ -70,7 +78,7 @@ std::optional<std::string> PerfReport::step(Instant now, bool info_enabled,
             per_frame += fmt::format("{} {:.2f}ms", key, value / n);
         }
         const double fps = n / std::chrono::duration<double>(elapsed).count();
-        line = report_line(fps, per_frame, sources());
+        line = report_line(fps, per_frame, with_peaks(sources()));
     }
     frames_ = 0;
     window_start_ = now;

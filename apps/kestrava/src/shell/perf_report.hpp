@@ -57,7 +57,12 @@ public:
     std::optional<std::string> step(Instant now, bool info_enabled, const std::function<PerfSources()>& sources);
 
 private:
+    // A peak is never below its current figure or an earlier line's peak
+    // (where the allocator keeps no peak of its own).
+    PerfSources with_peaks(PerfSources s);
+
     PerfCounters counters_;
+    uint64_t peak_resident_ = 0, peak_committed_ = 0;
     uint32_t frames_ = 0;
     std::optional<Instant> window_start_;
 };

@@ -63,8 +63,13 @@ bool is_arrow(Key key) {
 ShortcutMatch match_shortcut(const InputEvent& event, bool overlay_open, bool active_login) {
     if (!event.is_key) return {};
     if (overlay_open) {
-        if (event.key == Key::escape) return {true, std::nullopt, event.pressed};
-        if (is_arrow(event.key) && !event.ctrl && !event.shift && !event.alt) return {true, std::nullopt, false};
+        ShortcutMatch consumed;
+        consumed.consumed = true;
+        if (event.key == Key::escape) {
+            consumed.close_overlay = event.pressed;
+            return consumed;
+        }
+        if (is_arrow(event.key) && !event.ctrl && !event.shift && !event.alt) return consumed;
     }
     if (!event.ctrl || event.alt) return {};
     const auto action = lookup(event.key, event.shift);

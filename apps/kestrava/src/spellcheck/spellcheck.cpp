@@ -3,6 +3,8 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <cstdlib>
 
 #include <hunspell/hunspell.hxx>
@@ -33,22 +35,23 @@ bool skipped_piece(std::string_view piece) {
 // Words of one white-space free piece starting at byte `base`: runs of
 // letters; a run glued to digits ("mp3", "2nd") is left out.
 void piece_words(std::string_view piece, std::size_t base, std::vector<Range>& out) {
-    std::optional<std::size_t> start;
+    constexpr std::size_t kNoWord = std::string_view::npos;
+    std::size_t start = kNoWord;
     std::size_t end = 0;
     bool digits = false;
     const auto flush = [&] {
-        if (start && !digits) out.push_back({base + *start, base + end});
-        start.reset();
+        if (start != kNoWord && !digits) out.push_back({base + start, base + end});
+        start = kNoWord;
         digits = false;
     };
     for (std::size_t at = 0; at < piece.size();) {
         const std::size_t here = at;
         const auto c = static_cast<UChar32>(util::utf8_next(piece, at));
         if (u_isalpha(c) || u_isdigit(c)) {
-            if (!start) start = here;
+            if (start == kNoWord) start = here;
             digits = digits || u_isdigit(c);
             end = at;
-        } else if (!(start && is_apostrophe(static_cast<char32_t>(c)) && at < piece.size() &&
+        } else if (!(start != kNoWord && is_apostrophe(static_cast<char32_t>(c)) && at < piece.size() &&
                      u_isalpha(static_cast<UChar32>(util::utf8_decode(piece, at).code_point)))) {
             flush();
         }
@@ -107,11 +110,13 @@ struct SpellChecker::Engine {
     Engine(const Dictionary& d) : hunspell(d.aff.c_str(), d.dic.c_str()) {}
 };
 
-SpellChecker::SpellChecker(std::optional<Dictionary> dictionary) {
+SpellChecker::SpellChecker(std::optional<Dictionary> dictionary) : has_dictionary_(dictionary.has_value()) {
     if (!dictionary) return;
-    engine_ = std::make_unique<Engine>(*dictionary);
-    thread_ = std::thread([this] {
+    // The dictionary loads on the checker's own thread: words asked for
+    // meanwhile wait in the queue.
+    thread_ = std::thread([this, dictionary = std::move(*dictionary)] {
         pthread_setname_np(pthread_self(), "kestrava-spell");
+        engine_ = std::make_unique<Engine>(dictionary);
         run();
     });
 }
@@ -126,7 +131,7 @@ SpellChecker::~SpellChecker() {
 }
 
 void SpellChecker::queue(Job job) {
-    if (!engine_) return;
+    if (!has_dictionary_) return;
     {
         std::lock_guard lock(mutex_);
         jobs_.push_back(std::move(job));
@@ -168,7 +173,7 @@ void SpellChecker::run() {
 
 std::vector<Range> SpellChecker::misspelled_ranges(std::string_view text, std::optional<std::size_t> skip) {
     std::vector<Range> out;
-    if (!engine_) return out;
+    if (!has_dictionary_) return out;
     std::vector<Job> unknown;
     {
         std::lock_guard lock(mutex_);
@@ -265,6 +270,16 @@ void set_answer_hook(std::function<void()> hook) {
     answer_hook = std::move(hook);
 }
 
+namespace {
+
+// Built on first use: the dictionary costs memory and time a start without
+// words to check does not need.
+std::atomic<bool> shared_built{false};
+std::mutex learned_file_mutex;
+std::optional<std::filesystem::path> pending_learned_file;
+
+}  // namespace
+
 SpellChecker& shared() {
     static SpellChecker checker([] {
         const auto folders = system_dictionary_folders();
@@ -277,16 +292,30 @@ SpellChecker& shared() {
             std::lock_guard lock(hook_mutex);
             if (answer_hook) answer_hook();
         });
+        std::lock_guard lock(learned_file_mutex);
+        if (pending_learned_file) checker.keep_learned_words(std::move(*pending_learned_file));
+        pending_learned_file.reset();
+        shared_built = true;
     });
     return checker;
 }
 
 std::vector<Range> misspelled_ranges(std::string_view text, std::optional<std::size_t> skip) {
+    if (!shared_built && word_ranges(text).empty()) return {};
     return shared().misspelled_ranges(text, skip);
 }
 std::optional<std::vector<std::string>> suggestions(std::string_view word) { return shared().suggestions(word); }
 void request_suggestions(std::string_view word) { shared().request_suggestions(word); }
 void add_to_dictionary(std::string_view word) { shared().add_to_dictionary(word); }
-void keep_learned_words(std::filesystem::path file) { shared().keep_learned_words(std::move(file)); }
+void keep_learned_words(std::filesystem::path file) {
+    {
+        std::lock_guard lock(learned_file_mutex);
+        if (!shared_built) {
+            pending_learned_file = std::move(file);
+            return;
+        }
+    }
+    shared().keep_learned_words(std::move(file));
+}
 
 }  // namespace kestrava::spellcheck

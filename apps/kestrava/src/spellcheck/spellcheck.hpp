@@ -89,7 +89,8 @@ private:
     std::optional<std::filesystem::path> learned_file_;
     std::function<void()> on_answer_;
     struct Engine;
-    std::unique_ptr<Engine> engine_;
+    const bool has_dictionary_;
+    std::unique_ptr<Engine> engine_;  // made and used on the checker thread only
     std::thread thread_;
 
     void run();

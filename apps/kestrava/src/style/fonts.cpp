@@ -5,7 +5,6 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <memory>
 
@@ -13,6 +12,7 @@
 #include "style/builtin_fonts.hpp"
 #include "text_render/gl/antialiasing.hpp"
 #include "util/log.hpp"
+#include "util/mapped_file.hpp"
 
 namespace kestrava::style {
 namespace {
@@ -173,20 +173,19 @@ std::vector<FontCandidate> cjk_font_candidates(std::uint8_t script) {
     return table;
 }
 
+// Mapped, not read: a script's or the CJK collection's pages come into memory
+// only when a text needs their glyphs.
 std::optional<std::span<const std::uint8_t>> font_file_bytes(const std::string& path) {
-    static std::map<std::string, std::unique_ptr<const std::vector<std::uint8_t>>, std::less<>> cache;
+    static std::map<std::string, std::unique_ptr<const util::MappedFile>, std::less<>> cache;
     {
         std::lock_guard lock(g_file_cache_mutex);
-        if (const auto found = cache.find(path); found != cache.end()) return std::span(*found->second);
+        if (const auto found = cache.find(path); found != cache.end()) return found->second->bytes();
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    auto bytes = std::make_unique<std::vector<std::uint8_t>>(std::istreambuf_iterator<char>(in),
-                                                             std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
+    auto mapped = util::MappedFile::open(path);
+    if (!mapped) return std::nullopt;
     std::lock_guard lock(g_file_cache_mutex);
-    const auto [entry, inserted] = cache.emplace(path, std::move(bytes));
-    return std::span(*entry->second);
+    const auto [entry, inserted] = cache.emplace(path, std::move(mapped));
+    return entry->second->bytes();
 }
 
 std::optional<FontData> load_font_file(const system_fonts::Face& face) {

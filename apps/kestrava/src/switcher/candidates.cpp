@@ -4,6 +4,7 @@
 #include <limits>
 
 #include <unicode/unistr.h>
+#include <fmt/format.h>
 
 #include "discord/model/kinds.hpp"
 #include "discord/model/user_name.hpp"
@@ -57,7 +58,8 @@ public:
     // Whether `text` (with `prefix` before it) contains the query, lower-cased.
     bool contains(std::string_view text, std::string_view prefix = {}) {
         if (query_.empty()) return true;
-        scratch_.assign(prefix);
+        scratch_.clear();
+        append_lower(scratch_, prefix);
         append_lower(scratch_, text);
         return scratch_.find(query_) != std::string::npos;
     }
@@ -129,7 +131,7 @@ void add_server(const StoreView& view, const discord::model::Guild& guild, bool 
         if (!channel || !switchable(channel->type)) continue;
         const std::string_view name = channel->name ? std::string_view(*channel->name) : std::string_view();
         if (!name_matches && !out.contains(name, "#")) continue;
-        out.add({"#" + std::string(name), guild.name, std::nullopt, EntryKind::channel, id});
+        out.add({fmt::format("#{}", name), guild.name, std::nullopt, EntryKind::channel, id});
     }
 }
 

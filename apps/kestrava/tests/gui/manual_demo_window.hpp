@@ -28,10 +28,11 @@ struct InjectedTiming {
 
 class ManualDemo {
 public:
-    ManualDemo() {
+    explicit ManualDemo(bool perf_mode = false) {
         auto [sink, receiver] = kestrava::backend::event_queue(repaint);
         kestrava::AppOptions options;
         options.demo = true;
+        options.perf_mode = perf_mode;
         options.now = injected.timing.now;
         app = std::make_unique<kestrava::App>(kestrava::backend::CommandSender(commands_), std::move(receiver),
                                               std::move(options));

@@ -63,8 +63,8 @@ void run_both_callbacks(uint32_t rate, size_t channels) {
 TEST(CallbackAllocation, NoAllocationInAnyCallback) {
     {
         Watch check;  // the hook itself sees allocations
-        // Called as a function: a new-expression's pair may be elided by the optimiser.
-        void* probe = ::operator new(sizeof(int));
+        // Kept in a volatile: the optimiser may drop an unused new/delete pair.
+        void* volatile probe = ::operator new(sizeof(int));
         ::operator delete(probe);
         EXPECT_EQ(g_allocations, 1u);
     }

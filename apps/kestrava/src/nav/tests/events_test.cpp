@@ -202,5 +202,40 @@ TEST(DatePicker, SixWeeksFromTheMondayBeforeTheFirst) {
     EXPECT_EQ(date_text(2026_y / March / 5), "5 Mar 2026");
 }
 
+// The service's time texts: separators, fractions and offsets; malformed ones refused.
+TEST(Rfc3339, ReadsWhatTheServiceSendsAndRefusesTheRest) {
+    using std::chrono::nanoseconds;
+    using std::chrono::seconds;
+    const auto since_epoch = [](std::string_view text) -> std::optional<nanoseconds> {
+        const auto t = parse_rfc3339(text);
+        if (!t) return std::nullopt;
+        return std::chrono::duration_cast<nanoseconds>(t->time_since_epoch());
+    };
+    const nanoseconds noon = seconds(1740830400);  // 2025-03-01T12:00:00Z
+    const struct {
+        std::string_view text;
+        std::optional<nanoseconds> expected;
+    } cases[] = {
+        {"2025-03-01T12:00:00Z", noon},
+        {"2025-03-01t12:00:00z", noon},
+        {"2025-03-01 12:00:00Z", noon},
+        {"2025-03-01T12:00:00.250Z", noon + nanoseconds(250'000'000)},
+        {"2025-03-01T12:00:00.123456789Z", noon + nanoseconds(123'456'789)},
+        {"2025-03-01T13:30:00+01:30", noon},
+        {"2025-03-01T07:00:00-05:00", noon},
+        {"2024-02-29T23:59:59+00:00", seconds(1709251199)},
+        {"2025-02-29T12:00:00Z", std::nullopt},  // not a leap year
+        {"2025-03-01T24:00:00Z", std::nullopt},
+        {"2025-03-01T12:00:00", std::nullopt},  // no zone
+        {"2025-03-01T12:00:00.Z", std::nullopt},
+        {"2025-03-01T12:00:00Z ", std::nullopt},
+        {"2025-3-01T12:00:00Z", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(since_epoch(c.text), c.expected) << c.text;
+    // The mute texts keep milliseconds only.
+    EXPECT_EQ(parse_utc_text("2025-03-01T12:00:00.250999Z")->time_since_epoch(), noon + nanoseconds(250'000'000));
+}
+
 }  // namespace
 }  // namespace kestrava::nav

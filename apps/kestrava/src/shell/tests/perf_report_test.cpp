@@ -64,6 +64,28 @@ TEST(PerfReport, QuietLogStillRestartsTheWindow) {
     EXPECT_TRUE(report.step(t0 + 10s, true, counted));
 }
 
+// Where the allocator keeps no peak (or the kernel's lags), a line's peak is
+// the largest figure any line saw.
+TEST(PerfReport, PeaksNeverReadBelowTheCurrentFigureOrAnEarlierPeak) {
+    PerfReport report;
+    const Instant t0{100s};
+    PerfSources s;
+    s.resident = 80u << 20;
+    s.peak_resident = 70u << 20;
+    s.committed = 40u << 20;
+    const auto now = [&] { return s; };
+    EXPECT_FALSE(report.step(t0, true, now));
+    const auto first = report.step(t0 + 5s, true, now);
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->ends_with("process: rss 80 MB (peak 80), commit 40 MB (peak 40)")) << *first;
+    s.resident = 60u << 20;
+    s.peak_resident = 0;
+    s.committed = 30u << 20;
+    const auto second = report.step(t0 + 10s, true, now);
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(second->ends_with("process: rss 60 MB (peak 80), commit 30 MB (peak 40)")) << *second;
+}
+
 TEST(PerfReport, CountersKeepFirstAppearanceOrder) {
     PerfCounters counters;
     counters.add("events", 1.5);
