@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "emoji/lookups.hpp"
+#include "i18n/i18n.hpp"
 
 namespace kestrava::ui::expression {
 
@@ -21,7 +22,8 @@ std::string_view skin_tone_sample(std::uint8_t tone) {
 }
 
 std::string_view skin_tone_name(std::uint8_t tone) {
-    constexpr std::string_view kNames[] = {"None", "Light skin tone", "Medium-light skin tone", "Medium skin tone",
+    // "None" alone would share one translation with every other "None".
+    constexpr std::string_view kNames[] = {i18n::marked("skin tone\x04None"), "Light skin tone", "Medium-light skin tone", "Medium skin tone",
                                            "Medium-dark skin tone", "Dark skin tone"};
     return kNames[std::min<std::uint8_t>(tone, 5)];
 }
