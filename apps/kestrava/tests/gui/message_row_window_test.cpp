@@ -309,4 +309,50 @@ TEST(MessageRowWindow, SpansAuthorsEditingAndCompactRows) {
     EXPECT_TRUE(channel_opened) << "a click on the channel mention opens the channel";
 }
 
+// A mention in the inbox is drawn as the chat draws it, and what is clicked
+// in it is carried out: its user pill opens that person's pop-out.
+TEST(MessageRowWindow, AMentionInTheInboxAnswersClicksAsInTheChat) {
+    std::optional<Id> author;
+    std::optional<Point> pill;
+    bool popout_opens = false, inbox_stays = false;
+    window_test::run_in_channel("kestrava-inbox-cards", kGeneral, [&](Window& window, App& app, int frame) {
+        sdl_window = window.sdl();
+        hover(pointer.x, pointer.y);
+        if (frame == 1) {
+            for (const auto& [id, user] : app.store().users)
+                if (!app.store().is_me(id) && !user.bot) author = id;
+            if (!author) return false;
+            auto mention = message_after(app, 600);
+            mention.author = app.store().users.at(*author);
+            mention.content = "<@" + author->to_string() + "> look at this";
+            mention.mentions = {mention.author};
+            app.conversation_dialogs().mentions = kestrava::hosts::MentionsPopup{
+                .x = 1268, .y = 40, .opened_pass = 0, .content = std::vector{mention}};
+        }
+        if (frame == 8) {
+            window_test::write_png(window, "kestrava-inbox-card.png");
+            const auto inbox = window_test::area_rect("mentions_inbox");
+            if (!inbox) return false;
+            pill = find_up(window.read_pixels(), {169, 187, 255}, static_cast<int>(inbox->w) - 10,
+                           static_cast<int>(inbox->y), static_cast<int>(inbox->x), static_cast<int>(inbox->z));
+            if (!pill) return false;
+            hover(pill->x, pill->y);
+        }
+        if (frame == 9) press(pill->x, pill->y, SDL_BUTTON_LEFT, true);
+        if (frame == 10) press(pill->x, pill->y, SDL_BUTTON_LEFT, false);
+        if (frame == 14) {
+            const auto& popout = app.profiles().popout;
+            popout_opens = popout && popout->user.id == *author;
+            inbox_stays = app.conversation_dialogs().mentions.has_value();
+            window_test::write_png(window, "kestrava-inbox-card-popout.png");
+            return false;
+        }
+        return true;
+    });
+    ASSERT_TRUE(author) << "the demo world has a person";
+    ASSERT_TRUE(pill) << "the mention in the inbox is a pill";
+    EXPECT_TRUE(popout_opens) << "a click on it opens the mentioned person's pop-out";
+    EXPECT_TRUE(inbox_stays) << "the pill takes the click: the card does not jump to the message";
+}
+
 }  // namespace
