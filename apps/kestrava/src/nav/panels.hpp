@@ -43,12 +43,16 @@ inline constexpr Id kFavouritesGuild{1};
 // What the panels read this frame besides the store.
 // What enabled plugins add to the column, all off until the plugin host
 // turns them on: the rail's "Read All" button (ReadAllNotificationsButton),
-// member counts on the servers' hover cards (MemberCount with "toolTip") and
-// the NSFW tag on age-restricted channels (BetterNsfwTag).
+// member counts on the servers' hover cards (MemberCount with "toolTip"),
+// the NSFW tag on age-restricted channels (BetterNsfwTag) and the platform
+// dots after a DM's name (PlatformIndicators with "list", mobile coloured by
+// status with "colorMobileIndicator").
 struct NavPlugins {
     bool read_all_button = false;
     bool member_count_tooltip = false;
     bool nsfw_tag = false;
+    bool platform_dots_in_dms = false;
+    bool platform_dots_mobile_coloured = false;
 };
 
 struct NavFrame {

@@ -120,6 +120,51 @@ TEST(ShellWindow, TitleBarButtonsTakeTheirPressCtrlSlashLeavesTheKeyboardAndRelo
     EXPECT_TRUE(kept) << "the unsent text survived the reload";
 }
 
+// On the direct-message home a person's row says what they are doing under
+// their name and, with its plugin on, on which platforms they are signed in.
+TEST(ShellWindow, DirectMessageRowsShowThePresenceLineAndPlatformDots) {
+    std::optional<Id> person;
+    std::optional<ondrel::image::ColorImage> before;
+    int changed = 0;
+    window_test::run_in_channel("kestrava-shell-dm-rows", kGeneral, [&](Window& window, App& app, int frame) {
+        auto& store = app.store();
+        if (frame == 1) app.select_guild(std::nullopt);
+        if (frame == 6) {
+            before = window.read_pixels();
+            for (const Id channel : store.private_channels()) {
+                const auto& found = store.channels.at(channel);
+                if (found.type == discord::model::ChannelType::dm && !found.recipients.empty() &&
+                    store.users.contains(found.recipients.front().id)) {
+                    person = found.recipients.front().id;
+                    break;
+                }
+            }
+            if (!person) return false;
+            kestrava::Presence presence;
+            presence.status = "online";
+            presence.client_status.desktop = "online";
+            presence.client_status.mobile = "idle";
+            presence.activities.push_back({.type = discord::model::ActivityType::playing, .name = "Chess"});
+            store.presences[*person] = presence;
+            app.nav_panels().plugins.platform_dots_in_dms = true;
+        }
+        if (frame == 10) {
+            write_png(window, "kestrava-shell-dm-rows.png");
+            const auto after = window.read_pixels();
+            const float scale = window.pixels_per_point();
+            for (auto y = static_cast<std::size_t>(120 * scale); y < static_cast<std::size_t>(700 * scale); ++y)
+                for (auto x = static_cast<std::size_t>(130 * scale); x < static_cast<std::size_t>(360 * scale); ++x) {
+                    const auto a = before->pixel(x, y), b = after.pixel(x, y);
+                    changed += a[0] != b[0] || a[1] != b[1] || a[2] != b[2];
+                }
+            return false;
+        }
+        return true;
+    });
+    ASSERT_TRUE(person) << "the demo world has a direct message with a known person";
+    EXPECT_GT(changed, 100) << "the row gained its subtitle and dots";
+}
+
 // With their plugins on, the rail shows "Read All" under the home tiles and
 // an age-restricted channel carries its tag; a click on Read All marks every
 // unread server read.
