@@ -69,6 +69,8 @@ struct NavFrame {
     // The height of the panels docked under the rail and the list (the user area).
     float bottom_panels = 58.0f;
     NavPlugins plugins;
+    // The main area shows the shown server's members page.
+    bool members_page_shown = false;
 };
 
 
@@ -162,6 +164,7 @@ struct NavActions {
     std::optional<Participant> participant_menu;
     std::optional<Participant> participant_popout;
     std::optional<Participant> stream_preview;
+    std::optional<Id> open_members_page;  // the server whose Members entry was clicked
     bool open_friends = false;
     bool open_message_requests = false;
     bool mark_all_read = false;
