@@ -40,6 +40,7 @@
 #include "login/login_state.hpp"
 #include "nav/panels.hpp"
 #include "login/manage_accounts.hpp"
+#include "member_menu/member_menu.hpp"
 #include "persistence/nav_state.hpp"
 #include "persistence/prefs_globals.hpp"
 #include "persistence/window_state.hpp"
@@ -451,6 +452,8 @@ public:
     // The profile pop-out, its More menu, the remove-friend confirmation, the
     // friend nickname dialog and what they follow in later frames.
     profile_hosts::Profiles& profiles() { return profiles_; }
+    // The member menu a secondary click on a server member opens.
+    member_menu::MemberMenuState& member_menu() { return member_menu_; }
     // The pace warnings shown as cards, and the kinds silenced for the run.
     chat::SpamWarnings& spam_warnings() { return spam_warnings_; }
     const hosts::ConversationDialogs& conversation_dialogs() const { return conversation_dialogs_; }
@@ -535,6 +538,7 @@ private:
     app::PanelSlots panel_slots_;
     account_menu::AccountMenus account_menus_;
     profile_hosts::Profiles profiles_;
+    member_menu::MemberMenuState member_menu_;
     switcher::SwitcherState switcher_;
     chat::SpamWarnings spam_warnings_;
     overlays::OverlayState overlays_;

@@ -187,10 +187,10 @@ void leave_confirmation(App& app) {
         ImGui::Dummy({0, 12});
         ImGui::Checkbox(i18n::tr("Leave without notifying other members").data(), &confirm->silent);
         ImGui::Dummy({0, 16});
-        ImGui::SetCursorPosX(ImGui::GetCursorPosX() + width - 96 - 8 - 120);
-        closed = ui::button(palette, ui::ButtonKind::secondary, i18n::tr("Cancel")).clicked || closed;
-        ImGui::SameLine(0, 8);
-        leave = ui::button(palette, ui::ButtonKind::danger, i18n::tr("Leave Group")).clicked;
+        const ui::DialogButtons buttons =
+            ui::dialog_buttons(palette, ui::ButtonKind::danger, i18n::marked("Leave Group"), width);
+        closed = buttons.cancel || closed;
+        leave = buttons.confirm;
     });
     if (leave) {
         group_log().info("group dm: leaving {} (silent={})", confirm->channel.get(), confirm->silent);

@@ -320,6 +320,7 @@ void run_frame_steps(App& app, const FrameSteps& frame) {
     threads_and_mentions_step(app, frame);
     context_menus_step(app, frame);
     dm_menu_step(app, frame);
+    member_menu_step(app, frame);
     app_directory_step(app, frame);
     message_tools_step(app, frame);
     poll_and_schedule_step(app, frame);

@@ -37,6 +37,7 @@ bool widgets_ready();
 void context_menus_step(App& app, const FrameSteps& frame);
 void message_menu_step(App& app, const FrameSteps& frame);
 void dm_menu_step(App& app, const FrameSteps& frame);
+void member_menu_step(App& app, const FrameSteps& frame);
 void app_directory_step(App& app, const FrameSteps& frame);
 void message_tools_step(App& app, const FrameSteps& frame);
 void poll_and_schedule_step(App& app, const FrameSteps& frame);

@@ -1,4 +1,6 @@
 #include "app/message_action_host.hpp"
+
+#include "app/member_menu_step.hpp"
 #include "app/app_log.hpp"
 
 #include <imgui.h>
@@ -103,7 +105,9 @@ void MessageActionHost::open_user_popout(const discord::model::User& user, std::
     app::open_user_popout(app_, user, guild_id, {at.x, at.y});
 }
 void MessageActionHost::close_user_popout() { app_.profiles().popout.reset(); }
-void MessageActionHost::open_member_menu(Id, const discord::model::User&, content::Point) { not_built("member menu"); }
+void MessageActionHost::open_member_menu(Id guild_id, const discord::model::User& member, content::Point at) {
+    app::open_member_menu(app_, guild_id, member, {at.x, at.y});
+}
 void MessageActionHost::toggle_guild_profile(Id guild_id, content::Point at) {
     app_.overlays().toggle_guild_profile(guild_id, {at.x, at.y}, app_.frames(), app_.commands());
 }

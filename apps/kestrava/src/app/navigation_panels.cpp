@@ -720,6 +720,7 @@ void apply(App& app, const nav::NavActions& actions) {
         panels.message_requests_page = actions.open_message_requests;
         if (actions.open_message_requests) load_message_requests(app);
     }
+    if (actions.open_members_page) app.request_guild_boost_data(*actions.open_members_page, 0);
     if (actions.invite_channel) open_invite_dialog(app, *actions.invite_channel);
     if (actions.create_channel_in)
         if (const auto category = app.store().channels.find(*actions.create_channel_in);
@@ -807,6 +808,12 @@ void take_mark_read_results(App& app) {
 
 namespace {
 
+// The frame drops a page the selection has left before the column is drawn.
+bool members_page_shown(App& app) {
+    const auto& page = app.shell_layout().server_page;
+    return page && page->kind == 0 && app.place().guild == page->guild;
+}
+
 nav::NavFrame nav_frame(App& app, const StoreView& view, const style::Theme& theme, float bottom_panels) {
     return {.view = view,
             .theme = theme,
@@ -819,7 +826,8 @@ nav::NavFrame nav_frame(App& app, const StoreView& view, const style::Theme& the
             .now = std::chrono::steady_clock::now(),
             .pixels_per_point = ImGui::GetIO().DisplayFramebufferScale.x,
             .bottom_panels = bottom_panels,
-            .plugins = app.nav_panels().plugins};
+            .plugins = app.nav_panels().plugins,
+            .members_page_shown = members_page_shown(app)};
 }
 
 void server_rail_slot(App& app, const PanelFrame& panel) {

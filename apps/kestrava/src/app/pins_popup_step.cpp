@@ -6,6 +6,7 @@
 #include "app/app.hpp"
 #include "app/chat_panel.hpp"
 #include "app/frame_steps.hpp"
+#include "app/popup_message.hpp"
 #include "chat/message_row.hpp"
 #include "i18n/dates.hpp"
 #include "app/popup_press.hpp"
@@ -53,25 +54,8 @@ void pins_popup_step(App& app, const FrameSteps&) {
     const bool confirming = app.conversation_dialogs().message_confirm.has_value();
     auto input = pins_input(app, *popup);
     input.suppress_hover = confirming;
-    const chat::BodyServices services = body_services(app);
-    const ui::Palette palette = ui::current_ui_palette();
-    const i18n::Clock clock = i18n::system_clock();
-    // A pinned message reads as in the chat: its header, formatted text,
-    // attachments, stickers, embeds and reactions; what is clicked there is carried out after the frame.
-    input.message_body = [&](const discord::model::Message& message, float width) {
-        chat::BodyContext body{app.store(), palette, app.chat().message_actions, app.chat().chat_actions, services};
-        body.width = width;
-        const chat::RowContext row{.store = app.store(),
-                                   .palette = palette,
-                                   .width = width,
-                                   .clock = clock,
-                                   .state = app.chat().message_actions,
-                                   .actions = app.chat().chat_actions,
-                                   .body = &body};
-        ImGui::PushID(static_cast<int>(message.id.value ^ (message.id.value >> 32)));
-        chat::message_row(row, {.message = message, .header = true});
-        ImGui::PopID();
-    };
+    PopupMessages cards(app);
+    input.message_body = [&](const discord::model::Message& message, float width) { cards.draw(message, width); };
     const auto out = hosts::show_pins_popup(ui::current_ui_palette(), {popup->x, popup->y}, input);
     if (out.jump) {
         popup.reset();

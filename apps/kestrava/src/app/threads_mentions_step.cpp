@@ -10,6 +10,7 @@
 #include "app/frame_steps.hpp"
 #include "app/popup_press.hpp"
 #include "hosts/mentions_inbox_view.hpp"
+#include "app/popup_message.hpp"
 #include "hosts/pins_popup_rules.hpp"
 #include "hosts/threads_popup_view.hpp"
 #include "ui/theme_palette.hpp"
@@ -70,12 +71,14 @@ void mentions_popup_step(App& app, const FrameSteps& frame) {
     // A copy: what the list's clicks do may change the App under it.
     const hosts::MentionsPopup open = *popup;
     const Store& store = app.store();
-    const hosts::InboxInput input{
+    hosts::InboxInput input{
         .theme = frame.theme,
         .tab_colour = kMentionsTab,
         .content = open.content,
         .channel_label = [&store](Id channel) { return mention_channel_label(store, channel); },
         .max_list_height = std::max(ImGui::GetIO().DisplaySize.y * 0.8f - 56.0f - hosts::kInboxHeaderHeight, 120.0f)};
+    PopupMessages cards(app);
+    input.message_body = [&](const discord::model::Message& message, float width) { cards.draw(message, width); };
     const auto out = hosts::inbox_popup({open.x, open.y}, input);
     if (out.jump) {
         popup.reset();

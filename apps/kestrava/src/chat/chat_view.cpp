@@ -618,6 +618,9 @@ void ChatView::field_overlays(const ChatFrame& frame, ChannelState& state, const
     const ImVec2 clip_min = list.GetClipRectMin(), clip_max = list.GetClipRectMax();
     const ImVec4 clip{std::max(clip_min.x, edit.response.min.x), std::max(clip_min.y, edit.response.min.y),
                       std::min(clip_max.x, edit.response.max.x), std::min(clip_max.y, edit.response.max.y)};
+    // A 20-point emoji stands taller than a one-line field: up and down it
+    // may reach as far as the composer shows.
+    const ImVec4 emoji_clip{clip.x, clip_min.y, clip.z, clip_max.y};
     const TypingEffects& look = frame.typing_effects;
     std::function<ImVec2(std::size_t)> offset;
     std::shared_ptr<typing_fx::SharedTypingFx> shared;
@@ -651,7 +654,7 @@ void ChatView::field_overlays(const ChatFrame& frame, ChannelState& state, const
             return ImVec2{m.dx, m.dy};
         };
     }
-    paint_composer_emoji(list, *edit.galley, edit.galley_pos, text, clip, offset);
+    paint_composer_emoji(list, *edit.galley, edit.galley_pos, text, emoji_clip, frame.palette.text_normal, offset);
     if (!prefs::SPELLCHECK.load()) return;
     // The word being typed is not marked while the caret is in it.
     const bool typing_here = edit.response.has_focus && frame.window_focused;

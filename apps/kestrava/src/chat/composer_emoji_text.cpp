@@ -75,7 +75,7 @@ std::vector<ComposerEmojiToken> find_emoji_tokens(std::string_view text) {
             tokens.push_back(std::move(*markup));
         } else if (const auto length = ondrel::emoji::emoji_len(chars, i); length && *length > 0) {
             const std::string sequence = encode(std::span(chars).subspan(i, *length));
-            tokens.push_back({i, *length, ui::emoji_image_uri(sequence)});
+            tokens.push_back({i, *length, ui::emoji_image_uri(sequence), sequence});
             i += *length;
         } else {
             ++i;
@@ -135,7 +135,7 @@ ui::GalleyPtr composer_layout(std::string_view text, const ui::FontId& font, ui:
 }
 
 void paint_composer_emoji(ImDrawList& list, const ui::Galley& galley, ImVec2 galley_pos, std::string_view text,
-                          ImVec4 clip, const std::function<ImVec2(std::size_t)>& offset) {
+                          ImVec4 clip, ui::Color32 colour, const std::function<ImVec2(std::size_t)>& offset) {
     const std::vector<ComposerEmojiToken> tokens = composer_emoji_tokens(text);
     if (tokens.empty()) return;
     struct Entry {
@@ -154,6 +154,10 @@ void paint_composer_emoji(ImDrawList& list, const ui::Galley& galley, ImVec2 gal
                          galley_pos.y + (entry.top + entry.bottom) / 2 - kImage / 2 + shift.y};
         const ImVec2 max{min.x + kImage, min.y + kImage};
         if (min.x < clip.x || min.y < clip.y || max.x > clip.z || max.y > clip.w) continue;
+        if (!token.sequence.empty()) {
+            ui::paint_emoji(list, token.sequence, min, max, kImage * 0.8f, colour);
+            continue;
+        }
         const ui::ImageResult image = ui::load_image(token.image_key, {kImage, kImage});
         if (image.state == ui::ImageState::ready) ui::paint_texture(list, image, min, max);
     }

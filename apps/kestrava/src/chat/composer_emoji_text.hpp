@@ -21,6 +21,7 @@ struct ComposerEmojiToken {
     std::size_t start = 0;   // character index of its first character
     std::size_t length = 0;  // characters
     std::string image_key;   // the custom emoji's address, or the Unicode emoji's image address
+    std::string sequence;    // the Unicode emoji itself; empty for custom emoji
     bool operator==(const ComposerEmojiToken&) const = default;
 };
 
@@ -45,9 +46,10 @@ ui::GalleyPtr composer_layout(std::string_view text, const ui::FontId& font, ui:
 
 // Draws each token's image over its slot in the laid-out `galley` at
 // `galley_pos`, shifted by `offset` (the typing effects' motion), only where
-// wholly inside `clip`.
+// wholly inside `clip`; a Unicode emoji whose image is not there is drawn
+// from the font in `colour`, as the chat draws it.
 void paint_composer_emoji(ImDrawList& list, const ui::Galley& galley, ImVec2 galley_pos, std::string_view text,
-                          ImVec4 clip, const std::function<ImVec2(std::size_t)>& offset = {});
+                          ImVec4 clip, ui::Color32 colour, const std::function<ImVec2(std::size_t)>& offset = {});
 
 }  // namespace kestrava::chat
 

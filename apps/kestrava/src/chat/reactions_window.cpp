@@ -95,19 +95,19 @@ void reactions_window(content::MessageActions& state, const BodyContext& body, I
     bool close = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false);
     const ImVec2 at{(screen.x - size.width) / 2, (screen.y - size.height) / 2};
     // The backdrop is a layer of its own under the window and over
-    // everything else: it takes the pointer, so the closing click reaches
-    // nothing below.
+    // everything else: it dims the screen and takes the pointer, so the
+    // closing click reaches nothing below.
     ui::area("reactions_backdrop", {0, 0}, {ui::Order::foreground, false, false, std::nullopt, std::nullopt}, [&] {
+        ImDrawList& dim = *ImGui::GetWindowDrawList();
+        dim.PushClipRectFullScreen();
+        dim.AddRectFilled({0, 0}, screen, IM_COL32(0, 0, 0, 178));
+        dim.PopClipRect();
         const ui::Response backdrop = ui::allocate(screen, ui::Sense::click, widget_id("rxw_backdrop", 0));
         close = close || backdrop.clicked;
     });
     ui::area("reactions_window", at, {ui::Order::tooltip, false, true, std::nullopt, std::nullopt}, [&] {
         const ImVec2 top = ImGui::GetCursorScreenPos();
         ImDrawList& list = *ImGui::GetWindowDrawList();
-        // The dimming, painted by the window itself under its card, so it lies over everything below.
-        list.PushClipRectFullScreen();
-        list.AddRectFilled({0, 0}, screen, IM_COL32(0, 0, 0, 178));
-        list.PopClipRect();
         list.AddRectFilled(top, {top.x + size.width, top.y + size.height}, ui::imgui(body.palette.bg_floating), 12);
         list.AddRect(top, {top.x + size.width, top.y + size.height}, ui::imgui(kCardOutline), 12);
         ui::paint_text(list, {top.x + 16, top.y + kHeader / 2}, ui::Align2::left_center(),

@@ -8,6 +8,7 @@
 #include "content/component_rules.hpp"
 #include "content/gallery_layout.hpp"
 #include "content/markup_text.hpp"
+#include "content/inline_spans.hpp"
 #include "content/message_view.hpp"
 #include "i18n/i18n.hpp"
 #include "ui/colors.hpp"
@@ -286,7 +287,8 @@ void show_component(MessageView& view, const Message& message, const Component& 
             ImGui::PushItemWidth(column);
             for (const auto& child : c.components) {
                 if (child.type == component_type::text_display && child.content) {
-                    markup_text(*child.content, p, {16, p.text_normal, std::nullopt}, column);
+                    InlineContext spans = view_inline_context(view, message, 16);
+                    markup_text(*child.content, p, {16, p.text_normal, std::nullopt}, column, &spans);
                 } else {
                     show_component(view, message, child);
                 }
@@ -305,7 +307,10 @@ void show_component(MessageView& view, const Message& message, const Component& 
             break;
         }
         case component_type::text_display:
-            if (c.content) markup_text(*c.content, p, {16, p.text_normal, std::nullopt}, ui::available_width());
+            if (c.content) {
+                InlineContext spans = view_inline_context(view, message, 16);
+                markup_text(*c.content, p, {16, p.text_normal, std::nullopt}, ui::available_width(), &spans);
+            }
             break;
         case component_type::thumbnail: thumbnail(view, c); break;
         case component_type::media_gallery: space(4); gallery(view, c); break;

@@ -8,6 +8,7 @@
 #include "content/embed_measure.hpp"
 #include "content/gallery_layout.hpp"
 #include "content/markup_text.hpp"
+#include "content/inline_spans.hpp"
 #include "content/message_view.hpp"
 #include "content/player_slot.hpp"
 #include "i18n/dates.hpp"
@@ -299,7 +300,8 @@ void text_column(MessageView& view, const discord::model::Message& message, cons
     const bool media_kind = layout.kind == "gifv" || layout.kind == "image" || layout.kind == "video";
     if (embed.description && !embed.description->empty() && !media_kind) {
         space(kLineGap);
-        markup_text(*embed.description, p, {14, p.text_normal, std::nullopt}, width);
+        InlineContext spans = view_inline_context(view, message, 14);
+        markup_text(*embed.description, p, {14, p.text_normal, std::nullopt}, width, &spans);
     }
     const auto rows = field_rows(embed.fields);
     const MentionContext context{message.guild_id, message.channel_id};
@@ -322,7 +324,10 @@ void text_column(MessageView& view, const discord::model::Message& message, cons
                                              ui::family_font("bold", 14), p.header_primary, cell));
                 space(2);
             }
-            if (!util::trim_white_space(field.value).empty()) markup_text(field.value, p, {14, p.text_normal, std::nullopt}, cell);
+            if (!util::trim_white_space(field.value).empty()) {
+                InlineContext spans = view_inline_context(view, message, 14);
+                markup_text(field.value, p, {14, p.text_normal, std::nullopt}, cell, &spans);
+            }
             ImGui::EndGroup();
             bottom = std::max(bottom, ImGui::GetItemRectMax().y);
         }
@@ -589,6 +594,17 @@ void full_window_video(MessageView& view, float width, float height) {
     ImGui::PushID("full_window_video");
     video_tile(view, view.player->url, std::nullopt, {width, height}, 0);
     ImGui::PopID();
+}
+
+InlineContext view_inline_context(MessageView& view, const discord::model::Message& message, float text_size) {
+    // The text's own size stands for the chat's, so its lines keep their spacing.
+    return InlineContext{.store = view.store,
+                         .message = message,
+                         .revealed_spoilers = view.state.revealed_spoilers,
+                         .actions = view.actions,
+                         .spoiler_mode = view.spoiler_mode,
+                         .clock = view.clock,
+                         .chat_font_size = text_size};
 }
 
 void show_embeds(MessageView& view, const discord::model::Message& message) {

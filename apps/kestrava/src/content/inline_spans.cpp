@@ -318,15 +318,8 @@ private:
             if (r.clicked && ctx_) ctx_->actions.push_back({ChatAction::RevealSpoiler{ctx_->message.id.value, *e.style.spoiler}});
             return;
         }
-        const ui::ImageResult image = ui::load_image(ui::emoji_image_uri(e.text), {max.x - min.x, max.y - min.y});
-        if (image.state == ui::ImageState::ready) {
-            ui::paint_texture(list_, image, min, max);
-            return;
-        }
-        // The font's own glyph until the picture is there.
         const float glyph = style_.emoji_size ? *style_.emoji_size * 0.8f : style_.size;
-        ui::paint_text(list_, {(min.x + max.x) / 2, (min.y + max.y) / 2}, ui::Align2::center_center(), e.text,
-                       ui::default_font(glyph), style_.color);
+        ui::paint_emoji(list_, e.text, min, max, glyph, style_.color);
     }
 
     void timestamp(const markdown::Inline::Timestamp& t) {

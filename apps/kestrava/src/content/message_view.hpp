@@ -13,6 +13,7 @@
 #include "content/message_actions.hpp"
 #include "content/video_controls.hpp"
 #include "discord/model/message.hpp"
+#include "i18n/dates.hpp"
 #include "store/store.hpp"
 #include "ui/palette.hpp"
 
@@ -27,7 +28,15 @@ struct MessageView {
     SpoilerMode spoiler_mode = SpoilerMode::on_click;
     // The one inline video player, when one exists.
     const PlayerStatus* player = nullptr;
+    // What the texts' timestamps are shown in.
+    i18n::Clock clock{};
 };
+
+struct InlineContext;
+// The span context for a text of an embed or component of `message`, drawn
+// at `text_size`: its pills, spoilers and emoji answer clicks as the
+// message's own text does.
+InlineContext view_inline_context(MessageView& view, const discord::model::Message& message, float text_size);
 
 // Every embed of the message, below its text and attachments.
 void show_embeds(MessageView& view, const discord::model::Message& message);

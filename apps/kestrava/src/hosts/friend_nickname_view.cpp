@@ -30,10 +30,10 @@ NicknameBodyOutput friend_nickname_body(const ui::Palette& palette, std::string&
     options.colors.caret = palette.header_primary;
     out.save = ui::text_edit(salt, text, options).submitted;
     ImGui::Dummy({0, 20});
-    ImGui::SetCursorPosX(ImGui::GetCursorPosX() + input.width - 96 - 8 - 96);
-    out.close = ui::button(palette, ui::ButtonKind::secondary, i18n::tr("Cancel")).clicked;
-    ImGui::SameLine(0, 8);
-    out.save = ui::button(palette, ui::ButtonKind::primary, i18n::tr("Save"), !input.saving).clicked || out.save;
+    const ui::DialogButtons buttons =
+        ui::dialog_buttons(palette, ui::ButtonKind::primary, i18n::marked("Save"), input.width, !input.saving);
+    out.close = buttons.cancel;
+    out.save = buttons.confirm || out.save;
     return out;
 }
 

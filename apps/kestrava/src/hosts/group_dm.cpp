@@ -139,11 +139,11 @@ GroupBodyOutput group_dm_body(const ui::Palette& palette, GroupDmDialog& dialog,
     }
     ImGui::EndChild();
     ImGui::Dummy({0, 12});
-    ImGui::SetCursorPosX(ImGui::GetCursorPosX() + input.width - 96 - 8 - 140);
-    out.close = ui::button(palette, ui::ButtonKind::secondary, i18n::tr("Cancel")).clicked;
-    ImGui::SameLine(0, 8);
-    const auto label = input.adding ? i18n::tr("Add") : i18n::tr("Create Group DM");
-    out.submit = ui::button(palette, ui::ButtonKind::primary, label, !input.creating).clicked;
+    const std::string_view label = input.adding ? i18n::marked("Add") : i18n::marked("Create Group DM");
+    const ui::DialogButtons buttons =
+        ui::dialog_buttons(palette, ui::ButtonKind::primary, label, input.width, !input.creating);
+    out.close = buttons.cancel;
+    out.submit = buttons.confirm;
     return out;
 }
 

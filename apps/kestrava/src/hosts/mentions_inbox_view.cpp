@@ -69,7 +69,8 @@ void empty_block(const style::Theme& theme) {
 }
 
 // One mention inside its card, over its hover highlight; true when clicked.
-bool mention_row(const style::Theme& theme, const Message& message, float width) {
+bool mention_row(const InboxInput& input, const Message& message, float width) {
+    const style::Theme& theme = input.theme;
     ImGui::PushID(static_cast<int>(message.id.get() & 0x7fffffff));
     const ImVec2 at = ImGui::GetCursorScreenPos();
     ImDrawList& list = *ImGui::GetWindowDrawList();
@@ -78,7 +79,8 @@ bool mention_row(const style::Theme& theme, const Message& message, float width)
     splitter.SetCurrentChannel(&list, 1);
     ImGui::SetCursorScreenPos({at.x + 8, at.y + 6});
     ImGui::BeginGroup();
-    message_card_text(message, {theme.header_primary, theme.text_normal, theme.text_muted}, at.x + width - 8);
+    if (input.message_body) input.message_body(message, width - 16);
+    else message_card_text(message, {theme.header_primary, theme.text_normal, theme.text_muted}, at.x + width - 8);
     ImGui::EndGroup();
     const ImVec2 max{at.x + width, ImGui::GetItemRectMax().y + 6};
     const ui::Response r = ui::interact(at, max, ImGui::GetID("mention"), ui::Sense::click);
@@ -102,7 +104,7 @@ void group_card(const InboxInput& input, std::span<const Message> mentions, Inbo
         ui::galley_widget(ui::layout_one_row(label, ui::family_font("bold", 14), theme.text_muted, inner));
         space(6);
         for (const Message& message : mentions)
-            if (mention_row(theme, message, inner)) out.jump = std::pair{message.channel_id, message.id};
+            if (mention_row(input, message, inner)) out.jump = std::pair{message.channel_id, message.id};
     });
 }
 

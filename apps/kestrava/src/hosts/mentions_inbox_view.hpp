@@ -25,6 +25,8 @@ struct InboxInput {
     const MentionsContent& content;
     // The card header of a channel ("#general", with its server).
     std::function<std::string(discord::model::Id channel)> channel_label;
+    // Draws one mention as the chat draws it; none: its author, time and text.
+    std::function<void(const discord::model::Message&, float width)> message_body;
     float max_list_height = 480.0f;
 };
 

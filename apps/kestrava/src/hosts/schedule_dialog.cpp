@@ -72,10 +72,10 @@ ScheduleClicks schedule_dialog_body(const ui::Palette& palette, ScheduleDialog& 
     ImGui::Dummy({0, 6});
     time_dropdown(palette, dialog.minutes, width);
     ImGui::Dummy({0, 20});
-    ImGui::SetCursorPosX(ImGui::GetCursorPosX() + width - 96 - 8 - 120);
-    clicks.cancel = ui::button(palette, ui::ButtonKind::secondary, i18n::tr("Cancel")).clicked;
-    ImGui::SameLine(0, 8);
-    clicks.schedule = ui::button(palette, ui::ButtonKind::primary, i18n::tr("Schedule")).clicked;
+    const ui::DialogButtons buttons =
+        ui::dialog_buttons(palette, ui::ButtonKind::primary, i18n::marked("Schedule"), width);
+    clicks.cancel = buttons.cancel;
+    clicks.schedule = buttons.confirm;
     return clicks;
 }
 

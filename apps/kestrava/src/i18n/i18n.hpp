@@ -38,6 +38,11 @@ template <RuntimeKey T>
 std::string_view tr(const T& key) {
     return tr_runtime(std::string_view(key));
 }
+// A key "context\x04text" (gettext's separator) names a short text whose
+// translation depends on where it is shown; untranslated it shows as the
+// text after the separator. A key without the separator is an ordinary key.
+inline constexpr char kContextSeparator = '\x04';
+std::string_view tr_contextual(std::string_view key);
 // Marks a literal as a key for the catalogue where it is stored in a table
 // and translated later, where it is shown (with tr).
 constexpr const char* marked(const char* key) { return key; }

@@ -88,6 +88,16 @@ std::string_view tr_runtime(std::string_view key) {
     return shown(language, builtin_catalogue().tr(language, key), key);
 }
 
+std::string_view tr_contextual(std::string_view key) {
+    const std::size_t separator = key.find(kContextSeparator);
+    if (separator == std::string_view::npos) return tr_runtime(key);
+    const std::size_t language = current_language();
+    if (language != kNoLanguage)
+        if (const auto text = builtin_catalogue().lookup(language, key)) return *text;
+    note_untranslated(language, key);
+    return key.substr(separator + 1);
+}
+
 std::string tr_args(std::string_view key, std::span<const Arg> args) {
     const std::size_t language = current_language();
     if (language != kNoLanguage && !builtin_catalogue().lookup(language, key)) note_untranslated(language, key);

@@ -10,6 +10,7 @@
 #include "nav/guild_dialogs.hpp"
 #include "nav/header_menu.hpp"
 #include "nav/home_list.hpp"
+#include "nav/list_row.hpp"
 #include "nav/paint.hpp"
 #include "nav/panels.hpp"
 #include "style/theme.hpp"
@@ -41,7 +42,9 @@ float saved_offset(const NavFrame& frame, const ScrollKey& key) {
     return 0.0f;
 }
 
-void paint_banner(ImVec2 min, ImVec2 max, const std::string& url, float offset, Color32 fade_to) {
+// The banner behind the header, moving up with the list and fading out;
+// only its part inside the column shows, its top-left corner rounded.
+void paint_banner(ImVec2 min, ImVec2 max, const std::string& url, float offset) {
     const BannerLook look = banner_look(offset);
     if (look.opacity <= 0) return;
     const float top = min.y - look.shift;
@@ -52,12 +55,33 @@ void paint_banner(ImVec2 min, ImVec2 max, const std::string& url, float offset, 
     if (visible_bottom - min.y <= 0.5f) return;
     const ImVec4 uv = ui::cover_uv({banner_max.x - banner_min.x, kBannerHeight},
                                    {std::max(image.size.x, 1.0f), std::max(image.size.y, 1.0f)});
-    auto& list = draw_list();
-    list.PushClipRect({min.x, min.y}, {max.x, visible_bottom}, true);
-    ui::paint_texture(list, image, banner_min, banner_max, 0, {uv.x, uv.y}, {uv.z, uv.w});
-    // The banner fades into the column as the list scrolls.
-    list.AddRectFilled(banner_min, banner_max, col(at_factor(fade_to, 1.0f - look.opacity)));
-    list.PopClipRect();
+    // The texture follows the whole banner; the visible part takes its share of it.
+    const auto v_at = [&](float y) { return uv.y + (uv.w - uv.y) * (y - banner_min.y) / kBannerHeight; };
+    const auto alpha = static_cast<int>(std::lround(look.opacity * 255.0f));
+    ui::paint_texture(draw_list(), image, {min.x, min.y}, {max.x, visible_bottom}, 8, {uv.x, v_at(min.y)},
+                      {uv.z, v_at(visible_bottom)}, IM_COL32(255, 255, 255, alpha), ImDrawFlags_RoundCornersTopLeft);
+}
+
+// Moderators of a community server get its Members page at the top of the list.
+bool shows_members_entry(const discord::model::Guild& guild, std::uint64_t permissions) {
+    constexpr std::uint64_t kModerating = (1ull << 1) | (1ull << 2) | (1ull << 5) | (1ull << 40);
+    const bool community = guild.features && std::ranges::find(*guild.features, "COMMUNITY") != guild.features->end();
+    return community && (permissions & kModerating) != 0;
+}
+
+void members_entry(const NavFrame& frame, NavActions& actions, bool has_banner) {
+    // Under a banner (130 high, 48 of it behind the header) the entry starts 8 points below it.
+    if (has_banner) {
+        const float body_top = ImGui::GetCursorScreenPos().y - 12;
+        ImGui::Dummy({1, std::max(0.0f, body_top + 90 - ImGui::GetCursorScreenPos().y)});
+    }
+    if (nav_entry_row(frame.theme, "\uE716", i18n::marked("Members"), frame.members_page_shown).clicked)
+        actions.open_members_page = frame.guild;
+    ImGui::Dummy({1, 11});
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const float right = at.x + ui::available_width();
+    draw_list().AddLine({at.x + 16, at.y + 0.5f}, {right - 16, at.y + 0.5f}, col(frame.theme.border), 1);
+    ImGui::Dummy({1, 1});
 }
 
 struct HeaderClicks {
@@ -67,7 +91,14 @@ struct HeaderClicks {
 };
 
 HeaderClicks header(const NavFrame& frame, ImVec2 min, ImVec2 max, const std::string& title, bool real,
-                    bool banner_visible, float solidity, bool has_banner, bool menu_open, std::uint8_t badge) {
+                    float banner_opacity, float solidity, bool has_banner, bool menu_open, std::uint8_t badge) {
+    const bool banner_visible = banner_opacity > 0;
+    // Over a banner the white texts get a dark copy one point lower.
+    const Color32 shadow{0, 0, 0, static_cast<std::uint8_t>(std::min(255.0f, banner_opacity * 150.0f))};
+    const auto shadowed = [&](ImVec2 at, const char* glyph, float size, Color32 colour) {
+        if (banner_visible) text_at(draw_list(), {at.x, at.y + 1}, ui::Align2::center_center(), glyph, "icons", size, shadow);
+        text_at(draw_list(), at, ui::Align2::center_center(), glyph, "icons", size, colour);
+    };
     const auto& theme = frame.theme;
     auto& list = draw_list();
     HeaderClicks clicks;
@@ -101,21 +132,21 @@ HeaderClicks header(const NavFrame& frame, ImVec2 min, ImVec2 max, const std::st
                                               ImGui::GetID("column_header_title"), ui::Sense::click);
         ui::pointing_hand_on_hover(row);
         if (row.hovered || menu_open) list.AddRectFilled(row.min, row.max, col(theme.bg_hover), 6);
-        text_at(list, {std::min(row.min.x + 8 + badge_room + ui::measure(title, font).x + 10, row.max.x - 12), cy},
-                ui::Align2::center_center(), menu_open ? "\uE711" : "\uE72E", "icons", 12, text);
+        shadowed({std::min(row.min.x + 8 + badge_room + ui::measure(title, font).x + 10, row.max.x - 12), cy},
+                 menu_open ? "\uE711" : "\uE72E", 12, text);
         if (badge_room > 0) paint_guild_badge(list, badge, {row.min.x + 18, cy});
         clicks.title = row.clicked;
     }
-    ui::paint_text_with_emoji(
-        list, ui::truncate_to_width(title, font, (max.x - min.x) - 16 - invite_room - 30 - badge_room), font, text,
-        min.x + 16 + badge_room, cy);
+    const std::string shown = ui::truncate_to_width(title, font, (max.x - min.x) - 16 - invite_room - 30 - badge_room);
+    if (real && banner_visible) ui::paint_text_with_emoji(list, shown, font, shadow, min.x + 16 + badge_room, cy + 1);
+    ui::paint_text_with_emoji(list, shown, font, text, min.x + 16 + badge_room, cy);
     if (real && (frame.view->guild_permissions(*frame.guild) & 0x1) != 0) {
         const ImVec2 c{max.x - 24, cy};
         const ui::Response invite =
             ui::interact({c.x - 16, c.y - 16}, {c.x + 16, c.y + 16}, ImGui::GetID("column_invite"), ui::Sense::click);
         ui::pointing_hand_on_hover(invite);
         if (invite.hovered) list.AddRectFilled(invite.min, invite.max, col(theme.bg_hover), 8);
-        text_at(list, c, ui::Align2::center_center(), "\uE8FA", "icons", 20, text);
+        shadowed(c, "\uE8FA", 20, text);
         ui::tooltip_text_on_hover(invite, std::string(i18n::tr("Invite People")));
         clicks.invite = invite.clicked;
     }
@@ -186,11 +217,12 @@ void draw_channel_column(const NavFrame& frame, NavPanelState& state, NavActions
     const float last = memory.GetFloat(last_id, saved);
 
     const BannerLook look = banner ? banner_look(last) : BannerLook{};
-    if (banner) paint_banner(min, max, *banner, last, frame.theme.bg_secondary);
+    if (banner) paint_banner(min, max, *banner, last);
+    if (banner) paint_header_shade(draw_list(), min, max, look.opacity);
 
     const bool menu_open = state.header_menu && frame.guild && state.header_menu->id == *frame.guild;
     const HeaderClicks clicks = header(frame, min, {max.x, min.y + kHeaderHeight}, title, real,
-                                       banner && look.opacity > 0, look.header_solidity, banner.has_value(), menu_open,
+                                       banner ? look.opacity : 0.0f, look.header_solidity, banner.has_value(), menu_open,
                                        guild ? guild_badge_kind(*guild) : kNoBadge);
     if (clicks.search) actions.open_quick_switcher = true;
     const bool opened_now = clicks.title && real && !menu_open;
@@ -231,6 +263,8 @@ void draw_channel_column(const NavFrame& frame, NavPanelState& state, NavActions
             favourites_view(frame, actions);
         } else {
             ImGui::Dummy({1, 12});
+            if (guild && shows_members_entry(*guild, store.guild_permissions(*frame.guild)))
+                members_entry(frame, actions, banner.has_value());
             channel_rows(frame, actions, *frame.guild);
         }
         ImGui::Dummy({1, 16});

@@ -1,5 +1,6 @@
 #include "nav/dm_list_model.hpp"
 
+#include "i18n/i18n.hpp"
 #include "store/store.hpp"
 #include "ui/image_url.hpp"
 
@@ -15,6 +16,32 @@ std::vector<Id> dm_row_order(std::span<const Id> private_channels, const std::fu
     return order;
 }
 
+std::optional<std::string> presence_line(const Presence& presence) {
+    using discord::model::ActivityType;
+    for (const auto& activity : presence.activities) {
+        if (activity.type != ActivityType::custom_status) continue;
+        // A server's own emoji needs its picture: the line keeps only Unicode ones.
+        std::string emoji = activity.emoji && !activity.emoji->id ? activity.emoji->name.value_or("") : "";
+        const std::string state = activity.state.value_or("");
+        if (emoji.empty() && state.empty()) break;
+        if (emoji.empty() || state.empty()) return emoji + state;
+        return emoji + " " + state;
+    }
+    for (const auto& activity : presence.activities) {
+        if (activity.name.empty()) continue;
+        const std::initializer_list<i18n::Arg> name{{"name", activity.name}};
+        switch (activity.type) {
+            case ActivityType::playing: return i18n::tr_args("Playing {name}", name);
+            case ActivityType::streaming: return i18n::tr_args("Streaming {name}", name);
+            case ActivityType::listening: return i18n::tr_args("Listening to {name}", name);
+            case ActivityType::watching: return i18n::tr_args("Watching {name}", name);
+            case ActivityType::competing: return i18n::tr_args("Competing in {name}", name);
+            case ActivityType::custom_status: break;
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<DmRow> dm_row(const Store& store, Id channel_id) {
     const auto found = store.channels.find(channel_id);
     if (found == store.channels.end()) return std::nullopt;
@@ -27,6 +54,10 @@ std::optional<DmRow> dm_row(const Store& store, Id channel_id) {
         if (const auto user = store.users.find(recipient); user != store.users.end()) {
             row.person = recipient;
             row.image_url = user->second.avatar_or_default(64);
+            if (const auto presence = store.presences.find(recipient); presence != store.presences.end()) {
+                row.has_presence = true;
+                row.presence_line = presence_line(presence->second);
+            }
         }
     }
     if (!row.person) {

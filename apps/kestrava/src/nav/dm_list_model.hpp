@@ -14,6 +14,7 @@
 
 namespace kestrava {
 struct Store;
+struct Presence;
 }
 
 namespace kestrava::nav {
@@ -33,7 +34,15 @@ struct DmRow {
     bool unread = false;
     std::uint32_t mentions = 0;
     bool pinned = false;
+    // DM rows whose person has a presence: its short line (none when it has nothing to say).
+    std::optional<std::string> presence_line;
+    bool has_presence = false;
 };
+// A person's short presence line: the custom status with its emoji, else
+// the first activity ("Playing {name}", "Listening to {name}" …); none when
+// neither says anything.
+std::optional<std::string> presence_line(const Presence& presence);
+
 // None when the store does not hold the channel.
 std::optional<DmRow> dm_row(const Store& store, Id channel_id);
 

@@ -62,6 +62,19 @@ void heading(const NavFrame& frame, NavActions& actions) {
     if (plus.clicked) actions.open_new_conversation = true;
 }
 
+// The platforms a person is signed in on, in the dots' order.
+std::vector<ui::PlatformPresence> client_platforms(const discord::model::ClientStatus& status) {
+    std::vector<ui::PlatformPresence> out;
+    const auto add = [&](const std::optional<std::string>& on, unsigned char kind, std::string_view label) {
+        if (on && !on->empty()) out.push_back({kind, std::string(i18n::tr_runtime(label)), *on});
+    };
+    add(status.desktop, 0, i18n::marked("Desktop"));
+    add(status.mobile, 1, i18n::marked("Mobile"));
+    add(status.web, 2, i18n::marked("Web"));
+    add(status.embedded, 3, i18n::marked("Console"));
+    return out;
+}
+
 void conversation_row(const NavFrame& frame, const DmRow& dm, NavActions& actions) {
     const auto& theme = frame.theme;
     const Store& store = frame.view.store();
@@ -104,8 +117,8 @@ void conversation_row(const NavFrame& frame, const DmRow& dm, NavActions& action
     const Color32 name_colour = row.hovered || selected || dm.unread ? theme.header_primary : theme.text_muted;
     const auto font = ui::family_font(dm.unread ? "bold" : "medium", 16);
     const float reserve = dm.mentions > 0 || row.hovered || selected || dm.pinned ? 30.0f : 4.0f;
-    const std::string subtitle =
-        dm.person ? std::string() : i18n::tr_args("{n} Members", {{"n", std::to_string(dm.member_count)}});
+    const std::string subtitle = dm.person ? dm.presence_line.value_or("")
+                                           : i18n::tr_args("{n} Members", {{"n", std::to_string(dm.member_count)}});
     const float name_y = subtitle.empty() ? cy : cy - 7;
     const float name_left = inner_min.x + 52;
     const float name_width = inner_max.x - reserve - name_left;
@@ -115,6 +128,13 @@ void conversation_row(const NavFrame& frame, const DmRow& dm, NavActions& action
     if (person) {
         list.PushClipRect({name_left, inner_min.y}, {inner_max.x - reserve, inner_max.y}, true);
         float x = name_left + ui::measure(name, font).x + 6;
+        if (dm.has_presence && frame.plugins.platform_dots_in_dms) {
+            const auto presence = store.presences.find(*dm.person);
+            const float used = ui::platform_dots(list, client_platforms(presence->second.client_status),
+                                                 frame.plugins.platform_dots_mobile_coloured, theme.text_muted,
+                                                 {x - 1, name_y});
+            if (used > 0) x += used + 10;
+        }
         const auto [tagged, tag_right] = ui::paint_app_tag(list, *person, frame.palette, x, name_y);
         if (tagged) x = tag_right + 4;
         if (const auto tag = person->server_tag()) ui::paint_chip(list, tag->first, tag->second, x, name_y, frame.palette);

@@ -5,6 +5,7 @@
 
 #include <imgui/imgui.h>
 
+#include "i18n/i18n.hpp"
 #include "nav/paint.hpp"
 #include "style/theme.hpp"
 #include "ui/emoji_text.hpp"
@@ -97,6 +98,20 @@ ListRowOutcome list_row(const style::Theme& theme, float height, const ListRowLo
     count_badge(list, buttons ? 0 : look.mentions, {inner_max.x - 16, cy});
     if (pill_shown) paint_count_pill(list, theme, pill, inner_max.x - 8, cy);
     return out;
+}
+
+ui::Response nav_entry_row(const style::Theme& theme, std::string_view glyph, std::string_view label, bool selected) {
+    const ui::Response row = ui::allocate({ui::available_width(), 34}, ui::Sense::click);
+    ui::pointing_hand_on_hover(row);
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    const ImVec2 inner_min{row.min.x + 8, row.min.y + 1}, inner_max{row.max.x - 8, row.max.y - 1};
+    if (selected || row.hovered) list.AddRectFilled(inner_min, inner_max, col(selected ? theme.bg_selected : theme.bg_hover), 8);
+    const Color32 colour = selected ? theme.interactive_active : row.hovered ? theme.interactive_hover : theme.interactive_normal;
+    const float cy = (inner_min.y + inner_max.y) / 2;
+    text_at(list, {inner_min.x + 18, cy}, ui::Align2::center_center(), glyph, "icons", 20, colour);
+    text_at(list, {inner_min.x + 36, cy}, ui::Align2::left_center(), i18n::tr_runtime(label), selected ? "bold" : "medium",
+            16, colour);
+    return row;
 }
 
 }  // namespace kestrava::nav

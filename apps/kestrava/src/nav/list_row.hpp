@@ -40,4 +40,8 @@ float list_row_reserve(bool buttons_shown, const ListRowExtras& extras, const Li
 ListRowOutcome list_row(const style::Theme& theme, float height, const ListRowLook& look, std::string_view glyph,
                         std::string_view name, const ListRowExtras& extras);
 
+// A navigation entry such as Members: a glyph and a label in a 34-point
+// row, lit while selected or hovered.
+ui::Response nav_entry_row(const style::Theme& theme, std::string_view glyph, std::string_view label, bool selected);
+
 }  // namespace kestrava::nav

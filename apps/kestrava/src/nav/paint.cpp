@@ -98,6 +98,35 @@ bool is_private_use_glyph(std::string_view text) {
     return (first >= 0xE000 && first <= 0xF8FF) || (first >= 0xF0000 && first <= 0xFFFFD);
 }
 
+void paint_header_shade(ImDrawList& list, ImVec2 min, ImVec2 max, float opacity) {
+    if (opacity <= 0) return;
+    constexpr int kRing = 48;
+    constexpr float kTau = 6.28318530718f;
+    const ImVec2 centre{(min.x + max.x) / 2, min.y + 4};
+    const float w = (max.x - min.x) * 0.75f;
+    const auto alpha = static_cast<int>(std::clamp(opacity * 0.52f * 255.0f, 0.0f, 255.0f));
+    const ImU32 dark = IM_COL32(0, 0, 0, alpha), clear = IM_COL32(0, 0, 0, 0);
+    const ImVec2 uv = list._Data->TexUvWhitePixel;
+    list.PrimReserve(kRing * 9, 1 + 2 * kRing);
+    const auto base = static_cast<ImDrawIdx>(list._VtxCurrentIdx);
+    list.PrimWriteVtx(centre, uv, dark);
+    for (int i = 0; i < kRing; ++i) {
+        const float angle = static_cast<float>(i) / kRing * kTau;
+        list.PrimWriteVtx({centre.x + std::cos(angle) * (w - 10), centre.y + std::sin(angle) * 39}, uv, dark);
+    }
+    for (int i = 0; i < kRing; ++i) {
+        const float angle = static_cast<float>(i) / kRing * kTau;
+        list.PrimWriteVtx({centre.x + std::cos(angle) * w, centre.y + std::sin(angle) * 59}, uv, clear);
+    }
+    const auto inner = [&](int i) { return static_cast<ImDrawIdx>(base + 1 + i % kRing); };
+    const auto outer = [&](int i) { return static_cast<ImDrawIdx>(base + 1 + kRing + i % kRing); };
+    for (int i = 0; i < kRing; ++i) {
+        for (const ImDrawIdx index : {base, inner(i), inner(i + 1)}) list.PrimWriteIdx(index);
+        for (const ImDrawIdx index : {inner(i), outer(i), outer(i + 1)}) list.PrimWriteIdx(index);
+        for (const ImDrawIdx index : {inner(i), outer(i + 1), inner(i + 1)}) list.PrimWriteIdx(index);
+    }
+}
+
 void paint_guild_badge(ImDrawList& list, std::uint8_t kind, ImVec2 centre) {
     struct Look {
         Color32 top, bottom, glyph_colour;

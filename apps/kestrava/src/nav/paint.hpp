@@ -34,6 +34,10 @@ void mention_badge(ImDrawList& list, std::uint32_t count, ImVec2 anchor, Color32
 // (kind 0 community, 1 boosted community, 2 verified; kNoBadge draws nothing).
 inline constexpr std::uint8_t kNoBadge = 255;
 void paint_guild_badge(ImDrawList& list, std::uint8_t kind, ImVec2 centre);
+// The dark ellipse behind a banner's header text: strongest at its middle
+// near the top of `min`..`max`, fading out over its outer band; nothing for
+// `opacity` <= 0.
+void paint_header_shade(ImDrawList& list, ImVec2 min, ImVec2 max, float opacity);
 // The list's count pill centred at `centre`.
 void count_badge(ImDrawList& list, std::uint32_t count, ImVec2 centre);
 

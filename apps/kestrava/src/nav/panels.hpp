@@ -43,12 +43,16 @@ inline constexpr Id kFavouritesGuild{1};
 // What the panels read this frame besides the store.
 // What enabled plugins add to the column, all off until the plugin host
 // turns them on: the rail's "Read All" button (ReadAllNotificationsButton),
-// member counts on the servers' hover cards (MemberCount with "toolTip") and
-// the NSFW tag on age-restricted channels (BetterNsfwTag).
+// member counts on the servers' hover cards (MemberCount with "toolTip"),
+// the NSFW tag on age-restricted channels (BetterNsfwTag) and the platform
+// dots after a DM's name (PlatformIndicators with "list", mobile coloured by
+// status with "colorMobileIndicator").
 struct NavPlugins {
     bool read_all_button = false;
     bool member_count_tooltip = false;
     bool nsfw_tag = false;
+    bool platform_dots_in_dms = false;
+    bool platform_dots_mobile_coloured = false;
 };
 
 struct NavFrame {
@@ -65,6 +69,8 @@ struct NavFrame {
     // The height of the panels docked under the rail and the list (the user area).
     float bottom_panels = 58.0f;
     NavPlugins plugins;
+    // The main area shows the shown server's members page.
+    bool members_page_shown = false;
 };
 
 
@@ -158,6 +164,7 @@ struct NavActions {
     std::optional<Participant> participant_menu;
     std::optional<Participant> participant_popout;
     std::optional<Participant> stream_preview;
+    std::optional<Id> open_members_page;  // the server whose Members entry was clicked
     bool open_friends = false;
     bool open_message_requests = false;
     bool mark_all_read = false;

@@ -79,7 +79,7 @@ void skin_tone_selector(const PickerColors& colors, const Rect& button, EmojiGri
         if (r.hovered) list.AddRectFilled(r.min, r.max, imgui(colors.bg_hover), 4.0f);
         paint_sample(r.center(), emoji::SKIN_TONE);
         tooltip_text_on_hover(r, i18n::tr_args("Select emoji skin tone, {tone}",
-                                               {{"tone", std::string(i18n::tr_runtime(skin_tone_name(emoji::SKIN_TONE)))}}));
+                                               {{"tone", std::string(i18n::tr_contextual(skin_tone_name(emoji::SKIN_TONE)))}}));
         if (r.clicked) memory.skin_tone_open = true;
     } else {
         const ImVec2 panel_min{button.left - 1, button.top - 1}, panel_max{panel_min.x + 40, panel_min.y + 230};
@@ -95,7 +95,7 @@ void skin_tone_selector(const PickerColors& colors, const Rect& button, EmojiGri
             pointing_hand_on_hover(r);
             if (r.hovered) list.AddRectFilled(r.min, r.max, imgui(colors.bg_hover), 4.0f);
             paint_sample(r.center(), order[i]);
-            tooltip_text_on_hover(r, std::string(i18n::tr_runtime(skin_tone_name(order[i]))));
+            tooltip_text_on_hover(r, std::string(i18n::tr_contextual(skin_tone_name(order[i]))));
             if (r.clicked) {
                 emoji::SKIN_TONE = order[i];
                 chose = true;

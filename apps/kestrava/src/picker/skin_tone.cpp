@@ -22,8 +22,8 @@ std::string_view skin_tone_sample(std::uint8_t tone) {
 }
 
 std::string_view skin_tone_name(std::uint8_t tone) {
-    // Marked for the catalogue: the picker shows them through i18n::tr_runtime.
-    constexpr std::string_view kNames[] = {i18n::marked("None"),
+    // Marked for the catalogue. "None" alone would share one translation with every other "None".
+    constexpr std::string_view kNames[] = {i18n::marked("skin tone\x04None"),
                                            i18n::marked("Light skin tone"),
                                            i18n::marked("Medium-light skin tone"),
                                            i18n::marked("Medium skin tone"),

@@ -12,8 +12,9 @@ std::array<std::uint8_t, 6> skin_tone_order(std::uint8_t current);
 // The emoji that shows a tone in the selector (the clapping hands in that tone).
 std::string_view skin_tone_sample(std::uint8_t tone);
 
-// The tone's English name, the catalogue's key: "None" for 0, "Light skin
-// tone" to "Dark skin tone" for 1 to 5 (larger values count as 5).
+// The tone's catalogue key, shown through i18n::tr_contextual: "None" (in
+// the context "skin tone") for 0, "Light skin tone" to "Dark skin tone" for
+// 1 to 5 (larger values count as 5).
 std::string_view skin_tone_name(std::uint8_t tone);
 
 }  // namespace kestrava::ui::expression

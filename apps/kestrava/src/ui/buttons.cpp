@@ -31,12 +31,18 @@ Color32 button_fill(const Palette& palette, ButtonKind kind, bool enabled, bool 
     return hovered ? hover : idle;
 }
 
+namespace {
+
+float button_width_for(float text_width) { return std::max(text_width + 32.0f, 64.0f); }
+
+}  // namespace
+
 Response button(const Palette& palette, ButtonKind kind, std::string_view label, bool enabled) {
     Color32 text_color = kind == ButtonKind::secondary ? palette.header_primary : Color32::white();
     if (!enabled) text_color = dimmed(text_color, 0.5f);
     const GalleyPtr galley = layout(tr(label), family_font("bold", 14.0f), text_color);
     const ImVec2 text = galley_size(*galley);
-    Response r = allocate({std::max(text.x + 32.0f, 64.0f), 36.0f}, enabled ? Sense::click : Sense::hover);
+    Response r = allocate({button_width_for(text.x), 36.0f}, enabled ? Sense::click : Sense::hover);
     pointing_hand_on_hover(r);
     if (!r.visible) return r;
     ImDrawList& list = *ImGui::GetWindowDrawList();
@@ -44,6 +50,21 @@ Response button(const Palette& palette, ButtonKind kind, std::string_view label,
     const ImVec2 c = r.center();
     paint_galley(list, {c.x - text.x * 0.5f, c.y - text.y * 0.5f}, galley);
     return r;
+}
+
+float button_width(std::string_view label) { return button_width_for(measure(tr(label), family_font("bold", 14.0f)).x); }
+
+DialogButtons dialog_buttons(const Palette& palette, ButtonKind kind, std::string_view confirm, float width,
+                             bool confirm_enabled) {
+    constexpr std::string_view kCancel = "Cancel";
+    constexpr float kGap = 8.0f;
+    const float row = button_width(kCancel) + kGap + button_width(confirm);
+    ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::max(width - row, 0.0f));
+    DialogButtons clicks;
+    clicks.cancel = button(palette, ButtonKind::secondary, kCancel).clicked;
+    ImGui::SameLine(0, kGap);
+    clicks.confirm = button(palette, kind, confirm, confirm_enabled).clicked;
+    return clicks;
 }
 
 Response icon_button_small(const Palette& palette, std::string_view glyph, bool active) {

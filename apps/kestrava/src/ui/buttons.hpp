@@ -15,6 +15,17 @@ enum class ButtonKind : unsigned char { primary = 0, secondary = 1, danger = 2, 
 enum class Density : unsigned char { compact = 0, normal = 1, spacious = 2 };
 
 Response button(const Palette& palette, ButtonKind kind, std::string_view label, bool enabled = true);
+// The width `button` gives `label`.
+float button_width(std::string_view label);
+
+struct DialogButtons {
+    bool cancel = false;
+    bool confirm = false;
+};
+// A dialog's closing row: "Cancel", then 8 points on the confirming button,
+// whose right edge meets the right end of a row `width` wide.
+DialogButtons dialog_buttons(const Palette& palette, ButtonKind kind, std::string_view confirm, float width,
+                             bool confirm_enabled = true);
 Response icon_button_small(const Palette& palette, std::string_view glyph, bool active);
 Response bold_label(std::string_view text, Color32 color);
 // The response is marked changed when the value flipped.

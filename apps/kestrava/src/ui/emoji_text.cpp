@@ -85,6 +85,16 @@ std::string emoji_image_uri(std::string_view sequence) {
     return out;
 }
 
+void paint_emoji(ImDrawList& list, std::string_view sequence, ImVec2 min, ImVec2 max, float glyph_size, Color32 color) {
+    const ImageResult image = load_image(emoji_image_uri(sequence), {max.x - min.x, max.y - min.y});
+    if (image.state == ImageState::ready) {
+        paint_texture(list, image, min, max);
+        return;
+    }
+    paint_text(list, {(min.x + max.x) / 2, (min.y + max.y) / 2}, Align2::center_center(), std::string(sequence),
+               default_font(glyph_size), color);
+}
+
 ImVec4 paint_text_with_emoji(ImDrawList& list, std::string_view text, const FontId& font, Color32 color, float x,
                              float centre_y) {
     const float half = 0.5f * kEmojiScale * font.size;
@@ -105,11 +115,7 @@ ImVec4 paint_text_with_emoji(ImDrawList& list, std::string_view text, const Font
         flush();
         const ImVec2 min{cursor + 1.0f, centre_y - half}, max{cursor + 1.0f + 2.0f * half, centre_y + half};
         const bool inside = min.x >= clip.x && min.y >= clip.y && max.x <= clip.z && max.y <= clip.w;
-        if (inside) {
-            const ImageResult image = load_image(emoji_image_uri(text.substr(p.begin, p.end - p.begin)),
-                                                 {max.x - min.x, max.y - min.y});
-            paint_texture(list, image, min, max);
-        }
+        if (inside) paint_emoji(list, text.substr(p.begin, p.end - p.begin), min, max, font.size, color);
         cursor = right = max.x + 1.0f;
     }
     flush();

@@ -23,6 +23,11 @@ std::string emoji_image_uri(std::string_view sequence);
 using EmojiImageResolver = std::string (*)(std::string_view sequence);
 void set_emoji_image_resolver(EmojiImageResolver resolver);
 
+// Draws an emoji sequence's image in [min, max]; while the image is loading or
+// failed (no network, the offline demo), the font's own glyph of `glyph_size`
+// in `color`, centred in the same box.
+void paint_emoji(ImDrawList& list, std::string_view sequence, ImVec2 min, ImVec2 max, float glyph_size, Color32 color);
+
 // Draws the line from x, vertically centred on centre_y; returns the rectangle used.
 ImVec4 paint_text_with_emoji(ImDrawList& list, std::string_view text, const FontId& font, Color32 color, float x,
                              float centre_y);

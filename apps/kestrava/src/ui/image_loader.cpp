@@ -22,11 +22,11 @@ ImageResult load_image(std::string_view uri, ImVec2 size) {
 }
 
 void paint_texture(ImDrawList& list, const ImageResult& image, ImVec2 min, ImVec2 max, float rounding, ImVec2 uv0,
-                   ImVec2 uv1, ImU32 tint) {
+                   ImVec2 uv1, ImU32 tint, ImDrawFlags rounded_corners) {
     if (image.state != ImageState::ready) return;
     void* id = ondrel_gl::imgui_bridge::to_imgui(image.texture);
     TextureBatch::Into pass(list, TextureBatch::Pass::images);
-    if (rounding > 0.0f) list.AddImageRounded(id, min, max, uv0, uv1, tint, rounding);
+    if (rounding > 0.0f) list.AddImageRounded(id, min, max, uv0, uv1, tint, rounding, rounded_corners);
     else list.AddImage(id, min, max, uv0, uv1, tint);
 }
 

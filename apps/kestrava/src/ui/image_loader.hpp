@@ -29,6 +29,7 @@ ImageResult load_image(std::string_view uri, ImVec2 size);
 // Paints a ready texture into [min, max] with texture coordinates uv0..uv1,
 // multiplied by `tint` (white: as it is), with rounded corners.
 void paint_texture(ImDrawList& list, const ImageResult& image, ImVec2 min, ImVec2 max, float rounding = 0.0f,
-                   ImVec2 uv0 = {0, 0}, ImVec2 uv1 = {1, 1}, ImU32 tint = IM_COL32_WHITE);
+                   ImVec2 uv0 = {0, 0}, ImVec2 uv1 = {1, 1}, ImU32 tint = IM_COL32_WHITE,
+                   ImDrawFlags rounded_corners = ImDrawFlags_RoundCornersAll);
 
 }  // namespace kestrava::ui

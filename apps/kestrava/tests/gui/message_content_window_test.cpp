@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <memory>
@@ -275,10 +276,23 @@ std::optional<std::pair<int, int>> my_pill(const Window& window) {
     return std::nullopt;
 }
 
+// The brightest pixel (sum of its channels) of the server name over the channel list.
+int server_name_brightness(const Window& window) {
+    const auto image = window.read_pixels();
+    int brightest = 0;
+    for (std::size_t y = 45; y < 68; ++y)
+        for (std::size_t x = 88; x < 170; ++x) {
+            const auto p = image.pixel(x, y);
+            brightest = std::max(brightest, p[0] + p[1] + p[2]);
+        }
+    return brightest;
+}
+
 TEST(MessageContentWindow, TheAddReactionButtonOpensThePickerAndTheWindowsBackdropTakesTheClosingClick) {
     Id message{0};
     std::optional<std::pair<int, int>> pill;
     bool picker_for_message = false, window_open = false, window_closed = false, still_mine = false;
+    int lit = 0, dimmed = 0, dimmed_at = 0;
     window_test::run_in_channel("kestrava-reactions", kGeneral, [&](Window& window, App& app, int frame) {
         if (frame == 1) message = add_reacted_message(app);
         if (frame == 6) pill = my_pill(window);
@@ -297,15 +311,21 @@ TEST(MessageContentWindow, TheAddReactionButtonOpensThePickerAndTheWindowsBackdr
             const auto& picker = app.chat().message_actions.reaction_picker;
             picker_for_message = picker && picker->message_id == message;
             app.chat().message_actions.reaction_picker.reset();
+            lit = server_name_brightness(window);
             app.chat().message_actions.reactions_window = kestrava::content::ReactionsWindow{kGeneral, message, 0};
         }
-        if (frame == 20) {
+        if (frame <= 17) return true;
+        if (!dimmed_at) {
+            // Frames until the opening animation has settled on the full dimming.
+            dimmed = server_name_brightness(window);
+            if (dimmed * 100 > lit * 34) return frame < 200;
+            dimmed_at = frame;
             window_open = app.chat().message_actions.reactions_window.has_value();
-            // Outside the window, right over my pill: the backdrop must take it, not the pill.
             window_test::write_png(window, "kestrava-reactions-window.png");
         }
-        if (frame == 22) click_in_one_batch(pill->first + 20, pill_y);
-        if (frame == 30) {
+        // Outside the window, right over my pill: the backdrop must take it, not the pill.
+        if (frame == dimmed_at + 2) click_in_one_batch(pill->first + 20, pill_y);
+        if (frame == dimmed_at + 10) {
             window_closed = !app.chat().message_actions.reactions_window;
             const auto* shown = app.store().message(kGeneral, message);
             still_mine = shown && !shown->reactions.empty() && shown->reactions.front().me &&
@@ -316,6 +336,8 @@ TEST(MessageContentWindow, TheAddReactionButtonOpensThePickerAndTheWindowsBackdr
     }, false);
     ASSERT_TRUE(pill) << "my reaction's pill was drawn";
     EXPECT_TRUE(picker_for_message) << "the add-reaction button opens the reaction picker for its message";
+    EXPECT_GT(lit, 600) << "the server name is light before the window opens";
+    EXPECT_TRUE(dimmed_at) << "the backdrop dims the screen to 30% (black at 178): " << dimmed << " of " << lit;
     EXPECT_TRUE(window_open);
     EXPECT_TRUE(window_closed) << "a click on the backdrop closes the window";
     EXPECT_TRUE(still_mine) << "the closing click did not reach the pill below (my reaction stays)";

@@ -2,7 +2,8 @@
 // does: a spoiler covered until clicked, a relative timestamp, a custom emoji,
 // mention pills, "(edited)" at the end of the last line; clicks on the avatar,
 // the name and a mention open the profile pop-out, a right-click on the name
-// leaves the message menu closed; a message edited in its row and Escape;
+// opens the member menu instead of the message menu (its Mention fills the
+// composer); a message edited in its row and Escape;
 // the compact layout; a channel mention that opens its channel. Pictures land
 // in the working directory (the build folder).
 
@@ -118,10 +119,11 @@ TEST(MessageRowWindow, SpansAuthorsEditingAndCompactRows) {
     window_test::data_home();
     seed_emoji_picture();
     std::optional<Id> other_channel, other_author, first_id, mine_id;
-    std::optional<Point> spoiler, user_pill, channel_pill, avatar, name;
+    std::optional<Point> spoiler, user_pill, channel_pill, avatar, name, mention_row;
     std::string mine_text;
     bool revealed = false, avatar_opens = false, name_opens = false, menu_stays_shut = false, mention_opens = false;
     bool edit_in_row = false, escape_cancels = false, composer_kept_draft = false, channel_opened = false;
+    bool member_menu_opens = false, mention_typed = false, mention_closes = false;
     int width = 0, height = 0;
     const auto chat_bottom = [&] { return height - 62; };  // above the typing line and the composer
 
@@ -227,33 +229,51 @@ TEST(MessageRowWindow, SpansAuthorsEditingAndCompactRows) {
         case 49: window_test::key(SDLK_ESCAPE, false); return true;
         case 52: press(name->x, name->y, SDL_BUTTON_RIGHT, true); return true;
         case 53: press(name->x, name->y, SDL_BUTTON_RIGHT, false); return true;
-        case 56:
+        case 56: {
             menu_stays_shut = !app.chat().message_actions.message_menu && !app.profiles().popout;
+            const auto& open = app.member_menu().open;
+            member_menu_opens = open && open->user.id == *other_author;
+            window_test::write_png(window, "kestrava-message-row-member-menu.png");
+            const auto shown = window_test::area_rect("##member_menu");
+            if (!open || !shown) return false;
+            // The second row, under 8 points of padding and the 34-point "Profile".
+            mention_row = Point{static_cast<int>(shown->x) + 60, static_cast<int>(shown->y) + 8 + 34 + 17};
+            hover(mention_row->x, mention_row->y);
+            return true;
+        }
+        case 57: press(mention_row->x, mention_row->y, SDL_BUTTON_LEFT, true); return true;
+        case 58: press(mention_row->x, mention_row->y, SDL_BUTTON_LEFT, false); return true;
+        case 62: {
+            auto& draft = app.chat().message_actions.drafts[kGeneral];
+            mention_typed = draft == "<@" + other_author->to_string() + "> ";
+            mention_closes = !app.member_menu().open;
+            draft.clear();
             hover(user_pill->x, user_pill->y);
             return true;
-        case 57: press(user_pill->x, user_pill->y, SDL_BUTTON_LEFT, true); return true;
-        case 58: press(user_pill->x, user_pill->y, SDL_BUTTON_LEFT, false); return true;
-        case 62: {
+        }
+        case 67: press(user_pill->x, user_pill->y, SDL_BUTTON_LEFT, true); return true;
+        case 68: press(user_pill->x, user_pill->y, SDL_BUTTON_LEFT, false); return true;
+        case 72: {
             const auto& popout = app.profiles().popout;
             mention_opens = popout && popout->user.id == *other_author;
             window_test::write_png(window, "kestrava-message-row-mention-popout.png");
             window_test::key(SDLK_ESCAPE, true);
             return true;
         }
-        case 63: window_test::key(SDLK_ESCAPE, false); return true;
+        case 73: window_test::key(SDLK_ESCAPE, false); return true;
         // Into the composer, then Up edits my newest message in its row.
-        case 66: hover(700, height - 27); return true;
-        case 67: press(700, height - 27, SDL_BUTTON_LEFT, true); return true;
-        case 68: press(700, height - 27, SDL_BUTTON_LEFT, false); return true;
-        case 70: window_test::key(SDLK_UP, true); return true;
-        case 71: window_test::key(SDLK_UP, false); return true;
-        case 74: {
+        case 76: hover(700, height - 27); return true;
+        case 77: press(700, height - 27, SDL_BUTTON_LEFT, true); return true;
+        case 78: press(700, height - 27, SDL_BUTTON_LEFT, false); return true;
+        case 80: window_test::key(SDLK_UP, true); return true;
+        case 81: window_test::key(SDLK_UP, false); return true;
+        case 84: {
             const auto& edit = app.chat().message_actions.edit;
             edit_in_row = edit && edit->message_id == *mine_id;
             return true;
         }
-        case 75: window_test::type_like_a_person(" and more"); return true;
-        case 90: {
+        case 85: window_test::type_like_a_person(" and more"); return true;
+        case 100: {
             window_test::write_png(window, "kestrava-message-row-editing.png");
             const auto& edit = app.chat().message_actions.edit;
             EXPECT_TRUE(edit && edit->content == mine_text + " and more") << "typing goes into the row's box";
@@ -261,14 +281,14 @@ TEST(MessageRowWindow, SpansAuthorsEditingAndCompactRows) {
             window_test::key(SDLK_ESCAPE, true);
             return true;
         }
-        case 91: window_test::key(SDLK_ESCAPE, false); return true;
-        case 94: {
+        case 101: window_test::key(SDLK_ESCAPE, false); return true;
+        case 104: {
             const auto* message = app.store().message(kGeneral, *mine_id);
             escape_cancels = !app.chat().message_actions.edit && message && message->content == mine_text;
             kestrava::prefs::COMPACT_CHAT.store(true);
             return true;
         }
-        case 102:
+        case 112:
             window_test::write_png(window, "kestrava-message-row-compact.png");
             kestrava::prefs::COMPACT_CHAT.store(false);
             return false;
@@ -279,11 +299,60 @@ TEST(MessageRowWindow, SpansAuthorsEditingAndCompactRows) {
     EXPECT_TRUE(avatar_opens) << "a click on the avatar opens the author's pop-out";
     EXPECT_TRUE(name_opens) << "a click on the name opens it too";
     EXPECT_TRUE(menu_stays_shut) << "a right-click on the name opens the member menu, not the message menu";
+    EXPECT_TRUE(member_menu_opens) << "the member menu opens for the author";
+    EXPECT_TRUE(mention_typed) << "its Mention puts the author's mention in the composer";
+    EXPECT_TRUE(mention_closes) << "and the menu closes";
     EXPECT_TRUE(mention_opens) << "a click on the mention opens the mentioned user's pop-out";
     EXPECT_TRUE(edit_in_row) << "Up in an empty composer edits my newest message";
     EXPECT_TRUE(composer_kept_draft) << "the composer's draft stays out of the edit";
     EXPECT_TRUE(escape_cancels) << "Escape leaves the message as it was";
     EXPECT_TRUE(channel_opened) << "a click on the channel mention opens the channel";
+}
+
+// A mention in the inbox is drawn as the chat draws it, and what is clicked
+// in it is carried out: its user pill opens that person's pop-out.
+TEST(MessageRowWindow, AMentionInTheInboxAnswersClicksAsInTheChat) {
+    std::optional<Id> author;
+    std::optional<Point> pill;
+    bool popout_opens = false, inbox_stays = false;
+    window_test::run_in_channel("kestrava-inbox-cards", kGeneral, [&](Window& window, App& app, int frame) {
+        sdl_window = window.sdl();
+        hover(pointer.x, pointer.y);
+        if (frame == 1) {
+            for (const auto& [id, user] : app.store().users)
+                if (!app.store().is_me(id) && !user.bot) author = id;
+            if (!author) return false;
+            auto mention = message_after(app, 600);
+            mention.author = app.store().users.at(*author);
+            mention.content = "<@" + author->to_string() + "> look at this";
+            mention.mentions = {mention.author};
+            app.conversation_dialogs().mentions = kestrava::hosts::MentionsPopup{
+                .x = 1268, .y = 40, .opened_pass = 0, .content = std::vector{mention}};
+        }
+        if (frame == 8) {
+            window_test::write_png(window, "kestrava-inbox-card.png");
+            const auto inbox = window_test::area_rect("mentions_inbox");
+            if (!inbox) return false;
+            pill = find_up(window.read_pixels(), {169, 187, 255}, static_cast<int>(inbox->w) - 10,
+                           static_cast<int>(inbox->y), static_cast<int>(inbox->x), static_cast<int>(inbox->z));
+            if (!pill) return false;
+            hover(pill->x, pill->y);
+        }
+        if (frame == 9) press(pill->x, pill->y, SDL_BUTTON_LEFT, true);
+        if (frame == 10) press(pill->x, pill->y, SDL_BUTTON_LEFT, false);
+        if (frame == 14) {
+            const auto& popout = app.profiles().popout;
+            popout_opens = popout && popout->user.id == *author;
+            inbox_stays = app.conversation_dialogs().mentions.has_value();
+            window_test::write_png(window, "kestrava-inbox-card-popout.png");
+            return false;
+        }
+        return true;
+    });
+    ASSERT_TRUE(author) << "the demo world has a person";
+    ASSERT_TRUE(pill) << "the mention in the inbox is a pill";
+    EXPECT_TRUE(popout_opens) << "a click on it opens the mentioned person's pop-out";
+    EXPECT_TRUE(inbox_stays) << "the pill takes the click: the card does not jump to the message";
 }
 
 }  // namespace

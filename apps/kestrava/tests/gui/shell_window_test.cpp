@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/app.hpp"
 #include "app/navigation_panels.hpp"
@@ -118,6 +119,107 @@ TEST(ShellWindow, TitleBarButtonsTakeTheirPressCtrlSlashLeavesTheKeyboardAndRelo
     EXPECT_TRUE(typed) << "after Ctrl+/ the typing reached the composer";
     EXPECT_TRUE(reloaded);
     EXPECT_TRUE(kept) << "the unsent text survived the reload";
+}
+
+// A moderator of a community server finds its Members entry at the top of
+// the channel list, below the banner (whose shade darkens the header); a
+// click opens the members page.
+TEST(ShellWindow, TheMembersEntryOfACommunityServerOpensItsMembersPage) {
+    std::optional<Id> guild;
+    std::optional<ondrel::image::ColorImage> before;
+    int darker = 0;
+    bool page_opened = false, selected_drawn = false;
+    window_test::run_in_channel("kestrava-shell-members", kGeneral, [&](Window& window, App& app, int frame) {
+        // Body top (32 + 48), the entry 90 below it, 17 to its middle.
+        constexpr int kEntryY = 32 + 48 + 90 + 17;
+        // The toolkit reads the pointer from the display: it is warped there.
+        SDL_WarpMouseInWindow(window.sdl(), 200, frame >= 6 ? kEntryY : 700);
+        window_test::nudge(200, frame >= 6 ? kEntryY : 700);
+        auto& store = app.store();
+        guild = store.channels.at(kGeneral).guild_id;
+        if (!guild) return false;
+        if (frame == 2) before = window.read_pixels();
+        if (frame == 3) {
+            auto& record = store.guilds.at(*guild);
+            record.features = std::vector<std::string>{"COMMUNITY", "BANNER"};
+            record.banner = "a1b2c3";
+            if (store.me) record.owner_id = store.me->id;  // an owner holds every permission
+        }
+        if (frame == 8) {
+            write_png(window, "kestrava-shell-members-entry.png");
+            // The shade: the header's middle is darker than before.
+            const auto after = window.read_pixels();
+            const float scale = window.pixels_per_point();
+            for (auto x = static_cast<std::size_t>(120 * scale); x < static_cast<std::size_t>(320 * scale); ++x) {
+                const auto a = before->pixel(x, static_cast<std::size_t>(40 * scale));
+                const auto b = after.pixel(x, static_cast<std::size_t>(40 * scale));
+                darker += b[0] + b[1] + b[2] + 6 < a[0] + a[1] + a[2];
+            }
+        }
+        if (frame == 10) window_test::click_in_one_batch(200, kEntryY);
+        if (frame == 14) {
+            const auto& page = app.shell_layout().server_page;
+            page_opened = page && page->guild == *guild && page->kind == 0;
+            write_png(window, "kestrava-shell-members-page.png");
+            const auto image = window.read_pixels();
+            const auto entry = image.pixel(static_cast<std::size_t>(90 * window.pixels_per_point()),
+                                           static_cast<std::size_t>((kEntryY + 10) * window.pixels_per_point()));
+            const auto empty = image.pixel(static_cast<std::size_t>(90 * window.pixels_per_point()),
+                                           static_cast<std::size_t>(700 * window.pixels_per_point()));
+            selected_drawn = entry[0] != empty[0] || entry[1] != empty[1] || entry[2] != empty[2];
+            return false;
+        }
+        return true;
+    }, false);
+    ASSERT_TRUE(guild);
+    EXPECT_GT(darker, 40) << "the header shade lies behind the title";
+    EXPECT_TRUE(page_opened) << "a click on Members opens the server's members page";
+    EXPECT_TRUE(selected_drawn) << "the entry shows as selected";
+}
+
+// On the direct-message home a person's row says what they are doing under
+// their name and, with its plugin on, on which platforms they are signed in.
+TEST(ShellWindow, DirectMessageRowsShowThePresenceLineAndPlatformDots) {
+    std::optional<Id> person;
+    std::optional<ondrel::image::ColorImage> before;
+    int changed = 0;
+    window_test::run_in_channel("kestrava-shell-dm-rows", kGeneral, [&](Window& window, App& app, int frame) {
+        auto& store = app.store();
+        if (frame == 1) app.select_guild(std::nullopt);
+        if (frame == 6) {
+            before = window.read_pixels();
+            for (const Id channel : store.private_channels()) {
+                const auto& found = store.channels.at(channel);
+                if (found.type == discord::model::ChannelType::dm && !found.recipients.empty() &&
+                    store.users.contains(found.recipients.front().id)) {
+                    person = found.recipients.front().id;
+                    break;
+                }
+            }
+            if (!person) return false;
+            kestrava::Presence presence;
+            presence.status = "online";
+            presence.client_status.desktop = "online";
+            presence.client_status.mobile = "idle";
+            presence.activities.push_back({.type = discord::model::ActivityType::playing, .name = "Chess"});
+            store.presences[*person] = presence;
+            app.nav_panels().plugins.platform_dots_in_dms = true;
+        }
+        if (frame == 10) {
+            write_png(window, "kestrava-shell-dm-rows.png");
+            const auto after = window.read_pixels();
+            const float scale = window.pixels_per_point();
+            for (auto y = static_cast<std::size_t>(120 * scale); y < static_cast<std::size_t>(700 * scale); ++y)
+                for (auto x = static_cast<std::size_t>(130 * scale); x < static_cast<std::size_t>(360 * scale); ++x) {
+                    const auto a = before->pixel(x, y), b = after.pixel(x, y);
+                    changed += a[0] != b[0] || a[1] != b[1] || a[2] != b[2];
+                }
+            return false;
+        }
+        return true;
+    });
+    ASSERT_TRUE(person) << "the demo world has a direct message with a known person";
+    EXPECT_GT(changed, 100) << "the row gained its subtitle and dots";
 }
 
 // With their plugins on, the rail shows "Read All" under the home tiles and

@@ -10,6 +10,7 @@
 #include <imgui/imgui_internal.h>
 
 #include <chrono>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -80,6 +81,48 @@ TEST(WindowComposer, ASuggestionPickedWithEnterLeavesNoLineBreakAndAHeldEnterSen
     EXPECT_NE(after_mention, after_emoji + " @bo") << "the mention suggestion was taken: " << after_mention;
     EXPECT_TRUE(sent) << "the held Enter sent exactly one message";
     EXPECT_EQ(after_send, "") << "nothing, not even a line break, stays after the send";
+}
+
+// Pixels of the composer's row, left of its buttons, that are strongly
+// yellow (the grinning face's fill): none when the emoji is a blank gap.
+int yellow_in_composer(const Window& window) {
+    const auto image = window.read_pixels();
+    int count = 0;
+    for (std::size_t y = image.height() - 44; y < image.height() - 4; ++y)
+        for (std::size_t x = 420; x < image.width() - 160; ++x) {
+            const auto p = image.pixel(x, y);
+            count += p[0] > 200 && p[1] > 150 && p[2] < 90;
+        }
+    return count;
+}
+
+// An emoji committed by the input method (one text event, no key of its own)
+// shows in the composer's text, drawn from the font while its picture cannot
+// load (the demo is offline).
+TEST(WindowComposer, AnEmojiInTheTextIsDrawnNotLeftAsAGap) {
+    int before = -1, after = -1;
+    std::string draft;
+    run_in_general("kestrava-composer-emoji", [&](Window& window, App& app, int frame) {
+        if (frame == 4) {
+            before = yellow_in_composer(window);
+            window_test::type_like_a_person("hi ");
+            SDL_Event typed{};
+            typed.type = SDL_TEXTINPUT;
+            std::strcpy(typed.text.text, "\xF0\x9F\x98\x80");
+            SDL_PushEvent(&typed);
+            window_test::type_like_a_person(" there");
+        }
+        if (frame == 14) {
+            draft = app.chat().message_actions.drafts[kGeneral];
+            after = yellow_in_composer(window);
+            window_test::write_png(window, "kestrava-composer-emoji.png");
+            return false;
+        }
+        return true;
+    });
+    EXPECT_EQ(draft, "hi \xF0\x9F\x98\x80 there");
+    EXPECT_EQ(before, 0);
+    EXPECT_GT(after, 20) << "the emoji's picture or glyph is drawn in its slot";
 }
 
 TEST(WindowComposer, AScheduledSendTheServiceRefusesGivesItsTextBack) {

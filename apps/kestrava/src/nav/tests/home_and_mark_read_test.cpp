@@ -54,7 +54,43 @@ TEST(HomeList, GroupsCountRecipientsAndMeAndAnUnknownRecipientMakesAGroupRow) {
     store.users.emplace(Id(9), test::user(9, "nine"));
     const auto known = dm_row(store, Id(31));
     EXPECT_EQ(known->person, Id(9));
+    EXPECT_FALSE(known->has_presence) << "no presence, no subtitle";
     EXPECT_FALSE(dm_row(store, Id(99)));
+
+    Presence presence;
+    presence.activities.push_back({.type = discord::model::ActivityType::listening, .name = "Spotify"});
+    store.presences[Id(9)] = presence;
+    const auto present = dm_row(store, Id(31));
+    EXPECT_TRUE(present->has_presence);
+    EXPECT_EQ(present->presence_line, "Listening to Spotify");
+}
+
+// The custom status comes first, its Unicode emoji before its text; then
+// the first activity with a name.
+TEST(HomeList, APresenceLineIsTheCustomStatusElseTheFirstNamedActivity) {
+    using discord::model::Activity;
+    using discord::model::ActivityEmoji;
+    using discord::model::ActivityType;
+    const Activity custom{.type = ActivityType::custom_status, .name = "Custom Status", .state = "Out for lunch",
+                          .emoji = ActivityEmoji{.name = "\U0001F354"}};
+    const Activity server_emoji_only{.type = ActivityType::custom_status, .name = "Custom Status",
+                                     .emoji = ActivityEmoji{.name = "blob", .id = Id(5)}};
+    const Activity game{.type = ActivityType::playing, .name = "Chess"};
+    const Activity nameless{.type = ActivityType::watching, .name = ""};
+    const Activity contest{.type = ActivityType::competing, .name = "Finals"};
+    const std::pair<std::vector<Activity>, std::optional<std::string>> cases[] = {
+        {{game, custom}, "\U0001F354 Out for lunch"},
+        {{server_emoji_only, game}, "Playing Chess"},
+        {{nameless, contest}, "Competing in Finals"},
+        {{Activity{.type = ActivityType::custom_status, .name = "Custom Status", .state = "busy"}}, "busy"},
+        {{}, std::nullopt},
+        {{server_emoji_only}, std::nullopt},
+    };
+    for (const auto& [activities, line] : cases) {
+        Presence presence;
+        presence.activities = activities;
+        EXPECT_EQ(presence_line(presence), line) << (line ? *line : "none");
+    }
 }
 
 TEST(HomeList, MessageRequestsWithoutDataIncludeSpam) {

@@ -6,11 +6,7 @@
 // picking mode.
 #include <gtest/gtest.h>
 
-#include <stb_image_write.h>
-
 #include <boost/json/parse.hpp>
-
-#include <filesystem>
 
 #include "chat/message_decorations.hpp"
 #include "chat/body_extras.hpp"
@@ -21,7 +17,7 @@
 #include "chat/thread_preview.hpp"
 #include "chat/tests/chat_fixture.hpp"
 #include "content/sticker_anchor.hpp"
-#include "ui/tests/gui/gui_fixture.hpp"
+#include "chat/tests/gui/chat_gui.hpp"
 
 namespace kestrava::chat {
 namespace {
@@ -35,17 +31,8 @@ using testing::user;
 
 constexpr const char* kHash = "3OcRJYB4d3h/iIeHeEh3eIhw+j3A";
 
-ui::test::GuiFrame& shared_gui() {
-    static auto* gui = new ui::test::GuiFrame(1500, 1400);
-    return *gui;
-}
-
-void save(const ondrel::image::ColorImage& image, const char* name) {
-    const auto path = std::filesystem::canonical("/proc/self/exe").parent_path() / name;
-    ASSERT_TRUE(stbi_write_png(path.c_str(), static_cast<int>(image.width()), static_cast<int>(image.height()), 4,
-                               image.rgba.data(), static_cast<int>(image.width()) * 4));
-    std::printf("written to %s\n", path.c_str());
-}
+using test::save_png;
+using test::shared_gui;
 
 Attachment attachment(std::uint64_t id, std::string name, std::optional<std::uint32_t> w = {},
                       std::optional<std::uint32_t> h = {}, std::uint64_t size = 0) {
@@ -195,7 +182,7 @@ TEST(MessagePieces, AChannelOfEveryKind) {
     gui.pointer({-100, -100}, false);
     gui.frame([&] { draw_channel(world, messages); });
     const auto image = gui.frame([&] { draw_channel(world, messages); }, true);
-    save(image, "chat_message_pieces.png");
+    save_png(image, "chat_message_pieces.png");
     EXPECT_TRUE(world.actions.empty()) << "nothing was clicked";
 }
 
@@ -222,7 +209,7 @@ TEST(MessagePieces, AThreadPreviewAndAPaceWarning) {
     gui.frame(draw);
     gui.pointer({60, 60}, false);
     const auto image = gui.frame(draw, true);
-    save(image, "chat_thread_and_warning.png");
+    save_png(image, "chat_thread_and_warning.png");
     ASSERT_EQ(world.actions.size(), 1u);
     const auto* open = std::get_if<ChatAction::OpenThread>(&world.actions[0].value);
     ASSERT_NE(open, nullptr);
@@ -245,7 +232,7 @@ TEST(MessagePieces, PillsToggleAndTheirCardNamesWhoReacted) {
     gui.frame(draw);
     gui.frame(draw);
     const auto image = gui.frame(draw, true);
-    save(image, "chat_reaction_card.png");
+    save_png(image, "chat_reaction_card.png");
     ASSERT_FALSE(world.actions.empty());
     const auto* load = std::get_if<ChatAction::LoadReactors>(&world.actions.back().value);
     ASSERT_NE(load, nullptr);
@@ -285,7 +272,7 @@ TEST(MessagePieces, APollVotesForTheChosenAnswer) {
     // The second answer's row lies below the question, the hint and the first row.
     click({300, 250});
     const auto image = gui.frame(draw, true);
-    save(image, "chat_poll_choice.png");
+    save_png(image, "chat_poll_choice.png");
     EXPECT_TRUE(world.actions.empty());
     click({508, 349});  // "Vote", at the footer's right end
     ASSERT_EQ(world.actions.size(), 1u);
@@ -380,7 +367,7 @@ TEST(MessageDecorations, TheToolbarOffersQuickReactionsOverAGroupedMessage) {
     gui.pointer(rows.middle_of(1), false);
     gui.frame(draw);
     const auto image = gui.frame(draw, true);
-    save(image, "chat_hover_toolbar.png");
+    save_png(image, "chat_hover_toolbar.png");
     ASSERT_TRUE(rows.toolbar);
     EXPECT_EQ(rows.toolbar->message_id, rows.messages[1].id);
     // Two reactions, add reaction, reply, forward, more: 6 × 32 + 4 wide, 16 in from the right.
@@ -417,7 +404,7 @@ TEST(MessageDecorations, PickingMarksTheBlocksAndAClickPicks) {
     gui.pointer(rows.middle_of(0), false);
     gui.frame(draw);
     const auto image = gui.frame(draw, true);
-    save(image, "chat_picking.png");
+    save_png(image, "chat_picking.png");
     EXPECT_FALSE(rows.toolbar) << "no toolbar while picking";
     // A click in the block picks its message.
     gui.pointer(rows.middle_of(0), true);
@@ -479,7 +466,7 @@ TEST(MessagePieces, EarlierVersionsForwardsUploadsAndStickers) {
     gui.pointer({-100, -100}, false);
     gui.frame(draw);
     const auto image = gui.frame(draw, true);
-    save(image, "chat_versions_forwards_uploads.png");
+    save_png(image, "chat_versions_forwards_uploads.png");
     EXPECT_TRUE(world.actions.empty());
     // A click on the sticker asks for its pop-up.
     gui.pointer(kStickerSpot, true);

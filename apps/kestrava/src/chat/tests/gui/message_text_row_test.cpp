@@ -5,16 +5,13 @@
 // that open pop-outs, menus and channels.
 #include <gtest/gtest.h>
 
-#include <stb_image_write.h>
-
 #include <cstdlib>
-#include <filesystem>
 
 #include "chat/message_row.hpp"
 #include "chat/tests/chat_fixture.hpp"
 #include "content/inline_spans.hpp"
 #include "persistence/prefs_globals.hpp"
-#include "ui/tests/gui/gui_fixture.hpp"
+#include "chat/tests/gui/chat_gui.hpp"
 
 namespace kestrava::chat {
 namespace {
@@ -22,18 +19,6 @@ namespace {
 using content::ChatAction;
 using testing::message_at;
 using testing::user;
-
-ui::test::GuiFrame& gui() {
-    static auto* frame = new ui::test::GuiFrame(900, 700);
-    return *frame;
-}
-
-void save_row_png(const ondrel::image::ColorImage& image, const char* name) {
-    const auto path = std::filesystem::canonical("/proc/self/exe").parent_path() / name;
-    ASSERT_TRUE(stbi_write_png(path.c_str(), static_cast<int>(image.width()), static_cast<int>(image.height()), 4,
-                               image.rgba.data(), static_cast<int>(image.width()) * 4));
-    std::printf("written to %s\n", path.c_str());
-}
 
 // The first pixel (top to bottom, left to right) near `rgb` inside [x0, x1)
 // that starts a run of `run` such pixels in its row (a filled shape, not the
@@ -109,12 +94,12 @@ struct RowWorld {
     }
 
     ondrel::image::ColorImage frame(bool read = true) {
-        return gui().frame([&] { draw(); }, read);
+        return test::shared_gui().frame([&] { draw(); }, read);
     }
 
     void click(ImVec2 at, int button = 0) {
         ImGuiIO& io = ImGui::GetIO();
-        gui().pointer(at, false);
+        test::shared_gui().pointer(at, false);
         frame(false);
         io.MouseDown[button] = true;
         frame(false);
@@ -131,10 +116,10 @@ const T* only_action(const std::vector<ChatAction>& actions) {
 
 TEST(MessageTextRow, SpansDrawAsPillsBoxesAndCoveredSpoilers) {
     RowWorld world;
-    gui().pointer({-100, -100}, false);
+    test::shared_gui().pointer({-100, -100}, false);
     world.frame(false);
     const auto image = world.frame();
-    save_row_png(image, "chat_message_text_spans.png");
+    test::save_png(image, "chat_message_text_spans.png");
     EXPECT_TRUE(world.actions.empty()) << "nothing was clicked";
     EXPECT_TRUE(find_colour(image, {103, 102, 112}, 0, 100000, 12)) << "the spoiler is covered";
 
@@ -148,15 +133,15 @@ TEST(MessageTextRow, SpansDrawAsPillsBoxesAndCoveredSpoilers) {
     EXPECT_EQ(reveal->id, world.messages[0].id.value);
     world.state.revealed_spoilers.emplace(reveal->id, reveal->key);
     world.actions.clear();
-    gui().pointer({-100, -100}, false);
+    test::shared_gui().pointer({-100, -100}, false);
     const auto revealed = world.frame();
-    save_row_png(revealed, "chat_message_text_spoiler_revealed.png");
+    test::save_png(revealed, "chat_message_text_spoiler_revealed.png");
     EXPECT_FALSE(find_colour(revealed, {103, 102, 112}, 0, 100000, 12)) << "revealed, the text shows";
 }
 
 TEST(MessageTextRow, AuthorAndMentionClicksOpenWhatTheyName) {
     RowWorld world;
-    gui().pointer({-100, -100}, false);
+    test::shared_gui().pointer({-100, -100}, false);
     world.frame(false);
     const auto image = world.frame();
 
@@ -197,12 +182,34 @@ TEST(MessageTextRow, AuthorAndMentionClicksOpenWhatTheyName) {
     EXPECT_EQ(open->channel_id, Id(201));
 }
 
+// An embed's text is message text too: its channel pill opens the channel.
+TEST(MessageTextRow, AChannelPillInAnEmbedOpensItsChannel) {
+    RowWorld world;
+    auto message = message_at(2'500'000, world.store.users[Id(9)], "");
+    message.guild_id = testing::kGuild;
+    discord::model::Embed embed;
+    embed.type = "rich";
+    embed.description = "Deploys now go to <#201> first";
+    message.embeds.push_back(embed);
+    world.messages = {message};
+    test::shared_gui().pointer({-100, -100}, false);
+    world.frame(false);
+    const auto image = world.frame();
+    test::save_png(image, "chat_message_text_embed_pill.png");
+    const auto pill = find_colour(image, {169, 187, 255}, 60);
+    ASSERT_TRUE(pill) << "the mention is a pill";
+    world.click(*pill);
+    const auto* open = only_action<ChatAction::GoToChannel>(world.actions);
+    ASSERT_NE(open, nullptr) << world.actions.size() << " actions";
+    EXPECT_EQ(open->channel_id, Id(201));
+}
+
 TEST(MessageTextRow, CompactRowsAndTheEditBox) {
     RowWorld world;
     world.compact = true;
-    gui().pointer({-100, -100}, false);
+    test::shared_gui().pointer({-100, -100}, false);
     world.frame(false);
-    save_row_png(world.frame(), "chat_message_text_compact.png");
+    test::save_png(world.frame(), "chat_message_text_compact.png");
     EXPECT_TRUE(world.actions.empty());
 
     // Editing the first message: its row holds the box with the text, focused once.
@@ -210,11 +217,11 @@ TEST(MessageTextRow, CompactRowsAndTheEditBox) {
     world.edit = content::EditState{world.messages[0].content, world.messages[0].channel_id, world.messages[0].id, true};
     world.frame(false);
     EXPECT_FALSE(world.edit->focus_request) << "the focus was asked for once";
-    save_row_png(world.frame(), "chat_message_text_editing.png");
+    test::save_png(world.frame(), "chat_message_text_editing.png");
     EXPECT_TRUE(world.actions.empty());
 
     // Enter in the focused box saves.
-    gui().press(SDL_SCANCODE_RETURN);
+    test::shared_gui().press(SDL_SCANCODE_RETURN);
     world.frame(false);
     world.frame(false);
     ASSERT_FALSE(world.actions.empty());
@@ -222,7 +229,7 @@ TEST(MessageTextRow, CompactRowsAndTheEditBox) {
     world.actions.clear();
 
     // Escape anywhere cancels.
-    gui().press(SDL_SCANCODE_ESCAPE);
+    test::shared_gui().press(SDL_SCANCODE_ESCAPE);
     world.frame(false);
     world.frame(false);
     ASSERT_FALSE(world.actions.empty());

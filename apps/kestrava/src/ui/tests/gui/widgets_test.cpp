@@ -54,6 +54,23 @@ TEST_F(Widgets, ButtonSizesAndFills) {
     for (const auto& [icon, density, h] : heights) EXPECT_FLOAT_EQ(menu_item_height(icon, density), h);
 }
 
+// The closing row of a dialog ends at the row's right edge whatever its labels.
+TEST_F(Widgets, DialogButtonsEndAtTheRightEdgeOfTheirRow) {
+    for (const std::string_view confirm : {"Save", "Schedule", "Create Group DM"}) {
+        float left = 0, confirm_left = 0, right = 0, wanted = 0;
+        gui_.frame([&] {
+            ImGui::SetCursorPosX(24);
+            left = ImGui::GetCursorScreenPos().x;
+            dialog_buttons(palette_, ButtonKind::primary, confirm, 320);
+            confirm_left = ImGui::GetItemRectMin().x;
+            right = ImGui::GetItemRectMax().x;
+            wanted = button_width(confirm);
+        });
+        EXPECT_FLOAT_EQ(right, left + 320) << confirm;
+        EXPECT_FLOAT_EQ(right - confirm_left, wanted) << confirm;
+    }
+}
+
 // A dialog's title row is hover-only; its close button lies over it.
 TEST_F(Widgets, AButtonOverAHoverOnlyRowTakesTheClick) {
     Response row, close;
