@@ -1,6 +1,7 @@
 #include "app/app.hpp"
 #include "app/app_log.hpp"
 #include "app/account_panel.hpp"
+#include "app/call_hosts.hpp"
 #include "app/chat_panel.hpp"
 #include "app/new_thread_step.hpp"
 #include "app/navigation_panels.hpp"
@@ -151,6 +152,7 @@ App::App(backend::CommandSender commands, backend::EventReceiver events, AppOpti
     app::plug_chat_panel(*this);
     app::plug_account_panel(*this);
     app::plug_new_thread_panel(*this);
+    app::plug_camera_textures(*this);
     if (options_.demo) {
         connect(std::nullopt, std::string(kDemoToken));
     } else if (options_.account.token) {
@@ -646,7 +648,10 @@ void App::handle_backend_event(Event& event) {
                    },
                    [&](Event::SettingsLoaded& loaded) { take_settings(loaded); },
                    [&](Event::ReapplyStatus&) { reapply_status(); },
-                   [&](Event::CameraFeeds& feeds) { call_.video.feeds = std::move(feeds.feeds); },
+                   [&](Event::CameraFeeds& feeds) {
+                       call_.video.feeds = std::move(feeds.feeds);
+                       app::clear_camera_textures(*this);
+                   },
                    [&](Event::CameraResult& result) {
                        if (auto error = call_.take_camera_result(result)) push_toast(std::move(*error), true);
                    },

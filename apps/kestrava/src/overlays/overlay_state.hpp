@@ -15,6 +15,7 @@
 #include "discord/model/id.hpp"
 #include "overlays/add_server.hpp"
 #include "overlays/app_directory.hpp"
+#include "overlays/camera_textures.hpp"
 #include "overlays/file_drop.hpp"
 #include "overlays/quest_video.hpp"
 #include "overlays/registry_batch.hpp"
@@ -40,6 +41,9 @@ struct OverlayState {
     // Files dropped onto the window, and where the chat view takes them in.
     FileDrop file_drop;
     AttachFiles attach_files;
+    // The call's received cameras, and the own camera's preview.
+    CameraTextures camera_textures;
+    CameraTextures own_camera_textures;
 
     void open_add_server() { add_server.emplace(); }
     // The server profile pop-up at `at`, or closed when open for that server;
