@@ -7,6 +7,7 @@
 #include "app/navigation_panels.hpp"
 
 #include <algorithm>
+#include <thread>
 #include <utility>
 #include <variant>
 
@@ -215,6 +216,18 @@ void App::log_out() {
     token_.clear();
     connection_ = ConnectionState::signed_out;
     signed_in_view_ = false;
+    clear_caches_without_logins();
+}
+
+void App::clear_caches_without_logins() {
+    if (!options_.cache_dir || options_.demo) return;
+    const bool login_kept = std::ranges::any_of(
+        login_.saved.list, [&](const accounts::Account& account) { return login_.accounts.load_token(account.id).has_value(); });
+    if (login_kept) return;
+    cache::spawn_worker([plan = cache::CleanupPlan{.cache_dir = options_.cache_dir,
+                                                   .sleep = [](auto pause) { std::this_thread::sleep_for(pause); }}] {
+        cache::cleanup_thread(plan);
+    });
 }
 
 // What the tray's or menu's actions do to this App and its window.
