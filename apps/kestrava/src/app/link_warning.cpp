@@ -5,7 +5,7 @@
 #include "app/app.hpp"
 #include "app/frame_steps.hpp"
 #include "i18n/i18n.hpp"
-#include "login/manage_accounts.hpp"
+#include "app/host_dialog.hpp"
 #include "ui/context.hpp"
 #include "ui/keys.hpp"
 #include "login/theme_palette.hpp"
@@ -20,7 +20,9 @@ void App::open_link(const std::string& url) {
 
 void App::open_widget_links() {
     if (!ui::has_context()) return;
-    for (const auto& url : ui::context().take_opened_links()) open_link(url);
+    // One pending link a frame: a later request replaces an earlier one.
+    const auto links = ui::context().take_opened_links();
+    if (!links.empty()) open_link(links.back());
 }
 
 namespace app {
@@ -92,8 +94,8 @@ void link_warning_step(App& app, const FrameSteps&) {
     auto choice = ui::escape_pressed() ? LinkWarningChoice::close : LinkWarningChoice::none;
     const auto& palette = login::current_login_palette();
     LinkWarningChoice clicked = LinkWarningChoice::none;
-    const bool backdrop =
-        login::dim_dialog("##link_warning", kDialogWidth, palette, [&] { dialog_body(palette, *link, clicked); });
+    const bool backdrop = ui::modal_dialog_frame("link_warning", shell_modal_colours(), kDialogWidth,
+                                                 [&](float) { dialog_body(palette, *link, clicked); });
     // The open button wins over every way of closing.
     if (clicked != LinkWarningChoice::none) choice = clicked;
     else if (backdrop) choice = LinkWarningChoice::close;

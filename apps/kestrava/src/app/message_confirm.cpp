@@ -5,7 +5,7 @@
 #include "app/app.hpp"
 #include "app/frame_steps.hpp"
 #include "i18n/i18n.hpp"
-#include "login/manage_accounts.hpp"
+#include "app/host_dialog.hpp"
 #include "ui/colors.hpp"
 #include "ui/keys.hpp"
 #include "login/theme_palette.hpp"
@@ -104,8 +104,8 @@ void message_confirm_step(App& app, const FrameSteps&) {
     bool closed = ui::escape_pressed();
     // Enter counts once the dialog has held the keyboard for a frame.
     bool confirmed = app.conversation_dialogs().confirm_focus && (ui::key_pressed(ImGuiKey_Enter) || ui::key_pressed(ImGuiKey_KeyPadEnter));
-    const bool backdrop = login::dim_dialog("##message_confirm", kConfirmWidth, login::current_login_palette(),
-                                            [&] { dialog_body(texts, confirm->message, closed, confirmed); });
+    const bool backdrop = ui::modal_dialog_frame("message_confirm", shell_modal_colours(), kConfirmWidth,
+                                                 [&](float) { dialog_body(texts, confirm->message, closed, confirmed); });
     closed = closed || backdrop;
     if (confirmed) {
         carry_out(app, *confirm);

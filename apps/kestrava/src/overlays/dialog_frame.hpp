@@ -46,18 +46,18 @@ WindowRect framed_window(std::string_view id, const Placement& placement, const 
                          const std::function<void()>& content);
 
 struct ModalReport {
-    bool pressed_outside = false;  // a press landed on the backdrop, outside the dialog
+    bool pressed_outside = false;  // a click landed on the backdrop, outside the dialog
 };
 
 struct ModalOptions {
     float width = 440.0f;
     ImVec2 padding{20.0f, 18.0f};
-    unsigned char backdrop_alpha = 150;
+    unsigned char backdrop_alpha = 170;  // the one frame's dim
     std::optional<float> height;  // none: as tall as its content
 };
 
-// A dialog `id` centred over a black backdrop, framed by `look`; `content`
-// draws its inside. Reports a press outside it.
+// The one modal frame (ui::modal_dialog_frame) in the colours of `look`,
+// with `content` inside the padding. Reports a click on the backdrop.
 ModalReport modal_dialog(std::string_view id, const FrameLook& look, const ModalOptions& options,
                          const std::function<void()>& content);
 
