@@ -296,6 +296,7 @@ void plug_chat_panel(App& app) {
             LocalPrefs::apply_globals(app.prefs());
             app.save_prefs_now();
         }
+        if (result.too_long) app.overlays().too_long = overlays::TooLong{result.too_long->first, result.too_long->second};
         if (result.refused == chat::SendRefusal::not_signed_in)
             app.push_toast(std::string(i18n::tr("Still connecting: your message is kept in the composer.")), true);
         if (result.send) app.send_message(*channel, std::move(*result.send), std::move(result.uploads));

@@ -30,7 +30,7 @@ TEST(CacheCleanup, EmptiesTheCachesWithoutFollowingLinks) {
     fs::create_symlink(outside, cache / "embed-player");
 
     std::vector<std::chrono::milliseconds> slept;
-    EXPECT_TRUE(cleanup_thread({.cache_dir = cache, .sleep = [&](auto d) { slept.push_back(d); }}));
+    EXPECT_TRUE(cleanup_thread({.cache_dir = cache, .sleep = [&](auto d) { slept.push_back(d); }, .remove = remove_dir_all}));
 
     EXPECT_FALSE(fs::exists(cache / "img-v2" / "a1b2"));
     EXPECT_FALSE(fs::exists(fs::symlink_status(cache / "img-v2" / "link")));
@@ -61,7 +61,7 @@ TEST(CacheCleanup, TheEmbeddedPlayerFolderIsTriedTwelveTimesHalfASecondApart) {
         EXPECT_EQ(slept, c.sleeps * 500ms) << c.fails;
         EXPECT_EQ(attempts, std::min(c.fails + 1, 12)) << c.fails;
     }
-    EXPECT_FALSE(cleanup_thread({.cache_dir = std::nullopt, .sleep = {}})) << "no cache directory: nothing to do";
+    EXPECT_FALSE(cleanup_thread({.cache_dir = std::nullopt, .sleep = {}, .remove = remove_dir_all})) << "no cache directory: nothing to do";
 }
 
 }  // namespace

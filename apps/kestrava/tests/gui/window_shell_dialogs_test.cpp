@@ -1,0 +1,78 @@
+// The shell's dialogs as a person meets them in the demo world: the notice
+// for an over-long message, the delete confirmation, the link warning and a
+// stack of toasts. The pictures land in the working directory (the build folder).
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <imgui/imgui.h>
+
+#include "app/app.hpp"
+#include "window/window.hpp"
+#include "window_test_support.hpp"
+
+namespace {
+
+using kestrava::App;
+using kestrava::window::Window;
+using window_test::kGeneral;
+
+void press(SDL_Keycode code) {
+    window_test::key(code, true);
+    window_test::key(code, false);
+}
+
+TEST(WindowShellDialogs, TooLongNoticeConfirmationLinkWarningAndToasts) {
+    std::optional<kestrava::overlays::TooLong> shown;
+    bool kept_after_sending_enter = false, closed_by_enter = false, confirm_shown = false, confirm_escaped = false;
+    bool link_held = false, link_dropped = false;
+    window_test::run_in_channel("kestrava-shell-dialogs", kGeneral, [&](Window& window, App& app, int frame) {
+        if (frame == 4) window_test::type_like_a_person(std::string(2345, 'a'));
+        if (frame == 10) press(SDLK_RETURN);
+        if (frame == 11) {
+            shown = app.overlays().too_long;
+            kept_after_sending_enter = shown.has_value();
+        }
+        if (frame == 14) window_test::write_png(window, "kestrava-too-long.png");
+        if (frame == 16) press(SDLK_RETURN);
+        if (frame == 19) closed_by_enter = !app.overlays().too_long;
+
+        if (frame == 22) {
+            const auto& messages = app.store().messages.at(kGeneral).messages;
+            app.conversation_dialogs().message_confirm = kestrava::hosts::MessageConfirm{messages.back(), false, true};
+        }
+        if (frame == 26) {
+            confirm_shown = app.conversation_dialogs().message_confirm.has_value();
+            window_test::write_png(window, "kestrava-delete-confirm.png");
+            press(SDLK_ESCAPE);
+        }
+        if (frame == 29) confirm_escaped = !app.conversation_dialogs().message_confirm;
+
+        if (frame == 32) app.open_link("https://example.org/a/long/path/to/a/page?with=query");
+        if (frame == 36) {
+            link_held = app.link_guard().pending() != nullptr;
+            window_test::write_png(window, "kestrava-link-warning.png");
+            press(SDLK_ESCAPE);
+        }
+        if (frame == 39) link_dropped = app.link_guard().pending() == nullptr;
+
+        if (frame == 42) {
+            app.push_toast("Couldn't delete message: Missing Access", true);
+            app.push_toast("Copied to the clipboard", false);
+            app.push_toast("The third notice stacks below the other two and is the newest of them", false);
+        }
+        if (frame == 46) {
+            window_test::write_png(window, "kestrava-toasts.png");
+            return false;
+        }
+        return true;
+    });
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(*shown, (kestrava::overlays::TooLong{2345, 2000}));
+    EXPECT_TRUE(kept_after_sending_enter) << "the Enter that sent the text does not close the notice";
+    EXPECT_TRUE(closed_by_enter);
+    EXPECT_TRUE(confirm_shown && confirm_escaped);
+    EXPECT_TRUE(link_held && link_dropped);
+}
+
+}  // namespace
