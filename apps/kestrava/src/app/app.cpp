@@ -225,7 +225,8 @@ void App::clear_caches_without_logins() {
         login_.saved.list, [&](const accounts::Account& account) { return login_.accounts.load_token(account.id).has_value(); });
     if (login_kept) return;
     cache::spawn_worker([plan = cache::CleanupPlan{.cache_dir = options_.cache_dir,
-                                                   .sleep = [](auto pause) { std::this_thread::sleep_for(pause); }}] {
+                                                   .sleep = [](auto pause) { std::this_thread::sleep_for(pause); },
+                                                   .remove = cache::remove_dir_all}] {
         cache::cleanup_thread(plan);
     });
 }
