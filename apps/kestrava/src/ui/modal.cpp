@@ -1,5 +1,8 @@
 #include "ui/modal.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "style/theme.hpp"
@@ -79,6 +82,13 @@ bool modal_dialog_frame(std::string_view id, const ModalColours& colours, float 
              list.ChannelsMerge();
          });
     return backdrop.clicked;
+}
+
+Color32 hovered_confirm_colour(Color32 colour) {
+    const auto shade = [](double value) {
+        return static_cast<std::uint8_t>(std::clamp(std::lround(value), 0L, 255L));
+    };
+    return {shade(colour.r * 0.88), shade(colour.g * 0.88), shade(colour.b * 0.88), shade(colour.a * 0.88 + 30.6)};
 }
 
 bool modal(std::string_view id, const ModalColours& colours, float width, bool backdrop_closes,

@@ -9,6 +9,7 @@
 
 #include <imgui/imgui.h>
 
+#include "ui/colors.hpp"
 #include "ui/response.hpp"
 
 namespace kestrava::style {
@@ -54,6 +55,10 @@ struct ModalLayout {
 // inside and gets the width inside the padding. True when the backdrop was clicked.
 bool modal_dialog_frame(std::string_view id, const ModalColours& colours, float width,
                         const std::function<void(float inner_width)>& content, const ModalLayout& layout = {});
+
+// The hovered shade of a confirmation's coloured button: red, green and blue
+// × 0.88, alpha × 0.88 + 30.6 (a translucent colour grows more opaque).
+Color32 hovered_confirm_colour(Color32 colour);
 
 // The frame as a dialog that is still open after this frame: false when
 // Escape was pressed, or the backdrop was clicked and `backdrop_closes`.

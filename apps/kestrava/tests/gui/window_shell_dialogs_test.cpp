@@ -17,9 +17,11 @@ using kestrava::App;
 using kestrava::window::Window;
 using window_test::kGeneral;
 
-void press(SDL_Keycode code) {
-    window_test::key(code, true);
-    window_test::key(code, false);
+// A key is pressed after one frame and released two frames later: the
+// toolkit sees a press and its release only in different frames.
+void key_over_frames(int frame, int at, SDL_Keycode code) {
+    if (frame == at) window_test::key(code, true);
+    if (frame == at + 2) window_test::key(code, false);
 }
 
 TEST(WindowShellDialogs, TooLongNoticeConfirmationLinkWarningAndToasts) {
@@ -28,14 +30,14 @@ TEST(WindowShellDialogs, TooLongNoticeConfirmationLinkWarningAndToasts) {
     bool link_held = false, link_dropped = false;
     window_test::run_in_channel("kestrava-shell-dialogs", kGeneral, [&](Window& window, App& app, int frame) {
         if (frame == 4) window_test::type_like_a_person(std::string(2345, 'a'));
-        if (frame == 10) press(SDLK_RETURN);
-        if (frame == 11) {
+        key_over_frames(frame, 10, SDLK_RETURN);
+        if (frame == 13) {
             shown = app.overlays().too_long;
             kept_after_sending_enter = shown.has_value();
         }
         if (frame == 14) window_test::write_png(window, "kestrava-too-long.png");
-        if (frame == 16) press(SDLK_RETURN);
-        if (frame == 19) closed_by_enter = !app.overlays().too_long;
+        key_over_frames(frame, 16, SDLK_RETURN);
+        if (frame == 20) closed_by_enter = !app.overlays().too_long;
 
         if (frame == 22) {
             const auto& messages = app.store().messages.at(kGeneral).messages;
@@ -44,24 +46,24 @@ TEST(WindowShellDialogs, TooLongNoticeConfirmationLinkWarningAndToasts) {
         if (frame == 26) {
             confirm_shown = app.conversation_dialogs().message_confirm.has_value();
             window_test::write_png(window, "kestrava-delete-confirm.png");
-            press(SDLK_ESCAPE);
         }
-        if (frame == 29) confirm_escaped = !app.conversation_dialogs().message_confirm;
+        key_over_frames(frame, 26, SDLK_ESCAPE);
+        if (frame == 30) confirm_escaped = !app.conversation_dialogs().message_confirm;
 
         if (frame == 32) app.open_link("https://example.org/a/long/path/to/a/page?with=query");
         if (frame == 36) {
             link_held = app.link_guard().pending() != nullptr;
             window_test::write_png(window, "kestrava-link-warning.png");
-            press(SDLK_ESCAPE);
         }
-        if (frame == 39) link_dropped = app.link_guard().pending() == nullptr;
+        key_over_frames(frame, 36, SDLK_ESCAPE);
+        if (frame == 40) link_dropped = app.link_guard().pending() == nullptr;
 
-        if (frame == 42) {
+        if (frame == 44) {
             app.push_toast("Couldn't delete message: Missing Access", true);
             app.push_toast("Copied to the clipboard", false);
             app.push_toast("The third notice stacks below the other two and is the newest of them", false);
         }
-        if (frame == 46) {
+        if (frame == 48) {
             window_test::write_png(window, "kestrava-toasts.png");
             return false;
         }
