@@ -232,7 +232,8 @@ chat::TypingEffects typing_effects(const LocalPrefs& prefs) {
 // bot form with their text fields.
 bool keyboard_wanted_elsewhere(App& app) {
     return app.shortcuts_open() || app.overlays().quest_video || app.conversation_dialogs().poll || app.conversation_dialogs().new_thread ||
-           app.expressions().pickers().picker || app.switcher().forward || app.chat().message_actions.modal;
+           app.expressions().pickers().picker || app.switcher().forward || app.chat().message_actions.modal ||
+           app.overlays().too_long;
 }
 
 }  // namespace

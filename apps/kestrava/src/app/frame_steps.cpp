@@ -47,9 +47,12 @@ namespace kestrava::app {
 void small_confirmations_step(App& app, const FrameSteps& frame) {
     auto& overlays = app.overlays();
     if (!overlays.too_long) return;
+    // Enter belongs to the notice now, not to the composer that sent the text.
+    if (widgets_ready()) ui::context().set_focused_edit(std::nullopt);
     bool close = ui::escape_pressed() ||
                  (overlays.too_long_held && (ui::key_pressed(ImGuiKey_Enter) || ui::key_pressed(ImGuiKey_KeyPadEnter)));
-    const bool backdrop = ui::modal_dialog_frame("too_long", ui::modal_colours(frame.theme), overlays::kTooLongWidth,
+    const bool backdrop = widgets_ready() &&
+                          ui::modal_dialog_frame("too_long", ui::modal_colours(frame.theme), overlays::kTooLongWidth,
                                                  [&](float) { overlays::too_long_dialog(*overlays.too_long, frame.theme, close); });
     if (close || backdrop) {
         overlays.too_long.reset();

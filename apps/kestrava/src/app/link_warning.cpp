@@ -132,7 +132,8 @@ void link_warning_step(App& app, const FrameSteps& frame) {
     if (!link) return;
     auto choice = ui::escape_pressed() ? LinkWarningChoice::close : LinkWarningChoice::none;
     LinkWarningChoice clicked = LinkWarningChoice::none;
-    const bool backdrop = ui::modal_dialog_frame("link_warning", shell_modal_colours(), kDialogWidth,
+    const bool backdrop = widgets_ready() &&
+                          ui::modal_dialog_frame("link_warning", shell_modal_colours(), kDialogWidth,
                                                  [&](float) { dialog_body(frame.theme, *link, clicked); });
     // The open button wins over every way of closing.
     if (clicked != LinkWarningChoice::none) choice = clicked;

@@ -64,8 +64,10 @@ void dialog_body(const style::Theme& theme, const ConfirmTexts& texts, const dis
 
     // The message in a box that scrolls past 240 points.
     const ImVec2 box_min{origin.x + 16, ImGui::GetCursorScreenPos().y};
-    list.ChannelsSplit(2);
-    list.ChannelsSetCurrent(1);
+    // The frame splits the list already: the box behind the message takes a splitter of its own.
+    ImDrawListSplitter behind;
+    behind.Split(&list, 2);
+    behind.SetCurrentChannel(&list, 1);
     ImGui::SetCursorScreenPos({box_min.x + 12, box_min.y + 10});
     ui::ScrollAreaOptions preview;
     preview.max_height = 240;
@@ -77,9 +79,9 @@ void dialog_body(const style::Theme& theme, const ConfirmTexts& texts, const dis
             ui::galley_widget(ui::layout(message.content, ui::default_font(15.0f), theme.text_normal, 424));
     });
     const float box_bottom = ImGui::GetItemRectMax().y + 10;
-    list.ChannelsSetCurrent(0);
+    behind.SetCurrentChannel(&list, 0);
     list.AddRectFilled(box_min, {box_min.x + 448, box_bottom}, ui::imgui(theme.bg_tertiary), 3.0f);
-    list.ChannelsMerge();
+    behind.Merge(&list);
 
     // Cancel and the confirm button, 212 wide each, 8 apart.
     ImGui::SetCursorScreenPos({origin.x + 24, box_bottom + 16});
@@ -154,7 +156,8 @@ void message_confirm_step(App& app, const FrameSteps& frame) {
     bool closed = ui::escape_pressed();
     // Enter counts once the dialog has held the keyboard for a frame.
     bool confirmed = app.conversation_dialogs().confirm_focus && (ui::key_pressed(ImGuiKey_Enter) || ui::key_pressed(ImGuiKey_KeyPadEnter));
-    const bool backdrop = ui::modal_dialog_frame("message_confirm", shell_modal_colours(), kConfirmWidth,
+    const bool backdrop = widgets_ready() &&
+                          ui::modal_dialog_frame("message_confirm", shell_modal_colours(), kConfirmWidth,
                                                  [&](float) { dialog_body(frame.theme, texts, confirm->message, closed, confirmed); });
     closed = closed || backdrop;
     if (confirmed) {

@@ -58,16 +58,6 @@ void keep_in_front(std::string_view id) {
     list.windows.push_back(ImHashStr(name.c_str()));
 }
 
-void paint_frame(ImDrawList& list, ImVec2 min, ImVec2 max, const FrameLook& look) {
-    ui::paint_panel(list, min, max,
-                    {.fill = ui::imgui(look.fill),
-                     .border = ui::imgui(look.outline),
-                     .rounding = look.rounding,
-                     .shadow_offset = look.shadow_offset,
-                     .shadow_blur = look.shadow_blur,
-                     .shadow_alpha = look.shadow_alpha});
-}
-
 WindowRect framed_window(std::string_view id, const Placement& placement, const FrameLook& look,
                          const std::function<void()>& content) {
     const std::string name(id);
@@ -91,7 +81,7 @@ WindowRect framed_window(std::string_view id, const Placement& placement, const 
     content();
     list.ChannelsSetCurrent(0);
     const WindowRect rect{window->Pos, {window->Pos.x + window->Size.x, window->Pos.y + window->Size.y}};
-    paint_frame(list, rect.min, rect.max, look);
+    ui::paint_panel(list, rect.min, rect.max, look);
     list.ChannelsMerge();
     ImGui::End();
     return rect;
@@ -100,11 +90,16 @@ WindowRect framed_window(std::string_view id, const Placement& placement, const 
 ModalReport modal_dialog(std::string_view id, const FrameLook& look, const ModalOptions& options,
                          const std::function<void()>& content) {
     const bool clicked = ui::modal_dialog_frame(
-        id, {.fill = ui::imgui(look.fill), .border = ui::imgui(look.outline)}, options.width, [&](float) { content(); },
+        id, {.fill = look.fill, .border = look.border}, options.width, [&](float) { content(); },
         {.height = options.height, .padding = options.padding});
     return {.pressed_outside = clicked};
 }
 
-FrameLook floating_look(const style::Theme& theme) { return {.fill = theme.bg_floating, .outline = theme.border}; }
+FrameLook floating_look(const style::Theme& theme) {
+    FrameLook look;
+    look.fill = ui::imgui(theme.bg_floating);
+    look.border = ui::imgui(theme.border);
+    return look;
+}
 
 }  // namespace kestrava::overlays

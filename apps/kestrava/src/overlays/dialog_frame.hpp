@@ -10,21 +10,12 @@
 #include <imgui/imgui.h>
 
 #include "style/theme.hpp"
+#include "ui/modal.hpp"
 
 namespace kestrava::overlays {
 
-struct FrameLook {
-    style::Colour fill;
-    style::Colour outline;
-    float rounding = 12.0f;
-    float shadow_offset = 8.0f;  // points down
-    float shadow_blur = 24.0f;
-    unsigned char shadow_alpha = 140;
-};
-
-// Paints the shadow, fill and outline of a window rectangle into `list`
-// (behind whatever the window draws after it).
-void paint_frame(ImDrawList& list, ImVec2 min, ImVec2 max, const FrameLook& look);
+// A window's frame: shadow, fill and outline (ui::paint_panel paints it).
+using FrameLook = ui::PanelLook;
 
 struct Placement {
     ImVec2 pos{0, 0};

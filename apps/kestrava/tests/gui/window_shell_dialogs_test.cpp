@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <SDL.h>
 #include <imgui/imgui.h>
 
@@ -29,19 +31,27 @@ TEST(WindowShellDialogs, TooLongNoticeConfirmationLinkWarningAndToasts) {
     bool kept_after_sending_enter = false, closed_by_enter = false, confirm_shown = false, confirm_escaped = false;
     bool link_held = false, link_dropped = false;
     window_test::run_in_channel("kestrava-shell-dialogs", kGeneral, [&](Window& window, App& app, int frame) {
-        if (frame == 4) window_test::type_like_a_person(std::string(2345, 'a'));
+        // Pasted, as a person brings a text this long.
+        if (frame == 4) {
+            SDL_SetClipboardText(std::string(2345, 'a').c_str());
+            window_test::key(SDLK_v, true, KMOD_CTRL);
+        }
+        if (frame == 5) window_test::key(SDLK_v, false);
         key_over_frames(frame, 10, SDLK_RETURN);
         if (frame == 13) {
             shown = app.overlays().too_long;
             kept_after_sending_enter = shown.has_value();
         }
-        if (frame == 14) window_test::write_png(window, "kestrava-too-long.png");
+        if (frame == 15) window_test::write_png(window, "kestrava-too-long.png");
         key_over_frames(frame, 16, SDLK_RETURN);
         if (frame == 20) closed_by_enter = !app.overlays().too_long;
 
         if (frame == 22) {
             const auto& messages = app.store().messages.at(kGeneral).messages;
-            app.conversation_dialogs().message_confirm = kestrava::hosts::MessageConfirm{messages.back(), false, true};
+            const auto with_text = std::find_if(messages.rbegin(), messages.rend(),
+                                                [](const auto& message) { return !message.content.empty(); });
+            if (with_text == messages.rend()) return false;  // the demo channel has a message with text
+            app.conversation_dialogs().message_confirm = kestrava::hosts::MessageConfirm{*with_text, false, true};
         }
         if (frame == 26) {
             confirm_shown = app.conversation_dialogs().message_confirm.has_value();
