@@ -8,7 +8,8 @@ namespace kestrava::app {
 
 inline constexpr float kHostDialogMargin = 20.0f;
 inline const ui::ModalLayout kHostDialogLayout{.height = std::nullopt,
-                                                   .padding = {kHostDialogMargin, kHostDialogMargin}};
+                                              .padding = {kHostDialogMargin, kHostDialogMargin},
+                                              .backdrop_alpha = 170};
 
 ui::ModalColours shell_modal_colours();
 

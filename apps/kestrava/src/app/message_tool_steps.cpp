@@ -113,7 +113,7 @@ void bot_form_step(App& app, const FrameSteps&) {
     // Cancel, Escape and a click on the dimmed backdrop close it.
     const bool backdrop = ui::modal_dialog_frame("bot_form", shell_modal_colours(), kFormWidth, [&](float width) {
         choice = content::modal_window(ui::current_ui_palette(), *modal, width);
-    }, {.height = std::nullopt, .padding = {kFormMargin, kFormMargin}});
+    }, {.height = std::nullopt, .padding = {kFormMargin, kFormMargin}, .backdrop_alpha = 170});
     // A submission on its way, files and all, cannot be dropped.
     const bool submitting = modal->submission_nonce.has_value();
     choice.cancel = !submitting && (choice.cancel || backdrop || ui::escape_pressed());

@@ -91,7 +91,7 @@ ModalReport modal_dialog(std::string_view id, const FrameLook& look, const Modal
                          const std::function<void()>& content) {
     const bool clicked = ui::modal_dialog_frame(
         id, {.fill = look.fill, .border = look.border}, options.width, [&](float) { content(); },
-        {.height = options.height, .padding = options.padding});
+        {.height = options.height, .padding = options.padding, .backdrop_alpha = options.backdrop_alpha});
     return {.pressed_outside = clicked};
 }
 

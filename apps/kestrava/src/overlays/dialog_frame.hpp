@@ -43,7 +43,7 @@ struct ModalReport {
 struct ModalOptions {
     float width = 440.0f;
     ImVec2 padding{20.0f, 18.0f};
-    unsigned char backdrop_alpha = 170;  // the one frame's dim
+    unsigned char backdrop_alpha = 170;
     std::optional<float> height;  // none: as tall as its content
 };
 

@@ -52,7 +52,7 @@ BackdropResult modal_backdrop(std::string_view id, unsigned char alpha) {
 bool modal_dialog_frame(std::string_view id, const ModalColours& colours, float width,
                         const std::function<void(float)>& content, const ModalLayout& layout) {
     const std::string name(id);
-    const auto backdrop = modal_backdrop(name + "##dim");
+    const auto backdrop = modal_backdrop(name + "##dim", layout.backdrop_alpha);
     const ImVec2 screen = ImGui::GetIO().DisplaySize;
     const LayerId backdrop_layer{Order::foreground, backdrop.response.id};
     AreaOptions centred;

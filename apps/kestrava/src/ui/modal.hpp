@@ -49,6 +49,7 @@ BackdropResult modal_backdrop(std::string_view id, unsigned char alpha = 170);
 struct ModalLayout {
     std::optional<float> height;
     ImVec2 padding{0, 0};
+    unsigned char backdrop_alpha = 170;  // the quest video's is darker
 };
 
 // Backdrop ("id", "dim") and the dialog "id" of `width`; `content` draws the
