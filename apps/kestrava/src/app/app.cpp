@@ -1,11 +1,13 @@
 #include "app/app.hpp"
 #include "app/app_log.hpp"
 #include "app/account_panel.hpp"
+#include "app/call_hosts.hpp"
 #include "app/chat_panel.hpp"
 #include "app/new_thread_step.hpp"
 #include "app/navigation_panels.hpp"
 
 #include <algorithm>
+#include <thread>
 #include <utility>
 #include <variant>
 
@@ -189,6 +191,7 @@ App::App(backend::CommandSender commands, backend::EventReceiver events, AppOpti
     app::plug_chat_panel(*this);
     app::plug_account_panel(*this);
     app::plug_new_thread_panel(*this);
+    app::plug_camera_textures(*this);
     if (options_.demo) {
         connect(std::nullopt, std::string(kDemoToken));
     } else if (options_.account.token) {
@@ -251,6 +254,19 @@ void App::log_out() {
     token_.clear();
     connection_ = ConnectionState::signed_out;
     signed_in_view_ = false;
+    clear_caches_without_logins();
+}
+
+void App::clear_caches_without_logins() {
+    if (!options_.cache_dir || options_.demo) return;
+    const bool login_kept = std::ranges::any_of(
+        login_.saved.list, [&](const accounts::Account& account) { return login_.accounts.load_token(account.id).has_value(); });
+    if (login_kept) return;
+    cache::spawn_worker([plan = cache::CleanupPlan{.cache_dir = options_.cache_dir,
+                                                   .sleep = [](auto pause) { std::this_thread::sleep_for(pause); },
+                                                   .remove = cache::remove_dir_all}] {
+        cache::cleanup_thread(plan);
+    });
 }
 
 // What the tray's or menu's actions do to this App and its window.
@@ -677,7 +693,10 @@ void App::handle_backend_event(Event& event) {
                    },
                    [&](Event::SettingsLoaded& loaded) { take_settings(loaded); },
                    [&](Event::ReapplyStatus&) { reapply_status(); },
-                   [&](Event::CameraFeeds& feeds) { call_.video.feeds = std::move(feeds.feeds); },
+                   [&](Event::CameraFeeds& feeds) {
+                       call_.video.feeds = std::move(feeds.feeds);
+                       app::clear_camera_textures(*this);
+                   },
                    [&](Event::CameraResult& result) {
                        if (auto error = call_.take_camera_result(result)) push_toast(std::move(*error), true);
                    },

@@ -166,6 +166,8 @@ struct AppOptions {
     style::StartupVoiceState voice;
     // Opens outside links once the guard lets them pass; empty: the system browser.
     shell::BrowserLauncher browser;
+    // The cache directory a sign-out empties once no saved login remains; none: left alone.
+    std::optional<std::filesystem::path> cache_dir;
 };
 
 // How many times one frame is laid out at most when its passes ask to be
@@ -464,6 +466,9 @@ private:
     // The login ends here: the backend logs it out, its state goes and the
     // login screen takes the window.
     void log_out();
+    // After a sign-out that leaves no saved account with a stored login, the
+    // image, video and embedded-player caches are emptied on their own thread.
+    void clear_caches_without_logins();
     // A direct message the service opened: kept, and shown when it was asked for here.
     void on_dm_opened(discord::model::Channel channel);
     // The reload shortcut: the same login again on a fresh store, back at the

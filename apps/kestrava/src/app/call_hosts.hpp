@@ -39,6 +39,12 @@ void open_user_menu(App& app, hosts::VoiceMenuKind kind, std::uint64_t user, std
 void carry_out_voice_menu_action(App& app, const hosts::VoiceMenuState& menu, const hosts::VoiceMenuAction& action,
                                  hosts::HoverRect anchor);
 
+// Plugs the call interface's camera pictures: each participant's newest
+// picture, or the own camera's preview, as a texture uploaded once per picture.
+void plug_camera_textures(App& app);
+// The feeds were replaced: every camera texture goes.
+void clear_camera_textures(App& app);
+
 // The frame's call hosts after the profile hosts: the picker, then the stream card and full-screen views.
 void share_picker_step(App& app, const FrameSteps& frame);
 void stream_views_step(App& app, const FrameSteps& frame);

@@ -232,7 +232,8 @@ chat::TypingEffects typing_effects(const LocalPrefs& prefs) {
 // bot form with their text fields.
 bool keyboard_wanted_elsewhere(App& app) {
     return app.shortcuts_open() || app.overlays().quest_video || app.conversation_dialogs().poll || app.conversation_dialogs().new_thread ||
-           app.expressions().pickers().picker || app.switcher().forward || app.chat().message_actions.modal;
+           app.expressions().pickers().picker || app.switcher().forward || app.chat().message_actions.modal ||
+           app.overlays().too_long;
 }
 
 }  // namespace
@@ -296,6 +297,7 @@ void plug_chat_panel(App& app) {
             LocalPrefs::apply_globals(app.prefs());
             app.save_prefs_now();
         }
+        if (result.too_long) app.overlays().too_long = overlays::TooLong{result.too_long->first, result.too_long->second};
         if (result.refused == chat::SendRefusal::not_signed_in)
             app.push_toast(std::string(i18n::tr("Still connecting: your message is kept in the composer.")), true);
         if (result.send) app.send_message(*channel, std::move(*result.send), std::move(result.uploads));

@@ -63,14 +63,14 @@ void friend_nickname_step(App& app, const FrameSteps&) {
     const std::string key = nickname_key(dialog->user.id);
     const bool saving = app.in_flight(key);
     hosts::NicknameBodyOutput out;
-    host_dialog("friend_nickname", kNicknameDialogWidth, [&](float width) {
+    ui::modal_dialog_frame("friend_nickname", shell_modal_colours(), kNicknameDialogWidth, [&](float width) {
         out = hosts::friend_nickname_body(ui::current_ui_palette(), dialog->text,
                                           {.user = dialog->user,
                                            .had_nickname = dialog->had_nickname,
                                            .saving = saving,
                                            .focus = ImGui::GetFrameCount() <= dialog->opened_pass + 1,
                                            .width = width});
-    });
+    }, kHostDialogLayout);
     if (out.save) {
         save_friend_nickname(app);
     } else if (out.close || ui::escape_pressed()) {
@@ -156,7 +156,7 @@ void group_dialog(App& app) {
     }
     const auto candidates = hosts::group_candidates(app.store(), *dialog);
     hosts::GroupBodyOutput out;
-    host_dialog("group_invite", kGroupDialogWidth, [&](float width) {
+    ui::modal_dialog_frame("group_invite", shell_modal_colours(), kGroupDialogWidth, [&](float width) {
         out = hosts::group_dm_body(ui::current_ui_palette(), *dialog,
                                    {.candidates = candidates,
                                     .free_seats = hosts::free_group_seats(recipients, dialog->selected.size()),
@@ -164,7 +164,7 @@ void group_dialog(App& app) {
                                     .creating = app.in_flight(kGroupCreateKey),
                                     .focus = static_cast<std::uint64_t>(ImGui::GetFrameCount()) <= dialog->opened_pass + 1,
                                     .width = width});
-    });
+    }, kHostDialogLayout);
     if (out.submit && !app.in_flight(kGroupCreateKey)) submit_group(app, hosts::GroupDmDialog(*dialog));
     else if (out.close || ui::escape_pressed()) dialog.reset();
 }
@@ -176,7 +176,7 @@ void leave_confirmation(App& app) {
     if (found == app.store().channels.end() || found->second.type != discord::model::ChannelType::group_dm) return;
     const auto palette = ui::current_ui_palette();
     bool leave = false, closed = ui::escape_pressed();
-    const bool backdrop = host_dialog("leave_group", kLeaveDialogWidth, [&](float width) {
+    const bool backdrop = ui::modal_dialog_frame("leave_group", shell_modal_colours(), kLeaveDialogWidth, [&](float width) {
         ui::label(i18n::tr_args("Leave '{name}'", {{"name", app.store().channel_title(found->second)}}),
                   ui::family_font("bold", 20), palette.header_primary);
         ImGui::Dummy({0, 8});
@@ -191,7 +191,7 @@ void leave_confirmation(App& app) {
             ui::dialog_buttons(palette, ui::ButtonKind::danger, i18n::marked("Leave Group"), width);
         closed = buttons.cancel || closed;
         leave = buttons.confirm;
-    });
+    }, kHostDialogLayout);
     if (leave) {
         group_log().info("group dm: leaving {} (silent={})", confirm->channel.get(), confirm->silent);
         app.send_command({backend::Command::LeaveGroup{.channel_id = confirm->channel, .silent = confirm->silent}});

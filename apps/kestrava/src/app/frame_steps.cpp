@@ -1,4 +1,6 @@
 #include "app/frame_steps.hpp"
+
+#include "ui/modal.hpp"
 #include "app/navigation_panels.hpp"
 
 #include <imgui/imgui.h>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "app/app.hpp"
+#include "persistence/window_state.hpp"
 #include "discord/model/user_name.hpp"
 #include "i18n/i18n.hpp"
 #include "login/manage_accounts.hpp"
@@ -41,7 +44,23 @@ namespace kestrava::app {
 // The stranger's request, over-long message and update restart dialogs: no
 // part of the program opens them yet (the composer shows its length notice
 // itself), so the step has nothing to show.
-void small_confirmations_step(App&, const FrameSteps&) {}
+void small_confirmations_step(App& app, const FrameSteps& frame) {
+    auto& overlays = app.overlays();
+    if (!overlays.too_long) return;
+    // Enter belongs to the notice now, not to the composer that sent the text.
+    if (widgets_ready()) ui::context().set_focused_edit(std::nullopt);
+    bool close = ui::escape_pressed() ||
+                 (overlays.too_long_held && (ui::key_pressed(ImGuiKey_Enter) || ui::key_pressed(ImGuiKey_KeyPadEnter)));
+    const bool backdrop = widgets_ready() &&
+                          ui::modal_dialog_frame("too_long", ui::modal_colours(frame.theme), overlays::kTooLongWidth,
+                                                 [&](float) { overlays::too_long_dialog(*overlays.too_long, frame.theme, close); });
+    if (close || backdrop) {
+        overlays.too_long.reset();
+        overlays.too_long_held = false;
+    } else {
+        overlays.too_long_held = true;
+    }
+}
 bool widgets_ready() { return ui::has_context(); }
 
 void context_menus_step(App& app, const FrameSteps& frame) {
@@ -308,7 +327,21 @@ void carry_out_chat_actions(App& app) {
     if (!app.chat().chat_actions.empty()) app.carry_out(std::exchange(app.chat().chat_actions, {}));
 }
 
+void last_call_step(App& app, const FrameSteps&) {
+    if (app.demo()) return;
+    std::optional<LastCall> current;
+    const auto& call = app.shell_layout().call;
+    if (call && app.store().me) {
+        current = LastCall{app.store().me->id.get(), call->channel.get()};
+        app.shell_layout().last_call.reset();  // in a call, no offer to rejoin one
+    }
+    app.overlays().last_call.keep(current, [&](const std::optional<LastCall>& record) {
+        return last_call::save(app.data_dir(), record);
+    });
+}
+
 void run_frame_steps(App& app, const FrameSteps& frame) {
+    last_call_step(app, frame);
     voice_menu_step(app, frame);
     soundboard_step(app, frame);
     pins_popup_step(app, frame);

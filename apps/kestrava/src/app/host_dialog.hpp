@@ -1,14 +1,16 @@
 #pragma once
-// The hosts' dialogs: a dimmed backdrop, and the body inside a margin.
+// What the shell's dialogs pass to the one modal frame: the colours of the
+// theme applied last, and the margin the hosts' dialogs keep inside it.
 
-#include <functional>
-#include <string_view>
+#include "ui/modal.hpp"
 
 namespace kestrava::app {
 
 inline constexpr float kHostDialogMargin = 20.0f;
+inline const ui::ModalLayout kHostDialogLayout{.height = std::nullopt,
+                                              .padding = {kHostDialogMargin, kHostDialogMargin},
+                                              .backdrop_alpha = 170};
 
-// Runs `body` with the width inside the margins; true when the backdrop was clicked.
-bool host_dialog(std::string_view id, float width, const std::function<void(float inner_width)>& body);
+ui::ModalColours shell_modal_colours();
 
 }  // namespace kestrava::app

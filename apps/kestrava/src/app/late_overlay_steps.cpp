@@ -97,9 +97,9 @@ void server_tag_step(App& app, const FrameSteps& frame) {
     if (!widgets_ready()) return;
     const ui::Palette palette = ui::ui_palette(frame.theme);
     overlays::TagPromptChoice choice;
-    const bool backdrop = host_dialog("tag_adopt", 712.0f, [&](float) {
+    const bool backdrop = ui::modal_dialog_frame("tag_adopt", shell_modal_colours(), 712.0f, [&](float) {
         choice = overlays::tag_prompt_content(*view, slot->adopting, frame.theme, palette);
-    });
+    }, kHostDialogLayout);
     switch (overlays::settle_tag_prompt(choice, backdrop, ui::escape_pressed())) {
         case overlays::TagPromptOutcome::keep: break;
         case overlays::TagPromptOutcome::close: slot.reset(); break;

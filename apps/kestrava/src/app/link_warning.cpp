@@ -2,13 +2,19 @@
 
 #include <imgui/imgui.h>
 
+#include <algorithm>
+#include <string>
+
 #include "app/app.hpp"
 #include "app/frame_steps.hpp"
 #include "i18n/i18n.hpp"
-#include "login/manage_accounts.hpp"
+#include "app/host_dialog.hpp"
 #include "ui/context.hpp"
 #include "ui/keys.hpp"
-#include "login/theme_palette.hpp"
+#include "persistence/local_prefs.hpp"
+#include "style/theme.hpp"
+#include "ui/colors.hpp"
+#include "ui/text.hpp"
 
 namespace kestrava {
 
@@ -20,7 +26,9 @@ void App::open_link(const std::string& url) {
 
 void App::open_widget_links() {
     if (!ui::has_context()) return;
-    for (const auto& url : ui::context().take_opened_links()) open_link(url);
+    // One pending link a frame: a later request replaces an earlier one.
+    const auto links = ui::context().take_opened_links();
+    if (!links.empty()) open_link(links.back());
 }
 
 namespace app {
@@ -32,45 +40,75 @@ constexpr float kMargin = 24.0f;
 constexpr ImU32 kAccent = IM_COL32(0xC4, 0x51, 0x1F, 0xFF);
 constexpr ImU32 kGoBackFill = IM_COL32(0x13, 0x12, 0x11, 0x1F);
 
-bool filled_button(const char* label, ImU32 fill, ImU32 text, ImVec2 size) {
-    const ImVec4 colour = ImGui::ColorConvertU32ToFloat4(fill);
-    ImGui::PushStyleColor(ImGuiCol_Button, colour);
-    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, colour);
-    ImGui::PushStyleColor(ImGuiCol_ButtonActive, colour);
-    ImGui::PushStyleColor(ImGuiCol_Text, ImGui::ColorConvertU32ToFloat4(text));
-    ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 8.0f);
-    const bool clicked = ImGui::Button(label, size);
-    ImGui::PopStyleVar();
-    ImGui::PopStyleColor(4);
+bool link_button(const char* id, std::string_view label, ImU32 fill, ondrel::Color32 text, ImVec2 size) {
+    const ImVec2 min = ImGui::GetCursorScreenPos();
+    const bool clicked = ImGui::InvisibleButton(id, size);
     if (ImGui::IsItemHovered()) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+    auto& list = *ImGui::GetWindowDrawList();
+    list.AddRectFilled(min, {min.x + size.x, min.y + size.y}, fill, 8.0f);
+    ui::paint_text(list, {min.x + size.x / 2, min.y + size.y / 2}, ui::Align2::center_center(), std::string(label),
+                   ui::family_font("medium", 14.0f), text);
     return clicked;
 }
 
-void dialog_body(const login::Palette& palette, shell::PendingLink& link, LinkWarningChoice& choice) {
+// The trust row: a 20-point box, then the text 32 points in; a click toggles.
+void trust_row(const style::Theme& theme, shell::PendingLink& link) {
+    const auto text = ui::layout(i18n::tr_args("Trust {host} links from now on", {{"host", link.host}}),
+                                 ui::default_font(14.0f), theme.text_normal);
+    const ImVec2 size{ui::galley_size(*text).x + 32.0f, 24.0f};
+    const ImVec2 top = ImGui::GetCursorScreenPos();
+    if (ImGui::InvisibleButton("##trust", size)) link.trust = !link.trust;
+    if (ImGui::IsItemHovered()) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+    auto& list = *ImGui::GetWindowDrawList();
+    const ImVec2 box{top.x + 2, top.y + 2};
+    if (link.trust) {
+        list.AddRectFilled(box, {box.x + 20, box.y + 20}, kAccent, 4.0f);
+        list.AddLine({box.x + 5, box.y + 10.5f}, {box.x + 8.5f, box.y + 14}, IM_COL32_WHITE, 2.0f);
+        list.AddLine({box.x + 8.5f, box.y + 14}, {box.x + 15, box.y + 6.5f}, IM_COL32_WHITE, 2.0f);
+    } else {
+        list.AddRect(box, {box.x + 20, box.y + 20}, ui::imgui(theme.interactive_normal), 4.0f, 0, 1.5f);
+    }
+    ui::paint_galley(list, {top.x + 32, top.y + (size.y - ui::galley_size(*text).y) / 2}, text);
+}
+
+// "Visit Site" at the right edge, "Go Back" to its left.
+void buttons_row(const style::Theme& theme, float width, LinkWarningChoice& choice) {
+    const float start = ImGui::GetCursorPosX();
+    const auto visit = ui::measure(i18n::tr("Visit Site"), ui::family_font("medium", 14.0f));
+    const auto go_back = ui::measure(i18n::tr("Go Back"), ui::family_font("medium", 14.0f));
+    const ImVec2 visit_size{std::max(96.0f, visit.x + 24), 36};
+    const ImVec2 back_size{std::max(84.0f, go_back.x + 24), 36};
+    ImGui::SetCursorPosX(start + width - visit_size.x - 8 - back_size.x);
+    if (link_button("##go_back", i18n::tr("Go Back"), kGoBackFill, theme.header_primary, back_size))
+        choice = LinkWarningChoice::close;
+    ImGui::SameLine(0, 8);
+    if (link_button("##visit", i18n::tr("Visit Site"), kAccent, ondrel::Color32::white(), visit_size))
+        choice = LinkWarningChoice::open;
+}
+
+void dialog_body(const style::Theme& theme, shell::PendingLink& link, LinkWarningChoice& choice) {
     const float inner = kDialogWidth - 2 * kMargin;
     ImGui::SetCursorPos({kMargin, kMargin});
     ImGui::BeginGroup();
-    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + inner);
-    ImGui::PushStyleColor(ImGuiCol_Text, ImGui::ColorConvertU32ToFloat4(palette.header_primary));
-    ImGui::TextUnformatted(i18n::tr("Leaving Kestrava").data());
-    ImGui::PopStyleColor();
+    ui::label(std::string(i18n::tr("Leaving Kestrava")), ui::family_font("bold", 20.0f), theme.header_primary);
     ImGui::Dummy({0, 8});
-    ImGui::TextUnformatted(i18n::tr("This link is taking you to the following website").data());
+    ui::galley_widget(ui::layout(std::string(i18n::tr("This link is taking you to the following website")),
+                                 ui::default_font(14.0f), theme.text_normal, inner));
     ImGui::Dummy({0, 8});
-    ImGui::TextDisabled("%s", link.url.c_str());
-    ImGui::PopTextWrapPos();
+    // The address box: the whole address, wrapped within it.
+    const auto address = ui::layout(link.url, ui::family_font("medium", 14.0f), theme.header_primary, inner - 20);
+    const ImVec2 box = ImGui::GetCursorScreenPos();
+    const float box_height = ui::galley_size(*address).y + 20;
+    ImGui::Dummy({inner, box_height});
+    auto& list = *ImGui::GetWindowDrawList();
+    list.AddRectFilled(box, {box.x + inner, box.y + box_height}, IM_COL32(0, 0, 0, 0x2E), 6.0f);
+    ui::paint_galley(list, {box.x + 10, box.y + 10}, address);
     ImGui::Dummy({0, 12});
     if (!link.host.empty()) {
-        const auto trust = i18n::tr_args("Trust {host} links from now on", {{"host", link.host}});
-        ImGui::Checkbox(trust.c_str(), &link.trust);
+        trust_row(theme, link);
         ImGui::Dummy({0, 16});
     }
-    const char* go_back = i18n::tr("Go Back").data();
-    const char* visit = i18n::tr("Visit Site").data();
-    ImGui::SetCursorPosX(kMargin + inner - 96 - 8 - 84);
-    if (filled_button(go_back, kGoBackFill, palette.header_primary, {84, 36})) choice = LinkWarningChoice::close;
-    ImGui::SameLine(0, 8);
-    if (filled_button(visit, kAccent, IM_COL32_WHITE, {96, 36})) choice = LinkWarningChoice::open;
+    buttons_row(theme, inner, choice);
     ImGui::EndGroup();
     ImGui::Dummy({0, kMargin});
 }
@@ -79,21 +117,24 @@ void dialog_body(const login::Palette& palette, shell::PendingLink& link, LinkWa
 
 void settle_link_warning(App& app, LinkWarningChoice choice) {
     if (choice == LinkWarningChoice::open) {
-        if (app.link_guard().proceed(app.prefs().trusted_domains)) app.save_prefs_now();
+        if (app.link_guard().proceed(app.prefs().trusted_domains)) {
+            app.save_prefs_now();
+            LocalPrefs::apply_globals(app.prefs());
+        }
     } else if (choice == LinkWarningChoice::close) {
         app.link_guard().cancel();
     }
 }
 
-void link_warning_step(App& app, const FrameSteps&) {
+void link_warning_step(App& app, const FrameSteps& frame) {
     app.open_widget_links();
     auto* link = app.link_guard().pending();
     if (!link) return;
     auto choice = ui::escape_pressed() ? LinkWarningChoice::close : LinkWarningChoice::none;
-    const auto& palette = login::current_login_palette();
     LinkWarningChoice clicked = LinkWarningChoice::none;
-    const bool backdrop =
-        login::dim_dialog("##link_warning", kDialogWidth, palette, [&] { dialog_body(palette, *link, clicked); });
+    const bool backdrop = widgets_ready() &&
+                          ui::modal_dialog_frame("link_warning", shell_modal_colours(), kDialogWidth,
+                                                 [&](float) { dialog_body(frame.theme, *link, clicked); });
     // The open button wins over every way of closing.
     if (clicked != LinkWarningChoice::none) choice = clicked;
     else if (backdrop) choice = LinkWarningChoice::close;

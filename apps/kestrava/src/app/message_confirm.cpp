@@ -5,16 +5,96 @@
 #include "app/app.hpp"
 #include "app/frame_steps.hpp"
 #include "i18n/i18n.hpp"
-#include "login/manage_accounts.hpp"
+#include "app/host_dialog.hpp"
 #include "ui/colors.hpp"
 #include "ui/keys.hpp"
-#include "login/theme_palette.hpp"
+#include "style/theme.hpp"
+#include "ui/glyphs.hpp"
+#include "ui/modal.hpp"
+#include "ui/scroll_area.hpp"
+#include "ui/text.hpp"
 
 namespace kestrava::app {
 
 namespace {
 
-constexpr float kConfirmWidth = 440.0f;
+constexpr float kConfirmWidth = 480.0f;
+constexpr float kConfirmInner = 432.0f;
+
+bool confirm_button(const char* id, const std::string& label, ui::Color32 fill, ui::Color32 hovered_fill,
+                    ui::Color32 text) {
+    const ImVec2 min = ImGui::GetCursorScreenPos();
+    const ImVec2 max{min.x + 212, min.y + 40};
+    const bool clicked = ImGui::InvisibleButton(id, {212, 40});
+    const bool hovered = ImGui::IsItemHovered();
+    if (hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+    auto& list = *ImGui::GetWindowDrawList();
+    list.AddRectFilled(min, max, ui::imgui(hovered ? hovered_fill : fill), 8.0f);
+    ui::paint_text(list, {(min.x + max.x) / 2, (min.y + max.y) / 2}, ui::Align2::center_center(), label,
+                   ui::family_font("medium", 16.0f), text);
+    return clicked;
+}
+
+void dialog_body(const style::Theme& theme, const ConfirmTexts& texts, const discord::model::Message& message,
+                 bool& closed, bool& confirmed) {
+    auto& list = *ImGui::GetWindowDrawList();
+    const ImVec2 origin = ImGui::GetCursorScreenPos();
+    // Header: title, the close glyph 10 left of the right edge, the question.
+    ImGui::SetCursorScreenPos({origin.x + 24, origin.y + 16});
+    ImGui::BeginGroup();
+    ui::label(texts.title, ui::family_font("bold", 20.0f), theme.header_primary);
+    const ImVec2 close_centre{origin.x + 24 + kConfirmInner - 10, origin.y + 16 + 12};
+    {
+        const ImVec2 resume = ImGui::GetCursorScreenPos();
+        ImGui::SetCursorScreenPos({close_centre.x - 14, close_centre.y - 14});
+        if (ImGui::InvisibleButton("##confirm_close", {28, 28})) closed = true;
+        const bool hovered = ImGui::IsItemHovered();
+        if (hovered) {
+            ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+            list.AddRectFilled({close_centre.x - 14, close_centre.y - 14}, {close_centre.x + 14, close_centre.y + 14},
+                               ui::imgui(theme.bg_hover), 6.0f);
+        }
+        ui::paint_icon_glyph(list, close_centre, "\uE711", 14.0f, hovered ? theme.header_primary : theme.interactive_normal);
+        ImGui::SetCursorScreenPos(resume);
+    }
+    ImGui::Dummy({0, 8});
+    ui::galley_widget(ui::layout(texts.body, ui::default_font(16.0f), theme.header_secondary, kConfirmInner));
+    ImGui::EndGroup();
+    ImGui::SetCursorScreenPos({origin.x, ImGui::GetItemRectMax().y + 8 + 8});
+
+    // The message in a box that scrolls past 240 points.
+    const ImVec2 box_min{origin.x + 16, ImGui::GetCursorScreenPos().y};
+    // The frame splits the list already: the box behind the message takes a splitter of its own.
+    ImDrawListSplitter behind;
+    behind.Split(&list, 2);
+    behind.SetCurrentChannel(&list, 1);
+    ImGui::SetCursorScreenPos({box_min.x + 12, box_min.y + 10});
+    ui::ScrollAreaOptions preview;
+    preview.max_height = 240;
+    preview.width = 424;
+    ui::scroll_area("##confirm_preview", preview, [&] {
+        const std::string author = message.author.global_name.value_or(message.author.username);
+        ui::label(author, ui::family_font("medium", 16.0f), theme.header_primary);
+        if (!message.content.empty())
+            ui::galley_widget(ui::layout(message.content, ui::default_font(15.0f), theme.text_normal, 424));
+    });
+    const float box_bottom = ImGui::GetItemRectMax().y + 10;
+    behind.SetCurrentChannel(&list, 0);
+    list.AddRectFilled(box_min, {box_min.x + 448, box_bottom}, ui::imgui(theme.bg_tertiary), 3.0f);
+    behind.Merge(&list);
+
+    // Cancel and the confirm button, 212 wide each, 8 apart.
+    ImGui::SetCursorScreenPos({origin.x + 24, box_bottom + 16});
+    if (confirm_button("##confirm_cancel", std::string(i18n::tr("Cancel")),
+                       ui::Color32::from_rgba_unmultiplied(158, 150, 143, 31),
+                       ui::Color32::from_rgba_unmultiplied(158, 150, 143, 51), theme.header_primary))
+        closed = true;
+    ImGui::SameLine(0, 8);
+    if (confirm_button("##confirm_action", texts.confirm, texts.confirm_colour, ui::hovered_confirm_colour(texts.confirm_colour),
+                       ondrel::Color32::white()))
+        confirmed = true;
+    ImGui::Dummy({kConfirmWidth, 24});
+}
 
 std::string pin_place(const discord::model::Message& message, const Store& store) {
     const auto channel = store.channels.find(message.channel_id);
@@ -24,34 +104,6 @@ std::string pin_place(const discord::model::Message& message, const Store& store
         return place;
     }
     return std::string(i18n::tr("this conversation"));
-}
-
-// The dialog's body; sets `closed` or `confirmed` on a button.
-void dialog_body(const ConfirmTexts& texts, const discord::model::Message& message, bool& closed, bool& confirmed) {
-    ImGui::SetCursorPos({24, 20});
-    ImGui::TextUnformatted(texts.title.c_str());
-    ImGui::SetCursorPosX(24);
-    ImGui::Dummy({0, 8});
-    ImGui::SetCursorPosX(24);
-    ImGui::PushTextWrapPos(kConfirmWidth - 24);
-    ImGui::TextUnformatted(texts.body.c_str());
-    if (!message.content.empty()) {
-        ImGui::Dummy({0, 8});
-        ImGui::SetCursorPosX(24);
-        ImGui::TextDisabled("%s", message.content.c_str());
-    }
-    ImGui::PopTextWrapPos();
-    ImGui::Dummy({0, 16});
-    ImGui::SetCursorPosX(kConfirmWidth - 24 - 96 - 8 - 160);
-    if (ImGui::Button(i18n::tr("Cancel").data(), {96, 32})) closed = true;
-    ImGui::SameLine(0, 8);
-    const auto fill = ImGui::ColorConvertU32ToFloat4(ui::imgui(texts.confirm_colour));
-    ImGui::PushStyleColor(ImGuiCol_Button, fill);
-    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, fill);
-    ImGui::PushStyleColor(ImGuiCol_ButtonActive, fill);
-    if (ImGui::Button(texts.confirm.c_str(), {160, 32})) confirmed = true;
-    ImGui::PopStyleColor(3);
-    ImGui::Dummy({0, 20});
 }
 
 }  // namespace
@@ -97,15 +149,16 @@ void carry_out(App& app, const hosts::MessageConfirm& confirm) {
     app.send_command({backend::Command::SetPinned{.channel_id = channel, .message_id = id, .pinned = confirm.pin}});
 }
 
-void message_confirm_step(App& app, const FrameSteps&) {
+void message_confirm_step(App& app, const FrameSteps& frame) {
     auto confirm = std::exchange(app.conversation_dialogs().message_confirm, std::nullopt);
     if (!confirm) return;
     const auto texts = confirm_texts(*confirm, app.store());
     bool closed = ui::escape_pressed();
     // Enter counts once the dialog has held the keyboard for a frame.
     bool confirmed = app.conversation_dialogs().confirm_focus && (ui::key_pressed(ImGuiKey_Enter) || ui::key_pressed(ImGuiKey_KeyPadEnter));
-    const bool backdrop = login::dim_dialog("##message_confirm", kConfirmWidth, login::current_login_palette(),
-                                            [&] { dialog_body(texts, confirm->message, closed, confirmed); });
+    const bool backdrop = widgets_ready() &&
+                          ui::modal_dialog_frame("message_confirm", shell_modal_colours(), kConfirmWidth,
+                                                 [&](float) { dialog_body(frame.theme, texts, confirm->message, closed, confirmed); });
     closed = closed || backdrop;
     if (confirmed) {
         carry_out(app, *confirm);

@@ -9,6 +9,7 @@
 #include "app/app.hpp"
 #include "app/frame_steps.hpp"
 #include "app/message_action_host.hpp"
+#include "app/host_dialog.hpp"
 #include "app/message_tool_steps.hpp"
 #include "content/modal_open.hpp"
 #include "content/modal_view.hpp"
@@ -110,11 +111,9 @@ void bot_form_step(App& app, const FrameSteps&) {
     if (!modal) return;
     content::ModalChoice choice;
     // Cancel, Escape and a click on the dimmed backdrop close it.
-    const bool backdrop = login::dim_dialog("##bot_form", kFormWidth, login::current_login_palette(), [&] {
-        ImGui::SetCursorPos({kFormMargin, kFormMargin});
-        choice = content::modal_window(ui::current_ui_palette(), *modal, kFormWidth - 2 * kFormMargin);
-        ImGui::Dummy({0, kFormMargin});
-    });
+    const bool backdrop = ui::modal_dialog_frame("bot_form", shell_modal_colours(), kFormWidth, [&](float width) {
+        choice = content::modal_window(ui::current_ui_palette(), *modal, width);
+    }, {.height = std::nullopt, .padding = {kFormMargin, kFormMargin}, .backdrop_alpha = 170});
     // A submission on its way, files and all, cannot be dropped.
     const bool submitting = modal->submission_nonce.has_value();
     choice.cancel = !submitting && (choice.cancel || backdrop || ui::escape_pressed());

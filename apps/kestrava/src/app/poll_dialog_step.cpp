@@ -24,13 +24,13 @@ void poll_dialog_step(App& app, const FrameSteps&) {
     if (!app.conversation_dialogs().poll || !widgets_ready()) return;
     auto form = std::exchange(app.conversation_dialogs().poll, std::nullopt);
     const bool posting = app.in_flight(hosts::kPollCreateKey);
-    const bool pristine = hosts::poll_pristine(*form, posting, app.conversation_dialogs().poll_emoji.has_value());
     content::PollRequests requests;
-    const bool backdrop = host_dialog("poll_dialog", kPollDialogWidth, [&](float width) {
+    // A click on the backdrop never loses a half-written poll.
+    const bool open = ui::modal("poll_dialog", shell_modal_colours(), kPollDialogWidth, false, [&](float width) {
         requests = content::poll_editor(ui::current_ui_palette(), *form, posting, width);
-    });
+    }, kHostDialogLayout);
     // The emoji pop-up over the dialog takes its own Escape.
-    const bool escape = ui::escape_pressed() && !app.conversation_dialogs().poll_emoji;
+    const bool escape = !open && !app.conversation_dialogs().poll_emoji;
     if (requests.emoji_picker) {
         const ImVec2 pointer = ImGui::GetIO().MousePos;
         app.conversation_dialogs().open_poll_emoji(*requests.emoji_picker, pointer.x, pointer.y);
@@ -39,7 +39,7 @@ void poll_dialog_step(App& app, const FrameSteps&) {
         auto post = hosts::poll_post(*form, new_nonce(app.store().clocks.utc()));
         app.start_request(hosts::kPollCreateKey, backend::HttpMethod::post, std::move(post.path), std::move(post.body));
     }
-    const bool still_open = !requests.close && !escape && !(backdrop && pristine);
+    const bool still_open = !requests.close && !escape;
     if (still_open) app.conversation_dialogs().poll = std::move(form);
 }
 

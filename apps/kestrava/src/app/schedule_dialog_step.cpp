@@ -24,13 +24,12 @@ void schedule_dialog_step(App& app, const FrameSteps&) {
     if (!app.conversation_dialogs().schedule || !widgets_ready()) return;
     auto working = std::exchange(app.conversation_dialogs().schedule, std::nullopt);
     hosts::ScheduleClicks clicks;
-    const bool backdrop = host_dialog("schedule_dialog", kScheduleDialogWidth, [&](float width) {
+    const bool open = ui::modal("schedule_dialog", shell_modal_colours(), kScheduleDialogWidth, true, [&](float width) {
         clicks = hosts::schedule_dialog_body(ui::current_ui_palette(), *working, width);
-    });
-    const bool escape = ui::escape_pressed();
+    }, kHostDialogLayout);
     const auto clock = i18n::system_clock();
     const date::time_zone& zone = clock.zone ? *clock.zone : *date::locate_zone("UTC");
-    auto settled = hosts::settle_schedule(*working, !backdrop && !escape, clicks, zone, app.store().clocks.utc());
+    auto settled = hosts::settle_schedule(*working, open, clicks, zone, app.store().clocks.utc());
     if (settled.rejected) app.push_toast_str(i18n::tr("Pick a time in the future."), true);
     if (settled.scheduled) app.conversation_dialogs().pending_schedule = settled.scheduled;
     app.conversation_dialogs().schedule = std::move(settled.dialog);

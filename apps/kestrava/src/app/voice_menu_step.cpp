@@ -104,7 +104,7 @@ overlays::WindowRect menu_window(const char* id, const overlays::Placement& plac
     content();
     list.ChannelsSetCurrent(0);
     const overlays::WindowRect rect{window->Pos, {window->Pos.x + window->Size.x, window->Pos.y + window->Size.y}};
-    overlays::paint_frame(list, rect.min, rect.max, look);
+    ui::paint_panel(list, rect.min, rect.max, look);
     list.ChannelsMerge();
     ImGui::End();
     return rect;

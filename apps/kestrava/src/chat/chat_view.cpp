@@ -103,9 +103,10 @@ void ChatView::send(const ChatFrame& frame, ChannelState& state, std::string& te
     if (tools_.scheduled_for(frame.channel_id)) {
         // Scheduling keeps the files and the reply; an empty text schedules nothing.
         if (util::trim_white_space(text).empty()) return;
-        if (utf16_units(text) > message_limit(frame.store)) {
+        if (send_length(text) > message_limit(frame.store)) {
             state.too_long = true;
             result.refused = SendRefusal::too_long;
+            result.too_long = {send_length(text), message_limit(frame.store)};
             return;
         }
         const ScheduledSend schedule = *tools_.scheduled();
@@ -126,6 +127,7 @@ void ChatView::send(const ChatFrame& frame, ChannelState& state, std::string& te
     if (!submitted.send) {
         result.refused = submitted.refused;
         state.too_long = submitted.refused == SendRefusal::too_long;
+        if (state.too_long) result.too_long = {send_length(text), message_limit(frame.store)};
         return;
     }
     result.send = std::move(submitted.send);

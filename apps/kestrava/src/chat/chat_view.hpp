@@ -77,6 +77,8 @@ struct ChatFrameResult {
     std::optional<std::string> discard_reason;
     std::optional<std::string> send;  // the encoded text to send now
     std::optional<SendRefusal> refused;
+    // A refused over-long text: its length and the limit (UTF-16 units).
+    std::optional<std::pair<std::size_t, std::size_t>> too_long;
     std::optional<discord::model::Id> typing;  // tell the service I type in this channel
     std::optional<std::pair<discord::model::Id, std::string>> member_search;  // (server, query) for "@"
     std::optional<std::string> used_emoji;  // a Unicode emoji completed from ":": to the front of the recent ones

@@ -11,6 +11,8 @@ std::size_t utf16_units(std::string_view text) {
     return units;
 }
 
+std::size_t send_length(std::string_view text) { return utf16_units(util::trim_white_space(text)); }
+
 std::size_t message_limit(const Store& store) {
     return store.me && store.me->premium_type == 2 ? kPremiumMessageLimit : kMessageLimit;
 }
@@ -43,7 +45,7 @@ const discord::model::Message* newest_own_editable(const Store& store, discord::
 std::expected<std::string, SendRefusal> prepare_send(const Store& store, discord::model::Id channel_id,
                                                      std::string_view text) {
     if (util::trim_white_space(text).empty()) return std::unexpected(SendRefusal::empty);
-    if (utf16_units(text) > message_limit(store)) return std::unexpected(SendRefusal::too_long);
+    if (send_length(text) > message_limit(store)) return std::unexpected(SendRefusal::too_long);
     // The pending copy needs its author, or it shows as nobody's.
     if (!store.me) return std::unexpected(SendRefusal::not_signed_in);
     return encode_mentions(store, text, channel_id);

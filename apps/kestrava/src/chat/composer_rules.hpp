@@ -21,6 +21,9 @@ inline constexpr std::size_t kPremiumMessageLimit = 4000;
 std::size_t utf16_units(std::string_view text);
 // The limit for the signed-in user: premium type 2 writes twice as much.
 std::size_t message_limit(const Store& store);
+// The length the service's limit counts: UTF-16 units of the text without
+// white space at either end.
+std::size_t send_length(std::string_view text);
 
 // The keys the composer acts on, pressed this frame without Control.
 struct ComposerKeys {

@@ -1,5 +1,7 @@
 #include "login/form_view.hpp"
 
+#include "i18n/i18n.hpp"
+
 #include <cmath>
 
 #include <imgui/imgui.h>
@@ -151,7 +153,8 @@ void form(LoginForm& state, const Palette& palette, bool& submit) {
     }
     if (state.error) {
         space(12);
-        error_box(palette, *state.error);
+        // A kept interface text (the connection failing) reads in the interface's language.
+        error_box(palette, i18n::tr_runtime(*state.error));
     }
     space(24);
     if (primary_button(busy ? kBusyLabel : texts.button, busy)) submit = true;

@@ -11,6 +11,8 @@
 
 #include "discord/server/sign_in.hpp"
 
+#include "i18n/i18n.hpp"
+
 namespace kestrava::login {
 
 // A finished sign-in: the token and the normalised base that issued it.
@@ -25,7 +27,7 @@ inline constexpr const char* kNoEmail = "Informe seu e-mail";
 inline constexpr const char* kNoLogin = "Informe seu e-mail ou usuário";
 inline constexpr const char* kNoUsername = "Escolha um nome de usuário";
 inline constexpr const char* kNoPassword = "Informe sua senha";
-inline constexpr const char* kConnectionFailed = "A conexão falhou";
+inline constexpr const char* kConnectionFailed = i18n::marked("The connection failed");
 inline constexpr const char* kPlainHttpRefused =
     "Use https: endereços http só são aceitos para este computador (localhost)";
 

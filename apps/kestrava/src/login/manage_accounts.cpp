@@ -7,6 +7,7 @@
 
 #include "login/draw_text.hpp"
 #include "login/login_screen.hpp"
+#include "ui/modal.hpp"
 
 namespace kestrava::login {
 namespace {
@@ -76,53 +77,6 @@ bool logout_entry(const Palette& palette) {
 }
 
 }  // namespace
-
-bool dim_dialog(std::string_view id, float width, const Palette& palette, const std::function<void()>& content) {
-    const ImVec2 screen = ImGui::GetIO().DisplaySize;
-    const std::string name(id);
-    constexpr ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
-                                       ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBackground;
-    ImGui::SetNextWindowPos({0, 0});
-    ImGui::SetNextWindowSize(screen);
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
-    ImGui::Begin((name + "##dim").c_str(), nullptr, flags);
-    ImGui::PopStyleVar();
-    auto& dim = *ImGui::GetWindowDrawList();
-    dim.PushClipRectFullScreen();
-    dim.AddRectFilled({0, 0}, screen, IM_COL32(0, 0, 0, 0xAA));
-    dim.PopClipRect();
-    ImGui::SetCursorScreenPos({0, 0});
-    const bool backdrop = ImGui::InvisibleButton("##backdrop", screen);
-    ImGui::End();
-
-    ImGui::SetNextWindowPos({screen.x / 2, screen.y / 2}, ImGuiCond_Always, {0.5f, 0.5f});
-    ImGui::SetNextWindowSize({width, 0});
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
-    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
-    ImGui::Begin(name.c_str(), nullptr, flags | ImGuiWindowFlags_AlwaysAutoResize);
-    // Always directly above its own backdrop.
-    ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
-    auto& list = *ImGui::GetWindowDrawList();
-    const ImVec2 min = ImGui::GetWindowPos();
-    const ImVec2 max{min.x + width, min.y + ImGui::GetWindowSize().y};
-    list.ChannelsSplit(2);
-    list.ChannelsSetCurrent(1);
-    content();
-    list.ChannelsSetCurrent(0);
-    list.PushClipRectFullScreen();
-    for (int step = 0; step < 6; ++step) {
-        const float grow = 4.0f * static_cast<float>(step);
-        list.AddRectFilled({min.x - grow / 2, min.y + 8 - grow / 2}, {max.x + grow / 2, max.y + 8 + grow / 2},
-                           IM_COL32(0, 0, 0, 140 / 6), 12 + grow / 2);
-    }
-    list.PopClipRect();
-    list.AddRectFilled(min, max, palette.bg_modal, 12);
-    list.AddRect(min, max, palette.border, 12, 0, 1);
-    list.ChannelsMerge();
-    ImGui::End();
-    ImGui::PopStyleVar(2);
-    return backdrop;
-}
 
 bool close_button(std::string_view id, ImVec2 centre, const Palette& palette) {
     ImGui::SetCursorScreenPos({centre.x - 14, centre.y - 14});
@@ -230,9 +184,8 @@ void manage_accounts(ManageAccountsDialog& dialog, LoginState& state, const Shel
     ManageAccountsAction action;
     const auto& list = shown.list ? *shown.list : state.saved.list;
     const auto current = shown.current ? shown.current : state.saved.active;
-    const bool backdrop = dim_dialog("manage_accounts", 480, palette, [&] {
-        manage_body(palette, list, current, dialog.menu_for, action);
-    });
+    const bool backdrop = ui::modal_dialog_frame("manage_accounts", {.fill = palette.bg_modal, .border = palette.border}, 480,
+                                                 [&](float) { manage_body(palette, list, current, dialog.menu_for, action); });
     bool menu_clicked = false;
     if (dialog.menu_for) {
         ImGui::SetNextWindowPos({dialog.menu_x, dialog.menu_y}, ImGuiCond_Always, {0.5f, 0});

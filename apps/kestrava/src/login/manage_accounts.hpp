@@ -31,9 +31,6 @@ struct ManageAccountsDialog {
     float menu_x = 0, menu_y = 0;
 };
 
-// A dimmed, click-catching backdrop over the whole window with the dialog
-// centred above it; true when the backdrop was clicked.
-bool dim_dialog(std::string_view id, float width, const Palette& palette, const std::function<void()>& content);
 // A 28-point close button around `centre`; true when clicked.
 bool close_button(std::string_view id, ImVec2 centre, const Palette& palette);
 

@@ -57,7 +57,7 @@ std::string printable_start(std::string_view bytes) {
 
 std::optional<std::filesystem::path> Audio::cue_path(CueKind kind) const {
     if (!config_.data_dir || kind >= kCues.size()) return std::nullopt;
-    return *config_.data_dir / "sounds" / (std::string(kCues[kind].name) + ".mp3");
+    return *config_.data_dir / "sounds" / (std::string(kCues[kind].asset) + ".mp3");
 }
 
 std::vector<std::string> Audio::load_cues() {

@@ -8,9 +8,11 @@ namespace kestrava::net_images {
 std::string_view bytes_key(std::string_view uri) { return uri.substr(0, uri.find('#')); }
 
 void BytesCache::sweep_idle_locked(media::Instant now) {
+    // Idle for 30 whole seconds or more: last used at or before the cut-off (a stamp in the future stays).
+    const media::Instant cutoff = now - std::chrono::seconds(kBytesIdleSeconds);
     std::erase_if(entries, [&](const auto& item) {
         const auto* ready = std::get_if<FetchedBytes>(&item.second);
-        return ready && media::whole_seconds(ready->last_used, now) >= kBytesIdleSeconds;
+        return ready && ready->last_used <= cutoff;
     });
 }
 

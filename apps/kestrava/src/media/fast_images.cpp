@@ -87,9 +87,11 @@ std::size_t DecodeQueue::size() const {
 void DecodedCache::sweep_idle() {
     std::lock_guard lock(mutex);
     const auto now = clock();
+    // Idle for 12 whole seconds or more: last used at or before the cut-off.
+    const media::Instant cutoff = now - std::chrono::seconds(kDecodedIdleSeconds);
     std::erase_if(entries, [&](const auto& item) {
         const auto* ready = std::get_if<DecodedImage>(&item.second);
-        return ready && media::whole_seconds(ready->last_used, now) >= kDecodedIdleSeconds;
+        return ready && ready->last_used <= cutoff;
     });
 }
 

@@ -1,5 +1,9 @@
 #include "media/video_player.hpp"
 
+#include <fmt/format.h>
+
+#include <limits>
+
 #include "persistence/disk_cache.hpp"
 #include "util/log.hpp"
 #include "util/named_thread.hpp"
@@ -66,6 +70,14 @@ std::optional<VideoPlayer::Frame> VideoPlayer::frame() const {
     std::lock_guard lock(shared_->mutex);
     if (!shared_->frame) return std::nullopt;
     return Frame{shared_->frame_serial, shared_->frame};
+}
+
+std::string format_time(double seconds) {
+    std::uint64_t whole = 0;
+    if (seconds >= 18446744073709551615.0) whole = std::numeric_limits<std::uint64_t>::max();
+    else if (seconds > 0) whole = static_cast<std::uint64_t>(seconds);  // NaN fails the comparison
+    if (whole < 3600) return fmt::format("{}:{:02}", whole / 60, whole % 60);
+    return fmt::format("{}:{:02}:{:02}", whole / 3600, whole / 60 % 60, whole % 60);
 }
 
 void clear_temp_dir(const std::optional<std::filesystem::path>& data_dir) {

@@ -102,6 +102,10 @@ private:
     std::shared_ptr<Control> control_;
 };
 
+// A playing time as the controls show it: "m:ss" under an hour, else
+// "h:mm:ss"; the fraction is dropped, a negative or NaN time is 0.
+std::string format_time(double seconds);
+
 // Empties "video-tmp" in the data directory; never follows a link.
 void clear_temp_dir(const std::optional<std::filesystem::path>& data_dir);
 

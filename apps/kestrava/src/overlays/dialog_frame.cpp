@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ui/colors.hpp"
+#include "ui/modal.hpp"
 
 namespace kestrava::overlays {
 
@@ -12,7 +13,6 @@ namespace {
 
 constexpr ImGuiWindowFlags kPlain = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings |
                                     ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoBackground;
-constexpr int kShadowSteps = 6;
 
 // The windows to raise this frame, by id, in order; the hook raises them just
 // before the frame is rendered and forgets them.
@@ -54,23 +54,8 @@ InFront& in_front_list() {
 void keep_in_front(std::string_view id) {
     const std::string name(id);
     auto& list = in_front_list();
-    list.windows.push_back(ImHashStr((name + "##backdrop").c_str()));
+    list.windows.push_back(ImHashStr((name + "##dim").c_str()));
     list.windows.push_back(ImHashStr(name.c_str()));
-}
-
-void paint_frame(ImDrawList& list, ImVec2 min, ImVec2 max, const FrameLook& look) {
-    list.PushClipRectFullScreen();
-    // The blur as a few widening, faint layers.
-    const auto layer_alpha = static_cast<ImU32>(look.shadow_alpha / kShadowSteps);
-    for (int step = 0; step < kShadowSteps; ++step) {
-        const float grow = look.shadow_blur / kShadowSteps * static_cast<float>(step) / 2.0f;
-        list.AddRectFilled({min.x - grow, min.y + look.shadow_offset - grow},
-                           {max.x + grow, max.y + look.shadow_offset + grow}, IM_COL32(0, 0, 0, layer_alpha),
-                           look.rounding + grow);
-    }
-    list.PopClipRect();
-    list.AddRectFilled(min, max, ui::imgui(look.fill), look.rounding);
-    list.AddRect(min, max, ui::imgui(look.outline), look.rounding, 0, 1.0f);
 }
 
 WindowRect framed_window(std::string_view id, const Placement& placement, const FrameLook& look,
@@ -96,7 +81,7 @@ WindowRect framed_window(std::string_view id, const Placement& placement, const 
     content();
     list.ChannelsSetCurrent(0);
     const WindowRect rect{window->Pos, {window->Pos.x + window->Size.x, window->Pos.y + window->Size.y}};
-    paint_frame(list, rect.min, rect.max, look);
+    ui::paint_panel(list, rect.min, rect.max, look);
     list.ChannelsMerge();
     ImGui::End();
     return rect;
@@ -104,28 +89,17 @@ WindowRect framed_window(std::string_view id, const Placement& placement, const 
 
 ModalReport modal_dialog(std::string_view id, const FrameLook& look, const ModalOptions& options,
                          const std::function<void()>& content) {
-    const std::string name(id);
-    const ImVec2 screen = ImGui::GetIO().DisplaySize;
-    ImGui::SetNextWindowPos({0, 0});
-    ImGui::SetNextWindowSize(screen);
-    ImGui::Begin((name + "##backdrop").c_str(), nullptr, kPlain | ImGuiWindowFlags_NoFocusOnAppearing);
-    ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
-    ImGui::GetWindowDrawList()->AddRectFilled({0, 0}, screen, IM_COL32(0, 0, 0, options.backdrop_alpha));
-    const bool backdrop_hovered = ImGui::IsWindowHovered();
-    ImGui::End();
-
-    const WindowRect dialog = framed_window(name, {.pos = {screen.x / 2, screen.y / 2},
-                                                   .pivot = {0.5f, 0.5f},
-                                                   .width = options.width,
-                                                   .height = options.height,
-                                                   .padding = options.padding},
-                                            look, content);
-    const bool over_dialog = dialog.contains(ImGui::GetIO().MousePos);
-
-    const bool pressed = ImGui::IsMouseClicked(ImGuiMouseButton_Left) || ImGui::IsMouseClicked(ImGuiMouseButton_Right);
-    return {.pressed_outside = pressed && backdrop_hovered && !over_dialog};
+    const bool clicked = ui::modal_dialog_frame(
+        id, {.fill = look.fill, .border = look.border}, options.width, [&](float) { content(); },
+        {.height = options.height, .padding = options.padding, .backdrop_alpha = options.backdrop_alpha});
+    return {.pressed_outside = clicked};
 }
 
-FrameLook floating_look(const style::Theme& theme) { return {.fill = theme.bg_floating, .outline = theme.border}; }
+FrameLook floating_look(const style::Theme& theme) {
+    FrameLook look;
+    look.fill = ui::imgui(theme.bg_floating);
+    look.border = ui::imgui(theme.border);
+    return look;
+}
 
 }  // namespace kestrava::overlays

@@ -10,21 +10,12 @@
 #include <imgui/imgui.h>
 
 #include "style/theme.hpp"
+#include "ui/modal.hpp"
 
 namespace kestrava::overlays {
 
-struct FrameLook {
-    style::Colour fill;
-    style::Colour outline;
-    float rounding = 12.0f;
-    float shadow_offset = 8.0f;  // points down
-    float shadow_blur = 24.0f;
-    unsigned char shadow_alpha = 140;
-};
-
-// Paints the shadow, fill and outline of a window rectangle into `list`
-// (behind whatever the window draws after it).
-void paint_frame(ImDrawList& list, ImVec2 min, ImVec2 max, const FrameLook& look);
+// A window's frame: shadow, fill and outline (ui::paint_panel paints it).
+using FrameLook = ui::PanelLook;
 
 struct Placement {
     ImVec2 pos{0, 0};
@@ -46,18 +37,18 @@ WindowRect framed_window(std::string_view id, const Placement& placement, const 
                          const std::function<void()>& content);
 
 struct ModalReport {
-    bool pressed_outside = false;  // a press landed on the backdrop, outside the dialog
+    bool pressed_outside = false;  // a click landed on the backdrop, outside the dialog
 };
 
 struct ModalOptions {
     float width = 440.0f;
     ImVec2 padding{20.0f, 18.0f};
-    unsigned char backdrop_alpha = 150;
+    unsigned char backdrop_alpha = 170;
     std::optional<float> height;  // none: as tall as its content
 };
 
-// A dialog `id` centred over a black backdrop, framed by `look`; `content`
-// draws its inside. Reports a press outside it.
+// The one modal frame (ui::modal_dialog_frame) in the colours of `look`,
+// with `content` inside the padding. Reports a click on the backdrop.
 ModalReport modal_dialog(std::string_view id, const FrameLook& look, const ModalOptions& options,
                          const std::function<void()>& content);
 

@@ -15,10 +15,13 @@
 #include "discord/model/id.hpp"
 #include "overlays/add_server.hpp"
 #include "overlays/app_directory.hpp"
+#include "overlays/camera_textures.hpp"
 #include "overlays/file_drop.hpp"
+#include "overlays/last_call_record.hpp"
 #include "overlays/quest_video.hpp"
 #include "overlays/registry_batch.hpp"
 #include "overlays/server_popups.hpp"
+#include "overlays/too_long.hpp"
 
 namespace kestrava::overlays {
 
@@ -40,6 +43,15 @@ struct OverlayState {
     // Files dropped onto the window, and where the chat view takes them in.
     FileDrop file_drop;
     AttachFiles attach_files;
+    // The call's received cameras, and the own camera's preview.
+    CameraTextures camera_textures;
+    CameraTextures own_camera_textures;
+    // The over-long message notice; Enter closes it only once it has been
+    // shown for a frame, so the Enter that sent the message does not.
+    std::optional<TooLong> too_long;
+    bool too_long_held = false;
+    // The call last written to last-call.json.
+    LastCallRecord last_call;
 
     void open_add_server() { add_server.emplace(); }
     // The server profile pop-up at `at`, or closed when open for that server;

@@ -72,7 +72,7 @@ PlayerReport run_quest_player(const QuestVideoState& state, const QuestVideoSnap
                               const style::Theme& theme, const ui::Palette& palette) {
     PlayerReport report;
     const auto modal = modal_dialog(
-        "quest_video", {.fill = theme.bg_secondary, .outline = theme.border, .rounding = 12.0f},
+        "quest_video", {.fill = ui::imgui(theme.bg_secondary), .border = ui::imgui(theme.border), .rounding = 12.0f},
         {.width = picture.x + 32.0f, .padding = {16, 16}, .backdrop_alpha = 200, .height = std::nullopt}, [&] {
             ui::label(state.title, ui::family_font("bold", 18.0f), theme.header_primary);
             ImGui::Dummy({0, 8});

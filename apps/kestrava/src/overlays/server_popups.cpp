@@ -93,7 +93,7 @@ GuildCardReport run_guild_profile_popup(const GuildProfilePopup& popup, const Gu
         "##guild_profile_popup",
         {.pos = {popup.anchor.x + 8.0f, popup.anchor.y - 60.0f}, .pivot = {0, 0}, .width = kCardWidth,
          .height = std::nullopt, .padding = {0, 0}},
-        {.fill = input.theme.bg_floating, .outline = input.theme.border, .rounding = 8.0f}, [&] { card_body(input, out); });
+        {.fill = ui::imgui(input.theme.bg_floating), .border = ui::imgui(input.theme.border), .rounding = 8.0f}, [&] { card_body(input, out); });
     const bool pressed = ImGui::IsMouseClicked(ImGuiMouseButton_Left) || ImGui::IsMouseClicked(ImGuiMouseButton_Right);
     out.pressed_outside = pressed && !card.contains(ImGui::GetIO().MousePos);
     return out;

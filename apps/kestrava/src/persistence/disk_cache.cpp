@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <boost/json/serializer.hpp>
@@ -251,5 +252,26 @@ void secure_data_dirs() {
 }
 
 void spawn_worker(std::function<void()> clean_up) { start_detached("kestrava-cache", std::move(clean_up)); }
+
+void remove_files_in(const fs::path& dir) {
+    std::error_code error;
+    for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error))
+        // unlink: a link goes itself, a directory refuses.
+        ::unlink(it->path().c_str());
+}
+
+bool cleanup_thread(const CleanupPlan& plan) {
+    if (!plan.cache_dir) return false;
+    remove_files_in(*plan.cache_dir / "img-v2");
+    std::error_code error;
+    for (fs::directory_iterator it(*plan.cache_dir / "video-tmp", error), end; !error && it != end;
+         it.increment(error))
+        plan.remove(it->path());
+    for (int attempt = 0; attempt < kEmbedPlayerAttempts; ++attempt) {
+        if (plan.remove(*plan.cache_dir / "embed-player")) return true;
+        if (plan.sleep) plan.sleep(kEmbedPlayerRetry);
+    }
+    return false;
+}
 
 }  // namespace kestrava::cache

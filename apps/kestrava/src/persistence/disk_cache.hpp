@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -99,5 +100,23 @@ void secure_data_dirs();
 void secure_dir(const std::filesystem::path& dir);
 // Starts the sign-out clean-up on a "kestrava-cache" thread.
 void spawn_worker(std::function<void()> clean_up);
+
+// Removes every plain entry of `dir` as a file (a link itself, never its
+// target); subdirectories and failures stay, nothing is reported.
+void remove_files_in(const std::filesystem::path& dir);
+
+// What the sign-out clean-up empties, in the cache directory: the image cache
+// "img-v2", the video player's "video-tmp" and the embedded player's
+// "embed-player", whose removal is tried up to 12 times, `sleep`ing 500 ms
+// after each failure. Links are removed, never followed.
+struct CleanupPlan {
+    std::optional<std::filesystem::path> cache_dir;
+    std::function<void(std::chrono::milliseconds)> sleep;
+    std::function<bool(const std::filesystem::path&)> remove = remove_dir_all;
+};
+inline constexpr int kEmbedPlayerAttempts = 12;
+inline constexpr std::chrono::milliseconds kEmbedPlayerRetry{500};
+// Body of the clean-up thread; true when "embed-player" is gone.
+bool cleanup_thread(const CleanupPlan& plan);
 
 }  // namespace kestrava::cache

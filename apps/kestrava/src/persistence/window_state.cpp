@@ -91,16 +91,16 @@ std::optional<LastCall> load(const std::optional<fs::path>& data_dir) {
     return load_file<LastCall>(*data_dir / "last-call.json");
 }
 
-void save(const std::optional<fs::path>& data_dir, const std::optional<LastCall>& call) {
-    if (!data_dir) return;
+bool save(const std::optional<fs::path>& data_dir, const std::optional<LastCall>& call) {
+    if (!data_dir) return false;
     const auto file = *data_dir / "last-call.json";
     if (!call) {
-        std::error_code ignored;
-        fs::remove(file, ignored);
-        return;
+        std::error_code error;
+        fs::remove(file, error);
+        return !error;
     }
     const auto text = "{\"user\":" + std::to_string(call->user) + ",\"channel\":" + std::to_string(call->channel) + "}";
-    (void)util::write_file_atomically(file, text);  // last-call.json.tmp, then a rename
+    return util::write_file_atomically(file, text).has_value();  // last-call.json.tmp, then a rename
 }
 
 }  // namespace last_call

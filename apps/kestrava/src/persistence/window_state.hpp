@@ -45,8 +45,10 @@ void save(const std::filesystem::path& path, const Placement& placement);
 
 namespace last_call {
 std::optional<LastCall> load(const std::optional<std::filesystem::path>& data_dir);
-// Writes the call, or deletes the file for none; silent.
-void save(const std::optional<std::filesystem::path>& data_dir, const std::optional<LastCall>& call);
+// Writes the call (through last-call.json.tmp), or deletes the file for
+// none; silent. True when the file now says what was asked (a file already
+// gone counts); false without a data directory or when the write failed.
+bool save(const std::optional<std::filesystem::path>& data_dir, const std::optional<LastCall>& call);
 }  // namespace last_call
 
 }  // namespace kestrava

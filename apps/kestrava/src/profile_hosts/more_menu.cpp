@@ -27,7 +27,7 @@ constexpr std::uint64_t kCreateInvite = 1;  // the permission bit
 overlays::WindowRect floating(const char* id, ImVec2 pos, ImVec2 pivot, float width, const style::Theme& theme,
                               const std::function<void()>& body) {
     return overlays::framed_window(id, {.pos = pos, .pivot = pivot, .width = width, .height = std::nullopt, .padding = {6, 6}},
-                                   {.fill = theme.bg_floating, .outline = theme.border, .rounding = 8.0f,
+                                   {.fill = ui::imgui(theme.bg_floating), .border = ui::imgui(theme.border), .rounding = 8.0f,
                                     .shadow_offset = 4.0f, .shadow_blur = 12.0f, .shadow_alpha = 100},
                                    body);
 }

@@ -157,7 +157,7 @@ PopoutOutcome run_popout(const PopoutInputs& in, std::string& text) {
                     std::clamp(in.popout.anchor.y, 8.0f, std::max(8.0f, screen.y - 420.0f))};
     const auto card = overlays::framed_window(
         "##user_popout", {.pos = at, .pivot = {0, 0}, .width = kWidth, .height = std::nullopt, .padding = {0, 0}},
-        {.fill = in.theme.bg_floating, .outline = in.theme.border, .rounding = 8.0f, .shadow_offset = 8.0f,
+        {.fill = ui::imgui(in.theme.bg_floating), .border = ui::imgui(in.theme.border), .rounding = 8.0f, .shadow_offset = 8.0f,
          .shadow_blur = 24.0f, .shadow_alpha = 140},
         [&] { card_body(in, text, out); });
     const bool pressed = ImGui::IsMouseClicked(ImGuiMouseButton_Left) || ImGui::IsMouseClicked(ImGuiMouseButton_Right);

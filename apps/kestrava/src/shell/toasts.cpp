@@ -12,4 +12,17 @@ void expire_toasts(std::vector<Toast>& toasts, std::chrono::seconds lifetime, In
     std::erase_if(toasts, [&](const Toast& toast) { return elapsed_since(toast.created, now) >= lifetime; });
 }
 
+std::vector<ToastRect> toast_rects(float screen_w, float screen_h, const std::vector<float>& text_heights) {
+    namespace stack = toast_stack;
+    std::vector<ToastRect> rects(text_heights.size());
+    const float x1 = screen_w + stack::anchor_x;
+    float bottom = screen_h + stack::anchor_y;
+    for (std::size_t i = text_heights.size(); i-- > 0;) {
+        const float top = bottom - text_heights[i] - 2 * stack::margin_y;
+        rects[i] = {x1 - stack::width, top, x1, bottom};
+        bottom = top - stack::spacing;
+    }
+    return rects;
+}
+
 }  // namespace kestrava::shell

@@ -35,6 +35,16 @@ inline constexpr float corner_radius = 6.0f;
 inline constexpr float border_width = 1.0f;
 inline constexpr float spacing = 6.0f;
 inline constexpr float text_width = 360.0f;
+inline constexpr float width = text_width + 2 * margin_x;  // every toast, however short its text
 }  // namespace toast_stack
+
+struct ToastRect {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool operator==(const ToastRect&) const = default;
+};
+// Where the toasts lie on a screen of `screen_w` × `screen_h` for the heights
+// of their wrapped texts, oldest first: the newest lowest, the stack's
+// bottom-right corner at the anchor.
+std::vector<ToastRect> toast_rects(float screen_w, float screen_h, const std::vector<float>& text_heights);
 
 }  // namespace kestrava::shell

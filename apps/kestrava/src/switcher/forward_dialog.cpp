@@ -54,7 +54,7 @@ DialogReport run_forward_dialog(ForwardState& state, const std::vector<SwitcherE
                                 const ui::Palette& palette) {
     DialogReport report;
     const ui::ForwardColors colors = colors_of(theme);
-    const overlays::FrameLook look{.fill = theme.bg_primary, .outline = theme.border, .rounding = 8.0f};
+    const overlays::FrameLook look{.fill = ui::imgui(theme.bg_primary), .border = ui::imgui(theme.border), .rounding = 8.0f};
     const auto modal = overlays::modal_dialog(
         "forward_dialog", look, {.width = kWidth, .padding = {16, 16}, .backdrop_alpha = 0, .height = std::nullopt},
         [&] {

@@ -41,7 +41,7 @@ std::optional<SwitcherEntry> run_quick_switcher(std::optional<std::string>& stat
     overlays::framed_window("switcher",
                             {.pos = {display.x * 0.5f, 90.0f}, .pivot = {0.5f, 0.0f}, .width = 560.0f,
                              .height = std::nullopt, .padding = {16.0f, 16.0f}},
-                            {.fill = theme.bg_secondary, .outline = theme.border, .rounding = 8.0f,
+                            {.fill = ui::imgui(theme.bg_secondary), .border = ui::imgui(theme.border), .rounding = 8.0f,
                              .shadow_offset = 8.0f, .shadow_blur = 24.0f, .shadow_alpha = 140},
                             [&] {
                                 ui::quick_switcher({.entries = entries,

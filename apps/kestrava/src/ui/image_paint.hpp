@@ -12,6 +12,10 @@
 #include "ui/image_loader.hpp"
 #include "ui/response.hpp"
 
+namespace ondrel::textures {
+class TextureManager;
+}
+
 namespace kestrava::ui {
 
 // The texture coordinates that show the centre of an iw × ih image filling a
@@ -39,8 +43,11 @@ Response placeholder_image(const SizedImage& image, const std::optional<std::str
 struct TextureSlot {
     std::optional<ondrel::TextureId> texture;
 };
-// Copies premultiplied RGBA pixels into the slot's texture (made on first use).
+// Copies premultiplied RGBA pixels into the slot's texture (made on first
+// use); nothing for an empty picture or a buffer shorter than its size.
 void texture_from_rgba(TextureSlot& slot, std::string_view name, const std::uint8_t* pixels, std::size_t byte_count,
                        std::size_t width, std::size_t height);
+void texture_from_rgba(ondrel::textures::TextureManager& textures, TextureSlot& slot, std::string_view name,
+                       const std::uint8_t* pixels, std::size_t byte_count, std::size_t width, std::size_t height);
 
 }  // namespace kestrava::ui

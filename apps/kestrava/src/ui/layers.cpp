@@ -78,8 +78,9 @@ Response area(std::string_view id, ImVec2 pos, const AreaOptions& options, const
     if (options.order == Order::background) flags |= ImGuiWindowFlags_NoBringToFrontOnFocus;
     if (options.anchor) pos = place_named_popup(name.c_str(), *options.anchor);
     // Kept on screen before it is begun: moved after, it would draw outside its own clip rectangle.
-    else if (options.constrain_to_screen && !options.movable) pos = on_screen(name, pos);
-    ImGui::SetNextWindowPos(pos, options.movable ? ImGuiCond_Appearing : ImGuiCond_Always);
+    else if (options.constrain_to_screen && !options.movable && options.pivot.x == 0 && options.pivot.y == 0)
+        pos = on_screen(name, pos);
+    ImGui::SetNextWindowPos(pos, options.movable ? ImGuiCond_Appearing : ImGuiCond_Always, options.pivot);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0);
     ImGui::Begin(name.c_str(), nullptr, flags);

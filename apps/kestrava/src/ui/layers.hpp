@@ -35,6 +35,8 @@ struct AreaOptions {
     // instead of at the position given; hidden in the frame it appears, whose
     // layout only measures it.
     std::optional<PopupAnchor> anchor;
+    // The point of the area placed at its position ({0.5, 0.5}: centred on it).
+    ImVec2 pivot{0, 0};
 };
 
 // A floating area with its top-left at `pos`, running `content` inside.

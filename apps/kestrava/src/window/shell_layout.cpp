@@ -16,6 +16,7 @@
 #include "ui/response.hpp"
 #include "ui/tooltip.hpp"
 #include "ui/motion.hpp"
+#include "ui/layers.hpp"
 #include "login/login_screen.hpp"
 #include "login/theme_palette.hpp"
 #include "ui/theme_palette.hpp"
@@ -67,28 +68,33 @@ std::string window_title(App& app, const StoreView& view) {
 void toast_stack(const std::vector<shell::Toast>& toasts) {
     namespace stack = shell::toast_stack;
     const ImVec2 display = ImGui::GetIO().DisplaySize;
-    auto& list = *ImGui::GetForegroundDrawList();
-    std::vector<ImVec2> sizes;
+    const style::Theme theme = style::current_theme();
     // A toast pushed with an interface text reads in the interface's language.
-    std::vector<std::string> texts;
-    float total = 0;
+    std::vector<ui::GalleyPtr> texts;
+    std::vector<float> heights;
     for (const auto& toast : toasts) {
-        texts.emplace_back(i18n::tr_runtime(toast.text));
-        const ImVec2 text = ImGui::CalcTextSize(texts.back().c_str(), nullptr, false, stack::text_width);
-        sizes.push_back({text.x + 2 * stack::margin_x, text.y + 2 * stack::margin_y});
-        total += sizes.back().y + (sizes.size() > 1 ? stack::spacing : 0.0f);
+        texts.push_back(ui::layout(std::string(i18n::tr_runtime(toast.text)), ui::default_font(14.0f), theme.text_normal,
+                                   stack::text_width));
+        heights.push_back(ui::galley_size(*texts.back()).y);
     }
-    float y = display.y + stack::anchor_y - total;
-    for (std::size_t i = 0; i < toasts.size(); ++i) {
-        const ImVec2 min{display.x + stack::anchor_x - sizes[i].x, y};
-        const ImVec2 max{display.x + stack::anchor_x, y + sizes[i].y};
-        list.AddRectFilled(min, max, shell_colours().sidebar, stack::corner_radius);
-        list.AddRect(min, max, toasts[i].is_error ? IM_COL32(218, 55, 60, 255) : IM_COL32(78, 80, 88, 255),
-                     stack::corner_radius, 0, stack::border_width);
-        list.AddText(ImGui::GetFont(), ImGui::GetFontSize(), {min.x + stack::margin_x, min.y + stack::margin_y},
-                     ImGui::GetColorU32(ImGuiCol_Text), texts[i].c_str(), nullptr, stack::text_width);
-        y = max.y + stack::spacing;
-    }
+    const auto rects = shell::toast_rects(display.x, display.y, heights);
+    if (rects.empty()) return;
+    // Above dialogs and pop-ups; a click goes through to what lies below.
+    ui::AreaOptions above_all;
+    above_all.order = ui::Order::tooltip;
+    above_all.constrain_to_screen = false;
+    ui::area("##toasts", {rects.front().x0, rects.front().y0}, above_all, [&] {
+                 auto& list = *ImGui::GetWindowDrawList();
+                 list.PushClipRectFullScreen();
+                 for (std::size_t i = 0; i < rects.size(); ++i) {
+                     const ImVec2 min{rects[i].x0, rects[i].y0}, max{rects[i].x1, rects[i].y1};
+                     list.AddRectFilled(min, max, ui::imgui(theme.bg_floating), stack::corner_radius);
+                     list.AddRect(min, max, ui::imgui(toasts[i].is_error ? theme.danger : theme.accent),
+                                  stack::corner_radius, 0, stack::border_width);
+                     ui::paint_galley(list, {min.x + stack::margin_x, min.y + stack::margin_y}, texts[i]);
+                 }
+                 list.PopClipRect();
+             });
 }
 
 void paint_markers(const std::array<window_frame::Marker, 2>& markers) {

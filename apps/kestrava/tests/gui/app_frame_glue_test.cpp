@@ -71,13 +71,20 @@ TEST_F(FrameGlueWindow, TheBotsFormIsDrawnUntilEscape) {
     EXPECT_FALSE(app_->chat().message_actions.modal);
 }
 
-TEST_F(FrameGlueWindow, LinksTheWidgetsOpenPassTheGuard) {
+TEST_F(FrameGlueWindow, TheLastLinkOfAFramePassesTheGuard) {
+    // A later request in the same frame replaces an earlier one.
     frame([] {
         kestrava::ui::context().open_link("https://example.org/page");
         kestrava::ui::context().open_link("https://discord.com/channels/1");
-        kestrava::ui::context().open_link("mailto:someone@example.org");
     });
     EXPECT_EQ(opened_, std::vector<std::string>{"https://discord.com/channels/1"});
+    EXPECT_EQ(app_->link_guard().pending(), nullptr);
+
+    frame([] {
+        kestrava::ui::context().open_link("https://discord.com/channels/1");
+        kestrava::ui::context().open_link("https://example.org/page");
+    });
+    EXPECT_EQ(opened_.size(), 1u);
     ASSERT_NE(app_->link_guard().pending(), nullptr);
     EXPECT_EQ(app_->link_guard().pending()->url, "https://example.org/page");
     frame();
@@ -85,7 +92,13 @@ TEST_F(FrameGlueWindow, LinksTheWidgetsOpenPassTheGuard) {
     gui().press(SDL_SCANCODE_ESCAPE);
     frame();
     EXPECT_EQ(app_->link_guard().pending(), nullptr);
-    EXPECT_EQ(opened_.size(), 1u);
+
+    frame([] {
+        kestrava::ui::context().open_link("https://example.org/page");
+        kestrava::ui::context().open_link("mailto:someone@example.org");
+    });
+    EXPECT_EQ(opened_.size(), 1u) << "the refused mail link replaced the web link and opened nothing";
+    EXPECT_EQ(app_->link_guard().pending(), nullptr);
 }
 
 TEST_F(FrameGlueWindow, ALinkOpenedOutsideTheLayoutIsHeldAndShownAtOnce) {

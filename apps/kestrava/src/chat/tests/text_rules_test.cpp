@@ -155,6 +155,22 @@ TEST(ComposerLength, CountsUtf16Units) {
     EXPECT_EQ(prepare_send(store, kChannel, std::string(1961, 'a') + emoji).error(), SendRefusal::too_long);
     store.me->premium_type = 2;
     EXPECT_TRUE(prepare_send(store, kChannel, std::string(4000, 'a')).has_value());
+    EXPECT_EQ(prepare_send(store, kChannel, std::string(4001, 'a')).error(), SendRefusal::too_long);
+}
+
+TEST(ComposerLength, WhiteSpaceAtTheEndsIsNotCounted) {
+    Store store = world();
+    struct Case {
+        std::string text;
+        std::size_t length;
+    };
+    for (const auto& [text, length] : {Case{" \n" + std::string(2000, 'a') + "\n\t ", 2000},
+                                       Case{std::string(1000, 'a') + "  \n " + std::string(996, 'b'), 2000},
+                                       Case{"\u00e9\U0001F600", 3}}) {
+        EXPECT_EQ(send_length(text), length) << text.size();
+        EXPECT_TRUE(prepare_send(store, kChannel, text).has_value()) << "inner white space counts, and fits";
+    }
+    EXPECT_EQ(prepare_send(store, kChannel, "  " + std::string(2001, 'a')).error(), SendRefusal::too_long);
 }
 
 TEST(ComposerSend, RefusesWhatCannotBeSent) {

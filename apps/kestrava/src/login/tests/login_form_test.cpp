@@ -154,14 +154,14 @@ TEST(LoginFormWorker, AWorkerThatEndsWithoutAnswerGivesConnectionFailed) {
     form.set_starter([](std::function<void()>) {});  // the body is dropped unrun
     form.submit(std::nullopt, {});
     EXPECT_FALSE(form.poll());
-    EXPECT_EQ(form.error, "A conexão falhou");
+    EXPECT_EQ(form.error, "The connection failed");
     EXPECT_FALSE(form.busy());
 
     form.set_starter([](std::function<void()>) { throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again)); });
     form.error.reset();
     form.submit(std::nullopt, {});
     EXPECT_FALSE(form.poll());
-    EXPECT_EQ(form.error, "A conexão falhou");
+    EXPECT_EQ(form.error, "The connection failed");
 }
 
 }  // namespace

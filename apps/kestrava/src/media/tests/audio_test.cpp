@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "media/media_upkeep.hpp"
 #include "support/temp_dir.hpp"
 
@@ -63,7 +65,7 @@ TEST(Cues, AddressesAndFiles) {
     EXPECT_EQ(cue_for_url("https://discord.com/assets/3ed22d14f3c30bc4.mp3"), 15);
     EXPECT_FALSE(cue_for_url("https://discord.com/assets/0000000000000000.mp3"));
     Audio audio(AudioConfig{.data_dir = fs::path("/data"), .open_output = {}});
-    EXPECT_EQ(audio.cue_path(7), fs::path("/data/sounds/user_leave.mp3"));
+    EXPECT_EQ(audio.cue_path(7), fs::path("/data/sounds/7b9a183742515fc2.mp3")) << "named by the asset hash";
     EXPECT_EQ(audio.cue_path(4), audio.cue_path(6));
 }
 
@@ -86,6 +88,18 @@ TEST_F(AudioTest, StoredCuesAreDecodedFirstAndKeptOnDisk) {
     EXPECT_TRUE(next_run.knows_cue(7));
     EXPECT_EQ(missing.size(), 14u);  // 16 kinds, user_join twice, user_leave on disk
     EXPECT_EQ(std::count(missing.begin(), missing.end(), cue_url(4)), 1);
+}
+
+TEST_F(AudioTest, AnEmptyCacheListsFifteenAddressesAndAFileOf256BytesIsFetchedAgain) {
+    EXPECT_EQ(make().load_cues().size(), 15u) << "the two user_join kinds share one address";
+    fs::create_directories(data.path() / "sounds");
+    for (const auto [size, loaded] : {std::pair{std::size_t{256}, false}, std::pair{std::size_t{257}, true}}) {
+        Audio audio = make();
+        std::ofstream(*audio.cue_path(0), std::ios::binary) << std::string(size, 'x');
+        const auto missing = audio.load_cues();
+        EXPECT_EQ(audio.knows_cue(0), loaded) << size;
+        EXPECT_EQ(std::count(missing.begin(), missing.end(), cue_url(0)), loaded ? 0 : 1) << size;
+    }
 }
 
 TEST_F(AudioTest, CuesPlayOnceAndOpenTheOutputOnlyWhenNeeded) {

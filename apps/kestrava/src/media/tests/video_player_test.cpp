@@ -1,5 +1,6 @@
 #include "media/video_player.hpp"
 
+#include <cmath>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -78,3 +79,21 @@ TEST(QuestVideo, ReportsAtOnceWithoutFetchingAndKeepsItsPosition) {
 
 }  // namespace
 }  // namespace kestrava::quest_video
+
+namespace kestrava::video_player {
+namespace {
+
+TEST(VideoPlayerTime, MinutesAndSecondsThenHours) {
+    struct Case {
+        double seconds;
+        const char* shown;
+    };
+    for (const auto [seconds, shown] : {Case{0, "0:00"}, Case{59.9, "0:59"}, Case{75, "1:15"}, Case{3599.99, "59:59"},
+                                        Case{3600, "1:00:00"}, Case{3725, "1:02:05"}, Case{-4, "0:00"},
+                                        Case{std::nan(""), "0:00"}})
+        EXPECT_EQ(format_time(seconds), shown) << seconds;
+    EXPECT_EQ(format_time(1e300), "5124095576030431:00:15") << "beyond 64 bits the seconds saturate";
+}
+
+}  // namespace
+}  // namespace kestrava::video_player

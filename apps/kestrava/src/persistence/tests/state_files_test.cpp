@@ -107,9 +107,13 @@ TEST(LastCallFile, FollowsTheCall) {
     EXPECT_EQ(read_state(dir / "last-call.json"), R"({"user":7,"channel":5})");
     last_call::save(dir.path(), LastCall{7, 6});
     EXPECT_EQ(last_call::load(dir.path()), (LastCall{7, 6}));
-    last_call::save(dir.path(), std::nullopt);
+    EXPECT_TRUE(last_call::save(dir.path(), std::nullopt));
     EXPECT_FALSE(std::filesystem::exists(dir / "last-call.json"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "last-call.json.tmp"));
     EXPECT_FALSE(last_call::load(dir.path()));
+    EXPECT_TRUE(last_call::save(dir.path(), std::nullopt)) << "no file to remove is what was asked";
+    EXPECT_FALSE(last_call::save(std::nullopt, LastCall{7, 5}));
+    EXPECT_FALSE(last_call::save(dir / "missing" / "deeper", LastCall{7, 5})) << "a failed write is reported";
 }
 
 TEST(WindowPlacementFile, MakesItsDirectoryAndKeepsTheOldFileOnFailure) {

@@ -11,8 +11,16 @@ TEST(Toasts, LifetimeIsClamped) {
     struct Case {
         uint32_t setting;
         std::chrono::seconds lifetime;
-    } cases[] = {{0, 5s}, {3, 5s}, {5, 5s}, {30, 30s}, {60, 60s}, {120, 60s}, {UINT32_MAX, 60s}};
+    } cases[] = {{0, 5s}, {3, 5s}, {5, 5s}, {30, 30s}, {60, 60s}, {120, 60s}, {600, 60s}, {UINT32_MAX, 60s}};
     for (const Case& c : cases) EXPECT_EQ(toast_lifetime(c.setting), c.lifetime) << c.setting;
+}
+
+TEST(Toasts, TheStackGrowsUpwardsFromTheAnchorNewestLowest) {
+    // Texts of one, three and two lines on a 1280 × 800 window.
+    const auto rects = toast_rects(1280, 800, {18, 54, 36});
+    const std::vector<ToastRect> expected{{880, 536, 1264, 570}, {880, 576, 1264, 646}, {880, 652, 1264, 704}};
+    EXPECT_EQ(rects, expected);
+    EXPECT_TRUE(toast_rects(1280, 800, {}).empty());
 }
 
 std::vector<std::string> texts(const std::vector<Toast>& toasts) {

@@ -1,0 +1,23 @@
+#include "app/call_hosts.hpp"
+
+#include "text_render/paint/textures.hpp"
+#include "ui/context.hpp"
+
+namespace kestrava::app {
+
+void plug_camera_textures(App& app) {
+    app.call().interface.camera_texture = [&app](std::uint64_t user, bool own) -> std::optional<ondrel::TextureId> {
+        if (!ui::has_context()) return std::nullopt;
+        auto& overlays = app.overlays();
+        const auto& video = app.call().video;
+        auto& cache = own ? overlays.own_camera_textures : overlays.camera_textures;
+        return cache.texture(ui::context().textures(), own ? video.own_camera : video.feeds, user);
+    };
+}
+
+void clear_camera_textures(App& app) {
+    if (!ui::has_context()) return;
+    app.overlays().camera_textures.clear(ui::context().textures());
+}
+
+}  // namespace kestrava::app

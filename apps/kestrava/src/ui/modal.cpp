@@ -1,0 +1,101 @@
+#include "ui/modal.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+#include "style/theme.hpp"
+#include "ui/colors.hpp"
+#include "ui/keys.hpp"
+#include "ui/layers.hpp"
+
+namespace kestrava::ui {
+
+
+void paint_panel(ImDrawList& list, ImVec2 min, ImVec2 max, const PanelLook& look) {
+    constexpr int kShadowSteps = 6;  // the blur as a few widening, faint layers
+    list.PushClipRectFullScreen();
+    const auto layer_alpha = static_cast<ImU32>(look.shadow_alpha / kShadowSteps);
+    for (int step = 0; step < kShadowSteps; ++step) {
+        const float grow = look.shadow_blur / kShadowSteps * static_cast<float>(step) / 2.0f;
+        list.AddRectFilled({min.x - grow, min.y + look.shadow_offset - grow},
+                           {max.x + grow, max.y + look.shadow_offset + grow}, IM_COL32(0, 0, 0, layer_alpha),
+                           look.rounding + grow);
+    }
+    list.PopClipRect();
+    list.AddRectFilled(min, max, look.fill, look.rounding);
+    list.AddRect(min, max, look.border, look.rounding, 0, 1.0f);
+}
+
+ModalColours modal_colours(const style::Theme& theme) {
+    return {.fill = imgui(theme.token("bg_modal").value_or(theme.bg_floating)),
+            .border = imgui(theme.token("border_subtle").value_or(theme.border))};
+}
+
+BackdropResult modal_backdrop(std::string_view id, unsigned char alpha) {
+    BackdropResult result;
+    const ImVec2 screen = ImGui::GetIO().DisplaySize;
+    AreaOptions screen_sized;
+    screen_sized.constrain_to_screen = false;
+    result.response = area(id, {0, 0}, screen_sized, [&] {
+        auto& list = *ImGui::GetWindowDrawList();
+        list.PushClipRectFullScreen();
+        list.AddRectFilled({0, 0}, screen, IM_COL32(0, 0, 0, alpha));
+        list.PopClipRect();
+        ImGui::SetCursorScreenPos({0, 0});
+        result.clicked = ImGui::InvisibleButton("##backdrop", screen);
+    });
+    return result;
+}
+
+bool modal_dialog_frame(std::string_view id, const ModalColours& colours, float width,
+                        const std::function<void(float)>& content, const ModalLayout& layout) {
+    const std::string name(id);
+    const auto backdrop = modal_backdrop(name + "##dim", layout.backdrop_alpha);
+    const ImVec2 screen = ImGui::GetIO().DisplaySize;
+    const LayerId backdrop_layer{Order::foreground, backdrop.response.id};
+    AreaOptions centred;
+    centred.sublayer_of = backdrop_layer;
+    centred.pivot = {0.5f, 0.5f};
+    area(name, {screen.x / 2, screen.y / 2}, centred, [&] {
+             auto& list = *ImGui::GetWindowDrawList();
+             const ImVec2 min = ImGui::GetCursorScreenPos();
+             list.ChannelsSplit(2);
+             list.ChannelsSetCurrent(1);
+             ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
+             ImGui::SetCursorScreenPos({min.x + layout.padding.x, min.y + layout.padding.y});
+             ImGui::BeginGroup();
+             content(width - 2 * layout.padding.x);
+             ImGui::EndGroup();
+             ImGui::PopStyleVar();
+             const float bottom = layout.height ? min.y + *layout.height
+                                                : ImGui::GetItemRectMax().y + layout.padding.y;
+             // The panel is exactly the width, and as tall as its content.
+             ImGui::SetCursorScreenPos(min);
+             ImGui::Dummy({width, bottom - min.y});
+             list.ChannelsSetCurrent(0);
+             PanelLook look;
+             look.fill = colours.fill;
+             look.border = colours.border;
+             paint_panel(list, min, {min.x + width, bottom}, look);
+             list.ChannelsMerge();
+         });
+    return backdrop.clicked;
+}
+
+Color32 hovered_confirm_colour(Color32 colour) {
+    const auto shade = [](double value) {
+        return static_cast<std::uint8_t>(std::clamp(std::lround(value), 0L, 255L));
+    };
+    return {shade(colour.r * 0.88), shade(colour.g * 0.88), shade(colour.b * 0.88), shade(colour.a * 0.88 + 30.6)};
+}
+
+bool modal(std::string_view id, const ModalColours& colours, float width, bool backdrop_closes,
+           const std::function<void(float)>& content, const ModalLayout& layout) {
+    bool open = !escape_pressed();
+    if (modal_dialog_frame(id, colours, width, content, layout) && backdrop_closes) open = false;
+    return open;
+}
+
+}  // namespace kestrava::ui

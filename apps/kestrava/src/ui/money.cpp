@@ -1,0 +1,25 @@
+#include "ui/money.hpp"
+
+#include <algorithm>
+#include <array>
+
+#include <fmt/format.h>
+
+namespace kestrava::ui::settings {
+
+std::string format_money(std::int64_t amount, std::string_view currency) {
+    std::string code(currency);
+    std::ranges::transform(code, code.begin(), [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; });
+    static constexpr std::array<std::string_view, 5> kWhole{"JPY", "KRW", "VND", "CLP", "HUF"};
+    if (std::ranges::find(kWhole, code) != kWhole.end()) return fmt::format("{} {}", amount, code);
+    if (code == "DISCORD_ORB") return fmt::format("{} Orbs", amount);
+    // The sign in front of the whole value, so that -5 cents is not shown as 0.05.
+    const std::uint64_t magnitude = amount < 0 ? 0 - static_cast<std::uint64_t>(amount) : static_cast<std::uint64_t>(amount);
+    const std::string value = fmt::format("{}{}.{:02}", amount < 0 ? "-" : "", magnitude / 100, magnitude % 100);
+    if (code == "USD") return "$" + value;
+    if (code == "EUR") return "\u20AC" + value;
+    if (code == "GBP") return "\u00A3" + value;
+    return fmt::format("{} {}", value, code);
+}
+
+}  // namespace kestrava::ui::settings

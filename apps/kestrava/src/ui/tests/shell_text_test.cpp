@@ -1,0 +1,38 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "ui/key_cap.hpp"
+#include "ui/money.hpp"
+
+namespace kestrava::ui {
+namespace {
+
+TEST(FormatMoney, MinorUnitsCurrencySymbolsAndWholeCurrencies) {
+    struct Case {
+        std::int64_t amount;
+        const char* currency;
+        const char* shown;
+    };
+    for (const auto [amount, currency, shown] :
+         {Case{1999, "USD", "$19.99"}, Case{5, "EUR", "\u20AC0.05"}, Case{100, "gbp", "\u00A31.00"},
+          Case{500, "JPY", "500 JPY"}, Case{500, "huf", "500 HUF"}, Case{1999, "cad", "19.99 CAD"},
+          Case{40, "DISCORD_ORB", "40 Orbs"}, Case{-1999, "USD", "$-19.99"}, Case{-5, "USD", "$-0.05"},
+          Case{std::numeric_limits<std::int64_t>::min(), "USD", "$-92233720368547758.08"}})
+        EXPECT_EQ(settings::format_money(amount, currency), shown) << amount << " " << currency;
+}
+
+TEST(KeyCaps, WordsOrSymbolsPerPart) {
+    const std::vector<KeyPiece> combo{{KeyPart::control}, {KeyPart::option}, {KeyPart::shift}, {KeyPart::enter},
+                                      {KeyPart::escape},  {KeyPart::tab},    {KeyPart::up},    {KeyPart::down},
+                                      {KeyPart::left},    {KeyPart::right},  {KeyPart::other, "K"}};
+    EXPECT_EQ(key_cap_labels(combo, false),
+              (std::vector<std::string>{"Ctrl", "Alt", "Shift", "Enter", "Esc", "Tab", "\u2191", "\u2193", "\u2190",
+                                        "\u2192", "K"}));
+    EXPECT_EQ(key_cap_labels(combo, true),
+              (std::vector<std::string>{"\u2318", "\u2325", "\u21E7", "\u23CE", "Esc", "Tab", "\u25B2", "\u25BC",
+                                        "\u25C0", "\u25B6", "K"}));
+}
+
+}  // namespace
+}  // namespace kestrava::ui

@@ -1,0 +1,90 @@
+// The shell's dialogs as a person meets them in the demo world: the notice
+// for an over-long message, the delete confirmation, the link warning and a
+// stack of toasts. The pictures land in the working directory (the build folder).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <SDL.h>
+#include <imgui/imgui.h>
+
+#include "app/app.hpp"
+#include "window/window.hpp"
+#include "window_test_support.hpp"
+
+namespace {
+
+using kestrava::App;
+using kestrava::window::Window;
+using window_test::kGeneral;
+
+// A key is pressed after one frame and released two frames later: the
+// toolkit sees a press and its release only in different frames.
+void key_over_frames(int frame, int at, SDL_Keycode code) {
+    if (frame == at) window_test::key(code, true);
+    if (frame == at + 2) window_test::key(code, false);
+}
+
+TEST(WindowShellDialogs, TooLongNoticeConfirmationLinkWarningAndToasts) {
+    std::optional<kestrava::overlays::TooLong> shown;
+    bool kept_after_sending_enter = false, closed_by_enter = false, confirm_shown = false, confirm_escaped = false;
+    bool link_held = false, link_dropped = false;
+    window_test::run_in_channel("kestrava-shell-dialogs", kGeneral, [&](Window& window, App& app, int frame) {
+        // Pasted, as a person brings a text this long.
+        if (frame == 4) {
+            SDL_SetClipboardText(std::string(2345, 'a').c_str());
+            window_test::key(SDLK_v, true, KMOD_CTRL);
+        }
+        if (frame == 5) window_test::key(SDLK_v, false);
+        key_over_frames(frame, 10, SDLK_RETURN);
+        if (frame == 13) {
+            shown = app.overlays().too_long;
+            kept_after_sending_enter = shown.has_value();
+        }
+        if (frame == 15) window_test::write_png(window, "kestrava-too-long.png");
+        key_over_frames(frame, 16, SDLK_RETURN);
+        if (frame == 20) closed_by_enter = !app.overlays().too_long;
+
+        if (frame == 22) {
+            const auto& messages = app.store().messages.at(kGeneral).messages;
+            const auto with_text = std::find_if(messages.rbegin(), messages.rend(),
+                                                [](const auto& message) { return !message.content.empty(); });
+            if (with_text == messages.rend()) return false;  // the demo channel has a message with text
+            app.conversation_dialogs().message_confirm = kestrava::hosts::MessageConfirm{*with_text, false, true};
+        }
+        if (frame == 26) {
+            confirm_shown = app.conversation_dialogs().message_confirm.has_value();
+            window_test::write_png(window, "kestrava-delete-confirm.png");
+        }
+        key_over_frames(frame, 26, SDLK_ESCAPE);
+        if (frame == 30) confirm_escaped = !app.conversation_dialogs().message_confirm;
+
+        if (frame == 32) app.open_link("https://example.org/a/long/path/to/a/page?with=query");
+        if (frame == 36) {
+            link_held = app.link_guard().pending() != nullptr;
+            window_test::write_png(window, "kestrava-link-warning.png");
+        }
+        key_over_frames(frame, 36, SDLK_ESCAPE);
+        if (frame == 40) link_dropped = app.link_guard().pending() == nullptr;
+
+        if (frame == 44) {
+            app.push_toast("Couldn't delete message: Missing Access", true);
+            app.push_toast("Copied to the clipboard", false);
+            app.push_toast("The third notice stacks below the other two and is the newest of them", false);
+        }
+        if (frame == 48) {
+            window_test::write_png(window, "kestrava-toasts.png");
+            return false;
+        }
+        return true;
+    });
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(*shown, (kestrava::overlays::TooLong{2345, 2000}));
+    EXPECT_TRUE(kept_after_sending_enter) << "the Enter that sent the text does not close the notice";
+    EXPECT_TRUE(closed_by_enter);
+    EXPECT_TRUE(confirm_shown && confirm_escaped);
+    EXPECT_TRUE(link_held && link_dropped);
+}
+
+}  // namespace
