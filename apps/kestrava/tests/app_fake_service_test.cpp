@@ -155,8 +155,7 @@ protected:
 
 // A server whose tokens do not name the user: the login is saved when READY
 // does, and the next start signs in with it and reopens the last channel.
-// Off until its shutdown leak is mended: sometimes the HTTP service's pending transfer outlives the App.
-TEST_F(AppFakeService, DISABLED_ALoginWhoseTokenNamesNoUserIsSavedAtReady) {
+TEST_F(AppFakeService, ALoginWhoseTokenNamesNoUserIsSavedAtReady) {
     const std::string token = "opaque-session-token";
     gateway.http().on("POST", "/api/v9/auth/login",
                       [&](const HttpRequestSeen&) { return HttpReply::json(200, R"({"token": ")" + token + R"("})"); });

@@ -12,6 +12,7 @@
 
 #include "app/app.hpp"
 #include "app/frame_steps.hpp"
+#include "app/message_confirm.hpp"
 #include "app_harness.hpp"
 
 namespace {
@@ -60,7 +61,7 @@ public:
 
 TEST_F(Confirmations, AMessageTheServiceNeverHadIsDeletedLocallyWithoutARequest) {
     for (const auto& m : {message(101, true), message(102, false, true)}) {
-        app_->delete_message(m);
+        kestrava::app::delete_message(*app_, m);
         EXPECT_FALSE(stored(m.id.get()));
         EXPECT_FALSE(app_->conversation_dialogs().message_confirm);
     }
@@ -69,8 +70,8 @@ TEST_F(Confirmations, AMessageTheServiceNeverHadIsDeletedLocallyWithoutARequest)
 
 TEST_F(Confirmations, ShiftActsAtOnce) {
     ImGui::GetIO().KeyShift = true;
-    app_->pin_message(message(100), true);
-    app_->delete_message(message(100));
+    kestrava::app::pin_message(*app_, message(100), true);
+    kestrava::app::delete_message(*app_, message(100));
     EXPECT_FALSE(app_->conversation_dialogs().message_confirm);
     const auto commands = sent();
     ASSERT_EQ(commands.size(), 2u);
@@ -80,7 +81,7 @@ TEST_F(Confirmations, ShiftActsAtOnce) {
 }
 
 TEST_F(Confirmations, EnterConfirmsOnceAfterTheDialogHeldTheKeyboard) {
-    app_->pin_message(message(100), true);
+    kestrava::app::pin_message(*app_, message(100), true);
     ASSERT_TRUE(app_->conversation_dialogs().message_confirm);
     frame({kEnter});  // the first frame it shows: Enter does not count yet
     EXPECT_TRUE(sent().empty());
@@ -94,7 +95,7 @@ TEST_F(Confirmations, EnterConfirmsOnceAfterTheDialogHeldTheKeyboard) {
 }
 
 TEST_F(Confirmations, EscapeDropsTheRequest) {
-    app_->delete_message(message(100));
+    kestrava::app::delete_message(*app_, message(100));
     frame();
     frame({kEscape});
     EXPECT_FALSE(app_->conversation_dialogs().message_confirm);

@@ -1,6 +1,7 @@
 #include "discord/http/transport.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <unordered_map>
@@ -13,6 +14,7 @@
 #include <boost/asio/associated_executor.hpp>
 #include <boost/asio/async_result.hpp>
 #include <boost/asio/execution_context.hpp>
+#include <boost/asio/io_context.hpp>
 #include <boost/asio/posix/stream_descriptor.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -95,21 +97,30 @@ public:
 
     void shutdown() override {
         close_worker_gate();
-        // A waiting coroutine and its transfer hold each other: drop the
-        // waiter so both are freed.
-        auto transfers = std::move(transfers_);
-        transfers_.clear();
-        for (auto& [easy, transfer] : transfers) {
-            curl_multi_remove_handle(multi_, easy);
+        // A waiting coroutine and its transfer hold each other: drop every
+        // waiter, in the multi or not started yet, so both are freed.
+        for (auto& transfer : take_waiting()) {
+            if (transfer->active) curl_multi_remove_handle(multi_, transfer->easy);
+            transfer->active = false;
             transfer->complete = nullptr;
         }
-        transfers.clear();
+        transfers_.clear();
         for (auto& [socket, watch] : watches_) release(*watch);
         watches_.clear();
         timer_.reset();
         // The strand's own service may be destroyed before this one.
         strand_.reset();
         close_multi();
+    }
+
+    // Ends every transfer: those in the multi at once, later ones as they start.
+    void cancel_all() {
+        closing_ = true;
+        if (!strand_) return;
+        asio::post(*strand_, [this] {
+            auto transfers = transfers_;
+            for (auto& [easy, transfer] : transfers) abort(transfer);
+        });
     }
 
     // Binds the service to the executor of its first user; later users of the
@@ -127,6 +138,7 @@ public:
             [this](auto handler, std::shared_ptr<Transfer> transfer) {
                 auto slot = asio::get_associated_cancellation_slot(handler);
                 auto executor = asio::get_associated_executor(handler, *strand_);
+                note_waiting(transfer);
                 transfer->complete = [handler = std::move(handler), executor](CURLcode code) mutable {
                     asio::post(executor, [handler = std::move(handler), code]() mutable { std::move(handler)(code); });
                 };
@@ -171,6 +183,11 @@ private:
 
     void start(const std::shared_ptr<Transfer>& transfer) {
         if (!multi_) return;
+        if (closing_) {
+            transfer->cancelled = true;
+            finish(transfer, CURLE_ABORTED_BY_CALLBACK);
+            return;
+        }
         transfer->active = true;
         transfers_[transfer->easy] = transfer;
         if (curl_multi_add_handle(multi_, transfer->easy) != CURLM_OK) {
@@ -189,6 +206,7 @@ private:
 
     void finish(const std::shared_ptr<Transfer>& transfer, CURLcode code) {
         transfer->active = false;
+        forget_waiting(*transfer);
         auto complete = std::move(transfer->complete);
         transfer->complete = nullptr;
         if (complete) complete(code);
@@ -317,6 +335,32 @@ private:
         bool open = true;
     };
 
+    // Every transfer whose coroutine waits for it, from the start of async_run
+    // to its completion; shutdown frees the ones left.
+    void note_waiting(const std::shared_ptr<Transfer>& transfer) {
+        std::lock_guard lock(waiting_mutex_);
+        waiting_[transfer.get()] = transfer;
+    }
+public:
+    bool any_waiting() {
+        std::lock_guard lock(waiting_mutex_);
+        return !waiting_.empty();
+    }
+
+private:
+    void forget_waiting(const Transfer& transfer) {
+        std::lock_guard lock(waiting_mutex_);
+        waiting_.erase(&transfer);
+    }
+    std::vector<std::shared_ptr<Transfer>> take_waiting() {
+        std::lock_guard lock(waiting_mutex_);
+        std::vector<std::shared_ptr<Transfer>> left;
+        for (auto& [raw, weak] : waiting_)
+            if (auto transfer = weak.lock()) left.push_back(std::move(transfer));
+        waiting_.clear();
+        return left;
+    }
+
     void close_worker_gate() {
         std::lock_guard lock(worker_gate_->mutex);
         worker_gate_->open = false;
@@ -329,6 +373,9 @@ private:
     std::optional<asio::steady_timer> timer_;
     std::unordered_map<CURL*, std::shared_ptr<Transfer>> transfers_;
     std::unordered_map<curl_socket_t, std::shared_ptr<Watch>> watches_;
+    std::mutex waiting_mutex_;
+    std::unordered_map<const Transfer*, std::weak_ptr<Transfer>> waiting_;
+    std::atomic<bool> closing_ = false;
 };
 
 struct CallbackContext {
@@ -613,6 +660,17 @@ asio::awaitable<Exchange> perform_transfer(const ClientConfig& client, Outgoing 
 
 asio::awaitable<Exchange> perform(const ClientConfig& client, Outgoing request) {
     return perform_transfer(client, std::move(request));
+}
+
+void end_transfers(asio::io_context& context, std::chrono::milliseconds bound) {
+    if (!asio::has_service<CurlService>(context)) return;
+    auto& service = asio::use_service<CurlService>(context);
+    service.cancel_all();
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    context.restart();
+    while (service.any_waiting() && std::chrono::steady_clock::now() < deadline)
+        context.run_one_for(std::chrono::milliseconds(10));
+    context.poll();  // the resumptions handed back last
 }
 
 }  // namespace discord::http

@@ -14,6 +14,10 @@
 
 #include <boost/asio/awaitable.hpp>
 
+namespace boost::asio {
+class io_context;
+}
+
 namespace discord::http {
 
 struct Header {
@@ -107,5 +111,11 @@ using Exchange = std::expected<Incoming, TransportError>;
 // Runs one exchange on the calling coroutine's execution context. Cancelling
 // the awaiting operation aborts the transfer (a TransportError "cancelled").
 boost::asio::awaitable<Exchange> perform(const ClientConfig& client, Outgoing request);
+
+// For the end of a runtime whose loop has stopped: every request of the
+// context ends at once as cancelled (and so does every request started
+// after), and the context runs until their coroutines are handed back, at
+// most `bound`. What is still waiting then is freed with the context.
+void end_transfers(boost::asio::io_context& context, std::chrono::milliseconds bound);
 
 }  // namespace discord::http

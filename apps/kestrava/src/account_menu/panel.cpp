@@ -4,6 +4,8 @@
 
 #include "i18n/i18n.hpp"
 #include "ui/avatar.hpp"
+#include "ui/glyphs.hpp"
+#include "ui/nameplate.hpp"
 #include "ui/colors.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
@@ -14,6 +16,7 @@ namespace {
 
 constexpr float kAvatar = 32.0f;
 constexpr float kButton = 32.0f;
+constexpr float kArrow = 14.0f;  // the options arrow beside mute and deafen
 constexpr float kInset = 6.0f;
 constexpr std::string_view kMicGlyph = "\uE720";
 constexpr std::string_view kMicOffGlyph = "\uF781";
@@ -42,6 +45,20 @@ ui::Response icon_button(const char* id, ImVec2 min, std::string_view glyph, boo
     return r;
 }
 
+// The small arrow that opens a switch's options menu; its rectangle when pressed.
+std::optional<ImVec4> options_arrow(const char* id, ImVec2 min, const style::Theme& theme) {
+    const ImVec2 max{min.x + kArrow, min.y + kButton};
+    const ui::Response r = ui::interact(min, max, ImGui::GetID(id), ui::Sense::click);
+    if (r.hovered) {
+        ui::pointing_hand_on_hover(r);
+        panel_list().AddRectFilled(min, max, ui::imgui(theme.bg_hover), 4.0f);
+    }
+    ui::paint_icon_glyph(panel_list(), r.center(), ui::kChevronDown, 12.0f,
+                         r.hovered ? theme.interactive_hover : theme.interactive_normal);
+    if (!r.clicked) return std::nullopt;
+    return ImVec4{min.x, min.y, max.x, max.y};
+}
+
 }  // namespace
 
 PanelClicks account_panel(const PanelView& view, ImVec2 min, ImVec2 max) {
@@ -50,9 +67,18 @@ PanelClicks account_panel(const PanelView& view, ImVec2 min, ImVec2 max) {
     ImDrawList& list = panel_list();
     const float middle = (min.y + max.y) / 2;
 
-    const float buttons_left = max.x - kInset - 3 * kButton;
+    const float buttons_left = max.x - kInset - 3 * kButton - 2 * kArrow;
     const ImVec2 person_min{min.x + kInset, min.y + kInset}, person_max{buttons_left - 4, max.y - kInset};
     const ui::Response person = ui::interact(person_min, person_max, ImGui::GetID("##account_person"), ui::Sense::click);
+    if (view.me)
+        ui::add_shapes(list, ui::paint_nameplate({.min = min,
+                                                  .max = max,
+                                                  .kind = ui::NameplateRow::account_panel,
+                                                  .hovered = person.hovered,
+                                                  .corner_radius = 8.0f},
+                                                 *view.me,
+                                                 {list.GetClipRectMin().x, list.GetClipRectMin().y,
+                                                  list.GetClipRectMax().x, list.GetClipRectMax().y}));
     if (person.hovered) {
         ui::pointing_hand_on_hover(person);
         list.AddRectFilled(person_min, person_max, ui::imgui(view.theme.bg_hover), 6.0f);
@@ -79,14 +105,26 @@ PanelClicks account_panel(const PanelView& view, ImVec2 min, ImVec2 max) {
     ui::paint_galley(list, {text_left, top + name_height}, line);
 
     const float button_top = middle - kButton / 2;
-    clicks.mute = icon_button("##account_mute", {buttons_left, button_top}, view.muted ? kMicOffGlyph : kMicGlyph,
-                              view.muted, view.theme, std::string(view.muted ? i18n::tr("Unmute") : i18n::tr("Mute")))
+    float x = buttons_left;
+    clicks.mute = icon_button("##account_mute", {x, button_top}, view.muted ? kMicOffGlyph : kMicGlyph, view.muted,
+                              view.theme, std::string(view.muted ? i18n::tr("Unmute") : i18n::tr("Mute")))
                       .clicked;
-    clicks.deafen = icon_button("##account_deafen", {buttons_left + kButton, button_top}, kHeadsetGlyph, view.deafened,
-                                view.theme, std::string(view.deafened ? i18n::tr("Undeafen") : i18n::tr("Deafen")))
+    x += kButton;
+    if (const auto arrow = options_arrow("##account_input_options", {x, button_top}, view.theme)) {
+        clicks.input_options = true;
+        clicks.options_anchor = *arrow;
+    }
+    x += kArrow;
+    clicks.deafen = icon_button("##account_deafen", {x, button_top}, kHeadsetGlyph, view.deafened, view.theme,
+                                std::string(view.deafened ? i18n::tr("Undeafen") : i18n::tr("Deafen")))
                         .clicked;
-    clicks.settings = icon_button("##account_settings", {buttons_left + 2 * kButton, button_top}, kSettingsGlyph,
-                                  false, view.theme,
+    x += kButton;
+    if (const auto arrow = options_arrow("##account_output_options", {x, button_top}, view.theme)) {
+        clicks.output_options = true;
+        clicks.options_anchor = *arrow;
+    }
+    x += kArrow;
+    clicks.settings = icon_button("##account_settings", {x, button_top}, kSettingsGlyph, false, view.theme,
                                   std::string(i18n::tr("User Settings (not built yet: nothing happens)")))
                           .clicked;
     return clicks;
@@ -98,5 +136,12 @@ SelfVoice after_mute_toggle(SelfVoice voice) {
 }
 
 SelfVoice after_deafen_toggle(SelfVoice voice) { return {.mute = voice.mute, .deaf = !voice.deaf}; }
+
+VoiceCue mute_toggle_cue(SelfVoice before) {
+    if (before.deaf) return VoiceCue::undeafen;
+    return before.mute ? VoiceCue::unmute : VoiceCue::mute;
+}
+
+VoiceCue deafen_toggle_cue(SelfVoice before) { return before.deaf ? VoiceCue::undeafen : VoiceCue::deafen; }
 
 }  // namespace kestrava::account_menu

@@ -2,6 +2,8 @@
 
 #include "account_menu/panel.hpp"
 #include "app/panel_slots.hpp"
+#include "app/ui_sound.hpp"
+#include "hosts/voice_menu_host.hpp"
 #include "discord/model/user_name.hpp"
 #include "i18n/i18n.hpp"
 #include "ui/colors.hpp"
@@ -25,7 +27,7 @@ void paint_user_area(const style::Theme& theme, const layout::Rect& rect) {
 }
 
 // The menu opens with its anchor and pass, and the own profile is asked for
-// once per login; a second press closes it.
+// once per login unless it is loaded; a second press closes it.
 void toggle_account_menu(App& app, ImVec2 anchor, bool& profile_asked) {
     auto& menu = app.account_menus().menu;
     if (menu) {
@@ -34,20 +36,29 @@ void toggle_account_menu(App& app, ImVec2 anchor, bool& profile_asked) {
     }
     menu = account_menu::MenuState{.anchor = anchor, .opened_frame = app.frames(), .flags = {}};
     const auto& me = app.store().me;
-    if (me && !profile_asked) {
+    if (me && !profile_asked && !app.profiles().loaded_profile(me->id, std::nullopt)) {
         app.send({backend::Command::LoadUserProfile{.guild_id = std::nullopt, .user_id = me->id}});
         profile_asked = true;
     }
 }
 
-// The new self-mute and self-deafen, kept in prefs.json and told to the call.
-void set_self_voice(App& app, account_menu::SelfVoice voice) {
+// The new self-mute and self-deafen with its sound, kept in prefs.json and told to the call.
+void set_self_voice(App& app, account_menu::SelfVoice voice, account_menu::VoiceCue cue) {
+    play_ui_sound(app, static_cast<audio::CueKind>(cue));
     auto& prefs = app.prefs();
     prefs.self_mute = voice.mute;
     prefs.self_deaf = voice.deaf;
     app.mark_prefs_changed();
     if (app.shell_layout().call)
         app.send({backend::Command::SetSelfMuteDeaf{.self_mute = voice.mute, .self_deaf = voice.deaf}});
+}
+
+// The microphone's or the speaker's options menu, above its arrow; a second click closes it.
+void toggle_options_menu(App& app, hosts::VoiceMenuKind kind, ImVec4 anchor) {
+    hosts::toggle_voice_menu(app.call().hosts.voice_menu,
+                             {.kind = kind,
+                              .anchor = {anchor.x, anchor.y, anchor.z, anchor.w},
+                              .opened_pass = static_cast<std::uint64_t>(ImGui::GetFrameCount())});
 }
 
 }  // namespace
@@ -79,6 +90,7 @@ void plug_account_panel(App& app) {
         const std::string name = store.me ? discord::model::display_name(*store.me) : std::string();
         const account_menu::PanelView view{
             .theme = frame.theme,
+            .me = store.me ? &*store.me : nullptr,
             .name = name,
             .avatar_url = store.me ? std::optional(store.me->avatar_or_default(64)) : std::nullopt,
             .status = store.status.empty() ? std::string_view("online") : std::string_view(store.status),
@@ -89,8 +101,13 @@ void plug_account_panel(App& app) {
                                                         {frame.rect.x1, frame.rect.y1});
         const account_menu::SelfVoice voice{.mute = app.prefs().self_mute, .deaf = app.prefs().self_deaf};
         if (clicks.person) toggle_account_menu(app, clicks.anchor, profile_asked);
-        if (clicks.mute) set_self_voice(app, account_menu::after_mute_toggle(voice));
-        if (clicks.deafen) set_self_voice(app, account_menu::after_deafen_toggle(voice));
+        if (clicks.mute) set_self_voice(app, account_menu::after_mute_toggle(voice), account_menu::mute_toggle_cue(voice));
+        if (clicks.deafen)
+            set_self_voice(app, account_menu::after_deafen_toggle(voice), account_menu::deafen_toggle_cue(voice));
+        if (clicks.input_options || clicks.output_options)
+            toggle_options_menu(app, clicks.input_options ? hosts::VoiceMenuKind::account_microphone
+                                                          : hosts::VoiceMenuKind::account_output,
+                                clicks.options_anchor);
         if (clicks.settings) log().info("settings: the settings window isn't built yet");
     };
 }

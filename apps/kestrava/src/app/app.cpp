@@ -711,6 +711,13 @@ void App::handle_backend_event(Event& event) {
                                                           : std::unexpected(loaded.result.error().text));
                    },
                    [&](Event::FriendChangeDone& done) { profiles_.pending_friend_changes.erase(done.user_id); },
+                   [&](Event::UserProfileLoaded& loaded) {
+                       if (loaded.result)
+                           profiles_.loaded.insert_or_assign({loaded.user_id, loaded.guild_id}, std::move(*loaded.result));
+                       else
+                           log().warn("profile: couldn't load {}'s profile: {}", loaded.user_id.get(),
+                                      loaded.result.error().text);
+                   },
                    [&](Event::LogoutDone& done) {
                        requests_.apply(std::move(done.reply_key),
                                        done.error ? app::RequestResult(std::unexpected(*done.error))

@@ -340,14 +340,6 @@ public:
     // A command to the backend (dropped once the backend has ended).
     void send_command(backend::Command command) { commands_.send(std::move(command)); }
 
-    // Pins or unpins at once while Shift is held, else asks first.
-    void pin_message(const discord::model::Message& message, bool pin);
-    // Deletes at once while Shift is held or when the message never reached
-    // the service, else asks first.
-    void delete_message(const discord::model::Message& message);
-    // Reads the message's text aloud; a failure to start the speech command is a toast.
-    void speak(const discord::model::Message& message);
-
     // Collapsed categories: shown at once, sent 15 s after the last change
     // with the next server-setting patch.
     void collapse_category(Id category) { set_category_collapsed(category, true); }

@@ -1,13 +1,15 @@
-// App's message actions that may ask first: pin, unpin, delete; and reading
+// The message actions that may ask first: pin, unpin, delete; and reading
 // a message aloud.
 
 #include <imgui/imgui.h>
 
 #include "app/app.hpp"
+#include "app/message_confirm.hpp"
+#include "app/message_menu_step.hpp"
 #include "i18n/i18n.hpp"
 #include "shell/speech.hpp"
 
-namespace kestrava {
+namespace kestrava::app {
 
 namespace {
 
@@ -15,21 +17,21 @@ bool shift_held() { return ImGui::GetCurrentContext() && ImGui::GetIO().KeyShift
 
 }  // namespace
 
-void App::pin_message(const discord::model::Message& message, bool pin) {
+void pin_message(App& app, const discord::model::Message& message, bool pin) {
     hosts::MessageConfirm confirm{.message = message, .pin = pin, .del = false};
-    if (shift_held()) app::carry_out(*this, confirm);
-    else conversation_dialogs_.message_confirm = std::move(confirm);
+    if (shift_held()) carry_out(app, confirm);
+    else app.conversation_dialogs().message_confirm = std::move(confirm);
 }
 
-void App::delete_message(const discord::model::Message& message) {
+void delete_message(App& app, const discord::model::Message& message) {
     hosts::MessageConfirm confirm{.message = message, .pin = false, .del = true};
-    if (shift_held() || message.pending || message.failed) app::carry_out(*this, confirm);
-    else conversation_dialogs_.message_confirm = std::move(confirm);
+    if (shift_held() || message.pending || message.failed) carry_out(app, confirm);
+    else app.conversation_dialogs().message_confirm = std::move(confirm);
 }
 
-void App::speak(const discord::model::Message& message) {
+void speak(App& app, const discord::model::Message& message) {
     if (auto started = shell::speak(message.content); !started)
-        push_toast(i18n::tr_args("Couldn't start text-to-speech (say): {e}", {{"e", started.error()}}), true);
+        app.push_toast(i18n::tr_args("Couldn't start text-to-speech (say): {e}", {{"e", started.error()}}), true);
 }
 
-}  // namespace kestrava
+}  // namespace kestrava::app

@@ -1,6 +1,7 @@
 #pragma once
-// Pin, unpin and delete confirmations: the request an action leaves in App,
-// the dialog's texts, and what a confirmed request does.
+// Pin, unpin and delete confirmations: the actions that ask first, the
+// request they leave with the conversation dialogs, the dialog's texts, and
+// what a confirmed request does.
 
 #include <optional>
 #include <string>
@@ -17,6 +18,12 @@ class Store;
 }
 
 namespace kestrava::app {
+
+// Pins or unpins at once while Shift is held, else asks first.
+void pin_message(App& app, const discord::model::Message& message, bool pin);
+// Deletes at once while Shift is held or when the message never reached the
+// service, else asks first.
+void delete_message(App& app, const discord::model::Message& message);
 
 struct ConfirmTexts {
     std::string title, body, confirm;

@@ -5,6 +5,7 @@
 #include "app/app.hpp"
 #include "app/expression_host.hpp"
 #include "app/frame_steps.hpp"
+#include "app/message_confirm.hpp"
 #include "app/navigation_panels.hpp"
 #include "backend/command.hpp"
 #include "discord/model/origins.hpp"
@@ -76,12 +77,12 @@ void carry_out_message_menu(App& app, const discord::model::Message& message, co
         if (!message.reactions.empty())
             actions.push_back({ChatAction::OpenReactions{message.reactions.front().emoji, channel, id}});
         return;
-    case MessageMenuRow::pin: app.pin_message(message, !message.pinned); return;
+    case MessageMenuRow::pin: pin_message(app, message, !message.pinned); return;
     case MessageMenuRow::mark_unread:
         mark_channel_unread(app, channel, id);
         return;
     case MessageMenuRow::copy_message_link: ui::clipboard::set_text(message_link(message, app.store())); return;
-    case MessageMenuRow::delete_message: app.delete_message(message); return;
+    case MessageMenuRow::delete_message: delete_message(app, message); return;
     case MessageMenuRow::copy_id: ui::clipboard::set_text(id.to_string()); return;
     case MessageMenuRow::copy_link:
         if (target) ui::clipboard::set_text(target->link);
@@ -94,7 +95,7 @@ void carry_out_message_menu(App& app, const discord::model::Message& message, co
         if (target && !target->image_url.empty())
             media_copy::request(target->image_url, choice.row == MessageMenuRow::save_image);
         return;
-    case MessageMenuRow::speak: app.speak(message); return;
+    case MessageMenuRow::speak: speak(app, message); return;
     // No plugin offers message actions (none is built in yet).
     case MessageMenuRow::plugin_action: return;
     }

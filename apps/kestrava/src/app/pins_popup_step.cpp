@@ -5,6 +5,7 @@
 
 #include "app/app.hpp"
 #include "app/chat_panel.hpp"
+#include "app/message_confirm.hpp"
 #include "app/frame_steps.hpp"
 #include "app/popup_message.hpp"
 #include "chat/message_row.hpp"
@@ -63,7 +64,7 @@ void pins_popup_step(App& app, const FrameSteps&) {
         return;
     }
     if (out.unpin) {
-        app.pin_message(*out.unpin, false);
+        pin_message(app, *out.unpin, false);
         return;
     }
     const bool closes = hosts::pins_popup_closes({.pass = static_cast<std::uint64_t>(ImGui::GetFrameCount()),

@@ -34,6 +34,7 @@
 #include "backend/spotify_tasks.hpp"
 #include "backend/theme_fetch.hpp"
 #include "backend/voice_callbacks.hpp"
+#include "discord/http/transport.hpp"
 #include "util/log.hpp"
 #include "util/login_tag.hpp"
 #include "util/named_thread.hpp"
@@ -50,6 +51,8 @@ spdlog::logger& logger() {
     static auto instance = util::log::logger("kestrava::backend");
     return *instance;
 }
+
+constexpr std::chrono::seconds kTransferEndBound{2};
 
 // What the loop keeps between commands.
 class Loop {
@@ -332,6 +335,9 @@ BackendEnds start_with_loop(std::shared_ptr<RepaintRequester> repaint, LoopBody 
                                   });
             context.run();
             commands->close();  // no wake-up reaches the runtime from here on
+            // Requests still in flight are cancelled and handed back before
+            // the context and its services go.
+            discord::http::end_transfers(context, kTransferEndBound);
         }
         // Frees the thread's TLS-library state before `finished` lets the
         // program end.

@@ -61,6 +61,24 @@ bool voice_menu_closes(const VoiceMenuState& state, const MenuCloseInput& input)
     return !input.menu.contains(x, y) && !(input.list && input.list->contains(x, y)) && !state.anchor.contains(x, y);
 }
 
+void toggle_voice_menu(std::optional<VoiceMenuState>& open, const VoiceMenuState& asked) {
+    const auto same = [&](const VoiceMenuState& menu) {
+        if (menu.kind != asked.kind) return false;
+        switch (asked.kind) {
+            case VoiceMenuKind::participant: return menu.target == asked.target && menu.scope == asked.scope;
+            case VoiceMenuKind::stream:
+            case VoiceMenuKind::channel_notifications: return menu.target == asked.target;
+            default: return true;
+        }
+    };
+    if (open && same(*open)) {
+        open.reset();
+        return;
+    }
+    open = VoiceMenuState{.kind = asked.kind, .target = asked.target, .scope = asked.scope, .anchor = asked.anchor,
+                          .opened_pass = asked.opened_pass};
+}
+
 bool action_closes_menu(VoiceMenuAction::Kind kind) {
     using K = VoiceMenuAction::Kind;
     switch (kind) {

@@ -62,6 +62,12 @@ struct MenuCloseInput {
 // Escape, or a press outside the menu, its sub-list and its anchor in a later frame than the opening one.
 bool voice_menu_closes(const VoiceMenuState& state, const MenuCloseInput& input);
 
+// A control asks for its menu (kind, targets, anchor and opening pass set):
+// the same menu open already closes (the same kind; a participant's also the
+// same user and channel, a stream's or a channel's the same target), else the
+// asked one replaces whatever was open.
+void toggle_voice_menu(std::optional<VoiceMenuState>& open, const VoiceMenuState& asked);
+
 // What the menus report; the values each action uses are set.
 struct VoiceMenuAction {
     enum class Kind : std::uint8_t {

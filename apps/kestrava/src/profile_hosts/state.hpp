@@ -1,9 +1,11 @@
 #pragma once
 // The profiles family: what the profile hosts keep while each is open (the
 // profile pop-out, its More menu, the remove-friend confirmation and the
-// friend nickname dialog) and what they leave for later frames.
+// friend nickname dialog), what they leave for later frames, and the
+// profiles loaded so far.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -12,6 +14,7 @@
 
 #include <imgui/imgui.h>
 
+#include "discord/model/profile.hpp"
 #include "discord/model/user.hpp"
 
 namespace kestrava::profile_hosts {
@@ -67,6 +70,14 @@ struct Profiles {
     ProfileFollowUps follow_ups;
     // Friend-list changes queued with the backend and not finished yet.
     std::unordered_set<discord::model::Id> pending_friend_changes;
+    // The profiles the service sent, by user and server (none: outside servers).
+    std::map<std::pair<discord::model::Id, std::optional<discord::model::Id>>, discord::model::UserProfile> loaded;
+
+    const discord::model::UserProfile* loaded_profile(discord::model::Id user,
+                                                      std::optional<discord::model::Id> guild) const {
+        const auto found = loaded.find({user, guild});
+        return found == loaded.end() ? nullptr : &found->second;
+    }
 
     // The pop-out for a user at `at` (a second open for the same user closes
     // it); true when it opened.

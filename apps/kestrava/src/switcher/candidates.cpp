@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <tuple>
 
 #include <unicode/unistr.h>
 #include <fmt/format.h>
@@ -100,15 +101,26 @@ void add_direct_messages(const StoreView& view, std::string_view subtitle, Colle
     }
 }
 
+// The store's map runs in a per-process hash order: friends are ordered by
+// their lower-cased title, then by id, so the rows stand alike in every run.
 void add_friends(const StoreView& view, Collector& out) {
+    struct Friend {
+        std::string sort_key;
+        const discord::model::User* user;
+    };
+    std::vector<Friend> friends;
     for (const auto& [id, relationship] : view.store().relationships) {
-        if (out.full()) return;
         if (relationship.type != discord::model::RelationshipType::friend_) continue;
-        auto user = view.user(id);
-        if (!user) continue;
+        if (auto user = view.user(id)) friends.push_back({lower(discord::model::display_name(*user)), &*user});
+    }
+    std::ranges::sort(friends, [](const Friend& a, const Friend& b) {
+        return std::tie(a.sort_key, a.user->id.value) < std::tie(b.sort_key, b.user->id.value);
+    });
+    for (const auto& [key, user] : friends) {
+        if (out.full()) return;
         const std::string& title = discord::model::display_name(*user);
         if (!out.contains(title) && !out.contains(user->username)) continue;
-        out.add({title, user->username, user->avatar_or_default(64), EntryKind::user, id});
+        out.add({title, user->username, user->avatar_or_default(64), EntryKind::user, user->id});
     }
 }
 

@@ -110,11 +110,14 @@ WindowOptions window_options(bool demo, const LocalPrefs& prefs, const std::opti
 
 }  // namespace
 
+// A 60 Hz display's frame.
+constexpr std::chrono::microseconds kFixedFrameStep{16667};
+
 std::expected<void, std::string> run_window(const StartedProgram& started, const RunHooks& hooks) {
     VideoSubsystem video;
     if (!video.ok()) return std::unexpected(std::string("couldn't start SDL's video: ") + SDL_GetError());
     const Uint32 wake_event = SDL_RegisterEvents(1);
-    const LoopTiming timing = real_timing();
+    const LoopTiming timing = hooks.fixed_clock ? stepped_timing(kFixedFrameStep) : real_timing();
     auto repaint = std::make_shared<RepaintSignal>(timing.now, wake_event == Uint32(-1) ? 0 : wake_event);
 
     auto ends = started.demo ? demo::start(repaint) : backend::start(repaint);

@@ -28,6 +28,8 @@ struct RunHooks {
     std::function<bool(Window&, App&)> after_frame;
     std::function<void(Window&, App&)> presented;
     bool hidden = false;
+    // The fixed clock of stepped_timing (60 frames a second) in place of the real one.
+    bool fixed_clock = false;
 };
 
 // How long the end waits for the network thread.

@@ -307,6 +307,7 @@ void Window::frame(const std::function<void(const NextPass& next_pass)>& build) 
     const float scale = pixels_per_point();
     ImGui_ImplSDL2_NewFrame();
     ImGuiIO& io = ImGui::GetIO();
+    if (frame_time_) io.DeltaTime = *frame_time_;
     // Points: the backend gave window coordinates.
     int width = 0, height = 0;
     SDL_GetWindowSize(window_, &width, &height);

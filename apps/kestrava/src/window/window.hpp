@@ -73,6 +73,9 @@ public:
     // again on the same input after calling the `next_pass` it is given.
     using NextPass = std::function<void()>;
     void frame(const std::function<void(const NextPass& next_pass)>& build);
+    // The time the toolkit's next frames advance by (a fixed clock); none:
+    // the time that really passed.
+    void set_frame_time(std::optional<float> seconds) { frame_time_ = seconds; }
     void present();
     // The system's text input and its input method window: on, at `caret`
     // (points), while typing has somewhere to go; off otherwise.
@@ -147,6 +150,7 @@ private:
     float title_tools_width_ = 0;
     std::optional<bool> text_input_on_;
     std::optional<std::array<int, 4>> text_input_rect_;
+    std::optional<float> frame_time_;
 };
 
 }  // namespace kestrava::window

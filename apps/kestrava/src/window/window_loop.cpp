@@ -65,6 +65,21 @@ LoopTiming manual_timing(std::shared_ptr<std::chrono::steady_clock::time_point> 
             }};
 }
 
+LoopTiming stepped_timing(std::chrono::steady_clock::duration step) {
+    auto now = std::make_shared<std::chrono::steady_clock::time_point>(std::chrono::steady_clock::now());
+    const auto real = real_timing();
+    return {.now = [now] { return *now; },
+            .wait = [now, real](SDL_Event& event, std::optional<std::chrono::milliseconds> timeout) {
+                if (real.wait(event, timeout)) return true;
+                if (timeout) *now += *timeout;
+                return false;
+            },
+            .next_frame = [now, step] {
+                *now += step;
+                return step;
+            }};
+}
+
 WindowLoop::WindowLoop(Window& window, App& app, std::shared_ptr<RepaintSignal> repaint, LoopTiming timing)
     : window_(window),
       app_(app),
@@ -229,6 +244,8 @@ void WindowLoop::run(const std::function<bool()>& after_frame, const std::functi
     bool frame_due = true;
     while (!quit_) {
         if (frame_due) {
+            if (timing_.next_frame)
+                window_.set_frame_time(std::chrono::duration<float>(timing_.next_frame()).count());
             repaint_->take_due(timing_.now());
             window_.frame([&](const Window::NextPass& next_pass) { app_.update_passes(*this, next_pass); });
             // One owner for the system's text input: what this frame's fields asked for.

@@ -26,12 +26,20 @@ struct LoopTiming {
     // Waits up to `timeout` (none: without end) for an SDL event; true with
     // one in `event`.
     std::function<bool(SDL_Event& event, std::optional<std::chrono::milliseconds> timeout)> wait;
+    // A fixed clock: moves `now` on as one frame begins and gives the time
+    // it moved by. None: the clock runs by itself.
+    std::function<std::chrono::steady_clock::duration()> next_frame;
 };
 // The monotonic clock and SDL_WaitEventTimeout.
 LoopTiming real_timing();
 // A clock the caller owns: waiting takes a queued SDL event if there is one,
 // else moves `now` on by the timeout instead of sleeping (tests, benchmarks).
 LoopTiming manual_timing(std::shared_ptr<std::chrono::steady_clock::time_point> now);
+// The window tests' fixed clock, so that the same run draws the same
+// pictures: every frame moves it by `step`, a wait that times out by its
+// timeout, and nothing else. Waits are real, so other threads' answers
+// still arrive.
+LoopTiming stepped_timing(std::chrono::steady_clock::duration step);
 
 class WindowLoop final : public FrameHost, private shell::BadgeWindow {
 public:

@@ -75,6 +75,7 @@ TEST(ChatWindow, DemoChannelWithReplyAndDraftIsDrawnAndSaved) {
     std::string composed, left_in_composer = "unread", last_content;
     std::size_t rows = 0;
     kestrava::window::RunHooks hooks;
+    hooks.fixed_clock = true;
     int composer_y = 0;
     hooks.after_frame = [&](Window& window, App& app) {
         if (composer_y == 0) nudge_over_messages();

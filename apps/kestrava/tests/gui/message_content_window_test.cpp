@@ -351,6 +351,7 @@ TEST(MessageContentWindow, ASpamWarningShowsWithNoChannelOpen) {
     int frame = -1;
     bool shown = false, channel_open = true;
     kestrava::window::RunHooks hooks;
+    hooks.fixed_clock = true;
     hooks.after_frame = [&](Window& window, App& app) {
         window_test::nudge(900, 200);
         if (frame < 0) {

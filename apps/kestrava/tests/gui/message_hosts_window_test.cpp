@@ -50,6 +50,7 @@ bool run_scene(const Scene& scene) {
     int since_open = -1;
     bool saved = false;
     kestrava::window::RunHooks hooks;
+    hooks.fixed_clock = true;
     hooks.after_frame = [&](Window& window, App& app) {
         nudge();
         if (!app.store().me || app.connection() != kestrava::ConnectionState::connected) return true;

@@ -136,11 +136,14 @@ TEST(NavigationWindow, DemoServerAndHomeListAreDrawnAndSaved) {
     std::optional<ondrel::image::ColorImage> before_calendar;
     int click_retries = 0;
     int tile_y = 0;
-    // Menus open with a short motion: a picture waits until it has ended.
+    // Menus open with a short motion: a picture waits until it has ended, on the window's clock.
     std::chrono::steady_clock::time_point clicked_at;
-    const auto menu_still_moving = [&] { return std::chrono::steady_clock::now() - clicked_at < 400ms; };
+    const App* shown = nullptr;
+    const auto menu_still_moving = [&] { return shown->now() - clicked_at < 400ms; };
     kestrava::window::RunHooks hooks;
+    hooks.fixed_clock = true;
     hooks.after_frame = [&](Window& window, App& app) {
+        shown = &app;
         if (frames_since_ready < 0) {
             if (!app.store().me || app.connection() != kestrava::ConnectionState::connected) return true;
             frames_since_ready = 0;
@@ -178,7 +181,7 @@ TEST(NavigationWindow, DemoServerAndHomeListAreDrawnAndSaved) {
         if (frames_since_ready == 9) button(SDL_BUTTON_RIGHT, true, 36, tile_y);
         if (frames_since_ready == 10) {
             button(SDL_BUTTON_RIGHT, false, 36, tile_y);
-            clicked_at = std::chrono::steady_clock::now();
+            clicked_at = app.now();
         }
         if (frames_since_ready == 11) SDL_WarpMouseInWindow(window.sdl(), 700, 600);
         if ((frames_since_ready == 20 || frames_since_ready == 30 || (frames_since_ready >= 35 && frames_since_ready <= 40) ||
@@ -196,7 +199,7 @@ TEST(NavigationWindow, DemoServerAndHomeListAreDrawnAndSaved) {
         if (frames_since_ready == 22) button(SDL_BUTTON_LEFT, true, 150, 56);
         if (frames_since_ready == 23) {
             button(SDL_BUTTON_LEFT, false, 150, 56);
-            clicked_at = std::chrono::steady_clock::now();
+            clicked_at = app.now();
         }
         if (frames_since_ready == 24) SDL_WarpMouseInWindow(window.sdl(), 700, 600);
         if (frames_since_ready == 30) {
@@ -210,7 +213,7 @@ TEST(NavigationWindow, DemoServerAndHomeListAreDrawnAndSaved) {
         if (frames_since_ready == 33) SDL_WarpMouseInWindow(window.sdl(), 640, 400);
         if (frames_since_ready >= 34 && frames_since_ready <= 39) {
             wheel(-40);  // down to the overrides, one glide at a time
-            clicked_at = std::chrono::steady_clock::now();
+            clicked_at = app.now();
         }
         if (frames_since_ready == 40) {
             write_png(window, "kestrava-nav-notification-settings.png");
@@ -252,7 +255,7 @@ TEST(NavigationWindow, DemoServerAndHomeListAreDrawnAndSaved) {
         if (frames_since_ready == 62) button(SDL_BUTTON_LEFT, true, date_x, date_y);
         if (frames_since_ready == 63) {
             button(SDL_BUTTON_LEFT, false, date_x, date_y);
-            clicked_at = std::chrono::steady_clock::now();
+            clicked_at = app.now();
         }
         if (frames_since_ready == 68) {
             write_png(window, "kestrava-nav-event-wizard.png");
@@ -303,17 +306,23 @@ TEST(NavigationWindow, ServerDialogsAreDrawnAndSaved) {
     // Where the pointer rests; the server-tag row's click moves it.
     int pointer_x = 700, pointer_y = 600;
     // Dialogs and menus open with a short motion, and lists take a few frames
-    // to reach their height: each picture waits for both.
-    auto opened_at = std::chrono::steady_clock::now();
+    // to reach their height: each picture waits for both, on the window's clock.
+    const App* shown = nullptr;
+    std::optional<std::chrono::steady_clock::time_point> opened_at;
     int frames_in_step = 0;
-    const auto settled = [&] { return frames_in_step >= 8 && std::chrono::steady_clock::now() - opened_at >= 450ms; };
+    const auto settled = [&] {
+        if (!opened_at) opened_at = shown->now();
+        return frames_in_step >= 8 && shown->now() - *opened_at >= 450ms;
+    };
     const auto next = [&] {
         ++step;
-        opened_at = std::chrono::steady_clock::now();
+        opened_at = shown->now();
         frames_in_step = 0;
     };
     kestrava::window::RunHooks hooks;
+    hooks.fixed_clock = true;
     hooks.after_frame = [&](Window& window, App& app) {
+        shown = &app;
         nudge_main(pointer_x, pointer_y);
         ++frames_in_step;
         auto& panels = app.nav_panels();

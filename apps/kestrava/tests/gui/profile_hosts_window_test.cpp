@@ -36,6 +36,7 @@ void run_demo(const std::string& name, const std::map<int, Step>& steps) {
     int frame = -1;
     bool finished = false;
     kestrava::window::RunHooks hooks;
+    hooks.fixed_clock = true;
     hooks.after_frame = [&](Window& window, App& app) {
         nudge();
         if (frame < 0 && !(app.store().me && app.connection() == kestrava::ConnectionState::connected &&

@@ -1,7 +1,10 @@
 // The account panel at the bottom of the sidebar, clicked as a person does:
-// the person opens the account menu above the panel and closes it again;
-// mute and deafen switch the own voice state (unmuting while deafened also
-// undeafens). Pictures land in the working directory (the build folder).
+// the person opens the account menu above the panel and closes it again,
+// and the own profile it asks for is kept; mute and deafen switch the own
+// voice state (unmuting while deafened also undeafens); the arrows beside
+// them open and close the microphone's and the speaker's options menus.
+// The own user wears a nameplate. Pictures land in the working directory
+// (the build folder).
 
 #include <gtest/gtest.h>
 
@@ -13,6 +16,7 @@
 #include <vector>
 
 #include "app/app.hpp"
+#include "hosts/call_state.hpp"
 #include "window/run_window.hpp"
 #include "window/window.hpp"
 #include "window_test_support.hpp"
@@ -31,22 +35,46 @@ struct Voice {
     bool operator==(const Voice&) const = default;
 };
 
+// The options menu open after a click: its kind, and whether it stands at the arrow clicked.
+struct OpenOptions {
+    std::optional<kestrava::hosts::VoiceMenuKind> kind;
+    bool at_arrow = false;
+    bool operator==(const OpenOptions&) const = default;
+};
+
 TEST(WindowAccountPanel, APressOpensTheMenuAndTheButtonsSwitchMuteAndDeafen) {
     std::optional<ImVec4> panel, menu;
     bool menu_after_second_click = true;
+    bool own_profile_kept = false;
     std::vector<Voice> voices;
-    int mute_x = 0, deafen_x = 0, middle_y = 0;
+    std::vector<OpenOptions> options;
+    int mute_x = 0, deafen_x = 0, input_x = 0, output_x = 0, middle_y = 0;
     window_test::run_in_channel("kestrava-account-panel", kGeneral, [&](Window& window, App& app, int frame) {
         const auto click = [&](int x) {
             SDL_WarpMouseInWindow(window.sdl(), x, middle_y);
             window_test::click_in_one_batch(x, middle_y);
         };
+        const auto open_options = [&](int x) {
+            const auto& open = app.call().hosts.voice_menu;
+            if (!open) return OpenOptions{};
+            const float fx = static_cast<float>(x), fy = static_cast<float>(middle_y);
+            return OpenOptions{open->kind, open->anchor.contains(fx, fy)};
+        };
+        if (frame == 1) {
+            ::discord::model::Collectibles worn;
+            worn.nameplate = ::discord::model::Nameplate{.asset = "nameplates/sample/", .palette = "berry", .label = {}};
+            app.store().me->collectibles = std::move(worn);
+        }
         if (frame == 2) {
             panel = area_rect("##user_area");
             if (!panel) return false;
             middle_y = static_cast<int>(panel->w - 29);
-            mute_x = static_cast<int>(panel->z - 6 - 3 * 32 + 16);
-            deafen_x = mute_x + 32;
+            // Mute, its arrow, deafen, its arrow and settings, from the right edge inwards.
+            const int buttons_left = static_cast<int>(panel->z - 6 - 3 * 32 - 2 * 14);
+            mute_x = buttons_left + 16;
+            input_x = buttons_left + 32 + 7;
+            deafen_x = buttons_left + 46 + 16;
+            output_x = buttons_left + 46 + 32 + 7;
             window_test::write_png(window, "kestrava-account-panel.png");
             click(static_cast<int>(panel->x + 40));
         }
@@ -57,6 +85,7 @@ TEST(WindowAccountPanel, APressOpensTheMenuAndTheButtonsSwitchMuteAndDeafen) {
         }
         if (frame == 14) {
             menu_after_second_click = app.account_menus().menu.has_value();
+            own_profile_kept = app.profiles().loaded_profile(app.store().me->id, std::nullopt) != nullptr;
             click(mute_x);
         }
         const auto voice = [&] { return Voice{app.prefs().self_mute, app.prefs().self_deaf}; };
@@ -70,9 +99,14 @@ TEST(WindowAccountPanel, APressOpensTheMenuAndTheButtonsSwitchMuteAndDeafen) {
             voices.push_back(voice());
             window_test::write_png(window, "kestrava-account-panel-deafened.png");
             click(deafen_x);  // back as it was
-            return true;
         }
-        return frame < 34;
+        if (frame == 34) click(input_x);
+        if (frame == 38) options.push_back(open_options(input_x)), click(input_x);
+        if (frame == 42) options.push_back(open_options(input_x)), click(output_x);
+        if (frame == 46) options.push_back(open_options(output_x)), click(input_x);
+        if (frame == 50) options.push_back(open_options(input_x)), click(input_x);
+        if (frame == 54) options.push_back(open_options(input_x));
+        return frame < 54;
     });
     ASSERT_TRUE(panel) << "the user area was drawn";
     ASSERT_TRUE(menu) << "a click on the person opened the account menu";
@@ -81,6 +115,11 @@ TEST(WindowAccountPanel, APressOpensTheMenuAndTheButtonsSwitchMuteAndDeafen) {
     EXPECT_FALSE(menu_after_second_click) << "a second click closes the menu";
     const std::vector<Voice> expected{{true, false}, {true, true}, {false, false}, {false, true}};
     EXPECT_EQ(voices, expected) << "mute, deafen, unmute (undeafens too), deafen";
+    EXPECT_TRUE(own_profile_kept) << "the own profile the menu asked for is kept";
+    using K = kestrava::hosts::VoiceMenuKind;
+    const std::vector<OpenOptions> expected_options{
+        {K::account_microphone, true}, {}, {K::account_output, true}, {K::account_microphone, true}, {}};
+    EXPECT_EQ(options, expected_options) << "input opens, closes; output opens; input replaces it, closes";
 }
 
 }  // namespace

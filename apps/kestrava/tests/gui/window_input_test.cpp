@@ -49,6 +49,27 @@ std::optional<ImVec2> add_reaction_button(const App& app, const discord::model::
     return ImVec2{right - 16, bar->y + 18};
 }
 
+// The window tests' fixed clock: a frame moves it by its step, a wait that
+// times out by the timeout it waited, a wait that an event ends not at all.
+TEST(WindowInput, TheFixedClockMovesByFramesAndByWaitsThatTimeOut) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    const auto timing = kestrava::window::stepped_timing(16ms);
+    const auto start = timing.now();
+    EXPECT_EQ(timing.next_frame(), std::chrono::steady_clock::duration(16ms));
+    EXPECT_EQ(timing.now() - start, 16ms);
+    SDL_Event event{};
+    EXPECT_FALSE(timing.wait(event, 5ms)) << "nothing queued";
+    EXPECT_EQ(timing.now() - start, 21ms);
+    window_test::nudge();
+    EXPECT_TRUE(timing.wait(event, 1000ms));
+    EXPECT_EQ(event.type, static_cast<Uint32>(SDL_MOUSEMOTION));
+    EXPECT_EQ(timing.now() - start, 21ms) << "a wait an event ended moves nothing";
+    timing.next_frame();
+    EXPECT_EQ(timing.now() - start, 37ms);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
 TEST(WindowInput, TypingGoesToTheQuickSwitcherAndThePickerSearchAfterTheComposerLetTheKeyboardGo) {
     std::string switcher_text, picker_text;
     bool composer_had_keyboard = false, text_input_off_when_nothing_takes_text = false;

@@ -90,6 +90,7 @@ TEST(Window, DemoRunOpensAtItsSizeReachesReadyAndClosingEndsTheNetworkThread) {
     } seen;
     const auto bound = std::chrono::steady_clock::now() + 20s;
     kestrava::window::RunHooks hooks;
+    hooks.fixed_clock = true;
     // As opened, before a frame: once READY is in, the unread count joins the title.
     hooks.opened = [&](Window& window, App&, kestrava::window::WindowLoop&) {
         seen.title = SDL_GetWindowTitle(window.sdl());
@@ -130,6 +131,7 @@ TEST(Window, SignedOutWindowShowsTheProductNameAndClosingWritesThePlacement) {
     fs::remove(data_dir / "window.json");
     bool shot = false, zoomed = false;
     kestrava::window::RunHooks hooks;
+    hooks.fixed_clock = true;
     hooks.after_frame = [&](Window& window, App& app) {
         if (zoomed) return true;
         const auto image = window.read_pixels();
@@ -268,6 +270,7 @@ TEST(Window, TheFrameCheckFindsItsMarkersOnScreenAndTheTitleBarChoiceFollowsTheP
     bool borderless_with_system_bar = true, borderless_with_own_bar = false;
     const auto bound = std::chrono::steady_clock::now() + 20s;
     kestrava::window::RunHooks hooks;
+    hooks.fixed_clock = true;
     hooks.opened = [&](Window& window, App& app, kestrava::window::WindowLoop&) {
         key = window.gl_description();
         app.frame_check().restart(std::chrono::steady_clock::now());
@@ -318,6 +321,7 @@ TEST(Window, DemoFrameShowsItsLinesAToastAndAConfirmation) {
     };
     const auto bound = std::chrono::steady_clock::now() + 20s;
     kestrava::window::RunHooks hooks;
+    hooks.fixed_clock = true;
     hooks.after_frame = [&](Window& window, App& app) {
         if (stage == Stage::waiting && app.store().me && app.connection() == kestrava::ConnectionState::connected) {
             stage = Stage::asked;

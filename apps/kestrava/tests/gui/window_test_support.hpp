@@ -115,6 +115,12 @@ inline std::optional<ImVec4> area_rect(const char* name) {
     return ImVec4{window->Pos.x, window->Pos.y, window->Pos.x + window->Size.x, window->Pos.y + window->Size.y};
 }
 
+// Frames the channel is shown for before a scripted run's steps begin, so
+// that what moved when it opened has settled (a third of a second of the
+// window's fixed clock) and the steps start at the same point of every run;
+// only while the run keeps frames coming itself.
+inline constexpr int kSettleFrames = 20;
+
 // A scripted run of the demo in `channel` once its history is there: `step`
 // gets the window, the app and the frame's number and returns false to end
 // the run. Unless told, a pointer move after every frame keeps frames coming.
@@ -124,7 +130,9 @@ void run_in_channel(const char* folder, discord::model::Id channel, Step step, b
     const auto data_dir = data_home() / folder;
     const auto bound = std::chrono::steady_clock::now() + 60s;
     int frame = -1;
+    int shown_for = keep_frames_coming ? 0 : kSettleFrames;
     kestrava::window::RunHooks hooks;
+    hooks.fixed_clock = true;
     hooks.after_frame = [&](kestrava::window::Window& window, kestrava::App& app) {
         if (keep_frames_coming) nudge(900, 200);
         if (frame < 0) {
@@ -133,7 +141,8 @@ void run_in_channel(const char* folder, discord::model::Id channel, Step step, b
             frame = 0;
         }
         const auto list = app.store().messages.find(channel);
-        if (frame == 0 && (list == app.store().messages.end() || !list->second.loaded)) return true;
+        if (frame == 0 && (++shown_for < kSettleFrames || list == app.store().messages.end() || !list->second.loaded))
+            return true;
         if (!step(window, app, ++frame)) quit();
         return std::chrono::steady_clock::now() < bound;
     };

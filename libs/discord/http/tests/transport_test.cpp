@@ -1,4 +1,5 @@
-// Redirect rules of the two clients; streamed bodies outliving their runtime.
+// Redirect rules of the two clients; streamed bodies and requests outliving
+// their runtime.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -8,6 +9,7 @@
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
 #include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
 
 #include "discord/http/http.hpp"
 #include "discord/http/server_base.hpp"
@@ -95,6 +97,67 @@ TEST(StreamedBodies, AChunkReadAfterTheRuntimeIsGoneIsDropped) {
     stream->release();
     stream.reset();
     EXPECT_EQ(destroyed.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+}
+
+// Takes connections into its backlog and never answers.
+class SilentServer {
+public:
+    SilentServer() : acceptor_(context_, {boost::asio::ip::make_address("127.0.0.1"), 0}) {}
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(acceptor_.local_endpoint().port()) + "/x"; }
+
+private:
+    boost::asio::io_context context_;
+    boost::asio::ip::tcp::acceptor acceptor_;
+};
+
+// Keeps `ended` in its frame while it waits, and writes down how it ended.
+boost::asio::awaitable<void> wait_for_answer(Prepared prepared, std::shared_ptr<std::optional<std::string>> ended) {
+    auto answer = co_await perform(*prepared.client, std::move(prepared.outgoing));
+    *ended = answer ? std::string("answered") : answer.error().text;
+}
+
+enum class Stage { queued, in_flight };
+
+// A request whose runtime goes while it waits, queued or in flight: its
+// coroutine and transfer hold each other, and both must be freed.
+TEST(Runtimes, ARequestWaitingWhenItsRuntimeGoesIsFreed) {
+    SilentServer server;
+    for (const Stage stage : {Stage::queued, Stage::in_flight}) {
+        auto ended = std::make_shared<std::optional<std::string>>();
+        std::weak_ptr<std::optional<std::string>> frame_holds = ended;
+        {
+            boost::asio::io_context context;
+            boost::asio::co_spawn(context, wait_for_answer(Http::create(std::nullopt).web_builder("GET", server.url()), ended),
+                                  boost::asio::detached);
+            ended.reset();
+            context.run_one();  // the coroutine asks for the transfer, whose start is queued
+            if (stage == Stage::in_flight) context.poll();
+            ASSERT_FALSE(frame_holds.expired());
+        }
+        EXPECT_TRUE(frame_holds.expired()) << (stage == Stage::queued ? "queued" : "in flight");
+    }
+}
+
+// At a runtime's end every waiting request is handed back as cancelled, and
+// one asked for afterwards ends the same way at once.
+TEST(Runtimes, EndingTheTransfersHandsEveryWaiterBack) {
+    SilentServer server;
+    boost::asio::io_context context;
+    auto in_flight = std::make_shared<std::optional<std::string>>();
+    auto late = std::make_shared<std::optional<std::string>>();
+    boost::asio::co_spawn(context, wait_for_answer(Http::create(std::nullopt).web_builder("GET", server.url()), in_flight),
+                          boost::asio::detached);
+    context.run_one();
+    context.poll();
+    ASSERT_FALSE(in_flight->has_value());
+    end_transfers(context, std::chrono::seconds(60));
+    EXPECT_EQ(*in_flight, std::optional<std::string>("cancelled"));
+
+    boost::asio::co_spawn(context, wait_for_answer(Http::create(std::nullopt).web_builder("GET", server.url()), late),
+                          boost::asio::detached);
+    context.restart();
+    context.run_for(std::chrono::seconds(60));  // ends once the late request has ended
+    EXPECT_EQ(*late, std::optional<std::string>("cancelled"));
 }
 
 }  // namespace

@@ -4,9 +4,36 @@
 
 #include "account_menu/host.hpp"
 #include "account_menu/menu_data.hpp"
+#include "account_menu/panel.hpp"
 
 namespace kestrava::account_menu {
 namespace {
+
+// Each switch of the panel from each state: the new state and its sound.
+TEST(AccountPanelSwitches, MuteAndDeafenWithTheirSounds) {
+    using C = VoiceCue;
+    struct Case {
+        SelfVoice before;
+        SelfVoice after_mute;
+        C mute_cue;
+        SelfVoice after_deafen;
+        C deafen_cue;
+    };
+    const Case cases[] = {
+        {{false, false}, {true, false}, C::mute, {false, true}, C::deafen},
+        {{true, false}, {false, false}, C::unmute, {true, true}, C::deafen},
+        // Unmuting while deafened undeafens, and sounds so.
+        {{false, true}, {false, false}, C::undeafen, {false, false}, C::undeafen},
+        {{true, true}, {false, false}, C::undeafen, {true, false}, C::undeafen},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "mute " << c.before.mute << " deaf " << c.before.deaf);
+        EXPECT_EQ(after_mute_toggle(c.before), c.after_mute);
+        EXPECT_EQ(mute_toggle_cue(c.before), c.mute_cue);
+        EXPECT_EQ(after_deafen_toggle(c.before), c.after_deafen);
+        EXPECT_EQ(deafen_toggle_cue(c.before), c.deafen_cue);
+    }
+}
 
 TEST(AccountMenuData, OrbsBalanceOnlyFromAWholeNonNegativeNumber) {
     const std::vector<std::pair<const char*, std::optional<std::uint64_t>>> cases = {

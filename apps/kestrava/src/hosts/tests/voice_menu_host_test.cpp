@@ -57,6 +57,42 @@ TEST(VoiceMenuCloses, EscapeOrALaterPressOutsideTheMenuItsListAndItsAnchor) {
     EXPECT_FALSE(closes(6, false, std::nullopt));
 }
 
+TEST(VoiceMenuToggle, TheSameMenuClosesAnotherReplacesIt) {
+    const HoverRect anchor{1, 2, 3, 4};
+    const auto menu = [&](K kind, std::uint64_t target = 0, std::uint64_t scope = 0) {
+        return VoiceMenuState{.kind = kind, .target = target, .scope = scope, .anchor = anchor, .opened_pass = 7};
+    };
+    struct Case {
+        std::optional<VoiceMenuState> open;
+        VoiceMenuState asked;
+        bool stays_open;
+    };
+    const Case cases[] = {
+        {std::nullopt, menu(K::account_microphone), true},
+        {menu(K::account_microphone), menu(K::account_microphone), false},
+        {menu(K::account_microphone), menu(K::account_output), true},
+        {menu(K::participant, 5, 9), menu(K::participant, 5, 9), false},
+        {menu(K::participant, 5, 9), menu(K::participant, 6, 9), true},
+        {menu(K::participant, 5, 9), menu(K::participant, 5, 8), true},
+        {menu(K::stream, 5), menu(K::stream, 5, 1), false},
+        {menu(K::channel_notifications, 5), menu(K::channel_notifications, 6), true},
+    };
+    for (const auto& c : cases) {
+        auto open = c.open;
+        auto asked = c.asked;
+        asked.open_list = 2;  // a request never opens a sub-list
+        toggle_voice_menu(open, asked);
+        ASSERT_EQ(open.has_value(), c.stays_open) << static_cast<int>(c.asked.kind);
+        if (!open) continue;
+        EXPECT_EQ(open->kind, c.asked.kind);
+        EXPECT_EQ(open->target, c.asked.target);
+        EXPECT_EQ(open->anchor.left, anchor.left);
+        EXPECT_EQ(open->opened_pass, 7u);
+        EXPECT_EQ(open->open_list, 0) << "no sub-list and not yet measured";
+        EXPECT_FALSE(open->measured);
+    }
+}
+
 TEST(VoiceMenuDeviceList, WidthFromItsLabelsAndItsSideByTheWindowEdge) {
     EXPECT_EQ(device_list_width(50), 188);
     EXPECT_EQ(device_list_width(200), 262);

@@ -71,10 +71,9 @@ TEST(SwitcherCandidates, EmptyQueryListsDirectMessagesFriendsThenEachServerWithI
     EXPECT_EQ(entries[0].subtitle, "Direct Message");
     EXPECT_EQ(entries[0].kind, EntryKind::channel);
     EXPECT_EQ(entries[0].id, Id(500));
-    // Friends in the relationship map's order; the pending request is no friend.
-    std::vector<std::string> friends{entries[1].title, entries[2].title};
-    std::ranges::sort(friends);
-    EXPECT_EQ(friends, (std::vector<std::string>{"Ann Lee", "bob"}));
+    // Friends by name; the pending request is no friend.
+    EXPECT_EQ(entries[1].title, "Ann Lee");
+    EXPECT_EQ(entries[2].title, "bob");
     // Voice channels and categories are not places to jump to.
     const auto all = titles(entries);
     EXPECT_EQ(std::vector(all.begin() + 3, all.end()),
@@ -97,6 +96,34 @@ TEST(SwitcherCandidates, FriendIsTitledByGlobalNameElseUserName) {
     EXPECT_EQ(ann->id, Id(10));
     EXPECT_TRUE(ann->icon && ann->icon->find("/avatars/10/aa") != std::string::npos) << ann->icon.value_or("");
     EXPECT_EQ(bob->subtitle, "bob");
+}
+
+// Each store hashes with its own key, so its relationship map runs in a
+// different order every time: the friends' rows must not follow it. Equal
+// names (in any letter case) stand by id.
+TEST(SwitcherCandidates, FriendsStandByNameThenIdWhateverTheMapsOrder) {
+    constexpr std::string_view kFriends = R"({
+      "user": {"id": "1", "username": "me"},
+      "users": [
+        {"id": "24", "username": "zed"},
+        {"id": "22", "username": "amy2", "global_name": "Amy"},
+        {"id": "21", "username": "amy"},
+        {"id": "25", "username": "Bo"},
+        {"id": "23", "username": "bo"},
+        {"id": "26", "username": "émile"}],
+      "relationships": [{"id": "24", "type": 1}, {"id": "22", "type": 1}, {"id": "21", "type": 1},
+                        {"id": "25", "type": 1}, {"id": "23", "type": 1}, {"id": "26", "type": 1}],
+      "guilds": [], "merged_members": []
+    })";
+    const std::vector<Id> expected{Id(21), Id(22), Id(23), Id(25), Id(24), Id(26)};
+    for (int store_number = 0; store_number < 16; ++store_number) {
+        Store store;
+        store.apply_ready(boost::json::parse(kFriends));
+        StoreView view = store.begin_frame();
+        std::vector<Id> ids;
+        for (const auto& entry : switcher_entries(view, "")) ids.push_back(entry.id);
+        ASSERT_EQ(ids, expected) << "store " << store_number;
+    }
 }
 
 TEST(SwitcherCandidates, QueryMatchesTitleOrSubtitleTrimmedAndCaseFolded) {

@@ -58,6 +58,7 @@ void over_demo(const std::function<void(App&)>& open, const std::function<bool(W
     bool done = false;
     const auto bound = std::chrono::steady_clock::now() + 20s;
     kestrava::window::RunHooks hooks;
+    hooks.fixed_clock = true;
     hooks.after_frame = [&](Window& window, App& app) {
         if (frames_since_open < 0 && app.store().me && app.connection() == kestrava::ConnectionState::connected &&
             !app.store().guild_ids.empty()) {
@@ -76,14 +77,14 @@ void over_demo(const std::function<void(App&)>& open, const std::function<bool(W
     EXPECT_TRUE(done) << "the demo world never signed in, or the test never finished";
 }
 
-// Once the host's opening animation has run (a few frames and 300 ms later)
-// the picture is taken and `check` looks at the App.
+// Once the host's opening animation has run (a few frames and 300 ms of the
+// window's clock later) the picture is taken and `check` looks at the App.
 void picture_over_demo(const std::string& name, const std::function<void(App&)>& open,
                        const std::function<void(App&)>& check) {
     std::optional<std::chrono::steady_clock::time_point> opened;
     over_demo(open, [&](Window& window, App& app, int frames) {
-        if (!opened) opened = std::chrono::steady_clock::now();
-        if (frames < 4 || std::chrono::steady_clock::now() - *opened < 300ms) return false;
+        if (!opened) opened = app.now();
+        if (frames < 4 || app.now() - *opened < 300ms) return false;
         write_png(window, name);
         check(app);
         return true;
@@ -331,9 +332,9 @@ TEST(RemoveFriendWindow, EscapeClosesOnlyTheConfirmation) {
         },
         [&, opened = std::optional<std::chrono::steady_clock::time_point>()](Window& window, App& app,
                                                                            int frames) mutable {
-            if (!opened) opened = std::chrono::steady_clock::now();
+            if (!opened) opened = app.now();
             // The picture once the opening motion has run, then Escape.
-            if (!pressed && frames >= 4 && std::chrono::steady_clock::now() - *opened >= 300ms) {
+            if (!pressed && frames >= 4 && app.now() - *opened >= 300ms) {
                 EXPECT_TRUE(app.profiles().friend_removal) << "the confirmation is up";
                 EXPECT_GT(display_place("remove_friend"), display_place("switcher"))
                     << "the switcher, drawn later, stays below the confirmation";
