@@ -61,7 +61,7 @@ Outcome run(const MemberMenu& menu, const std::vector<EntryRow>& rows, const ui:
     const ImVec2 pivot{menu.at.x + kMemberMenuWidth > screen.x ? 1.0f : 0.0f, menu.at.y + height > screen.y ? 1.0f : 0.0f};
     const overlays::WindowRect rect = overlays::framed_window(
         kMemberMenuName, {.pos = menu.at, .pivot = pivot, .width = kMemberMenuWidth, .height = std::nullopt, .padding = {8, 8}},
-        {.fill = palette.bg_floating, .outline = palette.border, .rounding = 8.0f, .shadow_offset = 4.0f,
+        {.fill = ui::imgui(palette.bg_floating), .border = ui::imgui(palette.border), .rounding = 8.0f, .shadow_offset = 4.0f,
          .shadow_blur = 12.0f, .shadow_alpha = 100},
         [&] {
             for (const EntryRow& row : rows) {
