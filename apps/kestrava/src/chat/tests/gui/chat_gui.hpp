@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "chat/message_row.hpp"
+#include "chat/tests/chat_fixture.hpp"
 #include "ui/tests/gui/gui_fixture.hpp"
 
 namespace kestrava::chat::test {
@@ -26,5 +28,17 @@ inline void save_png(const ondrel::image::ColorImage& image, const char* name) {
                                image.rgba.data(), static_cast<int>(image.width()) * 4));
     std::printf("written to %s\n", path.c_str());
 }
+
+// What a message body draws from: the demo-like store, the actions it records,
+// its services and the dark palette.
+struct BodyWorld {
+    Store store = testing::world();
+    content::MessageActions state;
+    std::vector<content::ChatAction> actions;
+    BodyServices services;
+    ui::Palette palette = ui::Palette::dark();
+
+    BodyContext body(float width) { return {store, palette, state, actions, services, width}; }
+};
 
 }  // namespace kestrava::chat::test

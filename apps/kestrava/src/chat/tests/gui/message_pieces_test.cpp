@@ -128,12 +128,7 @@ std::vector<discord::model::Message> channel_messages() {
     return out;
 }
 
-struct World {
-    Store store = testing::world();
-    content::MessageActions state;
-    std::vector<ChatAction> actions;
-    BodyServices services;
-    ui::Palette palette = ui::Palette::dark();
+struct World : test::BodyWorld {
     boost::json::value reactors = boost::json::parse(
         R"([{"id": "21", "username": "bo"}, {"id": "22", "global_name": "Cy"}, {"id": "23", "username": "di"}])");
 
@@ -145,7 +140,6 @@ struct World {
             return key.starts_with("rx:") ? &reactors : nullptr;
         };
     }
-    BodyContext body(float width) { return {store, palette, state, actions, services, width}; }
 };
 
 // Draws the messages in two columns of rows 700 wide.

@@ -39,12 +39,7 @@ std::optional<ImVec2> find_colour(const ondrel::image::ColorImage& image, std::a
     return std::nullopt;
 }
 
-struct RowWorld {
-    Store store = testing::world();
-    content::MessageActions state;
-    std::vector<ChatAction> actions;
-    BodyServices services;
-    ui::Palette palette = ui::Palette::dark();
+struct RowWorld : test::BodyWorld {
     std::optional<content::EditState> edit;
     bool compact = false;
     std::vector<discord::model::Message> messages;
@@ -71,7 +66,7 @@ struct RowWorld {
     }
 
     void draw() {
-        const BodyContext body{store, palette, state, actions, services, 0};
+        const BodyContext body = this->body(0);
         const i18n::Clock clock;  // UTC
         ImGui::SetCursorScreenPos({0, 8});
         ImGui::BeginGroup();
