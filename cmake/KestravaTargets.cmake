@@ -105,7 +105,7 @@ endfunction()
 # kestrava_test_suites(prefix DIR dir LIBS lib... [TEST_DEPS lib...])
 # Test binaries of one library, from the *_test.cpp files of dir/tests:
 #   tests/*_test.cpp          -> <prefix>_tests, each test case its own CTest test
-#   tests/gui/*_test.cpp      -> <prefix>_gui_tests, run under a virtual X server
+#   tests/gui/*_test.cpp      -> <prefix>_gui_tests, each case under a virtual X server of its own
 #   tests/keyring/*_test.cpp  -> <prefix>_keyring_tests, run in a private D-Bus session with a keyring
 function(kestrava_test_suites prefix)
   if(NOT KESTRAVA_BUILD_TESTS)
@@ -125,9 +125,11 @@ function(kestrava_test_suites prefix)
     _kestrava_test_binary(${prefix}_gui_tests "${gui}" "${ARG_LIBS}")
     # The leak policy of every process that opens a window (tests/support/window_process.cpp).
     target_link_libraries(${prefix}_gui_tests PRIVATE kestrava_window_process)
-    add_test(NAME ${prefix}_gui_tests
-             COMMAND ${CMAKE_SOURCE_DIR}/tests/support/run-under-xvfb $<TARGET_FILE:${prefix}_gui_tests>)
-    set_tests_properties(${prefix}_gui_tests PROPERTIES RESOURCE_LOCK xvfb)
+    # Each case its own CTest test on its own virtual X server, so window cases run side by side
+    # and a failure is reported by its name.
+    set_target_properties(${prefix}_gui_tests PROPERTIES
+      CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/tests/support/run-under-xvfb)
+    gtest_discover_tests(${prefix}_gui_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
   endif()
 
   file(GLOB keyring CONFIGURE_DEPENDS ${ARG_DIR}/tests/keyring/*_test.cpp)

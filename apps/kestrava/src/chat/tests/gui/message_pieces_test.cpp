@@ -199,6 +199,11 @@ TEST(MessagePieces, AThreadPreviewAndAPaceWarning) {
         spam_warning_cards(warnings, world.palette, 360);
         ImGui::EndGroup();
     };
+    // A window draws before the pointer arrives and presses.
+    gui.pointer({900, 900}, false);
+    gui.frame(draw);
+    gui.pointer({60, 60}, false);
+    gui.frame(draw);
     gui.pointer({60, 60}, true);
     gui.frame(draw);
     gui.pointer({60, 60}, false);
@@ -221,6 +226,10 @@ TEST(MessagePieces, PillsToggleAndTheirCardNamesWhoReacted) {
         const BodyContext body = world.body(600);
         reactions_row(body, reacted);
     };
+    // A window draws before the pointer arrives.
+    gui.pointer({900, 900}, false);
+    gui.frame(draw);
+    gui.frame(draw);
     // The second pill starts after the first ("3": about 48 wide) and 4 points.
     gui.pointer({170, 215}, false);
     gui.frame(draw);
