@@ -157,7 +157,7 @@ TEST(ExpressionPickerWindow, TheReactionPickerClosesThePickerAndReactsToItsMessa
             for (const auto& reaction : messages.back().reactions) reacted = reacted || reaction.me;
             for (const auto& use : app.expressions().sync.state.pending_uses)
                 use_recorded = use_recorded || (use.is_reaction && use.key == "thumbsup");
-            if ((reacted && use_recorded) || frame > 40) return false;
+            if (reacted && use_recorded) return false;  // else the run's time limit ends it
         }
         return true;
     });

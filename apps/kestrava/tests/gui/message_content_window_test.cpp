@@ -90,7 +90,7 @@ TEST(MessageContentWindow, AVectorStickerDrawsAndTheStickerTabListsTheServersSti
         }
         if (frame >= 10 && frame % 5 == 0) {
             drawn = magenta_pixels(window);
-            if (drawn > 2000 || frame > 120) {
+            if (drawn > 2000) {  // else the run's time limit ends it
                 window_test::write_png(window, "kestrava-stickers-channel.png");
                 return false;
             }
@@ -173,69 +173,94 @@ void add_video_message(App& app) {
     app.store().push_message(std::move(message));
 }
 
+// The newest message's video tile: the poster's black box above the composer.
+// Returns the y to click on (0 when none is drawn) and sets the other points.
+int newest_black_tile(Window& window, int& tile_x, int& bar_y, int& track_x) {
+    const auto image = window.read_pixels();
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window.sdl(), &width, &height);
+    for (int y = height - 120; y > 100; --y)
+        for (int x = 400; x < width - 100; ++x) {
+            const auto p = image.pixel(std::size_t(x), std::size_t(y));
+            if (p[0] != 0 || p[1] != 0 || p[2] != 0) continue;
+            // Down to the black tile's bottom edge.
+            int bottom = y;
+            while (bottom + 1 < height) {
+                const auto below = image.pixel(std::size_t(x + 10), std::size_t(bottom + 1));
+                if (below[0] != 0 || below[1] != 0 || below[2] != 0) break;
+                ++bottom;
+            }
+            tile_x = x + 100;
+            bar_y = bottom - 16;  // the control bar along the tile's bottom
+            track_x = x + 200;    // on the seek track, right of the time
+            return bottom - 150;
+        }
+    return 0;
+}
+
 TEST(MessageContentWindow, AVideoAttachmentPlaysPausesAndSeeksAfterClicks) {
     auto playback = std::make_shared<OnePicture>();
     bool playing = false, picture = false, paused = false, resumed = false;
     std::optional<double> seek;
     int tile_x = 0, tile_y = 0, bar_y = 0, track_x = 0;
+    // Each step clicks, then waits (bounded by the run's own time limit) for the
+    // player's thread to show what the click did.
+    enum class Step { find_tile, play, pause, seek, resume };
+    Step step = Step::find_tile;
+    int step_frame = 0;  // the frame the current step's click goes out
+    std::string picture_due;
     window_test::run_in_channel("kestrava-video", kGeneral, [&](Window& window, App& app, int frame) {
-        int px = 900, py = 200;
-        if (tile_y > 0) {
-            px = frame < 20 ? tile_x : frame < 26 ? track_x : tile_x;
-            py = frame < 20 ? tile_y : frame < 26 ? bar_y : tile_y;
-        }
-        hold_pointer(window, px, py);
+        const bool on_track = step == Step::seek;
+        hold_pointer(window, tile_y == 0 ? 900 : on_track ? track_x : tile_x, tile_y == 0 ? 200 : on_track ? bar_y : tile_y);
         if (frame == 1) {
             app.inline_video().set_playback(playback);
             add_video_message(app);
         }
-        if (frame == 8) {
-            // The newest message's tile: find the poster's black box above the composer.
-            const auto image = window.read_pixels();
-            int width = 0, height = 0;
-            SDL_GetWindowSize(window.sdl(), &width, &height);
-            for (int y = height - 120; y > 100 && tile_y == 0; --y)
-                for (int x = 400; x < width - 100; ++x) {
-                    const auto p = image.pixel(std::size_t(x), std::size_t(y));
-                    if (p[0] == 0 && p[1] == 0 && p[2] == 0) {
-                        // Down to the black tile's bottom edge.
-                        int bottom = y;
-                        while (bottom + 1 < height) {
-                            const auto below = image.pixel(std::size_t(x + 10), std::size_t(bottom + 1));
-                            if (below[0] != 0 || below[1] != 0 || below[2] != 0) break;
-                            ++bottom;
-                        }
-                        tile_x = x + 100;
-                        tile_y = bottom - 150;
-                        bar_y = bottom - 16;  // the control bar along the tile's bottom
-                        track_x = x + 200;    // on the seek track, right of the time
-                        break;
-                    }
-                }
-            window_test::write_png(window, "kestrava-video-poster.png");
-        }
-        if (frame == 10 && tile_y > 0) click_in_one_batch(tile_x, tile_y);
         const auto status = app.inline_video().status();
-        if (frame == 16) {
-            playing = status && status->playing;
-            picture = status && status->frame;
-            window_test::write_png(window, "kestrava-video-playing.png");
-            click_in_one_batch(tile_x, tile_y);  // on the picture: pause
+        // The next step's click goes out two frames on, once the pointer rests there.
+        const auto next = [&](Step to) {
+            step = to;
+            step_frame = frame + 2;
+        };
+        // A state seen after a frame is drawn shows in the next frame's picture.
+        if (!picture_due.empty() && frame == step_frame - 1) {
+            window_test::write_png(window, picture_due.c_str());
+            picture_due.clear();
         }
-        if (frame == 20) {
-            paused = status && !status->playing;
-            window_test::write_png(window, "kestrava-video-paused.png");
-        }
-        if (frame == 22) click_in_one_batch(track_x, bar_y);
-        if (frame == 26) {
+        const bool on_target = tile_y > 0 && frame == step_frame;
+        if (on_target) click_in_one_batch(on_track ? track_x : tile_x, on_track ? bar_y : tile_y);
+        switch (step) {
+        case Step::find_tile:
+            if (frame < 8) break;
+            tile_y = newest_black_tile(window, tile_x, bar_y, track_x);
+            window_test::write_png(window, "kestrava-video-poster.png");
+            if (tile_y == 0) return false;
+            next(Step::play);
+            break;
+        case Step::play:
+            playing = playing || (status && status->playing);
+            if (frame < step_frame + 2 || !status || !status->playing || !status->frame) break;
+            picture = true;
+            picture_due = "kestrava-video-playing.png";
+            next(Step::pause);  // on the picture: pause
+            break;
+        case Step::pause:
+            if (frame < step_frame + 2 || !status || status->playing) break;
+            paused = true;
+            picture_due = "kestrava-video-paused.png";
+            next(Step::seek);  // the pointer moves onto the track, then clicks there
+            break;
+        case Step::seek:
+            if (frame < step_frame + 1) break;
             if (auto* control = playback->control.load()) {
                 std::lock_guard lock(control->seek_mutex);
                 seek = control->seek;
             }
-            click_in_one_batch(tile_x, tile_y);
-        }
-        if (frame == 30) {
-            resumed = status && status->playing;
+            if (seek) next(Step::resume);
+            break;
+        case Step::resume:
+            if (frame < step_frame + 2 || !status || !status->playing) break;
+            resumed = true;
             return false;
         }
         return true;

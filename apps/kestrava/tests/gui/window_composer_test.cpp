@@ -47,30 +47,55 @@ TEST(WindowComposer, ASuggestionPickedWithEnterLeavesNoLineBreakAndAHeldEnterSen
     std::string after_emoji, after_mention, after_send;
     bool sent = false;
     std::size_t messages_before = 0;
+    // Each Enter goes out once the suggestions are shown (the emoji tables load on
+    // their own thread), bounded by the run's time limit.
+    enum class Step { emoji, mention, send };
+    Step step = Step::emoji;
+    int since = 0;  // the frame the step's typing went out
     run_in_general("kestrava-composer-keys", [&](Window& window, App& app, int frame) {
         auto& draft = app.chat().message_actions.drafts[kGeneral];
         // The keyboard repeats a held key at once: a held Enter shows whether it breaks the line.
         ImGui::GetIO().KeyRepeatDelay = 0.0f;
-        if (frame == 4) window_test::type_like_a_person(":smil");
-        if (frame == 12) press_enter();
-        if (frame == 16) {
-            after_emoji = draft;
-            window_test::type_like_a_person(" @bo");
+        const bool suggesting = window_test::area_rect("composer_completion").has_value();
+        if (frame == 4) {
+            window_test::type_like_a_person(":smil");
+            since = frame;
         }
-        if (frame == 24) press_enter();
-        if (frame == 28) {
-            after_mention = draft;
-            window_test::write_png(window, "kestrava-composer-picked.png");
-            messages_before = app.store().messages[kGeneral].messages.size();
-        }
-        // Held over several frames, as a slow finger holds it.
-        if (frame == 30) window_test::key(SDLK_RETURN, true);
-        if (frame == 34) window_test::key(SDLK_RETURN, false);
-        if (frame == 38) {
-            after_send = draft;
-            sent = app.store().messages[kGeneral].messages.size() == messages_before + 1;
-            window_test::write_png(window, "kestrava-composer-after-send.png");
-            return false;
+        switch (step) {
+        case Step::emoji:
+            if (since > 0 && frame >= since + 4 && suggesting) {
+                press_enter();
+                since = -frame;  // waiting for the pick
+            } else if (since < 0 && frame >= -since + 4) {
+                after_emoji = draft;
+                window_test::type_like_a_person(" @bo");
+                step = Step::mention;
+                since = frame;
+            }
+            break;
+        case Step::mention:
+            if (since > 0 && frame >= since + 4 && suggesting) {
+                press_enter();
+                since = -frame;
+            } else if (since < 0 && frame >= -since + 4) {
+                after_mention = draft;
+                window_test::write_png(window, "kestrava-composer-picked.png");
+                messages_before = app.store().messages[kGeneral].messages.size();
+                step = Step::send;
+                since = frame;
+            }
+            break;
+        case Step::send:
+            // Held over several frames, as a slow finger holds it.
+            if (frame == since + 2) window_test::key(SDLK_RETURN, true);
+            if (frame == since + 6) window_test::key(SDLK_RETURN, false);
+            if (frame == since + 10) {
+                after_send = draft;
+                sent = app.store().messages[kGeneral].messages.size() == messages_before + 1;
+                window_test::write_png(window, "kestrava-composer-after-send.png");
+                return false;
+            }
+            break;
         }
         return true;
     });

@@ -154,7 +154,7 @@ TEST(WindowComposerTools, CustomSchedulingThroughTheDialogSchedulesTheNextMessag
             composer_scheduled = composer_scheduled || !when.empty();
             for (const auto& toast : app.toasts())
                 refusal_shown = refusal_shown || toast.text.starts_with("Couldn't schedule the message");
-            if (refusal_shown || frame > 90) return false;
+            if (refusal_shown) return false;  // else the run's time limit ends it
         }
         return true;
     });
@@ -200,7 +200,7 @@ TEST(WindowComposerTools, APollFromThePlusMenuIsPostedToTheComposersChannel) {
         if (frame == 44) click(dialog->z - 52, dialog->w - 37);
         if (frame > 46) {
             for (const auto& toast : app.toasts()) refused = refused || toast.text.starts_with("Couldn't post the poll");
-            if (refused || frame > 90) {
+            if (refused) {  // else the run's time limit ends it
                 typed = poll ? poll->question + "/" + poll->answers[0].text : std::string("closed");
                 window_test::write_png(window, "kestrava-tools-poll-refused.png");
                 return false;
@@ -336,7 +336,7 @@ TEST(WindowComposerTools, AStickerSentWhileReplyingTakesTheReplyOutOfTheComposer
             sticker_answered = sticker_answered || app.in_flight("sticker:send") || app.result("sticker:send");
             for (const auto& toast : app.toasts())
                 sticker_answered = sticker_answered || toast.text.starts_with("Couldn't send the sticker");
-            if ((reply_gone && sticker_answered) || frame > 40) return false;
+            if (reply_gone && sticker_answered) return false;  // else the run's time limit ends it
         }
         return true;
     }, false);
