@@ -68,7 +68,7 @@ void add_reply(App& app) {
 
 TEST(ChatWindow, DemoChannelWithReplyAndDraftIsDrawnAndSaved) {
     const auto data_dir = window_test::data_home() / "kestrava-chat";
-    const auto bound = std::chrono::steady_clock::now() + 30s;
+    const auto bound = window_test::run_deadline();
     int frames_since_ready = -1;
     bool loaded = false, drawn = false, sent = false, more_at_first = false, older_too_soon = false, older_asked = false;
     bool bar_shown = false, bottom_reported = false, left_bottom = false, reply_used = false, jumped = false;

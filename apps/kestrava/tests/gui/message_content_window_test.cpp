@@ -372,7 +372,7 @@ TEST(MessageContentWindow, TheAddReactionButtonOpensThePickerAndTheWindowsBackdr
 // its card shows.
 TEST(MessageContentWindow, ASpamWarningShowsWithNoChannelOpen) {
     using namespace std::chrono_literals;
-    const auto bound = std::chrono::steady_clock::now() + 60s;
+    const auto bound = window_test::run_deadline();
     int frame = -1;
     bool shown = false, channel_open = true;
     kestrava::window::RunHooks hooks;

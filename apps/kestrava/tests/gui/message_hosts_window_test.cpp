@@ -46,7 +46,7 @@ struct Scene {
 
 bool run_scene(const Scene& scene) {
     const auto data_dir = window_test::data_home() / ("kestrava-" + scene.picture);
-    const auto bound = std::chrono::steady_clock::now() + 30s;
+    const auto bound = window_test::run_deadline();
     int since_open = -1;
     bool saved = false;
     kestrava::window::RunHooks hooks;

@@ -127,11 +127,25 @@ TEST(MessageRowWindow, SpansAuthorsEditingAndCompactRows) {
     int width = 0, height = 0;
     const auto chat_bottom = [&] { return height - 62; };  // above the typing line and the composer
 
+    // Frames spent waiting for #general to come back to its end, which the steps after it don't count.
+    int waited = 0;
+    bool returning = false;
+    int at_end_for = 0;
     window_test::run_in_channel("kestrava-message-rows", kGeneral, [&](Window& window, App& app, int frame) {
         SDL_GetWindowSize(window.sdl(), &width, &height);
         sdl_window = window.sdl();
         hover(pointer.x, pointer.y);
-        switch (frame) {
+        if (returning) {
+            auto& tracking = app.chat().scroll_tracking;
+            const bool at_end = tracking.at_bottom(kGeneral).value_or(false) && !tracking.restore();
+            at_end_for = at_end ? at_end_for + 1 : 0;
+            if (at_end_for < 6) {
+                ++waited;
+                return true;
+            }
+            returning = false;
+        }
+        switch (frame - waited) {
         case 1: {
             const auto guild = app.store().channels.at(kGeneral).guild_id;
             for (const auto& [id, channel] : app.store().channels)
@@ -173,6 +187,7 @@ TEST(MessageRowWindow, SpansAuthorsEditingAndCompactRows) {
             window_test::write_png(window, "kestrava-message-row-channel-opened.png");
             window_test::open_channel(app, kGeneral);
             hover(900, 200);
+            returning = true;
             return true;
         case 26: {
             window_test::write_png(window, "kestrava-message-row-spans.png");

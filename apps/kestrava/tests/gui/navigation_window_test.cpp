@@ -126,7 +126,7 @@ boost::json::value sample_events(const App& app, Id guild) {
 
 TEST(NavigationWindow, DemoServerAndHomeListAreDrawnAndSaved) {
     const auto data_dir = data_home() / "kestrava-nav";
-    const auto bound = std::chrono::steady_clock::now() + 60s;
+    const auto bound = window_test::run_deadline();
     int frames_since_ready = -1;
     std::optional<Id> voice_guild;
     bool server_shown = false, home_shown = false, members_asked = false, menu_opened = false;
@@ -297,7 +297,7 @@ TEST(NavigationWindow, DemoServerAndHomeListAreDrawnAndSaved) {
 TEST(NavigationWindow, ServerDialogsAreDrawnAndSaved) {
     namespace nav = kestrava::nav;
     const auto data_dir = data_home() / "kestrava-nav-dialogs";
-    const auto bound = std::chrono::steady_clock::now() + 60s;
+    const auto bound = window_test::run_deadline();
     int step = -1;
     std::optional<Id> guild;
     std::optional<Id> text_channel;

@@ -32,7 +32,7 @@ using window_test::quit;
 // ends the run.
 using Step = std::function<void(Window&, App&)>;
 void run_demo(const std::string& name, const std::map<int, Step>& steps) {
-    const auto bound = std::chrono::steady_clock::now() + 30s;
+    const auto bound = window_test::run_deadline();
     int frame = -1;
     bool finished = false;
     kestrava::window::RunHooks hooks;

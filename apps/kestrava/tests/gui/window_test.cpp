@@ -88,7 +88,7 @@ TEST(Window, DemoRunOpensAtItsSizeReachesReadyAndClosingEndsTheNetworkThread) {
         bool ready = false;
         bool net_thread_ran = false;
     } seen;
-    const auto bound = std::chrono::steady_clock::now() + 20s;
+    const auto bound = window_test::run_deadline();
     kestrava::window::RunHooks hooks;
     hooks.fixed_clock = true;
     // As opened, before a frame: once READY is in, the unread count joins the title.
@@ -268,7 +268,7 @@ TEST(Window, TheFrameCheckFindsItsMarkersOnScreenAndTheTitleBarChoiceFollowsTheP
     enum class Stage { checking, system_bar, own_bar, done } stage = Stage::checking;
     std::string key;
     bool borderless_with_system_bar = true, borderless_with_own_bar = false;
-    const auto bound = std::chrono::steady_clock::now() + 20s;
+    const auto bound = window_test::run_deadline();
     kestrava::window::RunHooks hooks;
     hooks.fixed_clock = true;
     hooks.opened = [&](Window& window, App& app, kestrava::window::WindowLoop&) {
@@ -319,7 +319,7 @@ TEST(Window, DemoFrameShowsItsLinesAToastAndAConfirmation) {
         const auto main = rgb_at(image, 1200, 120);
         return 2 * (main[0] + main[1] + main[2]) < undimmed[0] + undimmed[1] + undimmed[2];
     };
-    const auto bound = std::chrono::steady_clock::now() + 20s;
+    const auto bound = window_test::run_deadline();
     kestrava::window::RunHooks hooks;
     hooks.fixed_clock = true;
     hooks.after_frame = [&](Window& window, App& app) {

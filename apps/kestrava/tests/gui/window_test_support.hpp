@@ -115,6 +115,13 @@ inline std::optional<ImVec4> area_rect(const char* name) {
     return ImVec4{window->Pos.x, window->Pos.y, window->Pos.x + window->Size.x, window->Pos.y + window->Size.y};
 }
 
+// The latest end of a scripted run: a net for a run stuck on what it waits for.
+// Runs end on the events they wait for; on a loaded two-core machine the window
+// tests run several times slower than on a quiet one.
+inline std::chrono::steady_clock::time_point run_deadline() {
+    return std::chrono::steady_clock::now() + std::chrono::minutes(4);
+}
+
 // Frames the channel is shown for before a scripted run's steps begin, so
 // that what moved when it opened has settled (a third of a second of the
 // window's fixed clock) and the steps start at the same point of every run;
@@ -128,7 +135,7 @@ template <class Step>
 void run_in_channel(const char* folder, discord::model::Id channel, Step step, bool keep_frames_coming = true) {
     using namespace std::chrono_literals;
     const auto data_dir = data_home() / folder;
-    const auto bound = std::chrono::steady_clock::now() + 60s;
+    const auto bound = run_deadline();
     int frame = -1;
     int shown_for = keep_frames_coming ? 0 : kSettleFrames;
     kestrava::window::RunHooks hooks;
