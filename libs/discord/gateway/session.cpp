@@ -16,10 +16,11 @@
 #include <boost/url/parse.hpp>
 
 #include "discord/gateway/frames.hpp"
-#include "discord/gateway/web_socket.hpp"
+#include "discord/fingerprint/fingerprint.hpp"
 #include "util/json_text.hpp"
 #include "util/log.hpp"
 #include "util/queue_wait.hpp"
+#include "util/web_socket.hpp"
 
 namespace discord::gateway {
 namespace {
@@ -28,8 +29,7 @@ namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace websocket = beast::websocket;
 using boost::system::error_code;
-using detail::Address;
-using detail::WebSocket;
+using WebSocket = util::ws::Socket;
 
 constexpr std::string_view kQuery = "/?encoding=json&v=9&compress=zlib-stream";
 
@@ -162,7 +162,7 @@ private:
     }
 
     asio::awaitable<bool> send_text(std::string_view text) {
-        const error_code ec = co_await ws_.write_text(text);
+        const error_code ec = co_await ws_.write(text, false);
         co_return !ec;
     }
 
@@ -472,44 +472,22 @@ private:
 
 }  // namespace
 
-namespace detail {
-
-std::expected<Address, std::string> parse_address(std::string_view url) {
-    auto parsed = boost::urls::parse_uri(url);
-    if (!parsed) return std::unexpected(parsed.error().message());
-    const auto scheme = to_lower_ascii(parsed->scheme());
-    if (scheme != "ws" && scheme != "wss") return std::unexpected("the scheme is not ws or wss");
-    Address address;
-    address.tls = scheme == "wss";
-    address.host = std::string(parsed->encoded_host());
-    if (parsed->host_type() == boost::urls::host_type::ipv6) address.host = parsed->host_ipv6_address().to_string();
-    if (address.host.empty()) return std::unexpected("the address names no host");
-    address.port = parsed->has_port() ? std::string(parsed->port()) : (address.tls ? "443" : "80");
-    address.host_header = std::string(parsed->encoded_host_and_port());
-    address.target = std::string(parsed->encoded_path());
-    if (address.target.empty()) address.target = "/";
-    if (parsed->has_query()) address.target += "?" + std::string(parsed->encoded_query());
-    return address;
-}
-
-
-}  // namespace detail
 
 namespace {
 
 // The session's body, in this file's own namespace with the connection its frame holds.
 asio::awaitable<SessionEnd> run_session_here(std::string url, SessionState& state, CommandQueue& commands,
                                              const SessionSink& sink, const SessionOptions& options) {
-    auto address = detail::parse_address(url);
+    auto address = util::ws::parse_address(url);
     if (!address) co_return reconnect("bad gateway address: " + address.error());
-    // Not a conditional expression: GCC 12 ends the result's life too early when both arms co_await.
-    detail::Connected connected;
-    if (address->tls) {
-        connected = co_await detail::connect_tls(*address, options);
-    } else {
-        connected = co_await detail::connect_plain(*address, options);
-    }
-    if (!connected) co_return reconnect(std::move(connected.error()));
+    util::ws::ConnectOptions connect{.connect_timeout = options.connect_timeout,
+                                     .max_message = kMaxWebSocketMessage,
+                                     .headers = {},
+                                     .library_user_agent = true,
+                                     .tls = address->tls ? util::ws::system_tls() : nullptr};
+    for (auto& [name, value] : fingerprint::websocket_headers()) connect.headers.emplace_back(name, std::move(value));
+    util::ws::Connected connected = co_await util::ws::connect(*address, connect);
+    if (!connected) co_return reconnect("couldn't connect: " + connected.error().message());
     Connection connection(**connected, state, commands, sink, options);
     SessionEnd end = co_await connection.run();
     co_return end;

@@ -1,23 +1,15 @@
 #include "voice/transport/signaling_socket.hpp"
 
-#include <algorithm>
-
 #include <boost/asio/experimental/awaitable_operators.hpp>
-#include <boost/asio/ip/tcp.hpp>
-#include <boost/asio/redirect_error.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/this_coro.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/beast/core/buffers_to_string.hpp>
-#include <boost/beast/core/flat_buffer.hpp>
-#include <boost/beast/core/tcp_stream.hpp>
-#include <boost/beast/ssl.hpp>
-#include <boost/beast/websocket.hpp>
-#include <boost/beast/websocket/ssl.hpp>
-#include <boost/url/parse.hpp>
+#include <boost/beast/websocket/error.hpp>
 
 #include "util/json_text.hpp"
+#include "util/web_socket.hpp"
 #include "voice/transport/user_agent.hpp"
 
 namespace voice::transport {
@@ -41,82 +33,23 @@ size_t client_frame_bytes(size_t payload) {
     return 2 + length_field + 4 + payload;
 }
 
-bool header_value_allowed(std::string_view value) {
-    return std::ranges::none_of(value, [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return (byte < 0x20 && byte != '\t') || byte == 0x7F;
-    });
-}
-
-struct Address {
-    bool tls = false;
-    std::string host;
-    std::string port;
-    std::string host_header;
-    std::string target;
-};
-
-std::optional<Address> parse_address(std::string_view url) {
-    auto parsed = boost::urls::parse_uri(url);
-    if (!parsed || parsed->encoded_host().empty()) return std::nullopt;
-    Address address;
-    if (parsed->scheme() == "wss") {
-        address.tls = true;
-    } else if (parsed->scheme() != "ws") {
-        return std::nullopt;
-    }
-    address.host = std::string(parsed->encoded_host());
-    if (parsed->host_type() == boost::urls::host_type::ipv6) address.host = parsed->host_ipv6_address().to_string();
-    address.port = parsed->has_port() ? std::string(parsed->port()) : (address.tls ? "443" : "80");
-    address.host_header = std::string(parsed->encoded_host_and_port());
-    address.target = parsed->encoded_path().empty() ? "/" : std::string(parsed->encoded_path());
-    if (parsed->has_query()) address.target += "?" + std::string(parsed->encoded_query());
-    return address;
-}
-
-template <class Ws>
-class SocketOver final : public SignalingSocket {
+// Whole messages and their kinds, sends under a time limit, and the end of the
+// conversation once a read or a send fails.
+class Signaling final : public SignalingSocket {
 public:
-    template <class... Args>
-    explicit SocketOver(TlsConfig tls, Args&&... args) : tls_(std::move(tls)), ws_(std::forward<Args>(args)...) {}
-
-    Ws& stream() { return ws_; }
-
-    asio::awaitable<error_code> handshake(const Address& address) {
-        ws_.read_message_max(kMaxSignalMessage);
-        ws_.auto_fragment(false);
-        websocket::stream_base::timeout timeout{};
-        timeout.handshake_timeout = websocket::stream_base::none();
-        timeout.idle_timeout = websocket::stream_base::none();
-        timeout.keep_alive_pings = false;
-        ws_.set_option(timeout);
-        ws_.set_option(websocket::stream_base::decorator([](websocket::request_type& request) {
-            request.erase(beast::http::field::user_agent);
-            const std::string* agent = USER_AGENT.get();
-            if (!agent || !header_value_allowed(*agent)) return;
-            request.insert("user-agent", *agent);
-            request.insert("origin", kWebOrigin);
-        }));
-        ws_.control_callback([this](websocket::frame_type kind, beast::string_view) {
-            if (kind == websocket::frame_type::ping) ++pings_;
-        });
-        error_code ec;
-        co_await ws_.async_handshake(address.host_header, address.target, asio::redirect_error(asio::use_awaitable, ec));
-        co_return ec;
-    }
+    explicit Signaling(std::unique_ptr<util::ws::Socket> ws) : ws_(std::move(ws)) {}
 
     asio::awaitable<Incoming> receive() override {
         Incoming item;
         if (ended_) co_return item;
         beast::flat_buffer buffer;
-        error_code ec;
-        co_await ws_.async_read(buffer, asio::redirect_error(asio::use_awaitable, ec));
-        item.pings = std::exchange(pings_, 0);
+        const error_code ec = co_await ws_->read(buffer);
+        item.pings = ws_->take_pings();
         if (ec == websocket::error::closed) {
             ended_ = true;
             item.kind = Incoming::Kind::close;
-            if (ws_.reason().code != websocket::close_code::none)
-                item.close_code = static_cast<uint16_t>(ws_.reason().code);
+            if (ws_->reason().code != websocket::close_code::none)
+                item.close_code = static_cast<uint16_t>(ws_->reason().code);
             co_return item;
         }
         if (ec) {
@@ -124,52 +57,32 @@ public:
             item.kind = Incoming::Kind::error;
             co_return item;
         }
-        item.kind = ws_.got_binary() ? Incoming::Kind::binary : Incoming::Kind::text;
+        item.kind = ws_->got_binary() ? Incoming::Kind::binary : Incoming::Kind::text;
         item.data = beast::buffers_to_string(buffer.data());
         co_return item;
     }
 
     asio::awaitable<std::expected<void, std::string_view>> send(std::string_view data, bool binary) override {
         if (ended_ || client_frame_bytes(data.size()) > kMaxQueuedOutput) co_return std::unexpected(kDisconnected);
-        ws_.binary(binary);
-        asio::steady_timer limit(ws_.get_executor(), kSendLimit);
-        error_code ec;
-        auto outcome = co_await (ws_.async_write(asio::buffer(data.data(), data.size()),
-                                                 asio::redirect_error(asio::use_awaitable, ec)) ||
-                                 limit.async_wait(asio::use_awaitable));
+        asio::steady_timer limit(ws_->executor(), kSendLimit);
+        auto outcome = co_await (ws_->write(data, binary) || limit.async_wait(asio::use_awaitable));
         if (outcome.index() == 1) {
             ended_ = true;
             co_return std::unexpected("Voice signaling write timed out");
         }
-        if (ec) {
+        if (std::get<0>(outcome)) {
             ended_ = true;
             co_return std::unexpected(kDisconnected);
         }
         co_return std::expected<void, std::string_view>{};
     }
 
-    void shut() override {
-        error_code ignored;
-        beast::get_lowest_layer(ws_).socket().close(ignored);
-    }
+    void shut() override { ws_->shut(); }
 
 private:
-    TlsConfig tls_;  // outlives the stream that refers to it
-    Ws ws_;
-    uint32_t pings_ = 0;
+    std::unique_ptr<util::ws::Socket> ws_;
     bool ended_ = false;
 };
-
-asio::awaitable<error_code> connect_tcp(beast::tcp_stream& stream, const Address& address) {
-    error_code ec;
-    asio::ip::tcp::resolver resolver(stream.get_executor());
-    auto endpoints =
-        co_await resolver.async_resolve(address.host, address.port, asio::redirect_error(asio::use_awaitable, ec));
-    if (ec) co_return ec;
-    if (endpoints.empty()) co_return asio::error::host_not_found;
-    co_await stream.async_connect(endpoints, asio::redirect_error(asio::use_awaitable, ec));
-    co_return ec;
-}
 
 }  // namespace
 
@@ -201,31 +114,19 @@ namespace {
 
 // The body, in this file's own namespace with the types its frame holds.
 asio::awaitable<Connected> connect_signaling_here(std::string url, TlsConfig tls) {
-    const auto address = parse_address(url);
+    const auto address = util::ws::parse_address(url);
     if (!address) co_return std::unexpected("not a ws or wss URL with a host");
-    auto executor = co_await asio::this_coro::executor;
-    error_code ec;
-    if (!address->tls) {
-        using Plain = SocketOver<websocket::stream<beast::tcp_stream, false>>;
-        auto socket = std::make_unique<Plain>(tls, executor);
-        ec = co_await connect_tcp(beast::get_lowest_layer(socket->stream()), *address);
-        if (!ec) ec = co_await socket->handshake(*address);
-        if (ec) co_return std::unexpected(ec.message());
-        co_return std::unique_ptr<SignalingSocket>(std::move(socket));
-    }
-    if (!tls) co_return std::unexpected("no TLS configuration");
-    using Tls = SocketOver<websocket::stream<beast::ssl_stream<beast::tcp_stream>, false>>;
-    auto socket = std::make_unique<Tls>(tls, executor, *tls);
-    ec = co_await connect_tcp(beast::get_lowest_layer(socket->stream()), *address);
-    if (ec) co_return std::unexpected(ec.message());
-    auto& tls_stream = socket->stream().next_layer();
-    if (!SSL_set_tlsext_host_name(tls_stream.native_handle(), address->host.c_str()))
-        co_return std::unexpected("server name rejected");
-    tls_stream.set_verify_callback(asio::ssl::host_name_verification(address->host));
-    co_await tls_stream.async_handshake(asio::ssl::stream_base::client, asio::redirect_error(asio::use_awaitable, ec));
-    if (!ec) ec = co_await socket->handshake(*address);
-    if (ec) co_return std::unexpected(ec.message());
-    co_return std::unique_ptr<SignalingSocket>(std::move(socket));
+    if (address->tls && !tls) co_return std::unexpected("no TLS configuration");
+    util::ws::ConnectOptions options{.connect_timeout = std::nullopt,
+                                     .max_message = kMaxSignalMessage,
+                                     .headers = {},
+                                     .library_user_agent = false,
+                                     .tls = address->tls ? std::move(tls) : nullptr};
+    if (const std::string* agent = USER_AGENT.get(); agent && util::ws::header_value_allowed(*agent))
+        options.headers = {{"user-agent", *agent}, {"origin", std::string(kWebOrigin)}};
+    auto connected = co_await util::ws::connect(*address, options);
+    if (!connected) co_return std::unexpected(connected.error().message());
+    co_return std::make_unique<Signaling>(std::move(*connected));
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 #pragma once
 // The WebSocket interface over one Beast stream type; included only by the
-// file that connects that type.
-
-#include <algorithm>
+// files that connect a stream type.
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/redirect_error.hpp>
@@ -10,49 +8,53 @@
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/websocket.hpp>
 
-#include "discord/gateway/web_socket.hpp"
-#include "discord/fingerprint/fingerprint.hpp"
+#include "util/web_socket.hpp"
 
-namespace discord::gateway::detail {
+namespace util::ws {
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;
 namespace websocket = beast::websocket;
 using boost::system::error_code;
 
-asio::awaitable<error_code> connect_tcp(beast::tcp_stream& stream, const Address& address,
-                                        const SessionOptions& options);
+}  // namespace util::ws
 
-inline bool header_value_allowed(std::string_view value) {
-    return std::ranges::none_of(value, [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return (byte < 0x20 && byte != '\t') || byte == 0x7F;
-    });
-}
+namespace util::ws::detail {
+
+asio::awaitable<error_code> connect_tcp(beast::tcp_stream& stream, const Address& address,
+                                        const ConnectOptions& options);
 
 template <class Ws>
-class WebSocketOver : public WebSocket {
+class SocketOver : public Socket {
 public:
     template <class... Args>
-    explicit WebSocketOver(Args&&... args) : ws_(std::forward<Args>(args)...) {}
+    explicit SocketOver(std::shared_ptr<asio::ssl::context> tls, Args&&... args)
+        : tls_(std::move(tls)), ws_(std::forward<Args>(args)...) {}
 
     Ws& stream() { return ws_; }
 
-    // The client's headers and limits, then the handshake.
-    asio::awaitable<error_code> handshake(const Address& address, const SessionOptions& options) {
+    // The options' headers and limits, then the handshake.
+    asio::awaitable<error_code> handshake(const Address& address, const ConnectOptions& options) {
+        // The WebSocket keeps its own time from here (Beast's rule: not both).
         beast::get_lowest_layer(ws_).expires_never();
-        ws_.read_message_max(kMaxWebSocketMessage);
+        ws_.read_message_max(options.max_message);
         ws_.auto_fragment(false);
         websocket::stream_base::timeout timeout{};
-        timeout.handshake_timeout = options.connect_timeout;
+        timeout.handshake_timeout =
+            options.connect_timeout ? beast::websocket::stream_base::duration(*options.connect_timeout)
+                                    : websocket::stream_base::none();
         timeout.idle_timeout = websocket::stream_base::none();
         timeout.keep_alive_pings = false;
         ws_.set_option(timeout);
         ws_.set_option(websocket::stream_base::decorator(
-            [headers = fingerprint::websocket_headers()](websocket::request_type& request) {
+            [headers = options.headers, library_agent = options.library_user_agent](websocket::request_type& request) {
+                if (!library_agent) request.erase(beast::http::field::user_agent);
                 for (const auto& [name, value] : headers)
                     if (header_value_allowed(value)) request.set(name, value);
             }));
+        ws_.control_callback([this](websocket::frame_type kind, beast::string_view) {
+            if (kind == websocket::frame_type::ping) ++pings_;
+        });
         error_code ec;
         co_await ws_.async_handshake(address.host_header, address.target, asio::redirect_error(asio::use_awaitable, ec));
         co_return ec;
@@ -70,10 +72,12 @@ public:
 
     websocket::close_reason reason() const override { return ws_.reason(); }
 
-    asio::awaitable<error_code> write_text(std::string_view text) override {
+    std::uint32_t take_pings() override { return std::exchange(pings_, 0); }
+
+    asio::awaitable<error_code> write(std::string_view data, bool binary) override {
         error_code ec;
-        ws_.text(true);
-        co_await ws_.async_write(asio::buffer(text.data(), text.size()), asio::redirect_error(asio::use_awaitable, ec));
+        ws_.binary(binary);
+        co_await ws_.async_write(asio::buffer(data.data(), data.size()), asio::redirect_error(asio::use_awaitable, ec));
         co_return ec;
     }
 
@@ -88,9 +92,9 @@ public:
     }
 
 private:
+    std::shared_ptr<asio::ssl::context> tls_;  // outlives the stream that refers to it
     Ws ws_;
+    std::uint32_t pings_ = 0;
 };
 
-inline std::string connect_failure(const error_code& ec) { return "couldn't connect: " + ec.message(); }
-
-}  // namespace discord::gateway::detail
+}  // namespace util::ws::detail
