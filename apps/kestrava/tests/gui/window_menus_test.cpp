@@ -154,8 +154,11 @@ TEST(WindowMenus, EveryMenuOpenedAtTheFourCornersLiesInsideTheWindowWithItsSubme
         EXPECT_TRUE(outcome.inside) << outcome.kind << " at corner " << outcome.corner << ": " << describe(outcome.drawn);
     }
     // The server and channel menus have submenus: at every corner one opened on the way down.
-    for (const auto& outcome : outcomes)
-        if (outcome.kind != "message menu") EXPECT_TRUE(outcome.had_submenu) << outcome.kind << " at corner " << outcome.corner;
+    for (const auto& outcome : outcomes) {
+        if (outcome.kind != "message menu") {
+            EXPECT_TRUE(outcome.had_submenu) << outcome.kind << " at corner " << outcome.corner;
+        }
+    }
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ TEST_F(AudioTest, StoredCuesAreDecodedFirstAndKeptOnDisk) {
 TEST_F(AudioTest, AnEmptyCacheListsFifteenAddressesAndAFileOf256BytesIsFetchedAgain) {
     EXPECT_EQ(make().load_cues().size(), 15u) << "the two user_join kinds share one address";
     fs::create_directories(data.path() / "sounds");
-    for (const auto [size, loaded] : {std::pair{std::size_t{256}, false}, std::pair{std::size_t{257}, true}}) {
+    for (const auto& [size, loaded] : {std::pair{std::size_t{256}, false}, std::pair{std::size_t{257}, true}}) {
         Audio audio = make();
         std::ofstream(*audio.cue_path(0), std::ios::binary) << std::string(size, 'x');
         const auto missing = audio.load_cues();
