@@ -13,6 +13,13 @@
 // library leaves the process before it exits.
 extern "C" int dlclose(void*) { return 0; }
 
+// The sanitizer runtime of GCC 12 takes some dynamic TLS blocks (the GL
+// driver's, among others) for a pre-2.25 glibc layout and reads two words
+// before them as the block's bounds; the leak checker's tracer then crashes at
+// exit after every test passed, at random, more often on a loaded machine.
+// Not intercepting __tls_get_addr avoids that reading.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
+
 // Allocations that system libraries make and never free, suppressed by the
 // library that makes them. Our own code is never listed: a leak of ours fails
 // the test that made it (the window_leak_policy test checks that it does).
