@@ -192,6 +192,7 @@ App::App(backend::CommandSender commands, backend::EventReceiver events, AppOpti
     app::plug_account_panel(*this);
     app::plug_new_thread_panel(*this);
     app::plug_camera_textures(*this);
+    app::plug_audio_device_listing(*this);
     if (options_.demo) {
         connect(std::nullopt, std::string(kDemoToken));
     } else if (options_.account.token) {
@@ -331,6 +332,7 @@ void App::update(FrameHost& host) {
     auto& pickers = expressions_.pickers();
     pickers.registry = host.image_registry();
     if (!pickers.waker) pickers.waker = host.waker();
+    if (!call_.interface.wake) call_.interface.wake = host.waker();
     chat_.message_actions.inline_video = inline_video_->status();
     host.lay_out(*this, view);
     if (const auto full = std::exchange(call_.hosts.window_fullscreen, std::nullopt)) host.set_fullscreen(*full);
