@@ -170,8 +170,10 @@ App::App(backend::CommandSender commands, backend::EventReceiver events, AppOpti
              options_.credentials ? *options_.credentials : accounts::no_credential_store(),
              std::move(options_.saved_accounts)),
       link_guard_(options_.browser) {
-    media_ = std::make_unique<media::MediaUpkeep>(std::make_shared<gtk_desktop::GtkDesktop>(),
-                                                  audio::AudioConfig{.data_dir = options_.data_dir});
+    media_ = std::make_unique<media::MediaUpkeep>(
+        std::make_shared<gtk_desktop::GtkDesktop>(),
+        audio::AudioConfig{.data_dir = options_.data_dir,
+                           .web_origin = options_.cue_origin.value_or(std::string(audio::kWebOrigin))});
     login_.notice = options_.login_notice;
     store_.clocks.monotonic = options_.now;
     prefs_ = LocalPrefs::load(options_.data_dir);

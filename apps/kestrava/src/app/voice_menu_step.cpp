@@ -319,7 +319,8 @@ void voice_menu_step(App& app, const FrameSteps& frame) {
                                                 .pivot = {list.right_edge ? 1.0f : 0.0f, 0.0f},
                                                 .width = hosts::device_list_width(body.widest_label),
                                                 .height = std::nullopt},
-                                               look, on_top, [&] { body.list_rows(body.actions); }));
+                                               // Above the menu, in the tooltip layer.
+                                               look, true, [&] { body.list_rows(body.actions); }));
         }
     }
     menu.measured = true;

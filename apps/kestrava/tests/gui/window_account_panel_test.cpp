@@ -133,7 +133,7 @@ TEST(WindowAccountPanel, TheMicrophoneMenuListsTheDevicesAndAClickTakesOne) {
     bool closed_after_pick = false;
     std::optional<std::string> chosen_id, chosen_name;
     int pointer_x = 900, pointer_y = 200, input_x = 0, output_x = 0, arrow_y = 0;
-    int list_row_y = 0, list_x = 0, click_frame = 0;
+    int list_row_y = 0, list_x = 0, click_frame = 0, list_seen = 0;
     window_test::run_in_channel("kestrava-device-menu", kGeneral, [&](Window& window, App& app, int frame) {
         window_test::nudge(pointer_x, pointer_y);
         const auto point_at = [&](int x, int y) {
@@ -167,7 +167,8 @@ TEST(WindowAccountPanel, TheMicrophoneMenuListsTheDevicesAndAClickTakesOne) {
             const auto& open = app.call().hosts.voice_menu;
             if (open && open->open_list != 0 && app.call().devices.lists()) {
                 const auto shown = area_rect("##voice-menu-list");
-                if (shown && frame > 12) {
+                if (shown && list_seen == 0) list_seen = frame;
+                if (shown && list_seen != 0 && frame == list_seen + 20) {  // once it has faded in
                     list = shown;
                     unfolded = open->open_list;
                     write_png(window, "kestrava-device-menu.png");
@@ -179,7 +180,7 @@ TEST(WindowAccountPanel, TheMicrophoneMenuListsTheDevicesAndAClickTakesOne) {
                 }
             }
         }
-        if (list && !chosen_id && frame < 220) {
+        if (list && frame < 220) {
             if (click_frame == 0) {
                 click_frame = frame + 2;
             } else if (frame == click_frame) {
@@ -191,7 +192,7 @@ TEST(WindowAccountPanel, TheMicrophoneMenuListsTheDevicesAndAClickTakesOne) {
                 point_at(output_x, arrow_y);
             } else if (frame == click_frame + 6) {
                 window_test::click_in_one_batch(output_x, arrow_y);
-            } else if (frame == click_frame + 12) {
+            } else if (frame == click_frame + 30) {
                 output_menu = area_rect("##voice-menu");
                 write_png(window, "kestrava-output-menu.png");
                 return false;
