@@ -299,7 +299,8 @@ void voice_menu_step(App& app, const FrameSteps& frame) {
     hosts::VoiceMenuBody body;
     hosts::HoverRect menu_rect{};
     std::optional<hosts::HoverRect> list_rect;
-    const bool own_rows = hosts::has_device_menu_rows(menu.kind);
+    // Our rows need the widgets' context (a headless frame has none).
+    const bool own_rows = hosts::has_device_menu_rows(menu.kind) && widgets_ready();
     if (own_rows || interface.voice_menu) {
         const auto view = menu_view(app, frame, menu, call);
         const auto place = hosts::voice_menu_placement(menu.kind, menu.anchor);
