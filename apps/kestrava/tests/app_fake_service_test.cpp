@@ -9,6 +9,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include "app/app.hpp"
@@ -85,6 +86,7 @@ public:
         options.credentials = &credentials;
         options.saved_accounts = std::move(saved.accounts);
         options.account = {.user_id = saved.user_id, .token = saved.token};
+        options.cue_origin = discord::server::base();  // the fake service, not the service's web assets
         app = std::make_unique<App>(std::move(ends.commands), std::move(ends.events), std::move(options));
     }
     ~ProgramRun() {
@@ -114,6 +116,14 @@ private:
     std::shared_future<void> finished_;
     kestrava::login::testing::RecordingHost host_;
 };
+
+// The distinct voice cue files asked of the fake service.
+std::size_t cue_requests(test_support::FakeGateway& gateway) {
+    std::set<std::string> paths;
+    for (const auto& request : gateway.http().requests())
+        if (request.path.starts_with("/assets/") && request.path.ends_with(".mp3")) paths.insert(request.path);
+    return paths.size();
+}
 
 std::uint64_t op_of(const std::optional<boost::json::value>& payload) {
     return payload ? payload->at("op").to_number<std::uint64_t>() : 0;
@@ -187,6 +197,8 @@ TEST_F(AppFakeService, ALoginWhoseTokenNamesNoUserIsSavedAtReady) {
         EXPECT_EQ(credentials.entries.at("discord-token:4242").token, token);
         EXPECT_EQ(run.app->login().saved.active, Id(kUser));
         EXPECT_TRUE(std::filesystem::exists(dir / "accounts.json"));
+        // The 14 cue files after READY go to the service the test gave, not out to the network.
+        EXPECT_TRUE(run.frames_until([&] { return cue_requests(gateway) == 14; }));
 
         run.app->select_channel(Id(kGuild), Id(kOther));
     }

@@ -170,8 +170,10 @@ App::App(backend::CommandSender commands, backend::EventReceiver events, AppOpti
              options_.credentials ? *options_.credentials : accounts::no_credential_store(),
              std::move(options_.saved_accounts)),
       link_guard_(options_.browser) {
-    media_ = std::make_unique<media::MediaUpkeep>(std::make_shared<gtk_desktop::GtkDesktop>(),
-                                                  audio::AudioConfig{.data_dir = options_.data_dir});
+    media_ = std::make_unique<media::MediaUpkeep>(
+        std::make_shared<gtk_desktop::GtkDesktop>(),
+        audio::AudioConfig{.data_dir = options_.data_dir,
+                           .web_origin = options_.cue_origin.value_or(std::string(audio::kWebOrigin))});
     login_.notice = options_.login_notice;
     store_.clocks.monotonic = options_.now;
     prefs_ = LocalPrefs::load(options_.data_dir);
@@ -192,6 +194,7 @@ App::App(backend::CommandSender commands, backend::EventReceiver events, AppOpti
     app::plug_account_panel(*this);
     app::plug_new_thread_panel(*this);
     app::plug_camera_textures(*this);
+    app::plug_audio_device_listing(*this);
     if (options_.demo) {
         connect(std::nullopt, std::string(kDemoToken));
     } else if (options_.account.token) {
@@ -331,6 +334,7 @@ void App::update(FrameHost& host) {
     auto& pickers = expressions_.pickers();
     pickers.registry = host.image_registry();
     if (!pickers.waker) pickers.waker = host.waker();
+    if (!call_.interface.wake) call_.interface.wake = host.waker();
     chat_.message_actions.inline_video = inline_video_->status();
     host.lay_out(*this, view);
     if (const auto full = std::exchange(call_.hosts.window_fullscreen, std::nullopt)) host.set_fullscreen(*full);

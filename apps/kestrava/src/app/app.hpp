@@ -168,6 +168,8 @@ struct AppOptions {
     shell::BrowserLauncher browser;
     // The cache directory a sign-out empties once no saved login remains; none: left alone.
     std::optional<std::filesystem::path> cache_dir;
+    // The web origin the voice cues are downloaded from; none: the service's.
+    std::optional<std::string> cue_origin;
 };
 
 // How many times one frame is laid out at most when its passes ask to be

@@ -30,6 +30,7 @@
 #include "app/panel_slots.hpp"
 #include "app/conversation_steps.hpp"
 #include "app/call_hosts.hpp"
+#include "util/wall_clock.hpp"
 
 namespace kestrava::app {
 
@@ -113,7 +114,7 @@ std::optional<nav::MenuAction> show_menu(std::optional<nav::OpenMenu>& slot, con
 
 void show_menus(App& app, const StoreView& view) {
     auto& panels = app.nav_panels();
-    const auto now = std::chrono::system_clock::now();
+    const auto now = util::wall_clock::now();
     nav::NavActions& chosen = panels.frame;
     if (panels.guild_menu) {
         const Id id = panels.guild_menu->id;
@@ -254,7 +255,7 @@ void run_channel_action(App& app, Id channel_id, const nav::MenuAction& action) 
     if (found == app.store().channels.end() || !found->second.guild_id) return;
     const Id guild = *found->second.guild_id;
     const bool category = found->second.type == discord::model::ChannelType::guild_category;
-    const auto now = std::chrono::system_clock::now();
+    const auto now = util::wall_clock::now();
     switch (action.tag) {
     case nav::MenuAction::mark_read:
         if (category)
@@ -442,7 +443,7 @@ void flip_privacy_list(App& app, Id guild_id, const std::string& key) {
 void save_incident_actions(App& app, const nav::GuildDialog& dialog) {
     app.start_request(kIncidentKey, backend::HttpMethod::put, "/guilds/" + dialog.guild.to_string() + "/incident-actions",
                       nav::incident_actions_body(dialog.pause_invites, dialog.pause_dms, dialog.pause_hours,
-                                                 std::chrono::system_clock::now()));
+                                                 util::wall_clock::now()));
 }
 
 // A saved pause shows in the open dialog of its server without asking again.
@@ -505,7 +506,7 @@ bool can_create_events(const Store& store, Id guild_id) {
 }
 
 nav::Clock local_clock() {
-    return {.now = std::chrono::system_clock::now(), .zone = nullptr, .hour24 = prefs::HOUR24.load()};
+    return {.now = util::wall_clock::now(), .zone = nullptr, .hour24 = prefs::HOUR24.load()};
 }
 
 // The pop-up opens on the wizard for those who may create events, else on the list.
@@ -575,7 +576,7 @@ void apply_events_outcomes(App& app, nav::NavActions& actions) {
 }
 
 nav::GuildDialogInputs guild_dialog_inputs(App& app) {
-    nav::GuildDialogInputs inputs{.now = std::chrono::system_clock::now()};
+    nav::GuildDialogInputs inputs{.now = util::wall_clock::now()};
     inputs.account_settings = loaded(app.result("us:settings"));
     if (const auto& dialog = app.nav_panels().guild_dialog)
         inputs.guild_record = loaded(app.result(guild_record_key(dialog->guild)));
@@ -656,7 +657,7 @@ void run_guild_action(App& app, Id guild_id, const nav::MenuAction& action) {
         open_dialog(app, nav::GuildDialog::Kind::raid_report, guild_id);
         return;
     default:
-        save_guild_setting(app, nav::apply_guild_setting(app.store(), guild_id, action, std::chrono::system_clock::now()));
+        save_guild_setting(app, nav::apply_guild_setting(app.store(), guild_id, action, util::wall_clock::now()));
     }
 }
 

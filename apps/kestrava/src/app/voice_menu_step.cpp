@@ -11,6 +11,7 @@
 #include "app/call_hosts.hpp"
 #include "app/navigation_panels.hpp"
 #include "app/profile_steps.hpp"
+#include "hosts/device_menus.hpp"
 #include "hosts/stream_views.hpp"
 #include "i18n/i18n.hpp"
 #include "nav/menu_action.hpp"
@@ -25,7 +26,7 @@ using discord::model::Id;
 using Kind = hosts::VoiceMenuKind;
 using Action = hosts::VoiceMenuAction;
 
-constexpr float kMenuWidth = 220.0f;
+constexpr float kMenuPadding = 8.0f;
 constexpr std::uint64_t kCreateInvite = 1ull << 0;
 constexpr std::uint64_t kMuteMembers = 1ull << 22;
 constexpr std::uint64_t kDeafenMembers = 1ull << 23;
@@ -47,9 +48,20 @@ hosts::VoiceMenuView menu_view(App& app, const FrameSteps& frame, const hosts::V
     const auto& interface = app.call().interface;
     hosts::VoiceMenuView view{.theme = frame.theme, .state = menu, .prefs = prefs};
     const float live = interface.input_level ? interface.input_level() : -100.0f;
-    view.input_level = hosts::shown_input_level(call && call->connected, app.prefs().self_mute, app.prefs().self_deaf, live);
-    view.input_label = prefs.input_name.value_or(std::string(i18n::tr("Default")));
-    view.output_label = prefs.output_name.value_or(std::string(i18n::tr("Default")));
+    view.meter_shown = call && call->connected;
+    view.input_level = hosts::shown_input_level(view.meter_shown, app.prefs().self_mute, app.prefs().self_deaf, live);
+    if (hosts::lists_devices(menu.kind)) {
+        const auto& lists = app.call().devices.lists();
+        const auto label = [&](bool input) {
+            const bool saved = (input ? prefs.input_device : prefs.output_device).has_value();
+            return saved ? hosts::device_label(prefs, lists, input) : std::string(i18n::tr("Default"));
+        };
+        view.input_label = label(true);
+        view.output_label = label(false);
+        view.input_choices = hosts::device_choices(prefs, lists, true);
+        view.output_choices = hosts::device_choices(prefs, lists, false);
+        view.devices_listed = lists.has_value();
+    }
     view.deafened = app.prefs().self_deaf;
     if (call && call->in_guild) view.can_invite = (my_guild_bits(app, Id(call->guild)) & kCreateInvite) != 0;
     switch (menu.kind) {
@@ -108,6 +120,17 @@ overlays::WindowRect menu_window(const char* id, const overlays::Placement& plac
     list.ChannelsMerge();
     ImGui::End();
     return rect;
+}
+
+// The menus' frame: a soft deep shadow and a faint stroke.
+overlays::FrameLook menu_look(const style::Theme& theme) {
+    auto look = overlays::floating_look(theme);
+    look.rounding = 8.0f;
+    look.shadow_offset = 12.0f;
+    look.shadow_blur = 24.0f;
+    look.shadow_alpha = 61;
+    look.border = theme.light ? IM_COL32(0, 0, 0, 40) : IM_COL32(63, 63, 67, 112);
+    return look;
 }
 
 hosts::HoverRect hover_rect(const overlays::WindowRect& rect) {
@@ -269,21 +292,26 @@ void voice_menu_step(App& app, const FrameSteps& frame) {
         return;
     }
     auto& interface = app.call().interface;
-    if (hosts::lists_devices(menu.kind) && interface.refresh_devices) interface.refresh_devices();
+    if (hosts::lists_devices(menu.kind)) app.call().devices.refresh(app.now(), interface.list_audio_devices, interface.wake);
     if (hosts::shows_input_level(menu.kind) && call && call->connected)
         app.request_frame_after(std::chrono::milliseconds(50));
 
     hosts::VoiceMenuBody body;
     hosts::HoverRect menu_rect{};
     std::optional<hosts::HoverRect> list_rect;
-    if (interface.voice_menu) {
+    // Our rows need the widgets' context (a headless frame has none).
+    const bool own_rows = hosts::has_device_menu_rows(menu.kind) && widgets_ready();
+    if (own_rows || interface.voice_menu) {
         const auto view = menu_view(app, frame, menu, call);
         const auto place = hosts::voice_menu_placement(menu.kind, menu.anchor);
         const ImVec2 at = menu.measured ? ImVec2{place.x, place.y} : ImVec2{hosts::kOffScreen, hosts::kOffScreen};
-        const auto look = overlays::floating_look(frame.theme);
+        const auto look = menu_look(frame.theme);
         const bool on_top = menu.kind == Kind::stream;
-        menu_rect = hover_rect(menu_window("##voice-menu", {.pos = at, .pivot = {place.pivot_x, place.pivot_y}, .width = kMenuWidth, .height = std::nullopt},
-                                           look, on_top, [&] { body = interface.voice_menu(view); }));
+        const float width = hosts::voice_menu_content_width(menu.kind) + 2 * kMenuPadding;
+        menu_rect = hover_rect(menu_window("##voice-menu", {.pos = at, .pivot = {place.pivot_x, place.pivot_y}, .width = width, .height = std::nullopt},
+                                           look, on_top, [&] {
+                                               body = own_rows ? hosts::device_menu_body(view) : interface.voice_menu(view);
+                                           }));
         if (body.open_list != 0 && body.list_rows && menu.measured) {
             const auto list = hosts::device_list_placement(menu_rect, body.open_list_y,
                                                            ImGui::GetMainViewport()->Pos.x + ImGui::GetMainViewport()->Size.x);
@@ -292,7 +320,8 @@ void voice_menu_step(App& app, const FrameSteps& frame) {
                                                 .pivot = {list.right_edge ? 1.0f : 0.0f, 0.0f},
                                                 .width = hosts::device_list_width(body.widest_label),
                                                 .height = std::nullopt},
-                                               look, on_top, body.list_rows));
+                                               // Above the menu, in the tooltip layer.
+                                               look, true, [&] { body.list_rows(body.actions); }));
         }
     }
     menu.measured = true;

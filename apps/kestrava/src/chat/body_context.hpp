@@ -16,6 +16,7 @@
 #include "content/message_actions.hpp"
 #include "store/store.hpp"
 #include "ui/palette.hpp"
+#include "util/wall_clock.hpp"
 
 namespace kestrava::chat {
 
@@ -41,7 +42,7 @@ struct BodyServices {
     bool show_image_descriptions = true;
     bool render_reactions = true;
     // The wall clock of the frame, for the time left of polls.
-    std::function<std::chrono::system_clock::time_point()> now = [] { return std::chrono::system_clock::now(); };
+    std::function<std::chrono::system_clock::time_point()> now = [] { return util::wall_clock::now(); };
 };
 
 struct BodyContext {

@@ -12,6 +12,7 @@
 #include "content/message_view.hpp"
 #include "i18n/i18n.hpp"
 #include "ui/colors.hpp"
+#include "ui/emoji_text.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/image_paint.hpp"
 #include "ui/response.hpp"
@@ -71,8 +72,10 @@ void button(MessageView& view, const Message& message, const Component& c) {
     float content_width = label_width + (c.emoji ? (has_label ? 23.0f : 19.0f) : 0.0f) + (style == kLinkStyle ? 20.0f : 0.0f);
     float x = r.center().x - content_width / 2;
     if (c.emoji && c.emoji->name && !c.emoji->id) {
-        ui::paint_text(list, {x + 9.5f, r.center().y}, ui::Align2::center_center(), *c.emoji->name, ui::default_font(16),
-                       ui::dimmed(Color32::white(), opacity));
+        // Its picture, or the font's glyph while the picture loads or failed.
+        const float cy = r.center().y;
+        ui::paint_emoji(list, *c.emoji->name, {x + 1.5f, cy - 8}, {x + 17.5f, cy + 8}, 16,
+                        ui::dimmed(Color32::white(), opacity));
         x += has_label ? 23 : 19;
     }
     if (has_label) ui::paint_text(list, {x, r.center().y}, ui::Align2::left_center(), *c.label, font, look.text);

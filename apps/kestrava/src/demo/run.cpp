@@ -45,6 +45,24 @@ public:
     }
 };
 
+// Looks at the followed clock every few milliseconds of real time.
+class FollowingClock final : public DemoClock {
+public:
+    explicit FollowingClock(std::function<std::chrono::steady_clock::time_point()> now) : now_(std::move(now)) {}
+    awaitable<void> wait(std::chrono::milliseconds delay) override {
+        const auto until = now_() + delay;
+        boost::asio::steady_timer timer(co_await boost::asio::this_coro::executor);
+        while (now_() < until) {
+            timer.expires_after(std::chrono::milliseconds(5));
+            boost::system::error_code ignored;
+            co_await timer.async_wait(boost::asio::redirect_error(boost::asio::use_awaitable, ignored));
+        }
+    }
+
+private:
+    std::function<std::chrono::steady_clock::time_point()> now_;
+};
+
 // Commands demo mode drops without an answer: logins and the account locale, typing, read marks,
 // presence, voice and stream sessions, and the lookups the sample world has
 // no data for.
@@ -90,7 +108,9 @@ awaitable<void> connect(DemoRun& run, const Command::Connect& login) {
         *run.chatter_sink = run.sink;
     } else {
         run.chatter_sink = std::make_shared<backend::EventSink>(run.sink);
-        run.spawn(chatter_task(run.task_handles(), run.chatter_sink), "demo chatter");
+        auto handles = run.task_handles();
+        handles.clock = run.chatter_clock;
+        run.spawn(chatter_task(std::move(handles), run.chatter_sink), "demo chatter");
     }
 }
 
@@ -127,16 +147,21 @@ awaitable<void> handle(DemoRun& run, Command& command) {
 
 std::shared_ptr<DemoClock> steady_clock_waits() { return std::make_shared<SteadyClockWaits>(); }
 
+std::shared_ptr<DemoClock> following_clock(std::function<std::chrono::steady_clock::time_point()> now) {
+    return std::make_shared<FollowingClock>(std::move(now));
+}
+
 void DemoRun::spawn(awaitable<void> task, std::string_view name) const {
     backend::spawn_task(executor, std::move(task), name);
 }
 
 awaitable<void> run(std::shared_ptr<backend::CommandQueue> commands, backend::EventSink sink,
-                    std::shared_ptr<DemoClock> clock) {
+                    std::shared_ptr<DemoClock> clock, std::shared_ptr<DemoClock> chatter_clock) {
     // Built step by step: GCC 12 mishandles a co_await inside a braced initializer.
     auto executor = co_await boost::asio::this_coro::executor;
     DemoRun run{.sink = std::move(sink), .state = nullptr, .ids = nullptr, .http = nullptr,
-                .executor = std::move(executor), .clock = std::move(clock), .chatter_sink = nullptr};
+                .executor = std::move(executor), .clock = std::move(clock), .chatter_sink = nullptr, .chatter_clock = nullptr};
+    run.chatter_clock = chatter_clock ? std::move(chatter_clock) : run.clock;
     run.ids = std::make_shared<DemoIdCounter>(0);
     run.state = std::make_shared<DemoState>();
     run.http = std::make_shared<discord::http::Http>(discord::http::Http::create(std::nullopt));

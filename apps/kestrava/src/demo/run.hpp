@@ -4,6 +4,8 @@
 // itself from the sample world and never talks to the service (theme
 // downloads excepted).
 
+#include <chrono>
+#include <functional>
 #include <memory>
 
 #include <boost/asio/awaitable.hpp>
@@ -15,11 +17,16 @@
 namespace kestrava::demo {
 
 // Takes the commands one at a time in arrival order and completes once the
-// queue is closed and empty. Tasks it starts wait on `clock`.
+// queue is closed and empty. Tasks it starts wait on `clock`, the chatter on
+// `chatter_clock` when given.
 boost::asio::awaitable<void> run(std::shared_ptr<backend::CommandQueue> commands, backend::EventSink sink,
-                                 std::shared_ptr<DemoClock> clock);
+                                 std::shared_ptr<DemoClock> clock, std::shared_ptr<DemoClock> chatter_clock = nullptr);
 
 // run on the runtime's steady timers.
 boost::asio::awaitable<void> run(std::shared_ptr<backend::CommandQueue> commands, backend::EventSink sink);
+
+// Waits until `now` (read from the runtime's thread) has passed the delay:
+// a clock the window's frames move.
+std::shared_ptr<DemoClock> following_clock(std::function<std::chrono::steady_clock::time_point()> now);
 
 }  // namespace kestrava::demo

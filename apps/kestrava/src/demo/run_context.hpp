@@ -61,6 +61,7 @@ struct DemoRun {
     // The sink the chatter sends through: none until the first READY of the
     // run, then the latest Connect's.
     std::shared_ptr<backend::EventSink> chatter_sink;
+    std::shared_ptr<DemoClock> chatter_clock;  // the clock the chatter waits on
     bool registry_announced = true;
 
     // Starts `task` on the run's runtime, detached; an exception that escapes

@@ -10,6 +10,7 @@
 #include "demo/sample_members.hpp"
 #include "demo/sample_ready.hpp"
 #include "discord/model/origins.hpp"
+#include "util/wall_clock.hpp"
 
 namespace kestrava::demo {
 namespace {
@@ -67,9 +68,7 @@ std::pair<std::int64_t, std::int64_t> split(std::int64_t value, std::int64_t uni
 }  // namespace
 
 std::uint64_t now_ms() {
-    const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
-    const auto ms = std::chrono::floor<std::chrono::milliseconds>(since_epoch).count();
-    return ms < 0 ? 0 : static_cast<std::uint64_t>(ms);
+    return util::wall_clock::now_unix_ms();
 }
 
 std::string format_timestamp(std::int64_t unix_ms) {

@@ -4,11 +4,12 @@
 
 namespace kestrava::demo {
 
-backend::BackendEnds start(std::shared_ptr<backend::RepaintRequester> repaint) {
-    return backend::start_with_loop(std::move(repaint),
-                                    [](std::shared_ptr<backend::CommandQueue> commands, backend::EventSink sink) {
-                                        return run(std::move(commands), std::move(sink));
-                                    });
+backend::BackendEnds start(std::shared_ptr<backend::RepaintRequester> repaint,
+                           std::shared_ptr<DemoClock> chatter_clock) {
+    return backend::start_with_loop(
+        std::move(repaint), [chatter_clock](std::shared_ptr<backend::CommandQueue> commands, backend::EventSink sink) {
+            return run(std::move(commands), std::move(sink), steady_clock_waits(), chatter_clock);
+        });
 }
 
 }  // namespace kestrava::demo

@@ -5,9 +5,12 @@
 #include <memory>
 
 #include "backend/backend.hpp"
+#include "demo/run_context.hpp"
 
 namespace kestrava::demo {
 
-backend::BackendEnds start(std::shared_ptr<backend::RepaintRequester> repaint);
+// The chatter waits on `chatter_clock` when given, else on real time.
+backend::BackendEnds start(std::shared_ptr<backend::RepaintRequester> repaint,
+                           std::shared_ptr<DemoClock> chatter_clock = nullptr);
 
 }  // namespace kestrava::demo

@@ -24,6 +24,7 @@ struct Call {
     CallVideo video;
     CallHosts hosts;
     CallInterface interface;
+    DeviceListing devices;  // the audio devices the device menus offer
 
     // The own camera as the backend started or stopped it; the error to show
     // when it did not start.

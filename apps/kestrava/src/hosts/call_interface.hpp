@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "hosts/call_state.hpp"
+#include "hosts/device_choices.hpp"
 #include "hosts/voice_menu_host.hpp"
 #include "style/theme.hpp"
 
@@ -76,8 +77,12 @@ struct VoiceMenuView {
     const VoiceMenuState& state;
     const VoicePrefs& prefs;
     float input_level = -100.0f;  // dB
+    bool meter_shown = false;     // in a connected call
     std::string input_label{};
     std::string output_label{};
+    std::vector<DeviceChoice> input_choices{};
+    std::vector<DeviceChoice> output_choices{};
+    bool devices_listed = false;  // the first listing has finished
     bool deafened = false;
     bool can_invite = false;
     // The participant menu.
@@ -100,8 +105,9 @@ struct VoiceMenuBody {
     std::vector<VoiceMenuAction> actions{};
     std::uint8_t open_list = 0;  // the unfolded sub-list, kept in the state
     float open_list_y = 0;
-    float widest_label = 0;             // of the unfolded list's rows
-    std::function<void()> list_rows;    // draws the unfolded list inside the host's pop-up
+    float widest_label = 0;  // of the unfolded list's rows
+    // Draws the unfolded list inside the host's pop-up, adding what its rows ask for.
+    std::function<void(std::vector<VoiceMenuAction>&)> list_rows;
 };
 
 struct CallInterface {
@@ -127,7 +133,10 @@ struct CallInterface {
     std::function<void(std::uint64_t user, std::uint64_t channel)> watch_stream_in_channel;
     std::function<void()> toggle_deafen;
     std::function<void()> leave_voice;
-    std::function<void()> refresh_devices;  // at most every 5 s
+    // Asks for a frame from any thread.
+    std::function<void()> wake;
+    // Lists the machine's audio devices for the device menus (on a thread of its own).
+    ListAudioDevices list_audio_devices;
     std::function<float()> input_level;     // the live input level, dB
     std::function<void(std::uint64_t channel)> invite_to_channel;
     std::function<void(std::uint8_t page)> open_settings_page;

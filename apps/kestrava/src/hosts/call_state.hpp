@@ -139,8 +139,8 @@ struct VoiceMenuState {
     VoiceMenuKind kind = VoiceMenuKind::account_microphone;
     std::uint64_t target = 0;  // the user, or the channel of a notification menu
     std::uint64_t scope = 0;   // the participant's voice channel
-    // The unfolded sub-list: 0 none, 1 input devices, 2 output devices; and
-    // the vertical position of the row that unfolded it.
+    // The unfolded sub-list: 0 none, 1 input devices, 2 output devices, 3 the
+    // input profiles; and the vertical position of the row that unfolded it.
     std::uint8_t open_list = 0;
     float open_list_y = 0;
     HoverRect anchor{};

@@ -10,6 +10,7 @@
 #include "i18n/client_locale.hpp"
 #include "i18n/i18n.hpp"
 #include "util/utf8.hpp"
+#include "util/wall_clock.hpp"
 
 namespace kestrava::i18n {
 namespace {
@@ -99,7 +100,7 @@ Clock system_clock() {
             zone = nullptr;
         }
     }
-    return {zone, floor<seconds>(std::chrono::system_clock::now())};
+    return {zone, floor<seconds>(util::wall_clock::now())};
 }
 
 std::optional<sys_seconds> parse_rfc3339(std::string_view s) {

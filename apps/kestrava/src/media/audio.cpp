@@ -39,13 +39,13 @@ const std::array<CueInfo, 16> kCues = {{
     {"message1", "3ed22d14f3c30bc4", "Message"},
 }};
 
-std::string cue_url(CueKind kind) {
-    return fmt::format("{}/assets/{}.mp3", kWebOrigin, kCues[kind].asset);
+std::string cue_url(CueKind kind, std::string_view origin) {
+    return fmt::format("{}/assets/{}.mp3", origin, kCues[kind].asset);
 }
 
-std::optional<CueKind> cue_for_url(std::string_view url) {
+std::optional<CueKind> cue_for_url(std::string_view url, std::string_view origin) {
     for (CueKind kind = 0; kind < kCues.size(); ++kind)
-        if (cue_url(kind) == url) return kind;
+        if (cue_url(kind, origin) == url) return kind;
     return std::nullopt;
 }
 
@@ -70,7 +70,7 @@ std::vector<std::string> Audio::load_cues() {
                 continue;
             }
         }
-        std::string url = cue_url(kind);
+        std::string url = cue_url(kind, config_.web_origin);
         if (std::find(missing.begin(), missing.end(), url) == missing.end()) missing.push_back(std::move(url));
     }
     return missing;

@@ -33,12 +33,12 @@ struct CueInfo {
 };
 extern const std::array<CueInfo, 16> kCues;
 
-// The service's web origin the cue addresses are built on.
+// The service's web origin the cue addresses are built on, unless told another.
 inline constexpr std::string_view kWebOrigin = "https://discord.com";
 
-std::string cue_url(CueKind kind);
+std::string cue_url(CueKind kind, std::string_view origin = kWebOrigin);
 // The first kind whose address is `url` (so user_join gives 4).
-std::optional<CueKind> cue_for_url(std::string_view url);
+std::optional<CueKind> cue_for_url(std::string_view url, std::string_view origin = kWebOrigin);
 
 // What the attachment view shows of one audio attachment.
 struct FileStatus {
@@ -54,6 +54,8 @@ struct AudioConfig {
     // The data directory; none: cues are neither read from nor written to disk.
     std::optional<std::filesystem::path> data_dir;
     OutputOpener open_output = open_default_output;
+    // Where the cues are downloaded from (tests give their own server's).
+    std::string web_origin = std::string(kWebOrigin);
 };
 
 class Audio {
@@ -61,6 +63,8 @@ public:
     explicit Audio(AudioConfig config) : config_(std::move(config)) {}
 
     std::optional<std::filesystem::path> cue_path(CueKind kind) const;
+    // The kind whose download address is `url`.
+    std::optional<CueKind> cue_kind_of(std::string_view url) const { return cue_for_url(url, config_.web_origin); }
     // Called on READY: reads the cue files not yet known; answers the addresses to download.
     std::vector<std::string> load_cues();
     void store_cue(CueKind kind, media::SharedBytes bytes);

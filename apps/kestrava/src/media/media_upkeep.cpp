@@ -21,7 +21,7 @@ std::vector<std::string> MediaUpkeep::on_ready() {
 }
 
 std::optional<std::string> MediaUpkeep::on_bytes(std::string_view url, std::expected<SharedBytes, std::string> bytes) {
-    if (const auto cue = audio::cue_for_url(url)) {
+    if (const auto cue = audio_.cue_kind_of(url)) {
         // A failed one is asked for again at the next READY.
         if (auto asked = cues_asked_.find(url); asked != cues_asked_.end()) cues_asked_.erase(asked);
         if (bytes) audio_.store_cue(*cue, std::move(*bytes));

@@ -19,6 +19,7 @@
 #include "ui/layers.hpp"
 #include "ui/scroll_area.hpp"
 #include "ui/tooltip.hpp"
+#include "util/wall_clock.hpp"
 
 namespace kestrava::nav {
 
@@ -241,7 +242,7 @@ void notification_settings(const NavFrame& frame, GuildDialog& dialog, NavAction
         ui::label(std::string(i18n::tr("Mute duration")), ui::family_font("medium", 14), frame.theme.header_primary);
         ImGui::Dummy({width, 4});
         ui::Dropdown duration = ui::Dropdown::make("gm_mute_duration");
-        duration.text = mute_duration_text(settings.mute_end, std::chrono::system_clock::now());
+        duration.text = mute_duration_text(settings.mute_end, util::wall_clock::now());
         ui::dropdown(frame.palette, duration, [&] {
             for (const auto& [label, seconds] : kMuteDurations)
                 if (ui::option_row(frame.palette, false, label).clicked) act(MenuAction::of(MenuAction::mute, seconds));

@@ -29,6 +29,7 @@
 #include "store/hashing.hpp"
 #include "store/records.hpp"
 #include "store/revisions.hpp"
+#include "util/wall_clock.hpp"
 
 namespace boost::json {
 class value;
@@ -48,7 +49,7 @@ inline constexpr std::uint64_t all = ~std::uint64_t{0};
 // The clocks the store reads; tests replace them.
 struct StoreClocks {
     std::function<MonotonicTime()> monotonic = [] { return std::chrono::steady_clock::now(); };
-    std::function<std::chrono::system_clock::time_point()> utc = [] { return std::chrono::system_clock::now(); };
+    std::function<std::chrono::system_clock::time_point()> utc = [] { return util::wall_clock::now(); };
     // The snowflake id of today's local midnight (store::local_now_utc).
     std::function<std::uint64_t()> start_of_day_id;
 

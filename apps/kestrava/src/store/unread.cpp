@@ -8,6 +8,7 @@
 #include <cctype>
 
 #include "store/store.hpp"
+#include "util/wall_clock.hpp"
 
 namespace kestrava {
 
@@ -253,7 +254,7 @@ std::uint64_t start_of_day_id(Clock::time_point now, std::string_view zone_name)
     }
 }
 
-std::uint64_t local_now_utc() { return start_of_day_id(Clock::now()); }
+std::uint64_t local_now_utc() { return start_of_day_id(util::wall_clock::now()); }
 
 }  // namespace store
 }  // namespace kestrava

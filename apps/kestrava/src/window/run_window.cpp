@@ -2,10 +2,12 @@
 
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 
 #include <SDL.h>
 
 #include "app/app.hpp"
+#include "demo/run.hpp"
 #include "demo/start.hpp"
 #include "diagnostics/memory_trim.hpp"
 #include "emoji/lookups.hpp"
@@ -26,6 +28,7 @@
 #include "shell/restart.hpp"
 #include "spellcheck/spellcheck.hpp"
 #include "util/log.hpp"
+#include "util/wall_clock.hpp"
 #include "window/repaint_signal.hpp"
 #include "window/theme.hpp"
 #include "window/window.hpp"
@@ -112,6 +115,27 @@ WindowOptions window_options(bool demo, const LocalPrefs& prefs, const std::opti
 
 // A 60 Hz display's frame.
 constexpr std::chrono::microseconds kFixedFrameStep{16667};
+// Where the fixed clock's wall time starts: 2026-12-18 13:00:00 UTC.
+constexpr std::chrono::system_clock::time_point kFixedWallStart{std::chrono::seconds(1797598800)};
+
+namespace {
+
+// While the window runs on the fixed clock, so does the wall clock: the
+// demo's message times and the interface's dates follow the frames.
+class FixedWallClock {
+public:
+    explicit FixedWallClock(const std::function<std::chrono::steady_clock::time_point()>& now) {
+        const auto origin = now();
+        util::wall_clock::set([now, origin] {
+            return kFixedWallStart + std::chrono::duration_cast<std::chrono::system_clock::duration>(now() - origin);
+        });
+    }
+    ~FixedWallClock() { util::wall_clock::set({}); }
+    FixedWallClock(const FixedWallClock&) = delete;
+    FixedWallClock& operator=(const FixedWallClock&) = delete;
+};
+
+}  // namespace
 
 std::expected<void, std::string> run_window(const StartedProgram& started, const RunHooks& hooks) {
     VideoSubsystem video;
@@ -120,7 +144,13 @@ std::expected<void, std::string> run_window(const StartedProgram& started, const
     const LoopTiming timing = hooks.fixed_clock ? stepped_timing(kFixedFrameStep) : real_timing();
     auto repaint = std::make_shared<RepaintSignal>(timing.now, wake_event == Uint32(-1) ? 0 : wake_event);
 
-    auto ends = started.demo ? demo::start(repaint) : backend::start(repaint);
+    std::optional<FixedWallClock> fixed_wall;
+    std::shared_ptr<demo::DemoClock> chatter_clock;
+    if (hooks.fixed_clock) {
+        fixed_wall.emplace(timing.now);
+        chatter_clock = demo::following_clock(timing.now);
+    }
+    auto ends = started.demo ? demo::start(repaint, chatter_clock) : backend::start(repaint);
     const auto finished = ends.finished;
 
     AppOptions options;

@@ -1,5 +1,7 @@
 #include "window/window_loop.hpp"
 
+#include <atomic>
+
 #include <SDL.h>
 #include <imgui/imgui.h>
 
@@ -66,16 +68,19 @@ LoopTiming manual_timing(std::shared_ptr<std::chrono::steady_clock::time_point> 
 }
 
 LoopTiming stepped_timing(std::chrono::steady_clock::duration step) {
-    auto now = std::make_shared<std::chrono::steady_clock::time_point>(std::chrono::steady_clock::now());
+    using Duration = std::chrono::steady_clock::duration;
+    // Read from other threads too (the demo's chatter follows it).
+    auto ticks = std::make_shared<std::atomic<Duration::rep>>(std::chrono::steady_clock::now().time_since_epoch().count());
+    const auto advance = [ticks](Duration by) { ticks->fetch_add(by.count(), std::memory_order_relaxed); };
     const auto real = real_timing();
-    return {.now = [now] { return *now; },
-            .wait = [now, real](SDL_Event& event, std::optional<std::chrono::milliseconds> timeout) {
+    return {.now = [ticks] { return std::chrono::steady_clock::time_point(Duration(ticks->load(std::memory_order_relaxed))); },
+            .wait = [advance, real](SDL_Event& event, std::optional<std::chrono::milliseconds> timeout) {
                 if (real.wait(event, timeout)) return true;
-                if (timeout) *now += *timeout;
+                if (timeout) advance(*timeout);
                 return false;
             },
-            .next_frame = [now, step] {
-                *now += step;
+            .next_frame = [advance, step] {
+                advance(step);
                 return step;
             }};
 }

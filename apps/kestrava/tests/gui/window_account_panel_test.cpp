@@ -3,8 +3,9 @@
 // and the own profile it asks for is kept; mute and deafen switch the own
 // voice state (unmuting while deafened also undeafens); the arrows beside
 // them open and close the microphone's and the speaker's options menus.
-// The own user wears a nameplate. Pictures land in the working directory
-// (the build folder).
+// The own user wears a nameplate. The microphone's menu lists the devices
+// the audio layer gives and a click on one takes it. Pictures land in the
+// working directory (the build folder).
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 
 #include "app/app.hpp"
 #include "hosts/call_state.hpp"
+#include "hosts/device_menus.hpp"
 #include "window/run_window.hpp"
 #include "window/window.hpp"
 #include "window_test_support.hpp"
@@ -120,6 +122,95 @@ TEST(WindowAccountPanel, APressOpensTheMenuAndTheButtonsSwitchMuteAndDeafen) {
     const std::vector<OpenOptions> expected_options{
         {K::account_microphone, true}, {}, {K::account_output, true}, {K::account_microphone, true}, {}};
     EXPECT_EQ(options, expected_options) << "input opens, closes; output opens; input replaces it, closes";
+}
+
+// A pointer resting on "Input Device" unfolds the devices listed; a fast
+// click on one takes it, saves it and closes the menu; the speaker's menu
+// then shows its own device row.
+TEST(WindowAccountPanel, TheMicrophoneMenuListsTheDevicesAndAClickTakesOne) {
+    std::optional<ImVec4> menu, list, output_menu;
+    std::optional<std::uint8_t> unfolded;
+    bool closed_after_pick = false;
+    std::optional<std::string> chosen_id, chosen_name;
+    int pointer_x = 900, pointer_y = 200, input_x = 0, output_x = 0, arrow_y = 0;
+    int list_row_y = 0, list_x = 0, click_frame = 0, list_seen = 0;
+    window_test::run_in_channel("kestrava-device-menu", kGeneral, [&](Window& window, App& app, int frame) {
+        window_test::nudge(pointer_x, pointer_y);
+        const auto point_at = [&](int x, int y) {
+            pointer_x = x, pointer_y = y;
+            SDL_WarpMouseInWindow(window.sdl(), x, y);
+        };
+        if (frame == 1) {
+            app.call().interface.list_audio_devices = [] {
+                return kestrava::hosts::AudioDeviceLists{
+                    .inputs = {{"alsa_input.usb", "USB Mic"}, {"alsa_input.pci", "Built-in Microphone"}},
+                    .outputs = {{"alsa_output.pci", "Built-in Speakers"}},
+                    .default_input_name = "Built-in Microphone",
+                    .default_output_name = "Built-in Speakers"};
+            };
+            const auto panel = area_rect("##user_area");
+            if (!panel) return false;
+            arrow_y = static_cast<int>(panel->w - 29);
+            const int buttons_left = static_cast<int>(panel->z - 6 - 3 * 32 - 2 * 14);
+            input_x = buttons_left + 32 + 7;
+            output_x = buttons_left + 46 + 32 + 7;
+            point_at(input_x, arrow_y);
+        }
+        if (frame == 2) window_test::click_in_one_batch(input_x, arrow_y);
+        if (frame == 6) {
+            menu = area_rect("##voice-menu");
+            if (!menu) return false;
+            point_at(static_cast<int>(menu->x + 60), static_cast<int>(menu->y + 8 + 26));  // "Input Device"
+        }
+        // The listing runs on its own thread: wait (frame-bounded) for its rows.
+        if (frame >= 10 && !list && frame < 200) {
+            const auto& open = app.call().hosts.voice_menu;
+            if (open && open->open_list != 0 && app.call().devices.lists()) {
+                const auto shown = area_rect("##voice-menu-list");
+                if (shown && list_seen == 0) list_seen = frame;
+                if (shown && list_seen != 0 && frame == list_seen + 20) {  // once it has faded in
+                    list = shown;
+                    unfolded = open->open_list;
+                    write_png(window, "kestrava-device-menu.png");
+                    // The row under "Default": the first device listed. The pointer goes
+                    // there sideways through the list's left part.
+                    list_x = static_cast<int>(shown->x + 40);
+                    list_row_y = static_cast<int>(shown->y + 8 + 36 + 18);
+                    point_at(list_x, list_row_y);
+                }
+            }
+        }
+        if (list && frame < 220) {
+            if (click_frame == 0) {
+                click_frame = frame + 2;
+            } else if (frame == click_frame) {
+                window_test::click_in_one_batch(list_x, list_row_y);
+            } else if (frame == click_frame + 4) {
+                closed_after_pick = !app.call().hosts.voice_menu.has_value();
+                chosen_id = app.voice_prefs().input_device.value_or("none");
+                chosen_name = app.voice_prefs().input_name.value_or("none");
+                point_at(output_x, arrow_y);
+            } else if (frame == click_frame + 6) {
+                window_test::click_in_one_batch(output_x, arrow_y);
+            } else if (frame == click_frame + 30) {
+                output_menu = area_rect("##voice-menu");
+                write_png(window, "kestrava-output-menu.png");
+                return false;
+            }
+            return true;
+        }
+        return frame < 230;
+    }, false);
+    ASSERT_TRUE(menu) << "the arrow opened the microphone's menu";
+    EXPECT_FLOAT_EQ(menu->z - menu->x, 206 + 16) << "the rows' width and the frame's margins";
+    ASSERT_TRUE(list) << "the input devices unfolded beside the menu";
+    EXPECT_EQ(unfolded, kestrava::hosts::kInputDeviceList);
+    EXPECT_NEAR(list->x, menu->z - 5, 0.5f) << "the list overlaps the menu by 5";
+    EXPECT_EQ(chosen_id, "alsa_input.usb");
+    EXPECT_EQ(chosen_name, "USB Mic");
+    EXPECT_TRUE(closed_after_pick) << "a device picked closes the menu";
+    ASSERT_TRUE(output_menu) << "the speaker's arrow opened its menu";
+    EXPECT_LT(output_menu->w - output_menu->y, menu->w - menu->y) << "the speaker's menu has fewer rows";
 }
 
 }  // namespace

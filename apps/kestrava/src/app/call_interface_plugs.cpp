@@ -1,6 +1,8 @@
+// The call interface's plugs the App provides itself: camera pictures and the audio device listing.
 #include "app/call_hosts.hpp"
 
 #include "text_render/paint/textures.hpp"
+#include "voice/audio/audio.hpp"
 #include "ui/context.hpp"
 
 namespace kestrava::app {
@@ -12,6 +14,13 @@ void plug_camera_textures(App& app) {
         const auto& video = app.call().video;
         auto& cache = own ? overlays.own_camera_textures : overlays.camera_textures;
         return cache.texture(ui::context().textures(), own ? video.own_camera : video.feeds, user);
+    };
+}
+
+void plug_audio_device_listing(App& app) {
+    app.call().interface.list_audio_devices = [] {
+        const auto layer = voice::audio::make_pulse_layer();
+        return voice::settings::audio_devices(*layer);
     };
 }
 

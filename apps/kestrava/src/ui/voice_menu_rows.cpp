@@ -1,0 +1,208 @@
+#include "ui/voice_menu_rows.hpp"
+
+#include <fmt/format.h>
+#include <imgui/imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "i18n/i18n.hpp"
+#include "ui/colors.hpp"
+#include "ui/cursor.hpp"
+#include "ui/glyphs.hpp"
+#include "ui/text.hpp"
+#include "ui/tooltip.hpp"
+
+namespace kestrava::ui::voice_menu {
+namespace {
+
+constexpr Color32 kRowHoverFill{25, 24, 23, 41};
+constexpr Color32 kRowAccent{196, 81, 31, 255};
+constexpr Color32 kRowDanger{218, 62, 68, 255};
+constexpr Color32 kKnobShadow{0, 0, 0, 70};
+constexpr Color32 kBubbleFill{17, 18, 20, 255};
+constexpr Color32 kMeterOff{44, 42, 40, 71};
+constexpr Color32 kMeterBelow{34, 81, 70, 115};
+constexpr Color32 kMeterAbove{76, 181, 155, 255};
+constexpr Color32 kRowSeparator{19, 18, 17, 31};
+constexpr std::string_view kSubmenuChevron = "\uE76C";
+
+FontId row_font() { return family_font("medium", 14.0f); }
+
+ImDrawList& row_list() { return *ImGui::GetWindowDrawList(); }
+
+void fill(ImVec2 min, ImVec2 max, Color32 colour, float radius) {
+    row_list().AddRectFilled(min, max, imgui(colour), radius);
+}
+
+// One row of text, its left end at x and centred on cy, cut with "…" at `right`.
+void row_text(std::string_view text, ImVec2 at, float right, const FontId& font, Color32 colour) {
+    const auto galley = layout_one_row(std::string(i18n::tr(text)), font, colour, std::max(0.0f, right - at.x));
+    const ImVec2 size = galley_size(*galley);
+    paint_galley(row_list(), {at.x, at.y - size.y / 2}, galley);
+}
+
+Response clickable_row(float height) {
+    Response row = allocate({available_width(), height}, Sense::click);
+    pointing_hand_on_hover(row);
+    return row;
+}
+
+Color32 track_colour(Color32 base) {
+    const auto lift = [](std::uint8_t c) {
+        return static_cast<std::uint8_t>(std::clamp(std::trunc(c * 0.92f + 20.4f + 0.5f), 0.0f, 255.0f));
+    };
+    return {lift(base.r), lift(base.g), lift(base.b), lift(base.a)};
+}
+
+// The strip, track, knob and bubble of a slider in `strip`.
+SliderChange slider_in(const style::Theme& theme, std::string_view id, ImVec2 min, ImVec2 max, float& value,
+                       float limit, bool decibels, float bubble_y) {
+    const Id key = ImGui::GetID(id.data(), id.data() + id.size());
+    const Response strip = interact(min, max, key, Sense::click);
+    if (strip.hovered) set_cursor(CursorIcon::pointing_hand);
+    const float left = min.x + 5, right = max.x - 5;
+    SliderChange change;
+    const ImGuiIO& io = ImGui::GetIO();
+    if ((strip.held || strip.clicked) && ImGui::IsMousePosValid(&io.MousePos)) {
+        const float v = slider_value_at(io.MousePos.x, left, right, limit);
+        if (std::abs(v - value) > 1.1920929e-7f) {
+            value = v;
+            change.changed = true;
+        }
+    }
+    change.released = strip.clicked || released_after_press(key);
+    const float cy = (min.y + max.y) / 2;
+    const ImVec2 track_min{min.x, cy - 2}, track_max{max.x, cy + 2};
+    fill(track_min, track_max, track_colour(theme.bg_tertiary), 2);
+    const float knob = left + (right - left) * std::clamp(limit > 0 ? value / limit : 0.0f, 0.0f, 1.0f);
+    fill(track_min, {knob, track_max.y}, kRowAccent, 2);
+    row_list().AddCircleFilled({knob, cy + 1}, 8.5f, imgui(kKnobShadow));
+    row_list().AddCircleFilled({knob, cy}, 8.0f, imgui(Color32::white()));
+    if (strip.hovered || strip.held) {
+        const std::string text = decibels ? fmt::format("{} dB", value - 70) : fmt::format("{}%", value);
+        const ImVec2 size = measure(text, row_font());
+        const ImVec2 bubble{size.x + 16, size.y + 10};
+        ImDrawList& top = *ImGui::GetForegroundDrawList();
+        const ImVec2 bmin{knob - bubble.x / 2, bubble_y - bubble.y / 2};
+        top.AddRectFilled(bmin, {bmin.x + bubble.x, bmin.y + bubble.y}, imgui(kBubbleFill), 6);
+        paint_text(top, {knob, bubble_y}, Align2::center_center(), text, row_font(), Color32::white());
+    }
+    return change;
+}
+
+SliderChange labelled_slider(const style::Theme& theme, std::string_view id, std::string_view label, float& value,
+                             float max, bool decibels) {
+    const Response row = allocate({available_width(), 58}, Sense::hover);
+    row_text(label, {row.min.x + 8, row.min.y + 17}, row.max.x - 8, row_font(), theme.text_normal);
+    return slider_in(theme, id, {row.min.x + 8, row.min.y + 30}, {row.max.x - 8, row.min.y + 54}, value, max, decibels,
+                     row.min.y + 16);
+}
+
+int round_half_away(float v) { return static_cast<int>(std::round(v)); }
+
+}  // namespace
+
+float slider_value_at(float pointer_x, float left, float right, float max) {
+    const float t = right > left ? std::clamp((pointer_x - left) / (right - left), 0.0f, 1.0f) : 0.0f;
+    return std::round(t * max);
+}
+
+SliderChange slider_row(const style::Theme& theme, std::string_view id, std::string_view label, float& value, float max) {
+    return labelled_slider(theme, id, label, value, max, false);
+}
+
+SliderChange db_slider_row(const style::Theme& theme, std::string_view id, std::string_view label, float& value,
+                           float max) {
+    return labelled_slider(theme, id, label, value, max, true);
+}
+
+MeterBars meter_bars(float width, float level_db, float sensitivity_db) {
+    const int count = static_cast<int>(std::floor((width + 2) / 4));
+    if (count <= 0) return {};
+    const auto share = [](float db) { return std::isnan(db) ? 0.0f : std::clamp((db + 70) / 70, 0.0f, 1.0f); };
+    return {count, round_half_away(share(level_db) * count), round_half_away(share(sensitivity_db) * count)};
+}
+
+void level_meter(const style::Theme& theme, float level_db, float sensitivity_db) {
+    const Response row = allocate({available_width(), 58}, Sense::hover);
+    row_text(i18n::marked("Input Level"), {row.min.x + 8, row.min.y + 17}, row.max.x - 8, row_font(), theme.text_normal);
+    const float left = row.min.x + 8;
+    const MeterBars bars = meter_bars((row.max.x - 8) - left, level_db, sensitivity_db);
+    for (int i = 0; i < bars.count; ++i) {
+        const Color32 colour = i >= bars.lit ? kMeterOff : i < bars.threshold ? kMeterBelow : kMeterAbove;
+        const float x = left + 4.0f * static_cast<float>(i);
+        fill({x, row.min.y + 34}, {x + 2, row.min.y + 50}, colour, 1);
+    }
+}
+
+Response submenu_row(const style::Theme& theme, std::string_view label, std::string_view value_text, bool open) {
+    const Response row = clickable_row(52);
+    if (row.hovered || open) fill(row.min, row.max, kRowHoverFill, 4);
+    if (open && !row.hovered) fill(row.min, row.max, kRowHoverFill, 4);
+    const Color32 colour = row.hovered || open ? theme.header_primary : theme.text_normal;
+    row_text(label, {row.min.x + 8, row.min.y + 17}, row.max.x - 28, row_font(), colour);
+    row_text(value_text, {row.min.x + 8, row.min.y + 35}, row.max.x - 28, default_font(12), theme.text_muted);
+    paint_icon_glyph(row_list(), {row.max.x - 14, row.center().y}, kSubmenuChevron, 11, colour);
+    return row;
+}
+
+Response item_row(const style::Theme& theme, std::optional<std::string_view> icon, std::string_view label, bool danger) {
+    const Response row = clickable_row(36);
+    Color32 colour = danger ? kRowDanger : theme.text_normal;
+    if (row.hovered) {
+        fill(row.min, row.max, danger ? kRowDanger : kRowHoverFill, 4);
+        colour = danger ? Color32::white() : theme.header_primary;
+    }
+    float text_x = row.min.x + 8;
+    if (icon) {
+        paint_icon_glyph(row_list(), {row.min.x + 18, row.center().y}, *icon, 17, colour);
+        text_x = row.min.x + 36;
+    }
+    row_text(label, {text_x, row.center().y}, row.max.x - 8, row_font(), colour);
+    return row;
+}
+
+Response toggle_row(const style::Theme& theme, std::string_view label, bool on) {
+    const Response row = clickable_row(36);
+    if (row.hovered) fill(row.min, row.max, kRowHoverFill, 4);
+    const Color32 colour = row.hovered ? theme.header_primary : theme.text_normal;
+    const float cy = row.center().y;
+    row_text(label, {row.min.x + 8, cy}, row.max.x - 34, row_font(), colour);
+    const ImVec2 box_min{row.max.x - 27, cy - 9}, box_max{row.max.x - 9, cy + 9};
+    if (on) {
+        fill(box_min, box_max, kRowAccent, 4);
+        paint_icon_glyph(row_list(), {(box_min.x + box_max.x) / 2, cy}, kCheckGlyph, 11, Color32::white());
+    } else {
+        row_list().AddRect({box_min.x + 0.75f, box_min.y + 0.75f}, {box_max.x - 0.75f, box_max.y - 0.75f},
+                           imgui(theme.interactive_normal), 4, 0, 1.5f);
+    }
+    return row;
+}
+
+Response radio_row(const style::Theme& theme, std::string_view label, bool selected) {
+    const Response row = clickable_row(36);
+    if (row.hovered) fill(row.min, row.max, kRowHoverFill, 4);
+    const Color32 colour = row.hovered || selected ? theme.header_primary : theme.text_normal;
+    const float cy = row.center().y;
+    row_text(label, {row.min.x + 8, cy}, row.max.x - 34, row_font(), colour);
+    const ImVec2 centre{row.max.x - 18, cy};
+    if (selected) {
+        row_list().AddCircleFilled(centre, 9, imgui(kRowAccent));
+        row_list().AddCircleFilled(centre, 3.5f, imgui(Color32::white()));
+    } else {
+        row_list().AddCircle(centre, 8.25f, imgui(theme.interactive_normal), 0, 1.5f);
+    }
+    // A device name cut at the indicator can be read whole.
+    tooltip_text_on_hover(row, std::string(i18n::tr(label)));
+    return row;
+}
+
+void separator(const style::Theme&) {
+    const Response row = allocate({available_width(), 17}, Sense::hover);
+    const float y = row.min.y + 8;
+    row_list().AddLine({row.min.x + 4, y}, {row.max.x - 4, y}, imgui(kRowSeparator));
+}
+
+}  // namespace kestrava::ui::voice_menu

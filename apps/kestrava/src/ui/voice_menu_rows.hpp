@@ -1,0 +1,50 @@
+#pragma once
+// The rows the voice menus are built from: labelled sliders (percent and
+// dB), the microphone level meter, a row naming a submenu, plain, toggle and
+// radio rows and the separator. Each takes the whole width of the menu,
+// keeps no state between frames and reports what the pointer did.
+
+#include <optional>
+#include <string_view>
+
+#include "style/theme.hpp"
+#include "ui/response.hpp"
+
+namespace kestrava::ui::voice_menu {
+
+inline constexpr std::string_view kSettingsGlyph = "\uE713";
+inline constexpr std::string_view kInviteGlyph = "\uE8FA";
+
+struct SliderChange {
+    bool changed = false;   // this frame moved the value
+    bool released = false;  // a click or drag on the slider ended this frame
+};
+
+// A labelled slider over 0..max whose bubble shows the value with "%".
+SliderChange slider_row(const style::Theme& theme, std::string_view id, std::string_view label, float& value, float max);
+// The same slider, its bubble showing value - 70 with " dB".
+SliderChange db_slider_row(const style::Theme& theme, std::string_view id, std::string_view label, float& value,
+                           float max);
+// "Input Level": bars from -70 dB to 0 dB, bright from the sensitivity on.
+void level_meter(const style::Theme& theme, float level_db, float sensitivity_db);
+// A row naming a submenu and its current value; `open` while the submenu shows.
+Response submenu_row(const style::Theme& theme, std::string_view label, std::string_view value_text, bool open);
+Response item_row(const style::Theme& theme, std::optional<std::string_view> icon, std::string_view label,
+                  bool danger = false);
+Response toggle_row(const style::Theme& theme, std::string_view label, bool on);
+Response radio_row(const style::Theme& theme, std::string_view label, bool selected);
+void separator(const style::Theme& theme);
+
+// The bars of a meter `width` wide: how many, how many lit, and from which one bright.
+struct MeterBars {
+    int count = 0;
+    int lit = 0;
+    int threshold = 0;
+    bool operator==(const MeterBars&) const = default;
+};
+MeterBars meter_bars(float width, float level_db, float sensitivity_db);
+
+// The slider's value with the pointer at `pointer_x` on a knob path from left to right.
+float slider_value_at(float pointer_x, float left, float right, float max);
+
+}  // namespace kestrava::ui::voice_menu
