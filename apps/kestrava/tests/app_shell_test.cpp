@@ -468,4 +468,44 @@ TEST(ExitHook, ANormalSignedInRunWritesTheNavigationStateDemoModeDoesNot) {
     }
 }
 
+// The rejoin record follows a call over normal frames; demo mode writes none,
+// also when a file from an earlier run is there, which it leaves alone.
+TEST(LastCallFrames, ANormalRunNamesTheCallDemoModeWritesNothing) {
+    for (const bool demo : {false, true}) {
+        SCOPED_TRACE(::testing::Message() << "demo " << demo);
+        const auto dir = fs::temp_directory_path() / ("kestrava-last-call-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const auto file = dir / "last-call.json";
+        const std::string left_over = R"({"channel":"5","user":"7"})";
+        std::ofstream(file) << left_over;
+        auto [sink, receiver] = backend::event_queue(nullptr);
+        kestrava::AppOptions options;
+        options.demo = demo;
+        options.data_dir = dir;
+        App app(backend::CommandSender(std::make_shared<backend::CommandQueue>()), std::move(receiver),
+                std::move(options));
+        app.store() = kestrava::testing::store_with_me(7);
+        ShellHost host;
+        app.shell_layout().call = kestrava::app::CallFrame{.channel = discord::model::Id(11), .connected = true};
+        app.update(host);
+        app.update(host);
+        const auto read = [&] {
+            std::ifstream in(file);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        };
+        if (demo) {
+            EXPECT_EQ(read(), left_over) << "untouched in demo mode";
+        } else {
+            const auto written = kestrava::LastCall::deserialize(read());
+            ASSERT_TRUE(written);
+            EXPECT_EQ(written->channel, 11u);
+        }
+        app.shell_layout().call.reset();
+        app.update(host);
+        EXPECT_EQ(fs::exists(file), demo) << "removed on leaving, in a normal run only";
+        fs::remove_all(dir);
+    }
+}
+
 }  // namespace
