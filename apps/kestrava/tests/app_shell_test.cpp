@@ -14,6 +14,7 @@
 
 #include "app/app.hpp"
 #include "app/panel_slots.hpp"
+#include "app/frame_steps.hpp"
 #include "app/expression_host.hpp"
 #include "app_clock.hpp"
 #include "chat/reply_target.hpp"
@@ -486,10 +487,15 @@ TEST(LastCallFrames, ANormalRunNamesTheCallDemoModeWritesNothing) {
         App app(backend::CommandSender(std::make_shared<backend::CommandQueue>()), std::move(receiver),
                 std::move(options));
         app.store() = kestrava::testing::store_with_me(7);
-        ShellHost host;
-        app.shell_layout().call = kestrava::app::CallFrame{.channel = discord::model::Id(11), .connected = true};
-        app.update(host);
-        app.update(host);
+        const auto theme = kestrava::style::Theme::from_name("dark");
+        const auto frame = [&] {
+            const auto view = app.store().begin_frame();
+            kestrava::app::last_call_step(app, {.theme = theme, .view = view});
+        };
+        app.shell_layout().call =
+            kestrava::app::CallFrame{.channel = discord::model::Id(11), .connected = true, .started = std::nullopt};
+        frame();
+        frame();
         const auto read = [&] {
             std::ifstream in(file);
             return std::string(std::istreambuf_iterator<char>(in), {});
@@ -502,7 +508,7 @@ TEST(LastCallFrames, ANormalRunNamesTheCallDemoModeWritesNothing) {
             EXPECT_EQ(written->channel, 11u);
         }
         app.shell_layout().call.reset();
-        app.update(host);
+        frame();
         EXPECT_EQ(fs::exists(file), demo) << "removed on leaving, in a normal run only";
         fs::remove_all(dir);
     }

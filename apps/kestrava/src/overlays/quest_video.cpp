@@ -11,6 +11,7 @@
 #include "text_render/gl/imgui_bridge.hpp"
 #include "ui/close_glyph.hpp"
 #include "ui/colors.hpp"
+#include "ui/host_frames.hpp"
 #include "ui/text.hpp"
 
 namespace kestrava::overlays {
@@ -71,9 +72,11 @@ std::string clock_text(double seconds) {
 PlayerReport run_quest_player(const QuestVideoState& state, const QuestVideoSnapshot& snapshot, ImVec2 picture,
                               const style::Theme& theme) {
     PlayerReport report;
+    const ui::HostFrame host = ui::quest_video_frame(theme);
     const auto modal = modal_dialog(
-        "quest_video", {.fill = ui::imgui(theme.bg_secondary), .border = ui::imgui(theme.border), .rounding = 12.0f},
-        {.width = picture.x + 32.0f, .padding = {16, 16}, .backdrop_alpha = 200, .height = std::nullopt}, [&] {
+        "quest_video", host.look,
+        {.width = picture.x + 2 * host.padding.x, .padding = host.padding, .backdrop_alpha = ui::kQuestVideoBackdropAlpha,
+         .height = std::nullopt}, [&] {
             ui::label(state.title, ui::family_font("bold", 18.0f), theme.header_primary);
             ImGui::Dummy({0, 8});
             const ImVec2 at = ImGui::GetCursorScreenPos();

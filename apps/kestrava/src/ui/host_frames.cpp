@@ -1,0 +1,45 @@
+#include "ui/host_frames.hpp"
+
+#include "style/theme.hpp"
+#include "ui/colors.hpp"
+
+namespace kestrava::ui {
+namespace {
+
+// The outline every host shares unless its frame says otherwise.
+ImU32 subtle_border(const style::Theme& theme) { return modal_colours(theme).border; }
+
+PanelLook no_shadow(PanelLook look) {
+    look.shadow_alpha = 0;
+    return look;
+}
+
+}  // namespace
+
+HostFrame threads_popup_frame(const style::Theme& theme) {
+    return {.look = {.fill = imgui(theme.bg_floating), .border = subtle_border(theme), .rounding = 8.0f,
+                     .shadow_offset = 8.0f, .shadow_blur = 24.0f, .shadow_alpha = 140}};
+}
+
+HostFrame quest_video_frame(const style::Theme& theme) {
+    return {.look = no_shadow({.fill = imgui(theme.bg_secondary), .border = subtle_border(theme), .rounding = 12.0f}),
+            .padding = {16.0f, 16.0f}};
+}
+
+HostFrame custom_status_frame(const style::Theme& theme) {
+    return {.look = {.fill = imgui(theme.bg_floating), .border = subtle_border(theme), .rounding = 12.0f,
+                     .shadow_offset = 8.0f, .shadow_blur = 24.0f, .shadow_alpha = 140},
+            .padding = {20.0f, 18.0f}};
+}
+
+HostFrame profile_popout_frame(const style::Theme& theme) {
+    // No outline; the fill only backs the body's own painting.
+    return {.look = {.fill = imgui(theme.bg_floating), .border = 0, .rounding = 8.0f, .shadow_offset = 12.0f,
+                     .shadow_blur = 24.0f, .shadow_alpha = 61}};
+}
+
+HostFrame reactions_frame(const style::Theme& theme) {
+    return {.look = no_shadow({.fill = imgui(theme.bg_floating), .border = subtle_border(theme), .rounding = 12.0f})};
+}
+
+}  // namespace kestrava::ui
