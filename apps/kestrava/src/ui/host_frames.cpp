@@ -38,6 +38,14 @@ HostFrame profile_popout_frame(const style::Theme& theme) {
                      .shadow_blur = 24.0f, .shadow_alpha = 61}};
 }
 
+HostFrame account_menu_frame(ImU32 fill, ImU32 border) {
+    return {.look = no_shadow({.fill = fill, .border = border, .rounding = 8.0f}), .padding = {8.0f, 8.0f}};
+}
+
+PanelLook emoji_picker_look(ImU32 fill, ImU32 border) {
+    return {.fill = fill, .border = border, .rounding = 8.0f, .shadow_offset = 4.0f, .shadow_blur = 16.0f, .shadow_alpha = 110};
+}
+
 HostFrame reactions_frame(const style::Theme& theme) {
     return {.look = no_shadow({.fill = imgui(theme.bg_floating), .border = subtle_border(theme), .rounding = 12.0f})};
 }

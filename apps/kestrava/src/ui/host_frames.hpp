@@ -27,6 +27,10 @@ HostFrame custom_status_frame(const style::Theme& theme);
 // A user's profile pop-out: the body paints its own background; the host
 // adds only the soft shadow below it.
 HostFrame profile_popout_frame(const style::Theme& theme);
+// The menu of a saved account in the accounts dialog.
+HostFrame account_menu_frame(ImU32 fill, ImU32 border);
+// The emoji picker pop-up (reactions and the composer) in the picker's colours.
+PanelLook emoji_picker_look(ImU32 fill, ImU32 border);
 // The reactions dialog (who reacted with what).
 HostFrame reactions_frame(const style::Theme& theme);
 
