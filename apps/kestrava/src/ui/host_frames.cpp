@@ -16,6 +16,20 @@ PanelLook no_shadow(PanelLook look) {
 
 }  // namespace
 
+HostFrame channel_menu_frame(const style::Theme& theme) {
+    // A darker outline on the light theme.
+    const ImU32 border = theme.light ? IM_COL32(0, 0, 0, 40) : imgui(Color32{0x3F, 0x3F, 0x43, 0x70});
+    return {.look = {.fill = imgui(theme.bg_floating), .border = border, .rounding = 8.0f, .shadow_offset = 12.0f,
+                     .shadow_blur = 24.0f, .shadow_alpha = 61},
+            .padding = {8.0f, 8.0f}};
+}
+
+HostFrame message_menu_frame(const style::Theme& theme) {
+    return {.look = {.fill = imgui(theme.bg_floating), .border = imgui(theme.bg_hover), .rounding = 8.0f,
+                     .shadow_offset = 6.0f, .shadow_blur = 18.0f, .shadow_alpha = 120},
+            .padding = {8.0f, 8.0f}};
+}
+
 HostFrame threads_popup_frame(const style::Theme& theme) {
     return {.look = {.fill = imgui(theme.bg_floating), .border = subtle_border(theme), .rounding = 8.0f,
                      .shadow_offset = 8.0f, .shadow_blur = 24.0f, .shadow_alpha = 140}};

@@ -18,6 +18,11 @@ struct HostFrame {
     ImVec2 padding{0, 0};  // left and right, top and bottom
 };
 
+// Context menus of channels, direct messages and servers; every menu level
+// without a frame of its own.
+HostFrame channel_menu_frame(const style::Theme& theme);
+// A message's context menu.
+HostFrame message_menu_frame(const style::Theme& theme);
 // The Active Threads pop-up of the channel header.
 HostFrame threads_popup_frame(const style::Theme& theme);
 // The quest video window (over its backdrop).
