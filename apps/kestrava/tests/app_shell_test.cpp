@@ -298,6 +298,17 @@ TEST_F(ShellFrame, TheUnreadLabelGoesIntoTheWindowTitleWithTheUrgencyHintWhenItR
 
 // The taskbar's picture: a full-size square, opaque inside, with rounded,
 // transparent corners and the light mark in the middle.
+// The uptime of log lines: whole milliseconds, none before the start instant
+// is known or while it lies ahead (a clock that went back).
+TEST(Uptime, WholeMillisecondsSinceAKnownStartInThePast) {
+    const std::chrono::steady_clock::time_point start{std::chrono::hours(2)};
+    EXPECT_EQ(kestrava::app::ms_between(std::nullopt, start), 0u);
+    EXPECT_EQ(kestrava::app::ms_between(start, start - 1ms), 0u);
+    EXPECT_EQ(kestrava::app::ms_between(start, start), 0u);
+    EXPECT_EQ(kestrava::app::ms_between(start, start + 1500ms + std::chrono::microseconds(999)), 1500u);
+    EXPECT_EQ(kestrava::app::ms_between(start, start + 3h), 10'800'000u);
+}
+
 TEST(WindowIcon, ARoundedSquareWithItsMarkAndTransparentCorners) {
     namespace w = kestrava::window;
     const auto pixels = w::window_icon_rgba();
