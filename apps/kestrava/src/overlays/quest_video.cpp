@@ -94,7 +94,7 @@ PlayerReport run_quest_player(const QuestVideoState& state, const QuestVideoSnap
             ImGui::SetCursorScreenPos({at.x, end.y + 10});
             ui::label(clock_text(snapshot.position) + " / " + clock_text(state.duration), ui::default_font(14.0f),
                           theme.text_muted);
-            ImGui::SameLine(std::max(0.0f, picture.x + 16.0f - 28.0f));
+            ImGui::SameLine(std::max(0.0f, picture.x - 20.0f));  // the glyph button ends the row
             ui::quest_video::close_button(theme.interactive_normal, state.complete, report.close);
         });
     if (modal.pressed_outside) report.close = true;

@@ -87,4 +87,55 @@ TEST(WindowShellDialogs, TooLongNoticeConfirmationLinkWarningAndToasts) {
     EXPECT_TRUE(link_held && link_dropped);
 }
 
+// The close glyphs of the App Directory and of the quest video, clicked as a
+// touchpad taps: each closes its window.
+TEST(WindowShellDialogs, TheCloseGlyphsCloseTheAppDirectoryAndTheQuestVideo) {
+    bool directory_shown = false, directory_closed = false, video_shown = false, video_closed = false;
+    std::optional<ImVec4> rect;
+    SDL_Point glyph{0, 0};
+    window_test::run_in_channel("kestrava-close-glyphs", kGeneral, [&](Window& window, App& app, int frame) {
+        if (frame == 2) app.overlays().open_app_directory(std::nullopt);
+        // The pointer comes to the glyph once the opening motion has settled, then taps it.
+        if (frame == 14) {
+            rect = window_test::area_rect("app_directory");
+            directory_shown = rect.has_value();
+            if (!rect) return false;
+            // The glyph sits at the header's right end, inside the 20-point padding.
+            glyph = {static_cast<int>(rect->z) - 37, static_cast<int>(rect->y) + 31};
+            SDL_WarpMouseInWindow(window.sdl(), glyph.x, glyph.y);
+        }
+        if (frame == 16) {
+            window_test::write_png(window, "kestrava-app-directory-close.png");
+            window_test::click_in_one_batch(glyph.x, glyph.y);
+        }
+        if (frame == 20) directory_closed = !app.overlays().app_directory;
+
+        if (frame == 22) {
+            auto& video = app.overlays().quest_video.emplace();
+            video.title = "Watch the trailer";
+            video.quiet = true;
+            video.reporting = false;
+        }
+        if (frame == 34) {
+            rect = window_test::area_rect("quest_video");
+            video_shown = rect.has_value();
+            if (!rect) return false;
+            // The glyph ends the row under the picture, 16 points in from the frame.
+            glyph = {static_cast<int>(rect->z) - 26, static_cast<int>(rect->w) - 25};
+            SDL_WarpMouseInWindow(window.sdl(), glyph.x, glyph.y);
+        }
+        if (frame == 36) {
+            window_test::write_png(window, "kestrava-quest-video-close.png");
+            window_test::click_in_one_batch(glyph.x, glyph.y);
+        }
+        if (frame == 40) {
+            video_closed = !app.overlays().quest_video;
+            return false;
+        }
+        return true;
+    });
+    EXPECT_TRUE(directory_shown && directory_closed);
+    EXPECT_TRUE(video_shown && video_closed);
+}
+
 }  // namespace
