@@ -42,38 +42,39 @@ TEST(WindowShellDialogs, TooLongNoticeConfirmationLinkWarningAndToasts) {
             shown = app.overlays().too_long;
             kept_after_sending_enter = shown.has_value();
         }
-        if (frame == 15) window_test::write_png(window, "kestrava-too-long.png");
-        key_over_frames(frame, 16, SDLK_RETURN);
-        if (frame == 20) closed_by_enter = !app.overlays().too_long;
+        // Each picture once the dialog's opening motion has settled.
+        if (frame == 24) window_test::write_png(window, "kestrava-too-long.png");
+        key_over_frames(frame, 26, SDLK_RETURN);
+        if (frame == 30) closed_by_enter = !app.overlays().too_long;
 
-        if (frame == 22) {
+        if (frame == 32) {
             const auto& messages = app.store().messages.at(kGeneral).messages;
             const auto with_text = std::find_if(messages.rbegin(), messages.rend(),
                                                 [](const auto& message) { return !message.content.empty(); });
             if (with_text == messages.rend()) return false;  // the demo channel has a message with text
             app.conversation_dialogs().message_confirm = kestrava::hosts::MessageConfirm{*with_text, false, true};
         }
-        if (frame == 26) {
+        if (frame == 44) {
             confirm_shown = app.conversation_dialogs().message_confirm.has_value();
             window_test::write_png(window, "kestrava-delete-confirm.png");
         }
-        key_over_frames(frame, 26, SDLK_ESCAPE);
-        if (frame == 30) confirm_escaped = !app.conversation_dialogs().message_confirm;
+        key_over_frames(frame, 44, SDLK_ESCAPE);
+        if (frame == 48) confirm_escaped = !app.conversation_dialogs().message_confirm;
 
-        if (frame == 32) app.open_link("https://example.org/a/long/path/to/a/page?with=query");
-        if (frame == 36) {
+        if (frame == 50) app.open_link("https://example.org/a/long/path/to/a/page?with=query");
+        if (frame == 62) {
             link_held = app.link_guard().pending() != nullptr;
             window_test::write_png(window, "kestrava-link-warning.png");
         }
-        key_over_frames(frame, 36, SDLK_ESCAPE);
-        if (frame == 40) link_dropped = app.link_guard().pending() == nullptr;
+        key_over_frames(frame, 62, SDLK_ESCAPE);
+        if (frame == 66) link_dropped = app.link_guard().pending() == nullptr;
 
-        if (frame == 44) {
+        if (frame == 68) {
             app.push_toast("Couldn't delete message: Missing Access", true);
             app.push_toast("Copied to the clipboard", false);
             app.push_toast("The third notice stacks below the other two and is the newest of them", false);
         }
-        if (frame == 48) {
+        if (frame == 80) {
             window_test::write_png(window, "kestrava-toasts.png");
             return false;
         }
