@@ -21,12 +21,12 @@ std::optional<Clock::time_point> start_instant() {
     return std::nullopt;
 }
 
-uint64_t ms_since_start() {
-    const auto start = start_instant();
-    if (!start) return 0;
-    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - *start).count();
-    return elapsed > 0 ? static_cast<uint64_t>(elapsed) : 0;
+uint64_t ms_between(std::optional<Clock::time_point> start, Clock::time_point now) {
+    if (!start || *start > now) return 0;
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now - *start).count());
 }
+
+uint64_t ms_since_start() { return ms_between(start_instant(), Clock::now()); }
 
 uint64_t secs_since_start() { return ms_since_start() / 1000; }
 

@@ -14,6 +14,7 @@
 
 #include "app/app.hpp"
 #include "app/panel_slots.hpp"
+#include "app/frame_steps.hpp"
 #include "app/expression_host.hpp"
 #include "app_clock.hpp"
 #include "chat/reply_target.hpp"
@@ -297,6 +298,17 @@ TEST_F(ShellFrame, TheUnreadLabelGoesIntoTheWindowTitleWithTheUrgencyHintWhenItR
 
 // The taskbar's picture: a full-size square, opaque inside, with rounded,
 // transparent corners and the light mark in the middle.
+// The uptime of log lines: whole milliseconds, none before the start instant
+// is known or while it lies ahead (a clock that went back).
+TEST(Uptime, WholeMillisecondsSinceAKnownStartInThePast) {
+    const std::chrono::steady_clock::time_point start{std::chrono::hours(2)};
+    EXPECT_EQ(kestrava::app::ms_between(std::nullopt, start), 0u);
+    EXPECT_EQ(kestrava::app::ms_between(start, start - 1ms), 0u);
+    EXPECT_EQ(kestrava::app::ms_between(start, start), 0u);
+    EXPECT_EQ(kestrava::app::ms_between(start, start + 1500ms + std::chrono::microseconds(999)), 1500u);
+    EXPECT_EQ(kestrava::app::ms_between(start, start + 3h), 10'800'000u);
+}
+
 TEST(WindowIcon, ARoundedSquareWithItsMarkAndTransparentCorners) {
     namespace w = kestrava::window;
     const auto pixels = w::window_icon_rgba();
@@ -464,6 +476,51 @@ TEST(ExitHook, ANormalSignedInRunWritesTheNavigationStateDemoModeDoesNot) {
         }
         SCOPED_TRACE(::testing::Message() << "demo " << c.demo << ", test instance " << c.keep_others);
         EXPECT_EQ(fs::exists(dir / "accounts" / "7" / "nav.json"), c.writes);
+        fs::remove_all(dir);
+    }
+}
+
+// The rejoin record follows a call over normal frames; demo mode writes none,
+// also when a file from an earlier run is there, which it leaves alone.
+TEST(LastCallFrames, ANormalRunNamesTheCallDemoModeWritesNothing) {
+    for (const bool demo : {false, true}) {
+        SCOPED_TRACE(::testing::Message() << "demo " << demo);
+        const auto dir = fs::temp_directory_path() / ("kestrava-last-call-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const auto file = dir / "last-call.json";
+        const std::string left_over = R"({"channel":"5","user":"7"})";
+        std::ofstream(file) << left_over;
+        auto [sink, receiver] = backend::event_queue(nullptr);
+        kestrava::AppOptions options;
+        options.demo = demo;
+        options.data_dir = dir;
+        App app(backend::CommandSender(std::make_shared<backend::CommandQueue>()), std::move(receiver),
+                std::move(options));
+        app.store() = kestrava::testing::store_with_me(7);
+        const auto theme = kestrava::style::Theme::from_name("dark");
+        const auto frame = [&] {
+            const auto view = app.store().begin_frame();
+            kestrava::app::last_call_step(app, {.theme = theme, .view = view});
+        };
+        app.shell_layout().call =
+            kestrava::app::CallFrame{.channel = discord::model::Id(11), .connected = true, .started = std::nullopt};
+        frame();
+        frame();
+        const auto read = [&] {
+            std::ifstream in(file);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        };
+        if (demo) {
+            EXPECT_EQ(read(), left_over) << "untouched in demo mode";
+        } else {
+            const auto written = kestrava::LastCall::deserialize(read());
+            ASSERT_TRUE(written);
+            EXPECT_EQ(written->channel, 11u);
+        }
+        app.shell_layout().call.reset();
+        frame();
+        EXPECT_EQ(fs::exists(file), demo) << "removed on leaving, in a normal run only";
         fs::remove_all(dir);
     }
 }

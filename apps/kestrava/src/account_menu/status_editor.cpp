@@ -7,6 +7,7 @@
 #include "ui/avatar.hpp"
 #include "ui/buttons.hpp"
 #include "ui/colors.hpp"
+#include "ui/host_frames.hpp"
 #include "ui/image_loader.hpp"
 #include "ui/text.hpp"
 #include "ui/text_edit.hpp"
@@ -22,7 +23,8 @@ constexpr std::size_t kTextLimit = 128;
 
 EditorReport run_status_editor(std::string& text, const EditorInputs& in) {
     EditorReport report{.close = in.escape};
-    const auto modal = overlays::modal_dialog("custom_status_editor", overlays::floating_look(in.theme), {.width = kWidth, .padding = {20.0f, 18.0f}, .backdrop_alpha = 150, .height = std::nullopt}, [&] {
+    const ui::HostFrame host = ui::custom_status_frame(in.theme);
+    const auto modal = overlays::modal_dialog("custom_status_editor", host.look, {.width = kWidth, .padding = host.padding, .backdrop_alpha = 150, .height = std::nullopt}, [&] {
         ui::label(std::string(i18n::tr("Set a custom status")), ui::family_font("bold", 20.0f), in.theme.header_primary);
         ImGui::Dummy({0, 4});
         if (!in.own_name.empty()) {

@@ -777,6 +777,7 @@ void App::handle_gateway(GatewayEvent& event) {
                            content::interaction_dispatch(host, dispatch.name, dispatch.data.value());
                        }
                        if (dispatch.name == "READY") {
+                           log().info("gateway: READY received {} ms after start", app::ms_since_start());
                            if (const auto* ready = dispatch.data.value().if_object())
                                if (const auto* settings = ready->if_contains("user_guild_settings"))
                                    sync_collapsed_categories(store::settings_entries(*settings), true);

@@ -10,6 +10,7 @@
 #include "diagnostics/memory_trim.hpp"
 #include "media/registry.hpp"
 #include "picker/posters.hpp"
+#include "ui/host_frames.hpp"
 
 namespace kestrava::app {
 
@@ -74,20 +75,21 @@ void AppPickerHost::clear_section_memory() {
 void floating_popup(const char* id, ui::expression::Rect rect, const ui::expression::PickerColors& colors, float padding,
                     const std::function<void()>& body) {
     constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings |
-                                        ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoScrollWithMouse;
-    ImGui::SetNextWindowPos({rect.left, rect.top});
-    ImGui::SetNextWindowSize({rect.right - rect.left, rect.bottom - rect.top});
+                                        ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoScrollWithMouse |
+                                        ImGuiWindowFlags_NoBackground;
+    const ImVec2 min{rect.left, rect.top}, max{rect.right, rect.bottom};
+    ImGui::SetNextWindowPos(min);
+    ImGui::SetNextWindowSize({max.x - min.x, max.y - min.y});
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {padding, padding});
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 8.0f);
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 1.0f);
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, ui::imgui(colors.bg_panel));
-    ImGui::PushStyleColor(ImGuiCol_Border, ui::imgui(colors.border));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
     ImGui::Begin(id, nullptr, kFlags);
     ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+    // The frame first, as a window's own background would be: the body paints over it.
+    ui::paint_panel(*ImGui::GetWindowDrawList(), min, max,
+                    ui::emoji_picker_look(ui::imgui(colors.bg_panel), ui::imgui(colors.border)));
     body();
     ImGui::End();
-    ImGui::PopStyleColor(2);
-    ImGui::PopStyleVar(3);
+    ImGui::PopStyleVar(2);
 }
 
 void set_animated_image(hosts::ExpressionHostState& state, std::string_view instance, std::optional<std::string> uri) {

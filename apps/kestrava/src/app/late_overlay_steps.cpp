@@ -210,7 +210,7 @@ void quest_video_step(App& app, const FrameSteps& frame) {
     if (const auto watched = overlays::progress_due(video, snapshot.position)) report_watch_time(app, video, *watched);
     const ImVec2 screen = ImGui::GetIO().DisplaySize;
     const auto player = overlays::run_quest_player(video, snapshot, overlays::player_size(screen, video.width, video.height),
-                                                   frame.theme, ui::ui_palette(frame.theme));
+                                                   frame.theme);
     if (auto answer = app.take_result(overlays::kQuestProgressKey); answer && !answer->has_value())
         app.push_toast(i18n::tr_args("Discord didn't count that watch time: {e}", {{"e", answer->error().text}}), true);
     if (snapshot.active && !video.complete && !video.quiet) app.request_frame_after(std::chrono::milliseconds(500));

@@ -10,6 +10,7 @@
 #include "backend/command.hpp"
 #include "discord/model/origins.hpp"
 #include "emoji/lookups.hpp"
+#include "ui/host_frames.hpp"
 #include "i18n/i18n.hpp"
 #include "media/media_copy.hpp"
 #include "ui/chips.hpp"
@@ -120,8 +121,9 @@ void message_menu_step(App& app, const FrameSteps& frame) {
     std::optional<nav::MenuAction> chosen;
     std::vector<ImVec4> rects;
     const content::Point anchor = menu->position;
+    const ui::HostFrame menu_frame = ui::message_menu_frame(frame.theme);
     nav::show_menu_level(frame.theme, ui::current_ui_palette(), "message_menu", entries, 0, {anchor.x, anchor.y},
-                         chosen, rects);
+                         chosen, rects, std::nullopt, &menu_frame);
     if (nav::menu_closes_now(chosen.has_value(), menu->pass, rects)) menu.reset();
     if (!chosen) return;
     menu.reset();

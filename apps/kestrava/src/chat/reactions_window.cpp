@@ -9,6 +9,7 @@
 #include "i18n/i18n.hpp"
 #include "ui/avatar.hpp"
 #include "ui/colors.hpp"
+#include "ui/host_frames.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/image_paint.hpp"
 #include "ui/emoji_text.hpp"
@@ -100,7 +101,7 @@ void reactions_window(content::MessageActions& state, const BodyContext& body, I
     ui::area("reactions_backdrop", {0, 0}, {ui::Order::foreground, false, false, std::nullopt, std::nullopt}, [&] {
         ImDrawList& dim = *ImGui::GetWindowDrawList();
         dim.PushClipRectFullScreen();
-        dim.AddRectFilled({0, 0}, screen, IM_COL32(0, 0, 0, 178));
+        dim.AddRectFilled({0, 0}, screen, IM_COL32(0, 0, 0, ui::kReactionsBackdropAlpha));
         dim.PopClipRect();
         const ui::Response backdrop = ui::allocate(screen, ui::Sense::click, widget_id("rxw_backdrop", 0));
         close = close || backdrop.clicked;

@@ -2,7 +2,12 @@
 
 namespace kestrava::hosts {
 
-void popup_card(float width, ui::Color32 fill, ui::Color32 shadow, const std::function<void(ImVec2 origin)>& content) {
+namespace {
+
+// Runs `content` on the upper channel, then `paint_below` on the lower with
+// the rectangle the card spans.
+void card_beneath(float width, const std::function<void(ImVec2 origin)>& content,
+                  const std::function<void(ImDrawList&, ImVec2 min, ImVec2 max)>& paint_below) {
     ImDrawList& list = *ImGui::GetWindowDrawList();
     const ImVec2 origin = ImGui::GetCursorScreenPos();
     list.ChannelsSplit(2);
@@ -13,10 +18,23 @@ void popup_card(float width, ui::Color32 fill, ui::Color32 shadow, const std::fu
     ImGui::SetCursorScreenPos({origin.x, end.y});
     ImGui::Dummy({width, 0});
     list.ChannelsSetCurrent(0);
-    list.AddRectFilled({origin.x, origin.y + 12}, {end.x, end.y + 12}, ui::imgui(shadow), 12);
-    list.AddRectFilled(origin, end, ui::imgui(fill), 8);
-    list.AddRect(origin, end, ui::imgui(ui::Color32{20, 20, 20, 20}), 8);
+    paint_below(list, origin, end);
     list.ChannelsMerge();
+}
+
+}  // namespace
+
+void popup_card(float width, ui::Color32 fill, ui::Color32 shadow, const std::function<void(ImVec2 origin)>& content) {
+    card_beneath(width, content, [&](ImDrawList& list, ImVec2 origin, ImVec2 end) {
+        list.AddRectFilled({origin.x, origin.y + 12}, {end.x, end.y + 12}, ui::imgui(shadow), 12);
+        list.AddRectFilled(origin, end, ui::imgui(fill), 8);
+        list.AddRect(origin, end, ui::imgui(ui::Color32{20, 20, 20, 20}), 8);
+    });
+}
+
+void popup_card(float width, const ui::PanelLook& look, const std::function<void(ImVec2 origin)>& content) {
+    card_beneath(width, content,
+                 [&](ImDrawList& list, ImVec2 origin, ImVec2 end) { ui::paint_panel(list, origin, end, look); });
 }
 
 }  // namespace kestrava::hosts

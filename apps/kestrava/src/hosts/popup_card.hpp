@@ -8,11 +8,14 @@
 #include <imgui/imgui.h>
 
 #include "ui/colors.hpp"
+#include "ui/modal.hpp"
 
 namespace kestrava::hosts {
 
 // Runs `content` from the area's cursor; the card spans `width` and the
 // height the content took.
 void popup_card(float width, ui::Color32 fill, ui::Color32 shadow, const std::function<void(ImVec2 origin)>& content);
+// The same in a host's own frame (ui::paint_panel paints it beneath the content).
+void popup_card(float width, const ui::PanelLook& look, const std::function<void(ImVec2 origin)>& content);
 
 }  // namespace kestrava::hosts

@@ -5,6 +5,7 @@
 #include "ui/buttons.hpp"
 #include "ui/colors.hpp"
 #include "ui/glyphs.hpp"
+#include "ui/host_frames.hpp"
 #include "ui/layers.hpp"
 #include "ui/response.hpp"
 #include "ui/scroll_area.hpp"
@@ -40,7 +41,7 @@ ThreadsPopupOutput show_threads_popup(const style::Theme& theme, const ui::Palet
                                       std::span<const ThreadRow> rows) {
     ThreadsPopupOutput out;
     const auto response = ui::popup_area("threads_popup", {corner.x - kThreadsPopupWidth, corner.y}, [&] {
-        popup_card(kThreadsPopupWidth, theme.bg_floating, ui::Color32{0, 0, 0, 40}, [&](ImVec2 origin) {
+        popup_card(kThreadsPopupWidth, ui::threads_popup_frame(theme).look, [&](ImVec2 origin) {
             ImDrawList& list = *ImGui::GetWindowDrawList();
             const float width = kThreadsPopupWidth - 2 * kMargin;
             ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});

@@ -7,6 +7,7 @@
 
 #include "login/draw_text.hpp"
 #include "login/login_screen.hpp"
+#include "ui/host_frames.hpp"
 #include "ui/modal.hpp"
 
 namespace kestrava::login {
@@ -188,17 +189,21 @@ void manage_accounts(ManageAccountsDialog& dialog, LoginState& state, const Shel
                                                  [&](float) { manage_body(palette, list, current, dialog.menu_for, action); });
     bool menu_clicked = false;
     if (dialog.menu_for) {
+        const ui::HostFrame frame = ui::account_menu_frame(palette.bg_modal, palette.border);
         ImGui::SetNextWindowPos({dialog.menu_x, dialog.menu_y}, ImGuiCond_Always, {0.5f, 0});
-        ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {8, 8});
-        ImGui::PushStyleColor(ImGuiCol_WindowBg, palette.bg_modal);
+        ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, frame.padding);
+        ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
         ImGui::Begin("##manage_accounts_menu", nullptr,
-                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings);
+                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings |
+                         ImGuiWindowFlags_NoBackground);
         ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+        const ImGuiWindow* menu = ImGui::GetCurrentWindow();
+        ui::paint_panel(*ImGui::GetWindowDrawList(), menu->Pos, {menu->Pos.x + menu->Size.x, menu->Pos.y + menu->Size.y},
+                        frame.look);
         if (logout_entry(palette)) action = {ManageAccountsAction::Kind::log_out, *dialog.menu_for};
         menu_clicked = ImGui::IsWindowHovered() && ImGui::IsMouseClicked(ImGuiMouseButton_Left);
         ImGui::End();
-        ImGui::PopStyleColor();
-        ImGui::PopStyleVar();
+        ImGui::PopStyleVar(2);
     }
 
     carry_out(dialog, state, hooks, action,

@@ -252,11 +252,12 @@ namespace {
 // One level at its anchor inside the window, then its open submenu beside its row.
 void show_level(const style::Theme& theme, const ui::Palette& palette, const std::string& id,
                 std::span<const MenuEntry> entries, std::size_t depth, const ui::PopupAnchor& anchor,
-                std::optional<MenuAction>& chosen, std::vector<ImVec4>& rects, std::optional<float> fixed_width) {
+                std::optional<MenuAction>& chosen, std::vector<ImVec4>& rects, std::optional<float> fixed_width,
+                const ui::HostFrame& frame) {
     const float width = fixed_width.value_or(menu_width(entries, text_width));
     LevelResult level;
     const ui::Response area = ui::popup_area(id, anchor, [&] {
-        framed({8, 8}, 0, [&] {
+        framed(frame.padding, 0, [&] {
             // The rows at exactly the level's width: a child region of that size.
             ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
             ImGui::BeginChild("rows", {width, rows_height(entries)}, false,
@@ -266,11 +267,7 @@ void show_level(const style::Theme& theme, const ui::Palette& palette, const std
             ImGui::PopStyleVar();
             ImGui::EndChild();
             ImGui::PopStyleVar();
-        }, [&](ImDrawList& list, ImVec2 min, ImVec2 max) {
-            list.AddRectFilled({min.x, min.y + 12}, {max.x, max.y + 12}, IM_COL32(0, 0, 0, 61), 8);
-            list.AddRectFilled(min, max, col(theme.bg_floating), 8);
-            list.AddRect(min, max, theme.light ? IM_COL32(0, 0, 0, 40) : col({63, 63, 67, 112}), 8);
-        });
+        }, [&](ImDrawList& list, ImVec2 min, ImVec2 max) { ui::paint_panel(list, min, max, frame.look); });
     });
     rects.push_back({area.min.x, area.min.y, area.max.x, area.max.y});
 
@@ -286,16 +283,18 @@ void show_level(const style::Theme& theme, const ui::Palette& palette, const std
     // Its first row level with this one (the frame's 8 points above it), or its last when it flips up.
     const ui::PopupAnchor beside{{rect.x, rect.y - 8, rect.z, rect.w + 8}, ui::PopupSide::right, kSubmenuGap};
     show_level(theme, palette, id + "/sub/" + std::to_string(depth) + "/" + std::to_string(row), submenu->children,
-               depth + 1, beside, chosen, rects, std::nullopt);
+               depth + 1, beside, chosen, rects, std::nullopt, frame);
 }
 
 }  // namespace
 
 void show_menu_level(const style::Theme& theme, const ui::Palette& palette, const std::string& id,
                      std::span<const MenuEntry> entries, std::size_t depth, ImVec2 at,
-                     std::optional<MenuAction>& chosen, std::vector<ImVec4>& rects, std::optional<float> fixed_width) {
+                     std::optional<MenuAction>& chosen, std::vector<ImVec4>& rects, std::optional<float> fixed_width,
+                     const ui::HostFrame* frame) {
     if (depth == 0) note_top_level_shown(id);
-    show_level(theme, palette, id, entries, depth, ui::PopupAnchor::at_point(at), chosen, rects, fixed_width);
+    show_level(theme, palette, id, entries, depth, ui::PopupAnchor::at_point(at), chosen, rects, fixed_width,
+               frame ? *frame : ui::channel_menu_frame(theme));
 }
 
 std::vector<MenuEntry> without_stray_separators(std::vector<MenuEntry> entries) {

@@ -15,6 +15,7 @@
 #include <imgui/imgui.h>
 
 #include "nav/menu_action.hpp"
+#include "ui/host_frames.hpp"
 #include "ui/palette.hpp"
 
 namespace kestrava::style {
@@ -91,11 +92,11 @@ bool update_submenu_path(std::vector<std::size_t>& path, std::size_t depth, std:
 // Draws level `depth` at (x, y), inside the window (above or left of the
 // point where it lacks the room), and its open submenu; appends each level's
 // rectangle; a clicked entry's payload lands in `chosen`. A fixed width
-// replaces the one the labels give.
+// replaces the one the labels give; a frame replaces the context menus' own.
 void show_menu_level(const style::Theme& theme, const ui::Palette& palette, const std::string& id,
                      std::span<const MenuEntry> entries, std::size_t depth, ImVec2 at,
                      std::optional<MenuAction>& chosen, std::vector<ImVec4>& rects,
-                     std::optional<float> fixed_width = std::nullopt);
+                     std::optional<float> fixed_width = std::nullopt, const ui::HostFrame* frame = nullptr);
 
 // Whether a menu opened at pass `opened_pass` closes now: a choice, a press
 // outside all its rectangles from the second pass after opening, or Escape.

@@ -7,6 +7,7 @@
 #include "overlays/dialog_frame.hpp"
 #include "ui/avatar.hpp"
 #include "ui/buttons.hpp"
+#include "ui/close_glyph.hpp"
 #include "ui/colors.hpp"
 #include "ui/cursor.hpp"
 #include "ui/image_url.hpp"
@@ -144,8 +145,13 @@ DirectoryWindowReport run_app_directory(AppDirectoryState& state, const Director
                                     {.width = in.size.x, .padding = {kPadding, kPadding}, .backdrop_alpha = 150,
                                      .height = in.size.y},
                                     [&] {
+                                        const ImVec2 header = ImGui::GetCursorScreenPos();
                                         ui::label(std::string(i18n::tr("App Directory")), ui::family_font("bold", 20.0f),
                                                   in.theme.header_primary);
+                                        const ImVec2 below = ImGui::GetCursorScreenPos();
+                                        ImGui::SetCursorScreenPos({header.x + width - 28.0f, header.y});
+                                        ui::app_directory::close_button(out.close, in.theme.interactive_normal);
+                                        ImGui::SetCursorScreenPos(below);
                                         ImGui::Dummy({0, 8});
                                         if (state.selected) detail_view(state, in, out, width);
                                         else list_view(state, in, out, width);

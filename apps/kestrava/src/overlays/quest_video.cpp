@@ -9,8 +9,9 @@
 #include "i18n/i18n.hpp"
 #include "overlays/dialog_frame.hpp"
 #include "text_render/gl/imgui_bridge.hpp"
-#include "ui/buttons.hpp"
+#include "ui/close_glyph.hpp"
 #include "ui/colors.hpp"
+#include "ui/host_frames.hpp"
 #include "ui/text.hpp"
 
 namespace kestrava::overlays {
@@ -69,11 +70,13 @@ std::string clock_text(double seconds) {
 }  // namespace
 
 PlayerReport run_quest_player(const QuestVideoState& state, const QuestVideoSnapshot& snapshot, ImVec2 picture,
-                              const style::Theme& theme, const ui::Palette& palette) {
+                              const style::Theme& theme) {
     PlayerReport report;
+    const ui::HostFrame host = ui::quest_video_frame(theme);
     const auto modal = modal_dialog(
-        "quest_video", {.fill = ui::imgui(theme.bg_secondary), .border = ui::imgui(theme.border), .rounding = 12.0f},
-        {.width = picture.x + 32.0f, .padding = {16, 16}, .backdrop_alpha = 200, .height = std::nullopt}, [&] {
+        "quest_video", host.look,
+        {.width = picture.x + 2 * host.padding.x, .padding = host.padding, .backdrop_alpha = ui::kQuestVideoBackdropAlpha,
+         .height = std::nullopt}, [&] {
             ui::label(state.title, ui::family_font("bold", 18.0f), theme.header_primary);
             ImGui::Dummy({0, 8});
             const ImVec2 at = ImGui::GetCursorScreenPos();
@@ -91,8 +94,8 @@ PlayerReport run_quest_player(const QuestVideoState& state, const QuestVideoSnap
             ImGui::SetCursorScreenPos({at.x, end.y + 10});
             ui::label(clock_text(snapshot.position) + " / " + clock_text(state.duration), ui::default_font(14.0f),
                           theme.text_muted);
-            ImGui::SameLine(std::max(0.0f, picture.x + 16.0f - 80.0f));
-            if (ui::button(palette, ui::ButtonKind::secondary, i18n::tr("Close")).clicked) report.close = true;
+            ImGui::SameLine(std::max(0.0f, picture.x - 20.0f));  // the glyph button ends the row
+            ui::quest_video::close_button(theme.interactive_normal, state.complete, report.close);
         });
     if (modal.pressed_outside) report.close = true;
     return report;

@@ -79,6 +79,6 @@ struct PlayerReport {
     bool close = false;
 };
 PlayerReport run_quest_player(const QuestVideoState& state, const QuestVideoSnapshot& snapshot, ImVec2 picture,
-                              const style::Theme& theme, const ui::Palette& palette);
+                              const style::Theme& theme);
 
 }  // namespace kestrava::overlays

@@ -13,6 +13,7 @@
 #include "ui/avatar.hpp"
 #include "ui/buttons.hpp"
 #include "ui/colors.hpp"
+#include "ui/host_frames.hpp"
 #include "ui/cursor.hpp"
 #include "ui/text.hpp"
 #include "ui/text_edit.hpp"
@@ -157,8 +158,7 @@ PopoutOutcome run_popout(const PopoutInputs& in, std::string& text) {
                     std::clamp(in.popout.anchor.y, 8.0f, std::max(8.0f, screen.y - 420.0f))};
     const auto card = overlays::framed_window(
         "##user_popout", {.pos = at, .pivot = {0, 0}, .width = kWidth, .height = std::nullopt, .padding = {0, 0}},
-        {.fill = ui::imgui(in.theme.bg_floating), .border = ui::imgui(in.theme.border), .rounding = 8.0f, .shadow_offset = 8.0f,
-         .shadow_blur = 24.0f, .shadow_alpha = 140},
+        ui::profile_popout_frame(in.theme).look,
         [&] { card_body(in, text, out); });
     const bool pressed = ImGui::IsMouseClicked(ImGuiMouseButton_Left) || ImGui::IsMouseClicked(ImGuiMouseButton_Right);
     out.pressed_outside = pressed && !card.contains(ImGui::GetIO().MousePos);

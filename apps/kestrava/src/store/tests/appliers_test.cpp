@@ -113,6 +113,23 @@ TEST(StoreGuilds, MembersPassiveUpdatesAndPresences) {
     EXPECT_FALSE(store.presences.contains(Id(1)));
 }
 
+// Whether a thread member added by THREAD_MEMBERS_UPDATE is the own user (id 123).
+TEST(StoreChannels, AnAddedThreadMemberIsTheOwnUserOnlyByAWellFormedId) {
+    struct Case {
+        const char* user_id;
+        bool own;
+    };
+    for (const auto c : {Case{"123", true}, Case{R"("123")", true}, Case{R"("+123")", true}, Case{R"("-123")", false},
+                         Case{R"("+")", false}, Case{R"("12a")", false}, Case{R"("18446744073709551739")", false},
+                         Case{"-123", false}, Case{"null", false}, Case{R"("124")", false}}) {
+        SCOPED_TRACE(c.user_id);
+        Store store = store_with_me(123);
+        store.apply_thread_members_update(
+            js(std::string(R"({"id": "60", "added_members": [{"user_id": )") + c.user_id + "}]}"));
+        EXPECT_EQ(store.joined_threads.contains(Id(60)), c.own);
+    }
+}
+
 TEST(StoreChannels, ThreadsRecipientsAcksAndTyping) {
     Store store = store_with_me(1);
     store.upsert_channel(js(R"([7, 11])"));
