@@ -1,0 +1,20 @@
+#pragma once
+// What the friends screen keeps between frames: the chosen tab, the search
+// text and the stranger's request waiting for the user's confirmation.
+
+#include <optional>
+#include <string>
+
+#include "discord/model/id.hpp"
+#include "friends/friend_rows.hpp"
+
+namespace kestrava::friends {
+
+struct FriendsState {
+    FriendsTab tab = kOnlineTab;
+    std::string search;
+    // The service asked to confirm accepting this user's request.
+    std::optional<discord::model::Id> stranger_accept;
+};
+
+}  // namespace kestrava::friends
