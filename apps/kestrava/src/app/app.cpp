@@ -711,6 +711,7 @@ void App::handle_backend_event(Event& event) {
                                                           : std::unexpected(loaded.result.error().text));
                    },
                    [&](Event::FriendChangeDone& done) { profiles_.pending_friend_changes.erase(done.user_id); },
+                   [&](Event::FriendNeedsConfirm& asked) { friends_.stranger_accept = asked.user_id; },
                    [&](Event::UserProfileLoaded& loaded) {
                        if (loaded.result)
                            profiles_.loaded.insert_or_assign({loaded.user_id, loaded.guild_id}, std::move(*loaded.result));

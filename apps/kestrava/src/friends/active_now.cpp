@@ -238,8 +238,8 @@ std::optional<std::uint64_t> active_now(const ActiveNowInput& input, std::option
     const auto& theme = input.theme;
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
     auto& list = *ImGui::GetWindowDrawList();
-    const ImVec2 origin = ImGui::GetCursorScreenPos();
-    list.AddLine({origin.x - 16.5f, ImGui::GetWindowPos().y}, {origin.x - 16.5f, ImGui::GetWindowPos().y + ImGui::GetWindowHeight()},
+    const ImVec2 window = ImGui::GetWindowPos();
+    list.AddLine({window.x + 0.5f, window.y}, {window.x + 0.5f, window.y + ImGui::GetWindowHeight()},
                  ui::imgui(theme.border), 1);
     const ui::Response band = ui::allocate({ui::available_width(), 24}, ui::Sense::hover);
     ui::paint_text(list, {band.min.x, band.center().y}, ui::Align2::left_center(), std::string(i18n::tr("Active Now")),
