@@ -69,11 +69,12 @@ void paint_subtitle(ImDrawList& list, const FriendSubtitle& line, float x, float
     ui::paint_text_with_emoji(list, line.text, font, theme.text_muted, text_x, y);
 }
 
-void row_buttons(const PageInput& input, const FriendRow& row, const ui::Response& area,
-                 std::optional<FriendAction>& action, bool& acted) {
+// The buttons take the pointer before the row under them does.
+void row_buttons(const PageInput& input, const FriendRow& row, ImVec2 row_min, ImVec2 row_max,
+                 std::optional<FriendAction>& action, bool& acted, bool& over_button) {
     const auto& theme = input.theme;
-    const float right = area.max.x - 10;
-    const float cy = area.center().y;
+    const float right = row_max.x - 10;
+    const float cy = (row_min.y + row_max.y) / 2;
     const RowControls controls = row_controls(row.kind, input.pending.contains(row.user_id));
     auto& list = *ImGui::GetWindowDrawList();
     if (controls.spinner_offset) {
@@ -89,6 +90,7 @@ void row_buttons(const PageInput& input, const FriendRow& row, const ui::Respons
                                                                    : std::nullopt;
         const ui::Response r = round_icon_button(button_id(row.user_id, i > 0), {right - button.offset, cy},
                                                  button.icon, button.tooltip, hover, theme);
+        over_button = over_button || r.hovered;
         if (!r.clicked) continue;
         acted = true;
         FriendAction out{.kind = button.action, .id = row.user_id};
@@ -99,10 +101,17 @@ void row_buttons(const PageInput& input, const FriendRow& row, const ui::Respons
 
 void friend_row(const PageInput& input, const FriendRow& row, bool after_heading, std::optional<FriendAction>& action) {
     const auto& theme = input.theme;
-    const ui::Response area = ui::allocate({ui::available_width(), kRowHeight}, ui::Sense::click);
-    ui::pointing_hand_on_hover(area);
     auto& list = *ImGui::GetWindowDrawList();
-    const bool hovered = area.hovered;
+    const ImVec2 row_min = ImGui::GetCursorScreenPos();
+    const ImVec2 row_max{row_min.x + ui::available_width(), row_min.y + kRowHeight};
+    bool acted = false, over_button = false;
+    list.ChannelsSplit(2);
+    list.ChannelsSetCurrent(1);
+    row_buttons(input, row, row_min, row_max, action, acted, over_button);
+    list.ChannelsSetCurrent(0);
+    const ui::Response area = ui::allocate({row_max.x - row_min.x, kRowHeight}, ui::Sense::click);
+    ui::pointing_hand_on_hover(area);
+    const bool hovered = area.hovered || over_button;
     if (hovered) list.AddRectFilled(area.min, area.max, colour_of(theme.bg_hover), 8);
     else if (!after_heading)
         list.AddLine({area.min.x + 10, area.min.y + 0.5f}, {area.max.x - 10, area.min.y + 0.5f}, colour_of(kSeparator), 1);
@@ -140,8 +149,7 @@ void friend_row(const PageInput& input, const FriendRow& row, bool after_heading
     }
     list.PopClipRect();
 
-    bool acted = false;
-    row_buttons(input, row, area, action, acted);
+    list.ChannelsMerge();
     if (acted) return;
     if (area.clicked)
         action = FriendAction{.kind = is_friend ? kMessage : kProfile, .id = row.user_id, .position = pointer_or(area)};
