@@ -9,6 +9,9 @@
 #include "app/app.hpp"
 #include "app/forward_and_friends.hpp"
 #include "app/friends_home.hpp"
+#include "connections/linking.hpp"
+
+#include <boost/json/parse.hpp>
 #include "app_harness.hpp"
 #include "i18n/i18n.hpp"
 
@@ -183,6 +186,28 @@ TEST_F(ForwardAndFriends, TheServiceAskingToConfirmAStrangerOpensTheConfirmation
     EXPECT_FALSE(app_->friends().stranger_accept);
     deliver({backend::Event::FriendNeedsConfirm{.user_id = Id(31)}});
     EXPECT_EQ(app_->friends().stranger_accept, Id(31));
+}
+
+void dispatch(kestrava::testing::AppHarness& harness, std::string name, const char* data) {
+    harness.sink_->send({backend::Event::Gateway{{backend::GatewayEvent::Dispatch{std::move(name), boost::json::parse(data)}}}});
+    harness.app_->update(harness.host_);
+}
+
+TEST_F(ForwardAndFriends, ConnectionCallbacksFinishOnlyLinksStartedHereAndUpdatesDropTheList) {
+    kestrava::connections::PENDING_STATES().insert("st-1", app_->now());
+    sent();
+    dispatch(*this, "USER_CONNECTIONS_CALLBACK", R"({"provider": "github", "state": "st-1", "code": "abc"})");
+    auto requests = sent_requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].key, "conn:callback");
+    EXPECT_EQ(requests[0].path, "/connections/github/callback");
+    dispatch(*this, "USER_CONNECTIONS_CALLBACK", R"({"provider": "github", "state": "st-1", "code": "abc"})");
+    EXPECT_TRUE(sent_requests().empty()) << "the state was consumed";
+
+    app_->replace_result("us:connections", boost::json::parse(R"([{"type": "github", "id": "1"}])"));
+    ASSERT_TRUE(app_->result("us:connections"));
+    dispatch(*this, "USER_CONNECTIONS_UPDATE", "{}");
+    EXPECT_FALSE(app_->result("us:connections")) << "dropped so that the shell fetches it again";
 }
 
 }  // namespace

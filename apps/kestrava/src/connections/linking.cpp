@@ -18,10 +18,19 @@ bool url_safe(unsigned char c) {
            c == '.' || c == '_';
 }
 
-std::string_view string_at(const json::value& object, std::string_view key) {
-    if (!object.is_object()) return {};
+const json::string* string_member(const json::value& object, std::string_view key) {
+    if (!object.is_object()) return nullptr;
     const auto* value = object.get_object().if_contains(key);
-    return value && value->is_string() ? std::string_view(value->get_string()) : std::string_view();
+    return value && value->is_string() ? &value->get_string() : nullptr;
+}
+
+std::string_view string_at(const json::value& object, std::string_view key) {
+    const auto* text = string_member(object, key);
+    return text ? std::string_view(*text) : std::string_view();
+}
+
+const json::value* member(const json::value& object, std::string_view key) {
+    return object.is_object() ? object.get_object().if_contains(key) : nullptr;
 }
 
 }  // namespace
@@ -182,31 +191,27 @@ std::optional<std::string> sign_in_url(const json::value& answer) {
 
 DomainOutcome domain_outcome(const json::value& answer, bool has_proof, std::string (*general_error)(const json::value&)) {
     using Kind = DomainOutcome::Kind;
-    const json::value* status = answer.is_object() ? answer.get_object().if_contains("status") : nullptr;
-    const bool ok = status && ((status->is_uint64() && status->get_uint64() >= 200 && status->get_uint64() <= 299) ||
-                               (status->is_int64() && status->get_int64() >= 200 && status->get_int64() <= 299));
+    const json::value* status = member(answer, "status");
+    const bool ok = status && status->is_number() && !status->is_double() && status->to_number<std::int64_t>() >= 200 &&
+                    status->to_number<std::int64_t>() <= 299;
     if (ok) return {Kind::verified, {}};
-    const json::value* body = answer.is_object() ? answer.get_object().if_contains("body") : nullptr;
     static const json::value kNull;
-    const json::value& b = body ? *body : kNull;
-    if (const std::string_view proof = string_at(b, "proof"); !proof.empty() || (b.is_object() && b.get_object().if_contains("proof") && b.get_object().at("proof").is_string()))
-        if (!has_proof) return {Kind::proof, std::string(proof)};
+    const json::value* found = member(answer, "body");
+    const json::value& body = found ? *found : kNull;
+    if (const auto* proof = string_member(body, "proof"); proof && !has_proof) return {Kind::proof, std::string(*proof)};
     // body.errors.domain._errors[0].message
-    if (b.is_object())
-        if (const auto* errors = b.get_object().if_contains("errors"); errors && errors->is_object())
-            if (const auto* domain = errors->get_object().if_contains("domain"); domain && domain->is_object())
-                if (const auto* list = domain->get_object().if_contains("_errors");
-                    list && list->is_array() && !list->get_array().empty())
-                    if (const std::string_view message = string_at(list->get_array()[0], "message");
-                        list->get_array()[0].is_object() && list->get_array()[0].get_object().if_contains("message") &&
-                        list->get_array()[0].get_object().at("message").is_string())
-                        return {Kind::error, std::string(message)};
-    return {Kind::error, general_error(b)};
+    const json::value* errors = member(body, "errors");
+    const json::value* domain = errors ? member(*errors, "domain") : nullptr;
+    const json::value* list = domain ? member(*domain, "_errors") : nullptr;
+    if (list && list->is_array() && !list->get_array().empty())
+        if (const auto* message = string_member(list->get_array()[0], "message")) return {Kind::error, std::string(*message)};
+    return {Kind::error, general_error(body)};
 }
 
 bool same_account(const json::value& element, std::string_view type, std::string_view id) {
-    return element.is_object() && string_at(element, "id") == id && string_at(element, "type") == type &&
-           element.get_object().if_contains("id") && element.get_object().if_contains("type");
+    const auto* element_id = string_member(element, "id");
+    const auto* element_type = string_member(element, "type");
+    return element_id && element_type && *element_id == id && *element_type == type;
 }
 
 void apply_change(json::value& list, std::string_view type, std::string_view id, const json::value& body) {

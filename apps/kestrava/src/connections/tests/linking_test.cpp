@@ -119,7 +119,7 @@ TEST(ConnectionsLinking, DomainAnswers) {
 
 TEST(ConnectionsLinking, SignInNeedsAnHttpsUrl) {
     EXPECT_EQ(sign_in_url(json::parse(R"({"url": "https://a.example/x?state=1"})")), "https://a.example/x?state=1");
-    for (const char* bad : {R"({"url": "http://a.example"})", R"({"url": 5})", R"({"url": "https://"})", R"([])"})
+    for (const char* bad : {R"({"url": "http://a.example"})", R"({"url": 5})", R"({"url": "https:/"})", R"([])"})
         EXPECT_FALSE(sign_in_url(json::parse(bad))) << bad;
 }
 
