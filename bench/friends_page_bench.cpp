@@ -16,6 +16,7 @@
 #include "friends/friends_page.hpp"
 #include "imgui_frame.hpp"
 #include "store/store.hpp"
+#include "store/store_view.hpp"
 #include "style/theme.hpp"
 #include "text_render/gl/imgui_bridge.hpp"
 #include "text_render/paint/textures.hpp"
@@ -78,13 +79,13 @@ public:
             const StoreView view = store_.begin_frame();
             const friends::FriendList list = friends::friend_rows(view.store(), friends::kAllTab, "");
             std::optional<friends::FriendAction> action;
-            friends::friends_page({.tab = friends::kAllTab,
-                                   .list = list,
-                                   .store = view.store(),
-                                   .pending = pending_,
-                                   .theme = style::builtin_themes()[0],
-                                   .palette = palette_},
-                                  action);
+            const friends::PageInput input{.tab = friends::kAllTab,
+                                           .list = list,
+                                           .store = view.store(),
+                                           .pending = pending_,
+                                           .theme = style::builtin_themes()[0],
+                                           .palette = palette_};
+            friends::friends_page(input, action);
         }).size();
     }
 
