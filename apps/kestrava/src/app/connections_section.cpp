@@ -92,11 +92,11 @@ void take_domain(App& app, ConnectionsState& state) {
 }
 
 void consume_results(App& app, ConnectionsState& state) {
-    take_simple(app, "us:conn-patch", "Couldn't change that connection: {e}", true);
+    take_simple(app, "us:conn-patch", i18n::marked("Couldn't change that connection: {e}"), true);
     for (const auto& provider : connections::LINKABLE_PROVIDERS) take_authorize(app, state, provider);
-    take_simple(app, "conn:callback", "Couldn't finish linking that account: {e}", false);
-    take_simple(app, "conn:delete", "Couldn't unlink that account: {e}", true);
-    take_simple(app, "conn:refresh", "Couldn't refresh that connection: {e}", false);
+    take_simple(app, "conn:callback", i18n::marked("Couldn't finish linking that account: {e}"), false);
+    take_simple(app, "conn:delete", i18n::marked("Couldn't unlink that account: {e}"), true);
+    take_simple(app, "conn:refresh", i18n::marked("Couldn't refresh that connection: {e}"), false);
     take_domain(app, state);
 }
 
@@ -323,6 +323,8 @@ void connections_section(App& app, const style::Theme& theme) {
     ImGui::Dummy({1, 16});
     tiles(app, state, theme);
     if (!app.demo()) app.request_once("conn:apps", connections::app_id_query());
+    // The list is fetched whenever it is missing (dropped after a change, say).
+    app.request_once(hosts::kConnectionsKey, "/users/@me/connections");
     std::optional<connections::PendingConnectionChange> change;
     accounts(app, state, theme, change);
     if (change) apply_change(app, *change);

@@ -40,9 +40,11 @@ void take_friend_nickname_answer(App& app) {
         return;
     }
     const std::string_view nickname = hosts::trimmed(dialog->text);
-    if (const auto found = app.store().relationships.find(dialog->user.id); found != app.store().relationships.end())
+    if (const auto found = app.store().relationships.find(dialog->user.id); found != app.store().relationships.end()) {
         found->second.nickname =
             nickname.empty() ? std::nullopt : std::optional<std::string>(std::string(nickname));
+        app.store().note_change(Domain::relationships);  // the lists show the new name at once
+    }
     dialog.reset();
 }
 

@@ -109,7 +109,7 @@ void friends_home(App& app, const PanelFrame& frame) {
 
     ImGui::BeginChild("friends_list", {list_width, height - kTabBarHeight}, false, ImGuiWindowFlags_NoBackground);
     search_field(state, frame.theme, list_width - 20);
-    const friends::FriendList list = friends::friend_rows(store, state.tab, state.search);
+    const friends::FriendList& list = state.rows.rows(store, state.tab, state.search);
     ImGui::BeginChild("friends_rows", {list_width - 20, 0}, false, ImGuiWindowFlags_NoBackground);
     friends::friends_page({.tab = state.tab,
                            .list = list,

@@ -18,6 +18,12 @@ using discord::model::ActivityType;
 using discord::model::User;
 
 std::string lowered(std::string_view text) {
+    if (std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        std::string out(text);
+        for (char& c : out)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return out;
+    }
     std::string out;
     icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())))
         .toLower()
@@ -58,12 +64,15 @@ FriendList friend_rows(const Store& store, FriendsTab tab, std::string_view sear
     for (const auto& [id, relationship] : store.relationships) {
         const auto kind = static_cast<RelationshipKind>(relationship.type);
         if (!kept_by_tab(store, kind, id, tab)) continue;
+        static const User kNobody{};
         const auto known = store.users.find(id);
-        User user = known != store.users.end() ? known->second : relationship.user.value_or(User{});
-        std::string name = row_name(relationship, user);
+        const User* user = known != store.users.end() ? &known->second
+                           : relationship.user     ? &*relationship.user
+                                                   : &kNobody;
+        std::string name = row_name(relationship, *user);
         std::string key = lowered(name);
-        if (!query.empty() && !key.contains(query) && !lowered(user.username).contains(query)) continue;
-        kept.push_back({{std::move(user), std::move(name), id, kind}, std::move(key)});
+        if (!query.empty() && !key.contains(query) && !lowered(user->username).contains(query)) continue;
+        kept.push_back({{user, std::move(name), id, kind}, std::move(key)});
     }
     std::ranges::stable_sort(kept, [](const Sorted& a, const Sorted& b) {
         const bool a_out = a.row.kind == kOutgoing, b_out = b.row.kind == kOutgoing;
@@ -76,6 +85,21 @@ FriendList friend_rows(const Store& store, FriendsTab tab, std::string_view sear
         list.rows.push_back(std::move(entry.row));
     }
     return list;
+}
+
+const FriendList& FriendListCache::rows(const Store& store, FriendsTab tab, std::string_view search) {
+    Key key{.store = &store,
+            .revision = store.revisions().of(Domain::users | Domain::presences | Domain::relationships),
+            .users = store.users.size(),
+            .relationships = store.relationships.size(),
+            .language = i18n::current_language(),
+            .tab = tab,
+            .search = std::string(search)};
+    if (key_ != key) {
+        list_ = friend_rows(store, tab, search);
+        key_ = std::move(key);
+    }
+    return list_;
 }
 
 FriendSubtitle friend_subtitle(const Store& store, Id user) {

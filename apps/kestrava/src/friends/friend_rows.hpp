@@ -29,7 +29,8 @@ using RelationshipKind = std::uint8_t;
 inline constexpr RelationshipKind kFriend = 1, kBlocked = 2, kIncoming = 3, kOutgoing = 4;
 
 struct FriendRow {
-    discord::model::User user{};
+    // The store's record, else the relationship's; valid while the store is not changed.
+    const discord::model::User* user = nullptr;
     std::string display_name{};
     Id user_id{};
     RelationshipKind kind = 0;
@@ -43,6 +44,27 @@ struct FriendList {
 // The tab's rows: filtered by tab and search text, incoming before outgoing,
 // then by lower-cased display name.
 FriendList friend_rows(const Store& store, FriendsTab tab, std::string_view search);
+
+// The same list, built again only when the store's people, presences or
+// relationships changed (or the tab, the search or the language did).
+class FriendListCache {
+public:
+    const FriendList& rows(const Store& store, FriendsTab tab, std::string_view search);
+
+private:
+    struct Key {
+        const Store* store = nullptr;
+        std::uint64_t revision = 0;
+        std::size_t users = 0;
+        std::size_t relationships = 0;
+        std::size_t language = 0;
+        FriendsTab tab = 0;
+        std::string search;
+        bool operator==(const Key&) const = default;
+    };
+    std::optional<Key> key_;
+    FriendList list_;
+};
 
 struct Point {
     float x = 0;

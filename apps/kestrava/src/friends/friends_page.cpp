@@ -117,8 +117,8 @@ void friend_row(const PageInput& input, const FriendRow& row, bool after_heading
         list.AddLine({area.min.x + 10, area.min.y + 0.5f}, {area.max.x - 10, area.min.y + 0.5f}, colour_of(kSeparator), 1);
     const float cy = area.center().y;
     const ImVec2 avatar_min{area.min.x + 10, cy - 16}, avatar_max{area.min.x + 42, cy + 16};
-    ui::avatar(list, avatar_min, avatar_max, ui::user_avatar_uri(row.user, 64, hovered), row.display_name);
-    if (const auto decoration = ui::avatar_decoration_url(row.user, hovered))
+    ui::avatar(list, avatar_min, avatar_max, ui::user_avatar_uri(*row.user, 64, hovered), row.display_name);
+    if (const auto decoration = ui::avatar_decoration_url(*row.user, hovered))
         ui::paint_image_cover(list, {avatar_min.x - 3.2f, avatar_min.y - 3.2f}, {avatar_max.x + 3.2f, avatar_max.y + 3.2f},
                               *decoration, 0);
     const bool is_friend = row.kind == kFriend;
@@ -134,16 +134,16 @@ void friend_row(const PageInput& input, const FriendRow& row, bool after_heading
     const ImVec4 name = ui::paint_text_with_emoji(list, row.display_name, ui::family_font("bold", 16),
                                                   theme.header_primary, x, name_y);
     float after = name.z;
-    if (const auto [tagged, tag_right] = ui::paint_app_tag(list, row.user, input.palette, after + 4, name_y); tagged)
+    if (const auto [tagged, tag_right] = ui::paint_app_tag(list, *row.user, input.palette, after + 4, name_y); tagged)
         after = tag_right;
-    if (const auto tag = row.user.server_tag())
+    if (const auto tag = row.user->server_tag())
         after += 4 + ui::paint_chip(list, tag->first, tag->second, after + 4, name_y, input.palette);
     const auto small = ui::default_font(14);
     if (!is_friend)
-        ui::paint_text(list, {x, second_y}, ui::Align2::left_center(), row.user.username, small, theme.text_muted);
+        ui::paint_text(list, {x, second_y}, ui::Align2::left_center(), row.user->username, small, theme.text_muted);
     else {
         if (hovered)
-            ui::paint_text(list, {after + 5, name_y}, ui::Align2::left_center(), row.user.username, small,
+            ui::paint_text(list, {after + 5, name_y}, ui::Align2::left_center(), row.user->username, small,
                            theme.text_muted);
         paint_subtitle(list, friend_subtitle(input.store, row.user_id), x, second_y, theme);
     }

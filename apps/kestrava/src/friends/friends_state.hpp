@@ -15,6 +15,7 @@ namespace kestrava::friends {
 struct FriendsState {
     FriendsTab tab = kOnlineTab;
     std::string search;
+    FriendListCache rows;
     // The service asked to confirm accepting this user's request.
     std::optional<discord::model::Id> stranger_accept;
     // The settings window (its Connections section only, for now).

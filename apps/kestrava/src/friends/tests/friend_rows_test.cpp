@@ -59,6 +59,19 @@ TEST_F(FriendRows, NameFallsBackToTheRelationshipsUserThenUnknown) {
               (std::vector<std::string>{"bestie", "Carl Store", "Unknown", "Zed"}));
 }
 
+TEST_F(FriendRows, CacheRebuildsOnAChangeOrAnotherTabOrSearch) {
+    FriendListCache cache;
+    EXPECT_EQ(names_of(cache.rows(store, kAllTab, "")), (std::vector<std::string>{"bestie", "carl", "Zed"}));
+    store.relationships.at(Id(3)).nickname = "Carlito";
+    EXPECT_EQ(names_of(cache.rows(store, kAllTab, "")).at(1), "carl") << "nothing noted yet: the same list";
+    store.note_change(Domain::relationships);
+    EXPECT_EQ(names_of(cache.rows(store, kAllTab, "")), (std::vector<std::string>{"bestie", "Carlito", "Zed"}));
+    EXPECT_EQ(names_of(cache.rows(store, kAllTab, "zed")), (std::vector<std::string>{"Zed"}));
+    EXPECT_EQ(cache.rows(store, kPendingTab, "").rows.size(), 4u);
+    relate(store, person(10, "newcomer"), RelationshipType::friend_);  // a new record, even without a note
+    EXPECT_EQ(cache.rows(store, kAllTab, "").rows.size(), 4u);
+}
+
 std::vector<std::string> plan_text(const std::vector<PageItem>& plan) {
     std::vector<std::string> out;
     for (const auto& item : plan)
