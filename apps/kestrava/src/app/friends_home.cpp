@@ -89,7 +89,7 @@ void apply_friend_action(App& app, const friends::FriendAction& action) {
             break;
         case kUserMenu:
             if (const auto* user = user_of(app.store(), action.id))
-                open_member_menu(app, Id(0), *user, {action.position.x, action.position.y});
+                open_member_menu(app, Id(0), *user, {action.position.x, action.position.y});  // no server
             break;
         case kSelectGuild: app.select_guild(action.id); break;
         default: break;
