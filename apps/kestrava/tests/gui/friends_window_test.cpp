@@ -112,6 +112,24 @@ TEST(FriendsWindow, OnlineTabWithActiveNow) {
     EXPECT_TRUE(home) << "the home without a conversation shows the friends page";
 }
 
+// "More" on a friend's row opens the user menu under the button.
+TEST(FriendsWindow, MoreOpensTheUserMenu) {
+    bool opened = false;
+    SDL_Point pointer{1260, 700};
+    run_friends_scene({.picture = "kestrava-friends-more",
+                       .step = [&](Window&, App& app, int frame) {
+                           const auto rows = friends_rows_rect();
+                           // The first row under "Online — 2"; More is 18 left of its right edge less 10.
+                           if (frame == 4 && rows)
+                               pointer = {static_cast<int>(rows->z - 10 - 18), static_cast<int>(rows->y + 50 + 31)};
+                           if (frame == 6) window_test::click_in_one_batch(pointer.x, pointer.y);
+                           if (frame == 9) opened = app.member_menu().open.has_value();
+                           return true;
+                       },
+                       .pointer = &pointer});
+    EXPECT_TRUE(opened);
+}
+
 TEST(FriendsWindow, AllTab) {
     run_friends_scene({.picture = "kestrava-friends-all", .open = [](App& app) { app.friends().tab = 1; }});
 }
