@@ -8,6 +8,10 @@
 
 #include "app/app.hpp"
 #include "app/forward_and_friends.hpp"
+#include "app/friends_home.hpp"
+#include "connections/linking.hpp"
+
+#include <boost/json/parse.hpp>
 #include "app_harness.hpp"
 #include "i18n/i18n.hpp"
 
@@ -162,6 +166,48 @@ TEST_F(ForwardAndFriends, TheThirdQueuedFriendChangeShowsTheNoticeOnce) {
     for (std::uint64_t id : {5, 6, 7}) kestrava::app::send_friend_request(*app_, user(id), true);
     EXPECT_EQ(friend_changes().size(), 3u);
     EXPECT_EQ(toasts(), (std::vector<std::string>{notice, notice}));
+}
+
+TEST_F(ForwardAndFriends, FriendsPageChangesGoOutOnceWithTheirContext) {
+    using kestrava::friends::FriendAction;
+    kestrava::app::apply_friend_action(*app_, FriendAction{.kind = kestrava::friends::kAccept, .id = Id(8)});
+    kestrava::app::apply_friend_action(*app_, FriendAction{.kind = kestrava::friends::kAccept, .id = Id(8)});
+    kestrava::app::apply_friend_action(*app_, FriendAction{.kind = kestrava::friends::kRemove, .id = Id(9)});
+    const auto changes = friend_changes();
+    ASSERT_EQ(changes.size(), 2u) << "a second Accept before the answer sends nothing";
+    EXPECT_EQ(changes[0].user_id, Id(8));
+    EXPECT_TRUE(changes[0].add);
+    EXPECT_EQ(changes[1].user_id, Id(9));
+    EXPECT_FALSE(changes[1].add);
+    for (const auto& change : changes) EXPECT_EQ(change.location, "Friends");
+}
+
+TEST_F(ForwardAndFriends, TheServiceAskingToConfirmAStrangerOpensTheConfirmation) {
+    EXPECT_FALSE(app_->friends().stranger_accept);
+    deliver({backend::Event::FriendNeedsConfirm{.user_id = Id(31)}});
+    EXPECT_EQ(app_->friends().stranger_accept, Id(31));
+}
+
+void dispatch(kestrava::testing::AppHarness& harness, std::string name, const char* data) {
+    harness.sink_->send({backend::Event::Gateway{{backend::GatewayEvent::Dispatch{std::move(name), boost::json::parse(data)}}}});
+    harness.app_->update(harness.host_);
+}
+
+TEST_F(ForwardAndFriends, ConnectionCallbacksFinishOnlyLinksStartedHereAndUpdatesDropTheList) {
+    kestrava::connections::PENDING_STATES().insert("st-1", app_->now());
+    sent();
+    dispatch(*this, "USER_CONNECTIONS_CALLBACK", R"({"provider": "github", "state": "st-1", "code": "abc"})");
+    auto requests = sent_requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].key, "conn:callback");
+    EXPECT_EQ(requests[0].path, "/connections/github/callback");
+    dispatch(*this, "USER_CONNECTIONS_CALLBACK", R"({"provider": "github", "state": "st-1", "code": "abc"})");
+    EXPECT_TRUE(sent_requests().empty()) << "the state was consumed";
+
+    app_->replace_result("us:connections", boost::json::parse(R"([{"type": "github", "id": "1"}])"));
+    ASSERT_TRUE(app_->result("us:connections"));
+    dispatch(*this, "USER_CONNECTIONS_UPDATE", "{}");
+    EXPECT_FALSE(app_->result("us:connections")) << "dropped so that the shell fetches it again";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // they take a while.
 
 #include <optional>
+#include <string_view>
 #include <unordered_set>
 
 #include "backend/command.hpp"
@@ -18,8 +19,9 @@ struct QueuedChange {
     bool notice = false;  // show "Sending friend requests one at a time, …"
 };
 
-// Queues a friend request (`add`) or a confirmed removal for `user` from a
-// profile, with the context "User Profile".
-QueuedChange queue_friend_change(FriendQueue& pending, discord::model::Id user, bool add);
+// Queues a friend request (`add`) or a confirmed removal for `user`, with the
+// context of where it was asked ("User Profile", "Friends").
+QueuedChange queue_friend_change(FriendQueue& pending, discord::model::Id user, bool add,
+                                 std::string_view location = "User Profile");
 
 }  // namespace kestrava::account_menu

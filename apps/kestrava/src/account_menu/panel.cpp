@@ -125,7 +125,7 @@ PanelClicks account_panel(const PanelView& view, ImVec2 min, ImVec2 max) {
     }
     x += kArrow;
     clicks.settings = icon_button("##account_settings", {x, button_top}, kSettingsGlyph, false, view.theme,
-                                  std::string(i18n::tr("User Settings (not built yet: nothing happens)")))
+                                  std::string(i18n::tr("User Settings")))
                           .clicked;
     return clicks;
 }

@@ -15,11 +15,6 @@ namespace {
 
 constexpr float kPanelHeight = 58.0f;
 
-spdlog::logger& log() {
-    static const auto logger = util::log::logger("kestrava::app");
-    return *logger;
-}
-
 void paint_user_area(const style::Theme& theme, const layout::Rect& rect) {
     auto& list = *ImGui::GetWindowDrawList();
     list.AddRectFilled({rect.x0, rect.y0}, {rect.x1, rect.y1}, ui::imgui(theme.bg_secondary_alt), 8.0f);
@@ -108,7 +103,7 @@ void plug_account_panel(App& app) {
             toggle_options_menu(app, clicks.input_options ? hosts::VoiceMenuKind::account_microphone
                                                           : hosts::VoiceMenuKind::account_output,
                                 clicks.options_anchor);
-        if (clicks.settings) log().info("settings: the settings window isn't built yet");
+        if (clicks.settings) app.friends().settings_open = true;
     };
 }
 

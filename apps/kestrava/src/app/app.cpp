@@ -1,5 +1,6 @@
 #include "app/app.hpp"
 #include "app/app_log.hpp"
+#include "app/connection_dispatches.hpp"
 #include "app/account_panel.hpp"
 #include "app/call_hosts.hpp"
 #include "app/chat_panel.hpp"
@@ -715,6 +716,7 @@ void App::handle_backend_event(Event& event) {
                                                           : std::unexpected(loaded.result.error().text));
                    },
                    [&](Event::FriendChangeDone& done) { profiles_.pending_friend_changes.erase(done.user_id); },
+                   [&](Event::FriendNeedsConfirm& asked) { friends_.stranger_accept = asked.user_id; },
                    [&](Event::UserProfileLoaded& loaded) {
                        if (loaded.result)
                            profiles_.loaded.insert_or_assign({loaded.user_id, loaded.guild_id}, std::move(*loaded.result));
@@ -772,6 +774,8 @@ void App::handle_gateway(GatewayEvent& event) {
                            app::on_soundboard_dispatch(*this, dispatch.name, dispatch.data.value());
                        if (dispatch.name == "USER_GUILD_SETTINGS_UPDATE")
                            sync_collapsed_categories({&dispatch.data.value(), 1}, false);
+                       if (dispatch.name.starts_with("USER_CONNECTIONS_"))
+                           app::on_connections_dispatch(*this, dispatch.name, dispatch.data.value());
                        if (dispatch.name.starts_with("INTERACTION_")) {
                            app::MessageActionHost host(*this);
                            content::interaction_dispatch(host, dispatch.name, dispatch.data.value());

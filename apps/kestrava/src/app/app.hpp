@@ -38,6 +38,7 @@
 #include "persistence/local_prefs.hpp"
 #include "login/captcha_host.hpp"
 #include "login/login_state.hpp"
+#include "friends/friends_state.hpp"
 #include "nav/panels.hpp"
 #include "login/manage_accounts.hpp"
 #include "member_menu/member_menu.hpp"
@@ -217,6 +218,7 @@ public:
     std::optional<std::uint8_t> store_tab() const { return place_.page ? store_tab_ : std::nullopt; }
     // What the navigation panels keep between frames.
     nav::NavPanelState& nav_panels() { return nav_panels_; }
+    friends::FriendsState& friends() { return friends_; }
     // The signed-in account's folder (accounts/<user id>/); none in demo mode,
     // for a test instance or without a data directory.
     std::optional<std::filesystem::path> account_dir() const;
@@ -533,6 +535,7 @@ private:
     std::optional<Placement> placement_;
     NavState nav_;
     nav::NavPanelState nav_panels_;
+    friends::FriendsState friends_;
     std::uint64_t frames_ = 0;
     app::PanelSlots panel_slots_;
     account_menu::AccountMenus account_menus_;

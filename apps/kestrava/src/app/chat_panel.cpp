@@ -1,4 +1,5 @@
 #include "app/chat_panel.hpp"
+#include "app/friends_home.hpp"
 
 #include <memory>
 #include <utility>
@@ -245,9 +246,15 @@ void plug_chat_panel(App& app) {
     };
     app.panel_slots().main_area = [view = std::make_shared<chat::ChatView>(),
                                    opened = std::optional<std::pair<std::uint64_t, Id>>()](
-                                      App& app, const PanelFrame&) mutable {
+                                      App& app, const PanelFrame& panel) mutable {
         const auto channel = app.place().channel;
-        if (!channel || !ui::has_context()) return;
+        if (!ui::has_context()) return;
+        if (!channel) {
+            // The direct-message home without a conversation is the friends screen.
+            if (!app.place().guild && !app.place().page && !app.nav_panels().message_requests_page)
+                friends_home(app, panel);
+            return;
+        }
         // A new login (a reload, say) has a fresh store: the channel opens in it again.
         const std::pair shown{app.backend_session(), *channel};
         if (opened != shown) {

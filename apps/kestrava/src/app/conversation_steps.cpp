@@ -40,9 +40,11 @@ void take_friend_nickname_answer(App& app) {
         return;
     }
     const std::string_view nickname = hosts::trimmed(dialog->text);
-    if (const auto found = app.store().relationships.find(dialog->user.id); found != app.store().relationships.end())
+    if (const auto found = app.store().relationships.find(dialog->user.id); found != app.store().relationships.end()) {
         found->second.nickname =
             nickname.empty() ? std::nullopt : std::optional<std::string>(std::string(nickname));
+        app.store().note_change(Domain::relationships);  // the lists show the new name at once
+    }
     dialog.reset();
 }
 
@@ -63,7 +65,7 @@ void friend_nickname_step(App& app, const FrameSteps&) {
     const std::string key = nickname_key(dialog->user.id);
     const bool saving = app.in_flight(key);
     hosts::NicknameBodyOutput out;
-    ui::modal_dialog_frame("friend_nickname", shell_modal_colours(), kNicknameDialogWidth, [&](float width) {
+    const bool backdrop = ui::modal_dialog_frame("friend_nickname", shell_modal_colours(), kNicknameDialogWidth, [&](float width) {
         out = hosts::friend_nickname_body(ui::current_ui_palette(), dialog->text,
                                           {.user = dialog->user,
                                            .had_nickname = dialog->had_nickname,
@@ -73,7 +75,7 @@ void friend_nickname_step(App& app, const FrameSteps&) {
     }, kHostDialogLayout);
     if (out.save) {
         save_friend_nickname(app);
-    } else if (out.close || ui::escape_pressed()) {
+    } else if (out.close || backdrop || ui::escape_pressed()) {
         dialog.reset();
     }
 }
@@ -156,7 +158,7 @@ void group_dialog(App& app) {
     }
     const auto candidates = hosts::group_candidates(app.store(), *dialog);
     hosts::GroupBodyOutput out;
-    ui::modal_dialog_frame("group_invite", shell_modal_colours(), kGroupDialogWidth, [&](float width) {
+    const bool backdrop = ui::modal_dialog_frame("group_invite", shell_modal_colours(), kGroupDialogWidth, [&](float width) {
         out = hosts::group_dm_body(ui::current_ui_palette(), *dialog,
                                    {.candidates = candidates,
                                     .free_seats = hosts::free_group_seats(recipients, dialog->selected.size()),
@@ -166,7 +168,7 @@ void group_dialog(App& app) {
                                     .width = width});
     }, kHostDialogLayout);
     if (out.submit && !app.in_flight(kGroupCreateKey)) submit_group(app, hosts::GroupDmDialog(*dialog));
-    else if (out.close || ui::escape_pressed()) dialog.reset();
+    else if (out.close || backdrop || ui::escape_pressed()) dialog.reset();
 }
 
 void leave_confirmation(App& app) {

@@ -28,10 +28,8 @@ void send_forward(App& app, const switcher::ForwardState& state, const switcher:
                    false);
 }
 
-namespace {
-
-void queue_friend_change(App& app, discord::model::Id user, bool add) {
-    auto queued = account_menu::queue_friend_change(app.profiles().pending_friend_changes, user, add);
+void queue_friend_change(App& app, discord::model::Id user, bool add, std::string_view location) {
+    auto queued = account_menu::queue_friend_change(app.profiles().pending_friend_changes, user, add, location);
     if (!queued.command) return;
     if (queued.notice)
         app.push_toast(
@@ -40,11 +38,9 @@ void queue_friend_change(App& app, discord::model::Id user, bool add) {
     app.send({std::move(*queued.command)});
 }
 
-}  // namespace
-
 void send_friend_request(App& app, const discord::model::User& user, bool add) {
     if (add) {
-        queue_friend_change(app, user.id, true);
+        queue_friend_change(app, user.id, true, "User Profile");
         return;
     }
     app.profiles().friend_removal = profile_hosts::FriendRemoval{
@@ -53,7 +49,7 @@ void send_friend_request(App& app, const discord::model::User& user, bool add) {
 
 void confirm_friend_removal(App& app) {
     if (auto removal = std::exchange(app.profiles().friend_removal, std::nullopt))
-        queue_friend_change(app, removal->user, false);
+        queue_friend_change(app, removal->user, false, "User Profile");
 }
 
 }  // namespace kestrava::app

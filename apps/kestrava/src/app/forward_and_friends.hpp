@@ -17,6 +17,9 @@ namespace kestrava::app {
 // (the plugins' say; empty lets everything go) accepts it; then the toast.
 void send_forward(App& app, const switcher::ForwardState& state, const switcher::BeforeSend& before_send);
 
+// One friend-list change at a time per user; the third queued change tells
+// the user why they take a while. `location` is where it was asked.
+void queue_friend_change(App& app, discord::model::Id user, bool add, std::string_view location);
 // A friend request from a profile goes out unless a change for the user is
 // queued; a removal only opens its confirmation.
 void send_friend_request(App& app, const discord::model::User& user, bool add);

@@ -38,13 +38,14 @@
 #include "ui/keys.hpp"
 #include "login/theme_palette.hpp"
 #include "ui/theme_palette.hpp"
+#include "friends/friend_dialogs.hpp"
+#include "app/app_log.hpp"
 
 namespace kestrava::app {
 
-// The stranger's request, over-long message and update restart dialogs: no
-// part of the program opens them yet (the composer shows its length notice
-// itself), so the step has nothing to show.
-void small_confirmations_step(App& app, const FrameSteps& frame) {
+namespace {
+
+void too_long_notice(App& app, const FrameSteps& frame) {
     auto& overlays = app.overlays();
     if (!overlays.too_long) return;
     // Enter belongs to the notice now, not to the composer that sent the text.
@@ -60,6 +61,30 @@ void small_confirmations_step(App& app, const FrameSteps& frame) {
     } else {
         overlays.too_long_held = true;
     }
+}
+
+// The service wants the user to confirm accepting a stranger's request.
+void stranger_confirm(App& app, const FrameSteps& frame) {
+    auto& asked = app.friends().stranger_accept;
+    if (!asked || !widgets_ready()) return;
+    friends::DialogReport report;
+    const bool backdrop = ui::modal_dialog_frame("stranger_confirm", ui::modal_colours(frame.theme), 398.0f,
+                                                 [&](float width) { report = friends::accept_request_dialog(frame.theme, width); });
+    if (report.confirm) {
+        const Id user = *std::exchange(asked, std::nullopt);
+        log().info("friends: accepting {}'s request (confirmed as a stranger's)", user.get());
+        app.send({backend::Command::AcceptStrangerRequest{user}});
+    } else if (report.close || backdrop || ui::escape_pressed()) {
+        asked.reset();
+    }
+}
+
+}  // namespace
+
+// The over-long message notice and the stranger's friend request.
+void small_confirmations_step(App& app, const FrameSteps& frame) {
+    too_long_notice(app, frame);
+    stranger_confirm(app, frame);
 }
 bool widgets_ready() { return ui::has_context(); }
 
@@ -357,6 +382,7 @@ void run_frame_steps(App& app, const FrameSteps& frame) {
     soundboard_step(app, frame);
     pins_popup_step(app, frame);
     message_confirm_step(app, frame);
+    connections_settings_step(app, frame);
     small_confirmations_step(app, frame);
     friend_nickname_step(app, frame);
     group_dm_step(app, frame);

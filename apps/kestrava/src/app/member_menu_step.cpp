@@ -14,7 +14,10 @@ namespace {
 void carry_out(App& app, member_menu::Entry entry, const member_menu::MemberMenu& menu) {
     using member_menu::Entry;
     switch (entry) {
-        case Entry::profile: open_user_popout(app, menu.user, menu.guild, menu.at); break;
+        case Entry::profile:
+            // Guild 0: a menu opened outside any server (the friends screen's).
+            open_user_popout(app, menu.user, menu.guild.get() != 0 ? std::optional(menu.guild) : std::nullopt, menu.at);
+            break;
         case Entry::mention:
             if (const auto channel = app.place().channel) {
                 auto& draft = app.chat().message_actions.drafts[*channel];

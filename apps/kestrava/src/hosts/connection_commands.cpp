@@ -7,6 +7,7 @@
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 
+#include "connections/providers.hpp"
 #include "discord/model/connected_account.hpp"
 #include "i18n/i18n.hpp"
 #include "picker/text_rules.hpp"
@@ -16,18 +17,6 @@ namespace kestrava::hosts {
 namespace {
 
 namespace json = boost::json;
-
-constexpr std::pair<std::string_view, std::string_view> kProviderNames[] = {
-    {"amazon-music", "Amazon Music"}, {"battlenet", "Battle.net"}, {"bluesky", "Bluesky"},
-    {"bungie", "Bungie.net"},         {"crunchyroll", "Crunchyroll"}, {"domain", "Domain"},
-    {"ebay", "eBay"},                 {"epicgames", "Epic Games"},   {"facebook", "Facebook"},
-    {"github", "GitHub"},             {"instagram", "Instagram"},    {"leagueoflegends", "League of Legends"},
-    {"letterboxd", "Letterboxd"},     {"paypal", "PayPal"},          {"playstation", "PlayStation Network"},
-    {"reddit", "Reddit"},             {"riotgames", "Riot Games"},   {"roblox", "Roblox"},
-    {"spotify", "Spotify"},           {"steam", "Steam"},            {"tiktok", "TikTok"},
-    {"twitch", "Twitch"},             {"twitter", "X"},              {"x", "X"},
-    {"xbox", "Xbox"},                 {"youtube", "YouTube"},
-};
 
 // The command words of a type after the type itself.
 std::vector<std::string_view> command_words(std::string_view type) {
@@ -90,16 +79,10 @@ std::vector<Row> playlist_rows(const AnswerView& playlists) {
 
 }  // namespace
 
-std::string provider_name(std::string_view type) {
-    for (const auto& [key, name] : kProviderNames)
-        if (key == type) return std::string(name);
-    return std::string(type);
-}
-
 std::vector<CommandEntry> share_items(const AnswerView& connections, const AnswerView& playlists) {
     std::vector<CommandEntry> entries;
     for (const auto& account : accounts_of(connections)) {
-        const std::string platform = provider_name(account.type);
+        const std::string platform = connections::provider_name(account.type);
         std::vector<Row> rows{{{"username"},
                                account.name,
                                i18n::tr_args("Your {platform} username: {name}",

@@ -25,9 +25,6 @@ struct AnswerView {
     const boost::json::value* value = nullptr;
 };
 
-// The provider's display name ("YouTube"), or the type itself for one not known.
-std::string provider_name(std::string_view type);
-
 // The entries in the service's order of accounts; none unless the connections
 // answer is a list. Each command's JSON carries "name" (the command word),
 // "connection" (the type), "insert" (the text it stands for, or null),

@@ -81,15 +81,22 @@ std::vector<User> group_candidates(const Store& store, const GroupDmDialog& dial
 }
 
 GroupSubmit group_submit(const Store& store, const GroupDmDialog& dialog) {
+    // A pick whose user the store no longer knows is not sent.
+    std::vector<Id> picked;
+    for (const Id id : dialog.selected) {
+        const auto relationship = store.relationships.find(id);
+        if (store.users.contains(id) || (relationship != store.relationships.end() && relationship->second.user))
+            picked.push_back(id);
+    }
     const auto* target = target_channel(store, dialog);
     if (target && target->type == ChannelType::group_dm) {
-        if (dialog.selected.empty()) return {};
-        return {GroupSubmit::Kind::add, dialog.selected};
+        if (picked.empty()) return {};
+        return {GroupSubmit::Kind::add, std::move(picked)};
     }
     GroupSubmit submit{GroupSubmit::Kind::create, {}};
     if (target)
         for (const auto& recipient : target->recipients) submit.users.push_back(recipient.id);
-    submit.users.insert(submit.users.end(), dialog.selected.begin(), dialog.selected.end());
+    submit.users.insert(submit.users.end(), picked.begin(), picked.end());
     return submit;
 }
 

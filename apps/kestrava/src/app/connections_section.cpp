@@ -1,0 +1,351 @@
+#include "app/connections_section.hpp"
+
+#include <boost/json/array.hpp>
+#include <boost/json/object.hpp>
+#include <imgui/imgui.h>
+
+#include "app/app.hpp"
+#include "app/app_log.hpp"
+#include "app/frame_steps.hpp"
+#include "app/host_dialog.hpp"
+#include "connections/account_card.hpp"
+#include "connections/dialogs.hpp"
+#include "connections/linking.hpp"
+#include "connections/providers.hpp"
+#include "discord/http/errors.hpp"
+#include "hosts/connection_commands.hpp"
+#include "i18n/i18n.hpp"
+#include "ui/context.hpp"
+#include "ui/keys.hpp"
+#include "util/utf8.hpp"
+#include "ui/modal.hpp"
+#include "ui/response.hpp"
+#include "ui/text.hpp"
+#include "ui/tooltip.hpp"
+
+namespace kestrava::app {
+namespace {
+
+namespace json = boost::json;
+using connections::ConnectionsState;
+using ui::Color32;
+
+constexpr float kDialogWidth = 440;
+
+std::string general_error(const json::value& body) { return discord::http::error_message(body); }
+
+void take_simple(App& app, std::string_view key, std::string_view failure, bool refetch_on_error) {
+    auto result = app.take_result(key);
+    if (!result || *result) return;
+    app.push_toast(i18n::tr_args(failure, {{"e", result->error().text}}), true);
+    if (refetch_on_error) app.take_result(hosts::kConnectionsKey);
+}
+
+void take_authorize(App& app, ConnectionsState& state, const connections::LinkableProvider& provider) {
+    auto result = app.take_result("conn:auth:" + std::string(provider.type));
+    if (!result) return;
+    const std::string name(provider.name);
+    if (!*result) {
+        if (provider.type == "bluesky") {
+            log().info("connections: bluesky authorize failed: {}", result->error().text);
+            if (state.handle_dialog) {
+                state.handle_dialog->error = std::string(i18n::tr("An unknown error occurred. Maybe check your handle?"));
+                state.handle_dialog->busy = false;
+            }
+            return;
+        }
+        app.push_toast(i18n::tr_args("Couldn't connect {name}: {e}", {{"name", name}, {"e", result->error().text}}), true);
+        return;
+    }
+    const auto url = connections::sign_in_url(**result);
+    if (!url) {
+        app.push_toast(i18n::tr_args("Discord didn't say where to sign in to {name}.", {{"name", name}}), true);
+        return;
+    }
+    if (auto sent_state = connections::query_value(*url, "state"))
+        connections::PENDING_STATES().insert(std::move(*sent_state), app.now());
+    app.open_link(*url);
+    if (provider.type == "bluesky") state.handle_dialog.reset();
+}
+
+void take_domain(App& app, ConnectionsState& state) {
+    auto result = app.take_result("conn:domain");
+    if (!result || !state.domain_dialog) return;
+    auto& dialog = *state.domain_dialog;
+    dialog.busy = false;
+    if (!*result) {
+        dialog.error = result->error().text;
+        return;
+    }
+    const auto outcome = connections::domain_outcome(**result, dialog.proof.has_value(), general_error);
+    switch (outcome.kind) {
+        case connections::DomainOutcome::Kind::verified:
+            state.domain_dialog.reset();
+            app.take_result(hosts::kConnectionsKey);
+            return;
+        case connections::DomainOutcome::Kind::proof:
+            dialog.proof = outcome.text;
+            dialog.error.reset();
+            return;
+        case connections::DomainOutcome::Kind::error: dialog.error = outcome.text; return;
+    }
+}
+
+void consume_results(App& app, ConnectionsState& state) {
+    take_simple(app, "us:conn-patch", i18n::marked("Couldn't change that connection: {e}"), true);
+    for (const auto& provider : connections::LINKABLE_PROVIDERS) take_authorize(app, state, provider);
+    take_simple(app, "conn:callback", i18n::marked("Couldn't finish linking that account: {e}"), false);
+    take_simple(app, "conn:delete", i18n::marked("Couldn't unlink that account: {e}"), true);
+    take_simple(app, "conn:refresh", i18n::marked("Couldn't refresh that connection: {e}"), false);
+    take_domain(app, state);
+}
+
+// The entry point's address for a provider that has one, when the service gave it.
+std::optional<std::string> entry_point(App& app, std::string_view application_id) {
+    const RequestResult* apps = app.result("conn:apps");
+    if (!apps || !*apps || !(*apps)->is_array()) return std::nullopt;
+    for (const auto& element : (*apps)->get_array()) {
+        if (!element.is_object()) continue;
+        const auto* id = element.get_object().if_contains("id");
+        if (!id || !id->is_string() || id->get_string() != application_id) continue;
+        const auto* url = element.get_object().if_contains("connection_entrypoint_url");
+        if (url && url->is_string() && url->get_string().starts_with("https://")) return std::string(url->get_string());
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+void act_on_tile(App& app, ConnectionsState& state, const connections::LinkableProvider& provider) {
+    using connections::LinkMethod;
+    switch (provider.method) {
+        case LinkMethod::Handle: state.handle_dialog = connections::HandleDialog{}; return;
+        case LinkMethod::Domain: state.domain_dialog = connections::DomainDialog{}; return;
+        case LinkMethod::EntryPoint:
+            if (const auto url = entry_point(app, provider.application_id)) {
+                app.open_link(*url);
+                return;
+            }
+            [[fallthrough]];
+        case LinkMethod::OAuth: start_authorize(app, provider.type, std::nullopt); return;
+    }
+}
+
+void tiles(App& app, ConnectionsState& state, const style::Theme& theme) {
+    const float width = ui::available_width();
+    const auto grid = connections::tile_grid(width);
+    const ImVec2 origin = ImGui::GetCursorScreenPos();
+    ImGui::Dummy({width, grid.height});
+    auto& list = *ImGui::GetWindowDrawList();
+    const connections::LinkableProvider* clicked = nullptr;
+    for (std::size_t i = 0; i < connections::LINKABLE_PROVIDERS.size(); ++i) {
+        const auto& provider = connections::LINKABLE_PROVIDERS[i];
+        const ImVec2 min{origin.x + static_cast<float>(i % grid.columns) * 52,
+                         origin.y + static_cast<float>(i / grid.columns) * 53};
+        const ImVec2 max{min.x + 44, min.y + 44};
+        const std::string id = "conn_add" + std::string(provider.type);
+        const ui::Response r = ui::interact(min, max, ImGui::GetID(id.c_str()), ui::Sense::click);
+        ui::pointing_hand_on_hover(r);
+        list.AddRectFilled(min, max, ui::imgui(r.hovered ? Color32{0x20, 0x1E, 0x1D, 0x33} : Color32{0x13, 0x12, 0x11, 0x1F}), 8);
+        list.AddRect({min.x + 0.5f, min.y + 0.5f}, {max.x - 0.5f, max.y - 0.5f}, ui::imgui(Color32{6, 6, 6, 10}), 8);
+        // The provider's lettermark stands where its logo goes.
+        ui::paint_text(list, r.center(), ui::Align2::center_center(), std::string(provider.name.substr(0, 1)),
+                       ui::family_font("bold", 18), theme.header_primary);
+        ui::tooltip_text_on_hover(r, std::string(i18n::tr_runtime(provider.name)));
+        if (r.clicked) clicked = &provider;
+    }
+    if (clicked) act_on_tile(app, state, *clicked);
+}
+
+std::string text_of(const json::value& entry, std::string_view key) {
+    const auto* value = entry.is_object() ? entry.get_object().if_contains(key) : nullptr;
+    return value && value->is_string() ? std::string(value->get_string()) : std::string();
+}
+
+void account_frame(App& app, ConnectionsState& state, const style::Theme& theme, const json::value& entry,
+                   std::optional<connections::PendingConnectionChange>& change) {
+    const std::string type = text_of(entry, "type"), id = text_of(entry, "id"), name = text_of(entry, "name");
+    const auto* revoked = entry.is_object() ? entry.get_object().if_contains("revoked") : nullptr;
+    const auto* metadata = entry.is_object() ? entry.get_object().if_contains("metadata") : nullptr;
+    const auto details = revoked && revoked->is_bool() && revoked->get_bool() ? std::vector<std::string>{}
+                                                                               : connections::detail_lines(metadata);
+    const std::string provider = connections::provider_name(type);
+    const ImVec2 frame_min = ImGui::GetCursorScreenPos();
+    const float width = ui::available_width();
+    auto& draw = *ImGui::GetWindowDrawList();
+    draw.ChannelsSplit(2);
+    draw.ChannelsSetCurrent(1);
+    ImGui::SetCursorScreenPos({frame_min.x + 17, frame_min.y + 17});
+    ImGui::BeginGroup();
+    connections::AccountCardSlots slots{state.pending_disconnect, change};
+    connections::account_card({.type = type,
+                               .name = name,
+                               .id = id,
+                               .provider = provider,
+                               .details = details,
+                               .account = entry,
+                               .theme = theme,
+                               .width = width - 34},
+                              slots);
+    ImGui::EndGroup();
+    const float bottom = ImGui::GetItemRectMax().y + 17;
+    draw.ChannelsSetCurrent(0);
+    draw.AddRectFilled(frame_min, {frame_min.x + width, bottom}, ui::imgui(Color32{0x13, 0x12, 0x11, 0x1F}), 8);
+    draw.AddRect(frame_min, {frame_min.x + width, bottom}, ui::imgui(theme.border), 8, 0, 1);
+    draw.ChannelsMerge();
+    ImGui::SetCursorScreenPos({frame_min.x, bottom});
+    ImGui::Dummy({width, 24});
+    if (slots.refresh)
+        app.start_request("conn:refresh", backend::HttpMethod::post, connections::account_path(type, id) + "/refresh");
+}
+
+void accounts(App& app, ConnectionsState& state, const style::Theme& theme,
+              std::optional<connections::PendingConnectionChange>& change) {
+    const RequestResult* cached = app.result(hosts::kConnectionsKey);
+    if (cached && !*cached) {
+        ImGui::Dummy({1, 32});
+        ui::wrapped(i18n::tr_args("Couldn't load your connections: {e}", {{"e", cached->error().text}}),
+                    ui::default_font(14), theme.danger);
+        return;
+    }
+    if (!cached || !(*cached)->is_array()) {
+        ImGui::Dummy({1, 32});
+        ui::label(std::string(i18n::tr("Loading…")), ui::default_font(14), theme.text_muted);
+        return;
+    }
+    const json::array list = (*cached)->get_array();  // the frame may change the cached list
+    if (list.empty()) return;
+    ImGui::Dummy({1, 32});
+    ui::label(list.size() == 1 ? i18n::tr_args("{n} connection", {{"n", 1}})
+                               : i18n::tr_args("{n} connections", {{"n", list.size()}}),
+              ui::family_font("bold", 16), theme.header_primary);
+    ImGui::Dummy({1, 24});
+    if (app.prefs().streamer_mode && app.prefs().streamer_hide_personal) {
+        ui::label(std::string(i18n::tr("Hidden while Streamer Mode is on.")), ui::default_font(14), theme.text_muted);
+        return;
+    }
+    for (const auto& entry : list) account_frame(app, state, theme, entry, change);
+}
+
+void apply_change(App& app, const connections::PendingConnectionChange& change) {
+    if (const RequestResult* cached = app.result(hosts::kConnectionsKey); cached && *cached && (*cached)->is_array()) {
+        json::value list = **cached;
+        connections::apply_change(list, change.type, change.id, change.body);
+        app.replace_result(std::string(hosts::kConnectionsKey), std::move(list));
+    }
+    app.start_request("us:conn-patch", backend::HttpMethod::patch, connections::account_path(change.type, change.id),
+                      change.body);
+}
+
+const ui::ModalLayout kConnectionDialogLayout{.height = std::nullopt, .padding = {24, 24}, .backdrop_alpha = 140};
+
+void unlink_confirmation(App& app, ConnectionsState& state, const style::Theme& theme) {
+    if (!state.pending_disconnect) return;
+    const auto disconnect = *state.pending_disconnect;
+    connections::UnlinkReport report;
+    const bool backdrop = ui::modal_dialog_frame("conn_unlink_modal", ui::modal_colours(theme), kDialogWidth, [&](float w) {
+        report = connections::unlink_dialog(theme, connections::provider_name(disconnect.type), w);
+    }, kConnectionDialogLayout);
+    if (report.unlink) {
+        app.start_request("conn:delete", backend::HttpMethod::del, connections::account_path(disconnect.type, disconnect.id));
+        if (const RequestResult* cached = app.result(hosts::kConnectionsKey); cached && *cached && (*cached)->is_array()) {
+            json::value list = **cached;
+            connections::remove_account(list, disconnect.type, disconnect.id);
+            app.replace_result(std::string(hosts::kConnectionsKey), std::move(list));
+        }
+    }
+    if (report.cancel || report.unlink || backdrop || ui::escape_pressed()) state.pending_disconnect.reset();
+}
+
+void bluesky_dialog(App& app, ConnectionsState& state, const style::Theme& theme) {
+    if (!state.handle_dialog) return;
+    auto& dialog = *state.handle_dialog;
+    const bool valid = connections::looks_like_handle(dialog.handle);
+    connections::HandleReport report;
+    const bool backdrop = ui::modal_dialog_frame("conn_handle_modal", ui::modal_colours(theme), kDialogWidth, [&](float w) {
+        report = connections::handle_dialog(theme, dialog.handle, dialog.error, dialog.busy, valid, w);
+    }, kConnectionDialogLayout);
+    if (report.next) {
+        start_authorize(app, "bluesky", util::trim_white_space(dialog.handle));
+        dialog.error.reset();
+        dialog.busy = true;
+    } else if (report.cancel || backdrop || ui::escape_pressed()) {
+        state.handle_dialog.reset();
+    }
+}
+
+void domain_dialog(App& app, ConnectionsState& state, const style::Theme& theme) {
+    if (!state.domain_dialog) return;
+    auto& dialog = *state.domain_dialog;
+    connections::DomainReport report;
+    const bool backdrop = ui::modal_dialog_frame("conn_domain_modal", ui::modal_colours(theme), kDialogWidth, [&](float w) {
+        report = connections::domain_dialog(theme, dialog.domain, dialog.proof, dialog.use_https, dialog.error, dialog.busy, w);
+    }, kConnectionDialogLayout);
+    if (report.switch_method) {
+        dialog.use_https = !dialog.use_https;
+        dialog.error.reset();
+    }
+    if (report.submit) {
+        const std::string domain = connections::normalised_domain(dialog.domain);
+        if (domain.empty()) {
+            dialog.error = std::string(i18n::tr("This field is required."));
+        } else {
+            dialog.busy = true;
+            dialog.error.reset();
+            app.take_result("conn:domain");
+            app.command_once("conn:domain", {backend::Command::RequestWithStatus{.key = "conn:domain",
+                                                           .method = backend::HttpMethod::post,
+                                                           .path = "/users/@me/connections/domain/" +
+                                                                   connections::form_urlencode(domain),
+                                                           .body = json::object{}}});
+        }
+    }
+    if (report.cancel || backdrop || ui::escape_pressed()) state.domain_dialog.reset();
+}
+
+}  // namespace
+
+void start_authorize(App& app, std::string_view type, std::optional<std::string_view> handle) {
+    auto request = connections::authorize_request(type, handle);
+    app.start_request(request.key, backend::HttpMethod::get, std::move(request.path));
+}
+
+void connections_section(App& app, const style::Theme& theme) {
+    ConnectionsState& state = app.friends().connections;
+    consume_results(app, state);
+    ui::label(std::string(i18n::tr("Connections")), ui::family_font("medium", 24), theme.header_primary);
+    ImGui::Dummy({1, 4});
+    ui::wrapped(std::string(i18n::tr("These are accounts from other platforms. Connecting them here can unlock new "
+                                     "features on Discord, like the ability to share what you're currently listening "
+                                     "to, get paid safely and securely, and more.")),
+                ui::default_font(14), theme.text_muted);
+    ImGui::Dummy({1, 29});
+    ui::label(std::string(i18n::tr("Add a new connection")), ui::family_font("medium", 16), theme.header_primary);
+    ImGui::Dummy({1, 16});
+    tiles(app, state, theme);
+    if (!app.demo()) app.request_once("conn:apps", connections::app_id_query());
+    // The list is fetched whenever it is missing (dropped after a change, say).
+    app.request_once(hosts::kConnectionsKey, "/users/@me/connections");
+    std::optional<connections::PendingConnectionChange> change;
+    accounts(app, state, theme, change);
+    if (change) apply_change(app, *change);
+    unlink_confirmation(app, state, theme);
+    bluesky_dialog(app, state, theme);
+    domain_dialog(app, state, theme);
+}
+
+void connections_settings_step(App& app, const FrameSteps& frame) {
+    const style::Theme& theme = frame.theme;
+    if (!app.friends().settings_open || !ui::has_context()) return;
+    const auto& connections = app.friends().connections;
+    const bool dialog_open = connections.pending_disconnect || connections.handle_dialog || connections.domain_dialog;
+    const float height = std::max(320.0f, ImGui::GetIO().DisplaySize.y * 0.85f);
+    const bool escape = !dialog_open && ui::escape_pressed();
+    const bool backdrop = ui::modal_dialog_frame("settings_window", ui::modal_colours(theme), 760, [&](float width) {
+        ImGui::BeginChild("connected_apps_page", {width, height - 48}, false, ImGuiWindowFlags_NoBackground);
+        connections_section(app, theme);
+        ImGui::EndChild();
+    }, {.height = height, .padding = {24, 24}, .backdrop_alpha = 170});
+    if (escape || (backdrop && !dialog_open)) app.friends().settings_open = false;
+}
+
+}  // namespace kestrava::app

@@ -1,0 +1,26 @@
+#pragma once
+// What the friends screen keeps between frames: the chosen tab, the search
+// text and the stranger's request waiting for the user's confirmation; and
+// the settings window's Connections section with its dialogs.
+
+#include <optional>
+#include <string>
+
+#include "connections/section_state.hpp"
+#include "discord/model/id.hpp"
+#include "friends/friend_rows.hpp"
+
+namespace kestrava::friends {
+
+struct FriendsState {
+    FriendsTab tab = kOnlineTab;
+    std::string search;
+    FriendListCache rows;
+    // The service asked to confirm accepting this user's request.
+    std::optional<discord::model::Id> stranger_accept;
+    // The settings window (its Connections section only, for now).
+    bool settings_open = false;
+    connections::ConnectionsState connections;
+};
+
+}  // namespace kestrava::friends

@@ -1,0 +1,86 @@
+// Active Now's cards: voice channels with friends, friends' activities by
+// start, who does the same thing, the names line and the tick.
+#include <gtest/gtest.h>
+
+#include "friends/active_now.hpp"
+#include "friends/tests/friends_fixture.hpp"
+
+namespace kestrava::friends {
+namespace {
+
+using namespace friends::testing;
+
+class ActiveNow : public ::testing::Test {
+public:
+    ActiveNow() {
+        for (std::uint64_t id = 1; id <= 5; ++id)
+            relate(store, person(id, "f" + std::to_string(id)), RelationshipType::friend_);
+        store.users.emplace(Id(60), person(60, "stranger"));
+    }
+    Store store;
+};
+
+TEST_F(ActiveNow, VoiceCardsHoldFriendsOnlyLargestChannelFirst) {
+    store.voice_channel_users[Id(100)] = {Id(60), Id(1)};
+    store.voice_channel_users[Id(101)] = {Id(60)};
+    store.voice_channel_users[Id(102)] = {Id(2), Id(60), Id(3)};
+    discord::model::Channel channel;
+    channel.id = Id(102);
+    channel.guild_id = Id(500);
+    store.channels.emplace(Id(102), channel);
+    const auto cards = active_now_cards(store);
+    ASSERT_EQ(cards.voice.size(), 2u);
+    EXPECT_EQ(cards.voice[0].channel_id, Id(102));
+    EXPECT_EQ(cards.voice[0].friends, (std::vector<Id>{Id(2), Id(3)}));
+    EXPECT_EQ(cards.voice[0].guild_id, Id(500));
+    EXPECT_EQ(cards.voice[1].channel_id, Id(100));
+    EXPECT_FALSE(cards.voice[1].guild_id);
+}
+
+TEST_F(ActiveNow, ActivityCardsLatestFirstWithoutOfflineOrCustomOnly) {
+    present(store, 1, "online", {doing("Chess", ActivityType::playing, 1000)});
+    present(store, 2, "online", {doing("CHESS", ActivityType::playing, 5000)});
+    present(store, 3, "offline", {doing("Go", ActivityType::playing, 9000)});
+    present(store, 4, "online", {doing("Custom Status", ActivityType::custom_status)});
+    present(store, 5, "idle", {doing("Go")});
+    const auto cards = active_now_cards(store);
+    ASSERT_EQ(cards.activities.size(), 3u);
+    EXPECT_EQ(cards.activities[0].user_id, Id(2));
+    EXPECT_EQ(cards.activities[1].user_id, Id(1));
+    EXPECT_EQ(cards.activities[2].user_id, Id(5));  // no start time: last
+    EXPECT_EQ(cards.activities[0].others, (std::vector<Id>{Id(2), Id(1)}));
+    EXPECT_EQ(cards.activities[2].others, (std::vector<Id>{Id(5)}));
+}
+
+TEST(ActiveNowText, NamesLine) {
+    struct Case {
+        std::vector<std::string> names;
+        std::string bold, rest;
+    };
+    const Case cases[] = {
+        {{"A"}, "A", ""},
+        {{"A", "B"}, "A, B", ""},
+        {{"A", "B", "C"}, "A, B", " and 1 other"},
+        {{"A", "B", "C", "D"}, "A, B", " and 2 others"},
+    };
+    for (const auto& c : cases) {
+        const VoiceNames line = voice_card_names(c.names);
+        EXPECT_EQ(line.bold + line.rest, c.bold + c.rest);
+        EXPECT_EQ(line.bold, c.bold);
+    }
+}
+
+TEST(ActiveNowText, TickLandsFiveMillisecondsAfterTheSecond) {
+    const std::pair<std::uint64_t, std::uint64_t> cases[] = {
+        {1'700'000'000'000, 5}, {1'700'000'000'005, 0}, {1'700'000'000'006, 999}, {1'700'000'000'999, 6},
+        {1'700'000'000'500, 505}};
+    for (const auto& [now, delay] : cases) {
+        EXPECT_EQ(tick_delay_ms(now), delay) << now;
+        EXPECT_EQ((now + delay) % 1000, 5u) << now;
+    }
+    EXPECT_EQ(short_duration(65'000), "1:05");
+    EXPECT_EQ(short_duration(3'725'000), "1:02:05");
+}
+
+}  // namespace
+}  // namespace kestrava::friends

@@ -1,0 +1,226 @@
+// The friends screen over the demo world under a virtual X server: each tab
+// with Active Now, accepting a request with the pointer, and the stranger
+// confirmation; each saved as a picture in the working directory.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include <imgui/imgui_internal.h>
+
+#include "app/app.hpp"
+#include "window/run_window.hpp"
+#include "window/window.hpp"
+#include "window_test_support.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+using kestrava::App;
+using kestrava::Id;
+using kestrava::window::Window;
+
+using discord::model::RelationshipType;
+
+constexpr Id kFriendsIncoming{1003};
+
+// The demo world's people, with an outgoing request and a blocked account more.
+void add_friends_people(App& app) {
+    auto& store = app.store();
+    const auto relate = [&](std::uint64_t id, std::string name, RelationshipType type) {
+        discord::model::User user;
+        user.id = Id(id);
+        user.username = name;
+        discord::model::Relationship relationship;
+        relationship.id = user.id;
+        relationship.type = type;
+        relationship.user = user;
+        store.relationships.insert_or_assign(user.id, relationship);
+    };
+    relate(4001, "wanderer", RelationshipType::outgoing_request);
+    relate(4002, "spam_bot", RelationshipType::blocked);
+}
+
+void go_friends_home(App& app) {
+    std::erase_if(app.nav_state().last_channel, [](const auto& entry) { return !entry.first; });
+    app.nav_panels().message_requests_page = false;
+    app.select_guild(std::nullopt);
+}
+
+// The rows' child window of the friends page, as it was last drawn.
+std::optional<ImVec4> friends_rows_rect() {
+    for (const ImGuiWindow* window : GImGui->Windows)
+        if (window->Active && std::string_view(window->Name).find("friends_rows") != std::string_view::npos)
+            return ImVec4{window->Pos.x, window->Pos.y, window->Pos.x + window->Size.x, window->Pos.y + window->Size.y};
+    return std::nullopt;
+}
+
+struct FriendsScene {
+    std::string picture;
+    std::function<void(App&)> open = [](App&) {};
+    // Called every frame after opening with the frame's number; false ends the scene early.
+    std::function<bool(Window&, App&, int)> step = [](Window&, App&, int) { return true; };
+    // Where the pointer rests between frames (a step may move it, as a person does before a click).
+    SDL_Point* pointer = nullptr;
+    int frames = 12;
+};
+
+void run_friends_scene(const FriendsScene& scene) {
+    const auto data_dir = window_test::data_home() / ("kestrava-" + scene.picture);
+    const auto bound = std::chrono::steady_clock::now() + 30s;
+    int since_open = -1;
+    bool saved = false;
+    kestrava::window::RunHooks hooks;
+    hooks.fixed_clock = true;
+    hooks.after_frame = [&](Window& window, App& app) {
+        const SDL_Point rest = scene.pointer ? *scene.pointer : SDL_Point{1260, 700};
+        // The toolkit reads the pointer from SDL's own state: warp it there, then keep frames coming.
+        if (scene.pointer) SDL_WarpMouseInWindow(window.sdl(), rest.x, rest.y);
+        window_test::nudge(rest.x, rest.y);
+        if (!app.store().me || app.connection() != kestrava::ConnectionState::connected) return true;
+        if (since_open < 0) {
+            add_friends_people(app);
+            go_friends_home(app);
+            scene.open(app);
+            since_open = 0;
+            return true;
+        }
+        ++since_open;
+        if (!scene.step(window, app, since_open) || since_open == scene.frames) {
+            window_test::write_png(window, scene.picture + ".png");
+            saved = true;
+            window_test::quit();
+        }
+        return std::chrono::steady_clock::now() < bound;
+    };
+    const auto ended = kestrava::window::run_window({.demo = true, .data_dir = data_dir, .arguments = {}}, hooks);
+    EXPECT_TRUE(ended) << ended.error();
+    EXPECT_TRUE(saved) << scene.picture;
+}
+
+TEST(FriendsWindow, OnlineTabWithActiveNow) {
+    bool home = false;
+    run_friends_scene({.picture = "kestrava-friends-online", .step = [&](Window&, App& app, int frame) {
+                   if (frame == 11) home = !app.place().channel && !app.place().guild && friends_rows_rect().has_value();
+                   return true;
+               }});
+    EXPECT_TRUE(home) << "the home without a conversation shows the friends page";
+}
+
+// "More" on a friend's row opens the user menu under the button.
+TEST(FriendsWindow, MoreOpensTheUserMenu) {
+    bool opened = false;
+    SDL_Point pointer{1260, 700};
+    run_friends_scene({.picture = "kestrava-friends-more",
+                       .step = [&](Window&, App& app, int frame) {
+                           const auto rows = friends_rows_rect();
+                           // The first row under "Online — 2"; More is 18 left of its right edge less 10.
+                           if (frame == 4 && rows)
+                               pointer = {static_cast<int>(rows->z - 10 - 18), static_cast<int>(rows->y + 50 + 31)};
+                           if (frame == 6) window_test::click_in_one_batch(pointer.x, pointer.y);
+                           if (frame == 9) opened = app.member_menu().open.has_value();
+                           return true;
+                       },
+                       .pointer = &pointer});
+    EXPECT_TRUE(opened);
+}
+
+TEST(FriendsWindow, AllTab) {
+    run_friends_scene({.picture = "kestrava-friends-all", .open = [](App& app) { app.friends().tab = 1; }});
+}
+
+TEST(FriendsWindow, BlockedTab) {
+    run_friends_scene({.picture = "kestrava-friends-blocked", .open = [](App& app) { app.friends().tab = 3; }});
+}
+
+RelationshipType friend_relation(App& app, Id user) {
+    const auto found = app.store().relationships.find(user);
+    return found == app.store().relationships.end() ? RelationshipType::none : found->second.type;
+}
+
+// The incoming request's Accept: 64 points left of the row's right edge less
+// 10, in the row under "Received — 1".
+SDL_Point friend_accept_point(const ImVec4& rows) {
+    return {static_cast<int>(rows.z - 10 - 64), static_cast<int>(rows.y + 50 + 31)};
+}
+
+TEST(FriendsWindow, AcceptingARequestWithThePointer) {
+    bool accepted = false;
+    SDL_Point pointer{1260, 700};
+    run_friends_scene({.picture = "kestrava-friends-accepted",
+               .open = [](App& app) { app.friends().tab = 2; },
+               .step = [&](Window&, App& app, int frame) {
+                   const auto rows = friends_rows_rect();
+                   if (frame == 4 && rows) pointer = friend_accept_point(*rows);
+                   if (frame == 6) {
+                       EXPECT_EQ(friend_relation(app, kFriendsIncoming), RelationshipType::incoming_request);
+                       window_test::click_in_one_batch(pointer.x, pointer.y);
+                   }
+                   // Queued at once; the demo service then makes them friends.
+                   if (frame > 6 && (app.profiles().pending_friend_changes.contains(kFriendsIncoming) ||
+                                     friend_relation(app, kFriendsIncoming) == RelationshipType::friend_))
+                       accepted = true;
+                   return true;
+               },
+               .pointer = &pointer});
+    EXPECT_TRUE(accepted) << "the click on Accept sent the change";
+}
+
+// While the request's change is queued its row shows one spinner and no
+// buttons: a click where Accept was does nothing.
+TEST(FriendsWindow, PendingTabWithAQueuedRequest) {
+    bool untouched = false;
+    SDL_Point pointer{1260, 700};
+    run_friends_scene({.picture = "kestrava-friends-pending-clicked",
+               .open = [](App& app) {
+                   app.friends().tab = 2;
+                   app.profiles().pending_friend_changes.insert(kFriendsIncoming);
+               },
+               .step = [&](Window& window, App& app, int frame) {
+                   const auto rows = friends_rows_rect();
+                   if (frame == 3) window_test::write_png(window, "kestrava-friends-pending.png");
+                   if (frame == 4 && rows) pointer = friend_accept_point(*rows);
+                   if (frame == 6) window_test::click_in_one_batch(pointer.x, pointer.y);
+                   if (frame == 11)
+                       untouched = friend_relation(app, kFriendsIncoming) == RelationshipType::incoming_request &&
+                                   app.profiles().pending_friend_changes.size() == 1;
+                   return true;
+               },
+               .pointer = &pointer});
+    EXPECT_TRUE(untouched);
+}
+
+TEST(FriendsWindow, StrangerConfirmation) {
+    run_friends_scene({.picture = "kestrava-friends-stranger",
+               .open = [](App& app) { app.friends().stranger_accept = kFriendsIncoming; }});
+}
+
+TEST(FriendsWindow, StrangerConfirmationAcceptsWithTheButton) {
+    bool closed = false, friends = false;
+    SDL_Point pointer{1260, 700};
+    run_friends_scene({.picture = "kestrava-friends-stranger-accepted",
+               .open = [](App& app) { app.friends().stranger_accept = kFriendsIncoming; },
+               .step = [&](Window&, App& app, int frame) {
+                   // Accept is the right half of the dialog's footer, 24 in from its edges.
+                   const auto dialog = window_test::area_rect("stranger_confirm");
+                   if (frame == 4 && dialog)
+                       pointer = {static_cast<int>(dialog->z - 24 - 80), static_cast<int>(dialog->w - 24 - 20)};
+                   if (frame == 6) window_test::click_in_one_batch(pointer.x, pointer.y);
+                   if (frame > 6) {
+                       closed = !app.friends().stranger_accept;
+                       friends = friends || friend_relation(app, kFriendsIncoming) == RelationshipType::friend_;
+                   }
+                   return !(friends && frame >= 8);
+               },
+               .pointer = &pointer,
+               .frames = 60});
+    EXPECT_TRUE(closed) << "Accept closes the confirmation";
+    EXPECT_TRUE(friends) << "the confirmed accept went to the service";
+}
+
+}  // namespace
