@@ -3,6 +3,7 @@
 
 #include "app/expression_host.hpp"
 
+#include <fmt/format.h>
 #include <imgui/imgui.h>
 #include <imgui/imgui_internal.h>
 
@@ -10,6 +11,7 @@
 #include "diagnostics/memory_trim.hpp"
 #include "media/registry.hpp"
 #include "picker/posters.hpp"
+#include "ui/modal.hpp"
 
 namespace kestrava::app {
 
@@ -72,9 +74,19 @@ void AppPickerHost::clear_section_memory() {
 }
 
 void floating_popup(const char* id, ui::expression::Rect rect, const ui::expression::PickerColors& colors, float padding,
-                    const std::function<void()>& body) {
+                    const std::function<void()>& body, const ui::PanelLook* shadow) {
     constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings |
                                         ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoScrollWithMouse;
+    if (shadow) {
+        // A window of its own, just under the pop-up's: the shadow reaches past the frame.
+        ImGui::SetNextWindowPos({rect.left, rect.top});
+        ImGui::SetNextWindowSize({rect.right - rect.left, rect.bottom - rect.top});
+        ImGui::Begin(fmt::format("{}_shadow", id).c_str(), nullptr,
+                     kFlags | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoInputs);
+        ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+        ui::paint_panel_shadow(*ImGui::GetWindowDrawList(), {rect.left, rect.top}, {rect.right, rect.bottom}, *shadow);
+        ImGui::End();
+    }
     ImGui::SetNextWindowPos({rect.left, rect.top});
     ImGui::SetNextWindowSize({rect.right - rect.left, rect.bottom - rect.top});
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {padding, padding});
