@@ -17,6 +17,8 @@
 #include "style/theme.hpp"
 #include "ui/context.hpp"
 #include "ui/emoji_text.hpp"
+#include "ui/gradient.hpp"
+#include "ui/layers.hpp"
 #include "ui/image_loader.hpp"
 #include "ui/image_paint.hpp"
 #include "ui/scroll_area.hpp"
@@ -104,7 +106,14 @@ HeaderClicks header(const NavFrame& frame, ImVec2 min, ImVec2 max, const std::st
     auto& list = draw_list();
     HeaderClicks clicks;
     if (has_banner && solidity > 0) {
-        list.AddRectFilled(min, max, col(at_factor(theme.bg_secondary, solidity * 0.92f)));
+        // Under a gradient theme the header turns solid in the gradient, not in a flat colour.
+        if (theme.gradient && !theme.gradient->stops.empty()) {
+            const int first = list.VtxBuffer.Size;
+            ui::paint_gradient(list, theme, min, max, 0);
+            ui::shape_with_opacity(list, first, solidity * 0.92f);
+        } else {
+            list.AddRectFilled(min, max, col(at_factor(theme.bg_secondary, solidity * 0.92f)));
+        }
         list.AddLine({min.x, max.y - 0.5f}, {max.x, max.y - 0.5f}, col(at_factor(theme.border, solidity)), 1);
     } else if (!has_banner) {
         list.AddLine({min.x, max.y - 0.5f}, {max.x, max.y - 0.5f}, col(theme.border), 1);
