@@ -3,6 +3,7 @@
 
 #include "app/expression_host.hpp"
 
+#include <fmt/format.h>
 #include <imgui/imgui.h>
 #include <imgui/imgui_internal.h>
 
@@ -11,6 +12,7 @@
 #include "media/registry.hpp"
 #include "picker/posters.hpp"
 #include "ui/host_frames.hpp"
+#include "ui/modal.hpp"
 
 namespace kestrava::app {
 
@@ -73,7 +75,7 @@ void AppPickerHost::clear_section_memory() {
 }
 
 void floating_popup(const char* id, ui::expression::Rect rect, const ui::expression::PickerColors& colors, float padding,
-                    const std::function<void()>& body) {
+                    const std::function<void()>& body, const ui::PanelLook* shadow) {
     constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings |
                                         ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoScrollWithMouse |
                                         ImGuiWindowFlags_NoBackground;
@@ -85,8 +87,13 @@ void floating_popup(const char* id, ui::expression::Rect rect, const ui::express
     ImGui::Begin(id, nullptr, kFlags);
     ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
     // The frame first, as a window's own background would be: the body paints over it.
-    ui::paint_panel(*ImGui::GetWindowDrawList(), min, max,
-                    ui::emoji_picker_look(ui::imgui(colors.bg_panel), ui::imgui(colors.border)));
+    ui::PanelLook look = ui::emoji_picker_look(ui::imgui(colors.bg_panel), ui::imgui(colors.border));
+    if (shadow) {
+        look.shadow_offset = shadow->shadow_offset;
+        look.shadow_blur = shadow->shadow_blur;
+        look.shadow_alpha = shadow->shadow_alpha;
+    }
+    ui::paint_panel(*ImGui::GetWindowDrawList(), min, max, look);
     body();
     ImGui::End();
     ImGui::PopStyleVar(2);

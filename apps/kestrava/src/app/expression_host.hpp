@@ -14,6 +14,10 @@
 #include "discord/model/id.hpp"
 #include "hosts/expression_host_state.hpp"
 
+namespace kestrava::ui {
+struct PanelLook;
+}
+
 namespace kestrava {
 class App;
 }
@@ -40,9 +44,10 @@ private:
 };
 
 // A floating window over the rectangle, on top of the other windows, with
-// `padding` inside its frame; `body` draws its content.
+// `padding` inside its frame; `body` draws its content. With `shadow`, the
+// frame's shadow takes its offset, blur and alpha.
 void floating_popup(const char* id, ui::expression::Rect rect, const ui::expression::PickerColors& colors, float padding,
-                    const std::function<void()>& body);
+                    const std::function<void()>& body, const ui::PanelLook* shadow = nullptr);
 
 // Makes `uri` (or none) the one animated image of the picker instance; the
 // image it replaces is forgotten.

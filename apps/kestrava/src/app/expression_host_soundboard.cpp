@@ -12,6 +12,7 @@
 #include "picker/section.hpp"
 #include "picker/soundboard_view.hpp"
 #include "ui/keys.hpp"
+#include "ui/modal.hpp"
 #include "ui/theme_palette.hpp"
 
 namespace kestrava::app {
@@ -132,10 +133,15 @@ void soundboard_step(App& app, const FrameSteps&) {
     float volume = app.voice_prefs().soundboard_volume;
     const sb::VolumeRow row{state.soundboard_volume_open, volume};
     sb::SoundboardActions actions;
+    ui::PanelLook shadow;
+    shadow.rounding = 8.0f;
+    shadow.shadow_offset = 12.0f;
+    shadow.shadow_blur = 24.0f;
+    shadow.shadow_alpha = 90;
     floating_popup("##soundboard", rect, colors, 10.0f, [&] {
         actions = sb::soundboard_body(colors, {rect.left + 10, rect.top + 10}, lists, state.soundboard_query,
                                       pass <= popup.opened_pass + 1, &row);
-    });
+    }, &shadow);
 
     float& kept = app.voice_prefs().soundboard_volume;
     if (std::abs(volume - kept) > 1.1920929e-7f || actions.volume_changed) kept = volume;

@@ -106,6 +106,14 @@ void block_answers(App& app) {
             app.push_toast(i18n::tr_args("Couldn't unblock them: {e}", {{"e", result.error().text}}), true);
 }
 
+// The profiles of authors the pointer was over, so a pop-out opens with its profile loaded.
+void prefetch_hovered_profiles(App& app) {
+    auto& hovered = app.chat().message_actions.hovered_authors;
+    for (const auto& [user, guild] : app.profiles().profiles_to_prefetch(hovered))
+        app.send({backend::Command::LoadUserProfile{.guild_id = guild, .user_id = user}});
+    hovered.clear();
+}
+
 }  // namespace
 
 void open_user_popout(App& app, const discord::model::User& user, std::optional<Id> guild, ImVec2 at) {
@@ -133,6 +141,7 @@ void open_friend_nickname_dialog(App& app, Id user) {
 
 void user_popout_step(App& app, const FrameSteps& frame) {
     block_answers(app);
+    prefetch_hovered_profiles(app);
     auto& popout = app.profiles().popout;
     if (!popout) return;
     const Store& store = frame.view.store();

@@ -124,6 +124,7 @@ void author_interactions(const Store& store, const Message& message, const ui::R
                          std::vector<ChatAction>& actions) {
     if (message.type == kAutoModType) return;
     const std::optional<discord::model::Id> guild = message_guild(store, message);
+    if (response.hovered && !message.webhook_id) actions.push_back({ChatAction::HoverAuthor{message.author.id, guild}});
     if (response.clicked)
         actions.push_back({ChatAction::ToggleUserPopout{std::make_shared<const discord::model::User>(message.author),
                                                         guild, popout_position(ImGui::GetIO().MousePos)}});

@@ -10,6 +10,7 @@
 #include "chat/reaction_rules.hpp"
 #include "i18n/i18n.hpp"
 #include "ui/colors.hpp"
+#include "ui/emoji_text.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/image_paint.hpp"
 #include "ui/layers.hpp"
@@ -91,9 +92,14 @@ void add_reaction_button(const BodyContext& body, const Message& message, ImVec4
 }  // namespace
 
 void paint_reaction_emoji(ImDrawList& list, const ReactionEmoji& emoji, ImVec2 centre, float side, std::uint32_t size) {
-    if (const auto url = emoji_image_url(emoji, size))
-        ui::paint_image_cover(list, {centre.x - side / 2, centre.y - side / 2}, {centre.x + side / 2, centre.y + side / 2},
-                              *url, 0);
+    const ImVec2 min{centre.x - side / 2, centre.y - side / 2}, max{centre.x + side / 2, centre.y + side / 2};
+    // A Unicode emoji falls back to the font's glyph while its picture is
+    // loading or cannot load; a custom emoji has only its picture.
+    if (!emoji.id && emoji.name && !emoji.name->empty()) {
+        ui::paint_emoji(list, *emoji.name, min, max, side * 0.85f, Color32{255, 255, 255, 255});
+        return;
+    }
+    if (const auto url = emoji_image_url(emoji, size)) ui::paint_image_cover(list, min, max, *url, 0);
 }
 
 PillColors pill_colors(bool mine, bool hovered) {

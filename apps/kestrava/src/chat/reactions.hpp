@@ -15,7 +15,8 @@ namespace kestrava::chat {
 
 void reactions_row(const BodyContext& body, const discord::model::Message& message);
 
-// The emoji's image, `side` points square around `centre`, loaded at `size` pixels; nothing until it has loaded.
+// The emoji's image, `side` points square around `centre`, loaded at `size` pixels. Until it has loaded a
+// Unicode emoji shows the font's glyph, a custom emoji nothing.
 void paint_reaction_emoji(ImDrawList& list, const discord::model::ReactionEmoji& emoji, ImVec2 centre, float side,
                           std::uint32_t size);
 

@@ -289,6 +289,8 @@ public:
         set->user_ids.insert(a.user_id);
     }
 
+    void operator()(ChatAction::HoverAuthor& a) { state_.hovered_authors.emplace_back(a.user_id, a.guild_id); }
+
     void operator()(ChatAction::LoadOlder& a) { host_.load_older_messages(a.channel_id); }
 
     void operator()(ChatAction::TogglePick& a) {

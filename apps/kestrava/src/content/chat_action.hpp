@@ -222,6 +222,11 @@ struct ChatAction {
         Id guild_id;
         Id user_id;
     };
+    // The pointer is over an author's avatar or name: their profile is fetched ahead of a click.
+    struct HoverAuthor {
+        Id user_id;
+        std::optional<Id> guild_id;
+    };
     // The chat view's own two: the next older page, and picking messages.
     struct LoadOlder {
         Id channel_id;
@@ -237,7 +242,7 @@ struct ChatAction {
                  ToggleStickerPopup, ToggleAudio, SeekAudio, ToggleAudioMute, ToggleVideo, SeekVideo,
                  ToggleVideoMute, ToggleVideoFullWindow, PlayInWebPlayer, SuppressEmbeds, OpenReactions,
                  LoadReactors, InsertCommand, OpenUrl, Interact, ToggleSelect, RemoveMessage, VotePoll, RaidAction,
-                 JumpToMessage, OpenPins, JumpToFirstUnread, MarkRead, UnreadBarSeen, OpenThread, NeedMember,
+                 JumpToMessage, OpenPins, JumpToFirstUnread, MarkRead, UnreadBarSeen, OpenThread, NeedMember, HoverAuthor,
                  LoadOlder, TogglePick>
         value;
 };

@@ -154,6 +154,8 @@ struct MessageActions {
     std::optional<PlayerStatus> inline_video;
     std::optional<NewMessagesBar> new_messages_bar;
     std::optional<MemberSet> member_set;
+    // Authors whose avatar or name the pointer was over, for the profile prefetch to take.
+    std::vector<std::pair<Id, std::optional<Id>>> hovered_authors;
     MessagePick pick;
     std::set<std::pair<std::uint64_t, std::uint64_t>> revealed_spoilers;
     std::optional<ReactionsWindow> reactions_window;

@@ -5,6 +5,7 @@
 #include <imgui/imgui.h>
 
 #include "i18n/i18n.hpp"
+#include "nav/channel_list_model.hpp"
 #include "nav/channel_rows.hpp"
 #include "nav/context_menu.hpp"
 #include "nav/guild_dialogs.hpp"
@@ -16,6 +17,8 @@
 #include "style/theme.hpp"
 #include "ui/context.hpp"
 #include "ui/emoji_text.hpp"
+#include "ui/gradient.hpp"
+#include "ui/layers.hpp"
 #include "ui/image_loader.hpp"
 #include "ui/image_paint.hpp"
 #include "ui/scroll_area.hpp"
@@ -44,7 +47,7 @@ float saved_offset(const NavFrame& frame, const ScrollKey& key) {
 
 // The banner behind the header, moving up with the list and fading out;
 // only its part inside the column shows, its top-left corner rounded.
-void paint_banner(ImVec2 min, ImVec2 max, const std::string& url, float offset) {
+void paint_guild_banner(ImVec2 min, ImVec2 max, const std::string& url, float offset) {
     const BannerLook look = banner_look(offset);
     if (look.opacity <= 0) return;
     const float top = min.y - look.shift;
@@ -65,7 +68,7 @@ void paint_banner(ImVec2 min, ImVec2 max, const std::string& url, float offset) 
 // Moderators of a community server get its Members page at the top of the list.
 bool shows_members_entry(const discord::model::Guild& guild, std::uint64_t permissions) {
     constexpr std::uint64_t kModerating = (1ull << 1) | (1ull << 2) | (1ull << 5) | (1ull << 40);
-    const bool community = guild.features && std::ranges::find(*guild.features, "COMMUNITY") != guild.features->end();
+    const bool community = guild_has_feature(guild, "COMMUNITY");
     return community && (permissions & kModerating) != 0;
 }
 
@@ -103,7 +106,14 @@ HeaderClicks header(const NavFrame& frame, ImVec2 min, ImVec2 max, const std::st
     auto& list = draw_list();
     HeaderClicks clicks;
     if (has_banner && solidity > 0) {
-        list.AddRectFilled(min, max, col(at_factor(theme.bg_secondary, solidity * 0.92f)));
+        // Under a gradient theme the header turns solid in the gradient, not in a flat colour.
+        if (theme.gradient && !theme.gradient->stops.empty()) {
+            const int first = list.VtxBuffer.Size;
+            ui::paint_gradient(list, theme, min, max, 0);
+            ui::shape_with_opacity(list, first, solidity * 0.92f);
+        } else {
+            list.AddRectFilled(min, max, col(at_factor(theme.bg_secondary, solidity * 0.92f)));
+        }
         list.AddLine({min.x, max.y - 0.5f}, {max.x, max.y - 0.5f}, col(at_factor(theme.border, solidity)), 1);
     } else if (!has_banner) {
         list.AddLine({min.x, max.y - 0.5f}, {max.x, max.y - 0.5f}, col(theme.border), 1);
@@ -157,7 +167,7 @@ HeaderMenuInputs header_inputs(const Store& store, Id guild_id) {
     const auto& guild = store.guilds.at(guild_id);
     HeaderMenuInputs in;
     in.permissions = store.guild_permissions(guild_id);
-    in.community = guild.features && std::ranges::find(*guild.features, "COMMUNITY") != guild.features->end();
+    in.community = guild_has_feature(guild, "COMMUNITY");
     in.has_active_threads = !active_thread_rows(store, guild_id).empty();
     const auto settings = store.guild_settings.find(guild_id);
     in.show_all_channels = settings == store.guild_settings.end() || (settings->second.flags & 0x4000) == 0;
@@ -217,7 +227,7 @@ void draw_channel_column(const NavFrame& frame, NavPanelState& state, NavActions
     const float last = memory.GetFloat(last_id, saved);
 
     const BannerLook look = banner ? banner_look(last) : BannerLook{};
-    if (banner) paint_banner(min, max, *banner, last);
+    if (banner) paint_guild_banner(min, max, *banner, last);
     if (banner) paint_header_shade(draw_list(), min, max, look.opacity);
 
     const bool menu_open = state.header_menu && frame.guild && state.header_menu->id == *frame.guild;
@@ -257,7 +267,7 @@ void draw_channel_column(const NavFrame& frame, NavPanelState& state, NavActions
     const ui::ScrollAreaOutput out = ui::scroll_area(list_id, options, [&] {
         if (!frame.guild) {
             ImGui::Dummy({1, 8});
-            home_list(frame, state, actions);
+            dm_home_list(frame, state, actions);
         } else if (!real) {
             ImGui::Dummy({1, 8});
             favourites_view(frame, actions);

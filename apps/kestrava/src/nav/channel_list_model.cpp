@@ -8,11 +8,11 @@
 
 namespace kestrava::nav {
 
-namespace {
-
-bool has_feature(const discord::model::Guild& guild, std::string_view name) {
+bool guild_has_feature(const discord::model::Guild& guild, std::string_view name) {
     return guild.features && std::ranges::find(*guild.features, name) != guild.features->end();
 }
+
+namespace {
 
 float by_density(std::uint8_t density, float compact, float normal, float spacious) {
     return density == 0 ? compact : density == 2 ? spacious : normal;
@@ -134,15 +134,15 @@ BannerLook banner_look(float offset) {
 
 std::optional<std::string> banner_url(const discord::model::Guild& guild) {
     if (!guild.banner) return std::nullopt;
-    const bool allowed = has_feature(guild, "BANNER") || has_feature(guild, "ANIMATED_BANNER") ||
+    const bool allowed = guild_has_feature(guild, "BANNER") || guild_has_feature(guild, "ANIMATED_BANNER") ||
                          (guild.premium_tier && *guild.premium_tier >= 2);
     if (!allowed) return std::nullopt;
     return ui::cdn_prefix() + "banners/" + guild.id.to_string() + "/" + *guild.banner + ".png?size=480";
 }
 
 std::uint8_t guild_badge_kind(const discord::model::Guild& guild) {
-    if (has_feature(guild, "VERIFIED")) return 2;
-    if (has_feature(guild, "COMMUNITY")) return guild.premium_tier && *guild.premium_tier != 0 ? 1 : 0;
+    if (guild_has_feature(guild, "VERIFIED")) return 2;
+    if (guild_has_feature(guild, "COMMUNITY")) return guild.premium_tier && *guild.premium_tier != 0 ? 1 : 0;
     return 255;
 }
 

@@ -83,6 +83,8 @@ struct BannerLook {
     float header_solidity = 1;
 };
 BannerLook banner_look(float offset);
+// Whether the server's features list holds `name` exactly.
+bool guild_has_feature(const discord::model::Guild& guild, std::string_view name);
 // The banner's address, when the server shows one.
 std::optional<std::string> banner_url(const discord::model::Guild& guild);
 // 2 verified, 1 boosted community, 0 community, 255 none.

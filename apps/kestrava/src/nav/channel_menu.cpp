@@ -121,9 +121,7 @@ MenuEntry channel_notification_entry(const Store& store, Id channel_id, std::str
 
 bool community_filter_on(const Store& store, Id guild_id) {
     const auto guild = store.guilds.find(guild_id);
-    if (guild == store.guilds.end() || !guild->second.features ||
-        std::ranges::find(*guild->second.features, "COMMUNITY") == guild->second.features->end())
-        return false;
+    if (guild == store.guilds.end() || !guild_has_feature(guild->second, "COMMUNITY")) return false;
     const auto settings = store.guild_settings.find(guild_id);
     return settings != store.guild_settings.end() && (settings->second.flags & 0x4000) != 0;
 }

@@ -6,6 +6,7 @@
 #include <imgui/imgui.h>
 
 #include "i18n/i18n.hpp"
+#include "nav/channel_list_model.hpp"
 #include "nav/guild_dialogs.hpp"
 #include "nav/mutes.hpp"
 #include "nav/paint.hpp"
@@ -431,10 +432,6 @@ void take_pause_states(GuildDialog& dialog, const GuildDialogInputs& inputs, boo
     if (dialog.pause_dms == kPauseUnknown) dialog.pause_dms = states.dms ? 1 : 0;
 }
 
-bool has_feature(const discord::model::Guild& guild, std::string_view feature) {
-    return guild.features && std::ranges::find(*guild.features, feature) != guild.features->end();
-}
-
 std::string dialog_title(GuildDialog::Kind kind, const std::string& guild_name) {
     switch (kind) {
     case GuildDialog::Kind::active_threads: return std::string(i18n::tr("Active Threads"));
@@ -466,7 +463,7 @@ void draw_guild_dialog(const NavFrame& frame, NavPanelState& state, NavActions& 
         return;
     }
     using Kind = GuildDialog::Kind;
-    const bool invites_disabled = has_feature(*guild, "INVITES_DISABLED");
+    const bool invites_disabled = guild_has_feature(*guild, "INVITES_DISABLED");
     if (dialog.kind == Kind::security_actions) take_pause_states(dialog, inputs, invites_disabled);
     const float width = dialog_width(dialog.kind);
     const ImVec2 screen = ImGui::GetIO().DisplaySize;

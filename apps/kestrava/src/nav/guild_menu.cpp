@@ -7,6 +7,7 @@
 #include <boost/json/object.hpp>
 
 #include "i18n/i18n.hpp"
+#include "nav/channel_list_model.hpp"
 #include "nav/channel_menu.hpp"
 #include "nav/guild_dialogs.hpp"
 #include "store/store.hpp"
@@ -113,8 +114,7 @@ std::optional<std::vector<MenuEntry>> guild_menu_entries(const Store& store, Id 
     if (guild == store.guilds.end()) return std::nullopt;
     const std::uint64_t permissions = store.guild_permissions(guild_id);
     const bool owner = guild->second.owner_id && store.me && *guild->second.owner_id == store.me->id;
-    const bool community = guild->second.features &&
-                           std::ranges::find(*guild->second.features, "COMMUNITY") != guild->second.features->end();
+    const bool community = guild_has_feature(guild->second, "COMMUNITY");
     const auto found_settings = store.guild_settings.find(guild_id);
     const GuildSettings settings = found_settings == store.guild_settings.end() ? GuildSettings{} : found_settings->second;
     const auto found_level = store.guild_notify_levels.find(guild_id);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "i18n/i18n.hpp"
+#include "nav/channel_list_model.hpp"
 #include "nav/paint.hpp"
 #include "style/theme.hpp"
 #include "ui/emoji_text.hpp"
@@ -24,7 +25,7 @@ HeaderRow header_separator() { return {}; }
 }  // namespace
 
 std::optional<HeaderTag> header_tag(const discord::model::Guild& guild) {
-    const bool feature = guild.features && std::ranges::find(*guild.features, "GUILD_TAGS") != guild.features->end();
+    const bool feature = guild_has_feature(guild, "GUILD_TAGS");
     if (!feature || !guild.profile || !guild.profile->tag || guild.profile->tag->empty()) return std::nullopt;
     HeaderTag tag{*guild.profile->tag, std::nullopt};
     if (guild.profile->badge)

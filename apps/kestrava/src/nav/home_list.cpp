@@ -168,7 +168,7 @@ void conversation_row(const NavFrame& frame, const DmRow& dm, NavActions& action
 
 }  // namespace
 
-void home_list(const NavFrame& frame, const NavPanelState& state, NavActions& actions) {
+void dm_home_list(const NavFrame& frame, const NavPanelState& state, NavActions& actions) {
     const Store& store = frame.view.store();
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
     const bool home_page = !frame.channel;

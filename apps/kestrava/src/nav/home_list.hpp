@@ -6,6 +6,6 @@
 
 namespace kestrava::nav {
 
-void home_list(const NavFrame& frame, const NavPanelState& state, NavActions& actions);
+void dm_home_list(const NavFrame& frame, const NavPanelState& state, NavActions& actions);
 
 }  // namespace kestrava::nav

@@ -74,6 +74,9 @@ void sound_grid(const PickerColors& colors, const SoundSection& section, std::st
     if (section.icon_uri) {
         expression::paint_picker_image(list, *section.icon_uri, {x, top.y + 6}, {x + 18, top.y + 24}, 5.0f, colors.bg_hover);
         x += 24;
+    } else if (section.glyph) {
+        paint_icon_glyph(list, {x + 8, top.y + 15}, section.glyph, 14.0f, colors.text_muted);
+        x += 22;
     }
     paint_text_with_emoji(list, i18n::tr_runtime(section.title), family_font("bold", 13.0f), colors.text_muted, x, top.y + 15);
     const float tile = (width - 16) / 3;
@@ -90,18 +93,18 @@ void sound_grid(const PickerColors& colors, const SoundSection& section, std::st
 std::vector<SoundSection> soundboard_sections(const SoundboardLists& lists) {
     std::vector<SoundSection> out;
     if (!lists.frequent.empty()) {
-        SoundSection frequent{"Frequently Used", std::nullopt, {}};
+        SoundSection frequent{"Frequently Used", std::nullopt, {}, "\uE823"};
         for (const auto& [count, sound] : lists.frequent) frequent.sounds.push_back(sound);
         out.push_back(std::move(frequent));
     }
     const auto server = [&](std::size_t i) {
-        return SoundSection{lists.servers[i].name, lists.servers[i].icon_uri, lists.server_sounds[i]};
+        return SoundSection{lists.servers[i].name, lists.servers[i].icon_uri, lists.server_sounds[i], nullptr};
     };
     std::optional<std::size_t> call_index;
     for (std::size_t i = 0; i < lists.servers.size(); ++i)
         if (lists.call_server == lists.servers[i].id) call_index = i;
     if (call_index) out.push_back(server(*call_index));
-    const SoundSection defaults{"Discord", std::nullopt, lists.defaults};
+    const SoundSection defaults{"Discord", std::nullopt, lists.defaults, "\uE995"};
     if (!lists.zovar && !lists.defaults.empty()) out.push_back(defaults);
     for (std::size_t i = 0; i < lists.servers.size(); ++i)
         if (i != call_index) out.push_back(server(i));

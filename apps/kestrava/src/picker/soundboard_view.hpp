@@ -18,6 +18,7 @@ struct SoundSection {
     std::string title;
     std::optional<std::string> icon_uri;
     std::vector<SoundboardSound> sounds;
+    const char* glyph = nullptr;  // the header's glyph where there is no icon image
 };
 
 struct SoundboardLists {

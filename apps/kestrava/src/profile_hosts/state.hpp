@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -72,6 +73,8 @@ struct Profiles {
     std::unordered_set<discord::model::Id> pending_friend_changes;
     // The profiles the service sent, by user and server (none: outside servers).
     std::map<std::pair<discord::model::Id, std::optional<discord::model::Id>>, discord::model::UserProfile> loaded;
+    // The profiles asked for ahead of a click, during this run.
+    std::set<std::pair<discord::model::Id, std::optional<discord::model::Id>>> prefetched;
 
     const discord::model::UserProfile* loaded_profile(discord::model::Id user,
                                                       std::optional<discord::model::Id> guild) const {
@@ -86,6 +89,10 @@ struct Profiles {
     // The More menu for a user at `at`; a second open for the same user closes it.
     void toggle_menu(const discord::model::User& user, std::optional<discord::model::Id> guild, ImVec2 at,
                      std::uint64_t frame);
+    // Of the hovered authors, each (user, server) not loaded nor asked for yet,
+    // once and in order; they count as asked for from now on.
+    std::vector<std::pair<discord::model::Id, std::optional<discord::model::Id>>> profiles_to_prefetch(
+        const std::vector<std::pair<discord::model::Id, std::optional<discord::model::Id>>>& hovered);
 };
 
 // A click outside a pop-up counts from the second frame after it opened.

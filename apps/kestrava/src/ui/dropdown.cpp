@@ -10,23 +10,13 @@
 #include "ui/glyphs.hpp"
 #include "ui/layers.hpp"
 #include "ui/scroll_area.hpp"
+#include "ui/tile_popup.hpp"
 
 namespace kestrava::ui {
 
 namespace {
 
 constexpr Id kJustOpenedId = 0x646a6f70;  // "djop"
-
-void paint_shadow(ImDrawList& list, ImVec2 min, ImVec2 max, float rounding) {
-    // A blur of 8 with offset (0, 2), approximated by rings of falling opacity.
-    constexpr int kSteps = 4;
-    for (int i = kSteps; i >= 1; --i) {
-        const float grow = 8.0f * static_cast<float>(i) / kSteps;
-        const auto alpha = static_cast<std::uint8_t>(41 / (kSteps + 1));
-        list.AddRectFilled({min.x - grow * 0.5f, min.y + 2.0f - grow * 0.5f}, {max.x + grow * 0.5f, max.y + 2.0f + grow * 0.5f},
-                           imgui(Color32{0, 0, 0, alpha}), rounding + grow * 0.5f);
-    }
-}
 
 }  // namespace
 
@@ -92,34 +82,18 @@ DropdownResult dropdown(const Palette& palette, const Dropdown& settings, const 
     options.anchor = PopupAnchor{{r.min.x, r.min.y, r.max.x, r.max.y}, PopupSide::below, 4.0f};
     const LayerId button_layer = current_layer();
     if (button_layer.order == Order::foreground) options.sublayer_of = button_layer;
-    const Response area_response = area(name, {r.min.x, r.max.y + 4.0f}, options, [&] {
-        ImDrawList& frame = *ImGui::GetWindowDrawList();
-        frame.ChannelsSplit(2);
-        frame.ChannelsSetCurrent(1);
-        const ImVec2 top_left = ImGui::GetCursorScreenPos();
-        ImGui::SetCursorScreenPos({top_left.x + 5.0f, top_left.y + 5.0f});
-        ImGui::BeginGroup();
-        ScrollAreaOptions scroll;
-        // Never taller than the window: a long list scrolls inside it.
-        scroll.max_height = std::min(settings.max_height, ImGui::GetIO().DisplaySize.y - 2 * kPopupMargin - 10.0f);
-        scroll.width = width - 10.0f;
-        scroll_area(name + "##rows", scroll, [&] {
-            ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
-            ImGui::PushItemWidth(width - 10.0f);
-            content();
-            ImGui::PopItemWidth();
-            ImGui::PopStyleVar();
-        });
-        ImGui::EndGroup();
-        const ImVec2 inner_max = ImGui::GetItemRectMax();
-        const ImVec2 frame_max{top_left.x + width, inner_max.y + 5.0f};
-        ImGui::SetCursorScreenPos(top_left);
-        ImGui::Dummy({width, frame_max.y - top_left.y});
-        frame.ChannelsSetCurrent(0);
-        paint_shadow(frame, top_left, frame_max, 8.0f);
-        frame.AddRectFilled(top_left, frame_max, imgui(palette.bg_floating), 8.0f);
-        frame.AddRect(top_left, frame_max, imgui(palette.border), 8.0f, 0, 1.0f);
-        frame.ChannelsMerge();
+    TilePopupLook look;
+    look.width = width;
+    // Never taller than the window: a long list scrolls inside it.
+    look.max_height = std::min(settings.max_height, ImGui::GetIO().DisplaySize.y - 2 * kPopupMargin - 10.0f);
+    look.fill = palette.bg_floating;
+    look.stroke = palette.border;
+    const Response area_response = tile_popup(name, {r.min.x, r.max.y + 4.0f}, options, look, [&] {
+        ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
+        ImGui::PushItemWidth(width - 10.0f);
+        content();
+        ImGui::PopItemWidth();
+        ImGui::PopStyleVar();
     });
     ctx.memory().remove<bool>(kJustOpenedId);
     result.shown = true;

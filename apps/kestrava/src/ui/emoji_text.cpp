@@ -91,7 +91,12 @@ void paint_emoji(ImDrawList& list, std::string_view sequence, ImVec2 min, ImVec2
         paint_texture(list, image, min, max);
         return;
     }
-    paint_text(list, {(min.x + max.x) / 2, (min.y + max.y) / 2}, Align2::center_center(), std::string(sequence),
+    // Variation selectors have no glyph of their own: drawn, they would be boxes.
+    std::string glyph(sequence);
+    for (const std::string_view selector : {"\xEF\xB8\x8E", "\xEF\xB8\x8F"})
+        for (auto at = glyph.find(selector); at != std::string::npos; at = glyph.find(selector, at))
+            glyph.erase(at, selector.size());
+    paint_text(list, {(min.x + max.x) / 2, (min.y + max.y) / 2}, Align2::center_center(), std::move(glyph),
                default_font(glyph_size), color);
 }
 

@@ -193,6 +193,11 @@ void append_transformed(ImDrawList& list, const ImDrawList& copy, float scale, I
     }
 }
 
+void shape_with_opacity(ImDrawList& list, int first, float factor) {
+    for (int i = std::max(first, 0); i < list.VtxBuffer.Size; ++i)
+        list.VtxBuffer[i].col = faded_color(list.VtxBuffer[i].col, factor, false);
+}
+
 void transform_shapes(ImDrawList& list, float scale, ImVec2 translate, float opacity) {
     for (ImDrawVert& v : list.VtxBuffer) v.pos = map(v.pos, scale, translate);
     std::vector<bool> faded(static_cast<std::size_t>(list.VtxBuffer.Size), opacity >= 1.0f);

@@ -76,5 +76,7 @@ ShapesCopy clone_shapes(const ImDrawList& list);
 void append_transformed(ImDrawList& list, const ImDrawList& copy, float scale, ImVec2 translate, float opacity);
 // Rewrites a list's shapes in place the same way (clip rectangles included).
 void transform_shapes(ImDrawList& list, float scale, ImVec2 translate, float opacity);
+// The shapes painted into `list` from vertex `first` on, their opacity multiplied by `factor`.
+void shape_with_opacity(ImDrawList& list, int first, float factor);
 
 }  // namespace kestrava::ui

@@ -14,6 +14,12 @@ namespace kestrava::ui {
 
 
 void paint_panel(ImDrawList& list, ImVec2 min, ImVec2 max, const PanelLook& look) {
+    paint_panel_shadow(list, min, max, look);
+    list.AddRectFilled(min, max, look.fill, look.rounding);
+    list.AddRect(min, max, look.border, look.rounding, 0, 1.0f);
+}
+
+void paint_panel_shadow(ImDrawList& list, ImVec2 min, ImVec2 max, const PanelLook& look) {
     constexpr int kShadowSteps = 6;  // the blur as a few widening, faint layers
     list.PushClipRectFullScreen();
     const auto layer_alpha = static_cast<ImU32>(look.shadow_alpha / kShadowSteps);
@@ -24,8 +30,6 @@ void paint_panel(ImDrawList& list, ImVec2 min, ImVec2 max, const PanelLook& look
                            look.rounding + grow);
     }
     list.PopClipRect();
-    list.AddRectFilled(min, max, look.fill, look.rounding);
-    list.AddRect(min, max, look.border, look.rounding, 0, 1.0f);
 }
 
 ModalColours modal_colours(const style::Theme& theme) {

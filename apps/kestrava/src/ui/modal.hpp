@@ -28,6 +28,8 @@ struct PanelLook {
     unsigned char shadow_alpha = 140;
 };
 void paint_panel(ImDrawList& list, ImVec2 min, ImVec2 max, const PanelLook& look);
+// Only the panel's shadow, unclipped.
+void paint_panel_shadow(ImDrawList& list, ImVec2 min, ImVec2 max, const PanelLook& look);
 
 struct ModalColours {
     ImU32 fill = 0;    // bg_modal

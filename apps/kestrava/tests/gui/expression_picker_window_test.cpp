@@ -170,6 +170,7 @@ TEST(ExpressionPickerWindow, TheSoundboardOpensAboveItsButtonAndSendsIntoTheCall
     std::uint64_t sent_uses = 0;
     bool refused_while_deafened = false, closed_after_call = false;
     bool deafened = false, in_call = true;
+    int shadow_depth = 0;
     Id server{0};
     run_picker_in_general("kestrava-soundboard", [&](Window& window, App& app, int frame) -> bool {
         auto& host = app.expressions().pickers();
@@ -200,7 +201,13 @@ TEST(ExpressionPickerWindow, TheSoundboardOpensAboveItsButtonAndSendsIntoTheCall
         SDL_GetWindowSize(window.sdl(), &width, &height);
         // The pop-up's left edge stays 8 points inside the window; its bottom is 8 above the button.
         const int x = 8 + 10 + 40, y = height - 50 - 8 - 480 + 10 + 44 + 30 + 16;
-        if (frame == 8) window_test::write_png(window, "kestrava-soundboard.png");
+        if (frame == 8) {
+            window_test::write_png(window, "kestrava-soundboard.png");
+            // The pop-up's shadow darkens the chat just below its bottom edge (x 8 to 508), not beyond it.
+            const auto image = window.read_pixels();
+            const int below = height - 50 - 8 + 4;
+            shadow_depth = static_cast<int>(image.pixel(530, below)[0]) - static_cast<int>(image.pixel(480, below)[0]);
+        }
         if (frame == 9) SDL_WarpMouseInWindow(window.sdl(), x, y);
         if (frame == 10) button(true, x, y);
         if (frame == 11) button(false, x, y);
@@ -221,6 +228,7 @@ TEST(ExpressionPickerWindow, TheSoundboardOpensAboveItsButtonAndSendsIntoTheCall
         }
         return true;
     });
+    EXPECT_GE(shadow_depth, 4) << "the pop-up casts its shadow below it";
     EXPECT_EQ(sent_uses, 1u) << "a click on a tile sends its sound and counts it";
     EXPECT_TRUE(refused_while_deafened);
     EXPECT_TRUE(closed_after_call) << "the pop-up closes when the call ends";

@@ -124,6 +124,7 @@ TEST(MessageRowWindow, SpansAuthorsEditingAndCompactRows) {
     bool revealed = false, avatar_opens = false, name_opens = false, menu_stays_shut = false, mention_opens = false;
     bool edit_in_row = false, escape_cancels = false, composer_kept_draft = false, channel_opened = false;
     bool member_menu_opens = false, mention_typed = false, mention_closes = false;
+    bool profile_asked = false, profile_loaded = false;
     int width = 0, height = 0;
     const auto chat_bottom = [&] { return height - 62; };  // above the typing line and the composer
 
@@ -226,6 +227,8 @@ TEST(MessageRowWindow, SpansAuthorsEditingAndCompactRows) {
         case 38: {
             const auto& popout = app.profiles().popout;
             avatar_opens = popout && popout->user.id == *other_author;
+            // Hovering the avatar asked for the author's profile in this server.
+            profile_asked = app.profiles().prefetched.contains({*other_author, app.store().channels.at(kGeneral).guild_id});
             window_test::write_png(window, "kestrava-message-row-avatar-popout.png");
             window_test::key(SDLK_ESCAPE, true);
             return true;
@@ -305,6 +308,14 @@ TEST(MessageRowWindow, SpansAuthorsEditingAndCompactRows) {
         }
         case 112:
             window_test::write_png(window, "kestrava-message-row-compact.png");
+            return true;
+        case 113:
+            // The demo answers the hover's request on its own thread: wait for it (the run's time limit bounds this).
+            profile_loaded = app.profiles().loaded_profile(*other_author, app.store().channels.at(kGeneral).guild_id);
+            if (!profile_loaded) {
+                ++waited;
+                return true;
+            }
             kestrava::prefs::COMPACT_CHAT.store(false);
             return false;
         default: return true;
@@ -312,6 +323,8 @@ TEST(MessageRowWindow, SpansAuthorsEditingAndCompactRows) {
     });
     EXPECT_TRUE(revealed) << "a click reveals the spoiler";
     EXPECT_TRUE(avatar_opens) << "a click on the avatar opens the author's pop-out";
+    EXPECT_TRUE(profile_asked) << "hovering the avatar asks for the author's profile";
+    EXPECT_TRUE(profile_loaded) << "the demo's answer is kept with the other profiles";
     EXPECT_TRUE(name_opens) << "a click on the name opens it too";
     EXPECT_TRUE(menu_stays_shut) << "a right-click on the name opens the member menu, not the message menu";
     EXPECT_TRUE(member_menu_opens) << "the member menu opens for the author";

@@ -13,6 +13,10 @@
 
 #include "chat/message_row.hpp"
 #include "chat/tests/chat_fixture.hpp"
+#include "emoji/font_emoji.hpp"
+#include "style/system_fonts.hpp"
+#include "text_render/text/color_emoji.hpp"
+#include "ui/image_loader.hpp"
 #include "ui/tests/gui/gui_fixture.hpp"
 
 namespace kestrava::chat::test {
@@ -28,6 +32,27 @@ inline void save_png(const ondrel::image::ColorImage& image, const char* name) {
                                image.rgba.data(), static_cast<int>(image.width()) * 4));
     std::printf("written to %s\n", path.c_str());
 }
+
+// While it lives, emoji pictures come from the colour emoji font, as in the
+// window before their pictures load.
+class ColourEmojiPictures {
+public:
+    ColourEmojiPictures()
+        : font_emoji_(std::make_shared<emoji::FontEmoji>(
+              [] {
+                  const auto path = system_fonts::color_emoji_font_path();
+                  return path ? ondrel::emoji::ColorEmojiFace::open_file(*path) : nullptr;
+              },
+              shared_gui().textures())) {
+        ui::set_image_loader(emoji::with_font_emoji(nullptr, font_emoji_));
+    }
+    ~ColourEmojiPictures() { ui::set_image_loader(nullptr); }
+    ColourEmojiPictures(const ColourEmojiPictures&) = delete;
+    ColourEmojiPictures& operator=(const ColourEmojiPictures&) = delete;
+
+private:
+    std::shared_ptr<emoji::FontEmoji> font_emoji_;
+};
 
 // What a message body draws from: the demo-like store, the actions it records,
 // its services and the dark palette.

@@ -217,6 +217,7 @@ TEST(MessagePieces, AThreadPreviewAndAPaceWarning) {
 }
 
 TEST(MessagePieces, PillsToggleAndTheirCardNamesWhoReacted) {
+    const test::ColourEmojiPictures pictures;  // the picture shows what the window shows offline
     World world;
     const auto messages = channel_messages();
     const auto& reacted = messages[2];
@@ -252,6 +253,47 @@ TEST(MessagePieces, PillsToggleAndTheirCardNamesWhoReacted) {
         return toggle && toggle->emoji.name == "🎉";
     });
     EXPECT_TRUE(toggled);
+}
+
+// Pixels in [x0, x1) × [y0, y1) that pass `test`.
+template <class Test>
+int count_pixels(const ondrel::image::ColorImage& image, int x0, int x1, int y0, int y1, Test test) {
+    int count = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) count += test(image.pixel(x, y));
+    return count;
+}
+
+// Offline, a pill's Unicode emoji is the colour font's picture, and with no
+// picture at all the font's glyph: never an empty gap.
+TEST(MessagePieces, ReactionPillsDrawTheirEmojiOffline) {
+    World world;
+    const auto messages = channel_messages();
+    const auto& reacted = messages[2];  // 👍 3 (mine), 🎉 7, ❤️ 1000
+    auto& gui = shared_gui();
+    const auto draw = [&] {
+        ImGui::SetCursorScreenPos({100, 200});
+        const BodyContext body = world.body(600);
+        reactions_row(body, reacted);
+    };
+    const auto yellow = [](auto p) { return p[0] > 200 && p[1] > 150 && p[2] < 90; };
+    const auto red = [](auto p) { return p[0] > 180 && p[1] < 70 && p[2] < 90; };
+    const auto light = [](auto p) { return p[0] > 120 && p[1] > 120 && p[2] > 120; };
+    gui.pointer({900, 900}, false);
+    {
+        const test::ColourEmojiPictures pictures;
+        gui.frame(draw);
+        const auto image = gui.frame(draw, true);
+        save_png(image, "chat_reaction_pills.png");
+        // The pills' band, from the first pill's left edge past the third.
+        EXPECT_GT(count_pixels(image, 100, 330, 203, 227, yellow), 60) << "👍 and 🎉 are drawn";
+        EXPECT_GT(count_pixels(image, 100, 330, 203, 227, red), 30) << "❤️ is drawn";
+    }
+    gui.frame(draw);
+    const auto glyphs = gui.frame(draw, true);
+    save_png(glyphs, "chat_reaction_pills_glyphs.png");
+    // The first pill's 20 × 20 emoji square, centred 17 points from its left edge.
+    EXPECT_GT(count_pixels(glyphs, 107, 127, 205, 225, light), 10) << "the font's glyph stands in for the picture";
 }
 
 TEST(MessagePieces, APollVotesForTheChosenAnswer) {

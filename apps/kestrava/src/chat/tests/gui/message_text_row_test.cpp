@@ -3,6 +3,7 @@
 // end of the last line, the compact layout and the edit box. The pointer's
 // clicks on the avatar, the name, the pills and a spoiler become the actions
 // that open pop-outs, menus and channels.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -109,6 +110,17 @@ const T* only_action(const std::vector<ChatAction>& actions) {
     return std::get_if<T>(&actions.front().value);
 }
 
+// Takes the hover records out of `actions`: the authors the pointer was over.
+std::vector<std::pair<Id, std::optional<Id>>> take_hovered_authors(std::vector<ChatAction>& actions) {
+    std::vector<std::pair<Id, std::optional<Id>>> hovered;
+    std::erase_if(actions, [&](const ChatAction& a) {
+        const auto* hover = std::get_if<ChatAction::HoverAuthor>(&a.value);
+        if (hover) hovered.emplace_back(hover->user_id, hover->guild_id);
+        return hover != nullptr;
+    });
+    return hovered;
+}
+
 TEST(MessageTextRow, SpansDrawAsPillsBoxesAndCoveredSpoilers) {
     RowWorld world;
     test::shared_gui().pointer({-100, -100}, false);
@@ -140,7 +152,10 @@ TEST(MessageTextRow, AuthorAndMentionClicksOpenWhatTheyName) {
     world.frame(false);
     const auto image = world.frame();
 
+    // The pointer over the avatar or the name asks for the author's profile ahead of a click.
+    const std::pair<Id, std::optional<Id>> author{Id(9), testing::kGuild};
     world.click({36, 30});  // the avatar
+    EXPECT_THAT(take_hovered_authors(world.actions), ::testing::Contains(author));
     const auto* avatar = only_action<ChatAction::ToggleUserPopout>(world.actions);
     ASSERT_NE(avatar, nullptr);
     EXPECT_EQ(avatar->user->id, Id(9));
@@ -148,12 +163,14 @@ TEST(MessageTextRow, AuthorAndMentionClicksOpenWhatTheyName) {
     world.actions.clear();
 
     world.click({80, 16});  // the name
+    EXPECT_THAT(take_hovered_authors(world.actions), ::testing::Contains(author));
     const auto* name = only_action<ChatAction::ToggleUserPopout>(world.actions);
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->user->id, Id(9));
     world.actions.clear();
 
     world.click({80, 16}, 1);  // a secondary click on the name
+    take_hovered_authors(world.actions);
     const auto* menu = only_action<ChatAction::OpenMemberMenu>(world.actions);
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->member->id, Id(9));
@@ -164,6 +181,7 @@ TEST(MessageTextRow, AuthorAndMentionClicksOpenWhatTheyName) {
     const auto user_pill = find_colour(image, {169, 187, 255}, 72, 160);
     ASSERT_TRUE(user_pill);
     world.click(*user_pill);
+    EXPECT_TRUE(take_hovered_authors(world.actions).empty()) << "a mention is no author";
     const auto* mention = only_action<ChatAction::ToggleUserPopout>(world.actions);
     ASSERT_NE(mention, nullptr);
     EXPECT_EQ(mention->user->id, Id(2));

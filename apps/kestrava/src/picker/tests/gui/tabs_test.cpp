@@ -218,6 +218,27 @@ TEST(PickerTabs, SoundboardSendsUsableSoundsOnly) {
     for (int frame = 0; frame < 3; ++frame) image = gui.frame(draw, frame == 2);
     save_png(image, "picker_soundboard.png");
 
+    // A section header's glyph is centred at 22 and its title starts at 36; a
+    // title without a glyph starts at 14. Dark columns before the title's
+    // start (past the glyph's half width of 7), lit ones after it.
+    const auto lit_in = [&](int x0, int x1, int centre) {
+        int lit = 0;
+        for (int y = centre - 7; y <= centre + 7; ++y)
+            for (int x = x0; x < x1; ++x) lit += image.pixel(x, y)[0] > 90;
+        return lit;
+    };
+    const struct {
+        const char* section;
+        int centre;  // the header row's middle
+        int title_left;
+    } headers[] = {{"Frequently Used", 54 + 15, 36},
+                   {"Kestrava Lounge", 54 + 30 + 40 + 6 + 15, 14},
+                   {"Discord", 54 + 2 * (30 + 6) + 3 * 40 + 15, 36}};
+    for (const auto& header : headers) {
+        EXPECT_EQ(lit_in(header.title_left - 5, header.title_left, header.centre), 0) << header.section;
+        EXPECT_GT(lit_in(header.title_left, header.title_left + 10, header.centre), 5) << header.section;
+    }
+
     const auto titles = soundboard::soundboard_sections(lists);
     ASSERT_EQ(titles.size(), 4u);
     EXPECT_EQ(titles[2].title, "Discord") << "without Zovar the default sounds come before other servers";

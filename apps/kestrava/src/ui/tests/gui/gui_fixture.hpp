@@ -55,6 +55,7 @@ public:
     }
 
     Context& context() { return context_; }
+    ondrel::textures::TextureManager& textures() { return textures_; }
     ImVec2 size() const { return size_; }
 
     // One frame: `build` runs inside a full-screen window; returns the pixels.

@@ -76,6 +76,25 @@ TEST_F(Toolkit, CopiedShapesCanBeRewrittenAfterLayout) {
     EXPECT_NEAR(copy->VtxBuffer.back().pos.x, 100.0f, 0.01);
 }
 
+// Only what was painted from the given vertex on fades, by the factor.
+TEST_F(Toolkit, ShapesPaintedFromAVertexOnTakeTheOpacityFactor) {
+    const struct {
+        float factor;
+        unsigned earlier_alpha, later_alpha;
+    } cases[] = {{1.0f, 200, 200}, {0.5f, 200, 100}, {0.0f, 200, 0}};
+    for (const auto& c : cases)
+        gui_.frame([&] {
+            ImDrawList& list = *ImGui::GetWindowDrawList();
+            list.AddRectFilled({10, 10}, {20, 20}, IM_COL32(0, 255, 0, 200));
+            const int first = list.VtxBuffer.Size;
+            list.AddRectFilled({30, 10}, {40, 20}, IM_COL32(255, 0, 0, 200));
+            shape_with_opacity(list, first, c.factor);
+            EXPECT_EQ((list.VtxBuffer[first - 1].col >> IM_COL32_A_SHIFT) & 0xFF, c.earlier_alpha) << c.factor;
+            EXPECT_EQ((list.VtxBuffer.back().col >> IM_COL32_A_SHIFT) & 0xFF, c.later_alpha) << c.factor;
+            EXPECT_EQ(list.VtxBuffer.back().col & 0xFF, 255u) << "straight colours keep their channels";
+        });
+}
+
 TEST_F(Toolkit, ScrollAreaSticksToTheBottomAndTakesOffsetsFromTheProgram) {
     int rows = 3;
     ScrollAreaOptions options;
