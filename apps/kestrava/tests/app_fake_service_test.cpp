@@ -197,8 +197,9 @@ TEST_F(AppFakeService, ALoginWhoseTokenNamesNoUserIsSavedAtReady) {
         EXPECT_EQ(credentials.entries.at("discord-token:4242").token, token);
         EXPECT_EQ(run.app->login().saved.active, Id(kUser));
         EXPECT_TRUE(std::filesystem::exists(dir / "accounts.json"));
-        // The 14 cue files after READY go to the service the test gave, not out to the network.
-        EXPECT_TRUE(run.frames_until([&] { return cue_requests(gateway) == 14; }));
+        // The cue files after READY (14, and a sound the session plays on its own may follow) go to the
+        // service the test gave, not out to the network.
+        EXPECT_TRUE(run.frames_until([&] { return cue_requests(gateway) >= 14; }));
 
         run.app->select_channel(Id(kGuild), Id(kOther));
     }
