@@ -32,7 +32,7 @@ struct ConnectionsScene {
 // once the section shows runs the scene.
 void run_connections_scene(const ConnectionsScene& scene) {
     const auto data_dir = window_test::data_home() / ("kestrava-" + scene.picture);
-    const auto bound = std::chrono::steady_clock::now() + 30s;
+    const auto bound = window_test::run_deadline();
     int since = -1;
     bool saved = false;
     kestrava::window::RunHooks hooks;

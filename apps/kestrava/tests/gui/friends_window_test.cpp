@@ -67,12 +67,13 @@ struct FriendsScene {
     std::function<bool(Window&, App&, int)> step = [](Window&, App&, int) { return true; };
     // Where the pointer rests between frames (a step may move it, as a person does before a click).
     SDL_Point* pointer = nullptr;
+    // Frames the scene lasts; -1: until its step ends it (the run's time limit bounds the wait).
     int frames = 12;
 };
 
 void run_friends_scene(const FriendsScene& scene) {
     const auto data_dir = window_test::data_home() / ("kestrava-" + scene.picture);
-    const auto bound = std::chrono::steady_clock::now() + 30s;
+    const auto bound = window_test::run_deadline();
     int since_open = -1;
     bool saved = false;
     kestrava::window::RunHooks hooks;
@@ -218,7 +219,7 @@ TEST(FriendsWindow, StrangerConfirmationAcceptsWithTheButton) {
                    return !(friends && frame >= 8);
                },
                .pointer = &pointer,
-               .frames = 60});
+               .frames = -1});  // the demo's answer comes from its own thread
     EXPECT_TRUE(closed) << "Accept closes the confirmation";
     EXPECT_TRUE(friends) << "the confirmed accept went to the service";
 }
