@@ -55,7 +55,7 @@ std::optional<ComposerEmojiToken> markup_at(std::span<const char32_t> chars, std
     if (error != std::errc() || end != id_text.data() + id_text.size()) return std::nullopt;
     std::string key = ui::emoji_url(id, animated, 48);
     if (key.empty()) return std::nullopt;
-    return ComposerEmojiToken{at, close - at + 1, std::move(key)};
+    return ComposerEmojiToken{at, close - at + 1, std::move(key), {}};
 }
 
 std::vector<char32_t> code_points(std::string_view text) {

@@ -55,7 +55,8 @@ LoopTiming real_timing() {
             .wait = [](SDL_Event& event, std::optional<std::chrono::milliseconds> timeout) {
                 if (!timeout) return SDL_WaitEvent(&event) == 1;
                 return SDL_WaitEventTimeout(&event, static_cast<int>(timeout->count())) == 1;
-            }};
+            },
+            .next_frame = {}};
 }
 
 LoopTiming manual_timing(std::shared_ptr<std::chrono::steady_clock::time_point> now) {
@@ -64,7 +65,8 @@ LoopTiming manual_timing(std::shared_ptr<std::chrono::steady_clock::time_point> 
                 if (SDL_PollEvent(&event)) return true;
                 if (timeout) *now += *timeout;
                 return false;
-            }};
+            },
+            .next_frame = {}};
 }
 
 LoopTiming stepped_timing(std::chrono::steady_clock::duration step) {
