@@ -1,5 +1,7 @@
 #include "connections/dialogs.hpp"
 
+#include <utility>
+
 #include <imgui/imgui.h>
 
 #include "i18n/i18n.hpp"
@@ -40,16 +42,23 @@ void dialog_header(const style::Theme& theme, std::string_view title, std::optio
     ui::wrapped(std::string(i18n::tr_runtime(*subtitle)), ui::default_font(16), theme.text_muted);
 }
 
+// A field's label over its rounded box: the box's corners, drawn at the cursor.
+std::pair<ImVec2, ImVec2> labelled_box(const style::Theme& theme, std::string_view label, float label_size,
+                                       float width, float height, Color32 border) {
+    ui::label(std::string(i18n::tr_runtime(label)), ui::family_font("medium", label_size), theme.header_primary);
+    ImGui::Dummy({1, 8});
+    const ImVec2 min = ImGui::GetCursorScreenPos();
+    const ImVec2 max{min.x + width, min.y + height};
+    auto& list = *ImGui::GetWindowDrawList();
+    list.AddRectFilled(min, max, ui::imgui(theme.input_bg), 8);
+    list.AddRect(min, max, ui::imgui(border), 8, 0, 1);
+    return {min, max};
+}
+
 // Submitted: the field lost the keyboard with Enter.
 bool text_field(const style::Theme& theme, std::string_view label, std::string& text, std::string_view hint,
                 const std::optional<std::string>& error, bool enabled, float width) {
-    ui::label(std::string(i18n::tr_runtime(label)), ui::family_font("medium", 16), theme.header_primary);
-    ImGui::Dummy({1, 8});
-    const ImVec2 min = ImGui::GetCursorScreenPos();
-    const ImVec2 max{min.x + width, min.y + 44};
-    auto& list = *ImGui::GetWindowDrawList();
-    list.AddRectFilled(min, max, ui::imgui(theme.input_bg), 8);
-    list.AddRect(min, max, ui::imgui(error ? theme.danger : theme.border), 8, 0, 1);
+    const auto [min, max] = labelled_box(theme, label, 16, width, 44, error ? theme.danger : theme.border);
     ImGui::SetCursorScreenPos({min.x + 12, min.y + 11});
     ui::TextEditOptions options;
     options.hint = std::string(hint);
@@ -95,13 +104,8 @@ RowClicks button_row(const style::Theme& theme, std::string_view cancel, std::st
 }
 
 void copy_field(const style::Theme& theme, std::string_view label, const std::string& value, float width) {
-    ui::label(std::string(i18n::tr_runtime(label)), ui::family_font("medium", 14), theme.header_primary);
-    ImGui::Dummy({1, 8});
-    const ImVec2 min = ImGui::GetCursorScreenPos();
-    const ImVec2 max{min.x + width, min.y + 40};
+    const auto [min, max] = labelled_box(theme, label, 14, width, 40, theme.border);
     auto& list = *ImGui::GetWindowDrawList();
-    list.AddRectFilled(min, max, ui::imgui(theme.input_bg), 8);
-    list.AddRect(min, max, ui::imgui(theme.border), 8, 0, 1);
     const std::string key = "conn_copied" + value;
     const ImGuiID id = ImGui::GetID(key.c_str());
     ImGuiStorage& storage = *ImGui::GetStateStorage();
