@@ -97,7 +97,8 @@ public:
                                       .channel_scroll = {},
                                       .density = 1,
                                       .now = Clock::now(),
-                                      .pixels_per_point = 1.0f};
+                                      .pixels_per_point = 1.0f,
+                                      .plugins = {}};
             nav::NavActions actions;
             nav::draw_channel_column(frame, state_, actions, {0, 0}, ImGui::GetIO().DisplaySize);
         }).size();

@@ -326,8 +326,12 @@ kestrava::Store server_with_channels() {
     auto store = kestrava::testing::store_with_me(7);
     using discord::model::ChannelType;
     for (const auto& [id, type] : {std::pair{10u, ChannelType::guild_text}, std::pair{11u, ChannelType::guild_voice}})
-        store.channels[discord::model::Id(id)] = {
-            .id = discord::model::Id(id), .type = type, .guild_id = discord::model::Id(1)};
+    {
+        discord::model::Channel& channel = store.channels[discord::model::Id(id)];
+        channel.id = discord::model::Id(id);
+        channel.type = type;
+        channel.guild_id = discord::model::Id(1);
+    }
     return store;
 }
 
@@ -336,7 +340,7 @@ TEST_F(ShellFrame, CtrlRKeepsEveryUnsentTextLeavesTheCallAndClosesTheSwitcher) {
     app_->store() = server_with_channels();
     app_->select_channel(discord::model::Id(1), discord::model::Id(10));
     app_->chat().message_actions.drafts = {{discord::model::Id(10), "half a sentence"}, {discord::model::Id(12), "another"}};
-    app_->shell_layout().call = kestrava::app::CallFrame{.channel = discord::model::Id(11), .connected = true};
+    app_->shell_layout().call = kestrava::app::CallFrame{.channel = discord::model::Id(11), .connected = true, .started = {}};
     app_->switcher().query.emplace("gen");
     commands_->drain();
 
@@ -419,7 +423,7 @@ TEST_F(ShellFrame, BackAndForwardSelectThePlaceThroughTheNormalSelection) {
 
 // A scheduled trim waits while a call goes on and runs in the first frame after it.
 TEST_F(ShellFrame, ACallInProgressHoldsTheScheduledTrimBack) {
-    app_->shell_layout().call = kestrava::app::CallFrame{.channel = discord::model::Id(11), .connected = true};
+    app_->shell_layout().call = kestrava::app::CallFrame{.channel = discord::model::Id(11), .connected = true, .started = {}};
     kestrava::shell::schedule_trim(kestrava::shell::trim_queue(), kestrava::app::ms_since_start(), 0);
     frame_at(0ms);
     frame_at(100ms);

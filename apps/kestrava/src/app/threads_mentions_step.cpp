@@ -71,14 +71,14 @@ void mentions_popup_step(App& app, const FrameSteps& frame) {
     // A copy: what the list's clicks do may change the App under it.
     const hosts::MentionsPopup open = *popup;
     const Store& store = app.store();
-    hosts::InboxInput input{
+    PopupMessages cards(app);
+    const hosts::InboxInput input{
         .theme = frame.theme,
         .tab_colour = kMentionsTab,
         .content = open.content,
         .channel_label = [&store](Id channel) { return mention_channel_label(store, channel); },
+        .message_body = [&cards](const discord::model::Message& message, float width) { cards.draw(message, width); },
         .max_list_height = std::max(ImGui::GetIO().DisplaySize.y * 0.8f - 56.0f - hosts::kInboxHeaderHeight, 120.0f)};
-    PopupMessages cards(app);
-    input.message_body = [&](const discord::model::Message& message, float width) { cards.draw(message, width); };
     const auto out = hosts::inbox_popup({open.x, open.y}, input);
     if (out.jump) {
         popup.reset();

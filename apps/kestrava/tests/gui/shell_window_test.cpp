@@ -201,7 +201,9 @@ TEST(ShellWindow, DirectMessageRowsShowThePresenceLineAndPlatformDots) {
             presence.status = "online";
             presence.client_status.desktop = "online";
             presence.client_status.mobile = "idle";
-            presence.activities.push_back({.type = discord::model::ActivityType::playing, .name = "Chess"});
+            discord::model::Activity chess;
+            chess.name = "Chess";
+            presence.activities.push_back(chess);
             store.presences[*person] = presence;
             app.nav_panels().plugins.platform_dots_in_dms = true;
         }

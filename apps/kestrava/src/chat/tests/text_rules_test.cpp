@@ -237,7 +237,8 @@ TEST(ComposerKeys, UpSkipsPollsForwardsAndMessagesKeptAfterDeletion) {
     Message poll = message_at(2, *store.me, "");
     poll.poll.emplace();
     Message forward = message_at(3, *store.me, "");
-    forward.message_reference = discord::model::IncomingReference{.type = discord::model::ReferenceType::forward};
+    forward.message_reference = discord::model::IncomingReference{
+        .type = discord::model::ReferenceType::forward, .message_id = {}, .channel_id = {}, .guild_id = {}};
     forward.message_snapshots.emplace_back();
     Message deleted = message_at(4, *store.me, "kept by the logger");
     deleted.deleted = true;

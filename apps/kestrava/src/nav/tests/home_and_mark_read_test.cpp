@@ -58,7 +58,10 @@ TEST(HomeList, GroupsCountRecipientsAndMeAndAnUnknownRecipientMakesAGroupRow) {
     EXPECT_FALSE(dm_row(store, Id(99)));
 
     Presence presence;
-    presence.activities.push_back({.type = discord::model::ActivityType::listening, .name = "Spotify"});
+    discord::model::Activity listening;
+    listening.type = discord::model::ActivityType::listening;
+    listening.name = "Spotify";
+    presence.activities.push_back(listening);
     store.presences[Id(9)] = presence;
     const auto present = dm_row(store, Id(31));
     EXPECT_TRUE(present->has_presence);
@@ -71,18 +74,27 @@ TEST(HomeList, APresenceLineIsTheCustomStatusElseTheFirstNamedActivity) {
     using discord::model::Activity;
     using discord::model::ActivityEmoji;
     using discord::model::ActivityType;
-    const Activity custom{.type = ActivityType::custom_status, .name = "Custom Status", .state = "Out for lunch",
-                          .emoji = ActivityEmoji{.name = "\U0001F354"}};
-    const Activity server_emoji_only{.type = ActivityType::custom_status, .name = "Custom Status",
-                                     .emoji = ActivityEmoji{.name = "blob", .id = Id(5)}};
-    const Activity game{.type = ActivityType::playing, .name = "Chess"};
-    const Activity nameless{.type = ActivityType::watching, .name = ""};
-    const Activity contest{.type = ActivityType::competing, .name = "Finals"};
+    const auto activity = [](ActivityType type, std::string name, std::optional<std::string> state = std::nullopt,
+                             std::optional<ActivityEmoji> emoji = std::nullopt) {
+        Activity made;
+        made.type = type;
+        made.name = std::move(name);
+        made.state = std::move(state);
+        made.emoji = std::move(emoji);
+        return made;
+    };
+    const Activity custom = activity(ActivityType::custom_status, "Custom Status", "Out for lunch",
+                                     ActivityEmoji{.name = "\U0001F354", .id = std::nullopt});
+    const Activity server_emoji_only =
+        activity(ActivityType::custom_status, "Custom Status", std::nullopt, ActivityEmoji{.name = "blob", .id = Id(5)});
+    const Activity game = activity(ActivityType::playing, "Chess");
+    const Activity nameless = activity(ActivityType::watching, "");
+    const Activity contest = activity(ActivityType::competing, "Finals");
     const std::pair<std::vector<Activity>, std::optional<std::string>> cases[] = {
         {{game, custom}, "\U0001F354 Out for lunch"},
         {{server_emoji_only, game}, "Playing Chess"},
         {{nameless, contest}, "Competing in Finals"},
-        {{Activity{.type = ActivityType::custom_status, .name = "Custom Status", .state = "busy"}}, "busy"},
+        {{activity(ActivityType::custom_status, "Custom Status", "busy")}, "busy"},
         {{}, std::nullopt},
         {{server_emoji_only}, std::nullopt},
     };

@@ -89,7 +89,7 @@ TEST(PresenceLine, TextAndGlyphFollowTheFirstActivity) {
 }
 
 TEST(PresenceLine, CustomStatus) {
-    const std::vector emoji_only{custom(std::nullopt, ActivityEmoji{.name = "🙂"})};
+    const std::vector emoji_only{custom(std::nullopt, ActivityEmoji{.name = "🙂", .id = std::nullopt})};
     const auto line = presence_line(emoji_only);
     ASSERT_TRUE(line);
     EXPECT_EQ(line->custom_text, "");
@@ -100,7 +100,7 @@ TEST(PresenceLine, CustomStatus) {
     EXPECT_FALSE(presence_line(nothing));
     EXPECT_FALSE(presence_line({}));
 
-    const std::vector trimmed{custom("\u00a0 away \n", ActivityEmoji{.id = Id(9), .animated = false}), game("Go")};
+    const std::vector trimmed{custom("\u00a0 away \n", ActivityEmoji{.name = std::nullopt, .id = Id(9), .animated = false}), game("Go")};
     const auto both = presence_line(trimmed);
     ASSERT_TRUE(both);
     EXPECT_EQ(both->custom_text, "away");

@@ -371,7 +371,7 @@ TEST(ComposerWindow, EscapeTakesBackAReplyFirstThenMarksTheChannelRead) {
             return mark && mark->channel_id == kChannel;
         });
     };
-    std::optional<ReplyTarget> reply = ReplyTarget{.channel_id = Id(999)};  // started in another channel
+    std::optional<ReplyTarget> reply = ReplyTarget{.author_name = "", .channel_id = Id(999), .message_id = Id()};  // started in another channel
     window.reply_ = &reply;
     window.gui().press(SDL_SCANCODE_ESCAPE);
     const ChatFrameResult first = window.frame();
