@@ -87,11 +87,12 @@ void take_settings_answers(App& app) {
     take_proto_read(app);
 }
 
-void keep_open_flag(App& app) {
+bool keep_open_flag(App& app) {
     auto& window = app.settings_window();
-    if (window.seen_open == window.open) return;
+    if (window.seen_open == window.open) return false;
     window.seen_open = window.open;
     if (window.open && !app.demo()) app.start_request(kProtoGetKey, backend::HttpMethod::get, std::string(kProtoPath));
+    return window.open;
 }
 
 void ensure_page_data(App& app) {
@@ -102,7 +103,7 @@ void ensure_page_data(App& app) {
 
 void settings_window_step(App& app, const app::FrameSteps& frame) {
     take_settings_answers(app);
-    keep_open_flag(app);
+    const bool just_opened = keep_open_flag(app);
     auto& state = app.settings_window();
     if (!state.open) return;
     ensure_page_data(app);
@@ -112,7 +113,8 @@ void settings_window_step(App& app, const app::FrameSteps& frame) {
     ui::modal_backdrop("settings_dim", 0xAA);
     const ImVec2 screen = ImGui::GetIO().DisplaySize;
     const WindowRect rect = window_rect(screen.x, screen.y);
-    if (!blocked) close = close || ui::clicked_outside({rect.x0, rect.y0}, {rect.x1, rect.y1});
+    // The press that opened the window (the account panel's gear lies outside it) doesn't close it.
+    if (!blocked && !just_opened) close = close || ui::clicked_outside({rect.x0, rect.y0}, {rect.x1, rect.y1});
     window(app, rect, frame.theme, close);
     if (close) close_settings(app);
 }

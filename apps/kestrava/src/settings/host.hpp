@@ -23,8 +23,9 @@ void close_settings(App& app);
 
 // "us:patch", "us:proto" and "us:proto-get", every frame.
 void take_settings_answers(App& app);
-// Copies the open flag; a window just opened reads the synced settings again.
-void keep_open_flag(App& app);
+// Copies the open flag; a window just opened reads the synced settings again
+// (true then).
+bool keep_open_flag(App& app);
 // "us:settings", "us:me" and "us:connections" while open, each once.
 void ensure_page_data(App& app);
 
