@@ -6,9 +6,9 @@
 #include <string>
 
 #include "app/app.hpp"
-#include "chat/card_frame.hpp"
 #include "i18n/i18n.hpp"
 #include "settings/account_edit.hpp"
+#include "settings/account_settings.hpp"
 #include "settings/narrowed_layout.hpp"
 #include "ui/clipboard.hpp"
 #include "ui/settings_rows.hpp"
@@ -164,11 +164,7 @@ void account_dialog(App& app, const style::Theme& theme, AccountDialog dialog) {
         else change_step(theme, edit, dialog, in_flight, out);
         if (in_flight) {
             gap(6);
-            const float size = ImGui::GetFrameHeight();
-            const ImVec2 at = ImGui::GetCursorScreenPos();
-            ImGui::Dummy({size, size});
-            chat::paint_spinner(*ImGui::GetWindowDrawList(), {at.x + size * 0.5f, at.y + size * 0.5f}, size,
-                                theme.text_muted);
+            interaction_spinner(theme);
         }
         if (edit.error) {
             gap(8);

@@ -123,11 +123,15 @@ bool account_settings_ready(App& app, const style::Theme& theme) {
             app.start_request(kSettingsKey, backend::HttpMethod::get, "/users/@me/settings");
         return false;
     }
+    interaction_spinner(theme);
+    return false;
+}
+
+void interaction_spinner(const style::Theme& theme) {
     const float size = ImGui::GetFrameHeight();
     const ImVec2 at = ImGui::GetCursorScreenPos();
     ImGui::Dummy({size, size});
     chat::paint_spinner(*ImGui::GetWindowDrawList(), {at.x + size * 0.5f, at.y + size * 0.5f}, size, theme.text_muted);
-    return false;
 }
 
 std::size_t synced_choice_index(std::uint64_t current, const std::array<SyncedChoice, 3>& choices) {

@@ -37,6 +37,9 @@ void sync_animation_settings(App& app);
 // Demo mode, or synced settings holding at least one field.
 bool synced_settings_available(App& app);
 
+// A spinner as large as the toolkit's interaction height, at the cursor.
+void interaction_spinner(const style::Theme& theme);
+
 // Draws the spinner or the error with "Try again" while the settings are not
 // there; true once they are.
 bool account_settings_ready(App& app, const style::Theme& theme);

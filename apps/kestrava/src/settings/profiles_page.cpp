@@ -8,7 +8,7 @@
 #include <boost/json/object.hpp>
 
 #include "app/app.hpp"
-#include "chat/card_frame.hpp"
+#include "settings/account_settings.hpp"
 #include "discord/model/profile.hpp"
 #include "discord/model/user.hpp"
 #include "i18n/i18n.hpp"
@@ -35,13 +35,6 @@ std::string first_with_content(std::initializer_list<const std::optional<std::st
     for (const auto* candidate : candidates)
         if (*candidate && !util::trim_white_space(**candidate).empty()) return **candidate;
     return {};
-}
-
-void profile_spinner(const style::Theme& theme) {
-    const float size = ImGui::GetFrameHeight();
-    const ImVec2 at = ImGui::GetCursorScreenPos();
-    ImGui::Dummy({size, size});
-    chat::paint_spinner(*ImGui::GetWindowDrawList(), {at.x + size * 0.5f, at.y + size * 0.5f}, size, theme.text_muted);
 }
 
 void profile_field(const style::Theme& theme, std::string_view id, std::string_view caption, std::string& text,
@@ -205,7 +198,7 @@ void profiles_page(App& app, const style::Theme& theme) {
     take_chosen_avatar(app);
     const auto& me = app.store().me;
     if (!me) {
-        profile_spinner(theme);
+        interaction_spinner(theme);
         return;
     }
     const std::pair<Id, std::optional<Id>> own{me->id, std::nullopt};
@@ -213,7 +206,7 @@ void profiles_page(App& app, const style::Theme& theme) {
     if (!profile) {
         if (app.profiles().prefetched.insert(own).second)
             app.send({backend::Command::LoadUserProfile{.guild_id = std::nullopt, .user_id = me->id}});
-        profile_spinner(theme);
+        interaction_spinner(theme);
         return;
     }
     auto& state = app.settings_window();
@@ -232,8 +225,10 @@ void profiles_page(App& app, const style::Theme& theme) {
     ImGui::EndGroup();
     const float fields_bottom = ImGui::GetItemRectMax().y;
     ImGui::SetCursorScreenPos({top.x + column + 24, top.y});
+    ImGui::BeginGroup();
     ui::settings::field_label(theme, "PREVIEW");
     preview(theme, *me, edit, column);
+    ImGui::EndGroup();
     ImGui::SetCursorScreenPos({top.x, std::max(fields_bottom, ImGui::GetItemRectMax().y)});
     if (!(edit == saved)) unsaved_changes_bar(app, theme, edit, saved);
     take_save_answers(app);

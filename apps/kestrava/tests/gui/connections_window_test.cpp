@@ -25,7 +25,7 @@ struct ConnectionsScene {
     std::string picture;
     std::function<void(App&)> open = [](App&) {};
     std::function<void(Window&, App&, int)> step = [](Window&, App&, int) {};
-    int frames = 14;
+    int frames = 24;  // the window's opening fade is over by then
 };
 
 // Signs in, clicks the account panel's settings button as a person does,

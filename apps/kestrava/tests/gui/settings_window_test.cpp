@@ -46,7 +46,10 @@ void run_settings_scene(const SettingsScene& scene) {
     kestrava::window::RunHooks hooks;
     hooks.fixed_clock = true;
     hooks.after_frame = [&](Window& window, App& app) {
-        window_test::nudge(1250, 780);
+        // Frames keep coming with the pointer left where the scene put it.
+        int x = 1250, y = 780;
+        if (since >= 0) SDL_GetMouseState(&x, &y);
+        window_test::nudge(x, y);
         if (!app.store().me || app.connection() != kestrava::ConnectionState::connected) return true;
         if (since < 0) {
             SDL_WarpMouseInWindow(window.sdl(), 345, 763);
@@ -83,6 +86,33 @@ TEST(SettingsWindow, AccountPageWithTheStoresUser) {
                             EXPECT_EQ(kestrava::settings::displayed_email(
                                           kestrava::settings::account_text(account, "email"), false, false),
                                       "None");
+                        }});
+}
+
+// Edit on the username row, both fields typed, Done: the demo refuses account changes.
+TEST(SettingsWindow, UsernameChangeRefusedByTheDemo) {
+    constexpr int kEditX = 1077, kEditY = 231, kFieldX = 600, kNameY = 323, kPasswordY = 401, kDoneX = 460,
+                  kDoneY = 453;
+    run_settings_scene({.picture = "kestrava-settings-username-refused",
+                        .step = [](Window& window, App&, int frame) {
+                            if (frame == 1) SDL_WarpMouseInWindow(window.sdl(), kEditX, kEditY);
+                            if (frame == 3) window_test::click_in_one_batch(kEditX, kEditY);
+                            if (frame == 5) SDL_WarpMouseInWindow(window.sdl(), kFieldX, kNameY);
+                            if (frame == 7) window_test::click_in_one_batch(kFieldX, kNameY);
+                            if (frame == 9) window_test::type_like_a_person("Crab");
+                            if (frame == 11) SDL_WarpMouseInWindow(window.sdl(), kFieldX, kPasswordY);
+                            if (frame == 13) window_test::click_in_one_batch(kFieldX, kPasswordY);
+                            if (frame == 15) window_test::type_like_a_person("hunter22");
+                            if (frame == 17) SDL_WarpMouseInWindow(window.sdl(), kDoneX, kDoneY);
+                            if (frame == 19) window_test::click_in_one_batch(kDoneX, kDoneY);
+                        },
+                        .frames = 34,
+                        .check = [](App& app) {
+                            const auto& edit = app.settings_window().account;
+                            EXPECT_EQ(edit.open, kestrava::settings::AccountDialog::username);
+                            EXPECT_EQ(edit.new_value, "Crab");
+                            ASSERT_TRUE(edit.error) << "the demo's refusal shows in the dialog";
+                            EXPECT_EQ(edit.password, "hunter22") << "kept for a corrected resend";
                         }});
 }
 
