@@ -1,85 +1,164 @@
-// An idle frame of the user settings window open on the Account page against
-// an empty frame of the same toolkit and painter: the window, its sidebar and
-// the page are laid out and turned into the painter's primitives each frame.
-// The two are timed side by side in each iteration.
+// The user settings window idle on its Account page: the demo world's window
+// after READY with the settings window open and the panels' slots empty,
+// laid out and drawn by our painter, against an empty ImGui frame drawn by the
+// same painter in the same window, alternately in one run. Run it on an X
+// display (tests/support/run-under-xvfb).
 //
-// Budget: long_to_short at most 3 (median of the iterations).
+// Budget: the frame with the open window costs at most 3× the empty frame.
 
 #include <benchmark/benchmark.h>
 
-#include <imgui/imgui.h>
+#include <SDL.h>
 
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+#include <boost/asio/io_context.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <memory>
+#include <vector>
 
 #include "app/app.hpp"
-#include "backend/command_sender.hpp"
-#include "backend/event_sink.hpp"
-#include "imgui_frame.hpp"
+#include "demo/run.hpp"
 #include "settings/host.hpp"
-#include "settings/window.hpp"
-#include "style/theme.hpp"
-#include "text_render/gl/imgui_bridge.hpp"
-#include "text_render/paint/textures.hpp"
-#include "text_render/text/fonts.hpp"
-#include "ui/context.hpp"
-#include "ui/shape_sprites.hpp"
+#include "support/manual_demo_clock.hpp"
+#include "window/repaint_signal.hpp"
+#include "window/theme.hpp"
+#include "window/window.hpp"
+#include "window/window_loop.hpp"
 
 namespace {
 
-using namespace kestrava;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+constexpr double kBudgetRatio = 3.0;
 
-class Frame {
-public:
-    explicit Frame(bool settings_open)
-        : settings_open_(settings_open),
-          fonts_(1.0f, 8192, ondrel::text::fonts::FontDefinitions::builtin()),
-          context_(fonts_, textures_) {
-        auto [sink, receiver] = backend::event_queue(nullptr);
-        sink_ = std::make_unique<backend::EventSink>(std::move(sink));
-        app_ = std::make_unique<App>(backend::CommandSender(commands_), std::move(receiver), AppOptions{});
-        discord::model::User me;
-        me.id = Id(1);
-        me.username = "crab";
-        me.global_name = "Crab Builder";
-        app_->store().me = me;
-        settings::open_settings(*app_, settings::UserSettingsPage::account);
-        imgui_ = ImGui::CreateContext();
-        ImGui::SetCurrentContext(imgui_);
-        ImGuiIO& io = ImGui::GetIO();
-        io.DisplaySize = {1280, 800};
-        io.IniFilename = nullptr;
-        ui::add_shape_sprites(*io.Fonts);
-        ondrel_gl::imgui_bridge::install_imgui_font_texture(textures_);
+// The demo world signed in, in a hidden window, on clocks that stand still.
+struct SettingsOpen {
+    SettingsOpen() {
+        const auto timing = kestrava::window::manual_timing(now);
+        repaint = std::make_shared<kestrava::window::RepaintSignal>(timing.now, 0);
+        auto [sink, receiver] = kestrava::backend::event_queue(repaint);
+        kestrava::AppOptions options;
+        options.demo = true;
+        options.now = timing.now;
+        app = std::make_unique<kestrava::App>(kestrava::backend::CommandSender(commands), std::move(receiver),
+                                              std::move(options));
+        boost::asio::co_spawn(context, kestrava::demo::run(commands, sink, demo_clock), boost::asio::detached);
+        kestrava::window::WindowOptions window_options;
+        window_options.hidden = true;
+        auto opened = kestrava::window::Window::open(window_options);
+        if (!opened) return;
+        window = std::move(*opened);
+        kestrava::window::apply_dark_theme();
+        loop = std::make_unique<kestrava::window::WindowLoop>(*window, *app, repaint, timing);
+        for (int step = 0; step < 100 && !app->store().me; ++step) {
+            demo_clock->advance(context, 100ms);
+            frame();
+        }
+        app->panel_slots() = {};
+        kestrava::settings::open_settings(*app, kestrava::settings::UserSettingsPage::account);
+        // The page's loads answered and the opening fade over.
+        for (int settle = 0; settle < 40; ++settle) {
+            demo_clock->advance(context, 10ms);
+            frame();
+        }
     }
-    ~Frame() { ImGui::DestroyContext(imgui_); }
-
-    std::size_t run() {
-        const auto primitives = kestrava::bench::imgui_frame(context_, imgui_, fonts_, "settings", [&] {
-            if (!settings_open_) return;
-            bool close = false;
-            settings::window(*app_, settings::window_rect(1280, 800), theme_, close);
-        });
-        (void)commands_->drain();  // the page's one-time loads
-        return primitives.size();
+    ~SettingsOpen() {
+        loop.reset();
+        window.reset();
+        app.reset();
+        context.poll();
     }
+    void frame() {
+        window->frame([&](const kestrava::window::Window::NextPass& next) { app->update_passes(*loop, next); });
+    }
+    bool ready() const { return window && app->store().me.has_value() && app->settings_window().open; }
 
-private:
-    bool settings_open_;
-    std::shared_ptr<backend::CommandQueue> commands_ = std::make_shared<backend::CommandQueue>();
-    std::unique_ptr<backend::EventSink> sink_;
-    std::unique_ptr<App> app_;
-    style::Theme theme_ = style::builtin_themes()[0];
-    ondrel::text::fonts::Fonts fonts_;
-    ondrel::textures::TextureManager textures_;
-    ui::Context context_;
-    ImGuiContext* imgui_ = nullptr;
+    std::shared_ptr<Clock::time_point> now = std::make_shared<Clock::time_point>(std::chrono::hours(1));
+    std::shared_ptr<kestrava::window::RepaintSignal> repaint;
+    std::shared_ptr<kestrava::backend::CommandQueue> commands = std::make_shared<kestrava::backend::CommandQueue>();
+    std::unique_ptr<kestrava::App> app;
+    boost::asio::io_context context;
+    std::shared_ptr<test_support::ManualClock> demo_clock = std::make_shared<test_support::ManualClock>();
+    std::unique_ptr<kestrava::window::Window> window;
+    std::unique_ptr<kestrava::window::WindowLoop> loop;
 };
 
-void BM_AccountPageAgainstAnEmptyFrame(benchmark::State& state) {
-    Frame open(true), empty(false);
-    kestrava::bench::long_against_short(state, open, empty, 20, "primitives",
-                                        "settings window on Account against an empty frame; budget: long_to_short <= 3");
+SettingsOpen* world = nullptr;
+
+void BM_EmptyFrame(benchmark::State& state) {
+    if (!world->ready()) return state.SkipWithError("no window (no X display?)");
+    for (auto _ : state) world->window->frame([](const kestrava::window::Window::NextPass&) {});
 }
-BENCHMARK(BM_AccountPageAgainstAnEmptyFrame)->Unit(benchmark::kMicrosecond)->Iterations(300);
+
+void BM_SettingsAccountFrame(benchmark::State& state) {
+    if (!world->ready()) return state.SkipWithError("no window (no X display?)");
+    for (auto _ : state) world->frame();
+    if (!world->app->settings_window().open) state.SkipWithError("the settings window closed");
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+double thread_cpu_us() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
+// Each kind of frame until it is on screen, alternating so both see the same machine; medians.
+bool measure_and_report(int rounds) {
+    std::vector<double> empty, open, empty_cpu, open_cpu;
+    const auto timed = [](auto&& draw, std::vector<double>& wall, std::vector<double>& cpu) {
+        const auto start = Clock::now();
+        const double cpu_start = thread_cpu_us();
+        draw();
+        cpu.push_back(thread_cpu_us() - cpu_start);
+        world->window->present();
+        wall.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    };
+    for (int round = 0; round < rounds; ++round) {
+        timed([] { world->window->frame([](const kestrava::window::Window::NextPass&) {}); }, empty, empty_cpu);
+        timed([] { world->frame(); }, open, open_cpu);
+    }
+    const double ratio = median(open) / median(empty);
+    std::printf("settings window on Account, to the screen: empty %.1f us, open %.1f us (medians), ratio %.2f\n",
+                median(empty), median(open), ratio);
+    std::printf("  interface thread only: empty %.1f us, open %.1f us, ratio %.2f\n", median(empty_cpu),
+                median(open_cpu), median(open_cpu) / median(empty_cpu));
+    std::printf("settings window ratio %.2f (budget %.1f) %s\n", ratio, kBudgetRatio,
+                ratio <= kBudgetRatio ? "ok" : "OVER");
+    return ratio <= kBudgetRatio;
+}
 
 }  // namespace
+
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SettingsAccountFrame)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 1;
+    int status = 0;
+    {
+        SettingsOpen settings;
+        world = &settings;
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        if (settings.ready()) {
+            measure_and_report(1000);
+        } else {
+            std::printf("no signed-in window with the settings open: nothing measured\n");
+            status = 1;
+        }
+        world = nullptr;
+    }
+    SDL_Quit();
+    return status;
+}
