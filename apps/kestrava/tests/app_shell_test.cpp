@@ -364,7 +364,7 @@ TEST_F(ShellFrame, CtrlRKeepsEveryUnsentTextLeavesTheCallAndClosesTheSwitcher) {
 // Keys whose window is not built yet reach the widgets; none leaves a state behind.
 TEST_F(ShellFrame, ShortcutsWithoutTheirWindowLeaveTheirKeysToTheWidgets) {
     app_->connect(discord::model::Id(7), "t");
-    const InputEvent keys[] = {ctrl(Key::slash), ctrl(Key::question), ctrl(Key::comma),
+    const InputEvent keys[] = {ctrl(Key::slash), ctrl(Key::question),
                                {.is_key = true, .key = Key::m, .pressed = true, .ctrl = true, .shift = true},
                                {.is_key = true, .key = Key::d, .pressed = true, .ctrl = true, .shift = true}};
     for (auto key : keys) {
@@ -376,6 +376,15 @@ TEST_F(ShellFrame, ShortcutsWithoutTheirWindowLeaveTheirKeysToTheWidgets) {
     frame_at(0ms);
     EXPECT_FALSE(app_->shortcuts_open()) << "no overlay that nothing draws, eating the arrow keys";
     EXPECT_FALSE(app_->take_shortcut({.is_key = true, .key = Key::arrow_up, .pressed = true}));
+}
+
+TEST_F(ShellFrame, CtrlCommaOpensTheSettingsWindowOnItsLastPage) {
+    app_->connect(discord::model::Id(7), "t");
+    app_->settings_window().page = kestrava::settings::UserSettingsPage::language;
+    EXPECT_TRUE(app_->take_shortcut(ctrl(Key::comma)));
+    frame_at(0ms);
+    EXPECT_TRUE(app_->settings_window().open);
+    EXPECT_EQ(app_->settings_window().page, kestrava::settings::UserSettingsPage::language);
 }
 
 TEST_F(ShellFrame, CtrlFGivesTheComposerTheKeyboardInATextChannelOnly) {

@@ -5,6 +5,8 @@
 
 #include "app/app.hpp"
 #include "app/app_log.hpp"
+#include "discord/http/server_base.hpp"
+#include "i18n/i18n.hpp"
 #include "util/log.hpp"
 
 namespace kestrava {
@@ -30,6 +32,22 @@ void App::take_settings(backend::Event::SettingsLoaded& loaded) {
     log().info("settings: {} folders, status {}", settings.folders.size(), settings.status);
     user_settings_ = std::move(settings);
     show_synced_lists();
+}
+
+void App::apply_user_settings(discord::settings_proto::UserSettings settings, bool apply_status) {
+    backend::Event::SettingsLoaded loaded{.settings = std::move(settings), .apply_status = apply_status};
+    take_settings(loaded);
+}
+
+void App::save_login(std::string token) {
+    if (token.empty()) return;
+    token_ = std::move(token);
+    commands_.send({backend::Command::SetToken{token_}});
+    if (options_.demo || !store_.me) return;
+    if (!login_.accounts.store_login(login_.saved, store_.me->id, token_, discord::server::base()))
+        push_toast(std::string(i18n::tr("Kestrava couldn't save your login in the system's credential store, so "
+                                        "you'll have to log in again next time.")),
+                   true);
 }
 
 void App::reapply_status() {

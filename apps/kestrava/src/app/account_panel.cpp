@@ -3,6 +3,7 @@
 #include "account_menu/panel.hpp"
 #include "app/panel_slots.hpp"
 #include "app/ui_sound.hpp"
+#include "settings/host.hpp"
 #include "hosts/voice_menu_host.hpp"
 #include "discord/model/user_name.hpp"
 #include "i18n/i18n.hpp"
@@ -103,7 +104,7 @@ void plug_account_panel(App& app) {
             toggle_options_menu(app, clicks.input_options ? hosts::VoiceMenuKind::account_microphone
                                                           : hosts::VoiceMenuKind::account_output,
                                 clicks.options_anchor);
-        if (clicks.settings) app.friends().settings_open = true;
+        if (clicks.settings) settings::open_settings(app, app.settings_window().page);
     };
 }
 

@@ -1,5 +1,7 @@
 #include "app/app.hpp"
 #include "app/app_log.hpp"
+#include "settings/host.hpp"
+#include "settings/page_table.hpp"
 #include "app/connection_dispatches.hpp"
 #include "app/account_panel.hpp"
 #include "app/call_hosts.hpp"
@@ -196,6 +198,9 @@ App::App(backend::CommandSender commands, backend::EventReceiver events, AppOpti
     app::plug_new_thread_panel(*this);
     app::plug_camera_textures(*this);
     app::plug_audio_device_listing(*this);
+    call_.interface.open_settings_page = [this](std::uint8_t page) {
+        if (const auto shown = settings::page_from_byte(page)) settings::open_settings(*this, *shown);
+    };
     if (options_.demo) {
         connect(std::nullopt, std::string(kDemoToken));
     } else if (options_.account.token) {
@@ -247,6 +252,7 @@ void App::reset_session() {
     chat_.chat_actions.clear();
     conversation_dialogs_.poll.reset();
     user_settings_.reset();
+    settings::close_settings(*this);
     call_.video = {};
     app::forget_registry(*this);
 }
@@ -283,7 +289,7 @@ public:
     }
     void open_settings_page(uint8_t page) override {
         show_window();
-        log().info("tray: the settings window (page {}) isn't built yet", page);
+        if (const auto shown = settings::page_from_byte(page)) settings::open_settings(app_, *shown);
     }
     void open_notification_target() override { show_window(); }
     void reset() override { log().warn("tray: reset isn't available in this build"); }
@@ -417,7 +423,7 @@ namespace {
 // widgets rather than vanish without an effect.
 bool waits_for_its_target(shell::ShortcutAction action) {
     using shell::ShortcutAction;
-    return action == ShortcutAction::settings || action == ShortcutAction::shortcuts_overlay ||
+    return action == ShortcutAction::shortcuts_overlay ||
            action == ShortcutAction::toggle_mute || action == ShortcutAction::toggle_deafen;
 }
 
@@ -446,6 +452,9 @@ void App::run_shortcuts(FrameHost& host, shell::Instant now) {
             case ShortcutAction::history_back: navigate_history(true); break;
             case ShortcutAction::history_forward: navigate_history(false); break;
             case ShortcutAction::focus: focus_composer_by_shortcut(); break;
+            case ShortcutAction::settings:
+                if (signed_in_view_) settings::open_settings(*this, settings_window_.page);
+                break;
             case ShortcutAction::quick_switcher:
                 if (switcher_.query) switcher_.query.reset();
                 else if (!app::modal_layer_covers_screen()) {
@@ -454,7 +463,7 @@ void App::run_shortcuts(FrameHost& host, shell::Instant now) {
                 }
                 break;
             default:
-                // Settings, the overlay, mute and deafen keep their keys for
+                // The overlay, mute and deafen keep their keys for
                 // the widgets (waits_for_its_target).
                 break;
         }

@@ -47,6 +47,7 @@
 #include "persistence/window_state.hpp"
 #include "overlays/overlay_state.hpp"
 #include "profile_hosts/state.hpp"
+#include "settings/settings_state.hpp"
 #include "switcher/switcher_state.hpp"
 #include "shell/dock_badge.hpp"
 #include "shell/frame_upkeep.hpp"
@@ -272,6 +273,9 @@ public:
     void request_once(std::string_view key, std::string path);
     // A backend command answered under the key, sent as request_once is.
     void command_once(std::string_view key, backend::Command command);
+    // A backend command answered under the key, sent whatever the key holds;
+    // when the ended backend cannot take it, `refused` is stored under the key.
+    void start_command(std::string_view key, backend::Command command, std::string refused);
     // "us:settings" once.
     void ensure_user_settings();
     // One multipart form: the fields in order, then the file.
@@ -310,6 +314,10 @@ public:
     // The synced settings message kept whole, changed in place by server list
     // moves; none until the service has sent it.
     discord::settings_proto::RawSettings* raw_settings() { return user_settings_ ? &user_settings_->raw : nullptr; }
+    // Synced settings read again (not a gateway update: the status set here stays unless `apply_status`).
+    void apply_user_settings(discord::settings_proto::UserSettings settings, bool apply_status);
+    // The login in use continues with a token the service handed out (after a password change).
+    void save_login(std::string token);
     // The server folders the rail shows, replaced after a local move.
     void replace_folders(std::vector<discord::settings_proto::Folder> folders);
     // Carries out, in order, what the user did on messages in this frame
@@ -450,6 +458,8 @@ public:
     // The profile pop-out, its More menu, the remove-friend confirmation, the
     // friend nickname dialog and what they follow in later frames.
     profile_hosts::Profiles& profiles() { return profiles_; }
+    // The user settings window: open flag, page, sidebar and the account and profile edits.
+    settings::SettingsWindow& settings_window() { return settings_window_; }
     // The member menu a secondary click on a server member opens.
     member_menu::MemberMenuState& member_menu() { return member_menu_; }
     // The pace warnings shown as cards, and the kinds silenced for the run.
@@ -541,6 +551,7 @@ private:
     account_menu::AccountMenus account_menus_;
     profile_hosts::Profiles profiles_;
     member_menu::MemberMenuState member_menu_;
+    settings::SettingsWindow settings_window_;
     switcher::SwitcherState switcher_;
     chat::SpamWarnings spam_warnings_;
     overlays::OverlayState overlays_;

@@ -309,6 +309,11 @@ void start_authorize(App& app, std::string_view type, std::optional<std::string_
     app.start_request(request.key, backend::HttpMethod::get, std::move(request.path));
 }
 
+bool connections_dialog_open(App& app) {
+    const auto& state = app.friends().connections;
+    return state.pending_disconnect || state.handle_dialog || state.domain_dialog;
+}
+
 void connections_section(App& app, const style::Theme& theme) {
     ConnectionsState& state = app.friends().connections;
     consume_results(app, state);
@@ -331,21 +336,6 @@ void connections_section(App& app, const style::Theme& theme) {
     unlink_confirmation(app, state, theme);
     bluesky_dialog(app, state, theme);
     domain_dialog(app, state, theme);
-}
-
-void connections_settings_step(App& app, const FrameSteps& frame) {
-    const style::Theme& theme = frame.theme;
-    if (!app.friends().settings_open || !ui::has_context()) return;
-    const auto& connections = app.friends().connections;
-    const bool dialog_open = connections.pending_disconnect || connections.handle_dialog || connections.domain_dialog;
-    const float height = std::max(320.0f, ImGui::GetIO().DisplaySize.y * 0.85f);
-    const bool escape = !dialog_open && ui::escape_pressed();
-    const bool backdrop = ui::modal_dialog_frame("settings_window", ui::modal_colours(theme), 760, [&](float width) {
-        ImGui::BeginChild("connected_apps_page", {width, height - 48}, false, ImGuiWindowFlags_NoBackground);
-        connections_section(app, theme);
-        ImGui::EndChild();
-    }, {.height = height, .padding = {24, 24}, .backdrop_alpha = 170});
-    if (escape || (backdrop && !dialog_open)) app.friends().settings_open = false;
 }
 
 }  // namespace kestrava::app

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/app.hpp"
+#include "settings/host.hpp"
 #include "persistence/window_state.hpp"
 #include "discord/model/user_name.hpp"
 #include "i18n/i18n.hpp"
@@ -186,8 +187,8 @@ void account_menu_step(App& app, const FrameSteps& frame) {
             app.account_menus().begin_custom_status_edit(app.store().custom_status);
             return;
         case Kind::close:
-        case Kind::badges:
-        case Kind::edit_profile: break;  // the badges page and the profile settings come with their own panels
+        case Kind::badges: break;  // the badges page comes with its own panel
+        case Kind::edit_profile: settings::open_settings(app, settings::UserSettingsPage::profiles); break;
     }
     state.reset();
 }
@@ -382,7 +383,7 @@ void run_frame_steps(App& app, const FrameSteps& frame) {
     soundboard_step(app, frame);
     pins_popup_step(app, frame);
     message_confirm_step(app, frame);
-    connections_settings_step(app, frame);
+    settings::settings_window_step(app, frame);
     small_confirmations_step(app, frame);
     friend_nickname_step(app, frame);
     group_dm_step(app, frame);

@@ -28,8 +28,6 @@ void small_confirmations_step(App& app, const FrameSteps& frame);
 // Keeps last-call.json on the current call (never in demo mode).
 void last_call_step(App& app, const FrameSteps& frame);
 void friend_nickname_step(App& app, const FrameSteps& frame);
-// The settings window with its Connections section and their dialogs.
-void connections_settings_step(App& app, const FrameSteps& frame);
 void group_dm_step(App& app, const FrameSteps& frame);
 void bot_form_step(App& app, const FrameSteps& frame);
 void threads_and_mentions_step(App& app, const FrameSteps& frame);

@@ -10,6 +10,7 @@
 #include <boost/json/object.hpp>
 
 #include "app/app.hpp"
+#include "settings/host.hpp"
 #include "app/app_log.hpp"
 #include "app/frame_steps.hpp"
 #include "app/host_dialog.hpp"
@@ -109,7 +110,7 @@ void server_tag_step(App& app, const FrameSteps& frame) {
             break;
         case overlays::TagPromptOutcome::open_settings:
             slot.reset();
-            log().info("server tag: the profile settings aren't built yet");
+            settings::open_settings(app, settings::UserSettingsPage::profiles);
             break;
     }
 }

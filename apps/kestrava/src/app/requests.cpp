@@ -7,7 +7,7 @@
 #include "app/message_action_host.hpp"
 #include "content/action_handler.hpp"
 #include "content/interaction.hpp"
-#include "ui/animation_switches.hpp"
+#include "settings/account_settings.hpp"
 #include "util/log.hpp"
 
 namespace kestrava {
@@ -15,13 +15,6 @@ namespace kestrava {
 namespace {
 
 constexpr std::string_view kUserSettingsKey = "us:settings";
-
-// The account's "Play animated emojis" from the settings answer.
-void apply_animation_settings(const boost::json::value& settings) {
-    const auto* object = settings.if_object();
-    const auto* animate = object ? object->if_contains("animate_emoji") : nullptr;
-    if (animate && animate->is_bool()) ui::animation::set_animate_emoji(animate->get_bool());
-}
 
 }  // namespace
 
@@ -47,6 +40,11 @@ void App::command_once(std::string_view key, backend::Command command) {
     send_command(std::move(command));
 }
 
+void App::start_command(std::string_view key, backend::Command command, std::string refused) {
+    requests_.begin(key);
+    if (!commands_.send(std::move(command))) requests_.apply(std::string(key), std::unexpected(backend::Error::local(std::move(refused))));
+}
+
 void App::ensure_user_settings() { request_once(kUserSettingsKey, "/users/@me/settings"); }
 
 void App::start_upload_form(std::string_view key, std::string path,
@@ -66,8 +64,7 @@ void App::apply_request_done(std::string key, app::RequestResult result) {
     }
     const bool settings = key == kUserSettingsKey && result.has_value();
     requests_.apply(std::move(key), std::move(result));
-    if (settings)
-        if (const auto* stored = requests_.result(kUserSettingsKey); stored && *stored) apply_animation_settings(**stored);
+    if (settings) settings::sync_animation_settings(*this);
 }
 
 void App::carry_out(std::vector<content::ChatAction> actions) {

@@ -16,8 +16,8 @@ public:
     explicit CommandSender(std::shared_ptr<CommandQueue> queue)
         : life_(std::make_shared<Life>(std::move(queue))) {}
 
-    // Never blocks; dropped once the backend has ended.
-    void send(Command command) const { life_->queue->push(std::move(command)); }
+    // Never blocks; dropped (false) once the backend has ended.
+    bool send(Command command) const { return life_->queue->push(std::move(command)); }
 
 private:
     struct Life {

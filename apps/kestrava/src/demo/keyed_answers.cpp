@@ -18,6 +18,7 @@ namespace json = boost::json;
 constexpr std::string_view kRelationshipsPrefix = "/users/@me/relationships/";
 constexpr std::string_view kSettingsProtoPath = "/users/@me/settings-proto/1";
 constexpr std::string_view kConnectionsPath = "/users/@me/connections";
+constexpr std::string_view kAccountSettingsPath = "/users/@me/settings";
 
 backend::Outcome<json::value> refused() { return std::unexpected(backend::Error::local(std::string(i18n::tr_runtime(kNeedsRealAccount)))); }
 
@@ -43,6 +44,19 @@ void answer_nickname_change(backend::Command::Request request, const backend::Ev
 
 json::array reacting_users() { return {user(1001), user(1002), user(1003)}; }
 
+// The settings after the request: a PATCH's members written over them.
+backend::Outcome<json::value> account_settings(const backend::Command::Request& request, DemoState& state) {
+    auto settings = state.account_settings.with([&](json::object& stored) {
+        if (stored.empty()) stored = sample_account_settings();
+        if (request.method == backend::HttpMethod::patch && request.body)
+            if (const auto* changes = request.body->if_object())
+                for (const auto& [key, value] : *changes) stored[key] = value;
+        return stored;
+    });
+    if (!settings) return refused();
+    return json::value(std::move(*settings));
+}
+
 }  // namespace
 
 json::array sample_connections() {
@@ -58,8 +72,29 @@ json::array sample_connections() {
             row("github", "9", "kestdev", 1)};
 }
 
-void answer_keyed_request(backend::Command::Request request, const backend::EventSink& sink) {
+json::object sample_account_settings() {
+    return {{"locale", "en-US"},
+            {"theme", "dark"},
+            {"animate_emoji", true},
+            {"animate_stickers", 0},
+            {"developer_mode", false},
+            {"inline_embed_media", true},
+            {"inline_attachment_media", true},
+            {"render_embeds", true},
+            {"render_reactions", true},
+            {"show_current_game", true},
+            {"message_display_compact", false},
+            {"convert_emoticons", true},
+            {"explicit_content_filter", 1},
+            {"friend_source_flags", json::object{{"all", true}}}};
+}
+
+void answer_keyed_request(backend::Command::Request request, const backend::EventSink& sink, DemoState& state) {
     const std::string_view path = request.path;
+    if (path == kAccountSettingsPath) {
+        auto answer = account_settings(request, state);
+        return send_done(sink, std::move(request.key), std::move(answer));
+    }
     if (path.find("/reactions/") != std::string_view::npos)
         return send_done(sink, std::move(request.key), json::value(reacting_users()));
     if (is_nickname_change(request)) return answer_nickname_change(std::move(request), sink);

@@ -11,6 +11,7 @@
 
 #include "backend/command.hpp"
 #include "backend/event_sink.hpp"
+#include "demo/state.hpp"
 #include "i18n/i18n.hpp"
 
 namespace kestrava::demo {
@@ -21,8 +22,12 @@ inline constexpr std::string_view kNeedsRealAccount = i18n::marked("Needs a real
 boost::json::array sample_connections();
 
 // Tag 63: one RequestDone under the request's key; a nickname change also
-// sends RELATIONSHIP_UPDATE after it. The method is never consulted.
-void answer_keyed_request(backend::Command::Request request, const backend::EventSink& sink);
+// sends RELATIONSHIP_UPDATE after it. The method is consulted only for the
+// account's settings: GET answers them, PATCH changes them and answers them whole.
+void answer_keyed_request(backend::Command::Request request, const backend::EventSink& sink, DemoState& state);
+
+// The demo account's settings object as the service first answers it.
+boost::json::object sample_account_settings();
 
 // Tags 64 to 68: RequestDone under `key` with kNeedsRealAccount.
 void refuse_keyed_command(std::string key, const backend::EventSink& sink);

@@ -74,7 +74,7 @@ struct Answerer {
     void answer(C::SetIgnored& c) const { answer_set_ignored(c.user_id, c.ignore, sink()); }
 
     // Keyed requests.
-    void answer(C::Request& c) const { answer_keyed_request(std::move(c), sink()); }
+    void answer(C::Request& c) const { answer_keyed_request(std::move(c), sink(), *run.state); }
 
     // Spotify.
     void answer(C::ListenAlong&) const { refuse_listen_along(sink()); }

@@ -4,6 +4,7 @@
 // tasks share one DemoState; each map has its own lock.
 
 #include <boost/json/array.hpp>
+#include <boost/json/object.hpp>
 #include <boost/json/value.hpp>
 
 #include <cstdint>
@@ -71,6 +72,7 @@ public:
     LockedMap<MessageStore> messages;  // by message id
     LockedMap<UploadStore> uploads;    // file bytes by their "bytes://demo-upload/…" address
     LockedMap<PinStore> pins;          // by channel id, most recently pinned first
+    LockedMap<boost::json::object> account_settings;  // the account's settings object; empty until first asked for
 };
 
 // The id of a JSON message: its "id" as a non-negative JSON integer, or as a

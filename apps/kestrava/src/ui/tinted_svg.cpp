@@ -29,7 +29,7 @@ const std::array<Icon, 22>& builtin_icons() {
         {"privacy", {{"M12 2 4 5v6c0 5 3.4 9.3 8 11 4.6-1.7 8-6 8-11V5Z"}}},
         {"messaging", {{"M4 4h16v12H8l-4 4Zm3 4v2h10V8Zm0 4v1h7v-1Z", true}, {"M9 18h9l3 3V9h-1v8H9Z"}}},
         {"notifications", {{"M12 22a2.5 2.5 0 0 0 2.5-2.5h-5A2.5 2.5 0 0 0 12 22Zm7-5V11a7 7 0 0 0-5.5-6.8V3h-3v1.2A7 7 0 0 0 5 11v6l-2 2h18Z"}}},
-        {"nitro", {{"M3 7h8l-2 3h7a5 5 0 1 1-1 6H4l2-3H2Z"}}},
+        {"zovar", {{"M3 7h8l-2 3h7a5 5 0 1 1-1 6H4l2-3H2Z"}}},
         {"boost", {{"M12 2 4 7v10l8 5 8-5V7Zm0 4 4 2.5v7L12 18l-4-2.5v-7Z", true}, {"M12 9l2 1.2v3.6L12 15l-2-1.2v-3.6Z"}}},
         {"subscriptions", {{"M3 6h18v2H3Z"}, {"M2 9h20v11H2Zm3 3v5h14v-5Z", true}, {"M5 3h14v2H5Z"}}},
         {"gift", {{"M3 8h18v4H3Zm2 5h14v8H5Z", true}, {"M12 8c-2-4-6-4-6-2s4 2 6 2c2 0 6 0 6-2s-4-2-6 2Z"}}},

@@ -25,11 +25,11 @@ struct ConnectionsScene {
     std::string picture;
     std::function<void(App&)> open = [](App&) {};
     std::function<void(Window&, App&, int)> step = [](Window&, App&, int) {};
-    int frames = 14;
+    int frames = 24;  // the window's opening fade is over by then
 };
 
-// Signs in, clicks the account panel's settings button as a person does, and
-// once the section shows runs the scene.
+// Signs in, clicks the account panel's settings button as a person does,
+// turns to the Connected Apps page, and once the section shows runs the scene.
 void run_connections_scene(const ConnectionsScene& scene) {
     const auto data_dir = window_test::data_home() / ("kestrava-" + scene.picture);
     const auto bound = window_test::run_deadline();
@@ -48,7 +48,8 @@ void run_connections_scene(const ConnectionsScene& scene) {
         ++since;
         if (since == 3) window_test::click_in_one_batch(345, 763);
         if (since == 5) {
-            EXPECT_TRUE(app.friends().settings_open) << "the settings button opens the settings window";
+            EXPECT_TRUE(app.settings_window().open) << "the settings button opens the settings window";
+            app.settings_window().page = kestrava::settings::UserSettingsPage::connected_apps;
             SDL_WarpMouseInWindow(window.sdl(), 1270, 10);
             scene.open(app);
         }

@@ -194,7 +194,7 @@ TEST(TintedSvg, BuiltInIconsByNameAndColour) {
     EXPECT_EQ(green->uri, "bytes://settings-gift-00ff00.svg");
     EXPECT_NE(green->bytes, red->bytes);
     for (const char* missing : {"", "abc", "notifications-x", "unknownicon"}) EXPECT_FALSE(tinted_svg(missing, 0)) << missing;
-    const char* all[] = {"account", "privacy", "messaging", "notifications", "nitro", "boost", "subscriptions", "gift",
+    const char* all[] = {"account", "privacy", "messaging", "notifications", "zovar", "boost", "subscriptions", "gift",
                          "billing", "voice", "appearance", "accessibility", "system", "language", "activity",
                          "connections", "experimental", "developer", "logout", "search-at", "search-has", "search-more"};
     for (const char* name : all) EXPECT_TRUE(tinted_svg(name, 0)) << name;

@@ -1,0 +1,65 @@
+#pragma once
+// The Account page's rules without drawing: the account shown, the masked
+// e-mail, the change requests the dialogs make and when they may be sent,
+// the second-factor challenge, the sender and what an answer does.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <boost/json/value.hpp>
+
+#include "app/request_slots.hpp"
+#include "backend/command.hpp"
+#include "settings/settings_state.hpp"
+
+namespace kestrava {
+class App;
+}
+
+namespace kestrava::settings {
+
+inline constexpr std::string_view kAccountKey = "us:acct";
+
+// "us:me" when it holds the account, else the store's own user as JSON, else null.
+boost::json::value account_json(const App& app);
+// A string member, or empty.
+std::string account_text(const boost::json::value& account, std::string_view key);
+
+// The e-mail as shown: "None" when empty; one "*" per character before the
+// first "@" unless revealed (never revealed under streamer privacy).
+std::string displayed_email(std::string_view email, bool revealed, bool streamer_private);
+
+// The "Done" condition of a dialog.
+bool done_enabled(const AccountEdit& edit, AccountDialog dialog, bool in_flight);
+// The request "Done" sends in a dialog (none for AccountDialog::none).
+std::optional<AccountRequest> change_request(const AccountEdit& edit, AccountDialog dialog);
+// The passwords of the password dialog differ (a confirm is typed).
+bool passwords_differ(const AccountEdit& edit);
+
+// The methods of a challenge this program can answer, in the service's order.
+std::vector<std::string> supported_mfa_methods(const boost::json::value& methods);
+std::string_view mfa_option_label(std::string_view method);
+std::string_view mfa_field_caption(std::string_view method);
+bool mfa_field_masked(std::string_view method);
+
+// A row's Edit or Cancel: the dialog opens (or closes when it was open), the
+// rest of the edit is thrown away.
+void toggle_dialog(AccountEdit& edit, AccountDialog dialog);
+
+// Sends the stored request under "us:acct", with the answer when given;
+// nothing without a stored request.
+void send_account_request(App& app, AccountEdit& edit, std::optional<backend::MfaFinish> answer);
+// The dialog's Done: stores the request, then sends it.
+void submit_change(App& app, AccountEdit& edit, AccountRequest request);
+// The verification step's Confirm.
+void confirm_mfa(App& app, AccountEdit& edit);
+// The "us:acct" answer taken out of the results map.
+void handle_account_answer(App& app, AccountEdit& edit, app::RequestResult answer);
+
+// Reads the answer as the own user: the store's record and "us:me" replaced;
+// false (nothing changed) when it isn't a user with a username.
+bool apply_own_user(App& app, const boost::json::value& answer);
+
+}  // namespace kestrava::settings

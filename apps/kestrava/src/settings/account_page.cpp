@@ -1,0 +1,227 @@
+#include "settings/account_page.hpp"
+
+#include <imgui/imgui.h>
+
+#include <algorithm>
+#include <string>
+
+#include "app/app.hpp"
+#include "i18n/i18n.hpp"
+#include "settings/account_edit.hpp"
+#include "settings/account_settings.hpp"
+#include "settings/narrowed_layout.hpp"
+#include "ui/clipboard.hpp"
+#include "ui/settings_rows.hpp"
+#include "ui/text.hpp"
+#include "ui/text_edit.hpp"
+#include "util/utf8.hpp"
+
+namespace kestrava::settings {
+
+namespace {
+
+using ui::settings::SettingsButtonKind;
+
+void gap(float height) { ImGui::Dummy({1, height}); }
+
+struct RowClicks {
+    bool button = false;
+    bool reveal = false;
+};
+
+// A 40-point row: the label at the left; at the right the button, the
+// Reveal or Hide link when offered, and the value.
+RowClicks account_row(const style::Theme& theme, std::string_view label, const std::string& value,
+                      std::optional<bool> revealed, std::optional<std::string_view> button) {
+    RowClicks clicks;
+    const ImVec2 start = ImGui::GetCursorScreenPos();
+    const float width = ImGui::GetContentRegionAvail().x;
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    ui::paint_text(list, {start.x, start.y + 20}, ui::Align2::left_center(), std::string(i18n::tr_runtime(label)),
+                   ui::family_font("medium", 16), theme.header_primary);
+    float right = start.x + width;
+    if (button) {
+        const float button_width = ui::settings::button_width(*button);
+        ImGui::SetCursorScreenPos({right - button_width, start.y + 2});
+        ImGui::PushID(label.data(), label.data() + label.size());
+        clicks.button = ui::settings::button(theme, *button, SettingsButtonKind::secondary).clicked;
+        ImGui::PopID();
+        right -= button_width + 4;
+    }
+    if (revealed) {
+        const std::string link(*revealed ? i18n::tr("Hide") : i18n::tr("Reveal"));
+        const float link_width = ui::measure(link, ui::default_font(14)).x;
+        const float height = ui::measure(link, ui::default_font(14)).y;
+        right -= link_width;
+        ImGui::SetCursorScreenPos({right, start.y + 20 - height * 0.5f});
+        const ui::Response r = ui::label(link, ui::default_font(14), theme.text_link, ui::Sense::click);
+        ui::pointing_hand_on_hover(r);
+        clicks.reveal = r.clicked;
+        right -= 8;
+    }
+    ui::paint_text(list, {right, start.y + 20}, ui::Align2::right_center(), value, ui::default_font(16), theme.text_normal);
+    ImGui::SetCursorScreenPos({start.x, start.y + 40});
+    gap(8);
+    return clicks;
+}
+
+// A caption and a framed one-line field over the whole width.
+void labelled_field(const style::Theme& theme, std::string_view id, std::string_view caption, std::string& text,
+                    bool masked) {
+    ui::label(std::string(i18n::tr_runtime(caption)), ui::default_font(12), theme.header_secondary);
+    gap(4);
+    const float width = ImGui::GetContentRegionAvail().x;
+    const ImVec2 min = ImGui::GetCursorScreenPos();
+    const float text_height = ui::measure("Ag", ui::default_font(16)).y;
+    const ImVec2 max{min.x + width, min.y + text_height + 16};
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    list.AddRectFilled(min, max, ui::imgui(ui::Color32{0, 0, 0, 31}), 8);
+    list.AddRect(min, max, ui::imgui(theme.border), 8, 0, 1);
+    ImGui::SetCursorScreenPos({min.x + 10, min.y + 8});
+    ui::TextEditOptions options;
+    options.password = masked;
+    options.width = width - 20;
+    options.colors.text = theme.text_normal;
+    ui::text_edit(id, text, options);
+    ImGui::SetCursorScreenPos({min.x, max.y});
+    gap(12);
+}
+
+bool primary_button(const style::Theme& theme, std::string_view label, bool enabled) {
+    return ui::settings::button(theme, label, SettingsButtonKind::primary, enabled).clicked;
+}
+
+struct BodyOutput {
+    std::optional<AccountRequest> request;
+    bool confirm = false;
+};
+
+void verification_step(const style::Theme& theme, AccountEdit& edit, bool in_flight, BodyOutput& out) {
+    ui::label(std::string(i18n::tr("Verify it's you")), ui::family_font("medium", 16), theme.header_primary);
+    gap(6);
+    const auto& methods = edit.mfa->methods;
+    if (methods.size() >= 2) {
+        for (const auto& method : methods) {
+            ImGui::PushID(method.c_str());
+            if (ui::settings::radio_row(theme, mfa_option_label(method), "", method == edit.mfa_method) &&
+                method != edit.mfa_method) {
+                edit.mfa_method = method;
+                wipe(edit.mfa_code);
+            }
+            ImGui::PopID();
+        }
+        gap(6);
+    }
+    labelled_field(theme, "mfa_code", mfa_field_caption(edit.mfa_method), edit.mfa_code, mfa_field_masked(edit.mfa_method));
+    out.confirm = primary_button(theme, "Confirm", !in_flight && !util::trim_white_space(edit.mfa_code).empty());
+}
+
+void change_step(const style::Theme& theme, AccountEdit& edit, AccountDialog dialog, bool in_flight, BodyOutput& out) {
+    switch (dialog) {
+        case AccountDialog::username:
+            labelled_field(theme, "new_username", "NEW USERNAME", edit.new_value, false);
+            labelled_field(theme, "current_password", "CURRENT PASSWORD", edit.password, true);
+            break;
+        case AccountDialog::email:
+            labelled_field(theme, "new_email", "NEW EMAIL", edit.new_value, false);
+            labelled_field(theme, "current_password", "CURRENT PASSWORD", edit.password, true);
+            break;
+        case AccountDialog::password:
+            labelled_field(theme, "current_password", "CURRENT PASSWORD", edit.password, true);
+            labelled_field(theme, "new_password", "NEW PASSWORD", edit.new_value, true);
+            labelled_field(theme, "confirm_password", "CONFIRM NEW PASSWORD", edit.confirm, true);
+            if (passwords_differ(edit)) {
+                ui::label(std::string(i18n::tr("The new passwords don't match.")), ui::default_font(13), theme.danger);
+                gap(6);
+            }
+            break;
+        case AccountDialog::none: return;
+    }
+    if (primary_button(theme, "Done", done_enabled(edit, dialog, in_flight))) out.request = change_request(edit, dialog);
+    if (dialog == AccountDialog::password) {
+        gap(6);
+        ui::wrapped(std::string(i18n::tr("Changing your password logs your other devices out. Kestrava stays signed in.")),
+                    ui::default_font(13), theme.text_muted);
+    }
+}
+
+void account_dialog(App& app, const style::Theme& theme, AccountDialog dialog) {
+    AccountEdit& edit = app.settings_window().account;
+    if (edit.open != dialog) return;
+    const bool in_flight = app.in_flight(kAccountKey);
+    BodyOutput out;
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    const float width = ImGui::GetContentRegionAvail().x;
+    const ImVec2 min = ImGui::GetCursorScreenPos();
+    list.ChannelsSplit(2);
+    list.ChannelsSetCurrent(1);
+    ImGui::SetCursorScreenPos({min.x + 16, min.y + 16});
+    ImGui::BeginGroup();
+    {
+        ImGui::PushID(static_cast<int>(dialog));
+        const NarrowedLayout inside(min.x + width - 16);
+        if (edit.mfa) verification_step(theme, edit, in_flight, out);
+        else change_step(theme, edit, dialog, in_flight, out);
+        if (in_flight) {
+            gap(6);
+            interaction_spinner(theme);
+        }
+        if (edit.error) {
+            gap(8);
+            ui::wrapped(*edit.error, ui::default_font(14), theme.danger);
+        }
+        ImGui::PopID();
+    }
+    ImGui::EndGroup();
+    const float bottom = ImGui::GetItemRectMax().y + 16;
+    list.ChannelsSetCurrent(0);
+    list.AddRect(min, {min.x + width, bottom}, ui::imgui(theme.border), 8, 0, 1);
+    list.ChannelsMerge();
+    ImGui::SetCursorScreenPos({min.x, bottom});
+    gap(12);
+    if (out.request) submit_change(app, edit, std::move(*out.request));
+    if (out.confirm) confirm_mfa(app, edit);
+}
+
+std::string_view edit_label(const AccountEdit& edit, AccountDialog dialog) {
+    return edit.open == dialog ? i18n::marked("Cancel") : i18n::marked("Edit");
+}
+
+}  // namespace
+
+void account_page(App& app, const style::Theme& theme) {
+    auto& state = app.settings_window();
+    AccountEdit& edit = state.account;
+    const boost::json::value account = account_json(app);
+    if (!app.demo()) app.request_once("us:sessions", "/auth/sessions");
+    ui::settings::section_heading(theme, 0, "Account Info");
+    if (auto answer = app.take_result(kAccountKey)) handle_account_answer(app, edit, std::move(*answer));
+
+    std::optional<AccountDialog> toggled;
+    if (account_row(theme, "Username", account_text(account, "username"), std::nullopt,
+                    edit_label(edit, AccountDialog::username))
+            .button)
+        toggled = AccountDialog::username;
+    account_dialog(app, theme, AccountDialog::username);
+
+    const bool streamer_private = app.prefs().streamer_mode && app.prefs().streamer_hide_personal;
+    const bool revealed = state.reveal_email && !streamer_private;
+    const auto email_clicks =
+        account_row(theme, "Email", displayed_email(account_text(account, "email"), revealed, streamer_private),
+                    streamer_private ? std::nullopt : std::optional(revealed), edit_label(edit, AccountDialog::email));
+    if (email_clicks.reveal) state.reveal_email = !state.reveal_email;
+    if (email_clicks.button) toggled = AccountDialog::email;
+    account_dialog(app, theme, AccountDialog::email);
+
+    const std::string id = account_text(account, "id");
+    if (account_row(theme, "User ID", id, std::nullopt, i18n::marked("Copy")).button) ui::clipboard::set_text(id);
+
+    ui::settings::section_heading(theme, 1, "Password & Security");
+    if (account_row(theme, "Password", "", std::nullopt, edit_label(edit, AccountDialog::password)).button)
+        toggled = AccountDialog::password;
+    account_dialog(app, theme, AccountDialog::password);
+
+    if (toggled) toggle_dialog(edit, *toggled);
+}
+
+}  // namespace kestrava::settings

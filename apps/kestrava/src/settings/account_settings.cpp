@@ -1,0 +1,160 @@
+#include "settings/account_settings.hpp"
+
+#include <imgui/imgui.h>
+
+#include <algorithm>
+#include <string>
+
+#include <boost/json/object.hpp>
+
+#include "app/app.hpp"
+#include "chat/card_frame.hpp"
+#include "i18n/i18n.hpp"
+#include "persistence/prefs_globals.hpp"
+#include "ui/animation_switches.hpp"
+#include "ui/settings_rows.hpp"
+#include "ui/text.hpp"
+
+namespace kestrava::settings {
+
+namespace json = boost::json;
+
+namespace {
+
+const json::object* settings_object(const App& app) {
+    const app::RequestResult* stored = app.result(kSettingsKey);
+    if (!stored || !*stored) return nullptr;
+    return (*stored)->if_object();
+}
+
+std::optional<std::uint64_t> whole_number(const json::value& value) {
+    if (!value.is_number()) return std::nullopt;
+    boost::system::error_code error;
+    const auto number = value.to_number<std::uint64_t>(error);
+    if (error) return std::nullopt;
+    return number;
+}
+
+std::string joined_path(discord::settings_proto::Path path) {
+    std::string id;
+    for (const auto number : path) {
+        if (!id.empty()) id += '.';
+        id += std::to_string(number);
+    }
+    return id;
+}
+
+}  // namespace
+
+std::optional<json::value> account_setting_value(const App& app, std::string_view key) {
+    const json::object* object = settings_object(app);
+    if (!object) return std::nullopt;
+    const json::value* member = object->if_contains(key);
+    if (!member) return std::nullopt;
+    return *member;
+}
+
+bool user_setting_bool(const App& app, std::string_view key, bool fallback) {
+    const auto value = account_setting_value(app, key);
+    return value && value->is_bool() ? value->get_bool() : fallback;
+}
+
+void set_account_setting(App& app, std::string_view key, json::value value) {
+    if (key == "locale" && value.is_string()) {
+        const std::string locale(value.get_string());
+        app.send({backend::Command::SetAccountLocale{locale}});
+        i18n::set_language(locale);
+    }
+    if (const json::object* object = settings_object(app)) {
+        json::object changed = *object;
+        changed[key] = value;
+        app.replace_result(std::string(kSettingsKey), json::value(std::move(changed)));
+    }
+    sync_animation_settings(app);
+    json::object body;
+    body[key] = std::move(value);
+    app.start_request("us:patch", backend::HttpMethod::patch, "/users/@me/settings", json::value(std::move(body)));
+}
+
+void set_synced_setting(App& app, discord::settings_proto::Path path, const discord::settings_proto::SettingValue& value) {
+    auto* raw = app.raw_settings();
+    const std::optional<std::string> patch = raw ? raw->set(path, value) : std::nullopt;
+    if (!patch) {
+        const std::string reason = raw ? std::string(i18n::tr("the setting isn't stored in a form Kestrava can change"))
+                                       : std::string(i18n::tr("your synced settings haven't loaded yet"));
+        app.push_toast(i18n::tr_args("Couldn't change that setting: {e}", {{"e", reason}}), true);
+        return;
+    }
+    app.start_request("us:proto", backend::HttpMethod::patch, "/users/@me/settings-proto/1",
+                      json::value(json::object{{"settings", *patch}}));
+}
+
+void sync_animation_settings(App& app) {
+    ui::animation::set_animate_emoji(user_setting_bool(app, "animate_emoji", true));
+    std::uint64_t mode = 0;
+    if (const auto* raw = app.raw_settings()) {
+        mode = raw->uint(discord::settings_proto::SettingPath::sticker_animation).value_or(0);
+    } else {
+        const auto value = account_setting_value(app, "animate_stickers");
+        const auto number = value ? whole_number(*value) : std::nullopt;
+        if (!number) return;
+        mode = *number;
+    }
+    const auto clamped = static_cast<std::uint8_t>(std::min<std::uint64_t>(mode, 2));
+    prefs::ANIMATE_STICKERS.store(clamped, std::memory_order_relaxed);
+    if (app.prefs().animate_stickers == clamped) return;
+    app.prefs().animate_stickers = clamped;
+    app.save_prefs_now();
+}
+
+bool synced_settings_available(App& app) {
+    if (app.demo()) return true;
+    const auto* raw = app.raw_settings();
+    return raw && !raw->empty();
+}
+
+bool account_settings_ready(App& app, const style::Theme& theme) {
+    const app::RequestResult* stored = app.result(kSettingsKey);
+    if (stored && *stored) return true;
+    if (stored) {
+        ui::label(i18n::tr_args("Couldn't load your settings: {e}", {{"e", stored->error().text}}), ui::default_font(14),
+                  theme.danger);
+        if (ui::settings::button(theme, "Try again", ui::settings::SettingsButtonKind::secondary).clicked)
+            app.start_request(kSettingsKey, backend::HttpMethod::get, "/users/@me/settings");
+        return false;
+    }
+    interaction_spinner(theme);
+    return false;
+}
+
+void interaction_spinner(const style::Theme& theme) {
+    const float size = ImGui::GetFrameHeight();
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ImGui::Dummy({size, size});
+    chat::paint_spinner(*ImGui::GetWindowDrawList(), {at.x + size * 0.5f, at.y + size * 0.5f}, size, theme.text_muted);
+}
+
+std::size_t synced_choice_index(std::uint64_t current, const std::array<SyncedChoice, 3>& choices) {
+    for (std::size_t i = 0; i < choices.size(); ++i)
+        if (choices[i].first == current) return i;
+    return 0;
+}
+
+void synced_choice_row(App& app, const style::Theme& theme, discord::settings_proto::Path path,
+                       std::string_view title, std::string_view description,
+                       const std::array<SyncedChoice, 3>& choices, std::uint64_t fallback) {
+    if (!synced_settings_available(app)) {
+        ui::settings::web_only_row(theme, title, description);
+        return;
+    }
+    const auto* raw = app.raw_settings();
+    const std::uint64_t current = raw ? raw->uint(path).value_or(fallback) : fallback;
+    std::vector<std::string> labels;
+    for (const auto& choice : choices) labels.emplace_back(choice.second);
+    const auto picked = ui::settings::choice_row(theme, joined_path(path), title, description, labels,
+                                                 synced_choice_index(current, choices));
+    if (picked.changed)
+        set_synced_setting(app, path, {discord::settings_proto::SettingValue::U64{choices[picked.index].first}});
+}
+
+}  // namespace kestrava::settings

@@ -1,0 +1,55 @@
+#pragma once
+// How the settings pages read and write the account's settings: the
+// service's settings object ("us:settings"), the synced settings message and
+// the two animation switches that follow them. Writes are optimistic: the
+// cached copy changes at once and the request's answer is the host's.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include <boost/json/value.hpp>
+
+#include "discord/settings_proto/raw_settings.hpp"
+#include "style/theme.hpp"
+
+namespace kestrava {
+class App;
+}
+
+namespace kestrava::settings {
+
+inline constexpr std::string_view kSettingsKey = "us:settings";
+
+// A copy of one member of the loaded settings object; none while not loaded,
+// failed, not an object or without the member.
+std::optional<boost::json::value> account_setting_value(const App& app, std::string_view key);
+// The member's bool, else `fallback`.
+bool user_setting_bool(const App& app, std::string_view key, bool fallback);
+// "locale" with a text switches the interface language and the request locale first.
+void set_account_setting(App& app, std::string_view key, boost::json::value value);
+// Writes the synced settings and sends the patch; an encoding failure is toasted.
+void set_synced_setting(App& app, discord::settings_proto::Path path, const discord::settings_proto::SettingValue& value);
+// The emoji and sticker animation switches from the account's settings.
+void sync_animation_settings(App& app);
+// Demo mode, or synced settings holding at least one field.
+bool synced_settings_available(App& app);
+
+// A spinner as large as the toolkit's interaction height, at the cursor.
+void interaction_spinner(const style::Theme& theme);
+
+// Draws the spinner or the error with "Try again" while the settings are not
+// there; true once they are.
+bool account_settings_ready(App& app, const style::Theme& theme);
+
+using SyncedChoice = std::pair<std::uint64_t, std::string_view>;
+// The index of `current` among the choices; 0 when none matches.
+std::size_t synced_choice_index(std::uint64_t current, const std::array<SyncedChoice, 3>& choices);
+// A three-way choice over a synced number.
+void synced_choice_row(App& app, const style::Theme& theme, discord::settings_proto::Path path,
+                       std::string_view title, std::string_view description,
+                       const std::array<SyncedChoice, 3>& choices, std::uint64_t fallback);
+
+}  // namespace kestrava::settings

@@ -1,0 +1,81 @@
+#include "settings/language_page.hpp"
+
+#include <imgui/imgui.h>
+
+#include <array>
+
+#include "app/app.hpp"
+#include "i18n/i18n.hpp"
+#include "settings/account_settings.hpp"
+#include "ui/dropdown.hpp"
+#include "ui/settings_rows.hpp"
+#include "ui/text.hpp"
+#include "ui/theme_palette.hpp"
+
+namespace kestrava::settings {
+
+namespace {
+
+constexpr std::array<AccountLanguage, 32> kLanguages{{
+    {"id", "Bahasa Indonesia"}, {"da", "Dansk"},         {"de", "Deutsch"},          {"en-GB", "English, UK"},
+    {"en-US", "English, USA"},  {"es-ES", "Español"},    {"es-419", "Español, LATAM"}, {"fr", "Français"},
+    {"hr", "Hrvatski"},         {"it", "Italiano"},      {"lt", "Lietuviškai"},      {"hu", "Magyar"},
+    {"nl", "Nederlands"},       {"no", "Norsk"},         {"pl", "Polski"},           {"pt-BR", "Português do Brasil"},
+    {"ro", "Română"},           {"fi", "Suomi"},         {"sv-SE", "Svenska"},       {"vi", "Tiếng Việt"},
+    {"tr", "Türkçe"},           {"cs", "Čeština"},       {"el", "Ελληνικά"},         {"bg", "български"},
+    {"ru", "Русский"},          {"uk", "Українська"},    {"hi", "हिन्दी"},             {"th", "ไทย"},
+    {"zh-CN", "中文"},          {"ja", "日本語"},         {"zh-TW", "繁體中文"},       {"ko", "한국어"},
+}};
+
+}  // namespace
+
+std::span<const AccountLanguage> account_languages() { return kLanguages; }
+
+std::string account_locale(const App& app) {
+    const auto value = account_setting_value(app, "locale");
+    return value && value->is_string() ? std::string(value->get_string()) : std::string("en-US");
+}
+
+std::string language_display(std::string_view code) {
+    for (const auto& language : kLanguages)
+        if (language.code == code) return std::string(language.name);
+    return std::string(code);
+}
+
+void choose_language(App& app, std::string_view code) {
+    if (code == account_locale(app)) return;
+    set_account_setting(app, "locale", boost::json::value(code));
+}
+
+void choose_hour24(App& app, bool hour24) {
+    if (app.prefs().hour24 == hour24) return;
+    app.prefs().hour24 = hour24;
+    app.save_prefs_now();
+}
+
+void language_page(App& app, const style::Theme& theme) {
+    ui::settings::section_heading(theme, 0, "Select a Language");
+    ui::wrapped(std::string(i18n::tr("Choose the language Discord uses for your account, in its official apps and "
+                                     "emails. Kestrava's own menus and settings follow it too.")),
+                ui::default_font(14), theme.text_muted);
+    ImGui::Dummy({1, 12});
+    if (account_settings_ready(app, theme)) {
+        const std::string current = account_locale(app);
+        const ui::Palette palette = ui::ui_palette(theme);
+        ui::Dropdown settings = ui::Dropdown::make("settings_locale");
+        settings.text = language_display(current);
+        settings.max_height = 320;
+        std::optional<std::string_view> picked;
+        ui::dropdown(palette, settings, [&] {
+            for (const auto& language : kLanguages)
+                if (ui::option_row(palette, language.code == current, language.name).clicked) picked = language.code;
+        });
+        if (picked) choose_language(app, *picked);
+    }
+    ImGui::Dummy({1, 24});
+    ui::settings::heading(theme, "Time format");
+    if (ui::settings::radio_row(theme, "12-hour", "", !app.prefs().hour24)) choose_hour24(app, false);
+    if (ui::settings::radio_row(theme, "24-hour", "", app.prefs().hour24)) choose_hour24(app, true);
+}
+
+}  // namespace kestrava::settings

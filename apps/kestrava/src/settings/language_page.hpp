@@ -1,0 +1,33 @@
+#pragma once
+// The Language & Time page: the account's language, which the interface
+// follows, and the clock format.
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "style/theme.hpp"
+
+namespace kestrava {
+class App;
+}
+
+namespace kestrava::settings {
+
+struct AccountLanguage {
+    std::string_view code;
+    std::string_view name;
+};
+std::span<const AccountLanguage> account_languages();
+// The account's "locale" ("en-US" when absent or not a text).
+std::string account_locale(const App& app);
+// The table's name for a code, else the code itself.
+std::string language_display(std::string_view code);
+// Sends the locale when it differs from the current one.
+void choose_language(App& app, std::string_view code);
+// Switches the clock format and saves it when it changes.
+void choose_hour24(App& app, bool hour24);
+
+void language_page(App& app, const style::Theme& theme);
+
+}  // namespace kestrava::settings

@@ -1,0 +1,46 @@
+#pragma once
+// The Profiles page: display name, pronouns and About Me edited with a
+// preview and saved from the unsaved-changes bar; the avatar changed from an
+// image file.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <boost/json/value.hpp>
+
+#include "settings/settings_state.hpp"
+#include "style/theme.hpp"
+
+namespace kestrava {
+class App;
+}
+namespace discord::model {
+struct User;
+struct UserProfile;
+}  // namespace discord::model
+
+namespace kestrava::settings {
+
+void profiles_page(App& app, const style::Theme& theme);
+
+// The saved texts of the own user and own profile (none loaded: the user's alone).
+ProfileEdit saved_profile(const discord::model::User& me, const discord::model::UserProfile* profile);
+
+struct ProfileSave {
+    std::string_view key;
+    std::string path;
+    boost::json::value body;
+};
+// What "Save Changes" sends: the display name (blank: null) and, when either
+// changed, the pronouns and bio as typed.
+std::vector<ProfileSave> profile_saves(const ProfileEdit& edited, const ProfileEdit& saved);
+
+// Asks for an image file; the chosen one is uploaded as the avatar.
+void change_avatar(App& app);
+// The avatar file chosen since the last frame, read and sent (or refused with a toast).
+void take_chosen_avatar(App& app);
+// Reads and sends one avatar file; what the toast says when it can't.
+void upload_avatar(App& app, const std::filesystem::path& path);
+
+}  // namespace kestrava::settings

@@ -1,0 +1,123 @@
+#pragma once
+// What the user settings window keeps between frames: whether it is open and
+// on which page, the sidebar's search and the section in view, the pending
+// jump to a section, the account-change dialogs' edit and the profile edit.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <boost/json/value.hpp>
+
+#include "backend/command.hpp"
+#include "ui/settings_rows.hpp"
+#include "util/queue.hpp"
+
+namespace kestrava::settings {
+
+enum class UserSettingsPage : std::uint8_t {
+    account = 0,
+    profiles = 1,
+    privacy = 2,
+    messaging = 3,
+    notifications = 4,
+    zovar = 5,
+    server_boost = 6,
+    subscriptions = 7,
+    gift_inventory = 8,
+    billing = 9,
+    voice_video = 10,
+    appearance = 11,
+    accessibility = 12,
+    system = 13,
+    language = 14,
+    activity_privacy = 15,
+    connected_apps = 16,
+    developer = 17,
+    process_viewer = 18,
+    experimental = 19,
+    plugins = 20,
+    themes = 21,
+    about = 22,
+};
+inline constexpr std::uint8_t kLastPage = 22;
+
+enum class AccountDialog : std::uint8_t { none, username, email, password };
+enum class AccountChangeKind : std::uint8_t { username = 1, password = 3, session_logout = 4, email = 12 };
+
+struct AccountRequest {
+    backend::HttpMethod method = backend::HttpMethod::patch;
+    std::string path;
+    std::optional<boost::json::value> body;
+    AccountChangeKind kind = AccountChangeKind::username;
+};
+
+struct MfaChallenge {
+    std::string ticket;
+    std::vector<std::string> methods;  // "password", "totp" or "backup", in the service's order
+};
+
+// The account-change dialogs. Texts that may hold a password are overwritten
+// before they are let go.
+struct AccountEdit {
+    std::string new_value;
+    std::string password;
+    std::string confirm;
+    std::string session_id_hash;
+    std::string session_name;
+    std::string mfa_method;
+    std::string mfa_code;
+    std::optional<MfaChallenge> mfa;
+    std::optional<std::string> error;
+    std::optional<AccountRequest> last_request;
+    AccountDialog open = AccountDialog::none;
+    std::optional<AccountChangeKind> pending;
+
+    AccountEdit() = default;
+    AccountEdit(const AccountEdit&) = delete;
+    AccountEdit& operator=(const AccountEdit&) = delete;
+    ~AccountEdit() { reset(); }
+    // Every text emptied (secrets overwritten first), no challenge, error or request.
+    void reset();
+};
+
+// Overwrites the text's bytes, then empties it.
+void wipe(std::string& text);
+// Overwrites every string inside the JSON value.
+void wipe(boost::json::value& value);
+
+struct ProfileEdit {
+    std::string global_name;
+    std::string pronouns;
+    std::string bio;
+    bool operator==(const ProfileEdit&) const = default;
+};
+
+// The avatar file chosen on the chooser's thread, handed to the interface.
+struct AvatarChooser {
+    std::shared_ptr<util::Queue<std::optional<std::filesystem::path>>> answers =
+        std::make_shared<util::Queue<std::optional<std::filesystem::path>>>();
+    int waiting = 0;
+};
+
+struct SettingsWindow {
+    bool open = false;
+    UserSettingsPage page = UserSettingsPage::account;
+    // The open flag as the window last saw it (a change means it just opened).
+    bool seen_open = false;
+
+    std::string search;
+    std::size_t current_section = 0;
+    ui::settings::SectionTracking tracking;
+
+    AccountEdit account;
+    bool reveal_email = false;
+    std::optional<ProfileEdit> profile_edit;
+    AvatarChooser avatar;
+};
+
+}  // namespace kestrava::settings

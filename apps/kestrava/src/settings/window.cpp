@@ -1,0 +1,298 @@
+#include "settings/window.hpp"
+
+#include <imgui/imgui.h>
+#include <imgui/imgui_internal.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "app/app.hpp"
+#include "app/connections_section.hpp"
+#include "i18n/i18n.hpp"
+#include "picker/text_rules.hpp"
+#include "settings/account_page.hpp"
+#include "settings/language_page.hpp"
+#include "settings/narrowed_layout.hpp"
+#include "settings/profiles_page.hpp"
+#include "ui/avatar.hpp"
+#include "ui/glyphs.hpp"
+#include "ui/layers.hpp"
+#include "ui/scroll_area.hpp"
+#include "ui/settings_rows.hpp"
+#include "ui/svg_image.hpp"
+#include "ui/text.hpp"
+#include "ui/text_edit.hpp"
+#include "ui/tooltip.hpp"
+
+namespace kestrava::settings {
+
+namespace {
+
+using ui::Color32;
+
+constexpr float kSidebarWidth = 254;
+constexpr float kCardHeight = 56;
+const Color32 kHoverTint{12, 12, 11, 20};
+
+ImDrawList& window_list() { return *ImGui::GetWindowDrawList(); }
+
+Color32 tint(std::uint8_t alpha) { return ui::warm_gray(alpha); }
+
+void paint_frame(const WindowRect& r, const style::Theme& theme) {
+    ImDrawList& list = window_list();
+    list.AddRectFilled({r.x0, r.y0}, {r.x1, r.y1}, ui::imgui(theme.bg_primary), 12);
+    list.AddRectFilled({r.x0, r.y0}, {r.x0 + kSidebarWidth, r.y1}, ui::imgui(theme.bg_secondary), 12,
+                       ImDrawFlags_RoundCornersLeft);
+    list.AddRect({r.x0, r.y0}, {r.x1, r.y1}, ui::imgui(theme.border), 12, 0, 1);
+}
+
+// The icon of a sidebar row: a built-in icon tinted, else a glyph of the icon font.
+void nav_icon(std::string_view icon, Color32 colour, ImVec2 centre) {
+    ImDrawList& list = window_list();
+    if (ui::paint_tinted_icon(list, icon, colour, {centre.x - 10, centre.y - 10}, {centre.x + 10, centre.y + 10})) return;
+    ui::paint_icon_glyph(list, centre, icon, 18, colour);
+}
+
+void user_card(App& app, const WindowRect& r, const style::Theme& theme) {
+    const auto& me = app.store().me;
+    if (!me) return;
+    const ImVec2 min{r.x0 + 13, r.y0 + 12}, max{min.x + 228, min.y + kCardHeight};
+    const ui::Response card = ui::interact(min, max, ImGui::GetID("settings_user_card"), ui::Sense::click);
+    ui::pointing_hand_on_hover(card);
+    ImDrawList& list = window_list();
+    if (card.hovered || app.settings_window().page == UserSettingsPage::profiles)
+        list.AddRectFilled(min, max, ui::imgui(kHoverTint), 8);
+    const float cy = card.center().y;
+    const ImVec2 avatar_centre{min.x + 28, cy};
+    ui::avatar(list, {avatar_centre.x - 20, cy - 20}, {avatar_centre.x + 20, cy + 20}, me->avatar_or_default(80),
+               me->username);
+    const std::string name = me->global_name && !me->global_name->empty() ? *me->global_name : me->username;
+    const float text_x = avatar_centre.x + 20 + 12;
+    ui::paint_text(list, {text_x, cy - 9}, ui::Align2::left_center(), name, ui::family_font("bold", 16),
+                   theme.header_primary);
+    const std::string edit(i18n::tr("Edit Profiles"));
+    const ImVec4 edit_rect =
+        ui::paint_text(list, {text_x, cy + 3}, ui::Align2::left_top(), edit, ui::default_font(13), theme.text_normal);
+    ui::paint_icon_glyph(list, {edit_rect.z + 5 + 5.5f, cy + 11}, "\uE70F", 11, theme.text_normal);
+    if (card.clicked) app.settings_window().page = UserSettingsPage::profiles;
+}
+
+// The search box; its text lower-cased for matching.
+std::string search_box(App& app, const WindowRect& r, const style::Theme& theme) {
+    const ImVec2 min{r.x0 + 17, r.y0 + 12 + kCardHeight + 8}, max{min.x + 220, min.y + 40};
+    ImDrawList& list = window_list();
+    list.AddRectFilled(min, max, ui::imgui(Color32{0, 0, 0, 31}), 8);
+    list.AddRect(min, max, ui::imgui(Color32{32, 30, 29, 51}), 8, 0, 1);
+    ui::paint_icon_glyph(list, {min.x + 18, (min.y + max.y) * 0.5f}, "\uE721", 15, theme.interactive_normal);
+    const float text_height = ui::measure("Ag", ui::default_font(16)).y;
+    ImGui::SetCursorScreenPos({min.x + 34, (min.y + max.y - text_height) * 0.5f});
+    ui::TextEditOptions options;
+    options.hint = std::string(i18n::tr("Search"));
+    options.width = max.x - 8 - (min.x + 34);
+    options.font = ui::default_font(16);
+    options.colors.text = theme.text_normal;
+    options.colors.hint = theme.text_muted;
+    ui::text_edit("settings_search", app.settings_window().search, options);
+    return ui::expression::lower_unicode(app.settings_window().search);
+}
+
+void separator(const style::Theme& theme) {
+    ImGui::Dummy({1, 12});
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    window_list().AddLine({at.x + 4, at.y + 0.5f}, {at.x + 224, at.y + 0.5f}, ui::imgui(theme.border), 1);
+    ImGui::Dummy({1, 12});
+}
+
+void subheading_rows(App& app, const UserSettingsEntry& entry, const std::vector<MatchingSubheading>& rows,
+                     bool selected, std::size_t current, const style::Theme& theme) {
+    if (rows.empty()) return;
+    auto& state = app.settings_window();
+    ImGui::Dummy({1, 4});
+    const float first_top = ImGui::GetCursorScreenPos().y;
+    for (const auto& row : rows) {
+        const ImVec2 at = ImGui::GetCursorScreenPos();
+        ImGui::PushID(static_cast<int>(row.index));
+        const ui::Response r = ui::allocate({228, 32}, ui::Sense::click);
+        ImGui::PopID();
+        ui::pointing_hand_on_hover(r);
+        const bool is_current = selected && row.index == current;
+        const Color32 colour = is_current || r.hovered ? theme.header_primary : theme.interactive_normal;
+        ui::paint_text(window_list(), {at.x + 40, r.center().y}, ui::Align2::left_center(), row.text,
+                       ui::default_font(15), colour);
+        if (is_current)
+            window_list().AddLine({at.x + 21.5f, r.center().y - 10}, {at.x + 21.5f, r.center().y + 10},
+                                  ui::imgui(theme.header_primary), 2);
+        if (r.clicked) {
+            state.page = entry.page;
+            state.current_section = row.index;
+            state.tracking.pending_jump = row.index;
+        }
+    }
+    const float last_bottom = ImGui::GetCursorScreenPos().y;
+    const float x = ImGui::GetCursorScreenPos().x + 21.5f;
+    window_list().AddLine({x, first_top + 2}, {x, last_bottom - 2}, ui::imgui(theme.border), 1);
+    ImGui::Dummy({1, 4});
+}
+
+void entry_row(App& app, const UserSettingsEntry& entry, std::string_view search, std::size_t current,
+               const style::Theme& theme) {
+    auto& state = app.settings_window();
+    const bool selected = entry.page == state.page;
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ImGui::PushID(static_cast<int>(entry.page));
+    const ui::Response r = ui::allocate({228, 36}, ui::Sense::click);
+    ImGui::PopID();
+    ui::pointing_hand_on_hover(r);
+    ImDrawList& list = window_list();
+    if (selected || r.hovered)
+        list.AddRectFilled({at.x + 4, at.y}, {at.x + 224, at.y + 36}, ui::imgui(tint(selected ? 41 : 20)), 8);
+    const Color32 colour = selected || r.hovered ? theme.header_primary : theme.interactive_normal;
+    nav_icon(entry.icon, colour, {at.x + 22, r.center().y});
+    ui::paint_text(list, {at.x + 44, r.center().y}, ui::Align2::left_center(), std::string(i18n::tr_runtime(entry.label)),
+                   selected ? ui::family_font("medium", 16) : ui::default_font(16), colour);
+    if (r.clicked) {
+        state.page = entry.page;
+        state.current_section = 0;
+    }
+    const bool label_hit = !search.empty() && label_matches(search, entry);
+    const bool through_subheading = !search.empty() && !label_hit;
+    if (selected || through_subheading)
+        subheading_rows(app, entry, matching_subheadings(entry, search, search.empty() || label_hit), selected, current,
+                        theme);
+}
+
+// The sidebar's rows; true when Log Out was clicked.
+bool sidebar(App& app, std::string_view search, const style::Theme& theme) {
+    const std::size_t current = app.settings_window().current_section;
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
+    ImGui::Dummy({1, 8});
+    bool first = true;
+    for (const auto& section : settings_sections()) {
+        if (!section_shown(section)) continue;
+        if (std::ranges::none_of(section.entries, [&](const auto& entry) { return entry_matches(search, entry); }))
+            continue;
+        if (!first) separator(theme);
+        first = false;
+        ImGui::SetCursorPosX(ImGui::GetCursorPosX() + 12);
+        ui::label(std::string(i18n::tr_runtime(section.title)), ui::default_font(13), theme.text_muted);
+        ImGui::Dummy({1, 6});
+        for (const auto& entry : section.entries)
+            if (entry_matches(search, entry)) entry_row(app, entry, search, current, theme);
+    }
+    separator(theme);
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const ui::Response log_out = ui::allocate({228, 36}, ui::Sense::click);
+    ui::pointing_hand_on_hover(log_out);
+    if (log_out.hovered) {
+        const auto scaled = [](std::uint8_t v) {
+            return static_cast<std::uint8_t>(std::clamp(std::lround(v * 0.15), 0L, 255L));
+        };
+        const Color32 fill{scaled(theme.danger.r), scaled(theme.danger.g), scaled(theme.danger.b), scaled(theme.danger.a)};
+        window_list().AddRectFilled({at.x + 4, at.y}, {at.x + 224, at.y + 36}, ui::imgui(fill), 8);
+    }
+    nav_icon("logout", theme.danger, {at.x + 22, log_out.center().y});
+    ui::paint_text(window_list(), {at.x + 44, log_out.center().y}, ui::Align2::left_center(),
+                   std::string(i18n::tr("Log Out")), ui::default_font(16), theme.danger);
+    ImGui::Dummy({1, 12});
+    ImGui::SetCursorPosX(ImGui::GetCursorPosX() + 12);
+    ui::label("Kestrava " KESTRAVA_VERSION, ui::default_font(12), theme.text_muted);
+    ImGui::Dummy({1, 16});
+    ImGui::PopStyleVar();
+    return log_out.clicked;
+}
+
+void title_and_close(App& app, const WindowRect& r, const style::Theme& theme, bool& close) {
+    ui::paint_text(window_list(), {r.x0 + 270, r.y0 + 25}, ui::Align2::left_center(), page_title(app.settings_window().page),
+                   ui::family_font("medium", 16), theme.header_primary);
+    const ImVec2 centre{r.x1 - 25, r.y0 + 25};
+    const ui::Response button =
+        ui::interact({centre.x - 16, centre.y - 16}, {centre.x + 16, centre.y + 16}, ImGui::GetID("settings_close"),
+                     ui::Sense::click);
+    ui::pointing_hand_on_hover(button);
+    ui::tooltip_text_on_hover(button, std::string(i18n::tr("Close (Esc)")));
+    if (button.hovered) window_list().AddRectFilled(button.min, button.max, ui::imgui(kHoverTint), 8);
+    ui::paint_icon_glyph(window_list(), centre, "\uE711", 14,
+                         button.hovered ? theme.header_primary : theme.interactive_normal);
+    if (button.clicked) close = true;
+}
+
+void content(App& app, const WindowRect& r, const style::Theme& theme) {
+    auto& state = app.settings_window();
+    const ImVec2 min{r.x0 + kSidebarWidth, r.y0 + 50}, max{r.x1 - 4, r.y1 - 1};
+    const float width = max.x - min.x, height = max.y - min.y;
+    state.tracking.positions.clear();
+    ImGui::SetCursorScreenPos(min);
+    const std::string id = "settings_content" + std::to_string(static_cast<int>(state.page));
+    ui::ScrollAreaOptions options;
+    options.width = width;
+    options.max_height = height;
+    options.min_scrolled_size = {width, height};
+    ui::settings::set_section_tracking(&state.tracking);
+    ui::scroll_area(id, options, [&] {
+        const PageColumn column = page_column(width);
+        const ImVec2 top = ImGui::GetCursorScreenPos();
+        ImGui::SetCursorScreenPos({top.x + column.left_margin, top.y});
+        ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {ImGui::GetStyle().ItemSpacing.x, 4});
+        {
+            NarrowedLayout narrowed(top.x + column.left_margin + column.width);
+            ImGui::BeginGroup();
+            ImGui::Dummy({column.width, page_top_space(height)});
+            page_body(app, state.page, theme);
+            ImGui::Dummy({column.width, 64});
+            ImGui::EndGroup();
+        }
+        ImGui::PopStyleVar();
+    });
+    ui::settings::set_section_tracking(nullptr);
+    if (!state.tracking.pending_jump) state.current_section = section_in_view(state.tracking.positions, min.y, max.y);
+}
+
+void not_built_note(const style::Theme& theme) {
+    ui::wrapped(std::string(i18n::tr("This page isn't in Kestrava yet.")), ui::default_font(14), theme.text_muted);
+}
+
+}  // namespace
+
+void page_body(App& app, UserSettingsPage page, const style::Theme& theme) {
+    switch (page) {
+        case UserSettingsPage::account: account_page(app, theme); return;
+        case UserSettingsPage::profiles: profiles_page(app, theme); return;
+        case UserSettingsPage::language: language_page(app, theme); return;
+        case UserSettingsPage::connected_apps: app::connections_section(app, theme); return;
+        case UserSettingsPage::zovar: return;
+        default: not_built_note(theme); return;
+    }
+}
+
+void window(App& app, const WindowRect& rect, const style::Theme& theme, bool& close) {
+    ui::AreaOptions options;
+    options.order = ui::Order::foreground;
+    options.constrain_to_screen = false;
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 0});
+    bool log_out = false;
+    ui::area("user_settings_window", {rect.x0, rect.y0}, options, [&] {
+        ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+        paint_frame(rect, theme);
+        user_card(app, rect, theme);
+        const std::string search = search_box(app, rect, theme);
+        const float sidebar_top = rect.y0 + 12 + kCardHeight + 8 + 40 + 4;
+        ImGui::SetCursorScreenPos({rect.x0 + 13, sidebar_top});
+        ui::ScrollAreaOptions sidebar_options;
+        sidebar_options.width = 237;
+        sidebar_options.max_height = rect.y1 - 1 - sidebar_top;
+        sidebar_options.min_scrolled_size = {237, rect.y1 - 1 - sidebar_top};
+        ui::scroll_area("settings_sidebar", sidebar_options, [&] { log_out = sidebar(app, search, theme); });
+        title_and_close(app, rect, theme, close);
+        content(app, rect, theme);
+        ImGui::SetCursorScreenPos({rect.x0, rect.y0});
+        ImGui::Dummy({rect.x1 - rect.x0, rect.y1 - rect.y0});
+    });
+    ImGui::PopStyleVar();
+    if (log_out) {
+        close = true;
+        app.login_hooks().log_out();
+    }
+}
+
+}  // namespace kestrava::settings

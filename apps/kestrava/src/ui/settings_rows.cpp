@@ -1,0 +1,425 @@
+#include "ui/settings_rows.hpp"
+
+#include <imgui/imgui.h>
+#include <imgui/imgui_internal.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "discord/model/origins.hpp"
+#include "i18n/i18n.hpp"
+#include "ui/animate.hpp"
+#include "ui/context.hpp"
+#include "ui/dropdown.hpp"
+#include "ui/glyphs.hpp"
+#include "ui/svg_image.hpp"
+#include "ui/text.hpp"
+#include "ui/theme_palette.hpp"
+#include "ui/tooltip.hpp"
+#include "ui/translate.hpp"
+#include "util/utf8.hpp"
+
+namespace kestrava::ui::settings {
+
+namespace {
+
+const Color32 kAccent = Color32::from_rgb(kAccentRgb[0], kAccentRgb[1], kAccentRgb[2]);
+const Color32 kWarmTrack{38, 36, 34, 61};
+constexpr Color32 kRowsWhite = Color32::white();
+
+SectionTracking* g_tracking = nullptr;
+
+ImDrawList& rows_draw_list() { return *ImGui::GetWindowDrawList(); }
+
+void space(float height) { ImGui::Dummy({1, height}); }
+
+Color32 halved(Color32 c) {
+    const auto half = [](std::uint8_t v) { return static_cast<std::uint8_t>(std::lround(v * 0.5)); };
+    return {half(c.r), half(c.g), half(c.b), half(c.a)};
+}
+
+Color32 mix(Color32 a, Color32 b, float t) {
+    const auto lerp = [t](std::uint8_t x, std::uint8_t y) {
+        return static_cast<std::uint8_t>(std::lround(static_cast<float>(x) + (static_cast<float>(y) - static_cast<float>(x)) * t));
+    };
+    return {lerp(a.r, b.r), lerp(a.g, b.g), lerp(a.b, b.b), 255};
+}
+
+struct ButtonLook {
+    Color32 fill;
+    std::optional<Color32> outline;
+    Color32 text;
+};
+
+ButtonLook button_look(const style::Theme& theme, SettingsButtonKind kind, bool hovered, bool pressed) {
+    const auto pick = [&](Color32 normal, Color32 hover, Color32 press) { return pressed ? press : hovered ? hover : normal; };
+    const Color32 faint{19, 18, 17, 31};
+    switch (kind) {
+        case SettingsButtonKind::primary:
+            return {pick(kAccent, Color32::from_rgb(169, 69, 25), Color32::from_rgb(143, 58, 21)), std::nullopt, kRowsWhite};
+        case SettingsButtonKind::danger:
+            return {pick(Color32::from_rgb(210, 45, 57), Color32::from_rgb(169, 35, 46), Color32::from_rgb(151, 29, 40)),
+                    Color32{20, 20, 20, 20}, kRowsWhite};
+        case SettingsButtonKind::secondary:
+            return {pick(faint, theme.bg_hover, theme.bg_selected), theme.border, theme.header_primary};
+        case SettingsButtonKind::danger_outline:
+            return {pick(faint, theme.bg_hover, theme.bg_selected), theme.border, theme.danger_text};
+    }
+    return {faint, std::nullopt, theme.header_primary};
+}
+
+ui::FontId medium(float size) { return family_font("medium", size); }
+
+}  // namespace
+
+void set_section_tracking(SectionTracking* tracking) { g_tracking = tracking; }
+
+void record_section(SectionTracking& tracking, std::size_t index, float heading_top) {
+    if (tracking.positions.size() <= index) tracking.positions.resize(index + 1, std::numeric_limits<float>::max());
+    tracking.positions[index] = heading_top;
+}
+
+void section_heading(const style::Theme& theme, std::size_t index, std::string_view text) {
+    if (index > 0) {
+        space(32);
+        const ImVec2 at = ImGui::GetCursorScreenPos();
+        const float width = ImGui::GetContentRegionAvail().x;
+        rows_draw_list().AddLine({at.x, at.y + 0.5f}, {at.x + width, at.y + 0.5f}, imgui(theme.border), 1);
+        space(32);
+    }
+    const float y = ImGui::GetCursorScreenPos().y;
+    if (g_tracking) {
+        if (g_tracking->pending_jump == index) {
+            // 24 points above the heading at the top of the view.
+            ImGuiWindow* window = ImGui::GetCurrentWindow();
+            ImGui::SetScrollY(window, window->Scroll.y + (y - 24.0f) - window->InnerRect.Min.y);
+            g_tracking->pending_jump.reset();
+        }
+        record_section(*g_tracking, index, y);
+    }
+    label(tr(text), medium(24), theme.header_primary);
+    space(16);
+}
+
+void subheading(const style::Theme& theme, std::string_view text) {
+    label(tr(text), medium(24), theme.header_primary);
+    space(16);
+}
+
+void heading(const style::Theme& theme, std::string_view text) {
+    space(8);
+    label(tr(text), family_font("bold", 16), theme.header_primary);
+    space(8);
+}
+
+void field_label(const style::Theme& theme, std::string_view text) {
+    label(tr(text), family_font("bold", 14), theme.header_primary);
+    space(6);
+}
+
+void described_row(const style::Theme& theme, std::string_view title, std::string_view description, float width,
+                   bool dimmed) {
+    const Color32 title_colour = dimmed ? halved(theme.header_primary) : theme.header_primary;
+    const Color32 text_colour = dimmed ? halved(theme.text_muted) : theme.text_muted;
+    ImGui::BeginGroup();
+    galley_widget(layout(tr(title), medium(16), title_colour, width));
+    if (!description.empty()) {
+        space(2);
+        galley_widget(layout(tr(description), default_font(14), text_colour, width));
+    }
+    ImGui::Dummy({width, 0});
+    ImGui::EndGroup();
+}
+
+Response toggle_switch(const style::Theme& theme, bool& value) {
+    Response r = allocate({40, 24}, Sense::click);
+    if (r.clicked) {
+        value = !value;
+        r.mark_changed();
+    }
+    const float t = animate_bool(r.id, value);
+    pointing_hand_on_hover(r);
+    if (!r.visible) return r;
+    ImDrawList& list = rows_draw_list();
+    if (t <= 0.0f) {
+        list.AddRectFilled(r.min, r.max, imgui(kWarmTrack), 12);
+        if (!value) list.AddRect(r.min, r.max, imgui(theme.border), 12, 0, 1);
+    } else {
+        list.AddRectFilled(r.min, r.max, imgui(mix(Color32::from_rgb(38, 36, 34), kAccent, t)), 12);
+    }
+    const ImVec2 knob{(r.min.x + 12) * (1 - t) + (r.max.x - 12) * t, r.center().y};
+    list.AddCircleFilled(knob, 8, imgui(kRowsWhite), 24);
+    paint_toggle_glyph(list, value, value ? kAccent : Color32::from_rgb(110, 110, 110), knob);
+    return r;
+}
+
+float button_width_for_text(float text_width) { return std::max(text_width + 32.0f, 60.0f); }
+
+float button_width(std::string_view label) { return button_width_for_text(measure(tr(label), medium(14)).x); }
+
+void paint_button(const style::Theme& theme, const Response& response, std::string_view label, SettingsButtonKind kind,
+                  bool enabled) {
+    if (!response.visible) return;
+    const bool pressed = enabled && response.held;
+    const ButtonLook look = button_look(theme, kind, enabled && response.hovered, pressed);
+    const auto shade = [enabled](Color32 c) { return enabled ? c : halved(c); };
+    ImDrawList& list = rows_draw_list();
+    list.AddRectFilled(response.min, response.max, imgui(shade(look.fill)), 8);
+    if (look.outline)
+        list.AddRect({response.min.x + 0.5f, response.min.y + 0.5f}, {response.max.x - 0.5f, response.max.y - 0.5f},
+                     imgui(shade(*look.outline)), 8, 0, 1);
+    const GalleyPtr galley = layout(tr(label), medium(14), shade(look.text));
+    const ImVec2 size = galley_size(*galley);
+    const ImVec2 c = response.center();
+    paint_galley(list, {std::round(c.x - size.x * 0.5f), std::round(c.y - size.y * 0.5f)}, galley);
+}
+
+Response button(const style::Theme& theme, std::string_view label, SettingsButtonKind kind, bool enabled) {
+    Response r = allocate({button_width(label), 36}, enabled ? Sense::click : Sense::hover);
+    if (enabled) pointing_hand_on_hover(r);
+    else r.clicked = false;
+    paint_button(theme, r, label, kind, enabled);
+    return r;
+}
+
+std::optional<bool> row(const style::Theme& theme, std::string_view title, std::string_view description, bool current) {
+    const float available = ImGui::GetContentRegionAvail().x;
+    const ImVec2 start = ImGui::GetCursorScreenPos();
+    described_row(theme, title, description, std::max(available - 56, 1.0f));
+    const float bottom = ImGui::GetItemRectMax().y;
+    ImGui::SetCursorScreenPos({start.x + available - 40, start.y});
+    bool value = current;
+    const bool flipped = toggle_switch(theme, value).changed;
+    ImGui::SetCursorScreenPos({start.x, std::max(bottom, start.y + 24)});
+    space(16);
+    if (flipped) return value;
+    return std::nullopt;
+}
+
+bool button_row(const style::Theme& theme, std::string_view title, std::string_view description,
+                std::string_view button_label, SettingsButtonKind kind) {
+    const float available = ImGui::GetContentRegionAvail().x;
+    const float width = button_width(button_label);
+    const ImVec2 start = ImGui::GetCursorScreenPos();
+    described_row(theme, title, description, std::max(available - width - 16, 120.0f));
+    const float bottom = ImGui::GetItemRectMax().y;
+    const float top = std::max(start.y, start.y + (bottom - start.y - 36) * 0.5f);
+    ImGui::SetCursorScreenPos({start.x + available - width, top});
+    const bool clicked = button(theme, button_label, kind).clicked;
+    ImGui::SetCursorScreenPos({start.x, std::max(bottom, top + 36)});
+    space(16);
+    return clicked;
+}
+
+ChoiceResult choice_row(const style::Theme& theme, std::string_view id, std::string_view title,
+                        std::string_view description, std::span<const std::string> choices, std::size_t selected) {
+    const float available = ImGui::GetContentRegionAvail().x;
+    const ImVec2 start = ImGui::GetCursorScreenPos();
+    described_row(theme, title, description, std::max(available - 236, 1.0f));
+    const float bottom = ImGui::GetItemRectMax().y;
+    ImGui::SetCursorScreenPos({start.x + available - 200, start.y});
+    const Palette palette = ui_palette(theme);
+    Dropdown settings = Dropdown::make("settings_choice" + std::string(id));
+    settings.width = 200;
+    settings.height = 40;
+    settings.text = selected < choices.size() ? tr(choices[selected]) : std::string();
+    ChoiceResult result{false, selected};
+    dropdown(palette, settings, [&] {
+        for (std::size_t i = 0; i < choices.size(); ++i)
+            if (option_row(palette, i == selected, choices[i]).clicked && i != selected) result = {true, i};
+    });
+    ImGui::SetCursorScreenPos({start.x, std::max(bottom, start.y + 40)});
+    space(16);
+    return result;
+}
+
+std::string web_only_link_text() {
+    constexpr std::string_view kPrefix = "https://";
+    std::string_view host = discord::model::origins::web;
+    if (host.starts_with(kPrefix)) host.remove_prefix(kPrefix.size());
+    return i18n::tr_args("Change on {host}", {{"host", std::string(host)}});
+}
+
+void unavailable_row(const style::Theme& theme, std::string_view title, std::string_view description,
+                     UnavailableReason reason) {
+    const float available = ImGui::GetContentRegionAvail().x;
+    const ImVec2 start = ImGui::GetCursorScreenPos();
+    described_row(theme, title, description, std::max(available - 170, 1.0f), true);
+    const float bottom = ImGui::GetItemRectMax().y;
+    std::string text;
+    switch (reason) {
+        case UnavailableReason::not_yet: text = std::string(i18n::tr("Not in Kestrava yet")); break;
+        case UnavailableReason::always_on: text = std::string(i18n::tr("Always on")); break;
+        case UnavailableReason::web_only: text = web_only_link_text(); break;
+    }
+    const bool link = reason == UnavailableReason::web_only;
+    const ImVec2 size = measure(text, default_font(14));
+    ImGui::SetCursorScreenPos({start.x + available - size.x, start.y});
+    const Response r = label(text, default_font(14), link ? theme.text_link : theme.text_muted,
+                             link ? Sense::click : Sense::hover);
+    if (link) {
+        pointing_hand_on_hover(r);
+        tooltip_text_on_hover(r, std::string(i18n::tr("Opens Discord in your browser, where you can change this.")));
+        if (r.clicked) context().open_link(std::string(discord::model::origins::web) + "/channels/@me");
+    }
+    ImGui::SetCursorScreenPos({start.x, std::max(bottom, r.max.y)});
+    space(16);
+}
+
+void web_only_row(const style::Theme& theme, std::string_view title, std::string_view description) {
+    unavailable_row(theme, title, description, UnavailableReason::web_only);
+}
+
+void not_yet_row(const style::Theme& theme, std::string_view title, std::string_view description) {
+    unavailable_row(theme, title, description, UnavailableReason::not_yet);
+}
+
+bool radio_row(const style::Theme& theme, std::string_view label_text, std::string_view description, bool selected) {
+    const float available = ImGui::GetContentRegionAvail().x;
+    GalleyPtr described;
+    float height = 26;
+    if (!description.empty()) {
+        described = layout(tr(description), default_font(14), theme.text_muted, std::max(available - 32, 1.0f));
+        height = galley_size(*described).y + 28;
+    }
+    const Response r = allocate({available, height}, Sense::click);
+    pointing_hand_on_hover(r);
+    if (!r.visible) return r.clicked;
+    ImDrawList& list = rows_draw_list();
+    const ImVec2 circle{r.min.x + 10, r.min.y + 13};
+    if (selected) {
+        list.AddCircleFilled(circle, 10, imgui(kAccent), 32);
+        list.AddCircleFilled(circle, 4, imgui(kRowsWhite), 16);
+    } else {
+        list.AddCircle(circle, 9, imgui(r.hovered ? theme.header_primary : theme.header_secondary), 32, 1.5f);
+    }
+    paint_text(list, {r.min.x + 32, r.min.y + 13}, Align2::left_center(), tr(label_text), default_font(16),
+               theme.header_primary);
+    if (described) paint_galley(list, {r.min.x + 32, r.min.y + 26}, described);
+    return r.clicked;
+}
+
+bool link_row(const style::Theme& theme, std::string_view icon, std::string_view title, std::string_view description) {
+    heading(theme, "Related Settings");
+    const float available = ImGui::GetContentRegionAvail().x;
+    const Response r = allocate({available, 56}, Sense::click);
+    pointing_hand_on_hover(r);
+    if (r.visible) {
+        ImDrawList& list = rows_draw_list();
+        if (r.hovered) list.AddRectFilled({r.min.x - 8, r.min.y}, {r.max.x + 8, r.max.y}, imgui(Color32{9, 9, 8, 15}), 8);
+        const float cy = r.center().y;
+        list.AddCircleFilled({r.min.x + 18, cy}, 18, imgui(Color32{19, 18, 17, 31}), 32);
+        paint_tinted_icon(list, icon, theme.header_primary, {r.min.x + 8, cy - 10}, {r.min.x + 28, cy + 10});
+        paint_text(list, {r.min.x + 48, cy - 10}, Align2::left_center(), tr(title), medium(16), theme.header_primary);
+        paint_galley(list, {r.min.x + 48, cy + 2},
+                     layout(tr(description), default_font(14), theme.text_muted, std::max(r.width() - 76, 1.0f)));
+        paint_text(list, {r.max.x - 10, cy}, Align2::center_center(), "\u203A", default_font(22), theme.header_secondary);
+    }
+    space(8);
+    return r.clicked;
+}
+
+float percent_slider_target(float fraction, float maximum) {
+    const float t = std::clamp(fraction, 0.0f, 1.0f) * maximum;
+    if (std::abs(t - 100.0f) < 0.025f * maximum) return 100.0f;
+    return std::round(t);
+}
+
+Response percent_slider(float& value, float maximum, float width) {
+    Response r = allocate({width, 28}, Sense::click);
+    const float left = r.min.x + 5, right = r.max.x - 5, track = std::max(right - left, 1.0f);
+    const bool active = r.held || ImGui::IsItemActive();
+    if (active) {
+        const float target = percent_slider_target((ImGui::GetIO().MousePos.x - left) / track, maximum);
+        if (std::abs(target - value) >= 0.5f) {
+            value = target;
+            r.mark_changed();
+        }
+    }
+    if (r.hovered || active) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+    if (!r.visible) return r;
+    ImDrawList& list = rows_draw_list();
+    const float cy = r.center().y;
+    list.AddRectFilled({left, cy - 4}, {right, cy + 4}, imgui(kWarmTrack), 4);
+    const float x = left + std::clamp(maximum > 0 ? value / maximum : 0.0f, 0.0f, 1.0f) * track;
+    list.AddRectFilled({left, cy - 4}, {x, cy + 4}, imgui(kAccent), 4);
+    list.AddRectFilled({x - 5, cy - 11}, {x + 5, cy + 13}, imgui(Color32{0, 0, 0, 60}), 3);
+    list.AddRectFilled({x - 5, cy - 12}, {x + 5, cy + 12}, imgui(kRowsWhite), 3);
+    if (active) {
+        ImDrawList& top = *ImGui::GetForegroundDrawList();
+        paint_text(top, {x, cy - 20}, Align2{1, 2}, std::to_string(static_cast<int>(std::lround(value))) + "%",
+                   default_font(12), kRowsWhite);
+    }
+    return r;
+}
+
+std::vector<MeterBar> level_meter_bars(float level_db, float threshold_db, float width) {
+    const auto unit = [](float db) { return std::clamp((db + 70.0f) / 60.0f, 0.0f, 1.0f); };
+    const float level = unit(level_db), threshold = unit(threshold_db);
+    const auto n = static_cast<std::size_t>(std::max(std::floor((width + 3.0f) / 6.0f), 1.0f));
+    std::vector<MeterBar> bars(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        const float f = (static_cast<float>(k) + 0.5f) / static_cast<float>(n);
+        bars[k] = f > level ? MeterBar::unlit : f < threshold ? MeterBar::below_threshold : MeterBar::lit;
+    }
+    return bars;
+}
+
+void level_meter(float level_db, float threshold_db, float width) {
+    const Response r = allocate({std::max(width, 60.0f), 32}, Sense::hover);
+    if (!r.visible) return;
+    ImDrawList& list = rows_draw_list();
+    const auto bars = level_meter_bars(level_db, threshold_db, width);
+    for (std::size_t k = 0; k < bars.size(); ++k) {
+        const float x = r.min.x + 6.0f * static_cast<float>(k);
+        const Color32 colour = bars[k] == MeterBar::unlit             ? Color32{32, 30, 29, 51}
+                               : bars[k] == MeterBar::below_threshold ? Color32{34, 81, 70, 115}
+                                                                      : Color32::from_rgb(76, 181, 155);
+        list.AddRectFilled({x, r.min.y + 4}, {x + 3, r.min.y + 28}, imgui(colour), 1.5f);
+    }
+}
+
+std::string clean_mfa_code(std::string_view method, std::string_view code) {
+    if (method != "totp" && method != "backup") return std::string(code);
+    std::string out;
+    for (std::size_t at = 0; at < code.size();) {
+        const std::size_t from = at;
+        const char32_t c = util::utf8_next(code, at);
+        if (c == U'-' || util::is_white_space(c)) continue;
+        out.append(code.substr(from, at - from));
+    }
+    return out;
+}
+
+std::string oauth_scope_text(std::string_view scope) {
+    struct Scope {
+        std::string_view name, text;
+    };
+    static constexpr Scope kScopes[] = {
+        {"bot", i18n::marked("Add a bot to a server")},
+        {"rpc", i18n::marked("Interface with your Discord client")},
+        {"email", i18n::marked("Access your email address")},
+        {"voice", i18n::marked("Connect to voice for you")},
+        {"guilds", i18n::marked("Know what servers you're in")},
+        {"identify", i18n::marked("Access your username, avatar and banner")},
+        {"gdm.join", i18n::marked("Join group DMs for you")},
+        {"guilds.join", i18n::marked("Join servers for you")},
+        {"connections", i18n::marked("Access your third-party connections")},
+        {"messages.read", i18n::marked("Read all messages")},
+        {"activities.read", i18n::marked("See your activity")},
+        {"activities.write", i18n::marked("Update your current activity")},
+        {"dm_channels.read", i18n::marked("See information about your DMs and group DMs")},
+        {"relationships.read", i18n::marked("Access your friends list")},
+        {"guilds.members.read",
+         i18n::marked("Read your member info (nickname, avatar, roles etc.) for servers you belong to")},
+        {"applications.commands", i18n::marked("Create commands")},
+        {"role_connections.write", i18n::marked("Update your connection and metadata for the app")},
+        {"applications.commands.permissions.update", i18n::marked("Manage access to its commands in a server")},
+    };
+    for (const auto& entry : kScopes)
+        if (entry.name == scope) return std::string(i18n::tr_runtime(entry.text));
+    return i18n::tr_args("Scope: {other}", {{"other", std::string(scope)}});
+}
+
+}  // namespace kestrava::ui::settings

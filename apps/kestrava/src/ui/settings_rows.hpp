@@ -1,0 +1,95 @@
+#pragma once
+// The rows every settings page is built from: section headings that the
+// window tracks and jumps to, the title-and-description block, switch, button,
+// choice, unavailable, radio and link rows, the settings buttons, the percent
+// slider and the level meter, and the small texts they share. Texts are
+// English keys, translated when drawn.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "style/theme.hpp"
+#include "ui/response.hpp"
+
+namespace kestrava::ui::settings {
+
+enum class SettingsButtonKind : std::uint8_t { primary = 0, secondary = 1, danger = 2, danger_outline = 3 };
+enum class UnavailableReason : std::uint8_t { web_only = 0, not_yet = 1, always_on = 2 };
+
+// The orange of switches that are on, selections, slider fills and primary buttons.
+inline constexpr std::uint8_t kAccentRgb[3] = {196, 81, 31};
+
+// Where the headings of the page drawn this frame are, and the section the
+// content must scroll to. The window owns one and lends it while it draws.
+struct SectionTracking {
+    std::optional<std::size_t> pending_jump;
+    std::vector<float> positions;  // screen y by section index; not drawn: the largest float
+};
+// Lends the tracking to the headings drawn until it is lent again (none: untracked).
+void set_section_tracking(SectionTracking* tracking);
+// The heading's scroll target: `heading_top` scrolled 24 above the view's top.
+void record_section(SectionTracking& tracking, std::size_t index, float heading_top);
+
+// Headings.
+void section_heading(const style::Theme& theme, std::size_t index, std::string_view text);
+void subheading(const style::Theme& theme, std::string_view text);
+void heading(const style::Theme& theme, std::string_view text);
+void field_label(const style::Theme& theme, std::string_view text);
+
+// The title (and, when not empty, the description) in a block `width` wide.
+void described_row(const style::Theme& theme, std::string_view title, std::string_view description, float width,
+                   bool dimmed = false);
+
+// The 40 × 24 switch; the response is marked changed when it flipped.
+Response toggle_switch(const style::Theme& theme, bool& value);
+// The label's medium 14 width + 32, at least 60.
+float button_width(std::string_view label);
+float button_width_for_text(float text_width);
+Response button(const style::Theme& theme, std::string_view label, SettingsButtonKind kind, bool enabled = true);
+void paint_button(const style::Theme& theme, const Response& response, std::string_view label, SettingsButtonKind kind,
+                  bool enabled = true);
+
+// Rows; each ends with 16 points of space.
+// The new value when the switch flipped this frame.
+std::optional<bool> row(const style::Theme& theme, std::string_view title, std::string_view description, bool current);
+bool button_row(const style::Theme& theme, std::string_view title, std::string_view description,
+                std::string_view button_label, SettingsButtonKind kind);
+struct ChoiceResult {
+    bool changed = false;
+    std::size_t index = 0;
+};
+ChoiceResult choice_row(const style::Theme& theme, std::string_view id, std::string_view title,
+                        std::string_view description, std::span<const std::string> choices, std::size_t selected);
+// The web-only link opens `web_origin` + "/channels/@me" through the widgets' link queue.
+void unavailable_row(const style::Theme& theme, std::string_view title, std::string_view description,
+                     UnavailableReason reason);
+void web_only_row(const style::Theme& theme, std::string_view title, std::string_view description);
+void not_yet_row(const style::Theme& theme, std::string_view title, std::string_view description);
+bool radio_row(const style::Theme& theme, std::string_view label, std::string_view description, bool selected);
+bool link_row(const style::Theme& theme, std::string_view icon, std::string_view title, std::string_view description);
+
+// The text of the web-only link ("Change on" and the web origin's host).
+std::string web_only_link_text();
+
+// The percent slider: `value` follows a press or drag; changed when it moved by 0.5 or more.
+Response percent_slider(float& value, float maximum, float width);
+// Where a press at `fraction` (0..1 along the track) puts the value: a
+// detent at exactly 100 within 0.025 × maximum, else whole numbers.
+float percent_slider_target(float fraction, float maximum);
+// The level meter: bars lit up to `level_db`, coloured by the threshold.
+void level_meter(float level_db, float threshold_db, float width);
+enum class MeterBar : std::uint8_t { unlit, below_threshold, lit };
+std::vector<MeterBar> level_meter_bars(float level_db, float threshold_db, float width);
+
+// A second-factor code as it is sent: for "totp" and "backup" without white
+// space and '-'; other methods unchanged.
+std::string clean_mfa_code(std::string_view method, std::string_view code);
+// What an authorised application's scope allows, translated.
+std::string oauth_scope_text(std::string_view scope);
+
+}  // namespace kestrava::ui::settings

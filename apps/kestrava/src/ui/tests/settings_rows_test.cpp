@@ -1,0 +1,69 @@
+// The settings rows' rules that need no frame: the percent slider's detent,
+// the level meter's bars and the shared texts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+
+#include "ui/settings_rows.hpp"
+
+namespace kestrava::ui::settings {
+namespace {
+
+TEST(SettingsRows, PercentSliderSnapsToOneHundredNearIt) {
+    struct Case {
+        float fraction, maximum, value;
+    };
+    // Within 0.025 × max of 100 the value is exactly 100; elsewhere whole numbers.
+    const Case cases[] = {{0.5f, 200, 100},    {0.49f, 200, 100}, {0.476f, 200, 100}, {0.47f, 200, 94},
+                          {0.53f, 200, 106},   {0.3333f, 300, 100}, {0.31f, 300, 100}, {0.3f, 300, 90},
+                          {-1.0f, 200, 0},     {2.0f, 200, 200},  {0.1234f, 100, 12}};
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(percent_slider_target(c.fraction, c.maximum), c.value) << c.fraction << " of " << c.maximum;
+}
+
+TEST(SettingsRows, LevelMeterLightsByLevelAndThreshold) {
+    const auto count = [](const std::vector<MeterBar>& bars, MeterBar kind) {
+        return std::ranges::count(bars, kind);
+    };
+    const auto silent = level_meter_bars(-70, -40, 300);
+    ASSERT_EQ(silent.size(), 50u) << "floor((300 + 3) / 6) bars";
+    EXPECT_EQ(count(silent, MeterBar::unlit), 50);
+    const auto loud = level_meter_bars(-10, -40, 300);
+    EXPECT_EQ(count(loud, MeterBar::unlit), 0) << "every bar lit at -10 dB";
+    EXPECT_EQ(count(level_meter_bars(0, -40, 300), MeterBar::unlit), 0) << "louder still lights every bar";
+    // Bars under the threshold show the darker green: half of them at -40 dB.
+    EXPECT_EQ(count(loud, MeterBar::below_threshold), 25);
+    EXPECT_EQ(level_meter_bars(-10, -40, 0).size(), 1u) << "at least one bar";
+}
+
+TEST(SettingsRows, MfaCodesLoseSpacesAndHyphensOnlyForCodeMethods) {
+    struct Case {
+        std::string_view method, code, sent;
+    };
+    const Case cases[] = {{"totp", "123 456", "123456"},
+                          {"totp", " 12\t34\u00A056 ", "123456"},
+                          {"backup", "abcd-efgh", "abcdefgh"},
+                          {"sms", "123 456", "123 456"},
+                          {"password", " my pass-word ", " my pass-word "}};
+    for (const auto& c : cases) EXPECT_EQ(clean_mfa_code(c.method, c.code), c.sent) << c.method << " " << c.code;
+}
+
+TEST(SettingsRows, ScopeTextsAndTheFallback) {
+    EXPECT_EQ(oauth_scope_text("email"), "Access your email address");
+    EXPECT_EQ(oauth_scope_text("applications.commands.permissions.update"), "Manage access to its commands in a server");
+    EXPECT_EQ(oauth_scope_text("webhook.incoming"), "Scope: webhook.incoming");
+}
+
+TEST(SettingsRows, SectionPositionsGrowWithTheLargestFloatInGaps) {
+    SectionTracking tracking;
+    record_section(tracking, 2, 300);
+    record_section(tracking, 0, 100);
+    ASSERT_EQ(tracking.positions.size(), 3u);
+    EXPECT_EQ(tracking.positions[0], 100);
+    EXPECT_EQ(tracking.positions[1], std::numeric_limits<float>::max());
+    EXPECT_EQ(tracking.positions[2], 300);
+}
+
+}  // namespace
+}  // namespace kestrava::ui::settings

@@ -1,0 +1,548 @@
+// The user settings window without drawing: its host's requests and answers,
+// the sidebar's search, the account-settings layer, the account changes with
+// their second factor, the profile saves and the language page's writes.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <boost/json/parse.hpp>
+#include <boost/json/serialize.hpp>
+
+#include "app_harness.hpp"
+#include "discord/model/profile.hpp"
+#include "discord/model/user.hpp"
+#include "i18n/i18n.hpp"
+#include "persistence/prefs_globals.hpp"
+#include "settings/account_edit.hpp"
+#include "settings/account_settings.hpp"
+#include "settings/host.hpp"
+#include "settings/language_page.hpp"
+#include "settings/page_table.hpp"
+#include "settings/profiles_page.hpp"
+#include "ui/animation_switches.hpp"
+
+namespace {
+
+namespace json = boost::json;
+namespace backend = kestrava::backend;
+namespace settings = kestrava::settings;
+using backend::Command;
+using backend::HttpMethod;
+using settings::AccountDialog;
+using settings::UserSettingsPage;
+
+kestrava::app::RequestResult refused(std::string text = "Discord refused that.") {
+    return std::unexpected(backend::Error::local(std::move(text)));
+}
+
+class SettingsHost : public kestrava::testing::AppHarness {
+public:
+    void open_and_step(UserSettingsPage page = UserSettingsPage::account) {
+        settings::open_settings(*app_, page);
+        step(settings::settings_window_step);
+    }
+    std::vector<std::string> sent_paths() {
+        std::vector<std::string> paths;
+        for (const auto& request : sent_requests()) paths.push_back(request.key + " " + request.path);
+        return paths;
+    }
+    bool toasted(std::string_view text) const {
+        return std::ranges::any_of(app_->toasts(), [&](const auto& toast) { return toast.text == text; });
+    }
+};
+
+TEST(SettingsGeometry, WindowInsetsByScreenWidth) {
+    struct Case {
+        float width, x, y;
+    };
+    for (const auto& c : {Case{880, 16, 16}, Case{1000, 40, 40}, Case{1600, 190, 40}}) {
+        const auto rect = settings::window_rect(c.width, 900);
+        EXPECT_FLOAT_EQ(rect.x0, c.x) << c.width;
+        EXPECT_FLOAT_EQ(c.width - rect.x1, c.x) << c.width;
+        EXPECT_FLOAT_EQ(rect.y0, c.y) << c.width;
+        EXPECT_FLOAT_EQ(900 - rect.y1, c.y) << c.width;
+    }
+    EXPECT_FLOAT_EQ(settings::page_top_space(519), 24);
+    EXPECT_FLOAT_EQ(settings::page_top_space(520), 64);
+    const auto column = settings::page_column(1000);
+    EXPECT_FLOAT_EQ(column.width, 696);
+    EXPECT_FLOAT_EQ(column.left_margin, (1000 - 12 - 696) / 2.0f);
+}
+
+TEST(SettingsGeometry, CurrentSectionIsTheLastHeadingAboveTheThirdLine) {
+    // Content 100..700: the line is at 300.
+    const float none = std::numeric_limits<float>::max();
+    struct Case {
+        std::vector<float> positions;
+        std::size_t current;
+    };
+    const Case cases[] = {{{}, 0}, {{120, 299, 301}, 1}, {{120, 300, 800}, 1}, {{400, 500}, 0}, {{50, none, 200}, 2}};
+    for (const auto& c : cases) EXPECT_EQ(settings::section_in_view(c.positions, 100, 700), c.current);
+}
+
+// The entries and sub-headings the sidebar shows for a search.
+std::vector<std::string> sidebar_for(std::string_view search) {
+    std::vector<std::string> shown;
+    for (const auto& section : settings::settings_sections()) {
+        if (!settings::section_shown(section)) continue;
+        for (const auto& entry : section.entries) {
+            if (!settings::entry_matches(search, entry)) continue;
+            std::string line(entry.label);
+            const bool label = settings::label_matches(search, entry);
+            if (!label)
+                for (const auto& sub : settings::matching_subheadings(entry, search, false))
+                    line += " / " + sub.text + " #" + std::to_string(sub.index);
+            shown.push_back(line);
+        }
+    }
+    return shown;
+}
+
+TEST(SettingsSidebar, SearchShowsEntriesThroughTheirMatchingSubheadings) {
+    EXPECT_EQ(sidebar_for("sound"),
+              (std::vector<std::string>{"Notifications / Sounds #1", "Voice & Video / Sounds #3 / Soundboard #4"}));
+    EXPECT_EQ(sidebar_for("privacy"), (std::vector<std::string>{"Activity Privacy"}))
+        << "Data & Privacy is never listed, nor the Billing section";
+    EXPECT_TRUE(sidebar_for("billing").empty());
+    EXPECT_TRUE(sidebar_for("nothing like this").empty());
+    EXPECT_EQ(sidebar_for("").size(), 16u) << "every entry outside Billing but Data & Privacy";
+}
+
+TEST_F(SettingsHost, OpeningLoadsEachKeyOnceAndTheSyncedSettingsOnEveryOpening) {
+    start();
+    open_and_step();
+    EXPECT_EQ(sent_paths(), (std::vector<std::string>{"us:proto-get /users/@me/settings-proto/1",
+                                                      "us:settings /users/@me/settings", "us:me /users/@me",
+                                                      "us:connections /users/@me/connections"}));
+    answer("us:settings", json::parse(R"({"locale":"en-US"})"));
+    answer("us:me", refused());
+    answer("us:connections", json::array{});
+    settings::close_settings(*app_);
+    step(settings::settings_window_step);
+    open_and_step();
+    EXPECT_EQ(sent_paths(), (std::vector<std::string>{"us:proto-get /users/@me/settings-proto/1"}))
+        << "a failed load counts as loaded";
+}
+
+TEST_F(SettingsHost, DemoModeNeverReadsTheSyncedSettings) {
+    start({.demo = true});
+    open_and_step();
+    settings::close_settings(*app_);
+    step(settings::settings_window_step);
+    open_and_step();
+    for (const auto& path : sent_paths()) EXPECT_FALSE(path.starts_with("us:proto-get")) << path;
+}
+
+TEST_F(SettingsHost, PatchAnswersReplaceTheSettingsOrToastAndRefetch) {
+    start();
+    answer("us:settings", json::parse(R"({"locale":"en-US"})"));
+    answer("us:patch", json::value(nullptr));
+    step(settings::settings_window_step);
+    EXPECT_EQ(**app_->result("us:settings"), json::parse(R"({"locale":"en-US"})")) << "a non-object answer is dropped";
+
+    answer("us:patch", json::parse(R"({"locale":"de"})"));
+    step(settings::settings_window_step);
+    EXPECT_EQ(**app_->result("us:settings"), json::parse(R"({"locale":"de"})"));
+
+    sent();
+    answer("us:patch", refused("Too many changes."));
+    step(settings::settings_window_step);
+    EXPECT_TRUE(toasted("Couldn't save that setting: Too many changes."));
+    EXPECT_EQ(sent_paths(), (std::vector<std::string>{"us:settings /users/@me/settings"}));
+
+    answer("us:proto", refused("Nope."));
+    step(settings::settings_window_step);
+    EXPECT_TRUE(toasted("Couldn't save that setting: Nope."));
+    EXPECT_EQ(sent_paths(), (std::vector<std::string>{"us:proto-get /users/@me/settings-proto/1"}));
+}
+
+TEST_F(SettingsHost, ProtoReadAppliesOnlyAValidMessage) {
+    start();
+    discord::settings_proto::RawSettings raw;
+    const auto encoded = raw.set(discord::settings_proto::SettingPath::sticker_animation,
+                                 {discord::settings_proto::SettingValue::WrappedU32{1}});
+    ASSERT_TRUE(encoded);
+    for (const char* bad : {R"({"settings":5})", R"({"settings":"***"})", R"({})", "[]"}) {
+        answer("us:proto-get", json::parse(bad));
+        step(settings::settings_window_step);
+        EXPECT_EQ(app_->raw_settings(), nullptr) << bad;
+    }
+    answer("us:proto-get", json::value{{"settings", *encoded}});
+    step(settings::settings_window_step);
+    ASSERT_NE(app_->raw_settings(), nullptr);
+    EXPECT_EQ(app_->raw_settings()->uint(discord::settings_proto::SettingPath::sticker_animation), 1u);
+}
+
+class SettingsLayer : public SettingsHost {
+public:
+    SettingsLayer() { start(); }
+    ~SettingsLayer() override {
+        kestrava::i18n::set_language("en-US");
+        kestrava::prefs::ANIMATE_STICKERS = 0;
+        kestrava::ui::animation::set_animate_emoji(true);
+    }
+};
+
+TEST_F(SettingsLayer, LocaleTextSwitchesLanguageAndHeaderBeforeTheAnswer) {
+    answer("us:settings", json::parse(R"({"locale":"en-US","animate_emoji":true})"));
+    settings::set_account_setting(*app_, "locale", json::value("fr"));
+    EXPECT_EQ(kestrava::i18n::current_language_code(), std::optional<std::string_view>("fr"));
+    auto commands = sent();
+    ASSERT_EQ(commands.size(), 2u);
+    EXPECT_EQ(std::get<Command::SetAccountLocale>(commands[0].value).locale, "fr");
+    const auto& patch = std::get<Command::Request>(commands[1].value);
+    EXPECT_EQ(patch.key, "us:patch");
+    EXPECT_EQ(patch.method, HttpMethod::patch);
+    EXPECT_EQ(*patch.body, json::parse(R"({"locale":"fr"})"));
+    EXPECT_EQ(settings::account_setting_value(*app_, "locale"), json::value("fr")) << "the cache changes at once";
+
+    settings::set_account_setting(*app_, "locale", json::value(7));
+    EXPECT_EQ(kestrava::i18n::current_language_code(), std::optional<std::string_view>("fr"));
+    commands = sent();
+    ASSERT_EQ(commands.size(), 1u) << "a number is sent, but switches nothing";
+    EXPECT_EQ(*std::get<Command::Request>(commands[0].value).body, json::parse(R"({"locale":7})"));
+}
+
+TEST_F(SettingsLayer, ReadersFallBackWithoutABoolOrWithoutSettings) {
+    EXPECT_EQ(settings::account_setting_value(*app_, "locale"), std::nullopt);
+    answer("us:settings", json::parse(R"({"a":null,"b":false,"c":"yes"})"));
+    EXPECT_TRUE(settings::user_setting_bool(*app_, "a", true)) << "null gives the default";
+    EXPECT_FALSE(settings::user_setting_bool(*app_, "b", true));
+    EXPECT_TRUE(settings::user_setting_bool(*app_, "c", true));
+    EXPECT_EQ(settings::account_setting_value(*app_, "a"), json::value(nullptr));
+    answer("us:settings", refused());
+    EXPECT_FALSE(settings::user_setting_bool(*app_, "b", false));
+}
+
+TEST_F(SettingsLayer, StickerModeFromTheAccountUntilSyncedSettingsArrive) {
+    struct Case {
+        const char* settings;
+        std::uint8_t mode;
+    };
+    // Starting from mode 1: 5 is clamped to 2; 1.5 and a text leave it.
+    for (const auto& c : {Case{R"({"animate_stickers":5})", 2}, Case{R"({"animate_stickers":1.5})", 1},
+                          Case{R"({"animate_stickers":"2"})", 1}, Case{R"({})", 1}, Case{R"({"animate_stickers":0})", 0}}) {
+        kestrava::prefs::ANIMATE_STICKERS = 1;
+        app_->prefs().animate_stickers = 1;
+        answer("us:settings", json::parse(c.settings));
+        EXPECT_EQ(kestrava::prefs::ANIMATE_STICKERS.load(), c.mode) << c.settings;
+        EXPECT_EQ(app_->prefs().animate_stickers, c.mode) << c.settings;
+    }
+    // Synced settings win, even against the account; an absent field is 0.
+    discord::settings_proto::UserSettings synced;
+    app_->apply_user_settings(synced, false);
+    answer("us:settings", json::parse(R"({"animate_stickers":2})"));
+    EXPECT_EQ(kestrava::prefs::ANIMATE_STICKERS.load(), 0);
+    settings::set_synced_setting(*app_, discord::settings_proto::SettingPath::sticker_animation,
+                                 {discord::settings_proto::SettingValue::WrappedU32{1}});
+    settings::sync_animation_settings(*app_);
+    EXPECT_EQ(kestrava::prefs::ANIMATE_STICKERS.load(), 1);
+    const auto requests = sent_requests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.back().key, "us:proto");
+    EXPECT_EQ(requests.back().path, "/users/@me/settings-proto/1");
+    EXPECT_TRUE(requests.back().body->as_object().at("settings").is_string());
+}
+
+TEST_F(SettingsLayer, SyncedWritesWithoutSyncedSettingsAreToasted) {
+    settings::set_synced_setting(*app_, discord::settings_proto::SettingPath::spam_filter,
+                                 {discord::settings_proto::SettingValue::U64{2}});
+    EXPECT_TRUE(sent_requests().empty());
+    ASSERT_EQ(app_->toasts().size(), 1u);
+    EXPECT_TRUE(app_->toasts()[0].text.starts_with("Couldn't change that setting: "));
+}
+
+TEST(SettingsLayerChoices, AValueOutsideTheChoicesSelectsTheFirst) {
+    const std::array<settings::SyncedChoice, 3> choices{{{3, "a"}, {2, "b"}, {1, "c"}}};
+    EXPECT_EQ(settings::synced_choice_index(2, choices), 1u);
+    EXPECT_EQ(settings::synced_choice_index(1, choices), 2u);
+    EXPECT_EQ(settings::synced_choice_index(9, choices), 0u);
+}
+
+TEST(AccountPage, EmailMasking) {
+    struct Case {
+        std::string_view email;
+        bool revealed, streamer;
+        std::string_view shown;
+    };
+    const Case cases[] = {
+        {"abc@x.io", false, false, "***@x.io"},   {"abc@x.io", true, false, "abc@x.io"},
+        {"é@x.io", false, false, "*@x.io"},        {"a@b@c", false, false, "*@b@c"},
+        {"no-at-sign", false, false, "no-at-sign"}, {"abc@x.io", true, true, "***@x.io"},
+        {"", false, false, "None"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(settings::displayed_email(c.email, c.revealed, c.streamer), c.shown) << c.email;
+}
+
+TEST(AccountPage, DoneButtonsAndTheRequestsTheyMake) {
+    settings::AccountEdit edit;
+    struct Case {
+        AccountDialog dialog;
+        std::string new_value, password, confirm;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {AccountDialog::username, "  Crab_Builder ", "pw", "", true},
+        {AccountDialog::username, "   ", "pw", "", false},
+        {AccountDialog::username, "crab", "", "", false},
+        {AccountDialog::email, "me@x.io", "pw", "", true},
+        {AccountDialog::email, "no at", "pw", "", false},
+        {AccountDialog::password, "1234567", "old", "1234567", false},
+        {AccountDialog::password, "12345678", "old", "12345678", true},
+        {AccountDialog::password, "12345678", "old", "12345679", false},
+        {AccountDialog::password, "12345678", "", "12345678", false},
+    };
+    for (const auto& c : cases) {
+        edit.new_value = c.new_value;
+        edit.password = c.password;
+        edit.confirm = c.confirm;
+        EXPECT_EQ(settings::done_enabled(edit, c.dialog, false), c.enabled) << c.new_value;
+        EXPECT_FALSE(settings::done_enabled(edit, c.dialog, true)) << "never while in flight";
+    }
+    edit.new_value = "  Crab_Builder ";
+    edit.password = " pw ";
+    auto request = settings::change_request(edit, AccountDialog::username);
+    ASSERT_TRUE(request);
+    EXPECT_EQ(request->method, HttpMethod::patch);
+    EXPECT_EQ(request->path, "/users/@me");
+    EXPECT_EQ(*request->body, json::parse(R"({"username":"crab_builder","password":" pw "})"));
+    edit.new_value = " me@x.io ";
+    EXPECT_EQ(*settings::change_request(edit, AccountDialog::email)->body,
+              json::parse(R"({"email":"me@x.io","email_token":null,"password":" pw "})"));
+    edit.new_value = "new pass ";
+    EXPECT_EQ(*settings::change_request(edit, AccountDialog::password)->body,
+              json::parse(R"({"password":" pw ","new_password":"new pass "})"));
+}
+
+class AccountChanges : public SettingsHost {
+public:
+    AccountChanges() { start(); }
+    settings::AccountEdit& edit() { return app_->settings_window().account; }
+    void submit(AccountDialog dialog) {
+        settings::toggle_dialog(edit(), dialog);
+        edit().new_value = "12345678";
+        edit().confirm = "12345678";
+        edit().password = "current";
+        settings::submit_change(*app_, edit(), *settings::change_request(edit(), dialog));
+    }
+    void deliver_answer(kestrava::app::RequestResult result) {
+        answer(std::string(settings::kAccountKey), std::move(result));
+        settings::handle_account_answer(*app_, edit(), *app_->take_result(settings::kAccountKey));
+    }
+    std::vector<Command::FinishMfa> finishes() {
+        std::vector<Command::FinishMfa> out;
+        for (auto& command : sent())
+            if (auto* finish = std::get_if<Command::FinishMfa>(&command.value)) out.push_back(std::move(*finish));
+        return out;
+    }
+};
+
+TEST_F(AccountChanges, EverySendRepeatsTheSameRequestAndTheLastCarriesTheAnswer) {
+    submit(AccountDialog::password);
+    settings::send_account_request(*app_, edit(), std::nullopt);
+    edit().mfa = settings::MfaChallenge{.ticket = "t1", .methods = {"totp"}};
+    edit().mfa_method = "totp";
+    edit().mfa_code = "123 456";
+    settings::confirm_mfa(*app_, edit());
+    const auto sends = finishes();
+    ASSERT_EQ(sends.size(), 3u);
+    for (const auto& send : sends) {
+        EXPECT_EQ(send.key, "us:acct");
+        EXPECT_EQ(send.method, HttpMethod::patch);
+        EXPECT_EQ(send.path, "/users/@me");
+        EXPECT_EQ(*send.body, json::parse(R"({"password":"current","new_password":"12345678"})"));
+    }
+    EXPECT_FALSE(sends[0].mfa || sends[1].mfa);
+    ASSERT_TRUE(sends[2].mfa);
+    EXPECT_EQ(sends[2].mfa->ticket, "t1");
+    EXPECT_EQ(sends[2].mfa->mfa_type, "totp");
+    EXPECT_EQ(sends[2].mfa->data, "123456");
+    EXPECT_TRUE(app_->in_flight("us:acct"));
+
+    settings::AccountEdit nothing;
+    settings::send_account_request(*app_, nothing, std::nullopt);
+    EXPECT_TRUE(finishes().empty()) << "no stored request, nothing sent";
+}
+
+TEST_F(AccountChanges, ChallengesKeepOnlyMethodsThisProgramCanAnswer) {
+    struct Case {
+        const char* methods;
+        std::vector<std::string> kept;
+    };
+    const Case cases[] = {
+        {R"([{"type":"webauthn"},{"type":"sms"}])", {}},
+        {R"([{"type":"webauthn"},{"type":"totp"}])", {"totp"}},
+        {R"([{"type":"password"},{"type":"totp"},"x",{"type":7}])", {"password", "totp"}},
+    };
+    for (const auto& c : cases) {
+        submit(AccountDialog::username);
+        deliver_answer(json::parse(std::string(R"({"__mfa":{"ticket":"tk","methods":)") + c.methods + "}}"));
+        if (c.kept.empty()) {
+            EXPECT_FALSE(edit().mfa) << c.methods;
+            ASSERT_TRUE(edit().error) << c.methods;
+            EXPECT_EQ(*edit().error, "Discord wants a security key or a texted code for this, which Kestrava can't "
+                                     "do: make this change on discord.com.");
+        } else {
+            ASSERT_TRUE(edit().mfa) << c.methods;
+            EXPECT_EQ(edit().mfa->methods, c.kept);
+            EXPECT_EQ(edit().mfa->ticket, "tk");
+            EXPECT_EQ(edit().mfa_method, c.kept.front());
+            EXPECT_FALSE(edit().error);
+        }
+        EXPECT_EQ(edit().pending, settings::AccountChangeKind::username) << "pending stays";
+    }
+    deliver_answer(json::parse(R"({"__mfa":7})"));
+    EXPECT_TRUE(edit().error) << "a challenge without methods gives the fixed message";
+}
+
+TEST_F(AccountChanges, SuccessesToastWipeTheEditAndKeepANewToken) {
+    submit(AccountDialog::password);
+    sent();
+    deliver_answer(json::parse(R"({"token":"new-token"})"));
+    EXPECT_TRUE(toasted("Password changed."));
+    EXPECT_TRUE(edit().password.empty());
+    EXPECT_FALSE(edit().last_request) << "the stored request with its passwords goes";
+    EXPECT_EQ(edit().open, AccountDialog::none);
+    auto commands = sent();
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(std::get<Command::SetToken>(commands[0].value).token, "new-token");
+
+    submit(AccountDialog::password);
+    sent();
+    deliver_answer(json::parse(R"({"id":"1"})"));
+    EXPECT_TRUE(sent().empty()) << "no token: the login stays";
+
+    submit(AccountDialog::username);
+    deliver_answer(json::parse(R"({"id":"5","username":"newname"})"));
+    EXPECT_TRUE(toasted("Username changed."));
+    ASSERT_TRUE(app_->store().me);
+    EXPECT_EQ(app_->store().me->username, "newname");
+    EXPECT_EQ(settings::account_text(settings::account_json(*app_), "username"), "newname");
+}
+
+TEST_F(AccountChanges, AnErrorStaysInTheDialogAndAClosedWindowForgetsThePasswords) {
+    submit(AccountDialog::email);
+    edit().mfa_code = "typed";
+    deliver_answer(refused("Password does not match."));
+    EXPECT_EQ(edit().error, std::optional<std::string>("Password does not match."));
+    EXPECT_TRUE(edit().mfa_code.empty());
+    EXPECT_EQ(edit().open, AccountDialog::email);
+    EXPECT_EQ(edit().password, "current");
+    settings::close_settings(*app_);
+    EXPECT_TRUE(edit().password.empty());
+    EXPECT_FALSE(edit().last_request);
+    EXPECT_EQ(edit().open, AccountDialog::none);
+}
+
+TEST_F(AccountChanges, AnEndedBackendGivesAnErrorInsteadOfAnEndlessSpinner) {
+    submit(AccountDialog::username);
+    sent();
+    commands_->close();
+    settings::send_account_request(*app_, edit(), std::nullopt);
+    EXPECT_FALSE(app_->in_flight("us:acct"));
+    const auto* stored = app_->result("us:acct");
+    ASSERT_NE(stored, nullptr);
+    EXPECT_FALSE(*stored);
+}
+
+TEST_F(AccountChanges, ClosingADialogInFlightDropsItsLaterAnswer) {
+    submit(AccountDialog::username);
+    settings::toggle_dialog(edit(), AccountDialog::username);
+    EXPECT_EQ(edit().open, AccountDialog::none);
+    deliver_answer(json::parse(R"({"id":"5","username":"late"})"));
+    EXPECT_TRUE(app_->toasts().empty());
+    settings::toggle_dialog(edit(), AccountDialog::username);
+    edit().new_value = "typed";
+    settings::toggle_dialog(edit(), AccountDialog::email);
+    EXPECT_EQ(edit().open, AccountDialog::email);
+    EXPECT_TRUE(edit().new_value.empty()) << "opening another dialog throws the typed text away";
+}
+
+TEST(ProfilesPage, SavesSendOnlyWhatChanged) {
+    const settings::ProfileEdit saved{.global_name = "Crab", .pronouns = "they", .bio = "hi"};
+    struct Case {
+        settings::ProfileEdit edited;
+        std::vector<std::string> sent;
+    };
+    const Case cases[] = {
+        {saved, {}},
+        {{.global_name = "   ", .pronouns = "they", .bio = "hi"}, {R"(us:me-patch {"global_name":null})"}},
+        {{.global_name = " New ", .pronouns = "they", .bio = "hi"}, {R"(us:me-patch {"global_name":"New"})"}},
+        {{.global_name = "Crab", .pronouns = "they", .bio = " hello "},
+         {R"(us:profile-patch {"pronouns":"they","bio":" hello "})"}},
+        {{.global_name = "", .pronouns = " ", .bio = "hi"},
+         {R"(us:me-patch {"global_name":null})", R"(us:profile-patch {"pronouns":" ","bio":"hi"})"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> shown;
+        for (const auto& save : settings::profile_saves(c.edited, saved))
+            shown.push_back(std::string(save.key) + " " + json::serialize(save.body));
+        EXPECT_EQ(shown, c.sent);
+    }
+}
+
+TEST(ProfilesPage, SavedTextsComeFromTheFirstProfileWithContent) {
+    discord::model::User me;
+    me.username = "crab";
+    me.global_name = "Crab";
+    discord::model::UserProfile profile;
+    profile.user.bio = "record bio";
+    profile.user_profile = discord::model::ProfileMeta{};
+    profile.user_profile->bio = "  ";
+    profile.user_profile->pronouns = " she ";
+    const auto saved = settings::saved_profile(me, &profile);
+    EXPECT_EQ(saved.global_name, "Crab");
+    EXPECT_EQ(saved.pronouns, " she ") << "taken untrimmed";
+    EXPECT_EQ(saved.bio, "record bio") << "a blank bio is passed over";
+}
+
+TEST_F(SettingsHost, AnOversizedGifIsRefusedWithoutARequest) {
+    start();
+    const auto path = std::filesystem::temp_directory_path() / "kestrava-settings-big.gif";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "GIF89a";
+        out << std::string(4'194'305, '\0');
+    }
+    sent();
+    settings::upload_avatar(*app_, path);
+    std::filesystem::remove(path);
+    EXPECT_TRUE(sent_requests().empty());
+    EXPECT_TRUE(toasted("Animated GIFs must be under 4096 KB."));
+}
+
+TEST_F(SettingsHost, LanguageChoicesSendOnlyAChange) {
+    start();
+    answer("us:settings", json::parse(R"({"theme":"dark"})"));
+    EXPECT_EQ(settings::account_locale(*app_), "en-US");
+    EXPECT_EQ(settings::language_display("en-US"), "English, USA");
+    EXPECT_EQ(settings::language_display("pt-PT"), "pt-PT");
+    settings::choose_language(*app_, "en-US");
+    EXPECT_TRUE(sent().empty()) << "picking the current language sends nothing";
+    answer("us:settings", json::parse(R"({"locale":"pt-PT"})"));
+    settings::choose_language(*app_, "pt-BR");
+    EXPECT_EQ(settings::account_locale(*app_), "pt-BR");
+    EXPECT_EQ(sent_requests().size(), 1u);
+    kestrava::i18n::set_language("en-US");
+}
+
+TEST_F(SettingsHost, ChoosingTheSameClockTwiceWritesThePreferencesOnce) {
+    const auto dir = std::filesystem::temp_directory_path() / "kestrava-settings-clock";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    start({.data_dir = dir});
+    const auto file = dir / "prefs.json";
+    settings::choose_hour24(*app_, !app_->prefs().hour24);
+    ASSERT_TRUE(std::filesystem::exists(file));
+    std::filesystem::remove(file);
+    settings::choose_hour24(*app_, app_->prefs().hour24);
+    EXPECT_FALSE(std::filesystem::exists(file)) << "the second click changes nothing";
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
