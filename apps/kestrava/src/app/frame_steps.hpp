@@ -30,6 +30,8 @@ void last_call_step(App& app, const FrameSteps& frame);
 void friend_nickname_step(App& app, const FrameSteps& frame);
 // The settings window with its Connections section and their dialogs.
 void connections_settings_step(App& app, const FrameSteps& frame);
+// The server and channel settings window with its dialogs.
+void server_settings_step(App& app, const FrameSteps& frame);
 void group_dm_step(App& app, const FrameSteps& frame);
 void bot_form_step(App& app, const FrameSteps& frame);
 void threads_and_mentions_step(App& app, const FrameSteps& frame);
