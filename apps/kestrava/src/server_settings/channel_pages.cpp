@@ -150,7 +150,7 @@ void channel_overview_page(const PageView& view) {
                                                 : i18n::marked("CHANNEL NAME"));
     space(4);
     ui::hover_card(view.palette, [&] {
-        if (ui::text_edit("ss_channel_name", edit.name, field_options(view.width - 24, 100)).response.changed &&
+        if (ui::text_edit("ss_channel_name", edit.name, field_options(ui::available_width() - 20, 100)).response.changed &&
             (text_like || forum))
             edit.name = channel_name_slug(edit.name);
     });
@@ -159,7 +159,7 @@ void channel_overview_page(const PageView& view) {
         section_heading(view.theme, i18n::marked("POST GUIDELINES"));
         ui::hover_card(view.palette, [&] {
             ui::text_edit("ss_channel_topic", edit.topic,
-                          field_options(view.width - 24, 4096, i18n::marked("Let everyone know how to use this channel!"), 4));
+                          field_options(ui::available_width() - 20, 4096, i18n::marked("Let everyone know how to use this channel!"), 4));
         });
         const std::size_t used = trimmed_length(edit.topic);
         ui::label(std::to_string(used >= 4096 ? 0 : 4096 - used), ui::family_font("bold", 14), view.theme.text_normal);
@@ -181,7 +181,7 @@ void channel_overview_page(const PageView& view) {
         section_heading(view.theme, i18n::marked("CHANNEL TOPIC"));
         ui::hover_card(view.palette, [&] {
             ui::text_edit("ss_channel_topic", edit.topic,
-                          field_options(view.width - 24, 1024, i18n::marked("Let everyone know how to use this channel!"), 4));
+                          field_options(ui::available_width() - 20, 1024, i18n::marked("Let everyone know how to use this channel!"), 4));
         });
     }
     if (category) return;

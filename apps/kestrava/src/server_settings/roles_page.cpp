@@ -66,7 +66,7 @@ void role_editor(const PageView& view, const boost::json::value& list, const Rol
     space(16);
     if (draft.role_editor_view == 0 && !is_everyone) {
         section_heading(view.theme, i18n::marked("ROLE NAME"));
-        ui::hover_card(view.palette, [&] { ui::text_edit("ss_role_name", edit.name, field_options(view.width - 24, 100)); });
+        ui::hover_card(view.palette, [&] { ui::text_edit("ss_role_name", edit.name, field_options(ui::available_width() - 20, 100)); });
         space(16);
         section_heading(view.theme, i18n::marked("ROLE COLOUR"));
         ui::hover_card(view.palette, [&] {

@@ -114,6 +114,13 @@ bool overwrites_match(std::span<const discord::model::PermissionOverwrite> chann
     });
 }
 
+std::uint64_t system_flags_after(std::uint64_t flags, std::uint64_t bit, bool on) { return on ? flags & ~bit : flags | bit; }
+
+bool vanity_savable(std::string_view typed, std::string_view stored) {
+    const std::string_view code = util::trim_white_space(typed);
+    return !code.empty() && code != stored;
+}
+
 namespace {
 
 std::string_view refusal_head(const PendingKind& kind) {

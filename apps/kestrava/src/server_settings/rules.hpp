@@ -56,6 +56,11 @@ bool member_overwrite(const discord::model::PermissionOverwrite& overwrite);
 bool overwrites_match(std::span<const discord::model::PermissionOverwrite> channel,
                       std::span<const discord::model::PermissionOverwrite> category);
 
+// A system-message switch turned on clears its bit (a set bit means "off"); other bits stay.
+std::uint64_t system_flags_after(std::uint64_t flags, std::uint64_t bit, bool on);
+// The custom invite link's Save: a trimmed code that is not empty and not the stored one.
+bool vanity_savable(std::string_view typed, std::string_view stored);
+
 // The toast of a refused request.
 std::string refusal_text(const PendingKind& kind, const backend::Error& error);
 

@@ -46,7 +46,7 @@ bool server_form_ready(const PageView& view) {
 void framed_edit(const PageView& view, std::string_view id, std::string& text, std::string_view hint, std::size_t rows,
                  std::size_t limit, float size, float width) {
     ui::hover_card(view.palette, [&] {
-        ui::text_edit(id, text, field_options(width - 24, limit, hint, rows, size));
+        ui::text_edit(id, text, field_options(width - 20, limit, hint, rows, size));
     });
 }
 
@@ -79,7 +79,7 @@ void server_profile_page(const PageView& view) {
     const auto* guild = window_guild(view);
     if (!guild || !server_form_ready(view)) return;
     auto& edit = view.draft.server_form->edit;
-    const float width = std::min(view.width, ui::available_width());
+    const float width = ui::available_width();
     ImGui::BeginGroup();
     icon_block(view, *guild);
     ImGui::EndGroup();
@@ -126,7 +126,7 @@ std::string afk_timeout_text(std::uint32_t seconds) {
 void system_switch(const PageView& view, std::string_view title, std::uint64_t bit) {
     auto& flags = view.draft.server_form->edit.system_channel_flags;
     bool on = (flags & bit) == 0;
-    if (ui::setting_row(view.palette, title, std::nullopt, on)) flags = on ? flags & ~bit : flags | bit;
+    if (ui::setting_row(view.palette, title, std::nullopt, on)) flags = system_flags_after(flags, bit, on);
 }
 
 void id_dropdown(const PageView& view, std::string_view id, std::optional<Id>& bound, const std::vector<ui::ChannelChoice>& options,
@@ -291,7 +291,7 @@ void vanity_block(const PageView& view, ServerSettingsState& state) {
     });
     ImGui::SameLine(0, 8);
     const std::string wanted = trimmed(typed->second);
-    if (ui::button(view.palette, ui::ButtonKind::primary, "Save", !wanted.empty() && wanted != code).clicked)
+    if (ui::button(view.palette, ui::ButtonKind::primary, "Save", vanity_savable(typed->second, code)).clicked)
         view.actions.push_back(act::Call{[key, path, wanted](Host& host) {
             host.start_request(key, backend::HttpMethod::patch, path, json::value(json::object{{"code", wanted}}));
         }});

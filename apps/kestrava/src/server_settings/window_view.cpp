@@ -234,11 +234,16 @@ void draw_window(Host& host, ServerSettingsState& state, const style::Theme& the
     ImGui::SetNextWindowPos({0, 32});
     ImGui::SetNextWindowSize({layout.side, screen.y - 32});
     ImGui::PushStyleColor(ImGuiCol_WindowBg, ui::imgui(theme.bg_secondary));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {std::max(layout.side - 218, 0.0f) + 20, 60});
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 60});
     if (ImGui::Begin("##ss_nav", nullptr, kFlags)) {
         ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+        // The list keeps 218 points at the column's right end; wider screens widen the column's left part.
+        ImGui::SetCursorPosX(layout.side - 218 + 12);
+        ImGui::BeginChild("##ss_nav_list", {218 - 20, 0}, false, ImGuiWindowFlags_NoBackground);
         if (draft.target_kind == TargetKind::server) server_nav(host, theme, draft, now);
         else channel_nav(host, theme, draft, now);
+        space(60);
+        ImGui::EndChild();
     }
     ImGui::End();
     ImGui::PopStyleVar();
@@ -275,7 +280,7 @@ void draw_window(Host& host, ServerSettingsState& state, const style::Theme& the
             if (report.reset) draft.reset();
         }
         // Close in the top right corner, as Escape does.
-        ImGui::SetCursorScreenPos({screen.x - 72, 92});
+        ImGui::SetCursorScreenPos({screen.x - 96, 92});
         if (ui::button(palette, ui::ButtonKind::secondary, "ESC").clicked) actions.push_back(act::Close{});
     }
     ImGui::End();

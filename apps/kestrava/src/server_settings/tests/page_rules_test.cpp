@@ -48,6 +48,20 @@ TEST(PrivateMasks, OnlyViewChannelMoves) {
     EXPECT_EQ(ss::private_masks(2048, 64 | 1024, false), (std::pair<std::uint64_t, std::uint64_t>{2048, 64}));
 }
 
+TEST(SystemMessages, EverySwitchOffSetsTheLowFourBitsOnly) {
+    std::uint64_t flags = 0x20;
+    for (const std::uint64_t bit : {1, 8, 2, 4}) flags = ss::system_flags_after(flags, bit, false);
+    EXPECT_EQ(flags, 0x20u | 15u);
+    EXPECT_EQ(ss::system_flags_after(flags, 2, true), 0x20u | 13u);
+}
+
+TEST(VanityLink, SaveNeedsANewNonBlankCode) {
+    EXPECT_FALSE(ss::vanity_savable(" abc ", "abc"));
+    EXPECT_FALSE(ss::vanity_savable("   ", ""));
+    EXPECT_TRUE(ss::vanity_savable("crabs", "abc"));
+    EXPECT_TRUE(ss::vanity_savable(" crabs", ""));
+}
+
 TEST(RoleList, SortedSearchedAndLocked) {
     const auto roles = ss::parse_roles(boost::json::parse(R"([
         {"id":"10","name":"@everyone","position":0},

@@ -80,8 +80,9 @@ void become_moderator(App& app) {
 struct Scene {
     std::string picture;
     std::function<void(App&)> open;
-    // Runs every frame after the window opened; `frame` counts from 1.
-    std::function<void(Window&, App&, int)> step = [](Window&, App&, int) {};
+    // Runs every frame after the window opened; `frame` counts from 1. The
+    // pointer rests where `pointer` says (moved there every frame).
+    std::function<void(App&, int, SDL_Point& pointer)> step = [](App&, int, SDL_Point&) {};
     int frames = 40;
 };
 
@@ -90,10 +91,16 @@ void run_scene(const Scene& scene) {
     const auto bound = window_test::run_deadline();
     int since = -1;
     bool saved = false;
+    SDL_Point pointer{1270, 790};
+    SDL_Point warped{-1, -1};
     kestrava::window::RunHooks hooks;
     hooks.fixed_clock = true;
     hooks.after_frame = [&](Window& window, App& app) {
-        window_test::nudge(1270, 790);
+        if (pointer.x != warped.x || pointer.y != warped.y) {
+            SDL_WarpMouseInWindow(window.sdl(), pointer.x, pointer.y);
+            warped = pointer;
+        }
+        window_test::nudge(pointer.x, pointer.y);
         if (!app.store().me || app.connection() != kestrava::ConnectionState::connected ||
             !app.store().guilds.contains(Id(kServer)))
             return true;
@@ -104,7 +111,7 @@ void run_scene(const Scene& scene) {
         }
         ++since;
         stand_in_for_the_service(app);
-        scene.step(window, app, since);
+        scene.step(app, since, pointer);
         if (since == scene.frames) {
             EXPECT_TRUE(app.server_settings().open()) << scene.picture;
             window_test::write_png(window, scene.picture + ".png");
@@ -120,8 +127,22 @@ void run_scene(const Scene& scene) {
 
 void open_server(App& app, std::string_view page = {}) { app.open_server_settings(Id(kServer), page); }
 
+// A turn of the mouse wheel over the pointer: `lines` down.
+void wheel_down(int lines) {
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = -lines;
+    SDL_PushEvent(&wheel);
+}
+
 TEST(ServerSettingsWindow, OwnersPageList) {
-    run_scene({.picture = "kestrava-ss-owner", .open = [](App& app) { open_server(app, "ROLES"); }});
+    // The list scrolled to its end, where the owner's "Delete Server" is.
+    run_scene({.picture = "kestrava-ss-owner",
+               .open = [](App& app) { open_server(app, "ROLES"); },
+               .step = [](App&, int frame, SDL_Point& pointer) {
+                   if (frame == 6) pointer = {240, 500};
+                   if (frame >= 10 && frame < 16) wheel_down(5);
+               }});
 }
 
 TEST(ServerSettingsWindow, ModeratorsPageList) {
@@ -131,22 +152,27 @@ TEST(ServerSettingsWindow, ModeratorsPageList) {
                    become_moderator(app);
                    open_server(app);
                },
-               .step = [&](Window&, App& app, int) { pages = kestrava::server_settings::visible_pages(
+               .step = [&](App& app, int, SDL_Point&) { pages = kestrava::server_settings::visible_pages(
                                                           app.store(), kestrava::server_settings::TargetKind::server, Id(kServer)); }});
     EXPECT_EQ(pages, (std::vector<kestrava::server_settings::Page>{7, 14}));
 }
 
 TEST(ServerSettingsWindow, ServerProfileWithUnsavedChanges) {
     bool changed = false;
+    std::string name;
     run_scene({.picture = "kestrava-ss-profile-unsaved",
                .open = [](App& app) { open_server(app); },
-               .step = [&](Window&, App& app, int frame) {
+               .step = [&](App& app, int frame, SDL_Point& pointer) {
                    // The name field: right of the 100-point icon, under its heading.
-                   if (frame == 20) window_test::click_in_one_batch(700, 178);
-                   if (frame == 24) window_test::type_like_a_person(" Docks");
-                   if (frame == 39) changed = kestrava::server_settings::draft_changed(*app.server_settings().draft);
-               }});
+                   if (frame == 26) pointer = {700, 184};
+                   if (frame == 30) window_test::click_in_one_batch(700, 184);
+                   if (frame == 34) window_test::type_like_a_person(" Docks");
+                   if (frame == 59) name = app.server_settings().draft->server_form->edit.name;
+                   if (frame == 59) changed = kestrava::server_settings::draft_changed(*app.server_settings().draft);
+               },
+               .frames = 60});
     EXPECT_TRUE(changed) << "typing in the name shows the unsaved-changes bar";
+    EXPECT_EQ(name, "Crab Harbor Docks");
 }
 
 TEST(ServerSettingsWindow, Engagement) {
@@ -154,7 +180,13 @@ TEST(ServerSettingsWindow, Engagement) {
 }
 
 TEST(ServerSettingsWindow, BoostPerks) {
-    run_scene({.picture = "kestrava-ss-boost-perks", .open = [](App& app) { open_server(app, "BOOST_PERKS"); }});
+    run_scene({.picture = "kestrava-ss-boost-perks", .open = [](App& app) {
+                   // As the service's READY carries them for a server at level 1 with an invite background.
+                   auto& guild = app.store().guilds.at(Id(kServer));
+                   guild.premium_tier = 1;
+                   guild.features = std::vector<std::string>{"INVITE_SPLASH"};
+                   open_server(app, "BOOST_PERKS");
+               }});
 }
 
 TEST(ServerSettingsWindow, TextChannelOverview) {
@@ -165,7 +197,8 @@ TEST(ServerSettingsWindow, TextChannelPermissions) {
     kestrava::server_settings::Page page = kestrava::server_settings::kNoPage;
     run_scene({.picture = "kestrava-ss-channel-permissions",
                .open = [](App& app) { app.open_channel_settings(Id(12)); },
-               .step = [&](Window&, App& app, int frame) {
+               .step = [&](App& app, int frame, SDL_Point& pointer) {
+                   if (frame == 6) pointer = {220, 162};
                    if (frame == 10) window_test::click_in_one_batch(220, 162);  // "Permissions" in the page list
                    page = app.server_settings().draft->page;
                }});
