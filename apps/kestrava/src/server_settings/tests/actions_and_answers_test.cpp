@@ -220,6 +220,26 @@ TEST_F(ChannelActions, SyncSendsTheCategoryOverwritesAndNeedsACategory) {
     EXPECT_TRUE(sent().empty()) << "a channel without a category sends nothing";
 }
 
+TEST_F(SettingsWindow, AForumTagIsSavedOnceWhileItsCallIsOut) {
+    set_permissions(kManageChannels);
+    app->open_channel_settings(Id(kForum));
+    sent();
+    draft().dialog_slot = ss::ForumTagEditor{.tag_id = std::nullopt, .emoji_id = std::nullopt, .emoji_name = "🦀",
+                                             .name = " Ideas ", .moderated = false};
+    act(ss::act::SaveForumTag{});
+    act(ss::act::SaveForumTag{});
+    const auto requests = sent();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, backend::HttpMethod::post);
+    EXPECT_EQ(requests[0].path, "/channels/16/tags");
+    EXPECT_EQ(*requests[0].body, boost::json::parse(R"({"name":"Ideas","emoji_id":null,"emoji_name":"🦀","moderated":false})"));
+    answer_json(requests[0].key, R"({"id":"16","type":15,"guild_id":"10","name":"ideas",
+        "available_tags":[{"id":"90","name":"Ideas","moderated":false,"emoji_id":null,"emoji_name":"🦀"}]})");
+    frame();
+    EXPECT_FALSE(draft().dialog_slot) << "the editor closes";
+    ASSERT_EQ(app->store().channels.at(Id(kForum)).available_tags.size(), 1u) << "the whole channel came back";
+}
+
 TEST(OverwriteRules, MatchByIdKindAndMasks) {
     using O = discord::model::PermissionOverwrite;
     const std::vector<O> channel{{.id = Id(1), .type = 0, .allow = "1024", .deny = "0"},
