@@ -97,18 +97,29 @@ TEST_F(NavigationMenuActions, MutingACategoryCollapsesItAndMutingAChannelDoesNot
     EXPECT_EQ(overrides, (std::vector<std::string>{"11", "10"}));
 }
 
-// Server settings, insights, the per-server profile and boosts open windows
-// that do not exist yet: the action must neither send anything nor report a
-// success.
+// Insights, the per-server profile and boosts open windows that do not exist
+// yet: the action must neither send anything nor report a success.
 TEST_F(NavigationMenuActions, ActionsWithoutTheirWindowsSendNothingAndClaimNothing) {
-    for (const auto& action : {nav::MenuAction::settings_page("ROLES"), nav::MenuAction::of(nav::MenuAction::open_settings),
-                              nav::MenuAction::of(nav::MenuAction::open_insights),
+    for (const auto& action : {nav::MenuAction::of(nav::MenuAction::open_insights),
                               nav::MenuAction::of(nav::MenuAction::edit_server_profile),
                               nav::MenuAction::of(nav::MenuAction::boosts)}) {
         kestrava::app::run_guild_action(*app_, Id(5), action);
         EXPECT_TRUE(sent().empty()) << static_cast<int>(action.tag);
         EXPECT_TRUE(app_->toasts().empty()) << static_cast<int>(action.tag);
     }
+}
+
+// The server menu's settings entries open the window, on the named page; the
+// channel menu's Edit Channel opens the channel's.
+TEST_F(NavigationMenuActions, SettingsEntriesOpenTheSettingsWindow) {
+    kestrava::app::run_guild_action(*app_, Id(5), nav::MenuAction::settings_page("ROLES"));
+    ASSERT_TRUE(app_->server_settings().open());
+    EXPECT_EQ(app_->server_settings().draft->page, 8);
+    const auto requests = sent_requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].path, "/guilds/5");
+    kestrava::app::run_channel_action(*app_, Id(11), nav::MenuAction::of(nav::MenuAction::edit));
+    EXPECT_EQ(app_->server_settings().draft->target_id, Id(11));
 }
 
 TEST_F(NavigationMenuActions, PeopleInVoiceOpenTheirProfileMenuStreamCardOrStream) {

@@ -48,6 +48,7 @@
 #include "overlays/overlay_state.hpp"
 #include "profile_hosts/state.hpp"
 #include "settings/settings_state.hpp"
+#include "server_settings/state.hpp"
 #include "switcher/switcher_state.hpp"
 #include "shell/dock_badge.hpp"
 #include "shell/frame_upkeep.hpp"
@@ -465,6 +466,12 @@ public:
     // The pace warnings shown as cards, and the kinds silenced for the run.
     chat::SpamWarnings& spam_warnings() { return spam_warnings_; }
     const hosts::ConversationDialogs& conversation_dialogs() const { return conversation_dialogs_; }
+    // The server and channel settings window, its dropped calls and the group conversation's dialog.
+    server_settings::ServerSettingsState& server_settings() { return server_settings_; }
+    // Opens the settings window for a server (on the page of a keyword, when
+    // given and visible) or for a channel; a group conversation gets its dialog.
+    void open_server_settings(Id guild, std::string_view page = {});
+    void open_channel_settings(Id channel);
     // The backend's end of the command queue, for a family's functions that ask for something.
     const backend::CommandSender& commands() const { return commands_; }
 
@@ -565,6 +572,7 @@ private:
     hosts::ConversationDialogs conversation_dialogs_;
     std::optional<discord::settings_proto::UserSettings> user_settings_;
     hosts::Call call_;
+    server_settings::ServerSettingsState server_settings_;
 
     // The shell's per-frame state.
     LocalPrefs prefs_;

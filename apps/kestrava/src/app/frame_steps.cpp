@@ -384,6 +384,7 @@ void run_frame_steps(App& app, const FrameSteps& frame) {
     pins_popup_step(app, frame);
     message_confirm_step(app, frame);
     settings::settings_window_step(app, frame);
+    server_settings_step(app, frame);
     small_confirmations_step(app, frame);
     friend_nickname_step(app, frame);
     group_dm_step(app, frame);

@@ -28,6 +28,8 @@ void small_confirmations_step(App& app, const FrameSteps& frame);
 // Keeps last-call.json on the current call (never in demo mode).
 void last_call_step(App& app, const FrameSteps& frame);
 void friend_nickname_step(App& app, const FrameSteps& frame);
+// The server and channel settings window with its dialogs.
+void server_settings_step(App& app, const FrameSteps& frame);
 void group_dm_step(App& app, const FrameSteps& frame);
 void bot_form_step(App& app, const FrameSteps& frame);
 void threads_and_mentions_step(App& app, const FrameSteps& frame);

@@ -117,7 +117,7 @@ void MessageActionHost::open_reactions_window(Id channel_id, Id message_id, cons
     app_.chat().message_actions.reactions_window = content::ReactionsWindow{channel_id, message_id, selected};
 }
 void MessageActionHost::open_pins_popup(Id channel_id) { app_.conversation_dialogs().open_pins_popup(channel_id, app_.commands()); }
-void MessageActionHost::open_server_settings(Id) { not_built("server settings"); }
+void MessageActionHost::open_server_settings(Id guild_id) { app_.open_server_settings(guild_id); }
 
 content::AudioAnswer MessageActionHost::toggle_audio(const std::string& url) {
     auto toggled = app_.media().toggle_file(url);

@@ -1,4 +1,5 @@
 #include "app/navigation_panels.hpp"
+#include "server_settings/pages.hpp"
 #include "app/app_log.hpp"
 
 #include <algorithm>
@@ -118,7 +119,10 @@ void show_menus(App& app, const StoreView& view) {
     nav::NavActions& chosen = panels.frame;
     if (panels.guild_menu) {
         const Id id = panels.guild_menu->id;
-        if (auto action = show_menu(panels.guild_menu, "guild_menu", nav::guild_menu_entries(view.store(), id, {}, now)))
+        std::vector<std::string> settings_pages;
+        for (const auto page : server_settings::visible_pages(view.store(), server_settings::TargetKind::server, id))
+            settings_pages.emplace_back(server_settings::page_keyword(page));
+        if (auto action = show_menu(panels.guild_menu, "guild_menu", nav::guild_menu_entries(view.store(), id, settings_pages, now)))
             chosen.guild_choice = std::pair{id, std::move(*action)};
     }
     if (panels.channel_menu) {
@@ -308,7 +312,8 @@ void run_channel_action(App& app, Id channel_id, const nav::MenuAction& action) 
     case nav::MenuAction::delete_channel:
         app.nav_panels().server_dialog = nav::DeleteChannelDialog{.channel = channel_id, .category = category};
         return;
-    default: return;  // channel settings: no settings window exists yet
+    case nav::MenuAction::edit: app.open_channel_settings(channel_id); return;
+    default: return;
     }
 }
 
@@ -645,7 +650,7 @@ void run_guild_action(App& app, Id guild_id, const nav::MenuAction& action) {
         app.request_once(kCollectionsKey, std::string(kCollectionsPath));
         app.overlays().open_app_directory(guild_id);
         return;
-    case nav::MenuAction::open_settings:
+    case nav::MenuAction::open_settings: app.open_server_settings(guild_id, action.page); return;
     case nav::MenuAction::open_insights:
     case nav::MenuAction::edit_server_profile:
     case nav::MenuAction::boosts:

@@ -4,6 +4,8 @@
 
 #include <imgui/imgui.h>
 
+#include "server_settings/pages.hpp"
+
 #include "i18n/i18n.hpp"
 #include "nav/channel_list_model.hpp"
 #include "nav/channel_rows.hpp"
@@ -174,6 +176,7 @@ HeaderMenuInputs header_inputs(const Store& store, Id guild_id) {
     in.hide_muted = store.hide_muted_guilds.contains(guild_id);
     in.owner = guild.owner_id && store.me && *guild.owner_id == store.me->id;
     in.tag = header_tag(guild);
+    in.can_open_settings = !server_settings::visible_pages(store, server_settings::TargetKind::server, guild_id).empty();
     return in;
 }
 

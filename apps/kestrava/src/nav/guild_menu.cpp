@@ -10,6 +10,7 @@
 #include "nav/channel_list_model.hpp"
 #include "nav/channel_menu.hpp"
 #include "nav/guild_dialogs.hpp"
+#include "server_settings/pages.hpp"
 #include "store/store.hpp"
 
 namespace kestrava::nav {
@@ -19,27 +20,6 @@ namespace {
 constexpr std::array<std::string_view, 3> kLevels{i18n::marked("All Messages"), i18n::marked("Only @mentions"),
                                                   i18n::marked("Nothing")};
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 19> kSettingsPages{{
-    {"PROFILE", i18n::marked("Server Profile")},
-    {"TAG", i18n::marked("Server Tag")},
-    {"ENGAGEMENT", i18n::marked("Engagement")},
-    {"BOOST_PERKS", i18n::marked("Boost Perks")},
-    {"EMOJI", i18n::marked("Emoji")},
-    {"STICKERS", i18n::marked("Stickers")},
-    {"SOUNDBOARD", i18n::marked("Soundboard")},
-    {"MEMBERS", i18n::marked("Members")},
-    {"ROLES", i18n::marked("Roles")},
-    {"INVITES", i18n::marked("Invites")},
-    {"ACCESS", i18n::marked("Access")},
-    {"INTEGRATIONS", i18n::marked("Integrations")},
-    {"MODERATION", i18n::marked("Safety Setup")},
-    {"AUDIT_LOG", i18n::marked("Audit Log")},
-    {"BANS", i18n::marked("Bans")},
-    {"GUILD_AUTOMOD", i18n::marked("AutoMod")},
-    {"COMMUNITY", i18n::marked("Community Settings")},
-    {"ANALYTICS", i18n::marked("Server Insights")},
-    {"GUILD_TEMPLATES", i18n::marked("Server Template")},
-}};
 
 MenuEntry separator() { return {MenuEntry::Separator{}}; }
 
@@ -145,9 +125,11 @@ std::optional<std::vector<MenuEntry>> guild_menu_entries(const Store& store, Id 
                                  MenuAction::toggle_show_all_channels));
     entries.push_back(separator());
     std::vector<MenuEntry> pages;
-    for (const auto& [keyword, label] : kSettingsPages)
+    for (server_settings::Page page = 0; page <= server_settings::kTemplate; ++page) {
+        const std::string_view keyword = server_settings::page_keyword(page);
         if (std::ranges::find(settings_pages, keyword) != settings_pages.end())
-            pages.push_back(action(label, MenuAction::settings_page(std::string(keyword))));
+            pages.push_back(action(server_settings::page_label(page, community), MenuAction::settings_page(std::string(keyword))));
+    }
     if (!pages.empty()) entries.push_back(submenu(i18n::marked("Server Settings"), std::move(pages)));
     if (permissions & 0x10) {
         entries.push_back(separator());

@@ -1,0 +1,93 @@
+// The server settings window's step, and App's side of what it needs.
+
+#include <imgui/imgui.h>
+
+#include "app/app.hpp"
+#include "app/frame_steps.hpp"
+#include "app/server_settings_host.hpp"
+#include "hosts/expression_host_state.hpp"
+#include "login/gtk_file_sources.hpp"
+#include "server_settings/window_loop.hpp"
+#include "server_settings/window_view.hpp"
+#include "ui/context.hpp"
+#include "ui/keys.hpp"
+
+namespace kestrava {
+
+namespace {
+
+class AppSettingsHost final : public server_settings::Host {
+public:
+    explicit AppSettingsHost(App& app) : app_(app) {}
+    Store& store() override { return app_.store(); }
+    const server_settings::Answer* result(std::string_view key) const override { return app_.result(key); }
+    std::optional<server_settings::Answer> take_result(std::string_view key) override { return app_.take_result(key); }
+    bool in_flight(std::string_view key) const override { return app_.in_flight(key); }
+    void start_request(std::string_view key, backend::HttpMethod method, std::string path,
+                       std::optional<boost::json::value> body) override {
+        app_.start_request(key, method, std::move(path), std::move(body));
+    }
+    void request_once(std::string_view key, std::string path) override { app_.request_once(key, std::move(path)); }
+    void replace_result(std::string key, boost::json::value value) override { app_.replace_result(std::move(key), std::move(value)); }
+    void push_toast(std::string text, bool is_error) override { app_.push_toast(std::move(text), is_error); }
+    bool choose_images(const server_settings::FileAsk& ask, server_settings::FilesChosen chosen) override {
+        auto& chooser = app_.server_settings().file_chooser;
+        if (chooser) return chooser(ask, std::move(chosen));
+        const std::string title(i18n::tr_runtime(ask.title));
+        if (ask.several) return gtk_desktop::choose_files(title, std::move(chosen));
+        return gtk_desktop::choose_file(title, {std::string(i18n::tr("Images")), {"png", "jpg", "jpeg", "gif", "webp"}},
+                                        [chosen = std::move(chosen)](std::optional<std::filesystem::path> path) {
+                                            if (path) chosen({std::move(*path)});
+                                        });
+    }
+    std::function<void()> waker() override { return app_.expressions().pickers().waker; }
+    void open_boost_page(Id guild) override { app_.request_guild_boost_data(guild, 1); }
+    void open_url(const std::string& address) override { app_.open_link(address); }
+    void redraw_after(int milliseconds) override { app_.request_frame_after(std::chrono::milliseconds(milliseconds)); }
+    void before_window_opens() override {
+        app_.nav_panels().guild_menu.reset();
+        app_.nav_panels().channel_menu.reset();
+        app_.nav_panels().header_menu.reset();
+        if (ui::has_context()) ui::context().set_focused_edit(std::nullopt);
+    }
+
+private:
+    App& app_;
+};
+
+double settings_clock(const App& app) { return std::chrono::duration<double>(app.now().time_since_epoch()).count(); }
+
+}  // namespace
+
+void App::open_server_settings(Id guild, std::string_view page) {
+    AppSettingsHost host(*this);
+    server_settings::open_server_settings(host, server_settings_, guild,
+                                          page.empty() ? server_settings::kNoPage : server_settings::page_from_name(page));
+}
+
+void App::open_channel_settings(Id channel) {
+    AppSettingsHost host(*this);
+    server_settings::open_channel_settings(host, server_settings_, channel);
+}
+
+namespace app {
+
+std::unique_ptr<server_settings::Host> server_settings_host(App& app) { return std::make_unique<AppSettingsHost>(app); }
+
+void server_settings_step(App& app, const FrameSteps& frame) {
+    AppSettingsHost host(app);
+    auto& state = app.server_settings();
+    const double now = settings_clock(app);
+    if (widgets_ready()) server_settings::draw_group_dialog(host, state, frame.theme);
+    if (!server_settings::before_drawing(host, state, now)) return;
+    server_settings::Actions actions;
+    if (widgets_ready()) {
+        if (ui::escape_pressed() && !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)) server_settings::on_escape(*state.draft, actions);
+        server_settings::draw_window(host, state, frame.theme, actions, now);
+    }
+    server_settings::after_drawing(host, state, std::move(actions), now);
+}
+
+}  // namespace app
+
+}  // namespace kestrava

@@ -1,0 +1,60 @@
+#pragma once
+// What the window needs of the application: the store, the keyed requests,
+// toasts, the desktop's file chooser and the few places it hands over to.
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <boost/json/value.hpp>
+
+#include "backend/command.hpp"
+#include "backend/event.hpp"
+#include "discord/model/id.hpp"
+
+namespace kestrava {
+struct Store;
+}
+
+namespace kestrava::server_settings {
+
+using Answer = backend::Outcome<boost::json::value>;
+
+struct FileAsk {
+    std::string title;        // English
+    bool several = false;
+};
+using FilesChosen = std::function<void(std::vector<std::filesystem::path>)>;
+
+class Host {
+public:
+    virtual ~Host() = default;
+    virtual Store& store() = 0;
+    virtual const Answer* result(std::string_view key) const = 0;
+    virtual std::optional<Answer> take_result(std::string_view key) = 0;
+    virtual bool in_flight(std::string_view key) const = 0;
+    virtual void start_request(std::string_view key, backend::HttpMethod method, std::string path,
+                               std::optional<boost::json::value> body = std::nullopt) = 0;
+    // A GET only while the key has no answer and is not in flight.
+    virtual void request_once(std::string_view key, std::string path) = 0;
+    virtual void replace_result(std::string key, boost::json::value value) = 0;
+    virtual void push_toast(std::string text, bool is_error) = 0;
+    // Asks the desktop for image files; `chosen` may run on another thread
+    // (nothing when cancelled). False when no chooser could open.
+    virtual bool choose_images(const FileAsk& ask, FilesChosen chosen) = 0;
+    // Wakes the interface thread; callable from any thread, after the host is gone.
+    virtual std::function<void()> waker() = 0;
+    // The main area switches to the server's boost page.
+    virtual void open_boost_page(discord::model::Id guild) = 0;
+    // An outside address, through the link guard.
+    virtual void open_url(const std::string& address) = 0;
+    // A redraw within `milliseconds`.
+    virtual void redraw_after(int milliseconds) = 0;
+    // The server menus close and a text field gives up the keyboard.
+    virtual void before_window_opens() = 0;
+};
+
+}  // namespace kestrava::server_settings

@@ -1,0 +1,56 @@
+#include "server_settings/json_fields.hpp"
+
+#include <charconv>
+
+#include "ui/json_get.hpp"
+
+namespace kestrava::server_settings::fields {
+
+const boost::json::value* find(const boost::json::value& value, std::string_view key) {
+    return value.is_object() ? value.get_object().if_contains(key) : nullptr;
+}
+
+std::int64_t get_i64(const boost::json::value& value, std::string_view key) {
+    const auto* field = find(value, key);
+    if (!field) return 0;
+    if (field->is_int64()) return field->get_int64();
+    if (field->is_uint64()) return static_cast<std::int64_t>(field->get_uint64());
+    if (field->is_string()) {
+        std::string_view text = field->get_string();
+        std::int64_t out = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+        return error == std::errc{} && end == text.data() + text.size() ? out : 0;
+    }
+    return 0;
+}
+
+bool get_bool(const boost::json::value& value, std::string_view key) {
+    const auto* field = find(value, key);
+    return field && field->is_bool() && field->get_bool();
+}
+
+std::string get_text(const boost::json::value& value, std::string_view key) {
+    return std::string(ui::json::get_str(value, key));
+}
+
+std::optional<std::uint64_t> id_of(const boost::json::value& value) {
+    if (value.is_uint64()) return value.get_uint64();
+    if (value.is_int64()) return value.get_int64() >= 0 ? std::optional<std::uint64_t>(value.get_int64()) : std::nullopt;
+    if (!value.is_string()) return std::nullopt;
+    std::string_view text = value.get_string();
+    if (text.starts_with('+')) text.remove_prefix(1);
+    std::uint64_t out = 0;
+    if (text.empty()) return std::nullopt;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
+    if (error != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    return out;
+}
+
+std::optional<discord::model::Id> get_id(const boost::json::value& value, std::string_view key) {
+    const auto* field = find(value, key);
+    if (!field) return std::nullopt;
+    const auto id = id_of(*field);
+    return id ? std::optional<discord::model::Id>(discord::model::Id(*id)) : std::nullopt;
+}
+
+}  // namespace kestrava::server_settings::fields

@@ -1,0 +1,180 @@
+// The Roles page: the role list with its search and "Create Role", and the
+// least role editor (name, colour, display switches, permissions, delete).
+
+#include <algorithm>
+#include <cstdio>
+
+#include <imgui/imgui.h>
+
+#include "i18n/i18n.hpp"
+#include "server_settings/permission_grid.hpp"
+#include "server_settings/server_lists.hpp"
+#include "server_settings/window_view.hpp"
+#include "store/store.hpp"
+#include "ui/buttons.hpp"
+#include "ui/chips.hpp"
+#include "ui/colors.hpp"
+#include "ui/text.hpp"
+#include "ui/text_edit.hpp"
+
+namespace kestrava::server_settings {
+
+namespace {
+
+std::optional<std::uint32_t> parse_colour(std::string_view text) {
+    if (text.starts_with('#')) text.remove_prefix(1);
+    if (text.size() != 6 || !std::ranges::all_of(text, [](unsigned char c) { return std::isxdigit(c); })) return std::nullopt;
+    return static_cast<std::uint32_t>(std::stoul(std::string(text), nullptr, 16));
+}
+
+ui::Color32 role_colour(std::uint32_t colour) {
+    if (colour == 0) return ui::Color32::from_rgb(0x99, 0xAA, 0xB5);
+    return ui::Color32::from_rgb(colour >> 16 & 0xFF, colour >> 8 & 0xFF, colour & 0xFF);
+}
+
+void role_editor(const PageView& view, const boost::json::value& list, const RoleEntry& role, bool is_everyone,
+                 bool can_edit) {
+    Draft& draft = view.draft;
+    if (!draft.role_form || draft.role_form->saved.id != role.id) {
+        for (const auto& element : list.get_array())
+            if (role_from_json(element).id == role.id) {
+                const RoleForm form = role_from_json(element);
+                draft.role_color_text = color_hex(form.color);
+                draft.role_form = FormPair<RoleForm>::of(form);
+            }
+    }
+    if (!draft.role_form) return;
+    auto& edit = draft.role_form->edit;
+    if (ui::bold_label(i18n::tr("← Back"), view.theme.text_link).clicked && !draft_changed(draft)) {
+        draft.selected_role.reset();
+        return;
+    }
+    space(8);
+    ui::label(i18n::tr_args("EDIT ROLE — {name}", {{"name", role.name}}), ui::family_font("bold", 14), view.theme.header_secondary);
+    space(12);
+    if (!can_edit) {
+        section_note(view.theme, role.managed ? i18n::marked("This role is managed by an integration, so it can't be edited here.")
+                                              : i18n::marked("You can only edit roles below your highest role."));
+        space(12);
+    }
+    ImGui::BeginDisabled(!can_edit);
+    if (ui::button(view.palette, draft.role_editor_view == 0 ? ui::ButtonKind::primary : ui::ButtonKind::secondary, "Display").clicked)
+        draft.role_editor_view = 0;
+    ImGui::SameLine(0, 8);
+    if (ui::button(view.palette, draft.role_editor_view == 1 ? ui::ButtonKind::primary : ui::ButtonKind::secondary, "Permissions").clicked)
+        draft.role_editor_view = 1;
+    space(16);
+    if (draft.role_editor_view == 0 && !is_everyone) {
+        section_heading(view.theme, i18n::marked("ROLE NAME"));
+        ui::hover_card(view.palette, [&] { ui::text_edit("ss_role_name", edit.name, field_options(ui::available_width() - 20, 100)); });
+        space(16);
+        section_heading(view.theme, i18n::marked("ROLE COLOUR"));
+        ui::hover_card(view.palette, [&] {
+            if (ui::text_edit("ss_role_colour", draft.role_color_text, field_options(120, 7, "#000000")).response.changed)
+                if (const auto colour = parse_colour(draft.role_color_text)) edit.color = *colour;
+        });
+        space(16);
+        ui::setting_row(view.palette, i18n::marked("Display role members separately from online members"), std::nullopt, edit.hoist);
+        ui::setting_row(view.palette, i18n::marked("Allow anyone to @mention this role"), std::nullopt, edit.mentionable);
+    } else {
+        for (const auto& row : permission_rows(0)) permission_switch(view.palette, row, edit.permissions);
+    }
+    ImGui::EndDisabled();
+    if (!is_everyone && can_edit) {
+        divider(view.theme);
+        if (ui::button(view.palette, ui::ButtonKind::danger, "Delete Role").clicked)
+            draft.dialog_slot = DeleteRoleConfirm{.role_name = role.name, .role_id = role.id};
+    }
+}
+
+void role_row(const PageView& view, const RoleEntry& role, bool locked, const boost::json::value* counts) {
+    const float width = ui::available_width();
+    const ui::Response r = ui::allocate({width, 50}, ui::Sense::click);
+    ui::pointing_hand_on_hover(r);
+    auto& list = *ImGui::GetWindowDrawList();
+    if (r.hovered) list.AddRectFilled({r.min.x, r.min.y + 2}, {r.max.x, r.max.y - 2}, ui::imgui(style::gray_alpha(0.06f)), 6);
+    list.AddCircleFilled({r.min.x + 18, r.center().y}, 7, ui::imgui(role_colour(role.color)), 20);
+    const ImVec4 name = ui::paint_text(list, {r.min.x + 40, r.center().y}, ui::Align2::left_center(), role.name,
+                                       ui::family_font("bold", 15), view.theme.header_primary);
+    if (locked)
+        ui::paint_text(list, {std::min(name.z + 14, r.max.x - 200), r.center().y}, ui::Align2::left_center(),
+                       std::string(i18n::tr("(locked)")), ui::default_font(12), view.theme.text_muted);
+    if (counts && counts->is_object())
+        if (const auto* count = counts->get_object().if_contains(role.id.to_string()); count && count->is_int64() && count->get_int64() >= 0)
+            ui::paint_text(list, {r.max.x - 150, r.center().y}, ui::Align2::left_center(), std::to_string(count->get_int64()),
+                           ui::default_font(14), view.theme.text_normal);
+    list.AddLine({r.min.x, r.max.y}, {r.max.x, r.max.y}, ui::imgui(view.theme.border), 1);
+    if (r.clicked) {
+        view.draft.selected_role = role.id;
+        view.draft.role_editor_view = 0;
+    }
+}
+
+}  // namespace
+
+void roles_page(const PageView& view) {
+    Draft& draft = view.draft;
+    const std::string id = draft.target_id.to_string();
+    const Answer* stored = view.host.result("ss:roles:" + id);
+    if (!stored || !*stored) {
+        page_title(view.theme, i18n::marked("Roles"));
+        loaded_or_status(view, "ss:roles:" + id, "/guilds/" + id + "/roles");
+        return;
+    }
+    const auto roles = parse_roles(**stored);
+    const Store& store = view.host.store();
+    const std::uint64_t mine = store.guild_permissions(draft.target_id);
+    const std::int64_t highest = store.my_highest_role_position(draft.target_id);
+    if (draft.selected_role) {
+        const auto role = std::ranges::find(roles, *draft.selected_role, &RoleEntry::id);
+        if (role == roles.end()) {
+            draft.selected_role.reset();
+            draft.role_form.reset();
+            return;
+        }
+        role_editor(view, **stored, *role, role->id == draft.target_id, can_edit_role(*role, draft.target_id, mine, highest));
+        return;
+    }
+    page_title(view.theme, i18n::marked("Roles"));
+    section_note(view.theme, i18n::marked("Use roles to group your server members and assign permissions."));
+    space(16);
+    const ui::Response card = ui::allocate({ui::available_width(), 68}, ui::Sense::click);
+    ui::pointing_hand_on_hover(card);
+    auto& list = *ImGui::GetWindowDrawList();
+    list.AddRectFilled(card.min, card.max, ui::imgui(style::gray_alpha(card.hovered ? 0.12f : 0.06f)), 8);
+    ui::paint_text(list, {card.min.x + 68, card.center().y - 10}, ui::Align2::left_center(),
+                   std::string(i18n::tr("Default Permissions")), ui::family_font("bold", 16), view.theme.header_primary);
+    ui::paint_text(list, {card.min.x + 68, card.center().y + 12}, ui::Align2::left_center(),
+                   std::string(i18n::tr("@everyone · applies to all server members")), ui::default_font(13), view.theme.text_muted);
+    if (card.clicked) {
+        draft.selected_role = draft.target_id;
+        draft.role_editor_view = 1;
+    }
+    space(20);
+    const bool creating = draft.pending_of(PendingKind::CreateRole);
+    ui::hover_card(view.palette, [&] {
+        ui::text_edit("ss_role_search", draft.role_search,
+                      field_options(ui::available_width() - 164, 100, i18n::marked("Search Roles")));
+    });
+    ImGui::SameLine(0, 8);
+    if (ui::button(view.palette, ui::ButtonKind::primary, creating ? "Creating…" : "Create Role",
+                   !creating && (mine & 0x10000000)).clicked)
+        view.actions.push_back(act::CreateRole{});
+    space(8);
+    section_note(view.theme, i18n::marked("Members use the colour of the highest role they have on this list."));
+    space(16);
+    const auto shown = matching_roles(roles, draft.target_id, draft.role_search);
+    const std::size_t total = std::ranges::count_if(roles, [&](const RoleEntry& r) { return r.id != draft.target_id; });
+    ui::label(i18n::tr_args("ROLES — {n}", {{"n", std::to_string(total)}}), ui::family_font("bold", 12), view.theme.text_muted);
+    space(6);
+    const Answer* counts = view.host.result("ss:role-counts:" + id);
+    for (const RoleEntry* role : shown)
+        role_row(view, *role, !can_edit_role(*role, draft.target_id, mine, highest), counts && *counts ? &**counts : nullptr);
+    if (shown.empty()) {
+        space(16);
+        section_note(view.theme, total == 0 ? i18n::marked("No roles yet. Create one to get started.")
+                                            : i18n::marked("No roles match your search."));
+    }
+}
+
+}  // namespace kestrava::server_settings

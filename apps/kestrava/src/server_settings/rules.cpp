@@ -1,0 +1,176 @@
+#include "server_settings/rules.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
+#include "backend/error.hpp"
+#include "discord/http/calls.hpp"
+#include "discord/model/channel.hpp"
+#include "discord/model/guild.hpp"
+#include "i18n/i18n.hpp"
+#include "util/utf8.hpp"
+
+namespace kestrava::server_settings {
+
+std::string channel_name_slug(std::string_view text) {
+    std::string out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const char32_t c = util::utf8_next(text, at);
+        if (util::is_white_space(c)) {
+            out += '-';
+            continue;
+        }
+        icu::UnicodeString one(static_cast<UChar32>(c));
+        one.toLower(icu::Locale::getRoot());
+        one.toUTF8String(out);
+    }
+    return out;
+}
+
+std::string trimmed(std::string_view text) { return std::string(util::trim_white_space(text)); }
+
+std::size_t trimmed_length(std::string_view text) {
+    const std::string_view inner = util::trim_white_space(text);
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < inner.size(); ++count) util::utf8_next(inner, at);
+    return count;
+}
+
+int boost_level(std::optional<std::uint8_t> premium_tier, std::uint32_t boosts) {
+    if (premium_tier) return std::min<int>(*premium_tier, 3);
+    return boosts >= 14 ? 3 : boosts >= 7 ? 2 : boosts >= 2 ? 1 : 0;
+}
+
+int guild_boost_level(const discord::model::Guild& guild) {
+    return boost_level(guild.premium_tier, guild.premium_subscription_count.value_or(0));
+}
+
+std::uint32_t bitrate_cap_kbps(int level, bool stage) {
+    if (stage) return 64;
+    switch (level) {
+        case 1: return 128;
+        case 2: return 256;
+        case 3: return 384;
+        default: return 96;
+    }
+}
+
+std::uint32_t bitrate_shown_kbps(std::uint32_t bitrate, std::uint32_t cap_kbps) {
+    return bitrate < 8000 ? 8 : std::min(bitrate / 1000, cap_kbps);
+}
+
+std::string emoji_upload_name(std::string_view stem) {
+    std::string name;
+    std::size_t at = 0;
+    while (at < stem.size()) {
+        const char32_t c = util::utf8_next(stem, at);
+        const bool keep = c < 0x80 && std::isalnum(static_cast<unsigned char>(c));
+        name += keep ? static_cast<char>(c) : '_';
+    }
+    while (name.size() < 2) name += '_';
+    if (name.size() > 32) name.resize(32);
+    return name;
+}
+
+bool invite_code_usable(std::string_view code) {
+    if (code.empty() || code.find("..") != std::string_view::npos) return false;
+    return code.find_first_of("/?#") == std::string_view::npos;
+}
+
+std::string path_segment(std::string_view text) { return discord::http::percent_encode(text); }
+
+std::pair<std::uint64_t, std::uint64_t> private_masks(std::uint64_t allow, std::uint64_t deny, bool make_private) {
+    constexpr std::uint64_t kViewChannel = 1024;
+    allow &= ~kViewChannel;
+    deny &= ~kViewChannel;
+    if (make_private) deny |= kViewChannel;
+    return {allow, deny};
+}
+
+bool member_overwrite(const discord::model::PermissionOverwrite& overwrite) {
+    const auto& type = overwrite.type;
+    if (type.is_string()) return type.get_string() == "member";
+    return (type.is_int64() && type.get_int64() == 1) || (type.is_uint64() && type.get_uint64() == 1);
+}
+
+const discord::model::PermissionOverwrite* find_role_overwrite(Id role,
+                                                               std::span<const discord::model::PermissionOverwrite> list) {
+    for (const auto& overwrite : list)
+        if (overwrite.id == role && !member_overwrite(overwrite)) return &overwrite;
+    return nullptr;
+}
+
+bool overwrites_match(std::span<const discord::model::PermissionOverwrite> channel,
+                      std::span<const discord::model::PermissionOverwrite> category) {
+    if (channel.size() != category.size()) return false;
+    return std::ranges::all_of(channel, [&](const auto& mine) {
+        return std::ranges::any_of(category, [&](const auto& theirs) {
+            return mine.id == theirs.id && member_overwrite(mine) == member_overwrite(theirs) &&
+                   mine.allow_bits() == theirs.allow_bits() && mine.deny_bits() == theirs.deny_bits();
+        });
+    });
+}
+
+std::uint64_t system_flags_after(std::uint64_t flags, std::uint64_t bit, bool on) { return on ? flags & ~bit : flags | bit; }
+
+bool vanity_savable(std::string_view typed, std::string_view stored) {
+    const std::string_view code = util::trim_white_space(typed);
+    return !code.empty() && code != stored;
+}
+
+namespace {
+
+std::string_view refusal_head(const PendingKind& kind) {
+    switch (kind.tag) {
+        case PendingKind::ServerSave: return i18n::marked("Couldn't save the server settings");
+        case PendingKind::TagSave: return i18n::marked("Couldn't save the Server Tag");
+        case PendingKind::RoleSave: return i18n::marked("Couldn't save the role");
+        case PendingKind::CreateRole: return i18n::marked("Couldn't create a role");
+        case PendingKind::DeleteRole: return i18n::marked("Couldn't delete the role");
+        case PendingKind::UploadEmoji: return i18n::marked("Couldn't upload the emoji");
+        case PendingKind::RenameEmoji: return i18n::marked("Couldn't rename the emoji");
+        case PendingKind::DeleteEmoji: return i18n::marked("Couldn't delete the emoji");
+        case PendingKind::RevokeInvite: return i18n::marked("Couldn't revoke the invite");
+        case PendingKind::RevokeBan: return i18n::marked("Couldn't revoke the ban");
+        case PendingKind::DeleteServer: return i18n::marked("Couldn't delete the server");
+        case PendingKind::ChannelSave: return i18n::marked("Couldn't save the channel");
+        case PendingKind::OverwriteSave: return i18n::marked("Couldn't save the permissions");
+        case PendingKind::AddOverwrite: return i18n::marked("Couldn't add the role or member");
+        case PendingKind::RemoveOverwrite: return i18n::marked("Couldn't remove the permission overwrite");
+        case PendingKind::SyncWithCategory: return i18n::marked("Couldn't sync the permissions");
+        case PendingKind::SetPrivate: return i18n::marked("Couldn't change who can see the channel");
+        case PendingKind::DeleteChannel: return i18n::marked("Couldn't delete the channel");
+        case PendingKind::ForumTagChange:
+            return kind.removal ? i18n::marked("Couldn't remove the tag") : i18n::marked("Couldn't save the tag");
+    }
+    return "";
+}
+
+std::string lower_ascii(std::string_view text) {
+    std::string out(text);
+    std::ranges::transform(out, out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
+}  // namespace
+
+std::string refusal_text(const PendingKind& kind, const backend::Error& error) {
+    const std::string lowered = lower_ascii(error.text);
+    if (kind.tag == PendingKind::TagSave &&
+        (error.status == 429 || error.text.find("429") != std::string::npos || lowered.find("rate limit") != std::string::npos))
+        return std::string(i18n::tr("Too many server tag updates. Please try again later."));
+    std::string text = std::string(i18n::tr(refusal_head(kind))) + ": " + error.text;
+    if (kind.tag == PendingKind::DeleteServer &&
+        (error.code == 60003 || lowered.find("two factor") != std::string::npos ||
+         error.text.find("60003") != std::string::npos))
+        text += " (" +
+                std::string(i18n::tr("Discord wants your two-factor code for this; delete the server on "
+                                     "https://discord.com instead.")) +
+                ")";
+    return text;
+}
+
+}  // namespace kestrava::server_settings

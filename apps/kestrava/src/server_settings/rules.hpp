@@ -1,0 +1,67 @@
+#pragma once
+// The window's small rules: names and slugs, boost levels and bitrate caps,
+// overwrite masks, request paths and the texts of refused requests.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "discord/model/id.hpp"
+#include "server_settings/draft.hpp"
+
+namespace discord::model {
+struct Guild;
+struct PermissionOverwrite;
+}  // namespace discord::model
+
+namespace kestrava::backend {
+struct Error;
+}
+
+namespace kestrava::server_settings {
+
+// White space becomes "-", everything else its Unicode lower case.
+std::string channel_name_slug(std::string_view text);
+// Unicode scalar values of the text with surrounding white space removed.
+std::size_t trimmed_length(std::string_view text);
+std::string trimmed(std::string_view text);
+
+// 0..3: the premium tier (above 3 counts as 3), else from the boost count.
+int guild_boost_level(const discord::model::Guild& guild);
+int boost_level(std::optional<std::uint8_t> premium_tier, std::uint32_t boosts);
+// The highest bitrate offered in kbps: 64 for a stage channel, else by level.
+std::uint32_t bitrate_cap_kbps(int level, bool stage);
+// What the bitrate slider shows for a stored bitrate in bits per second.
+std::uint32_t bitrate_shown_kbps(std::uint32_t bitrate, std::uint32_t cap_kbps);
+
+// An emoji's upload name from its file's stem: ASCII letters and digits kept,
+// anything else "_", at least 2 and at most 32 characters.
+std::string emoji_upload_name(std::string_view stem);
+
+// An invite code the service sent that may go into a path as one segment.
+bool invite_code_usable(std::string_view code);
+// One path segment, percent-encoded.
+std::string path_segment(std::string_view text);
+
+// The @everyone overwrite's masks after making the channel private or not:
+// only View Channel (1024) moves.
+std::pair<std::uint64_t, std::uint64_t> private_masks(std::uint64_t allow, std::uint64_t deny, bool make_private);
+// The first role overwrite (type 0 or "role") with that id.
+const discord::model::PermissionOverwrite* find_role_overwrite(Id role,
+                                                               std::span<const discord::model::PermissionOverwrite> list);
+bool member_overwrite(const discord::model::PermissionOverwrite& overwrite);
+// Same length, and each of the first has one in the second with equal id, kind, allow and deny.
+bool overwrites_match(std::span<const discord::model::PermissionOverwrite> channel,
+                      std::span<const discord::model::PermissionOverwrite> category);
+
+// A system-message switch turned on clears its bit (a set bit means "off"); other bits stay.
+std::uint64_t system_flags_after(std::uint64_t flags, std::uint64_t bit, bool on);
+// The custom invite link's Save: a trimmed code that is not empty and not the stored one.
+bool vanity_savable(std::string_view typed, std::string_view stored);
+
+// The toast of a refused request.
+std::string refusal_text(const PendingKind& kind, const backend::Error& error);
+
+}  // namespace kestrava::server_settings

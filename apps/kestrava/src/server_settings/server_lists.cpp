@@ -1,0 +1,120 @@
+#include "server_settings/server_lists.hpp"
+
+#include <algorithm>
+#include <limits>
+#include <tuple>
+
+#include "discord/model/channel.hpp"
+#include "discord/model/guild.hpp"
+#include "i18n/i18n.hpp"
+#include "server_settings/json_fields.hpp"
+#include "server_settings/rules.hpp"
+#include "store/store.hpp"
+
+namespace kestrava::server_settings {
+
+std::vector<ui::ChannelChoice> channel_choices(const Store& store, Id guild_id, std::uint8_t type) {
+    const auto guild = store.guilds.find(guild_id);
+    if (guild == store.guilds.end()) return {};
+    struct Ranked {
+        std::int64_t category_position;
+        std::int32_t position;
+        std::uint64_t id;
+        ui::ChannelChoice choice;
+    };
+    std::vector<Ranked> ranked;
+    for (const Id id : guild->second.channel_ids) {
+        const auto channel = store.channels.find(id);
+        if (channel == store.channels.end() || static_cast<std::uint8_t>(channel->second.type) != type) continue;
+        Ranked entry{.category_position = -1, .position = channel->second.position, .id = id.get(),
+                     .choice = {.id = id.get(), .name = channel->second.name.value_or(""), .category = std::nullopt}};
+        if (channel->second.parent_id)
+            if (const auto parent = store.channels.find(*channel->second.parent_id); parent != store.channels.end()) {
+                entry.category_position = parent->second.position;
+                entry.choice.category = parent->second.name.value_or("");
+            }
+        ranked.push_back(std::move(entry));
+    }
+    std::ranges::sort(ranked, {}, [](const Ranked& r) { return std::tie(r.category_position, r.position, r.id); });
+    std::vector<ui::ChannelChoice> out;
+    for (auto& entry : ranked) out.push_back(std::move(entry.choice));
+    return out;
+}
+
+std::vector<RoleEntry> parse_roles(const boost::json::value& roles) {
+    std::vector<RoleEntry> out;
+    if (!roles.is_array()) return out;
+    for (const auto& element : roles.get_array()) {
+        const auto id = fields::get_id(element, "id");
+        if (!id) continue;
+        out.push_back({.name = fields::get_text(element, "name"), .id = *id,
+                       .position = fields::get_i64(element, "position"),
+                       .color = static_cast<std::uint32_t>(fields::get_i64(element, "color") & 0xFFFFFF),
+                       .managed = fields::get_bool(element, "managed")});
+    }
+    std::ranges::stable_sort(out, [](const RoleEntry& a, const RoleEntry& b) {
+        return a.position != b.position ? a.position > b.position : a.id.get() < b.id.get();
+    });
+    return out;
+}
+
+std::vector<const RoleEntry*> matching_roles(const std::vector<RoleEntry>& roles, Id everyone, std::string_view search) {
+    std::string wanted = trimmed(search);
+    std::ranges::transform(wanted, wanted.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::vector<const RoleEntry*> out;
+    for (const auto& role : roles) {
+        if (role.id == everyone) continue;
+        std::string name = role.name;
+        std::ranges::transform(name, name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (wanted.empty() || name.find(wanted) != std::string::npos) out.push_back(&role);
+    }
+    return out;
+}
+
+bool can_edit_role(const RoleEntry& role, Id everyone, std::uint64_t my_permissions, std::int64_t my_highest) {
+    if (role.managed || !(my_permissions & 0x10000000)) return false;
+    return role.id == everyone || role.position < my_highest;
+}
+
+std::vector<OverwriteEntry> overwrite_entries(const Store& store, Id channel_id) {
+    std::vector<OverwriteEntry> out;
+    const auto channel = store.channels.find(channel_id);
+    if (channel == store.channels.end() || !channel->second.guild_id) return out;
+    const Id guild_id = *channel->second.guild_id;
+    const auto guild = store.guilds.find(guild_id);
+    for (const auto& overwrite : channel->second.permission_overwrites) {
+        if (member_overwrite(overwrite)) {
+            std::string name;
+            if (const auto member = store.members.find({guild_id, overwrite.id}); member != store.members.end() && member->second.nick)
+                name = *member->second.nick;
+            else if (const auto user = store.users.find(overwrite.id); user != store.users.end())
+                name = user->second.global_name && !user->second.global_name->empty() ? *user->second.global_name
+                                                                                     : user->second.username;
+            else
+                name = i18n::tr_args("Member {id}", {{"id", overwrite.id.to_string()}});
+            out.push_back({.name = std::move(name), .member = true, .color = 0, .target = overwrite.id,
+                           .position = std::numeric_limits<std::int64_t>::min()});
+            continue;
+        }
+        if (overwrite.id == guild_id) continue;
+        OverwriteEntry entry{.name = std::string(i18n::tr("Deleted Role")), .member = false, .color = 0,
+                             .target = overwrite.id, .position = 0};
+        if (guild != store.guilds.end())
+            if (const auto role = std::ranges::find(guild->second.roles, overwrite.id, &discord::model::Role::id);
+                role != guild->second.roles.end()) {
+                entry.name = role->name;
+                entry.color = role->color;
+                entry.position = role->position;
+            }
+        out.push_back(std::move(entry));
+    }
+    out.push_back({.name = "@everyone", .member = false, .color = 0, .target = guild_id, .position = -1});
+    std::ranges::stable_sort(out, [](const OverwriteEntry& a, const OverwriteEntry& b) {
+        if (a.position != b.position) return a.position > b.position;
+        if (a.member != b.member) return !a.member;
+        return a.target.get() < b.target.get();
+    });
+    return out;
+}
+
+}  // namespace kestrava::server_settings

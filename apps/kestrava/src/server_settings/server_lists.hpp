@@ -1,0 +1,51 @@
+#pragma once
+// Lists the pages build from the store each frame: a server's channels of one
+// type for the channel drop-downs, its roles in list order, and the entries
+// of a channel's permission overwrites.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <boost/json/value.hpp>
+
+#include "discord/model/id.hpp"
+#include "ui/channel_picker.hpp"
+
+namespace kestrava {
+struct Store;
+}
+
+namespace kestrava::server_settings {
+
+using discord::model::Id;
+
+// Channels of `type`: those without a category first, then by the category's
+// position, the channel's position and its id.
+std::vector<ui::ChannelChoice> channel_choices(const Store& store, Id guild, std::uint8_t type);
+
+struct RoleEntry {
+    std::string name;
+    Id id;
+    std::int64_t position = 0;
+    std::uint32_t color = 0;
+    bool managed = false;
+};
+// The stored role list, highest first; equal positions keep the smaller id first.
+std::vector<RoleEntry> parse_roles(const boost::json::value& roles);
+// The roles other than @everyone whose lower-cased name holds the trimmed, lower-cased search.
+std::vector<const RoleEntry*> matching_roles(const std::vector<RoleEntry>& roles, Id everyone, std::string_view search);
+// Not managed, Manage Roles, and @everyone or below my highest role.
+bool can_edit_role(const RoleEntry& role, Id everyone, std::uint64_t my_permissions, std::int64_t my_highest);
+
+struct OverwriteEntry {
+    std::string name;
+    bool member = false;
+    std::uint32_t color = 0;
+    Id target;
+    std::int64_t position = 0;
+};
+// The channel's overwrites as the editor lists them, @everyone last of the roles.
+std::vector<OverwriteEntry> overwrite_entries(const Store& store, Id channel);
+
+}  // namespace kestrava::server_settings

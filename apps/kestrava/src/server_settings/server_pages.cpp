@@ -1,0 +1,357 @@
+// The server window's pages: Server Profile, Engagement, Boost Perks, Roles.
+
+#include <algorithm>
+#include <array>
+
+#include <boost/json/object.hpp>
+#include <imgui/imgui.h>
+
+#include "discord/model/guild.hpp"
+#include "i18n/i18n.hpp"
+#include "server_settings/json_fields.hpp"
+#include "server_settings/rules.hpp"
+#include "server_settings/server_lists.hpp"
+#include "server_settings/window_view.hpp"
+#include "store/store.hpp"
+#include "ui/buttons.hpp"
+#include "ui/channel_picker.hpp"
+#include "ui/chips.hpp"
+#include "ui/colors.hpp"
+#include "ui/dropdown.hpp"
+#include "ui/text.hpp"
+#include "ui/text_edit.hpp"
+
+namespace kestrava::server_settings {
+
+namespace {
+
+namespace json = boost::json;
+
+const discord::model::Guild* window_guild(const PageView& view) {
+    const auto found = view.host.store().guilds.find(view.draft.target_id);
+    return found == view.host.store().guilds.end() ? nullptr : &found->second;
+}
+
+std::string guild_key(std::string_view prefix, const PageView& view) {
+    return std::string(prefix) + view.draft.target_id.to_string();
+}
+
+// Waits for the server form; draws the loading state until it is there.
+bool server_form_ready(const PageView& view) {
+    if (view.draft.server_form) return true;
+    loaded_or_status(view, guild_key("ss:guild:", view), "/guilds/" + view.draft.target_id.to_string());
+    return false;
+}
+
+void framed_edit(const PageView& view, std::string_view id, std::string& text, std::string_view hint, std::size_t rows,
+                 std::size_t limit, float size, float width) {
+    ui::hover_card(view.palette, [&] {
+        ui::text_edit(id, text, field_options(width - 20, limit, hint, rows, size));
+    });
+}
+
+void icon_block(const PageView& view, const discord::model::Guild& guild) {
+    const ui::Response r = ui::allocate({100, 100}, ui::Sense::click);
+    ui::pointing_hand_on_hover(r);
+    auto& list = *ImGui::GetWindowDrawList();
+    const ImVec2 centre = r.center();
+    const bool chosen = std::holds_alternative<IconChange::Set>(view.draft.icon_change.value);
+    const bool removed = std::holds_alternative<IconChange::Remove>(view.draft.icon_change.value);
+    list.AddCircleFilled(centre, 50, ui::imgui(chosen ? view.theme.accent : view.theme.bg_tertiary), 48);
+    const std::string initials = guild.name.empty() ? "?" : guild.name.substr(0, 1);
+    const bool has_icon = (guild.icon && !removed) || chosen;
+    ui::paint_text(list, centre, ui::Align2::center_center(), has_icon ? std::string(i18n::tr("Icon")) : initials,
+                   ui::family_font("bold", 28), view.theme.header_primary);
+    if (r.hovered) {
+        list.AddCircleFilled(centre, 50, ui::imgui(ui::Color32{0, 0, 0, 150}), 48);
+        ui::paint_text(list, {centre.x, centre.y - 8}, ui::Align2::center_center(), std::string(i18n::tr("CHANGE")),
+                       ui::family_font("bold", 12), ui::Color32::from_rgb(255, 255, 255));
+        ui::paint_text(list, {centre.x, centre.y + 8}, ui::Align2::center_center(), std::string(i18n::tr("ICON")),
+                       ui::family_font("bold", 12), ui::Color32::from_rgb(255, 255, 255));
+    }
+    if (r.clicked) view.actions.push_back(act::PickIcon{});
+}
+
+}  // namespace
+
+void server_profile_page(const PageView& view) {
+    page_title(view.theme, i18n::marked("Server Profile"));
+    const auto* guild = window_guild(view);
+    if (!guild || !server_form_ready(view)) return;
+    auto& edit = view.draft.server_form->edit;
+    const float width = ui::available_width();
+    ImGui::BeginGroup();
+    icon_block(view, *guild);
+    ImGui::EndGroup();
+    ImGui::SameLine(0, 24);
+    ImGui::BeginGroup();
+    section_heading(view.theme, i18n::marked("SERVER NAME"));
+    framed_edit(view, "ss_server_name", edit.name, "", 1, 100, 16, width - 124);
+    space(8);
+    section_note(view.theme, i18n::marked("We recommend an image of at least 512x512 for the server."));
+    const bool has_icon = guild->icon.has_value() && !std::holds_alternative<IconChange::Remove>(view.draft.icon_change.value);
+    if (has_icon || !view.draft.icon_change.none()) {
+        space(6);
+        // Removing a saved icon marks it for removal; removing a choice drops the choice.
+        if (ui::bold_label(i18n::tr("Remove"), view.theme.text_link).clicked) {
+            if (view.draft.icon_change.none()) view.draft.icon_change.value = IconChange::Remove{};
+            else view.draft.icon_change = {};
+        }
+    }
+    ImGui::EndGroup();
+    divider(view.theme);
+    section_heading(view.theme, i18n::marked("SERVER DESCRIPTION"));
+    section_note(view.theme, i18n::marked("How did your server get started? Why should people join? Shown in server "
+                                          "invites and, for Community servers, in Server Discovery."));
+    space(8);
+    framed_edit(view, "ss_server_description", edit.description, "Tell people what your server is about", 3, 120, 15, width);
+}
+
+namespace {
+
+constexpr std::array<std::pair<std::uint32_t, std::string_view>, 5> kAfkTimeouts{{
+    {60, i18n::marked("1 minute")},
+    {300, i18n::marked("5 minutes")},
+    {900, i18n::marked("15 minutes")},
+    {1800, i18n::marked("30 minutes")},
+    {3600, i18n::marked("1 hour")},
+}};
+
+std::string afk_timeout_text(std::uint32_t seconds) {
+    for (const auto& [value, label] : kAfkTimeouts)
+        if (value == seconds) return std::string(i18n::tr_runtime(label));
+    return i18n::tr_args("{n} minutes", {{"n", std::to_string(seconds / 60)}});
+}
+
+void system_switch(const PageView& view, std::string_view title, std::uint64_t bit) {
+    auto& flags = view.draft.server_form->edit.system_channel_flags;
+    bool on = (flags & bit) == 0;
+    if (ui::setting_row(view.palette, title, std::nullopt, on)) flags = system_flags_after(flags, bit, on);
+}
+
+void id_dropdown(const PageView& view, std::string_view id, std::optional<Id>& bound, const std::vector<ui::ChannelChoice>& options,
+                 std::string_view none, bool voice) {
+    std::optional<std::uint64_t> current = bound ? std::optional(bound->get()) : std::nullopt;
+    if (ui::dropdown_row(view.palette, id, current, options, none, voice).changed)
+        bound = current ? std::optional(Id(*current)) : std::nullopt;
+}
+
+void widget_block(const PageView& view) {
+    const std::string id = view.draft.target_id.to_string();
+    const std::string key = "ss:widget:" + id;
+    const Answer* stored = view.host.result(key);
+    if (!stored) {
+        view.actions.push_back(act::Call{[key, path = "/guilds/" + id + "/widget"](Host& host) { host.request_once(key, path); }});
+        spinner_row(view.theme, false);
+        return;
+    }
+    if (!*stored) {
+        ui::wrapped(i18n::tr_args("Couldn't load the widget settings: {e}", {{"e", stored->error().text}}),
+                    ui::default_font(14), view.theme.danger_text);
+        if (ui::button(view.palette, ui::ButtonKind::secondary, "Try Again").clicked)
+            view.actions.push_back(act::Fetch{.key = key, .path = "/guilds/" + id + "/widget"});
+        return;
+    }
+    bool enabled = fields::get_bool(**stored, "enabled");
+    const auto channel = fields::get_id(**stored, "channel_id");
+    const auto patch = [&](bool on, std::optional<Id> to) {
+        json::object body;
+        body["enabled"] = on;
+        body["channel_id"] = to ? json::value(to->to_string()) : json::value(nullptr);
+        view.actions.push_back(act::Call{[key, id, body = json::value(std::move(body))](Host& host) {
+            host.start_request(key, backend::HttpMethod::patch, "/guilds/" + id + "/widget", body);
+        }});
+    };
+    if (ui::setting_row(view.palette, i18n::marked("Enable Server Widget"), std::nullopt, enabled)) patch(enabled, channel);
+    section_note(view.theme, i18n::marked("By enabling the widget, your server profile will be visible to others "
+                                          "outside your server members."));
+    if (!enabled) return;
+    space(16);
+    section_heading(view.theme, i18n::marked("INVITE CHANNEL"));
+    std::optional<Id> picked = channel;
+    id_dropdown(view, "ss_widget_channel", picked, channel_choices(view.host.store(), view.draft.target_id, 0),
+                i18n::marked("No Invite"), false);
+    if (picked != channel) patch(true, picked);
+    space(8);
+    ui::label(i18n::tr_args("Server ID  {id}", {{"id", id}}), ui::default_font(13), view.theme.text_normal);
+}
+
+}  // namespace
+
+void engagement_page(const PageView& view) {
+    page_title(view.theme, i18n::marked("Engagement"));
+    section_note(view.theme, i18n::marked("Manage settings that help keep your server active."));
+    space(20);
+    if (!server_form_ready(view)) return;
+    const Store& store = view.host.store();
+    auto& edit = view.draft.server_form->edit;
+    section_heading(view.theme, i18n::marked("SYSTEM MESSAGES"));
+    section_note(view.theme, i18n::marked("Configure system event messages sent to your server."));
+    space(8);
+    system_switch(view, i18n::marked("Send a random welcome message when someone joins this server."), 1);
+    system_switch(view, i18n::marked("Prompt members to reply to welcome messages with a sticker."), 8);
+    system_switch(view, i18n::marked("Send a message when someone boosts this server."), 2);
+    system_switch(view, i18n::marked("Send helpful tips for server setup."), 4);
+    divider(view.theme);
+    section_heading(view.theme, i18n::marked("SYSTEM MESSAGES CHANNEL"));
+    id_dropdown(view, "ss_system_channel", edit.system_channel_id, channel_choices(store, view.draft.target_id, 0),
+                i18n::marked("No System Messages"), false);
+    space(8);
+    section_note(view.theme, i18n::marked("This is the channel that we send system event messages to."));
+    divider(view.theme);
+    section_heading(view.theme, i18n::marked("DEFAULT NOTIFICATION SETTINGS"));
+    section_note(view.theme, i18n::marked("This will determine whether members who have not explicitly set their "
+                                          "notification settings receive a notification for every message sent in "
+                                          "this server or not."));
+    space(8);
+    if (radio_row(view, i18n::marked("All Messages"), edit.default_message_notifications == 0))
+        edit.default_message_notifications = 0;
+    if (radio_row(view, i18n::marked("Only @mentions"), edit.default_message_notifications == 1))
+        edit.default_message_notifications = 1;
+    section_note(view.theme, i18n::marked("We highly recommend setting this to only @mentions for a Community Server."));
+    divider(view.theme);
+    const float column = (std::min(view.width, ui::available_width()) - 16) / 2;
+    ImGui::BeginGroup();
+    ImGui::PushItemWidth(column);
+    section_heading(view.theme, i18n::marked("INACTIVE CHANNEL"));
+    ImGui::BeginChild("##ss_afk_left", {column, 48}, false, ImGuiWindowFlags_NoBackground);
+    id_dropdown(view, "ss_afk_channel", edit.afk_channel_id, channel_choices(store, view.draft.target_id, 2),
+                i18n::marked("No Inactive Channel"), true);
+    ImGui::EndChild();
+    ImGui::PopItemWidth();
+    ImGui::EndGroup();
+    ImGui::SameLine(0, 16);
+    ImGui::BeginGroup();
+    section_heading(view.theme, i18n::marked("INACTIVE TIME-OUT"));
+    ui::Dropdown timeout = ui::Dropdown::make("ss_afk_timeout");
+    timeout.width = column;
+    timeout.max_height = 320;
+    timeout.text = afk_timeout_text(edit.afk_timeout);
+    ui::dropdown(view.palette, timeout, [&] {
+        for (const auto& [seconds, label] : kAfkTimeouts) ui::option_row_value(view.palette, edit.afk_timeout, seconds, label);
+    });
+    ImGui::EndGroup();
+    space(8);
+    section_note(view.theme, i18n::marked("Automatically move members to this channel and mute them when they have "
+                                          "been idle for longer than the inactive time-out. This does not affect browsers."));
+    divider(view.theme);
+    section_heading(view.theme, i18n::marked("SERVER WIDGET"));
+    section_note(view.theme, i18n::marked("Embed an HTML widget on your website to display your online members, voice "
+                                          "channels and invite link."));
+    space(8);
+    widget_block(view);
+}
+
+namespace {
+
+struct PerkImage {
+    std::string_view field, title, feature;
+    int level;
+    std::string_view description;
+    ChosenFiles::Purpose purpose;
+};
+constexpr std::array<PerkImage, 2> kPerkImages{{
+    {"banner", i18n::marked("Server Banner Background"), "BANNER", 2,
+     i18n::marked("This image will display at the top of your channels list. The recommended minimum size is 960x540 "
+                  "and recommended aspect ratio is 16:9."),
+     ChosenFiles::Purpose::banner},
+    {"splash", i18n::marked("Server Invite Background"), "INVITE_SPLASH", 1,
+     i18n::marked("This image will display in server invite embeds, invite in browser and invite confirmation modal. "
+                  "The recommended minimum size is 1920x1080 and recommended aspect ratio is 16:9."),
+     ChosenFiles::Purpose::splash},
+}};
+
+void perk_title_row(const PageView& view, std::string_view title, int level) {
+    ui::label(std::string(i18n::tr_runtime(title)), ui::family_font("bold", 16), view.theme.header_primary);
+    ImGui::SameLine(0, 8);
+    ui::label(i18n::tr_args("LVL {n}", {{"n", std::to_string(level)}}), ui::family_font("bold", 11), view.theme.accent);
+}
+
+void unlock_button(const PageView& view) {
+    if (ui::button(view.palette, ui::ButtonKind::primary, "Unlock with Boosting").clicked)
+        view.actions.push_back(act::OpenBoostPage{});
+}
+
+void vanity_block(const PageView& view, ServerSettingsState& state) {
+    const std::string id = view.draft.target_id.to_string();
+    const std::string key = "ss:vanity:" + id;
+    const std::string path = "/guilds/" + id + "/vanity-url";
+    const json::value* link = loaded_or_status(view, key, path);
+    if (!link) {
+        if (!view.host.result(key))
+            view.actions.push_back(act::Call{[key, path](Host& host) { host.request_once(key, path); }});
+        return;
+    }
+    const std::string code = fields::get_text(*link, "code");
+    auto typed = state.vanity_texts.try_emplace(view.draft.target_id.get(), code).first;
+    ui::label("discord.gg/", ui::default_font(15), view.theme.text_muted);
+    ImGui::SameLine(0, 4);
+    ui::hover_card(view.palette, [&] {
+        ui::text_edit("ss_vanity", typed->second, field_options(220, 25, i18n::marked("your-server")));
+    });
+    ImGui::SameLine(0, 8);
+    const std::string wanted = trimmed(typed->second);
+    if (ui::button(view.palette, ui::ButtonKind::primary, "Save", vanity_savable(typed->second, code)).clicked)
+        view.actions.push_back(act::Call{[key, path, wanted](Host& host) {
+            host.start_request(key, backend::HttpMethod::patch, path, json::value(json::object{{"code", wanted}}));
+        }});
+    if (!code.empty())
+        ui::label(i18n::tr_args("discord.gg/{code} has been used {uses} times.",
+                                {{"code", code}, {"uses", std::to_string(fields::get_i64(*link, "uses"))}}),
+                  ui::default_font(14), view.theme.text_muted);
+}
+
+}  // namespace
+
+void boost_perks_page(const PageView& view, ServerSettingsState& state) {
+    page_title(view.theme, i18n::marked("Boost Perks"));
+    const auto* guild = window_guild(view);
+    if (!guild || !server_form_ready(view)) return;
+    const int level = guild_boost_level(*guild);
+    ui::setting_row(view.palette, i18n::marked("Show Boost progress bar"),
+                    i18n::marked("Servers with the Boost progress bar enabled get more Boosts. This progress bar will "
+                                 "display in your channel list, attached to your server name (or server banner if you "
+                                 "have one set)."),
+                    view.draft.server_form->edit.premium_progress_bar_enabled);
+    const Answer* server = view.host.result(guild_key("ss:guild:", view));
+    for (const auto& perk : kPerkImages) {
+        divider(view.theme);
+        perk_title_row(view, perk.title, perk.level);
+        space(4);
+        section_note(view.theme, perk.description);
+        space(8);
+        const bool unlocked = level >= perk.level || has_feature(view.host.store(), guild->id, perk.feature);
+        if (!unlocked) {
+            unlock_button(view);
+            continue;
+        }
+        const auto* image = server && *server ? fields::find(**server, perk.field) : nullptr;
+        if (ui::button(view.palette, ui::ButtonKind::primary, "Upload Image").clicked)
+            view.actions.push_back(act::Call{[purpose = perk.purpose, guild = guild->id, chosen = state.chosen](Host& host) {
+                host.choose_images({.title = i18n::marked("Choose an image"), .several = false},
+                                   [chosen, purpose, guild, wake = host.waker()](std::vector<std::filesystem::path> paths) {
+                                       chosen->add({.purpose = purpose, .target = guild, .paths = std::move(paths)});
+                                       if (wake) wake();
+                                   });
+            }});
+        if (image && image->is_string()) {
+            ImGui::SameLine(0, 8);
+            if (ui::button(view.palette, ui::ButtonKind::secondary, "Remove").clicked)
+                view.actions.push_back(act::Call{[guild = guild->id, field = std::string(perk.field)](Host& host) {
+                    host.start_request("ss:guild:" + guild.to_string(), backend::HttpMethod::patch, "/guilds/" + guild.to_string(),
+                                       json::value(json::object{{field, nullptr}}));
+                }});
+        }
+    }
+    divider(view.theme);
+    perk_title_row(view, i18n::marked("Custom Invite Link"), 3);
+    space(4);
+    section_note(view.theme, i18n::marked("Bring others to your server easily with your own customised invite link. "
+                                          "Anyone with the link can join and you'll need at least one text channel that "
+                                          "is open to all server members."));
+    space(8);
+    if (has_feature(view.host.store(), guild->id, "VANITY_URL")) vanity_block(view, state);
+    else unlock_button(view);
+}
+
+}  // namespace kestrava::server_settings

@@ -1,0 +1,69 @@
+#pragma once
+// What the settings window keeps between frames: its edit state while open,
+// the keys of calls whose window was dropped (their answers are thrown away
+// as they arrive), the files the desktop chooser handed back, and the small
+// Channel Settings dialog of a group conversation.
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "server_settings/actions.hpp"
+#include "server_settings/draft.hpp"
+#include "server_settings/host.hpp"
+
+namespace kestrava::server_settings {
+
+// Files the chooser handed back on its own thread, taken by the next frame.
+class ChosenFiles {
+public:
+    enum class Purpose : std::uint8_t { server_icon, emoji, banner, splash };
+    struct Choice {
+        Purpose purpose;
+        Id target;  // the server the window was open for
+        std::vector<std::filesystem::path> paths;
+    };
+    void add(Choice choice) {
+        std::scoped_lock lock(mutex_);
+        choices_.push_back(std::move(choice));
+    }
+    std::vector<Choice> take() {
+        std::scoped_lock lock(mutex_);
+        return std::exchange(choices_, {});
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<Choice> choices_;
+};
+
+// A group conversation's settings: its name and topic.
+struct GroupChannelDialog {
+    Id channel;
+    std::optional<std::string> name;
+    std::optional<std::string> topic;
+    std::uint32_t rate_limit_per_user = 0;
+    bool nsfw = false;
+    bool busy = false;
+    std::string typed_name;
+};
+
+struct ServerSettingsState {
+    std::optional<Draft> draft;
+    std::vector<std::string> dropped_keys;
+    std::shared_ptr<ChosenFiles> chosen = std::make_shared<ChosenFiles>();
+    std::optional<GroupChannelDialog> group_dialog;
+    // The Boost Perks page's typed invite code per server, kept while the program runs.
+    std::map<std::uint64_t, std::string> vanity_texts;
+    // Stands in for the desktop's file chooser (tests); empty: the desktop's.
+    std::function<bool(const FileAsk&, FilesChosen)> file_chooser;
+    bool open() const { return draft.has_value(); }
+};
+
+}  // namespace kestrava::server_settings

@@ -1,0 +1,208 @@
+// The server settings window under a virtual X server, over the demo world's
+// sample server. The demo refuses the window's loads, so a stand-in for the
+// service answers them as the REST API documents (GET /guilds/{id}, its
+// widget, roles and member counts, GET /channels/{id}), built from the demo's
+// own sample data. Each scene is saved as a picture in the working directory.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include <boost/json.hpp>
+
+#include "../../../../tests/gui/window_test_support.hpp"
+#include "app/app.hpp"
+#include "demo/sample_ready.hpp"
+#include "server_settings/pages.hpp"
+#include "window/run_window.hpp"
+#include "window/window.hpp"
+
+namespace {
+
+namespace json = boost::json;
+using discord::model::Id;
+using kestrava::App;
+using kestrava::window::Window;
+
+constexpr std::uint64_t kServer = kestrava::demo::SAMPLE_SERVER_ID;
+
+// The documented answers of the calls the window makes, from the sample server.
+std::optional<json::value> service_answer(std::string_view key) {
+    if (key == "ss:guild:10")
+        return json::value{{"id", "10"},
+                           {"name", kestrava::demo::SAMPLE_SERVER_NAME},
+                           {"icon", nullptr},
+                           {"description", "A harbour for crabs and the people who keep them."},
+                           {"owner_id", "1000"},
+                           {"afk_channel_id", "16"},
+                           {"afk_timeout", 900},
+                           {"system_channel_id", "12"},
+                           {"system_channel_flags", 4},
+                           {"default_message_notifications", 1},
+                           {"premium_tier", 1},
+                           {"premium_subscription_count", 3},
+                           {"premium_progress_bar_enabled", true},
+                           {"features", json::array{"INVITE_SPLASH"}},
+                           {"splash", "5f4dcc3b5aa765d61d8327deb882cf99"},
+                           {"banner", nullptr},
+                           {"roles", kestrava::demo::roles(kServer)}};
+    if (key == "ss:widget:10") return json::value{{"enabled", true}, {"channel_id", "12"}};
+    if (key == "ss:roles:10") return json::value(kestrava::demo::roles(kServer));
+    if (key == "ss:role-counts:10") return json::value{{"10", 0}, {"17", 1}, {"18", 1}, {"19", 1}, {"40", 1}};
+    if (key == "ss:channel:12")
+        return json::value{{"id", "12"}, {"type", 0}, {"guild_id", "10"}, {"name", "general"},
+                           {"topic", "Say hello to the crabs."}, {"rate_limit_per_user", 10}, {"nsfw", false},
+                           {"parent_id", "11"}, {"position", 0}, {"permission_overwrites", json::array{}}};
+    return std::nullopt;
+}
+
+// Answers what the demo refused, as the service would have.
+void stand_in_for_the_service(App& app) {
+    for (const std::string_view key : {"ss:guild:10", "ss:widget:10", "ss:roles:10", "ss:role-counts:10", "ss:channel:12"}) {
+        const auto* stored = app.result(key);
+        if (!stored || *stored) continue;
+        if (auto answer = service_answer(key)) app.replace_result(std::string(key), std::move(*answer));
+    }
+}
+
+// I moderate the sample server: Kick, Ban and Timeout Members, no more.
+void become_moderator(App& app) {
+    auto& guild = app.store().guilds.at(Id(kServer));
+    guild.owner_id = Id(1001);
+    for (auto& role : guild.roles) role.permissions = role.id == Id(kServer) ? std::to_string(0x10000000006ull) : "0";
+    app.store().my_roles[Id(kServer)] = {};
+}
+
+struct Scene {
+    std::string picture;
+    std::function<void(App&)> open;
+    // Runs every frame after the window opened; `frame` counts from 1. The
+    // pointer rests where `pointer` says (moved there every frame).
+    std::function<void(App&, int, SDL_Point& pointer)> step = [](App&, int, SDL_Point&) {};
+    int frames = 40;
+};
+
+void run_scene(const Scene& scene) {
+    const auto data_dir = window_test::data_home() / ("kestrava-" + scene.picture);
+    const auto bound = window_test::run_deadline();
+    int since = -1;
+    bool saved = false;
+    SDL_Point pointer{1270, 790};
+    SDL_Point warped{-1, -1};
+    kestrava::window::RunHooks hooks;
+    hooks.fixed_clock = true;
+    hooks.after_frame = [&](Window& window, App& app) {
+        if (pointer.x != warped.x || pointer.y != warped.y) {
+            SDL_WarpMouseInWindow(window.sdl(), pointer.x, pointer.y);
+            warped = pointer;
+        }
+        window_test::nudge(pointer.x, pointer.y);
+        if (!app.store().me || app.connection() != kestrava::ConnectionState::connected ||
+            !app.store().guilds.contains(Id(kServer)))
+            return true;
+        if (since < 0) {
+            scene.open(app);
+            since = 0;
+            return true;
+        }
+        ++since;
+        stand_in_for_the_service(app);
+        scene.step(app, since, pointer);
+        if (since == scene.frames) {
+            EXPECT_TRUE(app.server_settings().open()) << scene.picture;
+            window_test::write_png(window, scene.picture + ".png");
+            saved = true;
+            window_test::quit();
+        }
+        return std::chrono::steady_clock::now() < bound;
+    };
+    const auto ended = kestrava::window::run_window({.demo = true, .data_dir = data_dir, .arguments = {}}, hooks);
+    EXPECT_TRUE(ended) << ended.error();
+    EXPECT_TRUE(saved) << scene.picture;
+}
+
+void open_server(App& app, std::string_view page = {}) { app.open_server_settings(Id(kServer), page); }
+
+// A turn of the mouse wheel over the pointer: `lines` down.
+void wheel_down(int lines) {
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = -lines;
+    SDL_PushEvent(&wheel);
+}
+
+TEST(ServerSettingsWindow, OwnersPageList) {
+    // The list scrolled to its end, where the owner's "Delete Server" is.
+    run_scene({.picture = "kestrava-ss-owner",
+               .open = [](App& app) { open_server(app, "ROLES"); },
+               .step = [](App&, int frame, SDL_Point& pointer) {
+                   if (frame == 6) pointer = {240, 500};
+                   if (frame >= 10 && frame < 16) wheel_down(5);
+               }});
+}
+
+TEST(ServerSettingsWindow, ModeratorsPageList) {
+    std::vector<kestrava::server_settings::Page> pages;
+    run_scene({.picture = "kestrava-ss-moderator",
+               .open = [](App& app) {
+                   become_moderator(app);
+                   open_server(app);
+               },
+               .step = [&](App& app, int, SDL_Point&) { pages = kestrava::server_settings::visible_pages(
+                                                          app.store(), kestrava::server_settings::TargetKind::server, Id(kServer)); }});
+    EXPECT_EQ(pages, (std::vector<kestrava::server_settings::Page>{7, 14}));
+}
+
+TEST(ServerSettingsWindow, ServerProfileWithUnsavedChanges) {
+    bool changed = false;
+    std::string name;
+    run_scene({.picture = "kestrava-ss-profile-unsaved",
+               .open = [](App& app) { open_server(app); },
+               .step = [&](App& app, int frame, SDL_Point& pointer) {
+                   // The name field: right of the 100-point icon, under its heading.
+                   if (frame == 26) pointer = {700, 184};
+                   if (frame == 30) window_test::click_in_one_batch(700, 184);
+                   if (frame == 34) window_test::type_like_a_person(" Docks");
+                   if (frame == 59) name = app.server_settings().draft->server_form->edit.name;
+                   if (frame == 59) changed = kestrava::server_settings::draft_changed(*app.server_settings().draft);
+               },
+               .frames = 60});
+    EXPECT_TRUE(changed) << "typing in the name shows the unsaved-changes bar";
+    EXPECT_EQ(name, "Crab Harbor Docks");
+}
+
+TEST(ServerSettingsWindow, Engagement) {
+    run_scene({.picture = "kestrava-ss-engagement", .open = [](App& app) { open_server(app, "ENGAGEMENT"); }});
+}
+
+TEST(ServerSettingsWindow, BoostPerks) {
+    run_scene({.picture = "kestrava-ss-boost-perks", .open = [](App& app) {
+                   // As the service's READY carries them for a server at level 1 with an invite background.
+                   auto& guild = app.store().guilds.at(Id(kServer));
+                   guild.premium_tier = 1;
+                   guild.features = std::vector<std::string>{"INVITE_SPLASH"};
+                   open_server(app, "BOOST_PERKS");
+               }});
+}
+
+TEST(ServerSettingsWindow, TextChannelOverview) {
+    run_scene({.picture = "kestrava-ss-channel-overview", .open = [](App& app) { app.open_channel_settings(Id(12)); }});
+}
+
+TEST(ServerSettingsWindow, TextChannelPermissions) {
+    kestrava::server_settings::Page page = kestrava::server_settings::kNoPage;
+    run_scene({.picture = "kestrava-ss-channel-permissions",
+               .open = [](App& app) { app.open_channel_settings(Id(12)); },
+               .step = [&](App& app, int frame, SDL_Point& pointer) {
+                   if (frame == 6) pointer = {220, 162};
+                   if (frame == 10) window_test::click_in_one_batch(220, 162);  // "Permissions" in the page list
+                   page = app.server_settings().draft->page;
+               }});
+    EXPECT_EQ(page, kestrava::server_settings::kChannelPermissions);
+}
+
+}  // namespace

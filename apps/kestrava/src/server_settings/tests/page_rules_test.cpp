@@ -1,0 +1,97 @@
+// The rules the pages draw by: channel slugs, boost levels and bitrate caps,
+// system message bits, role lists and the frame's columns.
+
+#include <gtest/gtest.h>
+
+#include <boost/json.hpp>
+
+#include "server_settings/rules.hpp"
+#include "server_settings/server_lists.hpp"
+#include "server_settings/window_view.hpp"
+
+namespace {
+
+namespace ss = kestrava::server_settings;
+using discord::model::Id;
+
+TEST(ChannelSlug, WhiteSpaceBecomesDashesAndLettersLowerCase) {
+    EXPECT_EQ(ss::channel_name_slug("Foo Bar"), "foo-bar");
+    EXPECT_EQ(ss::channel_name_slug("Ünïcode\tTAB"), "ünïcode-tab");
+    EXPECT_EQ(ss::channel_name_slug("a\u3000b"), "a-b") << "ideographic space is white space";
+    EXPECT_EQ(ss::channel_name_slug("İ"), "i\u0307") << "full case mapping";
+}
+
+TEST(BoostLevels, FromTierOrBoostCount) {
+    const struct {
+        std::optional<std::uint8_t> tier;
+        std::uint32_t boosts;
+        int level;
+    } cases[] = {{std::nullopt, 1, 0}, {std::nullopt, 2, 1}, {std::nullopt, 7, 2}, {std::nullopt, 13, 2},
+                 {std::nullopt, 14, 3}, {5, 0, 3}, {1, 30, 1}};
+    for (const auto& c : cases) EXPECT_EQ(ss::boost_level(c.tier, c.boosts), c.level) << c.boosts;
+}
+
+TEST(Bitrate, CapsByLevelAndWhatTheSliderShows) {
+    EXPECT_EQ(ss::bitrate_cap_kbps(0, false), 96u);
+    EXPECT_EQ(ss::bitrate_cap_kbps(1, false), 128u);
+    EXPECT_EQ(ss::bitrate_cap_kbps(2, false), 256u);
+    EXPECT_EQ(ss::bitrate_cap_kbps(3, false), 384u);
+    EXPECT_EQ(ss::bitrate_cap_kbps(7, false), 96u);
+    for (int level = 0; level <= 3; ++level) EXPECT_EQ(ss::bitrate_cap_kbps(level, true), 64u);
+    EXPECT_EQ(ss::bitrate_shown_kbps(384000, 256), 256u) << "shown capped; the form is written only on a change";
+    EXPECT_EQ(ss::bitrate_shown_kbps(7999, 96), 8u);
+    EXPECT_EQ(ss::bitrate_shown_kbps(64000, 96), 64u);
+}
+
+TEST(PrivateMasks, OnlyViewChannelMoves) {
+    EXPECT_EQ(ss::private_masks(1024 | 2048, 64, true), (std::pair<std::uint64_t, std::uint64_t>{2048, 64 | 1024}));
+    EXPECT_EQ(ss::private_masks(2048, 64 | 1024, false), (std::pair<std::uint64_t, std::uint64_t>{2048, 64}));
+}
+
+TEST(SystemMessages, EverySwitchOffSetsTheLowFourBitsOnly) {
+    std::uint64_t flags = 0x20;
+    for (const std::uint64_t bit : {1, 8, 2, 4}) flags = ss::system_flags_after(flags, bit, false);
+    EXPECT_EQ(flags, 0x20u | 15u);
+    EXPECT_EQ(ss::system_flags_after(flags, 2, true), 0x20u | 13u);
+}
+
+TEST(VanityLink, SaveNeedsANewNonBlankCode) {
+    EXPECT_FALSE(ss::vanity_savable(" abc ", "abc"));
+    EXPECT_FALSE(ss::vanity_savable("   ", ""));
+    EXPECT_TRUE(ss::vanity_savable("crabs", "abc"));
+    EXPECT_TRUE(ss::vanity_savable(" crabs", ""));
+}
+
+TEST(RoleList, SortedSearchedAndLocked) {
+    const auto roles = ss::parse_roles(boost::json::parse(R"([
+        {"id":"10","name":"@everyone","position":0},
+        {"id":"31","name":"Moderators","position":2,"color":3447003},
+        {"id":"30","name":"Helpers","position":2},
+        {"id":"40","name":"Bot","position":5,"managed":true},
+        {"name":"no id","position":9}])"));
+    ASSERT_EQ(roles.size(), 4u) << "an element without an id is left out";
+    EXPECT_EQ(roles[0].id, Id(40));
+    EXPECT_EQ(roles[1].id, Id(30)) << "equal positions: the smaller id first";
+    EXPECT_EQ(roles[2].id, Id(31));
+    const auto found = ss::matching_roles(roles, Id(10), " MOD ");
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0]->name, "Moderators");
+    EXPECT_EQ(ss::matching_roles(roles, Id(10), "").size(), 3u) << "@everyone is never listed";
+    const std::int64_t owner = std::numeric_limits<std::int64_t>::max();
+    EXPECT_TRUE(ss::can_edit_role(roles[1], Id(10), 0x10000000, owner));
+    EXPECT_FALSE(ss::can_edit_role(roles[0], Id(10), 0x10000000, owner)) << "managed: locked for the owner too";
+    EXPECT_FALSE(ss::can_edit_role(roles[1], Id(10), 0x10000000, 2)) << "not below my highest role";
+    EXPECT_FALSE(ss::can_edit_role(roles[1], Id(10), 0, owner)) << "without Manage Roles";
+}
+
+TEST(FrameLayout, SideAndContentWidths) {
+    const auto narrow = ss::frame_layout(0, 1018);
+    EXPECT_EQ(narrow.side, 218);
+    EXPECT_EQ(narrow.content_width, 660);
+    const auto wide = ss::frame_layout(0, 2018);
+    EXPECT_EQ(wide.side, 718);
+    EXPECT_EQ(wide.content_width, 740);
+    EXPECT_EQ(ss::frame_layout(0, 400).content_width, 240) << "never narrower than 240";
+}
+
+}  // namespace

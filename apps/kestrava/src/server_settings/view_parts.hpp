@@ -1,0 +1,59 @@
+#pragma once
+// What every page of the window draws with: the call it gets, the title,
+// sections, radio rows, the loading state and the page list's rows.
+
+#include <optional>
+#include <string_view>
+
+#include <boost/json/value.hpp>
+
+#include "server_settings/actions.hpp"
+#include "server_settings/draft.hpp"
+#include "server_settings/host.hpp"
+#include "style/theme.hpp"
+#include "ui/palette.hpp"
+#include "ui/response.hpp"
+#include "ui/text_edit.hpp"
+
+namespace kestrava::server_settings {
+
+struct PageView {
+    Host& host;
+    const style::Theme& theme;
+    const ui::Palette& palette;
+    Draft& draft;
+    Actions& actions;
+    double now = 0;
+    float width = 660;  // the content column's width
+};
+
+// A text field's options: `width` wide, at most `limit` characters, `rows`
+// rows (more than one: multi-line), the translated hint and the text size.
+ui::TextEditOptions field_options(float width, std::size_t limit, std::string_view hint = {}, std::size_t rows = 1,
+                                  float size = 16);
+
+void page_title(const style::Theme& theme, std::string_view english);
+void section_heading(const style::Theme& theme, std::string_view english);
+void section_note(const style::Theme& theme, std::string_view english);
+void divider(const style::Theme& theme);
+void space(float height);
+bool radio_row(const PageView& view, std::string_view english, bool selected);
+void spinner_row(const style::Theme& theme, bool with_text);
+
+// The stored answer under the key; a spinner while there is none, or the
+// failure with "Try Again" (which queues a fresh load).
+const boost::json::value* loaded_or_status(const PageView& view, std::string_view key, std::string_view path);
+
+// One row of the page list; `danger` rows are red.
+ui::Response nav_item(const style::Theme& theme, std::string_view english, bool selected, bool danger);
+void nav_separator(const style::Theme& theme);
+
+struct UnsavedBarReport {
+    bool save = false;
+    bool reset = false;
+};
+// "Careful — you have unsaved changes!" with Reset and Save Changes; shakes
+// and turns red while `warning` (0..1 of the second after a refused leave).
+UnsavedBarReport unsaved_bar(const PageView& view, bool busy, std::optional<double> warning);
+
+}  // namespace kestrava::server_settings

@@ -1,0 +1,41 @@
+#pragma once
+// The window's life outside drawing: opening it for a server or a channel,
+// applying the answers of its requests, starting the open page's loads and
+// running the actions the frame queued.
+
+#include "server_settings/actions.hpp"
+#include "server_settings/host.hpp"
+#include "server_settings/state.hpp"
+
+namespace kestrava::server_settings {
+
+// Opens the window for a server (nothing for an unknown one), replacing any
+// window that was open; the replaced window's calls are dropped.
+void open_server_settings(Host& host, ServerSettingsState& state, Id guild, Page first = kNoPage);
+// A server channel's settings; a group conversation gets its small dialog.
+void open_channel_settings(Host& host, ServerSettingsState& state, Id channel);
+// Closes the window; answers of its calls still out are thrown away when they come.
+void close_window(ServerSettingsState& state);
+
+// The server the window is about: its target, or a channel window's server.
+std::optional<Id> window_server(const Store& store, const Draft& draft);
+
+// The frame's work before drawing: closes a window whose target is gone,
+// drops the answers of dropped windows, applies finished calls, takes chosen
+// files and starts the open page's loads. False when no window is open.
+bool before_drawing(Host& host, ServerSettingsState& state, double now);
+// Escape closes the innermost open thing: the dialog, the colour picker, the
+// rename, else the window (unless changes are unsaved).
+void on_escape(Draft& draft, Actions& actions);
+// Runs the frame's actions in order, then closes the window when asked.
+void after_drawing(Host& host, ServerSettingsState& state, Actions actions, double now);
+
+void run_action(Host& host, ServerSettingsState& state, Draft& draft, Action action, double now);
+// Starts a request under a fresh "ss:act:{n}" key and records it in the Draft.
+void start_action(Host& host, Draft& draft, PendingKind kind, backend::HttpMethod method, std::string path,
+                  std::optional<boost::json::value> body = std::nullopt);
+
+// Replaces the element with the item's "id" in the key's stored list, or appends it.
+void upsert_result_item(Host& host, std::string_view key, const boost::json::value& item);
+
+}  // namespace kestrava::server_settings

@@ -1,0 +1,368 @@
+#include "server_settings/window_view.hpp"
+
+#include <algorithm>
+#include <cctype>
+
+#include <imgui/imgui.h>
+#include <imgui/imgui_internal.h>
+
+#include "discord/model/channel.hpp"
+#include "i18n/i18n.hpp"
+#include "server_settings/rules.hpp"
+#include "server_settings/save.hpp"
+#include "server_settings/window_loop.hpp"
+#include "store/store.hpp"
+#include "ui/buttons.hpp"
+#include "ui/colors.hpp"
+#include "ui/keys.hpp"
+#include "ui/modal.hpp"
+#include "ui/text.hpp"
+#include "ui/text_edit.hpp"
+#include "ui/theme_palette.hpp"
+
+namespace kestrava::server_settings {
+
+namespace {
+
+std::string upper(std::string text) {
+    for (auto& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool shown(const std::vector<Page>& visible, Page page) { return std::ranges::find(visible, page) != visible.end(); }
+
+// One entry: a click changes the page unless the open one has unsaved changes.
+void nav_entry(const std::vector<Page>& visible, const style::Theme& theme, Page page, std::string_view label,
+               Draft& draft, double now) {
+    if (!shown(visible, page)) return;
+    const ui::Response r = nav_item(theme, label, draft.page == page, false);
+    if (!r.clicked && !(r.hovered && ImGui::IsMouseClicked(ImGuiMouseButton_Left))) return;
+    if (page == draft.page) {
+        if (page != kRoles || !draft.selected_role) return;
+        if (draft_changed(draft)) draft.unsaved_warning_at = now;
+        else draft.selected_role.reset();
+        return;
+    }
+    if (draft_changed(draft)) {
+        draft.unsaved_warning_at = now;
+        return;
+    }
+    draft.page = page;
+    draft.emoji_rename.reset();
+    draft.tag_page_flags[1] = 0;
+}
+
+void group_header(const style::Theme& theme, std::string_view english) {
+    nav_separator(theme);
+    ImGui::SetCursorPosX(ImGui::GetCursorPosX() + 10);
+    ui::label(upper(std::string(i18n::tr_runtime(english))), ui::family_font("bold", 12), theme.text_muted);
+    space(4);
+}
+
+void server_nav(Host& host, const style::Theme& theme, Draft& draft, double now) {
+    const Store& store = host.store();
+    const auto guild = store.guilds.find(draft.target_id);
+    if (guild == store.guilds.end()) return;
+    const auto visible = visible_pages(store, draft.target_kind, draft.target_id);
+    const bool community = has_feature(store, draft.target_id, "COMMUNITY");
+    ImGui::SetCursorPosX(ImGui::GetCursorPosX() + 10);
+    ui::label(upper(guild->second.name), ui::family_font("bold", 12), theme.text_muted);
+    space(6);
+    const auto entries = [&](std::initializer_list<Page> pages) {
+        for (const Page page : pages) nav_entry(visible, theme, page, page_label(page, community), draft, now);
+    };
+    const auto any = [&](std::initializer_list<Page> pages) {
+        return std::ranges::any_of(pages, [&](Page p) { return shown(visible, p); });
+    };
+    entries({kServerProfile, kServerTag, kEngagement, kBoostPerks});
+    struct Group {
+        std::string_view header;
+        std::initializer_list<Page> pages;
+    };
+    const Group groups[] = {{i18n::marked("EXPRESSION"), {kEmoji, kStickers, kSoundboard}},
+                            {i18n::marked("PEOPLE"), {kMembers, kRoles, kInvites, kAccess}},
+                            {i18n::marked("APPS"), {kIntegrations}},
+                            {i18n::marked("MODERATION"), {kSafety, kAuditLog, kBans, kAutoMod}},
+                            {i18n::marked("COMMUNITY"), {kCommunity, kInsights, kTemplate}}};
+    for (const auto& group : groups) {
+        if (!any(group.pages)) continue;
+        group_header(theme, group.header);
+        entries(group.pages);
+    }
+    if (store.me && guild->second.owner_id == store.me->id) {
+        nav_separator(theme);
+        if (nav_item(theme, i18n::marked("Delete Server"), false, true).clicked) draft.dialog_slot = DeleteServerConfirm{};
+    }
+}
+
+void channel_nav(Host& host, const style::Theme& theme, Draft& draft, double now) {
+    const Store& store = host.store();
+    const auto channel = store.channels.find(draft.target_id);
+    if (channel == store.channels.end()) return;
+    const auto visible = visible_pages(store, draft.target_kind, draft.target_id);
+    ImGui::SetCursorPosX(ImGui::GetCursorPosX() + 10);
+    std::string heading = upper(store.channel_title(channel->second));
+    if (channel->second.parent_id)
+        if (const auto parent = store.channels.find(*channel->second.parent_id); parent != store.channels.end())
+            heading += "  " + upper(store.channel_title(parent->second));
+    ui::label(std::move(heading), ui::family_font("bold", 12), theme.text_muted);
+    space(6);
+    nav_entry(visible, theme, kChannelOverview, page_label(kChannelOverview, false), draft, now);
+    nav_entry(visible, theme, kChannelPermissions, page_label(kChannelPermissions, false), draft, now);
+    nav_entry(visible, theme, kChannelInvites, page_label(kChannelInvites, false), draft, now);
+    if (!shown(visible, kChannelOverview)) return;
+    nav_separator(theme);
+    const bool category = channel->second.type == discord::model::ChannelType::guild_category;
+    if (nav_item(theme, category ? i18n::marked("Delete Category") : i18n::marked("Delete Channel"), false, true).clicked)
+        draft.dialog_slot = DeleteChannelConfirm{};
+}
+
+void page_body(const PageView& view, ServerSettingsState& state) {
+    const Draft& draft = view.draft;
+    if (draft.target_kind == TargetKind::channel) {
+        switch (draft.page) {
+            case kChannelOverview: channel_overview_page(view); return;
+            case kChannelPermissions: channel_permissions_page(view); return;
+            case kChannelInvites: page_not_built(view, i18n::marked("Invites")); return;
+            default: return;
+        }
+    }
+    switch (draft.page) {
+        case kServerProfile: server_profile_page(view); return;
+        case kEngagement: engagement_page(view); return;
+        case kBoostPerks: boost_perks_page(view, state); return;
+        case kRoles: roles_page(view); return;
+        default:
+            if (draft.page < kChannelOverview) page_not_built(view, page_label(draft.page, false));
+            return;
+    }
+}
+
+bool save_busy(const Draft& draft) {
+    using enum PendingKind::Tag;
+    return std::ranges::any_of(std::initializer_list{ServerSave, TagSave, RoleSave, ChannelSave, OverwriteSave},
+                               [&](auto tag) { return draft.pending_of(tag); });
+}
+
+// The confirmation of the dialog slot; the confirm button queues the action.
+void confirmation(Host& host, const style::Theme& theme, Draft& draft, Actions& actions) {
+    if (!draft.dialog_slot || std::holds_alternative<ForumTagEditor>(*draft.dialog_slot)) return;
+    const ui::Palette palette = ui::ui_palette(theme);
+    const Store& store = host.store();
+    const auto guild_id = window_server(store, draft);
+    const auto guild = guild_id ? store.guilds.find(*guild_id) : store.guilds.end();
+    const std::string server_name = guild != store.guilds.end() ? guild->second.name : std::string();
+    bool closed = false;
+    const bool backdrop = ui::modal_dialog_frame("ss_confirm", ui::modal_colours(theme), 440, [&](float width) {
+        const auto heading = [&](std::string text) {
+            ui::label(std::move(text), ui::family_font("bold", 20), theme.header_primary);
+            space(12);
+        };
+        const auto body = [&](std::string text) {
+            ui::wrapped(std::move(text), ui::default_font(15), theme.text_normal);
+            space(16);
+        };
+        std::visit(
+            [&]<class T>(T& slot) {
+                if constexpr (std::is_same_v<T, DeleteServerConfirm>) {
+                    heading(i18n::tr_args("Delete '{name}'", {{"name", server_name}}));
+                    body(std::string(i18n::tr("Are you sure you want to delete this server? This action cannot be undone.")));
+                    ui::label(std::string(i18n::tr("ENTER SERVER NAME")), ui::family_font("bold", 12), theme.header_secondary);
+                    space(6);
+                    ui::text_edit("ss_delete_server_name", slot.typed_name, field_options(width, 100));
+                    space(16);
+                    const auto buttons = ui::dialog_buttons(palette, ui::ButtonKind::danger, "Delete Server", width,
+                                                            slot.typed_name == server_name);
+                    if (buttons.confirm) actions.push_back(act::DeleteServer{});
+                    closed = buttons.cancel || buttons.confirm;
+                } else if constexpr (std::is_same_v<T, DeleteChannelConfirm>) {
+                    const auto channel = store.channels.find(draft.target_id);
+                    const bool category = channel != store.channels.end() &&
+                                          channel->second.type == discord::model::ChannelType::guild_category;
+                    const std::string title = channel != store.channels.end() ? store.channel_title(channel->second) : "";
+                    heading(std::string(i18n::tr_runtime(category ? i18n::marked("Delete Category") : i18n::marked("Delete Channel"))));
+                    body(i18n::tr_args("Are you sure you want to delete {name}? This cannot be undone.", {{"name", title}}));
+                    const auto buttons = ui::dialog_buttons(palette, ui::ButtonKind::danger,
+                                                            category ? "Delete Category" : "Delete Channel", width);
+                    if (buttons.confirm) actions.push_back(act::DeleteChannel{});
+                    closed = buttons.cancel || buttons.confirm;
+                } else if constexpr (std::is_same_v<T, DeleteRoleConfirm>) {
+                    heading(std::string(i18n::tr("Delete Role")));
+                    body(i18n::tr_args("Are you sure you want to delete {name}? This cannot be undone.", {{"name", slot.role_name}}));
+                    const auto buttons = ui::dialog_buttons(palette, ui::ButtonKind::danger, "Delete", width);
+                    if (buttons.confirm) actions.push_back(act::DeleteRole{.role = slot.role_id});
+                    closed = buttons.cancel || buttons.confirm;
+                } else if constexpr (std::is_same_v<T, DeleteEmojiConfirm>) {
+                    heading(std::string(i18n::tr("Delete Emoji")));
+                    body(i18n::tr_args("Are you sure you want to delete {name}? This cannot be undone.", {{"name", slot.emoji_name}}));
+                    const auto buttons = ui::dialog_buttons(palette, ui::ButtonKind::danger, "Delete", width);
+                    if (buttons.confirm) actions.push_back(act::DeleteEmoji{.emoji = slot.emoji_id});
+                    closed = buttons.cancel || buttons.confirm;
+                } else if constexpr (std::is_same_v<T, BanDetails>) {
+                    heading(slot.shown_name);
+                    body(slot.reason.empty() ? std::string(i18n::tr("No reason given.")) : slot.reason);
+                    const auto buttons = ui::dialog_buttons(palette, ui::ButtonKind::danger, "Revoke Ban", width);
+                    if (buttons.confirm) actions.push_back(act::RevokeBan{.user = slot.user_id});
+                    closed = buttons.cancel || buttons.confirm;
+                }
+            },
+            *draft.dialog_slot);
+    });
+    if (closed || backdrop) draft.dialog_slot.reset();
+}
+
+// The forum tag editor of the dialog slot: name, moderator-only switch, Save
+// (and Delete for an existing tag); closes on Cancel or a click outside.
+void forum_tag_editor(const style::Theme& theme, Draft& draft, Actions& actions) {
+    if (!draft.dialog_slot) return;
+    auto* editor = std::get_if<ForumTagEditor>(&*draft.dialog_slot);
+    if (!editor) return;
+    const ui::Palette palette = ui::ui_palette(theme);
+    const bool busy = draft.pending_of(PendingKind::ForumTagChange);
+    bool closed = false;
+    const bool backdrop = ui::modal_dialog_frame("ss_tag_editor", ui::modal_colours(theme), 440, [&](float width) {
+        ui::label(std::string(i18n::tr_runtime(editor->tag_id ? i18n::marked("Edit Tag") : i18n::marked("Create Tag"))), ui::family_font("bold", 20),
+                  theme.header_primary);
+        space(12);
+        ui::label(std::string(i18n::tr("TAG NAME")), ui::family_font("bold", 12), theme.header_secondary);
+        space(6);
+        ui::text_edit("ss_tag_name", editor->name, field_options(width, 20));
+        space(12);
+        ui::setting_row(palette, i18n::marked("Only allow moderators to apply this tag"), std::nullopt, editor->moderated, width);
+        space(16);
+        if (editor->tag_id) {
+            if (ui::button(palette, ui::ButtonKind::danger, "Delete", !busy).clicked)
+                actions.push_back(act::DeleteForumTag{.tag = *editor->tag_id});
+            ImGui::SameLine(0, 8);
+        }
+        const auto buttons = ui::dialog_buttons(palette, ui::ButtonKind::primary, "Save", ImGui::GetContentRegionAvail().x,
+                                                !busy && trimmed_length(editor->name) > 0);
+        if (buttons.confirm) actions.push_back(act::SaveForumTag{});
+        closed = buttons.cancel;
+    });
+    if (closed || backdrop) draft.dialog_slot.reset();
+}
+
+}  // namespace
+
+FrameLayout frame_layout(float left, float right) {
+    FrameLayout layout;
+    layout.side = std::max((right - left - 1018) * 0.5f, 0.0f) + 218;
+    layout.content_x = left + layout.side;
+    layout.content_width = std::min(std::max(right - layout.content_x - 140, 240.0f), 740.0f);
+    return layout;
+}
+
+void draw_window(Host& host, ServerSettingsState& state, const style::Theme& theme, Actions& actions, double now) {
+    Draft& draft = *state.draft;
+    const ImVec2 screen = ImGui::GetIO().DisplaySize;
+    const FrameLayout layout = frame_layout(0, screen.x);
+    const ui::Palette palette = ui::ui_palette(theme);
+    constexpr ImGuiWindowFlags kFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
+                                        ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus;
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0);
+
+    // The page list, its column filled to the left edge.
+    ImGui::SetNextWindowPos({0, 32});
+    ImGui::SetNextWindowSize({layout.side, screen.y - 32});
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, ui::imgui(theme.bg_secondary));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {0, 60});
+    if (ImGui::Begin("##ss_nav", nullptr, kFlags)) {
+        ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+        // The list keeps 218 points at the column's right end; wider screens widen the column's left part.
+        ImGui::SetCursorPosX(layout.side - 218 + 12);
+        ImGui::BeginChild("##ss_nav_list", {218 - 20, 0}, false, ImGuiWindowFlags_NoBackground);
+        if (draft.target_kind == TargetKind::server) server_nav(host, theme, draft, now);
+        else channel_nav(host, theme, draft, now);
+        space(60);
+        ImGui::EndChild();
+    }
+    ImGui::End();
+    ImGui::PopStyleVar();
+    ImGui::PopStyleColor();
+
+    // The content column with the open page and the bar.
+    ImGui::SetNextWindowPos({layout.content_x, 32});
+    ImGui::SetNextWindowSize({screen.x - layout.content_x, screen.y - 32});
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, ui::imgui(theme.bg_primary));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {40, 60});
+    if (ImGui::Begin("##ss_content", nullptr, kFlags)) {
+        ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+        const PageView view{.host = host, .theme = theme, .palette = palette, .draft = draft, .actions = actions,
+                            .now = now, .width = layout.content_width};
+        ImGui::PushItemWidth(layout.content_width);
+        ImGui::BeginGroup();
+        ImGui::PushClipRect(ImGui::GetCursorScreenPos(),
+                            {ImGui::GetCursorScreenPos().x + layout.content_width, screen.y}, true);
+        ImGui::BeginChild("##ss_page", {layout.content_width, 0}, false, ImGuiWindowFlags_NoBackground);
+        const auto visible = visible_pages(host.store(), draft.target_kind, draft.target_id);
+        if (shown(visible, draft.page)) page_body(view, state);
+        else ui::wrapped(std::string(i18n::tr("You don't have permission to change these settings.")),
+                         ui::default_font(15), theme.text_muted);
+        space(90);
+        ImGui::EndChild();
+        ImGui::PopClipRect();
+        ImGui::EndGroup();
+        ImGui::PopItemWidth();
+        if (draft_changed(draft)) {
+            const double since = now - draft.unsaved_warning_at;
+            ImGui::SetCursorScreenPos({layout.content_x + 40, screen.y - 72});
+            const auto report = unsaved_bar(view, save_busy(draft), since < 1.0 ? std::optional(since) : std::nullopt);
+            if (report.save) actions.push_back(act::Save{});
+            if (report.reset) draft.reset();
+        }
+        // Close in the top right corner, as Escape does.
+        ImGui::SetCursorScreenPos({screen.x - 96, 92});
+        if (ui::button(palette, ui::ButtonKind::secondary, "ESC").clicked) actions.push_back(act::Close{});
+    }
+    ImGui::End();
+    ImGui::PopStyleVar();
+    ImGui::PopStyleColor();
+    ImGui::PopStyleVar(2);
+    confirmation(host, theme, draft, actions);
+    if (draft.target_kind == TargetKind::channel) forum_tag_editor(theme, draft, actions);
+}
+
+void page_not_built(const PageView& view, std::string_view title) {
+    page_title(view.theme, title);
+    section_note(view.theme, i18n::marked("This page isn't available in Kestrava yet."));
+}
+
+void draw_group_dialog(Host& host, ServerSettingsState& state, const style::Theme& theme) {
+    if (!state.group_dialog) return;
+    auto& dialog = *state.group_dialog;
+    const ui::Palette palette = ui::ui_palette(theme);
+    bool close = ui::escape_pressed();
+    const bool backdrop = ui::modal_dialog_frame("ss_group_settings", ui::modal_colours(theme), 440, [&](float width) {
+        ui::label(std::string(i18n::tr("Channel Settings")), ui::family_font("bold", 20), theme.header_primary);
+        space(12);
+        ui::label(std::string(i18n::tr("CHANNEL NAME")), ui::family_font("bold", 12), theme.header_secondary);
+        space(6);
+        ui::text_edit("ss_group_name", dialog.typed_name, field_options(width, 100));
+        space(16);
+        const auto buttons = ui::dialog_buttons(palette, ui::ButtonKind::primary, "Save", width,
+                                                !dialog.busy && dialog.typed_name != dialog.name.value_or(""));
+        if (buttons.confirm) {
+            boost::json::object body;
+            body["name"] = dialog.typed_name;
+            host.start_request("ss:group-name:" + dialog.channel.to_string(), backend::HttpMethod::patch,
+                               "/channels/" + dialog.channel.to_string(), boost::json::value(std::move(body)));
+            dialog.busy = true;
+        }
+        close |= buttons.cancel;
+    });
+    const std::string key = "ss:group-name:" + dialog.channel.to_string();
+    if (auto answer = host.take_result(key)) {
+        dialog.busy = false;
+        if (*answer) {
+            host.store().upsert_channel(**answer);
+            close = true;
+        } else {
+            host.push_toast(i18n::tr_args("Couldn't save the channel: {e}", {{"e", answer->error().text}}), true);
+        }
+    }
+    if (close || backdrop) state.group_dialog.reset();
+}
+
+}  // namespace kestrava::server_settings

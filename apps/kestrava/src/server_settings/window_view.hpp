@@ -1,0 +1,35 @@
+#pragma once
+// The window as drawn: the page list on the left, the open page in the
+// content column with the unsaved-changes bar, and the confirmations.
+
+#include "server_settings/state.hpp"
+#include "server_settings/view_parts.hpp"
+
+namespace kestrava::server_settings {
+
+struct FrameLayout {
+    float side = 218;           // the page list's width
+    float content_x = 218;      // where the content column starts
+    float content_width = 660;  // what the pages lay out in
+};
+// For a screen from `left` to `right`.
+FrameLayout frame_layout(float left, float right);
+
+// Draws the window of `state.draft` over the whole screen below its top 32
+// points; what the user asks for goes to `actions`.
+void draw_window(Host& host, ServerSettingsState& state, const style::Theme& theme, Actions& actions, double now);
+
+// The small dialog of a group conversation's settings, while it is open.
+void draw_group_dialog(Host& host, ServerSettingsState& state, const style::Theme& theme);
+
+// Page bodies, each drawn in the content column.
+void server_profile_page(const PageView& view);
+void engagement_page(const PageView& view);
+void boost_perks_page(const PageView& view, ServerSettingsState& state);
+void roles_page(const PageView& view);
+void channel_overview_page(const PageView& view);
+void channel_permissions_page(const PageView& view);
+// Pages the window lists but whose bodies are not built yet.
+void page_not_built(const PageView& view, std::string_view title);
+
+}  // namespace kestrava::server_settings
