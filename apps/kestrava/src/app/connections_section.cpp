@@ -130,7 +130,7 @@ void act_on_tile(App& app, ConnectionsState& state, const connections::LinkableP
     }
 }
 
-void tiles(App& app, ConnectionsState& state, const style::Theme& theme) {
+void tiles(App& app, ConnectionsState& state) {
     const float width = ui::available_width();
     const auto grid = connections::tile_grid(width);
     const ImVec2 origin = ImGui::GetCursorScreenPos();
@@ -147,9 +147,9 @@ void tiles(App& app, ConnectionsState& state, const style::Theme& theme) {
         ui::pointing_hand_on_hover(r);
         list.AddRectFilled(min, max, ui::imgui(r.hovered ? Color32{0x20, 0x1E, 0x1D, 0x33} : Color32{0x13, 0x12, 0x11, 0x1F}), 8);
         list.AddRect({min.x + 0.5f, min.y + 0.5f}, {max.x - 0.5f, max.y - 0.5f}, ui::imgui(Color32{6, 6, 6, 10}), 8);
-        // The provider's lettermark stands where its logo goes.
-        ui::paint_text(list, r.center(), ui::Align2::center_center(), std::string(provider.name.substr(0, 1)),
-                       ui::family_font("bold", 18), theme.header_primary);
+        const ImVec2 c = r.center();
+        connections::paint_picture(list, connections::provider_logo(provider.type), {c.x - 14, c.y - 14},
+                                   {c.x + 14, c.y + 14});
         ui::tooltip_text_on_hover(r, std::string(i18n::tr_runtime(provider.name)));
         if (r.clicked) clicked = &provider;
     }
@@ -321,7 +321,7 @@ void connections_section(App& app, const style::Theme& theme) {
     ImGui::Dummy({1, 29});
     ui::label(std::string(i18n::tr("Add a new connection")), ui::family_font("medium", 16), theme.header_primary);
     ImGui::Dummy({1, 16});
-    tiles(app, state, theme);
+    tiles(app, state);
     if (!app.demo()) app.request_once("conn:apps", connections::app_id_query());
     // The list is fetched whenever it is missing (dropped after a change, say).
     app.request_once(hosts::kConnectionsKey, "/users/@me/connections");
