@@ -10,6 +10,9 @@
 #include "app/member_menu_step.hpp"
 #include "app/profile_steps.hpp"
 #include "friends/active_now.hpp"
+#include "friends/blocked_notice.hpp"
+#include "friends/friend_dialogs.hpp"
+#include "hosts/group_dm.hpp"
 #include "friends/friends_page.hpp"
 #include "i18n/i18n.hpp"
 #include "ui/text.hpp"
@@ -76,6 +79,25 @@ void search_field(friends::FriendsState& state, const style::Theme& theme, float
 
 }  // namespace
 
+}  // namespace kestrava::app
+
+namespace kestrava {
+
+std::optional<std::string> App::friend_nickname_label(Id user) const {
+    const auto label = friends::nickname_menu_label(store(), user);
+    return label ? std::optional<std::string>(i18n::tr_runtime(*label)) : std::nullopt;
+}
+
+void App::open_leave_group(Id channel) {
+    const auto found = store().channels.find(channel);
+    if (found == store().channels.end() || found->second.type != discord::model::ChannelType::group_dm) return;
+    conversation_dialogs().leave_group = hosts::LeaveGroupConfirm{channel, false};
+}
+
+}  // namespace kestrava
+
+namespace kestrava::app {
+
 void apply_friend_action(App& app, const friends::FriendAction& action) {
     using namespace friends;
     switch (action.kind) {
@@ -92,6 +114,14 @@ void apply_friend_action(App& app, const friends::FriendAction& action) {
                 open_member_menu(app, Id(0), *user, {action.position.x, action.position.y});  // no server
             break;
         case kSelectGuild: app.select_guild(action.id); break;
+        case kStoreByte:
+            app.friends().tab = action.value;
+            app.member_menu().open.reset();
+            break;
+        case kDismissBlockedNotice:
+            app.friends().blocked_notice = false;
+            dismiss_blocked_notice(app.data_dir());
+            break;
         default: break;
     }
 }
@@ -108,6 +138,11 @@ void friends_home(App& app, const PanelFrame& frame) {
     std::optional<friends::FriendAction> action;
 
     ImGui::BeginChild("friends_list", {list_width, height - kTabBarHeight}, false, ImGuiWindowFlags_NoBackground);
+    if (!state.blocked_notice) state.blocked_notice = friends::blocked_notice_visible(app.data_dir());
+    if (*state.blocked_notice && state.tab < friends::kBlockedTab) {
+        ImGui::SetCursorPosX(ImGui::GetCursorPosX() + 10);
+        if (auto chosen = friends::blocked_notice(frame.theme, list_width - 20)) action = chosen;
+    }
     search_field(state, frame.theme, list_width - 20);
     const friends::FriendList& list = state.rows.rows(store, state.tab, state.search);
     ImGui::BeginChild("friends_rows", {list_width - 20, 0}, false, ImGuiWindowFlags_NoBackground);
