@@ -1,11 +1,12 @@
 // The application with its real backend against the fake service: logins
-// that are saved once the service names their user, and what a session that
-// could not be resumed brings back.
+// that are saved once the service names their user, what a session that
+// could not be resumed brings back, and linking accounts of other platforms.
 #include <gtest/gtest.h>
 
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -14,6 +15,7 @@
 
 #include "app/app.hpp"
 #include "app/chat_panel.hpp"
+#include "app/connections_section.hpp"
 #include "backend/backend.hpp"
 #include "discord/gateway/tests/session_harness.hpp"
 #include "discord/http/server_base.hpp"
@@ -21,6 +23,7 @@
 #include "login/tests/joined_worker.hpp"
 #include "login/tests/memory_store.hpp"
 #include "login/tests/recording_host.hpp"
+#include "support/fake_service/connections_service.hpp"
 #include "support/fake_service/gateway_server.hpp"
 #include "support/temp_dir.hpp"
 
@@ -271,6 +274,115 @@ TEST_F(AppFakeService, ARefusedResumeBringsWhatWasPostedMeanwhile) {
     run.app->select_channel(Id(kGuild), Id(kOther));
     EXPECT_TRUE(run.frames_until([&] { return run.holds(Id(kOther), 401); }))
         << "the outdated channel shows it once opened";
+}
+
+// A signed-in run with the fake's connected-accounts routes.
+class AppConnections : public AppFakeService {
+protected:
+    AppConnections() {
+        credentials.entries["discord-token:4242"] = {"NDI0Mg.signed", gateway.base_url()};
+        saved.accounts.list.push_back({.id = Id(kUser)});
+        saved.accounts.active = Id(kUser);
+        saved.user_id = Id(kUser);
+        saved.token = "NDI0Mg.signed";
+    }
+    std::size_t requests_to(std::string_view method, std::string_view path) {
+        std::size_t n = 0;
+        for (const auto& request : gateway.http().requests()) n += request.method == method && request.path == path;
+        return n;
+    }
+    test_support::FakeConnections service{gateway.http(), {"github", "facebook"}};
+    kestrava::login::SavedLogin saved;
+};
+
+// Authorize opens the provider's sign-in through the link warning; the
+// service's USER_CONNECTIONS_CALLBACK finishes the link once, with the code
+// and state the provider gave.
+TEST_F(AppConnections, ALinkFinishesWithTheProvidersCallbackOnce) {
+    ProgramRun run(dir.path(), credentials, saved);
+    std::optional<boost::json::value> identify;
+    auto connection = greet(gateway, identify);
+    ASSERT_TRUE(connection);
+    connection->send_dispatch("READY", ready_payload(), 1);
+    auto& app = *run.app;
+    ASSERT_TRUE(run.frames_until([&] { return app.store().me.has_value(); }));
+    kestrava::connections::ConnectionsState state;
+
+    kestrava::app::start_authorize(app, "github", std::nullopt);
+    ASSERT_TRUE(run.frames_until([&] { return app.result("conn:auth:github") != nullptr; }));
+    kestrava::app::take_connection_answers(app, state);
+    ASSERT_TRUE(app.link_guard().pending());
+    EXPECT_TRUE(app.link_guard().pending()->url.starts_with("https://github.provider.test/oauth2/authorize?"));
+
+    // The user signs in at the provider; the service pushes the callback.
+    const auto callback = service.provider_callback("github", "ana");
+    ASSERT_TRUE(callback);
+    connection->send_dispatch("USER_CONNECTIONS_CALLBACK", *callback, 2);
+    ASSERT_TRUE(run.frames_until([&] { return app.result("conn:callback") != nullptr; }));
+    ASSERT_TRUE(*app.result("conn:callback")) << app.result("conn:callback")->error().text;
+    const auto requests = gateway.http().requests();
+    const auto sent = std::ranges::find(requests, "/api/v9/connections/github/callback", &HttpRequestSeen::path);
+    ASSERT_NE(sent, requests.end());
+    const auto body = boost::json::parse(sent->body);
+    EXPECT_EQ(body.at("code"), callback->at("code"));
+    EXPECT_EQ(body.at("state"), callback->at("state"));
+    EXPECT_EQ(body.at("insecure"), false);
+    EXPECT_EQ(body.at("friend_sync"), false) << "only facebook and contacts sync friends";
+    ASSERT_EQ(service.accounts().size(), 1u);
+
+    // The same callback again sends nothing: its state was consumed. The
+    // update after it drops the list, so once the list is asked for again
+    // both dispatches have been handled.
+    app.request_once("us:connections", "/users/@me/connections");
+    ASSERT_TRUE(run.frames_until([&] { return app.result("us:connections") != nullptr; }));
+    connection->send_dispatch("USER_CONNECTIONS_CALLBACK", *callback, 3);
+    connection->send_dispatch("USER_CONNECTIONS_UPDATE", boost::json::object{}, 4);
+    ASSERT_TRUE(run.frames_until([&] { return app.result("us:connections") == nullptr; }));
+    EXPECT_EQ(service.callbacks(), 1u);
+}
+
+// A domain is asked for its proof first, and linked once the proof is found;
+// Refresh names the account in the path form-encoded ("/" as %2F, " " as "+").
+TEST_F(AppConnections, DomainProofThenVerifiedAndRefresh) {
+    ProgramRun run(dir.path(), credentials, saved);
+    std::optional<boost::json::value> identify;
+    auto connection = greet(gateway, identify);
+    ASSERT_TRUE(connection);
+    connection->send_dispatch("READY", ready_payload(), 1);
+    auto& app = *run.app;
+    ASSERT_TRUE(run.frames_until([&] { return app.store().me.has_value(); }));
+    kestrava::connections::ConnectionsState state;
+    state.domain_dialog.emplace().domain = "  Example.ORG// ";
+
+    kestrava::app::submit_domain(app, *state.domain_dialog);
+    ASSERT_TRUE(run.frames_until([&] { return app.result("conn:domain") != nullptr; }));
+    kestrava::app::take_connection_answers(app, state);
+    ASSERT_TRUE(state.domain_dialog);
+    EXPECT_EQ(state.domain_dialog->proof, service.proof_of("example.org")) << "the 400's proof shows the proof step";
+    EXPECT_EQ(requests_to("POST", "/api/v9/users/@me/connections/domain/example.org"), 1u);
+
+    service.verify_domain("example.org");
+    kestrava::app::submit_domain(app, *state.domain_dialog);
+    ASSERT_TRUE(run.frames_until([&] { return app.result("conn:domain") != nullptr; }));
+    kestrava::app::take_connection_answers(app, state);
+    EXPECT_FALSE(state.domain_dialog) << "204 closes the dialog";
+    ASSERT_EQ(service.accounts().size(), 1u);
+
+    // An account whose id holds a slash and a space.
+    const auto callback = [&] {
+        kestrava::app::start_authorize(app, "github", std::nullopt);
+        EXPECT_TRUE(run.frames_until([&] { return app.result("conn:auth:github") != nullptr; }));
+        kestrava::app::take_connection_answers(app, state);
+        return service.provider_callback("github", "ana/dev team");
+    }();
+    ASSERT_TRUE(callback);
+    connection->send_dispatch("USER_CONNECTIONS_CALLBACK", *callback, 2);
+    ASSERT_TRUE(run.frames_until([&] { return service.accounts().size() == 2; }));
+    kestrava::app::start_refresh(app, "github", "ana/dev team");
+    ASSERT_TRUE(run.frames_until([&] { return app.result("conn:refresh") != nullptr; }));
+    EXPECT_TRUE(*app.result("conn:refresh"));
+    EXPECT_EQ(requests_to("POST", "/api/v9/users/@me/connections/github/ana%2Fdev+team/refresh"), 1u);
+    EXPECT_EQ(service.refreshes_of("github", "ana/dev team"), 1u);
 }
 
 }  // namespace fake_service_test

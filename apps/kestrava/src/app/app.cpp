@@ -4,6 +4,7 @@
 #include "app/account_panel.hpp"
 #include "app/call_hosts.hpp"
 #include "app/chat_panel.hpp"
+#include "app/friends_home.hpp"
 #include "app/new_thread_step.hpp"
 #include "app/navigation_panels.hpp"
 
@@ -194,6 +195,7 @@ App::App(backend::CommandSender commands, backend::EventReceiver events, AppOpti
     app::plug_chat_panel(*this);
     app::plug_account_panel(*this);
     app::plug_new_thread_panel(*this);
+    app::plug_group_members(*this);
     app::plug_camera_textures(*this);
     app::plug_audio_device_listing(*this);
     if (options_.demo) {

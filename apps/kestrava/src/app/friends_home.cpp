@@ -12,6 +12,9 @@
 #include "friends/active_now.hpp"
 #include "friends/blocked_notice.hpp"
 #include "friends/friend_dialogs.hpp"
+#include "friends/group_members.hpp"
+#include "app/conversation_steps.hpp"
+#include "ui/context.hpp"
 #include "hosts/group_dm.hpp"
 #include "friends/friends_page.hpp"
 #include "i18n/i18n.hpp"
@@ -173,5 +176,33 @@ void friends_home(App& app, const PanelFrame& frame) {
     }
     if (action) apply_friend_action(app, *action);
 }
+
+namespace {
+
+void group_members_panel(App& app, const PanelFrame& frame) {
+    const auto channel_id = app.place().channel;
+    if (!channel_id || !ui::has_context()) return;
+    const Store& store = frame.view.store();
+    const auto found = store.channels.find(*channel_id);
+    if (found == store.channels.end() || found->second.type != discord::model::ChannelType::group_dm) return;
+    const auto members = friends::group_members(store, found->second);
+    ImGui::SetCursorPos({0, 0});
+    ImGui::BeginChild("group_members", {frame.rect.x1 - frame.rect.x0, frame.rect.y1 - frame.rect.y0}, false,
+                      ImGuiWindowFlags_NoBackground);
+    const auto report = friends::member_list({.members = members,
+                                              .store = store,
+                                              .theme = frame.theme,
+                                              .palette = ui::current_ui_palette(),
+                                              .channel = *channel_id,
+                                              .owner = found->second.owner_id,
+                                              .density = app.prefs().ui_density});
+    ImGui::EndChild();
+    if (report.popout) open_user_popout(app, report.popout->user, std::nullopt, {report.popout->left - 352, report.popout->top});
+    if (report.invite) open_group_invite(app, *channel_id);
+}
+
+}  // namespace
+
+void plug_group_members(App& app) { app.panel_slots().group_members = group_members_panel; }
 
 }  // namespace kestrava::app
