@@ -69,14 +69,15 @@ void friend_nickname_step(App& app, const FrameSteps&) {
     const std::string key = nickname_key(dialog->user.id);
     const bool saving = app.in_flight(key);
     hosts::NicknameBodyOutput out;
-    const bool backdrop = ui::modal_dialog_frame("friend_nickname", shell_modal_colours(), kNicknameDialogWidth, [&](float width) {
-        out = hosts::friend_nickname_body(ui::current_ui_palette(), dialog->text,
+    const style::Theme theme = style::current_theme();
+    const bool backdrop = ui::modal_dialog_frame("friend_nickname", ui::modal_colours(theme), kNicknameDialogWidth, [&](float width) {
+        out = hosts::friend_nickname_body(theme, dialog->text,
                                           {.user = dialog->user,
                                            .had_nickname = dialog->had_nickname,
                                            .saving = saving,
                                            .focus = ImGui::GetFrameCount() <= dialog->opened_pass + 1,
                                            .width = width});
-    }, kHostDialogLayout);
+    });
     if (out.save) {
         save_friend_nickname(app);
     } else if (out.close || backdrop || ui::escape_pressed()) {

@@ -23,17 +23,23 @@ constexpr Color32 kLeaveHover = Color32::from_rgb(0xA9, 0x23, 0x2E);
 constexpr Color32 kFaintStroke{20, 20, 20, 40};
 constexpr Color32 kCancelFill{10, 10, 10, 30}, kCancelHover{20, 20, 20, 60};
 
-bool footer_button(ImVec2 min, ImVec2 max, std::string_view label, Color32 fill, Color32 text, bool& keyboard) {
+bool footer_button(ImVec2 min, ImVec2 max, std::string_view label, Color32 fill, Color32 text, bool& keyboard,
+                   bool enabled = true) {
     const ImGuiID id = ImGui::GetID(label.data(), label.data() + label.size());
-    const ui::Response r = ui::interact(min, max, id, ui::Sense::click_and_focus);
-    ui::pointing_hand_on_hover(r);
+    const ui::Response r = ui::interact(min, max, id, enabled ? ui::Sense::click_and_focus : ui::Sense::hover);
+    if (enabled) ui::pointing_hand_on_hover(r);
+    if (!enabled) {
+        fill = Color32{static_cast<std::uint8_t>(fill.r / 2), static_cast<std::uint8_t>(fill.g / 2),
+                       static_cast<std::uint8_t>(fill.b / 2), static_cast<std::uint8_t>(fill.a / 2)};
+        text = Color32{64, 64, 64, 128};  // grey at half opacity, premultiplied
+    }
     auto& list = *ImGui::GetWindowDrawList();
     list.AddRectFilled(min, max, ui::imgui(fill), 8);
     list.AddRect(min, max, ui::imgui(kFaintStroke), 8, 0, 1);
     ui::paint_text(list, {(min.x + max.x) / 2, (min.y + max.y) / 2}, ui::Align2::center_center(), std::string(label),
                    ui::family_font("medium", 16), text);
-    keyboard = r.has_focus;
-    return r.clicked;
+    keyboard = enabled && r.has_focus;
+    return enabled && r.clicked;
 }
 
 Color32 confirm_fill(ConfirmStyle style, bool hovered) {
@@ -122,7 +128,8 @@ DialogReport dialog_anatomy(const style::Theme& theme, float width, const Dialog
     const ImVec2 confirm_min{cancel_max.x + 8, bottom - 40}, confirm_max{o.x + width - 24, bottom};
     const bool hovered = ImGui::IsMouseHoveringRect(confirm_min, confirm_max);
     const bool confirm = footer_button(confirm_min, confirm_max, i18n::tr_runtime(text.confirm),
-                                       confirm_fill(text.style, hovered), Color32::white(), confirm_keys);
+                                       confirm_fill(text.style, hovered && text.confirm_enabled), Color32::white(),
+                                       confirm_keys, text.confirm_enabled);
     const bool enter = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false) ||
                        ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter), false);
     report.close = close.clicked || cancel;

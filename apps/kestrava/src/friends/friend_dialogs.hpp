@@ -41,6 +41,7 @@ struct DialogText {
     std::string after = {};
     std::string_view confirm;  // an English key
     ConfirmStyle style = ConfirmStyle::primary;
+    bool confirm_enabled = true;  // disabled: half-strength fill, grey text, no clicks
     std::string_view title_family = "bold";
     float text_size = 14;
     // Longer titles are cut with "…"; emoji in them are drawn as images.

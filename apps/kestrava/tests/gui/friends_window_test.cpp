@@ -301,17 +301,20 @@ TEST(FriendsWindow, NicknameDialog) {
                },
                .step = [&](Window& window, App& app, int frame) {
                    if (frame == 4) window_test::type_like_a_person("Bestie");
-                   if (frame == 7) {
-                       typed = app.profiles().friend_nickname && app.profiles().friend_nickname->text == "Bestie";
+                   // The field takes the typed text over a few frames.
+                   if (!typed && app.profiles().friend_nickname && app.profiles().friend_nickname->text == "Bestie") {
+                       typed = true;
                        window_test::write_png(window, "kestrava-friends-nickname.png");
                        window_test::key(SDLK_RETURN, true);
                        window_test::key(SDLK_RETURN, false);
+                       return true;
                    }
-                   if (frame > 7 && named)
+                   if (typed && named)
                        saved = saved || app.in_flight("friend-nick:" + named->to_string()) ||
                                !app.profiles().friend_nickname.has_value();
-                   return true;
-               }});
+                   return !(saved && frame >= 12);
+               },
+               .frames = 40});
     ASSERT_TRUE(named);
     EXPECT_TRUE(typed) << "the field had the keyboard when the dialog opened";
     EXPECT_TRUE(saved) << "Enter in the field saves";
