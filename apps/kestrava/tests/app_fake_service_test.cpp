@@ -1,6 +1,7 @@
 // The application with its real backend against the fake service: logins
 // that are saved once the service names their user, what a session that
-// could not be resumed brings back, and linking accounts of other platforms.
+// could not be resumed brings back, read and unread positions, and linking
+// accounts of other platforms.
 #include <gtest/gtest.h>
 
 #include <boost/json/parse.hpp>
@@ -16,6 +17,7 @@
 #include "app/app.hpp"
 #include "app/chat_panel.hpp"
 #include "app/connections_section.hpp"
+#include "app/navigation_panels.hpp"
 #include "backend/backend.hpp"
 #include "discord/gateway/tests/session_harness.hpp"
 #include "discord/http/server_base.hpp"
@@ -276,10 +278,10 @@ TEST_F(AppFakeService, ARefusedResumeBringsWhatWasPostedMeanwhile) {
         << "the outdated channel shows it once opened";
 }
 
-// A signed-in run with the fake's connected-accounts routes.
-class AppConnections : public AppFakeService {
+// A run signed in with a saved login.
+class AppSignedIn : public AppFakeService {
 protected:
-    AppConnections() {
+    AppSignedIn() {
         credentials.entries["discord-token:4242"] = {"NDI0Mg.signed", gateway.base_url()};
         saved.accounts.list.push_back({.id = Id(kUser)});
         saved.accounts.active = Id(kUser);
@@ -291,8 +293,55 @@ protected:
         for (const auto& request : gateway.http().requests()) n += request.method == method && request.path == path;
         return n;
     }
-    test_support::FakeConnections service{gateway.http(), {"github", "facebook"}};
+    std::optional<HttpRequestSeen> request_to(std::string_view method, std::string_view path) {
+        for (const auto& request : gateway.http().requests())
+            if (request.method == method && request.path == path) return request;
+        return std::nullopt;
+    }
+    // READY over the fake gateway, waited for.
+    std::shared_ptr<GatewayConnection> sign_in(ProgramRun& run) {
+        std::optional<boost::json::value> identify;
+        auto connection = greet(gateway, identify);
+        if (!connection) return nullptr;
+        connection->send_dispatch("READY", ready_payload(), 1);
+        if (!run.frames_until([&] { return run.app->store().me.has_value(); })) return nullptr;
+        return connection;
+    }
     kestrava::login::SavedLogin saved;
+};
+
+// Mark Unread tells the service the read position just before the message, as
+// the store keeps it, so that the next start finds the same unread messages;
+// Mark As Read acknowledges the channel's last message.
+TEST_F(AppSignedIn, MarkUnreadAndMarkAsReadReachTheService) {
+    ProgramRun run(dir.path(), credentials, saved);
+    auto connection = sign_in(run);
+    ASSERT_TRUE(connection);
+    auto& app = *run.app;
+    auto& store = app.store();
+    store.channels.at(Id(kGeneral)).last_message_id = Id(302);
+    store.read_states[Id(kGeneral)].last_message_id = Id(302);
+    ASSERT_FALSE(store.channel_unread(Id(kGeneral)));
+
+    kestrava::app::mark_channel_unread(app, Id(kGeneral), Id(301));
+    EXPECT_TRUE(store.channel_unread(Id(kGeneral)));
+    const std::string unread_ack = "/api/v9/channels/200/messages/300/ack";
+    ASSERT_TRUE(run.frames_until([&] { return request_to("POST", unread_ack).has_value(); }))
+        << "the ack names the position before message 301";
+    EXPECT_EQ(boost::json::parse(request_to("POST", unread_ack)->body).at("manual"), true);
+    EXPECT_EQ(requests_to("POST", "/api/v9/channels/200/messages/301/ack"), 0u);
+
+    kestrava::app::mark_channel_read(app, Id(kGeneral));
+    EXPECT_FALSE(store.channel_unread(Id(kGeneral)));
+    const std::string read_ack = "/api/v9/channels/200/messages/302/ack";
+    ASSERT_TRUE(run.frames_until([&] { return request_to("POST", read_ack).has_value(); }));
+    EXPECT_EQ(boost::json::parse(request_to("POST", read_ack)->body).at("manual"), false);
+}
+
+// A signed-in run with the fake's connected-accounts routes.
+class AppConnections : public AppSignedIn {
+protected:
+    test_support::FakeConnections service{gateway.http(), {"github", "facebook"}};
 };
 
 // Authorize opens the provider's sign-in through the link warning; the
@@ -300,12 +349,9 @@ protected:
 // and state the provider gave.
 TEST_F(AppConnections, ALinkFinishesWithTheProvidersCallbackOnce) {
     ProgramRun run(dir.path(), credentials, saved);
-    std::optional<boost::json::value> identify;
-    auto connection = greet(gateway, identify);
+    auto connection = sign_in(run);
     ASSERT_TRUE(connection);
-    connection->send_dispatch("READY", ready_payload(), 1);
     auto& app = *run.app;
-    ASSERT_TRUE(run.frames_until([&] { return app.store().me.has_value(); }));
     kestrava::connections::ConnectionsState state;
 
     kestrava::app::start_authorize(app, "github", std::nullopt);
@@ -345,12 +391,9 @@ TEST_F(AppConnections, ALinkFinishesWithTheProvidersCallbackOnce) {
 // Refresh names the account in the path form-encoded ("/" as %2F, " " as "+").
 TEST_F(AppConnections, DomainProofThenVerifiedAndRefresh) {
     ProgramRun run(dir.path(), credentials, saved);
-    std::optional<boost::json::value> identify;
-    auto connection = greet(gateway, identify);
+    auto connection = sign_in(run);
     ASSERT_TRUE(connection);
-    connection->send_dispatch("READY", ready_payload(), 1);
     auto& app = *run.app;
-    ASSERT_TRUE(run.frames_until([&] { return app.store().me.has_value(); }));
     kestrava::connections::ConnectionsState state;
     state.domain_dialog.emplace().domain = "  Example.ORG// ";
 

@@ -165,7 +165,9 @@ void mark_channel_read(App& app, Id channel_id) {
 void mark_channel_unread(App& app, Id channel_id, Id from_message) {
     app.store().mark_unread_from(channel_id, from_message);
     app.upkeep().mark_unread(channel_id);
-    app.send_command({backend::Command::MarkUnread{.channel_id = channel_id, .message_id = from_message}});
+    // The service keeps the position the store now holds: just before the message.
+    const Id before(from_message.value == 0 ? 0 : from_message.value - 1);
+    app.send_command({backend::Command::MarkUnread{.channel_id = channel_id, .message_id = before}});
 }
 
 void open_invite_dialog(App& app, Id channel_id) {
