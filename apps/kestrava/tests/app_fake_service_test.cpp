@@ -1,7 +1,8 @@
 // The application with its real backend against the fake service: logins
 // that are saved once the service names their user, what a session that
-// could not be resumed brings back, read and unread positions, and linking
-// accounts of other platforms.
+// could not be resumed brings back, read and unread positions, a poll and a
+// sticker reply as the service receives them, and linking accounts of other
+// platforms.
 #include <gtest/gtest.h>
 
 #include <boost/json/parse.hpp>
@@ -17,6 +18,7 @@
 #include "app/app.hpp"
 #include "app/chat_panel.hpp"
 #include "app/connections_section.hpp"
+#include "app/frame_steps.hpp"
 #include "app/navigation_panels.hpp"
 #include "backend/backend.hpp"
 #include "discord/gateway/tests/session_harness.hpp"
@@ -25,6 +27,8 @@
 #include "login/tests/joined_worker.hpp"
 #include "login/tests/memory_store.hpp"
 #include "login/tests/recording_host.hpp"
+#include "hosts/poll_dialog.hpp"
+#include "picker/stickers.hpp"
 #include "support/fake_service/connections_service.hpp"
 #include "support/fake_service/gateway_server.hpp"
 #include "support/temp_dir.hpp"
@@ -336,6 +340,57 @@ TEST_F(AppSignedIn, MarkUnreadAndMarkAsReadReachTheService) {
     const std::string read_ack = "/api/v9/channels/200/messages/302/ack";
     ASSERT_TRUE(run.frames_until([&] { return request_to("POST", read_ack).has_value(); }));
     EXPECT_EQ(boost::json::parse(request_to("POST", read_ack)->body).at("manual"), false);
+}
+
+// "Create poll" in the "+" menu opens the dialog for the channel it was
+// chosen in; the poll goes to that channel as the service's poll request.
+TEST_F(AppSignedIn, APollFromThePlusMenuPostsToItsChannel) {
+    gateway.http().on("POST", "/api/v9/channels/200/messages", [](const HttpRequestSeen&) {
+        return HttpReply::json(200, message_json(500, kGeneral, ""));
+    });
+    ProgramRun run(dir.path(), credentials, saved);
+    ASSERT_TRUE(sign_in(run));
+    auto& app = *run.app;
+    app.conversation_dialogs().open_poll(Id(kGeneral));  // what the composer's "+" menu asks for
+    ASSERT_TRUE(app.conversation_dialogs().poll);
+    auto& form = *app.conversation_dialogs().poll;
+    form.question = "Lunch?";
+    form.answers[0].text = "Soup";
+    form.answers[1].text = "Crab";
+    kestrava::app::post_poll(app, form);
+    ASSERT_TRUE(run.frames_until([&] { return app.result(kestrava::hosts::kPollCreateKey) != nullptr; }));
+    EXPECT_TRUE(*app.result(kestrava::hosts::kPollCreateKey));
+    const auto sent = request_to("POST", "/api/v9/channels/200/messages");
+    ASSERT_TRUE(sent);
+    const auto poll = boost::json::parse(sent->body).at("poll");
+    EXPECT_EQ(poll.at("question").at("text"), "Lunch?");
+    ASSERT_EQ(poll.at("answers").as_array().size(), 2u);
+    EXPECT_EQ(poll.at("answers").at(1).at("poll_media").at("text"), "Crab");
+    EXPECT_EQ(poll.at("duration"), 24);
+    EXPECT_EQ(poll.at("allow_multiselect"), false);
+    EXPECT_EQ(requests_to("POST", "/api/v9/channels/0/messages"), 0u);
+}
+
+// A sticker sent while a reply waits is that reply: the reference goes with
+// it, without the ping when the reply's mention is off, and the composer
+// leaves the reply.
+TEST_F(AppSignedIn, AStickerSentWhileReplyingCarriesTheReference) {
+    gateway.http().on("POST", "/api/v9/channels/200/messages", [](const HttpRequestSeen&) {
+        return HttpReply::json(200, message_json(501, kGeneral, ""));
+    });
+    ProgramRun run(dir.path(), credentials, saved);
+    ASSERT_TRUE(sign_in(run));
+    auto& app = *run.app;
+    app.chat().reply_to = kestrava::chat::ReplyTarget{.author_name = "bo", .channel_id = Id(kGeneral),
+                                                      .message_id = Id(300), .mention = false};
+    kestrava::app::send_sticker(app, kGeneral, {.name = "wave", .id = 777, .guild_id = 0, .format_type = 1});
+    EXPECT_FALSE(app.chat().reply_to) << "the reply leaves the composer";
+    ASSERT_TRUE(run.frames_until([&] { return request_to("POST", "/api/v9/channels/200/messages").has_value(); }));
+    const auto body = boost::json::parse(request_to("POST", "/api/v9/channels/200/messages")->body);
+    EXPECT_EQ(body.at("sticker_ids"), boost::json::array{"777"});
+    EXPECT_EQ(body.at("message_reference").at("message_id"), "300");
+    EXPECT_EQ(body.at("message_reference").at("channel_id"), "200");
+    EXPECT_EQ(body.at("allowed_mentions").at("replied_user"), false);
 }
 
 // A signed-in run with the fake's connected-accounts routes.
