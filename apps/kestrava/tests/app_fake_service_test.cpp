@@ -302,6 +302,12 @@ protected:
             if (request.method == method && request.path == path) return request;
         return std::nullopt;
     }
+    // A message posted in #general is answered as message `id`.
+    void answer_posts_in_general(std::uint64_t id) {
+        gateway.http().on("POST", "/api/v9/channels/200/messages", [id](const HttpRequestSeen&) {
+            return HttpReply::json(200, message_json(id, kGeneral, ""));
+        });
+    }
     // READY over the fake gateway, waited for.
     std::shared_ptr<GatewayConnection> sign_in(ProgramRun& run) {
         std::optional<boost::json::value> identify;
@@ -345,9 +351,7 @@ TEST_F(AppSignedIn, MarkUnreadAndMarkAsReadReachTheService) {
 // "Create poll" in the "+" menu opens the dialog for the channel it was
 // chosen in; the poll goes to that channel as the service's poll request.
 TEST_F(AppSignedIn, APollFromThePlusMenuPostsToItsChannel) {
-    gateway.http().on("POST", "/api/v9/channels/200/messages", [](const HttpRequestSeen&) {
-        return HttpReply::json(200, message_json(500, kGeneral, ""));
-    });
+    answer_posts_in_general(500);
     ProgramRun run(dir.path(), credentials, saved);
     ASSERT_TRUE(sign_in(run));
     auto& app = *run.app;
@@ -375,9 +379,7 @@ TEST_F(AppSignedIn, APollFromThePlusMenuPostsToItsChannel) {
 // it, without the ping when the reply's mention is off, and the composer
 // leaves the reply.
 TEST_F(AppSignedIn, AStickerSentWhileReplyingCarriesTheReference) {
-    gateway.http().on("POST", "/api/v9/channels/200/messages", [](const HttpRequestSeen&) {
-        return HttpReply::json(200, message_json(501, kGeneral, ""));
-    });
+    answer_posts_in_general(501);
     ProgramRun run(dir.path(), credentials, saved);
     ASSERT_TRUE(sign_in(run));
     auto& app = *run.app;
