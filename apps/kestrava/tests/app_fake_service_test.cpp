@@ -1,11 +1,14 @@
 // The application with its real backend against the fake service: logins
-// that are saved once the service names their user, and what a session that
-// could not be resumed brings back.
+// that are saved once the service names their user, what a session that
+// could not be resumed brings back, read and unread positions, a poll and a
+// sticker reply as the service receives them, and linking accounts of other
+// platforms.
 #include <gtest/gtest.h>
 
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -14,6 +17,9 @@
 
 #include "app/app.hpp"
 #include "app/chat_panel.hpp"
+#include "app/connections_section.hpp"
+#include "app/frame_steps.hpp"
+#include "app/navigation_panels.hpp"
 #include "backend/backend.hpp"
 #include "discord/gateway/tests/session_harness.hpp"
 #include "discord/http/server_base.hpp"
@@ -21,6 +27,9 @@
 #include "login/tests/joined_worker.hpp"
 #include "login/tests/memory_store.hpp"
 #include "login/tests/recording_host.hpp"
+#include "hosts/poll_dialog.hpp"
+#include "picker/stickers.hpp"
+#include "support/fake_service/connections_service.hpp"
 #include "support/fake_service/gateway_server.hpp"
 #include "support/temp_dir.hpp"
 
@@ -271,6 +280,209 @@ TEST_F(AppFakeService, ARefusedResumeBringsWhatWasPostedMeanwhile) {
     run.app->select_channel(Id(kGuild), Id(kOther));
     EXPECT_TRUE(run.frames_until([&] { return run.holds(Id(kOther), 401); }))
         << "the outdated channel shows it once opened";
+}
+
+// A run signed in with a saved login.
+class AppSignedIn : public AppFakeService {
+protected:
+    AppSignedIn() {
+        credentials.entries["discord-token:4242"] = {"NDI0Mg.signed", gateway.base_url()};
+        saved.accounts.list.push_back({.id = Id(kUser)});
+        saved.accounts.active = Id(kUser);
+        saved.user_id = Id(kUser);
+        saved.token = "NDI0Mg.signed";
+    }
+    std::size_t requests_to(std::string_view method, std::string_view path) {
+        std::size_t n = 0;
+        for (const auto& request : gateway.http().requests()) n += request.method == method && request.path == path;
+        return n;
+    }
+    std::optional<HttpRequestSeen> request_to(std::string_view method, std::string_view path) {
+        for (const auto& request : gateway.http().requests())
+            if (request.method == method && request.path == path) return request;
+        return std::nullopt;
+    }
+    // A message posted in #general is answered as message `id`.
+    void answer_posts_in_general(std::uint64_t id) {
+        gateway.http().on("POST", "/api/v9/channels/200/messages", [id](const HttpRequestSeen&) {
+            return HttpReply::json(200, message_json(id, kGeneral, ""));
+        });
+    }
+    // READY over the fake gateway, waited for.
+    std::shared_ptr<GatewayConnection> sign_in(ProgramRun& run) {
+        std::optional<boost::json::value> identify;
+        auto connection = greet(gateway, identify);
+        if (!connection) return nullptr;
+        connection->send_dispatch("READY", ready_payload(), 1);
+        if (!run.frames_until([&] { return run.app->store().me.has_value(); })) return nullptr;
+        return connection;
+    }
+    kestrava::login::SavedLogin saved;
+};
+
+// Mark Unread tells the service the read position just before the message, as
+// the store keeps it, so that the next start finds the same unread messages;
+// Mark As Read acknowledges the channel's last message.
+TEST_F(AppSignedIn, MarkUnreadAndMarkAsReadReachTheService) {
+    ProgramRun run(dir.path(), credentials, saved);
+    auto connection = sign_in(run);
+    ASSERT_TRUE(connection);
+    auto& app = *run.app;
+    auto& store = app.store();
+    store.channels.at(Id(kGeneral)).last_message_id = Id(302);
+    store.read_states[Id(kGeneral)].last_message_id = Id(302);
+    ASSERT_FALSE(store.channel_unread(Id(kGeneral)));
+
+    kestrava::app::mark_channel_unread(app, Id(kGeneral), Id(301));
+    EXPECT_TRUE(store.channel_unread(Id(kGeneral)));
+    const std::string unread_ack = "/api/v9/channels/200/messages/300/ack";
+    ASSERT_TRUE(run.frames_until([&] { return request_to("POST", unread_ack).has_value(); }))
+        << "the ack names the position before message 301";
+    EXPECT_EQ(boost::json::parse(request_to("POST", unread_ack)->body).at("manual"), true);
+    EXPECT_EQ(requests_to("POST", "/api/v9/channels/200/messages/301/ack"), 0u);
+
+    kestrava::app::mark_channel_read(app, Id(kGeneral));
+    EXPECT_FALSE(store.channel_unread(Id(kGeneral)));
+    const std::string read_ack = "/api/v9/channels/200/messages/302/ack";
+    ASSERT_TRUE(run.frames_until([&] { return request_to("POST", read_ack).has_value(); }));
+    EXPECT_EQ(boost::json::parse(request_to("POST", read_ack)->body).at("manual"), false);
+}
+
+// "Create poll" in the "+" menu opens the dialog for the channel it was
+// chosen in; the poll goes to that channel as the service's poll request.
+TEST_F(AppSignedIn, APollFromThePlusMenuPostsToItsChannel) {
+    answer_posts_in_general(500);
+    ProgramRun run(dir.path(), credentials, saved);
+    ASSERT_TRUE(sign_in(run));
+    auto& app = *run.app;
+    app.conversation_dialogs().open_poll(Id(kGeneral));  // what the composer's "+" menu asks for
+    ASSERT_TRUE(app.conversation_dialogs().poll);
+    auto& form = *app.conversation_dialogs().poll;
+    form.question = "Lunch?";
+    form.answers[0].text = "Soup";
+    form.answers[1].text = "Crab";
+    kestrava::app::post_poll(app, form);
+    ASSERT_TRUE(run.frames_until([&] { return app.result(kestrava::hosts::kPollCreateKey) != nullptr; }));
+    EXPECT_TRUE(*app.result(kestrava::hosts::kPollCreateKey));
+    const auto sent = request_to("POST", "/api/v9/channels/200/messages");
+    ASSERT_TRUE(sent);
+    const auto poll = boost::json::parse(sent->body).at("poll");
+    EXPECT_EQ(poll.at("question").at("text"), "Lunch?");
+    ASSERT_EQ(poll.at("answers").as_array().size(), 2u);
+    EXPECT_EQ(poll.at("answers").at(1).at("poll_media").at("text"), "Crab");
+    EXPECT_EQ(poll.at("duration"), 24);
+    EXPECT_EQ(poll.at("allow_multiselect"), false);
+    EXPECT_EQ(requests_to("POST", "/api/v9/channels/0/messages"), 0u);
+}
+
+// A sticker sent while a reply waits is that reply: the reference goes with
+// it, without the ping when the reply's mention is off, and the composer
+// leaves the reply.
+TEST_F(AppSignedIn, AStickerSentWhileReplyingCarriesTheReference) {
+    answer_posts_in_general(501);
+    ProgramRun run(dir.path(), credentials, saved);
+    ASSERT_TRUE(sign_in(run));
+    auto& app = *run.app;
+    app.chat().reply_to = kestrava::chat::ReplyTarget{.author_name = "bo", .channel_id = Id(kGeneral),
+                                                      .message_id = Id(300), .mention = false};
+    kestrava::app::send_sticker(app, kGeneral, {.name = "wave", .id = 777, .guild_id = 0, .format_type = 1});
+    EXPECT_FALSE(app.chat().reply_to) << "the reply leaves the composer";
+    ASSERT_TRUE(run.frames_until([&] { return request_to("POST", "/api/v9/channels/200/messages").has_value(); }));
+    const auto body = boost::json::parse(request_to("POST", "/api/v9/channels/200/messages")->body);
+    EXPECT_EQ(body.at("sticker_ids"), boost::json::array{"777"});
+    EXPECT_EQ(body.at("message_reference").at("message_id"), "300");
+    EXPECT_EQ(body.at("message_reference").at("channel_id"), "200");
+    EXPECT_EQ(body.at("allowed_mentions").at("replied_user"), false);
+}
+
+// A signed-in run with the fake's connected-accounts routes.
+class AppConnections : public AppSignedIn {
+protected:
+    test_support::FakeConnections service{gateway.http(), {"github", "facebook"}};
+};
+
+// Authorize opens the provider's sign-in through the link warning; the
+// service's USER_CONNECTIONS_CALLBACK finishes the link once, with the code
+// and state the provider gave.
+TEST_F(AppConnections, ALinkFinishesWithTheProvidersCallbackOnce) {
+    ProgramRun run(dir.path(), credentials, saved);
+    auto connection = sign_in(run);
+    ASSERT_TRUE(connection);
+    auto& app = *run.app;
+    kestrava::connections::ConnectionsState state;
+
+    kestrava::app::start_authorize(app, "github", std::nullopt);
+    ASSERT_TRUE(run.frames_until([&] { return app.result("conn:auth:github") != nullptr; }));
+    kestrava::app::take_connection_answers(app, state);
+    ASSERT_TRUE(app.link_guard().pending());
+    EXPECT_TRUE(app.link_guard().pending()->url.starts_with("https://github.provider.test/oauth2/authorize?"));
+
+    // The user signs in at the provider; the service pushes the callback.
+    const auto callback = service.provider_callback("github", "ana");
+    ASSERT_TRUE(callback);
+    connection->send_dispatch("USER_CONNECTIONS_CALLBACK", *callback, 2);
+    ASSERT_TRUE(run.frames_until([&] { return app.result("conn:callback") != nullptr; }));
+    ASSERT_TRUE(*app.result("conn:callback")) << app.result("conn:callback")->error().text;
+    const auto requests = gateway.http().requests();
+    const auto sent = std::ranges::find(requests, "/api/v9/connections/github/callback", &HttpRequestSeen::path);
+    ASSERT_NE(sent, requests.end());
+    const auto body = boost::json::parse(sent->body);
+    EXPECT_EQ(body.at("code"), callback->at("code"));
+    EXPECT_EQ(body.at("state"), callback->at("state"));
+    EXPECT_EQ(body.at("insecure"), false);
+    EXPECT_EQ(body.at("friend_sync"), false) << "only facebook and contacts sync friends";
+    ASSERT_EQ(service.accounts().size(), 1u);
+
+    // The same callback again sends nothing: its state was consumed. The
+    // update after it drops the list, so once the list is asked for again
+    // both dispatches have been handled.
+    app.request_once("us:connections", "/users/@me/connections");
+    ASSERT_TRUE(run.frames_until([&] { return app.result("us:connections") != nullptr; }));
+    connection->send_dispatch("USER_CONNECTIONS_CALLBACK", *callback, 3);
+    connection->send_dispatch("USER_CONNECTIONS_UPDATE", boost::json::object{}, 4);
+    ASSERT_TRUE(run.frames_until([&] { return app.result("us:connections") == nullptr; }));
+    EXPECT_EQ(service.callbacks(), 1u);
+}
+
+// A domain is asked for its proof first, and linked once the proof is found;
+// Refresh names the account in the path form-encoded ("/" as %2F, " " as "+").
+TEST_F(AppConnections, DomainProofThenVerifiedAndRefresh) {
+    ProgramRun run(dir.path(), credentials, saved);
+    auto connection = sign_in(run);
+    ASSERT_TRUE(connection);
+    auto& app = *run.app;
+    kestrava::connections::ConnectionsState state;
+    state.domain_dialog.emplace().domain = "  Example.ORG// ";
+
+    kestrava::app::submit_domain(app, *state.domain_dialog);
+    ASSERT_TRUE(run.frames_until([&] { return app.result("conn:domain") != nullptr; }));
+    kestrava::app::take_connection_answers(app, state);
+    ASSERT_TRUE(state.domain_dialog);
+    EXPECT_EQ(state.domain_dialog->proof, service.proof_of("example.org")) << "the 400's proof shows the proof step";
+    EXPECT_EQ(requests_to("POST", "/api/v9/users/@me/connections/domain/example.org"), 1u);
+
+    service.verify_domain("example.org");
+    kestrava::app::submit_domain(app, *state.domain_dialog);
+    ASSERT_TRUE(run.frames_until([&] { return app.result("conn:domain") != nullptr; }));
+    kestrava::app::take_connection_answers(app, state);
+    EXPECT_FALSE(state.domain_dialog) << "204 closes the dialog";
+    ASSERT_EQ(service.accounts().size(), 1u);
+
+    // An account whose id holds a slash and a space.
+    const auto callback = [&] {
+        kestrava::app::start_authorize(app, "github", std::nullopt);
+        EXPECT_TRUE(run.frames_until([&] { return app.result("conn:auth:github") != nullptr; }));
+        kestrava::app::take_connection_answers(app, state);
+        return service.provider_callback("github", "ana/dev team");
+    }();
+    ASSERT_TRUE(callback);
+    connection->send_dispatch("USER_CONNECTIONS_CALLBACK", *callback, 2);
+    ASSERT_TRUE(run.frames_until([&] { return service.accounts().size() == 2; }));
+    kestrava::app::start_refresh(app, "github", "ana/dev team");
+    ASSERT_TRUE(run.frames_until([&] { return app.result("conn:refresh") != nullptr; }));
+    EXPECT_TRUE(*app.result("conn:refresh"));
+    EXPECT_EQ(requests_to("POST", "/api/v9/users/@me/connections/github/ana%2Fdev+team/refresh"), 1u);
+    EXPECT_EQ(service.refreshes_of("github", "ana/dev team"), 1u);
 }
 
 }  // namespace fake_service_test

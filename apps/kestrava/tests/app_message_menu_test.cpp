@@ -69,7 +69,7 @@ TEST_F(MessageMenuHost, PinAsksFirstMarkUnreadIsSentAPendingDeleteGoesAtOnce) {
     const auto commands = sent();
     ASSERT_EQ(commands.size(), 1u);
     const auto& unread = std::get<backend::Command::MarkUnread>(commands[0].value);
-    EXPECT_EQ(unread.message_id, Id(100));
+    EXPECT_EQ(unread.message_id, Id(99)) << "the read position just before the message";
 
     choose(101, {MessageMenuRow::delete_message, {}});
     EXPECT_EQ(app_->store().message(Id(10), Id(101)), nullptr);

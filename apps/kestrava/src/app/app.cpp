@@ -6,6 +6,7 @@
 #include "app/account_panel.hpp"
 #include "app/call_hosts.hpp"
 #include "app/chat_panel.hpp"
+#include "app/friends_home.hpp"
 #include "app/new_thread_step.hpp"
 #include "app/navigation_panels.hpp"
 
@@ -196,6 +197,7 @@ App::App(backend::CommandSender commands, backend::EventReceiver events, AppOpti
     app::plug_chat_panel(*this);
     app::plug_account_panel(*this);
     app::plug_new_thread_panel(*this);
+    app::plug_group_members(*this);
     app::plug_camera_textures(*this);
     app::plug_audio_device_listing(*this);
     call_.interface.open_settings_page = [this](std::uint8_t page) {

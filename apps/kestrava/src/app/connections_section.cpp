@@ -91,7 +91,9 @@ void take_domain(App& app, ConnectionsState& state) {
     }
 }
 
-void consume_results(App& app, ConnectionsState& state) {
+}  // namespace
+
+void take_connection_answers(App& app, ConnectionsState& state) {
     take_simple(app, "us:conn-patch", i18n::marked("Couldn't change that connection: {e}"), true);
     for (const auto& provider : connections::LINKABLE_PROVIDERS) take_authorize(app, state, provider);
     take_simple(app, "conn:callback", i18n::marked("Couldn't finish linking that account: {e}"), false);
@@ -99,6 +101,8 @@ void consume_results(App& app, ConnectionsState& state) {
     take_simple(app, "conn:refresh", i18n::marked("Couldn't refresh that connection: {e}"), false);
     take_domain(app, state);
 }
+
+namespace {
 
 // The entry point's address for a provider that has one, when the service gave it.
 std::optional<std::string> entry_point(App& app, std::string_view application_id) {
@@ -130,7 +134,7 @@ void act_on_tile(App& app, ConnectionsState& state, const connections::LinkableP
     }
 }
 
-void tiles(App& app, ConnectionsState& state, const style::Theme& theme) {
+void tiles(App& app, ConnectionsState& state) {
     const float width = ui::available_width();
     const auto grid = connections::tile_grid(width);
     const ImVec2 origin = ImGui::GetCursorScreenPos();
@@ -147,9 +151,9 @@ void tiles(App& app, ConnectionsState& state, const style::Theme& theme) {
         ui::pointing_hand_on_hover(r);
         list.AddRectFilled(min, max, ui::imgui(r.hovered ? Color32{0x20, 0x1E, 0x1D, 0x33} : Color32{0x13, 0x12, 0x11, 0x1F}), 8);
         list.AddRect({min.x + 0.5f, min.y + 0.5f}, {max.x - 0.5f, max.y - 0.5f}, ui::imgui(Color32{6, 6, 6, 10}), 8);
-        // The provider's lettermark stands where its logo goes.
-        ui::paint_text(list, r.center(), ui::Align2::center_center(), std::string(provider.name.substr(0, 1)),
-                       ui::family_font("bold", 18), theme.header_primary);
+        const ImVec2 c = r.center();
+        connections::paint_picture(list, connections::provider_logo(provider.type), {c.x - 14, c.y - 14},
+                                   {c.x + 14, c.y + 14});
         ui::tooltip_text_on_hover(r, std::string(i18n::tr_runtime(provider.name)));
         if (r.clicked) clicked = &provider;
     }
@@ -194,8 +198,7 @@ void account_frame(App& app, ConnectionsState& state, const style::Theme& theme,
     draw.ChannelsMerge();
     ImGui::SetCursorScreenPos({frame_min.x, bottom});
     ImGui::Dummy({width, 24});
-    if (slots.refresh)
-        app.start_request("conn:refresh", backend::HttpMethod::post, connections::account_path(type, id) + "/refresh");
+    if (slots.refresh) start_refresh(app, type, id);
 }
 
 void accounts(App& app, ConnectionsState& state, const style::Theme& theme,
@@ -284,25 +287,31 @@ void domain_dialog(App& app, ConnectionsState& state, const style::Theme& theme)
         dialog.use_https = !dialog.use_https;
         dialog.error.reset();
     }
-    if (report.submit) {
-        const std::string domain = connections::normalised_domain(dialog.domain);
-        if (domain.empty()) {
-            dialog.error = std::string(i18n::tr("This field is required."));
-        } else {
-            dialog.busy = true;
-            dialog.error.reset();
-            app.take_result("conn:domain");
-            app.command_once("conn:domain", {backend::Command::RequestWithStatus{.key = "conn:domain",
-                                                           .method = backend::HttpMethod::post,
-                                                           .path = "/users/@me/connections/domain/" +
-                                                                   connections::form_urlencode(domain),
-                                                           .body = json::object{}}});
-        }
-    }
+    if (report.submit) submit_domain(app, dialog);
     if (report.cancel || backdrop || ui::escape_pressed()) state.domain_dialog.reset();
 }
 
 }  // namespace
+
+void submit_domain(App& app, connections::DomainDialog& dialog) {
+    const std::string domain = connections::normalised_domain(dialog.domain);
+    if (domain.empty()) {
+        dialog.error = std::string(i18n::tr("This field is required."));
+        return;
+    }
+    dialog.busy = true;
+    dialog.error.reset();
+    app.take_result("conn:domain");
+    app.command_once("conn:domain", {backend::Command::RequestWithStatus{.key = "conn:domain",
+                                                                         .method = backend::HttpMethod::post,
+                                                                         .path = "/users/@me/connections/domain/" +
+                                                                                 connections::form_urlencode(domain),
+                                                                         .body = json::object{}}});
+}
+
+void start_refresh(App& app, std::string_view type, std::string_view id) {
+    app.start_request("conn:refresh", backend::HttpMethod::post, connections::account_path(type, id) + "/refresh");
+}
 
 void start_authorize(App& app, std::string_view type, std::optional<std::string_view> handle) {
     auto request = connections::authorize_request(type, handle);
@@ -316,7 +325,7 @@ bool connections_dialog_open(App& app) {
 
 void connections_section(App& app, const style::Theme& theme) {
     ConnectionsState& state = app.friends().connections;
-    consume_results(app, state);
+    take_connection_answers(app, state);
     ui::label(std::string(i18n::tr("Connections")), ui::family_font("medium", 24), theme.header_primary);
     ImGui::Dummy({1, 4});
     ui::wrapped(std::string(i18n::tr("These are accounts from other platforms. Connecting them here can unlock new "
@@ -326,7 +335,7 @@ void connections_section(App& app, const style::Theme& theme) {
     ImGui::Dummy({1, 29});
     ui::label(std::string(i18n::tr("Add a new connection")), ui::family_font("medium", 16), theme.header_primary);
     ImGui::Dummy({1, 16});
-    tiles(app, state, theme);
+    tiles(app, state);
     if (!app.demo()) app.request_once("conn:apps", connections::app_id_query());
     // The list is fetched whenever it is missing (dropped after a change, say).
     app.request_once(hosts::kConnectionsKey, "/users/@me/connections");

@@ -12,6 +12,10 @@
 #include "hosts/friend_nickname_view.hpp"
 #include "hosts/group_dm.hpp"
 #include "hosts/text_pieces.hpp"
+#include "friends/friend_dialogs.hpp"
+#include "profile_hosts/remove_friend.hpp"
+#include "style/theme.hpp"
+#include "ui/modal.hpp"
 #include "i18n/i18n.hpp"
 #include "login/manage_accounts.hpp"
 #include "ui/buttons.hpp"
@@ -65,14 +69,15 @@ void friend_nickname_step(App& app, const FrameSteps&) {
     const std::string key = nickname_key(dialog->user.id);
     const bool saving = app.in_flight(key);
     hosts::NicknameBodyOutput out;
-    const bool backdrop = ui::modal_dialog_frame("friend_nickname", shell_modal_colours(), kNicknameDialogWidth, [&](float width) {
-        out = hosts::friend_nickname_body(ui::current_ui_palette(), dialog->text,
+    const style::Theme theme = style::current_theme();
+    const bool backdrop = ui::modal_dialog_frame("friend_nickname", ui::modal_colours(theme), kNicknameDialogWidth, [&](float width) {
+        out = hosts::friend_nickname_body(theme, dialog->text,
                                           {.user = dialog->user,
                                            .had_nickname = dialog->had_nickname,
                                            .saving = saving,
                                            .focus = ImGui::GetFrameCount() <= dialog->opened_pass + 1,
                                            .width = width});
-    }, kHostDialogLayout);
+    });
     if (out.save) {
         save_friend_nickname(app);
     } else if (out.close || backdrop || ui::escape_pressed()) {
@@ -176,28 +181,16 @@ void leave_confirmation(App& app) {
     if (!confirm) return;
     const auto found = app.store().channels.find(confirm->channel);
     if (found == app.store().channels.end() || found->second.type != discord::model::ChannelType::group_dm) return;
-    const auto palette = ui::current_ui_palette();
-    bool leave = false, closed = ui::escape_pressed();
-    const bool backdrop = ui::modal_dialog_frame("leave_group", shell_modal_colours(), kLeaveDialogWidth, [&](float width) {
-        ui::label(i18n::tr_args("Leave '{name}'", {{"name", app.store().channel_title(found->second)}}),
-                  ui::family_font("bold", 20), palette.header_primary);
-        ImGui::Dummy({0, 8});
-        ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + width);
-        ui::wrapped(std::string(i18n::tr("You won't be able to rejoin this group unless you are re-invited.")),
-                    ui::default_font(15), palette.text_normal);
-        ImGui::PopTextWrapPos();
-        ImGui::Dummy({0, 12});
-        ImGui::Checkbox(i18n::tr("Leave without notifying other members").data(), &confirm->silent);
-        ImGui::Dummy({0, 16});
-        const ui::DialogButtons buttons =
-            ui::dialog_buttons(palette, ui::ButtonKind::danger, i18n::marked("Leave Group"), width);
-        closed = buttons.cancel || closed;
-        leave = buttons.confirm;
-    }, kHostDialogLayout);
-    if (leave) {
+    const style::Theme theme = style::current_theme();
+    friends::DialogReport report;
+    const bool escape = profile_hosts::take_escape_press();
+    const bool backdrop = ui::modal_dialog_frame("leave_group", ui::modal_colours(theme), kLeaveDialogWidth, [&](float width) {
+        report = friends::leave_dialog(theme, width, app.store().channel_title(found->second), confirm->silent);
+    });
+    if (report.confirm) {
         group_log().info("group dm: leaving {} (silent={})", confirm->channel.get(), confirm->silent);
         app.send_command({backend::Command::LeaveGroup{.channel_id = confirm->channel, .silent = confirm->silent}});
-    } else if (!closed && !backdrop) {
+    } else if (!report.close && !backdrop && !escape) {
         app.conversation_dialogs().leave_group = confirm;
     }
 }
@@ -210,7 +203,6 @@ void open_group_invite(App& app, std::optional<Id> conversation) {
         .opened_pass = ImGui::GetCurrentContext() ? static_cast<std::uint64_t>(ImGui::GetFrameCount()) : 0};
 }
 
-void confirm_leave_group(App& app, Id group) { app.conversation_dialogs().leave_group = hosts::LeaveGroupConfirm{group, false}; }
 
 void group_dm_step(App& app, const FrameSteps&) {
     take_group_answers(app);

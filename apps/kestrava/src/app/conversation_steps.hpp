@@ -20,7 +20,5 @@ void take_friend_nickname_answer(App& app);
 
 // The group dialog in add mode for a conversation, or to start a new group.
 void open_group_invite(App& app, std::optional<discord::model::Id> conversation);
-// Asks before leaving a group conversation.
-void confirm_leave_group(App& app, discord::model::Id group);
 
 }  // namespace kestrava::app

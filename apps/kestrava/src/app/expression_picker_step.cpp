@@ -202,6 +202,8 @@ void insert_emoji(App& app, std::uint64_t channel, const ex::EmojiTile& tile) {
         ui::emoji_frecency::push_frequent_emoji(app.expressions().sync.state, standard->emoji);
 }
 
+}  // namespace
+
 void send_sticker(App& app, std::uint64_t channel, const ex::StickerTile& sticker) {
     auto& host = app.expressions().pickers();
     if (!host.recent_stickers) host.recent_stickers.emplace();
@@ -216,6 +218,8 @@ void send_sticker(App& app, std::uint64_t channel, const ex::StickerTile& sticke
     app.start_request("sticker:send", backend::HttpMethod::post, "/channels/" + std::to_string(channel) + "/messages",
                       boost::json::value(ex::sticker_message_body(sticker.id, channel, wall_ms(app), reply)));
 }
+
+namespace {
 
 struct TabOutcome {
     bool close = false;

@@ -264,8 +264,7 @@ namespace {
 void remove_friend_step(App& app, const FrameSteps& frame) {
     auto& removal = app.profiles().friend_removal;
     if (!removal) return;
-    const auto report = profile_hosts::run_remove_friend(*removal, frame.theme, ui::ui_palette(frame.theme),
-                                                         profile_hosts::take_escape_press());
+    const auto report = profile_hosts::run_remove_friend(*removal, frame.theme, profile_hosts::take_escape_press());
     if (report.confirm) {
         app::confirm_friend_removal(app);
     } else if (report.close) {

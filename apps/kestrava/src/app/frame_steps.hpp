@@ -6,8 +6,16 @@
 #include "store/store_view.hpp"
 #include "style/theme.hpp"
 
+#include <cstdint>
+
 namespace kestrava {
 class App;
+}
+namespace kestrava::ui::expression {
+struct StickerTile;
+}
+namespace kestrava::content {
+struct PollForm;
 }
 
 namespace kestrava::app {
@@ -46,11 +54,16 @@ void app_directory_step(App& app, const FrameSteps& frame);
 void message_tools_step(App& app, const FrameSteps& frame);
 void poll_and_schedule_step(App& app, const FrameSteps& frame);
 void poll_dialog_step(App& app, const FrameSteps& frame);
+// Posts the poll to its channel ("poll:create").
+void post_poll(App& app, const content::PollForm& form);
 void schedule_dialog_step(App& app, const FrameSteps& frame);
 void emoji_sync_step(App& app, const FrameSteps& frame);
 void expression_requests_step(App& app, const FrameSteps& frame);
 void composer_popups_step(App& app, const FrameSteps& frame);
 void expression_picker_step(App& app, const FrameSteps& frame);
+// Sends a sticker to the channel; a reply waiting in its composer goes with it
+// (and leaves the composer).
+void send_sticker(App& app, std::uint64_t channel, const ui::expression::StickerTile& sticker);
 void forward_dialog_step(App& app, const FrameSteps& frame);
 void profile_step(App& app, const FrameSteps& frame);
 void streams_and_settings_step(App& app, const FrameSteps& frame);

@@ -10,6 +10,12 @@
 #include "app/member_menu_step.hpp"
 #include "app/profile_steps.hpp"
 #include "friends/active_now.hpp"
+#include "friends/blocked_notice.hpp"
+#include "friends/friend_dialogs.hpp"
+#include "friends/group_members.hpp"
+#include "app/conversation_steps.hpp"
+#include "ui/context.hpp"
+#include "hosts/group_dm.hpp"
 #include "friends/friends_page.hpp"
 #include "i18n/i18n.hpp"
 #include "ui/text.hpp"
@@ -76,6 +82,25 @@ void search_field(friends::FriendsState& state, const style::Theme& theme, float
 
 }  // namespace
 
+}  // namespace kestrava::app
+
+namespace kestrava {
+
+std::optional<std::string> App::friend_nickname_label(Id user) const {
+    const auto label = friends::nickname_menu_label(store(), user);
+    return label ? std::optional<std::string>(i18n::tr_runtime(*label)) : std::nullopt;
+}
+
+void App::open_leave_group(Id channel) {
+    const auto found = store().channels.find(channel);
+    if (found == store().channels.end() || found->second.type != discord::model::ChannelType::group_dm) return;
+    conversation_dialogs().leave_group = hosts::LeaveGroupConfirm{channel, false};
+}
+
+}  // namespace kestrava
+
+namespace kestrava::app {
+
 void apply_friend_action(App& app, const friends::FriendAction& action) {
     using namespace friends;
     switch (action.kind) {
@@ -92,6 +117,14 @@ void apply_friend_action(App& app, const friends::FriendAction& action) {
                 open_member_menu(app, Id(0), *user, {action.position.x, action.position.y});  // no server
             break;
         case kSelectGuild: app.select_guild(action.id); break;
+        case kStoreByte:
+            app.friends().tab = action.value;
+            app.member_menu().open.reset();
+            break;
+        case kDismissBlockedNotice:
+            app.friends().blocked_notice = false;
+            dismiss_blocked_notice(app.data_dir());
+            break;
         default: break;
     }
 }
@@ -108,6 +141,11 @@ void friends_home(App& app, const PanelFrame& frame) {
     std::optional<friends::FriendAction> action;
 
     ImGui::BeginChild("friends_list", {list_width, height - kTabBarHeight}, false, ImGuiWindowFlags_NoBackground);
+    if (!state.blocked_notice) state.blocked_notice = friends::blocked_notice_visible(app.data_dir());
+    if (*state.blocked_notice && state.tab < friends::kBlockedTab) {
+        ImGui::SetCursorPosX(ImGui::GetCursorPosX() + 10);
+        if (auto chosen = friends::blocked_notice(frame.theme, list_width - 20)) action = chosen;
+    }
     search_field(state, frame.theme, list_width - 20);
     const friends::FriendList& list = state.rows.rows(store, state.tab, state.search);
     ImGui::BeginChild("friends_rows", {list_width - 20, 0}, false, ImGuiWindowFlags_NoBackground);
@@ -138,5 +176,33 @@ void friends_home(App& app, const PanelFrame& frame) {
     }
     if (action) apply_friend_action(app, *action);
 }
+
+namespace {
+
+void group_members_panel(App& app, const PanelFrame& frame) {
+    const auto channel_id = app.place().channel;
+    if (!channel_id || !ui::has_context()) return;
+    const Store& store = frame.view.store();
+    const auto found = store.channels.find(*channel_id);
+    if (found == store.channels.end() || found->second.type != discord::model::ChannelType::group_dm) return;
+    const auto members = friends::group_members(store, found->second);
+    ImGui::SetCursorPos({0, 0});
+    ImGui::BeginChild("group_members", {frame.rect.x1 - frame.rect.x0, frame.rect.y1 - frame.rect.y0}, false,
+                      ImGuiWindowFlags_NoBackground);
+    const auto report = friends::member_list({.members = members,
+                                              .store = store,
+                                              .theme = frame.theme,
+                                              .palette = ui::current_ui_palette(),
+                                              .channel = *channel_id,
+                                              .owner = found->second.owner_id,
+                                              .density = app.prefs().ui_density});
+    ImGui::EndChild();
+    if (report.popout) open_user_popout(app, report.popout->user, std::nullopt, {report.popout->left - 352, report.popout->top});
+    if (report.invite) open_group_invite(app, *channel_id);
+}
+
+}  // namespace
+
+void plug_group_members(App& app) { app.panel_slots().group_members = group_members_panel; }
 
 }  // namespace kestrava::app

@@ -1,7 +1,8 @@
 #pragma once
 // The direct-message home's friends screen in the main area: the tab bar, the
-// search field, the friends page and the Active Now column; the page's action
-// is carried out after it has drawn.
+// blocked-accounts notice, the search field, the friends page and the Active
+// Now column; the page's action is carried out after it has drawn. And a
+// group conversation's member list in the right panel.
 
 #include <optional>
 
@@ -15,6 +16,9 @@ class App;
 namespace kestrava::app {
 
 void friends_home(App& app, const PanelFrame& frame);
+
+// Plugs the group conversation's member list into the frame's right panel.
+void plug_group_members(App& app);
 
 // What a click on the screen asked for (see friends::FriendAction).
 void apply_friend_action(App& app, const friends::FriendAction& action);

@@ -169,7 +169,9 @@ void mark_channel_read(App& app, Id channel_id) {
 void mark_channel_unread(App& app, Id channel_id, Id from_message) {
     app.store().mark_unread_from(channel_id, from_message);
     app.upkeep().mark_unread(channel_id);
-    app.send_command({backend::Command::MarkUnread{.channel_id = channel_id, .message_id = from_message}});
+    // The service keeps the position the store now holds: just before the message.
+    const Id before(from_message.value == 0 ? 0 : from_message.value - 1);
+    app.send_command({backend::Command::MarkUnread{.channel_id = channel_id, .message_id = before}});
 }
 
 void open_invite_dialog(App& app, Id channel_id) {
@@ -393,7 +395,7 @@ void run_dm_action(App& app, Id channel_id, const nav::MenuAction& action, ImVec
         if (app.panel_slots().join_voice) app.panel_slots().join_voice(app, channel_id);
         return;
     case nav::MenuAction::leave:
-        if (found->second.type == discord::model::ChannelType::group_dm) confirm_leave_group(app, channel_id);
+        if (found->second.type == discord::model::ChannelType::group_dm) app.open_leave_group(channel_id);
         else if (found->second.type == discord::model::ChannelType::dm) close_dm(app, channel_id);
         return;
     default: return;
@@ -739,10 +741,7 @@ void apply(App& app, const nav::NavActions& actions) {
     if (actions.select_channel) app.select_channel(*actions.select_channel);
     if (actions.prefetch_channel) ensure_history(app, *actions.prefetch_channel);
     if (actions.close_dm) close_dm(app, *actions.close_dm);
-    if (actions.leave_group)
-        if (const auto group = app.store().channels.find(*actions.leave_group);
-            group != app.store().channels.end() && group->second.type == discord::model::ChannelType::group_dm)
-            confirm_leave_group(app, *actions.leave_group);
+    if (actions.leave_group) app.open_leave_group(*actions.leave_group);
     if (actions.open_new_conversation) open_group_invite(app, std::nullopt);
     if (actions.open_quick_switcher) app.switcher().query = std::string();
     if (actions.open_add_server) app.overlays().open_add_server();

@@ -20,6 +20,11 @@ constexpr float kPollDialogWidth = 448.0f;
 
 }  // namespace
 
+void post_poll(App& app, const content::PollForm& form) {
+    auto post = hosts::poll_post(form, new_nonce(app.store().clocks.utc()));
+    app.start_request(hosts::kPollCreateKey, backend::HttpMethod::post, std::move(post.path), std::move(post.body));
+}
+
 void poll_dialog_step(App& app, const FrameSteps&) {
     if (!app.conversation_dialogs().poll || !widgets_ready()) return;
     auto form = std::exchange(app.conversation_dialogs().poll, std::nullopt);
@@ -35,10 +40,7 @@ void poll_dialog_step(App& app, const FrameSteps&) {
         const ImVec2 pointer = ImGui::GetIO().MousePos;
         app.conversation_dialogs().open_poll_emoji(*requests.emoji_picker, pointer.x, pointer.y);
     }
-    if (requests.post && content::can_post(*form, posting)) {
-        auto post = hosts::poll_post(*form, new_nonce(app.store().clocks.utc()));
-        app.start_request(hosts::kPollCreateKey, backend::HttpMethod::post, std::move(post.path), std::move(post.body));
-    }
+    if (requests.post && content::can_post(*form, posting)) post_poll(app, *form);
     const bool still_open = !requests.close && !escape;
     if (still_open) app.conversation_dialogs().poll = std::move(form);
 }

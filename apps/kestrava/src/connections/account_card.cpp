@@ -5,9 +5,11 @@
 #include <boost/json/object.hpp>
 #include <imgui/imgui.h>
 
+#include "connections/providers.hpp"
 #include "i18n/i18n.hpp"
 #include "style/theme.hpp"
 #include "ui/response.hpp"
+#include "ui/svg_image.hpp"
 #include "ui/text.hpp"
 #include "ui/tooltip.hpp"
 
@@ -25,14 +27,15 @@ const json::value* field(const json::value& account, std::string_view key) {
 
 bool present(const json::value* value) { return value && !value->is_null(); }
 
-void paint_letters(ImDrawList& list, ImVec2 min, float size, std::string_view provider, const style::Theme& theme) {
-    const ImVec2 c{min.x + size / 2, min.y + size / 2};
-    list.AddCircleFilled(c, size / 2, ui::imgui(theme.bg_tertiary), 32);
-    ui::paint_text(list, c, ui::Align2::center_center(), std::string(provider.substr(0, 1)),
-                   ui::family_font("bold", size * 0.5f), theme.header_primary);
-}
-
 }  // namespace
+
+bool paint_picture(ImDrawList& list, const std::optional<PictureSource>& picture, ImVec2 min, ImVec2 max) {
+    if (!picture || !picture->bytes) return false;
+    const ui::ImageResult image = ui::svg_image(picture->uri, *picture->bytes, {max.x - min.x, max.y - min.y});
+    if (image.state != ui::ImageState::ready) return false;
+    ui::paint_texture(list, image, min, max);
+    return true;
+}
 
 std::vector<SwitchRow> switch_rows(std::string_view type, const json::value& account, bool has_details) {
     std::vector<SwitchRow> rows;
@@ -68,7 +71,10 @@ void account_card(const AccountCardInput& input, AccountCardSlots& slots) {
     const ImVec2 top = ImGui::GetCursorScreenPos();
     ImGui::PushID(std::string(input.type).append("/").append(input.id).c_str());
     ImGui::Dummy({width, 36});
-    paint_letters(list, {top.x, top.y + 2}, 32, input.provider, theme);
+    // The full-colour logo, else the tinted glyph, else nothing.
+    auto picture = provider_logo(input.type);
+    if (!picture) picture = provider_icon(input.type);
+    paint_picture(list, picture, {top.x, top.y + 2}, {top.x + 32, top.y + 34});
     ui::paint_text(list, {top.x + 48, top.y + 10}, ui::Align2::left_center(), std::string(input.name),
                    ui::family_font("bold", 16), theme.header_primary);
     ui::paint_text(list, {top.x + 48, top.y + 28}, ui::Align2::left_center(), std::string(input.provider),

@@ -10,7 +10,11 @@
 
 #include <boost/json/value.hpp>
 
+#include "connections/providers.hpp"
 #include "connections/section_state.hpp"
+
+struct ImDrawList;
+struct ImVec2;
 
 namespace kestrava::style {
 struct Theme;
@@ -43,6 +47,10 @@ struct AccountCardSlots {
     bool refresh = false;  // the Refresh button was clicked
 };
 void account_card(const AccountCardInput& input, AccountCardSlots& slots);
+
+// A provider's picture drawn into [min, max]; false when there is none (or it
+// could not be drawn).
+bool paint_picture(ImDrawList& list, const std::optional<PictureSource>& picture, ImVec2 min, ImVec2 max);
 
 // The on/off switch of the settings rows, 40 × 24: true when clicked.
 bool toggle_switch(bool on, const style::Theme& theme, unsigned id);

@@ -3,7 +3,11 @@
 #include <imgui/imgui.h>
 
 #include "i18n/i18n.hpp"
+#include "store/store.hpp"
 #include "style/theme.hpp"
+#include "ui/buttons.hpp"
+#include "ui/emoji_text.hpp"
+#include "ui/palette.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
 
@@ -11,36 +15,99 @@ namespace kestrava::friends {
 namespace {
 
 using ui::Color32;
+using ondrel::text::text_layout_types::TextFormat;
 
 constexpr Color32 kPrimary = Color32::from_rgb(0xC4, 0x51, 0x1F), kPrimaryHover = Color32::from_rgb(0xA9, 0x45, 0x19);
 constexpr Color32 kDanger = Color32::from_rgb(0xD2, 0x2D, 0x39), kDangerHover = Color32::from_rgb(0xB4, 0x22, 0x2C);
+constexpr Color32 kLeaveHover = Color32::from_rgb(0xA9, 0x23, 0x2E);
 constexpr Color32 kFaintStroke{20, 20, 20, 40};
 constexpr Color32 kCancelFill{10, 10, 10, 30}, kCancelHover{20, 20, 20, 60};
 
-bool footer_button(ImVec2 min, ImVec2 max, std::string_view label, Color32 fill, Color32 text, bool& keyboard) {
+bool footer_button(ImVec2 min, ImVec2 max, std::string_view label, Color32 fill, Color32 text, bool& keyboard,
+                   bool enabled = true) {
     const ImGuiID id = ImGui::GetID(label.data(), label.data() + label.size());
-    const ui::Response r = ui::interact(min, max, id, ui::Sense::click_and_focus);
-    ui::pointing_hand_on_hover(r);
+    const ui::Response r = ui::interact(min, max, id, enabled ? ui::Sense::click_and_focus : ui::Sense::hover);
+    if (enabled) ui::pointing_hand_on_hover(r);
+    if (!enabled) {
+        fill = Color32{static_cast<std::uint8_t>(fill.r / 2), static_cast<std::uint8_t>(fill.g / 2),
+                       static_cast<std::uint8_t>(fill.b / 2), static_cast<std::uint8_t>(fill.a / 2)};
+        text = Color32{64, 64, 64, 128};  // grey at half opacity, premultiplied
+    }
     auto& list = *ImGui::GetWindowDrawList();
     list.AddRectFilled(min, max, ui::imgui(fill), 8);
     list.AddRect(min, max, ui::imgui(kFaintStroke), 8, 0, 1);
     ui::paint_text(list, {(min.x + max.x) / 2, (min.y + max.y) / 2}, ui::Align2::center_center(), std::string(label),
                    ui::family_font("medium", 16), text);
-    keyboard = r.has_focus;
-    return r.clicked;
+    keyboard = enabled && r.has_focus;
+    return enabled && r.clicked;
+}
+
+Color32 confirm_fill(ConfirmStyle style, bool hovered) {
+    switch (style) {
+        case ConfirmStyle::primary: return hovered ? kPrimaryHover : kPrimary;
+        case ConfirmStyle::danger: return hovered ? kDangerHover : kDanger;
+        case ConfirmStyle::leave: return hovered ? kLeaveHover : kDanger;
+    }
+    return kPrimary;
+}
+
+ui::GalleyPtr body_text(const style::Theme& theme, const DialogText& text, float wrap) {
+    ui::LayoutJob job;
+    job.wrap.max_width = wrap;
+    job.append(text.text, 0, TextFormat::simple(ui::default_font(text.text_size), theme.header_secondary));
+    if (!text.bold.empty())
+        job.append(text.bold, 0, TextFormat::simple(ui::family_font("bold", text.text_size), theme.header_secondary));
+    if (!text.after.empty())
+        job.append(text.after, 0, TextFormat::simple(ui::default_font(text.text_size), theme.header_secondary));
+    return ui::layout_job(std::move(job));
+}
+
+// The 20 × 20 check box and its label; the whole row toggles.
+void silent_row(const style::Theme& theme, ImVec2 at, bool& silent) {
+    const std::string label(i18n::tr("Leave without notifying other members"));
+    const auto font = ui::default_font(14);
+    const float width = std::min(ui::measure(label, font).x + 32, 392.0f);
+    const ImVec2 max{at.x + width, at.y + 20};
+    const ui::Response r = ui::interact(at, max, ImGui::GetID("leave_silent"), ui::Sense::click);
+    ui::pointing_hand_on_hover(r);
+    if (r.clicked) silent = !silent;
+    auto& list = *ImGui::GetWindowDrawList();
+    const ImVec2 box_max{at.x + 20, at.y + 20};
+    if (silent) {
+        list.AddRectFilled(at, box_max, ui::imgui(kPrimary), 4);
+        list.AddLine({at.x + 5, at.y + 10}, {at.x + 9, at.y + 14}, ui::imgui(Color32::white()), 2);
+        list.AddLine({at.x + 9, at.y + 14}, {at.x + 15, at.y + 6}, ui::imgui(Color32::white()), 2);
+    } else {
+        list.AddRect({at.x + 0.75f, at.y + 0.75f}, {box_max.x - 0.75f, box_max.y - 0.75f},
+                     ui::imgui(theme.interactive_normal), 4, 0, 1.5f);
+    }
+    ui::paint_text(list, {at.x + 32, at.y + 10}, ui::Align2::left_center(), label, font, theme.header_secondary);
+}
+
+// A translated sentence around "{name}": the name goes in bold between its parts.
+DialogText with_bold_name(DialogText text, std::string_view sentence, std::string_view name) {
+    const auto at = sentence.find("{name}");
+    text.text = std::string(sentence.substr(0, at));
+    if (at != std::string_view::npos) {
+        text.bold = std::string(name);
+        text.after = std::string(sentence.substr(at + 6));
+    }
+    return text;
 }
 
 }  // namespace
 
 DialogReport dialog_anatomy(const style::Theme& theme, float width, const DialogText& text) {
     DialogReport report;
-    const auto galley = ui::layout(text.text, ui::default_font(14), theme.header_secondary, width - 48);
-    const float height = 144 + ui::galley_size(*galley).y;
+    const auto galley = body_text(theme, text, width - 48);
+    const float text_height = ui::galley_size(*galley).y;
+    const float height = 144 + text_height + text.extra_height;
     const ui::Response block = ui::allocate({width, height}, ui::Sense::hover);
     auto& list = *ImGui::GetWindowDrawList();
     const ImVec2 o = block.min;
-    ui::paint_text(list, {o.x + 24, o.y + 36}, ui::Align2::left_center(), text.title, ui::family_font("bold", 20),
-                   theme.header_primary);
+    const auto title_font = ui::family_font(text.title_family, 20);
+    ui::paint_text_with_emoji(list, ui::truncate_to_width(text.title, title_font, text.title_width), title_font,
+                              theme.header_primary, o.x + 24, o.y + 36);
     const ImVec2 close_min{o.x + width - 48, o.y + 8}, close_max{o.x + width - 8, o.y + 48};
     const ui::Response close = ui::interact(close_min, close_max, ImGui::GetID("dialog_close"), ui::Sense::click);
     ui::pointing_hand_on_hover(close);
@@ -48,6 +115,8 @@ DialogReport dialog_anatomy(const style::Theme& theme, float width, const Dialog
     ui::paint_text(list, close.center(), ui::Align2::center_center(), "\uE711", ui::family_font("icons", 14),
                    close.hovered ? theme.header_primary : theme.interactive_normal);
     ui::paint_galley(list, {o.x + 24, o.y + 56}, galley);
+    report.extra_x = o.x + 24;
+    report.extra_y = o.y + 56 + text_height;
 
     const float button_width = (width - 48 - 8) / 2;
     const float bottom = o.y + height - 24;
@@ -58,10 +127,9 @@ DialogReport dialog_anatomy(const style::Theme& theme, float width, const Dialog
                                       cancel_hovered ? kCancelHover : kCancelFill, theme.header_primary, cancel_keys);
     const ImVec2 confirm_min{cancel_max.x + 8, bottom - 40}, confirm_max{o.x + width - 24, bottom};
     const bool hovered = ImGui::IsMouseHoveringRect(confirm_min, confirm_max);
-    const bool danger = text.style == ConfirmStyle::danger;
-    const Color32 fill = danger ? (hovered ? kDangerHover : kDanger) : (hovered ? kPrimaryHover : kPrimary);
-    const bool confirm = footer_button(confirm_min, confirm_max, i18n::tr_runtime(text.confirm), fill,
-                                       Color32::white(), confirm_keys);
+    const bool confirm = footer_button(confirm_min, confirm_max, i18n::tr_runtime(text.confirm),
+                                       confirm_fill(text.style, hovered && text.confirm_enabled), Color32::white(),
+                                       confirm_keys, text.confirm_enabled);
     const bool enter = ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter), false) ||
                        ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_KeyPadEnter), false);
     report.close = close.clicked || cancel;
@@ -75,6 +143,48 @@ DialogReport accept_request_dialog(const style::Theme& theme, float width) {
                            .text = std::string(i18n::tr("This may be someone you don’t know. You don’t share any "
                                                         "mutual friends or small mutual servers with them.")),
                            .confirm = i18n::marked("Accept")});
+}
+
+DialogReport remove_dialog(const style::Theme& theme, float width, std::string_view username) {
+    return dialog_anatomy(theme, width,
+                          with_bold_name({.title = i18n::tr_args("Remove '{name}'", {{"name", std::string(username)}}),
+                                          .text = {},
+                                          .confirm = i18n::marked("Remove Friend"),
+                                          .style = ConfirmStyle::danger,
+                                          .title_family = "medium",
+                                          .text_size = 16},
+                                         i18n::tr("Are you sure you want to remove {name} from your friends?"), username));
+}
+
+DialogReport leave_dialog(const style::Theme& theme, float width, std::string_view name, bool& silent) {
+    const auto report = dialog_anatomy(
+        theme, width,
+        with_bold_name({.title = i18n::tr_args("Leave '{name}'", {{"name", std::string(name)}}),
+                        .text = {},
+                        .confirm = i18n::marked("Leave Group"),
+                        .style = ConfirmStyle::leave,
+                        .title_family = "medium",
+                        .text_size = 16,
+                        .title_width = 360,
+                        .extra_height = 28},
+                       i18n::tr("Are you sure you want to leave {name}? You won't be able to rejoin this group unless "
+                                "you are re-invited."),
+                       name));
+    silent_row(theme, {report.extra_x, report.extra_y + 12}, silent);
+    return report;
+}
+
+bool remove_friend_menu(const ui::Palette& palette) {
+    ImGui::Dummy({128, 0});
+    return ui::menu_item(palette, std::nullopt, i18n::tr("Remove Friend"), std::nullopt, false, true).clicked;
+}
+
+std::optional<std::string_view> nickname_menu_label(const Store& store, discord::model::Id user) {
+    const auto found = store.relationships.find(user);
+    if (found == store.relationships.end() || found->second.type != discord::model::RelationshipType::friend_)
+        return std::nullopt;
+    const auto& nickname = found->second.nickname;
+    return nickname && !nickname->empty() ? i18n::marked("Change Friend Nickname") : i18n::marked("Add Friend Nickname");
 }
 
 }  // namespace kestrava::friends

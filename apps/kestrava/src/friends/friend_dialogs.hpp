@@ -1,15 +1,25 @@
 #pragma once
-// The friend dialogs' shared anatomy (title, close button, wrapped text, a
-// footer of Cancel and a confirming button, placed from the dialog's edges)
-// and the confirmation of a stranger's friend request.
+// The friend and group dialogs' shared anatomy (title, close button, wrapped
+// text with a bold part, a footer of Cancel and a confirming button, placed
+// from the dialog's edges), its bodies (a stranger's request, removing a
+// friend, leaving a group), the friend button's one-row menu and the label of
+// the nickname menu row.
 
+#include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "discord/model/id.hpp"
 
+namespace kestrava {
+struct Store;
+}
 namespace kestrava::style {
 struct Theme;
+}
+namespace kestrava::ui {
+struct Palette;
 }
 
 namespace kestrava::friends {
@@ -17,21 +27,44 @@ namespace kestrava::friends {
 struct DialogReport {
     bool close = false;    // the close button or Cancel
     bool confirm = false;  // the confirming button, or Enter while it holds the keyboard
+    // Where the room between the text and the footer starts (screen points).
+    float extra_x = 0, extra_y = 0;
 };
 
-enum class ConfirmStyle : unsigned char { primary, danger };
+// Danger buttons differ only in their hovered shade.
+enum class ConfirmStyle : unsigned char { primary, danger, leave };
 
 struct DialogText {
     std::string title;
-    std::string text;               // wrapped at the width less 48
-    std::string_view confirm;       // an English key
+    std::string text;          // wrapped at the width less 48, `bold` and `after` follow it
+    std::string bold = {};
+    std::string after = {};
+    std::string_view confirm;  // an English key
     ConfirmStyle style = ConfirmStyle::primary;
+    bool confirm_enabled = true;  // disabled: half-strength fill, grey text, no clicks
+    std::string_view title_family = "bold";
+    float text_size = 14;
+    // Longer titles are cut with "…"; emoji in them are drawn as images.
+    float title_width = std::numeric_limits<float>::infinity();
+    float extra_height = 0;  // room below the text for the caller's own row
 };
 
-// One block `width` wide and 144 + the text's height high at the layout cursor.
+// One block `width` wide and 144 + the text's height + `extra_height` high at the layout cursor.
 DialogReport dialog_anatomy(const style::Theme& theme, float width, const DialogText& text);
 
 // "Accept friend request?".
 DialogReport accept_request_dialog(const style::Theme& theme, float width);
+// "Remove '{name}'" with the friend's username.
+DialogReport remove_dialog(const style::Theme& theme, float width, std::string_view username);
+
+// "Leave '{name}'" with its check box: `silent` is toggled by a click on the row.
+DialogReport leave_dialog(const style::Theme& theme, float width, std::string_view name, bool& silent);
+
+// The friend button's pop-up body: one "Remove Friend" row, 128 wide; true when chosen.
+bool remove_friend_menu(const ui::Palette& palette);
+
+// The label of the menu row that opens the nickname dialog (an English key):
+// none unless the user is a friend; "Add Friend Nickname" without a nickname.
+std::optional<std::string_view> nickname_menu_label(const Store& store, discord::model::Id user);
 
 }  // namespace kestrava::friends

@@ -16,6 +16,8 @@ struct FriendsState {
     FriendsTab tab = kOnlineTab;
     std::string search;
     FriendListCache rows;
+    // Read from the data directory's marker file on the first frame.
+    std::optional<bool> blocked_notice;
     // The service asked to confirm accepting this user's request.
     std::optional<discord::model::Id> stranger_accept;
     // The settings window (its Connections section only, for now).

@@ -2,38 +2,75 @@
 
 #include <imgui/imgui.h>
 
+#include "friends/friend_dialogs.hpp"
 #include "i18n/i18n.hpp"
-#include "ui/buttons.hpp"
+#include "style/theme.hpp"
+#include "ui/response.hpp"
 #include "ui/text.hpp"
 #include "ui/text_edit.hpp"
 
 namespace kestrava::hosts {
+namespace {
 
-NicknameBodyOutput friend_nickname_body(const ui::Palette& palette, std::string& text, const NicknameBodyInput& input) {
+using ui::Color32;
+
+constexpr Color32 kFieldFill{0, 0, 0, 31}, kFieldBorder{60, 60, 60, 60};
+constexpr Color32 kReset = Color32::from_rgb(0x63, 0x73, 0xF4), kResetLight = Color32::from_rgb(0x46, 0x4C, 0xD5);
+// Under the description: the label, the field and the reset link (points from the text's end).
+constexpr float kLabelTop = 20, kFieldTop = 48, kFieldHeight = 40, kResetTop = 100;
+constexpr float kBelowText = 262 - 144;
+
+}  // namespace
+
+NicknameBodyOutput friend_nickname_body(const style::Theme& theme, std::string& text, const NicknameBodyInput& input) {
     NicknameBodyOutput out;
-    const std::string title(input.had_nickname ? i18n::tr("Change Friend Nickname") : i18n::tr("Add Friend Nickname"));
-    ui::label(title, ui::family_font("bold", 20), palette.header_primary);
-    ImGui::Dummy({0, 8});
-    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + input.width);
-    ui::wrapped(std::string(i18n::tr("Friend nicknames are only visible to you.")), ui::default_font(14),
-                palette.text_muted);
-    ImGui::PopTextWrapPos();
-    ImGui::Dummy({0, 16});
-    const std::string salt = "friend_nickname_field" + input.user.id.to_string();
-    if (input.focus) ui::focus_text_edit(ImGui::GetID(salt.c_str()));
+    const friends::DialogReport dialog = friends::dialog_anatomy(
+        theme, input.width,
+        {.title = std::string(input.had_nickname ? i18n::tr("Change Friend Nickname") : i18n::tr("Add Friend Nickname")),
+         .text = std::string(i18n::tr("Find a friend faster with a personal nickname. It will only be visible to you "
+                                      "in your direct messages.")),
+         .confirm = i18n::marked("Save"),
+         .confirm_enabled = !input.saving,
+         .extra_height = kBelowText});
+    const ImVec2 after_block = ImGui::GetCursorScreenPos();
+    auto& list = *ImGui::GetWindowDrawList();
+    const float x = dialog.extra_x, top = dialog.extra_y;
+    const float field_width = input.width - 48;
+    ui::paint_text(list, {x, top + kLabelTop}, ui::Align2::left_top(), std::string(i18n::tr("Friend Nickname")),
+                   ui::family_font("medium", 16), theme.header_primary);
+
+    const std::string salt = "friend_nickname_field";
+    const ImGuiID field_id = ImGui::GetID(salt.c_str());
+    if (input.focus) ui::focus_text_edit(field_id);
+    const ImVec2 box_min{x, top + kFieldTop}, box_max{x + field_width, top + kFieldTop + kFieldHeight};
+    list.AddRectFilled(box_min, box_max, ui::imgui(kFieldFill), 8);
     ui::TextEditOptions options;
-    options.hint = input.user.global_name.value_or(input.user.username);
-    options.width = input.width;
-    options.char_limit = 32;
-    options.colors.text = palette.text_normal;
-    options.colors.hint = palette.text_muted;
-    options.colors.caret = palette.header_primary;
-    out.save = ui::text_edit(salt, text, options).submitted;
-    ImGui::Dummy({0, 20});
-    const ui::DialogButtons buttons =
-        ui::dialog_buttons(palette, ui::ButtonKind::primary, i18n::marked("Save"), input.width, !input.saving);
-    out.close = buttons.cancel;
-    out.save = buttons.confirm || out.save;
+    options.hint = input.user.global_name && !input.user.global_name->empty() ? *input.user.global_name
+                                                                               : input.user.username;
+    options.width = field_width - 24;
+    options.colors.text = theme.text_normal;
+    options.colors.hint = theme.text_muted;
+    options.colors.caret = theme.header_primary;
+    const float line = ui::measure("Ag", options.font).y;
+    ImGui::SetCursorScreenPos({box_min.x + 12, (box_min.y + box_max.y - line) / 2});
+    const auto edited = ui::text_edit(salt, text, options);
+    list.AddRect(box_min, box_max, ui::imgui(edited.response.has_focus ? theme.text_link : kFieldBorder), 8, 0, 1);
+
+    const std::string reset(i18n::tr("Reset Friend Nickname"));
+    const auto reset_font = ui::family_font("medium", 14);
+    const ImVec2 reset_min{x, top + kResetTop}, reset_max{x + ui::measure(reset, reset_font).x,
+                                                         top + kResetTop + ui::measure(reset, reset_font).y};
+    const ui::Response link = ui::interact(reset_min, reset_max, ImGui::GetID("friend_nickname_reset"), ui::Sense::click);
+    ui::pointing_hand_on_hover(link);
+    ui::paint_text(list, reset_min, ui::Align2::left_top(), reset, reset_font, theme.light ? kResetLight : kReset);
+    if (link.clicked) {
+        text.clear();  // nothing is sent until Save
+        ui::focus_text_edit(field_id);
+    }
+    ImGui::SetCursorScreenPos(after_block);
+
+    out.close = dialog.close;
+    out.save = !input.saving && (dialog.confirm || edited.submitted);
     return out;
 }
 

@@ -1,12 +1,15 @@
 #pragma once
-// The friend nickname dialog's body: what the nickname is for, the field and
-// the buttons.
+// The friend nickname dialog's body in the friend dialogs' anatomy: what the
+// nickname is for, the labelled field, "Reset Friend Nickname" and the
+// Cancel and Save buttons.
 
 #include <string>
 
 #include "discord/model/user.hpp"
-#include "ui/palette.hpp"
-#include "ui/response.hpp"
+
+namespace kestrava::style {
+struct Theme;
+}
 
 namespace kestrava::hosts {
 
@@ -20,9 +23,9 @@ struct NicknameBodyInput {
 
 struct NicknameBodyOutput {
     bool save = false;   // the save button or Enter in the field
-    bool close = false;  // the cancel button
+    bool close = false;  // the close button or Cancel
 };
 
-NicknameBodyOutput friend_nickname_body(const ui::Palette& palette, std::string& text, const NicknameBodyInput& input);
+NicknameBodyOutput friend_nickname_body(const style::Theme& theme, std::string& text, const NicknameBodyInput& input);
 
 }  // namespace kestrava::hosts

@@ -2,6 +2,7 @@
 
 #include <boost/json/object.hpp>
 
+#include "friends/friend_dialogs.hpp"
 #include "i18n/i18n.hpp"
 #include "store/store.hpp"
 
@@ -33,14 +34,9 @@ std::optional<std::vector<MenuEntry>> dm_menu_entries(const Store& store, Id cha
     const bool has_user = !group && !channel.recipients.empty();
     if (has_user) entries.push_back(row(i18n::marked("Profile"), MenuAction::profile));
     entries.push_back(row(i18n::marked("Call"), MenuAction::call));
-    if (has_user) {
-        const auto relationship = store.relationships.find(channel.recipients.front().id);
-        if (relationship != store.relationships.end() &&
-            relationship->second.type == discord::model::RelationshipType::friend_) {
-            const bool named = relationship->second.nickname && !relationship->second.nickname->empty();
-            entries.push_back(row(named ? i18n::marked("Change Friend Nickname") : i18n::marked("Add Friend Nickname"), MenuAction::friend_nickname));
-        }
-    }
+    if (has_user)
+        if (const auto label = friends::nickname_menu_label(store, channel.recipients.front().id))
+            entries.push_back(row(*label, MenuAction::friend_nickname));
     if (group) {
         if (channel.recipients.size() < 9) entries.push_back(row(i18n::marked("Invite to Group DM"), MenuAction::invite_to_group));
         entries.push_back(separator);

@@ -7,6 +7,7 @@
 #include <boost/json/value.hpp>
 
 #include "discord/model/user_name.hpp"
+#include "friends/friend_dialogs.hpp"
 #include "i18n/i18n.hpp"
 #include "overlays/dialog_frame.hpp"
 #include "store/store.hpp"
@@ -216,9 +217,18 @@ void card_body(const PopoutInputs& in, std::string& text, PopoutOutcome& out) {
         if (ui::button(in.palette, ui::ButtonKind::secondary, i18n::tr("Edit Custom Status")).clicked)
             out.edit_custom_status = true;
     } else {
-        if (in.friend_of_mine &&
-            ui::button(in.palette, ui::ButtonKind::danger, i18n::tr("Remove Friend")).clicked)
-            out.remove_friend = true;
+        // The friend button opens its one-row menu.
+        if (in.friend_of_mine) {
+            if (ui::button(in.palette, ui::ButtonKind::secondary, i18n::tr("Friends")).clicked)
+                ImGui::OpenPopup("friend_menu");
+            if (ImGui::BeginPopup("friend_menu")) {
+                if (friends::remove_friend_menu(in.palette)) {
+                    out.remove_friend = true;
+                    ImGui::CloseCurrentPopup();
+                }
+                ImGui::EndPopup();
+            }
+        }
         ImGui::Dummy({0, 6});
         ui::TextEditOptions box;
         box.hint = i18n::tr_args("Message @{name}", {{"name", discord::model::display_name(user)}});

@@ -3,7 +3,6 @@
 
 #include "profile_hosts/state.hpp"
 #include "style/theme.hpp"
-#include "ui/palette.hpp"
 
 namespace kestrava::profile_hosts {
 
@@ -16,7 +15,7 @@ struct ConfirmReport {
 // pop-up drawn later in the frame closes on it too.
 bool take_escape_press();
 
-ConfirmReport run_remove_friend(const FriendRemoval& removal, const style::Theme& theme, const ui::Palette& palette,
-                                bool escape);
+// "Remove '{name}'" in the modal frame, kept above everything drawn after it.
+ConfirmReport run_remove_friend(const FriendRemoval& removal, const style::Theme& theme, bool escape);
 
 }  // namespace kestrava::profile_hosts

@@ -1,6 +1,7 @@
 // The friends screen over the demo world under a virtual X server: each tab
-// with Active Now, accepting a request with the pointer, and the stranger
-// confirmation; each saved as a picture in the working directory.
+// with Active Now, accepting a request with the pointer, the friend dialogs
+// (stranger, remove, nickname) and a group's members with its leave and add
+// dialogs; each saved as a picture in the working directory.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,8 @@
 #include <imgui/imgui_internal.h>
 
 #include "app/app.hpp"
+#include "app/profile_steps.hpp"
+#include "friends/group_members.hpp"
 #include "window/run_window.hpp"
 #include "window/window.hpp"
 #include "window_test_support.hpp"
@@ -222,6 +225,184 @@ TEST(FriendsWindow, StrangerConfirmationAcceptsWithTheButton) {
                .frames = -1});  // the demo's answer comes from its own thread
     EXPECT_TRUE(closed) << "Accept closes the confirmation";
     EXPECT_TRUE(friends) << "the confirmed accept went to the service";
+}
+
+// A secondary click on Accept gives it the keyboard without accepting; Enter
+// then accepts.
+TEST(FriendsWindow, StrangerConfirmationAcceptsWithEnterOnTheFocusedButton) {
+    bool waited = false, friends = false;
+    SDL_Point pointer{1260, 700};
+    SDL_Point accept{0, 0};
+    run_friends_scene({.picture = "kestrava-friends-stranger-enter",
+               .open = [](App& app) { app.friends().stranger_accept = kFriendsIncoming; },
+               .step = [&](Window&, App& app, int frame) {
+                   const auto dialog = window_test::area_rect("stranger_confirm");
+                   if (frame == 4 && dialog)
+                       accept = pointer = {static_cast<int>(dialog->z - 24 - 80), static_cast<int>(dialog->w - 24 - 20)};
+                   if (frame == 6) {
+                       window_test::button(true, accept.x, accept.y, SDL_BUTTON_RIGHT);
+                       window_test::button(false, accept.x, accept.y, SDL_BUTTON_RIGHT);
+                   }
+                   if (frame == 10) waited = app.friends().stranger_accept.has_value();
+                   if (frame == 11) window_test::key(SDLK_RETURN, true);
+                   if (frame == 12) window_test::key(SDLK_RETURN, false);
+                   if (frame > 12) friends = friends || friend_relation(app, kFriendsIncoming) == RelationshipType::friend_;
+                   return !(friends && frame >= 14);
+               },
+               .pointer = &pointer,
+               .frames = -1});
+    EXPECT_TRUE(waited) << "a secondary click does not accept";
+    EXPECT_TRUE(friends) << "Enter on the focused Accept accepted";
+}
+
+std::optional<Id> first_friend(App& app) {
+    for (const auto& [id, relationship] : app.store().relationships)
+        if (relationship.type == RelationshipType::friend_) return id;
+    return std::nullopt;
+}
+
+// "Remove Friend" queues the removal with the friend-list worker.
+TEST(FriendsWindow, RemoveFriendDialog) {
+    std::optional<Id> removed;
+    bool queued = false;
+    SDL_Point pointer{1260, 700};
+    run_friends_scene({.picture = "kestrava-friends-remove",
+               .open = [&](App& app) {
+                   removed = first_friend(app);
+                   if (removed) app.profiles().friend_removal = kestrava::profile_hosts::FriendRemoval{*removed, "wanderer_of_the_north"};
+               },
+               .step = [&](Window& window, App& app, int frame) {
+                   const auto dialog = window_test::area_rect("remove_friend");
+                   if (frame == 3) window_test::write_png(window, "kestrava-friends-remove.png");
+                   if (frame == 4 && dialog)
+                       pointer = {static_cast<int>(dialog->z - 24 - 80), static_cast<int>(dialog->w - 24 - 20)};
+                   if (frame == 6) window_test::click_in_one_batch(pointer.x, pointer.y);
+                   if (frame > 6 && removed)
+                       queued = queued || app.profiles().pending_friend_changes.contains(*removed) ||
+                                friend_relation(app, *removed) == RelationshipType::none;
+                   if (frame == 9) { EXPECT_FALSE(app.profiles().friend_removal.has_value()); }
+                   return true;
+               },
+               .pointer = &pointer});
+    ASSERT_TRUE(removed);
+    EXPECT_TRUE(queued);
+}
+
+// The nickname dialog takes typing at once; Enter saves what was typed.
+TEST(FriendsWindow, NicknameDialog) {
+    std::optional<Id> named;
+    bool typed = false, saved = false;
+    run_friends_scene({.picture = "kestrava-friends-nickname-saved",
+               .open = [&](App& app) {
+                   named = first_friend(app);
+                   if (!named) return;
+                   app.store().relationships.at(*named).nickname.reset();
+                   kestrava::app::open_friend_nickname_dialog(app, *named);
+               },
+               .step = [&](Window& window, App& app, int frame) {
+                   if (frame == 4) window_test::type_like_a_person("Bestie");
+                   // The field takes the typed text over a few frames.
+                   if (!typed && app.profiles().friend_nickname && app.profiles().friend_nickname->text == "Bestie") {
+                       typed = true;
+                       window_test::write_png(window, "kestrava-friends-nickname.png");
+                       window_test::key(SDLK_RETURN, true);
+                       window_test::key(SDLK_RETURN, false);
+                       return true;
+                   }
+                   if (typed && named)
+                       saved = saved || app.in_flight("friend-nick:" + named->to_string()) ||
+                               !app.profiles().friend_nickname.has_value();
+                   return !(saved && frame >= 12);
+               },
+               .frames = 40});
+    ASSERT_TRUE(named);
+    EXPECT_TRUE(typed) << "the field had the keyboard when the dialog opened";
+    EXPECT_TRUE(saved) << "Enter in the field saves";
+}
+
+constexpr Id kDemoGroup{31};
+
+// Recipients up to `members` in all, the signed-in user counted; no presences,
+// so every row is 42 points high.
+void fill_group(App& app, std::size_t members) {
+    auto& group = app.store().channels.at(kDemoGroup);
+    for (std::uint64_t id = 5001; kestrava::friends::group_members(app.store(), group).size() < members; ++id) {
+        discord::model::User user;
+        user.id = Id(id);
+        user.username = "guest" + std::to_string(id);
+        group.recipients.push_back(user);
+    }
+    for (const auto& user : group.recipients) app.store().presences.erase(user.id);
+    if (app.store().me) app.store().presences.erase(app.store().me->id);
+}
+
+// Where the invite button stands under `members` rows, by the list's layout.
+SDL_Point invite_point(std::size_t members) {
+    const auto panel = window_test::area_rect("##right_panel");
+    if (!panel) return {0, 0};
+    const float top = panel->y + 20 + 18 + 4 + 42.0f * static_cast<float>(members) + 16;
+    return {static_cast<int>((panel->x + 16 + panel->z - 8) / 2), static_cast<int>(top + 20)};
+}
+
+void run_group_scene(const std::string& picture, std::size_t members, bool& invited) {
+    SDL_Point pointer{1260, 700};
+    run_friends_scene({.picture = picture,
+               .open = [&](App& app) {
+                   fill_group(app, members);
+                   app.select_channel(std::nullopt, kDemoGroup);
+               },
+               .step = [&](Window& window, App& app, int frame) {
+                   if (frame == 6) window_test::write_png(window, picture + "-list.png");
+                   if (frame == 7) pointer = invite_point(members);
+                   if (frame == 9) window_test::click_in_one_batch(pointer.x, pointer.y);
+                   if (frame > 9) invited = invited || app.conversation_dialogs().group_dm.has_value();
+                   return true;
+               },
+               .pointer = &pointer,
+               .frames = 14});
+}
+
+TEST(FriendsWindow, GroupMembersWithRoomShowTheInviteButton) {
+    bool invited = false;
+    run_group_scene("kestrava-group-invite", 9, invited);
+    EXPECT_TRUE(invited) << "9 members: the invite button opens the add dialog";
+}
+
+TEST(FriendsWindow, FullGroupHasNoInviteButton) {
+    bool invited = false;
+    run_group_scene("kestrava-group-full", 10, invited);
+    EXPECT_FALSE(invited) << "10 members: no invite button";
+}
+
+// The check row toggles "silent"; closing and opening again starts unchecked.
+TEST(FriendsWindow, LeaveGroupDialog) {
+    bool ticked = false, fresh = false;
+    SDL_Point pointer{1260, 700};
+    run_friends_scene({.picture = "kestrava-group-leave",
+               .open = [](App& app) {
+                   app.select_channel(std::nullopt, kDemoGroup);
+                   app.open_leave_group(kDemoGroup);
+               },
+               .step = [&](Window&, App& app, int frame) {
+                   const auto dialog = window_test::area_rect("leave_group");
+                   // The check box: 24 in, its top 104 above the block's bottom (footer 64, check row 28, gap 12).
+                   if (frame == 4 && dialog)
+                       pointer = {static_cast<int>(dialog->x + 24 + 10), static_cast<int>(dialog->w - 104 + 10)};
+                   if (frame == 6) window_test::click_in_one_batch(pointer.x, pointer.y);
+                   if (frame == 8) ticked = app.conversation_dialogs().leave_group && app.conversation_dialogs().leave_group->silent;
+                   if (frame == 9) {
+                       window_test::key(SDLK_ESCAPE, true);
+                       window_test::key(SDLK_ESCAPE, false);
+                   }
+                   if (frame == 11) app.open_leave_group(kDemoGroup);
+                   if (frame == 12) fresh = app.conversation_dialogs().leave_group && !app.conversation_dialogs().leave_group->silent;
+                   if (frame == 13) app.conversation_dialogs().leave_group->silent = true;  // the picture shows it ticked
+                   return true;
+               },
+               .pointer = &pointer,
+               .frames = 16});
+    EXPECT_TRUE(ticked) << "a click on the check row ticks it";
+    EXPECT_TRUE(fresh) << "opened again, the check box starts unchecked";
 }
 
 }  // namespace

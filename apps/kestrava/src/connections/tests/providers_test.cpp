@@ -1,9 +1,11 @@
-// Providers' names and the detail lines read from an account's metadata.
+// Providers' names, pictures and the detail lines read from an account's metadata.
 #include <gtest/gtest.h>
 
 #include <boost/json/parse.hpp>
 
+#include "connections/provider_art.hpp"
 #include "connections/providers.hpp"
+#include "ui/svg_image.hpp"
 
 namespace kestrava::connections {
 namespace {
@@ -38,6 +40,75 @@ TEST(ConnectionProviders, DetailLines) {
         EXPECT_EQ(detail_lines(&metadata), lines) << text;
     }
     EXPECT_TRUE(detail_lines(nullptr).empty());
+}
+
+
+std::string text_of(const PictureSource& source) { return {source.bytes->begin(), source.bytes->end()}; }
+
+// Which types have a glyph and a logo, by exact type.
+TEST(ConnectionProviders, PicturesByExactType) {
+    struct Case {
+        const char* type;
+        bool glyph, logo;
+    };
+    const Case cases[] = {
+        {"github", true, true},         {"twitter", true, true},       {"x", true, true},
+        {"xbox", false, true},          {"bungie", false, true},       {"domain", false, true},
+        {"letterboxd", false, true},    {"amazon-music", false, true}, {"tiktok", true, false},
+        {"instagram", true, false},     {"leagueoflegends", true, false}, {"mastodon", false, false},
+        {"GitHub", false, false},       {"", false, false},
+    };
+    for (const auto& c : cases) {
+        const auto icon = provider_icon(c.type);
+        const auto logo = provider_logo(c.type);
+        EXPECT_EQ(icon.has_value(), c.glyph) << c.type;
+        EXPECT_EQ(logo.has_value(), c.logo) << c.type;
+        if (icon) { EXPECT_EQ(icon->uri, "bytes://conn-" + std::string(c.type) + ".svg"); }
+        if (logo) { EXPECT_EQ(logo->uri, "bytes://conn-add-" + std::string(c.type) + ".svg"); }
+    }
+}
+
+TEST(ConnectionProviders, GlyphsAreTintedInTheBrandColourAndLogosCarryTheirs) {
+    const auto spotify = provider_icon("spotify");
+    ASSERT_TRUE(spotify);
+    EXPECT_TRUE(text_of(*spotify).starts_with(R"(<svg fill="#1DB954" )")) << text_of(*spotify);
+    EXPECT_EQ(text_of(*spotify).find("<path fill="), std::string::npos) << "the path takes the root's fill";
+    const auto reddit = provider_logo("reddit");
+    ASSERT_TRUE(reddit);
+    EXPECT_NE(text_of(*reddit).find(R"(fill="#FF4500")"), std::string::npos);
+    // "x" and "twitter" draw the same mark from entries of their own.
+    const auto x = provider_icon("x"), twitter = provider_icon("twitter");
+    ASSERT_TRUE(x && twitter);
+    EXPECT_EQ(text_of(*x), text_of(*twitter));
+    EXPECT_NE(x->bytes, twitter->bytes);
+    EXPECT_EQ(text_of(*provider_logo("x")), text_of(*provider_logo("twitter")));
+    // Asked every frame: the second call shares the first one's bytes.
+    EXPECT_EQ(provider_icon("spotify")->bytes, spotify->bytes);
+    EXPECT_EQ(provider_logo("reddit")->bytes, reddit->bytes);
+}
+
+// Every generated picture is an SVG that draws something: some pixels covered, not all.
+TEST(ConnectionProviders, EveryPictureDraws) {
+    std::vector<PictureSource> pictures{ui::product_logo(0xFFFFFF)};
+    for (const auto& glyph : art::GLYPHS) pictures.push_back(*provider_icon(glyph.type));
+    for (const auto& logo : art::LOGOS) pictures.push_back(*provider_logo(logo.type));
+    for (const auto& picture : pictures) {
+        const auto image = ui::rasterise_svg(*picture.bytes, 24, 24);
+        ASSERT_TRUE(image) << picture.uri << ": " << image.error();
+        std::size_t covered = 0;
+        for (std::size_t i = 3; i < image->rgba.size(); i += 4) covered += image->rgba[i] > 127;
+        EXPECT_GT(covered, 24u * 24 / 10) << picture.uri;
+        EXPECT_LT(covered, 24u * 24) << picture.uri;
+    }
+}
+
+TEST(ConnectionProviders, ProductLogo) {
+    const auto logo = ui::product_logo(0x1DB954);
+    EXPECT_EQ(logo.uri, "bytes://kestrava-1db954.svg");
+    EXPECT_TRUE(text_of(logo).starts_with(R"(<svg fill="#1DB954" )"));
+    EXPECT_NE(text_of(logo).find(R"(fill-rule="evenodd")"), std::string::npos);
+    EXPECT_EQ(ui::product_logo(0x1DB954).bytes, logo.bytes);
+    EXPECT_EQ(ui::product_logo(0x00000A).uri, "bytes://kestrava-00000a.svg");
 }
 
 }  // namespace

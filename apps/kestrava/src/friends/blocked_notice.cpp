@@ -1,0 +1,64 @@
+#include "friends/blocked_notice.hpp"
+
+#include <fstream>
+#include <system_error>
+
+#include <imgui/imgui.h>
+
+#include "i18n/i18n.hpp"
+#include "style/theme.hpp"
+#include "ui/response.hpp"
+#include "ui/text.hpp"
+#include "ui/tooltip.hpp"
+
+namespace kestrava::friends {
+
+bool blocked_notice_visible(const std::optional<std::filesystem::path>& data_dir) {
+    std::error_code error;
+    return !data_dir || !std::filesystem::exists(*data_dir / kBlockedNoticeFile, error) || error;
+}
+
+void dismiss_blocked_notice(const std::optional<std::filesystem::path>& data_dir) {
+    if (!data_dir) return;
+    std::error_code error;
+    std::filesystem::create_directories(*data_dir, error);
+    std::ofstream(*data_dir / kBlockedNoticeFile, std::ios::binary | std::ios::trunc) << '1';
+}
+
+std::optional<FriendAction> blocked_notice(const style::Theme& theme, float width) {
+    std::optional<FriendAction> action;
+    ImGui::Dummy({1, 16});
+    const ui::Response card = ui::allocate({width, 52}, ui::Sense::hover);
+    auto& list = *ImGui::GetWindowDrawList();
+    list.AddRectFilled(card.min, card.max, ui::imgui(theme.bg_secondary), 4);
+    const float cy = card.center().y;
+    list.AddCircleFilled({card.min.x + 26, cy}, 9, ui::imgui(theme.interactive_normal), 20);
+    ui::paint_text(list, {card.min.x + 26, cy}, ui::Align2::center_center(), "i", ui::family_font("bold", 13),
+                   theme.bg_secondary);
+    const auto font = ui::family_font("bold", 14);
+    const ImVec4 text = ui::paint_text(list, {card.min.x + 48, cy}, ui::Align2::left_center(),
+                                       std::string(i18n::tr("Looking for accounts you’ve blocked or ignored? ")), font,
+                                       theme.header_primary);
+    const std::string link(i18n::tr("Go to settings"));
+    const ImVec2 link_size = ui::measure(link, font);
+    const ImVec2 link_min{text.z, cy - link_size.y / 2}, link_max{text.z + link_size.x, cy + link_size.y / 2};
+    list.PushClipRect(card.min, card.max, true);
+    const ui::Response go = ui::interact(link_min, link_max, ImGui::GetID("blocked_notice_link"), ui::Sense::click);
+    ui::pointing_hand_on_hover(go);
+    ui::paint_text(list, link_min, ui::Align2::left_top(), link, font, theme.text_link);
+    if (go.hovered) list.AddLine({link_min.x, link_max.y}, link_max, ui::imgui(theme.text_link), 1);
+    list.PopClipRect();
+    if (go.clicked) action = FriendAction{.kind = kStoreByte, .value = kBlockedTab};
+
+    const ImVec2 c{card.max.x - 26, cy};
+    const ui::Response dismiss = ui::interact({c.x - 12, c.y - 12}, {c.x + 12, c.y + 12},
+                                              ImGui::GetID("blocked_notice_dismiss"), ui::Sense::click);
+    ui::pointing_hand_on_hover(dismiss);
+    ui::paint_text(list, c, ui::Align2::center_center(), "\uE711", ui::family_font("icons", 13),
+                   dismiss.hovered ? theme.header_primary : theme.interactive_normal);
+    ui::tooltip_text_on_hover(dismiss, std::string(i18n::tr("Dismiss")));
+    if (dismiss.clicked) action = FriendAction{.kind = kDismissBlockedNotice};
+    return action;
+}
+
+}  // namespace kestrava::friends

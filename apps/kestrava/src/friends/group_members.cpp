@@ -1,0 +1,163 @@
+#include "friends/group_members.hpp"
+
+#include <algorithm>
+
+#include <imgui/imgui.h>
+#include <unicode/unistr.h>
+
+#include "i18n/i18n.hpp"
+#include "store/store.hpp"
+#include "style/theme.hpp"
+#include "ui/avatar.hpp"
+#include "ui/chips.hpp"
+#include "ui/display_name.hpp"
+#include "ui/emoji_text.hpp"
+#include "ui/image_paint.hpp"
+#include "ui/image_url.hpp"
+#include "ui/palette.hpp"
+#include "ui/presence_line.hpp"
+#include "ui/response.hpp"
+#include "ui/text.hpp"
+#include "ui/tooltip.hpp"
+
+namespace kestrava::friends {
+namespace {
+
+using discord::model::User;
+using ui::Color32;
+
+constexpr Color32 kOwnerCrown = Color32::from_rgb(0xCE, 0x81, 0x00);
+constexpr Color32 kInviteFill{20, 20, 20, 40}, kInviteHover{30, 30, 30, 80}, kInviteStroke{40, 40, 40, 60};
+
+std::string lower(const std::string& text) {
+    std::string out;
+    icu::UnicodeString::fromUTF8(text).toLower().toUTF8String(out);
+    return out;
+}
+
+std::string member_name(const Store& store, discord::model::Id channel, const User& user) {
+    if (auto nickname = store.nickname(std::nullopt, channel, user.id)) return *nickname;
+    return user.global_name && !user.global_name->empty() ? *user.global_name : user.username;
+}
+
+// What stands on a member's second line: a custom status, else the first activity.
+std::optional<std::string> second_line(const Store& store, const User& user) {
+    const auto presence = store.presences.find(user.id);
+    if (presence == store.presences.end()) return std::nullopt;
+    const auto line = ui::presence_line(presence->second.activities);
+    if (!line) return std::nullopt;
+    if (line->custom_text && !line->custom_text->empty()) return line->custom_text;
+    return line->activity_text;
+}
+
+void member_row(const MemberListInput& input, const User& user, MemberListReport& report) {
+    const auto& theme = input.theme;
+    const auto presence = second_line(input.store, user);
+    const float height = member_row_height(presence.has_value(), input.density);
+    const std::string key = "group_member" + user.id.to_string();
+    const ui::Response row =
+        ui::allocate({ui::available_width(), height}, ui::Sense::click, ImGui::GetID(key.c_str()));
+    ui::pointing_hand_on_hover(row);
+    auto& list = *ImGui::GetWindowDrawList();
+    if (row.hovered)
+        list.AddRectFilled({row.min.x + 8, row.min.y + 1}, {row.max.x - 8, row.max.y - 1}, ui::imgui(theme.bg_hover), 8);
+    const std::string_view status = input.store.display_status(user.id);
+    const bool faded = status == "offline" && !row.hovered;
+    const float cy = row.center().y;
+    const std::string name = member_name(input.store, input.channel, user);
+    const ImVec2 avatar_min{row.min.x + 16, cy - 16}, avatar_max{row.min.x + 48, cy + 16};
+    const int first = list.VtxBuffer.Size;
+    ui::avatar(list, avatar_min, avatar_max, ui::user_avatar_uri(user, 64, row.hovered), name);
+    if (const auto decoration = ui::avatar_decoration_url(user, row.hovered))
+        ui::paint_image_cover(list, {avatar_min.x - 3.2f, avatar_min.y - 3.2f}, {avatar_max.x + 3.2f, avatar_max.y + 3.2f},
+                              *decoration, 0);
+    if (!faded)
+        ui::paint_status_dot(list, status, row.hovered ? theme.bg_hover : theme.bg_primary,
+                             {avatar_max.x - 3, avatar_max.y - 3}, 5);
+    const float x = avatar_max.x + 12;
+    const float name_y = presence ? cy - 8 : cy;
+    const auto* style = user.display_name_styles ? &*user.display_name_styles : nullptr;
+    const bool styled = style && !style->colors.empty() && ui::display_name_styles();
+    const Color32 colour = styled ? Color32::from_rgb(static_cast<std::uint8_t>(style->colors.front() >> 16),
+                                                      static_cast<std::uint8_t>(style->colors.front() >> 8),
+                                                      static_cast<std::uint8_t>(style->colors.front()))
+                                  : theme.interactive_normal;
+    const ImVec4 drawn = ui::paint_text_with_emoji(list, name, ui::display_name_font(style, ui::family_font("medium", 16)),
+                                                   colour, x, name_y);
+    float after = drawn.z;
+    if (const auto tag = user.server_tag()) after += 4 + ui::paint_chip(list, tag->first, tag->second, after + 4, name_y, input.palette);
+    if (const auto [tagged, right] = ui::paint_app_tag(list, user, input.palette, after + 4, name_y); tagged) after = right;
+    if (input.owner && *input.owner == user.id) {
+        const ImVec2 box_min{after + 4, name_y - 7}, box_max{after + 18, name_y + 7};
+        ui::paint_text(list, {(box_min.x + box_max.x) / 2, name_y}, ui::Align2::center_center(), "\U000F1029",
+                       ui::family_font("icons", 14), kOwnerCrown);
+        const ui::Response crown = ui::interact(box_min, box_max, ImGui::GetID((key + "owner").c_str()), ui::Sense::hover);
+        ui::tooltip_text_on_hover(crown, std::string(i18n::tr("Group Owner")));
+    }
+    if (presence)
+        ui::paint_text_with_emoji(list, ui::truncate_to_width(*presence, ui::default_font(14), row.max.x - 8 - x),
+                                  ui::default_font(14), theme.text_muted, x, cy + 9);
+    // An offline member's row is drawn at 30 % opacity until hovered.
+    if (faded)
+        for (int i = first; i < list.VtxBuffer.Size; ++i) {
+            ImU32& c = list.VtxBuffer[i].col;
+            const ImU32 alpha = ((c >> IM_COL32_A_SHIFT) & 0xFF) * 3 / 10;
+            c = (c & ~IM_COL32_A_MASK) | (alpha << IM_COL32_A_SHIFT);
+        }
+    if (row.clicked) report.popout = ClickedMember{user, row.min.x, row.min.y};
+}
+
+bool invite_button(const MemberListInput& input) {
+    const auto& theme = input.theme;
+    ImGui::Dummy({1, 16});
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const float width = ui::available_width();
+    const ImVec2 min{at.x + 16, at.y}, max{at.x + width - 8, at.y + 40};
+    const std::string key = "group_invite_button" + input.channel.to_string();
+    const ui::Response r = ui::interact(min, max, ImGui::GetID(key.c_str()), ui::Sense::click);
+    ImGui::Dummy({width, 40});
+    ui::pointing_hand_on_hover(r);
+    auto& list = *ImGui::GetWindowDrawList();
+    list.AddRectFilled(min, max, ui::imgui(r.hovered ? kInviteHover : kInviteFill), 8);
+    list.AddRect(min, max, ui::imgui(kInviteStroke), 8, 0, 1);
+    const std::string label(i18n::tr("Invite to Group DM"));
+    const auto font = ui::family_font("medium", 16);
+    const float total = 28 + ui::measure(label, font).x;
+    const float left = (min.x + max.x - total) / 2, cy = (min.y + max.y) / 2;
+    ui::paint_text(list, {left, cy}, ui::Align2::left_center(), "\U000F1016", ui::family_font("icons", 20), theme.text_normal);
+    ui::paint_text(list, {left + 28, cy}, ui::Align2::left_center(), label, font, theme.text_normal);
+    return r.clicked;
+}
+
+}  // namespace
+
+std::vector<User> group_members(const Store& store, const discord::model::Channel& channel) {
+    std::vector<User> members = channel.recipients;
+    if (store.me && std::ranges::none_of(members, [&](const User& u) { return u.id == store.me->id; }))
+        members.push_back(*store.me);
+    std::ranges::stable_sort(members, {}, [](const User& u) { return lower(u.username); });
+    return members;
+}
+
+float member_row_height(bool presence_line, std::uint8_t density) {
+    const float base = presence_line ? 44 : 42;
+    return density == 0 ? base - 6 : density >= 2 ? base + 6 : base;
+}
+
+MemberListReport member_list(const MemberListInput& input) {
+    MemberListReport report;
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
+    ImGui::Dummy({1, 20});
+    const ui::Response header = ui::allocate({ui::available_width(), 18}, ui::Sense::hover);
+    ui::paint_text(*ImGui::GetWindowDrawList(), {header.min.x + 16, header.center().y}, ui::Align2::left_center(),
+                   i18n::tr_args("Members—{n}", {{"n", input.members.size()}}), ui::family_font("medium", 14),
+                   input.theme.text_muted);
+    ImGui::Dummy({1, 4});
+    for (const auto& member : input.members) member_row(input, member, report);
+    if (invite_button_shown(input.members.size()) && invite_button(input)) report.invite = true;
+    ImGui::Dummy({1, 36});
+    ImGui::PopStyleVar();
+    return report;
+}
+
+}  // namespace kestrava::friends
