@@ -57,10 +57,11 @@ void draw_one_frame(SDL_Window* window) {
 }
 
 // Not inlined, so the report's stack names it.
+volatile int* leaked_block;
+
 [[gnu::noinline]] void leak_a_block_on_purpose() {
-    static volatile int* lost;
-    lost = new int[6]{1, 2, 3, 4, 5, 6};
-    lost = nullptr;
+    leaked_block = new int[6]{1, 2, 3, 4, 5, 6};
+    leaked_block = nullptr;
 }
 
 }  // namespace

@@ -129,7 +129,9 @@ TEST_F(SettingsHost, OpeningLoadsEachKeyOnceAndTheSyncedSettingsOnEveryOpening) 
 }
 
 TEST_F(SettingsHost, DemoModeNeverReadsTheSyncedSettings) {
-    start({.demo = true});
+    kestrava::AppOptions demo;
+    demo.demo = true;
+    start(demo);
     open_and_step();
     settings::close_settings(*app_);
     step(settings::settings_window_step);
@@ -535,7 +537,9 @@ TEST_F(SettingsHost, ChoosingTheSameClockTwiceWritesThePreferencesOnce) {
     const auto dir = std::filesystem::temp_directory_path() / "kestrava-settings-clock";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    start({.data_dir = dir});
+    kestrava::AppOptions options;
+    options.data_dir = dir;
+    start(options);
     const auto file = dir / "prefs.json";
     settings::choose_hour24(*app_, !app_->prefs().hour24);
     ASSERT_TRUE(std::filesystem::exists(file));

@@ -15,15 +15,8 @@
 #include "picker/emoji_frecency.hpp"
 #include "chat/reaction_rules.hpp"
 #include "media/media_upkeep.hpp"
-#include "util/log.hpp"
 
 namespace kestrava::app {
-namespace {
-
-void not_built(std::string_view what) { util::log::debug(log(), "message action: no {} yet", what); }
-
-}  // namespace
-
 Store& MessageActionHost::store() { return app_.store(); }
 content::MessageActions& MessageActionHost::actions() { return app_.chat().message_actions; }
 

@@ -20,8 +20,6 @@ struct FriendsState {
     std::optional<bool> blocked_notice;
     // The service asked to confirm accepting this user's request.
     std::optional<discord::model::Id> stranger_accept;
-    // The settings window (its Connections section only, for now).
-    bool settings_open = false;
     connections::ConnectionsState connections;
 };
 

@@ -59,7 +59,9 @@ void run_settings_scene(const SettingsScene& scene) {
         ++since;
         if (since == 3) window_test::click_in_one_batch(345, 763);
         if (since < 6) return true;
-        if (since == 6) EXPECT_TRUE(app.settings_window().open) << "the settings gear opens the window";
+        if (since == 6) {
+            EXPECT_TRUE(app.settings_window().open) << "the settings gear opens the window";
+        }
         scene.step(window, app, since - 5);
         if (since - 5 == scene.frames) {
             window_test::write_png(window, scene.picture + ".png");

@@ -76,7 +76,8 @@ private:
               .http = nullptr,
               .executor = {},
               .clock = nullptr,
-              .chatter_sink = nullptr} {}
+              .chatter_sink = nullptr,
+              .chatter_clock = nullptr} {}
 };
 
 // The one event of the answer, which must be a T.
