@@ -23,6 +23,7 @@
 #include "call/voice_call.hpp"
 #include "i18n/i18n.hpp"
 #include "voice/session/events.hpp"
+#include "voice/session/session.hpp"
 
 namespace {
 
@@ -420,6 +421,30 @@ TEST(CallReasons, FatalOrRetried) {
     for (const auto& c : cases) EXPECT_EQ(call::is_fatal_reason(c.reason), c.fatal) << c.reason;
     EXPECT_EQ(call::explain_reason("lost"), "lost");
     EXPECT_TRUE(call::explain_reason("DAVE encryption downgrade").starts_with("this channel isn't running end-to-end"));
+}
+
+// Every end text of the voice session and its encryption layer lands in one of three outcomes.
+TEST(CallReasons, TheEngineEndTextsAreClassified) {
+    enum class Outcome { retried, fatal, this_device };
+    const auto outcome = [](std::string_view reason) {
+        if (reason.contains("disconnected this device")) return Outcome::this_device;
+        return call::is_fatal_reason(reason) ? Outcome::fatal : Outcome::retried;
+    };
+    const std::pair<std::uint16_t, Outcome> closes[] = {
+        {4001, Outcome::fatal},   {4002, Outcome::fatal},   {4003, Outcome::retried},     {4004, Outcome::fatal},
+        {4005, Outcome::retried}, {4006, Outcome::retried}, {4009, Outcome::retried},     {4011, Outcome::retried},
+        {4012, Outcome::fatal},   {4014, Outcome::this_device}, {4016, Outcome::fatal},   {4017, Outcome::fatal},
+        {4020, Outcome::fatal},   {4021, Outcome::this_device}, {4022, Outcome::retried}, {4999, Outcome::retried},
+    };
+    for (const auto& [code, expected] : closes) EXPECT_EQ(outcome(voice::transport::close_reason(code)), expected) << code;
+    const std::pair<const char*, Outcome> encryption[] = {
+        {"Required DAVE version 1 encryption was not negotiated", Outcome::fatal},
+        {"Discord requested a voice encryption downgrade; call stopped", Outcome::fatal},
+        {"Unsupported DAVE protocol version; call stopped", Outcome::fatal},
+        {"Truncated DAVE transition", Outcome::retried},
+        {"Discord DAVE group negotiation timed out; no accepted commit or welcome was received", Outcome::retried},
+    };
+    for (const auto& [reason, expected] : encryption) EXPECT_EQ(outcome(reason), expected) << reason;
 }
 
 TEST_F(VoiceCall, AFatalEndLeavesWithTheReason) {

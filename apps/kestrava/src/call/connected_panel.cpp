@@ -14,6 +14,7 @@
 #include "i18n/i18n.hpp"
 #include "ui/colors.hpp"
 #include "ui/keys.hpp"
+#include "ui/layers.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
 #include "ui/tooltip.hpp"
@@ -228,30 +229,31 @@ void stats_content(App& app, const CallState& call, const style::Theme& theme) {
     ImGui::PopStyleVar();
 }
 
-// The pop-up above the panel; whether a press landed inside it.
+// The pop-up above the panel, in the foreground; whether the pointer is over it.
 bool stats_popup(App& app, const CallState& call, const style::Theme& theme, ImVec2 anchor) {
-    ImGui::SetNextWindowPos(anchor, ImGuiCond_Always, {0, 1});
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {12, 12});
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 10.0f);
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 1.0f);
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, ui::imgui(theme.bg_floating));
-    ImGui::PushStyleColor(ImGuiCol_Border, ui::imgui(kDivider));
-    constexpr auto kFlags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
-                            ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
-                            ImGuiWindowFlags_NoNav;
-    bool inside = false;
-    if (ImGui::Begin("##call_stats", nullptr, kFlags)) {
-        const ImVec2 pos = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
-        auto& shadow = *ImGui::GetBackgroundDrawList();
-        shadow.AddRectFilled({pos.x, pos.y + 6}, {pos.x + size.x, pos.y + size.y + 6}, ui::imgui({0, 0, 0, 120}), 10.0f);
+    constexpr float kPadding = 12.0f;
+    ui::AreaOptions options;
+    options.constrain_to_screen = false;
+    options.pivot = {0, 1};
+    const auto area = ui::area("##call_stats", anchor, options, [&] {
+        auto& list = *ImGui::GetWindowDrawList();
+        list.ChannelsSplit(2);
+        list.ChannelsSetCurrent(1);
+        const ImVec2 start = ImGui::GetCursorScreenPos();
+        ImGui::SetCursorScreenPos({start.x + kPadding, start.y + kPadding});
+        ImGui::BeginGroup();
         stats_content(app, call, theme);
-        const ImVec2 mouse = ImGui::GetIO().MousePos;
-        inside = mouse.x >= pos.x && mouse.x <= pos.x + size.x && mouse.y >= pos.y && mouse.y <= pos.y + size.y;
-    }
-    ImGui::End();
-    ImGui::PopStyleColor(2);
-    ImGui::PopStyleVar(3);
-    return inside;
+        ImGui::EndGroup();
+        const ImVec2 end{ImGui::GetItemRectMax().x + kPadding, ImGui::GetItemRectMax().y + kPadding};
+        ImGui::SetCursorScreenPos({end.x - kPadding, end.y - kPadding});
+        ImGui::Dummy({kPadding, kPadding});
+        list.ChannelsSetCurrent(0);
+        list.AddRectFilled({start.x, start.y + 6}, {end.x, end.y + 6}, ui::imgui({0, 0, 0, 120}), 10.0f);
+        list.AddRectFilled(start, end, ui::imgui(theme.bg_floating), 10.0f);
+        list.AddRect(start, end, ui::imgui(kDivider), 10.0f);
+        list.ChannelsMerge();
+    });
+    return area.contains(ImGui::GetIO().MousePos);
 }
 
 struct PanelClicks {
