@@ -8,9 +8,7 @@
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 
-#include <unistd.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,12 +16,12 @@
 #include "app/app.hpp"
 #include "app/call_hosts.hpp"
 #include "app_harness.hpp"
+#include "call/call_menu.hpp"
 #include "call/call_state.hpp"
 #include "call/streams.hpp"
 #include "call/voice_call.hpp"
 #include "i18n/i18n.hpp"
 #include "voice/session/events.hpp"
-#include "voice/session/session.hpp"
 
 namespace {
 
@@ -430,13 +428,26 @@ TEST(CallReasons, TheEngineEndTextsAreClassified) {
         if (reason.contains("disconnected this device")) return Outcome::this_device;
         return call::is_fatal_reason(reason) ? Outcome::fatal : Outcome::retried;
     };
-    const std::pair<std::uint16_t, Outcome> closes[] = {
-        {4001, Outcome::fatal},   {4002, Outcome::fatal},   {4003, Outcome::retried},     {4004, Outcome::fatal},
-        {4005, Outcome::retried}, {4006, Outcome::retried}, {4009, Outcome::retried},     {4011, Outcome::retried},
-        {4012, Outcome::fatal},   {4014, Outcome::this_device}, {4016, Outcome::fatal},   {4017, Outcome::fatal},
-        {4020, Outcome::fatal},   {4021, Outcome::this_device}, {4022, Outcome::retried}, {4999, Outcome::retried},
+    // The voice session's texts for the closes it does not resume.
+    const std::pair<const char*, Outcome> closes[] = {
+        {"Discord voice rejected an unknown opcode (4001)", Outcome::fatal},
+        {"Discord voice failed to decode a payload (4002)", Outcome::fatal},
+        {"Discord voice: not authenticated (4003)", Outcome::retried},
+        {"Discord voice authentication failed; the voice token is invalid (4004)", Outcome::fatal},
+        {"Discord voice: already authenticated (4005)", Outcome::retried},
+        {"Discord voice session is no longer valid; rejoin the call (4006)", Outcome::retried},
+        {"Discord voice session timed out; rejoin the call (4009)", Outcome::retried},
+        {"Discord voice server not found; rejoin the call (4011)", Outcome::retried},
+        {"Discord voice: unknown protocol (4012)", Outcome::fatal},
+        {"Discord disconnected this device from the call", Outcome::this_device},
+        {"Discord voice: unknown encryption mode (4016)", Outcome::fatal},
+        {"Discord voice requires DAVE end-to-end encryption (4017)", Outcome::fatal},
+        {"Discord voice rejected a malformed request (4020)", Outcome::fatal},
+        {"Discord voice disconnected this device: rate limited (4021)", Outcome::this_device},
+        {"Discord voice call was terminated (4022)", Outcome::retried},
+        {"Discord voice connection closed; rejoin the call", Outcome::retried},
     };
-    for (const auto& [code, expected] : closes) EXPECT_EQ(outcome(voice::transport::close_reason(code)), expected) << code;
+    for (const auto& [reason, expected] : closes) EXPECT_EQ(outcome(reason), expected) << reason;
     const std::pair<const char*, Outcome> encryption[] = {
         {"Required DAVE version 1 encryption was not negotiated", Outcome::fatal},
         {"Discord requested a voice encryption downgrade; call stopped", Outcome::fatal},
@@ -602,32 +613,33 @@ TEST_F(VoiceCall, ACheckThatIsNotABoolRingsNobody) {
     EXPECT_FALSE(app_->voice_call().ring_after_connect);
 }
 
-// Last call file.
+TEST_F(VoiceCall, TheCallMenuSlotTogglesByKindAndTargets) {
+    using Kind = kestrava::hosts::VoiceMenuKind;
+    const kestrava::hosts::HoverRect at{10, 20, 11, 21};
+    const auto& menu = app_->call().hosts.voice_menu;
+    call::toggle_call_menu(*app_, Kind::participant, 5, kPrivate, at);
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->target, 5u) << "a private call's participant gets the call's own menu";
+    call::toggle_call_menu(*app_, Kind::participant, 6, kPrivate, at);
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->target, 6u) << "another participant switches at once";
+    call::toggle_call_menu(*app_, Kind::participant, 6, kPrivate, at);
+    EXPECT_FALSE(menu) << "the same participant again closes it";
+    call::toggle_call_menu(*app_, Kind::bar_settings, 0, 0, at);
+    call::toggle_call_menu(*app_, Kind::bar_microphone, 0, 0, at);
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->kind, Kind::bar_microphone) << "another kind replaces the open menu";
 
-TEST_F(VoiceCall, TheLastCallFileFollowsTheCallButNeverInDemoMode) {
-    const auto dir = std::filesystem::temp_directory_path() / ("kestrava-last-call-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    for (const bool demo : {false, true}) {
-        kestrava::AppOptions options;
-        options.demo = demo;
-        options.data_dir = dir;
-        start(std::move(options));
-        discord::model::User me;
-        me.id = Id(kMe);
-        app_->store().me = me;
-        add_channel(kVoice, kGuild, 64000);
-        app_->voice_call().current = call::new_call(Id(kGuild), Id(kVoice), now_, std::nullopt);
-        frame();
-        EXPECT_EQ(std::filesystem::exists(dir / "last-call.json"), !demo);
-        if (!demo) {
-            EXPECT_EQ(kestrava::last_call::load(dir), (kestrava::LastCall{kMe, kVoice}));
-        }
-        app_->voice_call().current.reset();
-        frame();
-        EXPECT_FALSE(std::filesystem::exists(dir / "last-call.json"));
-    }
-    std::filesystem::remove_all(dir);
+    call::toggle_call_menu(*app_, Kind::participant, 5, kVoice, at);
+    EXPECT_TRUE(menu) << "no record of user 5: the call's menu stays in charge";
+    discord::model::User known;
+    known.id = Id(5);
+    known.username = "five";
+    app_->store().users.insert_or_assign(known.id, known);
+    call::toggle_call_menu(*app_, Kind::participant, 5, kVoice, at);
+    EXPECT_FALSE(menu) << "the member menu closes any call menu";
+    ASSERT_TRUE(app_->member_menu().open);
+    EXPECT_EQ(app_->member_menu().open->guild, Id(kGuild));
 }
 
 // Streams.

@@ -109,8 +109,6 @@ struct VoiceCall {
     bool camera_pending = false;
     CallFocus focus{};
     std::optional<PendingWatch> pending_watch{};
-    // What last-call.json was last made to say (none: removed, or never written).
-    std::optional<LastCall> saved_last_call{};
     // The engine's "media is end-to-end encrypted", shared by the running call.
     std::shared_ptr<const std::atomic<bool>> media_encrypted{};
     CuePlayer cues{};

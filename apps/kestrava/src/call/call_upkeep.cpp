@@ -100,20 +100,6 @@ void rejoin_timers(App& app, Instant now, Redraw& redraw) {
     redraw.after(Millis(500));
 }
 
-void keep_last_call_file(App& app) {
-    if (app.demo()) return;
-    auto& state = app.voice_call();
-    std::optional<LastCall> wanted;
-    if (state.current)
-        if (const auto me = app.store().my_id()) {
-            wanted = LastCall{.user = me->get(), .channel = state.current->channel.get()};
-            app.shell_layout().last_call.reset();  // the offer goes once a call runs
-        }
-    if (wanted == state.saved_last_call) return;
-    last_call::save(app.data_dir(), wanted);
-    state.saved_last_call = wanted;
-}
-
 void close_camera_prompt(App& app) {
     auto& hosts = app.call().hosts;
     const auto& call = app.voice_call().current;
@@ -210,7 +196,6 @@ std::optional<Millis> call_upkeep(App& app) {
         keep_bitrate(app, *call);
         rejoin_timers(app, now, redraw);
     }
-    keep_last_call_file(app);
     close_camera_prompt(app);
     dm_follow_ups(app);
     call_answers(app);

@@ -1,7 +1,8 @@
 #pragma once
 // The call's duties in every frame: the send bitrate, the answer time-out
-// and the rejoin timers, last-call.json, the follow-ups of private calls and
-// their requests, the looping ring and the streams' time-outs.
+// and the rejoin timers, the follow-ups of private calls and their requests,
+// the looping ring and the streams' time-outs. last-call.json follows the
+// published call in the frame's last-call step.
 
 #include <optional>
 

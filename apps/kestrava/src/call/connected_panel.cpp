@@ -34,6 +34,12 @@ constexpr ui::Color32 kButtonHover{32, 30, 29, 51};
 constexpr ui::Color32 kButtonOutline{6, 6, 6, 10};
 constexpr ui::Color32 kStreamingRed{237, 66, 69, 255};
 constexpr std::chrono::seconds kChartWindow{300};
+constexpr float kStatsWidth = 276.0f;
+
+// Text wrapped at the pop-up's content width.
+void stats_text(std::string_view text, float size, ui::Color32 colour) {
+    ui::galley_widget(ui::layout(std::string(i18n::tr(text)), ui::default_font(size), colour, kStatsWidth));
+}
 
 
 ui::Color32 status_colour(StatusColour colour) {
@@ -161,7 +167,7 @@ void chart_line(ImDrawList& list, const std::vector<ChartPoint>& points, float b
 }
 
 void ping_chart(const CallState& call, Instant now, const style::Theme& theme) {
-    const auto r = ui::allocate({ui::available_width(), 104.0f}, ui::Sense::hover);
+    const auto r = ui::allocate({kStatsWidth, 104.0f}, ui::Sense::hover);
     auto& list = *ImGui::GetWindowDrawList();
     list.AddRectFilled(r.min, r.max, ui::imgui(theme.bg_tertiary), 8.0f);
     const PlotRect plot{r.min.x + 10, r.min.y + 10, r.max.x - 30, r.max.y - 22};
@@ -188,7 +194,6 @@ void stat_row(const char* name, std::optional<std::uint64_t> value, const style:
 
 void stats_content(App& app, const CallState& call, const style::Theme& theme) {
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {4, 2});
-    ImGui::Dummy({276, 0});
     ping_chart(call, app.now(), theme);
     ImGui::Dummy({0, 10});
     std::string title = call.server ? server_label(call.server->endpoint) : std::string();
@@ -203,14 +208,12 @@ void stats_content(App& app, const CallState& call, const style::Theme& theme) {
     stat_row(i18n::marked("Average ping"), average, theme);
     stat_row(i18n::marked("Last ping"), call.last_ping, theme);
     ImGui::Dummy({0, 6});
-    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + 276);
-    ui::wrapped(std::string(i18n::tr(
-                    "You may notice delayed audio at 250 ms or higher. If it doesn't settle, disconnect and join again.")),
-                ui::default_font(12.0f), theme.text_muted);
+    stats_text("You may notice delayed audio at 250 ms or higher. If it doesn't settle, disconnect and join again.",
+               12.0f, theme.text_muted);
     ImGui::Dummy({0, 8});
     const ImVec2 at = ImGui::GetCursorScreenPos();
-    ImGui::GetWindowDrawList()->AddLine(at, {at.x + 276, at.y}, ui::imgui(kDivider), 1.0f);
-    ImGui::Dummy({276, 9});
+    ImGui::GetWindowDrawList()->AddLine(at, {at.x + kStatsWidth, at.y}, ui::imgui(kDivider), 1.0f);
+    ImGui::Dummy({kStatsWidth, 9});
     // End-to-end encryption is claimed only while the engine reports DAVE media.
     const bool secure = call.connected && app.voice_call().encrypted();
     const ui::Color32 colour = secure ? kGreen : theme.text_muted;
@@ -224,8 +227,7 @@ void stats_content(App& app, const CallState& call, const style::Theme& theme) {
                        : call.connected
                            ? "This call isn't end-to-end encrypted: the voice server could hear it."
                            : "Setting up end-to-end encryption (DAVE).";
-    ui::wrapped(std::string(i18n::tr(std::string_view(body))), ui::default_font(12.0f), theme.text_muted);
-    ImGui::PopTextWrapPos();
+    stats_text(body, 12.0f, theme.text_muted);
     ImGui::PopStyleVar();
 }
 

@@ -62,19 +62,19 @@ TEST(WindowCallPanel, TheDockShowsTheCallItsStatisticsAndDisconnectEndsIt) {
             window_test::write_png(window, "kestrava-call-dock.png");
             click_at(window, dock->x + 6 + 40, dock->y + 6 + 12);  // the state line
         }
-        if (frame == 12) {
+        if (frame == 40) {  // the pop-up's fade-in is over
             opened = app.voice_call().current && app.voice_call().current->stats_open;
             stats = area_rect("##call_stats");
             window_test::write_png(window, "kestrava-call-stats.png");
             window_test::key(SDLK_ESCAPE, true);
             window_test::key(SDLK_ESCAPE, false);
         }
-        if (frame == 16) {
+        if (frame == 44) {
             closed_by_escape = app.voice_call().current && !app.voice_call().current->stats_open;
             click_at(window, dock->z - 6 - 18, dock->y + 6 + 22);  // Disconnect
         }
-        if (frame == 20) left = !app.voice_call().current && !app.shell_layout().call;
-        return frame < 20;
+        if (frame == 48) left = !app.voice_call().current && !app.shell_layout().call;
+        return frame < 48;
     });
     ASSERT_TRUE(dock) << "the dock was drawn";
     EXPECT_FLOAT_EQ(dock->w - dock->y, 175.0f) << "panel, timer line and account panel";
