@@ -60,8 +60,8 @@ TEST(WindowCallPanel, TheDockShowsTheCallItsStatisticsAndDisconnectEndsIt) {
             dock = area_rect("##user_area");
             if (!dock) return false;
             window_test::write_png(window, "kestrava-call-dock.png");
-            click_at(window, dock->x + 6 + 40, dock->y + 6 + 12);  // the state line
         }
+        if (frame == 8) click_at(window, dock->x + 6 + 40, dock->y + 6 + 12);  // the state line
         if (frame == 40) {  // the pop-up's fade-in is over
             opened = app.voice_call().current && app.voice_call().current->stats_open;
             stats = area_rect("##call_stats");
