@@ -70,10 +70,7 @@ struct CallOnApp {
     }
 };
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
+using bench_support::median;
 
 void BM_FrameWithoutCall(benchmark::State& state) {
     if (!world->ready()) return state.SkipWithError("no window (no X display?)");
@@ -99,41 +96,26 @@ BENCHMARK(BM_FrameWithoutCall)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameWithCall)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 1;
-    int status = 0;
-    {
-        bench_support::SignedInWindow signed_in;
-        world = &signed_in;
-        benchmark::Initialize(&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-        if (signed_in.ready()) {
-            auto& app = *signed_in.app;
-            app.shell_layout().call_timer_plugin = true;
-            const auto call = CallOnApp::make(app);
-            std::vector<double> without, with;
-            const auto timed = [&](std::vector<double>& into) {
-                const auto start = Clock::now();
-                signed_in.frame();
-                signed_in.window->present();
-                into.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
-            };
-            for (int round = 0; round < 1000; ++round) {
-                CallOnApp::take(app);
-                timed(without);
-                call.put(app);
-                timed(with);
-            }
+    return bench_support::run_signed_in(argc, argv, world, [](bench_support::SignedInWindow& signed_in) {
+        auto& app = *signed_in.app;
+        app.shell_layout().call_timer_plugin = true;
+        const auto call = CallOnApp::make(app);
+        std::vector<double> without, with;
+        const auto timed = [&](std::vector<double>& into) {
+            const auto start = Clock::now();
+            signed_in.frame();
+            signed_in.window->present();
+            into.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        };
+        for (int round = 0; round < 1000; ++round) {
             CallOnApp::take(app);
-            const double ratio = median(with) / median(without);
-            std::printf("frame without a call %.1f us, with a connected call %.1f us (medians), ratio %.2f (budget %.1f) %s\n",
-                        median(without), median(with), ratio, kBudgetRatio, ratio <= kBudgetRatio ? "ok" : "OVER");
-        } else {
-            std::printf("no signed-in window: nothing measured\n");
-            status = 1;
+            timed(without);
+            call.put(app);
+            timed(with);
         }
-        world = nullptr;
-    }
-    SDL_Quit();
-    return status;
+        CallOnApp::take(app);
+        const double ratio = median(with) / median(without);
+        std::printf("frame without a call %.1f us, with a connected call %.1f us (medians), ratio %.2f (budget %.1f) %s\n",
+                    median(without), median(with), ratio, kBudgetRatio, ratio <= kBudgetRatio ? "ok" : "OVER");
+    });
 }

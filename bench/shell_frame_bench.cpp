@@ -49,10 +49,7 @@ void BM_IdleSignedInFrame(benchmark::State& state) {
 
 // Times each kind of frame until it is on screen (the software rasteriser
 // works at the swap), alternating so both see the same machine; medians.
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
+using bench_support::median;
 
 // This thread's CPU time in microseconds: the frame's own work, without the
 // rasteriser's threads.
@@ -97,31 +94,16 @@ BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IdleSignedInFrame)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 1;
-    int status = 0;
-    {
-        SignedInWindow signed_in;
-        world = &signed_in;
-        benchmark::Initialize(&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-        if (signed_in.ready()) {
-            const auto whole = measure(2000);
-            report("whole window with its panels (reference):", whole);
-            const auto panels = signed_in.app->panel_slots();
-            signed_in.app->panel_slots() = {};
-            for (int settle = 0; settle < 10; ++settle) signed_in.frame();
-            const auto shell = measure(2000);
-            const bool met = report("shell frame (regions, frame lines, user area, a toast), panels empty:", shell);
-            std::printf("shell frame ratio %.2f (budget %.1f) %s\n", shell.signed_in_us / shell.empty_us,
-                        kBudgetRatio, met ? "ok" : "OVER");
-            signed_in.app->panel_slots() = panels;
-        } else {
-            std::printf("no signed-in window: nothing measured\n");
-            status = 1;
-        }
-        world = nullptr;
-    }
-    SDL_Quit();
-    return status;
+    return bench_support::run_signed_in(argc, argv, world, [](SignedInWindow& signed_in) {
+        const auto whole = measure(2000);
+        report("whole window with its panels (reference):", whole);
+        const auto panels = signed_in.app->panel_slots();
+        signed_in.app->panel_slots() = {};
+        for (int settle = 0; settle < 10; ++settle) signed_in.frame();
+        const auto shell = measure(2000);
+        const bool met = report("shell frame (regions, frame lines, user area, a toast), panels empty:", shell);
+        std::printf("shell frame ratio %.2f (budget %.1f) %s\n", shell.signed_in_us / shell.empty_us, kBudgetRatio,
+                    met ? "ok" : "OVER");
+        signed_in.app->panel_slots() = panels;
+    });
 }

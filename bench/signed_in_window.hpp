@@ -8,8 +8,13 @@
 #include <boost/asio/detached.hpp>
 #include <boost/asio/io_context.hpp>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <memory>
+#include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "app/app.hpp"
 #include "demo/run.hpp"
@@ -69,5 +74,34 @@ struct SignedInWindow {
     std::unique_ptr<kestrava::window::Window> window;
     std::unique_ptr<kestrava::window::WindowLoop> loop;
 };
+
+inline double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// The program's body: the registered benchmarks in a signed-in window
+// (`world` points at it meanwhile), then `measure` with it; 1 without a window.
+template <class Measure>
+int run_signed_in(int argc, char** argv, SignedInWindow*& world, Measure measure) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 1;
+    int status = 0;
+    {
+        SignedInWindow signed_in;
+        world = &signed_in;
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+        if (signed_in.ready()) {
+            measure(signed_in);
+        } else {
+            std::printf("no signed-in window: nothing measured\n");
+            status = 1;
+        }
+        world = nullptr;
+    }
+    SDL_Quit();
+    return status;
+}
 
 }  // namespace bench_support

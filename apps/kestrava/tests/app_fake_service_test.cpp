@@ -161,6 +161,18 @@ protected:
                           });
     }
 
+    // User 4242's login, saved and active, with its token in the credential store.
+    kestrava::login::SavedLogin saved_login() {
+        const std::string token = "NDI0Mg.signed";  // names user 4242
+        credentials.entries["discord-token:4242"] = {token, gateway.base_url()};
+        kestrava::login::SavedLogin saved;
+        saved.accounts.list.push_back({.id = Id(kUser)});
+        saved.accounts.active = Id(kUser);
+        saved.user_id = Id(kUser);
+        saved.token = token;
+        return saved;
+    }
+
     test_support::FakeGateway gateway;
     test_support::TempDir dir;
     kestrava::accounts::testing::MemoryStore credentials;
@@ -228,13 +240,7 @@ TEST_F(AppFakeService, ALoginWhoseTokenNamesNoUserIsSavedAtReady) {
 // at once, the other when it is opened, and each shows what was posted
 // during the gap.
 TEST_F(AppFakeService, ARefusedResumeBringsWhatWasPostedMeanwhile) {
-    const std::string token = "NDI0Mg.signed";  // names user 4242
-    credentials.entries["discord-token:4242"] = {token, gateway.base_url()};
-    kestrava::login::SavedLogin saved;
-    saved.accounts.list.push_back({.id = Id(kUser)});
-    saved.accounts.active = Id(kUser);
-    saved.user_id = Id(kUser);
-    saved.token = token;
+    const auto saved = saved_login();
     serve_history(kGeneral, {message_json(300, kGeneral, "before")});
     serve_history(kOther, {message_json(400, kOther, "before too")});
 
@@ -282,13 +288,7 @@ TEST_F(AppFakeService, ARefusedResumeBringsWhatWasPostedMeanwhile) {
 // the call with the reason.
 TEST_F(AppFakeService, AVoiceCallConnectsRejoinsAfterA4006AndEndsOnA4004) {
     test_support::FakeVoiceServer voice_server;  // on 127.0.0.1, as the service is
-    const std::string token = "NDI0Mg.signed";
-    credentials.entries["discord-token:4242"] = {token, gateway.base_url()};
-    kestrava::login::SavedLogin saved;
-    saved.accounts.list.push_back({.id = Id(kUser)});
-    saved.accounts.active = Id(kUser);
-    saved.user_id = Id(kUser);
-    saved.token = token;
+    const auto saved = saved_login();
     ProgramRun run(dir.path(), credentials, saved);
     std::vector<std::uint8_t> cues;
     run.app->voice_call().cues.once = [&](std::uint8_t kind, float) { cues.push_back(kind); };
