@@ -21,6 +21,7 @@
 #include "call/streams.hpp"
 #include "call/voice_call.hpp"
 #include "i18n/i18n.hpp"
+#include "voice/session/camera_feeds.hpp"
 #include "voice/session/events.hpp"
 
 namespace {
@@ -640,6 +641,22 @@ TEST_F(VoiceCall, TheCallMenuSlotTogglesByKindAndTargets) {
     EXPECT_FALSE(menu) << "the member menu closes any call menu";
     ASSERT_TRUE(app_->member_menu().open);
     EXPECT_EQ(app_->member_menu().open->guild, Id(kGuild));
+}
+
+TEST_F(VoiceCall, VideoInAChannel) {
+    EXPECT_FALSE(call::channel_has_video(*app_, Id(kVoice)));
+    app_->store().voice_channel_users[Id(kOtherVoice)] = {Id(5)};
+    app_->store().voice_states[{Id(kOtherVoice), Id(5)}] = kestrava::VoiceFlags{.self_video = true};
+    EXPECT_TRUE(call::channel_has_video(*app_, Id(kOtherVoice))) << "someone's camera there";
+    join_and_start();
+    connect();
+    EXPECT_FALSE(call::channel_has_video(*app_, Id(kVoice)));
+    app_->call().hosts.watched_streams.push_back({.streamer = 5, .channel_id = kVoice});
+    EXPECT_TRUE(call::channel_has_video(*app_, Id(kVoice))) << "a stream watched in the call";
+    app_->call().hosts.watched_streams.clear();
+    app_->call().video.own_camera = std::make_shared<voice::CameraFeeds>();
+    EXPECT_TRUE(call::channel_has_video(*app_, Id(kVoice))) << "the own camera";
+    EXPECT_FALSE(call::channel_has_video(*app_, Id(kPrivate))) << "the own camera belongs to the call's channel";
 }
 
 // Streams.

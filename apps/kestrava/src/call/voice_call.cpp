@@ -291,6 +291,24 @@ void toggle_camera(App& app) {
     app.send({backend::Command::SetCamera{.device = app.voice_prefs().camera_device.value_or(std::string())}});
 }
 
+bool channel_has_video(App& app, Id channel) {
+    const auto& call = app.voice_call().current;
+    if (call && call->channel == channel) {
+        const auto& hosts = app.call().hosts;
+        if (std::ranges::any_of(hosts.watched_streams,
+                                [&](const hosts::WatchedStream& s) { return s.channel_id == channel.get(); }))
+            return true;
+        if (hosts.own_stream && hosts.own_stream->channel_id == channel.get()) return true;
+        if (app.call().video.own_camera) return true;
+    }
+    const auto users = app.store().voice_channel_users.find(channel);
+    if (users == app.store().voice_channel_users.end()) return false;
+    return std::ranges::any_of(users->second, [&](Id user) {
+        const auto flags = app.store().voice_flags(channel, user);
+        return flags.self_video || flags.self_stream;
+    });
+}
+
 std::optional<Id> incoming_call_channel(const App& app) {
     const auto me = app.store().my_id();
     if (!me) return std::nullopt;

@@ -40,6 +40,10 @@ void toggle_camera(App& app);
 // The incoming call's accept.
 void accept_call(App& app, Id channel);
 
+// Video in the channel: in the call's own channel a watched or own stream or
+// the own camera; anywhere someone's camera or stream in the store's voice flags.
+bool channel_has_video(App& app, Id channel);
+
 // The lowest private channel that rings for the current user, if any.
 std::optional<Id> incoming_call_channel(const App& app);
 
