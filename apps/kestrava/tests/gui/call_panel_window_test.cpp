@@ -53,13 +53,15 @@ void click_at(Window& window, float x, float y) {
 
 TEST(WindowCallPanel, TheDockShowsTheCallItsStatisticsAndDisconnectEndsIt) {
     std::optional<ImVec4> dock, stats;
-    bool opened = false, closed_by_escape = false, left = false;
+    bool opened = false, closed_by_escape = false, left = false, hovered_at_picture = true;
     window_test::run_in_channel("kestrava-call-panel", kGeneral, [&](Window& window, App& app, int frame) {
         if (frame == 1) put_connected_call(app);
+        if (frame == 4) SDL_WarpMouseInWindow(window.sdl(), 900, 300);  // the pointer away from the panel
         if (frame == 6) {
             dock = area_rect("##user_area");
             if (!dock) return false;
             window_test::write_png(window, "kestrava-call-dock.png");
+            hovered_at_picture = ImGui::IsMouseHoveringRect({dock->x, dock->y}, {dock->z, dock->y + 40}, false);
         }
         if (frame == 8) click_at(window, dock->x + 6 + 40, dock->y + 6 + 12);  // the state line
         if (frame == 40) {  // the pop-up's fade-in is over
@@ -78,6 +80,7 @@ TEST(WindowCallPanel, TheDockShowsTheCallItsStatisticsAndDisconnectEndsIt) {
     });
     ASSERT_TRUE(dock) << "the dock was drawn";
     EXPECT_FLOAT_EQ(dock->w - dock->y, 175.0f) << "panel, timer line and account panel";
+    EXPECT_FALSE(hovered_at_picture) << "the dock's picture shows the panel at rest";
     EXPECT_TRUE(opened) << "a click on the state line opens the statistics";
     ASSERT_TRUE(stats) << "the pop-up showed";
     EXPECT_NEAR(stats->w, dock->y + 6 - 14, 0.5f) << "it opens above the panel, 14 points over its top";
