@@ -13,10 +13,6 @@
 
 #include <SDL.h>
 
-#include <boost/asio/co_spawn.hpp>
-#include <boost/asio/detached.hpp>
-#include <boost/asio/io_context.hpp>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -24,13 +20,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/app.hpp"
-#include "demo/run.hpp"
-#include "support/manual_demo_clock.hpp"
-#include "window/repaint_signal.hpp"
-#include "window/theme.hpp"
-#include "window/window.hpp"
-#include "window/window_loop.hpp"
+#include "signed_in_window.hpp"
 
 namespace {
 
@@ -38,52 +28,7 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 constexpr double kBudgetRatio = 3.0;
 
-// The demo world signed in, in a hidden window, on clocks that stand still.
-struct SignedInWindow {
-    SignedInWindow() {
-        const auto timing = kestrava::window::manual_timing(now);
-        repaint = std::make_shared<kestrava::window::RepaintSignal>(timing.now, 0);
-        auto [sink, receiver] = kestrava::backend::event_queue(repaint);
-        kestrava::AppOptions options;
-        options.demo = true;
-        options.now = timing.now;
-        app = std::make_unique<kestrava::App>(kestrava::backend::CommandSender(commands), std::move(receiver),
-                                              std::move(options));
-        boost::asio::co_spawn(context, kestrava::demo::run(commands, sink, demo_clock), boost::asio::detached);
-        kestrava::window::WindowOptions window_options;
-        window_options.hidden = true;
-        auto opened = kestrava::window::Window::open(window_options);
-        if (!opened) return;
-        window = std::move(*opened);
-        kestrava::window::apply_dark_theme();
-        loop = std::make_unique<kestrava::window::WindowLoop>(*window, *app, repaint, timing);
-        for (int step = 0; step < 100 && !app->store().me; ++step) {
-            demo_clock->advance(context, 100ms);
-            frame();
-        }
-        app->push_toast("Couldn't do that: a sample failure", true);
-        for (int settle = 0; settle < 10; ++settle) frame();
-    }
-    ~SignedInWindow() {
-        loop.reset();
-        window.reset();
-        app.reset();
-        context.poll();
-    }
-    void frame() {
-        window->frame([&](const kestrava::window::Window::NextPass& next) { app->update_passes(*loop, next); });
-    }
-    bool ready() const { return window && app->store().me.has_value(); }
-
-    std::shared_ptr<Clock::time_point> now = std::make_shared<Clock::time_point>(std::chrono::hours(1));
-    std::shared_ptr<kestrava::window::RepaintSignal> repaint;
-    std::shared_ptr<kestrava::backend::CommandQueue> commands = std::make_shared<kestrava::backend::CommandQueue>();
-    std::unique_ptr<kestrava::App> app;
-    boost::asio::io_context context;
-    std::shared_ptr<test_support::ManualClock> demo_clock = std::make_shared<test_support::ManualClock>();
-    std::unique_ptr<kestrava::window::Window> window;
-    std::unique_ptr<kestrava::window::WindowLoop> loop;
-};
+using bench_support::SignedInWindow;
 
 SignedInWindow* world = nullptr;
 struct Medians {
@@ -104,10 +49,7 @@ void BM_IdleSignedInFrame(benchmark::State& state) {
 
 // Times each kind of frame until it is on screen (the software rasteriser
 // works at the swap), alternating so both see the same machine; medians.
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
+using bench_support::median;
 
 // This thread's CPU time in microseconds: the frame's own work, without the
 // rasteriser's threads.
@@ -152,31 +94,16 @@ BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IdleSignedInFrame)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 1;
-    int status = 0;
-    {
-        SignedInWindow signed_in;
-        world = &signed_in;
-        benchmark::Initialize(&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-        if (signed_in.ready()) {
-            const auto whole = measure(2000);
-            report("whole window with its panels (reference):", whole);
-            const auto panels = signed_in.app->panel_slots();
-            signed_in.app->panel_slots() = {};
-            for (int settle = 0; settle < 10; ++settle) signed_in.frame();
-            const auto shell = measure(2000);
-            const bool met = report("shell frame (regions, frame lines, user area, a toast), panels empty:", shell);
-            std::printf("shell frame ratio %.2f (budget %.1f) %s\n", shell.signed_in_us / shell.empty_us,
-                        kBudgetRatio, met ? "ok" : "OVER");
-            signed_in.app->panel_slots() = panels;
-        } else {
-            std::printf("no signed-in window: nothing measured\n");
-            status = 1;
-        }
-        world = nullptr;
-    }
-    SDL_Quit();
-    return status;
+    return bench_support::run_signed_in(argc, argv, world, [](SignedInWindow& signed_in) {
+        const auto whole = measure(2000);
+        report("whole window with its panels (reference):", whole);
+        const auto panels = signed_in.app->panel_slots();
+        signed_in.app->panel_slots() = {};
+        for (int settle = 0; settle < 10; ++settle) signed_in.frame();
+        const auto shell = measure(2000);
+        const bool met = report("shell frame (regions, frame lines, user area, a toast), panels empty:", shell);
+        std::printf("shell frame ratio %.2f (budget %.1f) %s\n", shell.signed_in_us / shell.empty_us, kBudgetRatio,
+                    met ? "ok" : "OVER");
+        signed_in.app->panel_slots() = panels;
+    });
 }

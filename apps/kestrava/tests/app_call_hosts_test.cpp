@@ -12,6 +12,7 @@
 
 #include "app/app.hpp"
 #include "app/call_hosts.hpp"
+#include "call/voice_call.hpp"
 #include "app_harness.hpp"
 #include "i18n/i18n.hpp"
 
@@ -51,7 +52,11 @@ public:
         interface.leave_voice = [this] { ++leaves_; };
     }
     void join(std::uint64_t channel, bool connected = true) {
-        app_->shell_layout().call = kestrava::app::CallFrame{.channel = Id(channel), .connected = connected, .started = std::nullopt};
+        const auto guild = channel == kPrivate ? std::nullopt : std::optional(Id(kGuild));
+        auto call = kestrava::call::new_call(guild, Id(channel), app_->now(), std::nullopt);
+        call.connected = connected;
+        app_->voice_call().current = call;
+        kestrava::call::publish_call(*app_);
     }
     void act(const hosts::VoiceMenuState& menu, Action action) {
         kestrava::app::carry_out_voice_menu_action(*app_, menu, action, {10, 20, 30, 40});
@@ -111,9 +116,9 @@ TEST_F(CallHosts, AStreamEndedWithAReasonIsEndedAtTheServiceWithAToast) {
 
     EXPECT_TRUE(app_->call().hosts.own_stream->live);
     EXPECT_TRUE(app_->call().hosts.watched_streams.empty());
-    const auto commands = sent();
-    ASSERT_EQ(commands.size(), 1u);
-    EXPECT_EQ(std::get<Command::StreamDelete>(commands[0].value).stream_key, "guild:7:8:5");
+    const auto deletes = kestrava::testing::commands_of<Command::StreamDelete>(sent());
+    ASSERT_EQ(deletes.size(), 1u);
+    EXPECT_EQ(deletes[0].stream_key, "guild:7:8:5");
     ASSERT_EQ(app_->toasts().size(), 1u);
     EXPECT_EQ(app_->toasts()[0].text, "Stopped watching: the server went away");
 }

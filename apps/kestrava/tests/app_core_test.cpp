@@ -15,6 +15,7 @@
 #include <boost/asio/io_context.hpp>
 
 #include "app/app.hpp"
+#include "call/call_state.hpp"
 #include "media/audio.hpp"
 #include "app/event_intake.hpp"
 #include "app_harness.hpp"
@@ -200,13 +201,21 @@ TEST_F(BareApp, AnIdleFrameAsksForItsNextFrameFourSecondsLaterAndANoticeMakesItO
 // frame a second and tell the idle-memory thread to leave the process alone.
 TEST_F(BareApp, ACallOrAStreamKeepsTheFallbackFrameAtOneSecond) {
     auto& hosts = app_->call().hosts;
-    auto& layout = app_->shell_layout();
+    auto& call = app_->voice_call().current;
+    // Streams run only in a call: each case is a call, with or without a stream.
+    const auto in_call = [&](bool on) {
+        call = on ? std::optional(kestrava::call::new_call(std::nullopt, Id(9), app_->now(), std::nullopt)) : std::nullopt;
+    };
     const std::vector<std::pair<const char*, std::function<void(bool)>>> cases = {
-        {"call", [&](bool on) { layout.call = on ? std::optional(kestrava::app::CallFrame{.channel = Id(9), .connected = true, .started = std::nullopt}) : std::nullopt; }},
-        {"own stream", [&](bool on) { hosts.own_stream = on ? std::optional(kestrava::hosts::OwnStream{}) : std::nullopt; }},
+        {"call", in_call},
+        {"own stream", [&](bool on) {
+             in_call(on);
+             hosts.own_stream = on ? std::optional(kestrava::hosts::OwnStream{.requested_at = app_->now()}) : std::nullopt;
+         }},
         {"watched stream", [&](bool on) {
+             in_call(on);
              hosts.watched_streams.clear();
-             if (on) hosts.watched_streams.push_back({.streamer = 3});
+             if (on) hosts.watched_streams.push_back({.streamer = 3, .requested_at = app_->now()});
          }}};
     auto& signals = kestrava::diagnostics::idle_signals();
     for (const auto& [name, set] : cases) {

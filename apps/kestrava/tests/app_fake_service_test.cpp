@@ -21,6 +21,8 @@
 #include "app/frame_steps.hpp"
 #include "app/navigation_panels.hpp"
 #include "backend/backend.hpp"
+#include "call/call_state.hpp"
+#include "call/voice_call.hpp"
 #include "discord/gateway/tests/session_harness.hpp"
 #include "discord/http/server_base.hpp"
 #include "login/saved_login.hpp"
@@ -31,6 +33,7 @@
 #include "picker/stickers.hpp"
 #include "support/fake_service/connections_service.hpp"
 #include "support/fake_service/gateway_server.hpp"
+#include "support/fake_voice/fake_voice_server.hpp"
 #include "support/temp_dir.hpp"
 
 namespace fake_service_test {
@@ -167,6 +170,18 @@ protected:
                           });
     }
 
+    // User 4242's login, saved and active, with its token in the credential store.
+    kestrava::login::SavedLogin saved_login() {
+        const std::string token = "NDI0Mg.signed";  // names user 4242
+        credentials.entries["discord-token:4242"] = {token, gateway.base_url()};
+        kestrava::login::SavedLogin saved;
+        saved.accounts.list.push_back({.id = Id(kUser)});
+        saved.accounts.active = Id(kUser);
+        saved.user_id = Id(kUser);
+        saved.token = token;
+        return saved;
+    }
+
     test_support::FakeGateway gateway;
     test_support::TempDir dir;
     kestrava::accounts::testing::MemoryStore credentials;
@@ -234,13 +249,7 @@ TEST_F(AppFakeService, ALoginWhoseTokenNamesNoUserIsSavedAtReady) {
 // at once, the other when it is opened, and each shows what was posted
 // during the gap.
 TEST_F(AppFakeService, ARefusedResumeBringsWhatWasPostedMeanwhile) {
-    const std::string token = "NDI0Mg.signed";  // names user 4242
-    credentials.entries["discord-token:4242"] = {token, gateway.base_url()};
-    kestrava::login::SavedLogin saved;
-    saved.accounts.list.push_back({.id = Id(kUser)});
-    saved.accounts.active = Id(kUser);
-    saved.user_id = Id(kUser);
-    saved.token = token;
+    const auto saved = saved_login();
     serve_history(kGeneral, {message_json(300, kGeneral, "before")});
     serve_history(kOther, {message_json(400, kOther, "before too")});
 
@@ -483,6 +492,88 @@ TEST_F(AppConnections, DomainProofThenVerifiedAndRefresh) {
     EXPECT_TRUE(*app.result("conn:refresh"));
     EXPECT_EQ(requests_to("POST", "/api/v9/users/@me/connections/github/ana%2Fdev+team/refresh"), 1u);
     EXPECT_EQ(service.refreshes_of("github", "ana/dev team"), 1u);
+}
+
+// A voice join through the backend against the fake service's gateway and
+// the fake voice server: the panel says "Voice Connected" with the own
+// connection's cue once; a close with 4006 rejoins after a second; 4004 ends
+// the call with the reason.
+TEST_F(AppFakeService, AVoiceCallConnectsRejoinsAfterA4006AndEndsOnA4004) {
+    test_support::FakeVoiceServer voice_server;  // on 127.0.0.1, as the service is
+    const auto saved = saved_login();
+    ProgramRun run(dir.path(), credentials, saved);
+    std::vector<std::uint8_t> cues;
+    run.app->voice_call().cues.once = [&](std::uint8_t kind, float) { cues.push_back(kind); };
+    run.app->voice_call().cues.loop = [](std::uint8_t, float) {};
+    std::optional<boost::json::value> identify;
+    auto connection = greet(gateway, identify);
+    ASSERT_TRUE(connection);
+    auto ready = ready_payload();
+    ready.at("guilds").at(0).at("channels").as_array().push_back(
+        boost::json::parse(R"({"id": "300", "type": 2, "name": "Lounge", "position": 2, "bitrate": 64000})"));
+    connection->send_dispatch("READY", ready, 1);
+    ASSERT_TRUE(run.frames_until([&] { return run.app->store().me.has_value(); }));
+
+    std::uint64_t seq = 2;
+    // The gateway's answers to each voice-state update that names a channel.
+    const auto answer_join = [&] {
+        for (;;) {
+            const auto sent = connection->receive(10s);
+            if (!sent) return false;
+            if (op_of(sent) != 4) continue;
+            const auto& d = sent->at("d");
+            if (d.at("channel_id").is_null()) {
+                connection->send_dispatch(
+                    "VOICE_STATE_UPDATE",
+                    boost::json::parse(R"({"user_id": "4242", "session_id": "s1", "channel_id": null, "guild_id": "100"})"),
+                    seq++);
+                continue;
+            }
+            connection->send_dispatch(
+                "VOICE_STATE_UPDATE",
+                boost::json::parse(R"({"user_id": "4242", "session_id": "s1", "channel_id": "300", "guild_id": "100"})"),
+                seq++);
+            boost::json::object server{{"guild_id", "100"}, {"token", "voice-token"}, {"endpoint", voice_server.ws_url()}};
+            connection->send_dispatch("VOICE_SERVER_UPDATE", server, seq++);
+            return true;
+        }
+    };
+    const auto connected = [&] {
+        const auto& call = run.app->voice_call().current;
+        return call && call->connected;
+    };
+    bool answered = false;
+    std::thread gateway_side([&] { answered = answer_join(); });
+    kestrava::call::join_voice(*run.app, Id(300));
+    ASSERT_TRUE(run.frames_until(connected, 20s));
+    gateway_side.join();
+    ASSERT_TRUE(answered);
+    EXPECT_STREQ(kestrava::call::status_line(*run.app->voice_call().current).text, "Voice Connected");
+    EXPECT_EQ(cues, std::vector<std::uint8_t>{4});
+
+    // A session the server no longer knows: the call rejoins after a second.
+    std::thread rejoin_side([&] { answered = answer_join(); });
+    voice_server.close(0, 4006);
+    ASSERT_TRUE(run.frames_until([&] {
+        const auto& call = run.app->voice_call().current;
+        return call && call->pending_rejoin;
+    }));
+    const auto& pending = *run.app->voice_call().current->pending_rejoin;
+    EXPECT_TRUE(pending.reason.contains("(4006)")) << pending.reason;
+    EXPECT_LE(pending.due - std::chrono::steady_clock::now(), 1s);
+    ASSERT_TRUE(run.frames_until(connected, 20s));
+    rejoin_side.join();
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(run.app->voice_call().current->rejoin_attempts, 1u);
+    EXPECT_EQ(cues, std::vector<std::uint8_t>{4}) << "no second connection cue";
+
+    // A token the server refuses: final, with the reason.
+    ASSERT_TRUE(voice_server.wait_for_connections(2));
+    voice_server.close(1, 4004);
+    ASSERT_TRUE(run.frames_until([&] { return !run.app->voice_call().current; }));
+    ASSERT_FALSE(run.app->toasts().empty());
+    EXPECT_TRUE(run.app->toasts().back().text.starts_with("Couldn't join voice: ")) << run.app->toasts().back().text;
+    EXPECT_TRUE(run.app->toasts().back().text.ends_with("(4004)"));
 }
 
 }  // namespace fake_service_test

@@ -237,15 +237,25 @@ TEST_F(FrameGlue, AnEndedCustomStatusGoesWhenTheBackendSaysSo) {
 TEST_F(FrameGlue, TheLastCameraReportsAreKeptForTheCall) {
     auto feeds = std::make_shared<voice::CameraFeeds>();
     auto own = std::make_shared<voice::CameraFeeds>();
-    deliver({Event::CameraFeeds{feeds}});
+    deliver({Event::CameraFeeds{feeds, nullptr}});
+    app_->voice_call().camera_pending = true;  // the camera was asked for
     deliver({Event::CameraResult{own}});
     EXPECT_EQ(app_->call().video.feeds, feeds);
     EXPECT_EQ(app_->call().video.own_camera, own);
+    EXPECT_FALSE(app_->voice_call().camera_pending);
 
     deliver({Event::CameraResult{std::unexpected(backend::Error::local("The camera could not be started"))}});
     EXPECT_EQ(app_->call().video.own_camera, nullptr);
     EXPECT_EQ(app_->call().video.camera_error, "The camera could not be started");
-    EXPECT_EQ(toast_texts().back(), "error: The camera could not be started");
+    EXPECT_EQ(toast_texts().back(), "error: Couldn't turn on your camera: The camera could not be started");
+
+    // A camera that starts after it was turned off again is stopped, not shown.
+    sent();
+    deliver({Event::CameraResult{own}});
+    EXPECT_EQ(app_->call().video.own_camera, nullptr);
+    const auto commands = sent();
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_FALSE(std::get<Command::SetCamera>(commands[0].value).device);
 
     deliver({Event::CameraResult{std::shared_ptr<voice::CameraFeeds>()}});  // turned off
     EXPECT_FALSE(app_->call().video.camera_error);

@@ -13,6 +13,7 @@
 #include <boost/json/parse.hpp>
 
 #include "app/app.hpp"
+#include "call/call_state.hpp"
 #include "app/panel_slots.hpp"
 #include "app/frame_steps.hpp"
 #include "app/expression_host.hpp"
@@ -340,7 +341,7 @@ TEST_F(ShellFrame, CtrlRKeepsEveryUnsentTextLeavesTheCallAndClosesTheSwitcher) {
     app_->store() = server_with_channels();
     app_->select_channel(discord::model::Id(1), discord::model::Id(10));
     app_->chat().message_actions.drafts = {{discord::model::Id(10), "half a sentence"}, {discord::model::Id(12), "another"}};
-    app_->shell_layout().call = kestrava::app::CallFrame{.channel = discord::model::Id(11), .connected = true, .started = {}};
+    app_->voice_call().current = kestrava::call::new_call(discord::model::Id(1), discord::model::Id(11), app_->now(), std::nullopt);
     app_->switcher().query.emplace("gen");
     commands_->drain();
 
@@ -432,14 +433,14 @@ TEST_F(ShellFrame, BackAndForwardSelectThePlaceThroughTheNormalSelection) {
 
 // A scheduled trim waits while a call goes on and runs in the first frame after it.
 TEST_F(ShellFrame, ACallInProgressHoldsTheScheduledTrimBack) {
-    app_->shell_layout().call = kestrava::app::CallFrame{.channel = discord::model::Id(11), .connected = true, .started = {}};
+    app_->voice_call().current = kestrava::call::new_call(std::nullopt, discord::model::Id(11), app_->now(), std::nullopt);
     kestrava::shell::schedule_trim(kestrava::shell::trim_queue(), kestrava::app::ms_since_start(), 0);
     frame_at(0ms);
     frame_at(100ms);
     EXPECT_EQ(app_->memory_state().last_trim_secs, 0u) << "no trim during the call";
     EXPECT_TRUE(kestrava::diagnostics::idle_signals().in_call);
 
-    app_->shell_layout().call.reset();
+    app_->voice_call().current.reset();
     frame_at(200ms);
     EXPECT_NE(app_->memory_state().last_trim_secs, 0u) << "the trim after the call";
     EXPECT_FALSE(kestrava::diagnostics::idle_signals().in_call);

@@ -5,6 +5,11 @@
 #include "app/connection_dispatches.hpp"
 #include "app/account_panel.hpp"
 #include "app/call_hosts.hpp"
+#include "call/call_plugs.hpp"
+#include "call/call_upkeep.hpp"
+#include "call/streams.hpp"
+#include "call/voice_call.hpp"
+#include "voice/session/events.hpp"
 #include "app/chat_panel.hpp"
 #include "app/friends_home.hpp"
 #include "app/new_thread_step.hpp"
@@ -203,6 +208,7 @@ App::App(backend::CommandSender commands, backend::EventReceiver events, AppOpti
     call_.interface.open_settings_page = [this](std::uint8_t page) {
         if (const auto shown = settings::page_from_byte(page)) settings::open_settings(*this, *shown);
     };
+    call::plug_call(*this);
     if (options_.demo) {
         connect(std::nullopt, std::string(kDemoToken));
     } else if (options_.account.token) {
@@ -260,6 +266,7 @@ void App::reset_session() {
 }
 
 void App::log_out() {
+    leave_call();
     commands_.send({backend::Command::Logout{}});
     reset_session();
     user_id_.reset();
@@ -366,6 +373,7 @@ void App::update(FrameHost& host) {
     take_raid_restrictions_answer(*this);
     // The later upkeep steps (calls, login page view, settings host, overlays,
     // link warning) come here, in the frame's order.
+    if (const auto redraw = call::call_upkeep(*this)) host.request_repaint(*redraw);
     show_toasts(host, frame_start);
     schedule_fallback_repaint(host);
     housekeep_memory(host, true);
@@ -503,11 +511,7 @@ void App::reload(FrameHost& host) {
     host.request_repaint(std::chrono::milliseconds(0));
 }
 
-void App::leave_call() {
-    if (!shell_layout_.call) return;
-    send_command({backend::Command::LeaveVoice{}});
-    shell_layout_.call.reset();
-}
+void App::leave_call() { call::leave_voice(*this); }
 
 void App::reset_ui_state() {
     shortcuts_open_ = false;
@@ -709,17 +713,26 @@ void App::handle_backend_event(Event& event) {
                    },
                    [&](Event::SettingsLoaded& loaded) { take_settings(loaded); },
                    [&](Event::ReapplyStatus&) { reapply_status(); },
+                   [&](Event::VoiceStatus& status) {
+                       if (status.status) call::on_voice_event(*this, status.attempt, *status.status);
+                   },
                    [&](Event::CameraFeeds& feeds) {
                        call_.video.feeds = std::move(feeds.feeds);
+                       voice_call_.media_encrypted = std::move(feeds.media_encrypted);
                        app::clear_camera_textures(*this);
                    },
                    [&](Event::CameraResult& result) {
-                       if (auto error = call_.take_camera_result(result)) push_toast(std::move(*error), true);
+                       // A camera that starts after it was turned off again is stopped at once.
+                       const bool pending = std::exchange(voice_call_.camera_pending, false);
+                       if (result.result && *result.result && !pending) {
+                           send_command({backend::Command::SetCamera{.device = std::nullopt}});
+                           return;
+                       }
+                       if (auto error = call_.take_camera_result(result))
+                           push_toast(i18n::tr_args("Couldn't turn on your camera: {e}", {{"e", *error}}), true);
                    },
-                   [&](Event::StreamEnded& ended) {
-                       if (auto error = hosts::take_stream_ended(call_.hosts, ended, commands_))
-                           push_toast(std::move(*error), true);
-                   },
+                   [&](Event::StreamEnded& ended) { call::on_stream_report(*this, ended); },
+                   [&](Event::StreamSession& session) { call::on_stream_session(*this, session); },
                    [&](Event::AddServerResult& result) { take_add_server_result(result); },
                    [&](Event::GuildProfileLoaded& loaded) {
                        overlays_.guild_profiles.insert_or_assign(
@@ -780,6 +793,12 @@ void App::handle_gateway(GatewayEvent& event) {
                    [&](GatewayEvent::TokenReplaced& replaced) { token_ = std::move(replaced.token); },
                    [&](GatewayEvent::Dispatch& dispatch) {
                        store::apply_dispatch(store_, dispatch.name, dispatch.data.value());
+                       if (dispatch.name.starts_with("VOICE_S"))
+                           call::on_voice_gateway_event(*this, dispatch.name, dispatch.data.value());
+                       if (dispatch.name.starts_with("CALL_"))
+                           call::on_call_event(*this, dispatch.name, dispatch.data.value());
+                       if (dispatch.name.starts_with("STREAM_"))
+                           call::on_stream_event(*this, dispatch.name, dispatch.data.value());
                        if (dispatch.name == "VOICE_CHANNEL_EFFECT_SEND") app::on_sound_effect(*this, dispatch.data.value());
                        if (dispatch.name.find("SOUNDBOARD_SOUND") != std::string::npos)
                            app::on_soundboard_dispatch(*this, dispatch.name, dispatch.data.value());
@@ -819,6 +838,7 @@ void App::handle_gateway(GatewayEvent& event) {
                            if (place_.channel && store_.messages.contains(*place_.channel))
                                app::ensure_history(*this, *place_.channel);
                            app::announce_after_ready(*this);
+                           call::on_ready(*this);
                            // A just-registered account without servers is offered to add one.
                            if (std::exchange(login_.form.registered, false) && store_.guilds.empty())
                                overlays_.open_add_server();

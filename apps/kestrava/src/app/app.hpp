@@ -30,6 +30,7 @@
 #include "backend/command_sender.hpp"
 #include "backend/event.hpp"
 #include "backend/event_sink.hpp"
+#include "call/call_state.hpp"
 #include "chat/chat_state.hpp"
 #include "chat/spam_warning.hpp"
 #include "hosts/call.hpp"
@@ -442,6 +443,9 @@ public:
     // (share picker, streams, camera views, voice menu) and what they need of
     // the call interface.
     hosts::Call& call() { return call_; }
+    // The voice call itself: its state, the private calls, the follow-ups and the focus.
+    call::VoiceCall& voice_call() { return voice_call_; }
+    const call::VoiceCall& voice_call() const { return voice_call_; }
     // The open conversation: the message action handler's state, the scroll
     // position per channel, the reply being written and this frame's actions.
     chat::ChatState& chat() { return chat_; }
@@ -578,6 +582,7 @@ private:
     std::optional<discord::settings_proto::UserSettings> user_settings_;
     hosts::Call call_;
     server_settings::ServerSettingsState server_settings_;
+    call::VoiceCall voice_call_;
 
     // The shell's per-frame state.
     LocalPrefs prefs_;

@@ -46,6 +46,8 @@ void plug_camera_textures(App& app);
 void plug_audio_device_listing(App& app);
 // The feeds were replaced: every camera texture goes.
 void clear_camera_textures(App& app);
+// The own camera went off: its preview texture goes.
+void clear_own_camera_texture(App& app);
 
 // The frame's call hosts after the profile hosts: the picker, then the stream card and full-screen views.
 void share_picker_step(App& app, const FrameSteps& frame);

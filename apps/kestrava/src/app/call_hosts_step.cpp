@@ -25,8 +25,8 @@ namespace {
 
 using discord::model::Id;
 
-spdlog::logger& golive_log() {
-    static const auto logger = util::log::logger("kestrava::golive");
+spdlog::logger& stream_log() {
+    static const auto logger = util::log::logger("kestrava::stream");
     return *logger;
 }
 
@@ -162,9 +162,11 @@ void start_stream(App& app, const hosts::StreamSource& source, bool share_audio)
         app.push_toast(std::string(i18n::tr("Join a voice channel to stream.")), true);
         return;
     }
-    golive_log().info("re vizo: requesting {}", own->stream_key);
+    stream_log().info("share: requesting {}", own->stream_key);
     app.send({backend::Command::StreamCreate{.in_guild = call->in_guild, .guild_id = Id(call->guild),
                                              .channel_id = Id(call->channel)}});
+    own->resolution = app.call().hosts.share_settings.resolution;
+    own->frame_rate = app.call().hosts.share_settings.frame_rate;
     app.call().hosts.own_stream = std::move(*own);
 }
 
@@ -186,7 +188,7 @@ void share_picker_step(App& app, const FrameSteps& frame) {
     hosts::PickerView view{.theme = frame.theme,
                            .close = ui::escape_pressed(),
                            .picker = *hosts.share_picker,
-                           .settings = hosts.golive_settings};
+                           .settings = hosts.share_settings};
     if (const auto& me = app.store().me) view.premium_type = me->premium_type.value_or(0);
     if (const auto call = current_call_info(app); call && call->in_guild)
         if (const auto guild = app.store().guilds.find(Id(call->guild)); guild != app.store().guilds.end())
@@ -222,7 +224,7 @@ void stream_views_step(App& app, const FrameSteps& frame) {
 void stop_watching(App& app, std::uint64_t user) {
     auto stream = hosts::stop_watching(app.call().hosts, user);
     if (!stream) return;
-    golive_log().info("watch: stopping {}", stream->stream_key);
+    stream_log().info("watch: stopping {}", stream->stream_key);
     app.send({backend::Command::StreamDelete{.stream_key = stream->stream_key}});
     hosts::free_stream_texture(*stream);
 }
@@ -232,7 +234,10 @@ void answer_camera_preview(App& app, hosts::CameraPreviewChoice choice) {
     const auto effects =
         hosts::answer_camera_preview(app.call().hosts, choice, current_call_info(app), app.voice_prefs().camera_device);
     if (effects.stop_preview && interface.stop_camera_preview) interface.stop_camera_preview();
-    if (effects.camera) app.send({backend::Command::SetCamera{.device = *effects.camera}});
+    if (effects.camera) {
+        app.voice_call().camera_pending = true;
+        app.send({backend::Command::SetCamera{.device = *effects.camera}});
+    }
 }
 
 void camera_preview_step(App& app, const FrameSteps& frame) {

@@ -29,4 +29,9 @@ void clear_camera_textures(App& app) {
     app.overlays().camera_textures.clear(ui::context().textures());
 }
 
+void clear_own_camera_texture(App& app) {
+    if (!ui::has_context()) return;
+    app.overlays().own_camera_textures.clear(ui::context().textures());
+}
+
 }  // namespace kestrava::app

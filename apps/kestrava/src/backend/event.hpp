@@ -3,6 +3,7 @@
 // each variant with a fixed tag (kTag); the profile event's tag is 0 or 1 by
 // whether it names a guild. Outcomes are the value or a typed error.
 
+#include <atomic>
 #include <cstdint>
 #include <expected>
 #include <functional>
@@ -241,6 +242,8 @@ struct Event {
     struct CameraFeeds {
         static constexpr std::uint8_t kTag = 40;
         std::shared_ptr<voice::CameraFeeds> feeds;
+        // The new call's "media is end-to-end encrypted" (DAVE media ready).
+        std::shared_ptr<const std::atomic<bool>> media_encrypted;
     };
     struct CameraResult {
         static constexpr std::uint8_t kTag = 41;

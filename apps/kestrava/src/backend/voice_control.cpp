@@ -128,7 +128,8 @@ void VoiceControl::join(MediaConnection connection, const EventSink& sink) {
     user_id_ = connection.user_id.get();
     const auto& feeds = handle_->shared()->camera_feeds;
     feeds->set_notifier([sink] { sink.request_repaint(); });
-    sink.send({Event::CameraFeeds{feeds}});
+    const auto& shared = handle_->shared();
+    sink.send({Event::CameraFeeds{feeds, std::shared_ptr<const std::atomic<bool>>(shared, &shared->media_encrypted)}});
 }
 
 void VoiceControl::leave(const EventSink& sink) {

@@ -31,11 +31,6 @@ struct Call {
     std::optional<std::string> take_camera_result(backend::Event::CameraResult& result);
 };
 
-// A stream session's report: live or connected, or the stream it ended (then
-// ended at the service through `commands`); the error to show, if any.
-std::optional<std::string> take_stream_ended(CallHosts& call_hosts, backend::Event::StreamEnded& ended,
-                                             const backend::CommandSender& commands);
-
 // Frees a watched stream's picture (only with a GUI context to free it in).
 void free_stream_texture(const WatchedStream& stream);
 

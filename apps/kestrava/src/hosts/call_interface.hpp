@@ -23,7 +23,7 @@ struct PickerView {
     const style::Theme& theme;
     bool close = false;  // Escape this frame; the body may set it (its cancel)
     SharePicker& picker;
-    GoLiveSettings& settings;
+    ShareSettings& settings;
     std::uint8_t premium_type = 0;        // the own account's
     std::uint8_t guild_premium_tier = 0;  // the call's server's; 0 in a private call
 };

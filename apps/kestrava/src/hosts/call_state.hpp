@@ -16,6 +16,11 @@
 
 #include "text_render/paint/mesh.hpp"
 
+namespace voice {
+struct StreamInner;
+struct WatchSession;
+}  // namespace voice
+
 namespace kestrava::hosts {
 
 using Instant = std::chrono::steady_clock::time_point;
@@ -40,7 +45,7 @@ struct StreamSource {
 };
 
 // The picker's quality, frame-rate and sound choices, kept while it is closed.
-struct GoLiveSettings {
+struct ShareSettings {
     std::uint32_t resolution = 720;  // 720, 1080, 1440 or 0 (the source's own)
     std::uint32_t frame_rate = 30;   // 15, 30 or 60
     bool share_audio = false;
@@ -76,26 +81,55 @@ struct SharePicker {
     std::map<std::string, ondrel::TextureId> thumbnails{};  // by source id
 };
 
+// The stream's media server, as the gateway assigned it.
+struct StreamServer {
+    std::string token{};
+    std::string endpoint{};
+    bool operator==(const StreamServer&) const = default;
+};
+
+enum class StreamPhase : std::uint8_t { requested = 0, created = 1 };
+
 // The user's own stream from its request on.
 struct OwnStream {
-    enum class Phase : std::uint8_t { requested = 0, created = 1 };
+    using Phase = StreamPhase;
     Phase phase = Phase::requested;
+    std::uint64_t rtc_server_id = 0;  // both 0 until the gateway created the stream
+    std::uint64_t rtc_channel_id = 0;
+    std::optional<StreamServer> server{};
+    bool session_started = false;  // a session was asked for the current server
+    std::optional<ondrel::TextureId> preview_texture{};
     std::string stream_key{};
     StreamSource source{};
-    std::vector<std::uint64_t> viewer_ids{};
+    std::vector<std::uint64_t> viewer_ids{};  // the first of them, bounded
+    std::size_t viewer_count = 0;             // how many the service listed
     Instant requested_at{};
     std::uint64_t channel_id = 0;
+    std::uint32_t resolution = 720;  // 720, 1080, 1440 or 0 (the source's own)
+    std::uint32_t frame_rate = 30;
     std::uint64_t generation = 0;  // the stream number its session's events carry
+    std::shared_ptr<voice::StreamInner> handle{};
+    std::uint64_t preview_sequence = 0;
     bool share_audio = false;
     bool live = false;
 };
 
 // A stream the user watches.
 struct WatchedStream {
+    StreamPhase phase = StreamPhase::requested;
+    std::uint64_t rtc_server_id = 0;
+    std::uint64_t rtc_channel_id = 0;
+    std::optional<StreamServer> server{};
+    bool session_started = false;
     std::uint64_t streamer = 0;
     std::uint64_t channel_id = 0;
     std::string stream_key{};
+    std::vector<std::uint64_t> viewer_ids{};
+    std::size_t viewer_count = 0;
+    Instant requested_at{};
     std::uint64_t generation = 0;
+    std::shared_ptr<voice::WatchSession> handle{};
+    std::uint64_t frame_sequence = 0;
     std::optional<ondrel::TextureId> texture{};
     std::uint32_t frame_width = 16;
     std::uint32_t frame_height = 9;
@@ -151,7 +185,7 @@ struct VoiceMenuState {
 // Everything the call hosts keep between frames.
 struct CallHosts {
     std::optional<SharePicker> share_picker{};
-    GoLiveSettings golive_settings{};
+    ShareSettings share_settings{};
     std::optional<OwnStream> own_stream{};
     std::vector<WatchedStream> watched_streams{};
     std::optional<StreamHover> stream_hover{};

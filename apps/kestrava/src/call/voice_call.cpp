@@ -1,0 +1,428 @@
+#include "call/voice_call.hpp"
+
+#include <boost/json/value.hpp>
+
+#include <algorithm>
+#include <variant>
+
+#include "app/app.hpp"
+#include "app/call_hosts.hpp"
+#include "call/call_upkeep.hpp"
+#include "call/streams.hpp"
+#include "i18n/i18n.hpp"
+#include "store/json_read.hpp"
+#include "util/log.hpp"
+#include "util/overloaded.hpp"
+#include "voice/session/events.hpp"
+
+namespace kestrava::call {
+namespace {
+
+namespace json = boost::json;
+
+constexpr std::uint8_t kCueConnected = 4;
+constexpr std::uint8_t kCueDisconnect = 5;
+constexpr std::uint8_t kCueUserJoined = 6;
+constexpr std::uint8_t kCueUserLeft = 7;
+constexpr std::uint8_t kCueMoved = 8;
+constexpr std::size_t kQuietCallSize = 25;  // participant cues only up to this many in the channel
+
+spdlog::logger& call_log() {
+    static const auto logger = util::log::logger("kestrava::voice_call");
+    return *logger;
+}
+
+long long ms_since(Instant from, Instant now) {
+    return std::chrono::duration_cast<Millis>(now - from).count();
+}
+
+bool muted_flag(App& app) { return app.prefs().self_mute || app.prefs().self_deaf; }
+
+backend::Command voice_state(App& app, std::optional<Id> guild, std::optional<Id> channel) {
+    return {backend::Command::UpdateVoiceState{
+        .guild_id = guild, .channel_id = channel, .self_mute = muted_flag(app), .self_deaf = app.prefs().self_deaf}};
+}
+
+std::optional<Id> guild_of(const App& app, Id channel) {
+    const auto found = app.store().channels.find(channel);
+    if (found == app.store().channels.end()) return std::nullopt;
+    return found->second.guild_id;
+}
+
+std::size_t voice_users_in(const App& app, Id channel) {
+    const auto found = app.store().voice_channel_users.find(channel);
+    return found == app.store().voice_channel_users.end() ? 0 : found->second.size();
+}
+
+void open_call_channel(App& app, const CallState& call) {
+    app.select_guild(call.guild);
+    app.select_channel(call.channel);
+}
+
+// Both voice dispatches are in: the engine starts for this session and server.
+void start_engine_when_ready(App& app) {
+    auto& call = app.voice_call().current;
+    const auto me = app.store().my_id();
+    if (!me || !call || call->engine_started || call->pending_rejoin || !call->voice_session || !call->server) return;
+    const Instant now = app.now();
+    call->engine_started = true;
+    call->connected = false;
+    const auto waited = ms_since(call->joined_at, now);
+    call->joined_at = now;
+    call->generation = next_call_generation();
+    call_log().info("voice: connecting to {} (call {}, {} ms after the join)", server_label(call->server->endpoint),
+                    call->generation, waited);
+    app.send({backend::Command::JoinVoice{
+        .connection = {.session_id = *call->voice_session,
+                       .token = call->server->token,
+                       .endpoint = call->server->endpoint,
+                       .user_id = *me,
+                       .guild_id = call->guild,
+                       .channel_id = call->channel,
+                       .generation = call->generation}}});
+}
+
+bool same_guild(std::optional<Id> read, std::optional<Id> call_guild) { return read == call_guild; }
+
+void own_voice_state(App& app, const json::value& data) {
+    auto& slot = app.voice_call().current;
+    auto& call = *slot;
+    if (store::read_id(store::member(data, "user_id")) != app.store().my_id()) return;
+    const auto session = store::as_text(store::member(data, "session_id"));
+    const auto channel = store::read_id(store::member(data, "channel_id"));
+    if (session && app.store().session_id && *session != *app.store().session_id) {
+        if (channel && call.connected) {
+            call_log().info("voice: joined on another device; leaving here");
+            app.send({backend::Command::LeaveVoice{}});
+            slot.reset();
+            app.push_toast_str(i18n::tr("You joined voice on another device."), false);
+        }
+        return;
+    }
+    if (!channel) {
+        if (!same_guild(store::read_id(store::member(data, "guild_id")), call.guild)) return;
+        if (call.awaiting_leave_echo) {
+            call.awaiting_leave_echo = false;
+            if (call.pending_rejoin) call.pending_rejoin->leave_echoed = true;
+            return;
+        }
+        app.send({backend::Command::LeaveVoice{}});
+        slot.reset();
+        return;
+    }
+    const bool moved = call.channel != *channel;
+    call.channel = *channel;
+    if (session) {
+        if (!call.voice_session)
+            call_log().info("voice: own voice state after {} ms", ms_since(call.joined_at, app.now()));
+        call.voice_session = std::string(*session);
+    }
+    if (moved && call.connected) play_call_cue(app, kCueMoved);
+    start_engine_when_ready(app);
+}
+
+void voice_server(App& app, const json::value& data) {
+    auto& call = *app.voice_call().current;
+    if (!same_guild(store::read_id(store::member(data, "guild_id")), call.guild)) return;
+    const auto token = store::as_text(store::member(data, "token"));
+    const auto endpoint = store::as_text(store::member(data, "endpoint"));
+    if (token && endpoint) {
+        call_log().info("voice: voice server {} after {} ms", server_label(*endpoint),
+                        ms_since(call.joined_at, app.now()));
+        call.server = VoiceServer{std::string(*token), std::string(*endpoint)};
+        call.engine_started = false;
+    } else {
+        call_log().info("voice: voice server update without an endpoint (waiting for the next one)");
+    }
+    start_engine_when_ready(app);
+}
+
+void ended(App& app, const std::optional<std::string>& reason, std::uint64_t generation) {
+    call_log().info("voice: disconnected ({}, call {})",
+                    reason ? fmt::format("Some(\"{}\")", *reason) : std::string("None"), generation);
+    if (!reason) return;
+    if (reason->contains("disconnected this device")) {
+        const Id channel = app.voice_call().current->channel;
+        app.voice_call().current.reset();
+        play_call_cue(app, kCueDisconnect);
+        app.push_toast(i18n::tr_args("Voice disconnected: {r}", {{"r", *reason}}), true);
+        app.send(voice_state(app, guild_of(app, channel), std::nullopt));
+        return;
+    }
+    if (is_fatal_reason(*reason)) {
+        call_log().warn("voice: not retrying: {}", *reason);
+        const std::string why = explain_reason(*reason);
+        app.push_toast(i18n::tr_args("Couldn't join voice: {why}", {{"why", std::string(i18n::tr(why))}}), true);
+        leave_voice(app);
+        return;
+    }
+    schedule_reconnect(app, *reason);
+}
+
+void connected(App& app, CallState& call) {
+    const Instant now = app.now();
+    call_log().info("voice: connected (call {}) {} ms after the join", call.generation, ms_since(call.joined_at, now));
+    call.connected = true;
+    const bool first = !call.first_connected_at;
+    if (first) call.first_connected_at = now;
+    call.connected_at = now;
+    if (first) play_call_cue(app, kCueConnected);
+}
+
+void participant_cue(App& app, const CallState& call, std::uint8_t cue) {
+    if (!call.connected || voice_users_in(app, call.channel) > kQuietCallSize) return;
+    play_call_cue(app, cue);
+}
+
+}  // namespace
+
+void publish_call(App& app) {
+    auto& frame = app.shell_layout().call;
+    const auto& call = app.voice_call().current;
+    if (!call) {
+        frame.reset();
+        return;
+    }
+    frame = app::CallFrame{.channel = call->channel, .connected = call->connected, .started = call->first_connected_at};
+}
+
+void join_voice(App& app, Id channel) {
+    if (app.demo()) {
+        app.push_toast_str(i18n::tr("Voice needs a real account (this is the demo)."), true);
+        return;
+    }
+    auto& state = app.voice_call();
+    if (state.current) {
+        if (state.current->channel == channel) {
+            open_call_channel(app, *state.current);
+            return;
+        }
+        app.send({backend::Command::LeaveVoice{}});
+        state.current.reset();
+    }
+    const auto guild = guild_of(app, channel);
+    state.current = new_call(guild, channel, app.now(), app.store().session_id);
+    if (guild) app.send({backend::Command::SubscribeChannels{.guild_id = *guild}});
+    const auto& prefs = app.voice_prefs();
+    std::set<std::uint64_t> users;
+    for (const auto& [user, volume] : prefs.user_volumes) users.insert(user);
+    users.insert(prefs.local_mutes.begin(), prefs.local_mutes.end());
+    for (const auto user : users)
+        app.send({backend::Command::SetUserVolume{.user_id = Id(user), .factor = prefs.user_volume(user)}});
+    call_log().info("voice: joining channel {} (mute {} deaf {})", channel.get(), app.prefs().self_mute,
+                    app.prefs().self_deaf);
+    app.send(voice_state(app, guild, channel));
+    publish_call(app);
+}
+
+void leave_voice(App& app) {
+    auto& state = app.voice_call();
+    state.ring_after_connect.reset();
+    state.camera_after_connect.reset();
+    stop_streaming(app);
+    stop_watching_all(app);
+    app::close_share_picker(app);
+    auto call = std::exchange(state.current, std::nullopt);
+    publish_call(app);
+    if (!call) return;
+    call_log().info("voice: leaving channel {}", call->channel.get());
+    play_call_cue(app, kCueDisconnect);
+    app.send({backend::Command::LeaveVoice{}});
+    app.send(voice_state(app, call->guild, std::nullopt));
+    state.media_encrypted.reset();
+}
+
+void start_call(App& app, Id channel) {
+    auto& state = app.voice_call();
+    if (state.current && state.current->channel == channel) {
+        open_call_channel(app, *state.current);
+        return;
+    }
+    if (app.demo()) {
+        app.push_toast_str(i18n::tr("Voice needs a real account (this is the demo)."), true);
+        return;
+    }
+    state.declined_calls.erase(channel);
+    if (state.dm_calls.contains(channel) || voice_users_in(app, channel) > 0) {
+        join_voice(app, channel);
+        return;
+    }
+    call_log().info("call: asking Discord whether {} can be rung", channel.get());
+    state.call_check = channel;
+    app.start_request("call-check", backend::HttpMethod::get, fmt::format("/channels/{}/call", channel.get()));
+}
+
+void stop_ringing(App& app, Id channel) {
+    call_log().info("call: declining the call in {}", channel.get());
+    app.voice_call().declined_calls.insert(channel);
+    app.start_request("call-stop-ringing", backend::HttpMethod::post,
+                      fmt::format("/channels/{}/call/stop-ringing", channel.get()), json::object());
+}
+
+void accept_call(App& app, Id channel) {
+    app.voice_call().declined_calls.erase(channel);
+    join_voice(app, channel);
+    if (const auto& call = app.voice_call().current) open_call_channel(app, *call);
+}
+
+void apply_self_mute_deaf(App& app) {
+    if (!app.voice_call().current) return;
+    call_log().info("voice: self mute {} deaf {}", muted_flag(app), app.prefs().self_deaf);
+    app.send({backend::Command::SetSelfMuteDeaf{.self_mute = muted_flag(app), .self_deaf = app.prefs().self_deaf}});
+}
+
+void toggle_camera(App& app) {
+    auto& state = app.voice_call();
+    auto& video = app.call().video;
+    if (video.own_camera || state.camera_pending) {
+        video.own_camera.reset();
+        state.camera_pending = false;
+        app::clear_own_camera_texture(app);
+        app.send({backend::Command::SetCamera{.device = std::nullopt}});
+        return;
+    }
+    if (app.voice_prefs().always_preview_video) {
+        app.call().hosts.camera_preview_open = true;
+        return;
+    }
+    if (!state.current || !state.current->connected) return;
+    if (const auto& stop = app.call().interface.stop_camera_preview) stop();
+    state.camera_pending = true;
+    app.send({backend::Command::SetCamera{.device = app.voice_prefs().camera_device.value_or(std::string())}});
+}
+
+bool channel_has_video(App& app, Id channel) {
+    const auto& call = app.voice_call().current;
+    if (call && call->channel == channel) {
+        const auto& hosts = app.call().hosts;
+        if (std::ranges::any_of(hosts.watched_streams,
+                                [&](const hosts::WatchedStream& s) { return s.channel_id == channel.get(); }))
+            return true;
+        if (hosts.own_stream && hosts.own_stream->channel_id == channel.get()) return true;
+        if (app.call().video.own_camera) return true;
+    }
+    const auto users = app.store().voice_channel_users.find(channel);
+    if (users == app.store().voice_channel_users.end()) return false;
+    return std::ranges::any_of(users->second, [&](Id user) {
+        const auto flags = app.store().voice_flags(channel, user);
+        return flags.self_video || flags.self_stream;
+    });
+}
+
+std::optional<Id> incoming_call_channel(const App& app) {
+    const auto me = app.store().my_id();
+    if (!me) return std::nullopt;
+    const auto& state = app.voice_call();
+    for (const auto& [channel, ringing] : state.dm_calls) {  // ordered: the lowest channel first
+        if (state.current && state.current->channel == channel) continue;
+        if (state.declined_calls.contains(channel)) continue;
+        if (std::ranges::find(ringing, *me) != ringing.end()) return channel;
+    }
+    return std::nullopt;
+}
+
+void on_voice_gateway_event(App& app, std::string_view name, const json::value& data) {
+    if (!app.voice_call().current) return;
+    if (name == "VOICE_STATE_UPDATE") own_voice_state(app, data);
+    else if (name == "VOICE_SERVER_UPDATE") voice_server(app, data);
+    publish_call(app);
+}
+
+void on_call_event(App& app, std::string_view name, const json::value& data) {
+    const auto channel = store::read_id(store::member(data, "channel_id"));
+    if (!channel) return;
+    auto& state = app.voice_call();
+    if (name == "CALL_DELETE") {
+        call_log().info("call: the call in {} ended", channel->get());
+        state.dm_calls.erase(*channel);
+        state.declined_calls.erase(*channel);
+        return;
+    }
+    if (const auto* states = store::as_array(store::member(data, "voice_states")))
+        for (const auto& voice : *states) app.store().apply_voice_state_update(voice);
+    auto ringing = store::read_id_list(store::member(data, "ringing"));
+    const auto me = app.store().my_id();
+    const bool me_rung = me && std::ranges::find(ringing, *me) != ringing.end();
+    call_log().info("call: {} in {}, ringing {} ({})", name, channel->get(), ringing.size(),
+                    me_rung ? "including you" : "not you");
+    state.set_dm_call(*channel, std::move(ringing));
+}
+
+void on_ready(App& app) {
+    const auto& call = app.voice_call().current;
+    if (call && call->guild) app.send({backend::Command::SubscribeChannels{.guild_id = *call->guild}});
+    on_session_renewed(app);
+}
+
+void on_session_renewed(App& app) {
+    const auto& store = app.store();
+    if (const auto me = store.my_id())
+        for (const auto& [channel, users] : store.voice_channel_users)
+            if (std::ranges::find(users, *me) != users.end()) {
+                call_log().info("voice: this account is in voice elsewhere (channel {})", channel.get());
+                break;
+            }
+    auto& call = app.voice_call().current;
+    if (!call || call->pending_rejoin) return;
+    if (call->gateway_session && store.session_id && *call->gateway_session == *store.session_id) return;
+    if (call->rejoin_attempts > 0) --call->rejoin_attempts;
+    call->gateway_session = store.session_id;
+    schedule_reconnect(app, std::string(i18n::tr("the connection to Discord was renewed")));
+}
+
+void on_voice_event(App& app, std::uint64_t generation, const voice::VoiceEvent& event) {
+    auto& slot = app.voice_call().current;
+    if (!slot || slot->generation != generation) return;
+    auto& call = *slot;
+    std::visit(util::Overloaded{
+                   [&](const voice::VoiceEvent::Ended& end) { ended(app, end.reason, generation); },
+                   [&](const voice::VoiceEvent::Connected&) { connected(app, call); },
+                   [&](const voice::VoiceEvent::Speaking& speaking) {
+                       if (speaking.speaking) call.speaking.insert(speaking.user);
+                       else call.speaking.erase(speaking.user);
+                   },
+                   [&](const voice::VoiceEvent::Joined&) { participant_cue(app, call, kCueUserJoined); },
+                   [&](const voice::VoiceEvent::Left&) { participant_cue(app, call, kCueUserLeft); },
+                   [&](const voice::VoiceEvent::Ping& ping) { call.add_ping(app.now(), ping.ms); },
+                   [&](const voice::VoiceEvent::Status& status) {
+                       call_log().info("voice: {} (call {}, {} ms after the join)", status.phase, generation,
+                                       ms_since(call.joined_at, app.now()));
+                       call.stage = std::string(status.phase);
+                   },
+               },
+               event.value);
+    publish_call(app);
+}
+
+void schedule_reconnect(App& app, std::string reason) {
+    auto& slot = app.voice_call().current;
+    if (!slot) return;
+    auto& call = *slot;
+    const auto delay = rejoin_delay(call.rejoin_attempts);
+    if (!delay) {
+        call_log().warn("voice: giving up after {} rejoins: {}", call.rejoin_attempts, reason);
+        app.push_toast(i18n::tr_args("Couldn't reconnect to voice: {why}", {{"why", reason}}), true);
+        leave_voice(app);
+        return;
+    }
+    ++call.rejoin_attempts;
+    const bool streams = app.call().hosts.own_stream || !app.call().hosts.watched_streams.empty();
+    call_log().info("voice: rejoin {} in {}s: {}", call.rejoin_attempts, delay->count() / 1000, reason);
+    call.generation = next_call_generation();
+    call.engine_started = false;
+    call.connected = false;
+    call.voice_session.reset();
+    call.server.reset();
+    call.speaking.clear();
+    call.pending_rejoin = PendingRejoin{.reason = std::move(reason), .due = app.now() + *delay};
+    app.send({backend::Command::LeaveVoice{}});
+    if (streams) {
+        stop_streaming(app);
+        stop_watching_all(app);
+        app::close_share_picker(app);
+        app.push_toast_str(i18n::tr("Voice reconnecting: the stream stopped."), false);
+    }
+    publish_call(app);
+}
+
+}  // namespace kestrava::call

@@ -1,0 +1,114 @@
+// The voice-connected panel in the sidebar's dock over the demo world, with a
+// connected call put in place (the demo refuses joins): the panel with its
+// timer line, the statistics pop-up over a full ping history opened and
+// closed from the state line, Disconnect; and the bar that offers the last
+// call again. Pictures land in the working directory (the build folder).
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <imgui/imgui.h>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/app.hpp"
+#include "call/call_state.hpp"
+#include "call/voice_call.hpp"
+#include "window/window.hpp"
+#include "window_test_support.hpp"
+
+namespace {
+
+using kestrava::App;
+using kestrava::window::Window;
+using window_test::area_rect;
+using window_test::kGeneral;
+
+// The demo server's voice channel.
+constexpr discord::model::Id kDemoVoice{16};
+
+void put_connected_call(App& app) {
+    const auto now = app.now();
+    const auto& channel = app.store().channels.at(kDemoVoice);
+    auto call = kestrava::call::new_call(channel.guild_id, kDemoVoice, now, app.store().session_id);
+    call.connected = true;
+    call.first_connected_at = now - std::chrono::seconds(125);
+    call.connected_at = call.first_connected_at;
+    call.server = kestrava::call::VoiceServer{"token", "wss://c-demo-1.discord.media:443"};
+    for (int i = 0; i < 60; ++i)
+        call.add_ping(now - std::chrono::seconds(5 * (59 - i)), static_cast<std::uint32_t>(40 + (i * 37) % 90));
+    app.voice_call().current = std::move(call);
+    app.voice_call().media_encrypted = std::make_shared<std::atomic<bool>>(true);
+    app.shell_layout().call_timer_plugin = true;
+    kestrava::call::publish_call(app);
+}
+
+void click_at(Window& window, float x, float y) {
+    SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(x), static_cast<int>(y));
+    window_test::click_in_one_batch(static_cast<int>(x), static_cast<int>(y));
+}
+
+TEST(WindowCallPanel, TheDockShowsTheCallItsStatisticsAndDisconnectEndsIt) {
+    std::optional<ImVec4> dock, stats;
+    bool opened = false, closed_by_escape = false, left = false, hovered_at_picture = true;
+    window_test::run_in_channel("kestrava-call-panel", kGeneral, [&](Window& window, App& app, int frame) {
+        if (frame == 1) put_connected_call(app);
+        if (frame == 4) SDL_WarpMouseInWindow(window.sdl(), 900, 300);  // the pointer away from the panel
+        if (frame == 6) {
+            dock = area_rect("##user_area");
+            if (!dock) return false;
+            window_test::write_png(window, "kestrava-call-dock.png");
+            hovered_at_picture = ImGui::IsMouseHoveringRect({dock->x, dock->y}, {dock->z, dock->y + 40}, false);
+        }
+        if (frame == 8) click_at(window, dock->x + 6 + 40, dock->y + 6 + 12);  // the state line
+        if (frame == 40) {  // the pop-up's fade-in is over
+            opened = app.voice_call().current && app.voice_call().current->stats_open;
+            stats = area_rect("##call_stats");
+            window_test::write_png(window, "kestrava-call-stats.png");
+            window_test::key(SDLK_ESCAPE, true);
+            window_test::key(SDLK_ESCAPE, false);
+        }
+        if (frame == 44) {
+            closed_by_escape = app.voice_call().current && !app.voice_call().current->stats_open;
+            click_at(window, dock->z - 6 - 18, dock->y + 6 + 22);  // Disconnect
+        }
+        if (frame == 48) left = !app.voice_call().current && !app.shell_layout().call;
+        return frame < 48;
+    });
+    ASSERT_TRUE(dock) << "the dock was drawn";
+    EXPECT_FLOAT_EQ(dock->w - dock->y, 175.0f) << "panel, timer line and account panel";
+    EXPECT_FALSE(hovered_at_picture) << "the dock's picture shows the panel at rest";
+    EXPECT_TRUE(opened) << "a click on the state line opens the statistics";
+    ASSERT_TRUE(stats) << "the pop-up showed";
+    EXPECT_NEAR(stats->w, dock->y + 6 - 14, 0.5f) << "it opens above the panel, 14 points over its top";
+    EXPECT_TRUE(closed_by_escape);
+    EXPECT_TRUE(left) << "Disconnect ends the call";
+}
+
+TEST(WindowCallPanel, TheRejoinBarOffersTheLastCall) {
+    std::optional<ImVec4> bar;
+    bool gone = false;
+    std::string toast;
+    window_test::run_in_channel("kestrava-rejoin-bar", kGeneral, [&](Window& window, App& app, int frame) {
+        if (frame == 1) app.shell_layout().last_call = kestrava::LastCall{app.store().me->id.get(), kDemoVoice.get()};
+        if (frame == 6) {
+            bar = area_rect("##rejoin");
+            if (!bar) return false;
+            window_test::write_png(window, "kestrava-rejoin-bar.png");
+            click_at(window, bar->z - 18, bar->y + 18);  // the dismiss icon in the top right corner
+        }
+        if (frame == 12) {
+            gone = !app.shell_layout().last_call && !area_rect("##rejoin");
+            return false;
+        }
+        return true;
+    });
+    ASSERT_TRUE(bar) << "the bar was shown";
+    EXPECT_NEAR(bar->w - bar->y, 37.0f, 0.5f);
+    EXPECT_TRUE(gone) << "Dismiss hides the offer for good";
+}
+
+}  // namespace
