@@ -25,16 +25,16 @@ inline constexpr const char* kSearchFieldId = "channel_search";
 
 struct ChannelHeaderInputs {
     const style::Theme& theme;
-    ToolbarInputs toolbar;
-    std::string title;
-    std::string place;  // the search hint's place: the server, the DM partner or the title
-    std::optional<std::string> topic;
-    std::optional<std::string> parent_title;  // a thread's parent
+    ToolbarInputs toolbar{};
+    std::string title{};
+    std::string place{};  // the search hint's place: the server, the DM partner or the title
+    std::optional<std::string> topic{};
+    std::optional<std::string> parent_title{};  // a thread's parent
     bool channel_locked = false;              // the everyone role cannot view it
     // A one-to-one DM's partner: avatar, status and what they are doing.
-    std::optional<std::string> partner_avatar;
-    std::string partner_status;
-    std::optional<ui::PresenceLine> partner_presence;
+    std::optional<std::string> partner_avatar{};
+    std::string partner_status{};
+    std::optional<ui::PresenceLine> partner_presence{};
     bool muted = false;
     bool in_call_here = false;
     bool add_people_open = false;
@@ -46,18 +46,18 @@ struct ChannelHeaderInputs {
 struct ChannelHeaderOutputs {
     bool select_parent = false;
     bool search_submitted = false;
-    std::optional<ImVec4> search_anchor;  // the search box
-    std::optional<std::size_t> accepted_suggestion;
+    std::optional<ImVec4> search_anchor{};  // the search box
+    std::optional<std::size_t> accepted_suggestion{};
     ImGuiID search_field = 0;  // the field's toolkit id, for its focus
     bool toggle_member_list = false;
     bool toggle_group_member_list = false;
     bool toggle_user_profile = false;
     bool add_people = false;
     bool pins = false;
-    std::optional<ImVec4> pins_rect;
+    std::optional<ImVec4> pins_rect{};
     bool start_call = false;
-    std::optional<ImVec4> notification_menu;
-    std::optional<ImVec2> threads_popup;
+    std::optional<ImVec4> notification_menu{};
+    std::optional<ImVec2> threads_popup{};
 };
 
 // Draws the header's row into the current window (the 48-point bar).

@@ -52,8 +52,8 @@ struct SuggestionKeys {
     bool down = false, up = false, enter = false, tab = false;
 };
 struct SuggestionKeyResult {
-    std::optional<std::size_t> selected;
-    std::optional<std::size_t> accepted;
+    std::optional<std::size_t> selected{};
+    std::optional<std::size_t> accepted{};
     bool handled = false;  // a key was used: the field must not see it
 };
 SuggestionKeyResult suggestion_keys(std::optional<std::size_t> selected, std::size_t count, const SuggestionKeys& keys);

@@ -41,14 +41,14 @@ boost::json::value member_subscription(discord::model::Id channel, std::uint8_t 
 
 // One row of a member list as drawn.
 struct MemberRow {
-    std::optional<discord::model::User> user;  // none: a group heading
-    std::string text;                          // the display name, or the heading
-    std::string status;
+    std::optional<discord::model::User> user{};  // none: a group heading
+    std::string text{};                          // the display name, or the heading
+    std::string status{};
 };
 
 struct MemberRowsResult {
-    std::optional<std::pair<discord::model::User, ImVec2>> clicked;  // the row's left edge
-    std::optional<std::pair<discord::model::User, ImVec2>> menu;     // a secondary click, at the pointer
+    std::optional<std::pair<discord::model::User, ImVec2>> clicked{};  // the row's left edge
+    std::optional<std::pair<discord::model::User, ImVec2>> menu{};     // a secondary click, at the pointer
     bool wants_more = false;  // the last row came into view
 };
 

@@ -16,10 +16,10 @@ struct Margins {
 };
 
 struct PanelLook {
-    std::optional<style::Colour> fill;  // none: transparent
-    Margins margins;
+    std::optional<style::Colour> fill{};  // none: transparent
+    Margins margins{};
     // A header bar keeps the line between it and the area below.
-    std::optional<style::Colour> separator_below;
+    std::optional<style::Colour> separator_below{};
 };
 
 // Runs `body` in the panel; returns the height its content took, margins included.

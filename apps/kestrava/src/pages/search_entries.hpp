@@ -14,21 +14,21 @@ inline constexpr std::uint8_t kMoreFilters = 255;
 inline constexpr std::size_t kMaxSuggestions = 10;
 
 struct FilterEntry {
-    std::string description;
-    std::string key;
-    std::string hint;
-    std::string icon;
+    std::string description{};
+    std::string key{};
+    std::string hint{};
+    std::string icon{};
     std::uint8_t kind = 0;
 };
 struct UserEntry {
-    discord::model::User user;
+    discord::model::User user{};
     std::uint8_t rank = 0;  // 0 a name starts with the text, 1 contains it
 };
 struct ChannelEntry {
-    std::string name;
+    std::string name{};
 };
 struct ValueEntry {
-    std::string text;
+    std::string text{};
 };
 using SearchSuggestion = std::variant<FilterEntry, UserEntry, ChannelEntry, ValueEntry>;
 

@@ -28,8 +28,8 @@ namespace kestrava::search {
 FilterEntry filter_entry(std::uint8_t kind);
 
 struct UserCandidate {
-    discord::model::User user;
-    std::optional<std::string> nickname;  // in the current server
+    discord::model::User user{};
+    std::optional<std::string> nickname{};  // in the current server
 };
 
 // The names a candidate is found by, lower-cased.
@@ -47,8 +47,8 @@ std::vector<SearchSuggestion> value_suggestions(std::span<const std::string_view
 std::vector<SearchSuggestion> has_suggestions(std::string_view text);
 
 struct PopupReport {
-    std::optional<std::size_t> hovered;
-    std::optional<std::size_t> clicked;
+    std::optional<std::size_t> hovered{};
+    std::optional<std::size_t> clicked{};
     ImVec4 rect{};
 };
 

@@ -27,15 +27,15 @@ inline constexpr std::size_t kTokenKinds = 9;
 std::string_view filter_key(TokenKind kind);
 
 struct Token {
-    std::optional<TokenKind> kind;  // none: free text
-    std::string text;               // the value without the key; the whole word for free text
+    std::optional<TokenKind> kind{};  // none: free text
+    std::string text{};               // the value without the key; the whole word for free text
     bool operator==(const Token&) const = default;
 };
 
 struct CurrentToken {
-    std::string_view before;  // kept by a completion
-    std::optional<TokenKind> kind;
-    std::string_view partial;
+    std::string_view before{};  // kept by a completion
+    std::optional<TokenKind> kind{};
+    std::string_view partial{};
     bool operator==(const CurrentToken&) const = default;
 };
 

@@ -19,20 +19,20 @@ struct Theme;
 namespace kestrava::pages {
 
 struct VoiceOccupant {
-    std::optional<std::string> avatar;
-    std::string name;  // "?" for someone the store does not know
+    std::optional<std::string> avatar{};
+    std::string name{};  // "?" for someone the store does not know
 };
 
 struct VoiceViewInputs {
     const style::Theme& theme;
-    std::string channel_name;
+    std::string channel_name{};
     std::uint64_t permissions = 0;  // the server's base permissions; 0 without a server
     bool in_this_call = false;
-    std::optional<std::int64_t> call_seconds;  // since the first connection
-    std::string call_state_word;
-    std::optional<std::string> other_call_channel;  // the name of the channel of a call elsewhere
+    std::optional<std::int64_t> call_seconds{};  // since the first connection
+    std::string call_state_word{};
+    std::optional<std::string> other_call_channel{};  // the name of the channel of a call elsewhere
     bool chat_open = false;
-    std::vector<VoiceOccupant> occupants;
+    std::vector<VoiceOccupant> occupants{};
 };
 
 struct VoiceViewOutputs {
@@ -40,10 +40,10 @@ struct VoiceViewOutputs {
     bool toggle_chat = false;
     bool invite = false;
     // Where the call's tiles and its control bar go while in the call.
-    std::optional<layout::Rect> tiles;
-    std::optional<layout::Rect> control_bar;
+    std::optional<layout::Rect> tiles{};
+    std::optional<layout::Rect> control_bar{};
     // The side chat's column, while it is open.
-    std::optional<layout::Rect> chat;
+    std::optional<layout::Rect> chat{};
 };
 
 // Draws into `page` (the main area's rectangle) on the current window.
