@@ -42,9 +42,13 @@ std::vector<pages::MemberRow> lazy_list_rows(const Store& store, const MemberLis
     std::vector<pages::MemberRow> rows;
     for (const auto& item : list.items) {
         if (const auto* group = item.group()) {
-            const std::string name = group->id == "online" ? std::string(i18n::tr("Online"))
-                                     : group->id == "offline" ? std::string(i18n::tr("Offline"))
-                                                              : group->id;
+            std::string name = group->id == "online" ? std::string(i18n::tr("Online"))
+                               : group->id == "offline" ? std::string(i18n::tr("Offline"))
+                                                        : group->id;
+            // Other groups are roles, named by their id.
+            if (const auto server = store.guilds.find(guild); server != store.guilds.end())
+                for (const auto& role : server->second.roles)
+                    if (std::to_string(role.id.get()) == group->id) name = role.name;
             rows.push_back({.user = std::nullopt, .text = name + " \u2014 " + std::to_string(group->count), .status = {}});
         } else if (const auto* member = item.member()) {
             const auto user = store.users.find(member->user_id);

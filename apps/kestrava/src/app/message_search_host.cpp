@@ -185,7 +185,7 @@ void run_message_search(App& app, const discord::model::Channel& channel, const 
     if (header.search_submitted) submit_search(app, channel);
     if (!header.search_anchor) return;
     const ImGuiIO& io = ImGui::GetIO();
-    const bool focused = header.search_field != 0 && ImGui::GetActiveID() == header.search_field;
+    const bool focused = header.search_field != 0 && ui::context().focused_edit() == header.search_field;
     bool run = focused;
     if (focused) {
         s.active = true;

@@ -8,6 +8,7 @@
 #include "i18n/i18n.hpp"
 #include "style/theme.hpp"
 #include "ui/avatar.hpp"
+#include "ui/context.hpp"
 #include "ui/emoji_text.hpp"
 #include "ui/keys.hpp"
 #include "ui/text.hpp"
@@ -148,7 +149,7 @@ void record_click(ToolbarButton button, const ui::Response& r, ChannelHeaderOutp
 // The suggestion keys, taken before the field sees them.
 std::optional<std::size_t> take_suggestion_keys(GuildPagesState& state, ImGuiID field) {
     auto& suggestions = state.search_suggestions;
-    if (!suggestions.shown || suggestions.count == 0 || ImGui::GetActiveID() != field) return std::nullopt;
+    if (!suggestions.shown || suggestions.count == 0 || ui::context().focused_edit() != field) return std::nullopt;
     const SuggestionKeys keys{.down = ui::key_pressed(ImGuiKey_DownArrow),
                               .up = ui::key_pressed(ImGuiKey_UpArrow),
                               .enter = ui::key_pressed(ImGuiKey_Enter) || ui::key_pressed(ImGuiKey_KeyPadEnter),

@@ -1,5 +1,7 @@
 #include "pages/panel_frames.hpp"
 
+#include <algorithm>
+
 #include <imgui/imgui.h>
 
 #include "ui/colors.hpp"
@@ -25,10 +27,11 @@ float panel(const char* id, const layout::Rect& rect, const PanelLook& look, con
     const Margins& m = look.margins;
     const layout::Rect inner{rect.x0 + m.left, rect.y0 + m.top, rect.x1 - m.right, rect.y1 - m.bottom};
     float used = m.top + m.bottom;
-    if (inner.width() > 0 && inner.height() > 0) {
+    // A bar too low for its content still lays it out (clipped), so its height is learnt.
+    if (inner.width() > 0) {
         ImGui::PushStyleColor(ImGuiCol_ChildBg, ImVec4{0, 0, 0, 0});
         ImGui::SetCursorScreenPos({inner.x0, inner.y0});
-        ImGui::BeginChild("content", {inner.width(), inner.height()}, false, kPanelChildFlags);
+        ImGui::BeginChild("content", {inner.width(), std::max(inner.height(), 1.0f)}, false, kPanelChildFlags);
         ImGui::PopStyleColor();
         const float top = ImGui::GetCursorScreenPos().y;
         body();
