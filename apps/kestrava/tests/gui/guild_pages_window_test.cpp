@@ -207,4 +207,39 @@ TEST(GuildPagesWindow, SearchPopupOverFrom) {
     ASSERT_TRUE(popup) << "the suggestions show under the search box";
 }
 
+// Pairs of neighbouring pixels whose tint turns from red to blue or back:
+// the colour fringes of subpixel text, which flat colours and greyscale
+// text never make.
+int fringe_pairs(const ondrel::image::ColorImage& image, const ImVec4& rect) {
+    int pairs = 0;
+    const auto tint = [&](std::size_t x, std::size_t y) {
+        const auto p = image.pixel(x, y);
+        return static_cast<int>(p[0]) - static_cast<int>(p[2]);
+    };
+    for (auto y = static_cast<std::size_t>(rect.y); y < static_cast<std::size_t>(rect.w) && y < image.height(); ++y)
+        for (auto x = static_cast<std::size_t>(rect.x); x + 1 < static_cast<std::size_t>(rect.z) && x + 1 < image.width(); ++x)
+            if ((tint(x, y) > 30 && tint(x + 1, y) < -30) || (tint(x, y) < -30 && tint(x + 1, y) > 30)) ++pairs;
+    return pairs;
+}
+
+TEST(GuildPagesWindow, SubpixelTextStaysInTheHeader) {
+    ::setenv("KESTRAVA_TEXT_AA", "rgb", 1);
+    int header_fringes = -1, message_fringes = -1;
+    run_page_scene({.picture = "kestrava-pages-subpixel-header",
+                    .open = [](App& app) { open_dm(app, kDmWith1002); },
+                    .step = [&](Window& window, App& app, int frame) {
+                        if (!settled(app, kDmWith1002, frame)) return true;
+                        const auto header = panel_rect("channel_header");
+                        const auto chat = panel_rect("chat_host");
+                        if (!header || !chat) return true;
+                        const auto image = window.read_pixels();
+                        header_fringes = fringe_pairs(image, *header);
+                        message_fringes = fringe_pairs(image, *chat);
+                        return false;
+                    }});
+    ::unsetenv("KESTRAVA_TEXT_AA");
+    EXPECT_GT(header_fringes, 20) << "the header keeps subpixel text";
+    EXPECT_EQ(message_fringes, 0) << "messages and the composer are drawn in greyscale";
+}
+
 }  // namespace
