@@ -5,6 +5,9 @@
 #include "app/app.hpp"
 #include "app/conversation_steps.hpp"
 #include "app/friends_home.hpp"
+#include "chat/composer_popups.hpp"
+#include "chat/message_names.hpp"
+#include "chat/system_lines.hpp"
 #include "app/guild_pages_parts.hpp"
 #include "i18n/i18n.hpp"
 #include "layout/panels.hpp"
@@ -13,7 +16,9 @@
 #include "pages/page_rules.hpp"
 #include "pages/panel_frames.hpp"
 #include "text_render/gl/imgui_bridge.hpp"
+#include "ui/clipboard.hpp"
 #include "ui/context.hpp"
+#include "ui/keys.hpp"
 #include "ui/presence_line.hpp"
 
 namespace kestrava::app {
@@ -184,11 +189,43 @@ bool has_call(App& app, const Channel& channel) {
     return users != app.store().voice_channel_users.end() && !users->second.empty();
 }
 
+// The selection follows the current channel; the copy key copies it as text
+// while anything of it is left, and is the other widgets' otherwise.
+void message_selection_step(App& app, Id channel) {
+    auto& state = app.guild_pages();
+    auto& selection = state.message_selection;
+    if (!state.message_select_enabled) {
+        selection = {};
+        return;
+    }
+    if (selection.channel != channel) {
+        selection.selected.clear();
+        selection.channel = channel;
+    }
+    const ImGuiIO& io = ImGui::GetIO();
+    selection.mode = pages::selection_mode(io.KeyCtrl, io.KeyShift, io.KeyAlt);
+    if (selection.selected.empty() || !io.KeyCtrl || !ui::key_pressed(ImGuiKey_C)) return;
+    const Store& store = app.store();
+    const auto list = store.messages.find(channel);
+    const std::span<const discord::model::Message> messages =
+        list == store.messages.end() ? std::span<const discord::model::Message>() : list->second.messages;
+    const chat::SelectedMessageNames names{
+        .system_line = [](const discord::model::Message& m, std::string_view who) { return chat::system_line_text(m, who); },
+        .author = [&store](const discord::model::Message& m) { return chat::author_name(store, m); }};
+    const auto copy = pages::copy_selection(chat::collect_selected_messages(messages, selection.selected, names),
+                                            state.message_select_authors);
+    if (!copy) return;
+    chat::consume_key(ImGuiKey_C);
+    ui::clipboard::set_text(copy->text);
+    app.push_toast(copy->toast, false);
+}
+
 void channel_view(App& app, const PanelFrame& frame, const ChatHost& chat) {
     const Id channel_id = *app.place().channel;
     const auto found = app.store().channels.find(channel_id);
     if (found == app.store().channels.end()) return;
     const Channel channel = found->second;
+    message_selection_step(app, channel_id);
     const std::string title = app.store().channel_title(channel);
     const style::Theme& theme = frame.theme;
     const auto fill = layout::panel_fill(theme);

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <numeric>
 
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
+#include <memory>
+
+#include <unicode/ucasemap.h>
 
 #include "style/theme.hpp"
 #include "ui/avatar.hpp"
@@ -15,11 +16,39 @@
 
 namespace kestrava::pages {
 
+void unicode_lower_into(std::string_view text, std::string& out) {
+    out.clear();
+    // ASCII lowers the same by the Unicode rules, without the round trip through UTF-16.
+    if (std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        out.resize(text.size());
+        std::ranges::transform(text, out.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
+        return;
+    }
+    // Straight from UTF-8 to UTF-8 with the root rules; one case map per thread.
+    thread_local const std::unique_ptr<UCaseMap, decltype(&ucasemap_close)> map = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        return std::unique_ptr<UCaseMap, decltype(&ucasemap_close)>(ucasemap_open("", 0, &status), &ucasemap_close);
+    }();
+    const auto length = static_cast<std::int32_t>(text.size());
+    out.resize(text.size() + 8);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        UErrorCode status = U_ZERO_ERROR;
+        const std::int32_t written = ucasemap_utf8ToLower(map.get(), out.data(), static_cast<std::int32_t>(out.size()),
+                                                          text.data(), length, &status);
+        if (status == U_BUFFER_OVERFLOW_ERROR) {
+            out.resize(static_cast<std::size_t>(written));
+            continue;
+        }
+        if (U_FAILURE(status)) break;
+        out.resize(static_cast<std::size_t>(written));
+        return;
+    }
+    out.assign(text);  // not UTF-8: kept as it is
+}
+
 std::string unicode_lower(std::string_view text) {
     std::string out;
-    icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())))
-        .toLower(icu::Locale::getRoot())
-        .toUTF8String(out);
+    unicode_lower_into(text, out);
     return out;
 }
 

@@ -24,6 +24,8 @@ namespace kestrava::pages {
 
 // Unicode lower case (ICU's root rules).
 std::string unicode_lower(std::string_view text);
+// The same into `out` (its storage reused).
+void unicode_lower_into(std::string_view text, std::string& out);
 
 // The recipients, then oneself unless already among them; sorted stably by
 // lower-cased user name when there are two or more.

@@ -13,6 +13,7 @@
 
 #include "discord/model/id.hpp"
 #include "layout/panels.hpp"
+#include "pages/message_selection.hpp"
 #include "pages/search_entries.hpp"
 
 namespace kestrava::pages {
@@ -59,6 +60,11 @@ struct GuildPagesState {
     std::unordered_map<discord::model::Id, std::uint8_t> member_list_ranges{};
 
     layout::BottomBarHeight bottom_bar{};
+
+    // The message-select plugin as the plugin list has it (off until that list sets it).
+    bool message_select_enabled = false;
+    bool message_select_authors = false;
+    MessageSelection message_selection{};
 };
 
 }  // namespace kestrava::pages

@@ -104,19 +104,31 @@ std::vector<std::string> user_match_names(const UserCandidate& candidate) {
 }
 
 std::optional<std::uint8_t> user_match(const UserCandidate& candidate, std::string_view lower_text) {
-    const auto names = user_match_names(candidate);
-    if (std::ranges::any_of(names, [&](const std::string& n) { return n.starts_with(lower_text); })) return 0;
-    if (std::ranges::any_of(names, [&](const std::string& n) { return n.find(lower_text) != std::string::npos; })) return 1;
-    return std::nullopt;
+    // Each name lowered once into one buffer: this runs over every member on every keystroke.
+    thread_local std::string lowered;
+    bool contains = false;
+    for (const std::string* name : {&candidate.user.username, candidate.user.global_name ? &*candidate.user.global_name : nullptr,
+                                    candidate.nickname ? &*candidate.nickname : nullptr}) {
+        if (!name) continue;
+        pages::unicode_lower_into(*name, lowered);
+        if (lowered.starts_with(lower_text)) return 0;
+        contains = contains || lowered.find(lower_text) != std::string::npos;
+    }
+    return contains ? std::optional<std::uint8_t>(1) : std::nullopt;
 }
 
 std::vector<SearchSuggestion> user_suggestions(std::span<const UserCandidate> candidates, std::string_view lower_text) {
-    std::vector<UserEntry> kept;
-    for (const auto& candidate : candidates)
-        if (const auto rank = user_match(candidate, lower_text)) kept.push_back({candidate.user, *rank});
-    std::ranges::stable_sort(kept, {}, &UserEntry::rank);
+    // Prefix matches come first in candidate order: ten of them end the walk.
+    std::vector<std::size_t> prefix, contains;
+    for (std::size_t i = 0; i < candidates.size() && prefix.size() < kMaxSuggestions; ++i) {
+        const auto rank = user_match(candidates[i], lower_text);
+        if (rank == 0) prefix.push_back(i);
+        else if (rank == 1 && contains.size() < kMaxSuggestions) contains.push_back(i);
+    }
     std::vector<SearchSuggestion> out;
-    for (std::size_t i = 0; i < kept.size() && i < kMaxSuggestions; ++i) out.emplace_back(std::move(kept[i]));
+    for (const auto& [indices, rank] : {std::pair{&prefix, std::uint8_t{0}}, std::pair{&contains, std::uint8_t{1}}})
+        for (const std::size_t i : *indices)
+            if (out.size() < kMaxSuggestions) out.emplace_back(UserEntry{candidates[i].user, rank});
     return out;
 }
 
