@@ -37,22 +37,6 @@ layout::Rect content_rect() {
     return {min.x, min.y, min.x + avail.x, min.y + avail.y};
 }
 
-// An "open-thread" answer, once: the thread selected, or the error shown.
-void take_open_thread(App& app) {
-    auto answer = app.take_result(kOpenThreadKey);
-    if (!answer) return;
-    if (!answer->has_value()) {
-        app.push_toast(i18n::tr_args("Couldn't open the thread: {error}", {{"error", answer->error().text}}), true);
-        return;
-    }
-    app.store().upsert_channel(**answer);
-    const auto id = pages::thread_id_of(**answer);
-    if (!id) return;
-    const auto channel = app.store().channels.find(Id(*id));
-    const std::optional<Id> guild = channel == app.store().channels.end() ? std::nullopt : channel->second.guild_id;
-    app.select_channel(guild, Id(*id));
-}
-
 const discord::model::User* first_recipient(const Channel& channel) {
     return channel.recipients.empty() ? nullptr : &channel.recipients.front();
 }
@@ -305,6 +289,21 @@ void main_page(App& app, const PanelFrame& frame, const ChatHost& chat) {
 }
 
 }  // namespace
+
+void take_open_thread(App& app) {
+    auto answer = app.take_result(kOpenThreadKey);
+    if (!answer) return;
+    if (!answer->has_value()) {
+        app.push_toast(i18n::tr_args("Couldn't open the thread: {error}", {{"error", answer->error().text}}), true);
+        return;
+    }
+    app.store().upsert_channel(**answer);
+    const auto id = pages::thread_id_of(**answer);
+    if (!id) return;
+    const auto channel = app.store().channels.find(Id(*id));
+    const std::optional<Id> guild = channel == app.store().channels.end() ? std::nullopt : channel->second.guild_id;
+    app.select_channel(guild, Id(*id));
+}
 
 PanelSlot guild_pages_slot(ChatHost chat) {
     return [chat = std::move(chat)](App& app, const PanelFrame& frame) {

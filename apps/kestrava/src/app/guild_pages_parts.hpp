@@ -18,6 +18,16 @@ void call_panel(App& app, const style::Theme& theme, const discord::model::Chann
 void voice_page(App& app, const PanelFrame& frame, const ChatHost& chat, const layout::Rect& rect);
 // The search box's suggestions and its submission, after the header has drawn.
 void run_message_search(App& app, const discord::model::Channel& channel, const pages::ChannelHeaderOutputs& header);
+// Carried out by the pages each frame; here for their tests as well.
+// An "open-thread" answer, once: the thread selected, or the error shown.
+void take_open_thread(App& app);
+// The submitted search text as a query sent to the service, or the message that stopped it.
+void submit_search(App& app, const discord::model::Channel& channel);
+// The member search a user filter being typed asks for, once per text.
+void search_members(App& app, const discord::model::Channel& channel, std::string_view typed);
+// The partner's profile, asked for once in the run, and their note.
+void request_partner_profile(App& app, const discord::model::User& partner);
+
 // The frame step that draws the suggestion pop-up above the panels and takes its clicks.
 void search_popup_step(App& app, const FrameSteps& frame);
 

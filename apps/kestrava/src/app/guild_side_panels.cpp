@@ -101,13 +101,16 @@ void member_list_panel(App& app, const style::Theme& theme, const discord::model
     if (result && result->menu) open_member_menu(app, key->guild_id, result->menu->first, result->menu->second);
 }
 
-void dm_profile_panel(App& app, const style::Theme& theme, const discord::model::User& partner, const layout::Rect& rect) {
-    // Asked for once per partner in the run.
+void request_partner_profile(App& app, const discord::model::User& partner) {
     for (const auto& [user, guild] : app.profiles().profiles_to_prefetch({{partner.id, std::nullopt}}))
         app.send({backend::Command::LoadUserProfile{.guild_id = guild, .user_id = user}});
     const bool me = app.store().me && app.store().me->id == partner.id;
     if (!me && !partner.bot)
         app.request_once(KeyText("note:", partner.id.get()), "/users/@me/notes/" + std::to_string(partner.id.get()));
+}
+
+void dm_profile_panel(App& app, const style::Theme& theme, const discord::model::User& partner, const layout::Rect& rect) {
+    request_partner_profile(app, partner);
 
     auto& list = *ImGui::GetWindowDrawList();
     const ImVec2 card_min{rect.x0 + 8, rect.y0 + 8};

@@ -82,17 +82,6 @@ std::vector<SearchSuggestion> suggestion_list(const App& app, const discord::mod
     return list;
 }
 
-// The member search the typed user filter asks for, once per text.
-void search_members(App& app, const discord::model::Channel& channel, const search::CurrentToken& token) {
-    if (token.kind != TokenKind::from && token.kind != TokenKind::mentions) return;
-    const std::string text = without_leading_chars(token.partial, '@');
-    if (text.empty() || !channel.guild_id) return;
-    auto& last = app.guild_pages().last_member_query;
-    if (last && last->first == *channel.guild_id && last->second == text) return;
-    app.send(backend::Command{backend::Command::SearchGuildMembers{text, *channel.guild_id}});
-    last = std::pair{*channel.guild_id, text};
-}
-
 std::string accepted_text(const SearchSuggestion& entry, std::string_view prefix, std::string_view key, bool& more) {
     return std::visit(
         [&](const auto& e) -> std::string {
@@ -144,6 +133,27 @@ std::optional<Id> find_user(const Store& store, Id channel, std::string_view nam
     return std::nullopt;
 }
 
+void stop_suggestions(pages::SearchSuggestionsState& s) {
+    s.selected.reset();
+    s.count = 0;
+    s.shown = s.active = s.more_filters = false;
+}
+
+bool pointer_in(const layout::Rect& r, ImVec2 p) { return p.x >= r.x0 && p.x <= r.x1 && p.y >= r.y0 && p.y <= r.y1; }
+
+}  // namespace
+
+void search_members(App& app, const discord::model::Channel& channel, std::string_view typed) {
+    const search::CurrentToken token = search::current_token(typed);
+    if (token.kind != TokenKind::from && token.kind != TokenKind::mentions) return;
+    const std::string text = without_leading_chars(token.partial, '@');
+    if (text.empty() || !channel.guild_id) return;
+    auto& last = app.guild_pages().last_member_query;
+    if (last && last->first == *channel.guild_id && last->second == text) return;
+    app.send(backend::Command{backend::Command::SearchGuildMembers{text, *channel.guild_id}});
+    last = std::pair{*channel.guild_id, text};
+}
+
 void submit_search(App& app, const discord::model::Channel& channel) {
     auto& state = app.guild_pages();
     const std::string text(util::trim_white_space(state.search_query));
@@ -168,16 +178,6 @@ void submit_search(App& app, const discord::model::Channel& channel) {
     app.send(backend::Command{backend::Command::Search{channel.guild_id, std::move(*query), channel.id, text}});
 }
 
-void stop_suggestions(pages::SearchSuggestionsState& s) {
-    s.selected.reset();
-    s.count = 0;
-    s.shown = s.active = s.more_filters = false;
-}
-
-bool pointer_in(const layout::Rect& r, ImVec2 p) { return p.x >= r.x0 && p.x <= r.x1 && p.y >= r.y0 && p.y <= r.y1; }
-
-}  // namespace
-
 void run_message_search(App& app, const discord::model::Channel& channel, const pages::ChannelHeaderOutputs& header) {
     auto& state = app.guild_pages();
     auto& s = state.search_suggestions;
@@ -200,7 +200,7 @@ void run_message_search(App& app, const discord::model::Channel& channel, const 
         return;
     }
     const search::CurrentToken token = search::current_token(state.search_query);
-    search_members(app, channel, token);
+    search_members(app, channel, state.search_query);
     pages::SearchPopupFrame popup{.x = header.search_anchor->z - 360,
                                   .y = header.search_anchor->w + 8,
                                   .entries = suggestion_list(app, channel, token, s.more_filters),
