@@ -3,7 +3,9 @@
 #include "app/app.hpp"
 #include "app/guild_pages_parts.hpp"
 #include "app/navigation_panels.hpp"
+#include "layout/panels.hpp"
 #include "pages/panel_frames.hpp"
+#include "text_render/gl/imgui_bridge.hpp"
 #include "pages/voice_rules.hpp"
 #include "pages/voice_view.hpp"
 #include "ui/presence_line.hpp"
@@ -34,6 +36,41 @@ std::string channel_name(const Store& store, Id channel) {
     return found == store.channels.end() ? std::string() : found->second.name.value_or("");
 }
 
+// The voice channel's own text chat in the page's right-hand column.
+void side_chat(App& app, const PanelFrame& frame, const ChatHost& chat, const layout::Rect& column) {
+    auto& state = app.guild_pages();
+    const Store& store = app.store();
+    const auto found = store.channels.find(*app.place().channel);
+    if (found == store.channels.end()) {
+        state.voice_chat_open = false;
+        return;
+    }
+    const discord::model::Channel& channel = found->second;
+    const style::Theme& theme = frame.theme;
+    ImGui::GetWindowDrawList()->AddLine({column.x0, column.y0}, {column.x0, column.y1}, ui::imgui(theme.border), 1);
+    const auto fill = layout::panel_fill(theme);
+    layout::PanelCarver carver(column);
+    const std::string title = store.channel_title(channel);
+    bool close = false;
+    ui::panels::panel("voice_chat_header", carver.top(44),
+                      {.fill = fill, .margins = {14, 14, 0, 0}, .separator_below = theme.border},
+                      [&] { close = pages::voice_chat_header(theme, title); });
+    std::optional<std::uint64_t> permissions;
+    if (channel.guild_id)
+        if (const auto base = store.my_guild_permissions(*channel.guild_id))
+            permissions = store.channel_permissions(channel, *base);
+    const bool can_send = pages::side_chat_can_send(static_cast<std::uint8_t>(channel.type), channel.guild_id.has_value(),
+                                                    permissions);
+    ui::panels::panel("voice_chat", carver.rest(), {.fill = fill}, [&] {
+        ondrel_gl::imgui_bridge::add_grayscale_text_callback(*ImGui::GetWindowDrawList(), true);
+        chat(app, frame, can_send);
+    });
+    ImGui::BeginChild("voice_grey_text_off", {1, 1}, false, ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoInputs);
+    ondrel_gl::imgui_bridge::add_grayscale_text_callback(*ImGui::GetWindowDrawList(), false);
+    ImGui::EndChild();
+    if (close) state.voice_chat_open = false;
+}
+
 }  // namespace
 
 void voice_page(App& app, const PanelFrame& frame, const ChatHost& chat, const layout::Rect& rect) {
@@ -56,8 +93,7 @@ void voice_page(App& app, const PanelFrame& frame, const ChatHost& chat, const l
     pages::VoiceViewOutputs out;
     pages::voice_channel_view(in, rect, out);
     if (out.tiles) call_panel(app, frame.theme, found == store.channels.end() ? discord::model::Channel{} : found->second, *out.tiles);
-    if (out.chat && found != store.channels.end())
-        ui::panels::panel("voice_chat", *out.chat, {.fill = frame.theme.bg_primary}, [&] { chat(app, frame, true); });
+    if (out.chat) side_chat(app, frame, chat, *out.chat);
     if (out.toggle_chat) state.voice_chat_open = !state.voice_chat_open;
     if (out.join && app.panel_slots().join_voice) app.panel_slots().join_voice(app, channel_id);
     if (out.invite) open_invite_dialog(app, channel_id);

@@ -24,15 +24,15 @@ struct FilterText {
 };
 
 constexpr FilterText kFilterTexts[] = {
-    {"From a specific user", "from:", "user", "account"},
-    {"Sent in a specific channel", "in:", "channel", "#"},
-    {"Includes a specific type of data", "has:", "link, embed or file", "search-has"},
-    {"Mentions a specific user", "mentions:", "user", "search-at"},
-    {"When the message was sent", "before:", "specific date", ""},
-    {"When the message was sent", "during:", "specific date", ""},
-    {"When the message was sent", "after:", "specific date", ""},
-    {"If the message is pinned or not", "pinned:", "true or false", ""},
-    {"Sent by any of the selected types of author", "authorType:", "user, bot or webhook", ""},
+    {i18n::marked("From a specific user"), "from:", i18n::marked("user"), "account"},
+    {i18n::marked("Sent in a specific channel"), "in:", i18n::marked("channel"), "#"},
+    {i18n::marked("Includes a specific type of data"), "has:", i18n::marked("link, embed or file"), "search-has"},
+    {i18n::marked("Mentions a specific user"), "mentions:", i18n::marked("user"), "search-at"},
+    {i18n::marked("When the message was sent"), "before:", i18n::marked("specific date"), ""},
+    {i18n::marked("When the message was sent"), "during:", i18n::marked("specific date"), ""},
+    {i18n::marked("When the message was sent"), "after:", i18n::marked("specific date"), ""},
+    {i18n::marked("If the message is pinned or not"), "pinned:", i18n::marked("true or false"), ""},
+    {i18n::marked("Sent by any of the selected types of author"), "authorType:", i18n::marked("user, bot or webhook"), ""},
 };
 
 constexpr std::string_view kHasValues[] = {"image", "video", "link", "file", "embed", "sound", "poll", "sticker", "forward"};

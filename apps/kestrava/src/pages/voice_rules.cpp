@@ -39,6 +39,13 @@ std::string connecting_text(std::string_view state_word) {
     return std::string(i18n::tr("Connecting\u2026"));
 }
 
+bool side_chat_can_send(std::uint8_t channel_type, bool in_guild, std::optional<std::uint64_t> channel_permissions) {
+    if (!in_guild || !channel_permissions) return true;
+    const bool thread = channel_type == 10 || channel_type == 11 || channel_type == 12 || channel_type == 19;
+    const std::uint64_t needed = thread ? std::uint64_t{1} << 38 : std::uint64_t{0x800};
+    return (*channel_permissions & needed) != 0;
+}
+
 float voice_chat_width(float page_width, bool open) {
     return open ? std::clamp(0.34f * page_width, 300.0f, 420.0f) : 0.0f;
 }

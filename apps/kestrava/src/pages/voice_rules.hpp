@@ -30,6 +30,11 @@ std::string call_elapsed_text(std::int64_t seconds);
 // The engine's state word while the call has not connected yet.
 std::string connecting_text(std::string_view state_word);
 
+// Whether the side chat has a composer: unless the channel is a server's
+// whose permissions for me are known and lack the send bit (threads have
+// their own).
+bool side_chat_can_send(std::uint8_t channel_type, bool in_guild, std::optional<std::uint64_t> channel_permissions);
+
 // 0.34 of the page's width within [300, 420] while the chat is open, else 0.
 float voice_chat_width(float page_width, bool open);
 

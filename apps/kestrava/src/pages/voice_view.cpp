@@ -99,6 +99,32 @@ bool call_header_button(float& edge, float centre_y, const style::Theme& theme, 
     return r.clicked;
 }
 
+bool close_chat_button(const style::Theme& theme) {
+    const ui::Response r = ui::allocate({28, 28}, ui::Sense::click, ImGui::GetID("close_voice_chat"));
+    ui::pointing_hand_on_hover(r);
+    auto& list = *ImGui::GetWindowDrawList();
+    if (r.hovered) list.AddRectFilled(r.min, r.max, ui::imgui(theme.bg_hover), 6);
+    ui::paint_text(list, r.center(), ui::Align2::center_center(), "\uE711", ui::family_font("icons", 12),
+                   theme.interactive_normal);
+    ui::tooltip_text_on_hover(r, std::string(i18n::tr("Close Chat")));
+    return r.clicked;
+}
+
+bool voice_chat_header(const style::Theme& theme, std::string_view title) {
+    const ImVec2 origin = ImGui::GetCursorScreenPos();
+    const ImVec2 avail = ImGui::GetContentRegionAvail();
+    const float cy = origin.y + avail.y / 2;
+    auto& list = *ImGui::GetWindowDrawList();
+    const ImVec4 glyph = ui::paint_text(list, {origin.x, cy}, ui::Align2::left_center(), "\uE8BD",
+                                        ui::family_font("icons", 16), theme.interactive_normal);
+    const float title_x = glyph.z + 8;
+    const auto row = ui::layout_one_row(std::string(title), ui::default_font(15), theme.header_primary,
+                                        std::max(0.0f, origin.x + avail.x - 28 - 8 - title_x));
+    ui::paint_galley(list, {title_x, cy - ui::galley_size(*row).y / 2}, row);
+    ImGui::SetCursorScreenPos({origin.x + avail.x - 28, cy - 14});
+    return close_chat_button(theme);
+}
+
 void voice_channel_view(const VoiceViewInputs& in, layout::Rect page, VoiceViewOutputs& out) {
     ImGui::GetWindowDrawList()->AddRectFilled({page.x0, page.y0}, {page.x1, page.y1}, ui::imgui(in.theme.bg_tertiary));
     voice_header(in, page, out);

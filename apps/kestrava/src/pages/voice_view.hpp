@@ -49,6 +49,11 @@ struct VoiceViewOutputs {
 // Draws into `page` (the main area's rectangle) on the current window.
 void voice_channel_view(const VoiceViewInputs& in, layout::Rect page, VoiceViewOutputs& out);
 
+// The side chat's header row: the chat glyph, the title cut to one line and
+// the close button; true when the button was clicked.
+bool voice_chat_header(const style::Theme& theme, std::string_view title);
+bool close_chat_button(const style::Theme& theme);
+
 // One header button, its right edge at `edge` (moved 40 to the left); true when clicked.
 bool call_header_button(float& edge, float centre_y, const style::Theme& theme, const char* id, const char* glyph,
                         bool selected, std::string_view tooltip);

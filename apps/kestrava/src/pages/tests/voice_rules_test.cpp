@@ -42,6 +42,15 @@ TEST(VoiceRules, CallElapsedText) {
     EXPECT_EQ(connecting_text(""), "Connecting\u2026");
 }
 
+TEST(VoiceRules, SideChatComposerNeedsTheSendBit) {
+    EXPECT_TRUE(side_chat_can_send(2, true, 0x800 | 0x400));
+    EXPECT_FALSE(side_chat_can_send(2, true, 0x400)) << "no side composer without 0x800";
+    EXPECT_TRUE(side_chat_can_send(2, true, std::nullopt)) << "permissions not known yet";
+    EXPECT_TRUE(side_chat_can_send(2, false, 0));
+    EXPECT_FALSE(side_chat_can_send(11, true, 0x800)) << "a thread needs its own bit";
+    EXPECT_TRUE(side_chat_can_send(11, true, std::uint64_t{1} << 38));
+}
+
 TEST(VoiceRules, SideChatWidth) {
     EXPECT_FLOAT_EQ(voice_chat_width(600, true), 300);   // 0.34 × 600 is below the minimum
     EXPECT_FLOAT_EQ(voice_chat_width(1000, true), 340);
