@@ -130,6 +130,24 @@ TEST(GuildPagesWindow, HangoutLobby) {
     EXPECT_TRUE(lobby) << "a voice channel shows its own page, not a conversation";
 }
 
+TEST(GuildPagesWindow, HangoutWithItsSideChat) {
+    std::optional<ImVec4> header, messages;
+    run_page_scene({.picture = "kestrava-pages-hangout-chat",
+                    .open =
+                        [](App& app) {
+                            app.guild_pages().voice_chat_open = true;
+                            window_test::open_channel(app, kHangout);
+                        },
+                    .step = [&](Window&, App&, int frame) {
+                        header = panel_rect("voice_chat_header");
+                        messages = panel_rect("voice_chat");
+                        return frame < 30;
+                    }});
+    ASSERT_TRUE(header && messages);
+    EXPECT_FLOAT_EQ(header->w - header->y, 44);
+    EXPECT_NEAR(messages->z - messages->x, 0.34f * (1280 - 376), 1) << "0.34 of the page, between 300 and 420";
+}
+
 TEST(GuildPagesWindow, DmWithItsProfilePanel) {
     std::optional<ImVec4> side;
     run_page_scene({.picture = "kestrava-pages-dm-profile",
