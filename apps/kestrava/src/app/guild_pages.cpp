@@ -31,6 +31,12 @@ namespace panels = ui::panels;
 constexpr const char* kOpenThreadKey = "open-thread";
 constexpr const char* kSupportOrigin = "https://support.discord.com";
 
+// A store page, or the message requests page while no conversation is
+// picked (a conversation picked from the list leaves that page).
+bool home_page_shown(App& app) {
+    return app.place().page || (app.nav_panels().message_requests_page && !app.place().channel);
+}
+
 layout::Rect content_rect() {
     const ImVec2 min = ImGui::GetCursorScreenPos();
     const ImVec2 avail = ImGui::GetContentRegionAvail();
@@ -230,7 +236,7 @@ void channel_view(App& app, const PanelFrame& frame, const ChatHost& chat) {
     const pages::SidePanel side = pages::side_panel({
         .channel_type = type,
         .guild_current = app.place().guild.has_value(),
-        .home_page_shown = app.place().page || app.nav_panels().message_requests_page,
+        .home_page_shown = home_page_shown(app),
         .has_recipient = partner != nullptr,
         .search_results_shown = app.shell_layout().search_results,
         .new_thread_here = dialogs.new_thread && dialogs.new_thread->channel == channel_id,
@@ -276,7 +282,7 @@ void channel_view(App& app, const PanelFrame& frame, const ChatHost& chat) {
 void main_page(App& app, const PanelFrame& frame, const ChatHost& chat) {
     take_open_thread(app);
     const auto& place = app.place();
-    const bool home_page = place.page || app.nav_panels().message_requests_page;
+    const bool home_page = home_page_shown(app);
     switch (pages::main_page_choice(
         {.guild_current = place.guild.has_value(), .channel_current = place.channel.has_value(), .home_page_shown = home_page})) {
     case pages::MainPageChoice::pick_channel_notice: pages::pick_channel_notice(frame.theme.text_muted); return;
