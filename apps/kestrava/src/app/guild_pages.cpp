@@ -6,6 +6,7 @@
 #include "app/conversation_steps.hpp"
 #include "app/friends_home.hpp"
 #include "chat/composer_popups.hpp"
+#include "discord/model/origins.hpp"
 #include "chat/message_names.hpp"
 #include "chat/system_lines.hpp"
 #include "app/guild_pages_parts.hpp"
@@ -29,7 +30,6 @@ using discord::model::Channel;
 namespace panels = ui::panels;
 
 constexpr const char* kOpenThreadKey = "open-thread";
-constexpr const char* kSupportOrigin = "https://support.discord.com";
 
 // A store page, or the message requests page while no conversation is
 // picked (a conversation picked from the list leaves that page).
@@ -160,7 +160,7 @@ void bottom_bar(App& app, const Channel& channel, pages::BottomBar bar, layout::
         bool learn_more = false;
         used = panels::panel("system_notice", rect, {.fill = fill, .margins = {16, 16, 4, 12}},
                              [&] { learn_more = pages::official_notice(theme); });
-        if (learn_more) app.open_link(std::string(kSupportOrigin) + "/hc/en-us/articles/360036118732");
+        if (learn_more) app.open_link(std::string(discord::model::origins::support) + "/hc/en-us/articles/360036118732");
         break;
     }
     case pages::BottomBar::no_permission:
