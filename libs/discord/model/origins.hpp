@@ -7,6 +7,8 @@
 namespace discord::model::origins {
 
 inline constexpr std::string_view web = "https://discord.com";
+// The help centre's articles.
+inline constexpr std::string_view support = "https://support.discord.com";
 inline constexpr std::string_view cdn = "https://cdn.discordapp.com";
 inline constexpr std::string_view media_proxy = "https://media.discordapp.net";
 inline constexpr std::string_view spotify_images = "https://i.scdn.co";

@@ -41,6 +41,7 @@
 #include "login/login_state.hpp"
 #include "friends/friends_state.hpp"
 #include "nav/panels.hpp"
+#include "pages/pages_state.hpp"
 #include "login/manage_accounts.hpp"
 #include "member_menu/member_menu.hpp"
 #include "persistence/nav_state.hpp"
@@ -472,6 +473,9 @@ public:
     settings::SettingsWindow& settings_window() { return settings_window_; }
     // The member menu a secondary click on a server member opens.
     member_menu::MemberMenuState& member_menu() { return member_menu_; }
+    // The main area's pages: the side-panel toggles, the search box and its
+    // suggestions, the voice view's chat column.
+    pages::GuildPagesState& guild_pages() { return guild_pages_; }
     // The pace warnings shown as cards, and the kinds silenced for the run.
     chat::SpamWarnings& spam_warnings() { return spam_warnings_; }
     const hosts::ConversationDialogs& conversation_dialogs() const { return conversation_dialogs_; }
@@ -562,6 +566,7 @@ private:
     NavState nav_;
     nav::NavPanelState nav_panels_;
     friends::FriendsState friends_;
+    pages::GuildPagesState guild_pages_;
     std::uint64_t frames_ = 0;
     app::PanelSlots panel_slots_;
     account_menu::AccountMenus account_menus_;

@@ -1,5 +1,5 @@
 #include "app/chat_panel.hpp"
-#include "app/friends_home.hpp"
+#include "app/guild_pages.hpp"
 
 #include <memory>
 #include <utility>
@@ -244,17 +244,11 @@ void plug_chat_panel(App& app) {
     app.overlays().attach_files = [](Id channel, std::vector<std::filesystem::path> paths) {
         chat::attachment_inbox().push({channel, chat::PastedFiles{std::move(paths)}});
     };
-    app.panel_slots().main_area = [view = std::make_shared<chat::ChatView>(),
+    app.panel_slots().main_area = guild_pages_slot([view = std::make_shared<chat::ChatView>(),
                                    opened = std::optional<std::pair<std::uint64_t, Id>>()](
-                                      App& app, const PanelFrame& panel) mutable {
+                                      App& app, const PanelFrame&, bool with_composer) mutable {
         const auto channel = app.place().channel;
-        if (!ui::has_context()) return;
-        if (!channel) {
-            // The direct-message home without a conversation is the friends screen.
-            if (!app.place().guild && !app.place().page && !app.nav_panels().message_requests_page)
-                friends_home(app, panel);
-            return;
-        }
+        if (!ui::has_context() || !channel) return;
         // A new login (a reload, say) has a fresh store: the channel opens in it again.
         const std::pair shown{app.backend_session(), *channel};
         if (opened != shown) {
@@ -283,7 +277,8 @@ void plug_chat_panel(App& app) {
                                     .typing_effects = typing_effects(app.prefs()),
                                     .window_focused = ui::animation::animate_now(),
                                     .keyboard_elsewhere = keyboard_wanted_elsewhere(app),
-                                    .send_button = app.prefs().send_button};
+                                    .send_button = app.prefs().send_button,
+                                    .with_composer = with_composer};
         // The reactions window waits, as it was, while Manage Accounts is open.
         auto waiting = app.account_menus().manage_accounts.open ? std::exchange(app.chat().message_actions.reactions_window, std::nullopt)
                                                   : std::nullopt;
@@ -333,7 +328,7 @@ void plug_chat_panel(App& app) {
         if (result.used_emoji) ui::emoji_frecency::push_frequent_emoji(app.expressions().sync.state, *result.used_emoji);
         if (result.typing_expires_in) app.request_frame_after(*result.typing_expires_in);
         if (!result.actions.empty()) app.carry_out(std::move(result.actions));
-    };
+    });
 }
 
 }  // namespace kestrava::app

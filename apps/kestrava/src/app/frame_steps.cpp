@@ -27,6 +27,7 @@
 #include "profile_hosts/remove_friend.hpp"
 #include "app/call_hosts.hpp"
 #include "app/forward_and_friends.hpp"
+#include "app/guild_pages_parts.hpp"
 #include "app/inline_video.hpp"
 #include "app/profile_steps.hpp"
 #include "app/shared_ops.hpp"
@@ -381,6 +382,7 @@ void run_frame_steps(App& app, const FrameSteps& frame) {
     voice_menu_step(app, frame);
     soundboard_step(app, frame);
     pins_popup_step(app, frame);
+    search_popup_step(app, frame);
     message_confirm_step(app, frame);
     settings::settings_window_step(app, frame);
     server_settings_step(app, frame);

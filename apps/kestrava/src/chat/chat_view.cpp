@@ -92,8 +92,8 @@ ChatFrameResult ChatView::show(const ChatFrame& frame) {
                 field->set_cursor(ui::char_count(draft));
     }
     const float height = ImGui::GetContentRegionAvail().y;
-    message_list(frame, state, std::max(0.0f, height - state.composer_height), result);
-    composer(frame, state, result);
+    message_list(frame, state, std::max(0.0f, height - (frame.with_composer ? state.composer_height : 0.0f)), result);
+    if (frame.with_composer) composer(frame, state, result);
     const BodyContext body{frame.store, frame.palette, frame.message_state, result.actions, frame.services};
     reactions_window(frame.message_state, body, ImGui::GetIO().DisplaySize);
     return result;

@@ -70,6 +70,8 @@ struct ChatFrame {
     // composer does not take it on its own.
     bool keyboard_elsewhere = false;
     bool send_button = false;  // the "send_button" preference: a send button right of Apps
+    // Off where a notice takes the composer's place: the messages fill the view.
+    bool with_composer = true;
 };
 
 struct ChatFrameResult {

@@ -167,24 +167,6 @@ TitleBarAction title_bar(const TitleBarInput& input) {
 
 namespace {
 
-// The threads button belongs to server channels that are neither threads nor forums.
-bool has_threads_button(const App& app) {
-    using discord::model::ChannelType;
-    const auto& channel_id = app.place().channel;
-    if (!channel_id) return false;
-    const auto channel = app.store().channels.find(*channel_id);
-    if (channel == app.store().channels.end() || !channel->second.guild_id) return false;
-    switch (channel->second.type) {
-    case ChannelType::announcement_thread:
-    case ChannelType::public_thread:
-    case ChannelType::private_thread:
-    case ChannelType::unnamed_thread:
-    case ChannelType::guild_forum:
-    case ChannelType::guild_media: return false;
-    default: return true;
-    }
-}
-
 // One glyph button of the title bar, 28 points square; clicked this frame.
 ui::Response tool_button(const char* id, float right, std::string_view glyph, std::string_view tip, bool active) {
     const ImVec2 min{right - 28, (kTitleBarHeight - 28) / 2};
@@ -210,12 +192,6 @@ float title_bar_tools(App& app) {
     const ui::Response inbox =
         tool_button("##inbox", display.x - 12, "\uE715", i18n::tr("Inbox"), app.conversation_dialogs().mentions.has_value());
     if (inbox.clicked) app.conversation_dialogs().toggle_mentions_inbox(inbox.max.x, inbox.max.y + gap, app.commands());
-    if (has_threads_button(app)) {
-        const Id channel = *app.place().channel;
-        const bool open = app.conversation_dialogs().threads && app.conversation_dialogs().threads->channel_id == channel;
-        const ui::Response threads = tool_button("##threads", inbox.min.x - 8, "\U000F1018", i18n::tr("Threads"), open);
-        if (threads.clicked) app.conversation_dialogs().toggle_threads_popup(channel, threads.max.x, threads.max.y + gap);
-    }
     ImGui::End();
     return kTitleToolsWidth;
 }

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/json/parse.hpp>
+
 #include "backend/search_tasks.hpp"
+#include "support/fake_service/message_search.hpp"
 #include "task_harness.hpp"
 
 namespace {
@@ -89,3 +92,45 @@ TEST(MentionsTask, ReadsAListAndRefusesAnythingElse) {
 }
 
 }  // namespace
+
+namespace {
+
+// A server's messages for the fake service's search: 3 by user 1 with an
+// image, 4 by user 2 with an image, 5 by user 1 without one, 6 by a webhook.
+std::vector<boost::json::value> searchable_messages() {
+    const auto make = [](int id, int author, bool image, std::string extra = "") {
+        return boost::json::parse(fmt::format(
+            R"({{"id":"{}","channel_id":"5","content":"hello {}","author":{{"id":"{}","username":"u"}},"attachments":[{}]{}}})",
+            id, id, author, image ? R"({"id":"9","url":"https://cdn/a.png","content_type":"image/png"})" : "", extra));
+    };
+    return {make(3, 1, true), make(4, 2, true), make(5, 1, false), make(6, 3, true, R"(,"webhook_id":"8")")};
+}
+
+}  // namespace
+
+TEST(SearchTask, TheFakeServiceAnswersEveryFilterOfTheQuery) {
+    const auto messages = searchable_messages();
+    const auto ids_for = [&](discord::http::SearchQuery query) {
+        TaskRun run;
+        run.http.on("GET", "/api/v9/guilds/9/messages/search",
+                    [&](const auto& request) { return test_support::search_reply(request, messages); });
+        auto events = run.run(backend::search_task(run.context(), Command::Search{Id(9), std::move(query), Id(5), "k"}));
+        const auto& results = only<Event::SearchResults>(events);
+        std::vector<std::uint64_t> ids;
+        if (results.result)
+            for (const auto& hit : results.result->second) ids.push_back(hit.id.get());
+        return ids;
+    };
+    discord::http::SearchQuery by_author;
+    by_author.author_ids = {Id(1)};
+    by_author.has = {"image"};
+    EXPECT_EQ(ids_for(by_author), std::vector<std::uint64_t>{3});
+    discord::http::SearchQuery bounded;
+    bounded.min_id = Id(3);
+    bounded.max_id = Id(6);
+    bounded.content = "HELLO";
+    EXPECT_EQ(ids_for(bounded), (std::vector<std::uint64_t>{5, 4})) << "newest first, bounds exclusive";
+    discord::http::SearchQuery webhooks;
+    webhooks.author_types = {"webhook"};
+    EXPECT_EQ(ids_for(webhooks), std::vector<std::uint64_t>{6});
+}

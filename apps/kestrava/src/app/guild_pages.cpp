@@ -1,0 +1,331 @@
+#include "app/guild_pages.hpp"
+
+#include <imgui/imgui.h>
+
+#include "app/app.hpp"
+#include "app/conversation_steps.hpp"
+#include "app/friends_home.hpp"
+#include "chat/composer_popups.hpp"
+#include "discord/model/origins.hpp"
+#include "chat/message_names.hpp"
+#include "chat/system_lines.hpp"
+#include "app/guild_pages_parts.hpp"
+#include "i18n/i18n.hpp"
+#include "layout/panels.hpp"
+#include "pages/channel_header.hpp"
+#include "pages/notices.hpp"
+#include "pages/page_rules.hpp"
+#include "pages/panel_frames.hpp"
+#include "text_render/gl/imgui_bridge.hpp"
+#include "ui/clipboard.hpp"
+#include "ui/context.hpp"
+#include "ui/keys.hpp"
+#include "ui/presence_line.hpp"
+
+namespace kestrava::app {
+
+namespace {
+
+using discord::model::Channel;
+namespace panels = ui::panels;
+
+constexpr const char* kOpenThreadKey = "open-thread";
+
+// A store page, or the message requests page while no conversation is
+// picked (a conversation picked from the list leaves that page).
+bool home_page_shown(App& app) {
+    return app.place().page || (app.nav_panels().message_requests_page && !app.place().channel);
+}
+
+layout::Rect content_rect() {
+    const ImVec2 min = ImGui::GetCursorScreenPos();
+    const ImVec2 avail = ImGui::GetContentRegionAvail();
+    return {min.x, min.y, min.x + avail.x, min.y + avail.y};
+}
+
+const discord::model::User* first_recipient(const Channel& channel) {
+    return channel.recipients.empty() ? nullptr : &channel.recipients.front();
+}
+
+pages::ToolbarInputs toolbar_inputs(const Channel& channel, float screen_width) {
+    const auto* partner = first_recipient(channel);
+    return {.channel_type = static_cast<std::uint8_t>(channel.type),
+            .guild_channel = channel.guild_id.has_value(),
+            .has_recipient = partner != nullptr,
+            .first_recipient_system = partner && partner->system,
+            .first_recipient_bot = partner && partner->bot,
+            .screen_width = screen_width};
+}
+
+std::string place_name(const Store& store, const Channel& channel, const std::string& title) {
+    if (channel.guild_id)
+        if (const auto guild = store.guilds.find(*channel.guild_id); guild != store.guilds.end()) return guild->second.name;
+    if (channel.type == discord::model::ChannelType::dm && !channel.recipients.empty())
+        return channel.recipients.front().username;
+    return title;
+}
+
+pages::ChannelHeaderInputs header_inputs(App& app, const Channel& channel, const std::string& title,
+                                         const style::Theme& theme, float screen_width) {
+    const Store& store = app.store();
+    pages::ChannelHeaderInputs in{.theme = theme, .toolbar = toolbar_inputs(channel, screen_width), .title = title,
+                                  .place = place_name(store, channel, title)};
+    in.topic = channel.topic;
+    if (channel.parent_id && discord::model::is_thread(channel.type))
+        if (const auto parent = store.channels.find(*channel.parent_id); parent != store.channels.end())
+            in.parent_title = store.channel_title(parent->second);
+    in.channel_locked = channel.guild_id && store.is_private_channel(channel);
+    if (channel.type == discord::model::ChannelType::dm && !channel.recipients.empty()) {
+        const auto& partner = channel.recipients.front();
+        in.partner_avatar = partner.avatar_or_default(48);
+        in.partner_status = std::string(store.display_status(partner.id));
+        if (const auto presence = store.presences.find(partner.id); presence != store.presences.end())
+            in.partner_presence = ui::presence_line(presence->second.activities);
+    }
+    in.muted = store.muted_channels.contains(channel.id);
+    const auto& call = app.shell_layout().call;
+    in.in_call_here = call && call->channel == channel.id;
+    const auto& dialogs = app.conversation_dialogs();
+    in.add_people_open = dialogs.group_dm && dialogs.group_dm->target == channel.id;
+    in.pins_open = dialogs.pins && dialogs.pins->channel == channel.id;
+    in.threads_open = dialogs.threads.has_value();
+    const auto& menu = app.nav_panels().channel_menu;
+    in.notification_menu_open = menu && menu->id == channel.id;
+    return in;
+}
+
+// The header's clicks, in the order the host carries them out.
+void carry_out_header(App& app, const Channel& channel, const pages::ChannelHeaderOutputs& out) {
+    auto& state = app.guild_pages();
+    auto& dialogs = app.conversation_dialogs();
+    if (out.pins_rect) {
+        const ImVec4 r = *out.pins_rect;
+        dialogs.pins_button_rect = layout::Rect{r.x, r.y, r.z, r.w};
+    }
+    if (out.notification_menu) {
+        auto& menu = app.nav_panels().channel_menu;
+        if (menu && menu->id == channel.id) menu.reset();
+        else menu = nav::OpenMenu{channel.id, {out.notification_menu->x, out.notification_menu->w}, ui::context().pass()};
+    }
+    if (out.toggle_member_list) state.member_list_open = !state.member_list_open;
+    if (out.toggle_group_member_list) state.group_member_list_open = !state.group_member_list_open;
+    if (out.add_people) {
+        if (dialogs.group_dm && dialogs.group_dm->target == channel.id) dialogs.group_dm.reset();
+        else open_group_invite(app, channel.id);
+    }
+    if (out.select_parent && channel.parent_id) app.select_channel(channel.guild_id, *channel.parent_id);
+    if (out.start_call && app.panel_slots().join_voice) app.panel_slots().join_voice(app, channel.id);
+    if (out.threads_popup) dialogs.toggle_threads_popup(channel.id, out.threads_popup->x, out.threads_popup->y);
+    if (out.toggle_user_profile) state.dm_profile_open = !state.dm_profile_open;
+    if (out.pins) {
+        if (dialogs.pins && dialogs.pins->channel == channel.id) dialogs.pins.reset();
+        else dialogs.open_pins_popup(channel.id, app.commands());
+    }
+}
+
+// Messages and the composer draw their text in greyscale even where subpixel
+// text is configured: the switch goes on in the chat's own panel, and off in
+// a window drawn right after the chat's whole subtree.
+void chat_with_grey_text(App& app, const PanelFrame& frame, const ChatHost& chat, bool with_composer) {
+    ondrel_gl::imgui_bridge::add_grayscale_text_callback(*ImGui::GetWindowDrawList(), true);
+    chat(app, frame, with_composer);
+}
+
+void grey_text_off() {
+    ImGui::BeginChild("grey_text_off", {1, 1}, false, ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoInputs);
+    ondrel_gl::imgui_bridge::add_grayscale_text_callback(*ImGui::GetWindowDrawList(), false);
+    ImGui::EndChild();
+}
+
+// The strip under the messages: the request bar, the official notice, the
+// composer (drawn by the chat view itself) or the no-permission notice.
+void bottom_bar(App& app, const Channel& channel, pages::BottomBar bar, layout::PanelCarver& carver,
+                const style::Theme& theme) {
+    if (bar == pages::BottomBar::composer) return;
+    auto& height = app.guild_pages().bottom_bar;
+    const layout::Rect rect = carver.bottom(height.used);
+    const auto fill = layout::panel_fill(theme);
+    float used = 0;
+    switch (bar) {
+    case pages::BottomBar::request_bar: {
+        std::uint8_t answer = pages::kNoAnswer;
+        used = panels::panel("request_bar", rect, {.fill = fill, .margins = {16, 16, 4, 16}},
+                             [&] { pages::message_request_card(theme, answer); });
+        if (answer != pages::kNoAnswer)
+            app.send(backend::Command{
+                backend::Command::AnswerMessageRequest{channel.id, answer == pages::kAcceptAnswer}});
+        break;
+    }
+    case pages::BottomBar::system_notice: {
+        bool learn_more = false;
+        used = panels::panel("system_notice", rect, {.fill = fill, .margins = {16, 16, 4, 12}},
+                             [&] { learn_more = pages::official_notice(theme); });
+        if (learn_more) app.open_link(std::string(discord::model::origins::support) + "/hc/en-us/articles/360036118732");
+        break;
+    }
+    case pages::BottomBar::no_permission:
+        used = panels::panel("no_permission", rect, {.fill = fill, .margins = {16, 16, 2, 24}},
+                             [&] { pages::no_permission_notice(theme); });
+        break;
+    case pages::BottomBar::composer: break;
+    }
+    if (height.settle(used)) app.request_discard("the bottom bar's height changed");
+}
+
+bool has_call(App& app, const Channel& channel) {
+    const auto& call = app.shell_layout().call;
+    if (call && call->channel == channel.id) return true;
+    const auto users = app.store().voice_channel_users.find(channel.id);
+    return users != app.store().voice_channel_users.end() && !users->second.empty();
+}
+
+// The selection follows the current channel; the copy key copies it as text
+// while anything of it is left, and is the other widgets' otherwise.
+void message_selection_step(App& app, Id channel) {
+    auto& state = app.guild_pages();
+    auto& selection = state.message_selection;
+    if (!state.message_select_enabled) {
+        selection = {};
+        return;
+    }
+    if (selection.channel != channel) {
+        selection.selected.clear();
+        selection.channel = channel;
+    }
+    const ImGuiIO& io = ImGui::GetIO();
+    selection.mode = pages::selection_mode(io.KeyCtrl, io.KeyShift, io.KeyAlt);
+    if (selection.selected.empty() || !io.KeyCtrl || !ui::key_pressed(ImGuiKey_C)) return;
+    const Store& store = app.store();
+    const auto list = store.messages.find(channel);
+    const std::span<const discord::model::Message> messages =
+        list == store.messages.end() ? std::span<const discord::model::Message>() : list->second.messages;
+    const chat::SelectedMessageNames names{
+        .system_line = [](const discord::model::Message& m, std::string_view who) { return chat::system_line_text(m, who); },
+        .author = [&store](const discord::model::Message& m) { return chat::author_name(store, m); }};
+    const auto copy = pages::copy_selection(chat::collect_selected_messages(messages, selection.selected, names),
+                                            state.message_select_authors);
+    if (!copy) return;
+    chat::consume_key(ImGuiKey_C);
+    ui::clipboard::set_text(copy->text);
+    app.push_toast(copy->toast, false);
+}
+
+void channel_view(App& app, const PanelFrame& frame, const ChatHost& chat) {
+    const Id channel_id = *app.place().channel;
+    const auto found = app.store().channels.find(channel_id);
+    if (found == app.store().channels.end()) return;
+    const Channel channel = found->second;
+    message_selection_step(app, channel_id);
+    const std::string title = app.store().channel_title(channel);
+    const style::Theme& theme = frame.theme;
+    const auto fill = layout::panel_fill(theme);
+    const float screen_width = ImGui::GetIO().DisplaySize.x;
+    auto& state = app.guild_pages();
+    layout::PanelCarver carver(content_rect());
+
+    pages::ChannelHeaderOutputs outputs;
+    const pages::ChannelHeaderInputs inputs = header_inputs(app, channel, title, theme, screen_width);
+    panels::panel("channel_header", carver.top(), {.fill = fill, .margins = {15, 8, 0, 0}, .separator_below = theme.border},
+                  [&] { pages::channel_header(inputs, state, outputs); });
+    carry_out_header(app, channel, outputs);
+    run_message_search(app, channel, outputs);
+
+    const auto type = static_cast<std::uint8_t>(channel.type);
+    const auto* partner = first_recipient(channel);
+    const auto& dialogs = app.conversation_dialogs();
+    const pages::SidePanel side = pages::side_panel({
+        .channel_type = type,
+        .guild_current = app.place().guild.has_value(),
+        .home_page_shown = home_page_shown(app),
+        .has_recipient = partner != nullptr,
+        .search_results_shown = app.shell_layout().search_results,
+        .new_thread_here = dialogs.new_thread && dialogs.new_thread->channel == channel_id,
+        .member_list_open = state.member_list_open,
+        .group_member_list_open = state.group_member_list_open,
+        .dm_profile_open = state.dm_profile_open,
+        .screen_width = screen_width,
+    });
+    if (side != pages::SidePanel::none) {
+        const layout::Rect rect = carver.right(pages::side_panel_width(side));
+        panels::panel("side_panel", rect, {.fill = fill}, [&] {
+            if (side == pages::SidePanel::dm_profile) dm_profile_panel(app, theme, *partner, rect);
+            else member_list_panel(app, theme, channel, side == pages::SidePanel::group_members, rect);
+        });
+    }
+    if (has_call(app, channel)) {
+        const auto& watched = app.call().hosts.watched_streams;
+        const auto& call = app.shell_layout().call;
+        const bool watching_here = call && call->channel == channel_id &&
+                                   std::ranges::any_of(watched, [&](const auto& s) { return s.channel_id == channel_id.get(); });
+        const float h = pages::call_panel_height(carver.rest().height(), watching_here, false);
+        const layout::Rect rect = carver.top(h);
+        panels::panel("call_panel", rect, {.fill = ui::Color32{0, 0, 0, 255}},
+                      [&] { call_panel(app, theme, channel, rect); });
+    }
+
+    if (pages::is_forum_like(type) || !pages::is_text_like(type)) {
+        panels::panel("channel_content", carver.rest(), {.fill = fill},
+                      [&] { pages::unsupported_channel_notice(type, theme.text_muted); });
+        return;
+    }
+    const pages::BottomBar bar = pages::bottom_bar({
+        .message_request = channel.is_message_request,
+        .system_dm = channel.type == discord::model::ChannelType::dm && partner && partner->system,
+        .can_send = app.store().can_send_messages(channel),
+    });
+    bottom_bar(app, channel, bar, carver, theme);
+    panels::panel("chat_host", carver.rest(), {.fill = fill},
+                  [&] { chat_with_grey_text(app, frame, chat, bar == pages::BottomBar::composer); });
+    grey_text_off();
+}
+
+void main_page(App& app, const PanelFrame& frame, const ChatHost& chat) {
+    take_open_thread(app);
+    const auto& place = app.place();
+    const bool home_page = home_page_shown(app);
+    switch (pages::main_page_choice(
+        {.guild_current = place.guild.has_value(), .channel_current = place.channel.has_value(), .home_page_shown = home_page})) {
+    case pages::MainPageChoice::pick_channel_notice: pages::pick_channel_notice(frame.theme.text_muted); return;
+    case pages::MainPageChoice::channel_view: channel_view(app, frame, chat); return;
+    case pages::MainPageChoice::home:
+        // The message requests and store pages are drawn by their own hosts.
+        if (!home_page) friends_home(app, frame);
+        return;
+    }
+}
+
+}  // namespace
+
+void take_open_thread(App& app) {
+    auto answer = app.take_result(kOpenThreadKey);
+    if (!answer) return;
+    if (!answer->has_value()) {
+        app.push_toast(i18n::tr_args("Couldn't open the thread: {error}", {{"error", answer->error().text}}), true);
+        return;
+    }
+    app.store().upsert_channel(**answer);
+    const auto id = pages::thread_id_of(**answer);
+    if (!id) return;
+    const auto channel = app.store().channels.find(Id(*id));
+    const std::optional<Id> guild = channel == app.store().channels.end() ? std::nullopt : channel->second.guild_id;
+    app.select_channel(guild, Id(*id));
+}
+
+PanelSlot guild_pages_slot(ChatHost chat) {
+    return [chat = std::move(chat)](App& app, const PanelFrame& frame) {
+        if (!ui::has_context()) return;
+        std::optional<std::uint8_t> type;
+        if (const auto& channel = app.place().channel)
+            if (const auto found = app.store().channels.find(*channel); found != app.store().channels.end())
+                type = static_cast<std::uint8_t>(found->second.type);
+        // The server pages (members, boosts, shop) are not drawn here yet: the
+        // selection's own content stays in their place.
+        switch (pages::main_area_page(false, type)) {
+        case pages::MainAreaPage::voice_view: voice_page(app, frame, chat, content_rect()); return;
+        case pages::MainAreaPage::server_page:
+        case pages::MainAreaPage::main_page: main_page(app, frame, chat); return;
+        }
+    };
+}
+
+}  // namespace kestrava::app

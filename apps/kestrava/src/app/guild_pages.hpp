@@ -1,0 +1,19 @@
+#pragma once
+// The main area: the page the selection asks for (the voice channel view,
+// a conversation under its header, the home view or the notice to pick a
+// channel), drawn from the store and the pages' state each frame, with what
+// the user did carried out after the page has drawn.
+
+#include <functional>
+
+#include "app/panel_slots.hpp"
+
+namespace kestrava::app {
+
+// The open channel's messages in the current window, with its composer or not.
+using ChatHost = std::function<void(App&, const PanelFrame&, bool with_composer)>;
+
+// The main area's slot, drawing conversations through `chat`.
+PanelSlot guild_pages_slot(ChatHost chat);
+
+}  // namespace kestrava::app

@@ -1,0 +1,82 @@
+#include "pages/header_rules.hpp"
+
+#include "pages/page_rules.hpp"
+
+namespace kestrava::pages {
+
+namespace {
+
+bool is_continuation_byte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+std::size_t hint_char_count(std::string_view text) {
+    std::size_t n = 0;
+    for (const char c : text) n += is_continuation_byte(c) ? 0 : 1;
+    return n;
+}
+
+// Where the text's last whole character begins.
+std::size_t hint_last_char_start(std::string_view text) {
+    std::size_t at = text.size();
+    while (at > 0 && is_continuation_byte(text[--at])) {}
+    return at;
+}
+
+}  // namespace
+
+bool is_private(const ToolbarInputs& in) {
+    if (in.guild_channel) return false;
+    return !in.has_recipient || !in.first_recipient_system;
+}
+
+std::vector<ToolbarButton> toolbar_buttons(const ToolbarInputs& in) {
+    std::vector<ToolbarButton> shown;
+    const bool dm = in.channel_type == 1;
+    const bool group = in.channel_type == 3;
+    const bool thread = in.channel_type == 10 || in.channel_type == 11 || in.channel_type == 12 || in.channel_type == 19;
+    const bool forum = is_forum_like(in.channel_type);
+    if (in.guild_channel) shown.push_back(ToolbarButton::member_list);
+    if (!in.guild_channel && group) shown.push_back(ToolbarButton::group_member_list);
+    if (!in.guild_channel && dm)
+        shown.push_back(in.screen_width >= kProfileMinScreenWidth ? ToolbarButton::user_profile
+                                                                  : ToolbarButton::user_profile_unavailable);
+    if (is_private(in) && (group || (dm && in.has_recipient && !in.first_recipient_bot)))
+        shown.push_back(ToolbarButton::add_people);
+    if (!forum) shown.push_back(ToolbarButton::pins);
+    if (is_private(in)) shown.push_back(ToolbarButton::call);
+    if (in.guild_channel) shown.push_back(ToolbarButton::notifications);
+    if (in.guild_channel && !thread && !forum) shown.push_back(ToolbarButton::threads);
+    return shown;
+}
+
+std::string fit_search_hint(std::string hint, const std::function<bool(std::string_view)>& fits) {
+    if (fits(hint)) return hint;
+    constexpr std::string_view kEllipsis = "\u2026";
+    while (hint_char_count(hint) >= 9 && !fits(hint + std::string(kEllipsis)))
+        hint.erase(hint_last_char_start(hint));
+    return hint + std::string(kEllipsis);
+}
+
+SuggestionKeyResult suggestion_keys(std::optional<std::size_t> selected, std::size_t count, const SuggestionKeys& keys) {
+    SuggestionKeyResult result{.selected = selected, .accepted = std::nullopt, .handled = false};
+    if (count == 0) return result;
+    if (result.selected && *result.selected >= count) result.selected.reset();
+    if (keys.down) {
+        result.selected = result.selected ? (*result.selected + 1) % count : 0;
+        result.handled = true;
+    }
+    if (keys.up) {
+        result.selected = result.selected && *result.selected > 0 ? *result.selected - 1 : count - 1;
+        result.handled = true;
+    }
+    if (keys.enter && result.selected) {
+        result.accepted = result.selected;
+        result.handled = true;
+    }
+    if (keys.tab) {
+        result.accepted = result.selected.value_or(0);
+        result.handled = true;
+    }
+    return result;
+}
+
+}  // namespace kestrava::pages

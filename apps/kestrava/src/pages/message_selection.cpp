@@ -1,0 +1,43 @@
+#include "pages/message_selection.hpp"
+
+#include "i18n/i18n.hpp"
+
+namespace kestrava::chat {
+
+std::vector<SelectedMessageText> collect_selected_messages(std::span<const discord::model::Message> messages,
+                                                           const std::set<discord::model::Id>& selected,
+                                                           const SelectedMessageNames& names) {
+    std::vector<SelectedMessageText> out;
+    for (const auto& message : messages) {
+        if (!selected.contains(message.id)) continue;
+        const std::string author = names.author ? names.author(message) : message.author.username;
+        std::string text = message.content;
+        if (text.empty() && names.system_line) text = names.system_line(message, author).value_or("");
+        for (const auto& attachment : message.attachments) {
+            if (!text.empty()) text += '\n';
+            text += attachment.url;
+        }
+        out.push_back({author, std::move(text)});
+    }
+    return out;
+}
+
+}  // namespace kestrava::chat
+
+namespace kestrava::pages {
+
+bool selection_mode(bool ctrl, bool shift, bool alt) { return ctrl && shift && !alt; }
+
+std::optional<SelectionCopy> copy_selection(std::span<const chat::SelectedMessageText> pairs, bool authors) {
+    if (pairs.empty()) return std::nullopt;
+    SelectionCopy copy;
+    for (const auto& pair : pairs) {
+        if (!copy.text.empty()) copy.text += '\n';
+        copy.text += authors ? pair.author + ": " + pair.text : pair.text;
+    }
+    copy.toast = pairs.size() == 1 ? std::string(i18n::tr("Copied 1 message"))
+                                   : i18n::tr_args("Copied {n} messages", {{"n", std::to_string(pairs.size())}});
+    return copy;
+}
+
+}  // namespace kestrava::pages

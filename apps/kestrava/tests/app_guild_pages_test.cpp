@@ -1,0 +1,138 @@
+// What the main area's pages ask of the App: an "open-thread" answer taken
+// once, a submitted search sent or stopped by its message, member searches
+// for a typed user filter, and the DM partner's profile asked for once.
+
+#include <gtest/gtest.h>
+
+#include <boost/json/parse.hpp>
+
+#include "app/guild_pages_parts.hpp"
+#include "app_harness.hpp"
+
+namespace {
+
+namespace backend = kestrava::backend;
+namespace app = kestrava::app;
+using backend::Command;
+using discord::model::Channel;
+using discord::model::ChannelType;
+using discord::model::Id;
+
+class GuildPages : public kestrava::testing::AppHarness {
+protected:
+    void SetUp() override {
+        start();
+        text.id = Id(12);
+        text.guild_id = Id(10);
+        text.name = "general";
+        text.type = ChannelType::guild_text;
+        app_->store().channels.insert_or_assign(text.id, text);
+        dm.id = Id(30);
+        dm.type = ChannelType::dm;
+        app_->store().channels.insert_or_assign(dm.id, dm);
+        sent();
+    }
+
+    template <class T>
+    std::vector<T> sent_of() {
+        std::vector<T> out;
+        for (auto& command : sent())
+            if (auto* c = std::get_if<T>(&command.value)) out.push_back(std::move(*c));
+        return out;
+    }
+
+    Channel text, dm;
+};
+
+TEST_F(GuildPages, OpenThreadAnswerSelectsTheThreadOnce) {
+    answer("open-thread", boost::json::parse(R"({"id":"+123","type":11,"guild_id":"10","parent_id":"12"})"));
+    app::take_open_thread(*app_);
+    EXPECT_EQ(app_->place().channel, Id(123));
+    EXPECT_EQ(app_->place().guild, Id(10));
+    EXPECT_FALSE(app_->result("open-thread")) << "taken out, handled once";
+
+    for (const char* id : {R"("-5")", R"("")", R"("12a")"}) {
+        answer("open-thread", boost::json::parse(std::string(R"({"type":11,"id":)") + id + "}"));
+        app::take_open_thread(*app_);
+        EXPECT_EQ(app_->place().channel, Id(123)) << id << " selects nothing";
+    }
+}
+
+TEST_F(GuildPages, OpenThreadWithoutAKnownServerGoesHome) {
+    answer("open-thread", boost::json::parse(R"({"id":"77","type":11})"));
+    app::take_open_thread(*app_);
+    EXPECT_EQ(app_->place().channel, Id(77));
+    EXPECT_FALSE(app_->place().guild);
+}
+
+TEST_F(GuildPages, FailedOpenThreadIsOneErrorToast) {
+    answer("open-thread", std::unexpected(backend::Error::local("Missing Access")));
+    app::take_open_thread(*app_);
+    ASSERT_EQ(app_->toasts().size(), 1u);
+    EXPECT_EQ(app_->toasts()[0].text, "Couldn't open the thread: Missing Access");
+    EXPECT_TRUE(app_->toasts()[0].is_error);
+}
+
+TEST_F(GuildPages, SubmittedSearchIsSentOrStoppedByItsMessage) {
+    app_->guild_pages().search_query = "  pinned:yes hello ";
+    app::submit_search(*app_, text);
+    ASSERT_TRUE(app_->guild_pages().message_search);
+    EXPECT_EQ(app_->guild_pages().message_search->query, "pinned:yes hello");
+    EXPECT_EQ(app_->guild_pages().message_search->error, "pinned: is true or false.");
+    EXPECT_TRUE(sent_of<Command::Search>().empty());
+
+    app_->guild_pages().search_query = "hello has:forward";
+    app::submit_search(*app_, text);
+    const auto searches = sent_of<Command::Search>();
+    ASSERT_EQ(searches.size(), 1u);
+    EXPECT_EQ(searches[0].guild_id, Id(10));
+    EXPECT_EQ(searches[0].channel_id, Id(12));
+    EXPECT_EQ(searches[0].query.content, "hello");
+    EXPECT_EQ(searches[0].query.has, std::vector<std::string>{"snapshot"});
+    EXPECT_FALSE(app_->guild_pages().message_search->error);
+
+    app_->guild_pages().search_query = "hi";
+    app::submit_search(*app_, dm);
+    EXPECT_FALSE(sent_of<Command::Search>().at(0).guild_id) << "a conversation is searched without a server";
+}
+
+TEST_F(GuildPages, TypedUserFilterSearchesMembersOncePerText) {
+    const auto searched = [&] {
+        std::vector<std::string> out;
+        for (auto& c : sent_of<Command::SearchGuildMembers>()) out.push_back(c.query);
+        return out;
+    };
+    app::search_members(*app_, text, "from:@@ann");
+    app::search_members(*app_, text, "from:@@ann");
+    EXPECT_EQ(searched(), std::vector<std::string>{"ann"});
+    app::search_members(*app_, text, "from:@@anna");
+    app::search_members(*app_, text, "from:@@ann");
+    EXPECT_EQ(searched(), (std::vector<std::string>{"anna", "ann"}));
+    app::search_members(*app_, text, "mentions:bo");
+    app::search_members(*app_, text, "has:bo");
+    app::search_members(*app_, text, "from:@");
+    EXPECT_EQ(searched(), std::vector<std::string>{"bo"});
+    app::search_members(*app_, dm, "from:ann");
+    EXPECT_TRUE(searched().empty()) << "no member search in a conversation";
+}
+
+TEST_F(GuildPages, PartnerProfileIsAskedForOncePerRun) {
+    discord::model::User partner;
+    partner.id = Id(1002);
+    partner.username = "sorrel";
+    app::request_partner_profile(*app_, partner);
+    app::request_partner_profile(*app_, partner);
+    int profiles = 0, notes = 0;
+    for (auto& command : sent()) {
+        if (auto* load = std::get_if<Command::LoadUserProfile>(&command.value)) profiles += load->user_id == partner.id;
+        if (auto* request = std::get_if<Command::Request>(&command.value)) notes += request->key == "note:1002";
+    }
+    EXPECT_EQ(profiles, 1);
+    EXPECT_EQ(notes, 1);
+    partner.id = Id(1003);
+    partner.bot = true;
+    app::request_partner_profile(*app_, partner);
+    for (auto& command : sent()) EXPECT_FALSE(std::holds_alternative<Command::Request>(command.value)) << "no note for a bot";
+}
+
+}  // namespace

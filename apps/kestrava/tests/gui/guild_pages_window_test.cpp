@@ -1,0 +1,263 @@
+// The main area's pages over the demo world under a virtual X server: a
+// server channel with its member list, the voice lobby, a conversation with
+// its profile panel, the system account's conversation, a message request
+// answered with the pointer, the search pop-up, and subpixel text kept to the
+// header; each saved as a picture in the working directory.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include <imgui/imgui_internal.h>
+
+#include "app/app.hpp"
+#include "window/run_window.hpp"
+#include "window/window.hpp"
+#include "window_test_support.hpp"
+
+namespace {
+
+using kestrava::App;
+using kestrava::Id;
+using kestrava::window::Window;
+
+constexpr Id kHangout{16};
+constexpr Id kDmWith1002{32};
+constexpr Id kSystemDm{33};
+constexpr Id kRequestDm{34};
+
+// A child panel of the main area drawn in the last frame, by its name.
+std::optional<ImVec4> panel_rect(std::string_view name) {
+    for (const ImGuiWindow* window : GImGui->Windows) {
+        if (!window->Active || !window->ParentWindow) continue;
+        const std::string_view full(window->Name);
+        const auto slash = full.rfind('/');
+        if (slash == std::string_view::npos || !full.substr(slash + 1).starts_with(name)) continue;
+        if (full.substr(slash + 1).size() > name.size() && full[slash + 1 + name.size()] != '_') continue;
+        return ImVec4{window->Pos.x, window->Pos.y, window->Pos.x + window->Size.x, window->Pos.y + window->Size.y};
+    }
+    return std::nullopt;
+}
+
+struct PageScene {
+    std::string picture;
+    std::function<void(App&)> open;
+    // Every frame after opening with its number; false ends the scene (then the picture is taken).
+    std::function<bool(Window&, App&, int)> step;
+    // Where the pointer rests between frames; a step moves it before it clicks, as a person does.
+    SDL_Point* pointer = nullptr;
+};
+
+// A click where the pointer now rests (the toolkit reads the pointer from SDL's own state).
+void click_at(Window& window, SDL_Point& pointer, int x, int y) {
+    pointer = {x, y};
+    SDL_WarpMouseInWindow(window.sdl(), x, y);
+    window_test::click_in_one_batch(x, y);
+}
+
+void run_page_scene(const PageScene& scene) {
+    const auto data_dir = window_test::data_home() / ("kestrava-" + scene.picture);
+    const auto bound = window_test::run_deadline();
+    int since_open = -1;
+    bool saved = false;
+    kestrava::window::RunHooks hooks;
+    hooks.fixed_clock = true;
+    hooks.after_frame = [&](Window& window, App& app) {
+        const SDL_Point rest = scene.pointer ? *scene.pointer : SDL_Point{1270, 790};
+        if (scene.pointer) SDL_WarpMouseInWindow(window.sdl(), rest.x, rest.y);
+        window_test::nudge(rest.x, rest.y);
+        if (!app.store().me || app.connection() != kestrava::ConnectionState::connected) return true;
+        if (since_open < 0) {
+            scene.open(app);
+            since_open = 0;
+            return true;
+        }
+        if (!scene.step(window, app, ++since_open)) {
+            window_test::write_png(window, scene.picture + ".png");
+            saved = true;
+            window_test::quit();
+        }
+        return std::chrono::steady_clock::now() < bound;
+    };
+    const auto ended = kestrava::window::run_window({.demo = true, .data_dir = data_dir, .arguments = {}}, hooks);
+    EXPECT_TRUE(ended) << ended.error();
+    EXPECT_TRUE(saved) << scene.picture;
+}
+
+void open_dm(App& app, Id channel) {
+    app.nav_panels().message_requests_page = false;
+    app.select_channel(std::nullopt, channel);
+}
+
+// Settled: the channel's history is in and 20 frames have passed.
+bool settled(App& app, Id channel, int frame) {
+    const auto list = app.store().messages.find(channel);
+    return frame >= window_test::kSettleFrames && list != app.store().messages.end() && list->second.loaded;
+}
+
+TEST(GuildPagesWindow, GeneralWithTheMemberList) {
+    std::optional<ImVec4> side, header;
+    run_page_scene({.picture = "kestrava-pages-general-members",
+                    .open =
+                        [](App& app) {
+                            app.guild_pages().member_list_open = true;
+                            window_test::open_channel(app, window_test::kGeneral);
+                        },
+                    .step = [&](Window&, App& app, int frame) {
+                        side = panel_rect("side_panel");
+                        header = panel_rect("channel_header");
+                        const bool members = app.guild_pages().member_list_ranges.contains(window_test::kGeneral);
+                        return !(settled(app, window_test::kGeneral, frame) && members && frame > 40);
+                    }});
+    ASSERT_TRUE(side);
+    EXPECT_FLOAT_EQ(side->z - side->x, 264);
+    ASSERT_TRUE(header);
+    EXPECT_FLOAT_EQ(header->w - header->y, 48);
+}
+
+TEST(GuildPagesWindow, HangoutLobby) {
+    bool lobby = false;
+    run_page_scene({.picture = "kestrava-pages-hangout-lobby",
+                    .open = [](App& app) { window_test::open_channel(app, kHangout); },
+                    .step = [&](Window&, App&, int frame) {
+                        lobby = !panel_rect("chat_host") && !panel_rect("channel_header");
+                        return frame < 20;
+                    }});
+    EXPECT_TRUE(lobby) << "a voice channel shows its own page, not a conversation";
+}
+
+TEST(GuildPagesWindow, HangoutWithItsSideChat) {
+    std::optional<ImVec4> header, messages;
+    run_page_scene({.picture = "kestrava-pages-hangout-chat",
+                    .open =
+                        [](App& app) {
+                            app.guild_pages().voice_chat_open = true;
+                            window_test::open_channel(app, kHangout);
+                        },
+                    .step = [&](Window&, App&, int frame) {
+                        header = panel_rect("voice_chat_header");
+                        messages = panel_rect("voice_chat");
+                        return frame < 30;
+                    }});
+    ASSERT_TRUE(header && messages);
+    EXPECT_FLOAT_EQ(header->w - header->y, 44);
+    EXPECT_NEAR(messages->z - messages->x, 0.34f * (1280 - 376), 1) << "0.34 of the page, between 300 and 420";
+}
+
+TEST(GuildPagesWindow, DmWithItsProfilePanel) {
+    std::optional<ImVec4> side;
+    run_page_scene({.picture = "kestrava-pages-dm-profile",
+                    .open = [](App& app) { open_dm(app, kDmWith1002); },
+                    .step = [&](Window&, App& app, int frame) {
+                        side = panel_rect("side_panel");
+                        return !settled(app, kDmWith1002, frame);
+                    }});
+    ASSERT_TRUE(side);
+    EXPECT_FLOAT_EQ(side->z - side->x, 320);
+}
+
+TEST(GuildPagesWindow, SystemAccountHasTheNoticeAndNoComposer) {
+    bool notice = false, composer = true;
+    run_page_scene({.picture = "kestrava-pages-system-dm",
+                    .open = [](App& app) { open_dm(app, kSystemDm); },
+                    .step = [&](Window& window, App& app, int frame) {
+                        notice = panel_rect("system_notice").has_value();
+                        composer = window_test::plus_button_point(window).has_value();
+                        return !settled(app, kSystemDm, frame);
+                    }});
+    EXPECT_TRUE(notice);
+    EXPECT_FALSE(composer);
+}
+
+TEST(GuildPagesWindow, AcceptingARequestBringsTheComposer) {
+    bool bar_first = false, accepted = false, composer = false;
+    int clicked_at = 0;
+    SDL_Point pointer{1270, 790};
+    run_page_scene({.picture = "kestrava-pages-request-accepted",
+                    .open = [](App& app) { open_dm(app, kRequestDm); },
+                    .step = [&](Window& window, App& app, int frame) {
+                        const auto bar = panel_rect("request_bar");
+                        if (!clicked_at) {
+                            if (!settled(app, kRequestDm, frame) || !bar) return true;
+                            bar_first = !window_test::plus_button_point(window).has_value();
+                            window_test::write_png(window, "kestrava-pages-request-dm.png");
+                            // Accept DM: the rightmost button of the bar, inside its card.
+                            click_at(window, pointer, static_cast<int>(bar->z - 16 - 12 - 30),
+                                     static_cast<int>(bar->y + 4 + 12 + 16));
+                            clicked_at = frame;
+                            return true;
+                        }
+                        accepted = !app.store().channels.at(kRequestDm).is_message_request;
+                        composer = accepted && !bar && window_test::plus_button_point(window).has_value();
+                        return !composer && frame < clicked_at + 60;
+                    },
+                    .pointer = &pointer});
+    EXPECT_TRUE(bar_first) << "the request bar stands in the composer's place";
+    EXPECT_TRUE(accepted);
+    EXPECT_TRUE(composer);
+}
+
+TEST(GuildPagesWindow, SearchPopupOverFrom) {
+    int typed_at = 0;
+    std::optional<ImVec4> popup;
+    SDL_Point pointer{1270, 790};
+    run_page_scene({.picture = "kestrava-pages-search-from",
+                    .open = [](App& app) { window_test::open_channel(app, window_test::kGeneral); },
+                    .step = [&](Window& window, App& app, int frame) {
+                        if (!settled(app, window_test::kGeneral, frame)) return true;
+                        const auto header = panel_rect("channel_header");
+                        if (!header) return true;
+                        if (!typed_at) {
+                            click_at(window, pointer, static_cast<int>(header->z - 8 - 122),
+                                     static_cast<int>((header->y + header->w) / 2));
+                            typed_at = frame;
+                            return true;
+                        }
+                        if (frame == typed_at + 2) window_test::type_like_a_person("from:");
+                        popup = window_test::area_rect("##search_suggestions");
+                        return frame < typed_at + 12;
+                    },
+                    .pointer = &pointer});
+    ASSERT_TRUE(popup) << "the suggestions show under the search box";
+}
+
+// Pairs of neighbouring pixels whose tint turns from red to blue or back:
+// the colour fringes of subpixel text, which flat colours and greyscale
+// text never make.
+int fringe_pairs(const ondrel::image::ColorImage& image, const ImVec4& rect) {
+    int pairs = 0;
+    const auto tint = [&](std::size_t x, std::size_t y) {
+        const auto p = image.pixel(x, y);
+        return static_cast<int>(p[0]) - static_cast<int>(p[2]);
+    };
+    for (auto y = static_cast<std::size_t>(rect.y); y < static_cast<std::size_t>(rect.w) && y < image.height(); ++y)
+        for (auto x = static_cast<std::size_t>(rect.x); x + 1 < static_cast<std::size_t>(rect.z) && x + 1 < image.width(); ++x)
+            if ((tint(x, y) > 30 && tint(x + 1, y) < -30) || (tint(x, y) < -30 && tint(x + 1, y) > 30)) ++pairs;
+    return pairs;
+}
+
+TEST(GuildPagesWindow, SubpixelTextStaysInTheHeader) {
+    ::setenv("KESTRAVA_TEXT_AA", "rgb", 1);
+    int header_fringes = -1, message_fringes = -1;
+    run_page_scene({.picture = "kestrava-pages-subpixel-header",
+                    .open = [](App& app) { open_dm(app, kDmWith1002); },
+                    .step = [&](Window& window, App& app, int frame) {
+                        if (!settled(app, kDmWith1002, frame)) return true;
+                        const auto header = panel_rect("channel_header");
+                        const auto chat = panel_rect("chat_host");
+                        if (!header || !chat) return true;
+                        const auto image = window.read_pixels();
+                        header_fringes = fringe_pairs(image, *header);
+                        message_fringes = fringe_pairs(image, *chat);
+                        return false;
+                    }});
+    ::unsetenv("KESTRAVA_TEXT_AA");
+    EXPECT_GT(header_fringes, 20) << "the header keeps subpixel text";
+    EXPECT_EQ(message_fringes, 0) << "messages and the composer are drawn in greyscale";
+}
+
+}  // namespace
