@@ -152,6 +152,7 @@ void group_dialog(App& app) {
     if (!dialog) return;
     std::optional<std::size_t> recipients;
     bool adding = false;
+    bool direct = false;
     if (dialog->target) {
         const auto found = app.store().channels.find(*dialog->target);
         if (found == app.store().channels.end()) {
@@ -160,6 +161,7 @@ void group_dialog(App& app) {
         }
         recipients = found->second.recipients.size();
         adding = found->second.type == discord::model::ChannelType::group_dm;
+        direct = !adding;
     }
     const auto candidates = hosts::group_candidates(app.store(), *dialog);
     hosts::GroupBodyOutput out;
@@ -168,6 +170,7 @@ void group_dialog(App& app) {
                                    {.candidates = candidates,
                                     .free_seats = hosts::free_group_seats(recipients, dialog->selected.size()),
                                     .adding = adding,
+                                    .direct = direct,
                                     .creating = app.in_flight(kGroupCreateKey),
                                     .focus = static_cast<std::uint64_t>(ImGui::GetFrameCount()) <= dialog->opened_pass + 1,
                                     .width = width});

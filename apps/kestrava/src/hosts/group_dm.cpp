@@ -106,12 +106,24 @@ boost::json::value group_create_body(const std::vector<Id>& recipients) {
     return boost::json::object{{"recipients", std::move(ids)}};
 }
 
+std::string_view group_dialog_title(bool adding, bool direct) {
+    if (adding) return i18n::tr("Invite to Group DM");
+    return direct ? i18n::tr("Add Friends to DM") : i18n::tr("New Message");
+}
+
+std::string group_capacity_line(bool adding, bool direct, std::size_t free_seats) {
+    if (!adding && !direct) return std::string(i18n::tr("Group DMs can have up to 10 members."));
+    if (free_seats == 0) return std::string(i18n::tr("This group has reached its limit of 10 members."));
+    if (free_seats == 1) return std::string(i18n::tr("You can add 1 more person."));
+    return i18n::tr_args("You can add {n} more people.", {{"n", free_seats}});
+}
+
 GroupBodyOutput group_dm_body(const ui::Palette& palette, GroupDmDialog& dialog, const GroupBodyInput& input) {
     GroupBodyOutput out;
-    ui::label(std::string(input.adding ? i18n::tr("Add Friends to the Group") : i18n::tr("Select Friends")),
-              ui::family_font("bold", 20), palette.header_primary);
+    ui::label(std::string(group_dialog_title(input.adding, input.direct)), ui::family_font("bold", 20),
+              palette.header_primary);
     ImGui::Dummy({0, 4});
-    ui::label(i18n::tr_args("You can add {n} more friends.", {{"n", input.free_seats}}), ui::default_font(14),
+    ui::label(group_capacity_line(input.adding, input.direct, input.free_seats), ui::default_font(14),
               palette.text_muted);
     ImGui::Dummy({0, 12});
     const std::string salt = "group_invite_search" + (dialog.target ? dialog.target->to_string() : std::string("0"));

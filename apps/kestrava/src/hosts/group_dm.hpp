@@ -51,10 +51,16 @@ GroupSubmit group_submit(const Store& store, const GroupDmDialog& dialog);
 // The body of POST /users/@me/channels: the recipients' ids as decimal text.
 boost::json::value group_create_body(const std::vector<Id>& recipients);
 
+// The dialog's header: its title by what it was opened on (no conversation,
+// a group, a one-to-one conversation), and the room left in the group.
+std::string_view group_dialog_title(bool adding, bool direct);
+std::string group_capacity_line(bool adding, bool direct, std::size_t free_seats);
+
 struct GroupBodyInput {
     const std::vector<discord::model::User>& candidates;
     std::size_t free_seats = 0;
     bool adding = false;
+    bool direct = false;  // opened on a one-to-one conversation
     bool creating = false;
     bool focus = false;
     float width = 0;

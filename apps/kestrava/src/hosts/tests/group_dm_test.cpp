@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <boost/json/serialize.hpp>
 
 #include "hosts/group_dm.hpp"
@@ -87,6 +89,21 @@ TEST_F(GroupDm, SubmitAddsToAGroupOrStartsANewOne) {
     EXPECT_EQ(group_submit(store, {.target = Id(902), .selected = {Id(77), Id(4)}}).users, (std::vector<Id>{Id(4)}));
     EXPECT_EQ(group_submit(store, {.target = Id(902), .selected = {Id(77)}}).kind, GroupSubmit::Kind::close);
     EXPECT_EQ(group_submit(store, {.target = std::nullopt, .selected = {Id(77), Id(1)}}).users, (std::vector<Id>{Id(1)}));
+}
+
+// The header names what the dialog was opened on and the room left, with
+// one person and several counted apart.
+TEST(GroupDmHeader, TitleByOpenerAndTheRoomLeft) {
+    EXPECT_EQ(group_dialog_title(false, false), "New Message");
+    EXPECT_EQ(group_dialog_title(true, false), "Invite to Group DM");
+    EXPECT_EQ(group_dialog_title(false, true), "Add Friends to DM");
+    const std::tuple<bool, bool, std::size_t, std::string> cases[] = {
+        {false, false, 9, "Group DMs can have up to 10 members."},
+        {true, false, 0, "This group has reached its limit of 10 members."},
+        {true, false, 1, "You can add 1 more person."},
+        {false, true, 7, "You can add 7 more people."},
+    };
+    for (const auto& [adding, direct, seats, line] : cases) EXPECT_EQ(group_capacity_line(adding, direct, seats), line);
 }
 
 }  // namespace
