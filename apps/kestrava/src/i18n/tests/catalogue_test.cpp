@@ -133,7 +133,7 @@ TEST(Language, AContextualKeyTranslatesOnlyInItsContext) {
     using kestrava::i18n::tr_contextual;
     kestrava::i18n::set_language("pt-BR");
     EXPECT_EQ(tr_contextual("skin tone\x04None"), "Nenhum");
-    EXPECT_EQ(kestrava::i18n::tr_runtime("None"), "None");
+    EXPECT_EQ(kestrava::i18n::tr_runtime("skin tone"), "skin tone") << "the context alone is no key";
     EXPECT_EQ(tr_contextual("Cancel"), kestrava::i18n::tr("Cancel")) << "a plain key is an ordinary key";
     EXPECT_EQ(tr_contextual("nowhere\x04Nothing at all"), "Nothing at all");
     kestrava::i18n::set_language("xx");
