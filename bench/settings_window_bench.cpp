@@ -10,82 +10,39 @@
 
 #include <SDL.h>
 
-#include <boost/asio/co_spawn.hpp>
-#include <boost/asio/detached.hpp>
-#include <boost/asio/io_context.hpp>
-
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <memory>
 #include <vector>
 
-#include "app/app.hpp"
-#include "demo/run.hpp"
 #include "settings/host.hpp"
-#include "support/manual_demo_clock.hpp"
-#include "window/repaint_signal.hpp"
-#include "window/theme.hpp"
-#include "window/window.hpp"
-#include "window/window_loop.hpp"
+#include "signed_in_window.hpp"
 
 namespace {
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
+using bench_support::median;
 constexpr double kBudgetRatio = 3.0;
 
-// The demo world signed in, in a hidden window, on clocks that stand still.
+// The signed-in demo window with the panels' slots empty and the settings
+// window open on Account, its loads answered and its opening fade over.
 struct SettingsOpen {
     SettingsOpen() {
-        const auto timing = kestrava::window::manual_timing(now);
-        repaint = std::make_shared<kestrava::window::RepaintSignal>(timing.now, 0);
-        auto [sink, receiver] = kestrava::backend::event_queue(repaint);
-        kestrava::AppOptions options;
-        options.demo = true;
-        options.now = timing.now;
-        app = std::make_unique<kestrava::App>(kestrava::backend::CommandSender(commands), std::move(receiver),
-                                              std::move(options));
-        boost::asio::co_spawn(context, kestrava::demo::run(commands, sink, demo_clock), boost::asio::detached);
-        kestrava::window::WindowOptions window_options;
-        window_options.hidden = true;
-        auto opened = kestrava::window::Window::open(window_options);
-        if (!opened) return;
-        window = std::move(*opened);
-        kestrava::window::apply_dark_theme();
-        loop = std::make_unique<kestrava::window::WindowLoop>(*window, *app, repaint, timing);
-        for (int step = 0; step < 100 && !app->store().me; ++step) {
-            demo_clock->advance(context, 100ms);
-            frame();
-        }
-        app->panel_slots() = {};
-        kestrava::settings::open_settings(*app, kestrava::settings::UserSettingsPage::account);
-        // The page's loads answered and the opening fade over.
+        if (!signed_in.ready()) return;
+        signed_in.app->panel_slots() = {};
+        kestrava::settings::open_settings(*signed_in.app, kestrava::settings::UserSettingsPage::account);
         for (int settle = 0; settle < 40; ++settle) {
-            demo_clock->advance(context, 10ms);
+            signed_in.demo_clock->advance(signed_in.context, 10ms);
             frame();
         }
     }
-    ~SettingsOpen() {
-        loop.reset();
-        window.reset();
-        app.reset();
-        context.poll();
-    }
-    void frame() {
-        window->frame([&](const kestrava::window::Window::NextPass& next) { app->update_passes(*loop, next); });
-    }
-    bool ready() const { return window && app->store().me.has_value() && app->settings_window().open; }
+    void frame() { signed_in.frame(); }
+    bool ready() const { return signed_in.ready() && signed_in.app->settings_window().open; }
 
-    std::shared_ptr<Clock::time_point> now = std::make_shared<Clock::time_point>(std::chrono::hours(1));
-    std::shared_ptr<kestrava::window::RepaintSignal> repaint;
-    std::shared_ptr<kestrava::backend::CommandQueue> commands = std::make_shared<kestrava::backend::CommandQueue>();
-    std::unique_ptr<kestrava::App> app;
-    boost::asio::io_context context;
-    std::shared_ptr<test_support::ManualClock> demo_clock = std::make_shared<test_support::ManualClock>();
-    std::unique_ptr<kestrava::window::Window> window;
-    std::unique_ptr<kestrava::window::WindowLoop> loop;
+    bench_support::SignedInWindow signed_in;
+    std::unique_ptr<kestrava::window::Window>& window = signed_in.window;
+    std::unique_ptr<kestrava::App>& app = signed_in.app;
 };
 
 SettingsOpen* world = nullptr;
@@ -99,11 +56,6 @@ void BM_SettingsAccountFrame(benchmark::State& state) {
     if (!world->ready()) return state.SkipWithError("no window (no X display?)");
     for (auto _ : state) world->frame();
     if (!world->app->settings_window().open) state.SkipWithError("the settings window closed");
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 double thread_cpu_us() {
