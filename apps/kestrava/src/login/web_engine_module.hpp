@@ -20,8 +20,9 @@
 
 namespace kestrava::gtk_module {
 
-// One web view's native parts, made and used on the GTK thread only.
-class NativeView {
+// One web view's native parts, made and used on the GTK thread only; one type
+// on both sides of the module.
+class __attribute__((visibility("default"))) NativeView {
 public:
     virtual ~NativeView() = default;
     virtual void apply_frame(std::int32_t x, std::int32_t y, std::uint32_t width, std::uint32_t height) = 0;
