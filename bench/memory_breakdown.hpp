@@ -1,6 +1,6 @@
 #pragma once
 // Where a process's resident memory lies, from /proc/self/smaps: each mapping's
-// resident size summed by what it holds (the GL driver, GTK and WebKitGTK, ICU,
+// resident size summed by what it holds (the GL driver, GTK and WebKitGTK, ICU, FFmpeg and its codecs,
 // font files, the program, other libraries, thread stacks, the heap and other
 // anonymous memory). Thread stacks are the anonymous mappings right above a
 // one-page guard mapping, as glibc lays them out.
@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -26,6 +27,16 @@ inline std::string_view mapping_kind(std::string_view path, std::string_view pro
     if (has("libwebkit2gtk") || has("libjavascriptcoregtk") || has("libgtk-3") || has("libgdk-3") || has("libsoup"))
         return "gtk-webkitgtk";
     if (has("libicu")) return "icu";
+    // FFmpeg and the codec libraries it pulls in.
+    if (has("libavcodec") || has("libavformat") || has("libavutil") || has("libswresample") || has("libswscale") ||
+        has("libx264") || has("libx265") || has("libvpx") || has("libdav1d") || has("libaom") || has("libSvtAv1") ||
+        has("librav1e") || has("libcodec2") || has("libzvbi") || has("libopenh264") || has("libva") ||
+        has("libvdpau") || has("libOpenCL") || has("libmfx") || has("libzmq") || has("libbluray") ||
+        has("libgme") || has("libopenmpt") || has("libssh") || has("libsrt") || has("libchromaprint") ||
+        has("librabbitmq") || has("libjxl") || has("libxvid") || has("libmp3lame") || has("libtheora") ||
+        has("libtwolame") || has("libshine") || has("libspeex") || has("libgsm") || has("libopenjp2") ||
+        has("libsnappy") || has("libaribb24") || has("libvorbis") || has("libogg"))
+        return "ffmpeg-and-codecs";
     if (path.ends_with(".ttf") || path.ends_with(".ttc") || path.ends_with(".otf")) return "font-files";
     if (path == program) return "program";
     if (has(".so")) return "other-libraries";
@@ -63,6 +74,19 @@ inline std::map<std::string, std::uint64_t> resident_by_kind() {
         }
     }
     return kib;
+}
+
+// Shared objects mapped into the process, from /proc/self/maps.
+inline std::size_t mapped_library_count() {
+    std::set<std::string> paths;
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+        const auto slash = line.find('/');
+        if (slash == std::string::npos) continue;
+        const std::string path = line.substr(slash);
+        if (path.find(".so") != std::string::npos) paths.insert(path);
+    }
+    return paths.size();
 }
 
 }  // namespace startup_probe

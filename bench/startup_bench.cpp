@@ -144,9 +144,11 @@ void print_breakdown() {
     for (const auto& [name, mb] : rows)
         std::printf("  %-36s %8.1f %8.1f %8.1f %8.1f\n", name.c_str(), mb[0], mb[1], mb[2], mb[3]);
     for (const char* phase : {"first", "tour"}) {
-        const auto found = samples.find(std::string("bench_startup_probe_demo count ") + phase + " threads");
-        if (found != samples.end())
-            std::printf("  threads at the %s: %.0f\n", phase, median(found->second).rss_mb * 1024.0);
+        for (const char* what : {"threads", "libraries"}) {
+            const auto found = samples.find(std::string("bench_startup_probe_demo count ") + phase + " " + what);
+            if (found != samples.end())
+                std::printf("  %s at the %s: %.0f\n", what, phase, median(found->second).rss_mb * 1024.0);
+        }
     }
 }
 

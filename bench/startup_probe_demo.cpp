@@ -81,6 +81,7 @@ void report_parts(int fd, const char* phase, kestrava::window::Window& window) {
     }
     const auto stats = kestrava::diagnostics::process_stats();
     send(fd, "count " + std::string(phase) + " threads " + std::to_string(stats ? stats->threads : 0) + "\n");
+    send(fd, "count " + std::string(phase) + " libraries " + std::to_string(startup_probe::mapped_library_count()) + "\n");
 }
 
 void wheel(float lines) {

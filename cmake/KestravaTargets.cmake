@@ -150,16 +150,16 @@ function(_kestrava_test_binary name sources libs)
   target_compile_options(${name} PRIVATE -Winvalid-pch)
 endfunction()
 
-# kestrava_module_library(lib_prefix test_prefix DEPS ... [TEST_DEPS ...] [PCH json|async])
+# kestrava_module_library(lib_prefix test_prefix DEPS ... [TEST_DEPS ...] [PCH json|async] [EXCLUDE regex...])
 # For a library split into module folders (libs/discord/model, libs/discord/http …):
 # called in the module folder's CMakeLists.txt, it makes the static library
 # <lib_prefix>_<folder> from that folder and its tests <test_prefix>_<folder>_tests;
 # TEST_DEPS are linked into the tests only (kestrava_fake_service, say); PCH
-# names the precompiled header set of the library.
+# names the precompiled header set of the library; EXCLUDE leaves sources out of it.
 function(kestrava_module_library lib_prefix test_prefix)
-  cmake_parse_arguments(ARG "" "PCH" "DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "PCH" "DEPS;TEST_DEPS;EXCLUDE" ${ARGN})
   get_filename_component(module ${CMAKE_CURRENT_SOURCE_DIR} NAME)
-  kestrava_library(${lib_prefix}_${module} DIR ${CMAKE_CURRENT_SOURCE_DIR} DEPS ${ARG_DEPS})
+  kestrava_library(${lib_prefix}_${module} DIR ${CMAKE_CURRENT_SOURCE_DIR} EXCLUDE ${ARG_EXCLUDE} DEPS ${ARG_DEPS})
   if(ARG_PCH)
     kestrava_precompile(${lib_prefix}_${module} ${ARG_PCH})
   endif()

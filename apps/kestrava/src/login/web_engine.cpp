@@ -1,24 +1,55 @@
 #include "login/web_engine.hpp"
 
+#include <dlfcn.h>
+
 #include <future>
-#include <mutex>
-#include <optional>
 
-#include <gdk/gdkx.h>
-#include <gtk/gtk.h>
-#include <webkit2/webkit2.h>
-#include <X11/Xlib.h>
-
+#include "login/web_engine_module.hpp"
 #include "util/log.hpp"
 #include "util/named_thread.hpp"
 
-namespace kestrava::webview {
+namespace kestrava::gtk_module {
 
-struct WebView::Native {
-    GtkWidget* window = nullptr;
-    WebKitWebView* view = nullptr;
-    ViewOptions options;
-};
+std::vector<std::filesystem::path> module_paths() {
+    std::vector<std::filesystem::path> paths;
+    std::error_code error;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) paths.push_back(program.parent_path() / kFileName);
+#ifdef KESTRAVA_WEB_MODULE_BUILD_PATH
+    paths.emplace_back(KESTRAVA_WEB_MODULE_BUILD_PATH);
+#endif
+    return paths;
+}
+
+std::expected<const Api*, std::string> load_module(const std::vector<std::filesystem::path>& paths) {
+    std::string looked;
+    for (const auto& path : paths) {
+        if (!path.is_absolute()) continue;
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(path, error)) {
+            looked += (looked.empty() ? "" : ", ") + path.string();
+            continue;
+        }
+        void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            const char* why = dlerror();
+            return std::unexpected("the web engine module " + path.string() + " could not be loaded: " +
+                                   (why ? why : "unknown error"));
+        }
+        const auto entry = reinterpret_cast<EntryFunction>(dlsym(handle, kEntryName));
+        const Api* api = entry ? entry() : nullptr;
+        if (!api) return std::unexpected("the file " + path.string() + " is not the web engine module");
+        if (api->version != kApiVersion)
+            return std::unexpected("the web engine module " + path.string() + " is of another version of the program");
+        return api;
+    }
+    return std::unexpected("the web engine module " + std::string(kFileName) + " is missing (looked for " +
+                           (looked.empty() ? std::string("it beside the program") : looked) + ")");
+}
+
+}  // namespace kestrava::gtk_module
+
+namespace kestrava::webview {
 
 namespace {
 
@@ -29,22 +60,27 @@ spdlog::logger& log() {
     return *logger;
 }
 
-// `window.ipc.postMessage(text)` over WebKit's script-message channel.
-constexpr const char* kIpcShim =
-    "(function(){var h=window.webkit&&window.webkit.messageHandlers&&window.webkit.messageHandlers.kestrava;"
-    "if(!h)return;Object.defineProperty(window,'ipc',{value:Object.freeze({postMessage:function(s){"
-    "h.postMessage(String(s))}}),writable:false,configurable:false});})();";
+// The module, loaded on first use; the error is logged once.
+const std::expected<const gtk_module::Api*, std::string>& web_module() {
+    static const auto loaded = [] {
+        auto module = gtk_module::load_module(gtk_module::module_paths());
+        if (!module) log().error("web views: {}", module.error());
+        return module;
+    }();
+    return loaded;
+}
 
 bool start_gtk() {
     static const bool started = [] {
+        const auto& module = web_module();
+        if (!module) return false;
+        const gtk_module::Api* api = *module;
         std::promise<bool> ready;
         auto result = ready.get_future();
-        auto thread = util::start_named_thread("kestrava-gtk", [&ready] {
-            // The views are X11 children of the SDL window.
-            gdk_set_allowed_backends("x11");
-            const bool ok = gtk_init_check(nullptr, nullptr);
+        auto thread = util::start_named_thread("kestrava-gtk", [&ready, api] {
+            const bool ok = api->init_gtk();
             ready.set_value(ok);
-            if (ok) gtk_main();
+            if (ok) api->run_gtk();
         });
         if (!thread) return false;
         thread->detach();
@@ -53,293 +89,87 @@ bool start_gtk() {
     return started;
 }
 
-gboolean run_task(gpointer data) {
-    (*static_cast<std::function<void()>*>(data))();
-    return G_SOURCE_REMOVE;
-}
-
-void delete_task(gpointer data) { delete static_cast<std::function<void()>*>(data); }
-
-void on_script_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer data) {
-    auto* native = static_cast<WebView::Native*>(data);
-    JSCValue* value = webkit_javascript_result_get_js_value(result);
-    // WebKit drops the script context it reads messages with after 10 idle
-    // seconds and makes a new one for the next; kept for the whole run, the
-    // context is made once (and its teardown, whose shared pointers the
-    // sanitizer build misreads as ours, never runs).
-    static JSCContext* const kept_context = JSC_CONTEXT(g_object_ref(jsc_value_get_context(value)));
-    (void)kept_context;
-    if (!jsc_value_is_string(value) || !native->options.on_message) return;
-    gchar* text = jsc_value_to_string(value);
-    const gchar* uri = webkit_web_view_get_uri(native->view);
-    native->options.on_message(text ? text : "", uri ? uri : "");
-    g_free(text);
-}
-
-void report_refused_download(const std::function<void(const std::string&)>& refused, const gchar* uri) {
-    const std::string url = uri ? uri : "";
-    log().info("web view: refused a download ({})", log_url(url));
-    if (refused) refused(url);
-}
-
-gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
-                          gpointer data) {
-    auto* native = static_cast<WebView::Native*>(data);
-    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
-        // Downloads are refused: only what the view can show is taken.
-        auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
-        if (!webkit_response_policy_decision_is_mime_type_supported(response)) {
-            webkit_policy_decision_ignore(decision);
-            report_refused_download(native->options.on_download_refused,
-                                    webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(response)));
-        } else {
-            webkit_policy_decision_use(decision);
-        }
-        return TRUE;
-    }
-    auto* action = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-    const gchar* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-    const std::string url = uri ? uri : "";
-    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
-        if (native->options.on_new_window) native->options.on_new_window(url);
-        webkit_policy_decision_ignore(decision);
-        return TRUE;
-    }
-    if (native->options.on_navigation && !native->options.on_navigation(url)) webkit_policy_decision_ignore(decision);
-    else webkit_policy_decision_use(decision);
-    return TRUE;
-}
-
-// A download that starts without a response to decide on (a link with "download", say).
-void on_download(WebKitWebContext*, WebKitDownload* download, gpointer data) {
-    webkit_download_cancel(download);
-    const auto& page = *static_cast<std::function<void(const gchar*)>*>(data);
-    page(webkit_uri_request_get_uri(webkit_download_get_request(download)));
-}
-
-void delete_download_note(gpointer data, GClosure*) { delete static_cast<std::function<void(const gchar*)>*>(data); }
-
-// Every request of the own scheme gets the current page, never cached.
-void on_own_scheme(WebKitURISchemeRequest* request, gpointer data) {
-    const std::string page = (*static_cast<std::function<std::string()>*>(data))();
-    auto* bytes = static_cast<gchar*>(g_memdup2(page.data(), page.size()));
-    GInputStream* stream = g_memory_input_stream_new_from_data(bytes, static_cast<gssize>(page.size()), g_free);
-    WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(page.size()));
-    webkit_uri_scheme_response_set_status(response, 200, nullptr);
-    webkit_uri_scheme_response_set_content_type(response, "text/html; charset=utf-8");
-    SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-    soup_message_headers_append(headers, "Content-Type", "text/html; charset=utf-8");
-    soup_message_headers_append(headers, "Cache-Control", "no-store");
-    webkit_uri_scheme_response_set_http_headers(response, headers);
-    webkit_uri_scheme_request_finish_with_response(request, response);
-    g_object_unref(response);
-    g_object_unref(stream);
-}
-
-void delete_page_source(gpointer data) { delete static_cast<std::function<std::string()>*>(data); }
-
-WebKitWebContext* new_context(const ViewOptions& options) {
-    if (!options.data_dir) return webkit_web_context_new_ephemeral();
-    const std::string dir = options.data_dir->string();
-    WebKitWebsiteDataManager* data = webkit_website_data_manager_new("base-data-directory", dir.c_str(),
-                                                                     "base-cache-directory", dir.c_str(), nullptr);
-    WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
-    g_object_unref(data);
-    return context;
-}
-
-Display* x_display() { return gdk_x11_display_get_xdisplay(gdk_display_get_default()); }
-
-// A click in the view gives it the keyboard: the X focus moves to the view's
-// window (keys went to the SDL window before) and the page's widget takes it.
-gboolean on_button_press(GtkWidget*, GdkEventButton*, gpointer data) {
-    auto* native = static_cast<WebView::Native*>(data);
-    if (GdkWindow* own = gtk_widget_get_window(native->window)) {
-        XSetInputFocus(x_display(), gdk_x11_window_get_xid(own), RevertToParent, CurrentTime);
-        XFlush(x_display());
-    }
-    gtk_widget_grab_focus(GTK_WIDGET(native->view));
-    return FALSE;
-}
-
-// Escape belongs to the program while its handler is set (it closes the dialog around the view).
-gboolean on_key_press(GtkWidget*, GdkEventKey* event, gpointer data) {
-    auto* native = static_cast<WebView::Native*>(data);
-    if (event->keyval != GDK_KEY_Escape || !native->options.on_escape) return FALSE;
-    native->options.on_escape();
-    return TRUE;
-}
-
-void apply_frame(WebView::Native& native, std::int32_t x, std::int32_t y, std::uint32_t width, std::uint32_t height) {
-    GdkWindow* own = gtk_widget_get_window(native.window);
-    if (!own) return;
-    const unsigned w = std::max(width, 1u), h = std::max(height, 1u);
-    gtk_window_resize(GTK_WINDOW(native.window), static_cast<int>(w), static_cast<int>(h));
-    XMoveResizeWindow(x_display(), gdk_x11_window_get_xid(own), x, y, w, h);
-    XFlush(x_display());
-}
-
-// A loopback test server's own certificate, for its host only.
-void trust_loopback_certificate(WebKitWebContext* context, const ViewOptions& options) {
+// The host a loopback test server's certificate is trusted for; empty for any other address.
+std::string loopback_host(const ViewOptions& options) {
+    if (options.loopback_test_certificate.empty()) return {};
     const auto url = parse_url(options.url);
-    if (!url) return;
-    const std::string host = ascii_lower(url->encoded_host());
-    if (host != "127.0.0.1" && host != "localhost") return;
-    GTlsCertificate* certificate =
-        g_tls_certificate_new_from_pem(options.loopback_test_certificate.c_str(), -1, nullptr);
-    if (!certificate) return;
-    webkit_web_context_allow_tls_certificate_for_host(context, certificate, host.c_str());
-    g_object_unref(certificate);
+    if (!url) return {};
+    std::string host = ascii_lower(url->encoded_host());
+    return host == "127.0.0.1" || host == "localhost" ? host : std::string();
 }
 
-// Only the visible part of the view's window is drawn and takes input; the
-// whole window when `visible` is none.
-void apply_clip(WebView::Native& native, const std::optional<Placement>& visible) {
-    if (!visible || !visible->clipped) {
-        gtk_widget_shape_combine_region(native.window, nullptr);
-        gtk_widget_input_shape_combine_region(native.window, nullptr);
-        return;
-    }
-    const cairo_rectangle_int_t part{static_cast<int>(visible->left), static_cast<int>(visible->top),
-                                     static_cast<int>(visible->right - std::min(visible->left, visible->right)),
-                                     static_cast<int>(visible->bottom - std::min(visible->top, visible->bottom))};
-    cairo_region_t* region = cairo_region_create_rectangle(&part);
-    gtk_widget_shape_combine_region(native.window, region);
-    gtk_widget_input_shape_combine_region(native.window, region);
-    cairo_region_destroy(region);
-}
-
-std::expected<std::shared_ptr<WebView::Native>, std::string> build(ViewOptions options) {
-    auto native = std::make_shared<WebView::Native>();
-    native->options = std::move(options);
-    WebKitWebContext* context = new_context(native->options);
-    // The note outlives the view's handlers: the context may end after them.
-    auto* download_note = new std::function<void(const gchar*)>(
-        [refused = native->options.on_download_refused](const gchar* uri) { report_refused_download(refused, uri); });
-    g_signal_connect_data(context, "download-started", G_CALLBACK(on_download), download_note, delete_download_note,
-                          GConnectFlags{});
-    if (native->options.own_scheme_page)
-        webkit_web_context_register_uri_scheme(context, "kestrava", on_own_scheme,
-                                               new std::function<std::string()>(native->options.own_scheme_page),
-                                               delete_page_source);
-    if (!native->options.loopback_test_certificate.empty()) trust_loopback_certificate(context, native->options);
-    WebKitUserContentManager* content = webkit_user_content_manager_new();
-    const std::string source = std::string(kIpcShim) + native->options.start_script;
-    WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-    webkit_user_content_manager_add_script(content, script);
-    webkit_user_script_unref(script);
-    g_signal_connect(content, "script-message-received::kestrava", G_CALLBACK(on_script_message), native.get());
-    webkit_user_content_manager_register_script_message_handler(content, "kestrava");
-
-    native->view = WEBKIT_WEB_VIEW(
-        g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", content, nullptr));
-    g_object_unref(context);
-    g_object_unref(content);
-    if (!native->options.user_agent.empty())
-        webkit_settings_set_user_agent(webkit_web_view_get_settings(native->view), native->options.user_agent.c_str());
-    webkit_settings_set_media_playback_requires_user_gesture(webkit_web_view_get_settings(native->view), FALSE);
-    if (const auto& rgb = native->options.background) {
-        const GdkRGBA colour{(*rgb)[0] / 255.0, (*rgb)[1] / 255.0, (*rgb)[2] / 255.0, 1.0};
-        webkit_web_view_set_background_color(native->view, &colour);
-    }
-    g_signal_connect(native->view, "decide-policy", G_CALLBACK(on_decide_policy), native.get());
-    g_signal_connect(native->view, "button-press-event", G_CALLBACK(on_button_press), native.get());
-
-    native->window = gtk_window_new(GTK_WINDOW_POPUP);
-    gtk_container_add(GTK_CONTAINER(native->window), GTK_WIDGET(native->view));
-    g_signal_connect(native->window, "key-press-event", G_CALLBACK(on_key_press), native.get());
-    const auto& frame = native->options.frame;
-    gtk_window_set_default_size(GTK_WINDOW(native->window), static_cast<int>(std::max(frame.width, 1u)),
-                                static_cast<int>(std::max(frame.height, 1u)));
-    gtk_widget_realize(native->window);
-    GdkWindow* own = gtk_widget_get_window(native->window);
-    if (!own) return std::unexpected(std::string("the view's window could not be made"));
-    XReparentWindow(x_display(), gdk_x11_window_get_xid(own), static_cast<::Window>(native->options.parent_window),
-                    frame.x, frame.y);
-    if (native->options.hidden) gtk_widget_show(GTK_WIDGET(native->view));
-    else gtk_widget_show_all(native->window);
-    apply_frame(*native, frame.x, frame.y, frame.width, frame.height);
-    webkit_web_view_load_uri(native->view, native->options.url.c_str());
-    return native;
-}
-
-// Runs `task` on the GTK thread and waits for its result.
-template <class T>
-std::expected<T, std::string> on_gtk(std::function<std::expected<T, std::string>()> task) {
-    auto promise = std::make_shared<std::promise<std::expected<T, std::string>>>();
-    auto result = promise->get_future();
-    if (!post_to_gtk([promise, task = std::move(task)] { promise->set_value(task()); }))
-        return std::unexpected(std::string("GTK could not be started"));
-    if (result.wait_for(10s) != std::future_status::ready) return std::unexpected(std::string("GTK did not answer"));
-    return result.get();
+// Every refused download is logged, whether or not the owner asked to hear of it.
+void log_refused_downloads(ViewOptions& options) {
+    options.on_download_refused = [refused = std::move(options.on_download_refused)](const std::string& url) {
+        log().info("web view: refused a download ({})", log_url(url));
+        if (refused) refused(url);
+    };
 }
 
 }  // namespace
 
-bool post_to_gtk(std::function<void()> task) {
+bool post_to_module(std::function<void(const gtk_module::Api&)> task) {
     if (!start_gtk()) return false;
-    g_idle_add_full(G_PRIORITY_DEFAULT, run_task, new std::function<void()>(std::move(task)), delete_task);
+    const gtk_module::Api& api = **web_module();
+    api.post([&api, task = std::move(task)] { task(api); });
     return true;
 }
 
+bool post_to_gtk(std::function<void()> task) {
+    return post_to_module([task = std::move(task)](const gtk_module::Api&) { task(); });
+}
+
 std::expected<std::unique_ptr<WebView>, std::string> WebView::create(ViewOptions options) {
-    auto native = on_gtk<std::shared_ptr<Native>>([options = std::move(options)]() mutable { return build(std::move(options)); });
+    if (const auto& module = web_module(); !module) return std::unexpected(module.error());
+    log_refused_downloads(options);
+    std::string host = loopback_host(options);
+    using Built = std::expected<std::shared_ptr<gtk_module::NativeView>, std::string>;
+    auto promise = std::make_shared<std::promise<Built>>();
+    auto result = promise->get_future();
+    const bool posted = post_to_module(
+        [promise, options = std::move(options), host = std::move(host)](const gtk_module::Api& api) mutable {
+            promise->set_value(api.build_view(std::move(options), std::move(host)));
+        });
+    if (!posted) return std::unexpected(std::string("GTK could not be started"));
+    if (result.wait_for(10s) != std::future_status::ready) return std::unexpected(std::string("GTK did not answer"));
+    auto native = result.get();
     if (!native) return std::unexpected(native.error());
     return std::unique_ptr<WebView>(new WebView(std::move(*native)));
 }
 
 WebView::~WebView() {
     // The native parts go on the GTK thread; handlers hold no reference to this object.
-    post_to_gtk([native = std::move(native_)] {
-        // No handler may run on the native parts once they are gone.
-        if (native->view) {
-            g_signal_handlers_disconnect_by_data(native->view, native.get());
-            g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(native->view), native.get());
-        }
-        if (native->window) {
-            g_signal_handlers_disconnect_by_data(native->window, native.get());
-            gtk_widget_destroy(native->window);
-        }
-    });
+    post_to_gtk([native = std::move(native_)] { native->close(); });
 }
 
 void WebView::set_frame(std::int32_t x, std::int32_t y, std::uint32_t width, std::uint32_t height) {
-    post_to_gtk([native = native_, x, y, width, height] { apply_frame(*native, x, y, width, height); });
+    post_to_gtk([native = native_, x, y, width, height] { native->apply_frame(x, y, width, height); });
 }
 
 void WebView::place(const Placement& placement) {
     post_to_gtk([native = native_, placement] {
-        apply_frame(*native, placement.x, placement.y, static_cast<std::uint32_t>(placement.width),
-                    static_cast<std::uint32_t>(placement.height));
-        apply_clip(*native, placement);
+        native->apply_frame(placement.x, placement.y, static_cast<std::uint32_t>(placement.width),
+                            static_cast<std::uint32_t>(placement.height));
+        native->apply_clip(placement);
     });
 }
 
 void WebView::set_hidden(bool hidden) {
-    post_to_gtk([native = native_, hidden] {
-        if (hidden) gtk_widget_hide(native->window);
-        else gtk_widget_show_all(native->window);
-        // At once, not when GTK next flushes: the view must not linger over what replaced it.
-        gdk_display_sync(gdk_display_get_default());
-    });
+    post_to_gtk([native = native_, hidden] { native->set_hidden(hidden); });
 }
 
 void WebView::load_html(std::string html, std::string address) {
     post_to_gtk([native = native_, html = std::move(html), address = std::move(address)] {
-        webkit_web_view_load_alternate_html(native->view, html.c_str(), address.c_str(), nullptr);
+        native->load_html(html, address);
     });
 }
 
 void WebView::set_background(std::array<std::uint8_t, 3> rgb) {
-    post_to_gtk([native = native_, rgb] {
-        const GdkRGBA colour{rgb[0] / 255.0, rgb[1] / 255.0, rgb[2] / 255.0, 1.0};
-        webkit_web_view_set_background_color(native->view, &colour);
-    });
+    post_to_gtk([native = native_, rgb] { native->set_background(rgb); });
 }
 
 void WebView::load(std::string url) {
-    post_to_gtk([native = native_, url = std::move(url)] { webkit_web_view_load_uri(native->view, url.c_str()); });
+    post_to_gtk([native = native_, url = std::move(url)] { native->load(url); });
 }
 
 }  // namespace kestrava::webview

@@ -3,6 +3,8 @@
 // ("kestrava-gtk"), each view a GTK window reparented as an X11 child of the
 // SDL window so that it moves and clips with it. Handlers run on the GTK
 // thread and only hand values on (to bounded queues the frame drains).
+// WebKitGTK and GTK are in the web engine's module, loaded on first use
+// (login/web_engine_module.hpp).
 
 #include <array>
 #include <cstdint>
@@ -15,10 +17,15 @@
 
 #include "login/webview_rules.hpp"
 
+namespace kestrava::gtk_module {
+class NativeView;
+}
+
 namespace kestrava::webview {
 
-// Runs `task` on the GTK thread, in order; the thread starts on first use.
-// False when GTK could not be started (no X display, say).
+// Runs `task` on the GTK thread, in order; the module loads and the thread
+// starts on first use. False when GTK could not be started (no X display, the
+// module missing: the log says which).
 bool post_to_gtk(std::function<void()> task);
 
 struct ViewOptions {
@@ -51,7 +58,8 @@ struct ViewOptions {
 
 class WebView {
 public:
-    // Builds the view on the GTK thread (waiting at most 10 s for it).
+    // Builds the view on the GTK thread (waiting at most 10 s for it); the error
+    // names a missing web engine module.
     static std::expected<std::unique_ptr<WebView>, std::string> create(ViewOptions options);
     ~WebView();
     WebView(const WebView&) = delete;
@@ -66,11 +74,9 @@ public:
     void load_html(std::string html, std::string address);
     void set_background(std::array<std::uint8_t, 3> rgb);
 
-    struct Native;
-
 private:
-    explicit WebView(std::shared_ptr<Native> native) : native_(std::move(native)) {}
-    std::shared_ptr<Native> native_;
+    explicit WebView(std::shared_ptr<gtk_module::NativeView> native) : native_(std::move(native)) {}
+    std::shared_ptr<gtk_module::NativeView> native_;
 };
 
 }  // namespace kestrava::webview

@@ -1,0 +1,36 @@
+// The web engine module's one exported symbol: the table of its functions.
+#include <gtk/gtk.h>
+
+#include "login/gtk_module/module_functions.hpp"
+
+namespace kestrava::gtk_module {
+
+namespace {
+
+bool init_gtk() {
+    // The views are X11 children of the program's window.
+    gdk_set_allowed_backends("x11");
+    return gtk_init_check(nullptr, nullptr);
+}
+
+gboolean run_task(gpointer data) {
+    (*static_cast<std::function<void()>*>(data))();
+    return G_SOURCE_REMOVE;
+}
+
+void delete_task(gpointer data) { delete static_cast<std::function<void()>*>(data); }
+
+void post(std::function<void()> task) {
+    g_idle_add_full(G_PRIORITY_DEFAULT, run_task, new std::function<void()>(std::move(task)), delete_task);
+}
+
+constexpr Api kApi{kApiVersion, init_gtk, gtk_main, post, build_view, own_clipboard_png,
+                   open_save_dialog, read_clipboard, open_file_dialog};
+
+}  // namespace
+
+}  // namespace kestrava::gtk_module
+
+extern "C" __attribute__((visibility("default"))) const kestrava::gtk_module::Api* kestrava_gtk_module_api() {
+    return &kestrava::gtk_module::kApi;
+}
