@@ -58,18 +58,20 @@ void subscribe_channel(App& app, Id guild, Id channel, std::uint8_t ranges) {
 
 }  // namespace
 
-void member_list_panel(App& app, const style::Theme& theme, const discord::model::Channel& channel, bool group,
+void group_members_panel(App& app, const style::Theme& theme, const discord::model::Channel& channel,
+                         const layout::Rect& rect) {
+    panel_separator(theme, rect);
+    // Each group keeps its own scroll position.
+    ImGui::BeginChild(("group_members_" + std::to_string(channel.id.get())).c_str(), {0, 0}, false,
+                      ImGuiWindowFlags_NoBackground);
+    group_member_list(app, theme, channel);
+    ImGui::EndChild();
+}
+
+void member_list_panel(App& app, const style::Theme& theme, const discord::model::Channel& channel,
                        const layout::Rect& rect) {
     panel_separator(theme, rect);
     const Store& store = app.store();
-    if (group) {
-        // Each group keeps its own scroll position.
-        ImGui::BeginChild(("group_members_" + std::to_string(channel.id.get())).c_str(), {0, 0}, false,
-                          ImGuiWindowFlags_NoBackground);
-        group_member_list(app, theme, channel);
-        ImGui::EndChild();
-        return;
-    }
     ImGui::BeginChild("members", {0, 0}, false, 0);
     const auto key = store.member_list_id(channel.id);
     std::optional<pages::MemberRowsResult> result;
