@@ -83,7 +83,7 @@ TEST_F(FrameLayout, RegionsCallTheirPanelsWithTheirRectangles) {
     EXPECT_EQ(main, (Rect{300, 32, 1280, 800}));
     EXPECT_EQ(user, (Rect{8, 800 - 8 - 58, 8 + 284, 800 - 8}));
     EXPECT_FALSE(right_shown);
-    app_->shell_layout().search_results = true;
+    app_->guild_pages().message_search = kestrava::pages::MessageSearch{.query = "hello", .error = {}, .results = {}};
     frame(900, false);
     EXPECT_TRUE(right_shown);
     EXPECT_EQ(main, (Rect{300, 32, 860, 800}));

@@ -96,6 +96,24 @@ TEST_F(GuildPages, SubmittedSearchIsSentOrStoppedByItsMessage) {
     EXPECT_FALSE(sent_of<Command::Search>().at(0).guild_id) << "a conversation is searched without a server";
 }
 
+// The service's answer reaches the panel only for the search it answers.
+TEST_F(GuildPages, SearchAnswerIsKeptForTheSearchShown) {
+    const auto answer = [&](std::string query, std::uint64_t total) {
+        backend::Event event{backend::Event::SearchResults{
+            std::pair{total, std::vector<discord::model::Message>{}}, std::move(query)}};
+        app_->handle_backend_event(event);
+    };
+    app_->guild_pages().search_query = "older";
+    app::submit_search(*app_, text);
+    app_->guild_pages().search_query = "newer";
+    app::submit_search(*app_, text);
+    answer("older", 3);
+    EXPECT_FALSE(app_->guild_pages().message_search->results) << "the older search's answer is dropped";
+    answer("newer", 7);
+    ASSERT_TRUE(app_->guild_pages().message_search->results);
+    EXPECT_EQ(app_->guild_pages().message_search->results->total, 7u);
+}
+
 TEST_F(GuildPages, TypedUserFilterSearchesMembersOncePerText) {
     const auto searched = [&] {
         std::vector<std::string> out;

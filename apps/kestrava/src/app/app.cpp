@@ -11,7 +11,7 @@
 #include "call/voice_call.hpp"
 #include "voice/session/events.hpp"
 #include "app/chat_panel.hpp"
-#include "app/friends_home.hpp"
+#include "app/guild_pages.hpp"
 #include "app/new_thread_step.hpp"
 #include "app/navigation_panels.hpp"
 
@@ -202,7 +202,7 @@ App::App(backend::CommandSender commands, backend::EventReceiver events, AppOpti
     app::plug_chat_panel(*this);
     app::plug_account_panel(*this);
     app::plug_new_thread_panel(*this);
-    app::plug_group_members(*this);
+    app::plug_search_results(*this);
     app::plug_camera_textures(*this);
     app::plug_audio_device_listing(*this);
     call_.interface.open_settings_page = [this](std::uint8_t page) {
@@ -702,6 +702,7 @@ void App::handle_backend_event(Event& event) {
                    [&](Event::RequestDone& done) { apply_request_done(std::move(done.key), std::move(done.result)); },
                    [&](Event::PinsLoaded& loaded) { conversation_dialogs_.take_pins(loaded); },
                    [&](Event::MentionsLoaded& loaded) { conversation_dialogs_.take_mentions(loaded); },
+                   [&](Event::SearchResults& found) { app::take_search_results(*this, found); },
                    [&](Event::Error& error) { push_toast(std::move(error.text), true); },
                    [&](Event::Notice& notice) { push_toast(std::move(notice.text), false); },
                    [&](Event::LoginRefused&) {

@@ -177,32 +177,18 @@ void friends_home(App& app, const PanelFrame& frame) {
     if (action) apply_friend_action(app, *action);
 }
 
-namespace {
-
-void group_members_panel(App& app, const PanelFrame& frame) {
-    const auto channel_id = app.place().channel;
-    if (!channel_id || !ui::has_context()) return;
-    const Store& store = frame.view.store();
-    const auto found = store.channels.find(*channel_id);
-    if (found == store.channels.end() || found->second.type != discord::model::ChannelType::group_dm) return;
-    const auto members = friends::group_members(store, found->second);
-    ImGui::SetCursorPos({0, 0});
-    ImGui::BeginChild("group_members", {frame.rect.x1 - frame.rect.x0, frame.rect.y1 - frame.rect.y0}, false,
-                      ImGuiWindowFlags_NoBackground);
+void group_member_list(App& app, const style::Theme& theme, const discord::model::Channel& channel) {
+    const Store& store = app.store();
+    const auto members = friends::group_members(store, channel);
     const auto report = friends::member_list({.members = members,
                                               .store = store,
-                                              .theme = frame.theme,
+                                              .theme = theme,
                                               .palette = ui::current_ui_palette(),
-                                              .channel = *channel_id,
-                                              .owner = found->second.owner_id,
+                                              .channel = channel.id,
+                                              .owner = channel.owner_id,
                                               .density = app.prefs().ui_density});
-    ImGui::EndChild();
     if (report.popout) open_user_popout(app, report.popout->user, std::nullopt, {report.popout->left - 352, report.popout->top});
-    if (report.invite) open_group_invite(app, *channel_id);
+    if (report.invite) open_group_invite(app, channel.id);
 }
-
-}  // namespace
-
-void plug_group_members(App& app) { app.panel_slots().group_members = group_members_panel; }
 
 }  // namespace kestrava::app

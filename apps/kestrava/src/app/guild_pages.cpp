@@ -249,7 +249,8 @@ void channel_view(App& app, const PanelFrame& frame, const ChatHost& chat) {
         const layout::Rect rect = carver.right(pages::side_panel_width(side));
         panels::panel("side_panel", rect, {.fill = fill}, [&] {
             if (side == pages::SidePanel::dm_profile) dm_profile_panel(app, theme, *partner, rect);
-            else member_list_panel(app, theme, channel, side == pages::SidePanel::group_members, rect);
+            else if (side == pages::SidePanel::group_members) group_members_panel(app, theme, channel, rect);
+            else member_list_panel(app, theme, channel, rect);
         });
     }
     if (has_call(app, channel)) {

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "app/panel_slots.hpp"
+#include "backend/event.hpp"
 
 namespace kestrava::app {
 
@@ -15,5 +16,10 @@ using ChatHost = std::function<void(App&, const PanelFrame&, bool with_composer)
 
 // The main area's slot, drawing conversations through `chat`.
 PanelSlot guild_pages_slot(ChatHost chat);
+
+// Plugs the message search's results into the window's right panel.
+void plug_search_results(App& app);
+// A search's answer, kept while the search it answers is shown.
+void take_search_results(App& app, backend::Event::SearchResults& found);
 
 }  // namespace kestrava::app

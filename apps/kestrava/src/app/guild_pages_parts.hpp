@@ -10,7 +10,10 @@
 
 namespace kestrava::app {
 
-void member_list_panel(App& app, const style::Theme& theme, const discord::model::Channel& channel, bool group,
+// A group's members, drawn by the friends screen's list.
+void group_members_panel(App& app, const style::Theme& theme, const discord::model::Channel& channel,
+                         const layout::Rect& rect);
+void member_list_panel(App& app, const style::Theme& theme, const discord::model::Channel& channel,
                        const layout::Rect& rect);
 void dm_profile_panel(App& app, const style::Theme& theme, const discord::model::User& partner, const layout::Rect& rect);
 // The call's people above a conversation that has a call.

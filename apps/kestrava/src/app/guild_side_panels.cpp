@@ -2,6 +2,7 @@
 
 #include "app/app.hpp"
 #include "app/conversation_steps.hpp"
+#include "app/friends_home.hpp"
 #include "app/guild_pages_parts.hpp"
 #include "app/member_menu_step.hpp"
 #include "app/profile_steps.hpp"
@@ -25,17 +26,6 @@ std::string shown_name(const User& user) {
 
 void panel_separator(const style::Theme& theme, const layout::Rect& rect) {
     ImGui::GetWindowDrawList()->AddLine({rect.x0 + 0.5f, rect.y0}, {rect.x0 + 0.5f, rect.y1}, ui::imgui(theme.border), 1);
-}
-
-std::vector<pages::MemberRow> group_rows(const Store& store, const discord::model::Channel& channel) {
-    std::vector<pages::MemberRow> rows;
-    const auto members = pages::group_members(channel.recipients, store.me);
-    rows.push_back({.user = std::nullopt,
-                    .text = i18n::tr_args("Members \u2014 {n}", {{"n", std::to_string(members.size())}}),
-                    .status = {}});
-    for (const auto& user : members)
-        rows.push_back({.user = user, .text = shown_name(user), .status = std::string(store.display_status(user.id))});
-    return rows;
 }
 
 std::vector<pages::MemberRow> lazy_list_rows(const Store& store, const MemberList& list, Id guild) {
@@ -68,20 +58,21 @@ void subscribe_channel(App& app, Id guild, Id channel, std::uint8_t ranges) {
 
 }  // namespace
 
-void member_list_panel(App& app, const style::Theme& theme, const discord::model::Channel& channel, bool group,
+void group_members_panel(App& app, const style::Theme& theme, const discord::model::Channel& channel,
+                         const layout::Rect& rect) {
+    panel_separator(theme, rect);
+    // Each group keeps its own scroll position.
+    ImGui::BeginChild(("group_members_" + std::to_string(channel.id.get())).c_str(), {0, 0}, false,
+                      ImGuiWindowFlags_NoBackground);
+    group_member_list(app, theme, channel);
+    ImGui::EndChild();
+}
+
+void member_list_panel(App& app, const style::Theme& theme, const discord::model::Channel& channel,
                        const layout::Rect& rect) {
     panel_separator(theme, rect);
     const Store& store = app.store();
-    ImGui::BeginChild(group ? "group_members" : "members", {0, 0}, false, 0);
-    if (group) {
-        const auto rows = group_rows(store, channel);
-        const auto result = pages::member_rows(rows, theme);
-        if (result.clicked)
-            open_user_popout(app, result.clicked->first, std::nullopt,
-                             {result.clicked->second.x - 352, result.clicked->second.y});
-        ImGui::EndChild();
-        return;
-    }
+    ImGui::BeginChild("members", {0, 0}, false, 0);
     const auto key = store.member_list_id(channel.id);
     std::optional<pages::MemberRowsResult> result;
     if (key) {

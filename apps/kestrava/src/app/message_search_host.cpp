@@ -2,10 +2,14 @@
 #include <imgui/imgui_internal.h>
 
 #include "app/app.hpp"
+#include "app/chat_panel.hpp"
+#include "app/guild_pages.hpp"
 #include "app/guild_pages_parts.hpp"
+#include "app/popup_message.hpp"
 #include "chat/mention_encoding.hpp"
 #include "i18n/dates.hpp"
 #include "pages/member_panels.hpp"
+#include "pages/search_results.hpp"
 #include "pages/search_suggestions.hpp"
 #include "ui/context.hpp"
 #include "ui/keys.hpp"
@@ -238,6 +242,43 @@ void search_popup_step(App& app, const FrameSteps& frame) {
     const ImVec2 delta = ImGui::GetIO().MouseDelta;
     if (report.hovered && (delta.x != 0 || delta.y != 0)) s.selected = report.hovered;
     if (report.clicked) accept_suggestion(app, *popup, *report.clicked);
+}
+
+}  // namespace kestrava::app
+
+namespace kestrava::app {
+
+namespace {
+
+std::string hit_channel_label(const Store& store, Id channel) {
+    const auto found = store.channels.find(channel);
+    return found == store.channels.end() ? std::string() : "# " + store.channel_title(found->second);
+}
+
+void search_results_slot(App& app, const PanelFrame& frame) {
+    auto& search = app.guild_pages().message_search;
+    if (!search || !ui::has_context()) return;
+    PopupMessages cards(app);
+    const pages::SearchResultsReport report = pages::search_results_panel(
+        {.theme = frame.theme,
+         .search = *search,
+         .channel_label = [&](Id channel) { return hit_channel_label(app.store(), channel); },
+         .message_body = [&](const discord::model::Message& message, float width) { cards.draw(message, width); }});
+    if (report.animating) app.request_frame_after(std::chrono::milliseconds(33));
+    // A late answer to a closed search is dropped; a jump leaves the panel open.
+    if (report.close) search.reset();
+    if (report.jump) jump_to_message(app, report.jump->first, report.jump->second);
+}
+
+}  // namespace
+
+void plug_search_results(App& app) { app.panel_slots().search_results = search_results_slot; }
+
+void take_search_results(App& app, backend::Event::SearchResults& found) {
+    std::expected<pages::SearchHits, std::string> answer = std::unexpected(std::string());
+    if (found.result) answer = pages::SearchHits{found.result->first, std::move(found.result->second)};
+    else answer = std::unexpected(found.result.error().text);
+    pages::take_search_answer(app.guild_pages().message_search, found.query_key, std::move(answer));
 }
 
 }  // namespace kestrava::app

@@ -45,8 +45,6 @@ struct PanelSlots {
     PanelSlot main_area;
     PanelSlot search_results;
     PanelSlot new_thread;
-    // A group conversation's members, when no other panel takes the right side.
-    PanelSlot group_members;
     // The voice-connected panel, the Spotify controller and the account panel, stacked.
     PanelSlot user_area;
     std::function<RejoinChoice(App&, const PanelFrame&)> rejoin_notice;

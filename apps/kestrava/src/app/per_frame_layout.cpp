@@ -168,12 +168,6 @@ layout::EdgeInput list_edge_handle(const Rect& list) {
     return input;
 }
 
-bool in_group_conversation(const App& app) {
-    if (!app.place().channel || app.place().guild) return false;
-    const auto found = app.store().channels.find(*app.place().channel);
-    return found != app.store().channels.end() && found->second.type == discord::model::ChannelType::group_dm;
-}
-
 }  // namespace
 
 void per_frame_layout(App& app, const StoreView& view, const Rect& window, const BackdropFill& backdrop) {
@@ -193,13 +187,12 @@ void per_frame_layout(App& app, const StoreView& view, const Rect& window, const
     const auto edge = state.list_edge.step(app.prefs().sidebar_width, state.last_edge_input);
     if (edge.sidebar_width) app.prefs().sidebar_width = *edge.sidebar_width;
     if (edge.save) app.save_prefs_now();
+    state.search_results = app.guild_pages().message_search.has_value();
     auto right = layout::right_panel(state.search_results,
                                            app.conversation_dialogs().new_thread ? std::optional(app.conversation_dialogs().new_thread->channel.get())
                                                             : std::nullopt,
                                            app.place().channel ? std::optional(app.place().channel->get())
                                                                : std::nullopt);
-    if (right == layout::RightPanel::none && slots.group_members && in_group_conversation(app))
-        right = layout::RightPanel::group_members;
     const auto rects = layout::regions(window, rejoin, edge.list_width, right);
     const float user_height = layout::user_area_height({
         .in_call = state.call.has_value(),
@@ -252,8 +245,7 @@ void per_frame_layout(App& app, const StoreView& view, const Rect& window, const
         if (right != layout::RightPanel::none)
             region("##right_panel", rects.right, fills.right, kRegionFlags, [&] {
                 const auto& slot = right == layout::RightPanel::search_results ? slots.search_results
-                                   : right == layout::RightPanel::new_thread   ? slots.new_thread
-                                                                               : slots.group_members;
+                                                                               : slots.new_thread;
                 run_slot(slot, app, frame_for(rects.right));
             });
     }

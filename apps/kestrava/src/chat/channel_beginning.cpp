@@ -58,12 +58,13 @@ void channel_welcome(const BeginningFrame& frame, const std::string& name) {
         space(68);
     }
     space(6);
-    ui::label(group ? name : i18n::tr_args("Welcome to #{name}!", {{"name", name}}), ui::family_font("bold", 32.0f),
-              frame.palette.header_primary);
+    // Wrapped at the column: a narrow chat (the voice view's) keeps them inside it.
+    ui::wrapped(group ? name : i18n::tr_args("Welcome to #{name}!", {{"name", name}}), ui::family_font("bold", 32.0f),
+                frame.palette.header_primary);
     space(6);
-    ui::label(group ? i18n::tr_args("Welcome to the beginning of the {name} group.", {{"name", name}})
-                    : i18n::tr_args("This is the start of the #{name} channel.", {{"name", name}}),
-              ui::default_font(prefs::CHAT_FONT_SIZE.load()), frame.palette.text_muted);
+    ui::wrapped(group ? i18n::tr_args("Welcome to the beginning of the {name} group.", {{"name", name}})
+                      : i18n::tr_args("This is the start of the #{name} channel.", {{"name", name}}),
+                ui::default_font(prefs::CHAT_FONT_SIZE.load()), frame.palette.text_muted);
 }
 
 void mutual_servers(const BeginningFrame& frame, const discord::model::User& recipient) {

@@ -66,8 +66,7 @@ struct ServerPageInputs {
 // only while that channel is current, any other only while none is.
 bool server_page_applies(const ServerPageInputs& inputs);
 
-// group_members: a group conversation's member list, when nothing else takes the panel.
-enum class RightPanel { none, search_results, new_thread, group_members };
+enum class RightPanel { none, search_results, new_thread };
 RightPanel right_panel(bool search_results, std::optional<std::uint64_t> new_thread_channel,
                        std::optional<std::uint64_t> current_channel);
 

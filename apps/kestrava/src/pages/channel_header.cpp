@@ -147,7 +147,7 @@ void record_click(ToolbarButton button, const ui::Response& r, ChannelHeaderOutp
 }
 
 // The suggestion keys, taken before the field sees them.
-std::optional<std::size_t> take_suggestion_keys(GuildPagesState& state, ImGuiID field) {
+std::optional<std::size_t> search_suggestion_keys(GuildPagesState& state, ImGuiID field) {
     auto& suggestions = state.search_suggestions;
     if (!suggestions.shown || suggestions.count == 0 || ui::context().focused_edit() != field) return std::nullopt;
     const SuggestionKeys keys{.down = ui::key_pressed(ImGuiKey_DownArrow),
@@ -172,7 +172,7 @@ void search_box(const ChannelHeaderInputs& in, GuildPagesState& state, ChannelHe
                    in.theme.interactive_normal);
     const float region_width = kSearchBoxWidth - 7 - 27;
     const ImGuiID field = ImGui::GetID(kSearchFieldId);
-    const std::optional<std::size_t> accepted = take_suggestion_keys(state, field);
+    const std::optional<std::size_t> accepted = search_suggestion_keys(state, field);
     ui::TextEditOptions options;
     options.width = region_width;
     options.font = ui::family_font("medium", 14);
@@ -217,7 +217,10 @@ ui::Response toolbar_icon_button(const style::Theme& theme, const char* id, cons
     return r;
 }
 
-void channel_header(const ChannelHeaderInputs& in, GuildPagesState& state, ChannelHeaderOutputs& out) {
+namespace {
+
+// The title column, then the toolbar from the right edge leftwards.
+void channel_header_row(const ChannelHeaderInputs& in, GuildPagesState& state, ChannelHeaderOutputs& out) {
     const ImVec2 origin = ImGui::GetCursorScreenPos();
     const ImVec2 avail = ImGui::GetContentRegionAvail();
     const float centre_y = origin.y + avail.y / 2;
@@ -243,6 +246,12 @@ void channel_header(const ChannelHeaderInputs& in, GuildPagesState& state, Chann
         }
         right = left - 8;
     }
+}
+
+}  // namespace
+
+void channel_header(const ChannelHeaderInputs& in, GuildPagesState& state, ChannelHeaderOutputs& out) {
+    channel_header_row(in, state, out);
 }
 
 }  // namespace kestrava::pages

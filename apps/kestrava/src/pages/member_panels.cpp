@@ -52,21 +52,6 @@ std::string unicode_lower(std::string_view text) {
     return out;
 }
 
-std::vector<discord::model::User> group_members(std::span<const discord::model::User> recipients,
-                                                const std::optional<discord::model::User>& me) {
-    std::vector<discord::model::User> members(recipients.begin(), recipients.end());
-    if (me && std::ranges::none_of(members, [&](const auto& user) { return user.id == me->id; })) members.push_back(*me);
-    if (members.size() < 2) return members;
-    std::vector<std::pair<std::string, std::size_t>> keys;
-    keys.reserve(members.size());
-    for (std::size_t i = 0; i < members.size(); ++i) keys.emplace_back(unicode_lower(members[i].username), i);
-    std::ranges::stable_sort(keys, {}, &std::pair<std::string, std::size_t>::first);
-    std::vector<discord::model::User> sorted;
-    sorted.reserve(members.size());
-    for (const auto& [key, index] : keys) sorted.push_back(std::move(members[index]));
-    return sorted;
-}
-
 std::uint8_t member_ranges_after(std::uint8_t current, bool shown, bool wants_more) {
     if (!shown) return current;
     if (current == 0) return 1;

@@ -1,7 +1,6 @@
 #pragma once
-// The two list panels beside a conversation: a group's members (oneself
-// included once, sorted by user name) and a server channel's lazy member
-// list, asked for 100 members at a time up to three ranges.
+// The member list beside a server channel: its lazy member list, asked for
+// 100 members at a time up to three ranges, and its rows.
 
 #include <cstdint>
 #include <optional>
@@ -26,11 +25,6 @@ namespace kestrava::pages {
 std::string unicode_lower(std::string_view text);
 // The same into `out` (its storage reused).
 void unicode_lower_into(std::string_view text, std::string& out);
-
-// The recipients, then oneself unless already among them; sorted stably by
-// lower-cased user name when there are two or more.
-std::vector<discord::model::User> group_members(std::span<const discord::model::User> recipients,
-                                                const std::optional<discord::model::User>& me);
 
 inline constexpr std::uint8_t kMaxMemberRanges = 3;
 

@@ -44,8 +44,21 @@ bool request_button(const char* id, std::string_view label, const NoticeButtonLo
 
 namespace {
 
-// The bar's row at `origin`, `width` wide; returns the height it took.
-float request_bar_at(const style::Theme& theme, std::uint8_t& answer, ImVec2 origin, float width) {
+// The notice at `origin`, wrapped at `width`, centred on a row of `row_height`
+// while it fits on it; returns the height it took.
+float message_request_notice(const style::Theme& theme, ImVec2 origin, float width, float row_height) {
+    const ui::GalleyPtr notice =
+        ui::layout(std::string(i18n::tr("Accept the request to send a message, view attachments and use links.")),
+                   ui::default_font(15), theme.text_muted, width);
+    const ImVec2 size = ui::galley_size(*notice);
+    const float top = size.y < row_height ? origin.y + (row_height - size.y) / 2 : origin.y;
+    ui::paint_galley(*ImGui::GetWindowDrawList(), {origin.x, top}, notice);
+    return size.y;
+}
+
+// The bar's row at `origin`, `width` wide: the answers from the right, the
+// notice in what they leave; returns the height it took.
+float message_request_buttons(const style::Theme& theme, std::uint8_t& answer, ImVec2 origin, float width) {
     const float row_height = 32;
     const float centre_y = origin.y + row_height / 2;
     float left = origin.x + width;
@@ -56,15 +69,8 @@ float request_bar_at(const style::Theme& theme, std::uint8_t& answer, ImVec2 ori
     if (request_button("req_decline", i18n::tr("Decline"),
                        {theme.header_primary, Color32{19, 18, 17, 31}, Color32{6, 6, 6, 10}}, left - 8, centre_y, left))
         answer = kDeclineAnswer;
-    // The notice wraps in what the buttons leave.
-    const float notice_width = std::max(40.0f, left - 8 - origin.x);
-    const ui::GalleyPtr notice =
-        ui::layout(std::string(i18n::tr("Accept the request to send a message, view attachments and use links.")),
-                   ui::default_font(15), theme.text_muted, notice_width);
-    const ImVec2 size = ui::galley_size(*notice);
-    const float top = size.y < row_height ? origin.y + (row_height - size.y) / 2 : origin.y;
-    ui::paint_galley(*ImGui::GetWindowDrawList(), {origin.x, top}, notice);
-    return std::max(row_height, size.y);
+    const float notice = message_request_notice(theme, origin, std::max(40.0f, left - 8 - origin.x), row_height);
+    return std::max(row_height, notice);
 }
 
 }  // namespace
@@ -72,7 +78,7 @@ float request_bar_at(const style::Theme& theme, std::uint8_t& answer, ImVec2 ori
 void message_request_bar(const style::Theme& theme, std::uint8_t& answer) {
     const ImVec2 origin = ImGui::GetCursorScreenPos();
     const float width = ImGui::GetContentRegionAvail().x;
-    const float height = request_bar_at(theme, answer, origin, width);
+    const float height = message_request_buttons(theme, answer, origin, width);
     ImGui::Dummy({width, height});
 }
 
@@ -83,7 +89,7 @@ void message_request_card(const style::Theme& theme, std::uint8_t& answer) {
     // The bar first on the upper layer, then the card under it at the height the bar took.
     list.ChannelsSplit(2);
     list.ChannelsSetCurrent(1);
-    const float height = request_bar_at(theme, answer, {origin.x + 12, origin.y + 12}, width - 24) + 24;
+    const float height = message_request_buttons(theme, answer, {origin.x + 12, origin.y + 12}, width - 24) + 24;
     list.ChannelsSetCurrent(0);
     const ImVec2 max{origin.x + width, origin.y + height};
     list.AddRectFilled(origin, max, ui::imgui(Color32{0, 0, 0, 31}), 8);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "discord/model/id.hpp"
+#include "discord/model/message.hpp"
 #include "layout/panels.hpp"
 #include "pages/message_selection.hpp"
 #include "pages/search_entries.hpp"
@@ -36,16 +37,24 @@ struct SearchPopupFrame {
     std::uint32_t field_id = 0;  // the search field's toolkit id
 };
 
-// A submitted search: Searching until its results come, or the message that stopped it.
+// The service's answer to a search: its total and one page of hits, newest first.
+struct SearchHits {
+    std::uint64_t total = 0;
+    std::vector<discord::model::Message> messages{};
+};
+
+// A submitted search: searching until its answer comes (neither field set),
+// then its hits or the message that stopped it.
 struct MessageSearch {
     std::string query{};
     std::optional<std::string> error{};
+    std::optional<SearchHits> results{};
 };
 
 struct GuildPagesState {
     // The right-panel toggles; they outlive channel switches.
     bool member_list_open = false;
-    bool group_member_list_open = false;
+    bool group_member_list_open = true;  // a group shows its members until hidden
     bool dm_profile_open = true;
     bool voice_chat_open = false;
 

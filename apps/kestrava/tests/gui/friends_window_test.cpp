@@ -338,7 +338,7 @@ void fill_group(App& app, std::size_t members) {
 
 // Where the invite button stands under `members` rows, by the list's layout.
 SDL_Point invite_point(std::size_t members) {
-    const auto panel = window_test::area_rect("##right_panel");
+    const auto panel = window_test::panel_rect("group_members");
     if (!panel) return {0, 0};
     const float top = panel->y + 20 + 18 + 4 + 42.0f * static_cast<float>(members) + 16;
     return {static_cast<int>((panel->x + 16 + panel->z - 8) / 2), static_cast<int>(top + 20)};

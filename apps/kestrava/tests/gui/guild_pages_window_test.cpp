@@ -8,9 +8,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include <imgui/imgui_internal.h>
 
@@ -30,18 +32,7 @@ constexpr Id kDmWith1002{32};
 constexpr Id kSystemDm{33};
 constexpr Id kRequestDm{34};
 
-// A child panel of the main area drawn in the last frame, by its name.
-std::optional<ImVec4> panel_rect(std::string_view name) {
-    for (const ImGuiWindow* window : GImGui->Windows) {
-        if (!window->Active || !window->ParentWindow) continue;
-        const std::string_view full(window->Name);
-        const auto slash = full.rfind('/');
-        if (slash == std::string_view::npos || !full.substr(slash + 1).starts_with(name)) continue;
-        if (full.substr(slash + 1).size() > name.size() && full[slash + 1 + name.size()] != '_') continue;
-        return ImVec4{window->Pos.x, window->Pos.y, window->Pos.x + window->Size.x, window->Pos.y + window->Size.y};
-    }
-    return std::nullopt;
-}
+using window_test::panel_rect;
 
 struct PageScene {
     std::string picture;
@@ -130,8 +121,20 @@ TEST(GuildPagesWindow, HangoutLobby) {
     EXPECT_TRUE(lobby) << "a voice channel shows its own page, not a conversation";
 }
 
+// The widest content laid out in the side chat's windows beyond their own
+// width: text that runs past the column makes it positive.
+float side_chat_overflow() {
+    float overflow = 0;
+    for (const ImGuiWindow* window : GImGui->Windows) {
+        if (!window->Active || !std::string_view(window->Name).contains("/voice_chat")) continue;
+        overflow = std::max(overflow, window->ContentSize.x - window->InnerRect.GetWidth());
+    }
+    return overflow;
+}
+
 TEST(GuildPagesWindow, HangoutWithItsSideChat) {
     std::optional<ImVec4> header, messages;
+    float overflow = 0;
     run_page_scene({.picture = "kestrava-pages-hangout-chat",
                     .open =
                         [](App& app) {
@@ -141,8 +144,10 @@ TEST(GuildPagesWindow, HangoutWithItsSideChat) {
                     .step = [&](Window&, App&, int frame) {
                         header = panel_rect("voice_chat_header");
                         messages = panel_rect("voice_chat");
+                        overflow = side_chat_overflow();
                         return frame < 30;
                     }});
+    EXPECT_LE(overflow, 0.5f) << "the channel's welcome wraps inside the narrow column";
     ASSERT_TRUE(header && messages);
     EXPECT_FLOAT_EQ(header->w - header->y, 44);
     EXPECT_NEAR(messages->z - messages->x, 0.34f * (1280 - 376), 1) << "0.34 of the page, between 300 and 420";
@@ -223,6 +228,88 @@ TEST(GuildPagesWindow, SearchPopupOverFrom) {
                     },
                     .pointer = &pointer});
     ASSERT_TRUE(popup) << "the suggestions show under the search box";
+}
+
+constexpr Id kPagesGroupDm{31};
+constexpr Id kPagesSolvaneDev{13};
+
+TEST(GuildPagesWindow, GroupConversationHasOneMemberList) {
+    std::optional<ImVec4> list;
+    bool right_panel = true;
+    run_page_scene({.picture = "kestrava-pages-group-members",
+                    .open = [](App& app) { open_dm(app, kPagesGroupDm); },
+                    .step = [&](Window&, App& app, int frame) {
+                        list = panel_rect("group_members");
+                        right_panel = window_test::area_rect("##right_panel").has_value();
+                        return !settled(app, kPagesGroupDm, frame);
+                    }});
+    ASSERT_TRUE(list) << "the group's members beside the conversation";
+    EXPECT_FLOAT_EQ(list->z - list->x, 264);
+    EXPECT_FALSE(right_panel) << "and no second list in the window's right panel";
+}
+
+// A search typed in the header and submitted: its results in the right
+// panel, the hovered card's Jump button opening the message's channel.
+TEST(GuildPagesWindow, SearchResultsJumpToTheirChannel) {
+    enum class Stage { settle, search, typed, results, hovered, jumped };
+    Stage stage = Stage::settle;
+    int stage_at = 0;
+    std::optional<ImVec4> panel;
+    SDL_Point pointer{1270, 790};
+    run_page_scene(
+        {.picture = "kestrava-pages-search-jumped",
+         .open = [](App& app) { window_test::open_channel(app, window_test::kGeneral); },
+         .step = [&](Window& window, App& app, int frame) {
+             const auto next = [&](Stage s) {
+                 stage = s;
+                 stage_at = frame;
+             };
+             switch (stage) {
+             case Stage::settle:
+                 // #general's history is in; the search starts from another channel.
+                 if (!settled(app, window_test::kGeneral, frame)) return true;
+                 window_test::open_channel(app, kPagesSolvaneDev);
+                 next(Stage::search);
+                 return true;
+             case Stage::search: {
+                 const auto header = panel_rect("channel_header");
+                 if (!settled(app, kPagesSolvaneDev, frame - stage_at) || !header) return true;
+                 click_at(window, pointer, static_cast<int>(header->z - 8 - 122), static_cast<int>((header->y + header->w) / 2));
+                 next(Stage::typed);
+                 return true;
+             }
+             case Stage::typed:
+                 if (frame == stage_at + 2) window_test::type_like_a_person("markdown");
+                 if (frame == stage_at + 8) {
+                     window_test::key(SDLK_RETURN, true);
+                     window_test::key(SDLK_RETURN, false);
+                 }
+                 if (frame > stage_at + 8 && app.guild_pages().message_search &&
+                     app.guild_pages().message_search->results)
+                     next(Stage::results);
+                 return frame < stage_at + 200;
+             case Stage::results:
+                 panel = window_test::area_rect("##right_panel");
+                 if (!panel) return frame < stage_at + 20;
+                 // Over the first card: the channel label (about 16) and the card's top.
+                 pointer = {static_cast<int>((panel->x + panel->z) / 2), static_cast<int>(panel->y + 44 + 12 + 16 + 40)};
+                 if (frame == stage_at + 4) next(Stage::hovered);
+                 return true;
+             case Stage::hovered:
+                 if (frame == stage_at + 4) {
+                     window_test::write_png(window, "kestrava-pages-search-results.png");
+                     // Jump: 8 inside the card's right edge, 6 below its top.
+                     click_at(window, pointer, static_cast<int>(panel->z - 12 - 8 - 14), static_cast<int>(panel->y + 44 + 12 + 16 + 6 + 11));
+                 }
+                 if (app.place().channel == window_test::kGeneral) next(Stage::jumped);
+                 return frame < stage_at + 30;
+             case Stage::jumped: return frame < stage_at + 10;
+             }
+             return false;
+         },
+         .pointer = &pointer});
+    EXPECT_EQ(stage, Stage::jumped) << "the Jump button over the card opens #general";
+    EXPECT_TRUE(panel) << "the results show in the right panel";
 }
 
 // Pairs of neighbouring pixels whose tint turns from red to blue or back:

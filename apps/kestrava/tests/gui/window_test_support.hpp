@@ -115,6 +115,20 @@ inline std::optional<ImVec4> area_rect(const char* name) {
     return ImVec4{window->Pos.x, window->Pos.y, window->Pos.x + window->Size.x, window->Pos.y + window->Size.y};
 }
 
+// A child window drawn in the last frame, by its own name (the part after the
+// last "/"), alone or followed by "_" and more (an id).
+inline std::optional<ImVec4> panel_rect(std::string_view name) {
+    for (const ImGuiWindow* window : GImGui->Windows) {
+        if (!window->Active || !window->ParentWindow) continue;
+        const std::string_view full(window->Name);
+        const auto slash = full.rfind('/');
+        if (slash == std::string_view::npos || !full.substr(slash + 1).starts_with(name)) continue;
+        if (full.substr(slash + 1).size() > name.size() && full[slash + 1 + name.size()] != '_') continue;
+        return ImVec4{window->Pos.x, window->Pos.y, window->Pos.x + window->Size.x, window->Pos.y + window->Size.y};
+    }
+    return std::nullopt;
+}
+
 // The latest end of a scripted run: a net for a run stuck on what it waits for.
 // Runs end on the events they wait for; on a loaded two-core machine the window
 // tests run several times slower than on a quiet one.
