@@ -102,8 +102,7 @@ void member_list_panel(App& app, const style::Theme& theme, const discord::model
 }
 
 void request_partner_profile(App& app, const discord::model::User& partner) {
-    for (const auto& [user, guild] : app.profiles().profiles_to_prefetch({{partner.id, std::nullopt}}))
-        app.send({backend::Command::LoadUserProfile{.guild_id = guild, .user_id = user}});
+    app.ask_profile({partner.id, std::nullopt});
     const bool me = app.store().me && app.store().me->id == partner.id;
     if (!me && !partner.bot)
         app.request_once(KeyText("note:", partner.id.get()), "/users/@me/notes/" + std::to_string(partner.id.get()));
@@ -133,7 +132,7 @@ void dm_profile_panel(App& app, const style::Theme& theme, const discord::model:
     ui::paint_text(list, {card_min.x + 16, y}, ui::Align2::left_center(), partner.username, ui::default_font(14),
                    theme.text_normal);
     y += 24;
-    const auto* profile = app.profiles().loaded_profile(partner.id, std::nullopt);
+    const auto* profile = app.cached_profile(partner.id, std::nullopt);
     const std::optional<std::string>& bio = profile ? profile->user.bio : partner.bio;
     if (bio && !bio->empty()) {
         ui::paint_text(list, {card_min.x + 16, y}, ui::Align2::left_center(), std::string(i18n::tr("About Me")),

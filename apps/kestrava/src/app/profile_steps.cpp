@@ -109,8 +109,7 @@ void block_answers(App& app) {
 // The profiles of authors the pointer was over, so a pop-out opens with its profile loaded.
 void prefetch_hovered_profiles(App& app) {
     auto& hovered = app.chat().message_actions.hovered_authors;
-    for (const auto& [user, guild] : app.profiles().profiles_to_prefetch(hovered))
-        app.send({backend::Command::LoadUserProfile{.guild_id = guild, .user_id = user}});
+    for (const auto& key : hovered) app.ask_profile(key);
     hovered.clear();
 }
 
@@ -249,15 +248,30 @@ void profile_menu_step(App& app, const FrameSteps& frame) {
     }
 }
 
+namespace {
+
+// How far into the track they are, in milliseconds; 0 without a start or with one ahead.
+std::uint64_t playback_position(const App& app, const discord::model::Activity& activity) {
+    const auto now_ms = static_cast<std::int64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(app.store().clocks.utc().time_since_epoch()).count());
+    const std::uint64_t start = activity.timestamps && activity.timestamps->start ? *activity.timestamps->start : 0;
+    if (!start || now_ms <= 0 || static_cast<std::uint64_t>(now_ms) <= start) return 0;
+    return static_cast<std::uint64_t>(now_ms) - start;
+}
+
+}  // namespace
+
 void listen_along(App& app, Id user) {
     auto& follow = app.profiles().follow_ups;
     if (follow.listen_along_track && follow.listen_along_user == user) {
         follow.listen_along_track.reset();
         return;
     }
+    const auto activity = app.spotify_activity_of(user);
+    if (!activity || !activity->sync_id) return;
+    app.send({backend::Command::ListenAlong{.track_id = *activity->sync_id, .position_ms = playback_position(app, *activity)}});
     follow.listen_along_user = user;
-    // An empty track differs from theirs: the next upkeep starts it.
-    follow.listen_along_track = std::string();
+    follow.listen_along_track = *activity->sync_id;
 }
 
 void follow_listen_along(App& app) {
@@ -271,11 +285,7 @@ void follow_listen_along(App& app) {
     }
     const std::string track = activity->sync_id.value_or("");
     if (track == *follow.listen_along_track) return;
-    const auto now_ms = static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                       app.store().clocks.utc().time_since_epoch())
-                                                       .count());
-    const std::uint64_t start = activity->timestamps && activity->timestamps->start ? *activity->timestamps->start : 0;
-    app.send({backend::Command::ListenAlong{.track_id = track, .position_ms = start && now_ms > start ? now_ms - start : 0}});
+    app.send({backend::Command::ListenAlong{.track_id = track, .position_ms = playback_position(app, *activity)}});
     follow.listen_along_track = track;
 }
 

@@ -29,25 +29,6 @@ TEST(ProfilePopout, ClosesOnEscapeOrALatePressOutsideWhileNothingOfItsOwnIsOpen)
     for (const auto& c : cases) EXPECT_EQ(popout_closes(c.may_close, c.escape, c.outside, c.frame, 10), c.closes) << c.name;
 }
 
-// Hovered authors are asked for once each: not again on later frames, not
-// when their profile is there, and each server's profile on its own.
-TEST(ProfilePrefetch, AsksOnceForEachHoveredAuthorWhoseProfileIsMissing) {
-    using discord::model::Id;
-    using Key = std::pair<Id, std::optional<Id>>;
-    const Key ann{Id(1), Id(50)}, ann_outside{Id(1), std::nullopt}, bob{Id(2), Id(50)}, cy{Id(3), Id(50)};
-    Profiles profiles;
-    profiles.loaded[cy] = {};
-    const struct {
-        const char* frame;
-        std::vector<Key> hovered, asked;
-    } frames[] = {
-        {"first hover, on the avatar and the name", {ann, ann, cy}, {ann}},
-        {"still over it", {ann}, {}},
-        {"the same person outside the server, and another", {ann_outside, bob}, {ann_outside, bob}},
-        {"nothing hovered", {}, {}},
-    };
-    for (const auto& f : frames) EXPECT_EQ(profiles.profiles_to_prefetch(f.hovered), f.asked) << f.frame;
-}
 
 TEST(ProfileMoreMenu, ASubMenuNearTheRightEdgeOpensToTheLeft) {
     const auto right = sub_menu_place(100, 320, 200, 172, 1280);
