@@ -14,6 +14,11 @@
 #include "app/forward_and_friends.hpp"
 #include "app/shared_ops.hpp"
 #include "i18n/i18n.hpp"
+#include "persistence/prefs_globals.hpp"
+#include "profiles/theme_colors.hpp"
+#include "settings/host.hpp"
+#include "style/palette.hpp"
+#include "ui/presence_line.hpp"
 #include "profile_hosts/more_menu.hpp"
 #include "profile_hosts/popout.hpp"
 #include "ui/clipboard.hpp"
@@ -113,6 +118,42 @@ void prefetch_hovered_profiles(App& app) {
     hovered.clear();
 }
 
+// The custom status under a user's name: my own as set, theirs from their presence.
+std::optional<std::string> shown_custom_status(const Store& store, Id user, bool own) {
+    if (own) return store.custom_status ? std::optional(store.custom_status->text) : std::nullopt;
+    const auto presence = store.presences.find(user);
+    if (presence == store.presences.end()) return std::nullopt;
+    const auto line = ui::presence_line(presence->second.activities);
+    return line && line->custom_text && !line->custom_text->empty() ? line->custom_text : std::nullopt;
+}
+
+// A profile's colours while profile themes are on.
+std::optional<profile_hosts::CardTheme> card_theme(const discord::model::UserProfile* profile) {
+    if (!profile || !prefs::PROFILE_THEMES.load(std::memory_order_relaxed)) return std::nullopt;
+    const auto colours = profile->theme_colors();
+    if (!colours) return std::nullopt;
+    const auto mixed = ui::profile::mix_theme_colors(colours->first, colours->second);
+    return profile_hosts::CardTheme{.primary = colours->first,
+                                    .accent = colours->second,
+                                    .card_primary = mixed.card_primary,
+                                    .card_accent = mixed.card_accent};
+}
+
+std::optional<std::uint32_t> avatar_colour_of(const discord::model::User& user) {
+    const auto rgb = palette::avatar_color(user.avatar_or_default(128));
+    if (!rgb) return std::nullopt;
+    return (std::uint32_t{(*rgb)[0]} << 16) | (std::uint32_t{(*rgb)[1]} << 8) | (*rgb)[2];
+}
+
+// The loaded profile's banner at 1024 pixels, for copying.
+std::optional<std::string> banner_link(const discord::model::UserProfile* profile) {
+    auto url = profile ? profile->banner_url() : std::nullopt;
+    if (url) {
+        if (const auto size = url->rfind("?size="); size != std::string::npos) url->replace(size, std::string::npos, "?size=1024");
+    }
+    return url;
+}
+
 }  // namespace
 
 void open_user_popout(App& app, const discord::model::User& user, std::optional<Id> guild, ImVec2 at) {
@@ -152,16 +193,23 @@ void user_popout_step(App& app, const FrameSteps& frame) {
     const auto commands = bot_commands(app, store, *popout);
     const auto roles = popout->guild ? std::optional(profile_hosts::member_roles(store, *popout->guild, user.id))
                                      : std::nullopt;
-    std::optional<std::string> status_text;
-    if (own && store.custom_status) status_text = store.custom_status->text;
+    const auto status_text = shown_custom_status(store, user.id, own);
     const auto& follow = app.profiles().follow_ups;
     const bool listening = !own && app.spotify_activity_of(user.id).has_value();
     std::string text = std::move(app.profiles().popout_text);
-    const ui::Palette palette = ui::ui_palette(frame.theme);
+    const auto* profile = app.cached_profile(user.id, popout->guild);
+    const auto themed = card_theme(profile);
+    const style::Theme card = ui::profile::card_palette(
+        frame.theme, themed ? std::optional(std::pair{themed->primary, themed->accent}) : std::nullopt);
+    const ui::Palette palette = ui::ui_palette(card);
     const auto outcome = profile_hosts::run_popout(
         {.popout = *popout,
-         .theme = frame.theme,
+         .theme = card,
          .palette = palette,
+         .profile = profile,
+         .themed = themed,
+         .avatar_colour = avatar_colour_of(user),
+         .status = store.display_status(user.id),
          .own = own,
          .friend_of_mine = is_friend(store, user.id),
          .note = note ? std::optional<std::string_view>(*note) : std::nullopt,
@@ -181,6 +229,12 @@ void user_popout_step(App& app, const FrameSteps& frame) {
         app.account_menus().begin_custom_status_edit(app.store().custom_status);
         return;
     }
+    if (outcome.edit_profile) {
+        popout.reset();
+        settings::open_settings(app, settings::UserSettingsPage::profiles);
+        return;
+    }
+    if (outcome.add_friend) app::send_friend_request(app, user, true);
     if (outcome.open_menu) app.profiles().toggle_menu(user, popout->guild, *outcome.open_menu, app.frames());
     if (outcome.command) {
         insert_command(app, *outcome.command);
@@ -221,11 +275,12 @@ void profile_menu_step(App& app, const FrameSteps& frame) {
     const bool related = relation != store.relationships.end();
     const auto result = profile_hosts::run_more_menu(
         *menu, {.theme = frame.theme,
-                .banner = std::nullopt,
+                .banner = banner_link(app.cached_profile(menu->user.id, menu->guild)),
                 .frame = app.frames(),
                 .escape = ui::escape_pressed(),
                 .invite_targets = targets,
                 .own = store.me && store.me->id == menu->user.id,
+                .bot = menu->user.bot,
                 .blocked = related && relation->second.type == discord::model::RelationshipType::blocked,
                 .ignored = related && relation->second.user_ignored});
     if (!result.close) return;
