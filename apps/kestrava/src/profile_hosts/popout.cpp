@@ -28,7 +28,7 @@ namespace kestrava::profile_hosts {
 
 namespace {
 
-constexpr float kWidth = 300.0f;
+constexpr float kWidth = 300.0f;  // the pop-out's card
 constexpr float kAvatar = 80.0f;
 constexpr float kInset = 16.0f;
 
@@ -40,7 +40,7 @@ bool more_button(ImVec2 centre, const style::Theme& theme) {
     if (hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
     ImDrawList& list = *ImGui::GetWindowDrawList();
     list.AddCircleFilled(centre, 14, IM_COL32(0, 0, 0, hovered ? 160 : 110));
-    for (const float dx : {-5.0f, 0.0f, 5.0f}) list.AddCircleFilled({centre.x + dx, centre.y}, 1.8f, ui::imgui(theme.header_primary));
+    for (const float dx : {-5.0f, 0.0f, 5.0f}) list.AddCircleFilled({centre.x + dx, centre.y}, 1.8f, IM_COL32_WHITE);
     return clicked;
 }
 
@@ -154,8 +154,6 @@ bool popout_closes(bool may_close, bool escape, bool pressed_outside, std::uint6
     return escape || (pressed_outside && outside_press_counts(frame, opened_frame));
 }
 
-void card_body(const PopoutInputs& in, std::string& text, PopoutOutcome& out);
-
 PopoutOutcome run_popout(const PopoutInputs& in, std::string& text) {
     PopoutOutcome out;
     const ImVec2 screen = ImGui::GetIO().DisplaySize;
@@ -164,7 +162,7 @@ PopoutOutcome run_popout(const PopoutInputs& in, std::string& text) {
     const auto card = overlays::framed_window(
         "##user_popout", {.pos = at, .pivot = {0, 0}, .width = kWidth, .height = std::nullopt, .padding = {0, 0}},
         ui::profile_popout_frame(in.theme).look,
-        [&] { card_body(in, text, out); });
+        [&] { profile_card(in, text, out); });
     const bool pressed = ImGui::IsMouseClicked(ImGuiMouseButton_Left) || ImGui::IsMouseClicked(ImGuiMouseButton_Right);
     out.pressed_outside = pressed && !card.contains(ImGui::GetIO().MousePos);
     return out;
@@ -286,7 +284,7 @@ void friend_button(const PopoutInputs& in, ImVec2 min, PopoutOutcome& out) {
     const ImVec2 centre{min.x + kButtonSide / 2, min.y + kButtonSide / 2};
     list.AddCircleFilled(centre, kButtonSide / 2, IM_COL32(0, 0, 0, hovered ? 160 : 110));
     // A person's head and shoulders, with a plus when not a friend yet.
-    const ImU32 ink = ui::imgui(in.theme.header_primary);
+    const ImU32 ink = IM_COL32_WHITE;
     list.AddCircleFilled({centre.x - 2, centre.y - 4}, 4.0f, ink);
     list.PathArcTo({centre.x - 2, centre.y + 8}, 7.0f, IM_PI, 2 * IM_PI);
     list.PathFillConvex(ink);
@@ -308,14 +306,18 @@ void friend_button(const PopoutInputs& in, ImVec2 min, PopoutOutcome& out) {
 }
 
 // The banner, its buttons, the avatar with its ring and presence, and the status bubble.
-void card_header(const PopoutInputs& in, ImVec2 top, PopoutOutcome& out) {
+void card_header(const PopoutInputs& in, ImVec2 top, float width, PopoutOutcome& out) {
     const auto& user = in.popout.user;
     ImDrawList& list = *ImGui::GetWindowDrawList();
-    const ImVec2 banner_max{top.x + kWidth, top.y + kHeader};
+    // A themed card's border frames the banner too.
+    const float inset = in.themed ? kThemedBorder : 0.0f;
+    const ImVec2 banner_min{top.x + inset, top.y + inset};
+    const ImVec2 banner_max{top.x + width - inset, top.y + kHeader};
+    const float radius = std::max(0.0f, 8.0f - inset);
     const std::uint32_t colour = ui::profile::banner_colour(in.profile, in.themed.has_value(), in.avatar_colour);
-    list.AddRectFilled(top, banner_max, ui::imgui(opaque_rgb(colour)), 8.0f, ImDrawFlags_RoundCornersTop);
+    list.AddRectFilled(banner_min, banner_max, ui::imgui(opaque_rgb(colour)), radius, ImDrawFlags_RoundCornersTop);
     if (const auto banner = in.profile ? in.profile->banner_url() : std::nullopt)
-        ui::paint_image_cover(list, top, banner_max, ui::still_image_url(*banner), 8.0f);
+        ui::paint_image_cover(list, banner_min, banner_max, ui::still_image_url(*banner), radius);
 
     const ImVec2 more{banner_max.x - 12 - kButtonSide, top.y + 8};
     if (!in.own && !user.bot) friend_button(in, {more.x - 40, more.y}, out);
@@ -340,12 +342,13 @@ void card_header(const PopoutInputs& in, ImVec2 top, PopoutOutcome& out) {
                               {avatar_max.x + kAvatar * 0.1f, avatar_max.y + kAvatar * 0.1f}, *decoration, 0.0f);
     ui::paint_status_dot(list, in.status, ring, {avatar_max.x - 0.15f * kAvatar, avatar_max.y - 0.15f * kAvatar},
                          0.1f * kAvatar);
-    status_bubble(in, top, out);
+    status_bubble(in, banner_min, out);
 }
 
 }  // namespace
 
-void card_body(const PopoutInputs& in, std::string& text, PopoutOutcome& out) {
+void profile_card(const PopoutInputs& in, std::string& text, PopoutOutcome& out) {
+    const float width = in.width;
     const auto& user = in.popout.user;
     ImDrawList& list = *ImGui::GetWindowDrawList();
     const ImVec2 top = ImGui::GetCursorScreenPos();
@@ -354,15 +357,15 @@ void card_body(const PopoutInputs& in, std::string& text, PopoutOutcome& out) {
     const ImGuiID height_id = ImGui::GetID("##card_height");
     if (in.themed) {
         const float height = storage.GetFloat(height_id, 420.0f);
-        ui::profile::themed_card(list, top, {top.x + kWidth, top.y + height}, 8.0f, kThemedBorder,
+        ui::profile::themed_card(list, top, {top.x + width, top.y + height}, 8.0f, kThemedBorder,
                                  opaque_rgb(in.themed->primary), opaque_rgb(in.themed->accent), in.themed->card_primary,
                                  in.themed->card_accent);
     }
-    card_header(in, top, out);
+    card_header(in, top, width, out);
 
     ImGui::SetCursorScreenPos({top.x + kInset, top.y + kAvatarOffset.y + kBodyBelowAvatarTop});
     ImGui::BeginGroup();
-    ImGui::PushTextWrapPos(top.x + kWidth - kInset);
+    ImGui::PushTextWrapPos(top.x + width - kInset);
     ui::label(discord::model::display_name(user), ui::family_font("bold", 20.0f), in.theme.header_primary);
     ui::label(user.username, ui::default_font(14.0f), in.theme.header_secondary);
     const auto* meta = in.profile ? (in.profile->user_profile ? &*in.profile->user_profile : nullptr) : nullptr;
@@ -400,7 +403,7 @@ void card_body(const PopoutInputs& in, std::string& text, PopoutOutcome& out) {
         ImGui::Dummy({0, 6});
         ui::TextEditOptions box;
         box.hint = i18n::tr_args("Message @{name}", {{"name", discord::model::display_name(user)}});
-        box.width = kWidth - 2 * kInset;
+        box.width = width - 2 * kInset;
         box.font = ui::default_font(14.0f);
         box.colors.text = in.theme.header_primary;
         const ImVec2 at = ImGui::GetCursorScreenPos();
@@ -409,7 +412,7 @@ void card_body(const PopoutInputs& in, std::string& text, PopoutOutcome& out) {
     }
     ImGui::PopTextWrapPos();
     ImGui::EndGroup();
-    ImGui::Dummy({kWidth, kInset});
+    ImGui::Dummy({width, kInset});
     storage.SetFloat(height_id, ImGui::GetCursorScreenPos().y - top.y);
 }
 

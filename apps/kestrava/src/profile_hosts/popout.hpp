@@ -64,6 +64,7 @@ struct PopoutInputs {
     bool listening_along = false;    // and I already listen along with them
     std::span<const std::string> commands;  // a bot's commands, by name
     const MemberRoles* roles = nullptr;       // opened in a server
+    float width = 300.0f;                     // of the card
 };
 
 struct PopoutOutcome {
@@ -85,6 +86,9 @@ struct PopoutOutcome {
 std::vector<std::string> bot_command_names(const boost::json::value& index, discord::model::Id bot);
 
 PopoutOutcome run_popout(const PopoutInputs& in, std::string& text);
+// The card alone, from the layout cursor down, `in.width` wide (the pop-out's
+// body and the profile panel beside a direct message).
+void profile_card(const PopoutInputs& in, std::string& text, PopoutOutcome& out);
 
 // Whether the pop-out closes: only with no menu or confirmation of its own
 // open, on Escape or on a press outside from the second frame on.

@@ -59,6 +59,8 @@ struct Profiles {
     // The profile pop-out for a user and its unsent message.
     std::optional<UserPopout> popout;
     std::string popout_text;
+    // The unsent message of the profile card beside a direct message.
+    std::string panel_text;
     // Its More menu, and the friend removal it asked to confirm.
     std::optional<ProfileMenu> menu;
     std::optional<FriendRemoval> friend_removal;

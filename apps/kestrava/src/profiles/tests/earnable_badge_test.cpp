@@ -13,7 +13,9 @@ std::optional<EarnableBadge> read(std::string_view json) { return EarnableBadge:
 TEST(EarnableBadges, OnlyABadgeIdReadsWithDefaults) {
     const auto badge = read(R"({"badge_id": 7})");
     ASSERT_TRUE(badge);
-    EXPECT_EQ(*badge, EarnableBadge{.badge_id = 7});
+    EarnableBadge plain;
+    plain.badge_id = 7;
+    EXPECT_EQ(*badge, plain);
     EXPECT_EQ(read(R"({"badge_id": 4294967303, "rarity": 300})")->badge_id, 7u) << "the low 32 bits";
     EXPECT_EQ(read(R"({"badge_id": 1, "rarity": 300})")->rarity, 44);
     for (const char* bad : {R"({"badge_id": -1})", R"({"badge_id": 1.5})", R"({"badge_id": "7"})", R"({})", "[1]"})
