@@ -33,7 +33,7 @@ constexpr float kAvatar = 80.0f;
 constexpr float kInset = 16.0f;
 
 // The round "…" button in the banner's corner; true when clicked.
-bool more_button(ImVec2 centre, const style::Theme& theme) {
+bool more_button(ImVec2 centre) {
     ImGui::SetCursorScreenPos({centre.x - 14, centre.y - 14});
     const bool clicked = ImGui::InvisibleButton("##profile_more", {28, 28});
     const bool hovered = ImGui::IsItemHovered();
@@ -321,7 +321,7 @@ void card_header(const PopoutInputs& in, ImVec2 top, float width, PopoutOutcome&
 
     const ImVec2 more{banner_max.x - 12 - kButtonSide, top.y + 8};
     if (!in.own && !user.bot) friend_button(in, {more.x - 40, more.y}, out);
-    if (more_button({more.x + kButtonSide / 2, more.y + kButtonSide / 2}, in.theme))
+    if (more_button({more.x + kButtonSide / 2, more.y + kButtonSide / 2}))
         out.open_menu = ImVec2{more.x + kButtonSide + 8, more.y};
 
     const ImVec2 avatar_min{top.x + kAvatarOffset.x, top.y + kAvatarOffset.y};
