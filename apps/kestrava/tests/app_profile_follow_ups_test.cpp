@@ -87,7 +87,27 @@ TEST_F(ProfileFollowUps, ListenAlongFollowsTheirTrackAndStopsWithThem) {
     kestrava::app::listen_along(*app_, Id(7));
     kestrava::app::listen_along(*app_, Id(7));
     app_->update(host_);
+    EXPECT_EQ(listens().size(), 1u) << "the first starts at once, the second stops without a command";
+    EXPECT_FALSE(app_->profiles().follow_ups.listen_along_track);
+}
+
+TEST_F(ProfileFollowUps, ListenAlongNeedsATrackAndStartsAtZeroBeforeItsStart) {
+    listening(std::nullopt);
+    kestrava::app::listen_along(*app_, Id(7));
     EXPECT_TRUE(listens().empty());
+    EXPECT_FALSE(app_->profiles().follow_ups.listen_along_track) << "nothing to follow: no state either";
+
+    listening("track-a");
+    app_->store().presences[Id(7)].activities[0].sync_id.reset();
+    kestrava::app::listen_along(*app_, Id(7));
+    EXPECT_TRUE(listens().empty());
+
+    listening("track-a");
+    app_->store().presences[Id(7)].activities[0].timestamps->start = 500'000;  // ahead of the clock
+    kestrava::app::listen_along(*app_, Id(7));
+    const auto told = listens();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].position_ms, 0u);
 }
 
 TEST_F(ProfileFollowUps, BlockingPutsTypeTwoAndUnblockingDeletes) {

@@ -32,8 +32,8 @@ void toggle_account_menu(App& app, ImVec2 anchor, bool& profile_asked) {
     }
     menu = account_menu::MenuState{.anchor = anchor, .opened_frame = app.frames(), .flags = {}};
     const auto& me = app.store().me;
-    if (me && !profile_asked && !app.profiles().loaded_profile(me->id, std::nullopt)) {
-        app.send({backend::Command::LoadUserProfile{.guild_id = std::nullopt, .user_id = me->id}});
+    if (me && !profile_asked) {
+        app.ask_profile({me->id, std::nullopt});
         profile_asked = true;
     }
 }

@@ -263,6 +263,7 @@ void App::reset_session() {
     settings::close_settings(*this);
     call_.video = {};
     app::forget_registry(*this);
+    profile_data_.reset();
 }
 
 void App::log_out() {
@@ -353,6 +354,8 @@ void App::update(FrameHost& host) {
     if (!call_.interface.wake) call_.interface.wake = host.waker();
     chat_.message_actions.inline_video = inline_video_->status();
     host.lay_out(*this, view);
+    for (const auto& key : profile_data_.map.drain())
+        send_command({backend::Command::LoadUserProfile{.guild_id = key.second, .user_id = key.first}});
     if (const auto full = std::exchange(call_.hosts.window_fullscreen, std::nullopt)) host.set_fullscreen(*full);
     run_embed_player(host, frame_start);
     // Links opened after the layout (the player's, the sign-in screen's) wait for no other frame.
@@ -743,11 +746,12 @@ void App::handle_backend_event(Event& event) {
                    [&](Event::FriendChangeDone& done) { profiles_.pending_friend_changes.erase(done.user_id); },
                    [&](Event::FriendNeedsConfirm& asked) { friends_.stranger_accept = asked.user_id; },
                    [&](Event::UserProfileLoaded& loaded) {
-                       if (loaded.result)
-                           profiles_.loaded.insert_or_assign({loaded.user_id, loaded.guild_id}, std::move(*loaded.result));
-                       else
+                       if (!loaded.result)
                            log().warn("profile: couldn't load {}'s profile: {}", loaded.user_id.get(),
                                       loaded.result.error().text);
+                       profile_data_.map.store({loaded.user_id, loaded.guild_id},
+                                               loaded.result ? profiles::ProfileEntry(std::move(*loaded.result))
+                                                             : std::unexpected(loaded.result.error().text));
                    },
                    [&](Event::LogoutDone& done) {
                        requests_.apply(std::move(done.reply_key),

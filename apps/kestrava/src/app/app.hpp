@@ -49,6 +49,7 @@
 #include "persistence/window_state.hpp"
 #include "overlays/overlay_state.hpp"
 #include "profile_hosts/state.hpp"
+#include "profiles/profile_data.hpp"
 #include "settings/settings_state.hpp"
 #include "server_settings/state.hpp"
 #include "switcher/switcher_state.hpp"
@@ -392,6 +393,15 @@ public:
     // The profile effect of a loaded profile (the server profile's first),
     // its configuration asked for once; (false, 0) without one.
     std::pair<bool, Id> ensure_profile_effect(const discord::model::UserProfile& profile);
+    // Profiles: the best loaded profile of a user in a server (falling back
+    // to the global one, then to any server's); the full profile opened with
+    // the pair asked for once; a pair asked for once without opening anything,
+    // and queued from views that only read (sent after the layout).
+    const discord::model::UserProfile* cached_profile(Id user, std::optional<Id> guild) const;
+    void request_profile(const discord::model::User& user, std::optional<Id> guild, std::uint8_t section);
+    void ask_profile(const profiles::ProfileKey& key);
+    void queue_profile(const profiles::ProfileKey& key) const { profile_data_.map.enqueue(key); }
+    void toggle_user_card(const discord::model::User& user, std::optional<Id> guild, float x, float y);
     // The store's lookups behind applying gateway events (see app/shared_ops.hpp).
     app::AuthorNameEntry author_name_entry(Id channel, Id message, std::optional<Id> guild,
                                            const discord::model::User& user,
@@ -469,6 +479,9 @@ public:
     // The profile pop-out, its More menu, the remove-friend confirmation, the
     // friend nickname dialog and what they follow in later frames.
     profile_hosts::Profiles& profiles() { return profiles_; }
+    // The profile map, the full profile and the user card.
+    profiles::ProfileData& profile_data() { return profile_data_; }
+    const profiles::ProfileData& profile_data() const { return profile_data_; }
     // The user settings window: open flag, page, sidebar and the account and profile edits.
     settings::SettingsWindow& settings_window() { return settings_window_; }
     // The member menu a secondary click on a server member opens.
@@ -571,6 +584,7 @@ private:
     app::PanelSlots panel_slots_;
     account_menu::AccountMenus account_menus_;
     profile_hosts::Profiles profiles_;
+    profiles::ProfileData profile_data_;
     member_menu::MemberMenuState member_menu_;
     settings::SettingsWindow settings_window_;
     switcher::SwitcherState switcher_;

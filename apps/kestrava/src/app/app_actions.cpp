@@ -100,6 +100,26 @@ void App::send_status_reply(Id user, std::string_view status, std::string_view v
     push_toast(std::string(verb == "Replied" ? i18n::tr("Reply sent.") : i18n::tr("Reaction sent.")), false);
 }
 
+const discord::model::UserProfile* App::cached_profile(Id user, std::optional<Id> guild) const {
+    return profile_data_.map.cached(user, guild);
+}
+
+void App::request_profile(const discord::model::User& user, std::optional<Id> guild, std::uint8_t section) {
+    const std::uint64_t pass = ImGui::GetCurrentContext() ? static_cast<std::uint64_t>(ImGui::GetFrameCount()) : frames_;
+    if (const auto key = profile_data_.open_full_profile(user, guild, section, pass))
+        send_command({backend::Command::LoadUserProfile{.guild_id = key->second, .user_id = key->first}});
+}
+
+void App::ask_profile(const profiles::ProfileKey& key) {
+    if (profile_data_.map.claim(key))
+        send_command({backend::Command::LoadUserProfile{.guild_id = key.second, .user_id = key.first}});
+}
+
+void App::toggle_user_card(const discord::model::User& user, std::optional<Id> guild, float x, float y) {
+    const std::uint64_t pass = ImGui::GetCurrentContext() ? static_cast<std::uint64_t>(ImGui::GetFrameCount()) : frames_;
+    profile_data_.toggle_user_card(user, guild, x, y, pass);
+}
+
 std::pair<bool, Id> App::ensure_profile_effect(const discord::model::UserProfile& profile) {
     const auto effect_of = [](const std::optional<discord::model::ProfileMeta>& meta) {
         return meta && meta->profile_effect ? std::optional(meta->profile_effect->id) : std::nullopt;

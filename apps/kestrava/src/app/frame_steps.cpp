@@ -151,7 +151,7 @@ namespace {
 // The own profile outside servers has badges (the menu's Badges row).
 bool own_badges(App& app, const Store& store) {
     if (!store.me) return false;
-    const auto* profile = app.profiles().loaded_profile(store.me->id, std::nullopt);
+    const auto* profile = app.cached_profile(store.me->id, std::nullopt);
     return profile && !profile->badges.empty();
 }
 

@@ -93,8 +93,7 @@ void member_list_panel(App& app, const style::Theme& theme, const discord::model
 }
 
 void request_partner_profile(App& app, const discord::model::User& partner) {
-    for (const auto& [user, guild] : app.profiles().profiles_to_prefetch({{partner.id, std::nullopt}}))
-        app.send({backend::Command::LoadUserProfile{.guild_id = guild, .user_id = user}});
+    app.ask_profile({partner.id, std::nullopt});
     const bool me = app.store().me && app.store().me->id == partner.id;
     if (!me && !partner.bot)
         app.request_once(KeyText("note:", partner.id.get()), "/users/@me/notes/" + std::to_string(partner.id.get()));
@@ -102,51 +101,7 @@ void request_partner_profile(App& app, const discord::model::User& partner) {
 
 void dm_profile_panel(App& app, const style::Theme& theme, const discord::model::User& partner, const layout::Rect& rect) {
     request_partner_profile(app, partner);
-
-    auto& list = *ImGui::GetWindowDrawList();
-    const ImVec2 card_min{rect.x0 + 8, rect.y0 + 8};
-    const ImVec2 card_max{rect.x1 - 8, rect.y1 - 8};
-    list.AddRectFilled({card_min.x - 1, card_min.y - 1}, {card_max.x + 1, card_max.y + 1}, ui::imgui(ui::Color32{20, 20, 20, 20}), 9);
-    list.AddRectFilled(card_min, card_max, ui::imgui(theme.bg_secondary), 8);
-    // Banner, avatar and names.
-    const float banner_bottom = card_min.y + 105;
-    list.AddRectFilled(card_min, {card_max.x, banner_bottom}, ui::imgui(theme.bg_tertiary), 8, ImDrawFlags_RoundCornersTop);
-    const ImVec2 avatar_min{card_min.x + 16, banner_bottom - 40};
-    list.AddCircleFilled({avatar_min.x + 40, avatar_min.y + 40}, 46, ui::imgui(theme.bg_secondary), 48);
-    ui::avatar(list, avatar_min, {avatar_min.x + 80, avatar_min.y + 80}, ui::user_avatar_uri(partner, 128, false),
-               shown_name(partner));
-    ui::paint_status_dot(list, app.store().display_status(partner.id), theme.bg_secondary,
-                         {avatar_min.x + 68, avatar_min.y + 68}, 8);
-    float y = avatar_min.y + 96;
-    ui::paint_text_with_emoji(list, shown_name(partner), ui::family_font("bold", 20), theme.header_primary,
-                              card_min.x + 16, y);
-    y += 24;
-    ui::paint_text(list, {card_min.x + 16, y}, ui::Align2::left_center(), partner.username, ui::default_font(14),
-                   theme.text_normal);
-    y += 24;
-    const auto* profile = app.profiles().loaded_profile(partner.id, std::nullopt);
-    const std::optional<std::string>& bio = profile ? profile->user.bio : partner.bio;
-    if (bio && !bio->empty()) {
-        ui::paint_text(list, {card_min.x + 16, y}, ui::Align2::left_center(), std::string(i18n::tr("About Me")),
-                       ui::family_font("bold", 12), theme.header_secondary);
-        const auto text = ui::layout(*bio, ui::default_font(14), theme.text_normal, card_max.x - card_min.x - 32);
-        list.PushClipRect(card_min, {card_max.x, card_max.y - 74}, true);
-        ui::paint_galley(list, {card_min.x + 16, y + 12}, text);
-        list.PopClipRect();
-    }
-    // "View Full Profile" in the strip at the card's foot.
-    const ImVec2 button_min{card_min.x + 2 + 16, card_max.y - 2 - 72 + 16};
-    const ImVec2 button_max{card_max.x - 2 - 16, button_min.y + 40};
-    const ui::Response button = ui::interact(button_min, button_max,
-                                             ImGui::GetID(("dm_view_full_profile" + std::to_string(partner.id.get())).c_str()),
-                                             ui::Sense::click);
-    ui::pointing_hand_on_hover(button);
-    list.AddRectFilled(button_min, button_max,
-                       ui::imgui(button.hovered ? ui::Color32{32, 30, 29, 51} : ui::Color32{19, 18, 17, 31}), 8);
-    list.AddRect(button_min, button_max, ui::imgui(ui::Color32{6, 6, 6, 10}), 8, 0, 1);
-    ui::paint_text(list, button.center(), ui::Align2::center_center(), std::string(i18n::tr("View Full Profile")),
-                   ui::family_font("medium", 16), theme.header_primary);
-    if (button.clicked) open_user_popout(app, partner, std::nullopt, {rect.x0 - 352, rect.y0 + 60});
+    dm_profile_body(app, theme, partner, {rect.x0 + 8, rect.y0 + 8}, {rect.x1 - 8, rect.y1 - 8});
 }
 
 void call_panel(App& app, const style::Theme& theme, const discord::model::Channel& channel, const layout::Rect& rect) {

@@ -14,9 +14,15 @@
 #include "app/forward_and_friends.hpp"
 #include "app/shared_ops.hpp"
 #include "i18n/i18n.hpp"
+#include "persistence/prefs_globals.hpp"
+#include "profiles/theme_colors.hpp"
+#include "settings/host.hpp"
+#include "style/palette.hpp"
+#include "ui/presence_line.hpp"
 #include "profile_hosts/more_menu.hpp"
 #include "profile_hosts/popout.hpp"
 #include "ui/clipboard.hpp"
+#include "ui/colors.hpp"
 #include "ui/keys.hpp"
 #include "ui/theme_palette.hpp"
 
@@ -43,11 +49,11 @@ std::optional<std::string> stored_note(const App& app, const std::string& key) {
 
 // The message box's text: to the existing conversation, else the
 // conversation is opened and the text kept for another try.
-void send_from_popout(App& app, Id user) {
-    std::string text = app::trimmed_text(app.profiles().popout_text);
+void send_from_popout(App& app, Id user, std::string& box) {
+    std::string text = app::trimmed_text(box);
     const auto channel = app.dm_channel_with(user);
     if (channel && !text.empty()) app.send_message(*channel, std::move(text));
-    if (channel || app.profiles().popout_text.empty()) app.profiles().popout_text.clear();
+    if (channel || box.empty()) box.clear();
     app.open_dm(user);
 }
 
@@ -109,9 +115,44 @@ void block_answers(App& app) {
 // The profiles of authors the pointer was over, so a pop-out opens with its profile loaded.
 void prefetch_hovered_profiles(App& app) {
     auto& hovered = app.chat().message_actions.hovered_authors;
-    for (const auto& [user, guild] : app.profiles().profiles_to_prefetch(hovered))
-        app.send({backend::Command::LoadUserProfile{.guild_id = guild, .user_id = user}});
+    for (const auto& key : hovered) app.ask_profile(key);
     hovered.clear();
+}
+
+// The custom status under a user's name: my own as set, theirs from their presence.
+std::optional<std::string> shown_custom_status(const Store& store, Id user, bool own) {
+    if (own) return store.custom_status ? std::optional(store.custom_status->text) : std::nullopt;
+    const auto presence = store.presences.find(user);
+    if (presence == store.presences.end()) return std::nullopt;
+    const auto line = ui::presence_line(presence->second.activities);
+    return line && line->custom_text && !line->custom_text->empty() ? line->custom_text : std::nullopt;
+}
+
+// A profile's colours while profile themes are on.
+std::optional<profile_hosts::CardTheme> card_theme(const discord::model::UserProfile* profile) {
+    if (!profile || !prefs::PROFILE_THEMES.load(std::memory_order_relaxed)) return std::nullopt;
+    const auto colours = profile->theme_colors();
+    if (!colours) return std::nullopt;
+    const auto mixed = ui::profile::mix_theme_colors(colours->first, colours->second);
+    return profile_hosts::CardTheme{.primary = colours->first,
+                                    .accent = colours->second,
+                                    .card_primary = mixed.card_primary,
+                                    .card_accent = mixed.card_accent};
+}
+
+std::optional<std::uint32_t> avatar_colour_of(const discord::model::User& user) {
+    const auto rgb = palette::avatar_color(user.avatar_or_default(128));
+    if (!rgb) return std::nullopt;
+    return (std::uint32_t{(*rgb)[0]} << 16) | (std::uint32_t{(*rgb)[1]} << 8) | (*rgb)[2];
+}
+
+// The loaded profile's banner at 1024 pixels, for copying.
+std::optional<std::string> banner_link(const discord::model::UserProfile* profile) {
+    auto url = profile ? profile->banner_url() : std::nullopt;
+    if (url) {
+        if (const auto size = url->rfind("?size="); size != std::string::npos) url->replace(size, std::string::npos, "?size=1024");
+    }
+    return url;
 }
 
 }  // namespace
@@ -139,77 +180,141 @@ void open_friend_nickname_dialog(App& app, Id user) {
                                         .had_nickname = nickname && !nickname->empty()};
 }
 
+namespace {
+
+// What the card shows of a user, gathered once a frame.
+struct CardData {
+    bool own = false;
+    std::optional<std::string> note;
+    std::vector<std::string> commands;
+    std::optional<profile_hosts::MemberRoles> roles;
+    std::optional<std::string> status_text;
+    const discord::model::UserProfile* profile = nullptr;
+    std::optional<profile_hosts::CardTheme> themed;
+    style::Theme palette_theme;
+    ui::Palette palette;
+};
+
+CardData gather_card(App& app, const Store& store, const profile_hosts::UserPopout& shown, const style::Theme& theme) {
+    CardData data;
+    const auto& user = shown.user;
+    data.own = store.me && store.me->id == user.id;
+    app.ask_profile({user.id, shown.guild});
+    if (const auto note_key = account_menu::note_request(user, store.my_id())) {
+        app.request_once(note_key->key, note_key->path);
+        data.note = stored_note(app, note_key->key);
+    }
+    data.commands = bot_commands(app, store, shown);
+    if (shown.guild) data.roles = profile_hosts::member_roles(store, *shown.guild, user.id);
+    data.status_text = shown_custom_status(store, user.id, data.own);
+    data.profile = app.cached_profile(user.id, shown.guild);
+    data.themed = card_theme(data.profile);
+    data.palette_theme = ui::profile::card_palette(
+        theme, data.themed ? std::optional(std::pair{data.themed->primary, data.themed->accent}) : std::nullopt);
+    data.palette = ui::ui_palette(data.palette_theme);
+    return data;
+}
+
+profile_hosts::PopoutInputs card_inputs(App& app, const CardData& data, const profile_hosts::UserPopout& shown, float width) {
+    const Store& store = app.store();
+    const auto& follow = app.profiles().follow_ups;
+    return {.popout = shown,
+            .theme = data.palette_theme,
+            .palette = data.palette,
+            .profile = data.profile,
+            .themed = data.themed,
+            .avatar_colour = avatar_colour_of(shown.user),
+            .status = store.display_status(shown.user.id),
+            .own = data.own,
+            .friend_of_mine = is_friend(store, shown.user.id),
+            .note = data.note ? std::optional<std::string_view>(*data.note) : std::nullopt,
+            .custom_status = data.status_text ? std::optional<std::string_view>(*data.status_text) : std::nullopt,
+            .listening = !data.own && app.spotify_activity_of(shown.user.id).has_value(),
+            .listening_along = follow.listen_along_track && follow.listen_along_user == shown.user.id,
+            .commands = data.commands,
+            .roles = data.roles ? &*data.roles : nullptr,
+            .width = width};
+}
+
+// Acts on what the card asked for; true when that ends the pop-out's frame.
+bool apply_card_outcome(App& app, const profile_hosts::UserPopout& shown, const profile_hosts::PopoutOutcome& outcome,
+                        std::string& text) {
+    const auto& user = shown.user;
+    if (outcome.edit_custom_status) {
+        app.profiles().popout.reset();
+        app.account_menus().menu.reset();
+        app.account_menus().begin_custom_status_edit(app.store().custom_status);
+        return true;
+    }
+    if (outcome.edit_profile) {
+        app.profiles().popout.reset();
+        settings::open_settings(app, settings::UserSettingsPage::profiles);
+        return true;
+    }
+    if (outcome.add_friend) app::send_friend_request(app, user, true);
+    if (outcome.open_menu) app.profiles().toggle_menu(user, shown.guild, *outcome.open_menu, app.frames());
+    if (outcome.command) {
+        insert_command(app, *outcome.command);
+        return true;
+    }
+    if (outcome.listen_along) listen_along(app, user.id);
+    if (outcome.remove_friend) {
+        app::send_friend_request(app, user, false);
+        return true;
+    }
+    if (outcome.role_change && shown.guild) {
+        app.send({backend::Command::ChangeRole{.guild_id = *shown.guild,
+                                               .user_id = user.id,
+                                               .role_id = outcome.role_change->first,
+                                               .add = outcome.role_change->second}});
+        return true;
+    }
+    if (outcome.open_avatar) {
+        open_avatar(app, user);
+        return true;
+    }
+    if (outcome.send) {
+        send_from_popout(app, user.id, text);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void user_popout_step(App& app, const FrameSteps& frame) {
     block_answers(app);
     prefetch_hovered_profiles(app);
     auto& popout = app.profiles().popout;
     if (!popout) return;
-    const Store& store = frame.view.store();
-    const auto user = popout->user;
-    const bool own = store.me && store.me->id == user.id;
-    const auto note_key = account_menu::note_request(user, store.my_id());
-    if (note_key) app.request_once(note_key->key, note_key->path);
-    const auto note = note_key ? stored_note(app, note_key->key) : std::nullopt;
-    const auto commands = bot_commands(app, store, *popout);
-    const auto roles = popout->guild ? std::optional(profile_hosts::member_roles(store, *popout->guild, user.id))
-                                     : std::nullopt;
-    std::optional<std::string> status_text;
-    if (own && store.custom_status) status_text = store.custom_status->text;
-    const auto& follow = app.profiles().follow_ups;
-    const bool listening = !own && app.spotify_activity_of(user.id).has_value();
+    const profile_hosts::UserPopout shown = *popout;
+    const CardData data = gather_card(app, frame.view.store(), shown, frame.theme);
     std::string text = std::move(app.profiles().popout_text);
-    const ui::Palette palette = ui::ui_palette(frame.theme);
-    const auto outcome = profile_hosts::run_popout(
-        {.popout = *popout,
-         .theme = frame.theme,
-         .palette = palette,
-         .own = own,
-         .friend_of_mine = is_friend(store, user.id),
-         .note = note ? std::optional<std::string_view>(*note) : std::nullopt,
-         .custom_status = status_text ? std::optional<std::string_view>(*status_text) : std::nullopt,
-         .listening = listening,
-         .listening_along = follow.listen_along_track && follow.listen_along_user == user.id,
-         .commands = commands,
-         .roles = roles ? &*roles : nullptr},
-        text);
-    app.profiles().popout_text = std::move(text);
+    const auto outcome = profile_hosts::run_popout(card_inputs(app, data, shown, 300.0f), text);
     // Its own menu, confirmation or server pop-up, or any toolkit pop-up, keep it open.
     const bool may_close = !app.profiles().menu && !app.profiles().friend_removal && !app.overlays().guild_profile_popup &&
                            !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId);
-    if (outcome.edit_custom_status) {
-        popout.reset();
-        app.account_menus().menu.reset();
-        app.account_menus().begin_custom_status_edit(app.store().custom_status);
-        return;
-    }
-    if (outcome.open_menu) app.profiles().toggle_menu(user, popout->guild, *outcome.open_menu, app.frames());
-    if (outcome.command) {
-        insert_command(app, *outcome.command);
-        return;
-    }
-    if (outcome.listen_along) listen_along(app, user.id);
-    if (outcome.remove_friend) {
-        app::send_friend_request(app, user, false);
-        return;
-    }
-    if (outcome.role_change && popout->guild) {
-        app.send({backend::Command::ChangeRole{.guild_id = *popout->guild,
-                                               .user_id = user.id,
-                                               .role_id = outcome.role_change->first,
-                                               .add = outcome.role_change->second}});
-        return;
-    }
-    if (outcome.open_avatar) {
-        open_avatar(app, user);
-        return;
-    }
-    if (outcome.send) {
-        send_from_popout(app, user.id);
-        return;
-    }
+    const bool handled = apply_card_outcome(app, shown, outcome, text);
+    app.profiles().popout_text = std::move(text);
+    if (handled || !popout) return;
     if (profile_hosts::popout_closes(may_close, ui::escape_pressed(), outcome.pressed_outside,
                                      app.frames(), popout->opened_frame))
         popout.reset();
+}
+
+void dm_profile_body(App& app, const style::Theme& theme, const discord::model::User& partner, ImVec2 min, ImVec2 max) {
+    const profile_hosts::UserPopout shown{.user = partner, .guild = std::nullopt, .anchor = min, .opened_frame = 0};
+    const CardData data = gather_card(app, app.store(), shown, theme);
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    list.AddRectFilled({min.x - 1, min.y - 1}, {max.x + 1, max.y + 1}, ui::imgui(data.palette_theme.border), 9);
+    list.AddRectFilled(min, max, ui::imgui(data.palette_theme.bg_floating), 8);
+    ImGui::SetCursorScreenPos(min);
+    ImGui::BeginChild("##dm_profile_card", {max.x - min.x, max.y - min.y}, false, ImGuiWindowFlags_NoBackground);
+    profile_hosts::PopoutOutcome outcome;
+    std::string& text = app.profiles().panel_text;
+    profile_hosts::profile_card(card_inputs(app, data, shown, max.x - min.x), text, outcome);
+    ImGui::EndChild();
+    apply_card_outcome(app, shown, outcome, text);
 }
 
 void profile_menu_step(App& app, const FrameSteps& frame) {
@@ -222,11 +327,12 @@ void profile_menu_step(App& app, const FrameSteps& frame) {
     const bool related = relation != store.relationships.end();
     const auto result = profile_hosts::run_more_menu(
         *menu, {.theme = frame.theme,
-                .banner = std::nullopt,
+                .banner = banner_link(app.cached_profile(menu->user.id, menu->guild)),
                 .frame = app.frames(),
                 .escape = ui::escape_pressed(),
                 .invite_targets = targets,
                 .own = store.me && store.me->id == menu->user.id,
+                .bot = menu->user.bot,
                 .blocked = related && relation->second.type == discord::model::RelationshipType::blocked,
                 .ignored = related && relation->second.user_ignored});
     if (!result.close) return;
@@ -249,15 +355,30 @@ void profile_menu_step(App& app, const FrameSteps& frame) {
     }
 }
 
+namespace {
+
+// How far into the track they are, in milliseconds; 0 without a start or with one ahead.
+std::uint64_t playback_position(const App& app, const discord::model::Activity& activity) {
+    const auto now_ms = static_cast<std::int64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(app.store().clocks.utc().time_since_epoch()).count());
+    const std::uint64_t start = activity.timestamps && activity.timestamps->start ? *activity.timestamps->start : 0;
+    if (!start || now_ms <= 0 || static_cast<std::uint64_t>(now_ms) <= start) return 0;
+    return static_cast<std::uint64_t>(now_ms) - start;
+}
+
+}  // namespace
+
 void listen_along(App& app, Id user) {
     auto& follow = app.profiles().follow_ups;
     if (follow.listen_along_track && follow.listen_along_user == user) {
         follow.listen_along_track.reset();
         return;
     }
+    const auto activity = app.spotify_activity_of(user);
+    if (!activity || !activity->sync_id) return;
+    app.send({backend::Command::ListenAlong{.track_id = *activity->sync_id, .position_ms = playback_position(app, *activity)}});
     follow.listen_along_user = user;
-    // An empty track differs from theirs: the next upkeep starts it.
-    follow.listen_along_track = std::string();
+    follow.listen_along_track = *activity->sync_id;
 }
 
 void follow_listen_along(App& app) {
@@ -271,11 +392,7 @@ void follow_listen_along(App& app) {
     }
     const std::string track = activity->sync_id.value_or("");
     if (track == *follow.listen_along_track) return;
-    const auto now_ms = static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                       app.store().clocks.utc().time_since_epoch())
-                                                       .count());
-    const std::uint64_t start = activity->timestamps && activity->timestamps->start ? *activity->timestamps->start : 0;
-    app.send({backend::Command::ListenAlong{.track_id = track, .position_ms = start && now_ms > start ? now_ms - start : 0}});
+    app.send({backend::Command::ListenAlong{.track_id = track, .position_ms = playback_position(app, *activity)}});
     follow.listen_along_track = track;
 }
 

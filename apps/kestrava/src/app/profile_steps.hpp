@@ -21,6 +21,8 @@ void open_user_popout(App& app, const discord::model::User& user, std::optional<
 void open_friend_nickname_dialog(App& app, Id user);
 
 void user_popout_step(App& app, const FrameSteps& frame);
+// The profile card of a direct message's partner, filling [min, max].
+void dm_profile_body(App& app, const style::Theme& theme, const discord::model::User& partner, ImVec2 min, ImVec2 max);
 void profile_menu_step(App& app, const FrameSteps& frame);
 
 // Starts listening along with the user's Spotify, or stops when already

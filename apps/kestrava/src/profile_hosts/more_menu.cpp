@@ -18,7 +18,7 @@ namespace kestrava::profile_hosts {
 
 namespace {
 
-constexpr float kMenuWidth = 220.0f;
+constexpr float kMenuWidth = 152.0f;
 constexpr float kInviteWidth = 264.0f;
 constexpr float kCopyWidth = 172.0f;
 constexpr std::uint64_t kCreateInvite = 1;  // the permission bit
@@ -35,7 +35,8 @@ overlays::WindowRect floating(const char* id, ImVec2 pos, ImVec2 pivot, float wi
 constexpr ui::Color32 kHoverFill{25, 24, 23, 41};
 
 // A menu row: its label 8 points in, a chevron for a sub-menu.
-ui::Response menu_row(const std::string& label, bool submenu, const style::Theme& theme, float size = 14.0f) {
+ui::Response menu_row(const std::string& label, bool submenu, const style::Theme& theme, float size = 14.0f,
+                      bool danger = false) {
     const ui::Response r = ui::allocate({ui::available_width(), 32.0f}, ui::Sense::click);
     ImDrawList& list = *ImGui::GetWindowDrawList();
     if (r.hovered) {
@@ -44,14 +45,39 @@ ui::Response menu_row(const std::string& label, bool submenu, const style::Theme
     }
     const float y = r.center().y;
     ui::paint_text(list, {r.min.x + 8, y}, ui::Align2::left_center(), label, ui::default_font(size),
-                   theme.interactive_normal);
+                   danger ? theme.danger : theme.interactive_normal);
     if (submenu)
         ui::paint_text(list, {r.max.x - 12, y}, ui::Align2::center_center(), "\U000F101C",
                        ui::family_font("icons", 16.0f), theme.interactive_normal);
     return r;
 }
 
+// 8 points, a full-width line, 9 points.
+void menu_separator(const style::Theme& theme) {
+    ImGui::Dummy({0, 8});
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ImGui::GetWindowDrawList()->AddLine(at, {at.x + ui::available_width(), at.y}, ui::imgui(theme.border), 1.0f);
+    ImGui::Dummy({0, 9});
+}
+
 }  // namespace
+
+std::vector<MenuRow> menu_rows(bool own, bool bot, bool blocked, bool ignored, bool can_invite) {
+    std::vector<MenuRow> rows;
+    if (!bot) rows.push_back(MenuRow::share_profile);
+    if (can_invite && !bot && !own) rows.push_back(MenuRow::invite);
+    const auto separate = [&rows] {
+        if (!rows.empty()) rows.push_back(MenuRow::separator);
+    };
+    if (!own) {
+        separate();
+        if (!bot && !blocked) rows.push_back(ignored ? MenuRow::unignore : MenuRow::ignore);
+        rows.push_back(blocked ? MenuRow::unblock : MenuRow::block);
+    }
+    separate();
+    rows.push_back(MenuRow::copy_info);
+    return rows;
+}
 
 std::vector<InviteTarget> invite_targets(const Store& store, const discord::model::User& user,
                                          std::span<const discord::model::Id> mutual_guilds) {
@@ -107,15 +133,29 @@ MoreMenuResult run_more_menu(ProfileMenu& menu, const MoreMenuInputs& in) {
         return row.clicked;
     };
     const overlays::WindowRect rect = floating("##profile_more", menu.anchor, {0, 0}, kMenuWidth, in.theme, [&] {
-        if (plain_row(std::string(i18n::tr("Share Profile")))) result.action.kind = MenuAction::Kind::share_profile;
-        if (!in.invite_targets.empty()) sub_row(std::string(i18n::tr("Invite to Server")), SubMenu::invite);
-        if (!in.own) {
-            if (plain_row(std::string(in.ignored ? i18n::tr("Unignore") : i18n::tr("Ignore"))))
-                result.action = toggle(MenuAction::Kind::ignore, !in.ignored);
-            if (plain_row(std::string(in.blocked ? i18n::tr("Unblock") : i18n::tr("Block"))))
-                result.action = toggle(MenuAction::Kind::block, !in.blocked);
+        for (const MenuRow row : menu_rows(in.own, in.bot, in.blocked, in.ignored, !in.invite_targets.empty())) {
+            switch (row) {
+                case MenuRow::share_profile:
+                    if (plain_row(std::string(i18n::tr("Share Profile")))) result.action.kind = MenuAction::Kind::share_profile;
+                    break;
+                case MenuRow::invite: sub_row(std::string(i18n::tr("Invite to Server")), SubMenu::invite); break;
+                case MenuRow::separator: menu_separator(in.theme); break;
+                case MenuRow::ignore:
+                case MenuRow::unignore:
+                    if (plain_row(std::string(row == MenuRow::unignore ? i18n::tr("Unignore") : i18n::tr("Ignore"))))
+                        result.action = toggle(MenuAction::Kind::ignore, row == MenuRow::ignore);
+                    break;
+                case MenuRow::block:
+                case MenuRow::unblock: {
+                    const auto r = menu_row(std::string(row == MenuRow::unblock ? i18n::tr("Unblock") : i18n::tr("Block")),
+                                            false, in.theme, 14.0f, true);
+                    if (r.hovered) menu.sub = SubMenu::none;
+                    if (r.clicked) result.action = toggle(MenuAction::Kind::block, row == MenuRow::block);
+                    break;
+                }
+                case MenuRow::copy_info: sub_row(std::string(i18n::tr("Copy User Info")), SubMenu::copy); break;
+            }
         }
-        sub_row(std::string(i18n::tr("Copy User Info")), SubMenu::copy);
     });
     if (menu.sub == SubMenu::invite && in.invite_targets.empty()) menu.sub = SubMenu::none;
     overlays::WindowRect sub_rect;

@@ -49,9 +49,14 @@ struct MoreMenuInputs {
     bool escape = false;
     std::span<const InviteTarget> invite_targets;
     bool own = false;
+    bool bot = false;
     bool blocked = false;
     bool ignored = false;  // the relationship's ignore flag
 };
+
+// The rows of the menu, in order; separators stand between the groups.
+enum class MenuRow { share_profile, invite, separator, ignore, unignore, block, unblock, copy_info };
+std::vector<MenuRow> menu_rows(bool own, bool bot, bool blocked, bool ignored, bool can_invite);
 
 struct MoreMenuResult {
     bool close = false;

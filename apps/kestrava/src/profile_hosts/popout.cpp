@@ -18,25 +18,29 @@
 #include "ui/cursor.hpp"
 #include "ui/text.hpp"
 #include "ui/text_edit.hpp"
+#include "ui/image_url.hpp"
+#include "ui/image_paint.hpp"
+#include "profiles/card_layout.hpp"
+#include "profiles/gradient.hpp"
+#include "profiles/theme_colors.hpp"
 
 namespace kestrava::profile_hosts {
 
 namespace {
 
-constexpr float kWidth = 300.0f;
-constexpr float kBanner = 60.0f;
+constexpr float kWidth = 300.0f;  // the pop-out's card
 constexpr float kAvatar = 80.0f;
 constexpr float kInset = 16.0f;
 
 // The round "…" button in the banner's corner; true when clicked.
-bool more_button(ImVec2 centre, const style::Theme& theme) {
+bool more_button(ImVec2 centre) {
     ImGui::SetCursorScreenPos({centre.x - 14, centre.y - 14});
     const bool clicked = ImGui::InvisibleButton("##profile_more", {28, 28});
     const bool hovered = ImGui::IsItemHovered();
     if (hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
     ImDrawList& list = *ImGui::GetWindowDrawList();
     list.AddCircleFilled(centre, 14, IM_COL32(0, 0, 0, hovered ? 160 : 110));
-    for (const float dx : {-5.0f, 0.0f, 5.0f}) list.AddCircleFilled({centre.x + dx, centre.y}, 1.8f, ui::imgui(theme.header_primary));
+    for (const float dx : {-5.0f, 0.0f, 5.0f}) list.AddCircleFilled({centre.x + dx, centre.y}, 1.8f, IM_COL32_WHITE);
     return clicked;
 }
 
@@ -150,8 +154,6 @@ bool popout_closes(bool may_close, bool escape, bool pressed_outside, std::uint6
     return escape || (pressed_outside && outside_press_counts(frame, opened_frame));
 }
 
-void card_body(const PopoutInputs& in, std::string& text, PopoutOutcome& out);
-
 PopoutOutcome run_popout(const PopoutInputs& in, std::string& text) {
     PopoutOutcome out;
     const ImVec2 screen = ImGui::GetIO().DisplaySize;
@@ -160,37 +162,219 @@ PopoutOutcome run_popout(const PopoutInputs& in, std::string& text) {
     const auto card = overlays::framed_window(
         "##user_popout", {.pos = at, .pivot = {0, 0}, .width = kWidth, .height = std::nullopt, .padding = {0, 0}},
         ui::profile_popout_frame(in.theme).look,
-        [&] { card_body(in, text, out); });
+        [&] { profile_card(in, text, out); });
     const bool pressed = ImGui::IsMouseClicked(ImGuiMouseButton_Left) || ImGui::IsMouseClicked(ImGuiMouseButton_Right);
     out.pressed_outside = pressed && !card.contains(ImGui::GetIO().MousePos);
     return out;
 }
 
-void card_body(const PopoutInputs& in, std::string& text, PopoutOutcome& out) {
+namespace {
+
+constexpr float kHeader = 105.0f;
+const ImVec2 kAvatarOffset{16.0f, 61.0f};
+constexpr float kBodyBelowAvatarTop = 91.0f;
+constexpr float kButtonSide = 32.0f;
+const ImVec2 kBubbleOrigin{105.0f, 98.0f};
+constexpr float kBubbleWidest = 181.0f;
+constexpr float kThemedBorder = 4.0f;
+
+ui::Color32 opaque_rgb(std::uint32_t rgb) { return ui::profile::opaque(rgb); }
+
+// The status text in at most two rows of the wrap width, the second cut with "…".
+std::vector<std::string> status_rows(std::string_view text, const ui::FontId& font, float wrap) {
+    std::vector<std::string> rows;
+    std::string line;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t space = text.find(' ', at);
+        const std::string_view word = text.substr(at, space == std::string_view::npos ? text.size() - at : space - at);
+        const std::string tried = line.empty() ? std::string(word) : line + " " + std::string(word);
+        if (!line.empty() && ui::measure(tried, font).x > wrap) {
+            rows.push_back(line);
+            if (rows.size() == 1) {
+                line = std::string(text.substr(at));  // the rest, cut below when too wide
+                break;
+            }
+        }
+        line = tried;
+        at = space == std::string_view::npos ? text.size() : space + 1;
+    }
+    if (!line.empty() || rows.empty()) rows.push_back(line);
+    if (rows.size() > 2) rows.resize(2);
+    return rows;
+}
+
+// The status bubble beside the avatar: the status, or "Add Status" on my own card.
+void status_bubble(const PopoutInputs& in, ImVec2 banner_min, PopoutOutcome& out) {
+    const bool has_text = in.custom_status && !in.custom_status->empty();
+    if (!has_text && !in.own) return;
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    const ImVec2 origin{banner_min.x + kBubbleOrigin.x, banner_min.y + kBubbleOrigin.y};
+    const ImVec2 mouse = ImGui::GetIO().MousePos;
+    const bool hovered = in.own && mouse.x >= origin.x && mouse.x < origin.x + kBubbleWidest && mouse.y >= origin.y &&
+                         mouse.y < origin.y + 36 && ImGui::IsWindowHovered();
+    const std::string shown = has_text ? std::string(*in.custom_status) : std::string(i18n::tr("Add Status"));
+    const ui::Color32 text_colour = has_text || hovered ? in.theme.text_normal : in.theme.text_muted;
+    const auto font = ui::default_font(14.0f);
+    const float wrap = ui::profile::bubble_wrap_width(kBubbleWidest, false, true);
+    auto rows = status_rows(shown, font, wrap);
+    float text_width = 0;
+    std::vector<ui::GalleyPtr> galleys;
+    for (auto& row : rows) {
+        galleys.push_back(ui::layout_one_row(std::move(row), font, text_colour, wrap));
+        text_width = std::max(text_width, ui::galley_size(*galleys.back()).x);
+    }
+    const auto size = ui::profile::bubble_size(static_cast<int>(galleys.size()), text_width, false, true, kBubbleWidest);
+    ui::Color32 fill;
+    if (in.themed) {
+        const bool dark = ui::profile::luma(in.themed->primary) < 0.5f;
+        const ui::Color32 c = ui::profile::hue_shade(in.themed->primary, dark);
+        const float k[3] = {dark ? 29.333f : 170.0f, dark ? 30.0f : 170.0f, dark ? 33.333f : 170.0f};
+        const auto mix = [&](std::uint8_t v, int i) {
+            return static_cast<std::uint8_t>(std::clamp(v / 3.0f + k[i] + 0.5f, 0.0f, 255.0f));
+        };
+        fill = ui::Color32::from_rgb(mix(c.r, 0), mix(c.g, 1), mix(c.b, 2));
+    } else if (in.theme.light) {
+        fill = ui::Color32::white();
+    } else {
+        const auto add = [](std::uint8_t v, int n) { return static_cast<std::uint8_t>(std::min(255, v + n)); };
+        fill = ui::Color32::from_rgb(add(in.theme.bg_floating.r, 5), add(in.theme.bg_floating.g, 5),
+                                     add(in.theme.bg_floating.b, 6));
+    }
+    const ImVec2 max{origin.x + size.width, origin.y + size.height};
+    if (hovered && mouse.x < max.x && mouse.y < max.y) {
+        const float lift = in.theme.light ? 0.0f : 10.2f;
+        const auto shade = [&](std::uint8_t v) {
+            return static_cast<std::uint8_t>(std::clamp(v * 0.96f + lift + 0.5f, 0.0f, 255.0f));
+        };
+        fill = ui::Color32::from_rgb(shade(fill.r), shade(fill.g), shade(fill.b));
+    }
+    const ImU32 outline = in.themed ? IM_COL32(66, 66, 70, 112) : ui::imgui(in.theme.border);
+    const ImU32 fill_u = ui::imgui(fill);
+    list.AddRectFilled({origin.x, origin.y + 1}, {max.x, max.y + 1}, IM_COL32(0, 0, 0, 36), 16.0f);
+    list.AddCircleFilled({origin.x + 2, origin.y - 10}, 4.5f, fill_u);
+    list.AddCircle({origin.x + 2, origin.y - 10}, 4.5f, outline);
+    list.AddRectFilled({origin.x + 0.5f, origin.y + 0.5f}, {max.x - 0.5f, max.y - 0.5f}, fill_u, 16.0f);
+    list.AddRect({origin.x + 0.5f, origin.y + 0.5f}, {max.x - 0.5f, max.y - 0.5f}, outline, 16.0f);
+    list.AddCircleFilled({origin.x + 20, origin.y + 2}, 9.5f, fill_u);
+    list.AddCircle({origin.x + 20, origin.y + 2}, 9.5f, outline);
+    list.AddRectFilled({origin.x + 1, origin.y + 1}, {max.x - 1, max.y - 1}, fill_u, 15.0f);
+    const float row_height = size.text_height / static_cast<float>(galleys.size());
+    for (std::size_t i = 0; i < galleys.size(); ++i) {
+        const float h = ui::galley_size(*galleys[i]).y;
+        ui::paint_galley(list, {origin.x + 13 + size.emoji_slot, origin.y + 9 + row_height * i + (row_height - h) / 2},
+                         galleys[i]);
+    }
+    if (!in.own) return;
+    ImGui::SetCursorScreenPos(origin);
+    if (ImGui::InvisibleButton("##status_bubble", {size.width, size.height})) out.edit_custom_status = true;
+    if (ImGui::IsItemHovered()) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+}
+
+// The round friend button left of More: adds them, or offers to remove a friend.
+void friend_button(const PopoutInputs& in, ImVec2 min, PopoutOutcome& out) {
+    ImGui::SetCursorScreenPos(min);
+    const bool clicked = ImGui::InvisibleButton("##profile_friend", {kButtonSide, kButtonSide});
+    const bool hovered = ImGui::IsItemHovered();
+    if (hovered) {
+        ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+        ImGui::SetTooltip("%s", std::string(in.friend_of_mine ? i18n::tr("Friends") : i18n::tr("Add Friend")).c_str());
+    }
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    const ImVec2 centre{min.x + kButtonSide / 2, min.y + kButtonSide / 2};
+    list.AddCircleFilled(centre, kButtonSide / 2, IM_COL32(0, 0, 0, hovered ? 160 : 110));
+    // A person's head and shoulders, with a plus when not a friend yet.
+    const ImU32 ink = IM_COL32_WHITE;
+    list.AddCircleFilled({centre.x - 2, centre.y - 4}, 4.0f, ink);
+    list.PathArcTo({centre.x - 2, centre.y + 8}, 7.0f, IM_PI, 2 * IM_PI);
+    list.PathFillConvex(ink);
+    if (!in.friend_of_mine) {
+        list.AddLine({centre.x + 6, centre.y - 6}, {centre.x + 6, centre.y + 2}, ink, 2.0f);
+        list.AddLine({centre.x + 2, centre.y - 2}, {centre.x + 10, centre.y - 2}, ink, 2.0f);
+    }
+    if (clicked) {
+        if (in.friend_of_mine) ImGui::OpenPopup("friend_menu");
+        else out.add_friend = true;
+    }
+    if (ImGui::BeginPopup("friend_menu")) {
+        if (friends::remove_friend_menu(in.palette)) {
+            out.remove_friend = true;
+            ImGui::CloseCurrentPopup();
+        }
+        ImGui::EndPopup();
+    }
+}
+
+// The banner, its buttons, the avatar with its ring and presence, and the status bubble.
+void card_header(const PopoutInputs& in, ImVec2 top, float width, PopoutOutcome& out) {
+    const auto& user = in.popout.user;
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    // A themed card's border frames the banner too.
+    const float inset = in.themed ? kThemedBorder : 0.0f;
+    const ImVec2 banner_min{top.x + inset, top.y + inset};
+    const ImVec2 banner_max{top.x + width - inset, top.y + kHeader};
+    const float radius = std::max(0.0f, 8.0f - inset);
+    const std::uint32_t colour = ui::profile::banner_colour(in.profile, in.themed.has_value(), in.avatar_colour);
+    list.AddRectFilled(banner_min, banner_max, ui::imgui(opaque_rgb(colour)), radius, ImDrawFlags_RoundCornersTop);
+    if (const auto banner = in.profile ? in.profile->banner_url() : std::nullopt)
+        ui::paint_image_cover(list, banner_min, banner_max, ui::still_image_url(*banner), radius);
+
+    const ImVec2 more{banner_max.x - 12 - kButtonSide, top.y + 8};
+    if (!in.own && !user.bot) friend_button(in, {more.x - 40, more.y}, out);
+    if (more_button({more.x + kButtonSide / 2, more.y + kButtonSide / 2}))
+        out.open_menu = ImVec2{more.x + kButtonSide + 8, more.y};
+
+    const ImVec2 avatar_min{top.x + kAvatarOffset.x, top.y + kAvatarOffset.y};
+    const ImVec2 avatar_max{avatar_min.x + kAvatar, avatar_min.y + kAvatar};
+    const ImVec2 centre{avatar_min.x + kAvatar / 2, avatar_min.y + kAvatar / 2};
+    const ui::Color32 ring = in.themed ? in.themed->card_primary : in.theme.bg_floating;
+    list.AddCircleFilled(centre, kAvatar / 2 + 6, ui::imgui(ring), 48);
+    const std::string name = user.global_name && !user.global_name->empty() ? *user.global_name : user.username;
+    ui::avatar(list, avatar_min, avatar_max, ui::still_image_url(user.avatar_or_default(160)), name);
+    ImGui::SetCursorScreenPos(avatar_min);
+    if (ImGui::InvisibleButton("##profile_avatar", {kAvatar, kAvatar})) out.open_avatar = true;
+    if (ImGui::IsItemHovered()) {
+        ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+        list.AddCircleFilled(centre, kAvatar / 2, IM_COL32(0, 0, 0, 102), 48);
+    }
+    if (const auto decoration = ui::avatar_decoration_url(user, false))
+        ui::paint_image_cover(list, {avatar_min.x - kAvatar * 0.1f, avatar_min.y - kAvatar * 0.1f},
+                              {avatar_max.x + kAvatar * 0.1f, avatar_max.y + kAvatar * 0.1f}, *decoration, 0.0f);
+    ui::paint_status_dot(list, in.status, ring, {avatar_max.x - 0.15f * kAvatar, avatar_max.y - 0.15f * kAvatar},
+                         0.1f * kAvatar);
+    status_bubble(in, banner_min, out);
+}
+
+}  // namespace
+
+void profile_card(const PopoutInputs& in, std::string& text, PopoutOutcome& out) {
+    const float width = in.width;
     const auto& user = in.popout.user;
     ImDrawList& list = *ImGui::GetWindowDrawList();
     const ImVec2 top = ImGui::GetCursorScreenPos();
-    list.AddRectFilled(top, {top.x + kWidth, top.y + kBanner}, ui::imgui(in.theme.accent), 8.0f,
-                       ImDrawFlags_RoundCornersTop);
-    const ImVec2 avatar_min{top.x + kInset, top.y + kBanner - kAvatar / 2};
-    list.AddCircleFilled({avatar_min.x + kAvatar / 2, avatar_min.y + kAvatar / 2}, kAvatar / 2 + 5,
-                         ui::imgui(in.theme.bg_floating));
-    ui::avatar(list, avatar_min, {avatar_min.x + kAvatar, avatar_min.y + kAvatar}, user.avatar_or_default(128),
-               discord::model::display_name(user));
-    ImGui::SetCursorScreenPos(avatar_min);
-    if (ImGui::InvisibleButton("##profile_avatar", {kAvatar, kAvatar})) out.open_avatar = true;
-    if (ImGui::IsItemHovered()) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
-    if (more_button({top.x + kWidth - 24, top.y + 22}, in.theme))
-        out.open_menu = ImVec2{top.x + kWidth - 10, top.y + 38};
+    // A themed card's background, as tall as the card was last frame.
+    ImGuiStorage& storage = *ImGui::GetStateStorage();
+    const ImGuiID height_id = ImGui::GetID("##card_height");
+    if (in.themed) {
+        const float height = storage.GetFloat(height_id, 420.0f);
+        ui::profile::themed_card(list, top, {top.x + width, top.y + height}, 8.0f, kThemedBorder,
+                                 opaque_rgb(in.themed->primary), opaque_rgb(in.themed->accent), in.themed->card_primary,
+                                 in.themed->card_accent);
+    }
+    card_header(in, top, width, out);
 
-    ImGui::SetCursorScreenPos({top.x + kInset, top.y + kBanner + kAvatar / 2 + 12});
+    ImGui::SetCursorScreenPos({top.x + kInset, top.y + kAvatarOffset.y + kBodyBelowAvatarTop});
     ImGui::BeginGroup();
-    ImGui::PushTextWrapPos(top.x + kWidth - kInset);
+    ImGui::PushTextWrapPos(top.x + width - kInset);
     ui::label(discord::model::display_name(user), ui::family_font("bold", 20.0f), in.theme.header_primary);
     ui::label(user.username, ui::default_font(14.0f), in.theme.header_secondary);
-    if (in.custom_status && !in.custom_status->empty()) {
-        ImGui::Dummy({0, 4});
-        ui::wrapped(std::string(*in.custom_status), ui::default_font(14.0f), in.theme.text_normal);
+    const auto* meta = in.profile ? (in.profile->user_profile ? &*in.profile->user_profile : nullptr) : nullptr;
+    if (meta && meta->pronouns && !meta->pronouns->empty())
+        ui::label(*meta->pronouns, ui::default_font(13.0f), in.theme.header_secondary);
+    const std::optional<std::string>& bio = meta && meta->bio ? meta->bio : user.bio;
+    if (bio && !bio->empty()) {
+        ImGui::Dummy({0, 6});
+        ui::wrapped(*bio, ui::default_font(13.0f), in.theme.text_normal);
     }
     if (!in.own && !user.bot) {
         section_title(i18n::tr("Note"), in.theme);
@@ -214,25 +398,12 @@ void card_body(const PopoutInputs& in, std::string& text, PopoutOutcome& out) {
             .clicked)
         out.listen_along = true;
     if (in.own) {
-        if (ui::button(in.palette, ui::ButtonKind::secondary, i18n::tr("Edit Custom Status")).clicked)
-            out.edit_custom_status = true;
+        if (ui::button(in.palette, ui::ButtonKind::secondary, i18n::tr("Edit Profile")).clicked) out.edit_profile = true;
     } else {
-        // The friend button opens its one-row menu.
-        if (in.friend_of_mine) {
-            if (ui::button(in.palette, ui::ButtonKind::secondary, i18n::tr("Friends")).clicked)
-                ImGui::OpenPopup("friend_menu");
-            if (ImGui::BeginPopup("friend_menu")) {
-                if (friends::remove_friend_menu(in.palette)) {
-                    out.remove_friend = true;
-                    ImGui::CloseCurrentPopup();
-                }
-                ImGui::EndPopup();
-            }
-        }
         ImGui::Dummy({0, 6});
         ui::TextEditOptions box;
         box.hint = i18n::tr_args("Message @{name}", {{"name", discord::model::display_name(user)}});
-        box.width = kWidth - 2 * kInset;
+        box.width = width - 2 * kInset;
         box.font = ui::default_font(14.0f);
         box.colors.text = in.theme.header_primary;
         const ImVec2 at = ImGui::GetCursorScreenPos();
@@ -241,7 +412,8 @@ void card_body(const PopoutInputs& in, std::string& text, PopoutOutcome& out) {
     }
     ImGui::PopTextWrapPos();
     ImGui::EndGroup();
-    ImGui::Dummy({kWidth, kInset});
+    ImGui::Dummy({width, kInset});
+    storage.SetFloat(height_id, ImGui::GetCursorScreenPos().y - top.y);
 }
 
 }  // namespace kestrava::profile_hosts

@@ -13,6 +13,7 @@
 #include <boost/json/fwd.hpp>
 #include <imgui/imgui.h>
 
+#include "discord/model/profile.hpp"
 #include "profile_hosts/state.hpp"
 #include "style/theme.hpp"
 #include "ui/palette.hpp"
@@ -41,10 +42,20 @@ struct MemberRoles {
 };
 MemberRoles member_roles(const Store& store, discord::model::Id guild, discord::model::Id user);
 
+// A profile's theme colours as the card paints them (plain and card colours).
+struct CardTheme {
+    std::uint32_t primary = 0, accent = 0;  // 0xRRGGBB
+    style::Colour card_primary, card_accent;
+};
+
 struct PopoutInputs {
     const UserPopout& popout;
-    const style::Theme& theme;
+    const style::Theme& theme;  // the card palette
     const ui::Palette& palette;
+    const discord::model::UserProfile* profile = nullptr;  // loaded for the user, when it is
+    std::optional<CardTheme> themed;                        // the profile's colours, when they apply
+    std::optional<std::uint32_t> avatar_colour;             // 0xRRGGBB, when known
+    std::string_view status = "offline";                    // presence shown in the dot
     bool own = false;
     bool friend_of_mine = false;
     std::optional<std::string_view> note;           // the private note, once known
@@ -53,12 +64,15 @@ struct PopoutInputs {
     bool listening_along = false;    // and I already listen along with them
     std::span<const std::string> commands;  // a bot's commands, by name
     const MemberRoles* roles = nullptr;       // opened in a server
+    float width = 300.0f;                     // of the card
 };
 
 struct PopoutOutcome {
     std::optional<ImVec2> open_menu;  // the More button's corner
     bool edit_custom_status = false;
+    bool edit_profile = false;
     bool remove_friend = false;
+    bool add_friend = false;
     bool send = false;
     bool listen_along = false;          // "Listen Along" or "Stop Listening Along"
     bool open_avatar = false;           // the avatar was clicked: show it large
@@ -72,6 +86,9 @@ struct PopoutOutcome {
 std::vector<std::string> bot_command_names(const boost::json::value& index, discord::model::Id bot);
 
 PopoutOutcome run_popout(const PopoutInputs& in, std::string& text);
+// The card alone, from the layout cursor down, `in.width` wide (the pop-out's
+// body and the profile panel beside a direct message).
+void profile_card(const PopoutInputs& in, std::string& text, PopoutOutcome& out);
 
 // Whether the pop-out closes: only with no menu or confirmation of its own
 // open, on Escape or on a press outside from the second frame on.

@@ -22,12 +22,4 @@ void Profiles::toggle_menu(const discord::model::User& user, std::optional<disco
     menu = ProfileMenu{.user = user, .guild = guild, .anchor = at, .sub = SubMenu::none, .sub_y = 0, .opened_frame = frame};
 }
 
-std::vector<std::pair<discord::model::Id, std::optional<discord::model::Id>>> Profiles::profiles_to_prefetch(
-    const std::vector<std::pair<discord::model::Id, std::optional<discord::model::Id>>>& hovered) {
-    std::vector<std::pair<discord::model::Id, std::optional<discord::model::Id>>> wanted;
-    for (const auto& key : hovered)
-        if (!loaded.contains(key) && prefetched.insert(key).second) wanted.push_back(key);
-    return wanted;
-}
-
 }  // namespace kestrava::profile_hosts

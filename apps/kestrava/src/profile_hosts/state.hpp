@@ -1,13 +1,10 @@
 #pragma once
 // The profiles family: what the profile hosts keep while each is open (the
 // profile pop-out, its More menu, the remove-friend confirmation and the
-// friend nickname dialog), what they leave for later frames, and the
-// profiles loaded so far.
+// friend nickname dialog) and what they leave for later frames.
 
 #include <cstdint>
-#include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -15,7 +12,6 @@
 
 #include <imgui/imgui.h>
 
-#include "discord/model/profile.hpp"
 #include "discord/model/user.hpp"
 
 namespace kestrava::profile_hosts {
@@ -63,6 +59,8 @@ struct Profiles {
     // The profile pop-out for a user and its unsent message.
     std::optional<UserPopout> popout;
     std::string popout_text;
+    // The unsent message of the profile card beside a direct message.
+    std::string panel_text;
     // Its More menu, and the friend removal it asked to confirm.
     std::optional<ProfileMenu> menu;
     std::optional<FriendRemoval> friend_removal;
@@ -71,17 +69,6 @@ struct Profiles {
     ProfileFollowUps follow_ups;
     // Friend-list changes queued with the backend and not finished yet.
     std::unordered_set<discord::model::Id> pending_friend_changes;
-    // The profiles the service sent, by user and server (none: outside servers).
-    std::map<std::pair<discord::model::Id, std::optional<discord::model::Id>>, discord::model::UserProfile> loaded;
-    // The profiles asked for ahead of a click, during this run.
-    std::set<std::pair<discord::model::Id, std::optional<discord::model::Id>>> prefetched;
-
-    const discord::model::UserProfile* loaded_profile(discord::model::Id user,
-                                                      std::optional<discord::model::Id> guild) const {
-        const auto found = loaded.find({user, guild});
-        return found == loaded.end() ? nullptr : &found->second;
-    }
-
     // The pop-out for a user at `at` (a second open for the same user closes
     // it); true when it opened.
     bool toggle_popout(const discord::model::User& user, std::optional<discord::model::Id> guild, ImVec2 at,
@@ -89,10 +76,6 @@ struct Profiles {
     // The More menu for a user at `at`; a second open for the same user closes it.
     void toggle_menu(const discord::model::User& user, std::optional<discord::model::Id> guild, ImVec2 at,
                      std::uint64_t frame);
-    // Of the hovered authors, each (user, server) not loaded nor asked for yet,
-    // once and in order; they count as asked for from now on.
-    std::vector<std::pair<discord::model::Id, std::optional<discord::model::Id>>> profiles_to_prefetch(
-        const std::vector<std::pair<discord::model::Id, std::optional<discord::model::Id>>>& hovered);
 };
 
 // A click outside a pop-up counts from the second frame after it opened.

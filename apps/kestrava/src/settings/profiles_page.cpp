@@ -121,8 +121,7 @@ bool take_save_answers(App& app) {
         if (user && !user->username.empty()) app.store().me = std::move(*user);
         if (key == "us:profile-patch" && app.store().me) {
             const std::pair<Id, std::optional<Id>> own{app.store().me->id, std::nullopt};
-            app.profiles().loaded.erase(own);
-            app.profiles().prefetched.erase(own);
+            app.profile_data().map.forget(own);
         }
         app.push_toast(std::string(i18n::tr("Profile saved.")), false);
         app.settings_window().profile_edit.reset();
@@ -202,10 +201,9 @@ void profiles_page(App& app, const style::Theme& theme) {
         return;
     }
     const std::pair<Id, std::optional<Id>> own{me->id, std::nullopt};
-    const discord::model::UserProfile* profile = app.profiles().loaded_profile(me->id, std::nullopt);
+    const discord::model::UserProfile* profile = app.profile_data().map.exact(me->id, std::nullopt);
     if (!profile) {
-        if (app.profiles().prefetched.insert(own).second)
-            app.send({backend::Command::LoadUserProfile{.guild_id = std::nullopt, .user_id = me->id}});
+        app.ask_profile(own);
         interaction_spinner(theme);
         return;
     }

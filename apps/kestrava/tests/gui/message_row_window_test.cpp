@@ -228,7 +228,7 @@ TEST(MessageRowWindow, SpansAuthorsEditingAndCompactRows) {
             const auto& popout = app.profiles().popout;
             avatar_opens = popout && popout->user.id == *other_author;
             // Hovering the avatar asked for the author's profile in this server.
-            profile_asked = app.profiles().prefetched.contains({*other_author, app.store().channels.at(kGeneral).guild_id});
+            profile_asked = app.profile_data().map.asked({*other_author, app.store().channels.at(kGeneral).guild_id});
             window_test::write_png(window, "kestrava-message-row-avatar-popout.png");
             window_test::key(SDLK_ESCAPE, true);
             return true;
@@ -311,7 +311,7 @@ TEST(MessageRowWindow, SpansAuthorsEditingAndCompactRows) {
             return true;
         case 113:
             // The demo answers the hover's request on its own thread: wait for it (the run's time limit bounds this).
-            profile_loaded = app.profiles().loaded_profile(*other_author, app.store().channels.at(kGeneral).guild_id);
+            profile_loaded = app.profile_data().map.exact(*other_author, app.store().channels.at(kGeneral).guild_id);
             if (!profile_loaded) {
                 ++waited;
                 return true;

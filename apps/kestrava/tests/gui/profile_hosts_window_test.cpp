@@ -15,6 +15,7 @@
 #include "app/profile_steps.hpp"
 #include "demo/sample_users.hpp"
 #include "window/run_window.hpp"
+#include "window/theme.hpp"
 #include "window/window.hpp"
 #include "window_test_support.hpp"
 
@@ -124,6 +125,59 @@ TEST(ProfileHostsWindow, ABotsPopOutAsksForItsServersCommandsAndTheMoreMenuOffer
              window_test::write_png(window, "kestrava-profile-more-invite.png");
              EXPECT_TRUE(app.profiles().popout) << "the pop-out stays open";
              EXPECT_TRUE(app.profiles().menu) << "the menu stays open";
+         }},
+    });
+}
+
+// The pop-out of a demo user: the card fills in once their profile arrives.
+void popout_picture(const std::string& name, std::uint64_t user, const std::string& theme, bool themed_fixture) {
+    run_demo("popout-" + name, {
+        {1, [=](Window&, App& app) {
+             kestrava::window::apply_theme(kestrava::style::Theme::from_name(theme));
+             // The bot is known from its messages, which are not loaded yet.
+             discord::model::User shown;
+             if (const auto known = app.store().users.find(discord::model::Id(user)); known != app.store().users.end()) {
+                 shown = known->second;
+             } else {
+                 shown.id = discord::model::Id(user);
+                 shown.username = "solvane-bot";
+                 shown.global_name = "Solvane Bot";
+                 shown.bot = true;
+             }
+             if (themed_fixture) {
+                 // A profile in two theme colours, as the service sends it.
+                 discord::model::UserProfile profile;
+                 profile.user = shown;
+                 profile.user_profile = discord::model::ProfileMeta{};
+                 profile.user_profile->bio = "Painting in two colours.";
+                 profile.user_profile->theme_colors = std::vector<std::uint32_t>{0x5865F2, 0xEB459E};
+                 app.profile_data().map.store({profile.user.id, std::nullopt}, std::move(profile));
+             }
+             kestrava::app::open_user_popout(app, shown, std::nullopt, {420, 90});
+         }},
+        {40, [=](Window& window, App& app) {
+             ASSERT_TRUE(app.profiles().popout) << "the pop-out stays open";
+             EXPECT_TRUE(app.cached_profile(discord::model::Id(user), std::nullopt)) << "the profile was asked for and came";
+             window_test::write_png(window, "kestrava-profile-popout-" + name + ".png");
+         }},
+    });
+}
+
+TEST(ProfileHostsWindow, PopoutOfAPersonDark) { popout_picture("1001-dark", 1001, "dark", false); }
+TEST(ProfileHostsWindow, PopoutOfAPersonLight) { popout_picture("1001-light", 1001, "light", false); }
+TEST(ProfileHostsWindow, PopoutOfTheBot) { popout_picture("1004-dark", 1004, "dark", false); }
+TEST(ProfileHostsWindow, PopoutOfAThemedProfile) { popout_picture("themed", 1002, "dark", true); }
+
+TEST(ProfileHostsWindow, DirectMessagePanelShowsThePartnersCard) {
+    run_demo("dm-profile-panel", {
+        {1, [](Window&, App& app) {
+             const auto channel = app.dm_channel_with(discord::model::Id(1001));
+             ASSERT_TRUE(channel) << "the demo has a conversation with Marlow";
+             app.select_channel(*channel);
+         }},
+        {40, [](Window& window, App& app) {
+             EXPECT_TRUE(app.cached_profile(discord::model::Id(1001), std::nullopt)) << "the panel asked for the profile";
+             window_test::write_png(window, "kestrava-profile-dm-panel.png");
          }},
     });
 }

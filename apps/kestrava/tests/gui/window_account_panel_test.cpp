@@ -87,7 +87,7 @@ TEST(WindowAccountPanel, APressOpensTheMenuAndTheButtonsSwitchMuteAndDeafen) {
         }
         if (frame == 14) {
             menu_after_second_click = app.account_menus().menu.has_value();
-            own_profile_kept = app.profiles().loaded_profile(app.store().me->id, std::nullopt) != nullptr;
+            own_profile_kept = app.cached_profile(app.store().me->id, std::nullopt) != nullptr;
             click(mute_x);
         }
         const auto voice = [&] { return Voice{app.prefs().self_mute, app.prefs().self_deaf}; };

@@ -29,25 +29,6 @@ TEST(ProfilePopout, ClosesOnEscapeOrALatePressOutsideWhileNothingOfItsOwnIsOpen)
     for (const auto& c : cases) EXPECT_EQ(popout_closes(c.may_close, c.escape, c.outside, c.frame, 10), c.closes) << c.name;
 }
 
-// Hovered authors are asked for once each: not again on later frames, not
-// when their profile is there, and each server's profile on its own.
-TEST(ProfilePrefetch, AsksOnceForEachHoveredAuthorWhoseProfileIsMissing) {
-    using discord::model::Id;
-    using Key = std::pair<Id, std::optional<Id>>;
-    const Key ann{Id(1), Id(50)}, ann_outside{Id(1), std::nullopt}, bob{Id(2), Id(50)}, cy{Id(3), Id(50)};
-    Profiles profiles;
-    profiles.loaded[cy] = {};
-    const struct {
-        const char* frame;
-        std::vector<Key> hovered, asked;
-    } frames[] = {
-        {"first hover, on the avatar and the name", {ann, ann, cy}, {ann}},
-        {"still over it", {ann}, {}},
-        {"the same person outside the server, and another", {ann_outside, bob}, {ann_outside, bob}},
-        {"nothing hovered", {}, {}},
-    };
-    for (const auto& f : frames) EXPECT_EQ(profiles.profiles_to_prefetch(f.hovered), f.asked) << f.frame;
-}
 
 TEST(ProfileMoreMenu, ASubMenuNearTheRightEdgeOpensToTheLeft) {
     const auto right = sub_menu_place(100, 320, 200, 172, 1280);
@@ -149,6 +130,24 @@ TEST(ProfilePopout, ABotsCommandsAreItsOwnEachOnce) {
             {"id": "5", "name": "orphan"}]})");
     EXPECT_EQ(bot_command_names(index, Id(9)), (std::vector<std::string>{"roll", "help"}));
     EXPECT_TRUE(bot_command_names(boost::json::parse("[]"), Id(9)).empty());
+}
+
+// The menus of a bot, of oneself and of a blocked user.
+TEST(ProfileMoreMenu, RowsFollowWhoTheyAre) {
+    using Row = MenuRow;
+    const struct {
+        const char* who;
+        bool own, bot, blocked, ignored, invites;
+        std::vector<Row> rows;
+    } cases[] = {
+        {"a bot", false, true, false, false, true, {Row::block, Row::separator, Row::copy_info}},
+        {"myself", true, false, false, false, true, {Row::share_profile, Row::separator, Row::copy_info}},
+        {"blocked", false, false, true, true, false,
+         {Row::share_profile, Row::separator, Row::unblock, Row::separator, Row::copy_info}},
+        {"ignored, with servers to invite to", false, false, false, true, true,
+         {Row::share_profile, Row::invite, Row::separator, Row::unignore, Row::block, Row::separator, Row::copy_info}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(menu_rows(c.own, c.bot, c.blocked, c.ignored, c.invites), c.rows) << c.who;
 }
 
 }  // namespace

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <limits>
+#include <string>
+
+#include "profiles/card_texts.hpp"
+
+namespace {
+
+namespace profile = kestrava::ui::profile;
+
+// Sets the time zone (POSIX rules, no zone files needed) and puts the old one back.
+class ZoneFixture {
+public:
+    explicit ZoneFixture(const char* zone) {
+        if (const char* old = std::getenv("TZ")) old_ = old;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~ZoneFixture() {
+        if (old_) setenv("TZ", old_->c_str(), 1);
+        else unsetenv("TZ");
+        tzset();
+    }
+
+private:
+    std::optional<std::string> old_;
+};
+
+TEST(ProfileDateText, LocaleChoosesTheFormAndSeptemberIsSeptOnlyInBritain) {
+    const ZoneFixture utc("UTC0");
+    constexpr std::int64_t kSept15 = 1'694'736'000'000;  // 2023-09-15 00:00 UTC
+    EXPECT_EQ(profile::date_text(kSept15, "en-GB"), "15 Sept 2023");
+    EXPECT_EQ(profile::date_text(kSept15, "en-US"), "Sep 15, 2023");
+    EXPECT_EQ(profile::date_text(kSept15, std::nullopt), "Sep 15, 2023");
+    EXPECT_EQ(profile::date_text(1'700'000'000'000, "en-GB"), "14 Nov 2023");
+    EXPECT_EQ(profile::date_text(-1, std::nullopt), "Dec 31, 1969") << "a millisecond before rounds down";
+}
+
+TEST(ProfileDateText, TheEpochIsTheFirstEastOfUtcAndTheThirtyFirstWest) {
+    {
+        const ZoneFixture east("JST-9");
+        EXPECT_EQ(profile::date_text(0, std::nullopt), "Jan 1, 1970");
+    }
+    {
+        const ZoneFixture utc("UTC0");
+        EXPECT_EQ(profile::date_text(0, std::nullopt), "Jan 1, 1970");
+    }
+    {
+        const ZoneFixture west("EST5");
+        EXPECT_EQ(profile::date_text(0, std::nullopt), "Dec 31, 1969");
+    }
+}
+
+TEST(ProfileDateText, OutOfTheCalendarGivesNothing) {
+    const ZoneFixture utc("UTC0");
+    EXPECT_EQ(profile::date_text(std::numeric_limits<std::int64_t>::max(), std::nullopt), "");
+    EXPECT_EQ(profile::date_text(std::numeric_limits<std::int64_t>::min(), "en-GB"), "");
+}
+
+TEST(ProfileTierName, MonthsNameTheTier) {
+    const struct {
+        const char* id;
+        std::optional<std::string_view> name;
+    } cases[] = {
+        {"premium", "Zovar"},
+        {"premium_tenure_1_month", "Zovar Bronze"},
+        {"premium_tenure_3_month", "Zovar Silver"},
+        {"premium_tenure_24_month", "Zovar Diamond"},
+        {"premium_tenure_72_month", "Zovar Opal"},
+        {"premium_tenure_1000_month", "Zovar Opal"},
+        {"premium_tenure_+12_month", "Zovar Platinum"},
+        {"premium_tenure_12", "Zovar Platinum"},
+        {"premium_tenure_-1_month", std::nullopt},
+        {"premium_tenure__month", std::nullopt},
+        {"premium_tenure_+_month", std::nullopt},
+        {"premium_tenure_4294967296_month", std::nullopt},
+        {"premium_guild", std::nullopt},
+        {"staff", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(profile::zovar_tier_name(c.id), c.name) << c.id;
+}
+
+TEST(ProfileActivityTimes, ClockAndForTexts) {
+    EXPECT_EQ(profile::clock_text(187'000), "03:07");
+    EXPECT_EQ(profile::clock_text(3'599'000), "59:59");
+    EXPECT_EQ(profile::clock_text(3'600'000), "1:00:00");
+    EXPECT_EQ(profile::clock_text(3'729'000), "1:02:09");
+    EXPECT_EQ(profile::activity_for_text(30'000), "for 1m");
+    EXPECT_EQ(profile::activity_for_text(125 * 60'000), "for 2h 5m");
+}
+
+TEST(ProfileEffectLayer, TheWidthIsRoundedUpToSixtyFourAndCapped) {
+    namespace effect = kestrava::ui::profile_effect;
+    EXPECT_EQ(effect::layer_uri("https://x/a.png", 10), "https://x/a.png#@effect=64");
+    EXPECT_EQ(effect::layer_uri("https://x/a.png", 64), "https://x/a.png#@effect=64");
+    EXPECT_EQ(effect::layer_uri("https://x/a.png", 65), "https://x/a.png#@effect=128");
+    EXPECT_EQ(effect::layer_uri("https://x/a.png", 700), "https://x/a.png#@effect=640");
+}
+
+}  // namespace

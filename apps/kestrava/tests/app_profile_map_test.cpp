@@ -1,0 +1,77 @@
+// The application's profile map: each (user, server) is asked for once until
+// the session is reset, answers and failures are kept, and the queue views
+// fill is sent after the layout.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/app.hpp"
+#include "app_harness.hpp"
+
+namespace {
+
+namespace backend = kestrava::backend;
+using backend::Command;
+using backend::Event;
+using discord::model::Id;
+
+class ProfileMapApp : public kestrava::testing::AppHarness {
+public:
+    ProfileMapApp() { start(); }
+    std::vector<Command::LoadUserProfile> loads() { return kestrava::testing::commands_of<Command::LoadUserProfile>(sent()); }
+    static discord::model::User user(std::uint64_t id) {
+        discord::model::User u;
+        u.id = Id(id);
+        u.username = "user" + std::to_string(id);
+        return u;
+    }
+};
+
+TEST_F(ProfileMapApp, EachKeyIsAskedForOnceUntilTheSessionIsReset) {
+    app_->ask_profile({Id(7), std::nullopt});
+    app_->ask_profile({Id(7), std::nullopt});
+    app_->request_profile(user(7), std::nullopt, kestrava::profiles::kDefaultSection);
+    app_->queue_profile({Id(7), std::nullopt});
+    app_->queue_profile({Id(7), Id(50)});
+    app_->queue_profile({Id(7), Id(50)});
+    EXPECT_EQ(loads().size(), 1u) << "queued keys wait for the layout";
+    app_->update(host_);
+    const auto queued = loads();
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0].guild_id, Id(50));
+    EXPECT_EQ(queued[0].user_id, Id(7));
+
+    app_->reset_session();
+    app_->ask_profile({Id(7), std::nullopt});
+    EXPECT_EQ(loads().size(), 1u) << "asked again after the reset";
+}
+
+TEST_F(ProfileMapApp, AFailedLoadStaysAndTheFullProfileStillOpens) {
+    deliver({Event::UserProfileLoaded{Id(50), Id(7), std::unexpected(backend::Error::local("gone"))}});
+    deliver({Event::UserProfileLoaded{std::nullopt, Id(7), discord::model::UserProfile{.user = user(7)}}});
+    const auto* entry = app_->profile_data().map.entry({Id(7), Id(50)});
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->error(), "gone");
+    ASSERT_TRUE(app_->cached_profile(Id(7), Id(50))) << "the failed server profile falls back to the global one";
+
+    app_->request_profile(user(7), Id(50), 3);
+    EXPECT_TRUE(loads().empty()) << "a failed key is not retried";
+    ASSERT_TRUE(app_->profile_data().full_profile);
+    EXPECT_EQ(app_->profile_data().full_profile->guild, Id(50));
+    EXPECT_EQ(app_->profile_data().full_profile->section, 3);
+}
+
+TEST_F(ProfileMapApp, TheUserCardTogglesForTheSameUserAndMovesForAnother) {
+    app_->toggle_user_card(user(7), std::nullopt, 10, 20);
+    ASSERT_TRUE(app_->profile_data().user_card);
+    app_->toggle_user_card(user(8), Id(50), 30, 40);
+    ASSERT_TRUE(app_->profile_data().user_card);
+    EXPECT_EQ(app_->profile_data().user_card->user.id, Id(8));
+    EXPECT_EQ(app_->profile_data().user_card->x, 30);
+    EXPECT_EQ(app_->profile_data().user_card->sub_state, 2);
+    app_->toggle_user_card(user(8), Id(50), 30, 40);
+    EXPECT_FALSE(app_->profile_data().user_card);
+}
+
+}  // namespace
