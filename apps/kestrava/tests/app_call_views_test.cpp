@@ -29,14 +29,12 @@ TEST(CallGridLayout, FittedTilesAreAtMost880WideAndEveryRowIsCentred) {
 
     const auto five = grid_layout({0, 0, 1200, 700}, 5, false);
     ASSERT_EQ(five.tiles.size(), 5u);
-    EXPECT_EQ(five.columns, 3u);
-    const float row_width = 3 * five.tile_width + 2 * kGridGap;
+    EXPECT_EQ(five.columns, 2u) << "two columns of 400.6 beat three of 392";
+    const float row_width = 2 * five.tile_width + kGridGap;
     EXPECT_NEAR(five.tiles[0].x0, (1200 - row_width) / 2, 0.01f);
-    // The last row holds two tiles, centred on their own.
-    const float last_width = 2 * five.tile_width + kGridGap;
-    EXPECT_NEAR(five.tiles[3].x0, (1200 - last_width) / 2, 0.01f);
-    EXPECT_NEAR(five.tiles[4].x1, (1200 + last_width) / 2, 0.01f);
-    EXPECT_FLOAT_EQ(five.tiles[3].y0, five.tiles[0].y1 + kGridGap);
+    // The last row holds the one tile left, centred on its own.
+    EXPECT_NEAR(five.tiles[4].x0, (1200 - five.tile_width) / 2, 0.01f);
+    EXPECT_FLOAT_EQ(five.tiles[2].y0, five.tiles[0].y1 + kGridGap);
     EXPECT_NEAR((five.tiles[0].y0 + five.tiles[4].y1) / 2, 350, 0.01f) << "the grid is centred vertically";
 }
 
@@ -128,7 +126,7 @@ TEST(CallTileLook, ColoursBannersIconsAndThePill) {
         EXPECT_EQ(got.short_form, p.pill.short_form) << p.h << p.hovered << p.self;
     }
     EXPECT_FLOAT_EQ(tile_avatar_diameter(880, 495), 112) << "clamped to 112";
-    EXPECT_FLOAT_EQ(tile_avatar_diameter(200, 112.5f), 44);
+    EXPECT_FLOAT_EQ(tile_avatar_diameter(300, 200), 66);
     EXPECT_FLOAT_EQ(tile_avatar_diameter(100, 60), 30) << "40 at least, but at most half the height";
 }
 

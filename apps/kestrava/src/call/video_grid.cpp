@@ -20,6 +20,11 @@
 namespace kestrava::call_ui {
 namespace {
 
+std::function<void(const GridResult&)>& grid_hook() {
+    static std::function<void(const GridResult&)> hook;
+    return hook;
+}
+
 struct Picture {
     ondrel::TextureId texture{};
     float width = 16, height = 9;
@@ -245,6 +250,7 @@ GridResult video_grid(App& app, const style::Theme& theme, Box area, Id channel,
     }
     if (people.ids.empty()) {
         empty_state(app, theme, area, hidden);
+        if (grid_hook()) grid_hook()(result);
         return result;
     }
     const GridLayout layout = grid_layout(area, people.ids.size(), offer_invite);
@@ -266,6 +272,7 @@ GridResult video_grid(App& app, const style::Theme& theme, Box area, Id channel,
         CallTile tile = i < people.participants ? tile_for_participant(app, people.ids[i], grid)
                                                 : tile_for_ringing(app, people.ids[i], grid);
         give_picture(app, tile, pictures, grid);
+        result.shown.emplace_back(tile.user_id, box);
         tiles.push_back(std::move(tile));
         boxes.push_back(box);
     }
@@ -286,7 +293,10 @@ GridResult video_grid(App& app, const style::Theme& theme, Box area, Id channel,
     if (layout.invite) result.invite = invite_button(theme, *layout.invite);
     if (click) carry_out(app, tiles[click->tile], *click, pictures, grid);
     if (redraw) app.request_frame_after(std::chrono::milliseconds(33));
+    if (grid_hook()) grid_hook()(result);
     return result;
 }
+
+void set_grid_hook(std::function<void(const GridResult&)> hook) { grid_hook() = std::move(hook); }
 
 }  // namespace kestrava::call_ui

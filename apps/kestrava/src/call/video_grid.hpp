@@ -4,6 +4,8 @@
 // thousands builds tiles only for the rows that show.
 
 #include <cstddef>
+#include <functional>
+#include <utility>
 #include <optional>
 #include <vector>
 
@@ -44,7 +46,10 @@ TileClick primary_click(bool stream_watched_here, const CallTile& tile);
 struct GridResult {
     bool invite = false;          // "Invite to Voice" was clicked
     std::size_t tiles_built = 0;  // tile records made this frame
+    std::vector<std::pair<Id, Box>> shown{};  // each built tile's user and rectangle on screen
 };
+// Called with every grid drawn (tests watch the grid through it).
+void set_grid_hook(std::function<void(const GridResult&)> hook);
 GridResult video_grid(App& app, const style::Theme& theme, Box area, Id channel, std::optional<Id> guild,
                       bool offer_invite);
 
