@@ -11,6 +11,7 @@
 #include "call/call_paint.hpp"
 #include "call/control_bar.hpp"
 #include "call/dm_call_view.hpp"
+#include "call/stream_previews.hpp"
 #include "call/video_grid.hpp"
 #include "call/voice_call.hpp"
 #include "discord/model/profile.hpp"
@@ -294,6 +295,46 @@ TEST_F(CallViews, AnUnknownChannelStillRingsTitledUnknown) {
     ASSERT_TRUE(call);
     EXPECT_EQ(call->title, "Unknown");
     EXPECT_FALSE(call->caller);
+}
+
+}  // namespace
+
+namespace {
+
+class StreamPreviews : public kestrava::testing::AppHarness {
+public:
+    StreamPreviews() { start(); }
+    std::size_t preview_requests() {
+        std::size_t n = 0;
+        for (const auto& request : sent_requests())
+            if (request.key == "stream_preview:call:5:6" && request.path.starts_with("/streams/call:5:6/preview?version="))
+                ++n;
+        return n;
+    }
+};
+
+TEST_F(StreamPreviews, AskedAMinuteApartAndAFailureKeepsTheOldAddress) {
+    using namespace std::chrono_literals;
+    using kestrava::call::fetch_stream_preview;
+    EXPECT_EQ(fetch_stream_preview(*app_, "call:5:6"), std::nullopt);
+    EXPECT_EQ(preview_requests(), 1u);
+    answer("stream_preview:call:5:6", boost::json::parse(R"({"url": "https://media/one.jpg"})"));
+    EXPECT_EQ(fetch_stream_preview(*app_, "call:5:6"), "https://media/one.jpg");
+    now_ += 59s;
+    EXPECT_EQ(fetch_stream_preview(*app_, "call:5:6"), "https://media/one.jpg");
+    EXPECT_EQ(preview_requests(), 0u) << "not again within the minute";
+    now_ += 2s;
+    fetch_stream_preview(*app_, "call:5:6");
+    EXPECT_EQ(preview_requests(), 1u);
+    answer("stream_preview:call:5:6", std::unexpected(kestrava::backend::Error::local("gone")));
+    EXPECT_EQ(fetch_stream_preview(*app_, "call:5:6"), "https://media/one.jpg") << "a failure keeps the old address";
+    answer("stream_preview:call:5:6", boost::json::parse(R"({"other": 1})"));
+    EXPECT_EQ(fetch_stream_preview(*app_, "call:5:6"), "https://media/one.jpg");
+}
+
+TEST(StreamElapsed, HoursMinutesAndSeconds) {
+    EXPECT_EQ(kestrava::call::stream_elapsed_text(3'723'000 + 500, 500), "1:02:03");
+    EXPECT_EQ(kestrava::call::stream_elapsed_text(1000, 5000), "0:00:00") << "a start in the future";
 }
 
 }  // namespace
