@@ -457,6 +457,8 @@ public:
     // The voice call itself: its state, the private calls, the follow-ups and the focus.
     call::VoiceCall& voice_call() { return voice_call_; }
     const call::VoiceCall& voice_call() const { return voice_call_; }
+    // The private call that rings the user now (the lowest channel id), if any.
+    std::optional<Id> incoming_ring_channel() const;
     // The open conversation: the message action handler's state, the scroll
     // position per channel, the reply being written and this frame's actions.
     chat::ChatState& chat() { return chat_; }

@@ -26,6 +26,7 @@
 #include "profile_hosts/popout.hpp"
 #include "profile_hosts/remove_friend.hpp"
 #include "app/call_hosts.hpp"
+#include "call/dm_call_view.hpp"
 #include "app/forward_and_friends.hpp"
 #include "app/guild_pages_parts.hpp"
 #include "app/inline_video.hpp"
@@ -407,6 +408,7 @@ void run_frame_steps(App& app, const FrameSteps& frame) {
     quest_video_step(app, frame);
     account_menu_step(app, frame);
     overlays_or_accounts_step(app, frame);
+    call_ui::incoming_call_step(app, frame.theme);
     spam_warnings_step(app, frame);
     // What the dialogs and pop-ups above added.
     carry_out_chat_actions(app);

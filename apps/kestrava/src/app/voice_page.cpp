@@ -3,6 +3,8 @@
 #include "app/app.hpp"
 #include "app/guild_pages_parts.hpp"
 #include "app/navigation_panels.hpp"
+#include "call/control_bar.hpp"
+#include "call/video_grid.hpp"
 #include "layout/panels.hpp"
 #include "pages/panel_frames.hpp"
 #include "text_render/gl/imgui_bridge.hpp"
@@ -92,7 +94,13 @@ void voice_page(App& app, const PanelFrame& frame, const ChatHost& chat, const l
 
     pages::VoiceViewOutputs out;
     pages::voice_channel_view(in, rect, out);
-    if (out.tiles) call_panel(app, frame.theme, found == store.channels.end() ? discord::model::Channel{} : found->second, *out.tiles);
+    if (out.tiles) {
+        const call_ui::Box area{out.tiles->x0, out.tiles->y0, out.tiles->x1, out.tiles->y1};
+        if (call_ui::video_grid(app, frame.theme, area, channel_id, guild, true).invite) out.invite = true;
+    }
+    if (out.control_bar)
+        call_ui::control_bar(app, frame.theme,
+                             {out.control_bar->x0, out.control_bar->y0, out.control_bar->x1, out.control_bar->y1}, false);
     if (out.chat) side_chat(app, frame, chat, *out.chat);
     if (out.toggle_chat) state.voice_chat_open = !state.voice_chat_open;
     if (out.join && app.panel_slots().join_voice) app.panel_slots().join_voice(app, channel_id);

@@ -9,6 +9,7 @@
 #include "app/app.hpp"
 #include "call/call_upkeep.hpp"
 #include "call/connected_panel.hpp"
+#include "call/stream_previews.hpp"
 #include "call/streams.hpp"
 #include "call/voice_call.hpp"
 #include "ui/colors.hpp"
@@ -57,6 +58,7 @@ void plug_call(App& app) {
     interface.watch_stream_in_channel = [&app](std::uint64_t user, std::uint64_t channel) {
         watch_stream_in_channel(app, user, channel);
     };
+    interface.stream_preview = [&app](const std::string& key) { return fetch_stream_preview(app, key); };
     interface.apply_voice_prefs = apply_voice_prefs;
     interface.save_voice_prefs = [](const VoicePrefs& prefs) { VoicePrefs::save(prefs, apply_voice_prefs); };
 }

@@ -98,6 +98,12 @@ struct CuePlayer {
     std::function<void(std::uint8_t kind, float volume)> loop;
 };
 
+// A stream's preview image as last fetched, and when it was last asked for.
+struct StreamPreview {
+    std::optional<std::string> url{};
+    Instant at{};
+};
+
 // Everything of the call the App keeps between frames.
 struct VoiceCall {
     std::optional<CallState> current{};
@@ -112,6 +118,7 @@ struct VoiceCall {
     // The engine's "media is end-to-end encrypted", shared by the running call.
     std::shared_ptr<const std::atomic<bool>> media_encrypted{};
     CuePlayer cues{};
+    std::map<std::string, StreamPreview, std::less<>> stream_previews{};  // by stream key
 
     // Keeps a call's ringing list (bounded), replacing an earlier one.
     void set_dm_call(Id channel, std::vector<Id> ringing);

@@ -1,0 +1,282 @@
+#include "call/call_paint.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "i18n/i18n.hpp"
+#include "ui/animate.hpp"
+#include "ui/animation_switches.hpp"
+#include "ui/avatar.hpp"
+#include "ui/colors.hpp"
+#include "ui/cursor.hpp"
+#include "ui/emoji_text.hpp"
+#include "ui/glyphs.hpp"
+#include "ui/image_paint.hpp"
+#include "ui/text.hpp"
+#include "ui/tooltip.hpp"
+#include "text_render/gl/imgui_bridge.hpp"
+
+namespace kestrava::call_ui {
+namespace {
+
+constexpr float kTileRadius = 14;
+constexpr std::string_view kDeafenGlyph = "\U000F100F";
+constexpr std::string_view kMuteGlyph = "\uF781";
+
+ui::Color32 scaled(ui::Color32 c, float f) { return ui::dimmed(c, std::clamp(f, 0.0f, 1.0f)); }
+
+float fraction(double v) { return static_cast<float>(v - std::floor(v)); }
+
+ui::Response call_button(ImVec2 min, ImVec2 max, ui::Color32 fill, ui::Color32 hover_fill, std::string_view glyph,
+                         float glyph_size, ui::Color32 glyph_colour, std::string_view tooltip, float rounding) {
+    const std::string text(i18n::tr(tooltip));
+    const std::string id = "call_button" + std::to_string(static_cast<int>(min.x)) + ":" +
+                           std::to_string(static_cast<int>(min.y));
+    const auto r = ui::interact(min, max, ImGui::GetID(id.c_str()), ui::Sense::click);
+    ui::pointing_hand_on_hover(r);
+    auto& list = *ImGui::GetWindowDrawList();
+    list.AddRectFilled(min, max, ui::imgui(r.hovered ? hover_fill : fill), rounding);
+    ui::paint_icon_glyph(list, r.center(), glyph, glyph_size, glyph_colour);
+    ui::tooltip_text_on_hover(r, text);
+    return r;
+}
+
+// The banner's gradient in the tile's rounded shape: a fan from the centre over the four corners.
+void paint_banner_gradient(ImDrawList& list, ImVec2 min, ImVec2 max, ui::Color32 colour) {
+    const float w = max.x - min.x, h = max.y - min.y;
+    const float radius = std::min({kTileRadius, w / 2, h / 2});
+    const auto shade = [&](float y) {
+        const float t = (y - min.y) / std::max(h, 1.0f);
+        const float f = (1 - t) * 0.68f + t * 0.38f;
+        return ui::imgui(ui::Color32{static_cast<std::uint8_t>(colour.r * f), static_cast<std::uint8_t>(colour.g * f),
+                                     static_cast<std::uint8_t>(colour.b * f), 255});
+    };
+    // Corner centres clockwise on screen from the bottom right, each with its start angle.
+    const struct {
+        ImVec2 centre;
+        float start;
+    } corners[] = {{{max.x - radius, max.y - radius}, 0.0f},
+                   {{min.x + radius, max.y - radius}, 90.0f},
+                   {{min.x + radius, min.y + radius}, 180.0f},
+                   {{max.x - radius, min.y + radius}, 270.0f}};
+    std::vector<ImVec2> rim;
+    for (const auto& corner : corners)
+        for (int i = 0; i <= 8; ++i) {
+            const float a = (corner.start + 11.25f * static_cast<float>(i)) * std::numbers::pi_v<float> / 180.0f;
+            rim.push_back({corner.centre.x + radius * std::cos(a), corner.centre.y + radius * std::sin(a)});
+        }
+    const ImVec2 centre{(min.x + max.x) / 2, (min.y + max.y) / 2};
+    const ImVec2 uv = ImGui::GetFontTexUvWhitePixel();
+    const int n = static_cast<int>(rim.size());
+    list.PrimReserve(n * 3, n + 1);
+    const auto base = static_cast<ImDrawIdx>(list._VtxCurrentIdx);
+    list.PrimWriteVtx(centre, uv, shade(centre.y));
+    for (const ImVec2& p : rim) list.PrimWriteVtx(p, uv, shade(p.y));
+    for (int i = 0; i < n; ++i) {
+        list.PrimWriteIdx(base);
+        list.PrimWriteIdx(static_cast<ImDrawIdx>(base + 1 + i));
+        list.PrimWriteIdx(static_cast<ImDrawIdx>(base + 1 + (i + 1) % n));
+    }
+}
+
+void paint_background(ImDrawList& list, ImVec2 min, ImVec2 max, const CallTile& tile) {
+    if (!tile.banner_url) {
+        list.AddRectFilled(min, max, ui::imgui({35, 32, 30, 255}), kTileRadius);
+        list.AddRect(min, max, ui::imgui({14, 14, 14, 14}), kTileRadius, 0, 1);
+        if (tile.preview_url) {
+            ui::paint_image_cover(list, min, max, *tile.preview_url, kTileRadius);
+            list.AddRectFilled(min, max, ui::imgui({0, 0, 0, 95}), kTileRadius);
+        }
+        return;
+    }
+    paint_banner_gradient(list, min, max, tile.colour);
+    const bool preview = tile.preview_url.has_value();
+    ui::paint_image_cover(list, min, max, preview ? *tile.preview_url : *tile.banner_url, kTileRadius);
+    list.AddRectFilled(min, max, ui::imgui({0, 0, 0, static_cast<std::uint8_t>(preview ? 95 : 120)}), kTileRadius);
+}
+
+void paint_avatar(ImDrawList& list, ImVec2 min, ImVec2 max, const CallTile& tile, float s) {
+    const float w = max.x - min.x, h = max.y - min.y;
+    const float d = tile_avatar_diameter(w, h);
+    const float r = d / 2;
+    const ImVec2 c{(min.x + max.x) / 2, (min.y + max.y) / 2 - 0.03f * h};
+    if (s > 0) list.AddCircleFilled(c, r + 4 + 6 * s, ui::imgui(scaled(kSpeakingGreen, 0.16f * s)), 48);
+    list.AddCircleFilled(c, r + 3, ui::imgui({0, 0, 0, 70}), 48);
+    const std::optional<std::string> url =
+        tile.user ? std::optional(tile.user->avatar_or_default(d > 64 ? 256 : 128)) : std::nullopt;
+    ui::avatar(list, {c.x - r, c.y - r}, {c.x + r, c.y + r}, url, tile.name);
+    if (s > 0) list.AddCircle(c, r + 3, ui::imgui(scaled(kSpeakingGreen, s)), 48, 3);
+}
+
+void paint_picture(ImDrawList& list, ImVec2 min, ImVec2 max, const CallTile& tile) {
+    const float w = max.x - min.x, h = max.y - min.y;
+    list.AddRectFilled(min, max, ui::imgui({0, 0, 0, 255}), kTileRadius);
+    const float tw = std::max(tile.picture_width, 1.0f), th = std::max(tile.picture_height, 1.0f);
+    const float scale = std::min(w / tw, h / th);
+    const ImVec2 size{tw * scale, th * scale};
+    const ImVec2 at{min.x + (w - size.x) / 2, min.y + (h - size.y) / 2};
+    list.AddImageRounded(ondrel_gl::imgui_bridge::to_imgui(*tile.picture), at, {at.x + size.x, at.y + size.y}, {0, 0},
+                         {1, 1}, IM_COL32_WHITE, kTileRadius);
+}
+
+void paint_watch_pill(ImDrawList& list, ImVec2 min, ImVec2 max, const CallTile& tile, bool hovered) {
+    const float h = max.y - min.y;
+    const WatchPill pill = watch_pill(tile, h, hovered);
+    if (!pill.shown) return;
+    const ImVec2 c{(min.x + max.x) / 2, (min.y + max.y) / 2 + (pill.short_form ? 0 : 0.24f * h)};
+    const ImVec2 half = pill.short_form ? ImVec2{42, 13} : ImVec2{71, 17};
+    list.AddRectFilled({c.x - half.x, c.y - half.y}, {c.x + half.x, c.y + half.y},
+                       ui::imgui(hovered ? ui::Color32{212, 94, 40, 255} : ui::Color32{196, 81, 31, 255}), 8);
+    ui::paint_text(list, c, ui::Align2::center_center(), std::string(i18n::tr(pill.short_form ? "Watch" : "Watch Stream")),
+                   ui::family_font("bold", pill.short_form ? 12.0f : 13.0f), ui::Color32::white());
+}
+
+void paint_name_plate(ImDrawList& list, ImVec2 min, ImVec2 max, const CallTile& tile, ui::Color32 danger) {
+    const float w = max.x - min.x;
+    const auto font = ui::default_font(13);
+    const std::string_view icon = voice_icon(tile);
+    const float name_width = ui::measure(tile.name, font).x;
+    const float width = std::min(name_width + 20 + (icon.empty() ? 0.0f : 20.0f), w - 20);
+    const ImVec2 plate_min{min.x + 10, max.y - 34}, plate_max{min.x + 10 + width, max.y - 10};
+    const float cy = (plate_min.y + plate_max.y) / 2;
+    list.AddRectFilled(plate_min, plate_max, ui::imgui({0, 0, 0, 150}), 8);
+    if (!icon.empty())
+        ui::paint_icon_glyph(list, {min.x + 27, cy}, icon, 13, tile.server_muted ? danger : ui::Color32{255, 107, 110, 255});
+    list.PushClipRect({plate_min.x + 6, plate_min.y + 6}, {plate_max.x - 6, plate_max.y - 6}, true);
+    ui::paint_text_with_emoji(list, tile.name, font, ui::Color32::white(), min.x + (icon.empty() ? 20.0f : 40.0f), cy);
+    list.PopClipRect();
+}
+
+// Multiplies the opacity of every vertex painted since `first`.
+void fade_since(ImDrawList& list, int first, float opacity) {
+    for (int i = first; i < list.VtxBuffer.Size; ++i) {
+        ImU32& col = list.VtxBuffer[i].col;
+        const auto alpha = static_cast<ImU32>(static_cast<float>((col >> IM_COL32_A_SHIFT) & 0xFF) * opacity + 0.5f);
+        col = (col & ~IM_COL32_A_MASK) | (alpha << IM_COL32_A_SHIFT);
+    }
+}
+
+}  // namespace
+
+std::vector<Ring> ripple_rings(double t, float r, bool reduced_motion) {
+    if (reduced_motion) return {{r + 6, 60}};
+    std::vector<Ring> rings;
+    const double u = t / 1.6;
+    for (const double p : {u, u + 0.5}) {
+        const float f = fraction(p);
+        const int a = std::clamp(static_cast<int>((1 - f) * 0.45f * 255 + 0.5f), 0, 255);
+        rings.push_back({r + 2 + 22 * f, static_cast<std::uint8_t>(a)});
+    }
+    return rings;
+}
+
+bool paint_ringing_ripple(ImDrawList& list, ImVec2 centre, float radius) {
+    const bool still = ui::animation::reduced_motion();
+    for (const Ring& ring : ripple_rings(ImGui::GetTime(), radius, still))
+        list.AddCircle(centre, ring.radius, ui::imgui({ring.alpha, ring.alpha, ring.alpha, ring.alpha}), 64, 2);
+    return !still;
+}
+
+std::optional<Pulse> ringing_pulse(double q) {
+    if (q <= 0.3902) {
+        const double b = q < 0.1156 ? q / 0.1156 : 1 - (q - 0.1156) / 0.2746;
+        return Pulse{static_cast<float>(q / 0.3902), static_cast<float>(std::clamp(b, 0.0, 1.0))};
+    }
+    if (q >= 0.3904 && q <= 0.6648) {
+        const double g = (q - 0.3904) / 0.2744;
+        return Pulse{static_cast<float>(g), static_cast<float>(std::clamp(1 - g, 0.0, 1.0))};
+    }
+    return std::nullopt;
+}
+
+ui::Response icon_button(ImVec2 min, ImVec2 max, ui::Color32 fill, ui::Color32 hover_fill, std::string_view glyph,
+                         float glyph_size, ui::Color32 glyph_colour, std::string_view tooltip) {
+    return call_button(min, max, fill, hover_fill, glyph, glyph_size, glyph_colour, tooltip, 12);
+}
+
+ui::Response icon_button_compact(ImVec2 min, ImVec2 max, ui::Color32 fill, ui::Color32 hover_fill,
+                                 std::string_view glyph, ui::Color32 glyph_colour, std::string_view tooltip) {
+    return call_button(min, max, fill, hover_fill, glyph, 20, glyph_colour, tooltip, 8);
+}
+
+float live_badge(ImDrawList& list, ImVec2 at, float text_size) {
+    const std::string text(i18n::tr("LIVE"));
+    const auto font = ui::family_font("bold", text_size);
+    const ImVec2 size = ui::measure(text, font);
+    const ImVec2 min{at.x, at.y - size.y / 2 - 2};
+    const ImVec2 max{min.x + size.x + 10, min.y + size.y + 4};
+    list.AddRectFilled(min, max, ui::imgui({237, 66, 69, 255}), 4);
+    ui::paint_text(list, {min.x + 5, min.y + 2}, ui::Align2::left_top(), text, font, ui::Color32::white());
+    return max.x - min.x;
+}
+
+std::string_view voice_icon(const CallTile& tile) {
+    if (tile.deafened) return kDeafenGlyph;
+    if (tile.muted) return kMuteGlyph;
+    return {};
+}
+
+float tile_avatar_diameter(float w, float h) {
+    return std::min(std::clamp(std::min(w, 1.6f * h) * 0.22f, 40.0f, 112.0f), h / 2);
+}
+
+WatchPill watch_pill(const CallTile& tile, float h, bool hovered) {
+    if (!tile.streaming || tile.is_self || (h < 130 && !hovered)) return {};
+    return {.shown = true, .short_form = h < 130};
+}
+
+TileResult participant_tile(ui::Color32 danger, ImVec2 min, ImVec2 max, const CallTile& tile) {
+    TileResult result;
+    const std::string id = "call_tile" + std::to_string(tile.user_id.get());
+    const ui::Response r = ui::interact(min, max, ImGui::GetID(id.c_str()), ui::Sense::click);
+    ui::pointing_hand_on_hover(r);
+    result.response = r;
+    auto& list = *ImGui::GetWindowDrawList();
+    list.PushClipRect({min.x - 2, min.y - 2}, {max.x + 2, max.y + 2}, true);
+    const float h = max.y - min.y;
+    paint_background(list, min, max, tile);
+    if (r.hovered) list.AddRectFilled(min, max, ui::imgui({10, 10, 10, 10}), kTileRadius);
+    const float s = ui::animation::reduced_motion()
+                        ? (tile.speaking ? 1.0f : 0.0f)
+                        : ui::animate_bool(ImGui::GetID(("call_speaking" + std::to_string(tile.user_id.get())).c_str()),
+                                           tile.speaking, 0.16f);
+    if (!tile.preview_url || tile.picture || h < 130) paint_avatar(list, min, max, tile, s);
+    if (s > 0) list.AddRect(min, max, ui::imgui(scaled(kSpeakingGreen, s)), kTileRadius, 0, 2);
+    if (tile.picture) paint_picture(list, min, max, tile);
+    list.AddRect(min, max, ui::imgui({16, 16, 16, 16}), kTileRadius, 0, 1);
+    if (s > 0)
+        list.AddRect({min.x + 1, min.y + 1}, {max.x - 1, max.y - 1}, ui::imgui(scaled(kSpeakingGreen, s)), 13, 0, 2);
+    if (tile.streaming) {
+        live_badge(list, {min.x + 12, min.y + 20}, 11);
+        paint_watch_pill(list, min, max, tile, r.hovered);
+    }
+    paint_name_plate(list, min, max, tile, danger);
+    list.PopClipRect();
+    ui::tooltip_text_on_hover(r, tile.name);
+    return result;
+}
+
+TileResult show_tile(ui::Color32 danger, ImVec2 min, ImVec2 max, const CallTile& tile) {
+    if (!tile.ringing) return participant_tile(danger, min, max, tile);
+    auto& list = *ImGui::GetWindowDrawList();
+    const int first = list.VtxBuffer.Size;
+    const float grow = std::max(max.x - min.x, max.y - min.y) * 0.0125f + 4;
+    list.PushClipRect({min.x - grow, min.y - grow}, {max.x + grow, max.y + grow}, true);
+    TileResult result = participant_tile(danger, min, max, tile);
+    const bool still = ui::animation::reduced_motion();
+    const ImVec2 c{(min.x + max.x) / 2, (min.y + max.y) / 2};
+    const auto outline = [&](float scale, std::uint8_t v) {
+        const ImVec2 half{(max.x - min.x) / 2 * scale + 1.5f, (max.y - min.y) / 2 * scale + 1.5f};
+        list.AddRect({c.x - half.x, c.y - half.y}, {c.x + half.x, c.y + half.y}, ui::imgui({v, v, v, v}), 15.5f, 0, 3);
+    };
+    if (still) outline(1, 255);
+    else if (const auto pulse = ringing_pulse(fraction(ImGui::GetTime() / 2.5)))
+        outline(1 + 0.025f * pulse->growth, static_cast<std::uint8_t>(pulse->brightness * 255 + 0.5f));
+    list.PopClipRect();
+    fade_since(list, first, 0.3f);
+    result.redraw = !still;
+    return result;
+}
+
+}  // namespace kestrava::call_ui

@@ -1,0 +1,287 @@
+#include "call/control_bar.hpp"
+
+#include <imgui/imgui.h>
+#include <imgui/imgui_internal.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "account_menu/panel.hpp"
+#include "app/app.hpp"
+#include "app/navigation_panels.hpp"
+#include "call/call_menu.hpp"
+#include "call/call_paint.hpp"
+#include "call/call_upkeep.hpp"
+#include "call/streams.hpp"
+#include "call/voice_call.hpp"
+#include "hosts/voice_menu_host.hpp"
+#include "i18n/i18n.hpp"
+#include "style/theme.hpp"
+#include "ui/colors.hpp"
+#include "ui/context.hpp"
+#include "ui/glyphs.hpp"
+#include "ui/memory.hpp"
+#include "ui/response.hpp"
+#include "ui/text.hpp"
+#include "ui/tooltip.hpp"
+
+namespace kestrava::call_ui {
+namespace {
+
+constexpr ui::Color32 kNone{0, 0, 0, 0};
+constexpr ui::Color32 kHoverTint{25, 24, 23, 41};
+constexpr ui::Color32 kLitTint{32, 30, 29, 51};
+constexpr ui::Color32 kMicOffHover{46, 10, 13, 56}, kMicOff{26, 5, 7, 31};
+constexpr ui::Color32 kRed{210, 45, 57, 255}, kRedHover{179, 38, 48, 255};
+
+void pill(ImDrawList& list, ImVec2 min, ImVec2 max) {
+    list.AddRectFilled(min, max, ui::imgui({0, 0, 0, 150}), 12);
+    list.AddRect(min, max, ui::imgui(kHoverTint), 12, 0, 1);
+}
+
+void toggle_mute(App& app) {
+    auto& prefs = app.prefs();
+    const account_menu::SelfVoice before{.mute = prefs.self_mute, .deaf = prefs.self_deaf};
+    const auto after = account_menu::after_mute_toggle(before);
+    call::play_call_cue(app, static_cast<std::uint8_t>(account_menu::mute_toggle_cue(before)));
+    prefs.self_mute = after.mute;
+    prefs.self_deaf = after.deaf;
+    app.mark_prefs_changed();
+    call::apply_self_mute_deaf(app);
+}
+
+bool menu_open(App& app, hosts::VoiceMenuKind kind) {
+    const auto& menu = app.call().hosts.voice_menu;
+    return menu && menu->kind == kind;
+}
+
+void anchor_menu(App& app, hosts::VoiceMenuKind kind, ImVec2 min, ImVec2 max) {
+    auto& menu = app.call().hosts.voice_menu;
+    if (menu && menu->kind == kind) menu->anchor = {min.x, min.y, max.x, max.y};
+}
+
+void microphone_group(App& app, float cx, float cy) {
+    auto& list = *ImGui::GetWindowDrawList();
+    const auto& current = app.voice_call().current;
+    const auto me = app.store().my_id();
+    bool server_muted = false;
+    if (current && me) {
+        const auto flags = app.store().voice_flags(current->channel, *me);
+        server_muted = flags.server_mute || flags.server_deaf;
+    }
+    const MicState mic = mic_state(app.prefs().self_mute, app.prefs().self_deaf, server_muted);
+    const bool open = menu_open(app, hosts::VoiceMenuKind::bar_microphone);
+    pill(list, {cx - 151.5f, cy - 25}, {cx - 82.5f, cy + 25});
+    const ImVec2 mute_min{cx - 147.5f, cy - 20}, mute_max{cx - 107.5f, cy + 20};
+    const ImVec2 chevron_min{cx - 106.5f, cy - 20}, chevron_max{cx - 86.5f, cy + 20};
+    const auto mute = ui::interact(mute_min, mute_max, ImGui::GetID("call_bar_mute"), ui::Sense::click);
+    const auto chevron = ui::interact(chevron_min, chevron_max, ImGui::GetID("call_bar_mic_menu"), ui::Sense::click);
+    ui::pointing_hand_on_hover(mute);
+    ui::pointing_hand_on_hover(chevron);
+    const ui::Color32 mute_fill = mic.off ? (mute.hovered ? kMicOffHover : kMicOff) : (mute.hovered ? kHoverTint : kNone);
+    const bool lit = open || chevron.hovered;
+    const ui::Color32 chevron_fill = mic.off ? (lit ? kMicOffHover : kMicOff) : (lit ? kHoverTint : kNone);
+    list.AddRectFilled(mute_min, mute_max, ui::imgui(mute_fill), 8, ImDrawFlags_RoundCornersLeft);
+    list.AddRectFilled(chevron_min, chevron_max, ui::imgui(chevron_fill), 8, ImDrawFlags_RoundCornersRight);
+    const ui::Color32 glyph = mic.off ? ui::Color32{218, 62, 68, 255} : ui::Color32::white();
+    ui::paint_icon_glyph(list, {cx - 127.5f, cy}, mic.off ? "\uF781" : "\uE720", 20, glyph);
+    ui::paint_icon_glyph(list, {cx - 96.5f, cy}, open ? "\uE70E" : "\uE70D", 10, glyph);
+    ui::tooltip_text_on_hover(mute, std::string(i18n::tr(mic.tooltip)));
+    if (!open) ui::tooltip_text_on_hover(chevron, std::string(i18n::tr("More Microphone Options")));
+    const ImVec2 anchor_min{cx - 147.5f, cy - 20}, anchor_max{cx - 86.5f, cy + 20};
+    anchor_menu(app, hosts::VoiceMenuKind::bar_microphone, anchor_min, anchor_max);
+    if (mute.clicked) toggle_mute(app);
+    if (chevron.clicked)
+        call::toggle_call_menu(app, hosts::VoiceMenuKind::bar_microphone, 0, 0,
+                               {anchor_min.x, anchor_min.y, anchor_max.x, anchor_max.y});
+}
+
+void media_group(App& app, const style::Theme& theme, float cx, float cy) {
+    auto& list = *ImGui::GetWindowDrawList();
+    pill(list, {cx - 70.5f, cy - 25}, {cx + 73.5f, cy + 25});
+    const auto& current = app.voice_call().current;
+    const bool ready = current && current->connected;
+    const bool camera_on = app.call().video.own_camera != nullptr;
+    const bool pending = app.voice_call().camera_pending;
+    const ImVec2 cam_min{cx - 66.5f, cy - 20}, share_min{cx - 18.5f, cy - 20}, more_min{cx + 29.5f, cy - 20};
+    const auto end = [](ImVec2 min) { return ImVec2{min.x + 40, min.y + 40}; };
+    const ui::Color32 idle_glyph = ready ? ui::Color32::white() : theme.text_muted;
+    const auto camera = icon_button_compact(
+        cam_min, end(cam_min), camera_on ? ui::Color32{76, 181, 155, 255} : pending ? kLitTint : kNone,
+        camera_on ? ui::Color32{65, 154, 132, 255} : pending ? kLitTint : kHoverTint, "\uE714", idle_glyph,
+        camera_tooltip(camera_on, pending, ready));
+    if (camera.clicked && ready) call::toggle_camera(app);
+    const bool streaming = app.call().hosts.own_stream.has_value();
+    const auto share = icon_button_compact(share_min, end(share_min), streaming ? ui::Color32{237, 66, 69, 255} : kNone,
+                                           streaming ? ui::Color32{201, 56, 59, 255} : kHoverTint, "\uE7F4",
+                                           streaming ? ui::Color32::white() : idle_glyph, share_tooltip(streaming, ready));
+    // Nothing opens the share picker from here yet.
+    if (share.clicked && streaming) call::stop_streaming(app);
+    const bool more_open = menu_open(app, hosts::VoiceMenuKind::bar_settings);
+    const auto more = icon_button_compact(more_min, end(more_min), more_open ? kLitTint : kNone, kHoverTint, "\uE712",
+                                          ui::Color32::white(), "More Options");
+    anchor_menu(app, hosts::VoiceMenuKind::bar_settings, more_min, end(more_min));
+    if (more.clicked)
+        call::toggle_call_menu(app, hosts::VoiceMenuKind::bar_settings, 0, 0,
+                               {more_min.x, more_min.y, more_min.x + 40, more_min.y + 40});
+}
+
+// The watched stream the bar's right-hand buttons act on.
+hosts::WatchedStream* current_stream(App& app) {
+    auto& watched = app.call().hosts.watched_streams;
+    if (watched.empty()) return nullptr;
+    for (auto& stream : watched)
+        if (app.voice_call().focus.stream == stream.streamer) return &stream;
+    return &watched.front();
+}
+
+void leave_button(App& app, float cx, float cy) {
+    const bool watching = !app.call().hosts.watched_streams.empty();
+    const auto r = icon_button({cx + 85.5f, cy - 25}, {cx + 151.5f, cy + 25}, kRed, kRedHover,
+                               watching ? "\uE711" : "\uE778", watching ? 18.0f : 22.0f, ui::Color32::white(),
+                               watching ? "Stop Watching" : "Disconnect");
+    if (!r.clicked) return;
+    if (watching) call::stop_watching_all(app);
+    else call::leave_voice(app);
+}
+
+void grid_icon(ImDrawList& list, ImVec2 centre, ui::Color32 colour) {
+    // Four 9 × 9 squares of a 24-point box, drawn at 20 points.
+    const float k = 20.0f / 24.0f;
+    const ImVec2 origin{centre.x - 10, centre.y - 10};
+    for (const ImVec2 at : {ImVec2{2, 2}, ImVec2{13, 2}, ImVec2{2, 13}, ImVec2{13, 13}})
+        list.AddRectFilled({origin.x + at.x * k, origin.y + at.y * k}, {origin.x + (at.x + 9) * k, origin.y + (at.y + 9) * k},
+                           ui::imgui(colour), 2 * k);
+}
+
+ui::Response right_button(float left, float cy, std::string_view glyph, std::string_view tooltip,
+                          const style::Theme& theme) {
+    return icon_button({left, cy - 20}, {left + 40, cy + 20}, kNone, kHoverTint, glyph, 17, theme.header_primary, tooltip);
+}
+
+bool stream_volume_popup(const style::Theme& theme, ImVec2 min, ImVec2 max, float& value) {
+    auto& list = *ImGui::GetWindowDrawList();
+    list.AddRectFilled(min, max, ui::imgui(theme.bg_floating), 10);
+    list.AddRect(min, max, ui::imgui({19, 18, 17, 31}), 10, 0, 1);
+    const float mx = (min.x + max.x) / 2, top = min.y + 17, bottom = min.y + 127;
+    const auto track = ui::interact({mx - 21, min.y + 9}, {mx + 21, min.y + 135}, ImGui::GetID("call_stream_volume"),
+                                    ui::Sense::click);
+    if (track.held || track.clicked) value = volume_at(ImGui::GetIO().MousePos.y, top, bottom);
+    const float yv = bottom - 110 * value / 2;
+    list.AddRectFilled({mx - 3, top}, {mx + 3, bottom}, ui::imgui(kLitTint), 3);
+    list.AddRectFilled({mx - 3, yv}, {mx + 3, bottom}, ui::imgui({196, 81, 31, 255}), 3);
+    list.AddCircleFilled({mx, yv}, 8, ui::imgui(ui::Color32::white()), 24);
+    ui::paint_text(list, {mx, max.y - 16}, ui::Align2::center_center(),
+                   std::to_string(static_cast<int>(std::lround(value * 100))) + "%", ui::default_font(12),
+                   theme.text_normal);
+    return track.clicked || ui::released_after_press(track.id);
+}
+
+void stream_volume(App& app, const style::Theme& theme, hosts::WatchedStream& stream, float x1, float cy,
+                   const ui::Response& button) {
+    auto& memory = ui::context().memory();
+    const ui::Id open_id = ImGui::GetID("call_stream_volume_open");
+    const bool* kept = memory.get<bool>(open_id);
+    const bool open = kept && *kept;
+    if (button.clicked) {
+        memory.insert_persisted(open_id, !open);
+        return;
+    }
+    if (!open) return;
+    const ImVec2 min{x1 - 110, cy - 188}, max{x1 - 50, cy - 32};
+    ImGui::SetNextWindowPos(min);
+    ImGui::SetNextWindowSize({max.x - min.x, max.y - min.y});
+    float value = stream.volume;
+    bool finished = false;
+    ImGui::Begin("##call_stream_volume", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoMove |
+                     ImGuiWindowFlags_NoSavedSettings);
+    ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+    finished = stream_volume_popup(theme, min, max, value);
+    ImGui::End();
+    if (std::abs(value - stream.volume) > 1.1920929e-7f || finished) {
+        const std::uint64_t streamer = stream.streamer;
+        hosts::set_stream_volume(app.voice_prefs(), app.call().hosts, streamer, value * 100);
+        if (finished) app.call().interface.save_voice_prefs(app.voice_prefs());
+    }
+    const ImVec2 p = ImGui::GetIO().MousePos;
+    const bool pressed = ImGui::IsMouseClicked(ImGuiMouseButton_Left) || ImGui::IsMouseClicked(ImGuiMouseButton_Right);
+    const bool inside = (p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y) || button.contains(p);
+    memory.insert_persisted(open_id, !(pressed && !inside));
+}
+
+void right_buttons(App& app, const style::Theme& theme, Box bar, float cy) {
+    auto& list = *ImGui::GetWindowDrawList();
+    auto& focus = app.voice_call().focus;
+    auto& hosts = app.call().hosts;
+    if (focus.camera) {
+        const bool full = hosts.camera_fullscreen;
+        if (right_button(bar.x1 - 54, cy, full ? "\uE73F" : "\uE740", full ? "Exit Full Screen" : "Full Screen", theme).clicked) {
+            hosts.camera_fullscreen = !full;
+            hosts.camera_owner = focus.camera;
+            hosts.window_fullscreen = !full;
+        }
+        const auto grid = right_button(bar.x1 - 100, cy, "", "Grid View", theme);
+        grid_icon(list, grid.center(), theme.header_primary);
+        if (grid.clicked) focus.camera.reset();
+        return;
+    }
+    hosts::WatchedStream* stream = current_stream(app);
+    if (!stream) return;
+    const bool full = stream->full_screen;
+    if (right_button(bar.x1 - 54, cy, full ? "\uE73F" : "\uE740", full ? "Exit Full Screen" : "Full Screen", theme).clicked) {
+        hosts::toggle_stream_fullscreen(hosts, stream->streamer);
+        if (hosts.window_fullscreen == true) focus.stream = stream->streamer;
+    }
+    if (!focus.camera_focused) {
+        const auto grid = right_button(bar.x1 - 146, cy, "", "Grid View", theme);
+        grid_icon(list, grid.center(), theme.header_primary);
+        if (grid.clicked) focus.camera_focused = true;
+    }
+    const auto volume = right_button(bar.x1 - 100, cy, stream->volume > 0.001f ? "\uE767" : "\uE74F", "Stream Volume", theme);
+    stream_volume(app, theme, *stream, bar.x1, cy, volume);
+}
+
+}  // namespace
+
+MicState mic_state(bool self_mute, bool self_deaf, bool server_muted) {
+    const bool off = self_mute || self_deaf || server_muted;
+    return {off, server_muted ? "Server Muted" : off ? "Unmute" : "Mute"};
+}
+
+std::string_view camera_tooltip(bool camera_on, bool camera_pending, bool ready) {
+    if (camera_on) return "Turn Off Camera";
+    if (camera_pending) return "Starting your camera…";
+    return ready ? "Turn On Camera" : "Turn On Camera (once you're connected)";
+}
+
+std::string_view share_tooltip(bool streaming, bool ready) {
+    if (streaming) return "Stop Streaming";
+    return ready ? "Share Your Screen" : "Share Your Screen (once you're connected)";
+}
+
+float volume_at(float y, float track_top, float track_bottom) {
+    return std::clamp((track_bottom - y) / (track_bottom - track_top), 0.0f, 1.0f) * 2;
+}
+
+void control_bar(App& app, const style::Theme& theme, Box bar, bool offer_invite) {
+    app.call().hosts.control_bar_pass = ui::context().pass();
+    const float cx = (bar.x0 + bar.x1) / 2, cy = (bar.y0 + bar.y1) / 2;
+    microphone_group(app, cx, cy);
+    media_group(app, theme, cx, cy);
+    leave_button(app, cx, cy);
+    if (offer_invite) {
+        const auto invite = ui::interact({bar.x0 + 12, cy - 16}, {bar.x0 + 44, cy + 16}, ImGui::GetID("call_bar_invite"),
+                                         ui::Sense::click);
+        ui::pointing_hand_on_hover(invite);
+        auto& list = *ImGui::GetWindowDrawList();
+        if (invite.hovered) list.AddRectFilled(invite.min, invite.max, ui::imgui(kHoverTint), 8);
+        ui::paint_icon_glyph(list, invite.center(), "\uE8FA", 19,
+                             invite.hovered ? ui::Color32::white() : theme.interactive_normal);
+        ui::tooltip_text_on_hover(invite, std::string(i18n::tr("Invite")));
+        if (invite.clicked && app.voice_call().current) app::open_invite_dialog(app, app.voice_call().current->channel);
+    }
+    right_buttons(app, theme, bar, cy);
+}
+
+}  // namespace kestrava::call_ui

@@ -1,0 +1,34 @@
+#pragma once
+// The row of call controls at the foot of a call view: the microphone, the
+// camera, screen share and more options, leave or stop watching, an
+// optional Invite, and Full Screen, Grid View and Stream Volume for what is
+// focused.
+
+#include <optional>
+#include <string_view>
+
+#include "call/video_grid.hpp"
+
+namespace kestrava::style {
+struct Theme;
+}
+
+namespace kestrava::call_ui {
+
+// The mute button's tooltip and whether the microphone shows as off.
+struct MicState {
+    bool off = false;
+    std::string_view tooltip{};
+};
+MicState mic_state(bool self_mute, bool self_deaf, bool server_muted);
+
+// The camera and screen-share tooltips by the call's state.
+std::string_view camera_tooltip(bool camera_on, bool camera_pending, bool ready);
+std::string_view share_tooltip(bool streaming, bool ready);
+
+// The Stream Volume slider's value (0..2) for a pointer at y on a track from top to bottom.
+float volume_at(float y, float track_top, float track_bottom);
+
+void control_bar(App& app, const style::Theme& theme, Box bar, bool offer_invite);
+
+}  // namespace kestrava::call_ui

@@ -1,0 +1,52 @@
+#include "call/stream_previews.hpp"
+
+#include <fmt/format.h>
+
+#include <boost/json.hpp>
+
+#include "app/app.hpp"
+
+namespace kestrava::call {
+namespace {
+
+std::string preview_request_key(std::string_view stream_key) { return "stream_preview:" + std::string(stream_key); }
+
+std::optional<std::string> preview_url_of(const app::RequestResult& result) {
+    if (!result) return std::nullopt;
+    const auto* object = result->if_object();
+    if (!object) return std::nullopt;
+    const auto* url = object->if_contains("url");
+    if (!url || !url->is_string()) return std::nullopt;
+    return std::string(url->as_string());
+}
+
+}  // namespace
+
+std::optional<std::string> fetch_stream_preview(App& app, std::string_view stream_key) {
+    const std::string key = preview_request_key(stream_key);
+    auto& previews = app.voice_call().stream_previews;
+    const auto now = app.now();
+    auto entry = previews.find(stream_key);
+    if (auto result = app.take_result(key)) {
+        const auto url = preview_url_of(*result);
+        if (entry == previews.end()) entry = previews.emplace(std::string(stream_key), StreamPreview{url, now}).first;
+        else if (url) entry->second.url = url;
+    }
+    const bool fresh = entry != previews.end() && now - entry->second.at <= kPreviewInterval;
+    if (!fresh && !app.in_flight(key)) {
+        if (entry == previews.end()) entry = previews.emplace(std::string(stream_key), StreamPreview{}).first;
+        entry->second.at = now;
+        const auto wall = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              std::chrono::system_clock::now().time_since_epoch())
+                              .count();
+        app.start_request(key, backend::HttpMethod::get, fmt::format("/streams/{}/preview?version={}", stream_key, wall));
+    }
+    return entry == previews.end() ? std::nullopt : entry->second.url;
+}
+
+std::string stream_elapsed_text(std::int64_t now_ms, std::int64_t started_ms) {
+    const auto seconds = std::max<std::int64_t>(0, now_ms - started_ms) / 1000;
+    return fmt::format("{}:{:02}:{:02}", seconds / 3600, seconds / 60 % 60, seconds % 60);
+}
+
+}  // namespace kestrava::call

@@ -1,0 +1,26 @@
+#pragma once
+// Preview images of streams the user does not watch, asked for at most once a
+// minute per stream; and the elapsed time a stream's card shows.
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kestrava {
+class App;
+}
+
+namespace kestrava::call {
+
+inline constexpr std::chrono::seconds kPreviewInterval{60};
+
+// The preview address of the stream, if any is known; asks for a fresh one
+// when the last request is over a minute old. A failed answer keeps the old address.
+std::optional<std::string> fetch_stream_preview(App& app, std::string_view stream_key);
+
+// Hours, minutes and seconds since `started_ms` ("1:02:03"); a start in the future is 0:00:00.
+std::string stream_elapsed_text(std::int64_t now_ms, std::int64_t started_ms);
+
+}  // namespace kestrava::call

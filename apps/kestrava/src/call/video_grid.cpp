@@ -1,0 +1,302 @@
+#include "call/video_grid.hpp"
+
+#include <imgui/imgui.h>
+
+#include <algorithm>
+
+#include "app/app.hpp"
+#include "app/profile_steps.hpp"
+#include "call/call_menu.hpp"
+#include "call/call_paint.hpp"
+#include "call/streams.hpp"
+#include "i18n/i18n.hpp"
+#include "style/theme.hpp"
+#include "ui/colors.hpp"
+#include "ui/glyphs.hpp"
+#include "ui/response.hpp"
+#include "ui/text.hpp"
+#include "voice/session/camera_feeds.hpp"
+
+namespace kestrava::call_ui {
+namespace {
+
+std::function<void(const GridResult&)>& grid_hook() {
+    static std::function<void(const GridResult&)> hook;
+    return hook;
+}
+
+struct Picture {
+    ondrel::TextureId texture{};
+    float width = 16, height = 9;
+};
+
+// Everyone who gets a tile: the participants (the own user first in the
+// own call), then in a private call the rung users not yet in it.
+struct People {
+    std::vector<Id> ids{};
+    std::size_t participants = 0;
+};
+
+People people_of(App& app, Id channel, std::optional<Id> guild) {
+    People people;
+    const Store& store = app.store();
+    if (const auto found = store.voice_channel_users.find(channel); found != store.voice_channel_users.end())
+        people.ids = found->second;
+    const auto me = store.my_id();
+    const auto& current = app.voice_call().current;
+    if (me && current && current->channel == channel) {
+        std::erase(people.ids, *me);
+        people.ids.insert(people.ids.begin(), *me);
+    }
+    people.participants = people.ids.size();
+    if (!guild)
+        if (const auto ringing = app.voice_call().dm_calls.find(channel); ringing != app.voice_call().dm_calls.end())
+            for (const Id id : ringing->second)
+                if (std::find(people.ids.begin(), people.ids.begin() + static_cast<long>(people.participants), id) ==
+                    people.ids.begin() + static_cast<long>(people.participants))
+                    people.ids.push_back(id);
+    return people;
+}
+
+struct Pictures {
+    std::optional<Picture> own{};
+    std::optional<std::uint64_t> main_stream{};  // the streamer shown in the large viewer
+    std::vector<const hosts::WatchedStream*> here{};
+    bool own_call_here = false;
+};
+
+Pictures pictures_of(App& app, Id channel) {
+    Pictures out;
+    auto& hosts = app.call().hosts;
+    auto& interface = app.call().interface;
+    const auto me = app.store().my_id();
+    if (hosts.own_stream && hosts.own_stream->preview_texture)
+        out.own = Picture{*hosts.own_stream->preview_texture};
+    else if (me && interface.camera_texture)
+        if (const auto texture = interface.camera_texture(me->get(), true)) {
+            out.own = Picture{*texture};
+            if (const auto& feeds = app.call().video.own_camera)
+                if (const auto latest = feeds->latest(me->get()))
+                    out.own->width = static_cast<float>(latest->width), out.own->height = static_cast<float>(latest->height);
+        }
+    const auto& focus = app.voice_call().focus;
+    const auto& watched = hosts.watched_streams;
+    if (!focus.camera_focused && !watched.empty()) {
+        const bool focused_watched = focus.stream && std::ranges::any_of(watched, [&](const auto& s) {
+                                         return s.streamer == *focus.stream;
+                                     });
+        out.main_stream = focused_watched ? *focus.stream : watched.front().streamer;
+    }
+    for (const auto& stream : watched)
+        if (stream.channel_id == channel.get()) out.here.push_back(&stream);
+    const auto& current = app.voice_call().current;
+    out.own_call_here = current && current->channel == channel;
+    return out;
+}
+
+const hosts::WatchedStream* watched_of(const Pictures& pictures, Id user) {
+    for (const auto* stream : pictures.here)
+        if (stream->streamer == user.get()) return stream;
+    return nullptr;
+}
+
+// Without building a tile: whether the person shows video (so is kept when
+// people without video are hidden).
+bool sends_video(App& app, const Pictures& pictures, Id channel, Id user) {
+    if (app.store().my_id() == user) {
+        const auto& own = app.call().hosts.own_stream;
+        return pictures.own.has_value() || (own && own->channel_id == channel.get());
+    }
+    if (watched_of(pictures, user)) return true;
+    const auto flags = app.store().voice_flags(channel, user);
+    return flags.self_stream || flags.self_video;
+}
+
+void give_picture(App& app, CallTile& tile, const Pictures& pictures, const GridContext& grid) {
+    if (tile.is_self) {
+        if (pictures.own) {
+            tile.picture = pictures.own->texture;
+            tile.picture_width = pictures.own->width, tile.picture_height = pictures.own->height;
+        }
+    } else if (pictures.own_call_here && app.call().interface.camera_texture) {
+        if (const auto texture = app.call().interface.camera_texture(tile.user_id.get(), false)) {
+            tile.picture = *texture;
+            if (const auto& feeds = app.call().video.feeds)
+                if (const auto latest = feeds->latest(tile.user_id.get()))
+                    tile.picture_width = static_cast<float>(latest->width),
+                    tile.picture_height = static_cast<float>(latest->height);
+        }
+    }
+    if (const auto* stream = watched_of(pictures, tile.user_id)) {
+        tile.streaming = false;
+        if (pictures.main_stream != stream->streamer && stream->texture) {
+            tile.picture = *stream->texture;
+            tile.picture_width = static_cast<float>(stream->frame_width);
+            tile.picture_height = static_cast<float>(stream->frame_height);
+        }
+    }
+    if (tile.streaming && !tile.is_self && !tile.picture && app.call().interface.stream_preview) {
+        const std::string key = hosts::stream_key(grid.guild.has_value(), grid.guild ? grid.guild->get() : 0,
+                                                  grid.channel.get(), tile.user_id.get());
+        tile.preview_url = app.call().interface.stream_preview(key);
+    }
+}
+
+// A rounded button with its label (and optional icon) centred; true when clicked.
+bool grid_button(const char* id, Box box, ui::Color32 fill, ui::Color32 hover, float rounding) {
+    const auto r = ui::interact({box.x0, box.y0}, {box.x1, box.y1}, ImGui::GetID(id), ui::Sense::click);
+    ui::pointing_hand_on_hover(r);
+    ImGui::GetWindowDrawList()->AddRectFilled({box.x0, box.y0}, {box.x1, box.y1}, ui::imgui(r.hovered ? hover : fill),
+                                              rounding);
+    return r.clicked;
+}
+
+void empty_state(App& app, const style::Theme& theme, Box area, std::size_t hidden) {
+    auto& list = *ImGui::GetWindowDrawList();
+    const float cx = (area.x0 + area.x1) / 2, cy = (area.y0 + area.y1) / 2;
+    ui::paint_text(list, {cx, cy - 22}, ui::Align2::center_center(), std::string(i18n::tr("No one is sharing video")),
+                   ui::family_font("bold", 18), theme.header_primary);
+    const std::string count = std::to_string(hidden);
+    ui::paint_text(list, {cx, cy + 4}, ui::Align2::center_center(),
+                   i18n::tr_args(hidden == 1 ? "{n} non-video participant hidden" : "{n} non-video participants hidden",
+                                 {{"n", count}}),
+                   ui::default_font(14), theme.text_muted);
+    const Box button{cx - 75, cy + 44 - 18, cx + 75, cy + 44 + 18};
+    const bool clicked = grid_button("call_show_everyone", button, {25, 24, 23, 41}, {38, 36, 34, 61}, 8);
+    ui::paint_text(list, {cx, cy + 44}, ui::Align2::center_center(), std::string(i18n::tr("Show Everyone")),
+                   ui::family_font("bold", 14), theme.header_primary);
+    if (clicked) {
+        app.voice_prefs().show_non_video = true;
+        app.call().interface.save_voice_prefs(app.voice_prefs());
+    }
+}
+
+bool invite_button(const style::Theme& theme, Box box) {
+    auto& list = *ImGui::GetWindowDrawList();
+    const bool clicked = grid_button("call_invite_to_voice", box, {29, 27, 26, 46}, {44, 42, 40, 71}, 10);
+    const float cy = (box.y0 + box.y1) / 2;
+    ui::paint_icon_glyph(list, {box.x0 + 26, cy}, "\uE8FA", 16, theme.header_primary);
+    ui::paint_text(list, {box.x0 + 44, cy}, ui::Align2::left_center(), std::string(i18n::tr("Invite to Voice")),
+                   ui::default_font(14), theme.header_primary);
+    return clicked;
+}
+
+void wish_profiles(App& app, const std::vector<CallTile>& tiles, std::optional<Id> guild) {
+    std::vector<std::pair<Id, std::optional<Id>>> wanted;
+    for (const auto& tile : tiles)
+        if (tile.user) wanted.emplace_back(tile.user_id, guild);
+    for (const auto& [user, server] : app.profiles().profiles_to_prefetch(wanted))
+        app.send({backend::Command::LoadUserProfile{.guild_id = server, .user_id = user}});
+}
+
+struct Click {
+    std::size_t tile = 0;
+    bool secondary = false;
+    ImVec2 at{};
+};
+
+void carry_out(App& app, const CallTile& tile, const Click& click, const Pictures& pictures,
+               const GridContext& grid) {
+    if (click.secondary) {
+        call::toggle_call_menu(app, hosts::VoiceMenuKind::participant, tile.user_id.get(), grid.channel.get(),
+                               {click.at.x, click.at.y, click.at.x + 1, click.at.y + 1});
+        return;
+    }
+    auto& focus = app.voice_call().focus;
+    switch (primary_click(watched_of(pictures, tile.user_id) != nullptr, tile)) {
+    case TileClick::focus_stream:
+        focus.stream = tile.user_id.get();
+        focus.camera.reset();
+        focus.camera_focused = false;
+        break;
+    case TileClick::watch_stream:
+        call::watch_stream_in_channel(app, tile.user_id.get(), grid.channel.get());
+        break;
+    case TileClick::toggle_camera_focus:
+        if (focus.camera == tile.user_id.get()) {
+            focus.camera.reset();
+        } else {
+            focus.camera = tile.user_id.get();
+            focus.camera_focused = true;
+        }
+        break;
+    case TileClick::open_popout:
+        app::open_user_popout(app, *tile.user, grid.guild, {click.at.x + 12, click.at.y - 60});
+        break;
+    case TileClick::none:
+        break;
+    }
+}
+
+}  // namespace
+
+GridResult video_grid(App& app, const style::Theme& theme, Box area, Id channel, std::optional<Id> guild,
+                      bool offer_invite) {
+    GridResult result;
+    const GridContext grid{channel, guild};
+    People people = people_of(app, channel, guild);
+    const Pictures pictures = pictures_of(app, channel);
+    std::size_t hidden = 0;
+    if (!app.voice_prefs().show_non_video) {
+        std::vector<Id> kept;
+        std::size_t kept_participants = 0;
+        for (std::size_t i = 0; i < people.ids.size(); ++i) {
+            if (!sends_video(app, pictures, channel, people.ids[i])) continue;
+            kept.push_back(people.ids[i]);
+            if (i < people.participants) ++kept_participants;
+        }
+        hidden = people.ids.size() - kept.size();
+        people = {std::move(kept), kept_participants};
+    }
+    if (people.ids.empty()) {
+        empty_state(app, theme, area, hidden);
+        if (grid_hook()) grid_hook()(result);
+        return result;
+    }
+    const GridLayout layout = grid_layout(area, people.ids.size(), offer_invite);
+    float offset = 0;  // the scrolling grid's screen shift
+    Box visible = area;
+    if (layout.scrolling) {
+        ImGui::SetCursorScreenPos({area.x0, area.y0});
+        ImGui::BeginChild("call_grid_scroll", {area.x1 - area.x0, area.y1 - area.y0}, false,
+                          ImGuiWindowFlags_NoBackground);
+        offset = ImGui::GetCursorScreenPos().y - area.y0;
+        ImGui::Dummy({area.x1 - area.x0, layout.content_height});
+    }
+    std::vector<CallTile> tiles;
+    std::vector<Box> boxes;
+    for (std::size_t i = 0; i < people.ids.size(); ++i) {
+        Box box = layout.tiles[i];
+        box.y0 += offset, box.y1 += offset;
+        if (box.y1 < visible.y0 || box.y0 > visible.y1) continue;
+        CallTile tile = i < people.participants ? tile_for_participant(app, people.ids[i], grid)
+                                                : tile_for_ringing(app, people.ids[i], grid);
+        give_picture(app, tile, pictures, grid);
+        result.shown.emplace_back(tile.user_id, box);
+        tiles.push_back(std::move(tile));
+        boxes.push_back(box);
+    }
+    result.tiles_built = tiles.size();
+    if (people.ids.size() <= 8) wish_profiles(app, tiles, guild);
+    std::optional<Click> click;
+    bool redraw = false;
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        const auto shown = show_tile(theme.danger, {boxes[i].x0, boxes[i].y0}, {boxes[i].x1, boxes[i].y1}, tiles[i]);
+        redraw |= shown.redraw;
+        const auto& r = shown.response;
+        if (!r.clicked && !r.secondary_clicked) continue;
+        const ImVec2 pointer = ImGui::GetIO().MousePos;
+        const bool known = ImGui::IsMousePosValid(&pointer);
+        click = Click{i, r.secondary_clicked, known ? pointer : ImVec2{boxes[i].x0, boxes[i].y0}};
+    }
+    if (layout.scrolling) ImGui::EndChild();
+    if (layout.invite) result.invite = invite_button(theme, *layout.invite);
+    if (click) carry_out(app, tiles[click->tile], *click, pictures, grid);
+    if (redraw) app.request_frame_after(std::chrono::milliseconds(33));
+    if (grid_hook()) grid_hook()(result);
+    return result;
+}
+
+void set_grid_hook(std::function<void(const GridResult&)> hook) { grid_hook() = std::move(hook); }
+
+}  // namespace kestrava::call_ui

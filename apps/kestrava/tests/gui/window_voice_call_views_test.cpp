@@ -1,0 +1,165 @@
+// The call views over the demo world with a connected call put in place
+// (the demo refuses joins) and test-pattern camera pictures: the voice
+// page's grid of tiles and a click that focuses a camera, a crowded channel
+// that scrolls and builds only its visible rows, and the incoming-call
+// window. Pictures land in the working directory (the build folder).
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <imgui/imgui.h>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/app.hpp"
+#include "call/call_state.hpp"
+#include "call/video_grid.hpp"
+#include "call/voice_call.hpp"
+#include "voice/session/camera_feeds.hpp"
+#include "window/window.hpp"
+#include "window_test_support.hpp"
+
+namespace call_views_window {
+
+using discord::model::Id;
+using kestrava::App;
+using kestrava::window::Window;
+using window_test::area_rect;
+using window_test::kGeneral;
+
+constexpr Id kDemoVoice{16};
+constexpr Id kDemoGroup{31};
+constexpr Id kDemoDirect{30};
+
+void put_connected_call(App& app) {
+    const auto now = app.now();
+    auto call = kestrava::call::new_call(app.store().channels.at(kDemoVoice).guild_id, kDemoVoice, now,
+                                         app.store().session_id);
+    call.connected = true;
+    call.first_connected_at = now - std::chrono::seconds(125);
+    call.connected_at = call.first_connected_at;
+    app.voice_call().current = std::move(call);
+    kestrava::call::publish_call(app);
+}
+
+// Eight colour bars, the camera's test pattern.
+std::shared_ptr<std::vector<std::uint8_t>> colour_bars(std::uint32_t width, std::uint32_t height) {
+    static constexpr std::uint8_t bars[8][3] = {{235, 235, 235}, {235, 235, 16}, {16, 235, 235}, {16, 235, 16},
+                                                {235, 16, 235},  {235, 16, 16},  {16, 16, 235},  {16, 16, 16}};
+    auto pixels = std::make_shared<std::vector<std::uint8_t>>(std::size_t{width} * height * 4);
+    for (std::uint32_t y = 0; y < height; ++y)
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const auto* bar = bars[x * 8 / width];
+            auto* p = pixels->data() + (std::size_t{y} * width + x) * 4;
+            p[0] = bar[0], p[1] = bar[1], p[2] = bar[2], p[3] = 255;
+        }
+    return pixels;
+}
+
+void put_people(App& app, std::vector<Id> people) {
+    auto& store = app.store();
+    store.voice_channel_users[kDemoVoice] = std::move(people);
+    store.voice_states[{kDemoVoice, Id(1001)}].self_stream = true;
+    store.voice_states[{kDemoVoice, Id(1002)}].self_video = true;
+    auto& muted = store.voice_states[{kDemoVoice, Id(1003)}];
+    muted.muted = muted.deafened = true;
+    app.voice_call().current->speaking.insert(1003);
+    auto feeds = std::make_shared<voice::CameraFeeds>();
+    feeds->add(1002)->publish(colour_bars(1280, 720), 1, 1280, 720);
+    app.call().video.feeds = feeds;
+}
+
+void click_at(Window& window, float x, float y) {
+    SDL_WarpMouseInWindow(window.sdl(), static_cast<int>(x), static_cast<int>(y));
+    window_test::click_in_one_batch(static_cast<int>(x), static_cast<int>(y));
+}
+
+TEST(WindowCallViews, TheVoicePageShowsTheCallAsTilesAndAClickFocusesACamera) {
+    std::optional<kestrava::call_ui::GridResult> grid;
+    kestrava::call_ui::set_grid_hook([&](const kestrava::call_ui::GridResult& result) { grid = result; });
+    std::vector<Id> order;
+    std::optional<Id> me;
+    bool focused = false;
+    window_test::run_in_channel("kestrava-call-voice-page", kGeneral, [&](Window& window, App& app, int frame) {
+        if (frame == 1) {
+            window_test::open_channel(app, kDemoVoice);
+            put_connected_call(app);
+            me = app.store().me->id;
+            put_people(app, {Id(1002), Id(1001), *me, Id(1003)});
+        }
+        if (frame == 12) {
+            if (!grid) return false;
+            for (const auto& [user, box] : grid->shown) order.push_back(user);
+            window_test::write_png(window, "kestrava-call-voice-page.png");
+            for (const auto& [user, box] : grid->shown)
+                if (user == Id(1002)) click_at(window, (box.x0 + box.x1) / 2, (box.y0 + box.y1) / 2);
+        }
+        if (frame == 16) {
+            const auto& focus = app.voice_call().focus;
+            focused = focus.camera == 1002u && focus.camera_focused;
+            window_test::write_png(window, "kestrava-call-voice-page-hover.png");
+        }
+        return frame < 16;
+    });
+    kestrava::call_ui::set_grid_hook({});
+    ASSERT_EQ(order.size(), 4u) << "a tile for everyone in the call";
+    EXPECT_EQ(order.front(), me) << "the own tile first";
+    EXPECT_TRUE(focused) << "a click on a camera tile focuses that camera";
+}
+
+TEST(WindowCallViews, ACrowdedChannelScrollsAndBuildsOnlyItsVisibleRows) {
+    std::optional<kestrava::call_ui::GridResult> grid;
+    kestrava::call_ui::set_grid_hook([&](const kestrava::call_ui::GridResult& result) { grid = result; });
+    window_test::run_in_channel("kestrava-call-crowd", kGeneral, [&](Window& window, App& app, int frame) {
+        if (frame == 1) {
+            window_test::open_channel(app, kDemoVoice);
+            put_connected_call(app);
+            std::vector<Id> crowd{Id(1001), Id(1002), Id(1003)};
+            for (std::uint64_t i = 0; i < 3000; ++i) crowd.push_back(Id((i << 22) + 5000 + i));
+            put_people(app, std::move(crowd));
+        }
+        if (frame == 10) window_test::write_png(window, "kestrava-call-crowd.png");
+        return frame < 10;
+    });
+    kestrava::call_ui::set_grid_hook({});
+    ASSERT_TRUE(grid);
+    EXPECT_GT(grid->tiles_built, 0u);
+    EXPECT_LT(grid->tiles_built, 60u) << "3004 people, a few rows on screen";
+}
+
+TEST(WindowCallViews, AnIncomingCallShowsAnywhereUntilDeclinedOrItsConversationIsOpen) {
+    std::optional<ImVec4> prompt;
+    bool gone_after_decline = false, hidden_in_conversation = true, declined = false;
+    window_test::run_in_channel("kestrava-incoming-call", kGeneral, [&](Window& window, App& app, int frame) {
+        if (frame == 1) {
+            app.voice_call().set_dm_call(kDemoGroup, {app.store().me->id});
+            app.store().voice_channel_users[kDemoGroup] = {Id(1003)};
+        }
+        if (frame == 30) {  // the window's fade-in is over
+            prompt = area_rect("##incoming_call");
+            if (!prompt) return false;
+            window_test::write_png(window, "kestrava-incoming-call.png");
+            click_at(window, (prompt->x + prompt->z) / 2 - 40, prompt->w - 48);  // Decline
+        }
+        if (frame == 34) {
+            declined = app.voice_call().declined_calls.contains(kDemoGroup);
+            gone_after_decline = !area_rect("##incoming_call");
+            app.voice_call().set_dm_call(kDemoDirect, {app.store().me->id});
+            window_test::open_channel(app, kDemoDirect);
+        }
+        if (frame == 40) hidden_in_conversation = !area_rect("##incoming_call");
+        return frame < 40;
+    });
+    ASSERT_TRUE(prompt) << "the window showed over the server's channel";
+    EXPECT_NEAR(prompt->z - prompt->x, 232, 1);
+    EXPECT_NEAR(prompt->w - prompt->y, 286, 1);
+    EXPECT_TRUE(declined);
+    EXPECT_TRUE(gone_after_decline);
+    EXPECT_TRUE(hidden_in_conversation) << "the open conversation shows the call itself";
+}
+
+}  // namespace call_views_window
