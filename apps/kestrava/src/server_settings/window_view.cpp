@@ -16,6 +16,7 @@
 #include "ui/colors.hpp"
 #include "ui/keys.hpp"
 #include "ui/modal.hpp"
+#include "ui/settings_rows.hpp"
 #include "ui/text.hpp"
 #include "ui/text_edit.hpp"
 #include "ui/theme_palette.hpp"
@@ -308,7 +309,9 @@ void draw_window(Host& host, ServerSettingsState& state, const style::Theme& the
         if (draft_changed(draft)) {
             const double since = now - draft.unsaved_warning_at;
             ImGui::SetCursorScreenPos({layout.content_x + 40, screen.y - 72});
-            const auto report = unsaved_bar(view, save_busy(draft), since < 1.0 ? std::optional(since) : std::nullopt);
+            const auto report = ui::settings::unsaved_changes_bar(theme, save_busy(draft),
+                                                                  since < 1.0 ? std::optional(since) : std::nullopt,
+                                                                  view.width);
             if (report.save) actions.push_back(act::Save{});
             if (report.reset) draft.reset();
         }

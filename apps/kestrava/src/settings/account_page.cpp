@@ -145,6 +145,21 @@ void change_step(const style::Theme& theme, AccountEdit& edit, AccountDialog dia
     }
 }
 
+// The dialog's contents: the change or the second-factor step, the spinner and the error.
+void account_dialog_body(const style::Theme& theme, AccountEdit& edit, AccountDialog dialog, bool in_flight,
+                         BodyOutput& out) {
+    if (edit.mfa) verification_step(theme, edit, in_flight, out);
+    else change_step(theme, edit, dialog, in_flight, out);
+    if (in_flight) {
+        gap(6);
+        interaction_spinner(theme);
+    }
+    if (edit.error) {
+        gap(8);
+        ui::wrapped(*edit.error, ui::default_font(14), theme.danger);
+    }
+}
+
 void account_dialog(App& app, const style::Theme& theme, AccountDialog dialog) {
     AccountEdit& edit = app.settings_window().account;
     if (edit.open != dialog) return;
@@ -160,16 +175,7 @@ void account_dialog(App& app, const style::Theme& theme, AccountDialog dialog) {
     {
         ImGui::PushID(static_cast<int>(dialog));
         const NarrowedLayout inside(min.x + width - 16);
-        if (edit.mfa) verification_step(theme, edit, in_flight, out);
-        else change_step(theme, edit, dialog, in_flight, out);
-        if (in_flight) {
-            gap(6);
-            interaction_spinner(theme);
-        }
-        if (edit.error) {
-            gap(8);
-            ui::wrapped(*edit.error, ui::default_font(14), theme.danger);
-        }
+        account_dialog_body(theme, edit, dialog, in_flight, out);
         ImGui::PopID();
     }
     ImGui::EndGroup();
