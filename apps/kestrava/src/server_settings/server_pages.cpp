@@ -44,13 +44,6 @@ bool server_form_ready(const PageView& view) {
     return false;
 }
 
-void framed_edit(const PageView& view, std::string_view id, std::string& text, std::string_view hint, std::size_t rows,
-                 std::size_t limit, float size, float width) {
-    ui::hover_card(view.palette, [&] {
-        ui::text_edit(id, text, field_options(width - 20, limit, hint, rows, size));
-    });
-}
-
 void icon_block(const PageView& view, const discord::model::Guild& guild) {
     const ui::Response r = ui::allocate({100, 100}, ui::Sense::click);
     ui::pointing_hand_on_hover(r);

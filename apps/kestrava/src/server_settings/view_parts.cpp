@@ -6,6 +6,7 @@
 
 #include "i18n/i18n.hpp"
 #include "ui/buttons.hpp"
+#include "ui/chips.hpp"
 #include "ui/colors.hpp"
 #include "ui/cursor.hpp"
 #include "ui/settings_rows.hpp"
@@ -25,6 +26,13 @@ ui::TextEditOptions field_options(float width, std::size_t limit, std::string_vi
 }
 
 void space(float height) { ImGui::Dummy({1, height}); }
+
+void framed_edit(const PageView& view, std::string_view id, std::string& text, std::string_view hint, std::size_t rows,
+                 std::size_t limit, float size, float width) {
+    ui::hover_card(view.palette, [&] {
+        ui::text_edit(id, text, field_options(width - 20, limit, hint, rows, size));
+    });
+}
 
 void page_title(const style::Theme& theme, std::string_view english) {
     ui::label(std::string(i18n::tr_runtime(english)), ui::family_font("bold", 20), theme.header_primary);
@@ -57,7 +65,7 @@ const boost::json::value* loaded_or_status(const PageView& view, std::string_vie
         return nullptr;
     }
     if (ui::settings::load_failure_row(view.theme, i18n::tr_args("Couldn't load this: {e}", {{"e", stored->error().text}}),
-                                       "Try Again"))
+                                       i18n::marked("Try Again")))
         view.actions.push_back(act::Fetch{.key = std::string(key), .path = std::string(path)});
     return nullptr;
 }

@@ -34,6 +34,10 @@ struct PageView {
 ui::TextEditOptions field_options(float width, std::size_t limit, std::string_view hint = {}, std::size_t rows = 1,
                                   float size = 16);
 
+// A text field in a hover card, `width` wide in all.
+void framed_edit(const PageView& view, std::string_view id, std::string& text, std::string_view hint, std::size_t rows,
+                 std::size_t limit, float size, float width);
+
 void page_title(const style::Theme& theme, std::string_view english);
 void section_heading(const style::Theme& theme, std::string_view english);
 void section_note(const style::Theme& theme, std::string_view english);

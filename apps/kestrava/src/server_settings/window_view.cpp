@@ -8,6 +8,7 @@
 
 #include "discord/model/channel.hpp"
 #include "i18n/i18n.hpp"
+#include "server_settings/list_pages.hpp"
 #include "server_settings/rules.hpp"
 #include "server_settings/save.hpp"
 #include "server_settings/window_loop.hpp"
@@ -124,7 +125,11 @@ void page_body(const PageView& view, ServerSettingsState& state) {
         switch (draft.page) {
             case kChannelOverview: channel_overview_page(view); return;
             case kChannelPermissions: channel_permissions_page(view); return;
-            case kChannelInvites: page_not_built(view, i18n::marked("Invites")); return;
+            case kChannelInvites: {
+                const std::string id = draft.target_id.to_string();
+                invites_page(view, "ss:channel-invites:" + id, "/channels/" + id + "/invites", false);
+                return;
+            }
             default: return;
         }
     }
@@ -133,6 +138,12 @@ void page_body(const PageView& view, ServerSettingsState& state) {
         case kEngagement: engagement_page(view); return;
         case kBoostPerks: boost_perks_page(view, state); return;
         case kRoles: roles_page(view); return;
+        case kServerTag: server_tag_page(view); return;
+        case kInvites: {
+            const std::string id = draft.target_id.to_string();
+            invites_page(view, "ss:invites:" + id, "/guilds/" + id + "/invites", true);
+            return;
+        }
         default:
             if (draft.page < kChannelOverview) page_not_built(view, page_label(draft.page, false));
             return;

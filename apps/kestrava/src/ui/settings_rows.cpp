@@ -375,7 +375,7 @@ bool radio_row(const style::Theme& theme, std::string_view label_text, std::stri
 }
 
 bool link_row(const style::Theme& theme, std::string_view icon, std::string_view title, std::string_view description) {
-    heading(theme, "Related Settings");
+    heading(theme, i18n::marked("Related Settings"));
     const float available = ImGui::GetContentRegionAvail().x;
     const Response r = allocate({available, 56}, Sense::click);
     pointing_hand_on_hover(r);
@@ -591,9 +591,12 @@ std::string oauth_scope_text(std::string_view scope) {
 
 std::string format_date(std::string_view rfc3339, const i18n::Clock& clock) {
     const auto instant = i18n::parse_rfc3339(rfc3339);
-    if (!instant) return {};
-    const std::chrono::seconds offset = clock.zone ? clock.zone->get_info(*instant).offset : std::chrono::seconds{0};
-    return i18n::format_date_time({*instant, offset}, "%-d %B %Y");
+    return instant ? format_long_date(*instant, clock) : std::string();
+}
+
+std::string format_long_date(std::chrono::sys_seconds instant, const i18n::Clock& clock) {
+    const std::chrono::seconds offset = clock.zone ? clock.zone->get_info(instant).offset : std::chrono::seconds{0};
+    return i18n::format_date_time({instant, offset}, "%-d %B %Y");
 }
 
 }  // namespace kestrava::ui::settings

@@ -129,5 +129,6 @@ std::string oauth_scope_text(std::string_view scope);
 // An RFC 3339 time as the long local date ("5 March 2026", month names in the
 // interface language); empty when it does not parse.
 std::string format_date(std::string_view rfc3339, const i18n::Clock& clock = i18n::system_clock());
+std::string format_long_date(std::chrono::sys_seconds instant, const i18n::Clock& clock = i18n::system_clock());
 
 }  // namespace kestrava::ui::settings
