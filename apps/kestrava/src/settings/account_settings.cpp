@@ -121,7 +121,7 @@ bool account_settings_ready(App& app, const style::Theme& theme) {
         return false;
     }
     if (ui::settings::load_failure_row(
-            theme, i18n::tr_args("Couldn't load your settings: {e}", {{"e", stored->error().text}}), "Try again"))
+            theme, i18n::tr_args("Couldn't load your settings: {e}", {{"e", stored->error().text}}), i18n::marked("Try again")))
         app.start_request(kSettingsKey, backend::HttpMethod::get, "/users/@me/settings");
     return false;
 }

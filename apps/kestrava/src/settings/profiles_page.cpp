@@ -175,7 +175,7 @@ void take_chosen_avatar(App& app) {
 }
 
 void profiles_page(App& app, const style::Theme& theme) {
-    ui::settings::subheading(theme, "Profiles");
+    ui::settings::subheading(theme, i18n::marked("Profiles"));
     take_chosen_avatar(app);
     const auto& me = app.store().me;
     if (!me) {
@@ -198,16 +198,16 @@ void profiles_page(App& app, const style::Theme& theme) {
     const float column = std::max((width - 24) * 0.5f, 120.0f);
     const ImVec2 top = ImGui::GetCursorScreenPos();
     ImGui::BeginGroup();
-    profile_field(theme, "profile_display_name", "DISPLAY NAME", edit.global_name, 32, 1, column);
-    profile_field(theme, "profile_pronouns", "PRONOUNS", edit.pronouns, 40, 1, column);
-    profile_field(theme, "profile_bio", "ABOUT ME", edit.bio, 190, 4, column);
-    ui::settings::field_label(theme, "AVATAR");
-    if (ui::settings::button(theme, "Change Avatar", SettingsButtonKind::primary).clicked) change_avatar(app);
+    profile_field(theme, "profile_display_name", i18n::marked("DISPLAY NAME"), edit.global_name, 32, 1, column);
+    profile_field(theme, "profile_pronouns", i18n::marked("PRONOUNS"), edit.pronouns, 40, 1, column);
+    profile_field(theme, "profile_bio", i18n::marked("ABOUT ME"), edit.bio, 190, 4, column);
+    ui::settings::field_label(theme, i18n::marked("AVATAR"));
+    if (ui::settings::button(theme, i18n::marked("Change Avatar"), SettingsButtonKind::primary).clicked) change_avatar(app);
     ImGui::EndGroup();
     const float fields_bottom = ImGui::GetItemRectMax().y;
     ImGui::SetCursorScreenPos({top.x + column + 24, top.y});
     ImGui::BeginGroup();
-    ui::settings::field_label(theme, "PREVIEW");
+    ui::settings::field_label(theme, i18n::marked("PREVIEW"));
     preview(theme, *me, edit, column);
     ImGui::EndGroup();
     ImGui::SetCursorScreenPos({top.x, std::max(fields_bottom, ImGui::GetItemRectMax().y)});
