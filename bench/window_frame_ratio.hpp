@@ -54,6 +54,7 @@ inline bool report_frame_ratio(const char* what, const FrameRatio& reading, doub
                 reading.frame_screen_us, reading.empty_screen_us > 0 ? reading.frame_screen_us / reading.empty_screen_us : 0);
     const bool within = reading.ratio() <= budget;
     std::printf("%s ratio %.2f (budget %.1f) %s\n", what, reading.ratio(), budget, within ? "ok" : "OVER");
+    std::fflush(stdout);  // a sanitiser's report at exit ends the process without flushing
     return within;
 }
 
