@@ -466,7 +466,7 @@ void App::run_shortcuts(FrameHost& host, shell::Instant now) {
             case ShortcutAction::history_forward: navigate_history(false); break;
             case ShortcutAction::focus: focus_composer_by_shortcut(); break;
             case ShortcutAction::settings:
-                if (signed_in_view_) settings::open_settings(*this, settings_window_.page);
+                if (signed_in_view_) settings::open_settings(*this, settings_window_.settings_page);
                 break;
             case ShortcutAction::quick_switcher:
                 if (switcher_.query) switcher_.query.reset();
