@@ -2,6 +2,7 @@
 
 #include <imgui/imgui.h>
 
+#include "home/colours.hpp"
 #include "i18n/i18n.hpp"
 #include "style/theme.hpp"
 #include "ui/text.hpp"
@@ -28,10 +29,10 @@ bool send_button(bool enabled, ImVec2 min, ImVec2 max) {
     if (enabled) ui::pointing_hand_on_hover(r);
     auto& list = *ImGui::GetWindowDrawList();
     list.AddRectFilled(min, max,
-                       ui::imgui(enabled ? Color32::from_rgb(0xC4, 0x51, 0x1F) : Color32{98, 41, 16, 128}), 8);
+                       ui::imgui(enabled ? kAccentOrange : Color32{98, 41, 16, 128}), 8);
     ui::paint_text(list, r.center(), ui::Align2::center_center(), std::string(i18n::tr("Send Friend Request")),
                    ui::family_font("bold", 14),
-                   enabled ? Color32::from_rgb(255, 255, 255) : Color32{140, 140, 140, 140});
+                   enabled ? kWhite : Color32{140, 140, 140, 140});
     return enabled && r.clicked;
 }
 

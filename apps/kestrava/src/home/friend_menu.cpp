@@ -4,6 +4,7 @@
 
 #include <imgui/imgui.h>
 
+#include "home/colours.hpp"
 #include "friends/friend_dialogs.hpp"
 #include "i18n/i18n.hpp"
 #include "style/theme.hpp"
@@ -76,7 +77,7 @@ void confirm_body(const style::Theme& theme, const std::string& name, std::optio
     const float remove_width = ui::measure(remove, ui::default_font(14)).x + 32;
     const float cancel_width = ui::measure(cancel, ui::default_font(14)).x + 32;
     const float right = row.x + kConfirmWidth;
-    if (plate_button(remove, theme.danger, Color32::from_rgb(255, 255, 255), {right - remove_width, row.y},
+    if (plate_button(remove, theme.danger, kWhite, {right - remove_width, row.y},
                      {right, row.y + 36}, "friend_remove_confirm"))
         chosen = FriendMenuItem::confirm_remove;
     const float cancel_right = right - remove_width - 4;

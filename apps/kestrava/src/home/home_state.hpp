@@ -1,12 +1,14 @@
 #pragma once
 // What the home view keeps between frames: the message requests page's tab
-// and selected request, the Add Friend field and the friend menu.
+// and selected request, the Add Friend field, the friend menu and the
+// store pages' data.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "discord/model/id.hpp"
+#include "home/store_state.hpp"
 #include "layout/panels.hpp"
 
 namespace kestrava::home {
@@ -26,6 +28,7 @@ struct HomeState {
     std::optional<discord::model::Id> selected_message_request;
     std::string add_friend_username;
     FriendMenu friend_menu;
+    StoreState store;  // the Zovar, Shop and Quests pages' data
     layout::BottomBarHeight preview_bar;  // the preview's answer bar
     // The frame count of the last frame that drew the Friends page's list.
     int friends_list_pass = -1;

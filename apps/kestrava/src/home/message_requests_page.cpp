@@ -2,6 +2,7 @@
 
 #include <imgui/imgui.h>
 
+#include "home/colours.hpp"
 #include "discord/model/user_name.hpp"
 #include "home/tab_pill.hpp"
 #include "i18n/i18n.hpp"
@@ -41,13 +42,13 @@ bool row_button(const char* id_text, Id channel, ImVec2 min, ImVec2 max, bool ac
     ui::pointing_hand_on_hover(r);
     auto& list = *ImGui::GetWindowDrawList();
     if (accent) {
-        list.AddRectFilled(min, max, ui::imgui(r.hovered ? Color32::from_rgb(0xA9, 0x45, 0x19) : Color32::from_rgb(0xC4, 0x51, 0x1F)), 8);
+        list.AddRectFilled(min, max, ui::imgui(r.hovered ? kAccentOrangeHover : kAccentOrange), 8);
     } else {
         list.AddRectFilled(min, max, ui::imgui(r.hovered ? Color32{32, 30, 29, 51} : Color32{19, 18, 17, 31}), 8);
         list.AddRect(min, max, ui::imgui(Color32{6, 6, 6, 10}), 8, 0, 1);
     }
     ui::paint_text(list, r.center(), ui::Align2::center_center(), std::string(label), ui::family_font("bold", 14),
-                   accent ? Color32::from_rgb(255, 255, 255) : theme.header_primary);
+                   accent ? kWhite : theme.header_primary);
     return r.clicked;
 }
 

@@ -5,6 +5,7 @@
 
 #include <imgui/imgui.h>
 
+#include "home/colours.hpp"
 #include "i18n/i18n.hpp"
 #include "style/theme.hpp"
 #include "ui/text.hpp"
@@ -14,8 +15,6 @@ namespace {
 
 using ui::Color32;
 
-constexpr Color32 kAccent = Color32::from_rgb(0xC4, 0x51, 0x1F);
-constexpr Color32 kAccentHover = Color32::from_rgb(0xA9, 0x45, 0x19);
 constexpr Color32 kBadge = Color32::from_rgb(0xF2, 0x3F, 0x43);
 
 float badge_width(unsigned count) {
@@ -33,7 +32,7 @@ PillColours pill_colours(const style::Theme& theme, PillStyle style, bool hovere
         return {hovered ? std::optional(Color32{19, 18, 17, 31}) : std::nullopt,
                 hovered ? theme.interactive_hover : theme.interactive_normal};
     case PillStyle::selected: return {Color32{32, 30, 29, 51}, theme.header_primary};
-    case PillStyle::add_friend: return {hovered ? kAccentHover : kAccent, Color32::from_rgb(255, 255, 255)};
+    case PillStyle::add_friend: return {hovered ? kAccentOrangeHover : kAccentOrange, kWhite};
     case PillStyle::add_friend_selected: return {Color32{31, 13, 5, 40}, Color32::from_rgb(0xF2, 0x94, 0x5C)};
     }
     return {std::nullopt, theme.interactive_normal};
@@ -62,7 +61,7 @@ ui::Response tab_pill(const style::Theme& theme, std::string_view label, PillSty
         const ImVec2 min{left, cy - 8}, max{left + badge_width(count), cy + 8};
         list.AddRectFilled(min, max, ui::imgui(kBadge), 8);
         ui::paint_text(list, {(min.x + max.x) / 2, cy}, ui::Align2::center_center(), std::to_string(count),
-                       ui::family_font("bold", 12), Color32::from_rgb(255, 255, 255));
+                       ui::family_font("bold", 12), kWhite);
     }
     ui::pointing_hand_on_hover(r);
     return r;
