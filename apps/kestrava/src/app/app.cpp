@@ -951,6 +951,7 @@ void App::open_store_page(std::uint8_t tab) {
     store_tab_ = tab;
     nav_.guild.reset();
     nav_.channel.reset();
+    nav_panels_.message_requests_page = false;
     app::request_store_data(*this, tab);
 }
 

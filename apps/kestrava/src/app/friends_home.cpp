@@ -41,7 +41,7 @@ constexpr float kActiveNowWidth = 360;
 constexpr float kActiveNowFrom = 900;  // narrower areas leave the column out
 
 void search_field(friends::FriendsState& state, const style::Theme& theme, float width) {
-    ImGui::Dummy({1, 16});
+    ImGui::Dummy({1, 10});
     ImGui::SetCursorPosX(ImGui::GetCursorPosX() + 10);
     const ImVec2 min = ImGui::GetCursorScreenPos();
     const ImVec2 max{min.x + width - 20, min.y + 36};
@@ -177,7 +177,8 @@ void friends_home(App& app, const PanelFrame& frame) {
     std::optional<friends::FriendAction> action;
 
     const unsigned pending = incoming_requests(store);
-    ui::panels::panel("friends_header", carver.top(kTabBarHeight), {.fill = fill, .margins = {16, 16, 0, 0}},
+    ui::panels::panel("friends_header", carver.top(kTabBarHeight),
+                      {.fill = fill, .margins = {16, 16, 0, 0}, .separator_below = frame.theme.border},
                       [&] { home::friends_header(frame.theme, state.tab, pending, action); });
     if (carver.rest().width() >= kActiveNowFrom)
         ui::panels::panel("active_now", carver.right(kActiveNowWidth), {.fill = fill, .margins = {17, 16, 14, 0}},
@@ -234,7 +235,8 @@ void request_preview(App& app, const PanelFrame& frame, layout::PanelCarver& car
         list.AddLine({window.x + 0.5f, window.y}, {window.x + 0.5f, window.y + ImGui::GetWindowHeight()},
                      ui::imgui(frame.theme.border), 1);
         layout::PanelCarver inner(main_rect());
-        ui::panels::panel("request_preview_header", inner.top(kTabBarHeight), {.fill = fill, .margins = {16, 16, 0, 0}},
+        ui::panels::panel("request_preview_header", inner.top(kTabBarHeight),
+                          {.fill = fill, .margins = {16, 16, 0, 0}, .separator_below = frame.theme.border},
                           [&] { closed = home::request_preview_header(frame.theme, user, title); });
         auto& bar_height = app.home().preview_bar;
         std::uint8_t bar_answer = pages::kNoAnswer;
@@ -264,7 +266,8 @@ void message_requests_home(App& app, const PanelFrame& frame) {
     request_preview(app, frame, carver, closed, preview_answer);
 
     std::optional<std::uint8_t> new_tab;
-    ui::panels::panel("message_requests_header", carver.top(kTabBarHeight), {.fill = fill, .margins = {16, 16, 0, 0}},
+    ui::panels::panel("message_requests_header", carver.top(kTabBarHeight),
+                      {.fill = fill, .margins = {16, 16, 0, 0}, .separator_below = frame.theme.border},
                       [&] { home::message_requests_header(frame.theme, requests.spam_count, state.message_requests_tab, new_tab); });
     std::optional<home::RequestAction> list_action;
     const std::uint64_t now = wall_ms(app.store());
@@ -289,12 +292,12 @@ void message_requests_home(App& app, const PanelFrame& frame) {
 }
 
 void home_view(App& app, const PanelFrame& frame) {
-    if (app.nav_panels().message_requests_page && !app.place().channel) {
-        message_requests_home(app, frame);
-        return;
-    }
     if (app.place().page) {
         if (const auto tab = app.store_tab()) store_page(app, frame, *tab);
+        return;
+    }
+    if (app.nav_panels().message_requests_page && !app.place().channel) {
+        message_requests_home(app, frame);
         return;
     }
     friends_home(app, frame);

@@ -106,7 +106,7 @@ void store_page(App& app, const PanelFrame& frame, std::uint8_t tab) {
     home::StorePageAction action;
     layout::PanelCarver carver(store_rect());
     static constexpr const char* kHeaderIds[] = {"zovar_header", "shop_header", "quests_header"};
-    ui::panels::panel(kHeaderIds[tab], carver.top(kStoreHeaderHeight), {.fill = fill, .margins = {16, 16, 0, 0}},
+    ui::panels::panel(kHeaderIds[tab], carver.top(kStoreHeaderHeight), {.fill = fill, .margins = {16, 16, 0, 0}, .separator_below = theme.border},
                       [&] { home::store_header_band(theme, tab, state, action); });
     const float margin = tab == home::kZovarTab ? 32 : 24;
     const bool zovar = account_has_zovar(app);

@@ -92,7 +92,6 @@ void request_row(const RequestListInput& input, const Channel& channel, std::opt
 
 void message_requests_header(const style::Theme& theme, std::size_t spam_count, std::uint8_t tab,
                              std::optional<std::uint8_t>& new_tab) {
-    header_bottom_line(theme, 48);
     ImGui::SetCursorPosY((48 - 32) / 2);
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {8, 0});
     header_title(theme, "\U000F1006", 18, i18n::marked("Message Requests"));
@@ -135,7 +134,6 @@ void message_requests_list(const RequestListInput& input, std::optional<RequestA
 }
 
 bool request_preview_header(const style::Theme& theme, const discord::model::User& user, const std::string& title) {
-    header_bottom_line(theme, 48);
     const ImVec2 origin = ImGui::GetCursorScreenPos();
     const float width = ImGui::GetContentRegionAvail().x;
     auto& list = *ImGui::GetWindowDrawList();

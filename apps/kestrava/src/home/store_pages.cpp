@@ -168,6 +168,17 @@ void orbs_banner(StorePageAction& action) {
         action = store_action::OpenStoreTab{kShopTab};
 }
 
+// "Try again" under a failed load's notice, at the start of the tab's layout.
+void try_again_button(const style::Theme& theme, std::uint8_t tab, StorePageAction& action) {
+    const std::string id = "try_again" + std::to_string(tab);
+    const ui::Response retry = ui::allocate({120, 32}, ui::Sense::click, ImGui::GetID(id.data(), id.data() + id.size()));
+    ui::pointing_hand_on_hover(retry);
+    painter().AddRectFilled(retry.min, retry.max, ui::imgui(theme.bg_tertiary), 4);
+    ui::paint_text(painter(), retry.center(), ui::Align2::center_center(), std::string(i18n::tr("Try again")),
+                   ui::default_font(14), theme.header_primary);
+    if (retry.clicked) action = store_action::RetryStoreTab{tab};
+}
+
 void centred_label(const std::string& text, const ui::FontId& font, Color32 colour) {
     const float width = ui::measure(text, font).x;
     ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::max(0.0f, (ui::available_width() - width) / 2));
@@ -191,7 +202,6 @@ void paint_orb(float cx, float cy, float r) {
 }
 
 void store_header_band(const style::Theme& theme, std::uint8_t tab, const StoreState& state, StorePageAction& action) {
-    header_bottom_line(theme, 48);
     const float top = ImGui::GetWindowPos().y;
     const float right = ImGui::GetWindowPos().x + ImGui::GetWindowWidth() - 16;
     const float cy = top + 24;
@@ -324,14 +334,7 @@ std::optional<StorePageAction> quest_card(const QuestsInput& input, const Quest&
 void quests_tab(const QuestsInput& input, StorePageAction& action) {
     const auto& theme = input.theme;
     if (store_loader(theme, input.state.quests, i18n::marked("Quests"))) {
-        if (std::holds_alternative<Failed>(input.state.quests)) {
-            const ui::Response retry = ui::allocate({120, 32}, ui::Sense::click, ImGui::GetID("quests_try_again"));
-            ui::pointing_hand_on_hover(retry);
-            painter().AddRectFilled(retry.min, retry.max, ui::imgui(theme.bg_tertiary), 4);
-            ui::paint_text(painter(), retry.center(), ui::Align2::center_center(), std::string(i18n::tr("Try again")),
-                           ui::default_font(14), theme.header_primary);
-            if (retry.clicked) action = store_action::RetryStoreTab{kQuestsTab};
-        }
+        if (std::holds_alternative<Failed>(input.state.quests)) try_again_button(theme, kQuestsTab, action);
         return;
     }
     const auto& quests = *loaded(input.state.quests);
@@ -372,14 +375,7 @@ void quests_tab(const QuestsInput& input, StorePageAction& action) {
 
 void shop_tab(const style::Theme& theme, const StoreState& state, StorePageAction& action) {
     if (store_loader(theme, state.shop, i18n::marked("the Shop"))) {
-        if (std::holds_alternative<Failed>(state.shop)) {
-            const ui::Response retry = ui::allocate({120, 32}, ui::Sense::click, ImGui::GetID("shop_try_again"));
-            ui::pointing_hand_on_hover(retry);
-            painter().AddRectFilled(retry.min, retry.max, ui::imgui(theme.bg_tertiary), 4);
-            ui::paint_text(painter(), retry.center(), ui::Align2::center_center(), std::string(i18n::tr("Try again")),
-                           ui::default_font(14), theme.header_primary);
-            if (retry.clicked) action = store_action::RetryStoreTab{kShopTab};
-        }
+        if (std::holds_alternative<Failed>(state.shop)) try_again_button(theme, kShopTab, action);
         return;
     }
     // The catalogue as a plain list of its categories and their products.

@@ -67,15 +67,6 @@ ui::Response tab_pill(const style::Theme& theme, std::string_view label, PillSty
     return r;
 }
 
-void header_bottom_line(const style::Theme& theme, float panel_height) {
-    const ImVec2 window = ImGui::GetWindowPos();
-    const float width = ImGui::GetWindowWidth();
-    const float y = window.y + panel_height - 0.5f;
-    ImGui::GetWindowDrawList()->PushClipRect(window, {window.x + width, window.y + panel_height}, false);
-    ImGui::GetWindowDrawList()->AddLine({window.x, y}, {window.x + width, y}, ui::imgui(theme.border), 1);
-    ImGui::GetWindowDrawList()->PopClipRect();
-}
-
 void header_title(const style::Theme& theme, std::string_view glyph, float glyph_size, std::string_view title) {
     // Each piece a 32-high cell, so they centre on the pills' line.
     const auto cell = [](std::string_view text, const ui::FontId& font, ui::Color32 colour) {
@@ -92,7 +83,6 @@ void header_title(const style::Theme& theme, std::string_view glyph, float glyph
 
 void friends_header(const style::Theme& theme, friends::FriendsTab tab, unsigned pending,
                     std::optional<friends::FriendAction>& action) {
-    header_bottom_line(theme, 48);
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {8, 0});
     ImGui::SetCursorPosY((48 - 32) / 2);
     header_title(theme, "\uE716", 20, i18n::marked("Friends"));

@@ -1,7 +1,6 @@
 #pragma once
 // The home view's header pieces: a tab pill (the Friends and message
-// requests headers), the Friends header with its pills, and the header's
-// bottom line across the panel's margins.
+// requests headers) and the Friends header with its pills.
 
 #include <cstdint>
 #include <optional>
@@ -26,9 +25,6 @@ float tab_pill_width(std::string_view label, unsigned count);
 
 // One pill at the layout cursor, 32 high; `label` is an English key.
 ui::Response tab_pill(const style::Theme& theme, std::string_view label, PillStyle style, unsigned count);
-
-// A 1-point line along the bottom of the current header panel, 16 points past its content on both sides.
-void header_bottom_line(const style::Theme& theme, float panel_height);
 
 // The glyph, the title and the dot that start a home header.
 void header_title(const style::Theme& theme, std::string_view glyph, float glyph_size, std::string_view title);
