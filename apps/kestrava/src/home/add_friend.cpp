@@ -54,9 +54,6 @@ bool add_friend_page(const style::Theme& theme, std::string& username) {
     const float width = ImGui::GetContentRegionAvail().x;
     const float button_width = ui::measure(i18n::tr("Send Friend Request"), ui::family_font("bold", 14)).x + 32;
     const float height = 8 + 32 + 8;
-    // The framed row is a window of its own, so the field and the button keep one place on screen.
-    ImGui::BeginChild("add_friend_row", {width, height}, false,
-                      ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
     const ImVec2 origin = ImGui::GetCursorScreenPos();
     const ImVec2 max{origin.x + width, origin.y + height};
     auto& list = *ImGui::GetWindowDrawList();
@@ -74,7 +71,8 @@ bool add_friend_page(const style::Theme& theme, std::string& username) {
 
     const bool enabled = !trimmed(username).empty();
     const bool clicked = send_button(enabled, {max.x - 8 - button_width, origin.y + 8}, {max.x - 8, origin.y + 8 + 32});
-    ImGui::EndChild();
+    ImGui::SetCursorScreenPos({origin.x, max.y});
+    ImGui::Dummy({width, 0});
     return field.submitted || clicked;
 }
 

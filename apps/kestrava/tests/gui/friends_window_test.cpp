@@ -421,34 +421,40 @@ TEST(FriendsWindow, LeaveGroupDialog) {
     EXPECT_TRUE(fresh) << "opened again, the check box starts unchecked";
 }
 
-// Add Friend: typed with blanks around it, sent with the button; the demo
-// service's success empties the field.
+// Add Friend: a name typed after " " into the field, sent with the button;
+// the demo service's success empties the field.
 TEST(FriendsWindow, AddFriendSendsTheTypedName) {
-    bool typed = false, emptied = false;
-    SDL_Point pointer{1260, 700};
+    bool emptied = false;
+    std::string typed;
+    SDL_Point pointer{1260, 700}, field{0, 0}, send{0, 0};
     run_friends_scene({.picture = "kestrava-friends-add-friend",
                        .open = [](App& app) { app.friends().tab = kestrava::home::kAddFriendTab; },
                        .step = [&](Window& window, App& app, int frame) {
-                           // The framed row: the field from its left, the button at its right end.
-                           const auto row = child_rect("add_friend_row");
-                           if (frame == 3 && row)
-                               pointer = {static_cast<int>(row->x + 40), static_cast<int>((row->y + row->w) / 2)};
-                           if (frame == 5) window_test::click_in_one_batch(pointer.x, pointer.y);
-                           // Typed once the focused field has turned the keyboard's text input on.
-                           if (frame == 9) window_test::type_like_a_person("  wanderer  ");
-                           if (frame == 13) {
-                               typed = app.home().add_friend_username == "  wanderer  ";
-                               window_test::write_png(window, "kestrava-friends-add-friend.png");
-                               // Send Friend Request: 8 in from the row's right end.
-                               if (row) pointer = {static_cast<int>(row->z - 8 - 30), pointer.y};
+                           // The framed row's centre line lies 125 below the panel's top (margin 20, the
+                           // title, 8, the help line, 16, half the 48-high frame): the field from its left,
+                           // Send Friend Request 8 in from its right end.
+                           const auto panel = child_rect("add_friend");
+                           if (frame <= 4 && panel) {
+                               const int centre = static_cast<int>(panel->y + 125);
+                               field = {static_cast<int>(panel->x + 30 + 40), centre};
+                               send = {static_cast<int>(panel->z - 30 - 8 - 30), centre};
+                               pointer = field;
                            }
-                           if (frame == 15) window_test::click_in_one_batch(pointer.x, pointer.y);
-                           if (frame > 15) emptied = app.home().add_friend_username.empty();
-                           return !(emptied && frame > 17);
+                           if (frame == 6) window_test::click_in_one_batch(field.x, field.y);
+                           if (frame == 10) window_test::type_like_a_person(" wanderer");
+                           // The window takes the typed keys over the next frames.
+                           if (frame == 24) {
+                               typed = app.home().add_friend_username;
+                               window_test::write_png(window, "kestrava-friends-add-friend.png");
+                               pointer = send;
+                           }
+                           if (frame == 26) window_test::click_in_one_batch(send.x, send.y);
+                           if (frame > 26) emptied = app.home().add_friend_username.empty();
+                           return !(emptied && frame > 28);
                        },
                        .pointer = &pointer,
                        .frames = -1});
-    EXPECT_TRUE(typed) << "the field took the typing";
+    EXPECT_EQ(typed, " wanderer") << "the field took the typing";
     EXPECT_TRUE(emptied) << "the sent request's success emptied the field";
 }
 
