@@ -290,8 +290,7 @@ void main_page(App& app, const PanelFrame& frame, const ChatHost& chat) {
     case pages::MainPageChoice::pick_channel_notice: pages::pick_channel_notice(frame.theme.text_muted); return;
     case pages::MainPageChoice::channel_view: channel_view(app, frame, chat); return;
     case pages::MainPageChoice::home:
-        // The message requests and store pages are drawn by their own hosts.
-        if (!home_page) friends_home(app, frame);
+        home_view(app, frame);
         return;
     }
 }
