@@ -268,7 +268,7 @@ TEST(NavigationWindow, DemoServerAndHomeListAreDrawnAndSaved) {
             app.nav_panels().events_popup.reset();
             app.select_guild(std::nullopt);
         }
-        if (frames_since_ready == 74) {
+        if (frames_since_ready == 100) {  // after the wizard's closing fade
             write_png(window, "kestrava-nav-home.png");
             home_shown = differs(window.read_pixels(), 90, 300, 150, 260, kestrava::window::kDark.sidebar);
             SDL_Event quit{};
