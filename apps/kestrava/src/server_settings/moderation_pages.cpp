@@ -189,6 +189,14 @@ bool timed_out(const json::object& member, std::chrono::sys_seconds now) {
     return until && *until > now;
 }
 
+// Draws into the row's band from `left` to `right` only, so a long text stops at its column.
+template <typename Paint>
+void within_column(ImDrawList& list, float left, float right, float top, Paint&& paint) {
+    list.PushClipRect({left, top}, {right - 8, top + 60}, true);
+    paint();
+    list.PopClipRect();
+}
+
 struct ChosenMember {
     User user;
     ImVec2 at;
@@ -205,24 +213,33 @@ void member_row(const PageView& view, const json::object& member, float width, s
     if (r.hovered) list.AddRectFilled(r.min, r.max, IM_COL32(128, 128, 128, 10), 6);
     list.AddLine({at.x, at.y + 60}, {at.x + width, at.y + 60}, ui::imgui(view.theme.border), 1);
     const float cy = at.y + 30;
+    const auto column = [&](float fraction) { return at.x + fraction * width; };
     person_avatar(list, *user, {at.x + 24, cy});
-    const std::string nick = moderation_text(member, "nick");
-    const std::string shown = nick.empty() ? shown_user_name(*user) : nick;
-    const ui::FontId name_font = ui::family_font("bold", 14);
-    ui::paint_text(list, {at.x + 48, cy - 9}, ui::Align2::left_center(), shown, name_font, view.theme.header_primary);
-    ui::paint_text(list, {at.x + 48, cy + 9}, ui::Align2::left_center(), user->username, ui::default_font(12),
-                   view.theme.text_muted);
-    const auto now = std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now());
-    if (timed_out(member, now))
-        ui::paint_text(list, {at.x + 48 + ui::measure(shown, name_font).x + 6, cy - 9}, ui::Align2::left_center(),
-                       std::string(i18n::tr("Timed out")), ui::default_font(12), view.theme.danger);
-    if (const auto joined = i18n::parse_rfc3339(moderation_text(member, "joined_at")))
-        date_cell(list, {at.x + kMemberSinceColumn * width, cy}, joined->time_since_epoch().count(), view.theme);
-    date_cell(list, {at.x + kJoinedDiscordColumn * width, cy}, account_created_seconds(user->id), view.theme);
-    const json::value* source = member.if_contains("join_source_type");
-    const auto [method, detail] =
-        join_method(source && source->is_int64() ? source->get_int64() : 0, moderation_text(member, "source_invite_code"));
-    two_line_cell(list, {at.x + kJoinMethodColumn * width, cy}, method, detail, view.theme);
+    within_column(list, at.x, column(kMemberSinceColumn), at.y, [&] {
+        const std::string nick = moderation_text(member, "nick");
+        const std::string shown = nick.empty() ? shown_user_name(*user) : nick;
+        const ui::FontId name_font = ui::family_font("bold", 14);
+        ui::paint_text(list, {at.x + 48, cy - 9}, ui::Align2::left_center(), shown, name_font, view.theme.header_primary);
+        ui::paint_text(list, {at.x + 48, cy + 9}, ui::Align2::left_center(), user->username, ui::default_font(12),
+                       view.theme.text_muted);
+        const auto now = std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now());
+        if (timed_out(member, now))
+            ui::paint_text(list, {at.x + 48 + ui::measure(shown, name_font).x + 6, cy - 9}, ui::Align2::left_center(),
+                           std::string(i18n::tr("Timed out")), ui::default_font(12), view.theme.danger);
+    });
+    within_column(list, column(kMemberSinceColumn), column(kJoinedDiscordColumn), at.y, [&] {
+        if (const auto joined = i18n::parse_rfc3339(moderation_text(member, "joined_at")))
+            date_cell(list, {column(kMemberSinceColumn), cy}, joined->time_since_epoch().count(), view.theme);
+    });
+    within_column(list, column(kJoinedDiscordColumn), column(kJoinMethodColumn), at.y, [&] {
+        date_cell(list, {column(kJoinedDiscordColumn), cy}, account_created_seconds(user->id), view.theme);
+    });
+    within_column(list, column(kJoinMethodColumn), column(kRolesColumn), at.y, [&] {
+        const json::value* source = member.if_contains("join_source_type");
+        const auto [method, detail] = join_method(source && source->is_int64() ? source->get_int64() : 0,
+                                                  moderation_text(member, "source_invite_code"));
+        two_line_cell(list, {column(kJoinMethodColumn), cy}, method, detail, view.theme);
+    });
     role_chips(view, list, {at.x + kRolesColumn * width, cy}, at.x + width - 44,
                member_roles(view.host.store(), view.draft.target_id, member));
     // The "More Options" button: three dots in a square at the row's end.
