@@ -4,6 +4,7 @@
 
 #include "app/app.hpp"
 #include "app/frame_steps.hpp"
+#include "app/member_menu_step.hpp"
 #include "app/server_settings_host.hpp"
 #include "discord/model/guild.hpp"
 #include "hosts/expression_host_state.hpp"
@@ -51,6 +52,9 @@ public:
         if (!read) return;
         app_.overlays().guild_profiles.insert_or_assign(guild, overlays::GuildProfileEntry(std::move(*read)));
         app::set_server_tag(app_, guild);
+    }
+    void open_member_menu(Id guild, const discord::model::User& user, float x, float y) override {
+        app::open_member_menu(app_, guild, user, ImVec2(x, y));
     }
     void before_window_opens() override {
         app_.nav_panels().guild_menu.reset();

@@ -15,6 +15,10 @@
 #include "backend/event.hpp"
 #include "discord/model/id.hpp"
 
+namespace discord::model {
+struct User;
+}
+
 namespace kestrava {
 struct Store;
 }
@@ -56,6 +60,8 @@ public:
     // The server's profile (GET /guilds/{id}/profile) replaces the cached one
     // and its tag is shown beside one's own name.
     virtual void adopt_server_tag(discord::model::Id guild, const boost::json::value& profile) = 0;
+    // The member menu of a server's member opens at the screen point.
+    virtual void open_member_menu(discord::model::Id guild, const discord::model::User& user, float x, float y) = 0;
     // The server menus close and a text field gives up the keyboard.
     virtual void before_window_opens() = 0;
 };

@@ -30,6 +30,14 @@ std::string channel_name_slug(std::string_view text) {
     return out;
 }
 
+std::string lower_case(std::string_view text) {
+    icu::UnicodeString wide = icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
+    wide.toLower(icu::Locale::getRoot());
+    std::string out;
+    wide.toUTF8String(out);
+    return out;
+}
+
 std::string trimmed(std::string_view text) { return std::string(util::trim_white_space(text)); }
 
 std::size_t trimmed_length(std::string_view text) {

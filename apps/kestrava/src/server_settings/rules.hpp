@@ -27,6 +27,8 @@ std::string channel_name_slug(std::string_view text);
 // Unicode scalar values of the text with surrounding white space removed.
 std::size_t trimmed_length(std::string_view text);
 std::string trimmed(std::string_view text);
+// The Unicode lower case of the whole text.
+std::string lower_case(std::string_view text);
 
 // 0..3: the premium tier (above 3 counts as 3), else from the boost count.
 int guild_boost_level(const discord::model::Guild& guild);

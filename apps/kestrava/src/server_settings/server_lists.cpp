@@ -59,14 +59,11 @@ std::vector<RoleEntry> parse_roles(const boost::json::value& roles) {
 }
 
 std::vector<const RoleEntry*> matching_roles(const std::vector<RoleEntry>& roles, Id everyone, std::string_view search) {
-    std::string wanted = trimmed(search);
-    std::ranges::transform(wanted, wanted.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string wanted = lower_case(trimmed(search));
     std::vector<const RoleEntry*> out;
     for (const auto& role : roles) {
         if (role.id == everyone) continue;
-        std::string name = role.name;
-        std::ranges::transform(name, name.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        if (wanted.empty() || name.find(wanted) != std::string::npos) out.push_back(&role);
+        if (wanted.empty() || lower_case(role.name).find(wanted) != std::string::npos) out.push_back(&role);
     }
     return out;
 }

@@ -17,6 +17,7 @@
 #include "server_settings/actions.hpp"
 #include "server_settings/draft.hpp"
 #include "server_settings/host.hpp"
+#include "server_settings/moderation_pages.hpp"
 
 namespace kestrava::server_settings {
 
@@ -61,6 +62,8 @@ struct ServerSettingsState {
     std::optional<GroupChannelDialog> group_dialog;
     // The Boost Perks page's typed invite code per server, kept while the program runs.
     std::map<std::uint64_t, std::string> vanity_texts;
+    // The Members page's search per server, kept while the program runs.
+    std::map<std::uint64_t, MemberSearch> member_searches;
     // Stands in for the desktop's file chooser (tests); empty: the desktop's.
     std::function<bool(const FileAsk&, FilesChosen)> file_chooser;
     bool open() const { return draft.has_value(); }

@@ -9,6 +9,7 @@
 #include "discord/model/channel.hpp"
 #include "i18n/i18n.hpp"
 #include "server_settings/list_pages.hpp"
+#include "server_settings/moderation_pages.hpp"
 #include "server_settings/rules.hpp"
 #include "server_settings/save.hpp"
 #include "server_settings/window_loop.hpp"
@@ -139,6 +140,10 @@ void page_body(const PageView& view, ServerSettingsState& state) {
         case kBoostPerks: boost_perks_page(view, state); return;
         case kRoles: roles_page(view); return;
         case kServerTag: server_tag_page(view); return;
+        case kMembers:
+            members_page(view, state.member_searches[draft.target_id.value], static_cast<std::uint64_t>(ImGui::GetFrameCount()));
+            return;
+        case kBans: bans_page(view); return;
         case kInvites: {
             const std::string id = draft.target_id.to_string();
             invites_page(view, "ss:invites:" + id, "/guilds/" + id + "/invites", true);

@@ -17,6 +17,7 @@
 #include "../../../../tests/gui/window_test_support.hpp"
 #include "app/app.hpp"
 #include "demo/sample_ready.hpp"
+#include "demo/sample_users.hpp"
 #include "server_settings/pages.hpp"
 #include "window/run_window.hpp"
 #include "window/window.hpp"
@@ -64,6 +65,27 @@ std::optional<json::value> service_answer(std::string_view key) {
                          {"inviter", {{"id", "1000"}, {"username", "me"}, {"global_name", nullptr}}},
                          {"uses", 3}, {"max_uses", 10}, {"max_age", 604800}, {"temporary", false},
                          {"created_at", "2026-12-15T12:00:00+00:00"}}};
+    // POST /guilds/{id}/members-search: members with their join details; GET /guilds/{id}/bans.
+    if (key == "ss:members:10") {
+        const auto member = [](std::uint64_t user, const char* nick, const char* joined, int source, const char* code,
+                               json::array roles, const char* timeout) {
+            return json::object{{"user", kestrava::demo::user(user)}, {"nick", nick ? json::value(nick) : json::value(nullptr)},
+                                {"joined_at", joined}, {"join_source_type", source},
+                                {"source_invite_code", code ? json::value(code) : json::value(nullptr)},
+                                {"roles", std::move(roles)},
+                                {"communication_disabled_until", timeout ? json::value(timeout) : json::value(nullptr)}};
+        };
+        return json::value{{"members", json::array{member(1000, nullptr, "2025-03-04T10:00:00+00:00", 6, nullptr,
+                                                          json::array{"17", "18", "19"}, nullptr),
+                                                   member(1001, "Sandy of the Docks", "2025-06-12T18:30:00+00:00", 5,
+                                                          "crabharbor", json::array{"18"}, "2099-01-01T00:00:00+00:00"),
+                                                   member(1002, nullptr, "2026-01-20T08:15:00+00:00", 1, nullptr,
+                                                          json::array{}, nullptr)}},
+                           {"total_result_count", 3}};
+    }
+    if (key == "ss:bans:10")
+        return json::array{json::object{{"user", kestrava::demo::user(1003)}, {"reason", "Spam links in #general"}},
+                           json::object{{"user", kestrava::demo::user(1002)}, {"reason", nullptr}}};
     if (key == "ss:widget:10") return json::value{{"enabled", true}, {"channel_id", "12"}};
     if (key == "ss:roles:10") return json::value(kestrava::demo::roles(kServer));
     if (key == "ss:role-counts:10") return json::value{{"10", 0}, {"17", 1}, {"18", 1}, {"19", 1}, {"40", 1}};
@@ -77,7 +99,7 @@ std::optional<json::value> service_answer(std::string_view key) {
 // Answers what the demo refused, as the service would have.
 void stand_in_for_the_service(App& app) {
     for (const std::string_view key : {"ss:guild:10", "ss:widget:10", "ss:roles:10", "ss:role-counts:10", "ss:channel:12",
-                                       "ss:profile:10", "ss:invites:10"}) {
+                                       "ss:profile:10", "ss:invites:10", "ss:members:10", "ss:bans:10"}) {
         const auto* stored = app.result(key);
         if (!stored || *stored) continue;
         if (auto answer = service_answer(key)) app.replace_result(std::string(key), std::move(*answer));
@@ -204,6 +226,20 @@ TEST(ServerSettingsWindow, ServerTag) {
 
 TEST(ServerSettingsWindow, InvitesWithTheirChannels) {
     run_scene({.picture = "kestrava-ss-invites", .open = [](App& app) { open_server(app, "INVITES"); }});
+}
+
+TEST(ServerSettingsWindow, MembersOfAModerator) {
+    run_scene({.picture = "kestrava-ss-members", .open = [](App& app) {
+                   become_moderator(app);
+                   open_server(app, "MEMBERS");
+               }});
+}
+
+TEST(ServerSettingsWindow, Bans) {
+    run_scene({.picture = "kestrava-ss-bans", .open = [](App& app) {
+                   become_moderator(app);
+                   open_server(app, "BANS");
+               }});
 }
 
 TEST(ServerSettingsWindow, Engagement) {

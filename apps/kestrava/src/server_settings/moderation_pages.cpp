@@ -1,0 +1,417 @@
+#include "server_settings/moderation_pages.hpp"
+
+#include <imgui/imgui.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include <boost/json/object.hpp>
+
+#include "discord/model/guild.hpp"
+#include "discord/model/user.hpp"
+#include "i18n/dates.hpp"
+#include "i18n/i18n.hpp"
+#include "server_settings/rules.hpp"
+#include "store/store.hpp"
+#include "ui/avatar.hpp"
+#include "ui/buttons.hpp"
+#include "ui/colors.hpp"
+#include "ui/settings_rows.hpp"
+#include "ui/text.hpp"
+#include "ui/tooltip.hpp"
+
+namespace kestrava::server_settings {
+
+namespace json = boost::json;
+using discord::model::User;
+
+namespace {
+
+std::string moderation_text(const json::object& object, std::string_view key) {
+    const json::value* member = object.if_contains(key);
+    return member && member->is_string() ? std::string(member->get_string()) : std::string();
+}
+
+std::string shown_user_name(const User& user) {
+    return user.global_name && !user.global_name->empty() ? *user.global_name : user.username;
+}
+
+std::optional<User> read_user(const json::value* value) {
+    if (!value || !value->is_object()) return std::nullopt;
+    auto read = User::deserialize_value_ref(*value);
+    if (!read) return std::nullopt;
+    return std::move(*read);
+}
+
+void person_avatar(ImDrawList& list, const User& user, ImVec2 centre) {
+    ui::avatar(list, {centre.x - 16, centre.y - 16}, {centre.x + 16, centre.y + 16}, user.avatar_or_default(64),
+               shown_user_name(user));
+}
+
+}  // namespace
+
+// --- members ----------------------------------------------------------------
+
+json::value members_search_body(std::string_view query, std::uint64_t limit) {
+    json::object and_query;
+    if (!query.empty()) and_query["usernames"] = json::object{{"or_query", json::array{json::string(query)}}};
+    return json::object{{"limit", limit}, {"sort", 1}, {"or_query", json::object{}}, {"and_query", std::move(and_query)}};
+}
+
+SearchDue member_search_due(const MemberSearch& search, bool in_flight, bool fresh_visit, bool answered, double now) {
+    const std::string wanted = trimmed(search.query);
+    const std::uint64_t limit = search.limit == 0 ? kMembersFirstLimit : search.limit;
+    const bool same = search.last_query == wanted && search.last_limit == limit;
+    const bool paused = now - search.edited_at >= kMembersTypingPause;
+    SearchDue out;
+    out.redraw_after_pause = !same && !paused;
+    if (in_flight) return out;
+    out.due = fresh_visit || !answered || (!same && paused);
+    return out;
+}
+
+std::uint64_t next_member_limit(std::uint64_t limit) { return std::min(limit + kMembersFirstLimit, kMembersMostLimit); }
+
+bool more_members_to_load(const json::value& answer, std::size_t shown, std::uint64_t limit) {
+    const json::object* object = answer.if_object();
+    const json::value* total = object ? object->if_contains("total_result_count") : nullptr;
+    if (!total || !(total->is_uint64() || (total->is_int64() && total->get_int64() >= 0))) return false;
+    const std::uint64_t count = total->is_uint64() ? total->get_uint64() : static_cast<std::uint64_t>(total->get_int64());
+    return count > shown && limit < kMembersMostLimit;
+}
+
+std::pair<std::string, std::string> join_method(std::int64_t source_type, std::string_view invite_code) {
+    const auto pair = [](std::string_view first, std::string_view second) {
+        return std::pair{std::string(i18n::tr_runtime(first)), std::string(i18n::tr_runtime(second))};
+    };
+    switch (source_type) {
+        case 1: return pair(i18n::marked("Bot"), i18n::marked("Added by an app"));
+        case 2: return pair(i18n::marked("Integration"), i18n::marked("Joined through an integration"));
+        case 3: return pair(i18n::marked("Server Discovery"), i18n::marked("Found in Server Discovery"));
+        case 4: return pair(i18n::marked("Student Hub"), i18n::marked("Joined from a Student Hub"));
+        case 5:
+            if (!invite_code.empty()) return {std::string(invite_code), std::string(i18n::tr("Invite"))};
+            return pair(i18n::marked("Invite"), i18n::marked("Joined with an invite"));
+        case 6: return pair(i18n::marked("Vanity URL"), i18n::marked("The server's custom invite"));
+        case 7: return pair(i18n::marked("Application"), i18n::marked("Approved to join"));
+        default: return pair(i18n::marked("Unknown"), i18n::marked("Join method not available"));
+    }
+}
+
+std::int64_t account_created_seconds(Id user) {
+    return static_cast<std::int64_t>(((user.value >> 22) + 1420070400000ull) / 1000);
+}
+
+namespace {
+
+constexpr float kMemberSinceColumn = 0.31f, kJoinedDiscordColumn = 0.47f, kJoinMethodColumn = 0.63f,
+                kRolesColumn = 0.78f;
+
+std::string members_key(Id guild) { return "ss:members:" + guild.to_string(); }
+
+void start_member_search(const PageView& view, std::string query, std::uint64_t limit) {
+    const Id guild = view.draft.target_id;
+    view.actions.push_back(act::Call{.run = [guild, query = std::move(query), limit](Host& host) {
+        host.start_request(members_key(guild), backend::HttpMethod::post,
+                           "/guilds/" + guild.to_string() + "/members-search", members_search_body(query, limit));
+    }});
+}
+
+void two_line_cell(ImDrawList& list, ImVec2 at, const std::string& top, const std::string& bottom,
+                   const style::Theme& theme) {
+    ui::paint_text(list, {at.x, at.y - 8}, ui::Align2::left_center(), top, ui::default_font(13), theme.text_normal);
+    ui::paint_text(list, {at.x, at.y + 9}, ui::Align2::left_center(), bottom, ui::default_font(12), theme.text_muted);
+}
+
+void date_cell(ImDrawList& list, ImVec2 at, std::int64_t seconds, const style::Theme& theme) {
+    two_line_cell(list, at, i18n::markup_timestamp(seconds, 'D'), i18n::markup_timestamp(seconds, 't'), theme);
+}
+
+void members_header(const PageView& view) {
+    ui::label(std::string(i18n::tr("Recent Members")), ui::family_font("bold", 16), view.theme.header_primary);
+    space(8);
+}
+
+void column_titles(const PageView& view, float width) {
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ui::allocate({width, 28}, ui::Sense::hover);
+    auto& list = *ImGui::GetWindowDrawList();
+    const std::pair<float, std::string_view> columns[] = {{0.0f, i18n::marked("NAME")},
+                                                          {kMemberSinceColumn, i18n::marked("MEMBER SINCE")},
+                                                          {kJoinedDiscordColumn, i18n::marked("JOINED DISCORD")},
+                                                          {kJoinMethodColumn, i18n::marked("JOIN METHOD")},
+                                                          {kRolesColumn, i18n::marked("ROLES")}};
+    for (const auto& [x, title] : columns)
+        ui::paint_text(list, {at.x + (x == 0.0f ? 8 : x * width), at.y + 14}, ui::Align2::left_center(),
+                       std::string(i18n::tr_runtime(title)), ui::family_font("bold", 12), view.theme.text_muted);
+    list.AddLine({at.x, at.y + 28}, {at.x + width, at.y + 28}, ui::imgui(view.theme.border), 1);
+}
+
+std::vector<const discord::model::Role*> member_roles(const Store& store, Id guild, const json::object& member) {
+    std::vector<const discord::model::Role*> out;
+    const auto found = store.guilds.find(guild);
+    const json::value* ids = member.if_contains("roles");
+    if (found == store.guilds.end() || !ids || !ids->is_array()) return out;
+    for (const auto& role : found->second.roles) {
+        const std::string id = role.id.to_string();
+        if (std::ranges::any_of(ids->get_array(), [&](const json::value& v) { return v.is_string() && v.get_string() == id; }))
+            out.push_back(&role);
+    }
+    std::ranges::sort(out, [](const auto* a, const auto* b) { return a->position > b->position; });
+    return out;
+}
+
+void role_chips(const PageView& view, ImDrawList& list, ImVec2 at, float right,
+                const std::vector<const discord::model::Role*>& roles) {
+    const ui::FontId font = ui::default_font(12);
+    float x = at.x;
+    for (std::size_t i = 0; i < roles.size(); ++i) {
+        const auto& role = *roles[i];
+        const float chip = ui::measure(role.name, font).x + 24;
+        const float limit = roles.size() - i > 1 ? right - 30 : right;
+        if (x + chip > limit) {
+            ui::paint_text(list, {x, at.y}, ui::Align2::left_center(), "+" + std::to_string(roles.size() - i), font,
+                           view.theme.text_muted);
+            return;
+        }
+        list.AddRectFilled({x, at.y - 10}, {x + chip, at.y + 10}, ui::imgui(view.theme.bg_tertiary), 4);
+        const ui::Color32 dot = role.color == 0 ? view.theme.text_muted
+                                                : ui::Color32::from_rgb((role.color >> 16) & 0xFF, (role.color >> 8) & 0xFF,
+                                                                        role.color & 0xFF);
+        list.AddCircleFilled({x + 10, at.y}, 4, ui::imgui(dot), 12);
+        ui::paint_text(list, {x + 18, at.y}, ui::Align2::left_center(), role.name, font, view.theme.text_normal);
+        x += chip + 4;
+    }
+}
+
+bool timed_out(const json::object& member, std::chrono::sys_seconds now) {
+    const auto until = i18n::parse_rfc3339(moderation_text(member, "communication_disabled_until"));
+    return until && *until > now;
+}
+
+// Draws into the row's band from `left` to `right` only, so a long text stops at its column.
+template <typename Paint>
+void within_column(ImDrawList& list, float left, float right, float top, Paint&& paint) {
+    list.PushClipRect({left, top}, {right - 8, top + 60}, true);
+    paint();
+    list.PopClipRect();
+}
+
+struct ChosenMember {
+    User user;
+    ImVec2 at;
+};
+
+void member_row(const PageView& view, const json::object& member, float width, std::optional<ChosenMember>& chosen) {
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const ui::Response r = ui::allocate({width, 60}, ui::Sense::click);
+    if (!ImGui::IsRectVisible(r.min, r.max)) return;
+    const auto user = read_user(member.if_contains("user"));
+    if (!user) return;
+    ui::pointing_hand_on_hover(r);
+    auto& list = *ImGui::GetWindowDrawList();
+    if (r.hovered) list.AddRectFilled(r.min, r.max, IM_COL32(128, 128, 128, 10), 6);
+    list.AddLine({at.x, at.y + 60}, {at.x + width, at.y + 60}, ui::imgui(view.theme.border), 1);
+    const float cy = at.y + 30;
+    const auto column = [&](float fraction) { return at.x + fraction * width; };
+    person_avatar(list, *user, {at.x + 24, cy});
+    within_column(list, at.x, column(kMemberSinceColumn), at.y, [&] {
+        const std::string nick = moderation_text(member, "nick");
+        const std::string shown = nick.empty() ? shown_user_name(*user) : nick;
+        const ui::FontId name_font = ui::family_font("bold", 14);
+        ui::paint_text(list, {at.x + 48, cy - 9}, ui::Align2::left_center(), shown, name_font, view.theme.header_primary);
+        ui::paint_text(list, {at.x + 48, cy + 9}, ui::Align2::left_center(), user->username, ui::default_font(12),
+                       view.theme.text_muted);
+        const auto now = std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now());
+        if (timed_out(member, now))
+            ui::paint_text(list, {at.x + 48 + ui::measure(shown, name_font).x + 6, cy - 9}, ui::Align2::left_center(),
+                           std::string(i18n::tr("Timed out")), ui::default_font(12), view.theme.danger);
+    });
+    within_column(list, column(kMemberSinceColumn), column(kJoinedDiscordColumn), at.y, [&] {
+        if (const auto joined = i18n::parse_rfc3339(moderation_text(member, "joined_at")))
+            date_cell(list, {column(kMemberSinceColumn), cy}, joined->time_since_epoch().count(), view.theme);
+    });
+    within_column(list, column(kJoinedDiscordColumn), column(kJoinMethodColumn), at.y, [&] {
+        date_cell(list, {column(kJoinedDiscordColumn), cy}, account_created_seconds(user->id), view.theme);
+    });
+    within_column(list, column(kJoinMethodColumn), column(kRolesColumn), at.y, [&] {
+        const json::value* source = member.if_contains("join_source_type");
+        const auto [method, detail] = join_method(source && source->is_int64() ? source->get_int64() : 0,
+                                                  moderation_text(member, "source_invite_code"));
+        two_line_cell(list, {column(kJoinMethodColumn), cy}, method, detail, view.theme);
+    });
+    role_chips(view, list, {at.x + kRolesColumn * width, cy}, at.x + width - 44,
+               member_roles(view.host.store(), view.draft.target_id, member));
+    // The "More Options" button: three dots in a square at the row's end.
+    const ImVec2 after = ImGui::GetCursorScreenPos();
+    const ImVec2 button_centre{at.x + width - 20, cy};
+    ImGui::SetCursorScreenPos({button_centre.x - 16, button_centre.y - 16});
+    ImGui::PushID(user->id.to_string().c_str());
+    const ui::Response more = ui::allocate({32, 32}, ui::Sense::click);
+    ImGui::PopID();
+    ImGui::SetCursorScreenPos(after);
+    if (more.hovered) list.AddRectFilled(more.min, more.max, IM_COL32(128, 128, 128, 31), 4);
+    for (const float dx : {-6.0f, 0.0f, 6.0f})
+        list.AddCircleFilled({button_centre.x + dx, button_centre.y}, 2, ui::imgui(view.theme.interactive_normal), 8);
+    ui::tooltip_text_on_hover(more, std::string(i18n::tr("More Options")));
+    if (more.clicked || more.secondary_clicked)
+        chosen = ChosenMember{*user, {more.min.x - 220, more.min.y + 4}};
+    else if (r.clicked || r.secondary_clicked)
+        chosen = ChosenMember{*user, ImGui::GetIO().MousePos};
+}
+
+void member_table(const PageView& view, const json::array& members) {
+    if (!view.host.store().guilds.contains(view.draft.target_id)) return;
+    const float width = std::min(view.width, ui::available_width());
+    column_titles(view, width);
+    std::optional<ChosenMember> chosen;
+    for (const auto& member : members)
+        if (const json::object* object = member.if_object()) member_row(view, *object, width, chosen);
+    if (!chosen) return;
+    const Id guild = view.draft.target_id;
+    view.actions.push_back(act::Call{.run = [guild, user = std::move(chosen->user), at = chosen->at](Host& host) {
+        host.open_member_menu(guild, user, at.x, at.y);
+    }});
+}
+
+}  // namespace
+
+void members_page(const PageView& view, MemberSearch& search, std::uint64_t frame_number) {
+    const bool fresh_visit = search.drawn_in_frame + 1 != frame_number;
+    search.drawn_in_frame = frame_number;
+    if (search.limit == 0) search.limit = kMembersFirstLimit;
+    page_title(view.theme, i18n::marked("Server Members"));
+    members_header(view);
+    const std::string before = search.query;
+    framed_edit(view, "ss_members_search_" + view.draft.target_id.to_string(), search.query,
+                i18n::marked("Search by username"), 1, 100, 16, std::min(view.width, ui::available_width()));
+    if (search.query != before) {
+        search.edited_at = view.now;
+        search.limit = kMembersFirstLimit;
+    }
+    space(12);
+    const std::string key = members_key(view.draft.target_id);
+    const Answer* stored = view.host.result(key);
+    const SearchDue due = member_search_due(search, view.host.in_flight(key), fresh_visit, stored != nullptr, view.now);
+    if (due.redraw_after_pause) view.host.redraw_after(350);
+    bool retry = false;
+    if (!stored || view.host.in_flight(key)) {
+        ui::settings::loading_spinner(view.theme, 20, true);
+    } else if (!*stored) {
+        retry = ui::settings::load_failure_row(
+            view.theme, i18n::tr_args("Couldn't load the members: {error}", {{"error", stored->error().text}}),
+            i18n::marked("Try Again"));
+    } else if (const json::object* object = (*stored)->if_object();
+               !object || !object->if_contains("members") || !object->at("members").is_array()) {
+        section_note(view.theme,
+                     i18n::marked("Discord is still getting this server's member list ready. Try again in a moment."));
+        space(8);
+        retry = ui::settings::button(view.theme, i18n::marked("Try Again"), ui::settings::SettingsButtonKind::secondary)
+                    .clicked;
+    } else {
+        const json::array& members = object->at("members").get_array();
+        member_table(view, members);
+        space(8);
+        ui::label(members.size() == 1
+                      ? std::string(i18n::tr("Showing 1 member"))
+                      : i18n::tr_args("Showing {count} members", {{"count", std::to_string(members.size())}}),
+                  ui::default_font(14), view.theme.text_muted);
+        if (more_members_to_load(**stored, members.size(), search.limit) &&
+            ui::bold_label(i18n::tr("Load more"), view.theme.accent).clicked)
+            search.limit = next_member_limit(search.limit);
+    }
+    if (due.due || retry) {
+        search.last_query = trimmed(search.query);
+        search.last_limit = search.limit;
+        start_member_search(view, *search.last_query, search.limit);
+    }
+}
+
+// --- bans -------------------------------------------------------------------
+
+std::vector<const json::value*> filter_bans(const json::array& bans, std::string_view query) {
+    const std::string wanted = lower_case(trimmed(query));
+    std::vector<const json::value*> out;
+    for (const auto& ban : bans) {
+        const json::object* object = ban.if_object();
+        const json::value* user = object ? object->if_contains("user") : nullptr;
+        const json::object* fields = user ? user->if_object() : nullptr;
+        if (!fields) continue;
+        const bool matches = wanted.empty() || moderation_text(*fields, "id") == wanted ||
+                             lower_case(moderation_text(*fields, "username")).find(wanted) != std::string::npos ||
+                             lower_case(moderation_text(*fields, "global_name")).find(wanted) != std::string::npos;
+        if (matches) out.push_back(&ban);
+    }
+    return out;
+}
+
+namespace {
+
+bool unban_in_flight(const Draft& draft, Id user) {
+    return std::ranges::any_of(draft.pending, [&](const PendingCall& call) {
+        return call.kind.tag == PendingKind::RevokeBan && call.kind.id == user;
+    });
+}
+
+void ban_row(const PageView& view, const json::object& ban, const User& user, float width) {
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ImGui::PushID(user.id.to_string().c_str());
+    const ui::Response r = ui::allocate({width, 52}, ui::Sense::click);
+    ImGui::PopID();
+    ui::pointing_hand_on_hover(r);
+    auto& list = *ImGui::GetWindowDrawList();
+    if (r.hovered) list.AddRectFilled(r.min, r.max, IM_COL32(12, 12, 11, 20), 6);
+    const float cy = at.y + 26;
+    person_avatar(list, user, {at.x + 26, cy});
+    const std::string shown = shown_user_name(user);
+    ui::paint_text(list, {at.x + 54, cy - 9}, ui::Align2::left_center(), shown, ui::family_font("bold", 15),
+                   view.theme.header_primary);
+    ui::paint_text(list, {at.x + 54, cy + 10}, ui::Align2::left_center(), user.username, ui::default_font(13),
+                   view.theme.text_muted);
+    if (unban_in_flight(view.draft, user.id)) {
+        const ImVec2 after = ImGui::GetCursorScreenPos();
+        ImGui::SetCursorScreenPos({at.x + width - 28, cy - 8});
+        ui::settings::loading_spinner(view.theme, 16, false);
+        ImGui::SetCursorScreenPos(after);
+    }
+    if (r.clicked)
+        view.draft.dialog_slot = BanDetails{.shown_name = shown, .reason = moderation_text(ban, "reason"), .user_id = user.id};
+}
+
+}  // namespace
+
+void bans_page(const PageView& view) {
+    page_title(view.theme, i18n::marked("Bans"));
+    ui::wrapped(std::string(i18n::tr("Bans by default are by account and IP. A user can circumvent an IP ban by using a proxy.")),
+                ui::default_font(14), view.theme.text_muted);
+    space(16);
+    const float width = std::min(view.width, ui::available_width());
+    framed_edit(view, "ss_ban_search", view.draft.ban_search, i18n::marked("Search Bans by User Id or Username"), 1, 100,
+                16, width);
+    space(16);
+    const std::string id = view.draft.target_id.to_string();
+    const json::value* loaded = loaded_or_status(view, "ss:bans:" + id, "/guilds/" + id + "/bans?limit=1000");
+    if (!loaded) return;
+    static const json::array kNoBans;
+    const json::array& bans = loaded->is_array() ? loaded->get_array() : kNoBans;
+    const auto matches = filter_bans(bans, view.draft.ban_search);
+    ui::label(i18n::tr_args("BANS — {count}", {{"count", std::to_string(bans.size())}}), ui::family_font("bold", 12),
+              view.theme.header_secondary);
+    space(8);
+    if (bans.empty()) {
+        ui::label(std::string(i18n::tr("No Bans")), ui::family_font("bold", 16), view.theme.header_primary);
+        space(4);
+        section_note(view.theme, i18n::marked("Members you ban from the member list show up here."));
+        return;
+    }
+    if (matches.empty()) {
+        section_note(view.theme, i18n::marked("No bans match your search."));
+        return;
+    }
+    for (const json::value* ban : matches) {
+        const auto user = read_user(ban->get_object().if_contains("user"));
+        if (user) ban_row(view, ban->get_object(), *user, width);
+    }
+}
+
+}  // namespace kestrava::server_settings
