@@ -139,6 +139,29 @@ TEST_F(SettingsHost, DemoModeNeverReadsTheSyncedSettings) {
     for (const auto& path : sent_paths()) EXPECT_FALSE(path.starts_with("us:proto-get")) << path;
 }
 
+TEST_F(SettingsHost, TheCameraTestStopsWhenNobodyLooksAtIt) {
+    start();
+    int stops = 0;
+    app_->call().interface.stop_camera_preview = [&] { ++stops; };
+    open_and_step(UserSettingsPage::account);
+    EXPECT_EQ(stops, 0) << "never shown, nothing to stop";
+    open_and_step(UserSettingsPage::voice_video);
+    step(settings::settings_window_step);
+    EXPECT_EQ(stops, 0) << "running while its page shows";
+    open_and_step(UserSettingsPage::appearance);
+    step(settings::settings_window_step);
+    EXPECT_EQ(stops, 1) << "stopped once on leaving the page";
+
+    open_and_step(UserSettingsPage::voice_video);
+    app_->call().hosts.camera_preview_open = true;
+    settings::close_settings(*app_);
+    step(settings::settings_window_step);
+    EXPECT_EQ(stops, 1) << "the call's camera pop-up still shows it";
+    app_->call().hosts.camera_preview_open = false;
+    step(settings::settings_window_step);
+    EXPECT_EQ(stops, 2) << "stopped once the pop-up is gone";
+}
+
 TEST_F(SettingsHost, PatchAnswersReplaceTheSettingsOrToastAndRefetch) {
     start();
     answer("us:settings", json::parse(R"({"locale":"en-US"})"));
@@ -256,6 +279,25 @@ TEST_F(SettingsLayer, SyncedWritesWithoutSyncedSettingsAreToasted) {
     EXPECT_TRUE(sent_requests().empty());
     ASSERT_EQ(app_->toasts().size(), 1u);
     EXPECT_TRUE(app_->toasts()[0].text.starts_with("Couldn't change that setting: "));
+}
+
+TEST_F(SettingsLayer, ConsentsFlipInTheCacheAndPostTheGrantOrRevoke) {
+    EXPECT_EQ(settings::consent_value(*app_, "usage_statistics"), std::nullopt) << "not loaded";
+    answer("us:consent", json::parse(R"({"usage_statistics":{"consented":true},"personalization":{"consented":"yes"}})"));
+    EXPECT_EQ(settings::consent_value(*app_, "usage_statistics"), true);
+    EXPECT_EQ(settings::consent_value(*app_, "personalization"), std::nullopt) << "not a bool";
+    EXPECT_EQ(settings::consent_value(*app_, "other"), std::nullopt);
+
+    settings::set_consent(*app_, "usage_statistics", false);
+    EXPECT_EQ(settings::consent_value(*app_, "usage_statistics"), false) << "the cache changes at once";
+    settings::set_consent(*app_, "usage_statistics", true);
+    const auto requests = sent_requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].key, "us:consent-post");
+    EXPECT_EQ(requests[0].method, HttpMethod::post);
+    EXPECT_EQ(requests[0].path, "/users/@me/consent");
+    EXPECT_EQ(*requests[0].body, json::parse(R"({"grant":[],"revoke":["usage_statistics"]})"));
+    EXPECT_EQ(*requests[1].body, json::parse(R"({"grant":["usage_statistics"],"revoke":[]})"));
 }
 
 TEST(SettingsLayerChoices, AValueOutsideTheChoicesSelectsTheFirst) {

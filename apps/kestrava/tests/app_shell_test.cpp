@@ -381,11 +381,11 @@ TEST_F(ShellFrame, ShortcutsWithoutTheirWindowLeaveTheirKeysToTheWidgets) {
 
 TEST_F(ShellFrame, CtrlCommaOpensTheSettingsWindowOnItsLastPage) {
     app_->connect(discord::model::Id(7), "t");
-    app_->settings_window().page = kestrava::settings::UserSettingsPage::language;
+    app_->settings_window().settings_page = kestrava::settings::UserSettingsPage::language;
     EXPECT_TRUE(app_->take_shortcut(ctrl(Key::comma)));
     frame_at(0ms);
-    EXPECT_TRUE(app_->settings_window().open);
-    EXPECT_EQ(app_->settings_window().page, kestrava::settings::UserSettingsPage::language);
+    EXPECT_TRUE(app_->settings_window().settings_open);
+    EXPECT_EQ(app_->settings_window().settings_page, kestrava::settings::UserSettingsPage::language);
 }
 
 TEST_F(ShellFrame, CtrlFGivesTheComposerTheKeyboardInATextChannelOnly) {

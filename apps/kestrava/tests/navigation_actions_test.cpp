@@ -600,7 +600,10 @@ TEST_F(NavigationActions, TheZovarStorePageLeavesTheServerAndReloadsTheSubscript
     EXPECT_TRUE(std::holds_alternative<Command::LoadSubscriptions>(commands[0].value));
 
     app_->open_store_page(1);
-    EXPECT_TRUE(sent().empty()) << "only the Zovar tab loads them";
+    commands = sent();
+    ASSERT_EQ(commands.size(), 2u) << "the Shop asks for its catalogue and, with no balance known, the quests";
+    EXPECT_TRUE(std::holds_alternative<Command::LoadShop>(commands[0].value));
+    EXPECT_TRUE(std::holds_alternative<Command::LoadQuests>(commands[1].value));
     app_->select_guild(Id(5));
     EXPECT_FALSE(app_->store_tab()) << "a server replaces the page";
 }

@@ -12,6 +12,9 @@
 #include "voice/session/events.hpp"
 #include "app/chat_panel.hpp"
 #include "app/guild_pages.hpp"
+#include "app/friends_home.hpp"
+#include "app/store_pages.hpp"
+#include "home/home_state.hpp"
 #include "app/new_thread_step.hpp"
 #include "app/navigation_panels.hpp"
 
@@ -178,7 +181,8 @@ App::App(backend::CommandSender commands, backend::EventReceiver events, AppOpti
       login_(options_.data_dir,
              options_.credentials ? *options_.credentials : accounts::no_credential_store(),
              std::move(options_.saved_accounts)),
-      link_guard_(options_.browser) {
+      link_guard_(options_.browser),
+      home_(std::make_shared<home::HomeState>()) {
     media_ = std::make_unique<media::MediaUpkeep>(
         std::make_shared<gtk_desktop::GtkDesktop>(),
         audio::AudioConfig{.data_dir = options_.data_dir,
@@ -262,6 +266,7 @@ void App::reset_session() {
     user_settings_.reset();
     settings::close_settings(*this);
     call_.video = {};
+    home_->store = {};  // the store pages load again for the next login
     app::forget_registry(*this);
     profile_data_.reset();
 }
@@ -466,7 +471,7 @@ void App::run_shortcuts(FrameHost& host, shell::Instant now) {
             case ShortcutAction::history_forward: navigate_history(false); break;
             case ShortcutAction::focus: focus_composer_by_shortcut(); break;
             case ShortcutAction::settings:
-                if (signed_in_view_) settings::open_settings(*this, settings_window_.page);
+                if (signed_in_view_) settings::open_settings(*this, settings_window_.settings_page);
                 break;
             case ShortcutAction::quick_switcher:
                 if (switcher_.query) switcher_.query.reset();
@@ -779,6 +784,10 @@ void App::handle_backend_event(Event& event) {
                    [&](Event::MessageRequestsLoaded& loaded) {
                        app::take_message_request_previews(*this, std::move(loaded.previews));
                    },
+                   [&](Event::AddFriendResult& answer) { app::take_add_friend_result(*this, answer.result); },
+                   [&](Event::QuestsLoaded& loaded) { app::take_quests_loaded(*this, loaded); },
+                   [&](Event::ShopLoaded& loaded) { app::take_shop_loaded(*this, loaded); },
+                   [&](Event::SubscriptionsLoaded& loaded) { app::take_subscriptions_loaded(*this, loaded); },
                    // The other events belong to panels and upkeep steps not built yet.
                    [](auto&) {},
                },
@@ -948,7 +957,8 @@ void App::open_store_page(std::uint8_t tab) {
     store_tab_ = tab;
     nav_.guild.reset();
     nav_.channel.reset();
-    if (tab == 0) send_command({backend::Command::LoadSubscriptions{}});
+    nav_panels_.message_requests_page = false;
+    app::request_store_data(*this, tab);
 }
 
 void App::select_channel(Id channel_id) {

@@ -84,6 +84,10 @@ namespace style {
 struct FontTarget;
 }
 
+namespace home {
+struct HomeState;
+}
+
 namespace media {
 class MediaUpkeep;
 class Registry;
@@ -224,6 +228,8 @@ public:
     // What the navigation panels keep between frames.
     nav::NavPanelState& nav_panels() { return nav_panels_; }
     friends::FriendsState& friends() { return friends_; }
+    // The home view: message requests, Add Friend and the friend menu.
+    home::HomeState& home() { return *home_; }
     // The signed-in account's folder (accounts/<user id>/); none in demo mode,
     // for a test instance or without a data directory.
     std::optional<std::filesystem::path> account_dir() const;
@@ -581,6 +587,7 @@ private:
     NavState nav_;
     nav::NavPanelState nav_panels_;
     friends::FriendsState friends_;
+    std::shared_ptr<home::HomeState> home_;  // shared: the type stays out of this header
     pages::GuildPagesState guild_pages_;
     std::uint64_t frames_ = 0;
     app::PanelSlots panel_slots_;

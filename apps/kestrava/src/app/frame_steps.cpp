@@ -30,6 +30,7 @@
 #include "app/forward_and_friends.hpp"
 #include "app/guild_pages_parts.hpp"
 #include "app/inline_video.hpp"
+#include "app/friends_home.hpp"
 #include "app/profile_steps.hpp"
 #include "app/shared_ops.hpp"
 #include "content/message_view.hpp"
@@ -395,6 +396,7 @@ void run_frame_steps(App& app, const FrameSteps& frame) {
     context_menus_step(app, frame);
     dm_menu_step(app, frame);
     member_menu_step(app, frame);
+    friend_menu_step(app, frame.theme);
     app_directory_step(app, frame);
     message_tools_step(app, frame);
     poll_and_schedule_step(app, frame);

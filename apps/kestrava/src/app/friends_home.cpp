@@ -17,6 +17,17 @@
 #include "ui/context.hpp"
 #include "hosts/group_dm.hpp"
 #include "friends/friends_page.hpp"
+#include "home/add_friend.hpp"
+#include "app/store_pages.hpp"
+#include "home/friend_menu.hpp"
+#include "home/home_state.hpp"
+#include "home/message_requests_page.hpp"
+#include "home/tab_pill.hpp"
+#include "layout/panels.hpp"
+#include "pages/notices.hpp"
+#include "pages/panel_frames.hpp"
+#include "ui/clipboard.hpp"
+#include "ui/keys.hpp"
 #include "i18n/i18n.hpp"
 #include "ui/text.hpp"
 #include "ui/text_edit.hpp"
@@ -29,42 +40,8 @@ constexpr float kTabBarHeight = 48;
 constexpr float kActiveNowWidth = 360;
 constexpr float kActiveNowFrom = 900;  // narrower areas leave the column out
 
-const discord::model::User* user_of(const Store& store, Id id) {
-    if (const auto user = store.users.find(id); user != store.users.end()) return &user->second;
-    if (const auto rel = store.relationships.find(id); rel != store.relationships.end() && rel->second.user)
-        return &*rel->second.user;
-    return nullptr;
-}
-
-void tab_bar(friends::FriendsState& state, const style::Theme& theme, float width) {
-    static constexpr const char* kTabs[] = {i18n::marked("Online"), i18n::marked("All"), i18n::marked("Pending"),
-                                            i18n::marked("Blocked")};
-    const ImVec2 origin = ImGui::GetCursorScreenPos();
-    auto& list = *ImGui::GetWindowDrawList();
-    ui::paint_text(list, {origin.x + 16, origin.y + kTabBarHeight / 2}, ui::Align2::left_center(),
-                   std::string(i18n::tr("Friends")), ui::family_font("bold", 16), theme.header_primary);
-    float x = origin.x + 16 + ui::measure(i18n::tr("Friends"), ui::family_font("bold", 16)).x + 24;
-    for (std::uint8_t tab = 0; tab < std::size(kTabs); ++tab) {
-        const std::string label(i18n::tr_runtime(kTabs[tab]));
-        const auto font = ui::family_font("medium", 16);
-        const float w = ui::measure(label, font).x + 16;
-        const ImVec2 min{x, origin.y + 10}, max{x + w, origin.y + kTabBarHeight - 10};
-        const ui::Response r = ui::interact(min, max, ImGui::GetID(kTabs[tab]), ui::Sense::click);
-        ui::pointing_hand_on_hover(r);
-        const bool chosen = std::min<std::uint8_t>(state.tab, friends::kBlockedTab) == tab;
-        if (chosen || r.hovered) list.AddRectFilled(min, max, ui::imgui(chosen ? theme.bg_selected : theme.bg_hover), 8);
-        ui::paint_text(list, r.center(), ui::Align2::center_center(), label, font,
-                       chosen ? theme.header_primary : theme.interactive_normal);
-        if (r.clicked) state.tab = tab;
-        x += w + 8;
-    }
-    list.AddLine({origin.x, origin.y + kTabBarHeight - 0.5f}, {origin.x + width, origin.y + kTabBarHeight - 0.5f},
-                 ui::imgui(theme.border), 1);
-    ImGui::Dummy({width, kTabBarHeight});
-}
-
 void search_field(friends::FriendsState& state, const style::Theme& theme, float width) {
-    ImGui::Dummy({1, 16});
+    ImGui::Dummy({1, 10});
     ImGui::SetCursorPosX(ImGui::GetCursorPosX() + 10);
     const ImVec2 min = ImGui::GetCursorScreenPos();
     const ImVec2 max{min.x + width - 20, min.y + 36};
@@ -113,13 +90,16 @@ void apply_friend_action(App& app, const friends::FriendAction& action) {
                                  {action.position.x + 12, action.position.y - 40});
             break;
         case kUserMenu:
-            if (const auto* user = user_of(app.store(), action.id))
-                open_member_menu(app, Id(0), *user, {action.position.x, action.position.y});  // no server
+            app.home().friend_menu = {.user = action.id,
+                                      .x = action.position.x,
+                                      .y = action.position.y,
+                                      .opened_pass = ImGui::GetFrameCount(),
+                                      .mode = home::FriendMenu::Mode::menu};
             break;
         case kSelectGuild: app.select_guild(action.id); break;
         case kStoreByte:
             app.friends().tab = action.value;
-            app.member_menu().open.reset();
+            app.home().friend_menu.mode = home::FriendMenu::Mode::closed;
             break;
         case kDismissBlockedNotice:
             app.friends().blocked_notice = false;
@@ -129,26 +109,44 @@ void apply_friend_action(App& app, const friends::FriendAction& action) {
     }
 }
 
-void friends_home(App& app, const PanelFrame& frame) {
+namespace {
+
+layout::Rect main_rect() {
+    const ImVec2 min = ImGui::GetCursorScreenPos();
+    const ImVec2 avail = ImGui::GetContentRegionAvail();
+    return {min.x, min.y, min.x + avail.x, min.y + avail.y};
+}
+
+std::uint64_t wall_ms(const Store& store) {
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(store.clocks.utc().time_since_epoch()).count());
+}
+
+unsigned incoming_requests(const Store& store) {
+    unsigned count = 0;
+    for (const auto& [id, relationship] : store.relationships)
+        if (static_cast<friends::RelationshipKind>(relationship.type) == friends::kIncoming) ++count;
+    return count;
+}
+
+void active_now_panel(App& app, const Store& store, const style::Theme& theme, std::optional<friends::FriendAction>& action) {
+    const auto cards = friends::active_now_cards(store);
+    if (const auto tick = friends::active_now({.store = store, .cards = cards, .theme = theme, .now_ms = wall_ms(store)},
+                                              action))
+        app.request_frame_after(std::chrono::milliseconds(*tick));
+}
+
+void friends_list_panel(App& app, const PanelFrame& frame, float width, std::optional<friends::FriendAction>& action) {
     auto& state = app.friends();
     const Store& store = frame.view.store();
-    const float width = frame.rect.x1 - frame.rect.x0;
-    const float height = frame.rect.y1 - frame.rect.y0;
-    ImGui::SetCursorPos({0, 0});
-    tab_bar(state, frame.theme, width);
-    const bool column = width >= kActiveNowFrom;
-    const float list_width = column ? width - kActiveNowWidth : width;
-    std::optional<friends::FriendAction> action;
-
-    ImGui::BeginChild("friends_list", {list_width, height - kTabBarHeight}, false, ImGuiWindowFlags_NoBackground);
     if (!state.blocked_notice) state.blocked_notice = friends::blocked_notice_visible(app.data_dir());
-    if (*state.blocked_notice && state.tab < friends::kBlockedTab) {
-        ImGui::SetCursorPosX(ImGui::GetCursorPosX() + 10);
-        if (auto chosen = friends::blocked_notice(frame.theme, list_width - 20)) action = chosen;
+    if (*state.blocked_notice && state.tab != friends::kBlockedTab) {
+        if (auto chosen = friends::blocked_notice(frame.theme, width)) action = chosen;
+        ImGui::Dummy({1, 20});
     }
-    search_field(state, frame.theme, list_width - 20);
+    search_field(state, frame.theme, width);
     const friends::FriendList& list = state.rows.rows(store, state.tab, state.search);
-    ImGui::BeginChild("friends_rows", {list_width - 20, 0}, false, ImGuiWindowFlags_NoBackground);
+    ImGui::BeginChild("friends_rows", {width, 0}, false, ImGuiWindowFlags_NoBackground);
     friends::friends_page({.tab = state.tab,
                            .list = list,
                            .store = store,
@@ -157,24 +155,191 @@ void friends_home(App& app, const PanelFrame& frame) {
                            .palette = ui::current_ui_palette()},
                           action);
     ImGui::EndChild();
-    ImGui::EndChild();
+    app.home().friends_list_pass = ImGui::GetFrameCount();
+}
 
-    if (column) {
-        ImGui::SetCursorScreenPos({frame.rect.x0 + list_width, frame.rect.y0 + kTabBarHeight});
-        ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {16, 16});
-        ImGui::BeginChild("active_now", {kActiveNowWidth, height - kTabBarHeight}, false,
-                          ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_AlwaysUseWindowPadding);
-        ImGui::PopStyleVar();
-        const auto cards = friends::active_now_cards(store);
-        const auto now_ms = static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                           store.clocks.utc().time_since_epoch())
-                                                           .count());
-        if (const auto tick = friends::active_now({.store = store, .cards = cards, .theme = frame.theme, .now_ms = now_ms},
-                                                  action))
-            app.request_frame_after(std::chrono::milliseconds(*tick));
-        ImGui::EndChild();
+}  // namespace
+
+void take_add_friend_result(App& app, const backend::Outcome<std::string>& result) {
+    if (result) {
+        app.home().add_friend_username.clear();
+        app.push_toast(i18n::tr_args("Success! Your friend request to {name} was sent.", {{"name", *result}}), false);
+        return;
+    }
+    app.push_toast(i18n::tr_args("Hm, didn't work: {e}", {{"e", result.error().text}}), true);
+}
+
+void friends_home(App& app, const PanelFrame& frame) {
+    auto& state = app.friends();
+    const Store& store = frame.view.store();
+    const auto fill = layout::panel_fill(frame.theme);
+    layout::PanelCarver carver(main_rect());
+    std::optional<friends::FriendAction> action;
+
+    const unsigned pending = incoming_requests(store);
+    ui::panels::panel("friends_header", carver.top(kTabBarHeight),
+                      {.fill = fill, .margins = {16, 16, 0, 0}, .separator_below = frame.theme.border},
+                      [&] { home::friends_header(frame.theme, state.tab, pending, action); });
+    if (carver.rest().width() >= kActiveNowFrom)
+        ui::panels::panel("active_now", carver.right(kActiveNowWidth), {.fill = fill, .margins = {17, 16, 14, 0}},
+                          [&] { active_now_panel(app, store, frame.theme, action); });
+    if (state.tab == home::kAddFriendTab) {
+        bool submitted = false;
+        ui::panels::panel("add_friend", carver.rest(), {.fill = fill, .margins = {30, 30, 20, 20}},
+                          [&] { submitted = home::add_friend_page(frame.theme, app.home().add_friend_username); });
+        if (auto name = home::add_friend_submission(app.home().add_friend_username, submitted))
+            app.send({backend::Command::AddFriend{.username = std::move(*name), .captcha = std::nullopt}});
+    } else {
+        ui::panels::panel("friends_list", carver.rest(), {.fill = fill, .margins = {14, 16, 16, 0}},
+                          [&] { friends_list_panel(app, frame, ImGui::GetContentRegionAvail().x, action); });
     }
     if (action) apply_friend_action(app, *action);
+}
+
+void answer_message_request(App& app, Id channel, bool accept) {
+    app.send({backend::Command::AnswerMessageRequest{channel, accept}});
+    auto& store = app.store();
+    if (!accept) {
+        store.remove_channel(channel);
+        if (app.place().channel == channel) {
+            app.select_guild(std::nullopt);
+            app.nav_panels().message_requests_page = true;
+        }
+        return;
+    }
+    if (const auto found = store.channels.find(channel); found != store.channels.end())
+        found->second.is_message_request = false;
+    app.nav_panels().message_requests_page = false;
+    app.select_channel(std::nullopt, channel);
+}
+
+namespace {
+
+// The selected request beside the list, while it is still a request; reports
+// a close and the bar's answer.
+void request_preview(App& app, const PanelFrame& frame, layout::PanelCarver& carver, bool& closed,
+                     std::optional<home::PreviewAnswer>& answer) {
+    const auto selected = app.home().selected_message_request;
+    if (!selected) return;
+    const Store& store = app.store();
+    const auto found = store.channels.find(*selected);
+    if (found == store.channels.end() || !found->second.is_message_request) return;
+    const discord::model::Channel channel = found->second;
+    const discord::model::User user = channel.recipients.empty() ? discord::model::User{} : channel.recipients.front();
+    const std::string title = store.channel_title(channel);
+    const auto fill = layout::panel_fill(frame.theme);
+    const layout::Rect rect = carver.right(home::preview_width(carver.rest().width()));
+    ui::panels::panel("request_preview", rect, {.fill = fill}, [&] {
+        auto& list = *ImGui::GetWindowDrawList();
+        const ImVec2 window = ImGui::GetWindowPos();
+        list.AddLine({window.x + 0.5f, window.y}, {window.x + 0.5f, window.y + ImGui::GetWindowHeight()},
+                     ui::imgui(frame.theme.border), 1);
+        layout::PanelCarver inner(main_rect());
+        ui::panels::panel("request_preview_header", inner.top(kTabBarHeight),
+                          {.fill = fill, .margins = {16, 16, 0, 0}, .separator_below = frame.theme.border},
+                          [&] { closed = home::request_preview_header(frame.theme, user, title); });
+        auto& bar_height = app.home().preview_bar;
+        std::uint8_t bar_answer = pages::kNoAnswer;
+        const float used =
+            ui::panels::panel("request_preview_bar", inner.bottom(bar_height.used), {.fill = fill, .margins = {16, 16, 4, 16}},
+                              [&] { pages::message_request_card(frame.theme, bar_answer); });
+        if (bar_height.settle(used)) app.request_discard("the request preview's bar height changed");
+        if (bar_answer != pages::kNoAnswer) answer = home::PreviewAnswer{channel.id, bar_answer == pages::kAcceptAnswer};
+        const auto& previews = app.nav_panels().message_request_previews;
+        const auto first = previews.find(channel.id.get());
+        ui::panels::panel("request_preview_chat", inner.rest(), {.fill = fill}, [&] {
+            home::request_preview_chat(frame.theme, user, first == previews.end() ? nullptr : &first->second);
+        });
+    });
+}
+
+}  // namespace
+
+void message_requests_home(App& app, const PanelFrame& frame) {
+    auto& state = app.home();
+    const auto fill = layout::panel_fill(frame.theme);
+    layout::PanelCarver carver(main_rect());
+    const home::RequestList requests = home::collect_requests(app.store(), state.message_requests_tab);
+
+    bool closed = false;
+    std::optional<home::PreviewAnswer> preview_answer;
+    request_preview(app, frame, carver, closed, preview_answer);
+
+    std::optional<std::uint8_t> new_tab;
+    ui::panels::panel("message_requests_header", carver.top(kTabBarHeight),
+                      {.fill = fill, .margins = {16, 16, 0, 0}, .separator_below = frame.theme.border},
+                      [&] { home::message_requests_header(frame.theme, requests.spam_count, state.message_requests_tab, new_tab); });
+    std::optional<home::RequestAction> list_action;
+    const std::uint64_t now = wall_ms(app.store());
+    ui::panels::panel("message_requests_list", carver.rest(), {.fill = fill, .margins = {14, 16, 16, 0}}, [&] {
+        home::message_requests_list({.tab = state.message_requests_tab,
+                                     .list = requests,
+                                     .theme = frame.theme,
+                                     .palette = ui::current_ui_palette(),
+                                     .selected = state.selected_message_request,
+                                     .previews = app.nav_panels().message_request_previews,
+                                     .now_ms = now},
+                                    list_action);
+    });
+    if (new_tab) state.message_requests_tab = *new_tab;
+    const home::RequestOutcome outcome = home::resolve_request_actions(list_action, preview_answer, closed);
+    if (outcome.close_preview) state.selected_message_request.reset();
+    if (outcome.select) state.selected_message_request = outcome.select;
+    if (outcome.answer) {
+        state.selected_message_request.reset();
+        answer_message_request(app, outcome.answer->channel, outcome.answer->accept);
+    }
+}
+
+void home_view(App& app, const PanelFrame& frame) {
+    if (app.place().page) {
+        if (const auto tab = app.store_tab()) store_page(app, frame, *tab);
+        return;
+    }
+    if (app.nav_panels().message_requests_page && !app.place().channel) {
+        message_requests_home(app, frame);
+        return;
+    }
+    friends_home(app, frame);
+}
+
+void friend_menu_step(App& app, const style::Theme& theme) {
+    auto& menu = app.home().friend_menu;
+    if (!menu.open()) return;
+    // The menu belongs to the list: it goes when the list is not drawn.
+    if (app.home().friends_list_pass != ImGui::GetFrameCount() || !ui::has_context()) {
+        menu.mode = home::FriendMenu::Mode::closed;
+        return;
+    }
+    const Store& store = app.store();
+    const home::FriendMenuReport report =
+        home::friend_menu_popup(menu, store, theme, friends::friend_display_name(store, menu.user));
+    const Id user = menu.user;
+    using Item = home::FriendMenuItem;
+    if (!report.chosen) {
+        if ((report.clicked_outside && home::outside_click_closes(ImGui::GetFrameCount(), menu.opened_pass)) ||
+            ui::escape_pressed())
+            menu.mode = home::FriendMenu::Mode::closed;
+        return;
+    }
+    if (*report.chosen == Item::remove) {
+        menu.mode = home::FriendMenu::Mode::confirm_removal;
+        menu.opened_pass = ImGui::GetFrameCount();
+        return;
+    }
+    const home::FriendMenu shown = std::exchange(menu, home::FriendMenu{});
+    switch (*report.chosen) {
+    case Item::profile:
+        if (const auto found = store.users.find(user); found != store.users.end())
+            open_user_popout(app, found->second, std::nullopt, {shown.x - 320, shown.y - 40});
+        break;
+    case Item::message: app.open_dm(user); break;
+    case Item::confirm_remove: queue_friend_change(app, user, false, "Context Menu"); break;
+    case Item::copy_id: ui::clipboard::set_text(user.to_string()); break;
+    case Item::nickname: open_friend_nickname_dialog(app, user); break;
+    case Item::cancel:
+    case Item::remove: break;
+    }
 }
 
 void group_member_list(App& app, const style::Theme& theme, const discord::model::Channel& channel) {

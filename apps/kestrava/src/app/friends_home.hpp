@@ -5,9 +5,11 @@
 // group conversation's member list.
 
 #include <optional>
+#include <string>
 
 #include "app/panel_slots.hpp"
 #include "discord/model/channel.hpp"
+#include "backend/event.hpp"
 #include "friends/friend_rows.hpp"
 
 namespace kestrava {
@@ -16,7 +18,20 @@ class App;
 
 namespace kestrava::app {
 
+// The home view's page: the message requests page, or the Friends page.
+void home_view(App& app, const PanelFrame& frame);
 void friends_home(App& app, const PanelFrame& frame);
+void message_requests_home(App& app, const PanelFrame& frame);
+
+// Answers a message request: a decline drops the conversation (back to the
+// requests page when it was open), an accept opens it as a conversation.
+void answer_message_request(App& app, discord::model::Id channel, bool accept);
+
+// The service's answer to a friend request sent by user name.
+void take_add_friend_result(App& app, const backend::Outcome<std::string>& result);
+
+// The friend menu of the Friends page's list, after the page has drawn.
+void friend_menu_step(App& app, const style::Theme& theme);
 
 // The group conversation's member list in the current toolkit window; a row
 // opens its member's pop-out, the invite button the add-people pop-up.

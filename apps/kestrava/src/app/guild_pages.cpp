@@ -10,6 +10,7 @@
 #include "chat/message_names.hpp"
 #include "chat/system_lines.hpp"
 #include "app/guild_pages_parts.hpp"
+#include "call/voice_call.hpp"
 #include "i18n/i18n.hpp"
 #include "layout/panels.hpp"
 #include "pages/channel_header.hpp"
@@ -258,7 +259,7 @@ void channel_view(App& app, const PanelFrame& frame, const ChatHost& chat) {
         const auto& call = app.shell_layout().call;
         const bool watching_here = call && call->channel == channel_id &&
                                    std::ranges::any_of(watched, [&](const auto& s) { return s.channel_id == channel_id.get(); });
-        const float h = pages::call_panel_height(carver.rest().height(), watching_here, false);
+        const float h = pages::call_panel_height(carver.rest().height(), watching_here, call::channel_has_video(app, channel_id));
         const layout::Rect rect = carver.top(h);
         panels::panel("call_panel", rect, {.fill = ui::Color32{0, 0, 0, 255}},
                       [&] { call_panel(app, theme, channel, rect); });
@@ -289,8 +290,7 @@ void main_page(App& app, const PanelFrame& frame, const ChatHost& chat) {
     case pages::MainPageChoice::pick_channel_notice: pages::pick_channel_notice(frame.theme.text_muted); return;
     case pages::MainPageChoice::channel_view: channel_view(app, frame, chat); return;
     case pages::MainPageChoice::home:
-        // The message requests and store pages are drawn by their own hosts.
-        if (!home_page) friends_home(app, frame);
+        home_view(app, frame);
         return;
     }
 }

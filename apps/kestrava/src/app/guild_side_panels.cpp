@@ -6,9 +6,9 @@
 #include "app/guild_pages_parts.hpp"
 #include "app/member_menu_step.hpp"
 #include "app/profile_steps.hpp"
+#include "call/dm_call_view.hpp"
 #include "i18n/i18n.hpp"
 #include "pages/member_panels.hpp"
-#include "ui/avatar.hpp"
 #include "ui/emoji_text.hpp"
 #include "ui/presence_line.hpp"
 #include "ui/response.hpp"
@@ -105,25 +105,7 @@ void dm_profile_panel(App& app, const style::Theme& theme, const discord::model:
 }
 
 void call_panel(App& app, const style::Theme& theme, const discord::model::Channel& channel, const layout::Rect& rect) {
-    const Store& store = app.store();
-    std::vector<Id> people;
-    if (const auto users = store.voice_channel_users.find(channel.id); users != store.voice_channel_users.end())
-        people = users->second;
-    auto& list = *ImGui::GetWindowDrawList();
-    const float size = 80;
-    const float gap = 16;
-    const float total = people.empty() ? 0 : static_cast<float>(people.size()) * (size + gap) - gap;
-    float x = (rect.x0 + rect.x1) / 2 - total / 2;
-    const float cy = (rect.y0 + rect.y1) / 2;
-    for (const Id id : people) {
-        const auto user = store.users.find(id);
-        const std::optional<std::string> url =
-            user == store.users.end() ? std::nullopt : std::optional(ui::user_avatar_uri(user->second, 128, false));
-        ui::avatar(list, {x, cy - size / 2}, {x + size, cy + size / 2}, url,
-                   user == store.users.end() ? std::string("?") : shown_name(user->second));
-        x += size + gap;
-    }
-    (void)theme;
+    call_ui::dm_call_view(app, theme, {rect.x0, rect.y0, rect.x1, rect.y1}, channel.id);
 }
 
 }  // namespace kestrava::app

@@ -22,13 +22,12 @@
 #include "overlays/add_server_view.hpp"
 #include "overlays/app_directory_view.hpp"
 #include "ui/context.hpp"
+#include "app/server_settings_host.hpp"
 #include "ui/keys.hpp"
 #include "util/log.hpp"
 #include "ui/theme_palette.hpp"
 
 namespace kestrava::app {
-
-namespace {
 
 // Shows this server's tag beside the user's name, at once here and at the service.
 void set_server_tag(App& app, Id guild) {
@@ -42,6 +41,8 @@ void set_server_tag(App& app, Id guild) {
         shown.identity_enabled = true;
     }
 }
+
+namespace {
 
 void report_watch_time(App& app, const overlays::QuestVideoState& video, double watched) {
     app.send({overlays::progress_request(video.quest_id, watched)});

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "discord/model/id.hpp"
 #include "server_settings/host.hpp"
 
 namespace kestrava {
@@ -13,5 +14,8 @@ class App;
 namespace kestrava::app {
 
 std::unique_ptr<server_settings::Host> server_settings_host(App& app);
+// Shows the server's tag beside one's own name, here at once and at the service
+// (app/late_overlay_steps.cpp).
+void set_server_tag(App& app, discord::model::Id guild);
 
 }  // namespace kestrava::app

@@ -5,8 +5,10 @@
 #include "app/app.hpp"
 #include "app/frame_steps.hpp"
 #include "app/server_settings_host.hpp"
+#include "discord/model/guild.hpp"
 #include "hosts/expression_host_state.hpp"
 #include "login/gtk_file_sources.hpp"
+#include "overlays/server_popups.hpp"
 #include "server_settings/window_loop.hpp"
 #include "server_settings/window_view.hpp"
 #include "ui/context.hpp"
@@ -44,6 +46,12 @@ public:
     void open_boost_page(Id guild) override { app_.request_guild_boost_data(guild, 1); }
     void open_url(const std::string& address) override { app_.open_link(address); }
     void redraw_after(int milliseconds) override { app_.request_frame_after(std::chrono::milliseconds(milliseconds)); }
+    void adopt_server_tag(Id guild, const boost::json::value& profile) override {
+        auto read = discord::model::GuildProfile::deserialize_value_ref(profile);
+        if (!read) return;
+        app_.overlays().guild_profiles.insert_or_assign(guild, overlays::GuildProfileEntry(std::move(*read)));
+        app::set_server_tag(app_, guild);
+    }
     void before_window_opens() override {
         app_.nav_panels().guild_menu.reset();
         app_.nav_panels().channel_menu.reset();

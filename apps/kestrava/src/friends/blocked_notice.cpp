@@ -1,6 +1,5 @@
 #include "friends/blocked_notice.hpp"
 
-#include <fstream>
 #include <system_error>
 
 #include <imgui/imgui.h>
@@ -10,6 +9,7 @@
 #include "ui/response.hpp"
 #include "ui/text.hpp"
 #include "ui/tooltip.hpp"
+#include "util/file_io.hpp"
 
 namespace kestrava::friends {
 
@@ -22,7 +22,7 @@ void dismiss_blocked_notice(const std::optional<std::filesystem::path>& data_dir
     if (!data_dir) return;
     std::error_code error;
     std::filesystem::create_directories(*data_dir, error);
-    std::ofstream(*data_dir / kBlockedNoticeFile, std::ios::binary | std::ios::trunc) << '1';
+    (void)::util::write_file_atomically(*data_dir / kBlockedNoticeFile, "1");  // the notice stays hidden for the run anyway
 }
 
 std::optional<FriendAction> blocked_notice(const style::Theme& theme, float width) {

@@ -70,6 +70,8 @@ struct OpenUrl {
     std::string address;
 };
 struct OpenBoostPage {};
+// The loaded Server Tag becomes the one shown beside one's own name.
+struct AdoptServerTag {};
 // Work of a page's own, run once with the host.
 struct Call {
     std::function<void(Host&)> run;
@@ -80,7 +82,8 @@ using Action = std::variant<act::Close, act::Save, act::Fetch, act::PickIcon, ac
                             act::UploadEmoji, act::RenameEmoji, act::DeleteEmoji, act::RevokeInvite, act::RevokeBan,
                             act::DeleteServer, act::AddOverwrite, act::RemoveOverwrite, act::SyncWithCategory,
                             act::SetPrivate, act::DeleteChannel, act::SaveForumTag, act::DeleteForumTag,
-                            act::SelectPage, act::ShowToast, act::OpenUrl, act::OpenBoostPage, act::Call>;
+                            act::SelectPage, act::ShowToast, act::OpenUrl, act::OpenBoostPage, act::Call,
+                            act::AdoptServerTag>;
 using Actions = std::vector<Action>;
 
 // The process-wide request counter: 1 first, one more per use.

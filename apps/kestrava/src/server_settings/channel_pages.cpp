@@ -17,6 +17,7 @@
 #include "ui/chips.hpp"
 #include "ui/colors.hpp"
 #include "ui/dropdown.hpp"
+#include "ui/settings_rows.hpp"
 #include "ui/text.hpp"
 #include "ui/text_edit.hpp"
 
@@ -62,7 +63,7 @@ void voice_sections(const PageView& view, const discord::model::Channel& channel
     divider(view.theme);
     section_heading(view.theme, i18n::marked("BITRATE"));
     if (!edit.bitrate) {
-        spinner_row(view.theme, false);
+        ui::settings::loading_spinner(view.theme, 40, false);
     } else {
         const std::uint32_t cap = bitrate_cap_kbps(server_boost_level(view, channel), stage);
         std::uint32_t kbps = bitrate_shown_kbps(*edit.bitrate, cap);
@@ -75,7 +76,7 @@ void voice_sections(const PageView& view, const discord::model::Channel& channel
         divider(view.theme);
         section_heading(view.theme, i18n::marked("USER LIMIT"));
         if (!edit.user_limit) {
-            spinner_row(view.theme, false);
+            ui::settings::loading_spinner(view.theme, 40, false);
         } else {
             stepped_slider("##ss_user_limit", *edit.user_limit, 0, 99, "%d users");
             space(4);
@@ -136,7 +137,7 @@ void channel_overview_page(const PageView& view) {
     if (found == store.channels.end()) return;
     const auto& channel = found->second;
     if (!view.draft.channel_form) {
-        spinner_row(view.theme, false);
+        ui::settings::loading_spinner(view.theme, 40, false);
         return;
     }
     auto& edit = view.draft.channel_form->edit;

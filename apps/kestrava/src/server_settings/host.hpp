@@ -53,6 +53,9 @@ public:
     virtual void open_url(const std::string& address) = 0;
     // A redraw within `milliseconds`.
     virtual void redraw_after(int milliseconds) = 0;
+    // The server's profile (GET /guilds/{id}/profile) replaces the cached one
+    // and its tag is shown beside one's own name.
+    virtual void adopt_server_tag(discord::model::Id guild, const boost::json::value& profile) = 0;
     // The server menus close and a text field gives up the keyboard.
     virtual void before_window_opens() = 0;
 };

@@ -18,6 +18,7 @@
 #include "ui/chips.hpp"
 #include "ui/colors.hpp"
 #include "ui/dropdown.hpp"
+#include "ui/settings_rows.hpp"
 #include "ui/text.hpp"
 #include "ui/text_edit.hpp"
 
@@ -41,13 +42,6 @@ bool server_form_ready(const PageView& view) {
     if (view.draft.server_form) return true;
     loaded_or_status(view, guild_key("ss:guild:", view), "/guilds/" + view.draft.target_id.to_string());
     return false;
-}
-
-void framed_edit(const PageView& view, std::string_view id, std::string& text, std::string_view hint, std::size_t rows,
-                 std::size_t limit, float size, float width) {
-    ui::hover_card(view.palette, [&] {
-        ui::text_edit(id, text, field_options(width - 20, limit, hint, rows, size));
-    });
 }
 
 void icon_block(const PageView& view, const discord::model::Guild& guild) {
@@ -142,7 +136,7 @@ void widget_block(const PageView& view) {
     const Answer* stored = view.host.result(key);
     if (!stored) {
         view.actions.push_back(act::Call{[key, path = "/guilds/" + id + "/widget"](Host& host) { host.request_once(key, path); }});
-        spinner_row(view.theme, false);
+        ui::settings::loading_spinner(view.theme, 40, false);
         return;
     }
     if (!*stored) {
@@ -204,9 +198,11 @@ void engagement_page(const PageView& view) {
                                           "notification settings receive a notification for every message sent in "
                                           "this server or not."));
     space(8);
-    if (radio_row(view, i18n::marked("All Messages"), edit.default_message_notifications == 0))
+    if (ui::settings::radio_row(view.theme, i18n::marked("All Messages"), "", edit.default_message_notifications == 0,
+                                ui::settings::RadioLook::ring))
         edit.default_message_notifications = 0;
-    if (radio_row(view, i18n::marked("Only @mentions"), edit.default_message_notifications == 1))
+    if (ui::settings::radio_row(view.theme, i18n::marked("Only @mentions"), "", edit.default_message_notifications == 1,
+                                ui::settings::RadioLook::ring))
         edit.default_message_notifications = 1;
     section_note(view.theme, i18n::marked("We highly recommend setting this to only @mentions for a Community Server."));
     divider(view.theme);

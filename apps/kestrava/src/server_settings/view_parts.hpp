@@ -1,6 +1,8 @@
 #pragma once
 // What every page of the window draws with: the call it gets, the title,
-// sections, radio rows, the loading state and the page list's rows.
+// sections, the loading state and the page list's rows. The rows both
+// settings windows share (radio rows, the spinner, the unsaved-changes bar)
+// are ui/settings_rows'.
 
 #include <optional>
 #include <string_view>
@@ -32,13 +34,15 @@ struct PageView {
 ui::TextEditOptions field_options(float width, std::size_t limit, std::string_view hint = {}, std::size_t rows = 1,
                                   float size = 16);
 
+// A text field in a hover card, `width` wide in all.
+void framed_edit(const PageView& view, std::string_view id, std::string& text, std::string_view hint, std::size_t rows,
+                 std::size_t limit, float size, float width);
+
 void page_title(const style::Theme& theme, std::string_view english);
 void section_heading(const style::Theme& theme, std::string_view english);
 void section_note(const style::Theme& theme, std::string_view english);
 void divider(const style::Theme& theme);
 void space(float height);
-bool radio_row(const PageView& view, std::string_view english, bool selected);
-void spinner_row(const style::Theme& theme, bool with_text);
 
 // The stored answer under the key; a spinner while there is none, or the
 // failure with "Try Again" (which queues a fresh load).
@@ -47,13 +51,5 @@ const boost::json::value* loaded_or_status(const PageView& view, std::string_vie
 // One row of the page list; `danger` rows are red.
 ui::Response nav_item(const style::Theme& theme, std::string_view english, bool selected, bool danger);
 void nav_separator(const style::Theme& theme);
-
-struct UnsavedBarReport {
-    bool save = false;
-    bool reset = false;
-};
-// "Careful — you have unsaved changes!" with Reset and Save Changes; shakes
-// and turns red while `warning` (0..1 of the second after a refused leave).
-UnsavedBarReport unsaved_bar(const PageView& view, bool busy, std::optional<double> warning);
 
 }  // namespace kestrava::server_settings

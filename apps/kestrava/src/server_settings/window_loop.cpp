@@ -654,6 +654,10 @@ void run_action(Host& host, ServerSettingsState& state, Draft& draft, Action act
                 host.open_boost_page(*guild);
             } else if constexpr (std::is_same_v<T, act::Call>) {
                 if (a.run) a.run(host);
+            } else if constexpr (std::is_same_v<T, act::AdoptServerTag>) {
+                if (!guild) return;
+                const Answer* profile = host.result(key_of("ss:profile:", *guild));
+                if (profile && *profile) host.adopt_server_tag(*guild, **profile);
             }
         },
         action);

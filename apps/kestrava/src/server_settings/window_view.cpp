@@ -8,6 +8,7 @@
 
 #include "discord/model/channel.hpp"
 #include "i18n/i18n.hpp"
+#include "server_settings/list_pages.hpp"
 #include "server_settings/rules.hpp"
 #include "server_settings/save.hpp"
 #include "server_settings/window_loop.hpp"
@@ -16,6 +17,7 @@
 #include "ui/colors.hpp"
 #include "ui/keys.hpp"
 #include "ui/modal.hpp"
+#include "ui/settings_rows.hpp"
 #include "ui/text.hpp"
 #include "ui/text_edit.hpp"
 #include "ui/theme_palette.hpp"
@@ -123,7 +125,11 @@ void page_body(const PageView& view, ServerSettingsState& state) {
         switch (draft.page) {
             case kChannelOverview: channel_overview_page(view); return;
             case kChannelPermissions: channel_permissions_page(view); return;
-            case kChannelInvites: page_not_built(view, i18n::marked("Invites")); return;
+            case kChannelInvites: {
+                const std::string id = draft.target_id.to_string();
+                invites_page(view, "ss:channel-invites:" + id, "/channels/" + id + "/invites", false);
+                return;
+            }
             default: return;
         }
     }
@@ -132,6 +138,12 @@ void page_body(const PageView& view, ServerSettingsState& state) {
         case kEngagement: engagement_page(view); return;
         case kBoostPerks: boost_perks_page(view, state); return;
         case kRoles: roles_page(view); return;
+        case kServerTag: server_tag_page(view); return;
+        case kInvites: {
+            const std::string id = draft.target_id.to_string();
+            invites_page(view, "ss:invites:" + id, "/guilds/" + id + "/invites", true);
+            return;
+        }
         default:
             if (draft.page < kChannelOverview) page_not_built(view, page_label(draft.page, false));
             return;
@@ -308,7 +320,9 @@ void draw_window(Host& host, ServerSettingsState& state, const style::Theme& the
         if (draft_changed(draft)) {
             const double since = now - draft.unsaved_warning_at;
             ImGui::SetCursorScreenPos({layout.content_x + 40, screen.y - 72});
-            const auto report = unsaved_bar(view, save_busy(draft), since < 1.0 ? std::optional(since) : std::nullopt);
+            const auto report = ui::settings::unsaved_changes_bar(theme, save_busy(draft),
+                                                                  since < 1.0 ? std::optional(since) : std::nullopt,
+                                                                  view.width);
             if (report.save) actions.push_back(act::Save{});
             if (report.reset) draft.reset();
         }

@@ -158,7 +158,7 @@ void toggle_dialog(AccountEdit& edit, AccountDialog dialog) {
     edit.open = next;
 }
 
-void send_account_request(App& app, AccountEdit& edit, std::optional<backend::MfaFinish> answer) {
+void send_account_request(App& app, AccountEdit& edit, std::optional<MfaAnswer> answer) {
     if (!edit.last_request) return;
     const AccountRequest& request = *edit.last_request;
     app.start_command(kAccountKey,
@@ -183,7 +183,7 @@ void confirm_mfa(App& app, AccountEdit& edit) {
     if (!edit.mfa) return;
     edit.error.reset();
     send_account_request(app, edit,
-                         backend::MfaFinish{.ticket = edit.mfa->ticket,
+                         MfaAnswer{.ticket = edit.mfa->ticket,
                                             .mfa_type = edit.mfa_method,
                                             .data = ui::settings::clean_mfa_code(edit.mfa_method, edit.mfa_code)});
 }

@@ -50,7 +50,7 @@ void toggle_dialog(AccountEdit& edit, AccountDialog dialog);
 
 // Sends the stored request under "us:acct", with the answer when given;
 // nothing without a stored request.
-void send_account_request(App& app, AccountEdit& edit, std::optional<backend::MfaFinish> answer);
+void send_account_request(App& app, AccountEdit& edit, std::optional<MfaAnswer> answer);
 // The dialog's Done: stores the request, then sends it.
 void submit_change(App& app, AccountEdit& edit, AccountRequest request);
 // The verification step's Confirm.

@@ -113,23 +113,23 @@ void verification_step(const style::Theme& theme, AccountEdit& edit, bool in_fli
         gap(6);
     }
     labelled_field(theme, "mfa_code", mfa_field_caption(edit.mfa_method), edit.mfa_code, mfa_field_masked(edit.mfa_method));
-    out.confirm = primary_button(theme, "Confirm", !in_flight && !util::trim_white_space(edit.mfa_code).empty());
+    out.confirm = primary_button(theme, i18n::marked("Confirm"), !in_flight && !util::trim_white_space(edit.mfa_code).empty());
 }
 
 void change_step(const style::Theme& theme, AccountEdit& edit, AccountDialog dialog, bool in_flight, BodyOutput& out) {
     switch (dialog) {
         case AccountDialog::username:
-            labelled_field(theme, "new_username", "NEW USERNAME", edit.new_value, false);
-            labelled_field(theme, "current_password", "CURRENT PASSWORD", edit.password, true);
+            labelled_field(theme, "new_username", i18n::marked("NEW USERNAME"), edit.new_value, false);
+            labelled_field(theme, "current_password", i18n::marked("CURRENT PASSWORD"), edit.password, true);
             break;
         case AccountDialog::email:
-            labelled_field(theme, "new_email", "NEW EMAIL", edit.new_value, false);
-            labelled_field(theme, "current_password", "CURRENT PASSWORD", edit.password, true);
+            labelled_field(theme, "new_email", i18n::marked("NEW EMAIL"), edit.new_value, false);
+            labelled_field(theme, "current_password", i18n::marked("CURRENT PASSWORD"), edit.password, true);
             break;
         case AccountDialog::password:
-            labelled_field(theme, "current_password", "CURRENT PASSWORD", edit.password, true);
-            labelled_field(theme, "new_password", "NEW PASSWORD", edit.new_value, true);
-            labelled_field(theme, "confirm_password", "CONFIRM NEW PASSWORD", edit.confirm, true);
+            labelled_field(theme, "current_password", i18n::marked("CURRENT PASSWORD"), edit.password, true);
+            labelled_field(theme, "new_password", i18n::marked("NEW PASSWORD"), edit.new_value, true);
+            labelled_field(theme, "confirm_password", i18n::marked("CONFIRM NEW PASSWORD"), edit.confirm, true);
             if (passwords_differ(edit)) {
                 ui::label(std::string(i18n::tr("The new passwords don't match.")), ui::default_font(13), theme.danger);
                 gap(6);
@@ -137,11 +137,26 @@ void change_step(const style::Theme& theme, AccountEdit& edit, AccountDialog dia
             break;
         case AccountDialog::none: return;
     }
-    if (primary_button(theme, "Done", done_enabled(edit, dialog, in_flight))) out.request = change_request(edit, dialog);
+    if (primary_button(theme, i18n::marked("Done"), done_enabled(edit, dialog, in_flight))) out.request = change_request(edit, dialog);
     if (dialog == AccountDialog::password) {
         gap(6);
         ui::wrapped(std::string(i18n::tr("Changing your password logs your other devices out. Kestrava stays signed in.")),
                     ui::default_font(13), theme.text_muted);
+    }
+}
+
+// The dialog's contents: the change or the second-factor step, the spinner and the error.
+void account_dialog_body(const style::Theme& theme, AccountEdit& edit, AccountDialog dialog, bool in_flight,
+                         BodyOutput& out) {
+    if (edit.mfa) verification_step(theme, edit, in_flight, out);
+    else change_step(theme, edit, dialog, in_flight, out);
+    if (in_flight) {
+        gap(6);
+        interaction_spinner(theme);
+    }
+    if (edit.error) {
+        gap(8);
+        ui::wrapped(*edit.error, ui::default_font(14), theme.danger);
     }
 }
 
@@ -160,16 +175,7 @@ void account_dialog(App& app, const style::Theme& theme, AccountDialog dialog) {
     {
         ImGui::PushID(static_cast<int>(dialog));
         const NarrowedLayout inside(min.x + width - 16);
-        if (edit.mfa) verification_step(theme, edit, in_flight, out);
-        else change_step(theme, edit, dialog, in_flight, out);
-        if (in_flight) {
-            gap(6);
-            interaction_spinner(theme);
-        }
-        if (edit.error) {
-            gap(8);
-            ui::wrapped(*edit.error, ui::default_font(14), theme.danger);
-        }
+        account_dialog_body(theme, edit, dialog, in_flight, out);
         ImGui::PopID();
     }
     ImGui::EndGroup();
@@ -194,11 +200,11 @@ void account_page(App& app, const style::Theme& theme) {
     AccountEdit& edit = state.account;
     const boost::json::value account = account_json(app);
     if (!app.demo()) app.request_once("us:sessions", "/auth/sessions");
-    ui::settings::section_heading(theme, 0, "Account Info");
+    ui::settings::section_heading(theme, 0, i18n::marked("Account Info"));
     if (auto answer = app.take_result(kAccountKey)) handle_account_answer(app, edit, std::move(*answer));
 
     std::optional<AccountDialog> toggled;
-    if (account_row(theme, "Username", account_text(account, "username"), std::nullopt,
+    if (account_row(theme, i18n::marked("Username"), account_text(account, "username"), std::nullopt,
                     edit_label(edit, AccountDialog::username))
             .button)
         toggled = AccountDialog::username;
@@ -207,7 +213,7 @@ void account_page(App& app, const style::Theme& theme) {
     const bool streamer_private = app.prefs().streamer_mode && app.prefs().streamer_hide_personal;
     const bool revealed = state.reveal_email && !streamer_private;
     const auto email_clicks =
-        account_row(theme, "Email", displayed_email(account_text(account, "email"), revealed, streamer_private),
+        account_row(theme, i18n::marked("Email"), displayed_email(account_text(account, "email"), revealed, streamer_private),
                     streamer_private ? std::nullopt : std::optional(revealed), edit_label(edit, AccountDialog::email));
     if (email_clicks.reveal) state.reveal_email = !state.reveal_email;
     if (email_clicks.button) toggled = AccountDialog::email;
@@ -216,8 +222,8 @@ void account_page(App& app, const style::Theme& theme) {
     const std::string id = account_text(account, "id");
     if (account_row(theme, "User ID", id, std::nullopt, i18n::marked("Copy")).button) ui::clipboard::set_text(id);
 
-    ui::settings::section_heading(theme, 1, "Password & Security");
-    if (account_row(theme, "Password", "", std::nullopt, edit_label(edit, AccountDialog::password)).button)
+    ui::settings::section_heading(theme, 1, i18n::marked("Password & Security"));
+    if (account_row(theme, i18n::marked("Password"), "", std::nullopt, edit_label(edit, AccountDialog::password)).button)
         toggled = AccountDialog::password;
     account_dialog(app, theme, AccountDialog::password);
 

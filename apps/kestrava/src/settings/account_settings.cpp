@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <string>
 
+#include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 
 #include "app/app.hpp"
-#include "chat/card_frame.hpp"
 #include "i18n/i18n.hpp"
 #include "persistence/prefs_globals.hpp"
 #include "ui/animation_switches.hpp"
@@ -116,22 +116,51 @@ bool synced_settings_available(App& app) {
 bool account_settings_ready(App& app, const style::Theme& theme) {
     const app::RequestResult* stored = app.result(kSettingsKey);
     if (stored && *stored) return true;
-    if (stored) {
-        ui::label(i18n::tr_args("Couldn't load your settings: {e}", {{"e", stored->error().text}}), ui::default_font(14),
-                  theme.danger);
-        if (ui::settings::button(theme, "Try again", ui::settings::SettingsButtonKind::secondary).clicked)
-            app.start_request(kSettingsKey, backend::HttpMethod::get, "/users/@me/settings");
+    if (!stored) {
+        interaction_spinner(theme);
         return false;
     }
-    interaction_spinner(theme);
+    if (ui::settings::load_failure_row(
+            theme, i18n::tr_args("Couldn't load your settings: {e}", {{"e", stored->error().text}}), i18n::marked("Try again")))
+        app.start_request(kSettingsKey, backend::HttpMethod::get, "/users/@me/settings");
     return false;
 }
 
-void interaction_spinner(const style::Theme& theme) {
-    const float size = ImGui::GetFrameHeight();
-    const ImVec2 at = ImGui::GetCursorScreenPos();
-    ImGui::Dummy({size, size});
-    chat::paint_spinner(*ImGui::GetWindowDrawList(), {at.x + size * 0.5f, at.y + size * 0.5f}, size, theme.text_muted);
+void interaction_spinner(const style::Theme& theme) { ui::settings::loading_spinner(theme, ImGui::GetFrameHeight(), false); }
+
+std::optional<bool> consent_value(const App& app, std::string_view name) {
+    const app::RequestResult* stored = app.result(kConsentKey);
+    if (!stored || !*stored) return std::nullopt;
+    const json::object* consents = (*stored)->if_object();
+    const json::value* consent = consents ? consents->if_contains(name) : nullptr;
+    const json::object* fields = consent ? consent->if_object() : nullptr;
+    const json::value* consented = fields ? fields->if_contains("consented") : nullptr;
+    if (!consented || !consented->is_bool()) return std::nullopt;
+    return consented->get_bool();
+}
+
+void set_consent(App& app, std::string_view name, bool consented) {
+    const app::RequestResult* stored = app.result(kConsentKey);
+    if (stored && *stored && (*stored)->is_object()) {
+        json::object consents = (*stored)->get_object();
+        if (json::object* fields = consents[name].if_object()) {
+            (*fields)["consented"] = consented;
+            app.replace_result(std::string(kConsentKey), json::value(std::move(consents)));
+        }
+    }
+    json::array named{json::string(name)};
+    json::object body{{"grant", consented ? named : json::array{}}, {"revoke", consented ? json::array{} : named}};
+    app.start_request("us:consent-post", backend::HttpMethod::post, "/users/@me/consent", json::value(std::move(body)));
+}
+
+void consent_row(App& app, const style::Theme& theme, std::string_view name, std::string_view title,
+                 std::string_view description) {
+    const std::optional<bool> current = consent_value(app, name);
+    if (!current) {
+        ui::settings::web_only_row(theme, title, description);
+        return;
+    }
+    if (const auto flipped = ui::settings::row(theme, title, description, *current)) set_consent(app, name, *flipped);
 }
 
 std::size_t synced_choice_index(std::uint64_t current, const std::array<SyncedChoice, 3>& choices) {

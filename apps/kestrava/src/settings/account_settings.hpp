@@ -22,6 +22,7 @@ class App;
 namespace kestrava::settings {
 
 inline constexpr std::string_view kSettingsKey = "us:settings";
+inline constexpr std::string_view kConsentKey = "us:consent";
 
 // A copy of one member of the loaded settings object; none while not loaded,
 // failed, not an object or without the member.
@@ -43,6 +44,15 @@ void interaction_spinner(const style::Theme& theme);
 // Draws the spinner or the error with "Try again" while the settings are not
 // there; true once they are.
 bool account_settings_ready(App& app, const style::Theme& theme);
+
+// The consent's "consented" in the loaded consents; none while not loaded,
+// failed or not a bool.
+std::optional<bool> consent_value(const App& app, std::string_view name);
+// Caches the consent's new value and posts the grant or revoke of it.
+void set_consent(App& app, std::string_view name, bool consented);
+// A switch over the consent, or the web-only row while it is unknown.
+void consent_row(App& app, const style::Theme& theme, std::string_view name, std::string_view title,
+                 std::string_view description);
 
 using SyncedChoice = std::pair<std::uint64_t, std::string_view>;
 // The index of `current` among the choices; 0 when none matches.

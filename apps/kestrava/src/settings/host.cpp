@@ -65,8 +65,8 @@ void take_proto_read(App& app) {
 
 void open_settings(App& app, UserSettingsPage page, std::optional<std::size_t> section) {
     auto& window = app.settings_window();
-    window.page = page;
-    window.open = true;
+    window.settings_page = page;
+    window.settings_open = true;
     if (section) {
         window.tracking.pending_jump = section;
         window.current_section = *section;
@@ -75,7 +75,7 @@ void open_settings(App& app, UserSettingsPage page, std::optional<std::size_t> s
 
 void close_settings(App& app) {
     auto& window = app.settings_window();
-    window.open = false;
+    window.settings_open = false;
     window.account.reset();
     window.reveal_email = false;
     window.profile_edit.reset();
@@ -89,10 +89,10 @@ void take_settings_answers(App& app) {
 
 bool keep_open_flag(App& app) {
     auto& window = app.settings_window();
-    if (window.seen_open == window.open) return false;
-    window.seen_open = window.open;
-    if (window.open && !app.demo()) app.start_request(kProtoGetKey, backend::HttpMethod::get, std::string(kProtoPath));
-    return window.open;
+    if (window.seen_open == window.settings_open) return false;
+    window.seen_open = window.settings_open;
+    if (window.settings_open && !app.demo()) app.start_request(kProtoGetKey, backend::HttpMethod::get, std::string(kProtoPath));
+    return window.settings_open;
 }
 
 void ensure_page_data(App& app) {
@@ -101,11 +101,23 @@ void ensure_page_data(App& app) {
     app.request_once("us:connections", "/users/@me/connections");
 }
 
+void stop_unwatched_camera_test(App& app) {
+    auto& window = app.settings_window();
+    if (window.settings_open && window.settings_page == UserSettingsPage::voice_video) {
+        window.camera_test_owed = true;
+        return;
+    }
+    if (!window.camera_test_owed || app.call().hosts.camera_preview_open) return;
+    window.camera_test_owed = false;
+    if (const auto& stop = app.call().interface.stop_camera_preview) stop();
+}
+
 void settings_window_step(App& app, const app::FrameSteps& frame) {
     take_settings_answers(app);
     const bool just_opened = keep_open_flag(app);
+    stop_unwatched_camera_test(app);
     auto& state = app.settings_window();
-    if (!state.open) return;
+    if (!state.settings_open) return;
     ensure_page_data(app);
     if (!app::widgets_ready()) return;
     const bool blocked = app::connections_dialog_open(app) || app.shortcuts_open();

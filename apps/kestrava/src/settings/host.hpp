@@ -29,6 +29,10 @@ bool keep_open_flag(App& app);
 // "us:settings", "us:me" and "us:connections" while open, each once.
 void ensure_page_data(App& app);
 
+// Stops the camera test once nobody looks at it: the window is closed or on
+// another page than Voice & Video, and the call's camera pop-up is closed.
+void stop_unwatched_camera_test(App& app);
+
 void settings_window_step(App& app, const app::FrameSteps& frame);
 
 }  // namespace kestrava::settings

@@ -54,7 +54,7 @@ void choose_hour24(App& app, bool hour24) {
 }
 
 void language_page(App& app, const style::Theme& theme) {
-    ui::settings::section_heading(theme, 0, "Select a Language");
+    ui::settings::section_heading(theme, 0, i18n::marked("Select a Language"));
     ui::wrapped(std::string(i18n::tr("Choose the language Discord uses for your account, in its official apps and "
                                      "emails. Kestrava's own menus and settings follow it too.")),
                 ui::default_font(14), theme.text_muted);
@@ -73,9 +73,9 @@ void language_page(App& app, const style::Theme& theme) {
         if (picked) choose_language(app, *picked);
     }
     ImGui::Dummy({1, 24});
-    ui::settings::heading(theme, "Time format");
-    if (ui::settings::radio_row(theme, "12-hour", "", !app.prefs().hour24)) choose_hour24(app, false);
-    if (ui::settings::radio_row(theme, "24-hour", "", app.prefs().hour24)) choose_hour24(app, true);
+    ui::settings::heading(theme, i18n::marked("Time format"));
+    if (ui::settings::radio_row(theme, i18n::marked("12-hour"), "", !app.prefs().hour24)) choose_hour24(app, false);
+    if (ui::settings::radio_row(theme, i18n::marked("24-hour"), "", app.prefs().hour24)) choose_hour24(app, true);
 }
 
 }  // namespace kestrava::settings

@@ -78,34 +78,15 @@ void preview(const style::Theme& theme, const discord::model::User& me, const Pr
     ImGui::Dummy({width, height});
 }
 
-void unsaved_changes_bar(App& app, const style::Theme& theme, ProfileEdit& edit, const ProfileEdit& saved) {
+// The unsaved-changes bar under the fields; Save sends what changed, Reset takes the saved texts back.
+void unsaved_changes_host(App& app, const style::Theme& theme, ProfileEdit& edit, const ProfileEdit& saved) {
     ImGui::Dummy({1, 16});
-    const float width = ImGui::GetContentRegionAvail().x;
-    const ImVec2 min = ImGui::GetCursorScreenPos();
-    const ImVec2 max{min.x + width, min.y + 56};
-    ImGui::GetWindowDrawList()->AddRectFilled(min, max, ui::imgui(theme.bg_tertiary), 8);
-    ui::paint_text(*ImGui::GetWindowDrawList(), {min.x + 10, (min.y + max.y) * 0.5f}, ui::Align2::left_center(),
-                   std::string(i18n::tr("Careful — you have unsaved changes!")), ui::default_font(15), theme.header_primary);
-    const float save_width = ui::settings::button_width("Save Changes");
-    ImGui::SetCursorScreenPos({max.x - 10 - save_width, min.y + 10});
-    const ui::Response save = ui::allocate({save_width, 36}, ui::Sense::click);
-    ui::pointing_hand_on_hover(save);
-    if (save.visible) {
-        const ui::Color32 green = save.hovered ? ui::Color32::from_rgb(26, 99, 52) : ui::Color32::from_rgb(36, 128, 70);
-        ImGui::GetWindowDrawList()->AddRectFilled(save.min, save.max, ui::imgui(green), 8);
-        ui::paint_text(*ImGui::GetWindowDrawList(), save.center(), ui::Align2::center_center(),
-                       std::string(i18n::tr("Save Changes")), ui::family_font("medium", 14), ui::Color32::white());
-    }
-    const std::string reset(i18n::tr("Reset"));
-    const float reset_width = ui::measure(reset, ui::default_font(14)).x;
-    ImGui::SetCursorScreenPos({save.min.x - 16 - reset_width, (min.y + max.y) * 0.5f - 9});
-    const ui::Response reset_link = ui::label(reset, ui::default_font(14), theme.header_primary, ui::Sense::click);
-    ui::pointing_hand_on_hover(reset_link);
-    ImGui::SetCursorScreenPos({min.x, max.y});
-    if (save.clicked)
+    const bool busy = app.in_flight("us:me-patch") || app.in_flight("us:profile-patch");
+    const auto report = ui::settings::unsaved_changes_bar(theme, busy);
+    if (report.save)
         for (auto& request : profile_saves(edit, saved))
             app.start_request(request.key, backend::HttpMethod::patch, std::move(request.path), std::move(request.body));
-    if (reset_link.clicked) edit = saved;
+    if (report.reset) edit = saved;
 }
 
 // One answer a frame, in key order; true when one was handled.
@@ -193,7 +174,7 @@ void take_chosen_avatar(App& app) {
 }
 
 void profiles_page(App& app, const style::Theme& theme) {
-    ui::settings::subheading(theme, "Profiles");
+    ui::settings::subheading(theme, i18n::marked("Profiles"));
     take_chosen_avatar(app);
     const auto& me = app.store().me;
     if (!me) {
@@ -215,20 +196,20 @@ void profiles_page(App& app, const style::Theme& theme) {
     const float column = std::max((width - 24) * 0.5f, 120.0f);
     const ImVec2 top = ImGui::GetCursorScreenPos();
     ImGui::BeginGroup();
-    profile_field(theme, "profile_display_name", "DISPLAY NAME", edit.global_name, 32, 1, column);
-    profile_field(theme, "profile_pronouns", "PRONOUNS", edit.pronouns, 40, 1, column);
-    profile_field(theme, "profile_bio", "ABOUT ME", edit.bio, 190, 4, column);
-    ui::settings::field_label(theme, "AVATAR");
-    if (ui::settings::button(theme, "Change Avatar", SettingsButtonKind::primary).clicked) change_avatar(app);
+    profile_field(theme, "profile_display_name", i18n::marked("DISPLAY NAME"), edit.global_name, 32, 1, column);
+    profile_field(theme, "profile_pronouns", i18n::marked("PRONOUNS"), edit.pronouns, 40, 1, column);
+    profile_field(theme, "profile_bio", i18n::marked("ABOUT ME"), edit.bio, 190, 4, column);
+    ui::settings::field_label(theme, i18n::marked("AVATAR"));
+    if (ui::settings::button(theme, i18n::marked("Change Avatar"), SettingsButtonKind::primary).clicked) change_avatar(app);
     ImGui::EndGroup();
     const float fields_bottom = ImGui::GetItemRectMax().y;
     ImGui::SetCursorScreenPos({top.x + column + 24, top.y});
     ImGui::BeginGroup();
-    ui::settings::field_label(theme, "PREVIEW");
+    ui::settings::field_label(theme, i18n::marked("PREVIEW"));
     preview(theme, *me, edit, column);
     ImGui::EndGroup();
     ImGui::SetCursorScreenPos({top.x, std::max(fields_bottom, ImGui::GetItemRectMax().y)});
-    if (!(edit == saved)) unsaved_changes_bar(app, theme, edit, saved);
+    if (!(edit == saved)) unsaved_changes_host(app, theme, edit, saved);
     take_save_answers(app);
 }
 

@@ -56,6 +56,9 @@ struct AccountRequest {
     AccountChangeKind kind = AccountChangeKind::username;
 };
 
+// The second factor's answer sent with a repeated account request.
+using MfaAnswer = backend::MfaFinish;
+
 struct MfaChallenge {
     std::string ticket;
     std::vector<std::string> methods;  // "password", "totp" or "backup", in the service's order
@@ -105,8 +108,8 @@ struct AvatarChooser {
 };
 
 struct SettingsWindow {
-    bool open = false;
-    UserSettingsPage page = UserSettingsPage::account;
+    bool settings_open = false;
+    UserSettingsPage settings_page = UserSettingsPage::account;
     // The open flag as the window last saw it (a change means it just opened).
     bool seen_open = false;
 
@@ -118,6 +121,8 @@ struct SettingsWindow {
     bool reveal_email = false;
     std::optional<ProfileEdit> profile_edit;
     AvatarChooser avatar;
+    // The Voice & Video page was shown since the camera test was last stopped.
+    bool camera_test_owed = false;
 };
 
 }  // namespace kestrava::settings

@@ -61,7 +61,7 @@ void user_card(App& app, const WindowRect& r, const style::Theme& theme) {
     const ui::Response card = ui::interact(min, max, ImGui::GetID("settings_user_card"), ui::Sense::click);
     ui::pointing_hand_on_hover(card);
     ImDrawList& list = window_list();
-    if (card.hovered || app.settings_window().page == UserSettingsPage::profiles)
+    if (card.hovered || app.settings_window().settings_page == UserSettingsPage::profiles)
         list.AddRectFilled(min, max, ui::imgui(kHoverTint), 8);
     const float cy = card.center().y;
     const ImVec2 avatar_centre{min.x + 28, cy};
@@ -75,7 +75,7 @@ void user_card(App& app, const WindowRect& r, const style::Theme& theme) {
     const ImVec4 edit_rect =
         ui::paint_text(list, {text_x, cy + 3}, ui::Align2::left_top(), edit, ui::default_font(13), theme.text_normal);
     ui::paint_icon_glyph(list, {edit_rect.z + 5 + 5.5f, cy + 11}, "\uE70F", 11, theme.text_normal);
-    if (card.clicked) app.settings_window().page = UserSettingsPage::profiles;
+    if (card.clicked) app.settings_window().settings_page = UserSettingsPage::profiles;
 }
 
 // The search box; its text lower-cased for matching.
@@ -124,7 +124,7 @@ void subheading_rows(App& app, const UserSettingsEntry& entry, const std::vector
             window_list().AddLine({at.x + 21.5f, r.center().y - 10}, {at.x + 21.5f, r.center().y + 10},
                                   ui::imgui(theme.header_primary), 2);
         if (r.clicked) {
-            state.page = entry.page;
+            state.settings_page = entry.page;
             state.current_section = row.index;
             state.tracking.pending_jump = row.index;
         }
@@ -138,7 +138,7 @@ void subheading_rows(App& app, const UserSettingsEntry& entry, const std::vector
 void entry_row(App& app, const UserSettingsEntry& entry, std::string_view search, std::size_t current,
                const style::Theme& theme) {
     auto& state = app.settings_window();
-    const bool selected = entry.page == state.page;
+    const bool selected = entry.page == state.settings_page;
     const ImVec2 at = ImGui::GetCursorScreenPos();
     ImGui::PushID(static_cast<int>(entry.page));
     const ui::Response r = ui::allocate({228, 36}, ui::Sense::click);
@@ -152,7 +152,7 @@ void entry_row(App& app, const UserSettingsEntry& entry, std::string_view search
     ui::paint_text(list, {at.x + 44, r.center().y}, ui::Align2::left_center(), std::string(i18n::tr_runtime(entry.label)),
                    selected ? ui::family_font("medium", 16) : ui::default_font(16), colour);
     if (r.clicked) {
-        state.page = entry.page;
+        state.settings_page = entry.page;
         state.current_section = 0;
     }
     const bool label_hit = !search.empty() && label_matches(search, entry);
@@ -203,7 +203,7 @@ bool sidebar(App& app, std::string_view search, const style::Theme& theme) {
 }
 
 void title_and_close(App& app, const WindowRect& r, const style::Theme& theme, bool& close) {
-    ui::paint_text(window_list(), {r.x0 + 270, r.y0 + 25}, ui::Align2::left_center(), page_title(app.settings_window().page),
+    ui::paint_text(window_list(), {r.x0 + 270, r.y0 + 25}, ui::Align2::left_center(), page_title(app.settings_window().settings_page),
                    ui::family_font("medium", 16), theme.header_primary);
     const ImVec2 centre{r.x1 - 25, r.y0 + 25};
     const ui::Response button =
@@ -217,35 +217,38 @@ void title_and_close(App& app, const WindowRect& r, const style::Theme& theme, b
     if (button.clicked) close = true;
 }
 
+// The page centred in its column, inside the content's scroll area.
+void content_column(App& app, float width, float height, const style::Theme& theme) {
+    const PageColumn column = page_column(width);
+    const ImVec2 top = ImGui::GetCursorScreenPos();
+    ImGui::SetCursorScreenPos({top.x + column.left_margin, top.y});
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {ImGui::GetStyle().ItemSpacing.x, 4});
+    {
+        NarrowedLayout narrowed(top.x + column.left_margin + column.width);
+        ImGui::BeginGroup();
+        ImGui::Dummy({column.width, page_top_space(height)});
+        page_body(app, app.settings_window().settings_page, theme);
+        ImGui::Dummy({column.width, 64});
+        ImGui::EndGroup();
+    }
+    ImGui::PopStyleVar();
+}
+
 void content(App& app, const WindowRect& r, const style::Theme& theme) {
     auto& state = app.settings_window();
     const ImVec2 min{r.x0 + kSidebarWidth, r.y0 + 50}, max{r.x1 - 4, r.y1 - 1};
     const float width = max.x - min.x, height = max.y - min.y;
     state.tracking.positions.clear();
     ImGui::SetCursorScreenPos(min);
-    const std::string id = "settings_content" + std::to_string(static_cast<int>(state.page));
+    const std::string id = "settings_content" + std::to_string(static_cast<int>(state.settings_page));
     ui::ScrollAreaOptions options;
     options.width = width;
     options.max_height = height;
     options.min_scrolled_size = {width, height};
     ui::settings::set_section_tracking(&state.tracking);
-    ui::scroll_area(id, options, [&] {
-        const PageColumn column = page_column(width);
-        const ImVec2 top = ImGui::GetCursorScreenPos();
-        ImGui::SetCursorScreenPos({top.x + column.left_margin, top.y});
-        ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {ImGui::GetStyle().ItemSpacing.x, 4});
-        {
-            NarrowedLayout narrowed(top.x + column.left_margin + column.width);
-            ImGui::BeginGroup();
-            ImGui::Dummy({column.width, page_top_space(height)});
-            page_body(app, state.page, theme);
-            ImGui::Dummy({column.width, 64});
-            ImGui::EndGroup();
-        }
-        ImGui::PopStyleVar();
-    });
+    ui::scroll_area(id, options, [&] { content_column(app, width, height, theme); });
     ui::settings::set_section_tracking(nullptr);
-    if (!state.tracking.pending_jump) state.current_section = section_in_view(state.tracking.positions, min.y, max.y);
+    if (!ui::settings::pending_section_jump(state.tracking)) state.current_section = section_in_view(state.tracking.positions, min.y, max.y);
 }
 
 void not_built_note(const style::Theme& theme) {

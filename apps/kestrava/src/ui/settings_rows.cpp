@@ -3,6 +3,8 @@
 #include <imgui/imgui.h>
 #include <imgui/imgui_internal.h>
 
+#include <date/tz.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -65,6 +67,9 @@ ButtonLook button_look(const style::Theme& theme, SettingsButtonKind kind, bool 
             return {pick(faint, theme.bg_hover, theme.bg_selected), theme.border, theme.header_primary};
         case SettingsButtonKind::danger_outline:
             return {pick(faint, theme.bg_hover, theme.bg_selected), theme.border, theme.danger_text};
+        case SettingsButtonKind::success:
+            return {pick(Color32::from_rgb(36, 128, 70), Color32::from_rgb(26, 99, 52), Color32::from_rgb(21, 84, 44)),
+                    std::nullopt, kRowsWhite};
     }
     return {faint, std::nullopt, theme.header_primary};
 }
@@ -234,6 +239,54 @@ ChoiceResult choice_row(const style::Theme& theme, std::string_view id, std::str
     return result;
 }
 
+void loading_spinner(const style::Theme& theme, float size, bool with_text) {
+    const std::string text = with_text ? std::string(i18n::tr("Loading…")) : std::string();
+    const float text_width = with_text ? measure(text, default_font(14)).x + 6 : 0.0f;
+    const Response r = allocate({size + text_width, size}, Sense::hover);
+    if (!r.visible) return;
+    ImDrawList& list = rows_draw_list();
+    const ImVec2 centre{r.min.x + size * 0.5f, r.center().y};
+    const float start = static_cast<float>(ImGui::GetTime() * 6.0);
+    list.PathArcTo(centre, std::max(size * 0.5f - 3.0f, 2.0f), start, start + 4.2f, 20);
+    list.PathStroke(imgui(theme.text_muted), 0, 2.5f);
+    if (with_text)
+        paint_text(list, {r.min.x + size + 6, r.center().y}, Align2::left_center(), text, default_font(14),
+                   theme.text_muted);
+}
+
+bool load_failure_row(const style::Theme& theme, const std::string& text, std::string_view retry_label) {
+    wrapped(text, default_font(14), theme.danger);
+    space(8);
+    return button(theme, retry_label, SettingsButtonKind::secondary).clicked;
+}
+
+UnsavedBarReport unsaved_changes_bar(const style::Theme& theme, bool busy, std::optional<double> warning, float width) {
+    UnsavedBarReport report;
+    const float bar_width = width > 0 ? std::min(width, ImGui::GetContentRegionAvail().x) : ImGui::GetContentRegionAvail().x;
+    const ImVec2 start = ImGui::GetCursorScreenPos();
+    ImVec2 min = start;
+    if (warning) min.x += static_cast<float>(std::sin(*warning * 40.0) * 6.0 * (1.0 - *warning));
+    const ImVec2 max{min.x + bar_width, min.y + 56};
+    ImDrawList& list = rows_draw_list();
+    list.AddRectFilled(min, max, imgui(warning ? theme.danger : theme.bg_tertiary), 8);
+    paint_text(list, {min.x + 10, (min.y + max.y) * 0.5f}, Align2::left_center(),
+               std::string(i18n::tr("Careful — you have unsaved changes!")), default_font(15), theme.header_primary);
+    const std::string_view save_label = busy ? i18n::marked("Saving…") : i18n::marked("Save Changes");
+    const float save_width = button_width(save_label);
+    ImGui::SetCursorScreenPos({max.x - 10 - save_width, min.y + 10});
+    report.save = button(theme, save_label, SettingsButtonKind::success, !busy).clicked;
+    const std::string reset(i18n::tr("Reset"));
+    const float reset_width = measure(reset, default_font(14)).x;
+    ImGui::SetCursorScreenPos({max.x - 10 - save_width - 16 - reset_width, (min.y + max.y) * 0.5f - 9});
+    const Color32 reset_colour = busy ? halved(theme.header_primary) : theme.header_primary;
+    const Response reset_link = label(reset, default_font(14), reset_colour, busy ? Sense::hover : Sense::click);
+    if (!busy) pointing_hand_on_hover(reset_link);
+    report.reset = !busy && reset_link.clicked;
+    ImGui::SetCursorScreenPos({start.x, max.y});
+    ImGui::Dummy({bar_width, 0});
+    return report;
+}
+
 std::string web_only_link_text() {
     constexpr std::string_view kPrefix = "https://";
     std::string_view host = discord::model::origins::web;
@@ -275,17 +328,38 @@ void not_yet_row(const style::Theme& theme, std::string_view title, std::string_
     unavailable_row(theme, title, description, UnavailableReason::not_yet);
 }
 
-bool radio_row(const style::Theme& theme, std::string_view label_text, std::string_view description, bool selected) {
+namespace {
+
+void paint_ring_radio(const style::Theme& theme, const Response& r, std::string_view label_text, bool selected) {
+    ImDrawList& list = rows_draw_list();
+    if (r.hovered) list.AddRectFilled(r.min, r.max, imgui(theme.bg_hover), 4);
+    const ImVec2 centre{r.min.x + 20, r.center().y};
+    const Color32 colour = selected ? theme.accent : theme.interactive_normal;
+    list.AddCircle(centre, 9, imgui(colour), 24, 2);
+    if (selected) list.AddCircleFilled(centre, 5, imgui(colour), 24);
+    paint_text(list, {r.min.x + 40, r.center().y}, Align2::left_center(), tr(label_text), default_font(15),
+               theme.text_normal);
+}
+
+}  // namespace
+
+bool radio_row(const style::Theme& theme, std::string_view label_text, std::string_view description, bool selected,
+               RadioLook look) {
     const float available = ImGui::GetContentRegionAvail().x;
     GalleyPtr described;
-    float height = 26;
+    float height = look == RadioLook::ring ? 44 : 26;
     if (!description.empty()) {
         described = layout(tr(description), default_font(14), theme.text_muted, std::max(available - 32, 1.0f));
-        height = galley_size(*described).y + 28;
+        height = std::max(height, galley_size(*described).y + 28);
     }
     const Response r = allocate({available, height}, Sense::click);
     pointing_hand_on_hover(r);
     if (!r.visible) return r.clicked;
+    if (look == RadioLook::ring) {
+        paint_ring_radio(theme, r, label_text, selected);
+        if (described) paint_galley(rows_draw_list(), {r.min.x + 40, r.min.y + 30}, described);
+        return r.clicked;
+    }
     ImDrawList& list = rows_draw_list();
     const ImVec2 circle{r.min.x + 10, r.min.y + 13};
     if (selected) {
@@ -301,7 +375,7 @@ bool radio_row(const style::Theme& theme, std::string_view label_text, std::stri
 }
 
 bool link_row(const style::Theme& theme, std::string_view icon, std::string_view title, std::string_view description) {
-    heading(theme, "Related Settings");
+    heading(theme, i18n::marked("Related Settings"));
     const float available = ImGui::GetContentRegionAvail().x;
     const Response r = allocate({available, 56}, Sense::click);
     pointing_hand_on_hover(r);
@@ -350,6 +424,99 @@ Response percent_slider(float& value, float maximum, float width) {
         ImDrawList& top = *ImGui::GetForegroundDrawList();
         paint_text(top, {x, cy - 20}, Align2{1, 2}, std::to_string(static_cast<int>(std::lround(value))) + "%",
                    default_font(12), kRowsWhite);
+    }
+    return r;
+}
+
+std::size_t slider_stop_at(float fraction, std::size_t stops) {
+    const std::size_t steps = stops < 3 ? 1 : stops - 1;
+    const auto nearest = static_cast<std::size_t>(std::lround(std::clamp(fraction, 0.0f, 1.0f) * static_cast<float>(steps)));
+    return stops == 0 ? 0 : std::min(nearest, stops - 1);
+}
+
+ChoiceResult slider_row(const style::Theme& theme, std::string_view title, std::string_view description,
+                        std::span<const std::string> stop_labels, std::size_t index) {
+    label(tr(title), medium(16), theme.header_primary);
+    if (!description.empty()) label(tr(description), default_font(14), theme.text_muted);
+    space(22);
+    const Response r = allocate({ImGui::GetContentRegionAvail().x, 24}, Sense::click);
+    const float left = r.min.x + 8, right = r.max.x - 8, track = std::max(right - left, 1.0f);
+    const std::size_t steps = stop_labels.size() < 3 ? 1 : stop_labels.size() - 1;
+    ChoiceResult result{false, index};
+    if ((r.held || ImGui::IsItemActive()) && !stop_labels.empty()) {
+        result.index = slider_stop_at((ImGui::GetIO().MousePos.x - left) / track, stop_labels.size());
+        result.changed = result.index != index;
+    }
+    if (r.hovered || r.held) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+    if (r.visible) {
+        ImDrawList& list = rows_draw_list();
+        const float cy = r.center().y;
+        const auto stop_x = [&](std::size_t i) { return left + static_cast<float>(i) * track / static_cast<float>(steps); };
+        list.AddRectFilled({left, cy - 4}, {right, cy + 4}, imgui(kWarmTrack), 4);
+        for (std::size_t i = 0; i < stop_labels.size(); ++i) {
+            const float x = std::round(stop_x(i));
+            list.AddLine({x + 0.5f, cy - 6}, {x + 0.5f, cy - 2}, imgui(Color32{63, 60, 57, 102}), 1);
+            paint_text(list, {x, cy - 16}, Align2::center_center(), tr(stop_labels[i]), default_font(11),
+                       i == result.index ? theme.header_primary : theme.text_muted);
+        }
+        const float x = stop_x(std::min(result.index, stop_labels.empty() ? 0 : stop_labels.size() - 1));
+        list.AddRectFilled({left, cy - 4}, {x + 4, cy + 4}, imgui(kAccent), 4);
+        list.AddRectFilled({x - 5, cy - 12}, {x + 5, cy + 12}, imgui(kRowsWhite), 3);
+    }
+    space(20);
+    return result;
+}
+
+Response gradient_swatch(const style::Theme& theme, const style::Gradient* gradient, style::Colour plain, bool selected,
+                         std::string_view tooltip) {
+    const Response r = allocate({48, 48}, Sense::click);
+    pointing_hand_on_hover(r);
+    if (!tooltip.empty()) tooltip_text_on_hover(r, std::string(tr(tooltip)));
+    if (!r.visible) return r;
+    ImDrawList& list = rows_draw_list();
+    const ImVec2 c = r.center();
+    if (gradient && !gradient->stops.empty()) {
+        // A centre vertex and four rings of 64, each coloured where it lies.
+        constexpr int kRing = 64, kRings = 4;
+        const ondrel::Rect box{{r.min.x, r.min.y}, {r.max.x, r.max.y}};
+        const ImVec2 uv = ImGui::GetDrawListSharedData()->TexUvWhitePixel;
+        const auto colour_at = [&](ImVec2 p) { return imgui(gradient->color_at(box, {p.x, p.y})); };
+        list.PrimReserve(3 * kRing * (1 + 2 * (kRings - 1)), 1 + kRing * kRings);
+        const auto base = static_cast<ImDrawIdx>(list._VtxCurrentIdx);
+        list.PrimWriteVtx(c, uv, colour_at(c));
+        for (int ring = 1; ring <= kRings; ++ring)
+            for (int k = 0; k < kRing; ++k) {
+                const float angle = 2.0f * IM_PI * static_cast<float>(k) / kRing;
+                const ImVec2 p{c.x + std::cos(angle) * 5.5f * ring, c.y + std::sin(angle) * 5.5f * ring};
+                list.PrimWriteVtx(p, uv, colour_at(p));
+            }
+        const auto at = [base](int ring, int k) {
+            return static_cast<ImDrawIdx>(base + 1 + (ring - 1) * kRing + (k % kRing));
+        };
+        for (int k = 0; k < kRing; ++k) {
+            list.PrimWriteIdx(base);
+            list.PrimWriteIdx(at(1, k));
+            list.PrimWriteIdx(at(1, k + 1));
+        }
+        for (int ring = 1; ring < kRings; ++ring)
+            for (int k = 0; k < kRing; ++k) {
+                list.PrimWriteIdx(at(ring, k));
+                list.PrimWriteIdx(at(ring + 1, k));
+                list.PrimWriteIdx(at(ring + 1, k + 1));
+                list.PrimWriteIdx(at(ring, k));
+                list.PrimWriteIdx(at(ring + 1, k + 1));
+                list.PrimWriteIdx(at(ring, k + 1));
+            }
+    } else {
+        list.AddCircleFilled(c, 22, imgui(plain), 64);
+    }
+    if (selected) {
+        list.AddCircle(c, 24.5f, imgui(kAccent), 64, 2.5f);
+        paint_text(list, c, Align2::center_center(), std::string(kCheckGlyph), family_font("icons", 16), kRowsWhite);
+    } else if (r.hovered) {
+        list.AddCircle(c, 22.5f, imgui(theme.interactive_hover), 64, 1.5f);
+    } else {
+        list.AddCircle(c, 22.5f, imgui(theme.border), 64, 1);
     }
     return r;
 }
@@ -420,6 +587,16 @@ std::string oauth_scope_text(std::string_view scope) {
     for (const auto& entry : kScopes)
         if (entry.name == scope) return std::string(i18n::tr_runtime(entry.text));
     return i18n::tr_args("Scope: {other}", {{"other", std::string(scope)}});
+}
+
+std::string format_date(std::string_view rfc3339, const i18n::Clock& clock) {
+    const auto instant = i18n::parse_rfc3339(rfc3339);
+    return instant ? format_long_date(*instant, clock) : std::string();
+}
+
+std::string format_long_date(std::chrono::sys_seconds instant, const i18n::Clock& clock) {
+    const std::chrono::seconds offset = clock.zone ? clock.zone->get_info(instant).offset : std::chrono::seconds{0};
+    return i18n::format_date_time({instant, offset}, "%-d %B %Y");
 }
 
 }  // namespace kestrava::ui::settings

@@ -13,12 +13,13 @@
 #include <string_view>
 #include <vector>
 
+#include "i18n/dates.hpp"
 #include "style/theme.hpp"
 #include "ui/response.hpp"
 
 namespace kestrava::ui::settings {
 
-enum class SettingsButtonKind : std::uint8_t { primary = 0, secondary = 1, danger = 2, danger_outline = 3 };
+enum class SettingsButtonKind : std::uint8_t { primary = 0, secondary = 1, danger = 2, danger_outline = 3, success = 4 };
 enum class UnavailableReason : std::uint8_t { web_only = 0, not_yet = 1, always_on = 2 };
 
 // The orange of switches that are on, selections, slider fills and primary buttons.
@@ -30,6 +31,8 @@ struct SectionTracking {
     std::optional<std::size_t> pending_jump;
     std::vector<float> positions;  // screen y by section index; not drawn: the largest float
 };
+// The section the content must scroll to; nothing is tracked while one is pending.
+inline std::optional<std::size_t> pending_section_jump(const SectionTracking& tracking) { return tracking.pending_jump; }
 // Lends the tracking to the headings drawn until it is lent again (none: untracked).
 void set_section_tracking(SectionTracking* tracking);
 // The heading's scroll target: `heading_top` scrolled 24 above the view's top.
@@ -70,8 +73,30 @@ void unavailable_row(const style::Theme& theme, std::string_view title, std::str
                      UnavailableReason reason);
 void web_only_row(const style::Theme& theme, std::string_view title, std::string_view description);
 void not_yet_row(const style::Theme& theme, std::string_view title, std::string_view description);
-bool radio_row(const style::Theme& theme, std::string_view label, std::string_view description, bool selected);
+// `filled`: the user settings' row, 26 high without a description, a filled
+// orange circle when selected. `ring`: the server settings' row, 44 high, a
+// ring with a dot of radius 5 when selected, a hover fill.
+enum class RadioLook : std::uint8_t { filled, ring };
+bool radio_row(const style::Theme& theme, std::string_view label, std::string_view description, bool selected,
+               RadioLook look = RadioLook::filled);
 bool link_row(const style::Theme& theme, std::string_view icon, std::string_view title, std::string_view description);
+
+// What content waiting on a stored answer shows: a turning arc `size` square at
+// the row's start, with "Loading…" after it when `with_text`.
+void loading_spinner(const style::Theme& theme, float size, bool with_text);
+// A failed load: the text wrapped in the danger colour and the retry button;
+// true when the button was clicked.
+bool load_failure_row(const style::Theme& theme, const std::string& text, std::string_view retry_label);
+
+struct UnsavedBarReport {
+    bool save = false;
+    bool reset = false;
+};
+// "Careful — you have unsaved changes!" with Reset and Save Changes in a bar
+// `width` wide (0: the available width); both wait while `busy`. The bar
+// shakes and turns red while `warning` (0..1 of the second after a refused leave).
+UnsavedBarReport unsaved_changes_bar(const style::Theme& theme, bool busy, std::optional<double> warning = std::nullopt,
+                                     float width = 0);
 
 // The text of the web-only link ("Change on" and the web origin's host).
 std::string web_only_link_text();
@@ -81,6 +106,16 @@ Response percent_slider(float& value, float maximum, float width);
 // Where a press at `fraction` (0..1 along the track) puts the value: a
 // detent at exactly 100 within 0.025 × maximum, else whole numbers.
 float percent_slider_target(float fraction, float maximum);
+// The stepped slider under its title and description: one stop per label;
+// `index` follows a press or drag.
+ChoiceResult slider_row(const style::Theme& theme, std::string_view title, std::string_view description,
+                        std::span<const std::string> stop_labels, std::size_t index);
+// The stop nearest to a press at `fraction` (0..1 along the track) of `stops` stops.
+std::size_t slider_stop_at(float fraction, std::size_t stops);
+// The 48 × 48 theme swatch: the gradient as a disc when there is one, else the plain colour.
+Response gradient_swatch(const style::Theme& theme, const style::Gradient* gradient, style::Colour plain, bool selected,
+                         std::string_view tooltip);
+
 // The level meter: bars lit up to `level_db`, coloured by the threshold.
 void level_meter(float level_db, float threshold_db, float width);
 enum class MeterBar : std::uint8_t { unlit, below_threshold, lit };
@@ -91,5 +126,9 @@ std::vector<MeterBar> level_meter_bars(float level_db, float threshold_db, float
 std::string clean_mfa_code(std::string_view method, std::string_view code);
 // What an authorised application's scope allows, translated.
 std::string oauth_scope_text(std::string_view scope);
+// An RFC 3339 time as the long local date ("5 March 2026", month names in the
+// interface language); empty when it does not parse.
+std::string format_date(std::string_view rfc3339, const i18n::Clock& clock = i18n::system_clock());
+std::string format_long_date(std::chrono::sys_seconds instant, const i18n::Clock& clock = i18n::system_clock());
 
 }  // namespace kestrava::ui::settings

@@ -35,6 +35,7 @@ bool handle_keyboard(EditMemory& m, std::string& text, const TextEditOptions& op
     const std::string before = text;
     TextEditState& s = m.state;
     s.clamp_to(text);
+    s.set_history(!options.password);
     // Typed or pasted text, cut to the room the character limit leaves.
     const auto insert = [&](std::string piece) {
         if (options.char_limit) {

@@ -97,7 +97,22 @@ void TextEditState::move_right(std::string_view text, bool extend, bool word) {
     set_cursor(word ? word_right(text, cursor_) : std::min(cursor_ + 1, n), extend);
 }
 
+void TextEditState::set_history(bool on) {
+    if (history_ == on) return;
+    history_ = on;
+    last_kind_ = EditKind::none;
+    if (on) return;
+    for (auto* snapshots : {&undo_, &redo_}) {
+        for (auto& snapshot : *snapshots) {
+            volatile char* bytes = snapshot.text.data();
+            for (std::size_t i = 0; i < snapshot.text.size(); ++i) bytes[i] = 0;
+        }
+        snapshots->clear();
+    }
+}
+
 void TextEditState::remember(const std::string& text, EditKind kind, bool word_boundary) {
+    if (!history_) return;
     const bool continues = kind == last_kind_ && kind != EditKind::other && !word_boundary;
     if (!continues) {
         undo_.push_back({text, cursor_, anchor_});

@@ -48,6 +48,9 @@ public:
 
     bool undo(std::string& text);
     bool redo(std::string& text);
+    // Off: no snapshot is kept and the ones kept are overwritten and dropped
+    // (a password's earlier texts would otherwise stay for the run).
+    void set_history(bool on);
 
     static constexpr std::size_t kMaxUndo = 100;
 
@@ -71,6 +74,7 @@ private:
     std::vector<Snapshot> undo_;
     std::vector<Snapshot> redo_;
     EditKind last_kind_ = EditKind::none;
+    bool history_ = true;
 };
 
 }  // namespace kestrava::ui

@@ -48,8 +48,8 @@ void run_connections_scene(const ConnectionsScene& scene) {
         ++since;
         if (since == 3) window_test::click_in_one_batch(345, 763);
         if (since == 5) {
-            EXPECT_TRUE(app.settings_window().open) << "the settings button opens the settings window";
-            app.settings_window().page = kestrava::settings::UserSettingsPage::connected_apps;
+            EXPECT_TRUE(app.settings_window().settings_open) << "the settings button opens the settings window";
+            app.settings_window().settings_page = kestrava::settings::UserSettingsPage::connected_apps;
             SDL_WarpMouseInWindow(window.sdl(), 1270, 10);
             scene.open(app);
         }

@@ -17,6 +17,8 @@
 #include "app/app.hpp"
 #include "app/profile_steps.hpp"
 #include "friends/group_members.hpp"
+#include "home/home_state.hpp"
+#include "home/tab_pill.hpp"
 #include "window/run_window.hpp"
 #include "window/window.hpp"
 #include "window_test_support.hpp"
@@ -31,6 +33,7 @@ using kestrava::window::Window;
 using discord::model::RelationshipType;
 
 constexpr Id kFriendsIncoming{1003};
+constexpr Id kDemoRequest{34};  // the demo's message request
 
 // The demo world's people, with an outgoing request and a blocked account more.
 void add_friends_people(App& app) {
@@ -55,13 +58,16 @@ void go_friends_home(App& app) {
     app.select_guild(std::nullopt);
 }
 
-// The rows' child window of the friends page, as it was last drawn.
-std::optional<ImVec4> friends_rows_rect() {
+// A child window whose name holds `part`, as it was last drawn.
+std::optional<ImVec4> child_rect(std::string_view part) {
     for (const ImGuiWindow* window : GImGui->Windows)
-        if (window->Active && std::string_view(window->Name).find("friends_rows") != std::string_view::npos)
+        if (window->Active && std::string_view(window->Name).find(part) != std::string_view::npos)
             return ImVec4{window->Pos.x, window->Pos.y, window->Pos.x + window->Size.x, window->Pos.y + window->Size.y};
     return std::nullopt;
 }
+
+// The rows' child window of the friends page, as it was last drawn.
+std::optional<ImVec4> friends_rows_rect() { return child_rect("friends_rows"); }
 
 struct FriendsScene {
     std::string picture;
@@ -116,22 +122,32 @@ TEST(FriendsWindow, OnlineTabWithActiveNow) {
     EXPECT_TRUE(home) << "the home without a conversation shows the friends page";
 }
 
-// "More" on a friend's row opens the user menu under the button.
-TEST(FriendsWindow, MoreOpensTheUserMenu) {
-    bool opened = false;
+// "More" on a friend's row opens the friend menu at the pointer; its "Remove
+// Friend" turns it into the confirmation in the same place.
+TEST(FriendsWindow, MoreOpensTheFriendMenu) {
+    bool opened = false, confirming = false;
     SDL_Point pointer{1260, 700};
-    run_friends_scene({.picture = "kestrava-friends-more",
-                       .step = [&](Window&, App& app, int frame) {
+    run_friends_scene({.picture = "kestrava-friends-remove-confirm",
+                       .step = [&](Window& window, App& app, int frame) {
                            const auto rows = friends_rows_rect();
                            // The first row under "Online — 2"; More is 18 left of its right edge less 10.
                            if (frame == 4 && rows)
                                pointer = {static_cast<int>(rows->z - 10 - 18), static_cast<int>(rows->y + 50 + 31)};
                            if (frame == 6) window_test::click_in_one_batch(pointer.x, pointer.y);
-                           if (frame == 9) opened = app.member_menu().open.has_value();
+                           if (frame == 9) opened = app.home().friend_menu.open();
+                           if (frame == 20) window_test::write_png(window, "kestrava-friends-menu.png");
+                           // "Remove Friend" is the menu's last row, 34 high inside its 6-point margin.
+                           const auto menu = window_test::area_rect("friend_menu");
+                           if (frame == 21 && menu) pointer = {static_cast<int>(menu->x + 60), static_cast<int>(menu->w - 6 - 17)};
+                           if (frame == 23) window_test::click_in_one_batch(pointer.x, pointer.y);
+                           if (frame == 26)
+                               confirming = app.home().friend_menu.mode == kestrava::home::FriendMenu::Mode::confirm_removal;
                            return true;
                        },
-                       .pointer = &pointer});
-    EXPECT_TRUE(opened);
+                       .pointer = &pointer,
+                       .frames = 40});
+    EXPECT_TRUE(opened) << "the opening click does not close the menu";
+    EXPECT_TRUE(confirming);
 }
 
 TEST(FriendsWindow, AllTab) {
@@ -403,6 +419,146 @@ TEST(FriendsWindow, LeaveGroupDialog) {
                .frames = 16});
     EXPECT_TRUE(ticked) << "a click on the check row ticks it";
     EXPECT_TRUE(fresh) << "opened again, the check box starts unchecked";
+}
+
+// Add Friend: a name typed after " " into the field, sent with the button;
+// the demo service's success empties the field.
+TEST(FriendsWindow, AddFriendSendsTheTypedName) {
+    bool emptied = false;
+    std::string typed;
+    SDL_Point pointer{1260, 700}, field{0, 0}, send{0, 0};
+    run_friends_scene({.picture = "kestrava-friends-add-friend",
+                       .open = [](App& app) { app.friends().tab = kestrava::home::kAddFriendTab; },
+                       .step = [&](Window& window, App& app, int frame) {
+                           // The framed row's centre line lies 125 below the panel's top (margin 20, the
+                           // title, 8, the help line, 16, half the 48-high frame): the field from its left,
+                           // Send Friend Request 8 in from its right end.
+                           const auto panel = child_rect("add_friend");
+                           if (frame <= 4 && panel) {
+                               const int centre = static_cast<int>(panel->y + 125);
+                               field = {static_cast<int>(panel->x + 30 + 40), centre};
+                               send = {static_cast<int>(panel->z - 30 - 8 - 30), centre};
+                               pointer = field;
+                           }
+                           if (frame == 6) window_test::click_in_one_batch(field.x, field.y);
+                           if (frame == 10) window_test::type_like_a_person(" wanderer");
+                           // The window takes the typed keys over the next frames.
+                           if (frame == 24) {
+                               typed = app.home().add_friend_username;
+                               window_test::write_png(window, "kestrava-friends-add-friend.png");
+                               pointer = send;
+                           }
+                           if (frame == 26) window_test::click_in_one_batch(send.x, send.y);
+                           if (frame > 26) emptied = app.home().add_friend_username.empty();
+                           return !(emptied && frame > 28);
+                       },
+                       .pointer = &pointer,
+                       .frames = -1});
+    EXPECT_EQ(typed, " wanderer") << "the field took the typing";
+    EXPECT_TRUE(emptied) << "the sent request's success emptied the field";
+}
+
+// The Pending pill counts the incoming requests.
+TEST(FriendsWindow, PendingTabWithItsBadge) {
+    run_friends_scene({.picture = "kestrava-friends-pending-badge", .open = [](App& app) { app.friends().tab = 2; }});
+}
+
+// The demo's message request selected: the list with its preview beside it.
+TEST(FriendsWindow, MessageRequestsWithThePreview) {
+    bool preview = false;
+    run_friends_scene({.picture = "kestrava-message-requests",
+                       .open = [](App& app) {
+                           app.nav_panels().message_requests_page = true;
+                           app.home().selected_message_request = kDemoRequest;
+                       },
+                       .step = [&](Window&, App&, int frame) {
+                           if (frame == 10) preview = child_rect("request_preview_bar").has_value();
+                           return true;
+                       }});
+    EXPECT_TRUE(preview);
+}
+
+// A click on the preview's close button hides it without answering.
+TEST(FriendsWindow, ClosingThePreviewAnswersNothing) {
+    bool closed = false, still_request = false;
+    SDL_Point pointer{1260, 700};
+    run_friends_scene({.picture = "kestrava-message-requests-closed",
+                       .open = [](App& app) {
+                           app.nav_panels().message_requests_page = true;
+                           app.home().selected_message_request = kDemoRequest;
+                       },
+                       .step = [&](Window&, App& app, int frame) {
+                           const auto header = child_rect("request_preview_header");
+                           if (frame == 4 && header) pointer = {static_cast<int>(header->z - 16 - 12), static_cast<int>(header->y + 24)};
+                           if (frame == 6) window_test::click_in_one_batch(pointer.x, pointer.y);
+                           if (frame == 9) {
+                               closed = !app.home().selected_message_request;
+                               const auto found = app.store().channels.find(kDemoRequest);
+                               still_request = found != app.store().channels.end() && found->second.is_message_request;
+                           }
+                           return true;
+                       },
+                       .pointer = &pointer});
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(still_request);
+}
+
+// Fixture quests, one in each state.
+std::vector<discord::commerce::Quest> fixture_quests() {
+    using namespace discord::commerce;
+    const auto quest = [](std::uint64_t id, std::string name, std::string publisher) {
+        Quest q;
+        q.id = Id(id);
+        q.config.messages.quest_name = std::move(name);
+        q.config.messages.game_title = "Skyward";
+        q.config.messages.game_publisher = std::move(publisher);
+        q.config.expires_at = "2099-01-01T00:00:00+00:00";
+        QuestReward orbs;
+        orbs.type = 4;
+        orbs.orb_quantity = 500;
+        orbs.premium_orb_quantity = 1000;
+        orbs.messages.name_with_article = "500 Orbs";
+        q.config.rewards_config.rewards.push_back(orbs);
+        QuestTask play;
+        play.type = "PLAY_ON_DESKTOP";
+        play.target = 900;
+        q.config.task_config_v2 = QuestTasks{};
+        q.config.task_config_v2->tasks.emplace("PLAY_ON_DESKTOP", play);
+        return q;
+    };
+    const auto status = [](Quest q, bool completed) {
+        QuestUserStatus s;
+        s.enrolled_at = "2026-01-01T00:00:00+00:00";
+        if (completed) s.completed_at = "2026-01-02T00:00:00+00:00";
+        s.progress["PLAY_ON_DESKTOP"].value = completed ? 900 : 450;
+        q.user_status = s;
+        return q;
+    };
+    return {quest(1, "Skyward Summer", "Northwind Games"), status(quest(2, "Halfway There", "Northwind Games"), false),
+            status(quest(3, "Done And Dusted", "Lantern"), true)};
+}
+
+TEST(FriendsWindow, QuestsPageOfFixtureQuests) {
+    bool cards = false;
+    run_friends_scene({.picture = "kestrava-quests",
+                       .open = [](App& app) { app.open_store_page(kestrava::home::kQuestsTab); },
+                       .step = [&](Window&, App& app, int frame) {
+                           // The demo service refuses the quests: the fixture list replaces its answer.
+                           app.home().store.quests = fixture_quests();
+                           app.home().store.orb_balance = 1250;
+                           if (frame == 11) cards = child_rect("quests_scroll").has_value();
+                           return true;
+                       }});
+    EXPECT_TRUE(cards);
+}
+
+TEST(FriendsWindow, ShopLoadingNotice) {
+    run_friends_scene({.picture = "kestrava-shop-loading",
+                       .open = [](App& app) { app.open_store_page(kestrava::home::kShopTab); },
+                       .step = [&](Window&, App& app, int) {
+                           app.home().store.shop = kestrava::home::Loading{};  // as while the answer is on its way
+                           return true;
+                       }});
 }
 
 }  // namespace

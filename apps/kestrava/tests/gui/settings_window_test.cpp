@@ -60,7 +60,7 @@ void run_settings_scene(const SettingsScene& scene) {
         if (since == 3) window_test::click_in_one_batch(345, 763);
         if (since < 6) return true;
         if (since == 6) {
-            EXPECT_TRUE(app.settings_window().open) << "the settings gear opens the window";
+            EXPECT_TRUE(app.settings_window().settings_open) << "the settings gear opens the window";
         }
         scene.step(window, app, since - 5);
         if (since - 5 == scene.frames) {
@@ -79,7 +79,7 @@ void run_settings_scene(const SettingsScene& scene) {
 TEST(SettingsWindow, AccountPageWithTheStoresUser) {
     run_settings_scene({.picture = "kestrava-settings-account", .check = [](App& app) {
                             const auto& window = app.settings_window();
-                            EXPECT_EQ(window.page, UserSettingsPage::account) << "the first opening shows Account";
+                            EXPECT_EQ(window.settings_page, UserSettingsPage::account) << "the first opening shows Account";
                             const auto* me = app.result("us:me");
                             ASSERT_NE(me, nullptr);
                             EXPECT_FALSE(*me) << "the demo refuses the account's own record";
@@ -126,7 +126,7 @@ TEST(SettingsWindow, EscapeClosesIt) {
                                 window_test::key(SDLK_ESCAPE, true);
                                 window_test::key(SDLK_ESCAPE, false);
                             }
-                            if (frame == 8) closed = !app.settings_window().open;
+                            if (frame == 8) closed = !app.settings_window().settings_open;
                         },
                         .frames = 10});
     EXPECT_TRUE(closed);
@@ -140,7 +140,7 @@ TEST(SettingsWindow, TheUserCardOpensProfiles) {
                         },
                         .frames = 40,
                         .check = [](App& app) {
-                            EXPECT_EQ(app.settings_window().page, UserSettingsPage::profiles);
+                            EXPECT_EQ(app.settings_window().settings_page, UserSettingsPage::profiles);
                             EXPECT_TRUE(app.settings_window().profile_edit) << "the own profile loaded";
                         }});
 }
@@ -170,7 +170,7 @@ TEST(SettingsWindow, LanguageAndTimeFoundBySearch) {
                         },
                         .frames = 30,
                         .check = [](App& app) {
-                            EXPECT_EQ(app.settings_window().page, UserSettingsPage::language);
+                            EXPECT_EQ(app.settings_window().settings_page, UserSettingsPage::language);
                             const auto* settings = app.result("us:settings");
                             ASSERT_NE(settings, nullptr);
                             EXPECT_TRUE(*settings) << "the demo answers the account's settings";

@@ -55,6 +55,27 @@ TEST(SettingsRows, ScopeTextsAndTheFallback) {
     EXPECT_EQ(oauth_scope_text("webhook.incoming"), "Scope: webhook.incoming");
 }
 
+TEST(SettingsRows, SliderStopsTakeTheNearestOne) {
+    struct Case {
+        float fraction;
+        std::size_t stops, index;
+    };
+    // Five stops sit at quarters; two stops share one step, as do fewer.
+    const Case cases[] = {{0.0f, 5, 0}, {0.12f, 5, 0}, {0.13f, 5, 1}, {0.6f, 5, 2}, {0.9f, 5, 4},  {-3.0f, 5, 0},
+                          {4.0f, 5, 4}, {0.49f, 2, 0}, {0.51f, 2, 1}, {1.0f, 1, 0},  {0.7f, 0, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(slider_stop_at(c.fraction, c.stops), c.index) << c.fraction << " of " << c.stops << " stops";
+}
+
+TEST(SettingsRows, LongDatesInTheLocalZone) {
+    const i18n::Clock utc{};
+    EXPECT_EQ(format_date("2026-03-05T10:00:00+00:00", utc), "5 March 2026") << "no leading zero, full month";
+    EXPECT_EQ(format_date("2026-03-04T23:30:00-02:00", utc), "5 March 2026") << "converted to the local zone";
+    EXPECT_EQ(format_date("2026-12-31T23:59:59.999Z", utc), "31 December 2026");
+    EXPECT_EQ(format_date("5 March 2026", utc), "");
+    EXPECT_EQ(format_date("", utc), "");
+}
+
 TEST(SettingsRows, SectionPositionsGrowWithTheLargestFloatInGaps) {
     SectionTracking tracking;
     record_section(tracking, 2, 300);

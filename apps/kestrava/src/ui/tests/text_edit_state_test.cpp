@@ -103,6 +103,22 @@ TEST(TextEditState, MovingTheCaretEndsATypingStepAndOldStepsAreDropped) {
     EXPECT_EQ(undone, TextEditState::kMaxUndo);
 }
 
+TEST(TextEditState, WithoutHistoryNothingIsKeptToUndo) {
+    TextEditState s;
+    std::string text;
+    type(s, text, "old secret");
+    s.set_history(false);
+    EXPECT_FALSE(s.undo(text)) << "the kept snapshots are gone";
+    type(s, text, " more");
+    s.backspace(text, true);
+    EXPECT_FALSE(s.undo(text));
+    EXPECT_EQ(text, "old secret ");
+    s.set_history(true);
+    type(s, text, "x");
+    EXPECT_TRUE(s.undo(text)) << "history starts again when turned back on";
+    EXPECT_EQ(text, "old secret ");
+}
+
 TEST(TextEditState, ClampsAfterOutsideChanges) {
     TextEditState s;
     std::string text = "abcdef";

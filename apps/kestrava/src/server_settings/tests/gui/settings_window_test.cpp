@@ -50,6 +50,20 @@ std::optional<json::value> service_answer(std::string_view key) {
                            {"splash", "5f4dcc3b5aa765d61d8327deb882cf99"},
                            {"banner", nullptr},
                            {"roles", kestrava::demo::roles(kServer)}};
+    // GET /guilds/{id}/profile with the tag fields, and GET /guilds/{id}/invites (invites with their metadata).
+    if (key == "ss:profile:10")
+        return json::value{{"id", "10"}, {"name", kestrava::demo::SAMPLE_SERVER_NAME}, {"tag", "CRAB"}, {"badge", 2},
+                           {"badge_color_primary", "#e8743b"}, {"badge_color_secondary", "#2b2d31"}};
+    if (key == "ss:invites:10")
+        return json::array{
+            json::object{{"code", "crabharbor"}, {"channel", {{"id", "12"}, {"name", "general"}, {"type", 0}}},
+                         {"inviter", {{"id", "1001"}, {"username", "sandy"}, {"global_name", "Sandy"}}},
+                         {"uses", 12}, {"max_uses", 0}, {"max_age", 0}, {"temporary", false},
+                         {"created_at", "2026-11-02T12:00:00+00:00"}},
+            json::object{{"code", "tidepool7"}, {"channel", {{"id", "12"}, {"name", "general"}, {"type", 0}}},
+                         {"inviter", {{"id", "1000"}, {"username", "me"}, {"global_name", nullptr}}},
+                         {"uses", 3}, {"max_uses", 10}, {"max_age", 604800}, {"temporary", false},
+                         {"created_at", "2026-12-15T12:00:00+00:00"}}};
     if (key == "ss:widget:10") return json::value{{"enabled", true}, {"channel_id", "12"}};
     if (key == "ss:roles:10") return json::value(kestrava::demo::roles(kServer));
     if (key == "ss:role-counts:10") return json::value{{"10", 0}, {"17", 1}, {"18", 1}, {"19", 1}, {"40", 1}};
@@ -62,7 +76,8 @@ std::optional<json::value> service_answer(std::string_view key) {
 
 // Answers what the demo refused, as the service would have.
 void stand_in_for_the_service(App& app) {
-    for (const std::string_view key : {"ss:guild:10", "ss:widget:10", "ss:roles:10", "ss:role-counts:10", "ss:channel:12"}) {
+    for (const std::string_view key : {"ss:guild:10", "ss:widget:10", "ss:roles:10", "ss:role-counts:10", "ss:channel:12",
+                                       "ss:profile:10", "ss:invites:10"}) {
         const auto* stored = app.result(key);
         if (!stored || *stored) continue;
         if (auto answer = service_answer(key)) app.replace_result(std::string(key), std::move(*answer));
@@ -173,6 +188,22 @@ TEST(ServerSettingsWindow, ServerProfileWithUnsavedChanges) {
                .frames = 60});
     EXPECT_TRUE(changed) << "typing in the name shows the unsaved-changes bar";
     EXPECT_EQ(name, "Crab Harbor Docks");
+}
+
+TEST(ServerSettingsWindow, ServerTag) {
+    std::optional<kestrava::server_settings::TagForm> form;
+    run_scene({.picture = "kestrava-ss-server-tag",
+               .open = [](App& app) { open_server(app, "TAG"); },
+               .step = [&](App& app, int, SDL_Point&) {
+                   if (const auto& tag = app.server_settings().draft->tag_form) form = tag->edit;
+               }});
+    ASSERT_TRUE(form) << "the tag form is built from the loaded profile";
+    EXPECT_EQ(form->tag, "CRAB");
+    EXPECT_EQ(form->badge_color_primary, std::optional<std::uint32_t>(0xE8743B));
+}
+
+TEST(ServerSettingsWindow, InvitesWithTheirChannels) {
+    run_scene({.picture = "kestrava-ss-invites", .open = [](App& app) { open_server(app, "INVITES"); }});
 }
 
 TEST(ServerSettingsWindow, Engagement) {

@@ -67,6 +67,35 @@ TEST_F(SettingsRowWidgets, RadioRowHeights) {
     });
     EXPECT_FLOAT_EQ(plain, 26);
     EXPECT_FLOAT_EQ(described, line + 28);
+    float ring = 0;
+    gui_.frame([&] {
+        radio_row(theme_, "All Messages", "", true, RadioLook::ring);
+        ring = ImGui::GetItemRectSize().y;
+    });
+    EXPECT_FLOAT_EQ(ring, 44) << "the server settings' row";
+}
+
+TEST_F(SettingsRowWidgets, UnsavedBarSavesOnlyWhenNotBusy) {
+    const auto click_save = [&](bool busy) {
+        ImVec2 save{};
+        gui_.frame([&] {
+            // Save Changes ends 10 points inside the bar's right end and starts 10 below its top.
+            const ImVec2 at = ImGui::GetCursorScreenPos();
+            save = {at.x + ImGui::GetContentRegionAvail().x - 10 - button_width("Save Changes") * 0.5f, at.y + 28};
+        });
+        UnsavedBarReport report;
+        gui_.pointer(save, false);
+        gui_.frame([&] { unsaved_changes_bar(theme_, busy); });
+        gui_.pointer(save, true);
+        gui_.frame([&] { unsaved_changes_bar(theme_, busy); });
+        gui_.pointer(save, false);
+        gui_.frame([&] { report = unsaved_changes_bar(theme_, busy); });
+        return report;
+    };
+    EXPECT_TRUE(click_save(false).save);
+    const auto busy = click_save(true);
+    EXPECT_FALSE(busy.save) << "a save in flight is not sent twice";
+    EXPECT_FALSE(busy.reset);
 }
 
 TEST_F(SettingsRowWidgets, HeadingsRecordTheirPlaceAndTakeTheirJump) {

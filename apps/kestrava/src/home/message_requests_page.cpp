@@ -1,0 +1,171 @@
+#include "home/message_requests_page.hpp"
+
+#include <imgui/imgui.h>
+
+#include "home/colours.hpp"
+#include "discord/model/user_name.hpp"
+#include "home/tab_pill.hpp"
+#include "i18n/i18n.hpp"
+#include "style/theme.hpp"
+#include "ui/avatar.hpp"
+#include "ui/chips.hpp"
+#include "ui/emoji_text.hpp"
+#include "ui/text.hpp"
+#include "ui/tooltip.hpp"
+
+namespace kestrava::home {
+namespace {
+
+using discord::model::User;
+using ui::Color32;
+
+constexpr float kRowHeight = 62;
+
+const User& sender_of(const Channel& channel) {
+    static const User kNobody{};
+    return channel.recipients.empty() ? kNobody : channel.recipients.front();
+}
+
+std::string sender_name(const User& user) {
+    if (user.global_name && !user.global_name->empty()) return *user.global_name;
+    return user.username;
+}
+
+ImGuiID row_id(const char* text, Id channel) {
+    const std::string key = text + channel.to_string();
+    return ImGui::GetID(key.data(), key.data() + key.size());
+}
+
+bool row_button(const char* id_text, Id channel, ImVec2 min, ImVec2 max, bool accent, const style::Theme& theme,
+                std::string_view label) {
+    const ui::Response r = ui::interact(min, max, row_id(id_text, channel), ui::Sense::click);
+    ui::pointing_hand_on_hover(r);
+    auto& list = *ImGui::GetWindowDrawList();
+    if (accent) {
+        list.AddRectFilled(min, max, ui::imgui(r.hovered ? kAccentOrangeHover : kAccentOrange), 8);
+    } else {
+        list.AddRectFilled(min, max, ui::imgui(r.hovered ? Color32{32, 30, 29, 51} : Color32{19, 18, 17, 31}), 8);
+        list.AddRect(min, max, ui::imgui(Color32{6, 6, 6, 10}), 8, 0, 1);
+    }
+    ui::paint_text(list, r.center(), ui::Align2::center_center(), std::string(label), ui::family_font("bold", 14),
+                   accent ? kWhite : theme.header_primary);
+    return r.clicked;
+}
+
+void request_row(const RequestListInput& input, const Channel& channel, std::optional<RequestAction>& action) {
+    const auto& theme = input.theme;
+    const User& sender = sender_of(channel);
+    const std::string name = sender_name(sender);
+    const ui::Response row = ui::allocate({ui::available_width(), kRowHeight}, ui::Sense::click, row_id("req_row", channel.id));
+    if (!row.visible) return;
+    ui::pointing_hand_on_hover(row);
+    auto& list = *ImGui::GetWindowDrawList();
+    const float cy = row.center().y, minx = row.min.x, maxx = row.max.x;
+    if (input.selected == channel.id) list.AddRectFilled(row.min, row.max, ui::imgui(theme.bg_selected), 8);
+    else if (row.hovered) list.AddRectFilled(row.min, row.max, ui::imgui(theme.bg_hover), 8);
+    ui::avatar(list, {minx + 10, cy - 16}, {minx + 42, cy + 16}, sender.avatar_or_default(64), name);
+
+    list.PushClipRect({minx, row.min.y}, {maxx - 202, row.max.y}, true);
+    const ImVec4 name_rect = ui::paint_text_with_emoji(list, name, ui::family_font("bold", 16), theme.header_primary,
+                                                       minx + 54, cy - 9);
+    float x = name_rect.z;
+    if (const auto tag = sender.server_tag()) x += 4 + ui::paint_chip(list, tag->first, tag->second, x + 4, cy - 9, input.palette);
+    const ImVec4 user_rect = ui::paint_text(list, {x + 6, cy - 8}, ui::Align2::left_center(), sender.username,
+                                            ui::default_font(14), theme.text_muted);
+    if (const auto age = request_age(channel, input.now_ms))
+        ui::paint_text(list, {user_rect.z + 6, cy - 8}, ui::Align2::left_center(), *age, ui::default_font(12),
+                       theme.text_muted);
+    ui::paint_text_with_emoji(list, preview_line(input.previews, channel.id), ui::default_font(14), theme.text_muted,
+                              minx + 54, cy + 10);
+    list.PopClipRect();
+
+    const bool declined = row_button("req_decline", channel.id, {maxx - 194, cy - 16}, {maxx - 118, cy + 16}, false,
+                                     theme, i18n::tr("Decline"));
+    const bool accepted = row_button("req_accept", channel.id, {maxx - 110, cy - 16}, {maxx - 10, cy + 16}, true,
+                                     theme, i18n::tr("Accept DM"));
+    if (declined) action = RequestAction{channel.id, kDecline};
+    else if (accepted) action = RequestAction{channel.id, kAccept};
+    else if (row.clicked) action = RequestAction{channel.id, kSelect};
+}
+
+}  // namespace
+
+void message_requests_header(const style::Theme& theme, std::size_t spam_count, std::uint8_t tab,
+                             std::optional<std::uint8_t>& new_tab) {
+    ImGui::SetCursorPosY((48 - 32) / 2);
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {8, 0});
+    header_title(theme, "\U000F1006", 18, i18n::marked("Message Requests"));
+    ImGui::PopStyleVar();
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {16, 0});
+    ImGui::SameLine();
+    if (tab_pill(theme, i18n::marked("Requests"), tab == 0 ? PillStyle::selected : PillStyle::plain, 0).clicked)
+        new_tab = 0;
+    ImGui::SameLine();
+    // The spam pill's label carries its count; the key stays the pill's id.
+    const std::string spam = spam_count > 0 ? i18n::tr_args("Spam ({n})", {{"n", spam_count}}) : std::string(i18n::tr("Spam"));
+    ImGui::PushID("spam_pill");
+    if (tab_pill(theme, spam, tab == 1 ? PillStyle::selected : PillStyle::plain, 0).clicked) new_tab = 1;
+    ImGui::PopID();
+    ImGui::PopStyleVar();
+}
+
+void message_requests_list(const RequestListInput& input, std::optional<RequestAction>& action) {
+    const auto& theme = input.theme;
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
+    const std::size_t count = input.list.requests.size();
+    const ui::Response heading = ui::allocate({ui::available_width(), 34}, ui::Sense::hover);
+    ui::paint_text(*ImGui::GetWindowDrawList(), {heading.min.x + 10, heading.center().y}, ui::Align2::left_center(),
+                   input.tab == 1 ? i18n::tr_args("Spam — {n}", {{"n", count}})
+                                  : i18n::tr_args("Pending requests — {n}", {{"n", count}}),
+                   ui::default_font(14), theme.text_muted);
+    if (count == 0) {
+        ImGui::Dummy({1, 60});
+        const std::string text(input.tab == 1 ? i18n::tr("No spam here. Nice.")
+                                              : i18n::tr("There are no pending message requests."));
+        const float width = ui::measure(text, ui::default_font(15)).x;
+        ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::max(0.0f, (ui::available_width() - width) / 2));
+        ui::label(text, ui::default_font(15), theme.text_muted);
+    } else {
+        ImGui::BeginChild("message_request_rows", {0, 0}, false, ImGuiWindowFlags_NoBackground);
+        for (const Channel& channel : input.list.requests) request_row(input, channel, action);
+        ImGui::EndChild();
+    }
+    ImGui::PopStyleVar();
+}
+
+bool request_preview_header(const style::Theme& theme, const discord::model::User& user, const std::string& title) {
+    const ImVec2 origin = ImGui::GetCursorScreenPos();
+    const float width = ImGui::GetContentRegionAvail().x;
+    auto& list = *ImGui::GetWindowDrawList();
+    const float cy = ImGui::GetWindowPos().y + 24;
+    ui::avatar(list, {origin.x, cy - 12}, {origin.x + 24, cy + 12}, user.avatar_or_default(48), title);
+    ui::paint_text(list, {origin.x + 32, cy}, ui::Align2::left_center(), title, ui::family_font("bold", 16),
+                   theme.header_primary);
+    const ImVec2 min{origin.x + width - 24, cy - 12}, max{origin.x + width, cy + 12};
+    const ui::Response close = ui::interact(min, max, ImGui::GetID("request_preview_close"), ui::Sense::click);
+    ui::pointing_hand_on_hover(close);
+    ui::paint_text(list, close.center(), ui::Align2::center_center(), "\uE711", ui::family_font("icons", 14),
+                   close.hovered ? theme.header_primary : theme.interactive_normal);
+    ui::tooltip_text_on_hover(close, std::string(i18n::tr("Close")));
+    ImGui::Dummy({width, 1});
+    return close.clicked;
+}
+
+void request_preview_chat(const style::Theme& theme, const discord::model::User& user,
+                          const discord::model::Message* first_message) {
+    ImGui::SetCursorPos({16, 16});
+    const ImVec2 origin = ImGui::GetCursorScreenPos();
+    auto& list = *ImGui::GetWindowDrawList();
+    const std::string name = sender_name(user);
+    ui::avatar(list, origin, {origin.x + 40, origin.y + 40}, user.avatar_or_default(80), name);
+    ImGui::SetCursorScreenPos({origin.x + 56, origin.y});
+    ImGui::BeginGroup();
+    ui::label(name, ui::family_font("bold", 16), theme.header_primary);
+    ImGui::PushTextWrapPos(ImGui::GetWindowWidth() - 16);
+    ui::wrapped(first_message ? first_message->content : std::string(i18n::tr("Sent you a message")),
+                ui::default_font(16), first_message ? theme.text_normal : theme.text_muted);
+    ImGui::PopTextWrapPos();
+    ImGui::EndGroup();
+}
+
+}  // namespace kestrava::home

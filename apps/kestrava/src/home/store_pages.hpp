@@ -1,0 +1,51 @@
+#pragma once
+// The Zovar, Shop and Quests pages drawn: each tab's header band, the
+// loading and failure notice, the Quests page with its Orbs banner and quest
+// cards, and the Shop and Zovar bodies. Drawing changes nothing: a click
+// becomes the frame's one StorePageAction.
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "home/quests.hpp"
+#include "home/store_state.hpp"
+
+namespace kestrava::style {
+struct Theme;
+}
+
+namespace kestrava::home {
+
+// The Orb mark: a disc, a lighter inner disc and a white four-pointed star.
+void paint_orb(float cx, float cy, float radius);
+
+// The header band of a store tab (0 Zovar, 1 Shop, 2 Quests).
+void store_header_band(const style::Theme& theme, std::uint8_t tab, const StoreState& state, StorePageAction& action);
+
+// The loading or failed notice; false (nothing drawn) once loaded. `what` is an English key.
+bool loading_notice_or_failure(const style::Theme& theme, const std::string* error, std::string_view what);
+template <typename T>
+bool store_loader(const style::Theme& theme, const StoreLoad<T>& load, std::string_view what) {
+    if (loaded(load)) return false;
+    const auto* failed = std::get_if<Failed>(&load);
+    return loading_notice_or_failure(theme, failed ? &failed->error : nullptr, what);
+}
+
+struct QuestsInput {
+    const style::Theme& theme;
+    const StoreState& state;
+    bool has_zovar = false;
+    QuestClock now{};
+    std::chrono::seconds utc_offset{0};
+};
+void quests_tab(const QuestsInput& input, StorePageAction& action);
+
+// One card, exactly `width` × 332; cards out of view return before painting.
+std::optional<StorePageAction> quest_card(const QuestsInput& input, const Quest& quest, float width);
+
+void shop_tab(const style::Theme& theme, const StoreState& state, StorePageAction& action);
+void zovar_tab(const style::Theme& theme, const StoreState& state, bool has_zovar, StorePageAction& action);
+
+}  // namespace kestrava::home

@@ -1,0 +1,34 @@
+#pragma once
+// The pages that list what the service keeps for a server or channel and
+// change it at once: the invite links, and the Server Tag page's adoption.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <boost/json/value.hpp>
+
+#include "server_settings/view_parts.hpp"
+
+namespace kestrava::server_settings {
+
+// One invite of a GET /guilds/{id}/invites or /channels/{id}/invites answer, as its row shows it.
+struct InviteRow {
+    std::string code;
+    std::string inviter;  // the inviter's name; empty when the answer names none
+    std::string channel;  // the channel's name; empty when the answer names none
+    std::string uses;     // "3", or "3 / 10" with a use limit
+    std::string expires;  // the long local date, or "Never"
+};
+// None without a text "code".
+std::optional<InviteRow> invite_row(const boost::json::value& invite);
+
+// The invites under `key` with a revoke button each; `show_channel` adds each
+// invite's channel under its code.
+void invites_page(const PageView& view, std::string_view key, std::string_view path, bool show_channel);
+
+// "#5865F2" or "5865f2" as a 24-bit colour; none for anything else.
+std::optional<std::uint32_t> parse_colour_text(std::string_view text);
+void server_tag_page(const PageView& view);
+
+}  // namespace kestrava::server_settings

@@ -1,0 +1,110 @@
+// The pages that change the service at once: the invite list's rows and
+// revokes, and the Server Tag page's colours and adoption.
+
+#include "server_settings/tests/settings_fixture.hpp"
+
+#include "server_settings/list_pages.hpp"
+
+namespace settings_test {
+namespace {
+
+TEST(InviteRows, WhatEachColumnShows) {
+    struct Case {
+        const char* invite;  // invite objects with their metadata, as GET /guilds/{id}/invites lists them
+        const char* inviter;
+        const char* channel;
+        const char* uses;
+        const char* expires;
+    };
+    const Case cases[] = {
+        {R"({"code":"crabs","channel":{"id":"11","name":"general","type":0},"inviter":{"id":"1","username":"ana",
+            "global_name":"Ana"},"uses":3,"max_uses":10,"max_age":345600,"temporary":false,
+            "created_at":"2026-03-01T12:00:00+00:00"})",
+         "Ana", "general", "3 / 10", "5 March 2026"},
+        {R"({"code":"open","inviter":{"id":"2","username":"bo","global_name":null},"uses":7,"max_uses":0,"max_age":0,
+            "created_at":"2026-03-01T12:00:00+00:00"})",
+         "bo", "", "7", "Never"},
+        {R"({"code":"widget","channel":null,"uses":0,"max_uses":0,"max_age":0})", "", "", "0", "Never"},
+    };
+    for (const auto& c : cases) {
+        const auto row = ss::invite_row(boost::json::parse(c.invite));
+        ASSERT_TRUE(row) << c.invite;
+        EXPECT_EQ(row->inviter, c.inviter) << c.invite;
+        EXPECT_EQ(row->channel, c.channel) << c.invite;
+        EXPECT_EQ(row->uses, c.uses) << c.invite;
+        EXPECT_EQ(row->expires, c.expires) << c.invite;
+    }
+    EXPECT_FALSE(ss::invite_row(boost::json::parse(R"({"uses":1})"))) << "no code, no row";
+    EXPECT_FALSE(ss::invite_row(boost::json::parse("[]")));
+}
+
+TEST(ServerTagColours, TypedTextsThatReadAsColours) {
+    struct Case {
+        const char* text;
+        std::optional<std::uint32_t> colour;
+    };
+    const Case cases[] = {{"#5865F2", 0x5865F2}, {"5865f2", 0x5865F2}, {"#000000", 0},     {"#5865F", std::nullopt},
+                          {"#5865F2A", std::nullopt}, {"#58 5F2", std::nullopt}, {"#GGGGGG", std::nullopt},
+                          {"", std::nullopt},     {"#-12345", std::nullopt}};
+    for (const auto& c : cases) EXPECT_EQ(ss::parse_colour_text(c.text), c.colour) << c.text;
+}
+
+class TagAndInvites : public SettingsWindow {
+protected:
+    void SetUp() override {
+        make_me_owner();
+        app->open_server_settings(Id(kGuild));
+        frame();
+        sent();
+    }
+};
+
+TEST_F(TagAndInvites, AdoptingTheTagCachesTheProfileAndShowsTheTag) {
+    act(ss::act::AdoptServerTag{});
+    EXPECT_TRUE(sent().empty()) << "no profile loaded: nothing to adopt";
+    // GET /guilds/{id}/profile, with the tag fields the page edits.
+    answer_json("ss:profile:10", R"({"id":"10","name":"Crab Harbor","icon_hash":null,"member_count":4,"online_count":2,
+        "description":"crabs","brand_color_primary":"#5865f2","tag":"CRAB","badge_hash":null,"custom_banner_hash":null,
+        "traits":[],"badge":3,"badge_color_primary":"#ff0000","badge_color_secondary":"#00ff00"})");
+    act(ss::act::AdoptServerTag{});
+    const auto requests = sent();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].key, "set_server_tag");
+    EXPECT_EQ(requests[0].method, backend::HttpMethod::put);
+    EXPECT_EQ(requests[0].path, "/users/@me/clan");
+    EXPECT_EQ(*requests[0].body, boost::json::parse(R"({"identity_guild_id":"10","identity_enabled":true})"));
+    const auto cached = app->overlays().guild_profiles.find(Id(kGuild));
+    ASSERT_NE(cached, app->overlays().guild_profiles.end());
+    ASSERT_TRUE(cached->second);
+    EXPECT_EQ(cached->second->tag, std::optional<std::string>("CRAB"));
+}
+
+TEST_F(TagAndInvites, ARevokedInviteLeavesTheListOnlyWhenTheServiceConfirms) {
+    answer_json("ss:invites:10", R"([{"code":"keep","uses":1,"max_uses":0,"max_age":0},
+                                     {"code":"gone","uses":2,"max_uses":0,"max_age":0}])");
+    const auto codes = [&] {
+        std::vector<std::string> out;
+        for (const auto& invite : app->result("ss:invites:10")->value().as_array())
+            out.emplace_back(invite.at("code").as_string());
+        return out;
+    };
+    act(ss::act::RevokeInvite{.code = "gone", .list_key = "ss:invites:10"});
+    auto requests = sent();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, backend::HttpMethod::del);
+    EXPECT_EQ(codes(), (std::vector<std::string>{"keep", "gone"})) << "listed until the service confirms";
+    answer(requests[0].key, refusal("Unknown Invite", 404, 10006));
+    frame();
+    EXPECT_EQ(codes(), (std::vector<std::string>{"keep", "gone"})) << "a refusal keeps the list";
+    EXPECT_FALSE(toasts().empty());
+
+    act(ss::act::RevokeInvite{.code = "gone", .list_key = "ss:invites:10"});
+    requests = sent();
+    ASSERT_EQ(requests.size(), 1u);
+    answer(requests[0].key, boost::json::parse(R"({"code":"gone"})"));
+    frame();
+    EXPECT_EQ(codes(), (std::vector<std::string>{"keep"}));
+}
+
+}  // namespace
+}  // namespace settings_test

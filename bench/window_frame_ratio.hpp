@@ -1,0 +1,61 @@
+#pragma once
+// A window's frame against an empty frame drawn by the same painter in the same
+// window, alternately so both see the same machine. The verdict reads the
+// interface thread's CPU time per frame: what the frame costs the program,
+// whatever the display does meanwhile. The time until the frame is on the
+// screen is printed beside it, for reference.
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+#include "signed_in_window.hpp"
+
+namespace bench_support {
+
+inline double thread_cpu_us() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
+struct FrameRatio {
+    double empty_us = 0, frame_us = 0;                // interface thread, medians
+    double empty_screen_us = 0, frame_screen_us = 0;  // until presented, medians
+    double ratio() const { return empty_us > 0 ? frame_us / empty_us : 0; }
+};
+
+// `rounds` of one empty frame and one `draw` (a whole frame of the window) each.
+template <class Draw>
+FrameRatio frame_against_empty(SignedInWindow& world, Draw&& draw, int rounds) {
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> empty, frame, empty_screen, frame_screen;
+    const auto timed = [&](auto&& one, std::vector<double>& cpu, std::vector<double>& screen) {
+        const auto start = Clock::now();
+        const double cpu_start = thread_cpu_us();
+        one();
+        cpu.push_back(thread_cpu_us() - cpu_start);
+        world.window->present();
+        screen.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    };
+    for (int round = 0; round < rounds; ++round) {
+        timed([&] { world.window->frame([](const kestrava::window::Window::NextPass&) {}); }, empty, empty_screen);
+        timed(draw, frame, frame_screen);
+    }
+    return {median(empty), median(frame), median(empty_screen), median(frame_screen)};
+}
+
+// Prints the reading and the verdict; true within the budget.
+inline bool report_frame_ratio(const char* what, const FrameRatio& reading, double budget) {
+    std::printf("%s, interface thread: empty %.1f us, frame %.1f us (medians), ratio %.2f\n", what, reading.empty_us,
+                reading.frame_us, reading.ratio());
+    std::printf("  to the screen: empty %.1f us, frame %.1f us, ratio %.2f\n", reading.empty_screen_us,
+                reading.frame_screen_us, reading.empty_screen_us > 0 ? reading.frame_screen_us / reading.empty_screen_us : 0);
+    const bool within = reading.ratio() <= budget;
+    std::printf("%s ratio %.2f (budget %.1f) %s\n", what, reading.ratio(), budget, within ? "ok" : "OVER");
+    std::fflush(stdout);  // a sanitiser's report at exit ends the process without flushing
+    return within;
+}
+
+}  // namespace bench_support
