@@ -832,7 +832,8 @@ nav::NavFrame nav_frame(App& app, const StoreView& view, const style::Theme& the
             .pixels_per_point = ImGui::GetIO().DisplayFramebufferScale.x,
             .bottom_panels = bottom_panels,
             .plugins = app.nav_panels().plugins,
-            .members_page_shown = members_page_shown(app)};
+            .members_page_shown = members_page_shown(app),
+            .speaking = app.voice_call().current ? &app.voice_call().current->speaking : nullptr};
 }
 
 void server_rail_slot(App& app, const PanelFrame& panel) {

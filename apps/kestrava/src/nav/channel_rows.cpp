@@ -23,6 +23,7 @@ using namespace std::chrono_literals;
 constexpr std::uint64_t kManageChannels = 0x10;
 constexpr std::uint64_t kCreateInvite = 0x1;
 constexpr float kCategoryHeight = 16 + 24;
+constexpr Color32 kSpeakingRing{76, 181, 155, 255};
 
 // The NSFW tag of an age-restricted channel, from `left` in the row's free room.
 void paint_nsfw_tag(ImDrawList& list, const style::Theme& theme, float left, float cy) {
@@ -263,6 +264,8 @@ void Rows::participant_row(Id channel, Id user) {
     const ImVec2 avatar_centre{inner_min.x + 16, cy};
     ui::avatar(list(), {avatar_centre.x - 12, cy - 12}, {avatar_centre.x + 12, cy + 12},
                record ? std::optional(record->avatar_or_default(48)) : std::nullopt, name);
+    if (frame.speaking && frame.speaking->contains(user.get()))
+        list().AddCircle(avatar_centre, 13, col(kSpeakingRing), 32, 2);
 
     const VoiceFlags flags = store.voice_flags(channel, user);
     float x = inner_max.x - 6;

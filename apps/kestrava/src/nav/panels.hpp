@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 #include <optional>
+#include <set>
 #include <span>
 #include <unordered_map>
 #include <unordered_set>
@@ -71,6 +72,8 @@ struct NavFrame {
     NavPlugins plugins;
     // The main area shows the shown server's members page.
     bool members_page_shown = false;
+    // Who speaks in the user's own call (null: no call).
+    const std::set<std::uint64_t>* speaking = nullptr;
 };
 
 

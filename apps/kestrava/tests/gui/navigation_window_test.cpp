@@ -17,6 +17,7 @@
 
 #include "app/app.hpp"
 #include "app/navigation_panels.hpp"
+#include "call/call_state.hpp"
 #include "nav/favourites.hpp"
 #include "nav/date_picker.hpp"
 #include "nav/guild_dialogs.hpp"
@@ -430,6 +431,45 @@ TEST(NavigationWindow, ServerDialogsAreDrawnAndSaved) {
     EXPECT_TRUE(leave_shown);
     EXPECT_TRUE(tag_shown);
     EXPECT_TRUE(tag_prompt_shown) << "the server-tag row opens the tag prompt and closes the drop-down";
+}
+
+// Pixels near the speaking ring's green in the list column.
+int ring_pixels(const ondrel::image::ColorImage& image) {
+    int n = 0;
+    const auto near = [](int a, int b) { return a - b <= 6 && b - a <= 6; };
+    for (std::size_t y = 80; y < image.height(); ++y)
+        for (std::size_t x = 72; x < 312; ++x) {
+            const auto p = image.pixel(x, y);
+            n += near(p[0], 76) && near(p[1], 181) && near(p[2], 155);
+        }
+    return n;
+}
+
+// The demo's person in Hangout gets the ring once the user's call hears them speak.
+TEST(NavigationWindow, WhoSpeaksInMyCallHasTheRing) {
+    constexpr Id kHangout{16}, kPersonInHangout{1002};
+    int before = -1, after = -1;
+    window_test::run_in_channel("kestrava-nav-speaking", window_test::kGeneral, [&](Window& window, App& app, int frame) {
+        if (frame == 2) {
+            before = ring_pixels(window.read_pixels());
+            kestrava::call::CallState call;
+            call.guild = app.store().channels.at(kHangout).guild_id;
+            call.channel = kHangout;
+            call.speaking.insert(kPersonInHangout.get());
+            app.voice_call().current = std::move(call);
+        }
+        // With no voice server behind it the call goes to rejoin, which forgets who spoke: heard again.
+        if (frame >= 3 && frame <= 5 && app.voice_call().current)
+            app.voice_call().current->speaking.insert(kPersonInHangout.get());
+        if (frame == 6) {
+            write_png(window, "kestrava-nav-speaking.png");
+            after = ring_pixels(window.read_pixels());
+            return false;
+        }
+        return true;
+    });
+    EXPECT_EQ(before, 0) << "no ring before the call";
+    EXPECT_GT(after, 20) << "no ring around the speaker's avatar";
 }
 
 }  // namespace

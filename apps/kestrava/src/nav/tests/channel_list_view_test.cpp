@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 #include "nav/channel_list_model.hpp"
 #include "nav/panels.hpp"
@@ -96,7 +97,8 @@ protected:
                                  .now = MonotonicTime{},
                                  .pixels_per_point = 1.0f,
                                  .bottom_panels = 58.0f,
-                                 .plugins = {}};
+                                 .plugins = {},
+                                 .speaking = speaking_};
             NavActions actions;
             draw_channel_column(frame, state_, actions, {0, 0}, kSize);
             for (const auto& target : actions.drop_targets) drawn.emplace(target.id, target);
@@ -120,6 +122,7 @@ protected:
     ui::Palette palette_ = ui::Palette::dark();
     NavPanelState state_;
     std::vector<Id> collapsed_;
+    const std::set<std::uint64_t>* speaking_ = nullptr;
     const float row_ = channel_row_height(1);
 };
 
@@ -175,6 +178,52 @@ TEST_F(ChannelListView, AnOpenedThreadMissingFromTheListTakesARowUnderItsChannel
     const auto with = draw(Id(900));
     EXPECT_FLOAT_EQ(with.at(Id(101)).top, without.at(Id(101)).top);
     EXPECT_FLOAT_EQ(with.at(Id(102)).top, with.at(Id(101)).bottom + row_);
+}
+
+// The bounds of the vertices the last frame drew in the speaking ring's colour.
+std::optional<ImVec4> speaking_ring_bounds() {
+    const ImU32 green = IM_COL32(76, 181, 155, 255);
+    std::optional<ImVec4> bounds;
+    const ImDrawData* data = ImGui::GetDrawData();
+    for (int i = 0; i < data->CmdListsCount; ++i)
+        for (const ImDrawVert& vertex : data->CmdLists[i]->VtxBuffer) {
+            if (vertex.col != green) continue;
+            if (!bounds) bounds = ImVec4{vertex.pos.x, vertex.pos.y, vertex.pos.x, vertex.pos.y};
+            bounds->x = std::min(bounds->x, vertex.pos.x);
+            bounds->y = std::min(bounds->y, vertex.pos.y);
+            bounds->z = std::max(bounds->z, vertex.pos.x);
+            bounds->w = std::max(bounds->w, vertex.pos.y);
+        }
+    return bounds;
+}
+
+TEST_F(ChannelListView, OnlyWhoSpeaksInMyCallHasTheRing) {
+    // Out of its category, so that it stays at the top while voice sorts after text.
+    store_.channels.at(Id(101)).type = ChannelType::guild_voice;
+    store_.channels.at(Id(101)).parent_id.reset();
+    store_.voice_channel_users[Id(101)] = {Id(2001), Id(2002)};
+    store_.note_change(Domains::all());
+
+    draw();
+    EXPECT_FALSE(speaking_ring_bounds()) << "no call";
+    const std::set<std::uint64_t> someone_else{3000};
+    speaking_ = &someone_else;
+    draw();
+    EXPECT_FALSE(speaking_ring_bounds()) << "a speaker not in this channel";
+
+    const std::set<std::uint64_t> first{2001}, second{2002};
+    speaking_ = &first;
+    draw();
+    const auto ring_first = speaking_ring_bounds();
+    speaking_ = &second;
+    draw();
+    const auto ring_second = speaking_ring_bounds();
+    ASSERT_TRUE(ring_first && ring_second);
+    // A circle of radius 13 around the 24-point avatar, one person row apart.
+    EXPECT_NEAR(ring_first->z - ring_first->x, 28, 2);
+    EXPECT_NEAR(ring_first->w - ring_first->y, 28, 2);
+    EXPECT_FLOAT_EQ(ring_second->x, ring_first->x);
+    EXPECT_NEAR(ring_second->y - ring_first->y, participant_row_height(1), 0.01);
 }
 
 }  // namespace
