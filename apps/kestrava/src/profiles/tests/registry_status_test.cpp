@@ -15,7 +15,7 @@ TEST(RegistryStatus, AgeAndLastSeenDecide) {
     const struct {
         const char* name;
         RegistryRecord record;
-        std::chrono::seconds later;
+        std::chrono::milliseconds later;
         RegistryStatus status;
         bool ask;
     } cases[] = {
