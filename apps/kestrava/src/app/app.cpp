@@ -750,6 +750,12 @@ void App::handle_backend_event(Event& event) {
                    },
                    [&](Event::FriendChangeDone& done) { profiles_.pending_friend_changes.erase(done.user_id); },
                    [&](Event::FriendNeedsConfirm& asked) { friends_.stranger_accept = asked.user_id; },
+                   [&](Event::RegistryResult& answer) {
+                       std::vector<profiles::RegistryAnswerEntry> entries;
+                       for (const auto& entry : answer.entries)
+                           entries.push_back({Id(entry.user_id), entry.registered, entry.first_seen, entry.last_seen});
+                       profile_data_.registry.apply(entries, answer.now, now());
+                   },
                    [&](Event::UserProfileLoaded& loaded) {
                        if (!loaded.result)
                            log().warn("profile: couldn't load {}'s profile: {}", loaded.user_id.get(),

@@ -13,6 +13,7 @@
 #include "app/app.hpp"
 #include "app/forward_and_friends.hpp"
 #include "app/shared_ops.hpp"
+#include "emoji/lookups.hpp"
 #include "i18n/i18n.hpp"
 #include "persistence/prefs_globals.hpp"
 #include "profiles/theme_colors.hpp"
@@ -23,6 +24,7 @@
 #include "profile_hosts/popout.hpp"
 #include "ui/clipboard.hpp"
 #include "ui/colors.hpp"
+#include "ui/image_url.hpp"
 #include "ui/keys.hpp"
 #include "ui/theme_palette.hpp"
 
@@ -33,6 +35,7 @@ namespace {
 constexpr std::uint32_t kProfileInviteAge = 604800;  // seven days
 constexpr std::string_view kBlockKey = "block:";
 constexpr std::string_view kUnblockKey = "unblock:";
+constexpr std::string_view kNoteSaveKey = "note:save";
 
 bool is_friend(const Store& store, Id user) {
     const auto found = store.relationships.find(user);
@@ -119,13 +122,45 @@ void prefetch_hovered_profiles(App& app) {
     hovered.clear();
 }
 
-// The custom status under a user's name: my own as set, theirs from their presence.
-std::optional<std::string> shown_custom_status(const Store& store, Id user, bool own) {
-    if (own) return store.custom_status ? std::optional(store.custom_status->text) : std::nullopt;
+// A custom status as the card's bubble shows it: its emoji's image and its text.
+struct StatusView {
+    std::optional<std::string> emoji;
+    std::string text;
+};
+
+// My own status as set, theirs from the first custom status of their presence.
+std::optional<StatusView> custom_status_view(const App& app, Id user, bool own) {
+    const Store& store = app.store();
+    if (own) {
+        if (!store.custom_status) return std::nullopt;
+        return StatusView{app.custom_status_emoji_image(), store.custom_status->text};
+    }
     const auto presence = store.presences.find(user);
     if (presence == store.presences.end()) return std::nullopt;
-    const auto line = ui::presence_line(presence->second.activities);
-    return line && line->custom_text && !line->custom_text->empty() ? line->custom_text : std::nullopt;
+    const auto& activities = presence->second.activities;
+    const auto custom = std::ranges::find(activities, discord::model::ActivityType::custom_status, &discord::model::Activity::type);
+    if (custom == activities.end()) return std::nullopt;
+    StatusView view{.emoji = std::nullopt, .text = custom->state.value_or("")};
+    if (const auto& emoji = custom->emoji) {
+        if (emoji->id) view.emoji = ui::emoji_url(emoji->id->get(), emoji->animated, 48);
+        else if (emoji->name && !emoji->name->empty()) view.emoji = emoji::image_code(*emoji->name);
+    }
+    return view;
+}
+
+// The note the field was left with: sent, and shown at once.
+void save_note(App& app, Id user, const std::string& note) {
+    boost::json::object body;
+    body["note"] = note;
+    app.start_request(kNoteSaveKey, backend::HttpMethod::put, "/users/@me/notes/" + user.to_string(), body);
+    app.replace_result("note:" + user.to_string(), boost::json::value(std::move(body)));
+}
+
+void note_answers(App& app) {
+    if (const auto* answer = app.result(kNoteSaveKey); answer && !answer->has_value()) {
+        app.push_toast(i18n::tr_args("Couldn't save the note: {e}", {{"e", answer->error().text}}), true);
+        app.take_result(kNoteSaveKey);
+    }
 }
 
 // A profile's colours while profile themes are on.
@@ -188,7 +223,7 @@ struct CardData {
     std::optional<std::string> note;
     std::vector<std::string> commands;
     std::optional<profile_hosts::MemberRoles> roles;
-    std::optional<std::string> status_text;
+    std::optional<StatusView> status;
     const discord::model::UserProfile* profile = nullptr;
     std::optional<profile_hosts::CardTheme> themed;
     style::Theme palette_theme;
@@ -204,9 +239,12 @@ CardData gather_card(App& app, const Store& store, const profile_hosts::UserPopo
         app.request_once(note_key->key, note_key->path);
         data.note = stored_note(app, note_key->key);
     }
+    // Whether they use this program too, asked again once the answer is five minutes old.
+    const auto registry = profiles::read_registry(app.profile_data().registry.find(user.id), user.bot || user.system, app.now());
+    if (registry.ask) app.overlays().registry.queue.push_back(user.id);
     data.commands = bot_commands(app, store, shown);
     if (shown.guild) data.roles = profile_hosts::member_roles(store, *shown.guild, user.id);
-    data.status_text = shown_custom_status(store, user.id, data.own);
+    data.status = custom_status_view(app, user.id, data.own);
     data.profile = app.cached_profile(user.id, shown.guild);
     data.themed = card_theme(data.profile);
     data.palette_theme = ui::profile::card_palette(
@@ -228,11 +266,14 @@ profile_hosts::PopoutInputs card_inputs(App& app, const CardData& data, const pr
             .own = data.own,
             .friend_of_mine = is_friend(store, shown.user.id),
             .note = data.note ? std::optional<std::string_view>(*data.note) : std::nullopt,
-            .custom_status = data.status_text ? std::optional<std::string_view>(*data.status_text) : std::nullopt,
+            .custom_status = data.status ? std::optional<std::string_view>(data.status->text) : std::nullopt,
+            .status_emoji = data.status && data.status->emoji ? std::optional<std::string_view>(*data.status->emoji)
+                                                              : std::nullopt,
             .listening = !data.own && app.spotify_activity_of(shown.user.id).has_value(),
             .listening_along = follow.listen_along_track && follow.listen_along_user == shown.user.id,
             .commands = data.commands,
             .roles = data.roles ? &*data.roles : nullptr,
+            .focus_note = app.profiles().note_focus_asked,
             .width = width};
 }
 
@@ -240,6 +281,13 @@ profile_hosts::PopoutInputs card_inputs(App& app, const CardData& data, const pr
 bool apply_card_outcome(App& app, const profile_hosts::UserPopout& shown, const profile_hosts::PopoutOutcome& outcome,
                         std::string& text) {
     const auto& user = shown.user;
+    if (outcome.note_focus_taken) app.profiles().note_focus_asked = false;
+    if (outcome.note_to_save) save_note(app, user.id, *outcome.note_to_save);
+    if (outcome.open_full_profile) {
+        app.profiles().popout.reset();
+        app.request_profile(user, shown.guild, 255);
+        return true;
+    }
     if (outcome.edit_custom_status) {
         app.profiles().popout.reset();
         app.account_menus().menu.reset();
@@ -284,6 +332,7 @@ bool apply_card_outcome(App& app, const profile_hosts::UserPopout& shown, const 
 
 void user_popout_step(App& app, const FrameSteps& frame) {
     block_answers(app);
+    note_answers(app);
     prefetch_hovered_profiles(app);
     auto& popout = app.profiles().popout;
     if (!popout) return;
@@ -298,8 +347,11 @@ void user_popout_step(App& app, const FrameSteps& frame) {
     app.profiles().popout_text = std::move(text);
     if (handled || !popout) return;
     if (profile_hosts::popout_closes(may_close, ui::escape_pressed(), outcome.pressed_outside,
-                                     app.frames(), popout->opened_frame))
+                                     app.frames(), popout->opened_frame)) {
+        // A note still being typed is kept, not lost with the card.
+        if (outcome.note_draft) save_note(app, shown.user.id, *outcome.note_draft);
         popout.reset();
+    }
 }
 
 void dm_profile_body(App& app, const style::Theme& theme, const discord::model::User& partner, ImVec2 min, ImVec2 max) {

@@ -22,7 +22,11 @@
 #include "ui/image_paint.hpp"
 #include "profiles/card_layout.hpp"
 #include "profiles/gradient.hpp"
+#include "profiles/note_edit.hpp"
 #include "profiles/theme_colors.hpp"
+#include "content/markup_text.hpp"
+#include "ui/context.hpp"
+#include "ui/image_loader.hpp"
 
 namespace kestrava::profile_hosts {
 
@@ -66,6 +70,70 @@ bool role_row(const RoleChip& role, std::string_view mark, const style::Theme& t
 }
 
 void roles_section(const MemberRoles& roles, const PopoutInputs& in, PopoutOutcome& out);
+
+// The private note: an edit of at most 256 characters; leaving it with a
+// changed note reports the note to save.
+void note_section(const PopoutInputs& in, float width, PopoutOutcome& out) {
+    ImGui::Dummy({0, 18});
+    section_title(i18n::tr("Note (only visible to you)"), in.theme);
+    ImGui::Dummy({0, 4});
+    const std::string_view loaded = in.note.value_or("");
+    ImGui::PushID("profile_note");
+    ImGui::PushID(static_cast<int>(in.popout.user.id.get() ^ (in.popout.user.id.get() >> 32)));
+    ui::Memory& memory = ui::context().memory();
+    const ImGuiID kept_id = ImGui::GetID("buffer");
+    const std::string* kept = memory.get<std::string>(kept_id);
+    std::string buffer = kept ? *kept : std::string(loaded);
+    ui::TextEditOptions field;
+    field.multiline = true;
+    field.char_limit = ui::profile::kNoteLimit;
+    field.hint = std::string(i18n::tr("Click to add a note"));
+    field.width = width;
+    field.font = ui::default_font(14.0f);
+    field.colors.text = in.theme.text_normal;
+    field.colors.hint = in.theme.text_muted;
+    // Asked for from outside: taken once the profile is there.
+    const bool take_focus = in.focus_note && in.profile;
+    if (take_focus) {
+        out.note_focus_taken = true;
+        ui::focus_text_edit(ImGui::GetID("edit"));
+    }
+    const auto edit = ui::text_edit("edit", buffer, field);
+    if (take_focus) ImGui::SetScrollHereY(0.5f);
+    if (edit.response.has_focus) {
+        out.note_draft = ui::profile::note_to_save(buffer, loaded);
+        memory.insert_persisted(kept_id, std::move(buffer));
+    } else {
+        memory.remove<std::string>(kept_id);
+        if (edit.response.lost_focus) out.note_to_save = ui::profile::note_to_save(buffer, loaded);
+    }
+    ImGui::PopID();
+    ImGui::PopID();
+}
+
+// The bio as message text, clipped at 54 points; "View Full Bio" below a longer one.
+void bio_section(const PopoutInputs& in, std::string_view bio, float width, PopoutOutcome& out) {
+    ImGui::Dummy({0, 6});
+    ImGuiWindow& window = *ImGui::GetCurrentWindow();
+    const ImVec2 reach = window.DC.CursorMaxPos;
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ImGui::PushClipRect(at, {at.x + width, at.y + 54.0f}, true);
+    content::markup_text(bio, in.palette, {14, in.theme.text_normal, std::nullopt}, width);
+    ImGui::PopClipRect();
+    const auto clip = ui::profile::bio_clip(window.DC.CursorMaxPos.y - at.y);
+    window.DC.CursorMaxPos = reach;  // the hidden rest does not make the card taller
+    ImGui::SetCursorScreenPos(at);
+    ImGui::Dummy({width, clip.shown});
+    if (!clip.view_full) return;
+    ImGui::Dummy({0, 4});
+    const auto link = ui::label(std::string(i18n::tr("View Full Bio")), ui::default_font(12.0f), in.theme.header_primary,
+                                ui::Sense::click);
+    ui::pointing_hand_on_hover(link);
+    if (link.hovered)
+        ImGui::GetWindowDrawList()->AddLine({link.min.x, link.max.y - 1.5f}, {link.max.x, link.max.y - 1.5f},
+                                            ui::imgui(in.theme.header_primary));
+    if (link.clicked) out.open_full_profile = true;
+}
 
 }  // namespace
 
@@ -207,24 +275,30 @@ std::vector<std::string> status_rows(std::string_view text, const ui::FontId& fo
 // The status bubble beside the avatar: the status, or "Add Status" on my own card.
 void status_bubble(const PopoutInputs& in, ImVec2 banner_min, PopoutOutcome& out) {
     const bool has_text = in.custom_status && !in.custom_status->empty();
-    if (!has_text && !in.own) return;
+    const bool has_emoji = in.status_emoji.has_value();
+    if (!has_text && !has_emoji && !in.own) return;
     ImDrawList& list = *ImGui::GetWindowDrawList();
     const ImVec2 origin{banner_min.x + kBubbleOrigin.x, banner_min.y + kBubbleOrigin.y};
     const ImVec2 mouse = ImGui::GetIO().MousePos;
     const bool hovered = in.own && mouse.x >= origin.x && mouse.x < origin.x + kBubbleWidest && mouse.y >= origin.y &&
                          mouse.y < origin.y + 36 && ImGui::IsWindowHovered();
-    const std::string shown = has_text ? std::string(*in.custom_status) : std::string(i18n::tr("Add Status"));
+    const bool add_status = !has_text && !has_emoji;
+    const std::string shown = has_text     ? std::string(*in.custom_status)
+                              : add_status ? std::string(i18n::tr("Add Status"))
+                                           : std::string();
     const ui::Color32 text_colour = has_text || hovered ? in.theme.text_normal : in.theme.text_muted;
     const auto font = ui::default_font(14.0f);
-    const float wrap = ui::profile::bubble_wrap_width(kBubbleWidest, false, true);
-    auto rows = status_rows(shown, font, wrap);
+    const bool text_shown = !shown.empty();
+    const float wrap = ui::profile::bubble_wrap_width(kBubbleWidest, has_emoji, text_shown);
     float text_width = 0;
     std::vector<ui::GalleyPtr> galleys;
-    for (auto& row : rows) {
-        galleys.push_back(ui::layout_one_row(std::move(row), font, text_colour, wrap));
-        text_width = std::max(text_width, ui::galley_size(*galleys.back()).x);
-    }
-    const auto size = ui::profile::bubble_size(static_cast<int>(galleys.size()), text_width, false, true, kBubbleWidest);
+    if (text_shown)
+        for (auto& row : status_rows(shown, font, wrap)) {
+            galleys.push_back(ui::layout_one_row(std::move(row), font, text_colour, wrap));
+            text_width = std::max(text_width, ui::galley_size(*galleys.back()).x);
+        }
+    const auto size =
+        ui::profile::bubble_size(static_cast<int>(galleys.size()), text_width, has_emoji, text_shown, kBubbleWidest);
     ui::Color32 fill;
     if (in.themed) {
         const bool dark = ui::profile::luma(in.themed->primary) < 0.5f;
@@ -259,7 +333,14 @@ void status_bubble(const PopoutInputs& in, ImVec2 banner_min, PopoutOutcome& out
     list.AddCircleFilled({origin.x + 20, origin.y + 2}, 9.5f, fill_u);
     list.AddCircle({origin.x + 20, origin.y + 2}, 9.5f, outline);
     list.AddRectFilled({origin.x + 1, origin.y + 1}, {max.x - 1, max.y - 1}, fill_u, 15.0f);
-    const float row_height = size.text_height / static_cast<float>(galleys.size());
+    if (has_emoji) {
+        const float side = size.emoji_slot == 32.0f ? 32.0f : 16.0f;
+        const float band = std::max(std::min(size.text_height, 18.0f), side);
+        const ImVec2 at{origin.x + 13, origin.y + 9 + (band - side) / 2};
+        const auto image = ui::load_image(*in.status_emoji, {side, side});
+        if (image.state == ui::ImageState::ready) ui::paint_texture(list, image, at, {at.x + side, at.y + side});
+    }
+    const float row_height = galleys.empty() ? 0.0f : size.text_height / static_cast<float>(galleys.size());
     for (std::size_t i = 0; i < galleys.size(); ++i) {
         const float h = ui::galley_size(*galleys[i]).y;
         ui::paint_galley(list, {origin.x + 13 + size.emoji_slot, origin.y + 9 + row_height * i + (row_height - h) / 2},
@@ -371,17 +452,9 @@ void profile_card(const PopoutInputs& in, std::string& text, PopoutOutcome& out)
     const auto* meta = in.profile ? (in.profile->user_profile ? &*in.profile->user_profile : nullptr) : nullptr;
     if (meta && meta->pronouns && !meta->pronouns->empty())
         ui::label(*meta->pronouns, ui::default_font(13.0f), in.theme.header_secondary);
-    const std::optional<std::string>& bio = meta && meta->bio ? meta->bio : user.bio;
-    if (bio && !bio->empty()) {
-        ImGui::Dummy({0, 6});
-        ui::wrapped(*bio, ui::default_font(13.0f), in.theme.text_normal);
-    }
-    if (!in.own && !user.bot) {
-        section_title(i18n::tr("Note"), in.theme);
-        const bool known = in.note && !in.note->empty();
-        ui::wrapped(known ? std::string(*in.note) : std::string(i18n::tr("Click to add a note")),
-                    ui::default_font(13.0f), known ? in.theme.text_normal : in.theme.text_muted);
-    }
+    if (const auto bio = in.profile ? ui::profile::profile_bio(*in.profile) : std::nullopt)
+        bio_section(in, *bio, width - 2 * kInset, out);
+    if (!in.own && !user.bot) note_section(in, width - 2 * kInset, out);
     if (in.roles && (!in.roles->shown.empty() || !in.roles->addable.empty())) roles_section(*in.roles, in, out);
     if (!in.commands.empty()) {
         section_title(i18n::tr("Commands"), in.theme);

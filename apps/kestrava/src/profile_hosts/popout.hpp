@@ -59,11 +59,13 @@ struct PopoutInputs {
     bool own = false;
     bool friend_of_mine = false;
     std::optional<std::string_view> note;           // the private note, once known
-    std::optional<std::string_view> custom_status;  // the text under the names
+    std::optional<std::string_view> custom_status;  // the status text in the bubble
+    std::optional<std::string_view> status_emoji;   // the status emoji's image address
     bool listening = false;          // they play Spotify: Listen Along is offered
     bool listening_along = false;    // and I already listen along with them
     std::span<const std::string> commands;  // a bot's commands, by name
     const MemberRoles* roles = nullptr;       // opened in a server
+    bool focus_note = false;                  // the note field is asked to take the keyboard
     float width = 300.0f;                     // of the card
 };
 
@@ -79,6 +81,10 @@ struct PopoutOutcome {
     std::optional<std::string> command;  // a bot command chosen, by name
     std::optional<std::pair<discord::model::Id, bool>> role_change;  // a role to add (true) or remove
     bool pressed_outside = false;  // a press outside the card this frame
+    bool open_full_profile = false;     // "View Full Bio"
+    std::optional<std::string> note_to_save;  // the note field was left with a changed note
+    std::optional<std::string> note_draft;    // the changed note while the field is still being edited
+    bool note_focus_taken = false;            // the note field took the keyboard as asked
 };
 
 // The names of the bot's own commands in a command index answer, in order,

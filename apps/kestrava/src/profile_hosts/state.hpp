@@ -61,6 +61,8 @@ struct Profiles {
     std::string popout_text;
     // The unsent message of the profile card beside a direct message.
     std::string panel_text;
+    // The note field of the card shown next takes the keyboard once its profile is loaded.
+    bool note_focus_asked = false;
     // Its More menu, and the friend removal it asked to confirm.
     std::optional<ProfileMenu> menu;
     std::optional<FriendRemoval> friend_removal;

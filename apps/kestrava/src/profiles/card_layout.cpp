@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "util/utf8.hpp"
+
 namespace kestrava::ui::profile {
 
 namespace {
@@ -25,6 +27,20 @@ BubbleSize bubble_size(int rows, float text_width, bool has_emoji, bool has_text
     size.width = std::max(kBubbleMinWidth, std::min(widest, wanted));
     size.height = size.text_height + 18.0f;
     return size;
+}
+
+std::optional<std::string_view> profile_bio(const discord::model::UserProfile& profile) {
+    const std::optional<std::string>* choices[] = {
+        profile.guild_member_profile ? &profile.guild_member_profile->bio : nullptr,
+        profile.user_profile ? &profile.user_profile->bio : nullptr, &profile.user.bio};
+    for (const auto* bio : choices)
+        if (bio && *bio && !util::trim_white_space(**bio).empty()) return std::string_view(**bio);
+    return std::nullopt;
+}
+
+BioClip bio_clip(float content_height) {
+    constexpr float kShownBio = 54.0f;
+    return {.shown = std::min(content_height, kShownBio), .view_full = content_height > kShownBio + 1.0f};
 }
 
 std::uint32_t banner_colour(const discord::model::UserProfile* profile, bool themed,

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "discord/model/profile.hpp"
 
@@ -23,6 +24,18 @@ inline constexpr float kBubbleMinWidth = 42.0f;
 float bubble_wrap_width(float widest, bool has_emoji, bool has_text);
 // The bubble around `rows` laid-out rows of text `text_width` wide.
 BubbleSize bubble_size(int rows, float text_width, bool has_emoji, bool has_text, float widest);
+
+// The bio a card shows: the server profile's, the user profile's, else the
+// profile's user record's, the first not blank; none without one.
+std::optional<std::string_view> profile_bio(const discord::model::UserProfile& profile);
+
+// A bio `content_height` high in the card: the height it keeps (clipped at
+// 54) and whether "View Full Bio" follows.
+struct BioClip {
+    float shown = 0;
+    bool view_full = false;
+};
+BioClip bio_clip(float content_height);
 
 // The banner's colour (0xRRGGBB): the server or user accent colour, the
 // primary theme colour when themed, the avatar's colour, else #1E1F22.

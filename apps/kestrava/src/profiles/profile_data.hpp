@@ -7,6 +7,7 @@
 
 #include "discord/model/user.hpp"
 #include "profiles/profile_map.hpp"
+#include "profiles/registry_status.hpp"
 
 namespace kestrava::profiles {
 
@@ -33,6 +34,8 @@ struct ProfileData {
     std::optional<FullProfileState> full_profile;
     std::uint32_t full_profile_view = 0;  // low byte: the server-tag picker is open
     std::optional<UserCardState> user_card;
+    // The registry's answers: whether a user also uses this program.
+    RegistryRecords registry;
 
     // Opens the user's full profile and answers the key to send, when the
     // pair was neither answered nor asked for yet.

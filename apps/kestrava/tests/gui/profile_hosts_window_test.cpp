@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -178,6 +179,49 @@ TEST(ProfileHostsWindow, DirectMessagePanelShowsThePartnersCard) {
         {40, [](Window& window, App& app) {
              EXPECT_TRUE(app.cached_profile(discord::model::Id(1001), std::nullopt)) << "the panel asked for the profile";
              window_test::write_png(window, "kestrava-profile-dm-panel.png");
+         }},
+    });
+}
+
+// The note field takes the keyboard when asked, keeps 256 of 300 typed
+// characters and saves them on Escape; the bubble shows
+// an emoji with the status.
+TEST(ProfileHostsWindow, TheNoteKeeps256CharactersAndIsSavedOnEscape) {
+    const discord::model::Id marlow(1001);
+    run_demo("profile-note", {
+        {1, [=](Window&, App& app) {
+             kestrava::window::apply_theme(kestrava::style::Theme::from_name("dark"));
+             discord::model::Activity status;
+             status.type = discord::model::ActivityType::custom_status;
+             status.name = "Custom Status";
+             status.state = "Painting the harbour";
+             status.emoji = discord::model::ActivityEmoji{};
+             status.emoji->name = "\xF0\x9F\x8E\xA8";
+             app.store().presences[marlow] = {.status = "online", .activities = {status}, .client_status = {}};
+             kestrava::app::open_user_popout(app, app.store().users.at(marlow), std::nullopt, {420, 90});
+             app.profiles().note_focus_asked = true;
+         }},
+        {24, [](Window&, App& app) {
+             EXPECT_FALSE(app.profiles().note_focus_asked) << "the field took the keyboard once the profile came";
+             // Committed in pieces of 30, as an input method does.
+             for (int piece = 0; piece < 10; ++piece) {
+                 SDL_Event typed{};
+                 typed.type = SDL_TEXTINPUT;
+                 std::fill_n(typed.text.text, 30, 'n');
+                 SDL_PushEvent(&typed);
+             }
+         }},
+        {50, [](Window& window, App&) {
+             window_test::write_png(window, "kestrava-profile-note.png");
+             window_test::key(SDLK_ESCAPE, true);
+             window_test::key(SDLK_ESCAPE, false);
+         }},
+        {56, [=](Window&, App& app) {
+             const auto* saved = app.result("note:1001");
+             ASSERT_TRUE(saved && saved->has_value() && (*saved)->is_object());
+             const auto* note = (*saved)->as_object().if_contains("note");
+             ASSERT_TRUE(note && note->is_string());
+             EXPECT_EQ(std::string(note->as_string()), std::string(256, 'n'));
          }},
     });
 }
