@@ -182,11 +182,8 @@ bool invite_button(const style::Theme& theme, Box box) {
 }
 
 void wish_profiles(App& app, const std::vector<CallTile>& tiles, std::optional<Id> guild) {
-    std::vector<std::pair<Id, std::optional<Id>>> wanted;
     for (const auto& tile : tiles)
-        if (tile.user) wanted.emplace_back(tile.user_id, guild);
-    for (const auto& [user, server] : app.profiles().profiles_to_prefetch(wanted))
-        app.send({backend::Command::LoadUserProfile{.guild_id = server, .user_id = user}});
+        if (tile.user) app.ask_profile({tile.user_id, guild});
 }
 
 struct Click {
