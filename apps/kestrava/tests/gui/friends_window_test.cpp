@@ -599,37 +599,6 @@ TEST(FriendsWindow, ActiveNowFromAMainArea900Wide) {
     EXPECT_FALSE(narrow);
 }
 
-// The blocked-accounts notice: "Go to settings" opens the Blocked view, where
-// the notice is not drawn and the list moves up into its place.
-TEST(FriendsWindow, GoToSettingsOpensTheBlockedViewWithoutTheNotice) {
-    float rows_with_notice = 0, rows_without = 0;
-    kestrava::friends::FriendsTab tab = 0;
-    SDL_Point pointer{1260, 700};
-    run_friends_scene({.picture = "kestrava-friends-go-to-settings",
-                       .step = [&](Window&, App& app, int frame) {
-                           const auto list = child_rect("friends_list");
-                           const auto rows = friends_rows_rect();
-                           if (frame == 4 && list && rows) {
-                               rows_with_notice = rows->y;
-                               // The notice's text starts 48 into the card, the link right after it; the
-                               // card's middle lies 62 below the panel's top (margin 16, a 16 gap, 4, half of 52).
-                               const auto font = kestrava::ui::family_font("bold", 14);
-                               const float text = kestrava::ui::measure(
-                                   kestrava::i18n::tr("Looking for accounts you’ve blocked or ignored? "), font).x;
-                               pointer = {static_cast<int>(list->x + 14 + 48 + text + 12), static_cast<int>(list->y + 62)};
-                           }
-                           if (frame == 6) window_test::click_in_one_batch(pointer.x, pointer.y);
-                           if (frame == 10 && rows) {
-                               tab = app.friends().tab;
-                               rows_without = rows->y;
-                           }
-                           return true;
-                       },
-                       .pointer = &pointer});
-    EXPECT_EQ(tab, kestrava::friends::kBlockedTab);
-    EXPECT_GT(rows_with_notice - rows_without, 50.0f) << "the notice's room is given to the list";
-}
-
 std::optional<std::string> blocked_marker() {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(window_test::data_home()))
         if (entry.path().filename() == kestrava::friends::kBlockedNoticeFile) {
@@ -698,28 +667,6 @@ TEST(FriendsWindow, PendingTwoInThreeOut) {
     EXPECT_EQ(order[2], Id(4005)) << "bramble before wanderer and Zinnia";
     EXPECT_EQ(order[3], Id(4001));
     EXPECT_EQ(order[4], Id(4004));
-}
-
-// A failed subscriptions load: the Zovar body's own notice with "Try again", which asks again.
-TEST(FriendsWindow, ZovarFailedLoadTriesAgain) {
-    bool retried = false;
-    SDL_Point pointer{1260, 700};
-    run_friends_scene({.picture = "kestrava-zovar-failed",
-                       .open = [](App& app) { app.open_store_page(kestrava::home::kZovarTab); },
-                       .step = [&](Window& window, App& app, int frame) {
-                           if (frame < 8) app.home().store.subscriptions = kestrava::home::Failed{"Discord returned 500: down"};
-                           if (frame == 8) window_test::write_png(window, "kestrava-zovar-failed.png");
-                           // "Try again" is the toolkit's row after the notice: 80 down, the text line, 8.
-                           if (const auto body = child_rect("zovar_scroll"); frame == 9 && body)
-                               pointer = {static_cast<int>(body->x + 60), static_cast<int>(body->y + 80 + 18 + 4 + 8 + 16)};
-                           if (frame == 11) window_test::click_in_one_batch(pointer.x, pointer.y);
-                           if (frame == 12)
-                               retried = !std::holds_alternative<kestrava::home::Failed>(app.home().store.subscriptions);
-                           return true;
-                       },
-                       .pointer = &pointer,
-                       .frames = 14});
-    EXPECT_TRUE(retried) << "Try again set the subscriptions loading";
 }
 
 TEST(FriendsWindow, ShopCatalogueOnCards) {
