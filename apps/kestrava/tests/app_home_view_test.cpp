@@ -81,6 +81,33 @@ TEST_F(HomeView, DecliningTheOpenRequestReturnsToTheRequestsPage) {
     EXPECT_TRUE(answers[2].accept);
 }
 
+TEST_F(HomeView, ARefusedAnswerPutsTheRequestBack) {
+    for (std::uint64_t id : {5, 6}) app_->store().channels.insert_or_assign(Id(id), request_channel(id));
+    app_->store().channels.at(Id(5)).last_message_id = Id(77);
+    kestrava::app::answer_message_request(*app_, Id(5), false);
+    kestrava::app::answer_message_request(*app_, Id(6), true);
+    const auto answers = sent_of<Command::AnswerMessageRequest>();
+    ASSERT_EQ(answers.size(), 2u);
+
+    deliver({backend::Event::MessageRequestAnswerFailed{.channel_id = Id(5), .accept = false}});
+    ASSERT_TRUE(app_->store().channels.contains(Id(5)));
+    const auto& declined = app_->store().channels.at(Id(5));
+    EXPECT_TRUE(declined.is_message_request);
+    EXPECT_EQ(declined.last_message_id, Id(77));
+    ASSERT_EQ(declined.recipients.size(), 1u);
+    EXPECT_EQ(declined.recipients[0].username, "stranger");
+
+    deliver({backend::Event::MessageRequestAnswerFailed{.channel_id = Id(6), .accept = true}});
+    EXPECT_TRUE(app_->store().channels.at(Id(6)).is_message_request) << "the accepted one is flagged again";
+
+    // A second failure of one answer, or one for a channel never answered here, changes nothing.
+    app_->store().remove_channel(Id(5));
+    deliver({backend::Event::MessageRequestAnswerFailed{.channel_id = Id(5), .accept = false}});
+    deliver({backend::Event::MessageRequestAnswerFailed{.channel_id = Id(9), .accept = false}});
+    EXPECT_FALSE(app_->store().channels.contains(Id(5)));
+    EXPECT_FALSE(app_->store().channels.contains(Id(9)));
+}
+
 TEST_F(HomeView, AddFriendSuccessEmptiesTheFieldAnErrorKeepsIt) {
     app_->home().add_friend_username = "wanderer";
     deliver({backend::Event::AddFriendResult{.result = std::unexpected(backend::Error{.text = "Unknown user"})}});
@@ -164,6 +191,31 @@ TEST_F(HomeView, ChoosingAFriendsTabClosesTheFriendMenu) {
         *app_, kestrava::friends::FriendAction{.kind = kestrava::friends::kStoreByte, .value = home::kAddFriendTab});
     EXPECT_FALSE(app_->home().friend_menu.open());
     EXPECT_EQ(app_->friends().tab, home::kAddFriendTab);
+}
+
+TEST_F(HomeView, FriendChangesGoOnePerUserAndTheThirdTellsWhy) {
+    using kestrava::friends::FriendAction;
+    const auto accept = [&](std::uint64_t user) {
+        kestrava::app::apply_friend_action(*app_, FriendAction{.kind = kestrava::friends::kAccept, .id = Id(user)});
+    };
+    (void)sent();
+    accept(1);
+    accept(1);  // a double click on Accept
+    accept(2);
+    EXPECT_TRUE(toasts().empty());
+    accept(3);
+    accept(3);
+    kestrava::app::apply_friend_action(*app_, FriendAction{.kind = kestrava::friends::kRemove, .id = Id(4)});
+    const auto changes = sent_of<Command::FriendChange>();
+    ASSERT_EQ(changes.size(), 4u);
+    for (std::size_t at = 0; at < changes.size(); ++at) {
+        EXPECT_EQ(changes[at].user_id, Id(at + 1));
+        EXPECT_EQ(changes[at].add, at < 3);
+        EXPECT_EQ(changes[at].location, "Friends");
+    }
+    EXPECT_EQ(toasts(), (std::vector<std::string>{
+                            "Sending friend requests one at a time, so Discord doesn't flag your account."}))
+        << "the third queued change toasts, once";
 }
 
 }  // namespace

@@ -791,6 +791,7 @@ void App::handle_backend_event(Event& event) {
                        app::take_message_request_previews(*this, std::move(loaded.previews));
                    },
                    [&](Event::AddFriendResult& answer) { app::take_add_friend_result(*this, answer.result); },
+                   [&](Event::MessageRequestAnswerFailed& failed) { app::restore_message_request(*this, failed.channel_id); },
                    [&](Event::QuestsLoaded& loaded) { app::take_quests_loaded(*this, loaded); },
                    [&](Event::ShopLoaded& loaded) { app::take_shop_loaded(*this, loaded); },
                    [&](Event::SubscriptionsLoaded& loaded) { app::take_subscriptions_loaded(*this, loaded); },

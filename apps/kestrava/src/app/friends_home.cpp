@@ -199,6 +199,11 @@ void friends_home(App& app, const PanelFrame& frame) {
 void answer_message_request(App& app, Id channel, bool accept) {
     app.send({backend::Command::AnswerMessageRequest{channel, accept}});
     auto& store = app.store();
+    auto& answered = app.home().answered_requests;
+    if (const auto found = store.channels.find(channel); found != store.channels.end()) {
+        std::erase_if(answered, [&](const discord::model::Channel& kept) { return kept.id == channel; });
+        answered.push_back(found->second);
+    }
     if (!accept) {
         store.remove_channel(channel);
         if (app.place().channel == channel) {
@@ -211,6 +216,16 @@ void answer_message_request(App& app, Id channel, bool accept) {
         found->second.is_message_request = false;
     app.nav_panels().message_requests_page = false;
     app.select_channel(std::nullopt, channel);
+}
+
+void restore_message_request(App& app, Id channel) {
+    auto& answered = app.home().answered_requests;
+    const auto kept = std::ranges::find(answered, channel, &discord::model::Channel::id);
+    if (kept == answered.end()) return;
+    auto& store = app.store();
+    store.channels.insert_or_assign(channel, std::move(*kept));
+    answered.erase(kept);
+    store.note_change(Domain::guilds);
 }
 
 namespace {

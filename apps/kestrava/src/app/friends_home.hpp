@@ -26,6 +26,8 @@ void message_requests_home(App& app, const PanelFrame& frame);
 // Answers a message request: a decline drops the conversation (back to the
 // requests page when it was open), an accept opens it as a conversation.
 void answer_message_request(App& app, discord::model::Id channel, bool accept);
+// The service refused that answer: the request comes back as it was.
+void restore_message_request(App& app, discord::model::Id channel);
 
 // The service's answer to a friend request sent by user name.
 void take_add_friend_result(App& app, const backend::Outcome<std::string>& result);

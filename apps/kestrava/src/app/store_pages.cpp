@@ -112,7 +112,7 @@ void store_page(App& app, const PanelFrame& frame, std::uint8_t tab) {
     const bool zovar = account_has_zovar(app);
     ui::panels::panel("store_body", carver.rest(), {.fill = fill, .margins = {margin, margin, 0, 0}}, [&] {
         switch (tab) {
-        case home::kZovarTab: home::zovar_tab(theme, state, zovar, action); break;
+        case home::kZovarTab: home::zovar_tab(theme, state, action); break;
         case home::kShopTab: home::shop_tab(theme, state, action); break;
         default: {
             const auto now = std::chrono::floor<std::chrono::seconds>(app.store().clocks.utc());

@@ -298,6 +298,13 @@ struct Event {
         std::string reply_key;
         std::optional<backend::Error> error;
     };
+    // An answer to a message request failed (its toast goes before this):
+    // the interface puts the request back as it was.
+    struct MessageRequestAnswerFailed {
+        static constexpr std::uint8_t kTag = 50;
+        Id channel_id;
+        bool accept = false;
+    };
 
     std::variant<Gateway, UserProfileLoaded, Loaded, SendFailed, FriendCaptcha, AddFriendCaptcha, FriendNeedsConfirm,
                  FriendChangeDone, MessageCaptcha, AddServerResult, SpotifyState, SpotifyPlaylists, SpotifyError,
@@ -306,7 +313,7 @@ struct Event {
                  MessageRequestsLoaded, AddFriendResult, GameInfoLoaded, GifsLoaded, QuestsLoaded, ShopLoaded,
                  SubscriptionsLoaded, RequestDone, VoiceStatus, CameraFeeds, CameraResult, StreamEnded,
                  StreamSession, CachedSnapshot, RpcActivity, RegistryResult, ReapplyStatus, LoginRefused,
-                 LogoutDone>
+                 LogoutDone, MessageRequestAnswerFailed>
         value;
 };
 

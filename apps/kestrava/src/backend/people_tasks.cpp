@@ -61,8 +61,10 @@ awaitable<void> answer_message_request_task(TaskContext context, Command::Answer
     std::optional<json::value> body;
     if (command.accept) body = json::object{{"consent_status", 2}};
     auto answer = co_await context.http.send(command.accept ? "PUT" : "DELETE", std::move(path), std::move(body));
-    if (!answer)
+    if (!answer) {
         send_failure_toast(context.sink, "Couldn't answer the message request: {e}", error_text(answer.error()));
+        context.sink.send({Event::MessageRequestAnswerFailed{command.channel_id, command.accept}});
+    }
 }
 
 awaitable<void> load_message_requests_task(TaskContext context, Command::LoadMessageRequests command) {

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "discord/model/channel.hpp"
 #include "discord/model/id.hpp"
 #include "home/store_state.hpp"
 #include "layout/panels.hpp"
@@ -30,6 +32,9 @@ struct HomeState {
     FriendMenu friend_menu;
     StoreState store;  // the Zovar, Shop and Quests pages' data
     layout::BottomBarHeight preview_bar;  // the preview's answer bar
+    // Requests answered here, as they were before the answer, until the
+    // service refuses the answer and they are put back.
+    std::vector<discord::model::Channel> answered_requests;
     // The frame count of the last frame that drew the Friends page's list.
     int friends_list_pass = -1;
 };

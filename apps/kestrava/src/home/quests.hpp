@@ -53,6 +53,10 @@ struct RewardTexts {
 };
 RewardTexts reward_texts(const Quest& quest, bool has_zovar);
 
+// The reward box's picture: the reward's video frame now, else its picture,
+// else the game's tile; none for placeholders.
+std::optional<std::string> reward_picture(const Quest& quest);
+
 // What the quest asks for, with the reward phrase.
 std::string task_text(const Quest& quest, std::string_view reward_phrase);
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include <imgui/imgui.h>
+#include <imgui/imgui_internal.h>
 
 #include "home/colours.hpp"
 #include "discord/http/commerce.hpp"
@@ -22,7 +23,6 @@ namespace {
 using ui::Color32;
 
 constexpr float kCardHeight = 332;
-constexpr std::string_view kImageOrigin = "https://cdn.discordapp.com/quests";
 
 ImDrawList& painter() { return *ImGui::GetWindowDrawList(); }
 
@@ -72,22 +72,6 @@ void quest_tabs(const style::Theme& theme, std::uint8_t selected, StorePageActio
         ImGui::Dummy({width, 32});
         ImGui::SameLine(0, 12);
     }
-}
-
-std::string asset_address(std::string_view asset, const Quest& quest) {
-    if (asset.starts_with("http")) return std::string(asset);
-    return std::string(kImageOrigin) + "/" + quest.id.to_string() + "/" + std::string(asset);
-}
-
-std::optional<std::string> reward_picture(const Quest& quest) {
-    const auto& rewards = quest.config.rewards_config.rewards;
-    if (!rewards.empty() && rewards.front().asset) {
-        const std::string& asset = *rewards.front().asset;
-        if (!asset.ends_with(".mp4") && asset != "PLACEHOLDER") return asset_address(asset, quest);
-    }
-    const auto& tile = quest.config.assets.game_tile_dark;
-    if (tile && *tile != "PLACEHOLDER") return asset_address(*tile, quest);
-    return std::nullopt;
 }
 
 bool mobile_only(const Quest& quest) {
@@ -185,7 +169,51 @@ void centred_label(const std::string& text, const ui::FontId& font, Color32 colo
     ui::label(text, font, colour);
 }
 
+// A shop category on a card: its name and summary, then its products.
+void shop_category_card(const style::Theme& theme, const discord::commerce::ShopCategory& category) {
+    const float width = ui::available_width();
+    const float text_width = width - 48;
+    const ui::GalleyPtr summary = ui::layout(category.summary, ui::default_font(14), theme.text_muted, text_width);
+    const float summary_height = category.summary.empty() ? 0 : ui::galley_size(*summary).y + 6;
+    const float height = 24 + 26 + summary_height + 22 * static_cast<float>(category.products.size()) + 20;
+    const ui::Response card = ui::allocate({width, height}, ui::Sense::hover);
+    ImGui::Dummy({1, 16});
+    if (!card.visible) return;
+    paint_gradient_card(painter(), card.min, card.max, theme.bg_secondary, theme.bg_tertiary);
+    float y = card.min.y + 24;
+    ui::paint_text(painter(), {card.min.x + 24, y}, ui::Align2::left_top(), category.name, ui::family_font("bold", 20),
+                   theme.header_primary);
+    y += 26;
+    if (!category.summary.empty()) {
+        ui::paint_galley(painter(), {card.min.x + 24, y}, summary);
+        y += summary_height;
+    }
+    for (const auto& product : category.products) {
+        ui::paint_text(painter(), {card.min.x + 24, y}, ui::Align2::left_top(), "• " + product.name, ui::default_font(14),
+                       theme.text_normal);
+        y += 22;
+    }
+}
+
+// The toolkit's spinner, centred in the column, painted only when in view.
+void centred_store_spinner(const style::Theme& theme) {
+    const float side = 20;
+    ImGui::SetCursorPosX(ImGui::GetCursorPosX() + (ui::available_width() - side) / 2);
+    const ui::Response spinner = ui::allocate({side, side}, ui::Sense::hover);
+    if (!spinner.visible) return;
+    const float t = static_cast<float>(ImGui::GetTime()) * 6.0f;
+    painter().PathArcTo(spinner.center(), side / 2 - 2, t, t + 4.2f, 24);
+    painter().PathStroke(ui::imgui(theme.text_muted), 0, 2.5f);
+}
+
 }  // namespace
+
+void paint_gradient_card(ImDrawList& list, ImVec2 min, ImVec2 max, ui::Color32 left, ui::Color32 right) {
+    const int first = list.VtxBuffer.Size;
+    list.AddRectFilled(min, max, ui::imgui(left), 12);
+    ImGui::ShadeVertsLinearColorGradientKeepAlpha(&list, first, list.VtxBuffer.Size, min, {max.x, min.y},
+                                                  ui::imgui(left), ui::imgui(right));
+}
 
 void paint_orb(float cx, float cy, float r) {
     auto& list = painter();
@@ -238,14 +266,7 @@ bool loading_notice_or_failure(const style::Theme& theme, const std::string* err
     ImGui::Dummy({1, 80});
     const std::string subject(i18n::tr_runtime(what));
     if (!error) {
-        const float side = 20;
-        ImGui::SetCursorPosX(ImGui::GetCursorPosX() + (ui::available_width() - side) / 2);
-        const ui::Response spinner = ui::allocate({side, side}, ui::Sense::hover);
-        if (spinner.visible) {
-            const float t = static_cast<float>(ImGui::GetTime()) * 6.0f;
-            painter().PathArcTo(spinner.center(), side / 2 - 2, t, t + 4.2f, 24);
-            painter().PathStroke(ui::imgui(theme.text_muted), 0, 2.5f);
-        }
+        centred_store_spinner(theme);
         ImGui::Dummy({1, 8});
         centred_label(i18n::tr_args("Loading {what}…", {{"what", subject}}), ui::default_font(14), theme.text_muted);
         return true;
@@ -378,30 +399,23 @@ void shop_tab(const style::Theme& theme, const StoreState& state, StorePageActio
         if (std::holds_alternative<Failed>(state.shop)) try_again_button(theme, kShopTab, action);
         return;
     }
-    // The catalogue as a plain list of its categories and their products.
     ImGui::BeginChild("shop_scroll", {0, 0}, false, ImGuiWindowFlags_NoBackground);
     ImGui::Dummy({1, 20});
-    for (const auto& category : loaded(state.shop)->categories) {
-        ui::label(category.name, ui::family_font("bold", 20), theme.header_primary);
-        if (!category.summary.empty()) ui::wrapped(category.summary, ui::default_font(14), theme.text_muted);
-        for (const auto& product : category.products)
-            ui::label("• " + product.name, ui::default_font(14), theme.text_normal);
-        ImGui::Dummy({1, 16});
-    }
+    for (const auto& category : loaded(state.shop)->categories) shop_category_card(theme, category);
     ImGui::EndChild();
 }
 
-void zovar_tab(const style::Theme& theme, const StoreState& state, bool has_zovar, StorePageAction&) {
+void zovar_tab(const style::Theme& theme, const StoreState& state, StorePageAction& action) {
     ImGui::BeginChild("zovar_scroll", {0, 0}, false, ImGuiWindowFlags_NoBackground);
-    ImGui::Dummy({1, 24});
-    ui::label(std::string(i18n::tr("Zovar")), ui::family_font("bold", 20), theme.header_primary);
-    ImGui::Dummy({1, 8});
-    if (std::holds_alternative<Loading>(state.subscriptions) && !has_zovar)
-        ui::label(i18n::tr_args("Loading {what}…", {{"what", i18n::tr("your subscriptions")}}), ui::default_font(14),
-                  theme.text_muted);
-    else
-        ui::label(std::string(has_zovar ? i18n::tr("You have Zovar.") : i18n::tr("You don't have Zovar yet.")),
-                  ui::default_font(14), theme.text_muted);
+    ImGui::Dummy({1, 80});
+    if (const auto* failed = std::get_if<Failed>(&state.subscriptions)) {
+        centred_label(i18n::tr_args("Couldn't load your subscription: {e}", {{"e", failed->error}}),
+                      ui::default_font(14), theme.text_muted);
+        ImGui::Dummy({1, 8});
+        try_again_button(theme, kZovarTab, action);
+    } else if (std::holds_alternative<Loading>(state.subscriptions)) {
+        centred_store_spinner(theme);
+    }
     ImGui::EndChild();
 }
 

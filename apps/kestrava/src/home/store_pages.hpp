@@ -10,13 +10,20 @@
 #include <string_view>
 
 #include "home/quests.hpp"
+#include "ui/colors.hpp"
 #include "home/store_state.hpp"
+
+struct ImDrawList;
+struct ImVec2;
 
 namespace kestrava::style {
 struct Theme;
 }
 
 namespace kestrava::home {
+
+// Fills the rectangle, corner radius 12, with a left-to-right gradient.
+void paint_gradient_card(ImDrawList& list, ImVec2 min, ImVec2 max, ui::Color32 left, ui::Color32 right);
 
 // The Orb mark: a disc, a lighter inner disc and a white four-pointed star.
 void paint_orb(float cx, float cy, float radius);
@@ -46,6 +53,8 @@ void quests_tab(const QuestsInput& input, StorePageAction& action);
 std::optional<StorePageAction> quest_card(const QuestsInput& input, const Quest& quest, float width);
 
 void shop_tab(const style::Theme& theme, const StoreState& state, StorePageAction& action);
-void zovar_tab(const style::Theme& theme, const StoreState& state, bool has_zovar, StorePageAction& action);
+// The Zovar body: the subscriptions' spinner while they load, or their
+// failure with "Try again".
+void zovar_tab(const style::Theme& theme, const StoreState& state, StorePageAction& action);
 
 }  // namespace kestrava::home

@@ -10,15 +10,20 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <fstream>
+#include <filesystem>
 #include <string>
 
 #include <imgui/imgui_internal.h>
 
 #include "app/app.hpp"
 #include "app/profile_steps.hpp"
+#include "friends/blocked_notice.hpp"
 #include "friends/group_members.hpp"
 #include "home/home_state.hpp"
 #include "home/tab_pill.hpp"
+#include "i18n/i18n.hpp"
+#include "ui/text.hpp"
 #include "window/run_window.hpp"
 #include "window/window.hpp"
 #include "window_test_support.hpp"
@@ -557,6 +562,131 @@ TEST(FriendsWindow, ShopLoadingNotice) {
                        .open = [](App& app) { app.open_store_page(kestrava::home::kShopTab); },
                        .step = [&](Window&, App& app, int) {
                            app.home().store.shop = kestrava::home::Loading{};  // as while the answer is on its way
+                           return true;
+                       }});
+}
+
+// Active Now stands beside the list from a main area 900 wide, not at 899.
+TEST(FriendsWindow, ActiveNowFromAMainArea900Wide) {
+    int wide_main = 0, narrow_main = 0;
+    bool wide = false, narrow = true;
+    int target = 0;
+    run_friends_scene({.picture = "kestrava-friends-active-now-899",
+                       .step = [&](Window& window, App&, int frame) {
+                           const auto header = child_rect("friends_header");
+                           int width = 0, height = 0;
+                           SDL_GetWindowSize(window.sdl(), &width, &height);
+                           if (frame == 3 && header) {
+                               target = width + 900 - static_cast<int>(header->z - header->x);
+                               SDL_SetWindowSize(window.sdl(), target, height);
+                           }
+                           if (frame == 10 && header) {
+                               wide_main = static_cast<int>(header->z - header->x);
+                               wide = child_rect("active_now").has_value();
+                               window_test::write_png(window, "kestrava-friends-active-now-900.png");
+                               SDL_SetWindowSize(window.sdl(), target - 1, height);
+                           }
+                           if (frame == 17 && header) {
+                               narrow_main = static_cast<int>(header->z - header->x);
+                               narrow = child_rect("active_now").has_value();
+                           }
+                           return true;
+                       },
+                       .frames = 18});
+    EXPECT_EQ(wide_main, 900);
+    EXPECT_TRUE(wide);
+    EXPECT_EQ(narrow_main, 899);
+    EXPECT_FALSE(narrow);
+}
+
+std::optional<std::string> blocked_marker() {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(window_test::data_home()))
+        if (entry.path().filename() == kestrava::friends::kBlockedNoticeFile) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            return std::string((std::istreambuf_iterator<char>(in)), {});
+        }
+    return std::nullopt;
+}
+
+// Dismissing the notice writes "1" beside the settings; the next run starts without it.
+TEST(FriendsWindow, DismissedNoticeStaysHiddenAfterARestart) {
+    bool hidden = false;
+    SDL_Point pointer{1260, 700};
+    run_friends_scene({.picture = "kestrava-friends-notice-dismissed",
+                       .step = [&](Window&, App& app, int frame) {
+                           // The dismiss cross: 26 in from the card's right end, the panel's right margin 16 more.
+                           if (const auto list = child_rect("friends_list"); frame == 4 && list)
+                               pointer = {static_cast<int>(list->z - 16 - 26), static_cast<int>(list->y + 62)};
+                           if (frame == 6) window_test::click_in_one_batch(pointer.x, pointer.y);
+                           if (frame == 9) hidden = app.friends().blocked_notice == std::optional<bool>(false);
+                           return true;
+                       },
+                       .pointer = &pointer});
+    EXPECT_TRUE(hidden);
+    EXPECT_EQ(blocked_marker(), std::optional<std::string>("1"));
+
+    std::optional<bool> after_restart;
+    run_friends_scene({.picture = "kestrava-friends-notice-dismissed",
+                       .step = [&](Window&, App& app, int frame) {
+                           if (frame == 5) after_restart = app.friends().blocked_notice;
+                           return true;
+                       }});
+    EXPECT_EQ(after_restart, std::optional<bool>(false)) << "read again from the marker";
+}
+
+// Two requests in and three out (the demo's one each and more): the Pending pill's
+// badge reads 2, the received ones come first, each group by name whatever its case.
+TEST(FriendsWindow, PendingTwoInThreeOut) {
+    std::vector<Id> order;
+    run_friends_scene({.picture = "kestrava-friends-pending-2-3",
+                       .open = [](App& app) {
+                           const auto relate = [&](std::uint64_t id, std::string name, RelationshipType type) {
+                               discord::model::User user;
+                               user.id = Id(id);
+                               user.username = std::move(name);
+                               discord::model::Relationship relationship;
+                               relationship.id = user.id;
+                               relationship.type = type;
+                               relationship.user = user;
+                               app.store().relationships.insert_or_assign(user.id, relationship);
+                           };
+                           relate(4003, "Aster", RelationshipType::incoming_request);
+                           relate(4004, "Zinnia", RelationshipType::outgoing_request);
+                           relate(4005, "bramble", RelationshipType::outgoing_request);
+                           app.friends().tab = 2;
+                       },
+                       .step = [&](Window&, App& app, int frame) {
+                           if (frame == 8)
+                               for (const auto& row : app.friends().rows.rows(app.store(), 2, "").rows)
+                                   order.push_back(row.user_id);
+                           return true;
+                       }});
+    ASSERT_EQ(order.size(), 5u);
+    EXPECT_EQ(order[0], Id(4003)) << "Aster before the demo's incoming request";
+    EXPECT_EQ(order[1], kFriendsIncoming) << "Pinch after Aster";
+    EXPECT_EQ(order[2], Id(4005)) << "bramble before wanderer and Zinnia";
+    EXPECT_EQ(order[3], Id(4001));
+    EXPECT_EQ(order[4], Id(4004));
+}
+
+TEST(FriendsWindow, ShopCatalogueOnCards) {
+    run_friends_scene({.picture = "kestrava-shop-loaded",
+                       .open = [](App& app) { app.open_store_page(kestrava::home::kShopTab); },
+                       .step = [&](Window&, App& app, int) {
+                           discord::commerce::Shop shop;
+                           for (const auto& [name, summary] : {std::pair<std::string, std::string>{"Skyward Summer", "Sunlit frames and a breezy effect."},
+                                                               {"Lantern Nights", ""}}) {
+                               discord::commerce::ShopCategory category;
+                               category.name = name;
+                               category.summary = summary;
+                               for (const char* product : {"Avatar Decoration", "Profile Effect"}) {
+                                   discord::commerce::ShopProduct item;
+                                   item.name = product;
+                                   category.products.push_back(item);
+                               }
+                               shop.categories.push_back(category);
+                           }
+                           app.home().store.shop = shop;
                            return true;
                        }});
 }

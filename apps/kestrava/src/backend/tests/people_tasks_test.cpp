@@ -66,7 +66,12 @@ TEST(MessageRequests, AcceptPutsTheConsentAndDeclineDeletesWithoutBody) {
                 [](const auto&) { return HttpReply::json(403, R"({"message":"No"})"); });
     EXPECT_TRUE(run.run(backend::answer_message_request_task(run.context(), {Id(4), true})).empty());
     auto declined = run.run(backend::answer_message_request_task(run.context(), {Id(4), false}));
-    EXPECT_EQ(only<Event::Error>(declined).text, "Couldn't answer the message request: Discord returned 403: No");
+    ASSERT_EQ(declined.size(), 2u);
+    EXPECT_EQ(std::get<Event::Error>(declined[0].value).text,
+              "Couldn't answer the message request: Discord returned 403: No");
+    const auto& failed = std::get<Event::MessageRequestAnswerFailed>(declined[1].value);
+    EXPECT_EQ(failed.channel_id, Id(4));
+    EXPECT_FALSE(failed.accept);
     const auto requests = run.requests();
     EXPECT_EQ(body_of(requests[0]), json::parse(R"({"consent_status":2})"));
     EXPECT_TRUE(requests[1].body.empty());

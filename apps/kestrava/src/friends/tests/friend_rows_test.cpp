@@ -43,6 +43,30 @@ TEST_F(FriendRows, TabsFilterSortAndCount) {
     EXPECT_EQ(names_of(friend_rows(store, 9, "")), (std::vector<std::string>{"troll"}));
 }
 
+TEST(FriendRowsOrder, PendingIncomingFirstEachGroupIgnoringCase) {
+    Store store;
+    relate(store, person(1, "Yara"), RelationshipType::incoming_request);
+    relate(store, person(2, "bob"), RelationshipType::incoming_request);
+    relate(store, person(3, "Mia"), RelationshipType::outgoing_request);
+    relate(store, person(4, "zoe"), RelationshipType::outgoing_request);
+    relate(store, person(5, "Al"), RelationshipType::outgoing_request);
+    const FriendList pending = friend_rows(store, kPendingTab, "");
+    EXPECT_EQ(names_of(pending), (std::vector<std::string>{"bob", "Yara", "Al", "Mia", "zoe"}));
+    EXPECT_EQ(pending.received_count, 2u);
+}
+
+TEST(FriendRowsOrder, OnlineMeansAnyPresenceButOfflineAndNeedsOne) {
+    const std::vector<std::pair<std::optional<std::string>, bool>> cases = {
+        {"online", true}, {"idle", true}, {"dnd", true}, {"offline", false}, {std::nullopt, false}};
+    for (const auto& [status, online] : cases) {
+        Store store;
+        relate(store, person(1, "pal"), RelationshipType::friend_);
+        if (status) present(store, 1, *status);
+        EXPECT_EQ(friend_rows(store, kOnlineTab, "").rows.size(), online ? 1u : 0u) << status.value_or("none");
+        EXPECT_EQ(friend_rows(store, kAllTab, "").rows.size(), 1u);
+    }
+}
+
 TEST_F(FriendRows, SearchMatchesDisplayNameOrUsername) {
     EXPECT_EQ(names_of(friend_rows(store, kAllTab, "amy")), (std::vector<std::string>{"bestie"}));
     EXPECT_EQ(names_of(friend_rows(store, kAllTab, "BEST")), (std::vector<std::string>{"bestie"}));

@@ -6,6 +6,7 @@
 #include "home/quests.hpp"
 #include "home/store_state.hpp"
 #include "i18n/dates.hpp"
+#include "ui/animation_switches.hpp"
 
 namespace kestrava::home {
 namespace {
@@ -185,6 +186,28 @@ TEST(StoreTabs, ZovarFromThePremiumTypeElseAnActiveSubscription) {
     active.status = 1;
     subscriptions = std::vector{active};
     EXPECT_TRUE(has_zovar(std::nullopt, subscriptions));
+}
+
+TEST(Quests, RewardPictureVideoFrameThenAssetThenTile) {
+    const auto rewarded = [](std::optional<std::string> asset, std::optional<std::string> tile) {
+        Quest q = quest(7);
+        QuestReward reward;
+        reward.type = 1;
+        reward.asset = std::move(asset);
+        q.config.rewards_config.rewards.push_back(reward);
+        q.config.assets.game_tile_dark = std::move(tile);
+        return q;
+    };
+    const std::string origin = "https://cdn.discordapp.com/quests/7/";
+    EXPECT_EQ(reward_picture(rewarded("badge.png", "tile.png")), origin + "badge.png");
+    EXPECT_EQ(reward_picture(rewarded("https://img.example/b.png", std::nullopt)), "https://img.example/b.png");
+    EXPECT_EQ(reward_picture(rewarded("PLACEHOLDER", "tile.png")), origin + "tile.png");
+    EXPECT_EQ(reward_picture(rewarded("PLACEHOLDER", "PLACEHOLDER")), std::nullopt);
+    EXPECT_EQ(reward_picture(rewarded("spin.mp4", "tile.png")), origin + "tile.png") << "no frame yet: the tile";
+    ui::animation::set_frame_source(
+        [](std::string_view url, bool) { return std::optional<std::string>(std::string(url) + "#frame"); });
+    EXPECT_EQ(reward_picture(rewarded("spin.mp4", "tile.png")), origin + "spin.mp4#frame");
+    ui::animation::set_frame_source(nullptr);
 }
 
 }  // namespace
