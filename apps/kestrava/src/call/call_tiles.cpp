@@ -39,8 +39,7 @@ CallTile base_tile(App& app, Id user, const GridContext& grid) {
     tile.user_id = user;
     tile.user = user_record(app, user);
     tile.name = tile_name(app, user, tile.user, grid);
-    auto& profiles = app.profiles();
-    const discord::model::UserProfile* profile = profiles.loaded_profile(user, grid.guild);
+    const discord::model::UserProfile* profile = app.cached_profile(user, grid.guild);
     tile.colour = tile_colour(profile, tile.user ? &*tile.user : nullptr, user);
     if (profile)
         if (const auto banner = profile->banner_url()) tile.banner_url = still_banner(*banner);
