@@ -84,7 +84,7 @@ float paint_quality(ImDrawList& list, float right_x, float cy, const std::option
     ui::paint_text(list, {pill_min.x + 7, cy}, ui::Align2::left_center(), text, icons, ui::Color32::white());
     const auto r = ui::interact(pill_min, pill_max, ImGui::GetID("stream_header_quality"), ui::Sense::hover);
     ui::tooltip_text_on_hover(
-        r, std::string(i18n::tr(quality->premium ? "Zovar streaming quality" : "Streaming quality")));
+        r, std::string(i18n::tr(quality->premium ? i18n::marked("Zovar streaming quality") : i18n::marked("Streaming quality"))));
     return pill_min.x;
 }
 

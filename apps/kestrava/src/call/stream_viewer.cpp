@@ -54,7 +54,7 @@ void placeholder(App& app, ImDrawList& list, const Box& video, const hosts::Watc
     const ImVec2 c{(video.x0 + video.x1) / 2, (video.y0 + video.y1) / 2};
     ui::paint_icon_glyph(list, {c.x, c.y - glyph / 2}, "\uE7F4", glyph, text);
     ui::paint_text(list, {c.x, c.y + 1.6f * size}, ui::Align2::center_center(),
-                   std::string(i18n::tr(stream.connected ? "Waiting for the first frame…" : "Connecting to the stream…")),
+                   std::string(i18n::tr(stream.connected ? i18n::marked("Waiting for the first frame…") : i18n::marked("Connecting to the stream…"))),
                    ui::default_font(size), text);
     app.request_frame_after(std::chrono::milliseconds(250));
 }

@@ -182,7 +182,7 @@ void put_watched_stream(App& app, std::uint64_t streamer, std::uint32_t width, s
 TEST(WindowCallViews, AWatchedStreamShowsLargeWithItsHeaderAndADoubleClickFillsTheScreen) {
     std::optional<kestrava::call_ui::GridResult> grid;
     kestrava::call_ui::set_grid_hook([&](const kestrava::call_ui::GridResult& result) { grid = result; });
-    bool uploaded = false, full = false, left_on_escape = false, stays_with_menu = false;
+    bool uploaded = false, full = false, left_on_escape = false, stays_with_menu = false, menu_open = false;
     float grid_top = 0;
     window_test::run_in_channel("kestrava-call-stream", kGeneral, [&](Window& window, App& app, int frame) {
         const ImVec2 display = ImGui::GetIO().DisplaySize;
@@ -202,29 +202,31 @@ TEST(WindowCallViews, AWatchedStreamShowsLargeWithItsHeaderAndADoubleClickFillsT
         if (frame == 16) window_test::write_png(window, "kestrava-call-stream-viewer.png");
         if (frame == 18) click_at(window, static_cast<float>(w) / 2, static_cast<float>(h) / 3);
         if (frame == 19) click_at(window, static_cast<float>(w) / 2, static_cast<float>(h) / 3);
-        if (frame == 24) {
+        if (frame == 30) {
             full = app.call().hosts.watched_streams.front().full_screen;
             window_test::write_png(window, "kestrava-call-stream-fullscreen.png");
             // Its menu open over it: Escape closes the menu, full screen stays.
             window_test::button(true, w / 2, h / 2, SDL_BUTTON_RIGHT);
             window_test::button(false, w / 2, h / 2, SDL_BUTTON_RIGHT);
         }
-        if (frame == 28) {
+        if (frame == 34) {
+            menu_open = app.call().hosts.voice_menu.has_value();
             window_test::key(SDLK_ESCAPE, true);
             window_test::key(SDLK_ESCAPE, false);
         }
-        if (frame == 31) {
+        if (frame == 37) {
             stays_with_menu = app.call().hosts.watched_streams.front().full_screen;
             window_test::key(SDLK_ESCAPE, true);
             window_test::key(SDLK_ESCAPE, false);
         }
-        if (frame == 35) left_on_escape = !app.call().hosts.watched_streams.front().full_screen;
-        return frame < 35;
+        if (frame == 41) left_on_escape = !app.call().hosts.watched_streams.front().full_screen;
+        return frame < 41;
     });
     kestrava::call_ui::set_grid_hook({});
     EXPECT_TRUE(uploaded) << "the session's picture became the stream's texture";
     EXPECT_GT(grid_top, 300) << "the grid stands in the strip below the viewer";
     EXPECT_TRUE(full) << "a double click on the video fills the screen";
+    EXPECT_TRUE(menu_open) << "a secondary click on the full-screen stream opens its menu";
     EXPECT_TRUE(stays_with_menu) << "Escape belongs to the stream's open menu";
     EXPECT_TRUE(left_on_escape);
 }
