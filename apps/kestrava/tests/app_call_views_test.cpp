@@ -11,7 +11,9 @@
 #include "call/call_paint.hpp"
 #include "call/control_bar.hpp"
 #include "call/dm_call_view.hpp"
+#include "call/stream_header.hpp"
 #include "call/stream_previews.hpp"
+#include "call/stream_viewer.hpp"
 #include "call/video_grid.hpp"
 #include "call/voice_call.hpp"
 #include "discord/model/profile.hpp"
@@ -335,6 +337,111 @@ TEST_F(StreamPreviews, AskedAMinuteApartAndAFailureKeepsTheOldAddress) {
 TEST(StreamElapsed, HoursMinutesAndSeconds) {
     EXPECT_EQ(kestrava::call::stream_elapsed_text(3'723'000 + 500, 500), "1:02:03");
     EXPECT_EQ(kestrava::call::stream_elapsed_text(1000, 5000), "0:00:00") << "a start in the future";
+}
+
+}  // namespace
+
+namespace {
+
+using kestrava::call_ui::stream_quality;
+
+TEST(StreamHeaderQuality, SnapsHeightAndRateAndTellsTheTier) {
+    struct Case {
+        std::uint32_t height, fps;
+        const char* label;
+        bool premium;
+    };
+    for (const Case& c : {Case{1078, 60, "1080p 60FPS", true}, Case{720, 30, "720p 30FPS", false},
+                          Case{700, 48, "720p 48FPS", true}, Case{540, 30, "540p 30FPS", false},
+                          Case{1080, 0, "1080p", true}, Case{480, 16, "480p 15FPS", false},
+                          Case{750, 31, "720p 30FPS", false}, Case{800, 58, "800p 60FPS", true},
+                          Case{360, 57, "360p 57FPS", true}}) {
+        const auto quality = stream_quality(c.height, c.fps);
+        ASSERT_TRUE(quality) << c.height;
+        EXPECT_EQ(quality->label, c.label) << c.height << " at " << c.fps;
+        EXPECT_EQ(quality->premium, c.premium) << c.height << " at " << c.fps;
+    }
+    EXPECT_FALSE(stream_quality(0, 60)) << "no pill while the height is unknown";
+}
+
+TEST(StreamHeaderViewers, AnyoneBeyondFourIsAPlusCount) {
+    EXPECT_EQ(kestrava::call_ui::extra_viewers(6), "+2");
+    EXPECT_EQ(kestrava::call_ui::extra_viewers(4), "");
+    EXPECT_EQ(kestrava::call_ui::extra_viewers(0), "");
+}
+
+TEST(StreamRate, WholePicturesASecondOverAtLeastASecond) {
+    using namespace std::chrono_literals;
+    kestrava::call::StreamRate rate;
+    const kestrava::call::Instant t0{};
+    EXPECT_EQ(rate.sample(100, t0), 0u);
+    EXPECT_EQ(rate.sample(130, t0 + 500ms), 0u) << "not yet a second";
+    EXPECT_EQ(rate.sample(160, t0 + 1000ms), 60u);
+    EXPECT_EQ(rate.sample(160 + 149, t0 + 3500ms), 60u) << "149 in 2.5 s rounds to 60";
+    EXPECT_EQ(rate.sample(5, t0 + 4000ms), 60u) << "a restarted decoder starts a new count";
+    EXPECT_EQ(rate.sample(35, t0 + 5000ms), 30u);
+}
+
+using kestrava::call_ui::viewer_layout;
+
+TEST(StreamViewerLayout, TheStripBelowIsAQuarterAtMost118) {
+    const auto tall = viewer_layout({0, 100, 800, 900});
+    EXPECT_EQ(tall.video, (Box{0, 100, 800, 900 - 118 - 12}));
+    EXPECT_EQ(tall.rest, (Box{0, 900 - 118, 800, 900}));
+    const auto low = viewer_layout({10, 0, 300, 400});
+    EXPECT_EQ(low.video, (Box{10, 0, 300, 400 - 96 - 12}));
+    EXPECT_EQ(low.rest, (Box{10, 400 - 96, 300, 400}));
+}
+
+std::vector<kestrava::hosts::WatchedStream> streams_of(std::initializer_list<std::uint64_t> streamers) {
+    std::vector<kestrava::hosts::WatchedStream> streams;
+    for (const auto streamer : streamers) streams.push_back({.streamer = streamer});
+    return streams;
+}
+
+TEST(StreamViewerChoice, TheFocusedStreamElseTheFirst) {
+    using kestrava::call_ui::shown_stream_index;
+    const auto streams = streams_of({4, 7});
+    EXPECT_EQ(shown_stream_index(streams, 7), 1u);
+    EXPECT_EQ(shown_stream_index(streams, 9), 0u) << "a focus on a stream no longer watched";
+    EXPECT_EQ(shown_stream_index(streams, std::nullopt), 0u);
+    EXPECT_EQ(shown_stream_index({}, 7), std::nullopt);
+}
+
+TEST(StreamViewerDoubleClick, TogglesFullScreenAndMovesItToAnotherStream) {
+    kestrava::hosts::CallHosts hosts;
+    hosts.watched_streams = streams_of({4, 7});
+    std::optional<std::uint64_t> focus;
+    kestrava::call_ui::double_click_stream(hosts, focus, 7);
+    EXPECT_TRUE(hosts.watched_streams[1].full_screen);
+    EXPECT_EQ(hosts.window_fullscreen, true);
+    EXPECT_EQ(focus, 7u);
+    kestrava::call_ui::double_click_stream(hosts, focus, 4);
+    EXPECT_TRUE(hosts.watched_streams[0].full_screen);
+    EXPECT_FALSE(hosts.watched_streams[1].full_screen) << "full screen moves to the other stream";
+    EXPECT_EQ(focus, 4u);
+    kestrava::call_ui::double_click_stream(hosts, focus, 4);
+    EXPECT_FALSE(hosts.watched_streams[0].full_screen);
+    EXPECT_EQ(hosts.window_fullscreen, false) << "the second double click leaves full screen";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CallGridEmptyState, CountsTheHiddenPeople) {
+    EXPECT_EQ(kestrava::call_ui::hidden_people_text(3), "3 non-video participants hidden");
+    EXPECT_EQ(kestrava::call_ui::hidden_people_text(1), "1 non-video participant hidden");
+    EXPECT_EQ(kestrava::call_ui::hidden_people_text(0), "0 non-video participants hidden");
+}
+
+TEST(CallTileIcon, TheServerMutedIconTakesTheDangerColour) {
+    const kestrava::ui::Color32 danger{200, 10, 20, 255};
+    CallTile tile;
+    tile.muted = true;
+    EXPECT_EQ(voice_icon_colour(tile, danger), (kestrava::ui::Color32{255, 107, 110, 255}));
+    tile.server_muted = true;
+    EXPECT_EQ(voice_icon_colour(tile, danger), danger);
 }
 
 }  // namespace

@@ -107,7 +107,7 @@ void fullscreen_stream(App& app, const FrameSteps& frame) {
     if (interface.upload_stream_frames) interface.upload_stream_frames();
     const hosts::WatchedStream& stream = hosts.watched_streams[*index];
     const std::uint64_t streamer = stream.streamer;
-    bool exit = hosts::escape_leaves_stream(ui::escape_pressed(), hosts.voice_menu, streamer);
+    bool exit = hosts::escape_leaves_stream(ui::escape_pressed(), hosts.voice_menu_before, streamer);
     if (interface.stream_fullscreen) {
         const auto result = interface.stream_fullscreen({.theme = frame.theme,
                                                          .texture = stream.texture,
@@ -219,6 +219,7 @@ void stream_views_step(App& app, const FrameSteps& frame) {
     stream_card(app, frame);
     fullscreen_stream(app, frame);
     fullscreen_camera(app, frame);
+    app.call().hosts.voice_menu_before = app.call().hosts.voice_menu;
 }
 
 void stop_watching(App& app, std::uint64_t user) {

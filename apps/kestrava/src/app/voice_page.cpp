@@ -4,6 +4,8 @@
 #include "app/guild_pages_parts.hpp"
 #include "app/navigation_panels.hpp"
 #include "call/control_bar.hpp"
+#include "call/stream_header.hpp"
+#include "call/stream_viewer.hpp"
 #include "call/video_grid.hpp"
 #include "layout/panels.hpp"
 #include "pages/panel_frames.hpp"
@@ -11,6 +13,7 @@
 #include "pages/voice_rules.hpp"
 #include "pages/voice_view.hpp"
 #include "ui/presence_line.hpp"
+#include "ui/text.hpp"
 
 namespace kestrava::app {
 
@@ -73,6 +76,20 @@ void side_chat(App& app, const PanelFrame& frame, const ChatHost& chat, const la
     if (close) state.voice_chat_open = false;
 }
 
+// The watched stream's line in the page's header, between the channel's
+// name with the call's time and the header's buttons.
+void stream_header_line(App& app, const PanelFrame& frame, const pages::VoiceViewInputs& in, const layout::Rect& rect,
+                        Id channel, std::optional<Id> guild) {
+    const auto* stream = call_ui::shown_watched_stream(app);
+    if (!stream || stream->channel_id != channel.get()) return;
+    float left = rect.x0 + 42 + ui::measure(in.channel_name, ui::family_font("bold", 16)).x;
+    if (in.call_seconds) left += 22 + ui::measure(pages::call_elapsed_text(*in.call_seconds), ui::default_font(13)).x;
+    const int buttons = (in.permissions & pages::kCreateInstantInvite) ? 2 : 1;
+    const float right = rect.x1 - 12 - 40.0f * static_cast<float>(buttons) - 8;
+    call_ui::stream_header(app, frame.theme, guild, channel, left + 16, right, rect.y0 + 24,
+                           {.streamer = stream->streamer, .viewers = stream->viewer_ids, .show_channel_glyph = true});
+}
+
 }  // namespace
 
 void voice_page(App& app, const PanelFrame& frame, const ChatHost& chat, const layout::Rect& rect) {
@@ -95,9 +112,11 @@ void voice_page(App& app, const PanelFrame& frame, const ChatHost& chat, const l
     pages::VoiceViewOutputs out;
     pages::voice_channel_view(in, rect, out);
     if (out.tiles) {
-        const call_ui::Box area{out.tiles->x0, out.tiles->y0, out.tiles->x1, out.tiles->y1};
+        const call_ui::Box area = call_ui::stream_viewer(
+            app, frame.theme.text_normal, {out.tiles->x0, out.tiles->y0, out.tiles->x1, out.tiles->y1});
         if (call_ui::video_grid(app, frame.theme, area, channel_id, guild, true).invite) out.invite = true;
     }
+    if (in.in_this_call) stream_header_line(app, frame, in, rect, channel_id, guild);
     if (out.control_bar)
         call_ui::control_bar(app, frame.theme,
                              {out.control_bar->x0, out.control_bar->y0, out.control_bar->x1, out.control_bar->y1}, false);

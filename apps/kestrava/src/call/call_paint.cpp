@@ -142,7 +142,7 @@ void paint_name_plate(ImDrawList& list, ImVec2 min, ImVec2 max, const CallTile& 
     const float cy = (plate_min.y + plate_max.y) / 2;
     list.AddRectFilled(plate_min, plate_max, ui::imgui({0, 0, 0, 150}), 8);
     if (!icon.empty())
-        ui::paint_icon_glyph(list, {min.x + 27, cy}, icon, 13, tile.server_muted ? danger : ui::Color32{255, 107, 110, 255});
+        ui::paint_icon_glyph(list, {min.x + 27, cy}, icon, 13, voice_icon_colour(tile, danger));
     list.PushClipRect({plate_min.x + 6, plate_min.y + 6}, {plate_max.x - 6, plate_max.y - 6}, true);
     ui::paint_text_with_emoji(list, tile.name, font, ui::Color32::white(), min.x + (icon.empty() ? 20.0f : 40.0f), cy);
     list.PopClipRect();
@@ -215,6 +215,10 @@ std::string_view voice_icon(const CallTile& tile) {
     if (tile.deafened) return kDeafenGlyph;
     if (tile.muted) return kMuteGlyph;
     return {};
+}
+
+ui::Color32 voice_icon_colour(const CallTile& tile, ui::Color32 danger) {
+    return tile.server_muted ? danger : ui::Color32{255, 107, 110, 255};
 }
 
 float tile_avatar_diameter(float w, float h) {

@@ -44,6 +44,8 @@ float live_badge(ImDrawList& list, ImVec2 at, float text_size);
 
 // The name plate's icon: deafened wins over muted; empty for neither.
 std::string_view voice_icon(const CallTile& tile);
+// The name plate icon's colour: the theme's danger colour when the server muted or deafened them.
+ui::Color32 voice_icon_colour(const CallTile& tile, ui::Color32 danger);
 // The avatar's diameter on a tile of w × h.
 float tile_avatar_diameter(float w, float h);
 // Whether the "Watch" pill shows, and its short form on low tiles.

@@ -9,7 +9,10 @@
 #include "app/app.hpp"
 #include "call/call_upkeep.hpp"
 #include "call/connected_panel.hpp"
+#include "call/fullscreen_view.hpp"
+#include "voice/session/camera_feeds.hpp"
 #include "call/stream_previews.hpp"
+#include "call/stream_viewer.hpp"
 #include "call/streams.hpp"
 #include "call/voice_call.hpp"
 #include "ui/colors.hpp"
@@ -59,6 +62,16 @@ void plug_call(App& app) {
         watch_stream_in_channel(app, user, channel);
     };
     interface.stream_preview = [&app](const std::string& key) { return fetch_stream_preview(app, key); };
+    interface.upload_stream_frames = [&app] { call_ui::update_stream_textures(app); };
+    interface.stream_fullscreen = call_ui::fullscreen_stream;
+    interface.camera_fullscreen = [&app](const hosts::FullscreenView& view) {
+        hosts::FullscreenView sized = view;
+        const auto& video = app.call().video;
+        const bool own = app.store().my_id() == Id{view.user};
+        if (const auto& feeds = own ? video.own_camera : video.feeds)
+            if (const auto latest = feeds->latest(view.user)) sized.width = latest->width, sized.height = latest->height;
+        return call_ui::fullscreen_camera(sized);
+    };
     interface.apply_voice_prefs = apply_voice_prefs;
     interface.save_voice_prefs = [](const VoicePrefs& prefs) { VoicePrefs::save(prefs, apply_voice_prefs); };
 }

@@ -69,10 +69,11 @@ hosts::WatchedStream remove_watched(App& app, std::size_t index) {
     if (records(app).fullscreen_stream == stream.streamer) records(app).fullscreen_stream.reset();
     auto& focus = app.voice_call().focus;
     if (focus.stream == stream.streamer) focus.stream.reset();
+    app.voice_call().stream_rates.erase(stream.streamer);
     return stream;
 }
 
-void stop_watching_user(App& app, std::uint64_t user) {
+void stop_watching_one(App& app, std::uint64_t user) {
     const auto& streams = records(app).watched_streams;
     const auto it = std::ranges::find(streams, user, &hosts::WatchedStream::streamer);
     if (it == streams.end()) return;
@@ -233,7 +234,7 @@ void watch_stream(App& app, std::uint64_t user) {
     std::vector<std::uint64_t> replaced;
     for (const auto& stream : streams)
         if (!several || stream.channel_id != call.channel.get()) replaced.push_back(stream.streamer);
-    for (const auto streamer : replaced) stop_watching_user(app, streamer);
+    for (const auto streamer : replaced) stop_watching_one(app, streamer);
     if (streams.size() >= kMaxWatched) {
         app.push_toast(i18n::tr_args("You can watch up to {n} streams at once. Stop one first.", {{"n", kMaxWatched}}),
                        true);
@@ -266,10 +267,12 @@ void watch_stream_in_channel(App& app, std::uint64_t user, std::uint64_t channel
     if (!call || call->channel.get() != channel) join_voice(app, Id(channel));
 }
 
+void stop_watching_user(App& app, std::uint64_t user) { stop_watching_one(app, user); }
+
 void stop_watching_all(App& app) {
     std::vector<std::uint64_t> streamers;
     for (const auto& stream : records(app).watched_streams) streamers.push_back(stream.streamer);
-    for (const auto streamer : streamers) stop_watching_user(app, streamer);
+    for (const auto streamer : streamers) stop_watching_one(app, streamer);
 }
 
 void stop_streaming(App& app) {
@@ -391,7 +394,7 @@ std::optional<Millis> stream_upkeep(App& app, Instant now) {
     std::vector<std::uint64_t> stalled;
     for (const auto& stream : hosts.watched_streams)
         if (!stream.connected && stream.requested_at + kStreamSetUp <= now) stalled.push_back(stream.streamer);
-    for (const auto streamer : stalled) stop_watching_user(app, streamer);
+    for (const auto streamer : stalled) stop_watching_one(app, streamer);
     if (!stalled.empty()) app.push_toast_str(i18n::tr("Couldn't connect to the stream. Try again."), true);
     const auto& call = app.voice_call().current;
     if (!call && (hosts.own_stream || !hosts.watched_streams.empty())) {

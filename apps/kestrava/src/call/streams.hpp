@@ -30,6 +30,8 @@ void watch_stream(App& app, std::uint64_t user);
 // Watches a user's stream in a voice channel, joining it first when needed.
 void watch_stream_in_channel(App& app, std::uint64_t user, std::uint64_t channel);
 void stop_watching_all(App& app);
+// Stops watching one user's stream (at the service too) and frees its texture.
+void stop_watching_user(App& app, std::uint64_t user);
 void stop_streaming(App& app);
 
 // STREAM_CREATE, STREAM_UPDATE, STREAM_DELETE and STREAM_SERVER_UPDATE.

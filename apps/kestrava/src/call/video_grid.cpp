@@ -8,6 +8,7 @@
 #include "app/profile_steps.hpp"
 #include "call/call_menu.hpp"
 #include "call/call_paint.hpp"
+#include "call/stream_viewer.hpp"
 #include "call/streams.hpp"
 #include "i18n/i18n.hpp"
 #include "style/theme.hpp"
@@ -156,11 +157,8 @@ void empty_state(App& app, const style::Theme& theme, Box area, std::size_t hidd
     const float cx = (area.x0 + area.x1) / 2, cy = (area.y0 + area.y1) / 2;
     ui::paint_text(list, {cx, cy - 22}, ui::Align2::center_center(), std::string(i18n::tr("No one is sharing video")),
                    ui::family_font("bold", 18), theme.header_primary);
-    const std::string count = std::to_string(hidden);
-    ui::paint_text(list, {cx, cy + 4}, ui::Align2::center_center(),
-                   i18n::tr_args(hidden == 1 ? "{n} non-video participant hidden" : "{n} non-video participants hidden",
-                                 {{"n", count}}),
-                   ui::default_font(14), theme.text_muted);
+    ui::paint_text(list, {cx, cy + 4}, ui::Align2::center_center(), hidden_people_text(hidden), ui::default_font(14),
+                   theme.text_muted);
     const Box button{cx - 75, cy + 44 - 18, cx + 75, cy + 44 + 18};
     const bool clicked = grid_button("call_show_everyone", button, {25, 24, 23, 41}, {38, 36, 34, 61}, 8);
     ui::paint_text(list, {cx, cy + 44}, ui::Align2::center_center(), std::string(i18n::tr("Show Everyone")),
@@ -227,11 +225,17 @@ void carry_out(App& app, const CallTile& tile, const Click& click, const Picture
 
 }  // namespace
 
+std::string hidden_people_text(std::size_t hidden) {
+    return i18n::tr_args(hidden == 1 ? "{n} non-video participant hidden" : "{n} non-video participants hidden",
+                         {{"n", std::to_string(hidden)}});
+}
+
 GridResult video_grid(App& app, const style::Theme& theme, Box area, Id channel, std::optional<Id> guild,
                       bool offer_invite) {
     GridResult result;
     const GridContext grid{channel, guild};
     People people = people_of(app, channel, guild);
+    update_stream_textures(app);
     const Pictures pictures = pictures_of(app, channel);
     std::size_t hidden = 0;
     if (!app.voice_prefs().show_non_video) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <utility>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "call/call_tiles.hpp"
@@ -38,6 +39,9 @@ struct GridLayout {
     std::optional<Box> invite{};
 };
 GridLayout grid_layout(Box area, std::size_t n, bool offer_invite);
+
+// The empty state's line: how many people without video are hidden.
+std::string hidden_people_text(std::size_t hidden);
 
 // What a primary click on a tile does.
 enum class TileClick { focus_stream, watch_stream, toggle_camera_focus, open_popout, none };

@@ -197,6 +197,8 @@ struct CallHosts {
     bool self_video = false;
     std::optional<std::string> camera_name{};  // the camera shown in the preview
     std::optional<VoiceMenuState> voice_menu{};
+    // The menu as the frame began: the menu step, which runs first, closes it on Escape.
+    std::optional<VoiceMenuState> voice_menu_before{};
     std::uint64_t control_bar_pass = 0;  // the pass the call view last drew its control bar in
     // The window's full screen as the hosts want it, until the window applies it.
     std::optional<bool> window_fullscreen{};

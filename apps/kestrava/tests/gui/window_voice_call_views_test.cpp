@@ -20,6 +20,8 @@
 #include "call/video_grid.hpp"
 #include "call/voice_call.hpp"
 #include "voice/session/camera_feeds.hpp"
+#include "voice/stream/stream_task.hpp"
+#include "voice/video/output.hpp"
 #include "window/window.hpp"
 #include "window_test_support.hpp"
 
@@ -160,6 +162,73 @@ TEST(WindowCallViews, AnIncomingCallShowsAnywhereUntilDeclinedOrItsConversationI
     EXPECT_TRUE(declined);
     EXPECT_TRUE(gone_after_decline);
     EXPECT_TRUE(hidden_in_conversation) << "the open conversation shows the call itself";
+}
+
+// A watched stream whose session shows a 4:3 picture of colour bars; six viewers.
+void put_watched_stream(App& app, std::uint64_t streamer, std::uint32_t width, std::uint32_t height) {
+    auto output = std::make_shared<voice::video_receive::Output>();
+    output->publish(colour_bars(width, height), 1, width, height);
+    output->stats().width = width;
+    output->stats().height = height;
+    kestrava::hosts::WatchedStream stream{.streamer = streamer,
+                                          .channel_id = kDemoVoice.get(),
+                                          .stream_key = "guild:1:16:" + std::to_string(streamer),
+                                          .viewer_ids = {app.store().me->id.get(), 1002, 1003, 1004, 1005, 1006},
+                                          .handle = std::make_shared<voice::WatchSession>(nullptr, output),
+                                          .connected = true};
+    app.call().hosts.watched_streams.push_back(std::move(stream));
+}
+
+TEST(WindowCallViews, AWatchedStreamShowsLargeWithItsHeaderAndADoubleClickFillsTheScreen) {
+    std::optional<kestrava::call_ui::GridResult> grid;
+    kestrava::call_ui::set_grid_hook([&](const kestrava::call_ui::GridResult& result) { grid = result; });
+    bool uploaded = false, full = false, left_on_escape = false, stays_with_menu = false, menu_open = false;
+    float grid_top = 0;
+    window_test::run_in_channel("kestrava-call-stream", kGeneral, [&](Window& window, App& app, int frame) {
+        const ImVec2 display = ImGui::GetIO().DisplaySize;
+        const int w = static_cast<int>(display.x), h = static_cast<int>(display.y);
+        if (frame == 1) {
+            window_test::open_channel(app, kDemoVoice);
+            put_connected_call(app);
+            put_people(app, {Id(1002), Id(1001), app.store().me->id, Id(1003)});
+            put_watched_stream(app, 1001, 960, 720);
+        }
+        if (frame == 12) {
+            const auto& stream = app.call().hosts.watched_streams.front();
+            uploaded = stream.texture && stream.frame_width == 960 && stream.frame_height == 720;
+            if (grid && !grid->shown.empty()) grid_top = grid->shown.front().second.y0;
+            window_test::nudge(w / 2, h / 3);  // over the video: its info panel and close button
+        }
+        if (frame == 16) window_test::write_png(window, "kestrava-call-stream-viewer.png");
+        if (frame == 18) click_at(window, static_cast<float>(w) / 2, static_cast<float>(h) / 3);
+        if (frame == 19) click_at(window, static_cast<float>(w) / 2, static_cast<float>(h) / 3);
+        if (frame == 30) {
+            full = app.call().hosts.watched_streams.front().full_screen;
+            window_test::write_png(window, "kestrava-call-stream-fullscreen.png");
+            // Its menu open over it: Escape closes the menu, full screen stays.
+            window_test::button(true, w / 2, h / 2, SDL_BUTTON_RIGHT);
+            window_test::button(false, w / 2, h / 2, SDL_BUTTON_RIGHT);
+        }
+        if (frame == 34) {
+            menu_open = app.call().hosts.voice_menu.has_value();
+            window_test::key(SDLK_ESCAPE, true);
+            window_test::key(SDLK_ESCAPE, false);
+        }
+        if (frame == 37) {
+            stays_with_menu = app.call().hosts.watched_streams.front().full_screen;
+            window_test::key(SDLK_ESCAPE, true);
+            window_test::key(SDLK_ESCAPE, false);
+        }
+        if (frame == 41) left_on_escape = !app.call().hosts.watched_streams.front().full_screen;
+        return frame < 41;
+    });
+    kestrava::call_ui::set_grid_hook({});
+    EXPECT_TRUE(uploaded) << "the session's picture became the stream's texture";
+    EXPECT_GT(grid_top, 300) << "the grid stands in the strip below the viewer";
+    EXPECT_TRUE(full) << "a double click on the video fills the screen";
+    EXPECT_TRUE(menu_open) << "a secondary click on the full-screen stream opens its menu";
+    EXPECT_TRUE(stays_with_menu) << "Escape belongs to the stream's open menu";
+    EXPECT_TRUE(left_on_escape);
 }
 
 }  // namespace call_views_window

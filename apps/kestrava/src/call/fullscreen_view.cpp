@@ -1,0 +1,54 @@
+#include "call/fullscreen_view.hpp"
+
+#include <imgui/imgui.h>
+
+#include <algorithm>
+#include <string>
+
+#include "hosts/camera_views.hpp"
+#include "i18n/i18n.hpp"
+#include "text_render/gl/imgui_bridge.hpp"
+#include "ui/colors.hpp"
+#include "ui/layers.hpp"
+#include "ui/response.hpp"
+#include "ui/text.hpp"
+
+namespace kestrava::call_ui {
+namespace {
+
+hosts::FullscreenResult fullscreen_body(const char* id, const hosts::FullscreenView& view, bool stream) {
+    hosts::FullscreenResult result;
+    const ImVec2 screen = ImGui::GetIO().DisplaySize;
+    ui::area(id, {0, 0}, {.order = ui::Order::foreground, .constrain_to_screen = false}, [&] {
+        const auto r = ui::allocate(screen, ui::Sense::click);
+        auto& list = *ImGui::GetWindowDrawList();
+        list.AddRectFilled(r.min, r.max, ui::imgui({0, 0, 0, 255}));
+        if (view.texture) {
+            const auto fit = hosts::fit_video(static_cast<float>(std::max(view.width, 1u)),
+                                              static_cast<float>(std::max(view.height, 1u)), r.width(), r.height());
+            const ImVec2 at{r.min.x + fit.left, r.min.y + fit.top};
+            list.AddImage(ondrel_gl::imgui_bridge::to_imgui(*view.texture), at, {at.x + fit.width, at.y + fit.height});
+        }
+        if (ImGui::IsMouseHoveringRect(r.min, r.max))
+            ui::paint_text(list, {r.max.x - 20, r.min.y + 20}, ui::Align2{2, 0},
+                           std::string(i18n::tr("Esc to exit full screen")), ui::default_font(13), {140, 140, 140, 140});
+        if (r.double_clicked) result.exit = true;
+        if (stream && r.secondary_clicked) {
+            const ImVec2 at = ImGui::GetIO().MousePos;
+            result.secondary_click = hosts::HoverPointer{at.x, at.y};
+        }
+    });
+    return result;
+}
+
+}  // namespace
+
+hosts::FullscreenResult fullscreen_stream(const hosts::FullscreenView& view) {
+    return fullscreen_body("call_fullscreen_stream", view, true);
+}
+
+hosts::FullscreenResult fullscreen_camera(const hosts::FullscreenView& view) {
+    return fullscreen_body("call_fullscreen_camera", view, false);
+}
+
+}  // namespace kestrava::call_ui

@@ -1,0 +1,49 @@
+#pragma once
+// The large picture of one watched stream at the top of a call view, and the
+// stream textures it keeps current (every watched stream's newest picture and
+// the own stream's preview).
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "call/video_grid.hpp"
+#include "hosts/call_state.hpp"
+#include "ui/colors.hpp"
+
+namespace kestrava::call_ui {
+
+// Below this width the viewer has no info panel and small placeholder texts.
+inline constexpr float kViewerWideWidth = 320;
+
+struct ViewerLayout {
+    Box video{};
+    Box rest{};  // left below for the caller's participant strip
+};
+ViewerLayout viewer_layout(Box area);
+
+// The stream the viewer shows: the focused streamer's when watched, else the first.
+std::optional<std::size_t> shown_stream_index(const std::vector<hosts::WatchedStream>& streams,
+                                              std::optional<std::uint64_t> focused);
+const hosts::WatchedStream* shown_watched_stream(App& app);
+
+// A double click on a stream's video: its full screen flips, every other
+// stream's clears, and the focus follows a stream that goes full screen.
+void double_click_stream(hosts::CallHosts& hosts, std::optional<std::uint64_t>& focus, std::uint64_t streamer);
+
+// The picture's current height and frame rate as the session reports them (0: unknown).
+struct StreamMeasure {
+    std::uint32_t width = 0, height = 0;
+    std::uint32_t fps = 0;
+    bool openh264 = false;
+};
+StreamMeasure measure_stream(App& app, const hosts::WatchedStream& stream);
+
+// Uploads every watched stream's and the own preview's newest picture once per new sequence.
+void update_stream_textures(App& app);
+
+// Draws the viewer in the top of `area`; returns what is left below, or
+// `area` itself when no stream is shown.
+Box stream_viewer(App& app, ui::Color32 text, Box area);
+
+}  // namespace kestrava::call_ui
