@@ -226,7 +226,8 @@ void carry_out(App& app, const CallTile& tile, const Click& click, const Picture
 }  // namespace
 
 std::string hidden_people_text(std::size_t hidden) {
-    return i18n::tr_args(hidden == 1 ? "{n} non-video participant hidden" : "{n} non-video participants hidden",
+    return i18n::tr_args(hidden == 1 ? i18n::marked("{n} non-video participant hidden")
+                                     : i18n::marked("{n} non-video participants hidden"),
                          {{"n", std::to_string(hidden)}});
 }
 
