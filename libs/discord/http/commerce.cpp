@@ -17,13 +17,13 @@ constexpr std::array<std::string_view, 6> kTaskPriority = {"PLAY_ON_DESKTOP", "W
 
 std::string on_cdn(std::string_view path) { return fmt::format("{}/{}", model::origins::cdn, path); }
 
+}  // namespace
+
 std::optional<std::string> asset_url(const std::optional<std::string>& asset) {
     if (!asset || asset->empty() || *asset == "PLACEHOLDER") return std::nullopt;
     if (asset->starts_with("http")) return *asset;
     return on_cdn(*asset);
 }
-
-}  // namespace
 
 const QuestTask* task(const Quest& quest) {
     const auto& tasks = quest.config.task_config_v2;

@@ -18,6 +18,9 @@ float progress(const Quest& quest);
 // The watch-video task with the address of its (low-resolution first) .mp4 video.
 std::optional<std::pair<const QuestTask*, std::string>> video(const Quest& quest);
 std::optional<std::string> hero_url(const Quest& quest);
+// A quest asset's address: none when absent, empty or "PLACEHOLDER"; as it
+// is when it begins with "http"; otherwise on the CDN origin.
+std::optional<std::string> asset_url(const std::optional<std::string>& asset);
 std::optional<std::string> logo_url(const Quest& quest);
 // The item's preview picture address.
 std::optional<std::string> preview(const ShopItem& item);

@@ -124,30 +124,19 @@ std::string task_text(const Quest& quest, std::string_view reward_phrase) {
     return i18n::tr_args("Complete the quest in {game} and win {reward}.", {{"game", game}, {"reward", reward_phrase}});
 }
 
-namespace {
-
-constexpr std::string_view kQuestImageOrigin = "https://cdn.discordapp.com/quests";
-
-std::string quest_asset_address(std::string_view asset, const Quest& quest) {
-    if (asset.starts_with("http")) return std::string(asset);
-    return std::string(kQuestImageOrigin) + "/" + quest.id.to_string() + "/" + std::string(asset);
-}
-
-}  // namespace
-
 std::optional<std::string> reward_picture(const Quest& quest) {
+    using discord::commerce::asset_url;
     const auto& rewards = quest.config.rewards_config.rewards;
     if (!rewards.empty() && rewards.front().asset) {
-        const std::string& asset = *rewards.front().asset;
-        if (asset.ends_with(".mp4")) {
-            if (auto frame = ui::animation::animated_frame(quest_asset_address(asset, quest))) return frame;
-        } else if (asset != "PLACEHOLDER") {
-            return quest_asset_address(asset, quest);
+        const std::optional<std::string>& asset = rewards.front().asset;
+        if (asset->ends_with(".mp4")) {
+            if (const auto video = asset_url(asset))
+                if (auto frame = ui::animation::animated_frame(*video)) return frame;
+        } else if (auto picture = asset_url(asset)) {
+            return picture;
         }
     }
-    const auto& tile = quest.config.assets.game_tile_dark;
-    if (tile && *tile != "PLACEHOLDER") return quest_asset_address(*tile, quest);
-    return std::nullopt;
+    return asset_url(quest.config.assets.game_tile_dark);
 }
 
 MainButton main_button(const Quest& quest) {

@@ -26,23 +26,9 @@ constexpr float kCardHeight = 332;
 
 ImDrawList& painter() { return *ImGui::GetWindowDrawList(); }
 
-struct ButtonLook {
-    Color32 fill, hover_fill, text;
-};
-
-bool sized_button(const std::string& id, ImVec2 min, ImVec2 max, const std::string& label, const ButtonLook& look,
-                  std::string_view hover_text = {}) {
-    const ui::Response r = ui::interact(min, max, ImGui::GetID(id.data(), id.data() + id.size()), ui::Sense::click);
-    ui::pointing_hand_on_hover(r);
-    painter().AddRectFilled(min, max, ui::imgui(r.hovered ? look.hover_fill : look.fill), 8);
-    ui::paint_text(painter(), r.center(), ui::Align2::center_center(), label, ui::family_font("bold", 14), look.text);
-    if (!hover_text.empty()) ui::tooltip_text_on_hover(r, std::string(hover_text));
-    return r.clicked;
-}
-
-void orbs_balance_chip(const style::Theme& theme, std::optional<std::uint64_t> balance, float right, float cy) {
-    if (!balance) return;
-    const std::string text = std::to_string(*balance);
+// The chip's body: the balance beside an Orb, ending at `right`.
+void orbs_balance_chip_body(const style::Theme& theme, std::uint64_t balance, float right, float cy) {
+    const std::string text = std::to_string(balance);
     const ImVec2 size = ui::measure(text, ui::family_font("bold", 14));
     const ImVec2 min{right - size.x - 42, cy - 15}, max{right, cy + 15};
     const ui::Response chip = ui::interact(min, max, ImGui::GetID("orbs_balance"), ui::Sense::hover);
@@ -52,6 +38,20 @@ void orbs_balance_chip(const style::Theme& theme, std::optional<std::uint64_t> b
     ui::paint_text(painter(), {min.x + 31, cy}, ui::Align2::left_center(), text, ui::family_font("bold", 14),
                    theme.header_primary);
     ui::tooltip_text_on_hover(chip, std::string(i18n::tr("Your Orbs")));
+}
+
+// At the row's right end while the balance is known.
+void orbs_balance_chip(const style::Theme& theme, std::optional<std::uint64_t> balance, float right, float cy) {
+    if (balance) orbs_balance_chip_body(theme, *balance, right, cy);
+}
+
+void gift_zovar_button(const style::Theme& theme, float right, float cy, StorePageAction& action) {
+    const std::string label(i18n::tr("Gift Zovar"));
+    const float width = ui::measure(label, ui::family_font("bold", 14)).x + 24;
+    if (sized_button("gift_zovar", {right - width, cy - 16}, {right, cy + 16}, label,
+                     {Color32{19, 18, 17, 31}, Color32{19, 18, 17, 31}, theme.header_primary},
+                     i18n::tr("Opens on discord.com")))
+        action = store_action::OpenUrl{std::string(discord::model::origins::web) + "/zovar"};
 }
 
 void quest_tabs(const style::Theme& theme, std::uint8_t selected, StorePageAction& action, float top) {
@@ -81,7 +81,9 @@ bool mobile_only(const Quest& quest) {
 }
 
 void hero(const Quest& quest, const style::Theme& theme, ImVec2 min, ImVec2 max) {
-    if (const auto url = discord::commerce::hero_url(quest)) ui::paint_image_cover(painter(), min, max, *url, 12);
+    // Rounded at the top only: the card's text area continues below.
+    if (const auto url = discord::commerce::hero_url(quest))
+        ui::paint_image_cover(painter(), min, max, *url, 12, ImDrawFlags_RoundCornersTop);
     else painter().AddRectFilled(min, max, ui::imgui(theme.bg_tertiary), 12, ImDrawFlags_RoundCornersTop);
     const ImU32 clear = ui::imgui(Color32{}), dark = ui::imgui(Color32{0, 0, 0, 200});
     painter().AddRectFilledMultiColor({min.x, min.y + 50}, max, clear, clear, dark, dark);
@@ -208,6 +210,16 @@ void centred_store_spinner(const style::Theme& theme) {
 
 }  // namespace
 
+bool sized_button(const std::string& id, ImVec2 min, ImVec2 max, const std::string& label, const ButtonLook& look,
+                  std::string_view hover_text) {
+    const ui::Response r = ui::interact(min, max, ImGui::GetID(id.data(), id.data() + id.size()), ui::Sense::click);
+    ui::pointing_hand_on_hover(r);
+    painter().AddRectFilled(min, max, ui::imgui(r.hovered ? look.hover_fill : look.fill), 8);
+    ui::paint_text(painter(), r.center(), ui::Align2::center_center(), label, ui::family_font("bold", 14), look.text);
+    if (!hover_text.empty()) ui::tooltip_text_on_hover(r, std::string(hover_text));
+    return r.clicked;
+}
+
 void paint_gradient_card(ImDrawList& list, ImVec2 min, ImVec2 max, ui::Color32 left, ui::Color32 right) {
     const int first = list.VtxBuffer.Size;
     list.AddRectFilled(min, max, ui::imgui(left), 12);
@@ -244,15 +256,7 @@ void store_header_band(const style::Theme& theme, std::uint8_t tab, const StoreS
     ImGui::SameLine(0, 8);
     cell(i18n::tr_runtime(kTitles[tab]), ui::family_font("bold", 16), theme.header_primary);
     switch (tab) {
-    case kZovarTab: {
-        const std::string label(i18n::tr("Gift Zovar"));
-        const float width = ui::measure(label, ui::family_font("bold", 14)).x + 24;
-        if (sized_button("gift_zovar", {right - width, cy - 16}, {right, cy + 16}, label,
-                         {Color32{19, 18, 17, 31}, Color32{19, 18, 17, 31}, theme.header_primary},
-                         i18n::tr("Opens on discord.com")))
-            action = store_action::OpenUrl{std::string(discord::model::origins::web) + "/zovar"};
-        break;
-    }
+    case kZovarTab: gift_zovar_button(theme, right, cy, action); break;
     case kShopTab: orbs_balance_chip(theme, state.orb_balance, right, cy); break;
     case kQuestsTab:
         quest_tabs(theme, state.quests_tab, action, top);

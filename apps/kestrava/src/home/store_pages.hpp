@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "home/quests.hpp"
@@ -21,6 +22,15 @@ struct Theme;
 }
 
 namespace kestrava::home {
+
+struct ButtonLook {
+    ui::Color32 fill, hover_fill, text;
+};
+// A button filling exactly [min, max]: rounded fill (its hover shade while
+// hovered), the label in bold 14 centred, the pointing hand, and the hover
+// text when there is one; true when clicked.
+bool sized_button(const std::string& id, ImVec2 min, ImVec2 max, const std::string& label, const ButtonLook& look,
+                  std::string_view hover_text = {});
 
 // Fills the rectangle, corner radius 12, with a left-to-right gradient.
 void paint_gradient_card(ImDrawList& list, ImVec2 min, ImVec2 max, ui::Color32 left, ui::Color32 right);

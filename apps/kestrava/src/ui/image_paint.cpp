@@ -40,12 +40,13 @@ ImVec4 cover_uv(ImVec2 rect, ImVec2 image) {
     return {(1 - vx) / 2, (1 - vy) / 2, (1 + vx) / 2, (1 + vy) / 2};
 }
 
-void paint_image_cover(ImDrawList& list, ImVec2 min, ImVec2 max, std::string_view url, float rounding) {
+void paint_image_cover(ImDrawList& list, ImVec2 min, ImVec2 max, std::string_view url, float rounding,
+                       ImDrawFlags corners) {
     const ImVec2 size{max.x - min.x, max.y - min.y};
     const ImageResult image = load_image(url, size);
     if (image.state != ImageState::ready) return;
     const ImVec4 uv = cover_uv(size, image.size);
-    paint_texture(list, image, min, max, rounding, {uv.x, uv.y}, {uv.z, uv.w});
+    paint_texture(list, image, min, max, rounding, {uv.x, uv.y}, {uv.z, uv.w}, IM_COL32_WHITE, corners);
 }
 
 void paint_image_status(ImDrawList& list, ImVec2 min, ImVec2 max, ImageState state) {

@@ -23,7 +23,9 @@ namespace kestrava::ui {
 ImVec4 cover_uv(ImVec2 rect_size, ImVec2 image_size);
 
 // Paints the image at `url` over [min, max], centre-cropped; nothing while it loads or failed.
-void paint_image_cover(ImDrawList& list, ImVec2 min, ImVec2 max, std::string_view url, float rounding);
+// `corners` chooses which corners take the rounding.
+void paint_image_cover(ImDrawList& list, ImVec2 min, ImVec2 max, std::string_view url, float rounding,
+                       ImDrawFlags corners = ImDrawFlags_RoundCornersAll);
 
 // Over a picture's box while it is not there: a turning arc while it loads
 // (another frame soon), a broken-picture mark once it failed, sized to the box.

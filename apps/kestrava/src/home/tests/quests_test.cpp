@@ -198,8 +198,9 @@ TEST(Quests, RewardPictureVideoFrameThenAssetThenTile) {
         q.config.assets.game_tile_dark = std::move(tile);
         return q;
     };
-    const std::string origin = "https://cdn.discordapp.com/quests/7/";
-    EXPECT_EQ(reward_picture(rewarded("badge.png", "tile.png")), origin + "badge.png");
+    // Asset paths go on the CDN origin as the service gives them, as the hero's do.
+    const std::string origin = "https://cdn.discordapp.com/";
+    EXPECT_EQ(reward_picture(rewarded("quests/7/badge.png", "tile.png")), origin + "quests/7/badge.png");
     EXPECT_EQ(reward_picture(rewarded("https://img.example/b.png", std::nullopt)), "https://img.example/b.png");
     EXPECT_EQ(reward_picture(rewarded("PLACEHOLDER", "tile.png")), origin + "tile.png");
     EXPECT_EQ(reward_picture(rewarded("PLACEHOLDER", "PLACEHOLDER")), std::nullopt);
