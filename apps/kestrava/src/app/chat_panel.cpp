@@ -1,4 +1,5 @@
 #include "app/chat_panel.hpp"
+#include "app/friends_home.hpp"
 #include "app/guild_pages.hpp"
 
 #include <memory>
@@ -247,7 +248,7 @@ void plug_chat_panel(App& app) {
     app.panel_slots().main_area = guild_pages_slot([view = std::make_shared<chat::ChatView>(),
                                    opened = std::optional<std::pair<std::uint64_t, Id>>()](
                                       App& app, const PanelFrame&, bool with_composer) mutable {
-        const auto channel = app.place().channel;
+        const auto channel = shown_chat_channel(app);
         if (!ui::has_context() || !channel) return;
         // A new login (a reload, say) has a fresh store: the channel opens in it again.
         const std::pair shown{app.backend_session(), *channel};

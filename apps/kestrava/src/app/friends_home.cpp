@@ -1,5 +1,6 @@
 #include "app/friends_home.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -146,6 +147,15 @@ void friends_list_panel(App& app, const PanelFrame& frame, float width, std::opt
     }
     search_field(state, frame.theme, width);
     const friends::FriendList& list = state.rows.rows(store, state.tab, state.search);
+    if (list.rows.empty()) {
+        ImGui::Dummy({1, 60});
+        const std::string text(i18n::tr_runtime(friends::empty_list_text(state.tab, !state.search.empty())));
+        const auto font = ui::default_font(15);
+        ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::max(0.0f, (width - ui::measure(text, font).x) / 2));
+        ui::label(text, font, frame.theme.text_muted);
+        app.home().friends_list_pass = ImGui::GetFrameCount();
+        return;
+    }
     ImGui::BeginChild("friends_rows", {width, 0}, false, ImGuiWindowFlags_NoBackground);
     friends::friends_page({.tab = state.tab,
                            .list = list,
@@ -232,7 +242,7 @@ namespace {
 
 // The selected request beside the list, while it is still a request; reports
 // a close and the bar's answer.
-void request_preview(App& app, const PanelFrame& frame, layout::PanelCarver& carver, bool& closed,
+void request_preview(App& app, const PanelFrame& frame, const ChatHost& chat, layout::PanelCarver& carver, bool& closed,
                      std::optional<home::PreviewAnswer>& answer) {
     const auto selected = app.home().selected_message_request;
     if (!selected) return;
@@ -260,17 +270,19 @@ void request_preview(App& app, const PanelFrame& frame, layout::PanelCarver& car
                               [&] { pages::message_request_card(frame.theme, bar_answer); });
         if (bar_height.settle(used)) app.request_discard("the request preview's bar height changed");
         if (bar_answer != pages::kNoAnswer) answer = home::PreviewAnswer{channel.id, bar_answer == pages::kAcceptAnswer};
-        const auto& previews = app.nav_panels().message_request_previews;
-        const auto first = previews.find(channel.id.get());
+        // The conversation as the chat shows it, without a composer: the bar answers instead.
         ui::panels::panel("request_preview_chat", inner.rest(), {.fill = fill}, [&] {
-            home::request_preview_chat(frame.theme, user, first == previews.end() ? nullptr : &first->second);
+            app.home().preview_chat = channel.id;
+            chat_with_grey_text(app, frame, chat, false);
+            app.home().preview_chat.reset();
         });
+        grey_text_off();
     });
 }
 
 }  // namespace
 
-void message_requests_home(App& app, const PanelFrame& frame) {
+void message_requests_home(App& app, const PanelFrame& frame, const ChatHost& chat) {
     auto& state = app.home();
     const auto fill = layout::panel_fill(frame.theme);
     layout::PanelCarver carver(main_rect());
@@ -278,7 +290,7 @@ void message_requests_home(App& app, const PanelFrame& frame) {
 
     bool closed = false;
     std::optional<home::PreviewAnswer> preview_answer;
-    request_preview(app, frame, carver, closed, preview_answer);
+    request_preview(app, frame, chat, carver, closed, preview_answer);
 
     std::optional<std::uint8_t> new_tab;
     ui::panels::panel("message_requests_header", carver.top(kTabBarHeight),
@@ -306,13 +318,18 @@ void message_requests_home(App& app, const PanelFrame& frame) {
     }
 }
 
-void home_view(App& app, const PanelFrame& frame) {
+std::optional<Id> shown_chat_channel(App& app) {
+    if (const auto& preview = app.home().preview_chat) return preview;
+    return app.place().channel;
+}
+
+void home_view(App& app, const PanelFrame& frame, const ChatHost& chat) {
     if (app.place().page) {
         if (const auto tab = app.store_tab()) store_page(app, frame, *tab);
         return;
     }
     if (app.nav_panels().message_requests_page && !app.place().channel) {
-        message_requests_home(app, frame);
+        message_requests_home(app, frame, chat);
         return;
     }
     friends_home(app, frame);

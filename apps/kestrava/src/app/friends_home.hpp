@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "app/guild_pages.hpp"
 #include "app/panel_slots.hpp"
 #include "discord/model/channel.hpp"
 #include "backend/event.hpp"
@@ -18,10 +19,14 @@ class App;
 
 namespace kestrava::app {
 
-// The home view's page: the message requests page, or the Friends page.
-void home_view(App& app, const PanelFrame& frame);
+// The home view's page: a store page, the message requests page (the
+// preview's conversation drawn through `chat`), or the Friends page.
+void home_view(App& app, const PanelFrame& frame, const ChatHost& chat);
 void friends_home(App& app, const PanelFrame& frame);
-void message_requests_home(App& app, const PanelFrame& frame);
+void message_requests_home(App& app, const PanelFrame& frame, const ChatHost& chat);
+
+// The conversation the chat host shows: the request being previewed, else the current channel.
+std::optional<discord::model::Id> shown_chat_channel(App& app);
 
 // Answers a message request: a decline drops the conversation (back to the
 // requests page when it was open), an accept opens it as a conversation.

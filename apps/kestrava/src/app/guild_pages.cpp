@@ -124,20 +124,6 @@ void carry_out_header(App& app, const Channel& channel, const pages::ChannelHead
     }
 }
 
-// Messages and the composer draw their text in greyscale even where subpixel
-// text is configured: the switch goes on in the chat's own panel, and off in
-// a window drawn right after the chat's whole subtree.
-void chat_with_grey_text(App& app, const PanelFrame& frame, const ChatHost& chat, bool with_composer) {
-    ondrel_gl::imgui_bridge::add_grayscale_text_callback(*ImGui::GetWindowDrawList(), true);
-    chat(app, frame, with_composer);
-}
-
-void grey_text_off() {
-    ImGui::BeginChild("grey_text_off", {1, 1}, false, ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoInputs);
-    ondrel_gl::imgui_bridge::add_grayscale_text_callback(*ImGui::GetWindowDrawList(), false);
-    ImGui::EndChild();
-}
-
 // The strip under the messages: the request bar, the official notice, the
 // composer (drawn by the chat view itself) or the no-permission notice.
 void bottom_bar(App& app, const Channel& channel, pages::BottomBar bar, layout::PanelCarver& carver,
@@ -290,12 +276,26 @@ void main_page(App& app, const PanelFrame& frame, const ChatHost& chat) {
     case pages::MainPageChoice::pick_channel_notice: pages::pick_channel_notice(frame.theme.text_muted); return;
     case pages::MainPageChoice::channel_view: channel_view(app, frame, chat); return;
     case pages::MainPageChoice::home:
-        home_view(app, frame);
+        home_view(app, frame, chat);
         return;
     }
 }
 
 }  // namespace
+
+// Messages and the composer draw their text in greyscale even where subpixel
+// text is configured: the switch goes on in the chat's own panel, and off in
+// a window drawn right after the chat's whole subtree.
+void chat_with_grey_text(App& app, const PanelFrame& frame, const ChatHost& chat, bool with_composer) {
+    ondrel_gl::imgui_bridge::add_grayscale_text_callback(*ImGui::GetWindowDrawList(), true);
+    chat(app, frame, with_composer);
+}
+
+void grey_text_off() {
+    ImGui::BeginChild("grey_text_off", {1, 1}, false, ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoInputs);
+    ondrel_gl::imgui_bridge::add_grayscale_text_callback(*ImGui::GetWindowDrawList(), false);
+    ImGui::EndChild();
+}
 
 void take_open_thread(App& app) {
     auto answer = app.take_result(kOpenThreadKey);

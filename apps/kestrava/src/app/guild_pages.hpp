@@ -14,6 +14,11 @@ namespace kestrava::app {
 // The open channel's messages in the current window, with its composer or not.
 using ChatHost = std::function<void(App&, const PanelFrame&, bool with_composer)>;
 
+// `chat` with the messages' text in greyscale; grey_text_off after the
+// chat's whole panel ends it.
+void chat_with_grey_text(App& app, const PanelFrame& frame, const ChatHost& chat, bool with_composer);
+void grey_text_off();
+
 // The main area's slot, drawing conversations through `chat`.
 PanelSlot guild_pages_slot(ChatHost chat);
 

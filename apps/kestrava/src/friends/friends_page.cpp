@@ -189,6 +189,16 @@ ui::Response round_icon_button(ImGuiID id, ImVec2 centre, std::string_view icon,
     return r;
 }
 
+std::string_view empty_list_text(FriendsTab tab, bool searching) {
+    if (searching) return i18n::marked("No one found with that name.");
+    switch (tab) {
+        case kOnlineTab: return i18n::marked("No one's around right now.");
+        case kPendingTab: return i18n::marked("There are no pending friend requests.");
+        case kBlockedTab: return i18n::marked("You haven't blocked anyone.");
+        default: return i18n::marked("No friends here yet. Invite someone to your server!");
+    }
+}
+
 void friends_page(const PageInput& input, std::optional<FriendAction>& action) {
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
     const float clip_top = ImGui::GetWindowDrawList()->GetClipRectMin().y;

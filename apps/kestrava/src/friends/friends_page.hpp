@@ -35,6 +35,10 @@ struct PageInput {
 // outside the clip rectangle take their room without being laid out.
 void friends_page(const PageInput& input, std::optional<FriendAction>& action);
 
+// The line an empty list shows instead (an English key): a search that found
+// no one, else the tab's own.
+std::string_view empty_list_text(FriendsTab tab, bool searching);
+
 // A 36-point disc button centred on `centre`: the icon (none: three dots),
 // `hover` (none: interactive_hover) while hovered, the translated tooltip.
 ui::Response round_icon_button(ImGuiID id, ImVec2 centre, std::string_view icon, std::string_view tooltip,

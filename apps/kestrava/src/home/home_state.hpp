@@ -35,6 +35,9 @@ struct HomeState {
     // Requests answered here, as they were before the answer, until the
     // service refuses the answer and they are put back.
     std::vector<discord::model::Channel> answered_requests;
+    // The request whose conversation the chat host draws, read-only, in the
+    // preview panel; set only while the panel's chat draws.
+    std::optional<discord::model::Id> preview_chat;
     // The frame count of the last frame that drew the Friends page's list.
     int friends_list_pass = -1;
 };

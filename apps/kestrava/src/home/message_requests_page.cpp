@@ -151,21 +151,4 @@ bool request_preview_header(const style::Theme& theme, const discord::model::Use
     return close.clicked;
 }
 
-void request_preview_chat(const style::Theme& theme, const discord::model::User& user,
-                          const discord::model::Message* first_message) {
-    ImGui::SetCursorPos({16, 16});
-    const ImVec2 origin = ImGui::GetCursorScreenPos();
-    auto& list = *ImGui::GetWindowDrawList();
-    const std::string name = sender_name(user);
-    ui::avatar(list, origin, {origin.x + 40, origin.y + 40}, user.avatar_or_default(80), name);
-    ImGui::SetCursorScreenPos({origin.x + 56, origin.y});
-    ImGui::BeginGroup();
-    ui::label(name, ui::family_font("bold", 16), theme.header_primary);
-    ImGui::PushTextWrapPos(ImGui::GetWindowWidth() - 16);
-    ui::wrapped(first_message ? first_message->content : std::string(i18n::tr("Sent you a message")),
-                ui::default_font(16), first_message ? theme.text_normal : theme.text_muted);
-    ImGui::PopTextWrapPos();
-    ImGui::EndGroup();
-}
-
 }  // namespace kestrava::home

@@ -1,7 +1,7 @@
 #pragma once
 // The message requests page drawn: the header with its Requests and Spam
-// tabs, the list with a row per request, and the preview panel's header and
-// conversation. Drawing changes nothing: clicks come back as values.
+// tabs, the list with a row per request, and the preview panel's header.
+// Drawing changes nothing: clicks come back as values.
 
 #include <cstdint>
 #include <optional>
@@ -35,9 +35,5 @@ void message_requests_list(const RequestListInput& input, std::optional<RequestA
 
 // The preview's header row: avatar, title and the close button; true when closed.
 bool request_preview_header(const style::Theme& theme, const discord::model::User& user, const std::string& title);
-
-// The preview's conversation: the request's first message under its author.
-void request_preview_chat(const style::Theme& theme, const discord::model::User& user,
-                          const discord::model::Message* first_message);
 
 }  // namespace kestrava::home

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "friends/friend_rows.hpp"
+#include "friends/friends_page.hpp"
 #include "friends/tests/friends_fixture.hpp"
 
 namespace kestrava::friends {
@@ -81,6 +82,21 @@ TEST_F(FriendRows, NameFallsBackToTheRelationshipsUserThenUnknown) {
     store.relationships.emplace(Id(9), bare);
     EXPECT_EQ(names_of(friend_rows(store, kAllTab, "")),
               (std::vector<std::string>{"bestie", "Carl Store", "Unknown", "Zed"}));
+}
+
+// A search that finds no one says so on every tab; an empty tab says its own line.
+TEST_F(FriendRows, AnEmptyListSaysWhy) {
+    EXPECT_TRUE(friend_rows(store, kAllTab, "nobody").rows.empty());
+    const std::pair<FriendsTab, std::string_view> tabs[] = {
+        {kOnlineTab, "No one's around right now."},
+        {kAllTab, "No friends here yet. Invite someone to your server!"},
+        {kPendingTab, "There are no pending friend requests."},
+        {kBlockedTab, "You haven't blocked anyone."},
+    };
+    for (const auto& [tab, text] : tabs) {
+        EXPECT_EQ(empty_list_text(tab, false), text) << int(tab);
+        EXPECT_EQ(empty_list_text(tab, true), "No one found with that name.") << int(tab);
+    }
 }
 
 TEST_F(FriendRows, CacheRebuildsOnAChangeOrAnotherTabOrSearch) {
