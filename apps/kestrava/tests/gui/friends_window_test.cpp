@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <functional>
 #include <fstream>
@@ -21,8 +22,13 @@
 #include "friends/blocked_notice.hpp"
 #include "friends/group_members.hpp"
 #include "home/home_state.hpp"
+#include "home/quests.hpp"
 #include "home/tab_pill.hpp"
 #include "i18n/i18n.hpp"
+#include "media/loader.hpp"
+#include "media/pipeline.hpp"
+#include "media/registry.hpp"
+#include "ui/image_codec.hpp"
 #include "ui/text.hpp"
 #include "window/run_window.hpp"
 #include "window/window.hpp"
@@ -73,6 +79,10 @@ std::optional<ImVec4> child_rect(std::string_view part) {
 
 // The rows' child window of the friends page, as it was last drawn.
 std::optional<ImVec4> friends_rows_rect() { return child_rect("friends_rows"); }
+
+// The laid-out size of a text in the notice's and the page's fonts.
+float ui_text_width(std::string_view text) { return kestrava::ui::measure(std::string(text), kestrava::ui::family_font("bold", 14)).x; }
+float ui_text_height(std::string_view text) { return kestrava::ui::measure(std::string(text), kestrava::ui::default_font(14)).y; }
 
 struct FriendsScene {
     std::string picture;
@@ -468,19 +478,33 @@ TEST(FriendsWindow, PendingTabWithItsBadge) {
     run_friends_scene({.picture = "kestrava-friends-pending-badge", .open = [](App& app) { app.friends().tab = 2; }});
 }
 
-// The demo's message request selected: the list with its preview beside it.
+// The demo's message request selected: the list with its preview beside it,
+// the request's conversation drawn by the chat (its history asked for) with
+// the answer bar in place of a composer.
 TEST(FriendsWindow, MessageRequestsWithThePreview) {
-    bool preview = false;
+    bool preview = false, chat_in_preview = false;
+    std::size_t history = 0;
     run_friends_scene({.picture = "kestrava-message-requests",
                        .open = [](App& app) {
                            app.nav_panels().message_requests_page = true;
                            app.home().selected_message_request = kDemoRequest;
                        },
-                       .step = [&](Window&, App&, int frame) {
-                           if (frame == 10) preview = child_rect("request_preview_bar").has_value();
+                       .step = [&](Window&, App& app, int frame) {
+                           if (frame == 10) {
+                               preview = child_rect("request_preview_bar").has_value();
+                               for (const ImGuiWindow* window : GImGui->Windows) {
+                                   const std::string_view name(window->Name);
+                                   chat_in_preview |= window->Active && name.find("request_preview_chat") != std::string_view::npos &&
+                                                      name.find("messages") != std::string_view::npos;
+                               }
+                               if (const auto list = app.store().messages.find(kDemoRequest); list != app.store().messages.end())
+                                   history = list->second.messages.size();
+                           }
                            return true;
                        }});
     EXPECT_TRUE(preview);
+    EXPECT_TRUE(chat_in_preview) << "the chat's message list draws inside the preview";
+    EXPECT_GT(history, 1u) << "the request's history was loaded for the chat";
 }
 
 // A click on the preview's close button hides it without answering.
@@ -543,18 +567,81 @@ std::vector<discord::commerce::Quest> fixture_quests() {
             status(quest(3, "Done And Dusted", "Lantern"), true)};
 }
 
+constexpr std::string_view kQuestHero = "https://cdn.discordapp.com/test/quest-hero.png";
+
+// A magenta picture for the quest hero; everything else goes to the next loader.
+class QuestHeroBytes final : public kestrava::media::BytesLoader {
+public:
+    std::string_view id() const override { return "test::quest_hero"; }
+    kestrava::media::BytesPoll load(kestrava::media::Registry&, std::string_view uri) override {
+        if (!uri.starts_with(kQuestHero)) return kestrava::media::NotSupported{};
+        static const std::string png = [] {
+            kestrava::ui::image_codec::RgbaImage image{.width = 8, .height = 8, .rgba = {}};
+            for (int i = 0; i < 64; ++i) image.rgba.insert(image.rgba.end(), {std::uint8_t{255}, std::uint8_t{0}, std::uint8_t{255}, std::uint8_t{255}});
+            const auto bytes = kestrava::ui::image_codec::encode_png(image);
+            return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
+        }();
+        return kestrava::media::BytesReady{kestrava::media::SharedBytes::borrow_static(png), std::string("image/png")};
+    }
+    void forget(std::string_view) override {}
+    void forget_all() override {}
+    std::size_t byte_size() const override { return 0; }
+};
+
+// The first card's hero, found by its magenta: its top row at the card's
+// centre line, then the colour one pixel inside its bottom-left corner.
+struct HeroCorner {
+    bool found = false;
+    std::array<std::uint8_t, 3> bottom_left{};
+};
+HeroCorner first_hero_corner(const Window& window, const ImVec4& scroll, float card_width) {
+    const auto image = window.read_pixels();
+    const float ppp = window.pixels_per_point();
+    const auto px = [&](float points) { return static_cast<std::size_t>(points * ppp); };
+    const std::size_t centre = px(scroll.x + card_width / 2);
+    for (std::size_t y = px(scroll.y); y + 1 < image.height() && y < px(scroll.w); ++y) {
+        const auto p = image.pixel(centre, y);
+        if (p[0] < 200 || p[1] > 50 || p[2] < 200) continue;
+        // The hero is 140 points high; its bottom row sits 139 below its top.
+        const std::size_t bottom = y + px(139);
+        if (bottom >= image.height()) return {};
+        const auto corner = image.pixel(px(scroll.x) + 1, bottom);
+        return {true, {corner[0], corner[1], corner[2]}};
+    }
+    return {};
+}
+
 TEST(FriendsWindow, QuestsPageOfFixtureQuests) {
-    bool cards = false;
+    bool cards = false, served = false;
+    HeroCorner corner;
     run_friends_scene({.picture = "kestrava-quests",
                        .open = [](App& app) { app.open_store_page(kestrava::home::kQuestsTab); },
-                       .step = [&](Window&, App& app, int frame) {
+                       .step = [&](Window& window, App& app, int frame) {
+                           if (frame == 1 && window.media()) {
+                               window.media()->registry().add(
+                                   std::shared_ptr<kestrava::media::BytesLoader>(std::make_shared<QuestHeroBytes>()));
+                               served = true;
+                           }
                            // The demo service refuses the quests: the fixture list replaces its answer.
-                           app.home().store.quests = fixture_quests();
+                           auto quests = fixture_quests();
+                           quests[1].config.assets.hero = std::string(kQuestHero);  // the card shown first
+                           app.home().store.quests = std::move(quests);
                            app.home().store.orb_balance = 1250;
-                           if (frame == 11) cards = child_rect("quests_scroll").has_value();
-                           return true;
-                       }});
+                           const auto scroll = child_rect("quests_scroll");
+                           if (frame == 11) cards = scroll.has_value();
+                           // The picture arrives over a few frames.
+                           if (frame >= 12 && !corner.found && scroll)
+                               corner = first_hero_corner(window, *scroll,
+                                                          kestrava::home::quest_grid(scroll->z - scroll->x).card_width);
+                           return !(corner.found && frame >= 14);
+                       },
+                       .frames = -1});
     EXPECT_TRUE(cards);
+    ASSERT_TRUE(served);
+    ASSERT_TRUE(corner.found) << "the hero picture was drawn";
+    // Square at the bottom: the picture (magenta under the fade) reaches the corner.
+    EXPECT_GT(int(corner.bottom_left[0]) - int(corner.bottom_left[1]), 25)
+        << "rgb " << int(corner.bottom_left[0]) << "," << int(corner.bottom_left[1]) << "," << int(corner.bottom_left[2]);
 }
 
 TEST(FriendsWindow, ShopLoadingNotice) {
@@ -667,6 +754,72 @@ TEST(FriendsWindow, PendingTwoInThreeOut) {
     EXPECT_EQ(order[2], Id(4005)) << "bramble before wanderer and Zinnia";
     EXPECT_EQ(order[3], Id(4001));
     EXPECT_EQ(order[4], Id(4004));
+}
+
+// "Go to settings" in the notice selects the Blocked list, where the notice
+// is not drawn: the list moves up by the notice's room.
+TEST(FriendsWindow, GoToSettingsOpensTheBlockedListWithoutTheNotice) {
+    float online_rows_top = 0, blocked_rows_top = 0;
+    bool notice_shown = false;
+    std::optional<kestrava::friends::FriendsTab> chosen;
+    SDL_Point pointer{1260, 700};
+    run_friends_scene({.picture = "kestrava-friends-go-to-settings",
+                       .step = [&](Window&, App& app, int frame) {
+                           const auto list = child_rect("friends_list");
+                           const auto rows = friends_rows_rect();
+                           if (frame == 3 && list && rows) {
+                               notice_shown = app.friends().blocked_notice == std::optional<bool>(true);
+                               online_rows_top = rows->y;
+                               // The link follows the notice's text, 48 in from the card, on its centre line.
+                               const float text = ui_text_width(
+                                   kestrava::i18n::tr("Looking for accounts you’ve blocked or ignored? "));
+                               pointer = {static_cast<int>(list->x + 14 + 48 + text + 12), static_cast<int>(list->y + 62)};
+                           }
+                           if (frame == 5) window_test::click_in_one_batch(pointer.x, pointer.y);
+                           if (frame == 8) chosen = app.friends().tab;
+                           if (frame == 10 && rows) blocked_rows_top = rows->y;
+                           return true;
+                       },
+                       .pointer = &pointer});
+    ASSERT_TRUE(notice_shown) << "a fresh data directory shows the notice";
+    EXPECT_EQ(chosen, std::optional(kestrava::friends::kBlockedTab)) << "the link selected the Blocked list";
+    // Without the card (16 + 52 high and 20 below it) the list starts higher.
+    EXPECT_NEAR(online_rows_top - blocked_rows_top, 16 + 52 + 20 + 4, 4.5f);
+}
+
+// A failed subscriptions load on the Zovar page: "Try again" asks again, so the
+// spinner shows until the (demo's) answer comes.
+TEST(FriendsWindow, ZovarTryAgainShowsTheSpinnerAndAsksAgain) {
+    bool loading_after_click = false, answered = false;
+    int clicked_at = -1;
+    SDL_Point pointer{1260, 700};
+    run_friends_scene({.picture = "kestrava-zovar-try-again",
+                       .open = [](App& app) { app.open_store_page(kestrava::home::kZovarTab); },
+                       .step = [&](Window& window, App& app, int frame) {
+                           auto& subscriptions = app.home().store.subscriptions;
+                           if (clicked_at < 0) subscriptions = kestrava::home::Failed{"Service unavailable"};
+                           const auto body = child_rect("zovar_scroll");
+                           if (frame == 4 && body) {
+                               // Under 80 of space, the error line and 8 more: the 120 × 32 button at the left.
+                               const float line = ui_text_height("Service unavailable");
+                               pointer = {static_cast<int>(body->x + 60), static_cast<int>(body->y + 80 + 4 + line + 4 + 8 + 4 + 16)};
+                           }
+                           if (frame == 5) window_test::write_png(window, "kestrava-zovar-failed.png");
+                           if (frame == 6) window_test::click_in_one_batch(pointer.x, pointer.y);
+                           if (clicked_at < 0 && frame > 6 && !std::holds_alternative<kestrava::home::Failed>(subscriptions)) {
+                               clicked_at = frame;
+                               loading_after_click = std::holds_alternative<kestrava::home::Loading>(subscriptions);
+                           }
+                           if (clicked_at >= 0 && kestrava::home::loaded(subscriptions)) {
+                               answered = true;
+                               subscriptions = kestrava::home::Loading{};  // the picture: as while the answer is on its way
+                           }
+                           return true;
+                       },
+                       .pointer = &pointer,
+                       .frames = 16});
+    EXPECT_TRUE(loading_after_click) << "the click put the page back to loading";
+    EXPECT_TRUE(answered) << "and asked the service again";
 }
 
 TEST(FriendsWindow, ShopCatalogueOnCards) {

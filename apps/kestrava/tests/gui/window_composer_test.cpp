@@ -1,11 +1,14 @@
 // The composer as a person uses it through the real window loop: a
 // suggestion picked with Enter leaves no line break behind, a held Enter
 // sends once and leaves the composer empty, a scheduled send the service
-// refuses gives its text back. Pictures land in the working directory.
+// refuses gives its text back, and one scheduled for a custom time reaches
+// the (fake) service with that time. Pictures land in the working directory.
 
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <date/date.h>
+#include <date/tz.h>
 #include <imgui/imgui.h>
 #include <imgui/imgui_internal.h>
 
@@ -16,9 +19,12 @@
 
 #include "app/app.hpp"
 #include "app/expression_host.hpp"
+#include "hosts/schedule_dialog.hpp"
+#include "i18n/dates.hpp"
 #include "ui/context.hpp"
 #include "window/run_window.hpp"
 #include "window/window.hpp"
+#include "real_backend_window.hpp"
 #include "window_test_support.hpp"
 
 namespace {
@@ -201,6 +207,69 @@ TEST(WindowComposer, AScheduledSendTheServiceRefusesGivesItsTextBack) {
     ASSERT_TRUE(schedule_menu) << "the schedule submenu did not open";
     EXPECT_TRUE(refusal_shown) << "the refusal says why";
     EXPECT_EQ(after_refusal, "see you tomorrow") << "the refused text is back in the composer";
+}
+
+// The "+" menu's Schedule Message, "Custom...": the dialog's moment (by the
+// window's fixed clock, in the local zone) goes with the text to the
+// service's scheduled-messages route, which sends the message then.
+TEST(WindowComposer, AMessageScheduledForACustomTimeGoesToTheServiceForThatTime) {
+    window_test::RealBackendScene scene("kestrava-composer-custom-schedule");
+    scene.http().on("POST", "/api/v9/users/@me/scheduled-messages", [](const test_support::HttpRequestSeen&) {
+        return test_support::HttpReply::json(200, R"({"id": "900", "channel_id": "200", "content": "see you then"})");
+    });
+    std::optional<ImVec4> schedule_menu;
+    std::optional<kestrava::hosts::ScheduleDialog> dialog;
+    bool closed = false, requested = false;
+    SDL_Point plus{0, 0}, pointer{0, 0};
+    const auto point_at = [&](Window& window, SDL_Point at) {
+        pointer = at;
+        SDL_WarpMouseInWindow(window.sdl(), at.x, at.y);
+    };
+    scene.run([&](Window& window, App& app, int frame) {
+        if (frame == 3) {
+            if (const auto found = window_test::plus_button_point(window))
+                plus = {static_cast<int>(found->x), static_cast<int>(found->y)};
+            point_at(window, plus);
+        }
+        if (frame == 6) window_test::click_in_one_batch(plus.x, plus.y);
+        // "Schedule Message" is the menu's last row: hovering it opens the presets, "Custom..." last among them.
+        if (const auto menu = area_rect("composer_plus_menu"); frame == 10 && menu)
+            point_at(window, {static_cast<int>(menu->x + 60), static_cast<int>(menu->w - 8 - 18)});
+        if (frame == 14 && (schedule_menu = area_rect("composer_schedule_menu")))
+            point_at(window, {static_cast<int>(schedule_menu->x + 60), static_cast<int>(schedule_menu->w - 8 - 19)});
+        if (frame == 17) window_test::click_in_one_batch(pointer.x, pointer.y);
+        // Schedule is the right one of the dialog's two buttons, 24 in from its corner.
+        if (const auto frame_rect = area_rect("schedule_dialog"); frame == 22 && frame_rect) {
+            dialog = app.conversation_dialogs().schedule;
+            window_test::write_png(window, "kestrava-composer-custom-schedule-dialog.png");
+            point_at(window, {static_cast<int>(frame_rect->z - 24 - 24), static_cast<int>(frame_rect->w - 24 - 14)});
+        }
+        if (frame == 25) window_test::click_in_one_batch(pointer.x, pointer.y);
+        if (frame == 29) {
+            closed = !app.conversation_dialogs().schedule;
+            point_at(window, {plus.x + 200, plus.y});
+        }
+        if (frame == 31) window_test::type_like_a_person("see you then");
+        if (frame == 40) press_enter();
+        requested = frame > 40 && !scene.requests_to("POST", "/api/v9/users/@me/scheduled-messages").empty();
+        if (requested) window_test::write_png(window, "kestrava-composer-custom-schedule.png");
+        return !requested && frame < 400;  // the answer comes from the fake's own thread
+    });
+    ASSERT_GT(plus.x, 0) << "no \"+\" found at the composer's left";
+    ASSERT_TRUE(schedule_menu) << "the schedule submenu did not open";
+    ASSERT_TRUE(dialog) << "\"Custom...\" opened the Schedule Message dialog";
+    EXPECT_TRUE(closed) << "Schedule took the moment and closed the dialog";
+    ASSERT_TRUE(requested) << "the scheduled send reached the service";
+    const auto sent = scene.requests_to("POST", "/api/v9/users/@me/scheduled-messages").front();
+    const auto body = boost::json::parse(sent.body);
+    const date::local_seconds chosen = date::local_days(dialog->day) + std::chrono::minutes(dialog->minutes);
+    const date::time_zone* zone = kestrava::i18n::system_clock().zone;
+    const std::chrono::sys_seconds when = zone ? zone->to_sys(chosen) : std::chrono::sys_seconds(chosen.time_since_epoch());
+    EXPECT_EQ(std::string(body.at("scheduled_timestamp").as_string()),
+              date::format("%FT%TZ", date::floor<std::chrono::milliseconds>(when)));
+    EXPECT_EQ(body.at("content"), "see you then");
+    EXPECT_EQ(body.at("channel_id"), "200");
+    EXPECT_TRUE(scene.requests_to("POST", "/api/v9/channels/200/messages").empty()) << "not sent at once";
 }
 
 }  // namespace

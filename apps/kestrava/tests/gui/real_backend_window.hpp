@@ -1,0 +1,118 @@
+#pragma once
+// A window run of the program with its real backend against the fake service
+// on loopback (its HTTP routes and its gateway) in place of the demo world:
+// signed in through the login form's custom server, READY sent by the fake,
+// and #general shown; for scenes that check what the service receives.
+
+#include <gtest/gtest.h>
+
+#include <boost/json/parse.hpp>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "app/app.hpp"
+#include "discord/http/server_base.hpp"
+#include "support/fake_service/gateway_server.hpp"
+#include "window/run_window.hpp"
+#include "window/window.hpp"
+#include "window_test_support.hpp"
+
+namespace window_test {
+
+class RealBackendScene {
+public:
+    static constexpr std::uint64_t kUser = 4242, kGuild = 100, kGeneral = 200;
+
+    // A data directory of its own under the process's; the fake answers the
+    // sign-in with the user's token and #general's history with no messages.
+    explicit RealBackendScene(const std::string& folder) : data_dir_(data_home() / folder) {
+        std::filesystem::remove_all(data_dir_);
+        std::filesystem::create_directories(data_dir_);
+        gateway_.http().serve_gateway_url(gateway_.url());
+        gateway_.http().on("POST", "/api/v9/auth/login", [](const test_support::HttpRequestSeen&) {
+            return test_support::HttpReply::json(200, R"({"token": "NDI0Mg.signed"})");
+        });
+        gateway_.http().on("GET", "/api/v9/channels/200/messages",
+                           [](const test_support::HttpRequestSeen&) { return test_support::HttpReply::json(200, "[]"); });
+    }
+    ~RealBackendScene() {
+        if (greeter_.joinable()) greeter_.join();
+        discord::server::set(discord::server::kDefaultBase);
+    }
+    RealBackendScene(const RealBackendScene&) = delete;
+    RealBackendScene& operator=(const RealBackendScene&) = delete;
+
+    test_support::HttpServer& http() { return gateway_.http(); }
+
+    // Runs the window until `step` (given the frame's number from 1, once
+    // #general is shown) returns false or the run's time limit passes.
+    void run(const std::function<bool(kestrava::window::Window&, kestrava::App&, int)>& step) {
+        // The fake answers the client's gateway connection with Hello and READY.
+        greeter_ = std::thread([this] {
+            connection_ = gateway_.next_connection(std::chrono::seconds(60));
+            if (!connection_) return;
+            connection_->send_hello(41250);
+            if (connection_->receive(std::chrono::seconds(30))) connection_->send_dispatch("READY", ready(), 1);
+        });
+        const auto bound = run_deadline();
+        int frame = -1, shown_for = 0;
+        bool submitted = false;
+        kestrava::window::RunHooks hooks;
+        hooks.fixed_clock = true;
+        hooks.after_frame = [&](kestrava::window::Window& window, kestrava::App& app) {
+            nudge(900, 200);
+            if (!submitted) {
+                // The login screen's custom server: the fake, with a user name and password.
+                auto& form = app.login().form;
+                form.server = gateway_.base_url();
+                form.login = "ana";
+                form.password = "pw";
+                form.submit(data_dir_, [] {});
+                submitted = true;
+            }
+            if (frame < 0) {
+                if (!app.store().me || app.connection() != kestrava::ConnectionState::connected)
+                    return std::chrono::steady_clock::now() < bound;
+                app.select_channel(kestrava::Id(kGuild), kestrava::Id(kGeneral));
+                frame = 0;
+            }
+            if (frame == 0 && ++shown_for < kSettleFrames) return true;
+            if (!step(window, app, ++frame)) quit();
+            return std::chrono::steady_clock::now() < bound;
+        };
+        const auto ended = kestrava::window::run_window({.demo = false, .data_dir = data_dir_, .arguments = {}}, hooks);
+        ASSERT_TRUE(ended) << ended.error();
+        EXPECT_GT(frame, 0) << "signed in at the fake service and #general shown";
+    }
+
+    // The requests the fake received with this method and path, in order.
+    std::vector<test_support::HttpRequestSeen> requests_to(std::string_view method, std::string_view path) {
+        std::vector<test_support::HttpRequestSeen> seen;
+        for (auto& request : gateway_.http().requests())
+            if (request.method == method && request.path == path) seen.push_back(std::move(request));
+        return seen;
+    }
+
+private:
+    // The user owns the one server, so every permission is theirs.
+    static const boost::json::value& ready() {
+        static const auto payload = boost::json::parse(R"({
+          "v": 9, "session_id": "s1", "user": {"id": "4242", "username": "ana"}, "users": [], "merged_members": [[]],
+          "guilds": [{"id": "100", "name": "Home base", "owner_id": "4242", "roles": [], "members": [],
+                      "channels": [{"id": "200", "type": 0, "name": "general", "position": 0}]}]})");
+        return payload;
+    }
+
+    std::filesystem::path data_dir_;
+    test_support::FakeGateway gateway_;
+    std::shared_ptr<test_support::GatewayConnection> connection_;
+    std::thread greeter_;
+};
+
+}  // namespace window_test
