@@ -80,9 +80,18 @@ std::optional<ImVec4> child_rect(std::string_view part) {
 // The rows' child window of the friends page, as it was last drawn.
 std::optional<ImVec4> friends_rows_rect() { return child_rect("friends_rows"); }
 
-// The laid-out size of a text in the notice's and the page's fonts.
-float ui_text_width(std::string_view text) { return kestrava::ui::measure(std::string(text), kestrava::ui::family_font("bold", 14)).x; }
-float ui_text_height(std::string_view text) { return kestrava::ui::measure(std::string(text), kestrava::ui::default_font(14)).y; }
+// The first pixel of `row` (in points) between `from` and `to` in the link
+// colour of the dark theme (#F2945C, text_link), in points; none when absent.
+std::optional<float> first_link_pixel(const Window& window, float row, float from, float to) {
+    const auto image = window.read_pixels();
+    const float ppp = window.pixels_per_point();
+    const auto y = static_cast<std::size_t>(row * ppp);
+    for (auto x = static_cast<std::size_t>(from * ppp); x < static_cast<std::size_t>(to * ppp) && x < image.width(); ++x) {
+        const auto p = image.pixel(x, y);
+        if (p[0] > 180 && p[1] > 90 && p[1] < 180 && p[2] < 130) return static_cast<float>(x) / ppp;
+    }
+    return std::nullopt;
+}
 
 struct FriendsScene {
     std::string picture;
@@ -492,10 +501,12 @@ TEST(FriendsWindow, MessageRequestsWithThePreview) {
                        .step = [&](Window&, App& app, int frame) {
                            if (frame == 10) {
                                preview = child_rect("request_preview_bar").has_value();
+                               // The chat's message list is a window of its own inside the preview's chat panel.
                                for (const ImGuiWindow* window : GImGui->Windows) {
                                    const std::string_view name(window->Name);
-                                   chat_in_preview |= window->Active && name.find("request_preview_chat") != std::string_view::npos &&
-                                                      name.find("messages") != std::string_view::npos;
+                                   const auto panel = name.find("request_preview_chat");
+                                   chat_in_preview |= window->Active && panel != std::string_view::npos &&
+                                                      name.find('/', panel) != std::string_view::npos;
                                }
                                if (const auto list = app.store().messages.find(kDemoRequest); list != app.store().messages.end())
                                    history = list->second.messages.size();
@@ -504,7 +515,7 @@ TEST(FriendsWindow, MessageRequestsWithThePreview) {
                        }});
     EXPECT_TRUE(preview);
     EXPECT_TRUE(chat_in_preview) << "the chat's message list draws inside the preview";
-    EXPECT_GT(history, 1u) << "the request's history was loaded for the chat";
+    EXPECT_EQ(history, 1u) << "the request's history (the demo's one message) was loaded for the chat";
 }
 
 // A click on the preview's close button hides it without answering.
@@ -764,16 +775,17 @@ TEST(FriendsWindow, GoToSettingsOpensTheBlockedListWithoutTheNotice) {
     std::optional<kestrava::friends::FriendsTab> chosen;
     SDL_Point pointer{1260, 700};
     run_friends_scene({.picture = "kestrava-friends-go-to-settings",
-                       .step = [&](Window&, App& app, int frame) {
+                       .step = [&](Window& window, App& app, int frame) {
                            const auto list = child_rect("friends_list");
                            const auto rows = friends_rows_rect();
                            if (frame == 3 && list && rows) {
                                notice_shown = app.friends().blocked_notice == std::optional<bool>(true);
                                online_rows_top = rows->y;
-                               // The link follows the notice's text, 48 in from the card, on its centre line.
-                               const float text = ui_text_width(
-                                   kestrava::i18n::tr("Looking for accounts you’ve blocked or ignored? "));
-                               pointer = {static_cast<int>(list->x + 14 + 48 + text + 12), static_cast<int>(list->y + 62)};
+                               // The link follows the notice's text on the card's centre line, 62 below the
+                               // panel's top; its first letter's pixels are the link colour.
+                               const float centre = list->y + 62;
+                               if (const auto link = first_link_pixel(window, centre, list->x + 14 + 48, list->z - 16 - 40))
+                                   pointer = {static_cast<int>(*link + 10), static_cast<int>(centre)};
                            }
                            if (frame == 5) window_test::click_in_one_batch(pointer.x, pointer.y);
                            if (frame == 8) chosen = app.friends().tab;
@@ -783,8 +795,9 @@ TEST(FriendsWindow, GoToSettingsOpensTheBlockedListWithoutTheNotice) {
                        .pointer = &pointer});
     ASSERT_TRUE(notice_shown) << "a fresh data directory shows the notice";
     EXPECT_EQ(chosen, std::optional(kestrava::friends::kBlockedTab)) << "the link selected the Blocked list";
-    // Without the card (16 + 52 high and 20 below it) the list starts higher.
-    EXPECT_NEAR(online_rows_top - blocked_rows_top, 16 + 52 + 20 + 4, 4.5f);
+    // Without the notice (16 of space, the 52-high card, 20 of space, each
+    // followed by the list's 4 of item spacing) the list starts higher.
+    EXPECT_NEAR(online_rows_top - blocked_rows_top, 16 + 4 + 52 + 4 + 20 + 4, 0.5f);
 }
 
 // A failed subscriptions load on the Zovar page: "Try again" asks again, so the
@@ -797,19 +810,20 @@ TEST(FriendsWindow, ZovarTryAgainShowsTheSpinnerAndAsksAgain) {
                        .open = [](App& app) { app.open_store_page(kestrava::home::kZovarTab); },
                        .step = [&](Window& window, App& app, int frame) {
                            auto& subscriptions = app.home().store.subscriptions;
-                           if (clicked_at < 0) subscriptions = kestrava::home::Failed{"Service unavailable"};
-                           const auto body = child_rect("zovar_scroll");
-                           if (frame == 4 && body) {
-                               // Under 80 of space, the error line and 8 more: the 120 × 32 button at the left.
-                               const float line = ui_text_height("Service unavailable");
-                               pointer = {static_cast<int>(body->x + 60), static_cast<int>(body->y + 80 + 4 + line + 4 + 8 + 4 + 16)};
-                           }
-                           if (frame == 5) window_test::write_png(window, "kestrava-zovar-failed.png");
-                           if (frame == 6) window_test::click_in_one_batch(pointer.x, pointer.y);
+                           // The click's frame has put the state back to loading; the demo's answer follows.
                            if (clicked_at < 0 && frame > 6 && !std::holds_alternative<kestrava::home::Failed>(subscriptions)) {
                                clicked_at = frame;
                                loading_after_click = std::holds_alternative<kestrava::home::Loading>(subscriptions);
                            }
+                           if (clicked_at < 0) subscriptions = kestrava::home::Failed{"Service unavailable"};
+                           const auto body = child_rect("zovar_scroll");
+                           if (frame == 4 && body) {
+                               // Under 80 of space, the error line (about 18 high) and 8 more: the 120 × 32
+                               // button at the left, its middle 16 down.
+                               pointer = {static_cast<int>(body->x + 60), static_cast<int>(body->y + 80 + 4 + 18 + 4 + 8 + 4 + 16)};
+                           }
+                           if (frame == 5) window_test::write_png(window, "kestrava-zovar-failed.png");
+                           if (frame == 6) window_test::click_in_one_batch(pointer.x, pointer.y);
                            if (clicked_at >= 0 && kestrava::home::loaded(subscriptions)) {
                                answered = true;
                                subscriptions = kestrava::home::Loading{};  // the picture: as while the answer is on its way
