@@ -30,6 +30,7 @@
 #include "ui/clipboard.hpp"
 #include "ui/keys.hpp"
 #include "i18n/i18n.hpp"
+#include "ui/response.hpp"
 #include "ui/text.hpp"
 #include "ui/text_edit.hpp"
 #include "ui/theme_palette.hpp"
@@ -41,21 +42,40 @@ constexpr float kTabBarHeight = 48;
 constexpr float kActiveNowWidth = 360;
 constexpr float kActiveNowFrom = 900;  // narrower areas leave the column out
 
-void search_field(friends::FriendsState& state, const style::Theme& theme, float width) {
+// The framed search field: the search glyph, the field, and while it holds
+// text a button that empties it; 8 points of space below.
+void friends_search_box(friends::FriendsState& state, const style::Theme& theme, float width) {
+    constexpr float kFieldHeight = 20, kClear = 18;
     ImGui::Dummy({1, 10});
-    ImGui::SetCursorPosX(ImGui::GetCursorPosX() + 10);
     const ImVec2 min = ImGui::GetCursorScreenPos();
-    const ImVec2 max{min.x + width - 20, min.y + 36};
-    ImGui::GetWindowDrawList()->AddRectFilled(min, max, ui::imgui(theme.bg_tertiary), 8);
-    ImGui::SetCursorScreenPos({min.x + 10, min.y + 8});
+    const ImVec2 max{min.x + width, min.y + 9 + kFieldHeight + 9};
+    const float cy = (min.y + max.y) / 2;
+    auto& list = *ImGui::GetWindowDrawList();
+    list.AddRectFilled(min, max, ui::imgui(ui::Color32{0, 0, 0, 31}), 8);
+    list.AddRect(min, max, ui::imgui(ui::Color32{32, 30, 29, 51}), 8, 0, 1);
+    const auto glyph_font = ui::family_font("icons", 15);
+    ui::paint_text(list, {min.x + 12, cy}, ui::Align2::left_center(), "\uE721", glyph_font, theme.text_muted);
+    const float field_x = min.x + 12 + ui::measure("\uE721", glyph_font).x + 4;
+    const float field_right = max.x - 12 - (state.search.empty() ? 0 : kClear + 4);
+    ImGui::SetCursorScreenPos({field_x, cy - kFieldHeight / 2});
     ui::TextEditOptions options;
     options.hint = i18n::tr("Search");
-    options.width = width - 40;
+    options.width = std::max(0.0f, field_right - field_x);
     options.colors.text = theme.text_normal;
     options.colors.hint = theme.text_muted;
     options.colors.caret = theme.header_primary;
     ui::text_edit("friends_search", state.search, options);
-    ImGui::SetCursorScreenPos({min.x - 10, max.y + 8});
+    if (!state.search.empty()) {
+        const ImVec2 c{max.x - 12 - kClear / 2, cy};
+        const ui::Response clear = ui::interact({c.x - kClear / 2, c.y - kClear / 2}, {c.x + kClear / 2, c.y + kClear / 2},
+                                                ImGui::GetID("friends_search_clear"), ui::Sense::click);
+        ui::pointing_hand_on_hover(clear);
+        ui::paint_text(list, c, ui::Align2::center_center(), "\uE711", ui::family_font("icons", 12),
+                       clear.hovered ? theme.header_primary : theme.text_muted);
+        if (clear.clicked) state.search.clear();
+    }
+    ImGui::SetCursorScreenPos({min.x, max.y});
+    ImGui::Dummy({width, 8});
 }
 
 }  // namespace
@@ -145,7 +165,7 @@ void friends_list_panel(App& app, const PanelFrame& frame, float width, std::opt
         if (auto chosen = friends::blocked_notice(frame.theme, width)) action = chosen;
         ImGui::Dummy({1, 20});
     }
-    search_field(state, frame.theme, width);
+    friends_search_box(state, frame.theme, width);
     const friends::FriendList& list = state.rows.rows(store, state.tab, state.search);
     if (list.rows.empty()) {
         ImGui::Dummy({1, 60});

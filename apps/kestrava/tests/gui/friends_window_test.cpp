@@ -767,6 +767,42 @@ TEST(FriendsWindow, PendingTwoInThreeOut) {
     EXPECT_EQ(order[4], Id(4004));
 }
 
+// A search that finds no one leaves the list's line saying so; the field's
+// clear button empties it and the list is back.
+TEST(FriendsWindow, ASearchThatFindsNoOneAndItsClearButton) {
+    std::string typed;
+    bool list_while_typed = true, list_after_clear = false;
+    SDL_Point pointer{1260, 700}, field{0, 0}, clear{0, 0};
+    run_friends_scene({.picture = "kestrava-friends-search-cleared",
+                       .open = [](App& app) { app.friends().tab = 1; },
+                       .step = [&](Window& window, App& app, int frame) {
+                           // The framed field's centre line: the panel's margin 16, the notice's 100, 10 of
+                           // space, half the 38-high frame; the clear button 12 + 9 in from its right end.
+                           if (const auto list = child_rect("friends_list"); frame <= 3 && list) {
+                               const int centre = static_cast<int>(list->y + 16 + 100 + 10 + 4 + 19);
+                               field = {static_cast<int>(list->x + 14 + 80), centre};
+                               clear = {static_cast<int>(list->z - 16 - 12 - 9), centre};
+                               pointer = field;
+                           }
+                           if (frame == 5) window_test::click_in_one_batch(field.x, field.y);
+                           if (frame == 8) window_test::type_like_a_person("zzz");
+                           if (frame == 20) {
+                               typed = app.friends().search;
+                               list_while_typed = friends_rows_rect().has_value();
+                               window_test::write_png(window, "kestrava-friends-search-none.png");
+                               pointer = clear;
+                           }
+                           if (frame == 23) window_test::click_in_one_batch(clear.x, clear.y);
+                           if (frame == 27) list_after_clear = app.friends().search.empty() && friends_rows_rect().has_value();
+                           return true;
+                       },
+                       .pointer = &pointer,
+                       .frames = 30});
+    EXPECT_EQ(typed, "zzz") << "the field took the typing";
+    EXPECT_FALSE(list_while_typed) << "no one matched: the empty line stands instead of the list";
+    EXPECT_TRUE(list_after_clear) << "the clear button emptied the search";
+}
+
 // "Go to settings" in the notice selects the Blocked list, where the notice
 // is not drawn: the list moves up by the notice's room.
 TEST(FriendsWindow, GoToSettingsOpensTheBlockedListWithoutTheNotice) {
