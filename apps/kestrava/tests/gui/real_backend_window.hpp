@@ -9,6 +9,7 @@
 #include <boost/json/parse.hpp>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -32,6 +33,8 @@ public:
     // A data directory of its own under the process's; the fake answers the
     // sign-in with the user's token and #general's history with no messages.
     explicit RealBackendScene(const std::string& folder) : data_dir_(data_home() / folder) {
+        // The sign-in saves its token in the keyring: never the one of the session the tests run in.
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/kestrava-test-bus", 1);
         std::filesystem::remove_all(data_dir_);
         std::filesystem::create_directories(data_dir_);
         gateway_.http().serve_gateway_url(gateway_.url());
