@@ -14,7 +14,10 @@ constexpr std::string_view kAfter = ". Do not share passwords or other sensitive
 TEST(FormWarning, OneSentenceThatWrapsWithTheNameInBold) {
     ui::GalleyPtr wide, narrow, unnamed;
     ui::LayoutJob named_job;
+    ui::FontId bold, plain;
     test::shared_gui().frame([&] {
+        bold = ui::family_font("bold", 14);
+        plain = ui::default_font(14);
         named_job = form_warning_job("Helper Bot", ui::Color32::white(), 2000);
         wide = ui::layout_job(named_job);
         narrow = ui::layout_job(form_warning_job("Helper Bot", ui::Color32::white(), 160));
@@ -22,8 +25,9 @@ TEST(FormWarning, OneSentenceThatWrapsWithTheNameInBold) {
     });
     EXPECT_EQ(named_job.text, std::string(kBefore) + "Helper Bot" + std::string(kAfter));
     ASSERT_EQ(named_job.sections.size(), 3u);
-    EXPECT_EQ(named_job.sections[1].format.font_id, ui::family_font("bold", 14));
-    EXPECT_EQ(named_job.sections[0].format.font_id, ui::default_font(14));
+    EXPECT_TRUE(named_job.sections[1].format.font_id == bold);
+    EXPECT_TRUE(named_job.sections[0].format.font_id == plain);
+    EXPECT_TRUE(named_job.sections[2].format.font_id == plain);
 
     ASSERT_TRUE(wide && narrow && unnamed);
     EXPECT_EQ(wide->rows.size(), 1u);
