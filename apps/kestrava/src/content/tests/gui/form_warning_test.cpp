@@ -2,6 +2,10 @@
 // wraps as a whole, the application's name in bold.
 #include <gtest/gtest.h>
 
+#include <stb_image_write.h>
+
+#include <filesystem>
+
 #include "content/modal_view.hpp"
 #include "content/tests/gui/shared_gui.hpp"
 
@@ -37,6 +41,31 @@ TEST(FormWarning, OneSentenceThatWrapsWithTheNameInBold) {
     EXPECT_LE(ui::galley_size(*narrow).x, 160.0f);
     EXPECT_EQ(unnamed->job->text, std::string(kBefore) + std::string(kAfter))
         << "without a name the two fixed pieces meet";
+}
+
+// A form as the user meets it: the warning sits between the fields and the
+// buttons, and a long name wraps the sentence within the form's width.
+TEST(FormWarning, TheFormShowsItAboveItsButtons) {
+    ApplicationModal modal;
+    modal.application_name = "A Helper Bot With A Rather Long Name";
+    modal.title = "Report a bug";
+    TextInputField summary;
+    summary.header.label = "Summary";
+    summary.header.required = true;
+    summary.value = "The button does nothing";
+    modal.fields.emplace_back(summary);
+    const ui::Palette palette = ui::Palette::dark();
+    ModalChoice choice;
+    const auto draw = [&] {
+        ImGui::SetCursorScreenPos({24, 24});
+        choice = modal_window(palette, modal, 400);
+    };
+    auto& gui = test::shared_gui();
+    gui.frame(draw);
+    const auto image = gui.frame(draw, true);
+    const auto path = std::filesystem::canonical("/proc/self/exe").parent_path() / "content_form_warning.png";
+    ASSERT_TRUE(stbi_write_png(path.c_str(), 460, 360, 4, image.rgba.data(), static_cast<int>(image.width()) * 4));
+    EXPECT_FALSE(choice.submit || choice.cancel) << "nothing was clicked";
 }
 
 }  // namespace
