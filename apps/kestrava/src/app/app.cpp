@@ -46,6 +46,7 @@
 #include "login/embed_player_host.hpp"
 #include "login/gtk_desktop.hpp"
 #include "login/player_reports.hpp"
+#include "media/image_disk_cache.hpp"
 #include "media/media_upkeep.hpp"
 #include "media/pipeline.hpp"
 #include "media/registry.hpp"
@@ -289,7 +290,10 @@ void App::clear_caches_without_logins() {
     if (login_kept) return;
     cache::spawn_worker([plan = cache::CleanupPlan{.cache_dir = options_.cache_dir,
                                                    .sleep = [](auto pause) { std::this_thread::sleep_for(pause); },
-                                                   .remove = cache::remove_dir_all}] {
+                                                   .remove = cache::remove_dir_all,
+                                                   .clear_images = [](const std::filesystem::path& dir) {
+                                                       net_images::clear_disk_cache(dir);
+                                                   }}] {
         cache::cleanup_thread(plan);
     });
 }

@@ -376,7 +376,7 @@ void last_call_step(App& app, const FrameSteps&) {
     }
     app.overlays().last_call.keep(current, [&](const std::optional<LastCall>& record) {
         return last_call::save(app.data_dir(), record);
-    });
+    }, app.now());
 }
 
 void run_frame_steps(App& app, const FrameSteps& frame) {

@@ -9,4 +9,8 @@ ui::ModalColours shell_modal_colours() {
     return {.fill = palette.bg_modal, .border = palette.border};
 }
 
+ui::ModalColours modal_window_colours(bool light_theme) {
+    return {.fill = shell_modal_colours().fill, .border = ui::modal_stroke(light_theme)};
+}
+
 }  // namespace kestrava::app

@@ -13,4 +13,9 @@ inline const ui::ModalLayout kHostDialogLayout{.height = std::nullopt,
 
 ui::ModalColours shell_modal_colours();
 
+// The poll and "Schedule Message" dialogs: 16 inside, and the outline of the
+// theme's lightness (ui::modal_stroke).
+inline const ui::ModalLayout kModalWindowLayout{.height = std::nullopt, .padding = {16, 16}, .backdrop_alpha = 170};
+ui::ModalColours modal_window_colours(bool light_theme);
+
 }  // namespace kestrava::app

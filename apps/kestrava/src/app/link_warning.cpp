@@ -38,7 +38,8 @@ namespace {
 constexpr float kDialogWidth = 440.0f;
 constexpr float kMargin = 24.0f;
 constexpr ImU32 kAccent = IM_COL32(0xC4, 0x51, 0x1F, 0xFF);
-constexpr ImU32 kGoBackFill = IM_COL32(0x13, 0x12, 0x11, 0x1F);
+// Premultiplied (0x13, 0x12, 0x11, 0x1F): the warm grey at alpha 31.
+const ondrel::Color32 kGoBackFill{0x13, 0x12, 0x11, 0x1F};
 
 bool link_button(const char* id, std::string_view label, ImU32 fill, ondrel::Color32 text, ImVec2 size) {
     const ImVec2 min = ImGui::GetCursorScreenPos();
@@ -79,17 +80,14 @@ void buttons_row(const style::Theme& theme, float width, LinkWarningChoice& choi
     const ImVec2 visit_size{std::max(96.0f, visit.x + 24), 36};
     const ImVec2 back_size{std::max(84.0f, go_back.x + 24), 36};
     ImGui::SetCursorPosX(start + width - visit_size.x - 8 - back_size.x);
-    if (link_button("##go_back", i18n::tr("Go Back"), kGoBackFill, theme.header_primary, back_size))
+    if (link_button("##go_back", i18n::tr("Go Back"), ui::imgui(kGoBackFill), theme.header_primary, back_size))
         choice = LinkWarningChoice::close;
     ImGui::SameLine(0, 8);
     if (link_button("##visit", i18n::tr("Visit Site"), kAccent, ondrel::Color32::white(), visit_size))
         choice = LinkWarningChoice::open;
 }
 
-void dialog_body(const style::Theme& theme, shell::PendingLink& link, LinkWarningChoice& choice) {
-    const float inner = kDialogWidth - 2 * kMargin;
-    ImGui::SetCursorPos({kMargin, kMargin});
-    ImGui::BeginGroup();
+void dialog_body(const style::Theme& theme, float inner, shell::PendingLink& link, LinkWarningChoice& choice) {
     ui::label(std::string(i18n::tr("Leaving Kestrava")), ui::family_font("bold", 20.0f), theme.header_primary);
     ImGui::Dummy({0, 8});
     ui::galley_widget(ui::layout(std::string(i18n::tr("This link is taking you to the following website")),
@@ -109,8 +107,6 @@ void dialog_body(const style::Theme& theme, shell::PendingLink& link, LinkWarnin
         ImGui::Dummy({0, 16});
     }
     buttons_row(theme, inner, choice);
-    ImGui::EndGroup();
-    ImGui::Dummy({0, kMargin});
 }
 
 }  // namespace
@@ -132,9 +128,13 @@ void link_warning_step(App& app, const FrameSteps& frame) {
     if (!link) return;
     auto choice = ui::escape_pressed() ? LinkWarningChoice::close : LinkWarningChoice::none;
     LinkWarningChoice clicked = LinkWarningChoice::none;
+    // The panel: 24 inside, no shadow, the outline of the theme's lightness.
+    const ui::ModalColours colours{.fill = shell_modal_colours().fill, .border = ui::modal_stroke(frame.theme.light)};
+    const ui::ModalLayout layout{.height = std::nullopt, .padding = {kMargin, kMargin}, .backdrop_alpha = 170, .shadow = false};
     const bool backdrop = widgets_ready() &&
-                          ui::modal_dialog_frame("link_warning", shell_modal_colours(), kDialogWidth,
-                                                 [&](float) { dialog_body(frame.theme, *link, clicked); });
+                          ui::modal_dialog_frame("link_warning", colours, kDialogWidth, [&](float inner) {
+                              dialog_body(frame.theme, inner, *link, clicked);
+                          }, layout);
     // The open button wins over every way of closing.
     if (clicked != LinkWarningChoice::none) choice = clicked;
     else if (backdrop) choice = LinkWarningChoice::close;

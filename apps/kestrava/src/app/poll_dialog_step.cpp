@@ -25,15 +25,15 @@ void post_poll(App& app, const content::PollForm& form) {
     app.start_request(hosts::kPollCreateKey, backend::HttpMethod::post, std::move(post.path), std::move(post.body));
 }
 
-void poll_dialog_step(App& app, const FrameSteps&) {
+void poll_dialog_step(App& app, const FrameSteps& frame) {
     if (!app.conversation_dialogs().poll || !widgets_ready()) return;
     auto form = std::exchange(app.conversation_dialogs().poll, std::nullopt);
     const bool posting = app.in_flight(hosts::kPollCreateKey);
     content::PollRequests requests;
     // A click on the backdrop never loses a half-written poll.
-    const bool open = ui::modal("poll_dialog", shell_modal_colours(), kPollDialogWidth, false, [&](float width) {
+    const bool open = ui::modal("poll_dialog", modal_window_colours(frame.theme.light), kPollDialogWidth, false, [&](float width) {
         requests = content::poll_editor(ui::current_ui_palette(), *form, posting, width);
-    }, kHostDialogLayout);
+    }, kModalWindowLayout);
     // The emoji pop-up over the dialog takes its own Escape.
     const bool escape = !open && !app.conversation_dialogs().poll_emoji;
     if (requests.emoji_picker) {

@@ -20,13 +20,13 @@ constexpr float kScheduleDialogWidth = 420.0f;
 
 }  // namespace
 
-void schedule_dialog_step(App& app, const FrameSteps&) {
+void schedule_dialog_step(App& app, const FrameSteps& frame) {
     if (!app.conversation_dialogs().schedule || !widgets_ready()) return;
     auto working = std::exchange(app.conversation_dialogs().schedule, std::nullopt);
     hosts::ScheduleClicks clicks;
-    const bool open = ui::modal("schedule_dialog", shell_modal_colours(), kScheduleDialogWidth, true, [&](float width) {
+    const bool open = ui::modal("schedule_dialog", modal_window_colours(frame.theme.light), kScheduleDialogWidth, true, [&](float width) {
         clicks = hosts::schedule_dialog_body(ui::current_ui_palette(), *working, width);
-    }, kHostDialogLayout);
+    }, kModalWindowLayout);
     const auto clock = i18n::system_clock();
     const date::time_zone& zone = clock.zone ? *clock.zone : *date::locate_zone("UTC");
     auto settled = hosts::settle_schedule(*working, open, clicks, zone, app.store().clocks.utc());

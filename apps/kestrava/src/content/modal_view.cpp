@@ -160,6 +160,25 @@ FieldOutcome modal_field(const ui::Palette& palette, std::size_t index, ModalFie
                       field);
 }
 
+ui::LayoutJob form_warning_job(std::string_view application_name, Color32 colour, float width) {
+    ui::LayoutJob job;
+    job.wrap.max_width = width;
+    const auto piece = [&](std::string_view text, const ui::FontId& font) {
+        if (text.empty()) return;
+        auto format = ondrel::text::text_layout_types::TextFormat::simple(font, colour);
+        format.line_height = 18.0f;
+        job.append(text, 0.0f, format);
+    };
+    piece(i18n::tr("This form will be submitted to "), ui::default_font(14));
+    piece(application_name, ui::family_font("bold", 14));
+    piece(i18n::tr(". Do not share passwords or other sensitive information."), ui::default_font(14));
+    return job;
+}
+
+void form_warning_text(const ui::Palette& palette, std::string_view application_name, float width) {
+    ui::galley_widget(ui::layout_job(form_warning_job(application_name, palette.header_primary, width)));
+}
+
 ModalChoice modal_window(const ui::Palette& palette, ApplicationModal& modal, float width) {
     ModalChoice choice;
     // Every field takes the form's width, whatever the window around it.
@@ -188,6 +207,8 @@ ModalChoice modal_window(const ui::Palette& palette, ApplicationModal& modal, fl
         ui::wrapped(*modal.error, ui::default_font(14), palette.danger);
     }
     space(20);
+    form_warning_text(palette, modal.application_name, width);
+    space(16);
     choice.cancel = ui::button(palette, ui::ButtonKind::secondary, i18n::tr("Cancel")).clicked;
     ImGui::SameLine();
     const bool ready = modal_complete(modal) && !disabled;

@@ -149,6 +149,10 @@ void trim_disk_cache(const fs::path& dir) {
     }
 }
 
+void clear_disk_cache(const std::optional<fs::path>& cache_dir) {
+    if (cache_dir) cache::remove_files_in(*cache_dir / kDiskCacheFolder);
+}
+
 void prune_disk_cache(const fs::path& current, const std::optional<fs::path>& old) {
     if (old) {
         std::error_code error;

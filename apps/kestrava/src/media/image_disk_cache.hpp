@@ -14,6 +14,9 @@
 
 namespace kestrava::net_images {
 
+// The cache's folder in the cache directory.
+inline constexpr std::string_view kDiskCacheFolder = "img-v2";
+
 inline constexpr uint64_t kDiskTrimAbove = 400ull << 20;
 inline constexpr uint64_t kDiskTrimTo = 300ull << 20;
 inline constexpr uint64_t kDiskWriteLimit = 32ull << 20;
@@ -38,5 +41,10 @@ void trim_disk_cache(const std::filesystem::path& dir);
 // Body of the "kestrava-cache-prune" thread: removes the older "img-v1"
 // directory (never following links), then trims "img-v2".
 void prune_disk_cache(const std::filesystem::path& current, const std::optional<std::filesystem::path>& old);
+
+// Empties "img-v2" of `cache_dir` after the last stored login went: every
+// entry is removed as a file (a link itself, never its target); folders and
+// failures stay, nothing is reported.
+void clear_disk_cache(const std::optional<std::filesystem::path>& cache_dir);
 
 }  // namespace kestrava::net_images

@@ -255,7 +255,7 @@ struct NetImages::Fetcher {
 NetImages::NetImages(NetImagesConfig config)
     : cache_(std::make_shared<BytesCache>(config.clock)), last_sweep_(config.clock()) {
     if (config.data_dir) {
-        const fs::path dir = *config.data_dir / "img-v2";
+        const fs::path dir = *config.data_dir / kDiskCacheFolder;
         std::error_code error;
         fs::create_directories(dir, error);
         if (!error && fs::is_directory(dir, error)) {

@@ -253,7 +253,16 @@ void secure_data_dirs() {
 
 void spawn_worker(std::function<void()> clean_up) { start_detached("kestrava-cache", std::move(clean_up)); }
 
+namespace {
+// A folder itself, not a link to one: a link's target is not ours to list.
+bool is_folder_not_link(const fs::path& dir) {
+    std::error_code error;
+    return fs::is_directory(fs::symlink_status(dir, error));
+}
+}  // namespace
+
 void remove_files_in(const fs::path& dir) {
+    if (!is_folder_not_link(dir)) return;
     std::error_code error;
     for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error))
         // unlink: a link goes itself, a directory refuses.
@@ -262,11 +271,12 @@ void remove_files_in(const fs::path& dir) {
 
 bool cleanup_thread(const CleanupPlan& plan) {
     if (!plan.cache_dir) return false;
-    remove_files_in(*plan.cache_dir / "img-v2");
+    if (plan.clear_images) plan.clear_images(*plan.cache_dir);
+    const fs::path video_tmp = *plan.cache_dir / "video-tmp";
     std::error_code error;
-    for (fs::directory_iterator it(*plan.cache_dir / "video-tmp", error), end; !error && it != end;
-         it.increment(error))
-        plan.remove(it->path());
+    if (is_folder_not_link(video_tmp))
+        for (fs::directory_iterator it(video_tmp, error), end; !error && it != end; it.increment(error))
+            plan.remove(it->path());
     for (int attempt = 0; attempt < kEmbedPlayerAttempts; ++attempt) {
         if (plan.remove(*plan.cache_dir / "embed-player")) return true;
         if (plan.sleep) plan.sleep(kEmbedPlayerRetry);

@@ -102,17 +102,20 @@ void secure_dir(const std::filesystem::path& dir);
 void spawn_worker(std::function<void()> clean_up);
 
 // Removes every plain entry of `dir` as a file (a link itself, never its
-// target); subdirectories and failures stay, nothing is reported.
+// target); subdirectories and failures stay, nothing is reported. A `dir`
+// that is itself a link is left alone.
 void remove_files_in(const std::filesystem::path& dir);
 
-// What the sign-out clean-up empties, in the cache directory: the image cache
-// "img-v2", the video player's "video-tmp" and the embedded player's
-// "embed-player", whose removal is tried up to 12 times, `sleep`ing 500 ms
-// after each failure. Links are removed, never followed.
+// What the sign-out clean-up empties, in the cache directory: first the image
+// cache (`clear_images`, given the cache directory), then the video player's
+// "video-tmp" and the embedded player's "embed-player", whose removal is tried
+// up to 12 times, `sleep`ing 500 ms after each failure. Links are removed,
+// never followed.
 struct CleanupPlan {
     std::optional<std::filesystem::path> cache_dir;
     std::function<void(std::chrono::milliseconds)> sleep;
     std::function<bool(const std::filesystem::path&)> remove = remove_dir_all;
+    std::function<void(const std::filesystem::path& cache_dir)> clear_images;
 };
 inline constexpr int kEmbedPlayerAttempts = 12;
 inline constexpr std::chrono::milliseconds kEmbedPlayerRetry{500};

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "i18n/i18n.hpp"
+#include "ui/colors.hpp"
 #include "ui/glyphs.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
@@ -45,7 +46,8 @@ void close_button(Color32 glyph, bool goal_reached, bool& close) {
     const Response r = glyph_button_area("quest_video_close", 12);
     pointing_hand_on_hover(r);
     ImDrawList& list = *ImGui::GetWindowDrawList();
-    list.AddRectFilled(r.min, r.max, IM_COL32(19, 18, 17, 31), 8.0f);
+    // Premultiplied (19, 18, 17, 31): the warm grey at alpha 31.
+    list.AddRectFilled(r.min, r.max, imgui(Color32{19, 18, 17, 31}), 8.0f);
     paint_icon_glyph(list, r.center(), kCloseGlyph, 12, glyph);
     tooltip_text_on_hover(r, std::string(close_tooltip(goal_reached)));
     if (r.clicked) close = true;

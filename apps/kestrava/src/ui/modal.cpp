@@ -14,7 +14,7 @@ namespace kestrava::ui {
 
 
 void paint_panel(ImDrawList& list, ImVec2 min, ImVec2 max, const PanelLook& look) {
-    paint_panel_shadow(list, min, max, look);
+    if (look.shadow_alpha > 0) paint_panel_shadow(list, min, max, look);
     list.AddRectFilled(min, max, look.fill, look.rounding);
     list.AddRect(min, max, look.border, look.rounding, 0, 1.0f);
 }
@@ -35,6 +35,10 @@ void paint_panel_shadow(ImDrawList& list, ImVec2 min, ImVec2 max, const PanelLoo
 ModalColours modal_colours(const style::Theme& theme) {
     return {.fill = imgui(theme.token("bg_modal").value_or(theme.bg_floating)),
             .border = imgui(theme.token("border_subtle").value_or(theme.border))};
+}
+
+ImU32 modal_stroke(bool light_theme) {
+    return light_theme ? IM_COL32(0, 0, 0, 30) : imgui(Color32{0x1D, 0x1D, 0x1E, 0x33});
 }
 
 BackdropResult modal_backdrop(std::string_view id, unsigned char alpha) {
@@ -82,6 +86,7 @@ bool modal_dialog_frame(std::string_view id, const ModalColours& colours, float 
              PanelLook look;
              look.fill = colours.fill;
              look.border = colours.border;
+             if (!layout.shadow) look.shadow_alpha = 0;
              paint_panel(list, min, {min.x + width, bottom}, look);
              list.ChannelsMerge();
          });

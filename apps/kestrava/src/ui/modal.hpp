@@ -36,6 +36,9 @@ struct ModalColours {
     ImU32 border = 0;  // border_subtle
 };
 ModalColours modal_colours(const style::Theme& theme);
+// The 1-point outline of the link warning and of the poll and schedule
+// dialogs: black at alpha 30 on a light theme, else (29, 29, 30) at alpha 51.
+ImU32 modal_stroke(bool light_theme);
 
 struct BackdropResult {
     Response response;
@@ -52,6 +55,7 @@ struct ModalLayout {
     std::optional<float> height;
     ImVec2 padding{0, 0};
     unsigned char backdrop_alpha = 170;  // the quest video's is darker
+    bool shadow = true;                   // the link warning's panel has none
 };
 
 // Backdrop ("id", "dim") and the dialog "id" of `width`; `content` draws the

@@ -1,5 +1,7 @@
 #include "ui/upload_image.hpp"
 
+#include "i18n/i18n.hpp"
+
 #include <fmt/format.h>
 
 #include <cmath>
@@ -48,6 +50,10 @@ image_codec::RgbaImage fit(image_codec::RgbaImage image, std::uint32_t max_side)
 
 }  // namespace
 
+std::string conversion_error_text(std::string_view error) {
+    return i18n::tr_args("Couldn't convert the image: {e}", {{"e", std::string(error)}});
+}
+
 std::expected<UploadImage, std::string> load_image_data_url(const std::filesystem::path& path,
                                                            std::uint32_t max_side, std::uint64_t max_bytes) {
     auto bytes = read_file(path);
@@ -63,10 +69,10 @@ std::expected<UploadImage, std::string> load_image_data_url(const std::filesyste
     if (!decoded) return std::unexpected(fmt::format("That file isn't an image Kestrava can read ({}).", decoded.error()));
     const auto image = fit(std::move(*decoded), max_side);
     auto png = image_codec::encode_png(image);
-    if (!png) return std::unexpected(fmt::format("Couldn't convert the image: {}", png.error()));
+    if (!png) return std::unexpected(conversion_error_text(png.error()));
     if (png->size() <= max_bytes) return make("image/png", std::move(*png), std::move(stem));
     auto jpeg = image_codec::encode_jpeg(image, 75);
-    if (!jpeg) return std::unexpected(fmt::format("Couldn't convert the image: {}", jpeg.error()));
+    if (!jpeg) return std::unexpected(conversion_error_text(jpeg.error()));
     if (jpeg->size() <= max_bytes) return make("image/jpeg", std::move(*jpeg), std::move(stem));
     return std::unexpected(fmt::format("That image is too big (the limit is {} KB).", kb));
 }

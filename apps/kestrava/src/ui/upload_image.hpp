@@ -7,6 +7,7 @@
 #include <expected>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kestrava::ui {
@@ -18,8 +19,11 @@ struct UploadImage {
 };
 
 // Errors are English texts with their argument filled in, ready for the
-// translation lookup when shown.
+// translation lookup when shown; a failed re-encoding's is translated already.
 std::expected<UploadImage, std::string> load_image_data_url(const std::filesystem::path& path,
                                                            std::uint32_t max_side, std::uint64_t max_bytes);
+
+// "Couldn't convert the image: {e}" in the interface's language.
+std::string conversion_error_text(std::string_view error);
 
 }  // namespace kestrava::ui

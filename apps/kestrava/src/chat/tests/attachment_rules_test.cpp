@@ -58,6 +58,26 @@ TEST(AttachmentKinds, ByContentTypeThenByName) {
     EXPECT_FALSE(may_be_covered(file("SPOILER_a.txt")));
 }
 
+TEST(AttachmentKinds, AudioAndVideoByAWholeTypePrefixElseByTheEnding) {
+    struct Case {
+        Attachment attachment;
+        bool audio, video;
+    };
+    const Case cases[]{
+        {file("Song.FLAC"), true, false},
+        {file("clip.webm"), false, true},
+        {file("a.mp"), false, false},
+        {file("notes.txt", {}, {}, "video/mp4"), false, true},
+        {file("memo", {}, {}, "audio"), false, false},  // "audio" without its slash decides nothing
+        {file(".ogg"), true, false},
+        {file(""), false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(is_audio_attachment(c.attachment), c.audio) << c.attachment.filename;
+        EXPECT_EQ(is_video_attachment(c.attachment), c.video) << c.attachment.filename;
+    }
+}
+
 TEST(AttachmentAddresses, SizesFollowTheRightSeparator) {
     Attachment plain = file("a.png", 1000, 500);
     plain.proxy_url = "https://media.discordapp.net/a.png";

@@ -108,5 +108,31 @@ TEST(ImageDiskCache, PruneRemovesTheOldDirectoryButNoLinkTarget) {
     EXPECT_TRUE(fs::exists(dir / "elsewhere" / "keep"));
 }
 
+TEST(ImageDiskCache, ClearingRemovesFilesAndLinksButNoFolderAndNothingBehindALink) {
+    TempDir dir;
+    const fs::path cache = dir / "cache";
+    fs::create_directories(cache / "img-v2" / "nested");
+    fs::create_directories(dir / "outside");
+    std::ofstream(cache / "img-v2" / "a1b2") << "x";
+    std::ofstream(cache / "img-v2" / "nested" / "inner") << "x";
+    std::ofstream(dir / "outside" / "keep.png") << "x";
+    fs::create_symlink(dir / "outside" / "keep.png", cache / "img-v2" / "link");
+
+    clear_disk_cache(cache);
+    EXPECT_FALSE(fs::exists(cache / "img-v2" / "a1b2"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(cache / "img-v2" / "link")));
+    EXPECT_TRUE(fs::exists(cache / "img-v2" / "nested" / "inner")) << "a folder inside stays";
+    EXPECT_TRUE(fs::exists(dir / "outside" / "keep.png"));
+
+    // "img-v2" itself a link to a folder elsewhere: nothing there is removed.
+    fs::remove_all(cache / "img-v2");
+    fs::create_directory_symlink(dir / "outside", cache / "img-v2");
+    clear_disk_cache(cache);
+    EXPECT_TRUE(fs::exists(dir / "outside" / "keep.png"));
+
+    clear_disk_cache(dir / "missing");
+    clear_disk_cache(std::nullopt);
+}
+
 }  // namespace
 }  // namespace kestrava::net_images

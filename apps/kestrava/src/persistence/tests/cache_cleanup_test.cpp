@@ -22,23 +22,41 @@ TEST(CacheCleanup, EmptiesTheCachesWithoutFollowingLinks) {
     const fs::path cache = root / "cache";
     const fs::path outside = root / "outside";
     put_file(outside / "keep.png");
-    put_file(cache / "img-v2" / "a1b2");
-    put_file(cache / "img-v2" / "nested" / "inner");
-    fs::create_symlink(outside / "keep.png", cache / "img-v2" / "link");
     put_file(cache / "video-tmp" / "clip.mp4");
     fs::create_symlink(outside, cache / "video-tmp" / "to-outside");
     fs::create_symlink(outside, cache / "embed-player");
 
     std::vector<std::chrono::milliseconds> slept;
-    EXPECT_TRUE(cleanup_thread({.cache_dir = cache, .sleep = [&](auto d) { slept.push_back(d); }, .remove = remove_dir_all}));
+    std::vector<fs::path> images_cleared;
+    bool video_still_there = false;
+    const CleanupPlan plan{.cache_dir = cache,
+                           .sleep = [&](auto d) { slept.push_back(d); },
+                           .remove = remove_dir_all,
+                           .clear_images = [&](const fs::path& dir) {
+                               images_cleared.push_back(dir);
+                               video_still_there = fs::exists(cache / "video-tmp" / "clip.mp4");
+                           }};
+    EXPECT_TRUE(cleanup_thread(plan));
 
-    EXPECT_FALSE(fs::exists(cache / "img-v2" / "a1b2"));
-    EXPECT_FALSE(fs::exists(fs::symlink_status(cache / "img-v2" / "link")));
-    EXPECT_TRUE(fs::exists(cache / "img-v2" / "nested" / "inner")) << "a subdirectory of the image cache stays";
+    EXPECT_EQ(images_cleared, std::vector<fs::path>{cache});
+    EXPECT_TRUE(video_still_there) << "the image cache is emptied first";
     EXPECT_TRUE(fs::is_empty(cache / "video-tmp"));
     EXPECT_FALSE(fs::exists(fs::symlink_status(cache / "embed-player")));
     EXPECT_TRUE(fs::exists(outside / "keep.png")) << "nothing behind a link is touched";
     EXPECT_TRUE(slept.empty());
+}
+
+TEST(CacheCleanup, FoldersThatAreLinksAreNotListed) {
+    test_support::TempDir root;
+    const fs::path cache = root / "cache";
+    const fs::path outside = root / "outside";
+    put_file(outside / "keep.png");
+    fs::create_directories(cache);
+    fs::create_directory_symlink(outside, cache / "video-tmp");
+    fs::create_directory_symlink(outside, cache / "img-v2");
+    remove_files_in(cache / "img-v2");
+    EXPECT_TRUE(cleanup_thread({.cache_dir = cache, .sleep = {}, .remove = remove_dir_all}));
+    EXPECT_TRUE(fs::exists(outside / "keep.png")) << "neither folder's target is emptied";
 }
 
 TEST(CacheCleanup, TheEmbeddedPlayerFolderIsTriedTwelveTimesHalfASecondApart) {

@@ -2,15 +2,19 @@
 
 #include <cerrno>
 #include <fstream>
+#include <sstream>
+#include <algorithm>
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <spdlog/sinks/ostream_sink.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "shell/browser.hpp"
 #include "support/temp_dir.hpp"
+#include "util/log.hpp"
 
 namespace kestrava::shell {
 namespace {
@@ -63,6 +67,25 @@ TEST(LinkGuard, WhatOpensAtOnceWhatWaitsAndWhatIsRefused) {
             EXPECT_FALSE(g.guard.pending());
         }
     }
+}
+
+TEST(LinkGuard, ARefusedLinkLeavesOneWarningThatNamesItsSchemeAlone) {
+    std::ostringstream log;
+    util::log::configure({.filter = util::log::Filter::parse("warn"),
+                          .sinks = {std::make_shared<spdlog::sinks::ostream_sink_mt>(log)}});
+    Guard g;
+    g.guard.request_open("mailto:someone@example.org?subject=private", {});
+    const std::string after_mail = log.str();
+    g.guard.request_open("file:///home/someone/private/notes.txt", {});
+    util::log::configure({});
+    const std::string all = log.str();
+
+    EXPECT_TRUE(g.opened.empty());
+    EXPECT_EQ(std::count(after_mail.begin(), after_mail.end(), '\n'), 1) << after_mail;
+    EXPECT_NE(after_mail.find("refused to open a link that isn't a web address (mailto)"), std::string::npos);
+    EXPECT_NE(all.find("(file)"), std::string::npos);
+    EXPECT_EQ(all.find("someone"), std::string::npos) << "the rest of a refused link may be private";
+    EXPECT_EQ(all.find("private"), std::string::npos);
 }
 
 TEST(LinkGuard, AlwaysTrustOpensEveryWebLinkOnly) {

@@ -1,0 +1,72 @@
+// The warning above a bot's form buttons: one sentence of three pieces that
+// wraps as a whole, the application's name in bold.
+#include <gtest/gtest.h>
+
+#include <stb_image_write.h>
+
+#include <filesystem>
+
+#include "content/modal_view.hpp"
+#include "content/tests/gui/shared_gui.hpp"
+
+namespace kestrava::content {
+namespace {
+
+constexpr std::string_view kBefore = "This form will be submitted to ";
+constexpr std::string_view kAfter = ". Do not share passwords or other sensitive information.";
+
+TEST(FormWarning, OneSentenceThatWrapsWithTheNameInBold) {
+    ui::GalleyPtr wide, narrow, unnamed;
+    ui::LayoutJob named_job;
+    ui::FontId bold, plain;
+    test::shared_gui().frame([&] {
+        bold = ui::family_font("bold", 14);
+        plain = ui::default_font(14);
+        named_job = form_warning_job("Helper Bot", ui::Color32::white(), 2000);
+        wide = ui::layout_job(named_job);
+        narrow = ui::layout_job(form_warning_job("Helper Bot", ui::Color32::white(), 160));
+        unnamed = ui::layout_job(form_warning_job("", ui::Color32::white(), 2000));
+    });
+    EXPECT_EQ(named_job.text, std::string(kBefore) + "Helper Bot" + std::string(kAfter));
+    ASSERT_EQ(named_job.sections.size(), 3u);
+    EXPECT_TRUE(named_job.sections[1].format.font_id == bold);
+    EXPECT_TRUE(named_job.sections[0].format.font_id == plain);
+    EXPECT_TRUE(named_job.sections[2].format.font_id == plain);
+
+    ASSERT_TRUE(wide && narrow && unnamed);
+    EXPECT_EQ(wide->rows.size(), 1u);
+    EXPECT_FLOAT_EQ(ui::galley_size(*wide).y, 18.0f) << "line height 18";
+    EXPECT_GE(narrow->rows.size(), 3u) << "a narrow form breaks the sentence across lines";
+    EXPECT_FLOAT_EQ(ui::galley_size(*narrow).y, 18.0f * static_cast<float>(narrow->rows.size()));
+    EXPECT_LE(ui::galley_size(*narrow).x, 160.0f);
+    EXPECT_EQ(unnamed->job->text, std::string(kBefore) + std::string(kAfter))
+        << "without a name the two fixed pieces meet";
+}
+
+// A form as the user meets it: the warning sits between the fields and the
+// buttons, and a long name wraps the sentence within the form's width.
+TEST(FormWarning, TheFormShowsItAboveItsButtons) {
+    ApplicationModal modal;
+    modal.application_name = "A Helper Bot With A Rather Long Name";
+    modal.title = "Report a bug";
+    TextInputField summary;
+    summary.header.label = "Summary";
+    summary.header.required = true;
+    summary.value = "The button does nothing";
+    modal.fields.emplace_back(summary);
+    const ui::Palette palette = ui::Palette::dark();
+    ModalChoice choice;
+    const auto draw = [&] {
+        ImGui::SetCursorScreenPos({24, 24});
+        choice = modal_window(palette, modal, 400);
+    };
+    auto& gui = test::shared_gui();
+    gui.frame(draw);
+    const auto image = gui.frame(draw, true);
+    const auto path = std::filesystem::canonical("/proc/self/exe").parent_path() / "content_form_warning.png";
+    ASSERT_TRUE(stbi_write_png(path.c_str(), 460, 360, 4, image.rgba.data(), static_cast<int>(image.width()) * 4));
+    EXPECT_FALSE(choice.submit || choice.cancel) << "nothing was clicked";
+}
+
+}  // namespace
+}  // namespace kestrava::content
