@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "server_settings/actions.hpp"
+#include "server_settings/audit_log_page.hpp"
 #include "server_settings/draft.hpp"
 #include "server_settings/host.hpp"
 #include "server_settings/moderation_pages.hpp"
@@ -64,6 +65,8 @@ struct ServerSettingsState {
     std::map<std::uint64_t, std::string> vanity_texts;
     // The Members page's search per server, kept while the program runs.
     std::map<std::uint64_t, MemberSearch> member_searches;
+    // The Audit Log page's filters and paging per server.
+    std::map<std::uint64_t, AuditState> audit_states;
     // Stands in for the desktop's file chooser (tests); empty: the desktop's.
     std::function<bool(const FileAsk&, FilesChosen)> file_chooser;
     bool open() const { return draft.has_value(); }

@@ -256,6 +256,60 @@ TEST(ServerSettingsWindow, BoostPerks) {
                }});
 }
 
+// GET /guilds/{id}/audit-logs: entries of the last days by the sample server's people, and the users they name.
+json::value audit_log_answer() {
+    const auto entry_id = [](std::chrono::hours ago, std::uint64_t salt) {
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                            (std::chrono::system_clock::now() - ago).time_since_epoch()).count();
+        return std::to_string(((static_cast<std::uint64_t>(ms) - 1420070400000ull) << 22) + salt);
+    };
+    using std::chrono::hours;
+    json::array entries{
+        json::object{{"id", entry_id(hours(1), 1)}, {"action_type", 22}, {"user_id", "1001"}, {"target_id", "1003"},
+                     {"reason", "Spam links in #general"}, {"changes", json::array{}}},
+        json::object{{"id", entry_id(hours(3), 2)}, {"action_type", 11}, {"user_id", "1000"}, {"target_id", "12"},
+                     {"changes", json::array{json::object{{"key", "topic"}, {"old_value", "Say hi."},
+                                                          {"new_value", "Say hello to the crabs."}},
+                                             json::object{{"key", "rate_limit_per_user"}, {"old_value", 0}, {"new_value", 10}}}}},
+        json::object{{"id", entry_id(hours(5), 3)}, {"action_type", 143}, {"user_id", "1002"}, {"target_id", "1002"},
+                     {"options", {{"channel_id", "12"}, {"auto_moderation_rule_name", "No invites"}}}},
+        json::object{{"id", entry_id(hours(30), 4)}, {"action_type", 25}, {"user_id", "1000"}, {"target_id", "1001"},
+                     {"changes", json::array{json::object{{"key", "$add"},
+                                                          {"new_value", json::array{{{"id", "18"}, {"name", "Divers"}}}}}}}},
+        json::object{{"id", entry_id(hours(80), 5)}, {"action_type", 192}, {"user_id", "1001"}, {"target_id", "16"},
+                     {"options", {{"channel_id", "16"}, {"status", "Tidying the tanks"}}}},
+        json::object{{"id", entry_id(hours(300), 6)}, {"action_type", 30}, {"user_id", "1000"}, {"target_id", "17"},
+                     {"changes", json::array{}}}};
+    return json::value{{"audit_log_entries", std::move(entries)},
+                       {"users", json::array{kestrava::demo::user(1000), kestrava::demo::user(1001),
+                                             kestrava::demo::user(1002), kestrava::demo::user(1003)}},
+                       {"webhooks", json::array{}}, {"integrations", json::array{}}, {"threads", json::array{}},
+                       {"guild_scheduled_events", json::array{}}, {"auto_moderation_rules", json::array{}},
+                       {"application_commands", json::array{}}};
+}
+
+TEST(ServerSettingsWindow, AuditLogWithAnOpenEntry) {
+    std::size_t shown = 0;
+    bool opened = false;
+    run_scene({.picture = "kestrava-ss-audit-log",
+               .open = [](App& app) { open_server(app, "AUDIT_LOG"); },
+               .step = [&](App& app, int frame, SDL_Point& pointer) {
+                   // The demo refuses the page's load; the service's answer stands in for the refusal.
+                   auto& audit = app.server_settings().audit_states[kServer];
+                   if (audit.load_error) {
+                       audit.load_error.reset();
+                       app.replace_result("ss:audit-page:10", audit_log_answer());
+                   }
+                   if (frame == 20) pointer = {600, 322};
+                   if (frame == 24) window_test::click_in_one_batch(600, 322);  // the channel update's row
+                   if (const auto* list = app.result("ss:audit:10"); list && *list)
+                       shown = (*list)->at("audit_log_entries").as_array().size();
+                   opened = audit.expanded.size() == 1;
+               }});
+    EXPECT_EQ(shown, 6u);
+    EXPECT_TRUE(opened) << "a click opens the entry's detail box";
+}
+
 TEST(ServerSettingsWindow, TextChannelOverview) {
     run_scene({.picture = "kestrava-ss-channel-overview", .open = [](App& app) { app.open_channel_settings(Id(12)); }});
 }
