@@ -9,6 +9,7 @@
 #include "discord/model/channel.hpp"
 #include "i18n/i18n.hpp"
 #include "server_settings/audit_log_page.hpp"
+#include "server_settings/emoji_page.hpp"
 #include "server_settings/list_pages.hpp"
 #include "server_settings/moderation_pages.hpp"
 #include "server_settings/rules.hpp"
@@ -145,6 +146,7 @@ void page_body(const PageView& view, ServerSettingsState& state) {
             members_page(view, state.member_searches[draft.target_id.value], static_cast<std::uint64_t>(ImGui::GetFrameCount()));
             return;
         case kBans: bans_page(view); return;
+        case kEmoji: emoji_page(view); return;
         case kAuditLog:
             audit_log_page(view, state.audit_states[draft.target_id.value], static_cast<std::uint64_t>(ImGui::GetFrameCount()));
             return;

@@ -18,6 +18,7 @@
 #include "app/app.hpp"
 #include "demo/sample_ready.hpp"
 #include "demo/sample_users.hpp"
+#include "i18n/dates.hpp"
 #include "server_settings/pages.hpp"
 #include "window/run_window.hpp"
 #include "window/window.hpp"
@@ -86,6 +87,15 @@ std::optional<json::value> service_answer(std::string_view key) {
     if (key == "ss:bans:10")
         return json::array{json::object{{"user", kestrava::demo::user(1003)}, {"reason", "Spam links in #general"}},
                            json::object{{"user", kestrava::demo::user(1002)}, {"reason", nullptr}}};
+    // GET /guilds/{id}/emojis: emoji objects with their uploaders.
+    if (key == "ss:emojis:10")
+        return json::array{
+            json::object{{"id", "900"}, {"name", "crab_wave"}, {"animated", false}, {"user", kestrava::demo::user(1000)},
+                         {"roles", json::array{}}, {"require_colons", true}, {"managed", false}, {"available", true}},
+            json::object{{"id", "901"}, {"name", "pinchy"}, {"animated", false}, {"user", kestrava::demo::user(1001)},
+                         {"roles", json::array{}}, {"require_colons", true}, {"managed", false}, {"available", true}},
+            json::object{{"id", "902"}, {"name", "tide_spin"}, {"animated", true}, {"user", kestrava::demo::user(1001)},
+                         {"roles", json::array{}}, {"require_colons", true}, {"managed", false}, {"available", true}}};
     if (key == "ss:widget:10") return json::value{{"enabled", true}, {"channel_id", "12"}};
     if (key == "ss:roles:10") return json::value(kestrava::demo::roles(kServer));
     if (key == "ss:role-counts:10") return json::value{{"10", 0}, {"17", 1}, {"18", 1}, {"19", 1}, {"40", 1}};
@@ -99,7 +109,8 @@ std::optional<json::value> service_answer(std::string_view key) {
 // Answers what the demo refused, as the service would have.
 void stand_in_for_the_service(App& app) {
     for (const std::string_view key : {"ss:guild:10", "ss:widget:10", "ss:roles:10", "ss:role-counts:10", "ss:channel:12",
-                                       "ss:profile:10", "ss:invites:10", "ss:members:10", "ss:bans:10"}) {
+                                       "ss:profile:10", "ss:invites:10", "ss:members:10", "ss:bans:10",
+                                       "ss:emojis:10"}) {
         const auto* stored = app.result(key);
         if (!stored || *stored) continue;
         if (auto answer = service_answer(key)) app.replace_result(std::string(key), std::move(*answer));
@@ -258,9 +269,10 @@ TEST(ServerSettingsWindow, BoostPerks) {
 
 // GET /guilds/{id}/audit-logs: entries of the last days by the sample server's people, and the users they name.
 json::value audit_log_answer() {
-    const auto entry_id = [](std::chrono::hours ago, std::uint64_t salt) {
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            (std::chrono::system_clock::now() - ago).time_since_epoch()).count();
+    // Times from the window's own clock, which the run fixes.
+    const auto now = kestrava::i18n::system_clock().now;
+    const auto entry_id = [now](std::chrono::hours ago, std::uint64_t salt) {
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>((now - ago).time_since_epoch()).count();
         return std::to_string(((static_cast<std::uint64_t>(ms) - 1420070400000ull) << 22) + salt);
     };
     using std::chrono::hours;
@@ -308,6 +320,20 @@ TEST(ServerSettingsWindow, AuditLogWithAnOpenEntry) {
                }});
     EXPECT_EQ(shown, 6u);
     EXPECT_TRUE(opened) << "a click opens the entry's detail box";
+}
+
+TEST(ServerSettingsWindow, EmojiWithARenameBeingTyped) {
+    std::optional<std::string> typed;
+    run_scene({.picture = "kestrava-ss-emoji",
+               .open = [](App& app) { open_server(app, "EMOJI"); },
+               .step = [&](App& app, int frame, SDL_Point& pointer) {
+                   if (frame == 20) pointer = {520, 607};
+                   if (frame == 24) window_test::click_in_one_batch(520, 607);  // the first emoji's name
+                   if (frame == 30) window_test::type_like_a_person("_2 !");
+                   if (const auto& rename = app.server_settings().draft->emoji_rename) typed = rename->second;
+               },
+               .frames = 40});
+    EXPECT_EQ(typed, std::optional<std::string>("crab_wave_2")) << "the space and \"!\" never reach the name";
 }
 
 TEST(ServerSettingsWindow, TextChannelOverview) {
