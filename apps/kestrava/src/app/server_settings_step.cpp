@@ -33,6 +33,10 @@ public:
     void request_once(std::string_view key, std::string path) override { app_.request_once(key, std::move(path)); }
     void replace_result(std::string key, boost::json::value value) override { app_.replace_result(std::move(key), std::move(value)); }
     void push_toast(std::string text, bool is_error) override { app_.push_toast(std::move(text), is_error); }
+    void start_upload_form(std::string_view key, std::string path, std::vector<std::pair<std::string, std::string>> fields,
+                           backend::UploadFormFile file) override {
+        app_.start_upload_form(key, std::move(path), std::move(fields), std::move(file));
+    }
     bool choose_images(const server_settings::FileAsk& ask, server_settings::FilesChosen chosen) override {
         auto& chooser = app_.server_settings().file_chooser;
         if (chooser) return chooser(ask, std::move(chosen));

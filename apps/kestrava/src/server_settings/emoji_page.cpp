@@ -44,8 +44,8 @@ std::vector<const json::value*> emojis_by_animation(const json::array& list, boo
 }
 
 bool may_change_expression(std::uint64_t permissions, std::optional<Id> me, std::optional<Id> uploader) {
-    if (permissions & kManageExpressions) return true;
-    return (permissions & kCreateExpressions) && me && uploader && *me == *uploader;
+    if (permissions & kPermManageExpressions) return true;
+    return (permissions & kPermCreateExpressions) && me && uploader && *me == *uploader;
 }
 
 namespace {
@@ -274,7 +274,7 @@ void emoji_page(const PageView& view) {
                                               "alphanumeric characters and underscores"));
     space(16);
     const bool uploading = view.draft.pending_of(PendingKind::UploadEmoji);
-    const bool may_upload = (permissions & (kCreateExpressions | kManageExpressions)) != 0;
+    const bool may_upload = (permissions & (kPermCreateExpressions | kPermManageExpressions)) != 0;
     if (ui::button(view.palette, ui::ButtonKind::primary,
                    uploading ? i18n::marked("Uploading…") : i18n::marked("Upload Emoji"), may_upload && !uploading)
             .clicked)

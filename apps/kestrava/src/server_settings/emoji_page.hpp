@@ -21,7 +21,7 @@ std::uint32_t emoji_slots(std::int64_t tier);
 // The list's elements whose boolean "animated" is the wanted flag (absent: not animated), in order.
 std::vector<const boost::json::value*> emojis_by_animation(const boost::json::array& list, bool animated);
 
-inline constexpr std::uint64_t kCreateExpressions = 0x80000000000, kManageExpressions = 0x40000000;
+inline constexpr std::uint64_t kPermCreateExpressions = 0x80000000000, kPermManageExpressions = 0x40000000;
 // Manage Expressions changes every emoji; Create Expressions only one's own uploads.
 bool may_change_expression(std::uint64_t permissions, std::optional<Id> me, std::optional<Id> uploader);
 

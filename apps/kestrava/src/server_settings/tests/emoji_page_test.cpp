@@ -36,12 +36,12 @@ TEST(EmojiPage, WhoMayChangeAnEmoji) {
         bool allowed;
     };
     const Case cases[] = {
-        {"manage: anyone's", ss::kManageExpressions, me, other, true},
-        {"manage: no uploader known", ss::kManageExpressions, me, std::nullopt, true},
-        {"create: my own", ss::kCreateExpressions, me, me, true},
-        {"create: someone else's", ss::kCreateExpressions, me, other, false},
-        {"create: no uploader known", ss::kCreateExpressions, me, std::nullopt, false},
-        {"create: no own user yet", ss::kCreateExpressions, std::nullopt, me, false},
+        {"manage: anyone's", ss::kPermManageExpressions, me, other, true},
+        {"manage: no uploader known", ss::kPermManageExpressions, me, std::nullopt, true},
+        {"create: my own", ss::kPermCreateExpressions, me, me, true},
+        {"create: someone else's", ss::kPermCreateExpressions, me, other, false},
+        {"create: no uploader known", ss::kPermCreateExpressions, me, std::nullopt, false},
+        {"create: no own user yet", ss::kPermCreateExpressions, std::nullopt, me, false},
         {"neither", kManageGuild | kManageRoles, me, me, false},
     };
     for (const auto& c : cases) EXPECT_EQ(ss::may_change_expression(c.permissions, c.me, c.uploader), c.allowed) << c.name;

@@ -9,6 +9,8 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -17,9 +19,11 @@
 #include "../../../../tests/gui/window_test_support.hpp"
 #include "app/app.hpp"
 #include "demo/sample_ready.hpp"
+#include "demo/sample_stickers.hpp"
 #include "demo/sample_users.hpp"
 #include "i18n/dates.hpp"
 #include "server_settings/pages.hpp"
+#include "ui/image_codec.hpp"
 #include "window/run_window.hpp"
 #include "window/window.hpp"
 
@@ -96,6 +100,8 @@ std::optional<json::value> service_answer(std::string_view key) {
                          {"roles", json::array{}}, {"require_colons", true}, {"managed", false}, {"available", true}},
             json::object{{"id", "902"}, {"name", "tide_spin"}, {"animated", true}, {"user", kestrava::demo::user(1001)},
                          {"roles", json::array{}}, {"require_colons", true}, {"managed", false}, {"available", true}}};
+    // GET /guilds/{id}/stickers: the sample server's own stickers.
+    if (key == "ss:stickers:10") return json::value(kestrava::demo::sample_server_stickers());
     if (key == "ss:widget:10") return json::value{{"enabled", true}, {"channel_id", "12"}};
     if (key == "ss:roles:10") return json::value(kestrava::demo::roles(kServer));
     if (key == "ss:role-counts:10") return json::value{{"10", 0}, {"17", 1}, {"18", 1}, {"19", 1}, {"40", 1}};
@@ -110,7 +116,7 @@ std::optional<json::value> service_answer(std::string_view key) {
 void stand_in_for_the_service(App& app) {
     for (const std::string_view key : {"ss:guild:10", "ss:widget:10", "ss:roles:10", "ss:role-counts:10", "ss:channel:12",
                                        "ss:profile:10", "ss:invites:10", "ss:members:10", "ss:bans:10",
-                                       "ss:emojis:10"}) {
+                                       "ss:emojis:10", "ss:stickers:10"}) {
         const auto* stored = app.result(key);
         if (!stored || *stored) continue;
         if (auto answer = service_answer(key)) app.replace_result(std::string(key), std::move(*answer));
@@ -221,6 +227,43 @@ TEST(ServerSettingsWindow, ServerProfileWithUnsavedChanges) {
                .frames = 60});
     EXPECT_TRUE(changed) << "typing in the name shows the unsaved-changes bar";
     EXPECT_EQ(name, "Crab Harbor Docks");
+}
+
+// A 96×96 picture: an orange disc on teal, as a PNG file in the test's folder.
+std::filesystem::path icon_file() {
+    kestrava::ui::image_codec::RgbaImage image;
+    image.width = image.height = 96;
+    image.rgba.resize(96 * 96 * 4);
+    for (std::size_t y = 0; y < 96; ++y)
+        for (std::size_t x = 0; x < 96; ++x) {
+            const bool disc = (x - 48.0) * (x - 48.0) + (y - 48.0) * (y - 48.0) < 30.0 * 30.0;
+            std::uint8_t* p = &image.rgba[(y * 96 + x) * 4];
+            p[0] = disc ? 232 : 20, p[1] = disc ? 116 : 140, p[2] = disc ? 59 : 150, p[3] = 255;
+        }
+    const auto path = std::filesystem::path(::testing::TempDir()) / "crab-icon.png";
+    const auto bytes = kestrava::ui::image_codec::encode_png(image);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+    return path;
+}
+
+TEST(ServerSettingsWindow, ServerProfileShowsTheChosenIcon) {
+    bool chosen = false;
+    run_scene({.picture = "kestrava-ss-profile-icon",
+               .open = [](App& app) {
+                   app.server_settings().file_chooser = [](const kestrava::server_settings::FileAsk&,
+                                                           kestrava::server_settings::FilesChosen files) {
+                       files({icon_file()});
+                       return true;
+                   };
+                   open_server(app);
+               },
+               .step = [&](App& app, int frame, SDL_Point& pointer) {
+                   if (frame == 20) pointer = {439, 184};
+                   if (frame == 24) window_test::click_in_one_batch(439, 184);  // the icon
+                   if (frame == 30) pointer = {900, 600};                      // away, so the picture shows
+                   chosen = !app.server_settings().draft->icon_change.none();
+               }});
+    EXPECT_TRUE(chosen) << "the chosen icon counts as unsaved";
 }
 
 TEST(ServerSettingsWindow, ServerTag) {
@@ -334,6 +377,25 @@ TEST(ServerSettingsWindow, EmojiWithARenameBeingTyped) {
                },
                .frames = 40});
     EXPECT_EQ(typed, std::optional<std::string>("crab_wave_2")) << "the space and \"!\" never reach the name";
+}
+
+TEST(ServerSettingsWindow, Stickers) {
+    run_scene({.picture = "kestrava-ss-stickers", .open = [](App& app) { open_server(app, "STICKERS"); }});
+}
+
+TEST(ServerSettingsWindow, StickersEditDialog) {
+    std::string editing;
+    run_scene({.picture = "kestrava-ss-sticker-edit",
+               .open = [](App& app) { open_server(app, "STICKERS"); },
+               .step = [&](App& app, int frame, SDL_Point& pointer) {
+                   if (frame == 20) pointer = {450, 380};
+                   if (frame == 24) window_test::click_in_one_batch(450, 380);  // the first card
+                   const auto& state = app.server_settings().sticker_states[kServer];
+                   if (const auto* edit = std::get_if<kestrava::server_settings::StickerPageState::EditDialog>(&state.dialog))
+                       editing = edit->form.name;
+               },
+               .frames = 40});
+    EXPECT_FALSE(editing.empty()) << "a click on a card opens its edit dialog";
 }
 
 TEST(ServerSettingsWindow, TextChannelOverview) {
