@@ -42,7 +42,9 @@ public:
         if (chooser) return chooser(ask, std::move(chosen));
         const std::string title(i18n::tr_runtime(ask.title));
         if (ask.several) return gtk_desktop::choose_files(title, std::move(chosen));
-        return gtk_desktop::choose_file(title, {std::string(i18n::tr("Images")), {"png", "jpg", "jpeg", "gif", "webp"}},
+        gtk_desktop::FileFilter filter{std::string(i18n::tr("Images")), {"png", "jpg", "jpeg", "gif", "webp"}};
+        if (!ask.extensions.empty()) filter = {std::string(i18n::tr_runtime(ask.filter)), ask.extensions};
+        return gtk_desktop::choose_file(title, filter,
                                         [chosen = std::move(chosen)](std::optional<std::filesystem::path> path) {
                                             if (path) chosen({std::move(*path)});
                                         });

@@ -30,6 +30,9 @@ using Answer = backend::Outcome<boost::json::value>;
 struct FileAsk {
     std::string title;        // English
     bool several = false;
+    // The chooser's filter (English name) for one file; none: images.
+    std::string filter;
+    std::vector<std::string> extensions;
 };
 using FilesChosen = std::function<void(std::vector<std::filesystem::path>)>;
 

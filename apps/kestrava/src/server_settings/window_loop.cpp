@@ -658,7 +658,8 @@ void run_action(Host& host, ServerSettingsState& state, Draft& draft, Action act
             } else if constexpr (std::is_same_v<T, act::PickStickerFile>) {
                 if (guild)
                     ask_for_files(host, state, ChosenFiles::Purpose::sticker, *guild,
-                                  {.title = i18n::marked("Upload Sticker"), .several = false});
+                                  {.title = i18n::marked("Upload Sticker"), .several = false, .filter = i18n::marked("Stickers"),
+                                   .extensions = {"png", "apng", "gif"}});
             } else if constexpr (std::is_same_v<T, act::AdoptServerTag>) {
                 if (!guild) return;
                 const Answer* profile = host.result(key_of("ss:profile:", *guild));
