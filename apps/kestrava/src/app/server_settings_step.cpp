@@ -33,12 +33,18 @@ public:
     void request_once(std::string_view key, std::string path) override { app_.request_once(key, std::move(path)); }
     void replace_result(std::string key, boost::json::value value) override { app_.replace_result(std::move(key), std::move(value)); }
     void push_toast(std::string text, bool is_error) override { app_.push_toast(std::move(text), is_error); }
+    void start_upload_form(std::string_view key, std::string path, std::vector<std::pair<std::string, std::string>> fields,
+                           backend::UploadFormFile file) override {
+        app_.start_upload_form(key, std::move(path), std::move(fields), std::move(file));
+    }
     bool choose_images(const server_settings::FileAsk& ask, server_settings::FilesChosen chosen) override {
         auto& chooser = app_.server_settings().file_chooser;
         if (chooser) return chooser(ask, std::move(chosen));
         const std::string title(i18n::tr_runtime(ask.title));
         if (ask.several) return gtk_desktop::choose_files(title, std::move(chosen));
-        return gtk_desktop::choose_file(title, {std::string(i18n::tr("Images")), {"png", "jpg", "jpeg", "gif", "webp"}},
+        gtk_desktop::FileFilter filter{std::string(i18n::tr("Images")), {"png", "jpg", "jpeg", "gif", "webp"}};
+        if (!ask.extensions.empty()) filter = {std::string(i18n::tr_runtime(ask.filter)), ask.extensions};
+        return gtk_desktop::choose_file(title, filter,
                                         [chosen = std::move(chosen)](std::optional<std::filesystem::path> path) {
                                             if (path) chosen({std::move(*path)});
                                         });

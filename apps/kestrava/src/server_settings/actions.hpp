@@ -72,6 +72,8 @@ struct OpenUrl {
 struct OpenBoostPage {};
 // The loaded Server Tag becomes the one shown beside one's own name.
 struct AdoptServerTag {};
+// The Stickers page's upload dialog asks for a file.
+struct PickStickerFile {};
 // Work of a page's own, run once with the host.
 struct Call {
     std::function<void(Host&)> run;
@@ -83,7 +85,7 @@ using Action = std::variant<act::Close, act::Save, act::Fetch, act::PickIcon, ac
                             act::DeleteServer, act::AddOverwrite, act::RemoveOverwrite, act::SyncWithCategory,
                             act::SetPrivate, act::DeleteChannel, act::SaveForumTag, act::DeleteForumTag,
                             act::SelectPage, act::ShowToast, act::OpenUrl, act::OpenBoostPage, act::Call,
-                            act::AdoptServerTag>;
+                            act::AdoptServerTag, act::PickStickerFile>;
 using Actions = std::vector<Action>;
 
 // The process-wide request counter: 1 first, one more per use.

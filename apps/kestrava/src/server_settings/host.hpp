@@ -30,6 +30,9 @@ using Answer = backend::Outcome<boost::json::value>;
 struct FileAsk {
     std::string title;        // English
     bool several = false;
+    // The chooser's filter (English name) for one file; none: images.
+    std::string filter;
+    std::vector<std::string> extensions;
 };
 using FilesChosen = std::function<void(std::vector<std::filesystem::path>)>;
 
@@ -42,6 +45,10 @@ public:
     virtual bool in_flight(std::string_view key) const = 0;
     virtual void start_request(std::string_view key, backend::HttpMethod method, std::string path,
                                std::optional<boost::json::value> body = std::nullopt) = 0;
+    // One multipart form POST: the text fields in order, then the file.
+    virtual void start_upload_form(std::string_view key, std::string path,
+                                   std::vector<std::pair<std::string, std::string>> fields,
+                                   backend::UploadFormFile file) = 0;
     // A GET only while the key has no answer and is not in flight.
     virtual void request_once(std::string_view key, std::string path) = 0;
     virtual void replace_result(std::string key, boost::json::value value) = 0;

@@ -17,6 +17,8 @@
 #include "ui/channel_picker.hpp"
 #include "ui/chips.hpp"
 #include "ui/colors.hpp"
+#include "ui/image_paint.hpp"
+#include "ui/image_url.hpp"
 #include "ui/dropdown.hpp"
 #include "ui/settings_rows.hpp"
 #include "ui/text.hpp"
@@ -44,18 +46,26 @@ bool server_form_ready(const PageView& view) {
     return false;
 }
 
-void icon_block(const PageView& view, const discord::model::Guild& guild) {
+// The chosen icon's picture, else the saved icon, else the server's initial.
+void icon_block(const PageView& view, const discord::model::Guild& guild, ImagePreview& preview) {
     const ui::Response r = ui::allocate({100, 100}, ui::Sense::click);
     ui::pointing_hand_on_hover(r);
     auto& list = *ImGui::GetWindowDrawList();
     const ImVec2 centre = r.center();
-    const bool chosen = std::holds_alternative<IconChange::Set>(view.draft.icon_change.value);
+    const auto* chosen = std::get_if<IconChange::Set>(&view.draft.icon_change.value);
     const bool removed = std::holds_alternative<IconChange::Remove>(view.draft.icon_change.value);
-    list.AddCircleFilled(centre, 50, ui::imgui(chosen ? view.theme.accent : view.theme.bg_tertiary), 48);
-    const std::string initials = guild.name.empty() ? "?" : guild.name.substr(0, 1);
-    const bool has_icon = (guild.icon && !removed) || chosen;
-    ui::paint_text(list, centre, ui::Align2::center_center(), has_icon ? std::string(i18n::tr("Icon")) : initials,
-                   ui::family_font("bold", 28), view.theme.header_primary);
+    list.AddCircleFilled(centre, 50, ui::imgui(view.theme.bg_tertiary), 48);
+    bool pictured = false;
+    if (chosen && chosen->bytes)
+        pictured = paint_image_preview(list, preview, chosen->preview_key, *chosen->bytes, r.min, r.max, 50);
+    if (!chosen && guild.icon && !removed) {
+        ui::paint_image_cover(list, r.min, r.max,
+                              ui::cdn_prefix() + "icons/" + guild.id.to_string() + "/" + *guild.icon + ".png?size=128", 50);
+        pictured = true;
+    }
+    if (!pictured)
+        ui::paint_text(list, centre, ui::Align2::center_center(), guild.name.empty() ? "?" : guild.name.substr(0, 1),
+                       ui::family_font("bold", 28), view.theme.header_primary);
     if (r.hovered) {
         list.AddCircleFilled(centre, 50, ui::imgui(ui::Color32{0, 0, 0, 150}), 48);
         ui::paint_text(list, {centre.x, centre.y - 8}, ui::Align2::center_center(), std::string(i18n::tr("CHANGE")),
@@ -68,14 +78,14 @@ void icon_block(const PageView& view, const discord::model::Guild& guild) {
 
 }  // namespace
 
-void server_profile_page(const PageView& view) {
+void server_profile_page(const PageView& view, ServerSettingsState& state) {
     page_title(view.theme, i18n::marked("Server Profile"));
     const auto* guild = window_guild(view);
     if (!guild || !server_form_ready(view)) return;
     auto& edit = view.draft.server_form->edit;
     const float width = ui::available_width();
     ImGui::BeginGroup();
-    icon_block(view, *guild);
+    icon_block(view, *guild, state.icon_preview);
     ImGui::EndGroup();
     ImGui::SameLine(0, 24);
     ImGui::BeginGroup();

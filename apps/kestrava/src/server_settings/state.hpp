@@ -15,16 +15,19 @@
 #include <vector>
 
 #include "server_settings/actions.hpp"
+#include "server_settings/audit_log_page.hpp"
 #include "server_settings/draft.hpp"
 #include "server_settings/host.hpp"
+#include "server_settings/image_preview.hpp"
 #include "server_settings/moderation_pages.hpp"
+#include "server_settings/sticker_page.hpp"
 
 namespace kestrava::server_settings {
 
 // Files the chooser handed back on its own thread, taken by the next frame.
 class ChosenFiles {
 public:
-    enum class Purpose : std::uint8_t { server_icon, emoji, banner, splash };
+    enum class Purpose : std::uint8_t { server_icon, emoji, banner, splash, sticker };
     struct Choice {
         Purpose purpose;
         Id target;  // the server the window was open for
@@ -64,6 +67,12 @@ struct ServerSettingsState {
     std::map<std::uint64_t, std::string> vanity_texts;
     // The Members page's search per server, kept while the program runs.
     std::map<std::uint64_t, MemberSearch> member_searches;
+    // The picture of a server icon chosen but not saved.
+    ImagePreview icon_preview;
+    // The Audit Log page's filters and paging per server.
+    std::map<std::uint64_t, AuditState> audit_states;
+    // The Stickers page's calls, dialog and chosen file per server.
+    std::map<std::uint64_t, StickerPageState> sticker_states;
     // Stands in for the desktop's file chooser (tests); empty: the desktop's.
     std::function<bool(const FileAsk&, FilesChosen)> file_chooser;
     bool open() const { return draft.has_value(); }

@@ -314,6 +314,7 @@ void take_chosen_files(Host& host, ServerSettingsState& state) {
             case Purpose::emoji: take_emojis(host, draft, *guild, choice.paths); break;
             case Purpose::banner: take_perk_image(host, *guild, "banner", choice.paths.front()); break;
             case Purpose::splash: take_perk_image(host, *guild, "splash", choice.paths.front()); break;
+            case Purpose::sticker: take_sticker_file(host, state.sticker_states[guild->value], choice.paths.front()); break;
         }
     }
 }
@@ -654,6 +655,11 @@ void run_action(Host& host, ServerSettingsState& state, Draft& draft, Action act
                 host.open_boost_page(*guild);
             } else if constexpr (std::is_same_v<T, act::Call>) {
                 if (a.run) a.run(host);
+            } else if constexpr (std::is_same_v<T, act::PickStickerFile>) {
+                if (guild)
+                    ask_for_files(host, state, ChosenFiles::Purpose::sticker, *guild,
+                                  {.title = i18n::marked("Upload Sticker"), .several = false, .filter = i18n::marked("Stickers"),
+                                   .extensions = {"png", "apng", "gif"}});
             } else if constexpr (std::is_same_v<T, act::AdoptServerTag>) {
                 if (!guild) return;
                 const Answer* profile = host.result(key_of("ss:profile:", *guild));

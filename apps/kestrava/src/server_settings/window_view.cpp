@@ -8,6 +8,9 @@
 
 #include "discord/model/channel.hpp"
 #include "i18n/i18n.hpp"
+#include "server_settings/audit_log_page.hpp"
+#include "server_settings/emoji_page.hpp"
+#include "server_settings/sticker_page.hpp"
 #include "server_settings/list_pages.hpp"
 #include "server_settings/moderation_pages.hpp"
 #include "server_settings/rules.hpp"
@@ -135,7 +138,7 @@ void page_body(const PageView& view, ServerSettingsState& state) {
         }
     }
     switch (draft.page) {
-        case kServerProfile: server_profile_page(view); return;
+        case kServerProfile: server_profile_page(view, state); return;
         case kEngagement: engagement_page(view); return;
         case kBoostPerks: boost_perks_page(view, state); return;
         case kRoles: roles_page(view); return;
@@ -144,6 +147,13 @@ void page_body(const PageView& view, ServerSettingsState& state) {
             members_page(view, state.member_searches[draft.target_id.value], static_cast<std::uint64_t>(ImGui::GetFrameCount()));
             return;
         case kBans: bans_page(view); return;
+        case kEmoji: emoji_page(view); return;
+        case kStickers:
+            stickers_page(view, state.sticker_states[draft.target_id.value], static_cast<std::uint64_t>(ImGui::GetFrameCount()));
+            return;
+        case kAuditLog:
+            audit_log_page(view, state.audit_states[draft.target_id.value], static_cast<std::uint64_t>(ImGui::GetFrameCount()));
+            return;
         case kInvites: {
             const std::string id = draft.target_id.to_string();
             invites_page(view, "ss:invites:" + id, "/guilds/" + id + "/invites", true);

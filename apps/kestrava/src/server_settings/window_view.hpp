@@ -23,7 +23,7 @@ void draw_window(Host& host, ServerSettingsState& state, const style::Theme& the
 void draw_group_dialog(Host& host, ServerSettingsState& state, const style::Theme& theme);
 
 // Page bodies, each drawn in the content column.
-void server_profile_page(const PageView& view);
+void server_profile_page(const PageView& view, ServerSettingsState& state);
 void engagement_page(const PageView& view);
 void boost_perks_page(const PageView& view, ServerSettingsState& state);
 void roles_page(const PageView& view);

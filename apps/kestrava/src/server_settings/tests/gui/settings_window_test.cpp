@@ -9,6 +9,8 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -17,8 +19,11 @@
 #include "../../../../tests/gui/window_test_support.hpp"
 #include "app/app.hpp"
 #include "demo/sample_ready.hpp"
+#include "demo/sample_stickers.hpp"
 #include "demo/sample_users.hpp"
+#include "i18n/dates.hpp"
 #include "server_settings/pages.hpp"
+#include "ui/image_codec.hpp"
 #include "window/run_window.hpp"
 #include "window/window.hpp"
 
@@ -86,6 +91,17 @@ std::optional<json::value> service_answer(std::string_view key) {
     if (key == "ss:bans:10")
         return json::array{json::object{{"user", kestrava::demo::user(1003)}, {"reason", "Spam links in #general"}},
                            json::object{{"user", kestrava::demo::user(1002)}, {"reason", nullptr}}};
+    // GET /guilds/{id}/emojis: emoji objects with their uploaders.
+    if (key == "ss:emojis:10")
+        return json::array{
+            json::object{{"id", "900"}, {"name", "crab_wave"}, {"animated", false}, {"user", kestrava::demo::user(1000)},
+                         {"roles", json::array{}}, {"require_colons", true}, {"managed", false}, {"available", true}},
+            json::object{{"id", "901"}, {"name", "pinchy"}, {"animated", false}, {"user", kestrava::demo::user(1001)},
+                         {"roles", json::array{}}, {"require_colons", true}, {"managed", false}, {"available", true}},
+            json::object{{"id", "902"}, {"name", "tide_spin"}, {"animated", true}, {"user", kestrava::demo::user(1001)},
+                         {"roles", json::array{}}, {"require_colons", true}, {"managed", false}, {"available", true}}};
+    // GET /guilds/{id}/stickers: the sample server's own stickers.
+    if (key == "ss:stickers:10") return json::value(kestrava::demo::sample_server_stickers());
     if (key == "ss:widget:10") return json::value{{"enabled", true}, {"channel_id", "12"}};
     if (key == "ss:roles:10") return json::value(kestrava::demo::roles(kServer));
     if (key == "ss:role-counts:10") return json::value{{"10", 0}, {"17", 1}, {"18", 1}, {"19", 1}, {"40", 1}};
@@ -99,7 +115,8 @@ std::optional<json::value> service_answer(std::string_view key) {
 // Answers what the demo refused, as the service would have.
 void stand_in_for_the_service(App& app) {
     for (const std::string_view key : {"ss:guild:10", "ss:widget:10", "ss:roles:10", "ss:role-counts:10", "ss:channel:12",
-                                       "ss:profile:10", "ss:invites:10", "ss:members:10", "ss:bans:10"}) {
+                                       "ss:profile:10", "ss:invites:10", "ss:members:10", "ss:bans:10",
+                                       "ss:emojis:10", "ss:stickers:10"}) {
         const auto* stored = app.result(key);
         if (!stored || *stored) continue;
         if (auto answer = service_answer(key)) app.replace_result(std::string(key), std::move(*answer));
@@ -212,6 +229,43 @@ TEST(ServerSettingsWindow, ServerProfileWithUnsavedChanges) {
     EXPECT_EQ(name, "Crab Harbor Docks");
 }
 
+// A 96×96 picture: an orange disc on teal, as a PNG file in the test's folder.
+std::filesystem::path icon_file() {
+    kestrava::ui::image_codec::RgbaImage image;
+    image.width = image.height = 96;
+    image.rgba.resize(96 * 96 * 4);
+    for (std::size_t y = 0; y < 96; ++y)
+        for (std::size_t x = 0; x < 96; ++x) {
+            const bool disc = (x - 48.0) * (x - 48.0) + (y - 48.0) * (y - 48.0) < 30.0 * 30.0;
+            std::uint8_t* p = &image.rgba[(y * 96 + x) * 4];
+            p[0] = disc ? 232 : 20, p[1] = disc ? 116 : 140, p[2] = disc ? 59 : 150, p[3] = 255;
+        }
+    const auto path = std::filesystem::path(::testing::TempDir()) / "crab-icon.png";
+    const auto bytes = kestrava::ui::image_codec::encode_png(image);
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+    return path;
+}
+
+TEST(ServerSettingsWindow, ServerProfileShowsTheChosenIcon) {
+    bool chosen = false;
+    run_scene({.picture = "kestrava-ss-profile-icon",
+               .open = [](App& app) {
+                   app.server_settings().file_chooser = [](const kestrava::server_settings::FileAsk&,
+                                                           kestrava::server_settings::FilesChosen files) {
+                       files({icon_file()});
+                       return true;
+                   };
+                   open_server(app);
+               },
+               .step = [&](App& app, int frame, SDL_Point& pointer) {
+                   if (frame == 20) pointer = {439, 184};
+                   if (frame == 24) window_test::click_in_one_batch(439, 184);  // the icon
+                   if (frame == 30) pointer = {900, 600};                      // away, so the picture shows
+                   chosen = !app.server_settings().draft->icon_change.none();
+               }});
+    EXPECT_TRUE(chosen) << "the chosen icon counts as unsaved";
+}
+
 TEST(ServerSettingsWindow, ServerTag) {
     std::optional<kestrava::server_settings::TagForm> form;
     run_scene({.picture = "kestrava-ss-server-tag",
@@ -254,6 +308,94 @@ TEST(ServerSettingsWindow, BoostPerks) {
                    guild.features = std::vector<std::string>{"INVITE_SPLASH"};
                    open_server(app, "BOOST_PERKS");
                }});
+}
+
+// GET /guilds/{id}/audit-logs: entries of the last days by the sample server's people, and the users they name.
+json::value audit_log_answer() {
+    // Times from the window's own clock, which the run fixes.
+    const auto now = kestrava::i18n::system_clock().now;
+    const auto entry_id = [now](std::chrono::hours ago, std::uint64_t salt) {
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>((now - ago).time_since_epoch()).count();
+        return std::to_string(((static_cast<std::uint64_t>(ms) - 1420070400000ull) << 22) + salt);
+    };
+    using std::chrono::hours;
+    json::array entries{
+        json::object{{"id", entry_id(hours(1), 1)}, {"action_type", 22}, {"user_id", "1001"}, {"target_id", "1003"},
+                     {"reason", "Spam links in #general"}, {"changes", json::array{}}},
+        json::object{{"id", entry_id(hours(3), 2)}, {"action_type", 11}, {"user_id", "1000"}, {"target_id", "12"},
+                     {"changes", json::array{json::object{{"key", "topic"}, {"old_value", "Say hi."},
+                                                          {"new_value", "Say hello to the crabs."}},
+                                             json::object{{"key", "rate_limit_per_user"}, {"old_value", 0}, {"new_value", 10}}}}},
+        json::object{{"id", entry_id(hours(5), 3)}, {"action_type", 143}, {"user_id", "1002"}, {"target_id", "1002"},
+                     {"options", {{"channel_id", "12"}, {"auto_moderation_rule_name", "No invites"}}}},
+        json::object{{"id", entry_id(hours(30), 4)}, {"action_type", 25}, {"user_id", "1000"}, {"target_id", "1001"},
+                     {"changes", json::array{json::object{{"key", "$add"},
+                                                          {"new_value", json::array{{{"id", "18"}, {"name", "Divers"}}}}}}}},
+        json::object{{"id", entry_id(hours(80), 5)}, {"action_type", 192}, {"user_id", "1001"}, {"target_id", "16"},
+                     {"options", {{"channel_id", "16"}, {"status", "Tidying the tanks"}}}},
+        json::object{{"id", entry_id(hours(300), 6)}, {"action_type", 30}, {"user_id", "1000"}, {"target_id", "17"},
+                     {"changes", json::array{}}}};
+    return json::value{{"audit_log_entries", std::move(entries)},
+                       {"users", json::array{kestrava::demo::user(1000), kestrava::demo::user(1001),
+                                             kestrava::demo::user(1002), kestrava::demo::user(1003)}},
+                       {"webhooks", json::array{}}, {"integrations", json::array{}}, {"threads", json::array{}},
+                       {"guild_scheduled_events", json::array{}}, {"auto_moderation_rules", json::array{}},
+                       {"application_commands", json::array{}}};
+}
+
+TEST(ServerSettingsWindow, AuditLogWithAnOpenEntry) {
+    std::size_t shown = 0;
+    bool opened = false;
+    run_scene({.picture = "kestrava-ss-audit-log",
+               .open = [](App& app) { open_server(app, "AUDIT_LOG"); },
+               .step = [&](App& app, int frame, SDL_Point& pointer) {
+                   // The demo refuses the page's load; the service's answer stands in for the refusal.
+                   auto& audit = app.server_settings().audit_states[kServer];
+                   if (audit.load_error) {
+                       audit.load_error.reset();
+                       app.replace_result("ss:audit-page:10", audit_log_answer());
+                   }
+                   if (frame == 20) pointer = {600, 322};
+                   if (frame == 24) window_test::click_in_one_batch(600, 322);  // the channel update's row
+                   if (const auto* list = app.result("ss:audit:10"); list && *list)
+                       shown = (*list)->at("audit_log_entries").as_array().size();
+                   opened = audit.expanded.size() == 1;
+               }});
+    EXPECT_EQ(shown, 6u);
+    EXPECT_TRUE(opened) << "a click opens the entry's detail box";
+}
+
+TEST(ServerSettingsWindow, EmojiWithARenameBeingTyped) {
+    std::optional<std::string> typed;
+    run_scene({.picture = "kestrava-ss-emoji",
+               .open = [](App& app) { open_server(app, "EMOJI"); },
+               .step = [&](App& app, int frame, SDL_Point& pointer) {
+                   if (frame == 20) pointer = {520, 607};
+                   if (frame == 24) window_test::click_in_one_batch(520, 607);  // the first emoji's name
+                   if (frame == 30) window_test::type_like_a_person("_2 !");
+                   if (const auto& rename = app.server_settings().draft->emoji_rename) typed = rename->second;
+               },
+               .frames = 40});
+    EXPECT_EQ(typed, std::optional<std::string>("crab_wave_2")) << "the space and \"!\" never reach the name";
+}
+
+TEST(ServerSettingsWindow, Stickers) {
+    run_scene({.picture = "kestrava-ss-stickers", .open = [](App& app) { open_server(app, "STICKERS"); }});
+}
+
+TEST(ServerSettingsWindow, StickersEditDialog) {
+    std::string editing;
+    run_scene({.picture = "kestrava-ss-sticker-edit",
+               .open = [](App& app) { open_server(app, "STICKERS"); },
+               .step = [&](App& app, int frame, SDL_Point& pointer) {
+                   if (frame == 20) pointer = {450, 380};
+                   if (frame == 24) window_test::click_in_one_batch(450, 380);  // the first card
+                   const auto& state = app.server_settings().sticker_states[kServer];
+                   if (const auto* edit = std::get_if<kestrava::server_settings::StickerPageState::EditDialog>(&state.dialog))
+                       editing = edit->form.name;
+               },
+               .frames = 40});
+    EXPECT_FALSE(editing.empty()) << "a click on a card opens its edit dialog";
 }
 
 TEST(ServerSettingsWindow, TextChannelOverview) {

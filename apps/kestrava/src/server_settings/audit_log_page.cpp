@@ -1,0 +1,537 @@
+#include "server_settings/audit_log_page.hpp"
+
+#include <date/tz.h>
+
+#include <imgui/imgui.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <limits>
+
+#include "discord/model/guild.hpp"
+#include "discord/model/user.hpp"
+#include "i18n/i18n.hpp"
+#include "server_settings/json_fields.hpp"
+#include "store/store.hpp"
+#include "ui/avatar.hpp"
+#include "ui/buttons.hpp"
+#include "ui/colors.hpp"
+#include "ui/dropdown.hpp"
+#include "ui/settings_rows.hpp"
+#include "ui/text.hpp"
+
+namespace kestrava::server_settings {
+
+namespace json = boost::json;
+using discord::model::User;
+
+namespace {
+
+std::string audit_key(std::string_view prefix, Id guild) { return std::string(prefix) + guild.to_string(); }
+
+enum class AuditTarget : std::uint8_t { none, channel, role, user, named, invite };
+
+struct AuditAction {
+    std::int64_t type;
+    std::string_view sentence;  // English, "{target}" where the target goes
+    AuditTarget target;
+};
+
+// The documented audit log events.
+constexpr std::array<AuditAction, 64> kAuditActions{{
+    {1, i18n::marked("updated the server"), AuditTarget::none},
+    {10, i18n::marked("created the channel {target}"), AuditTarget::channel},
+    {11, i18n::marked("updated the channel {target}"), AuditTarget::channel},
+    {12, i18n::marked("deleted the channel {target}"), AuditTarget::channel},
+    {13, i18n::marked("added a permission overwrite to {target}"), AuditTarget::channel},
+    {14, i18n::marked("updated the permissions of {target}"), AuditTarget::channel},
+    {15, i18n::marked("removed a permission overwrite from {target}"), AuditTarget::channel},
+    {20, i18n::marked("kicked {target}"), AuditTarget::user},
+    {21, i18n::marked("pruned inactive members"), AuditTarget::none},
+    {22, i18n::marked("banned {target}"), AuditTarget::user},
+    {23, i18n::marked("unbanned {target}"), AuditTarget::user},
+    {24, i18n::marked("updated the member {target}"), AuditTarget::user},
+    {25, i18n::marked("changed the roles of {target}"), AuditTarget::user},
+    {26, i18n::marked("moved members to another voice channel"), AuditTarget::none},
+    {27, i18n::marked("disconnected a member from a voice channel"), AuditTarget::none},
+    {28, i18n::marked("added the app {target}"), AuditTarget::user},
+    {30, i18n::marked("created the role {target}"), AuditTarget::role},
+    {31, i18n::marked("updated the role {target}"), AuditTarget::role},
+    {32, i18n::marked("deleted the role {target}"), AuditTarget::role},
+    {40, i18n::marked("created the invite {target}"), AuditTarget::invite},
+    {41, i18n::marked("updated the invite {target}"), AuditTarget::invite},
+    {42, i18n::marked("deleted the invite {target}"), AuditTarget::invite},
+    {50, i18n::marked("created the webhook {target}"), AuditTarget::named},
+    {51, i18n::marked("updated the webhook {target}"), AuditTarget::named},
+    {52, i18n::marked("deleted the webhook {target}"), AuditTarget::named},
+    {60, i18n::marked("created the emoji {target}"), AuditTarget::named},
+    {61, i18n::marked("updated the emoji {target}"), AuditTarget::named},
+    {62, i18n::marked("deleted the emoji {target}"), AuditTarget::named},
+    {72, i18n::marked("deleted a message by {target}"), AuditTarget::user},
+    {73, i18n::marked("deleted several messages"), AuditTarget::none},
+    {74, i18n::marked("pinned a message by {target}"), AuditTarget::user},
+    {75, i18n::marked("unpinned a message by {target}"), AuditTarget::user},
+    {80, i18n::marked("added the integration {target}"), AuditTarget::named},
+    {81, i18n::marked("updated the integration {target}"), AuditTarget::named},
+    {82, i18n::marked("removed the integration {target}"), AuditTarget::named},
+    {83, i18n::marked("started a stage in {target}"), AuditTarget::channel},
+    {84, i18n::marked("updated the stage in {target}"), AuditTarget::channel},
+    {85, i18n::marked("ended the stage in {target}"), AuditTarget::channel},
+    {90, i18n::marked("created the sticker {target}"), AuditTarget::named},
+    {91, i18n::marked("updated the sticker {target}"), AuditTarget::named},
+    {92, i18n::marked("deleted the sticker {target}"), AuditTarget::named},
+    {100, i18n::marked("created the event {target}"), AuditTarget::named},
+    {101, i18n::marked("updated the event {target}"), AuditTarget::named},
+    {102, i18n::marked("cancelled the event {target}"), AuditTarget::named},
+    {110, i18n::marked("created the thread {target}"), AuditTarget::channel},
+    {111, i18n::marked("updated the thread {target}"), AuditTarget::channel},
+    {112, i18n::marked("deleted the thread {target}"), AuditTarget::channel},
+    {121, i18n::marked("updated the permissions of a command"), AuditTarget::none},
+    {130, i18n::marked("added the sound {target}"), AuditTarget::named},
+    {131, i18n::marked("updated the sound {target}"), AuditTarget::named},
+    {132, i18n::marked("deleted the sound {target}"), AuditTarget::named},
+    {140, i18n::marked("created the AutoMod rule {target}"), AuditTarget::named},
+    {141, i18n::marked("updated the AutoMod rule {target}"), AuditTarget::named},
+    {142, i18n::marked("deleted the AutoMod rule {target}"), AuditTarget::named},
+    {143, i18n::marked("blocked a message by {target}"), AuditTarget::user},
+    {144, i18n::marked("flagged a message by {target}"), AuditTarget::user},
+    {145, i18n::marked("timed out {target}"), AuditTarget::user},
+    {150, i18n::marked("asked for server monetization"), AuditTarget::none},
+    {151, i18n::marked("accepted the monetization terms"), AuditTarget::none},
+    {163, i18n::marked("created an onboarding question"), AuditTarget::none},
+    {164, i18n::marked("updated an onboarding question"), AuditTarget::none},
+    {166, i18n::marked("set up onboarding"), AuditTarget::none},
+    {192, i18n::marked("set the status of {target}"), AuditTarget::channel},
+    {193, i18n::marked("cleared the status of {target}"), AuditTarget::channel},
+}};
+
+const AuditAction* find_audit_action(std::int64_t type) {
+    const auto found = std::ranges::find(kAuditActions, type, &AuditAction::type);
+    return found == kAuditActions.end() ? nullptr : &*found;
+}
+
+std::optional<User> audit_read_user(const json::value& value) {
+    if (!value.is_object()) return std::nullopt;
+    auto read = User::deserialize_value_ref(value);
+    if (!read) return std::nullopt;
+    return std::move(*read);
+}
+
+const json::value* audit_find_by_id(const json::array& list, Id id) {
+    for (const auto& element : list)
+        if (fields::get_id(element, "id") == id) return &element;
+    return nullptr;
+}
+
+std::string audit_shown_name(const User& user) {
+    return user.global_name && !user.global_name->empty() ? *user.global_name : user.username;
+}
+
+const json::array& audit_changes(const json::object& entry) {
+    static const json::array kNone;
+    const json::value* changes = entry.if_contains("changes");
+    return changes && changes->is_array() ? changes->get_array() : kNone;
+}
+
+// The new, else the old, text value of the change with that key.
+std::string changed_text(const json::object& entry, std::string_view key) {
+    for (const auto& change : audit_changes(entry)) {
+        if (fields::get_text(change, "key") != key) continue;
+        for (const std::string_view side : {"new_value", "old_value"})
+            if (auto text = fields::get_text(change, side); !text.empty()) return text;
+    }
+    return {};
+}
+
+std::string audit_target_text(const Store& store, Id guild, const json::object& entry, const json::array& users,
+                              AuditTarget kind) {
+    const json::value whole(entry);
+    const std::optional<Id> target = fields::get_id(whole, "target_id");
+    switch (kind) {
+        case AuditTarget::none: return {};
+        case AuditTarget::channel:
+            if (target)
+                if (const auto found = store.channels.find(*target); found != store.channels.end())
+                    return store.channel_title(found->second);
+            return changed_text(entry, "name");
+        case AuditTarget::role:
+            if (const auto found = store.guilds.find(guild); target && found != store.guilds.end())
+                for (const auto& role : found->second.roles)
+                    if (role.id == *target) return role.name;
+            return changed_text(entry, "name");
+        case AuditTarget::user: return target ? audit_user_name(store, users, *target) : std::string();
+        case AuditTarget::named: return changed_text(entry, "name");
+        case AuditTarget::invite: return changed_text(entry, "code");
+    }
+    return {};
+}
+
+// A change's value as the detail box shows it.
+std::string audit_value_text(const json::value& value) {
+    if (value.is_string()) return std::string(value.get_string());
+    if (value.is_bool()) return std::string(i18n::tr_runtime(value.get_bool() ? i18n::marked("on") : i18n::marked("off")));
+    if (value.is_int64()) return std::to_string(value.get_int64());
+    if (value.is_uint64()) return std::to_string(value.get_uint64());
+    if (value.is_double()) return json::serialize(value);
+    if (value.is_array()) {
+        std::string out;
+        for (const auto& element : value.get_array()) {
+            std::string part = element.is_object() ? fields::get_text(element, "name") : audit_value_text(element);
+            if (part.empty()) continue;
+            if (!out.empty()) out += ", ";
+            out += part;
+        }
+        return out;
+    }
+    return {};
+}
+
+ui::Color32 audit_stripe_colour(AuditStripe stripe, const style::Theme& theme) {
+    switch (stripe) {
+        case AuditStripe::green: return ui::Color32::from_rgb(35, 165, 90);
+        case AuditStripe::danger: return theme.danger;
+        case AuditStripe::amber: break;
+    }
+    return ui::Color32::from_rgb(240, 178, 50);
+}
+
+void refetch_audit_log(const PageView& view, Id guild, AuditState& state) {
+    state.loading_more = false;
+    std::string path = audit_log_path(guild, state);
+    view.actions.push_back(act::Call{.run = [guild, path = std::move(path)](Host& host) {
+        host.start_request(audit_key("ss:audit-page:", guild), backend::HttpMethod::get, path);
+    }});
+}
+
+bool audit_filter_bar(const PageView& view, AuditState& state, const json::array& users) {
+    const ui::Palette& palette = view.palette;
+    std::vector<std::pair<std::optional<std::uint64_t>, std::string>> people{{std::nullopt, i18n::marked("All Users")}};
+    for (const auto& user : users)
+        if (auto read = audit_read_user(user)) people.emplace_back(read->id.value, audit_shown_name(*read));
+    std::vector<std::pair<std::optional<std::int64_t>, std::string>> kinds{{std::nullopt, i18n::marked("All Actions")}};
+    for (const auto& [type, name] : audit_action_names()) kinds.emplace_back(type, std::string(name));
+    const float column = std::min(240.0f, (view.width - 16) / 2);
+    bool changed = false;
+    ImGui::BeginGroup();
+    ui::label(std::string(i18n::tr("FILTER BY USER")), ui::family_font("bold", 12), view.theme.header_secondary);
+    space(6);
+    changed |= ui::select_dropdown(palette, "ss_audit_user", state.user_filter, people, i18n::tr("All Users"), column).changed;
+    ImGui::EndGroup();
+    ImGui::SameLine(0, 16);
+    ImGui::BeginGroup();
+    ui::label(std::string(i18n::tr("FILTER BY ACTION")), ui::family_font("bold", 12), view.theme.header_secondary);
+    space(6);
+    changed |= ui::select_dropdown(palette, "ss_audit_action", state.action_filter, kinds, i18n::tr("All Actions"), column).changed;
+    ImGui::EndGroup();
+    return changed;
+}
+
+void expand_chevron(ImDrawList& list, ImVec2 centre, bool open, ui::Color32 colour) {
+    const float h = 4;
+    if (open) {
+        list.AddLine({centre.x - h, centre.y + h / 2}, {centre.x, centre.y - h / 2}, ui::imgui(colour), 2);
+        list.AddLine({centre.x, centre.y - h / 2}, {centre.x + h, centre.y + h / 2}, ui::imgui(colour), 2);
+    } else {
+        list.AddLine({centre.x - h, centre.y - h / 2}, {centre.x, centre.y + h / 2}, ui::imgui(colour), 2);
+        list.AddLine({centre.x, centre.y + h / 2}, {centre.x + h, centre.y - h / 2}, ui::imgui(colour), 2);
+    }
+}
+
+void audit_detail_box(const PageView& view, const json::object& entry, float width) {
+    std::vector<ui::GalleyPtr> lines;
+    float height = 24;
+    for (auto& line : audit_change_lines(entry)) {
+        lines.push_back(ui::layout(std::move(line), ui::default_font(14), view.theme.text_normal, width - 32));
+        height += ui::galley_size(*lines.back()).y + 4;
+    }
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    auto& list = *ImGui::GetWindowDrawList();
+    list.AddRectFilled(at, {at.x + width, at.y + height}, ui::imgui(view.theme.bg_tertiary), 8, ImDrawFlags_RoundCornersBottom);
+    float y = at.y + 12;
+    for (const auto& galley : lines) {
+        ui::paint_galley(list, {at.x + 16, y}, galley);
+        y += ui::galley_size(*galley).y + 4;
+    }
+    ui::allocate({width, height}, ui::Sense::hover);
+}
+
+void audit_row(const PageView& view, Id guild, const json::object& entry, const json::array& users, AuditState& state,
+               const i18n::Clock& clock) {
+    const json::value whole(entry);
+    const std::uint64_t id = fields::get_id(whole, "id").value_or(Id(0)).value;
+    const std::int64_t type = fields::get_i64(whole, "action_type");
+    const bool open = state.expanded.contains(id);
+    const bool expandable = audit_expandable(entry);
+    const float width = std::min(view.width, ui::available_width());
+    ImGui::PushID(static_cast<int>(id ^ (id >> 32)));
+    const ui::Response r = ui::allocate({width, 60}, expandable ? ui::Sense::click : ui::Sense::hover);
+    ImGui::PopID();
+    if (expandable) ui::pointing_hand_on_hover(r);
+    if (ImGui::IsRectVisible(r.min, r.max)) {
+        auto& list = *ImGui::GetWindowDrawList();
+        const ImDrawFlags corners = open ? ImDrawFlags_RoundCornersTop : ImDrawFlags_RoundCornersAll;
+        const ImDrawFlags stripe_corners = open ? ImDrawFlags_RoundCornersTopLeft : ImDrawFlags_RoundCornersLeft;
+        list.AddRectFilled(r.min, r.max, ui::imgui(r.hovered && expandable ? view.theme.bg_hover : view.theme.bg_secondary), 8,
+                           corners);
+        list.AddRectFilled(r.min, {r.min.x + 4, r.max.y}, ui::imgui(audit_stripe_colour(audit_stripe(type), view.theme)), 8,
+                           stripe_corners);
+        const std::optional<Id> user_id = fields::get_id(whole, "user_id");
+        const bool automod = type >= 143 && type <= 145;
+        std::string name;
+        std::optional<std::string> avatar_url;
+        if (user_id && !automod) {
+            name = audit_user_name(view.host.store(), users, *user_id);
+            if (const json::value* found = audit_find_by_id(users, *user_id))
+                if (auto user = audit_read_user(*found)) avatar_url = user->avatar_or_default(64);
+        } else {
+            name = automod ? std::string("AutoMod") : std::string(i18n::tr("Someone"));
+        }
+        const float cy = (r.min.y + r.max.y) / 2;
+        ui::avatar(list, {r.min.x + 16, cy - 16}, {r.min.x + 48, cy + 16}, avatar_url, name);
+        ui::LayoutJob job;
+        job.wrap.max_width = width - 48 - 60;
+        job.wrap.max_rows = 2;
+        using ondrel::text::text_layout_types::TextFormat;
+        const auto bold = TextFormat::simple(ui::family_font("bold", 15), view.theme.header_primary);
+        const auto plain = TextFormat::simple(ui::default_font(15), view.theme.text_normal);
+        job.append(name, 0, bold);
+        for (const auto& segment : audit_entry(view.host.store(), guild, entry, users))
+            job.append(segment.text, 0, segment.bold ? bold : plain);
+        const std::int64_t ms = static_cast<std::int64_t>((id >> 22) + 1420070400000ull);
+        job.append(audit_time_text(ms, clock), 8, TextFormat::simple(ui::default_font(12), view.theme.text_muted));
+        const ui::GalleyPtr sentence = ui::layout_job(std::move(job));
+        const ImVec2 size = ui::galley_size(*sentence);
+        ui::paint_galley(list, {r.min.x + 60, cy - size.y / 2}, sentence);
+        if (expandable) expand_chevron(list, {r.max.x - 22, cy}, open, view.theme.interactive_normal);
+    }
+    if (r.clicked) {
+        if (open) state.expanded.erase(id);
+        else state.expanded.insert(id);
+    }
+    if (open) audit_detail_box(view, entry, width);
+    space(8);
+}
+
+}  // namespace
+
+std::string audit_log_path(Id guild, const AuditState& state, std::optional<Id> before) {
+    std::string path = "/guilds/" + guild.to_string() + "/audit-logs?limit=" + std::to_string(kAuditPageSize);
+    if (before) path += "&before=" + before->to_string();
+    if (state.user_filter) path += "&user_id=" + std::to_string(*state.user_filter);
+    if (state.action_filter) path += "&action_type=" + std::to_string(*state.action_filter);
+    return path;
+}
+
+void apply_audit_page(Host& host, Id guild, AuditState& state) {
+    auto answer = host.take_result(audit_key("ss:audit-page:", guild));
+    if (!answer) return;
+    const bool later = std::exchange(state.loading_more, false);
+    if (!*answer) {
+        if (later)
+            host.push_toast(i18n::tr_args("Couldn't load more of the audit log: {e}", {{"e", answer->error().text}}), true);
+        else
+            state.load_error = answer->error().text;
+        return;
+    }
+    const json::value& page = **answer;
+    static const json::array kNone;
+    const json::value* found = fields::find(page, "audit_log_entries");
+    const json::array& entries = found && found->is_array() ? found->get_array() : kNone;
+    state.has_more = entries.size() >= kAuditPageSize;
+    if (!later) state.load_error.reset();
+
+    json::array users;
+    if (const Answer* stored = host.result(audit_key("ss:audit-users:", guild)); stored && *stored && (*stored)->is_array())
+        users = (*stored)->get_array();
+    if (const json::value* more = fields::find(page, "users"); more && more->is_array())
+        for (const auto& user : more->get_array())
+            if (const auto id = fields::get_id(user, "id"); id && !audit_find_by_id(users, *id)) users.push_back(user);
+    host.replace_result(audit_key("ss:audit-users:", guild), std::move(users));
+
+    const std::string list_key = audit_key("ss:audit:", guild);
+    const Answer* stored = host.result(list_key);
+    if (!later || !stored || !*stored || !fields::find(**stored, "audit_log_entries")) {
+        json::object first = page.is_object() ? page.get_object() : json::object{};
+        first["audit_log_entries"] = entries;
+        host.replace_result(list_key, std::move(first));
+        return;
+    }
+    json::value list = **stored;
+    json::value& shown = list.get_object()["audit_log_entries"];
+    if (!shown.is_array()) shown = json::array{};
+    for (const auto& entry : entries) shown.get_array().push_back(entry);
+    host.replace_result(list_key, std::move(list));
+}
+
+AuditStripe audit_stripe(std::int64_t type) {
+    static constexpr std::array<std::int64_t, 17> kGreen{10, 13, 23, 28, 30, 40, 50, 60, 74, 80, 83, 90, 100, 110, 130, 140, 192};
+    static constexpr std::array<std::int64_t, 22> kDanger{12, 15, 20, 21, 22, 27, 32, 42, 52, 62, 72,
+                                                          73, 82, 85, 92, 102, 112, 132, 142, 143, 145, 193};
+    if (std::ranges::find(kGreen, type) != kGreen.end()) return AuditStripe::green;
+    if (std::ranges::find(kDanger, type) != kDanger.end()) return AuditStripe::danger;
+    return AuditStripe::amber;
+}
+
+std::optional<std::string> audit_status(const json::object& entry) {
+    const json::value whole(entry);
+    if (fields::get_i64(whole, "action_type") != 192) return std::nullopt;
+    const json::value* options = entry.if_contains("options");
+    std::string status = options ? fields::get_text(*options, "status") : std::string();
+    if (status.empty()) return std::nullopt;
+    return status;
+}
+
+bool audit_expandable(const json::object& entry) {
+    return audit_status(entry) || !audit_changes(entry).empty() || !fields::get_text(json::value(entry), "reason").empty();
+}
+
+std::string audit_user_name(const Store& store, const json::array& users, Id user) {
+    if (const json::value* found = audit_find_by_id(users, user))
+        if (auto read = audit_read_user(*found)) return audit_shown_name(*read);
+    if (const auto found = store.users.find(user); found != store.users.end()) return audit_shown_name(found->second);
+    return std::string(i18n::tr("Unknown User"));
+}
+
+std::vector<AuditSegment> audit_entry(const Store& store, Id guild, const json::object& entry, const json::array& users) {
+    const AuditAction* action = find_audit_action(fields::get_i64(json::value(entry), "action_type"));
+    const std::string sentence(i18n::tr_runtime(action ? action->sentence : i18n::marked("made a change")));
+    std::vector<AuditSegment> out;
+    const std::size_t at = sentence.find("{target}");
+    if (at == std::string::npos) {
+        out.push_back({" " + sentence, false});
+        return out;
+    }
+    std::string target = audit_target_text(store, guild, entry, users, action->target);
+    if (target.empty()) {
+        const auto id = fields::get_id(json::value(entry), "target_id");
+        target = id ? id->to_string() : std::string(i18n::tr("Unknown"));
+    }
+    out.push_back({" " + sentence.substr(0, at), false});
+    out.push_back({std::move(target), true});
+    if (at + 8 < sentence.size()) out.push_back({sentence.substr(at + 8), false});
+    return out;
+}
+
+std::vector<std::string> audit_change_lines(const json::object& entry) {
+    std::vector<std::string> out;
+    for (const auto& change : audit_changes(entry)) {
+        const std::string key = fields::get_text(change, "key");
+        if (key.empty()) continue;
+        const json::value* before = fields::find(change, "old_value");
+        const json::value* after = fields::find(change, "new_value");
+        const std::string old_text = before ? audit_value_text(*before) : std::string();
+        const std::string new_text = after ? audit_value_text(*after) : std::string();
+        if (key == "$add") out.push_back(i18n::tr_args("Added {values}", {{"values", new_text}}));
+        else if (key == "$remove") out.push_back(i18n::tr_args("Removed {values}", {{"values", new_text}}));
+        else if (!old_text.empty() && !new_text.empty())
+            out.push_back(i18n::tr_args("Changed {key} from {old} to {new}", {{"key", key}, {"old", old_text}, {"new", new_text}}));
+        else if (!new_text.empty()) out.push_back(i18n::tr_args("Set {key} to {new}", {{"key", key}, {"new", new_text}}));
+        else if (!old_text.empty()) out.push_back(i18n::tr_args("Cleared {key} (was {old})", {{"key", key}, {"old", old_text}}));
+        else out.push_back(i18n::tr_args("Changed {key}", {{"key", key}}));
+    }
+    if (auto reason = fields::get_text(json::value(entry), "reason"); !reason.empty())
+        out.push_back(i18n::tr_args("Reason: {reason}", {{"reason", reason}}));
+    if (auto status = audit_status(entry)) out.push_back(i18n::tr_args("Status: {status}", {{"status", *status}}));
+    return out;
+}
+
+std::string audit_time_text(std::int64_t milliseconds, const i18n::Clock& clock) {
+    using namespace std::chrono;
+    const sys_seconds instant{seconds{milliseconds / 1000}};
+    const auto offset = [&](sys_seconds at) { return clock.zone ? clock.zone->get_info(at).offset : seconds{0}; };
+    const auto local_day = [&](sys_seconds at) { return floor<days>(at + offset(at)); };
+    const std::string time = i18n::markup_timestamp(instant.time_since_epoch().count(), 't', clock);
+    const auto back = (local_day(clock.now) - local_day(instant)).count();
+    if (back == 0) return i18n::tr_args("Today at {time}", {{"time", time}});
+    if (back == 1) return i18n::tr_args("Yesterday at {time}", {{"time", time}});
+    if (back > 1 && back < 7) {
+        static constexpr std::array<std::string_view, 7> kDays{
+            i18n::marked("Sunday"),   i18n::marked("Monday"), i18n::marked("Tuesday"), i18n::marked("Wednesday"),
+            i18n::marked("Thursday"), i18n::marked("Friday"), i18n::marked("Saturday")};
+        const std::string day(i18n::tr_runtime(kDays[date::weekday(local_day(instant)).c_encoding()]));
+        return i18n::tr_args("Last {day} at {time}", {{"day", day}, {"time", time}});
+    }
+    return i18n::markup_timestamp(instant.time_since_epoch().count(), 'd', clock);
+}
+
+const std::vector<std::pair<std::int64_t, std::string_view>>& audit_action_names() {
+    static const std::vector<std::pair<std::int64_t, std::string_view>> kNames{
+        {1, i18n::marked("Update Server")},       {10, i18n::marked("Create Channel")},
+        {11, i18n::marked("Update Channel")},     {12, i18n::marked("Delete Channel")},
+        {20, i18n::marked("Kick Member")},        {21, i18n::marked("Prune Members")},
+        {22, i18n::marked("Ban Member")},         {23, i18n::marked("Unban Member")},
+        {24, i18n::marked("Update Member")},      {25, i18n::marked("Update Member Roles")},
+        {28, i18n::marked("Add App")},            {30, i18n::marked("Create Role")},
+        {31, i18n::marked("Update Role")},        {32, i18n::marked("Delete Role")},
+        {40, i18n::marked("Create Invite")},      {42, i18n::marked("Delete Invite")},
+        {60, i18n::marked("Create Emoji")},       {62, i18n::marked("Delete Emoji")},
+        {72, i18n::marked("Delete Message")},     {74, i18n::marked("Pin Message")},
+        {90, i18n::marked("Create Sticker")},     {130, i18n::marked("Create Sound")},
+        {140, i18n::marked("Create AutoMod Rule")}, {145, i18n::marked("AutoMod Timeout")},
+    };
+    return kNames;
+}
+
+void audit_log_page(const PageView& view, AuditState& state, std::uint64_t frame_number) {
+    const Id guild = view.draft.target_id;
+    const bool fresh_visit = state.drawn_in_frame + 1 != frame_number;
+    state.drawn_in_frame = frame_number;
+    page_title(view.theme, i18n::marked("Audit Log"));
+    const std::string page_key = audit_key("ss:audit-page:", guild);
+    if (view.host.result(page_key))
+        view.actions.push_back(act::Call{.run = [guild, &state](Host& host) { apply_audit_page(host, guild, state); }});
+    if (fresh_visit) {
+        state.expanded.clear();
+        refetch_audit_log(view, guild, state);
+    }
+    static const json::array kNoUsers;
+    const Answer* users_answer = view.host.result(audit_key("ss:audit-users:", guild));
+    const json::array& users = users_answer && *users_answer && (*users_answer)->is_array() ? (*users_answer)->get_array() : kNoUsers;
+    if (audit_filter_bar(view, state, users)) {
+        state.expanded.clear();
+        state.load_error.reset();
+        refetch_audit_log(view, guild, state);
+    }
+    space(20);
+    if (view.host.in_flight(page_key) && !state.loading_more) {
+        ui::settings::loading_spinner(view.theme, 32, false);
+        return;
+    }
+    if (state.load_error) {
+        if (ui::settings::load_failure_row(view.theme,
+                                           i18n::tr_args("Couldn't load the audit log: {e}", {{"e", *state.load_error}}),
+                                           i18n::marked("Try Again")))
+            refetch_audit_log(view, guild, state);
+        return;
+    }
+    const Answer* stored = view.host.result(audit_key("ss:audit:", guild));
+    if (!stored || !*stored) return;
+    const json::value* found = fields::find(**stored, "audit_log_entries");
+    if (!found || !found->is_array() || found->get_array().empty()) {
+        ui::label(std::string(i18n::tr("No Logs Yet")), ui::family_font("bold", 16), view.theme.header_primary);
+        space(4);
+        section_note(view.theme, i18n::marked("Once moderators begin moderating, you can moderate the moderation here."));
+        return;
+    }
+    const json::array& entries = found->get_array();
+    const i18n::Clock clock = i18n::system_clock();
+    for (const auto& entry : entries)
+        if (const json::object* object = entry.if_object()) audit_row(view, guild, *object, users, state, clock);
+    if (!state.has_more) return;
+    space(8);
+    if (state.loading_more) {
+        ui::settings::loading_spinner(view.theme, 24, false);
+        return;
+    }
+    if (ui::button(view.palette, ui::ButtonKind::secondary, i18n::marked("Load More")).clicked) {
+        state.loading_more = true;
+        const auto before = fields::get_id(entries.back(), "id");
+        std::string path = audit_log_path(guild, state, before);
+        view.actions.push_back(act::Call{.run = [guild, path = std::move(path)](Host& host) {
+            host.start_request(audit_key("ss:audit-page:", guild), backend::HttpMethod::get, path);
+        }});
+    }
+}
+
+}  // namespace kestrava::server_settings

@@ -1,0 +1,78 @@
+#pragma once
+// The Audit Log page: fifty entries a request, filtered by who acted and by
+// the kind of action, each one sentence with a coloured stripe and a time,
+// and a detail box with the changed values that opens on click.
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <boost/json/array.hpp>
+#include <boost/json/serialize.hpp>
+#include <boost/json/object.hpp>
+
+#include "i18n/dates.hpp"
+#include "server_settings/view_parts.hpp"
+
+namespace kestrava {
+struct Store;
+}
+
+namespace kestrava::server_settings {
+
+// The page's state per server, kept while the program runs.
+struct AuditState {
+    std::optional<std::uint64_t> user_filter;
+    std::optional<std::int64_t> action_filter;
+    std::set<std::uint64_t> expanded;
+    bool loading_more = false;
+    bool has_more = false;
+    // A refused first page, shown with "Try Again" in place of the list.
+    std::optional<std::string> load_error;
+    std::uint64_t drawn_in_frame = 0;
+};
+
+inline constexpr std::size_t kAuditPageSize = 50;
+
+// "/guilds/{id}/audit-logs?limit=50", with "&before=", "&user_id=" and "&action_type=" as set.
+std::string audit_log_path(Id guild, const AuditState& state, std::optional<Id> before = std::nullopt);
+
+// Takes the answer under "ss:audit-page:{id}": a first page replaces the list
+// under "ss:audit:{id}", a later one extends it; its users join
+// "ss:audit-users:{id}" once each. A refused later page is a toast.
+void apply_audit_page(Host& host, Id guild, AuditState& state);
+
+enum class AuditStripe : std::uint8_t { green, danger, amber };
+AuditStripe audit_stripe(std::int64_t action_type);
+
+// A voice channel status (action 192) that is not empty.
+std::optional<std::string> audit_status(const boost::json::object& entry);
+// Status, changes or a reason to show.
+bool audit_expandable(const boost::json::object& entry);
+
+// Who an entry names: the users of the log by id, then the store, else "Unknown User".
+std::string audit_user_name(const Store& store, const boost::json::array& users, Id user);
+
+struct AuditSegment {
+    std::string text;
+    bool bold = false;
+    friend bool operator==(const AuditSegment&, const AuditSegment&) = default;
+};
+// The sentence after the actor's name, by "action_type", its target in bold.
+std::vector<AuditSegment> audit_entry(const Store& store, Id guild, const boost::json::object& entry,
+                                      const boost::json::array& users);
+// The lines of an open entry's detail box: one per change, the reason, the status.
+std::vector<std::string> audit_change_lines(const boost::json::object& entry);
+
+// "Today at 14:05", "Yesterday at …", "Last Monday at …" within a week, else the date.
+std::string audit_time_text(std::int64_t milliseconds, const i18n::Clock& clock);
+
+// The action kinds the filter offers: (action type, English name).
+const std::vector<std::pair<std::int64_t, std::string_view>>& audit_action_names();
+
+void audit_log_page(const PageView& view, AuditState& state, std::uint64_t frame_number);
+
+}  // namespace kestrava::server_settings

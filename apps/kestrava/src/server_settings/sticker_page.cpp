@@ -1,0 +1,474 @@
+#include "server_settings/sticker_page.hpp"
+
+#include <imgui/imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "discord/model/guild.hpp"
+#include "discord/model/user.hpp"
+#include "emoji/lookups.hpp"
+#include "i18n/i18n.hpp"
+#include "picker/sticker_paint.hpp"
+#include "server_settings/emoji_page.hpp"
+#include "server_settings/json_fields.hpp"
+#include "server_settings/rules.hpp"
+#include "server_settings/window_loop.hpp"
+#include "store/store.hpp"
+#include "ui/buttons.hpp"
+#include "ui/colors.hpp"
+#include "ui/image_paint.hpp"
+#include "ui/modal.hpp"
+#include "ui/settings_rows.hpp"
+#include "ui/text.hpp"
+#include "ui/text_edit.hpp"
+#include "ui/theme_palette.hpp"
+#include "ui/tooltip.hpp"
+#include "util/utf8.hpp"
+
+namespace kestrava::server_settings {
+
+namespace json = boost::json;
+using Call = StickerPageState::Call;
+
+std::uint32_t sticker_slots(int level) {
+    switch (level) {
+        case 1: return 15;
+        case 2: return 30;
+        case 3: return 60;
+        default: return 5;
+    }
+}
+
+int sticker_columns(float width) { return std::max(1, static_cast<int>(std::floor((width + 12) / 140))); }
+
+std::expected<std::string, std::string> sticker_media_type(std::span<const std::uint8_t> bytes) {
+    static constexpr std::uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() >= 8 && std::equal(std::begin(kPng), std::end(kPng), bytes.begin())) return "image/png";
+    if (bytes.size() >= 4 && bytes[0] == 'G' && bytes[1] == 'I' && bytes[2] == 'F' && bytes[3] == '8') return "image/gif";
+    return std::unexpected(std::string(i18n::marked("Stickers must be PNG, APNG or GIF files.")));
+}
+
+std::expected<UploadFile, std::string> read_sticker_file(const std::filesystem::path& path) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (!error && size > kStickerFileLimit)
+        return std::unexpected(i18n::tr_args("That file is too big (the limit is {kb} KB).",
+                                             {{"kb", std::to_string(kStickerFileLimit / 1024)}}));
+    std::ifstream in(path, std::ios::binary);
+    if (error || !in)
+        return std::unexpected(i18n::tr_args("Couldn't read the file: {e}",
+                                             {{"e", error ? error.message() : std::string("cannot open")}}));
+    auto bytes = std::make_shared<std::vector<std::uint8_t>>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    auto type = sticker_media_type(*bytes);
+    if (!type) return std::unexpected(std::string(i18n::tr_runtime(type.error())));
+    std::string name = path.filename().string();
+    if (name.empty()) name = "upload." + std::string(*type == "image/gif" ? "gif" : "png");
+    return UploadFile{.name = std::move(name), .bytes = std::move(bytes), .media_type = std::move(*type),
+                      .preview_key = "bytes://ss-sticker-" + std::to_string(next_request_number())};
+}
+
+std::string sticker_name_from_file(std::string_view file_name) {
+    const std::string stem = std::filesystem::path(std::string(file_name)).stem().string();
+    const std::string name(util::utf8_prefix(trimmed(stem), 30));
+    return trimmed_length(name) < 2 ? std::string() : trimmed(name);
+}
+
+std::optional<std::string> parse_related_emoji(std::string_view typed) {
+    std::string text = trimmed(typed);
+    if (text.size() >= 2 && text.front() == ':' && text.back() == ':') text = text.substr(1, text.size() - 2);
+    if (text.empty()) return std::nullopt;
+    if (emoji::shortcode_of(text)) return text;
+    return emoji::from_shortcode(text);
+}
+
+bool sticker_form_valid(const StickerEdit& form) {
+    const std::size_t name = trimmed_length(form.name);
+    const std::size_t description = trimmed_length(form.description);
+    return name >= 2 && name <= 30 && parse_related_emoji(form.tags) && (description == 0 || (description >= 2 && description <= 100));
+}
+
+std::optional<json::object> sticker_edit_body(const StickerEdit& form) {
+    json::object body;
+    if (form.name != form.saved_name) body["name"] = trimmed(form.name);
+    if (form.tags != form.saved_tags) {
+        const auto emoji = parse_related_emoji(form.tags);
+        body["tags"] = emoji ? json::value(*emoji) : json::value(nullptr);
+    }
+    if (form.description != form.saved_description) body["description"] = trimmed(form.description);
+    if (body.empty()) return std::nullopt;
+    return body;
+}
+
+namespace {
+
+const ui::ModalLayout kStickerDialogLayout{.height = std::nullopt, .padding = {24, 24}};
+
+std::string stickers_key(Id guild) { return "ss:stickers:" + guild.to_string(); }
+
+std::string_view sticker_refusal(Call::Kind kind) {
+    switch (kind) {
+        case Call::Kind::upload: return i18n::marked("Couldn't upload the sticker");
+        case Call::Kind::edit: return i18n::marked("Couldn't save the sticker");
+        case Call::Kind::remove: break;
+    }
+    return i18n::marked("Couldn't delete the sticker");
+}
+
+bool sticker_call_pending(const StickerPageState& state, Call::Kind kind, std::optional<Id> sticker = std::nullopt) {
+    return std::ranges::any_of(state.pending, [&](const Call& call) {
+        return call.kind == kind && (!sticker || call.sticker == *sticker);
+    });
+}
+
+void remove_sticker(Host& host, Id guild, Id sticker) {
+    const Answer* stored = host.result(stickers_key(guild));
+    if (!stored || !*stored || !(*stored)->is_array()) return;
+    json::array kept;
+    for (const auto& element : (*stored)->get_array())
+        if (fields::get_id(element, "id") != sticker) kept.push_back(element);
+    host.replace_result(stickers_key(guild), std::move(kept));
+}
+
+// Starts a request under a fresh page-call key once the frame's actions run.
+void sticker_page_call(const PageView& view, StickerPageState& state, Call::Kind kind, Id sticker,
+                       std::function<void(Host&, const std::string&)> start) {
+    std::string key = "ss:page-call:" + std::to_string(next_request_number());
+    state.pending.push_back({.key = key, .kind = kind, .sticker = sticker});
+    view.actions.push_back(act::Call{.run = [key = std::move(key), start = std::move(start)](Host& host) { start(host, key); }});
+}
+
+std::string sticker_uploader_name(const json::value& sticker) {
+    const json::value* user = fields::find(sticker, "user");
+    if (!user || !user->is_object()) return {};
+    const std::string global = fields::get_text(*user, "global_name");
+    return global.empty() ? fields::get_text(*user, "username") : global;
+}
+
+StickerEdit sticker_edit_of(const json::value& sticker) {
+    StickerEdit form;
+    form.name = form.saved_name = fields::get_text(sticker, "name");
+    form.tags = form.saved_tags = fields::get_text(sticker, "tags");
+    form.description = form.saved_description = fields::get_text(sticker, "description");
+    if (std::string by = sticker_uploader_name(sticker); !by.empty()) form.uploader = std::move(by);
+    form.id = fields::get_id(sticker, "id").value_or(Id(0));
+    form.format_type = static_cast<std::uint8_t>(fields::get_i64(sticker, "format_type"));
+    return form;
+}
+
+void sticker_card(const PageView& view, StickerPageState& state, const json::value& sticker, std::uint64_t permissions,
+                  std::optional<Id> me) {
+    const auto id = fields::get_id(sticker, "id");
+    if (!id) return;
+    const json::value* user = fields::find(sticker, "user");
+    const auto uploader = user ? fields::get_id(*user, "id") : std::nullopt;
+    const bool may_change = may_change_expression(permissions, me, uploader);
+    ImGui::PushID(id->to_string().c_str());
+    const ui::Response r = ui::allocate({128, 150}, may_change ? ui::Sense::click : ui::Sense::hover);
+    auto& list = *ImGui::GetWindowDrawList();
+    list.AddRectFilled(r.min, r.max, ui::imgui(r.hovered ? view.theme.bg_hover : view.theme.bg_secondary), 8);
+    const ui::expression::StickerPicture picture{.id = id->value,
+                                                 .format_type = static_cast<std::uint8_t>(fields::get_i64(sticker, "format_type")),
+                                                 .animate = r.hovered};
+    ui::expression::paint_sticker(list, {r.min.x + 16, r.min.y + 12}, {r.min.x + 112, r.min.y + 108}, picture);
+    std::string tag = fields::get_text(sticker, "tags");
+    if (const auto comma = tag.find(','); comma != std::string::npos) tag.resize(comma);
+    const std::string caption = (tag.empty() ? std::string() : trimmed(tag) + " ") + fields::get_text(sticker, "name");
+    list.PushClipRect({r.min.x + 6, r.min.y}, {r.max.x - 6, r.max.y}, true);
+    ui::paint_text(list, {(r.min.x + r.max.x) / 2, r.min.y + 128}, ui::Align2::center_center(), caption, ui::default_font(14),
+                   view.theme.text_normal);
+    list.PopClipRect();
+    bool delete_clicked = false;
+    if (may_change) {
+        ui::pointing_hand_on_hover(r);
+        const ImVec2 centre{r.max.x - 16, r.min.y + 16};
+        if (sticker_call_pending(state, Call::Kind::remove, *id)) {
+            const ImVec2 after = ImGui::GetCursorScreenPos();
+            ImGui::SetCursorScreenPos({centre.x - 7, centre.y - 7});
+            ui::settings::loading_spinner(view.theme, 14, false);
+            ImGui::SetCursorScreenPos(after);
+        } else if (r.hovered) {
+            const bool over = ImGui::IsMouseHoveringRect({centre.x - 12, centre.y - 12}, {centre.x + 12, centre.y + 12});
+            list.AddCircleFilled(centre, 12, over ? ui::imgui(view.theme.danger) : IM_COL32(0, 0, 0, 120), 20);
+            list.AddLine({centre.x - 4, centre.y - 4}, {centre.x + 4, centre.y + 4}, IM_COL32_WHITE, 2);
+            list.AddLine({centre.x + 4, centre.y - 4}, {centre.x - 4, centre.y + 4}, IM_COL32_WHITE, 2);
+            if (over) ui::tooltip_text_on_hover(r, std::string(i18n::tr("Delete")));
+            delete_clicked = over && r.clicked;
+        }
+    }
+    ImGui::PopID();
+    if (delete_clicked) state.dialog = StickerPageState::DeleteDialog{.name = fields::get_text(sticker, "name"), .id = *id};
+    else if (may_change && r.clicked) state.dialog = StickerPageState::EditDialog{.form = sticker_edit_of(sticker)};
+}
+
+void sticker_fields(const PageView& view, StickerEdit& form, float width) {
+    const auto field = [&](std::string_view heading, std::string_view id, std::string& text, std::size_t limit,
+                           std::string_view hint) {
+        ui::label(std::string(i18n::tr_runtime(heading)), ui::family_font("bold", 12), view.theme.header_secondary);
+        space(6);
+        // A plain frame: the dialog's panel already splits the draw list, which a hover card would too.
+        const ImVec2 at = ImGui::GetCursorScreenPos();
+        ImGui::GetWindowDrawList()->AddRectFilled(at, {at.x + width, at.y + 36}, ui::imgui(view.theme.bg_tertiary), 4);
+        ImGui::SetCursorScreenPos({at.x + 10, at.y + 8});
+        ui::text_edit(id, text, field_options(width - 20, limit, hint, 1, 15));
+        ImGui::SetCursorScreenPos({at.x, at.y + 36});
+        space(12);
+    };
+    field(i18n::marked("Sticker Name*"), "ss_sticker_name", form.name, 30, {});
+    field(i18n::marked("Related Emoji*"), "ss_sticker_tags", form.tags, 50, i18n::marked("An emoji, like 🔥 or :fire:"));
+    field(i18n::marked("Description"), "ss_sticker_description", form.description, 100, {});
+}
+
+// The dialogs' 160×160 picture box; its top-left corner.
+ImVec2 sticker_preview_box(const PageView& view) {
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    ui::allocate({160, 160}, ui::Sense::hover);
+    ImGui::GetWindowDrawList()->AddRectFilled(at, {at.x + 160, at.y + 160}, ui::imgui(view.theme.bg_tertiary), 8);
+    return at;
+}
+
+void upload_dialog(const PageView& view, StickerPageState& state, StickerPageState::UploadDialog& dialog) {
+    const ui::Palette palette = ui::ui_palette(view.theme);
+    const Id guild = view.draft.target_id;
+    const bool uploading = sticker_call_pending(state, Call::Kind::upload);
+    bool closed = false;
+    const bool backdrop = ui::modal_dialog_frame("ss_sticker_upload", ui::modal_colours(view.theme), 440, [&](float width) {
+        ui::label(std::string(i18n::tr("Upload Sticker")), ui::family_font("bold", 20), view.theme.header_primary);
+        space(12);
+        const ImVec2 at = sticker_preview_box(view);
+        auto& list = *ImGui::GetWindowDrawList();
+        const bool pictured = state.chosen && paint_image_preview(list, state.preview, state.chosen->preview_key,
+                                                                  *state.chosen->bytes, at, {at.x + 160, at.y + 160}, 8);
+        if (!pictured)
+            ui::paint_text(list, {at.x + 80, at.y + 80}, ui::Align2::center_center(), std::string(i18n::tr("Preview")),
+                           ui::default_font(14), view.theme.text_muted);
+        space(12);
+        ui::label(std::string(i18n::tr("File*")), ui::family_font("bold", 12), view.theme.header_secondary);
+        space(6);
+        if (ui::button(palette, ui::ButtonKind::secondary, i18n::marked("Browse")).clicked)
+            view.actions.push_back(act::PickStickerFile{});
+        ImGui::SameLine(0, 12);
+        ui::label(state.chosen ? state.chosen->name : std::string(i18n::tr("No file chosen")), ui::default_font(14),
+                  view.theme.text_normal);
+        ui::label(std::string(i18n::tr("PNG, APNG or GIF, 320x320 px, up to 512 KB.")), ui::default_font(12), view.theme.text_muted);
+        space(12);
+        sticker_fields(view, dialog.form, width);
+        const bool ready = !uploading && state.chosen && sticker_form_valid(dialog.form);
+        const auto buttons = ui::dialog_buttons(palette, ui::ButtonKind::primary,
+                                                uploading ? i18n::marked("Uploading…") : i18n::marked("Upload"), width, ready);
+        if (buttons.confirm && ready) {
+            const auto tags = parse_related_emoji(dialog.form.tags);
+            std::vector<std::pair<std::string, std::string>> form_fields{
+                {"name", trimmed(dialog.form.name)}, {"tags", *tags}, {"description", trimmed(dialog.form.description)}};
+            backend::UploadFormFile file{.file_name = state.chosen->name, .bytes = *state.chosen->bytes,
+                                         .mime = state.chosen->media_type};
+            sticker_page_call(view, state, Call::Kind::upload, Id(0),
+                              [guild, form_fields = std::move(form_fields), file = std::move(file)](Host& host, const std::string& key) {
+                                  host.start_upload_form(key, "/guilds/" + guild.to_string() + "/stickers", form_fields, file);
+                              });
+        }
+        closed = buttons.cancel;
+    }, kStickerDialogLayout);
+    if (closed || backdrop) {
+        state.dialog = std::monostate{};
+        state.chosen.reset();
+    }
+}
+
+void edit_dialog(const PageView& view, StickerPageState& state, StickerPageState::EditDialog& dialog) {
+    const ui::Palette palette = ui::ui_palette(view.theme);
+    const Id guild = view.draft.target_id;
+    StickerEdit& form = dialog.form;
+    const bool saving = sticker_call_pending(state, Call::Kind::edit, form.id);
+    bool closed = false;
+    const bool backdrop = ui::modal_dialog_frame("ss_sticker_edit", ui::modal_colours(view.theme), 440, [&](float width) {
+        ui::label(std::string(i18n::tr("Edit Sticker")), ui::family_font("bold", 20), view.theme.header_primary);
+        space(12);
+        const ImVec2 at = sticker_preview_box(view);
+        auto& list = *ImGui::GetWindowDrawList();
+        ui::expression::paint_sticker(list, {at.x + 16, at.y + 16}, {at.x + 144, at.y + 144},
+                                      {.id = form.id.value, .format_type = form.format_type, .animate = true});
+        if (form.uploader)
+            ui::label(i18n::tr_args("Uploaded by {by}", {{"by", *form.uploader}}), ui::default_font(13), view.theme.text_muted);
+        space(12);
+        sticker_fields(view, form, width);
+        const bool ready = !saving && sticker_form_valid(form);
+        const auto buttons = ui::dialog_buttons(palette, ui::ButtonKind::primary,
+                                                saving ? i18n::marked("Saving…") : i18n::marked("Save"), width, ready);
+        if (buttons.confirm && ready) {
+            if (auto body = sticker_edit_body(form)) {
+                const std::string path = "/guilds/" + guild.to_string() + "/stickers/" + form.id.to_string();
+                sticker_page_call(view, state, Call::Kind::edit, form.id,
+                                  [path, body = json::value(std::move(*body))](Host& host, const std::string& key) {
+                                      host.start_request(key, backend::HttpMethod::patch, path, body);
+                                  });
+            } else {
+                closed = true;
+            }
+        }
+        closed |= buttons.cancel;
+    }, kStickerDialogLayout);
+    if (closed || backdrop) state.dialog = std::monostate{};
+}
+
+void delete_dialog(const PageView& view, StickerPageState& state, const StickerPageState::DeleteDialog& dialog) {
+    const ui::Palette palette = ui::ui_palette(view.theme);
+    const Id guild = view.draft.target_id;
+    bool closed = false;
+    const bool backdrop = ui::modal_dialog_frame("ss_sticker_delete", ui::modal_colours(view.theme), 440, [&](float width) {
+        ui::label(std::string(i18n::tr("Delete Sticker")), ui::family_font("bold", 20), view.theme.header_primary);
+        space(12);
+        ui::wrapped(i18n::tr_args("Are you sure you want to delete {name}? This can't be undone.", {{"name", dialog.name}}),
+                    ui::default_font(15), view.theme.text_normal);
+        space(16);
+        const auto buttons = ui::dialog_buttons(palette, ui::ButtonKind::danger, i18n::marked("Delete"), width);
+        if (buttons.confirm) {
+            const std::string path = "/guilds/" + guild.to_string() + "/stickers/" + dialog.id.to_string();
+            sticker_page_call(view, state, Call::Kind::remove, dialog.id, [path](Host& host, const std::string& key) {
+                host.start_request(key, backend::HttpMethod::del, path);
+            });
+        }
+        closed = buttons.cancel || buttons.confirm;
+    }, kStickerDialogLayout);
+    if (closed || backdrop) state.dialog = std::monostate{};
+}
+
+void level_perks(const PageView& view, int level) {
+    struct Perk {
+        int boosts, level, more;
+    };
+    static constexpr Perk kPerks[] = {{2, 1, 10}, {7, 2, 15}, {14, 3, 30}};
+    const float width = std::min(view.width, ui::available_width());
+    for (const auto& perk : kPerks) {
+        if (perk.level <= level) continue;
+        const ImVec2 at = ImGui::GetCursorScreenPos();
+        ui::allocate({width, 48}, ui::Sense::hover);
+        auto& list = *ImGui::GetWindowDrawList();
+        const float cy = at.y + 24;
+        ui::paint_text(list, {at.x, cy}, ui::Align2::left_center(),
+                       i18n::tr_args("Level {n}", {{"n", std::to_string(perk.level)}}), ui::family_font("bold", 15),
+                       view.theme.header_primary);
+        ui::paint_text(list, {at.x + 90, cy}, ui::Align2::left_center(),
+                       i18n::tr_args("{n} Boosts", {{"n", std::to_string(perk.boosts)}}), ui::default_font(14),
+                       view.theme.text_muted);
+        ui::paint_text(list, {at.x + width, cy}, ui::Align2::right_center(),
+                       i18n::tr_args("+{more} Sticker Slots ({total} total)",
+                                     {{"more", std::to_string(perk.more)}, {"total", std::to_string(sticker_slots(perk.level))}}),
+                       ui::default_font(14), view.theme.text_normal);
+        list.AddLine({at.x, at.y + 48}, {at.x + width, at.y + 48}, ui::imgui(view.theme.border), 1);
+    }
+}
+
+}  // namespace
+
+void apply_sticker_calls(Host& host, Id guild, StickerPageState& state) {
+    std::vector<Call> staying;
+    for (auto& call : std::exchange(state.pending, {})) {
+        auto answer = host.take_result(call.key);
+        if (!answer) {
+            staying.push_back(std::move(call));
+            continue;
+        }
+        if (!*answer) {
+            host.push_toast(std::string(i18n::tr_runtime(sticker_refusal(call.kind))) + ": " + answer->error().text, true);
+            continue;
+        }
+        switch (call.kind) {
+            case Call::Kind::upload:
+                upsert_result_item(host, stickers_key(guild), **answer);
+                if (std::holds_alternative<StickerPageState::UploadDialog>(state.dialog)) state.dialog = std::monostate{};
+                state.chosen.reset();
+                break;
+            case Call::Kind::edit:
+                upsert_result_item(host, stickers_key(guild), **answer);
+                if (const auto* edit = std::get_if<StickerPageState::EditDialog>(&state.dialog); edit && edit->form.id == call.sticker)
+                    state.dialog = std::monostate{};
+                break;
+            case Call::Kind::remove: remove_sticker(host, guild, call.sticker); break;
+        }
+    }
+    staying.insert(staying.end(), std::make_move_iterator(state.pending.begin()), std::make_move_iterator(state.pending.end()));
+    state.pending = std::move(staying);
+}
+
+void take_sticker_file(Host& host, StickerPageState& state, const std::filesystem::path& path) {
+    auto file = read_sticker_file(path);
+    if (!file) {
+        host.push_toast(file.error(), true);
+        return;
+    }
+    if (auto* upload = std::get_if<StickerPageState::UploadDialog>(&state.dialog); upload && upload->form.name.empty())
+        upload->form.name = sticker_name_from_file(file->name);
+    state.chosen = std::move(*file);
+}
+
+void stickers_page(const PageView& view, StickerPageState& state, std::uint64_t frame_number) {
+    const Id guild_id = view.draft.target_id;
+    page_title(view.theme, i18n::marked("Stickers"));
+    const Store& store = view.host.store();
+    const auto guild = store.guilds.find(guild_id);
+    if (guild == store.guilds.end()) return;
+    const bool fresh_visit = state.drawn_in_frame + 1 != frame_number;
+    state.drawn_in_frame = frame_number;
+    const std::string key = stickers_key(guild_id);
+    const std::string path = "/guilds/" + guild_id.to_string() + "/stickers";
+    if (fresh_visit) {
+        state.dialog = std::monostate{};
+        state.chosen.reset();
+        view.actions.push_back(act::Fetch{.key = key, .path = path});
+    }
+    if (!state.pending.empty())
+        view.actions.push_back(act::Call{.run = [guild_id, &state](Host& host) { apply_sticker_calls(host, guild_id, state); }});
+    const int level = guild_boost_level(guild->second);
+    const std::uint32_t slots = sticker_slots(level);
+    const std::uint64_t permissions = store.guild_permissions(guild_id);
+    const std::optional<Id> me = store.me ? std::optional(store.me->id) : std::nullopt;
+    if (level == 0) {
+        section_note(view.theme, i18n::marked("Enjoy more stickers and other perks by boosting your server to Level 1. Each "
+                                              "Level unlocks more sticker slots and new benefits for everyone."));
+        space(24);
+    }
+    if (const json::value* loaded = fresh_visit ? nullptr : loaded_or_status(view, key, path)) {
+        static const json::array kNone;
+        const json::array& stickers = loaded->is_array() ? loaded->get_array() : kNone;
+        const std::uint32_t free = stickers.size() >= slots ? 0 : slots - static_cast<std::uint32_t>(stickers.size());
+        const ImVec2 at = ImGui::GetCursorScreenPos();
+        const float width = std::min(view.width, ui::available_width());
+        ui::allocate({width, 24}, ui::Sense::hover);
+        auto& list = *ImGui::GetWindowDrawList();
+        ui::paint_text(list, {at.x, at.y + 12}, ui::Align2::left_center(),
+                       level == 0 ? std::string(i18n::tr("Free Slots")) : i18n::tr_args("Level {n}", {{"n", std::to_string(level)}}),
+                       ui::default_font(16), view.theme.header_primary);
+        ui::paint_text(list, {at.x + width, at.y + 12}, ui::Align2::right_center(),
+                       i18n::tr_args("{free} of {slots} slots available",
+                                     {{"free", std::to_string(free)}, {"slots", std::to_string(slots)}}),
+                       ui::default_font(14), view.theme.text_muted);
+        space(12);
+        const bool uploading = sticker_call_pending(state, Call::Kind::upload);
+        const bool may_upload = (permissions & (kPermCreateExpressions | kPermManageExpressions)) && stickers.size() < slots;
+        if (ui::button(view.palette, ui::ButtonKind::primary,
+                       uploading ? i18n::marked("Uploading…") : i18n::marked("Upload Sticker"), may_upload && !uploading)
+                .clicked)
+            state.dialog = StickerPageState::UploadDialog{};
+        space(16);
+        if (stickers.empty()) {
+            section_note(view.theme, i18n::marked("No stickers yet. Upload one to get started."));
+        } else {
+            const int columns = sticker_columns(ui::available_width());
+            for (std::size_t i = 0; i < stickers.size(); ++i) {
+                if (i % columns != 0) ImGui::SameLine(0, 12);
+                sticker_card(view, state, stickers[i], permissions, me);
+                if (i % columns == static_cast<std::size_t>(columns - 1) || i + 1 == stickers.size()) space(12);
+            }
+        }
+    }
+    space(24);
+    level_perks(view, level);
+    if (auto* upload = std::get_if<StickerPageState::UploadDialog>(&state.dialog)) upload_dialog(view, state, *upload);
+    else if (auto* edit = std::get_if<StickerPageState::EditDialog>(&state.dialog)) edit_dialog(view, state, *edit);
+    else if (auto* remove = std::get_if<StickerPageState::DeleteDialog>(&state.dialog)) delete_dialog(view, state, *remove);
+}
+
+}  // namespace kestrava::server_settings

@@ -1,0 +1,92 @@
+#pragma once
+// The Stickers page: slots by boost level, the upload button, the stickers as
+// cards, what the next levels add, and its upload, edit and delete dialogs.
+// The page keeps its own calls and applies their answers when next drawn.
+
+#include <cstdint>
+#include <expected>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include <boost/json/object.hpp>
+
+#include "server_settings/image_preview.hpp"
+#include "server_settings/view_parts.hpp"
+
+namespace kestrava::server_settings {
+
+struct StickerEdit {
+    std::string name, tags, description;                    // as typed
+    std::string saved_name, saved_tags, saved_description;  // as last saved
+    std::optional<std::string> uploader;
+    Id id;
+    std::uint8_t format_type = 1;
+};
+
+// A file read for an upload: its name, bytes and media type.
+struct UploadFile {
+    std::string name;
+    std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+    std::string media_type;
+    std::string preview_key;  // "bytes://ss-sticker-{n}"
+};
+
+struct StickerPageState {
+    struct Call {
+        enum class Kind : std::uint8_t { upload, edit, remove };
+        std::string key;  // "ss:page-call:{n}"
+        Kind kind = Kind::upload;
+        Id sticker;
+    };
+    struct UploadDialog {
+        StickerEdit form;
+    };
+    struct EditDialog {
+        StickerEdit form;
+    };
+    struct DeleteDialog {
+        std::string name;
+        Id id;
+    };
+    std::vector<Call> pending;
+    std::variant<std::monostate, UploadDialog, EditDialog, DeleteDialog> dialog;
+    std::optional<UploadFile> chosen;
+    ImagePreview preview;
+    std::uint64_t drawn_in_frame = 0;
+};
+
+inline constexpr std::size_t kStickerFileLimit = 524'288;
+
+// Sticker slots by boost level: 5, 15, 30, 60.
+std::uint32_t sticker_slots(int level);
+// Cards per grid row for an available width: floor((width + 12) / 140), at least 1.
+int sticker_columns(float width);
+
+// The media type by the first bytes: PNG (APNG too) or GIF; else the English refusal.
+std::expected<std::string, std::string> sticker_media_type(std::span<const std::uint8_t> bytes);
+// Reads a chosen sticker file; the English refusal when it cannot be read, is too big or of another type.
+std::expected<UploadFile, std::string> read_sticker_file(const std::filesystem::path& path);
+// The name a chosen file suggests: its stem, trimmed, at most 30 characters; empty under 2.
+std::string sticker_name_from_file(std::string_view file_name);
+
+// The related emoji typed ("🔥", "fire" or ":fire:") as the emoji itself; none when it is no emoji.
+std::optional<std::string> parse_related_emoji(std::string_view typed);
+// Name 2..30 after trimming, a related emoji, and a description empty or 2..100.
+bool sticker_form_valid(const StickerEdit& form);
+// The PATCH body of the changed fields; none when nothing changed.
+std::optional<boost::json::object> sticker_edit_body(const StickerEdit& form);
+
+// Applies the page's finished calls: toasts for refusals, the list under
+// "ss:stickers:{id}" updated, and their dialogs closed.
+void apply_sticker_calls(Host& host, Id guild, StickerPageState& state);
+// A file the chooser handed back for the open upload dialog.
+void take_sticker_file(Host& host, StickerPageState& state, const std::filesystem::path& path);
+
+void stickers_page(const PageView& view, StickerPageState& state, std::uint64_t frame_number);
+
+}  // namespace kestrava::server_settings

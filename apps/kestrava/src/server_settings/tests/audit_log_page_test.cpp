@@ -1,0 +1,190 @@
+// The Audit Log page: its request paths, paging through the answers, the
+// stripe colours, which entries open, their sentences, detail lines and times.
+
+#include "server_settings/tests/settings_fixture.hpp"
+
+#include <date/tz.h>
+
+#include "server_settings/audit_log_page.hpp"
+
+namespace settings_test {
+namespace {
+
+namespace json = boost::json;
+
+TEST(AuditLogPath, FiltersAndPaging) {
+    ss::AuditState none;
+    ss::AuditState both;
+    both.user_filter = 1001;
+    both.action_filter = 22;
+    EXPECT_EQ(ss::audit_log_path(Id(kGuild), none), "/guilds/10/audit-logs?limit=50");
+    EXPECT_EQ(ss::audit_log_path(Id(kGuild), none, Id(555)), "/guilds/10/audit-logs?limit=50&before=555");
+    EXPECT_EQ(ss::audit_log_path(Id(kGuild), both, Id(555)),
+              "/guilds/10/audit-logs?limit=50&before=555&user_id=1001&action_type=22")
+        << "Load More keeps the filters";
+}
+
+TEST(AuditLogStripe, ColourByActionType) {
+    using enum ss::AuditStripe;
+    const std::pair<std::int64_t, ss::AuditStripe> cases[] = {
+        {12, danger}, {193, danger}, {143, danger}, {11, amber}, {191, amber}, {192, green},
+        {10, green},  {0, amber},    {9, amber},    {194, amber}, {144, amber}, {-1, amber}};
+    for (const auto& [type, stripe] : cases) EXPECT_EQ(ss::audit_stripe(type), stripe) << type;
+}
+
+TEST(AuditLogEntries, WhichOpenAndWhatTheirBoxSays) {
+    struct Case {
+        const char* entry;
+        bool expandable;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {R"({"id":"1","action_type":22,"user_id":"2","target_id":"3"})", false, {}},
+        {R"({"id":"1","action_type":22,"changes":[],"reason":""})", false, {}},
+        {R"({"id":"1","action_type":192,"options":{"status":"Jamming"}})", true, {"Status: Jamming"}},
+        {R"({"id":"1","action_type":192,"options":{"status":""}})", false, {}},
+        {R"({"id":"1","action_type":131,"options":{"status":"not a voice status"}})", false, {}},
+        {R"({"id":"1","action_type":22,"reason":"spam links"})", true, {"Reason: spam links"}},
+        {R"({"id":"1","action_type":11,"changes":[{"key":"name","old_value":"general","new_value":"lobby"},
+            {"key":"topic","new_value":"hello"},{"key":"nsfw","old_value":true,"new_value":false},
+            {"key":"rate_limit_per_user","old_value":10}]})",
+         true,
+         {"Changed name from general to lobby", "Set topic to hello", "Changed nsfw from on to off",
+          "Cleared rate_limit_per_user (was 10)"}},
+        {R"({"id":"1","action_type":25,"changes":[{"key":"$add","new_value":[{"id":"17","name":"Crew"},{"id":"18","name":"Divers"}]}]})",
+         true,
+         {"Added Crew, Divers"}},
+    };
+    for (const auto& c : cases) {
+        const auto entry = json::parse(c.entry).as_object();
+        EXPECT_EQ(ss::audit_expandable(entry), c.expandable) << c.entry;
+        EXPECT_EQ(ss::audit_change_lines(entry), c.lines) << c.entry;
+    }
+}
+
+class AuditLog : public SettingsWindow {
+protected:
+    void SetUp() override {
+        set_permissions(0x80);  // View Audit Log
+        app->open_server_settings(Id(kGuild));
+        frame();
+        sent();
+    }
+    void apply(ss::AuditState& state) {
+        auto host = kestrava::app::server_settings_host(*app);
+        ss::apply_audit_page(*host, Id(kGuild), state);
+    }
+    // An answer of GET /guilds/{id}/audit-logs with `count` ban entries from id `first` down.
+    static std::string page(int count, std::uint64_t first, const char* users) {
+        json::array entries;
+        for (int i = 0; i < count; ++i)
+            entries.push_back(json::object{{"id", std::to_string(first - i)}, {"action_type", 22}, {"user_id", "1001"},
+                                           {"target_id", "1003"}, {"changes", json::array{}}});
+        return json::serialize(json::object{{"audit_log_entries", std::move(entries)}, {"users", json::parse(users)},
+                                            {"webhooks", json::array{}}, {"integrations", json::array{}},
+                                            {"threads", json::array{}}, {"guild_scheduled_events", json::array{}},
+                                            {"auto_moderation_rules", json::array{}}, {"application_commands", json::array{}}});
+    }
+    std::size_t shown() { return app->result("ss:audit:10")->value().at("audit_log_entries").as_array().size(); }
+    std::vector<std::string> user_ids() {
+        std::vector<std::string> out;
+        for (const auto& user : app->result("ss:audit-users:10")->value().as_array())
+            out.emplace_back(user.at("id").as_string());
+        return out;
+    }
+};
+
+TEST_F(AuditLog, PagesReplaceThenExtendTheListAndUsersJoinOnce) {
+    ss::AuditState state;
+    answer_json("ss:audit-page:10", page(50, 5000, R"([{"id":"1001","username":"sandy"},{"id":"1003","username":"spam"}])"));
+    apply(state);
+    EXPECT_EQ(shown(), 50u);
+    EXPECT_TRUE(state.has_more) << "a full page may have more after it";
+    EXPECT_FALSE(app->result("ss:audit-page:10")) << "the page answer is taken";
+
+    state.loading_more = true;
+    answer_json("ss:audit-page:10", page(3, 4950, R"([{"id":"1003","username":"spam"},{"id":"1004","username":"new"}])"));
+    apply(state);
+    EXPECT_EQ(shown(), 53u);
+    EXPECT_FALSE(state.has_more);
+    EXPECT_FALSE(state.loading_more);
+    EXPECT_EQ(user_ids(), (std::vector<std::string>{"1001", "1003", "1004"}));
+
+    answer_json("ss:audit-page:10", page(2, 9000, "[]"));
+    apply(state);
+    EXPECT_EQ(shown(), 2u) << "a first page (new filters) replaces the list";
+}
+
+TEST_F(AuditLog, RefusalsOfTheFirstAndOfALaterPage) {
+    ss::AuditState state;
+    answer("ss:audit-page:10", refusal("Missing Permissions", 403, 50013));
+    apply(state);
+    EXPECT_EQ(state.load_error, std::optional<std::string>("Missing Permissions"));
+    EXPECT_TRUE(toasts().empty()) << "a first page's refusal is shown in place of the list";
+
+    answer_json("ss:audit-page:10", page(50, 5000, "[]"));
+    apply(state);
+    EXPECT_FALSE(state.load_error) << "Try Again that works clears the failure";
+    state.loading_more = true;
+    answer("ss:audit-page:10", refusal("Service Unavailable", 503));
+    apply(state);
+    EXPECT_EQ(shown(), 50u) << "the list stays";
+    EXPECT_FALSE(state.loading_more) << "Load More can be tried again";
+    ASSERT_EQ(toasts().size(), 1u);
+    EXPECT_EQ(toasts()[0].text, "Couldn't load more of the audit log: Service Unavailable");
+}
+
+TEST_F(AuditLog, SentencesNameTheirTargets) {
+    auto& store = app->store();
+    discord::model::Role crew;
+    crew.id = Id(17);
+    crew.name = "Crew";
+    crew.permissions = "0";
+    store.guilds[Id(kGuild)].roles.push_back(crew);
+    discord::model::User known;
+    known.id = Id(1005);
+    known.username = "pearl";
+    store.users[known.id] = known;
+    const auto users = json::parse(R"([{"id":"1003","username":"spam","global_name":"Spam Bot"}])").as_array();
+    const auto sentence = [&](const char* entry) {
+        std::string out;
+        for (const auto& segment : ss::audit_entry(store, Id(kGuild), json::parse(entry).as_object(), users))
+            out += segment.bold ? "[" + segment.text + "]" : segment.text;
+        return out;
+    };
+    EXPECT_EQ(sentence(R"({"action_type":22,"target_id":"1003"})"), " banned [Spam Bot]");
+    EXPECT_EQ(sentence(R"({"action_type":20,"target_id":"1005"})"), " kicked [pearl]") << "a user the store knows";
+    EXPECT_EQ(sentence(R"({"action_type":20,"target_id":"1006"})"), " kicked [Unknown User]");
+    EXPECT_EQ(sentence(R"({"action_type":31,"target_id":"17"})"), " updated the role [Crew]");
+    EXPECT_EQ(sentence(R"({"action_type":32,"target_id":"99","changes":[{"key":"name","old_value":"Old Crew"}]})"),
+              " deleted the role [Old Crew]")
+        << "a deleted role is named from its changes";
+    EXPECT_EQ(sentence(R"({"action_type":10,"target_id":"11"})"), " created the channel [general]");
+    EXPECT_EQ(sentence(R"({"action_type":40,"changes":[{"key":"code","new_value":"crabs"}]})"),
+              " created the invite [crabs]");
+    EXPECT_EQ(sentence(R"({"action_type":1})"), " updated the server");
+    EXPECT_EQ(sentence(R"({"action_type":999})"), " made a change");
+}
+
+TEST(AuditLogTime, DaysBackFromNow) {
+    // Saturday 19 December 2026, 18:00 UTC.
+    const auto now = std::chrono::sys_days{std::chrono::year{2026} / 12 / 19} + std::chrono::hours{18};
+    const kestrava::i18n::Clock utc{.zone = nullptr, .now = std::chrono::time_point_cast<std::chrono::seconds>(now)};
+    const auto at = [&](int days_back, int hour) {
+        const auto moment = std::chrono::sys_days{std::chrono::year{2026} / 12 / 19} - std::chrono::days{days_back} +
+                            std::chrono::hours{hour};
+        return std::chrono::duration_cast<std::chrono::milliseconds>(moment.time_since_epoch()).count();
+    };
+    kestrava::i18n::set_24_hour(true);
+    EXPECT_EQ(ss::audit_time_text(at(0, 9), utc), "Today at 09:00");
+    EXPECT_EQ(ss::audit_time_text(at(1, 23), utc), "Yesterday at 23:00");
+    EXPECT_EQ(ss::audit_time_text(at(5, 8), utc), "Last Monday at 08:00");
+    EXPECT_EQ(ss::audit_time_text(at(7, 8), utc), "12/12/2026") << "a week back is a date";
+    // Local days count: 01:30 on the 19th in São Paulo is the 18th there.
+    const kestrava::i18n::Clock sao_paulo{.zone = date::locate_zone("America/Sao_Paulo"), .now = utc.now};
+    EXPECT_EQ(ss::audit_time_text(at(0, 1) + 30 * 60 * 1000, sao_paulo), "Yesterday at 22:30");
+    kestrava::i18n::set_24_hour(false);
+}
+
+}  // namespace
+}  // namespace settings_test
