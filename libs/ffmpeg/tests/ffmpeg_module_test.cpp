@@ -13,20 +13,21 @@ namespace {
 
 namespace ffmpeg_module = kestrava::ffmpeg_module;
 
-bool maps_library(std::string_view name) {
+bool maps_ffmpeg_library(std::string_view name) {
     std::ifstream maps("/proc/self/maps");
     for (std::string line; std::getline(maps, line);)
         if (line.find(name) != std::string::npos) return true;
     return false;
 }
 
-// First in the file: the whole binary run in order sees the process before any load.
+// Read while the process starts, before any test could load the module.
+const bool ffmpeg_mapped_at_start = maps_ffmpeg_library("libavcodec") || maps_ffmpeg_library(ffmpeg_module::kFileName);
+
 TEST(FfmpegModule, IsMappedOnlyOnceAskedFor) {
-    EXPECT_FALSE(maps_library("libavcodec"));
-    EXPECT_FALSE(maps_library(ffmpeg_module::kFileName));
+    EXPECT_FALSE(ffmpeg_mapped_at_start);
     const auto& api = ffmpeg_module::module();
     ASSERT_TRUE(api) << api.error();
-    EXPECT_TRUE(maps_library("libavcodec"));
+    EXPECT_TRUE(maps_ffmpeg_library("libavcodec"));
     EXPECT_EQ(&api, &ffmpeg_module::module());
 }
 
