@@ -1,7 +1,6 @@
 #include "ffmpeg/ffmpeg_module.hpp"
 
 #include "util/loadable_module.hpp"
-#include "util/log.hpp"
 
 namespace kestrava::ffmpeg_module {
 
@@ -18,12 +17,8 @@ std::expected<const Api*, std::string> load_module(const std::vector<std::filesy
 }
 
 const std::expected<const Api*, std::string>& module() {
-    static const auto loaded = [] {
-        auto api = load_module(module_paths());
-        if (!api) util::log::logger("kestrava::ffmpeg")->error("audio decoding and hardware encoding: {}", api.error());
-        return api;
-    }();
-    return loaded;
+    return util::loadable_module::load_once([] { return load_module(module_paths()); }, "kestrava::ffmpeg",
+                                            "audio decoding and hardware encoding");
 }
 
 }  // namespace kestrava::ffmpeg_module

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "util/log.hpp"
+
 namespace util::loadable_module {
 
 // `file_name` beside the running program, then `build_path` when it is not empty.
@@ -40,6 +42,19 @@ std::expected<const Api*, std::string> load(const std::vector<std::filesystem::p
         return std::unexpected("the " + std::string(what) + " " + entry->path.string() +
                                " is of another version of the program");
     return api;
+}
+
+// What `load` gives, loaded once per process by the first caller (any thread;
+// one static per `Load` type, so pass a lambda of its own); a failure is logged
+// once under `log_target`, after `what_fails`.
+template <class Load>
+const auto& load_once(Load load, const char* log_target, std::string_view what_fails) {
+    static const auto loaded = [&] {
+        auto api = load();
+        if (!api) util::log::logger(log_target)->error("{}: {}", what_fails, api.error());
+        return api;
+    }();
+    return loaded;
 }
 
 }  // namespace util::loadable_module

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include "support/mapped_files.hpp"
 
 #include "support/temp_dir.hpp"
 
@@ -13,21 +13,14 @@ namespace {
 
 namespace ffmpeg_module = kestrava::ffmpeg_module;
 
-bool maps_ffmpeg_library(std::string_view name) {
-    std::ifstream maps("/proc/self/maps");
-    for (std::string line; std::getline(maps, line);)
-        if (line.find(name) != std::string::npos) return true;
-    return false;
-}
-
 // Read while the process starts, before any test could load the module.
-const bool ffmpeg_mapped_at_start = maps_ffmpeg_library("libavcodec") || maps_ffmpeg_library(ffmpeg_module::kFileName);
+const bool ffmpeg_mapped_at_start = test_support::maps_file("libavcodec") || test_support::maps_file(ffmpeg_module::kFileName);
 
 TEST(FfmpegModule, IsMappedOnlyOnceAskedFor) {
     EXPECT_FALSE(ffmpeg_mapped_at_start);
     const auto& api = ffmpeg_module::module();
     ASSERT_TRUE(api) << api.error();
-    EXPECT_TRUE(maps_ffmpeg_library("libavcodec"));
+    EXPECT_TRUE(test_support::maps_file("libavcodec"));
     EXPECT_EQ(&api, &ffmpeg_module::module());
 }
 

@@ -36,12 +36,8 @@ spdlog::logger& log() {
 
 // The module, loaded on first use; the error is logged once.
 const std::expected<const gtk_module::Api*, std::string>& web_module() {
-    static const auto loaded = [] {
-        auto module = gtk_module::load_module(gtk_module::module_paths());
-        if (!module) log().error("web views: {}", module.error());
-        return module;
-    }();
-    return loaded;
+    return util::loadable_module::load_once([] { return gtk_module::load_module(gtk_module::module_paths()); },
+                                            "kestrava::webview", "web views");
 }
 
 bool start_gtk() {

@@ -4,21 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <array>
+
+#include "support/mapped_files.hpp"
 
 namespace {
 
 namespace svg_module = kestrava::svg_module;
 
-bool maps_svg_library(std::string_view name) {
-    std::ifstream maps("/proc/self/maps");
-    for (std::string line; std::getline(maps, line);)
-        if (line.find(name) != std::string::npos) return true;
-    return false;
-}
-
 // Read while the process starts, before any test could load the module.
-const bool rsvg_mapped_at_start = maps_svg_library("librsvg");
+const bool rsvg_mapped_at_start = test_support::maps_file("librsvg");
 
 TEST(SvgModule, LibrsvgIsMappedOnlyOnceTheModuleIsAskedFor) {
     EXPECT_FALSE(rsvg_mapped_at_start);
@@ -30,7 +25,7 @@ TEST(SvgModule, LibrsvgIsMappedOnlyOnceTheModuleIsAskedFor) {
     }
     const auto& api = svg_module::module();
     ASSERT_TRUE(api) << api.error();
-    EXPECT_TRUE(maps_svg_library("librsvg"));
+    EXPECT_TRUE(test_support::maps_file("librsvg"));
 
     // A red square drawn into 4 × 2 pixels keeps its aspect: centred, the sides empty.
     const std::string square = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 2 2">)"
