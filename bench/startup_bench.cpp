@@ -10,6 +10,8 @@
 // image viewer). Medians of the iterations. Beside them, where the memory lies:
 // the probes' /proc/self/smaps summed by mapping kind, mimalloc's own figures
 // (mi_process_info) and what the program holds (glyph atlas, image caches).
+// Apart from the budgets, the first frame of a later start with Mesa's shader
+// cache warm (llvmpipe's shader compiles are most of the first frame's time).
 
 #include <benchmark/benchmark.h>
 
@@ -43,8 +45,8 @@ std::map<std::string, std::vector<Sample>> samples;
 
 fs::path beside_me(const std::string& name) { return fs::read_symlink("/proc/self/exe").parent_path() / name; }
 
-// One run of `probe`; false when it did not report.
-bool run_probe(const std::string& probe) {
+// One run of `probe`, its lines kept under `label`; false when it did not report.
+bool run_probe(const std::string& probe, const std::string& label) {
     int fds[2];
     if (::pipe(fds) != 0) return false;
     const std::string program = beside_me(probe).string(), fd = std::to_string(fds[1]);
@@ -69,7 +71,7 @@ bool run_probe(const std::string& probe) {
             const auto space = line.rfind(' ');
             if (space == std::string::npos) continue;
             const double value = std::strtod(line.c_str() + space + 1, nullptr);
-            samples[probe + " " + line.substr(0, space)].push_back({ms, value / 1024.0});
+            samples[label + " " + line.substr(0, space)].push_back({ms, value / 1024.0});
             if (!line.starts_with("part ") && !line.starts_with("count ") && !line.starts_with("mark "))
                 reported = true;
         }
@@ -80,10 +82,10 @@ bool run_probe(const std::string& probe) {
     return reported && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-void probe_bench(benchmark::State& state, const std::string& probe) {
+void probe_bench(benchmark::State& state, const std::string& probe, const std::string& label) {
     for (auto _ : state) {
         const auto start = Clock::now();
-        if (!run_probe(probe)) {
+        if (!run_probe(probe, label)) {
             state.SkipWithError("the probe did not report (no X display?)");
             return;
         }
@@ -91,10 +93,32 @@ void probe_bench(benchmark::State& state, const std::string& probe) {
     }
 }
 
-void BM_BareWindowFirstFrame(benchmark::State& state) { probe_bench(state, "bench_startup_probe_bare"); }
-void BM_DemoFirstFrame(benchmark::State& state) { probe_bench(state, "bench_startup_probe_demo"); }
+constexpr const char* kWarmLabel = "bench_startup_probe_demo warm-shader-cache";
+
+void BM_BareWindowFirstFrame(benchmark::State& state) {
+    probe_bench(state, "bench_startup_probe_bare", "bench_startup_probe_bare");
+}
+void BM_DemoFirstFrame(benchmark::State& state) {
+    probe_bench(state, "bench_startup_probe_demo", "bench_startup_probe_demo");
+}
+// A later start as a person's desktop makes it: Mesa's shader cache on (in a
+// fresh directory, filled by one untimed run) where run-under-xvfb turns it off.
+void BM_DemoFirstFrameShaderCacheWarm(benchmark::State& state) {
+    const char* disabled = std::getenv("MESA_SHADER_CACHE_DISABLE");
+    const std::string was_disabled = disabled ? disabled : "";
+    const auto cache = fs::temp_directory_path() / ("kestrava-startup-shaders-" + std::to_string(::getpid()));
+    ::unsetenv("MESA_SHADER_CACHE_DISABLE");
+    ::setenv("MESA_SHADER_CACHE_DIR", cache.c_str(), 1);
+    if (run_probe("bench_startup_probe_demo", "warm-up")) probe_bench(state, "bench_startup_probe_demo", kWarmLabel);
+    else state.SkipWithError("the probe did not report (no X display?)");
+    ::unsetenv("MESA_SHADER_CACHE_DIR");
+    if (disabled) ::setenv("MESA_SHADER_CACHE_DISABLE", was_disabled.c_str(), 1);
+    std::error_code ignored;
+    fs::remove_all(cache, ignored);
+}
 BENCHMARK(BM_BareWindowFirstFrame)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DemoFirstFrame)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DemoFirstFrameShaderCacheWarm)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 Sample median(std::vector<Sample> values) {
     if (values.empty()) return {};
@@ -185,6 +209,11 @@ int main(int argc, char** argv) {
                 own_first <= 40 ? "ok" : "OVER");
     std::printf("own resident after the tour (demo - bare): %.1f MB (budget at most 60 MB) %s\n", own_tour,
                 own_tour <= 60 ? "ok" : "OVER");
+    const Sample warm = median(samples[std::string(kWarmLabel) + " first"]);
+    if (warm.ms > 0)
+        std::printf("with Mesa's shader cache warm (a later start; not the budget's figure): first frame %.1f ms, "
+                    "ratio %.2f\n",
+                    warm.ms, warm.ms / bare.ms);
     print_stages(demo.ms);
     print_breakdown();
     return 0;

@@ -180,3 +180,25 @@ function(kestrava_module_aggregate target lib_prefix)
   endforeach()
   target_include_directories(${target} INTERFACE ${KESTRAVA_INCLUDE_ROOTS})
 endfunction()
+
+# kestrava_loadable_module(target FILE_NAME name LOADER lib LOADER_SOURCE file BUILD_PATH_DEFINE macro
+#                          SOURCES ... LIBS ...)
+# A shared module (name.so) beside the program, which dlopens it by that absolute
+# path on first use, so a start maps none of the libraries it links. The loader
+# library depends on it, so whatever links the loader finds the module built, and
+# the loader's source learns where this build makes it (macro): the test
+# binaries, which are not beside the program, load it from there.
+function(kestrava_loadable_module target)
+  cmake_parse_arguments(ARG "" "FILE_NAME;LOADER;LOADER_SOURCE;BUILD_PATH_DEFINE" "SOURCES;LIBS" ${ARGN})
+  add_library(${target} MODULE ${ARG_SOURCES})
+  set_target_properties(${target} PROPERTIES
+    OUTPUT_NAME ${ARG_FILE_NAME} PREFIX "" SUFFIX ".so"
+    LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/apps/kestrava
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON UNITY_BUILD OFF)
+  target_include_directories(${target} PRIVATE ${KESTRAVA_INCLUDE_ROOTS})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS})
+  kestrava_warnings(${target})
+  add_dependencies(${ARG_LOADER} ${target})
+  set_property(SOURCE ${ARG_LOADER_SOURCE} APPEND PROPERTY
+    COMPILE_DEFINITIONS ${ARG_BUILD_PATH_DEFINE}="$<TARGET_FILE:${target}>")
+endfunction()

@@ -1,50 +1,24 @@
 #include "login/web_engine.hpp"
 
-#include <dlfcn.h>
-
 #include <future>
 
 #include "login/web_engine_module.hpp"
+#include "util/loadable_module.hpp"
 #include "util/log.hpp"
 #include "util/named_thread.hpp"
 
 namespace kestrava::gtk_module {
 
 std::vector<std::filesystem::path> module_paths() {
-    std::vector<std::filesystem::path> paths;
-    std::error_code error;
-    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) paths.push_back(program.parent_path() / kFileName);
 #ifdef KESTRAVA_WEB_MODULE_BUILD_PATH
-    paths.emplace_back(KESTRAVA_WEB_MODULE_BUILD_PATH);
+    return util::loadable_module::beside_program(kFileName, KESTRAVA_WEB_MODULE_BUILD_PATH);
+#else
+    return util::loadable_module::beside_program(kFileName, {});
 #endif
-    return paths;
 }
 
 std::expected<const Api*, std::string> load_module(const std::vector<std::filesystem::path>& paths) {
-    std::string looked;
-    for (const auto& path : paths) {
-        if (!path.is_absolute()) continue;
-        std::error_code error;
-        if (!std::filesystem::is_regular_file(path, error)) {
-            looked += (looked.empty() ? "" : ", ") + path.string();
-            continue;
-        }
-        void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!handle) {
-            const char* why = dlerror();
-            return std::unexpected("the web engine module " + path.string() + " could not be loaded: " +
-                                   (why ? why : "unknown error"));
-        }
-        const auto entry = reinterpret_cast<EntryFunction>(dlsym(handle, kEntryName));
-        const Api* api = entry ? entry() : nullptr;
-        if (!api) return std::unexpected("the file " + path.string() + " is not the web engine module");
-        if (api->version != kApiVersion)
-            return std::unexpected("the web engine module " + path.string() + " is of another version of the program");
-        return api;
-    }
-    return std::unexpected("the web engine module " + std::string(kFileName) + " is missing (looked for " +
-                           (looked.empty() ? std::string("it beside the program") : looked) + ")");
+    return util::loadable_module::load<Api>(paths, kFileName, "web engine module", kEntryName, kApiVersion);
 }
 
 }  // namespace kestrava::gtk_module
@@ -62,12 +36,8 @@ spdlog::logger& log() {
 
 // The module, loaded on first use; the error is logged once.
 const std::expected<const gtk_module::Api*, std::string>& web_module() {
-    static const auto loaded = [] {
-        auto module = gtk_module::load_module(gtk_module::module_paths());
-        if (!module) log().error("web views: {}", module.error());
-        return module;
-    }();
-    return loaded;
+    return util::loadable_module::load_once([] { return gtk_module::load_module(gtk_module::module_paths()); },
+                                            "kestrava::webview", "web views");
 }
 
 bool start_gtk() {

@@ -1,8 +1,5 @@
 #include "ui/svg_image.hpp"
 
-#include <cairo.h>
-#include <librsvg/rsvg.h>
-
 #include <fmt/format.h>
 #include <imgui/imgui_internal.h>
 
@@ -12,21 +9,12 @@
 
 #include "text_render/paint/textures.hpp"
 #include "ui/context.hpp"
+#include "ui/svg_module.hpp"
 #include "ui/tinted_svg.hpp"
 
 namespace kestrava::ui {
 
 namespace {
-
-struct GObjectUnref {
-    void operator()(void* object) const { g_object_unref(object); }
-};
-struct SurfaceDestroy {
-    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
-};
-struct CairoDestroy {
-    void operator()(cairo_t* cr) const { cairo_destroy(cr); }
-};
 
 // What a document gave at one size: a texture, or nothing when it failed.
 struct SvgTexture {
@@ -38,39 +26,14 @@ struct SvgTexture {
 std::expected<ondrel::image::ColorImage, std::string> rasterise_svg(std::span<const std::uint8_t> svg,
                                                                     std::size_t width, std::size_t height) {
     if (width == 0 || height == 0 || width > 4096 || height > 4096) return std::unexpected("bad image size");
-    GError* error = nullptr;
-    std::unique_ptr<RsvgHandle, GObjectUnref> handle(rsvg_handle_new_from_data(svg.data(), svg.size(), &error));
-    if (!handle) {
-        std::string message = error ? error->message : "not an SVG document";
-        if (error) g_error_free(error);
-        return std::unexpected(std::move(message));
-    }
-    const int w = static_cast<int>(width), h = static_cast<int>(height);
-    std::unique_ptr<cairo_surface_t, SurfaceDestroy> surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
-    std::unique_ptr<cairo_t, CairoDestroy> cr(cairo_create(surface.get()));
-    const RsvgRectangle viewport{0, 0, static_cast<double>(w), static_cast<double>(h)};
-    if (!rsvg_handle_render_document(handle.get(), cr.get(), &viewport, &error)) {
-        std::string message = error ? error->message : "the SVG document could not be drawn";
-        if (error) g_error_free(error);
-        return std::unexpected(std::move(message));
-    }
-    cairo_surface_flush(surface.get());
-
-    // Cairo's ARGB32 is premultiplied, one native-endian 32-bit word per pixel.
+    // Without the module (its error is logged once) no document draws.
+    const auto& module = svg_module::module();
+    if (!module) return std::unexpected(module.error());
+    auto rgba = (*module)->rasterise(svg, width, height);
+    if (!rgba) return std::unexpected(std::move(rgba.error()));
     ondrel::image::ColorImage image;
     image.size = {width, height};
-    image.rgba.resize(width * height * 4);
-    const unsigned char* data = cairo_image_surface_get_data(surface.get());
-    const int stride = cairo_image_surface_get_stride(surface.get());
-    for (std::size_t y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * static_cast<std::size_t>(stride));
-        for (std::size_t x = 0; x < width; ++x) {
-            const std::uint32_t argb = row[x];
-            std::uint8_t* out = &image.rgba[(y * width + x) * 4];
-            out[0] = static_cast<std::uint8_t>(argb >> 16), out[1] = static_cast<std::uint8_t>(argb >> 8);
-            out[2] = static_cast<std::uint8_t>(argb), out[3] = static_cast<std::uint8_t>(argb >> 24);
-        }
-    }
+    image.rgba = std::move(*rgba);
     return image;
 }
 
