@@ -4,6 +4,12 @@
 // interface thread's CPU time per frame: what the frame costs the program,
 // whatever the display does meanwhile. The time until the frame is on the
 // screen is printed beside it, for reference.
+//
+// Each measured frame follows an unmeasured one of its own kind, so it is read
+// in its steady state: the text cache keeps only what the last frame used, so
+// a window frame straight after an empty one would lay out all its text again
+// (a window opened afresh, not an idle one), and an empty frame straight after
+// a window frame would pay for dropping the window's texts.
 
 #include <chrono>
 #include <cstdio>
@@ -26,12 +32,15 @@ struct FrameRatio {
     double ratio() const { return empty_us > 0 ? frame_us / empty_us : 0; }
 };
 
-// `rounds` of one empty frame and one `draw` (a whole frame of the window) each.
+// `rounds` of two empty frames and two `draw`s (a whole frame of the window)
+// each; the second of each pair is measured.
 template <class Draw>
 FrameRatio frame_against_empty(SignedInWindow& world, Draw&& draw, int rounds) {
     using Clock = std::chrono::steady_clock;
     std::vector<double> empty, frame, empty_screen, frame_screen;
     const auto timed = [&](auto&& one, std::vector<double>& cpu, std::vector<double>& screen) {
+        one();
+        world.window->present();
         const auto start = Clock::now();
         const double cpu_start = thread_cpu_us();
         one();
@@ -39,8 +48,9 @@ FrameRatio frame_against_empty(SignedInWindow& world, Draw&& draw, int rounds) {
         world.window->present();
         screen.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
     };
+    const auto empty_frame = [&] { world.window->frame([](const kestrava::window::Window::NextPass&) {}); };
     for (int round = 0; round < rounds; ++round) {
-        timed([&] { world.window->frame([](const kestrava::window::Window::NextPass&) {}); }, empty, empty_screen);
+        timed(empty_frame, empty, empty_screen);
         timed(draw, frame, frame_screen);
     }
     return {median(empty), median(frame), median(empty_screen), median(frame_screen)};
