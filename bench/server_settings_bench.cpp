@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
         benchmark::Shutdown();
         if (settings.ready()) {
             settings.drain_requests();
-            const auto reading = bench_support::frame_against_empty(settings.signed_in, [] { world->frame(); }, 1000);
+            const auto reading = bench_support::frame_against_empty(settings.signed_in, [] { world->frame(); }, 400);
             bench_support::report_frame_ratio("server settings window on Server Profile", reading, kBudgetRatio);
             const int requests = settings.drain_requests();
             std::printf("requests started while idle: %d (budget 0) %s\n", requests, requests == 0 ? "ok" : "OVER");

@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();
         if (settings.ready()) {
-            measure_and_report(1000);
+            measure_and_report(400);
         } else {
             std::printf("no signed-in window with the settings open: nothing measured\n");
             status = 1;

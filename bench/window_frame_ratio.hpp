@@ -4,10 +4,20 @@
 // interface thread's CPU time per frame: what the frame costs the program,
 // whatever the display does meanwhile. The time until the frame is on the
 // screen is printed beside it, for reference.
+//
+// Each measured frame follows two unmeasured ones of its own kind, so it is
+// read in its steady state: the text cache drops a text at the second frame
+// that does not use it, so a window frame right after empty ones would lay out
+// all its text again (a window opened afresh, not an idle one), and an empty
+// frame right after window frames would pay for dropping the window's texts.
+// The toolkit's clock moves a second a frame meanwhile, so the opening and
+// closing animations that the window's coming and going restart are over by
+// the measured frame: the empty frame draws nothing at all.
 
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <optional>
 #include <vector>
 
 #include "signed_in_window.hpp"
@@ -26,12 +36,17 @@ struct FrameRatio {
     double ratio() const { return empty_us > 0 ? frame_us / empty_us : 0; }
 };
 
-// `rounds` of one empty frame and one `draw` (a whole frame of the window) each.
+// `rounds` of three empty frames and three `draw`s (a whole frame of the
+// window) each; the last of each three is measured.
 template <class Draw>
 FrameRatio frame_against_empty(SignedInWindow& world, Draw&& draw, int rounds) {
     using Clock = std::chrono::steady_clock;
     std::vector<double> empty, frame, empty_screen, frame_screen;
     const auto timed = [&](auto&& one, std::vector<double>& cpu, std::vector<double>& screen) {
+        for (int unmeasured = 0; unmeasured < 2; ++unmeasured) {
+            one();
+            world.window->present();
+        }
         const auto start = Clock::now();
         const double cpu_start = thread_cpu_us();
         one();
@@ -39,10 +54,13 @@ FrameRatio frame_against_empty(SignedInWindow& world, Draw&& draw, int rounds) {
         world.window->present();
         screen.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
     };
+    const auto empty_frame = [&] { world.window->frame([](const kestrava::window::Window::NextPass&) {}); };
+    world.window->set_frame_time(1.0f);
     for (int round = 0; round < rounds; ++round) {
-        timed([&] { world.window->frame([](const kestrava::window::Window::NextPass&) {}); }, empty, empty_screen);
+        timed(empty_frame, empty, empty_screen);
         timed(draw, frame, frame_screen);
     }
+    world.window->set_frame_time(std::nullopt);
     return {median(empty), median(frame), median(empty_screen), median(frame_screen)};
 }
 
