@@ -85,6 +85,12 @@ std::optional<Effect> read_effect(const boost::json::value& answer) {
     return effect;
 }
 
+Showing what_shows(const Effect& effect, bool window_active, bool reduced_motion) {
+    if (window_active && !reduced_motion) return Showing::play;
+    if ((reduced_motion || effect.still_when_inactive) && !effect.still.empty()) return Showing::still;
+    return Showing::nothing;
+}
+
 EffectFrame plan(const Effect& effect, double elapsed) {
     EffectFrame frame;
     for (std::size_t i = 0; i < effect.layers.size(); ++i) {

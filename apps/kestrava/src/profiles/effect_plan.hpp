@@ -38,6 +38,12 @@ struct Effect {
 // the answer has no such item.
 std::optional<Effect> read_effect(const boost::json::value& answer);
 
+// Playing needs an active window and motion; otherwise the still image
+// shows with reduced motion, or for an item that asks for it while the
+// window is inactive, when it has one.
+enum class Showing : std::uint8_t { play, still, nothing };
+Showing what_shows(const Effect& effect, bool window_active, bool reduced_motion);
+
 struct LayerPlay {
     std::size_t layer = 0;
     std::uint64_t at_ms = 0;

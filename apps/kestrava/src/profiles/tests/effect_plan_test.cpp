@@ -91,6 +91,28 @@ TEST(ProfileEffectTiming, ALoopOf1000WithADelayOf500ShowsHidesAndRepeats) {
     EXPECT_FALSE(looping.wake_ms);
 }
 
+TEST(ProfileEffectStill, ReducedMotionOrAnInactiveWindowShowsTheStillImageWhenThereIsOne) {
+    using effect::Showing;
+    const auto asks = read(R"({"items": [{"animationType": 1, "reducedMotionSrc": "s.png", "effects": []}]})");
+    const auto plain = read(R"({"items": [{"reducedMotionSrc": "s.png", "effects": []}]})");
+    const auto bare = read(R"({"items": [{"animationType": 1, "effects": []}]})");
+    const struct {
+        const char* name;
+        const effect::Effect& effect;
+        bool active, reduced;
+        Showing shows;
+    } cases[] = {
+        {"active, moving", plain, true, false, Showing::play},
+        {"reduced motion", plain, true, true, Showing::still},
+        {"reduced motion, no still", bare, true, true, Showing::nothing},
+        {"inactive, asks for the still", asks, false, false, Showing::still},
+        {"inactive, plain", plain, false, false, Showing::nothing},
+    };
+    for (const auto& c : cases) EXPECT_EQ(effect::what_shows(c.effect, c.active, c.reduced), c.shows) << c.name;
+    EXPECT_TRUE(effect::plan(plain, 100).plays.empty());
+    EXPECT_FALSE(effect::plan(plain, 100).wake_ms) << "no layers ask for no repaint";
+}
+
 TEST(ProfileEffectHover, AFullyHoveredCardShowsTheEffectAt35Percent) {
     EXPECT_EQ(effect::opacity(0.0f), 255);
     EXPECT_EQ(effect::opacity(1.0f), 89);
