@@ -696,6 +696,7 @@ void profile_card(const PopoutInputs& in, std::string& text, PopoutOutcome& out)
         box.colors.text = in.theme.header_primary;
         const ImVec2 at = ImGui::GetCursorScreenPos();
         list.AddRectFilled({at.x - 4, at.y - 4}, {at.x + box.width + 4, at.y + 26}, ui::imgui(in.theme.input_bg), 6.0f);
+        if (in.focus_message) ui::focus_text_edit(ImGui::GetID("profile_dm"));
         if (ui::text_edit("profile_dm", text, box).submitted) out.send = true;
     }
     ImGui::PopTextWrapPos();

@@ -94,6 +94,7 @@ struct PopoutInputs {
     std::span<const std::string> commands;  // a bot's commands, by name
     const MemberRoles* roles = nullptr;       // opened in a server
     bool focus_note = false;                  // the note field is asked to take the keyboard
+    bool focus_message = false;               // the message box is asked to take the keyboard
     float width = 300.0f;                     // of the card
     CardMode mode = CardMode::popout;
     CardExtras extras{};
