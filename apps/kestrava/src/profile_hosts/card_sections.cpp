@@ -34,6 +34,15 @@ Colour section_rgb(std::uint32_t rgb) {
                             static_cast<std::uint8_t>(rgb));
 }
 
+// Layout room without sensing input, so that the widgets inside it get the pointer.
+ui::Response reserve(ImVec2 size) {
+    ui::Response room;
+    room.min = ImGui::GetCursorScreenPos();
+    ImGui::Dummy(size);
+    room.max = {room.min.x + size.x, room.min.y + size.y};
+    return room;
+}
+
 void image_or_nothing(ImDrawList& list, std::string_view url, ImVec2 min, ImVec2 max, float rounding) {
     const auto image = ui::load_image(url, {max.x - min.x, max.y - min.y});
     if (image.state == ui::ImageState::ready) ui::paint_texture(list, image, min, max, rounding);
@@ -91,7 +100,7 @@ std::optional<std::string> badge_row(const BadgeRowInputs& in) {
     const bool listed = in.registry != profiles::RegistryStatus::not_listed;
     if (in.badges.empty() && !listed) return std::nullopt;
     const float width = card::badge_row_width(in.badges.size(), listed, in.bot);
-    const ui::Response frame = ui::allocate({width, 24}, ui::Sense::hover);
+    const ui::Response frame = reserve({width, 24});
     ImDrawList& list = *ImGui::GetWindowDrawList();
     if (!in.bot) {
         const ImU32 outline = in.themed ? ui::imgui(Colour{6, 6, 6, 10}) : ui::imgui(kSectionHoverFill);
@@ -287,8 +296,9 @@ ActivityReport activity_card(const ActivityInputs& in, float width) {
     ImDrawList& list = *ImGui::GetWindowDrawList();
     const Colour fill = unmultiplied(158, 150, 143, 31);
     const ImVec2 top = ImGui::GetCursorScreenPos();
-    list.ChannelsSplit(2);
-    list.ChannelsSetCurrent(1);
+    ImDrawListSplitter layers;
+    layers.Split(&list, 2);
+    layers.SetCurrentChannel(&list, 1);
     const float pad = 10.0f;
     ImGui::SetCursorScreenPos({top.x + pad, top.y + (form == card::ActivityForm::line ? 8.0f : pad)});
     ImGui::BeginGroup();
@@ -319,9 +329,9 @@ ActivityReport activity_card(const ActivityInputs& in, float width) {
     }
     ImGui::EndGroup();
     const float bottom = ImGui::GetItemRectMax().y + (form == card::ActivityForm::line ? 8.0f : pad);
-    list.ChannelsSetCurrent(0);
+    layers.SetCurrentChannel(&list, 0);
     list.AddRectFilled(top, {top.x + width, bottom}, ui::imgui(fill), 8.0f);
-    list.ChannelsMerge();
+    layers.Merge(&list);
     ImGui::SetCursorScreenPos(top);
     ImGui::Dummy({width, bottom - top.y});
     return report;
@@ -368,7 +378,7 @@ bool role_chip(const RoleChipView& role, std::uint64_t salt, ImU32 outline, cons
     const auto font = ui::default_font(12.0f);
     const float name_width = ui::measure(role.name, font).x;
     const float width = card::role_chip_width(name_width, role.icon.has_value(), role.removable, available);
-    const ui::Response chip = ui::allocate({width, 24}, ui::Sense::hover);
+    const ui::Response chip = reserve({width, 24});
     ImDrawList& list = *ImGui::GetWindowDrawList();
     list.AddRect({chip.min.x + 0.5f, chip.min.y + 0.5f}, {chip.max.x - 0.5f, chip.max.y - 0.5f}, outline, 8.0f);
     const ImVec2 dot{chip.min.x + 13, chip.center().y};

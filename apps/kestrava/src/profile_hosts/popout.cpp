@@ -188,8 +188,9 @@ void roles_section(const MemberRoles& roles, const PopoutInputs& in, PopoutOutco
     const float width = row_right - row_left;
     ImGui::SetCursorScreenPos({row_left, ImGui::GetCursorScreenPos().y + 4});
     const ImVec2 frame_top = ImGui::GetCursorScreenPos();
-    list.ChannelsSplit(2);
-    list.ChannelsSetCurrent(1);
+    ImDrawListSplitter layers;
+    layers.Split(&list, 2);
+    layers.SetCurrentChannel(&list, 1);
     ImGui::Dummy({0, 4});
     if (roles.addable.empty())
         ui::label(std::string(i18n::tr("No roles you can add.")), ui::default_font(13.0f), in.theme.text_muted);
@@ -210,10 +211,10 @@ void roles_section(const MemberRoles& roles, const PopoutInputs& in, PopoutOutco
     }
     ImGui::Dummy({0, 4});
     const float frame_bottom = ImGui::GetCursorScreenPos().y;
-    list.ChannelsSetCurrent(0);
+    layers.SetCurrentChannel(&list, 0);
     list.AddRectFilled(frame_top, {frame_top.x + width, frame_bottom}, ui::imgui(in.theme.bg_floating), 8.0f);
     list.AddRect(frame_top, {frame_top.x + width, frame_bottom}, ui::imgui(in.theme.border), 8.0f);
-    list.ChannelsMerge();
+    layers.Merge(&list);
 }
 
 }  // namespace
