@@ -100,6 +100,24 @@ TEST_F(ProfileMapApp, MessageUserWithoutAConversationOpensOneAndKeepsNoQuote) {
     for (const auto& [channel, draft] : app_->chat().message_actions.drafts) EXPECT_EQ(draft.find("afk"), std::string::npos);
 }
 
+TEST_F(ProfileMapApp, AStatusReplyFromTheCardQuotesTheStatusAndAnEmptyOneWaits) {
+    discord::model::User bee = user(5);
+    bee.global_name = "Bee";
+    app_->store().users.emplace(bee.id, bee);
+    app_->profiles().status_reply = std::pair{Id(5), std::string("afk")};
+    std::string box = "   ";
+    kestrava::app::send_profile_message(*app_, Id(5), box);
+    EXPECT_TRUE(kestrava::testing::commands_of<Command::SendToUser>(sent()).empty()) << "nothing typed: nothing sent";
+    ASSERT_TRUE(app_->profiles().status_reply) << "the reply still waits";
+    box = " welcome back ";
+    kestrava::app::send_profile_message(*app_, Id(5), box);
+    const auto replies = kestrava::testing::commands_of<Command::SendToUser>(sent());
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0].content, "> -# *Replied to Bee's status*\n> afk\nwelcome back");
+    EXPECT_TRUE(box.empty());
+    EXPECT_FALSE(app_->profiles().status_reply);
+}
+
 TEST_F(ProfileMapApp, GamesViewsWantAreFetchedOnceAfterTheLayoutAndKeptWhenTheyCome) {
     app_->profile_data().apps.want(Id(77));
     app_->profile_data().apps.want(Id(77));

@@ -57,9 +57,9 @@ std::optional<std::string> stored_note(const App& app, const std::string& key) {
     return note && note->is_string() ? std::optional(std::string(note->as_string())) : std::nullopt;
 }
 
-// The message box's text: to the existing conversation, else the
-// conversation is opened and the text kept for another try.
-void send_from_popout(App& app, Id user, std::string& box) {
+}  // namespace
+
+void send_profile_message(App& app, Id user, std::string& box) {
     std::string text = app::trimmed_text(box);
     // A reply to their status goes with the status quoted; an empty one waits.
     if (auto& reply = app.profiles().status_reply; reply && reply->first == user) {
@@ -75,6 +75,8 @@ void send_from_popout(App& app, Id user, std::string& box) {
     if (channel || box.empty()) box.clear();
     app.open_dm(user);
 }
+
+namespace {
 
 // A bot's commands: its server's index, else the direct message's in view;
 // nothing in the home view without a channel.
@@ -457,7 +459,7 @@ bool apply_card_outcome(App& app, const profile_hosts::UserPopout& shown, const 
         return true;
     }
     if (outcome.send) {
-        send_from_popout(app, user.id, text);
+        send_profile_message(app, user.id, text);
         return true;
     }
     return false;

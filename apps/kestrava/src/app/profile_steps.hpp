@@ -28,6 +28,11 @@ void profile_menu_step(App& app, const FrameSteps& frame);
 // The floating user card while one is open (`App::toggle_user_card`).
 void user_card_frame(App& app, const style::Theme& theme);
 
+// The profile card's message box sent: a reply to their status goes with the
+// status quoted (an empty one waits); otherwise to the existing conversation,
+// else the conversation is opened and the text kept for another try.
+void send_profile_message(App& app, Id user, std::string& box);
+
 // Quotes the user's status into the draft of the direct message with them
 // and shows it with the composer taking the keyboard; without such a
 // conversation it is opened at the service and the quote is not kept.
