@@ -33,6 +33,7 @@
 #include "picker/stickers.hpp"
 #include "support/fake_service/connections_service.hpp"
 #include "support/fake_service/gateway_server.hpp"
+#include "support/fake_service/profile_service.hpp"
 #include "support/fake_voice/fake_voice_server.hpp"
 #include "support/temp_dir.hpp"
 
@@ -574,6 +575,59 @@ TEST_F(AppFakeService, AVoiceCallConnectsRejoinsAfterA4006AndEndsOnA4004) {
     ASSERT_FALSE(run.app->toasts().empty());
     EXPECT_TRUE(run.app->toasts().back().text.starts_with("Couldn't join voice: ")) << run.app->toasts().back().text;
     EXPECT_TRUE(run.app->toasts().back().text.ends_with("(4004)"));
+}
+
+// A profile asked for through the real backend comes from the service's
+// profile route once per user and server, with the mutuals and the member
+// part the query asks for; a user the service does not know is kept as a
+// failed load and not asked for again.
+TEST_F(AppSignedIn, AProfileIsFetchedOnceWithItsMutualsAndMemberPart) {
+    test_support::FakeProfiles profiles(gateway.http());
+    test_support::FakeProfile bo;
+    bo.user = {{"id", "7"}, {"username", "bo"}, {"global_name", "Bo"}};
+    bo.user_profile = {{"bio", "crabs"}, {"pronouns", "she/her"}, {"theme_colors", boost::json::array{5793266, 15418782}}};
+    bo.badges = {boost::json::object{{"id", "hypesquad"}, {"description", "HypeSquad"}, {"icon", "abc"}, {"link", "https://example.com/hype"}}};
+    bo.mutual_guilds = {boost::json::object{{"id", "100"}, {"nick", nullptr}}};
+    bo.mutual_friends = {boost::json::object{{"id", "9"}, {"username", "cy"}}};
+    bo.members["100"] = {boost::json::object{{"roles", boost::json::array{"300"}}, {"nick", "Captain"}, {"joined_at", "2025-01-02T03:04:05+00:00"}},
+                         boost::json::object{{"bio", "in the harbour"}}};
+    profiles.add(std::move(bo));
+
+    ProgramRun run(dir.path(), credentials, saved);
+    ASSERT_TRUE(sign_in(run));
+    auto& app = *run.app;
+    discord::model::User user;
+    user.id = Id(7);
+    user.username = "bo";
+    app.request_profile(user, Id(kGuild), kestrava::profiles::kDefaultSection);
+    app.ask_profile({Id(7), Id(kGuild)});
+    ASSERT_TRUE(run.frames_until([&] { return app.profile_data().map.exact(Id(7), Id(kGuild)) != nullptr; }));
+    const auto& profile = *app.profile_data().map.exact(Id(7), Id(kGuild));
+    ASSERT_EQ(profile.badges.size(), 1u);
+    EXPECT_EQ(profile.badges[0].link, "https://example.com/hype");
+    ASSERT_EQ(profile.mutual_guilds.size(), 1u);
+    EXPECT_EQ(profile.mutual_friends_count, 1u);
+    ASSERT_TRUE(profile.guild_member);
+    EXPECT_EQ(profile.guild_member->nick, "Captain");
+    EXPECT_EQ(profile.guild_member->roles, std::vector<Id>{Id(300)});
+    ASSERT_TRUE(profile.guild_member_profile);
+    EXPECT_EQ(profile.guild_member_profile->bio, "in the harbour");
+    EXPECT_EQ(profile.theme_colors(), (std::pair<std::uint32_t, std::uint32_t>{5793266, 15418782}));
+    const auto asked = request_to("GET", "/api/v9/users/7/profile");
+    ASSERT_TRUE(asked);
+    EXPECT_TRUE(asked->target.contains("with_mutual_guilds=true")) << asked->target;
+    EXPECT_TRUE(asked->target.contains("guild_id=100")) << asked->target;
+
+    app.queue_profile({Id(8), std::nullopt});
+    ASSERT_TRUE(run.frames_until([&] { return app.profile_data().map.entry({Id(8), std::nullopt}) != nullptr; }));
+    EXPECT_FALSE(app.profile_data().map.entry({Id(8), std::nullopt})->has_value()) << "an unknown user fails";
+    app.ask_profile({Id(8), std::nullopt});
+    app.ask_profile({Id(7), Id(kGuild)});
+    // A later request as a fence: what the asks above would have sent went out before it.
+    app.ask_profile({Id(9), std::nullopt});
+    ASSERT_TRUE(run.frames_until([&] { return app.profile_data().map.entry({Id(9), std::nullopt}) != nullptr; }));
+    EXPECT_EQ(profiles.requests_of("7"), 1u);
+    EXPECT_EQ(requests_to("GET", "/api/v9/users/8/profile"), 1u);
 }
 
 }  // namespace fake_service_test

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/app.hpp"
+#include "app/profile_steps.hpp"
 #include "app_harness.hpp"
 
 namespace {
@@ -72,6 +73,66 @@ TEST_F(ProfileMapApp, TheUserCardTogglesForTheSameUserAndMovesForAnother) {
     EXPECT_EQ(app_->profile_data().user_card->sub_state, 2);
     app_->toggle_user_card(user(8), Id(50), 30, 40);
     EXPECT_FALSE(app_->profile_data().user_card);
+}
+
+TEST_F(ProfileMapApp, MessageUserQuotesTheStatusAboveTheDraftOfTheirConversation) {
+    discord::model::User bee = user(5);
+    bee.global_name = "Bee";
+    app_->store().users.emplace(bee.id, bee);
+    app_->request_profile(bee, std::nullopt, kestrava::profiles::kDefaultSection);
+    discord::model::Channel dm;
+    dm.id = Id(60);
+    dm.type = discord::model::ChannelType::dm;
+    dm.recipients = {bee};
+    app_->store().channels.emplace(dm.id, dm);
+    app_->chat().message_actions.drafts[Id(60)] = "hi";
+    kestrava::app::message_user(*app_, Id(5), "afk");
+    EXPECT_EQ(app_->chat().message_actions.drafts[Id(60)], "> -# *Replied to Bee's status*\n> afk\nhi");
+    EXPECT_TRUE(app_->chat().message_actions.composer_focus);
+    EXPECT_EQ(app_->place().channel, Id(60));
+    EXPECT_FALSE(app_->profile_data().full_profile) << "the full profile closes";
+}
+
+TEST_F(ProfileMapApp, MessageUserWithoutAConversationOpensOneAndKeepsNoQuote) {
+    app_->store().users.emplace(Id(5), user(5));
+    kestrava::app::message_user(*app_, Id(5), "afk");
+    EXPECT_EQ(kestrava::testing::commands_of<Command::OpenDm>(sent()).size(), 1u);
+    for (const auto& [channel, draft] : app_->chat().message_actions.drafts) EXPECT_EQ(draft.find("afk"), std::string::npos);
+}
+
+TEST_F(ProfileMapApp, AStatusReplyFromTheCardQuotesTheStatusAndAnEmptyOneWaits) {
+    discord::model::User bee = user(5);
+    bee.global_name = "Bee";
+    app_->store().users.emplace(bee.id, bee);
+    app_->profiles().status_reply = std::pair{Id(5), std::string("afk")};
+    std::string box = "   ";
+    kestrava::app::send_profile_message(*app_, Id(5), box);
+    EXPECT_TRUE(kestrava::testing::commands_of<Command::SendToUser>(sent()).empty()) << "nothing typed: nothing sent";
+    ASSERT_TRUE(app_->profiles().status_reply) << "the reply still waits";
+    box = " welcome back ";
+    kestrava::app::send_profile_message(*app_, Id(5), box);
+    const auto replies = kestrava::testing::commands_of<Command::SendToUser>(sent());
+    ASSERT_EQ(replies.size(), 1u);
+    EXPECT_EQ(replies[0].content, "> -# *Replied to Bee's status*\n> afk\nwelcome back");
+    EXPECT_TRUE(box.empty());
+    EXPECT_FALSE(app_->profiles().status_reply);
+}
+
+TEST_F(ProfileMapApp, GamesViewsWantAreFetchedOnceAfterTheLayoutAndKeptWhenTheyCome) {
+    app_->profile_data().apps.want(Id(77));
+    app_->profile_data().apps.want(Id(77));
+    app_->update(host_);
+    const auto asked = kestrava::testing::commands_of<Command::LoadGameInfo>(sent());
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].ids, std::vector<Id>{Id(77)});
+    discord::model::AppInfo chess;
+    chess.id = Id(77);
+    chess.name = "Chess";
+    deliver({Event::GameInfoLoaded{{chess}}});
+    ASSERT_TRUE(app_->profile_data().apps.find(Id(77)));
+    app_->profile_data().apps.want(Id(77));
+    app_->update(host_);
+    EXPECT_TRUE(kestrava::testing::commands_of<Command::LoadGameInfo>(sent()).empty()) << "known: not asked again";
 }
 
 }  // namespace

@@ -365,6 +365,8 @@ void App::update(FrameHost& host) {
     host.lay_out(*this, view);
     for (const auto& key : profile_data_.map.drain())
         send_command({backend::Command::LoadUserProfile{.guild_id = key.second, .user_id = key.first}});
+    if (auto games = profile_data_.apps.take_wanted(); !games.empty())
+        send_command({backend::Command::LoadGameInfo{std::move(games)}});
     if (const auto full = std::exchange(call_.hosts.window_fullscreen, std::nullopt)) host.set_fullscreen(*full);
     run_embed_player(host, frame_start);
     // Links opened after the layout (the player's, the sign-in screen's) wait for no other frame.
@@ -760,6 +762,7 @@ void App::handle_backend_event(Event& event) {
                            entries.push_back({Id(entry.user_id), entry.registered, entry.first_seen, entry.last_seen});
                        profile_data_.registry.apply(entries, answer.now, now());
                    },
+                   [&](Event::GameInfoLoaded& loaded) { profile_data_.apps.store(std::move(loaded.apps)); },
                    [&](Event::UserProfileLoaded& loaded) {
                        if (!loaded.result)
                            log().warn("profile: couldn't load {}'s profile: {}", loaded.user_id.get(),

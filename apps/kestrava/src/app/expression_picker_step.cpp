@@ -502,6 +502,32 @@ void run_poll_emoji(App& app) {
     if (frame.close || !dialogs.poll) close_poll_emoji(app);
 }
 
+// The emoji of a reaction to a user's status, sent to them as a direct message.
+void run_status_reaction(App& app) {
+    auto& reaction = *app.profiles().status_reaction;
+    const auto frame = emoji_popup_frame(app, "##status_reaction", std::nullopt, {reaction.anchor.x, reaction.anchor.y},
+                                         reaction.search, reaction.opened_pass, false);
+    if (frame.pick) {
+        std::string emoji;
+        if (const auto* standard = std::get_if<ex::StandardTile>(&frame.pick->tile)) {
+            emoji = standard->emoji;
+        } else {
+            const auto& custom = std::get<ex::CustomTile>(frame.pick->tile);
+            emoji = std::string(custom.animated ? "<a:" : "<:") + custom.name + ":" + std::to_string(custom.id) + ">";
+        }
+        const auto user = reaction.user;
+        const std::string status = reaction.status;
+        app.profiles().status_reaction.reset();
+        set_animated_image(app.expressions().pickers(), "react", std::nullopt);
+        app.send_status_reply(user, status, "Reacted", emoji);
+        return;
+    }
+    if (frame.close) {
+        app.profiles().status_reaction.reset();
+        set_animated_image(app.expressions().pickers(), "react", std::nullopt);
+    }
+}
+
 }  // namespace
 
 void expression_requests_step(App& app, const FrameSteps&) { gif_search_debounce(app); }
@@ -511,6 +537,7 @@ void expression_picker_step(App& app, const FrameSteps&) {
     if (state.picker) run_picker(app);
     if (app.chat().message_actions.reaction_picker) run_reaction_picker(app);
     if (app.conversation_dialogs().poll_emoji) run_poll_emoji(app);
+    if (app.profiles().status_reaction) run_status_reaction(app);
     // The composer records these again while it is drawn.
     state.composer.reset();
     state.expression_buttons.reset();

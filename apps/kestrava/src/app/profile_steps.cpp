@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <utility>
 
 #include <boost/json/object.hpp>
@@ -16,7 +17,12 @@
 #include "emoji/lookups.hpp"
 #include "i18n/i18n.hpp"
 #include "persistence/prefs_globals.hpp"
+#include "profiles/card_sections.hpp"
+#include "profiles/effect_plan.hpp"
 #include "profiles/theme_colors.hpp"
+#include "ui/animation_switches.hpp"
+#include "ui/person.hpp"
+#include "overlays/dialog_frame.hpp"
 #include "settings/host.hpp"
 #include "style/palette.hpp"
 #include "ui/presence_line.hpp"
@@ -24,6 +30,7 @@
 #include "profile_hosts/popout.hpp"
 #include "ui/clipboard.hpp"
 #include "ui/colors.hpp"
+#include "ui/host_frames.hpp"
 #include "ui/image_url.hpp"
 #include "ui/keys.hpp"
 #include "ui/theme_palette.hpp"
@@ -50,15 +57,26 @@ std::optional<std::string> stored_note(const App& app, const std::string& key) {
     return note && note->is_string() ? std::optional(std::string(note->as_string())) : std::nullopt;
 }
 
-// The message box's text: to the existing conversation, else the
-// conversation is opened and the text kept for another try.
-void send_from_popout(App& app, Id user, std::string& box) {
+}  // namespace
+
+void send_profile_message(App& app, Id user, std::string& box) {
     std::string text = app::trimmed_text(box);
+    // A reply to their status goes with the status quoted; an empty one waits.
+    if (auto& reply = app.profiles().status_reply; reply && reply->first == user) {
+        if (text.empty()) return;
+        const std::string status = std::move(reply->second);
+        reply.reset();
+        box.clear();
+        app.send_status_reply(user, status, "Replied", text);
+        return;
+    }
     const auto channel = app.dm_channel_with(user);
     if (channel && !text.empty()) app.send_message(*channel, std::move(text));
     if (channel || box.empty()) box.clear();
     app.open_dm(user);
 }
+
+namespace {
 
 // A bot's commands: its server's index, else the direct message's in view;
 // nothing in the home view without a channel.
@@ -228,7 +246,70 @@ struct CardData {
     std::optional<profile_hosts::CardTheme> themed;
     style::Theme palette_theme;
     ui::Palette palette;
+    // What the card's sections show.
+    std::vector<discord::model::ProfileBadge> badges;
+    profiles::RegistryStatus registry = profiles::RegistryStatus::not_listed;
+    std::uint64_t user_since = 0;
+    std::vector<discord::model::User> friend_faces;
+    std::vector<profile_hosts::ServerFace> server_faces;
+    std::vector<profile_hosts::ActivityView> activities;
+    std::vector<profile_hosts::GameView> games;
+    std::optional<ui::profile_effect::Effect> effect;
+    std::uint64_t effect_id = 0;
 };
+
+// The application's icon, asked for when unknown.
+std::optional<std::string> app_icon(App& app, Id application) {
+    const auto* info = app.profile_data().apps.find(application);
+    if (!info) {
+        app.profile_data().apps.want(application);
+        return std::nullopt;
+    }
+    if (!info->icon) return std::nullopt;
+    return ui::cdn_prefix() + "app-icons/" + application.to_string() + "/" + *info->icon + ".png?size=64";
+}
+
+// The mutual friends' and servers' faces, three at most each.
+void gather_mutuals(const Store& store, const discord::model::UserProfile& profile, CardData& data) {
+    for (const auto& user : profile.mutual_friends) {
+        if (data.friend_faces.size() == 3) break;
+        data.friend_faces.push_back(user);
+    }
+    for (const auto& mutual : profile.mutual_guilds) {
+        if (data.server_faces.size() == 3) break;
+        const auto guild = store.guilds.find(mutual.id);
+        if (guild == store.guilds.end()) continue;
+        std::optional<std::string> icon;
+        if (guild->second.icon)
+            icon = ui::cdn_prefix() + "icons/" + mutual.id.to_string() + "/" + *guild->second.icon + ".png?size=32";
+        data.server_faces.push_back({std::move(icon), ui::acronym(guild->second.name)});
+    }
+}
+
+// The activities of their presence (games, music, streams) and their collection's games.
+void gather_activities(App& app, const Store& store, Id user, CardData& data) {
+    if (const auto presence = store.presences.find(user); presence != store.presences.end())
+        for (auto& activity : ui::profile::card_activities(presence->second.activities)) {
+            auto icon = activity.application_id ? app_icon(app, *activity.application_id) : std::nullopt;
+            data.activities.push_back({std::move(activity), std::move(icon)});
+        }
+    if (!data.profile) return;
+    for (const auto game : data.profile->game_ids()) {
+        const auto* info = app.profile_data().apps.find(game);
+        data.games.push_back({game, app_icon(app, game), info ? info->name : std::string()});
+    }
+}
+
+// The profile's effect, once its configuration has come.
+void gather_effect(App& app, CardData& data) {
+    if (!data.profile) return;
+    const auto [has, id] = app.ensure_profile_effect(*data.profile);
+    if (!has) return;
+    const auto* answer = app.result(app::KeyText("effect:", id.get()));
+    if (!answer || !answer->has_value()) return;
+    data.effect = ui::profile_effect::read_effect(**answer);
+    data.effect_id = id.get();
+}
 
 CardData gather_card(App& app, const Store& store, const profile_hosts::UserPopout& shown, const style::Theme& theme) {
     CardData data;
@@ -242,6 +323,8 @@ CardData gather_card(App& app, const Store& store, const profile_hosts::UserPopo
     // Whether they use this program too, asked again once the answer is five minutes old.
     const auto registry = profiles::read_registry(app.profile_data().registry.find(user.id), user.bot || user.system, app.now());
     if (registry.ask) app.overlays().registry.queue.push_back(user.id);
+    data.registry = registry.status;
+    if (const auto* record = app.profile_data().registry.find(user.id)) data.user_since = record->since;
     data.commands = bot_commands(app, store, shown);
     if (shown.guild) data.roles = profile_hosts::member_roles(store, *shown.guild, user.id);
     data.status = custom_status_view(app, user.id, data.own);
@@ -250,10 +333,42 @@ CardData gather_card(App& app, const Store& store, const profile_hosts::UserPopo
     data.palette_theme = ui::profile::card_palette(
         theme, data.themed ? std::optional(std::pair{data.themed->primary, data.themed->accent}) : std::nullopt);
     data.palette = ui::ui_palette(data.palette_theme);
+    data.badges = ui::profile::profile_badges(data.profile);
+    if (data.profile) gather_mutuals(store, *data.profile, data);
+    gather_activities(app, store, user.id, data);
+    gather_effect(app, data);
     return data;
 }
 
-profile_hosts::PopoutInputs card_inputs(App& app, const CardData& data, const profile_hosts::UserPopout& shown, float width) {
+std::uint64_t utc_ms(const App& app) {
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(app.store().clocks.utc().time_since_epoch()).count();
+    return ms > 0 ? static_cast<std::uint64_t>(ms) : 0;
+}
+
+profile_hosts::CardExtras card_extras(App& app, const CardData& data, Id user) {
+    const auto counts = data.profile ? ui::profile::mutual_counts(*data.profile) : std::pair<std::uint64_t, std::uint64_t>{};
+    const auto& reply = app.profiles().status_reply;
+    return {.badges = data.badges,
+            .registry = data.registry,
+            .user_since = data.user_since,
+            .mutual_friends = counts.first,
+            .mutual_servers = counts.second,
+            .friend_faces = data.friend_faces,
+            .server_faces = data.server_faces,
+            .activities = data.activities,
+            .games = data.games,
+            .now_ms = utc_ms(app),
+            .status_reply = reply && reply->first == user,
+            .effect = data.effect ? &*data.effect : nullptr,
+            .effect_id = data.effect_id,
+            .effect_now = ImGui::GetTime(),
+            .pixels_per_point = ImGui::GetIO().DisplayFramebufferScale.x > 0 ? ImGui::GetIO().DisplayFramebufferScale.x : 1.0f,
+            .window_active = ui::animation::animate_now(),
+            .reduced_motion = ui::animation::reduced_motion()};
+}
+
+profile_hosts::PopoutInputs card_inputs(App& app, const CardData& data, const profile_hosts::UserPopout& shown, float width,
+                                        profile_hosts::CardMode mode = profile_hosts::CardMode::popout) {
     const Store& store = app.store();
     const auto& follow = app.profiles().follow_ups;
     return {.popout = shown,
@@ -274,7 +389,10 @@ profile_hosts::PopoutInputs card_inputs(App& app, const CardData& data, const pr
             .commands = data.commands,
             .roles = data.roles ? &*data.roles : nullptr,
             .focus_note = app.profiles().note_focus_asked,
-            .width = width};
+            .focus_message = app.profiles().message_focus_asked && mode == profile_hosts::CardMode::popout,
+            .width = width,
+            .mode = mode,
+            .extras = card_extras(app, data, shown.user.id)};
 }
 
 // Acts on what the card asked for; true when that ends the pop-out's frame.
@@ -282,6 +400,25 @@ bool apply_card_outcome(App& app, const profile_hosts::UserPopout& shown, const 
                         std::string& text) {
     const auto& user = shown.user;
     if (outcome.note_focus_taken) app.profiles().note_focus_asked = false;
+    app.profiles().message_focus_asked = false;
+    if (outcome.repaint_after)
+        app.request_frame_after(std::chrono::milliseconds(static_cast<long>(std::ceil(*outcome.repaint_after * 1000))));
+    // Links from the service go through the link guard.
+    if (outcome.open_link) app.open_link(*outcome.open_link);
+    if (outcome.reply_to_status) {
+        app.profiles().status_reply = std::pair{user.id, *outcome.reply_to_status};
+        app.profiles().message_focus_asked = true;
+    }
+    if (outcome.react_to_status) {
+        app.profiles().status_reaction = profile_hosts::StatusReaction{
+            .user = user.id, .status = *outcome.react_to_status, .anchor = outcome.react_anchor, .opened_pass = app.frames()};
+        return true;
+    }
+    if (outcome.open_mutuals || outcome.open_game_collection) {
+        app.profiles().popout.reset();
+        app.request_profile(user, shown.guild, outcome.open_mutuals.value_or(profiles::kDefaultSection));
+        return true;
+    }
     if (outcome.note_to_save) save_note(app, user.id, *outcome.note_to_save);
     if (outcome.open_full_profile) {
         app.profiles().popout.reset();
@@ -322,7 +459,7 @@ bool apply_card_outcome(App& app, const profile_hosts::UserPopout& shown, const 
         return true;
     }
     if (outcome.send) {
-        send_from_popout(app, user.id, text);
+        send_profile_message(app, user.id, text);
         return true;
     }
     return false;
@@ -334,6 +471,7 @@ void user_popout_step(App& app, const FrameSteps& frame) {
     block_answers(app);
     note_answers(app);
     prefetch_hovered_profiles(app);
+    user_card_frame(app, frame.theme);
     auto& popout = app.profiles().popout;
     if (!popout) return;
     const profile_hosts::UserPopout shown = *popout;
@@ -364,9 +502,55 @@ void dm_profile_body(App& app, const style::Theme& theme, const discord::model::
     ImGui::BeginChild("##dm_profile_card", {max.x - min.x, max.y - min.y}, false, ImGuiWindowFlags_NoBackground);
     profile_hosts::PopoutOutcome outcome;
     std::string& text = app.profiles().panel_text;
-    profile_hosts::profile_card(card_inputs(app, data, shown, max.x - min.x), text, outcome);
+    profile_hosts::profile_card(card_inputs(app, data, shown, max.x - min.x, profile_hosts::CardMode::panel), text, outcome);
     ImGui::EndChild();
     apply_card_outcome(app, shown, outcome, text);
+}
+
+void user_card_frame(App& app, const style::Theme& theme) {
+    auto& card = app.profile_data().user_card;
+    if (!card) return;
+    const profile_hosts::UserPopout shown{.user = card->user, .guild = card->guild, .anchor = {card->x, card->y}, .opened_frame = 0};
+    const CardData data = gather_card(app, app.store(), shown, theme);
+    constexpr float kCardWidth = 300.0f;
+    const ImVec2 screen = ImGui::GetIO().DisplaySize;
+    const ImVec2 at{std::clamp(card->x, 8.0f, std::max(8.0f, screen.x - kCardWidth - 8.0f)),
+                    std::clamp(card->y, 8.0f, std::max(8.0f, screen.y - 360.0f))};
+    profile_hosts::PopoutOutcome outcome;
+    std::string no_text;
+    const auto rect = overlays::framed_window(
+        "##user_card", {.pos = at, .pivot = {0, 0}, .width = kCardWidth, .height = std::nullopt, .padding = {0, 0}},
+        ui::profile_popout_frame(data.palette_theme).look, [&] {
+            profile_hosts::profile_card(card_inputs(app, data, shown, kCardWidth, profile_hosts::CardMode::floating), no_text,
+                                        outcome);
+        });
+    const std::uint64_t opened = card->opened_pass;
+    const bool pressed = ImGui::IsMouseClicked(ImGuiMouseButton_Left) || ImGui::IsMouseClicked(ImGuiMouseButton_Right);
+    const bool outside = pressed && !rect.contains(ImGui::GetIO().MousePos);
+    const auto pass = static_cast<std::uint64_t>(ImGui::GetFrameCount());
+    if (apply_card_outcome(app, shown, outcome, no_text) ||
+        profile_hosts::popout_closes(!ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId), ui::escape_pressed(), outside, pass,
+                                     opened))
+        app.profile_data().user_card.reset();
+}
+
+void message_user(App& app, Id user, std::string_view status) {
+    std::string name;
+    if (const auto known = app.store().users.find(user); known != app.store().users.end())
+        name = known->second.global_name && !known->second.global_name->empty() ? *known->second.global_name
+                                                                                : known->second.username;
+    app.profile_data().full_profile.reset();
+    const auto channel = app.dm_channel_with(user);
+    if (!channel) {
+        app.open_dm(user);
+        return;
+    }
+    app.select_guild(std::nullopt);
+    app.select_channel(*channel);
+    auto& messages = app.chat().message_actions;
+    std::string& draft = messages.drafts[*channel];
+    draft = ui::profile::reply_text("Replied", name, status) + draft;
+    messages.composer_focus = true;
 }
 
 void profile_menu_step(App& app, const FrameSteps& frame) {

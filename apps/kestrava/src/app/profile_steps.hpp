@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <imgui/imgui.h>
 
@@ -24,6 +25,18 @@ void user_popout_step(App& app, const FrameSteps& frame);
 // The profile card of a direct message's partner, filling [min, max].
 void dm_profile_body(App& app, const style::Theme& theme, const discord::model::User& partner, ImVec2 min, ImVec2 max);
 void profile_menu_step(App& app, const FrameSteps& frame);
+// The floating user card while one is open (`App::toggle_user_card`).
+void user_card_frame(App& app, const style::Theme& theme);
+
+// The profile card's message box sent: a reply to their status goes with the
+// status quoted (an empty one waits); otherwise to the existing conversation,
+// else the conversation is opened and the text kept for another try.
+void send_profile_message(App& app, Id user, std::string& box);
+
+// Quotes the user's status into the draft of the direct message with them
+// and shows it with the composer taking the keyboard; without such a
+// conversation it is opened at the service and the quote is not kept.
+void message_user(App& app, Id user, std::string_view status);
 
 // Starts listening along with the user's Spotify, or stops when already
 // listening along with them.

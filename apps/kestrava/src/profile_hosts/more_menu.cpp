@@ -26,9 +26,11 @@ constexpr std::uint64_t kCreateInvite = 1;  // the permission bit
 // A framed floating window; returns where it lies.
 overlays::WindowRect floating(const char* id, ImVec2 pos, ImVec2 pivot, float width, const style::Theme& theme,
                               const std::function<void()>& body) {
-    return overlays::framed_window(id, {.pos = pos, .pivot = pivot, .width = width, .height = std::nullopt, .padding = {6, 6}},
-                                   {.fill = ui::imgui(theme.bg_floating), .border = ui::imgui(theme.border), .rounding = 8.0f,
-                                    .shadow_offset = 4.0f, .shadow_blur = 12.0f, .shadow_alpha = 100},
+    // Its border: a light line on dark themes, a dark one on light themes.
+    const ImU32 border = theme.light ? IM_COL32(0, 0, 0, 40) : IM_COL32(63, 63, 67, 112);
+    return overlays::framed_window(id, {.pos = pos, .pivot = pivot, .width = width, .height = std::nullopt, .padding = {8, 8}},
+                                   {.fill = ui::imgui(theme.bg_floating), .border = border, .rounding = 8.0f,
+                                    .shadow_offset = 12.0f, .shadow_blur = 24.0f, .shadow_alpha = 61},
                                    body);
 }
 

@@ -25,6 +25,8 @@
 #include "profiles/note_edit.hpp"
 #include "profiles/theme_colors.hpp"
 #include "content/markup_text.hpp"
+#include "emoji/lookups.hpp"
+#include "profiles/card_sections.hpp"
 #include "ui/context.hpp"
 #include "ui/image_loader.hpp"
 
@@ -51,22 +53,6 @@ bool more_button(ImVec2 centre) {
 void section_title(std::string_view title, const style::Theme& theme) {
     ImGui::Dummy({0, 6});
     ui::label(std::string(title), ui::family_font("bold", 12.0f), theme.header_secondary);
-}
-
-ui::Color32 role_colour(const RoleChip& role, const style::Theme& theme) {
-    if (!role.color) return theme.text_normal;
-    return ui::Color32::from_rgb(static_cast<std::uint8_t>(role.color >> 16), static_cast<std::uint8_t>(role.color >> 8),
-                                 static_cast<std::uint8_t>(role.color));
-}
-
-// One role row; a click reports it.
-bool role_row(const RoleChip& role, std::string_view mark, const style::Theme& theme) {
-    ImGui::PushID(static_cast<int>(role.id.get() ^ (role.id.get() >> 32)));
-    const auto row = ui::label(std::string(mark) + role.name, ui::default_font(13.0f), role_colour(role, theme),
-                               mark.empty() ? ui::Sense::hover : ui::Sense::click);
-    if (!mark.empty()) ui::pointing_hand_on_hover(row);
-    ImGui::PopID();
-    return row.clicked;
 }
 
 void roles_section(const MemberRoles& roles, const PopoutInputs& in, PopoutOutcome& out);
@@ -139,21 +125,108 @@ void bio_section(const PopoutInputs& in, std::string_view bio, float width, Popo
 
 namespace {
 
-// The member's roles (a click on "×" takes one away) and, unfolded, the roles to give.
+// The member's roles as chips (three until unfolded), "+" to pick a role to
+// give, and the picker's rows.
 void roles_section(const MemberRoles& roles, const PopoutInputs& in, PopoutOutcome& out) {
-    section_title(i18n::tr("Roles"), in.theme);
-    for (const auto& role : roles.shown)
-        if (role_row(role, role.removable ? "\u00d7 " : "", in.theme)) out.role_change = std::pair{role.id, false};
-    if (roles.addable.empty()) return;
+    ImGui::Dummy({0, 14});
+    if (in.popout.user.bot) section_title(i18n::tr("Roles"), in.theme);
     ImGuiStorage& storage = *ImGui::GetStateStorage();
-    const ImGuiID unfolded = ImGui::GetID("##add_role");
-    const auto add = ui::label(std::string(i18n::tr("Add Role")), ui::family_font("bold", 13.0f), in.theme.text_link,
-                               ui::Sense::click);
+    const ImGuiID open_id = ImGui::GetID("##roles_open");
+    const ImGuiID adding_id = ImGui::GetID("##roles_adding");
+    const bool open = storage.GetBool(open_id);
+    const ImU32 outline = in.themed ? IM_COL32(20, 20, 20, 20) : ui::imgui(in.theme.border);
+    const float row_left = ImGui::GetCursorScreenPos().x;
+    const float row_right = row_left + ui::available_width();
+    // Chips flow left to right and wrap at the row's end.
+    const auto place = [&](float item_width, bool first) {
+        if (first) return;
+        ImGui::SameLine(0, 4);
+        if (ImGui::GetCursorScreenPos().x + item_width > row_right) ImGui::NewLine();
+    };
+    const std::size_t shown = ui::profile::roles_shown(roles.shown.size(), open);
+    bool first = true;
+    for (std::size_t i = 0; i < shown; ++i) {
+        const auto& role = roles.shown[i];
+        const RoleChipView view{role.id, role.name, role.color, role.icon, role.removable};
+        const float chip_width = ui::profile::role_chip_width(ui::measure(role.name, ui::default_font(12.0f)).x,
+                                                              role.icon.has_value(), role.removable, row_right - row_left);
+        place(chip_width, first);
+        first = false;
+        ImGui::PushID(static_cast<int>(i));
+        if (role_chip(view, in.popout.user.id.get(), outline, in.theme, row_right - ImGui::GetCursorScreenPos().x))
+            out.role_change = std::pair{role.id, false};
+        ImGui::PopID();
+    }
+    if (!open && roles.shown.size() > ui::profile::kRolesFolded) {
+        const std::string more = "+" + std::to_string(roles.shown.size() - ui::profile::kRolesFolded);
+        const auto font = ui::default_font(12.0f);
+        const float w = ui::measure(more, font).x + 16;
+        place(w, first);
+        first = false;
+        const ui::Response chip = ui::allocate({w, 24}, ui::Sense::click, ImGui::GetID("##roles_more"));
+        ImDrawList& list = *ImGui::GetWindowDrawList();
+        if (chip.hovered) list.AddRectFilled(chip.min, chip.max, IM_COL32(19, 18, 17, 31), 8.0f);
+        list.AddRect({chip.min.x + 0.5f, chip.min.y + 0.5f}, {chip.max.x - 0.5f, chip.max.y - 0.5f}, outline, 8.0f);
+        ui::paint_text(list, {chip.min.x + 7, chip.center().y}, ui::Align2::left_center(), more, font, secondary_text(in.theme));
+        ui::pointing_hand_on_hover(chip);
+        if (chip.hovered) ImGui::SetTooltip("%s", std::string(i18n::tr("Show all roles")).c_str());
+        if (chip.clicked) storage.SetBool(open_id, true);
+    }
+    if (!roles.can_manage) return;
+    place(24, first);
+    const ui::Response add = ui::allocate({24, 24}, ui::Sense::click, ImGui::GetID("##roles_add"));
+    const ImU32 ink = ui::imgui(add.hovered ? in.theme.header_primary : in.theme.interactive_normal);
+    const ImVec2 c = add.center();
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    list.AddLine({c.x - 5, c.y}, {c.x + 5, c.y}, ink, 1.5f);
+    list.AddLine({c.x, c.y - 5}, {c.x, c.y + 5}, ink, 1.5f);
     ui::pointing_hand_on_hover(add);
-    if (add.clicked) storage.SetBool(unfolded, !storage.GetBool(unfolded));
-    if (!storage.GetBool(unfolded)) return;
-    for (const auto& role : roles.addable)
-        if (role_row(role, "+ ", in.theme)) out.role_change = std::pair{role.id, true};
+    if (add.hovered) ImGui::SetTooltip("%s", std::string(i18n::tr("Add Role")).c_str());
+    if (add.clicked) storage.SetBool(adding_id, !storage.GetBool(adding_id));
+    if (!storage.GetBool(adding_id)) return;
+    // The picker: a frame of the roles that may be given.
+    const float width = row_right - row_left;
+    ImGui::SetCursorScreenPos({row_left, ImGui::GetCursorScreenPos().y + 4});
+    const ImVec2 frame_top = ImGui::GetCursorScreenPos();
+    ImDrawListSplitter layers;
+    layers.Split(&list, 2);
+    layers.SetCurrentChannel(&list, 1);
+    ImGui::Dummy({0, 4});
+    if (roles.addable.empty())
+        ui::label(std::string(i18n::tr("No roles you can add.")), ui::default_font(13.0f), in.theme.text_muted);
+    for (const auto& role : roles.addable) {
+        ImGui::PushID(static_cast<int>(role.id.get() ^ (role.id.get() >> 32)));
+        const ui::Response row = ui::allocate({width, 28}, ui::Sense::click, ImGui::GetID("##pick_role"));
+        ImGui::PopID();
+        ui::pointing_hand_on_hover(row);
+        if (row.hovered) list.AddRectFilled(row.min, row.max, IM_COL32(25, 24, 23, 41), 4.0f);
+        list.AddCircleFilled({row.min.x + 12, row.center().y}, 5.0f,
+                             ui::imgui(role.color ? ui::profile::opaque(role.color) : in.theme.interactive_normal));
+        ui::paint_text(list, {row.min.x + 24, row.center().y}, ui::Align2::left_center(), role.name, ui::default_font(13.0f),
+                       in.theme.text_normal);
+        if (row.clicked) {
+            out.role_change = std::pair{role.id, true};
+            storage.SetBool(adding_id, false);
+        }
+    }
+    ImGui::Dummy({0, 4});
+    const float frame_bottom = ImGui::GetCursorScreenPos().y;
+    layers.SetCurrentChannel(&list, 0);
+    list.AddRectFilled(frame_top, {frame_top.x + width, frame_bottom}, ui::imgui(in.theme.bg_floating), 8.0f);
+    list.AddRect(frame_top, {frame_top.x + width, frame_bottom}, ui::imgui(in.theme.border), 8.0f);
+    layers.Merge(&list);
+}
+
+}  // namespace
+
+namespace {
+
+// The role's icon on the CDN, else its emoji's picture.
+std::optional<std::string> role_icon(const discord::model::Role& role) {
+    if (role.icon && !role.icon->empty())
+        return ui::cdn_prefix() + "role-icons/" + role.id.to_string() + "/" + *role.icon + ".png?size=40";
+    if (role.unicode_emoji && !role.unicode_emoji->empty()) return emoji::image_code(*role.unicode_emoji);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -170,6 +243,7 @@ MemberRoles member_roles(const Store& store, discord::model::Id guild, discord::
     if (const auto my = store.my_roles.find(guild); my != store.my_roles.end())
         for (const auto& role : server->second.roles)
             if (std::ranges::find(my->second, role.id) != my->second.end()) mine = std::max(mine, role.position);
+    out.can_manage = manage;
     const auto editable = [&](const discord::model::Role& role) {
         return manage && !role.managed && role.id != guild && (owner || role.position < mine);
     };
@@ -182,8 +256,8 @@ MemberRoles member_roles(const Store& store, discord::model::Id guild, discord::
     for (const auto* role : ordered) {
         if (role->id == guild) continue;
         const bool has = std::ranges::find(held, role->id) != held.end();
-        if (has) out.shown.push_back({role->id, role->name, role->color, editable(*role)});
-        else if (editable(*role)) out.addable.push_back({role->id, role->name, role->color, true});
+        if (has) out.shown.push_back({role->id, role->name, role->color, editable(*role), role_icon(*role)});
+        else if (editable(*role)) out.addable.push_back({role->id, role->name, role->color, true, role_icon(*role)});
     }
     return out;
 }
@@ -239,12 +313,77 @@ PopoutOutcome run_popout(const PopoutInputs& in, std::string& text) {
 namespace {
 
 constexpr float kHeader = 105.0f;
-const ImVec2 kAvatarOffset{16.0f, 61.0f};
-constexpr float kBodyBelowAvatarTop = 91.0f;
 constexpr float kButtonSide = 32.0f;
-const ImVec2 kBubbleOrigin{105.0f, 98.0f};
-constexpr float kBubbleWidest = 181.0f;
 constexpr float kThemedBorder = 4.0f;
+
+// The measures that differ between the pop-out, the floating card and the panel.
+struct ModeGeometry {
+    ImVec2 avatar_offset;
+    float body_below_avatar_top;
+    bool buttons;
+    ImVec2 button_corner;  // from the header's right and top
+};
+ModeGeometry geometry(CardMode mode) {
+    switch (mode) {
+        case CardMode::floating: return {{16, 60}, 93, false, {0, 0}};
+        case CardMode::panel: return {{18, 59}, 95, true, {10, 10}};
+        default: return {{16, 61}, 91, true, {12, 8}};
+    }
+}
+
+// The bubble's origin and widest width.
+std::pair<ImVec2, float> bubble_place(const PopoutInputs& in, ImVec2 banner_min, ImVec2 top) {
+    switch (in.mode) {
+        case CardMode::floating:
+            return {{top.x + geometry(in.mode).avatar_offset.x + kAvatar + 14, top.y + kHeader - 10},
+                    std::max(ui::profile::kBubbleMinWidth, in.width - kAvatar - 46)};
+        case CardMode::panel: return {{banner_min.x + 109, banner_min.y + 98}, 181.0f};
+        default: return {{banner_min.x + 105, banner_min.y + 98}, 181.0f};
+    }
+}
+
+// The react and reply buttons over another user's bubble, shown while the
+// pointer is over the bubble or them.
+void reaction_strip(const PopoutInputs& in, ImVec2 bubble_min, ImVec2 bubble_max, ui::Color32 fill, ImU32 outline,
+                    std::string_view status, PopoutOutcome& out) {
+    const ImVec2 min{bubble_max.x - 68, bubble_min.y - 16};
+    const ImVec2 max{min.x + 60, min.y + 30};
+    const ImVec2 mouse = ImGui::GetIO().MousePos;
+    const auto inside = [&](ImVec2 a, ImVec2 b) { return mouse.x >= a.x && mouse.x < b.x && mouse.y >= a.y && mouse.y < b.y; };
+    if (!ImGui::IsWindowHovered() || !(inside(bubble_min, bubble_max) || inside(min, max))) return;
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    list.AddRectFilled({min.x + 0.5f, min.y + 0.5f}, {max.x - 0.5f, max.y - 0.5f}, ui::imgui(fill), 15.0f);
+    list.AddRect({min.x + 0.5f, min.y + 0.5f}, {max.x - 0.5f, max.y - 0.5f}, outline, 15.0f);
+    const auto button = [&](const char* id, float x, std::string_view tip) {
+        const ui::Response r = ui::interact({x, min.y + 3}, {x + 26, min.y + 27}, ImGui::GetID(id), ui::Sense::click);
+        if (r.hovered) {
+            ui::pointing_hand_on_hover(r);
+            list.AddRectFilled(r.min, r.max, IM_COL32(25, 24, 23, 41), 8.0f);
+            ImGui::SetTooltip("%s", std::string(tip).c_str());
+        }
+        return r;
+    };
+    const ImU32 ink = ui::imgui(in.theme.header_primary);
+    const auto react = button("##status_react", min.x + 3, i18n::tr("React to status"));
+    const ImVec2 face = react.center();
+    list.AddCircle(face, 6.5f, ink, 20, 1.5f);
+    list.AddCircleFilled({face.x - 2.3f, face.y - 1.5f}, 1.1f, ink);
+    list.AddCircleFilled({face.x + 2.3f, face.y - 1.5f}, 1.1f, ink);
+    list.PathArcTo({face.x, face.y + 0.5f}, 3.2f, 0.2f * IM_PI, 0.8f * IM_PI);
+    list.PathStroke(ink, 0, 1.3f);
+    const auto reply = button("##status_reply", min.x + 31, i18n::tr("Reply to status"));
+    const ImVec2 c = reply.center();
+    list.AddLine({c.x - 5, c.y}, {c.x - 1, c.y - 4}, ink, 1.5f);
+    list.AddLine({c.x - 5, c.y}, {c.x - 1, c.y + 4}, ink, 1.5f);
+    list.PathArcTo({c.x + 1, c.y + 6}, 6.0f, -0.5f * IM_PI, 0.0f);
+    list.PathLineTo({c.x - 5, c.y});
+    list.PathStroke(ink, 0, 1.5f);
+    if (react.clicked) {
+        out.react_to_status = std::string(status);
+        out.react_anchor = {react.min.x, react.max.y};
+    }
+    if (reply.clicked) out.reply_to_status = std::string(status);
+}
 
 ui::Color32 opaque_rgb(std::uint32_t rgb) { return ui::profile::opaque(rgb); }
 
@@ -273,14 +412,14 @@ std::vector<std::string> status_rows(std::string_view text, const ui::FontId& fo
 }
 
 // The status bubble beside the avatar: the status, or "Add Status" on my own card.
-void status_bubble(const PopoutInputs& in, ImVec2 banner_min, PopoutOutcome& out) {
+void status_bubble(const PopoutInputs& in, ImVec2 banner_min, ImVec2 top, PopoutOutcome& out) {
     const bool has_text = in.custom_status && !in.custom_status->empty();
     const bool has_emoji = in.status_emoji.has_value();
     if (!has_text && !has_emoji && !in.own) return;
     ImDrawList& list = *ImGui::GetWindowDrawList();
-    const ImVec2 origin{banner_min.x + kBubbleOrigin.x, banner_min.y + kBubbleOrigin.y};
+    const auto [origin, widest] = bubble_place(in, banner_min, top);
     const ImVec2 mouse = ImGui::GetIO().MousePos;
-    const bool hovered = in.own && mouse.x >= origin.x && mouse.x < origin.x + kBubbleWidest && mouse.y >= origin.y &&
+    const bool hovered = in.own && mouse.x >= origin.x && mouse.x < origin.x + widest && mouse.y >= origin.y &&
                          mouse.y < origin.y + 36 && ImGui::IsWindowHovered();
     const bool add_status = !has_text && !has_emoji;
     const std::string shown = has_text     ? std::string(*in.custom_status)
@@ -289,7 +428,7 @@ void status_bubble(const PopoutInputs& in, ImVec2 banner_min, PopoutOutcome& out
     const ui::Color32 text_colour = has_text || hovered ? in.theme.text_normal : in.theme.text_muted;
     const auto font = ui::default_font(14.0f);
     const bool text_shown = !shown.empty();
-    const float wrap = ui::profile::bubble_wrap_width(kBubbleWidest, has_emoji, text_shown);
+    const float wrap = ui::profile::bubble_wrap_width(widest, has_emoji, text_shown);
     float text_width = 0;
     std::vector<ui::GalleyPtr> galleys;
     if (text_shown)
@@ -298,7 +437,7 @@ void status_bubble(const PopoutInputs& in, ImVec2 banner_min, PopoutOutcome& out
             text_width = std::max(text_width, ui::galley_size(*galleys.back()).x);
         }
     const auto size =
-        ui::profile::bubble_size(static_cast<int>(galleys.size()), text_width, has_emoji, text_shown, kBubbleWidest);
+        ui::profile::bubble_size(static_cast<int>(galleys.size()), text_width, has_emoji, text_shown, widest);
     ui::Color32 fill;
     if (in.themed) {
         const bool dark = ui::profile::luma(in.themed->primary) < 0.5f;
@@ -346,7 +485,10 @@ void status_bubble(const PopoutInputs& in, ImVec2 banner_min, PopoutOutcome& out
         ui::paint_galley(list, {origin.x + 13 + size.emoji_slot, origin.y + 9 + row_height * i + (row_height - h) / 2},
                          galleys[i]);
     }
-    if (!in.own) return;
+    if (!in.own) {
+        if (!in.popout.user.bot) reaction_strip(in, origin, max, fill, outline, in.custom_status.value_or(""), out);
+        return;
+    }
     ImGui::SetCursorScreenPos(origin);
     if (ImGui::InvisibleButton("##status_bubble", {size.width, size.height})) out.edit_custom_status = true;
     if (ImGui::IsItemHovered()) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
@@ -400,12 +542,15 @@ void card_header(const PopoutInputs& in, ImVec2 top, float width, PopoutOutcome&
     if (const auto banner = in.profile ? in.profile->banner_url() : std::nullopt)
         ui::paint_image_cover(list, banner_min, banner_max, ui::still_image_url(*banner), radius);
 
-    const ImVec2 more{banner_max.x - 12 - kButtonSide, top.y + 8};
-    if (!in.own && !user.bot) friend_button(in, {more.x - 40, more.y}, out);
-    if (more_button({more.x + kButtonSide / 2, more.y + kButtonSide / 2}))
-        out.open_menu = ImVec2{more.x + kButtonSide + 8, more.y};
+    const ModeGeometry shape = geometry(in.mode);
+    if (shape.buttons) {
+        const ImVec2 more{top.x + width - shape.button_corner.x - kButtonSide, top.y + shape.button_corner.y};
+        if (!in.own && !user.bot) friend_button(in, {more.x - 40, more.y}, out);
+        if (more_button({more.x + kButtonSide / 2, more.y + kButtonSide / 2}))
+            out.open_menu = ImVec2{more.x + kButtonSide + 8, more.y};
+    }
 
-    const ImVec2 avatar_min{top.x + kAvatarOffset.x, top.y + kAvatarOffset.y};
+    const ImVec2 avatar_min{top.x + shape.avatar_offset.x, top.y + shape.avatar_offset.y};
     const ImVec2 avatar_max{avatar_min.x + kAvatar, avatar_min.y + kAvatar};
     const ImVec2 centre{avatar_min.x + kAvatar / 2, avatar_min.y + kAvatar / 2};
     const ui::Color32 ring = in.themed ? in.themed->card_primary : in.theme.bg_floating;
@@ -423,7 +568,80 @@ void card_header(const PopoutInputs& in, ImVec2 top, float width, PopoutOutcome&
                               {avatar_max.x + kAvatar * 0.1f, avatar_max.y + kAvatar * 0.1f}, *decoration, 0.0f);
     ui::paint_status_dot(list, in.status, ring, {avatar_max.x - 0.15f * kAvatar, avatar_max.y - 0.15f * kAvatar},
                          0.1f * kAvatar);
-    status_bubble(in, banner_min, out);
+    status_bubble(in, banner_min, top, out);
+}
+
+}  // namespace
+
+namespace {
+
+// The badges, mutuals, commands, games, activities and roles between the bio and the note.
+void card_middle(const PopoutInputs& in, float body_width, PopoutOutcome& out) {
+    const auto& user = in.popout.user;
+    const auto& extras = in.extras;
+    const bool interactive = in.mode != CardMode::floating;
+    if (!in.own && in.profile && (extras.mutual_friends || extras.mutual_servers)) {
+        ImGui::Dummy({0, in.mode == CardMode::panel ? 8.0f : 12.0f});
+        const ui::Color32 ring = in.themed ? in.themed->card_primary : in.theme.bg_floating;
+        if (const auto clicked = mutuals_row({.friends = extras.mutual_friends,
+                                              .servers = extras.mutual_servers,
+                                              .friend_faces = extras.friend_faces,
+                                              .server_faces = extras.server_faces,
+                                              .ring = ring,
+                                              .theme = in.theme},
+                                             body_width))
+            out.open_mutuals = clicked;
+    }
+    if (const auto bio = in.profile ? ui::profile::profile_bio(*in.profile) : std::nullopt)
+        bio_section(in, *bio, body_width, out);
+    if (!in.commands.empty()) {
+        section_title(i18n::tr("Commands"), in.theme);
+        for (const auto& name : in.commands) {
+            ImGui::PushID(name.c_str());
+            if (ui::button(in.palette, ui::ButtonKind::secondary, "/" + name).clicked) out.command = name;
+            ImGui::PopID();
+        }
+    }
+    if (interactive && in.profile && !extras.games.empty()) {
+        ImGui::Dummy({0, in.mode == CardMode::panel ? 12.0f : 4.0f});
+        if (game_collection_row(extras.games, in.themed.has_value(), in.theme, body_width)) out.open_game_collection = true;
+    }
+    for (std::size_t i = 0; i < extras.activities.size(); ++i) {
+        ImGui::Dummy({0, 2});
+        ImGui::PushID(static_cast<int>(i));
+        const auto report = activity_card({.view = extras.activities[i],
+                                           .own = in.own,
+                                           .listening_along = in.listening_along,
+                                           .now_ms = extras.now_ms,
+                                           .theme = in.theme},
+                                          body_width);
+        ImGui::PopID();
+        if (report.listen_along) out.listen_along = true;
+        if (report.repaint_after && (!out.repaint_after || *report.repaint_after < *out.repaint_after))
+            out.repaint_after = report.repaint_after;
+    }
+    if (in.roles && (!in.roles->shown.empty() || in.roles->can_manage)) roles_section(*in.roles, in, out);
+    if (!in.own && !user.bot) note_section(in, body_width, out);
+}
+
+// The effect over the card, dimmed while the pointer is on it.
+void card_effect(const PopoutInputs& in, ImVec2 top, float height, PopoutOutcome& out) {
+    const auto& extras = in.extras;
+    if (!extras.effect) return;
+    const ImVec2 bottom{top.x + in.width, top.y + height};
+    const bool hovered = ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows) && ImGui::IsMouseHoveringRect(top, bottom);
+    const int salt = in.mode == CardMode::popout ? 0 : in.mode == CardMode::floating ? 2 : 3;
+    const auto repaint = paint_effect(*ImGui::GetWindowDrawList(), top, bottom,
+                                      {.effect = *extras.effect,
+                                       .effect_id = extras.effect_id,
+                                       .user_id = in.popout.user.id.get(),
+                                       .salt = salt,
+                                       .hovered = hovered,
+                                       .now = extras.effect_now,
+                                       .pixels_per_point = extras.pixels_per_point,
+                                       .window_active = extras.window_active,
+                                       .reduced_motion = extras.reduced_motion});
+    if (repaint && (!out.repaint_after || *repaint < *out.repaint_after)) out.repaint_after = repaint;
 }
 
 }  // namespace
@@ -444,7 +662,9 @@ void profile_card(const PopoutInputs& in, std::string& text, PopoutOutcome& out)
     }
     card_header(in, top, width, out);
 
-    ImGui::SetCursorScreenPos({top.x + kInset, top.y + kAvatarOffset.y + kBodyBelowAvatarTop});
+    const ModeGeometry shape = geometry(in.mode);
+    const float body_width = width - 2 * kInset;
+    ImGui::SetCursorScreenPos({top.x + kInset, top.y + shape.avatar_offset.y + shape.body_below_avatar_top});
     ImGui::BeginGroup();
     ImGui::PushTextWrapPos(top.x + width - kInset);
     ui::label(discord::model::display_name(user), ui::family_font("bold", 20.0f), in.theme.header_primary);
@@ -452,41 +672,40 @@ void profile_card(const PopoutInputs& in, std::string& text, PopoutOutcome& out)
     const auto* meta = in.profile ? (in.profile->user_profile ? &*in.profile->user_profile : nullptr) : nullptr;
     if (meta && meta->pronouns && !meta->pronouns->empty())
         ui::label(*meta->pronouns, ui::default_font(13.0f), in.theme.header_secondary);
-    if (const auto bio = in.profile ? ui::profile::profile_bio(*in.profile) : std::nullopt)
-        bio_section(in, *bio, width - 2 * kInset, out);
-    if (!in.own && !user.bot) note_section(in, width - 2 * kInset, out);
-    if (in.roles && (!in.roles->shown.empty() || !in.roles->addable.empty())) roles_section(*in.roles, in, out);
-    if (!in.commands.empty()) {
-        section_title(i18n::tr("Commands"), in.theme);
-        for (const auto& name : in.commands) {
-            ImGui::PushID(name.c_str());
-            if (ui::button(in.palette, ui::ButtonKind::secondary, "/" + name).clicked) out.command = name;
-            ImGui::PopID();
-        }
-    }
+    if (auto link = badge_row({.badges = in.extras.badges,
+                               .registry = in.extras.registry,
+                               .user_since = in.extras.user_since,
+                               .bot = user.bot,
+                               .own = in.own,
+                               .themed = in.themed.has_value(),
+                               .theme = in.theme}))
+        out.open_link = std::move(*link);
+    card_middle(in, body_width, out);
     ImGui::Dummy({0, 10});
-    if (!in.own && in.listening &&
-        ui::button(in.palette, ui::ButtonKind::secondary,
-                   in.listening_along ? i18n::tr("Stop Listening Along") : i18n::tr("Listen Along"))
-            .clicked)
-        out.listen_along = true;
-    if (in.own) {
+    if (in.mode == CardMode::floating) {
+        // The floating card carries no message box of its own.
+    } else if (in.own) {
         if (ui::button(in.palette, ui::ButtonKind::secondary, i18n::tr("Edit Profile")).clicked) out.edit_profile = true;
     } else {
         ImGui::Dummy({0, 6});
         ui::TextEditOptions box;
-        box.hint = i18n::tr_args("Message @{name}", {{"name", discord::model::display_name(user)}});
-        box.width = width - 2 * kInset;
+        const std::string name = discord::model::display_name(user);
+        box.hint = in.extras.status_reply ? i18n::tr_args("Reply to {name}'s status", {{"name", name}})
+                                          : i18n::tr_args("Message @{name}", {{"name", name}});
+        box.width = body_width;
         box.font = ui::default_font(14.0f);
         box.colors.text = in.theme.header_primary;
         const ImVec2 at = ImGui::GetCursorScreenPos();
         list.AddRectFilled({at.x - 4, at.y - 4}, {at.x + box.width + 4, at.y + 26}, ui::imgui(in.theme.input_bg), 6.0f);
+        if (in.focus_message) ui::focus_text_edit(ImGui::GetID("profile_dm"));
         if (ui::text_edit("profile_dm", text, box).submitted) out.send = true;
     }
     ImGui::PopTextWrapPos();
     ImGui::EndGroup();
     ImGui::Dummy({width, kInset});
-    storage.SetFloat(height_id, ImGui::GetCursorScreenPos().y - top.y);
+    const float height = ImGui::GetCursorScreenPos().y - top.y;
+    storage.SetFloat(height_id, height);
+    card_effect(in, top, height, out);
 }
 
 }  // namespace kestrava::profile_hosts

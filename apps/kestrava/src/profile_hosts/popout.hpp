@@ -14,6 +14,8 @@
 #include <imgui/imgui.h>
 
 #include "discord/model/profile.hpp"
+#include "profile_hosts/card_sections.hpp"
+#include "profile_hosts/effect_paint.hpp"
 #include "profile_hosts/state.hpp"
 #include "style/theme.hpp"
 #include "ui/palette.hpp"
@@ -30,6 +32,7 @@ struct RoleChip {
     std::string name;
     std::uint32_t color = 0;  // 0xRRGGBB, 0: none
     bool removable = false;
+    std::optional<std::string> icon;  // the role's picture
     friend bool operator==(const RoleChip&, const RoleChip&) = default;
 };
 
@@ -39,6 +42,7 @@ struct RoleChip {
 struct MemberRoles {
     std::vector<RoleChip> shown;
     std::vector<RoleChip> addable;
+    bool can_manage = false;  // I may give and take roles here
 };
 MemberRoles member_roles(const Store& store, discord::model::Id guild, discord::model::Id user);
 
@@ -46,6 +50,30 @@ MemberRoles member_roles(const Store& store, discord::model::Id guild, discord::
 struct CardTheme {
     std::uint32_t primary = 0, accent = 0;  // 0xRRGGBB
     style::Colour card_primary, card_accent;
+};
+
+// Where the card is shown: sizes and what it offers follow.
+enum class CardMode : std::uint8_t { popout = 0, floating = 1, panel = 2 };
+
+// What the card shows of the user beyond the profile record.
+struct CardExtras {
+    std::span<const discord::model::ProfileBadge> badges;
+    profiles::RegistryStatus registry = profiles::RegistryStatus::not_listed;
+    std::uint64_t user_since = 0;
+    std::uint64_t mutual_friends = 0, mutual_servers = 0;
+    std::span<const discord::model::User> friend_faces;
+    std::span<const ServerFace> server_faces;
+    std::span<const ActivityView> activities;
+    std::span<const GameView> games;
+    std::uint64_t now_ms = 0;
+    bool status_reply = false;  // a reply to their status is being typed
+    // The effect over the card and the view's clock.
+    const ui::profile_effect::Effect* effect = nullptr;
+    std::uint64_t effect_id = 0;
+    double effect_now = 0;
+    float pixels_per_point = 1.0f;
+    bool window_active = true;
+    bool reduced_motion = false;
 };
 
 struct PopoutInputs {
@@ -66,7 +94,10 @@ struct PopoutInputs {
     std::span<const std::string> commands;  // a bot's commands, by name
     const MemberRoles* roles = nullptr;       // opened in a server
     bool focus_note = false;                  // the note field is asked to take the keyboard
+    bool focus_message = false;               // the message box is asked to take the keyboard
     float width = 300.0f;                     // of the card
+    CardMode mode = CardMode::popout;
+    CardExtras extras{};
 };
 
 struct PopoutOutcome {
@@ -85,6 +116,13 @@ struct PopoutOutcome {
     std::optional<std::string> note_to_save;  // the note field was left with a changed note
     std::optional<std::string> note_draft;    // the changed note while the field is still being edited
     bool note_focus_taken = false;            // the note field took the keyboard as asked
+    std::optional<std::string> open_link;     // a badge's link, through the link guard
+    std::optional<std::uint8_t> open_mutuals;  // 1: mutual friends, 2: mutual servers
+    bool open_game_collection = false;
+    std::optional<std::string> reply_to_status;  // the status text replied to
+    std::optional<std::string> react_to_status;  // the status text reacted to
+    ImVec2 react_anchor{0, 0};
+    std::optional<double> repaint_after;  // seconds: an effect's next edge, a progress bar's second
 };
 
 // The names of the bot's own commands in a command index answer, in order,

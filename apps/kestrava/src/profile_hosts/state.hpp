@@ -55,6 +55,15 @@ struct FriendNickDialog {
     bool had_nickname = false;
 };
 
+// The emoji pop-up of a reaction to someone's status.
+struct StatusReaction {
+    discord::model::Id user;
+    std::string status;
+    ImVec2 anchor{0, 0};
+    std::uint64_t opened_pass = 0;
+    std::string search;
+};
+
 struct Profiles {
     // The profile pop-out for a user and its unsent message.
     std::optional<UserPopout> popout;
@@ -63,6 +72,11 @@ struct Profiles {
     std::string panel_text;
     // The note field of the card shown next takes the keyboard once its profile is loaded.
     bool note_focus_asked = false;
+    // The status a reply from the pop-out goes to: (user, status text); the
+    // message box takes the keyboard once when asked.
+    std::optional<std::pair<discord::model::Id, std::string>> status_reply;
+    bool message_focus_asked = false;
+    std::optional<StatusReaction> status_reaction;
     // Its More menu, and the friend removal it asked to confirm.
     std::optional<ProfileMenu> menu;
     std::optional<FriendRemoval> friend_removal;

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "discord/model/user.hpp"
+#include "profiles/app_infos.hpp"
 #include "profiles/profile_map.hpp"
 #include "profiles/registry_status.hpp"
 
@@ -36,6 +37,8 @@ struct ProfileData {
     std::optional<UserCardState> user_card;
     // The registry's answers: whether a user also uses this program.
     RegistryRecords registry;
+    // Applications (games) of activities and game collections.
+    AppInfos apps;
 
     // Opens the user's full profile and answers the key to send, when the
     // pair was neither answered nor asked for yet.

@@ -16,6 +16,7 @@ std::atomic<bool> g_layer_animations{true};
 std::mutex g_source_mutex;
 std::shared_ptr<const FrameSource> g_source;
 std::shared_ptr<const CachedCheck> g_cached;
+std::shared_ptr<const PlayedFrameSource> g_played;
 
 }  // namespace
 
@@ -64,6 +65,24 @@ bool is_animated(std::string_view url) {
         check = g_cached;
     }
     return check && (*check)(url);
+}
+
+}  // namespace kestrava::ui::animation
+
+namespace kestrava::ui::animation {
+
+void set_played_frame_source(PlayedFrameSource source) {
+    std::lock_guard lock(g_source_mutex);
+    g_played = source ? std::make_shared<const PlayedFrameSource>(std::move(source)) : nullptr;
+}
+
+std::optional<std::string> played_frame(std::string_view url, std::uint64_t position_ms, bool looping) {
+    std::shared_ptr<const PlayedFrameSource> source;
+    {
+        std::lock_guard lock(g_source_mutex);
+        source = g_played;
+    }
+    return source ? (*source)(url, position_ms, looping) : std::nullopt;
 }
 
 }  // namespace kestrava::ui::animation

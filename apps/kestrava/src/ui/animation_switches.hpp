@@ -2,6 +2,7 @@
 // The process-wide switches that decide whether animated images move and
 // layers animate, and the animated-frame source the media code installs.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -36,6 +37,13 @@ std::optional<std::string> animated_frame(std::string_view url);
 // The source's answer for a one-frame animation (a still rendered by the
 // animation cache), asked for even while nothing may move.
 std::optional<std::string> still_frame(std::string_view url);
+
+// The frame of an animated image at a point of its own timeline: played
+// once (held at its last frame past the end) or looping; used by views that
+// keep their own clock. Installed with the source; none before that.
+using PlayedFrameSource = std::function<std::optional<std::string>(std::string_view url, std::uint64_t position_ms, bool looping)>;
+void set_played_frame_source(PlayedFrameSource source);
+std::optional<std::string> played_frame(std::string_view url, std::uint64_t position_ms, bool looping);
 
 // Whether the animation cache already took up an image (installed with the source).
 using CachedCheck = std::function<bool(std::string_view url)>;

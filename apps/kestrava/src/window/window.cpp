@@ -130,6 +130,7 @@ struct Window::Gui {
             font_emoji.reset();
             ui::set_round_avatar_loader(nullptr);
             ui::animation::set_frame_source(nullptr);
+            ui::animation::set_played_frame_source(nullptr);
             ui::animation::set_cached_check(nullptr);
         }
         media.reset();
@@ -420,6 +421,11 @@ void Window::start_media(media::PipelineConfig config) {
     ui::animation::set_frame_source([player = &gui_->media->player(), clock = gui_->frame_clock.get()](
                                         std::string_view url, bool animate) {
         return player->animated_frame(*clock, url, animate);
+    });
+    ui::animation::set_played_frame_source([player = &gui_->media->player(), clock = gui_->frame_clock.get()](
+                                               std::string_view url, std::uint64_t position, bool looping) {
+        return player->animated_frame(*clock, url, true, position,
+                                      looping ? video::PlayMode::at_position : video::PlayMode::until_end);
     });
     ui::animation::set_cached_check(
         [player = &gui_->media->player()](std::string_view url) { return player->is_requested(url); });

@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include <boost/json/parse.hpp>
+
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -14,6 +16,10 @@
 
 #include "app/app.hpp"
 #include "app/profile_steps.hpp"
+#include "media/animation_player.hpp"
+#include "media/loader.hpp"
+#include "media/pipeline.hpp"
+#include "media/registry.hpp"
 #include "demo/sample_users.hpp"
 #include "window/run_window.hpp"
 #include "window/theme.hpp"
@@ -225,5 +231,132 @@ TEST(ProfileHostsWindow, TheNoteKeeps256CharactersAndIsSavedOnEscape) {
          }},
     });
 }
+
+// A profile as the service sends it, stored for the user and no server.
+discord::model::UserProfile fixture_profile(App& app, std::uint64_t id) {
+    discord::model::UserProfile profile;
+    profile.user = app.store().users.at(discord::model::Id(id));
+    profile.user_profile = discord::model::ProfileMeta{};
+    profile.user_profile->bio = "Painting in two colours.";
+    profile.user_profile->pronouns = "she/her";
+    return profile;
+}
+
+// Answers the effect layer's picture: a magenta square, placed so that its
+// lowest 40 points lie across the card's top.
+constexpr std::string_view kSparkle = "https://effects.test/sparkle.json";
+class EffectBytes final : public kestrava::media::BytesLoader {
+public:
+    std::string_view id() const override { return "test::effect_bytes"; }
+    kestrava::media::BytesPoll load(kestrava::media::Registry&, std::string_view uri) override {
+        if (uri != kSparkle) return kestrava::media::NotSupported{};
+        // A magenta square as an animation of 30 frames.
+        static const std::string lottie =
+            R"({"fr": 30, "ip": 0, "op": 30, "w": 100, "h": 100, "layers": [{"ty": 1, "sw": 100, "sh": 100, "sc": "#ff00ff"}]})";
+        return kestrava::media::BytesReady{kestrava::media::SharedBytes::borrow_static(lottie), std::string("application/json")};
+    }
+    void forget(std::string_view) override {}
+    void forget_all() override {}
+    std::size_t byte_size() const override { return 0; }
+};
+
+// Seven badges (one with a link), the program's own badge, a game with its
+// times and two mutual friends: the row, the chip and the cards show, and a
+// click on the badge with a link goes to the link guard's dialog.
+TEST(ProfileHostsWindow, BadgesActivitiesAndMutualsOnThePopout) {
+    const discord::model::Id marlow(1001);
+    run_demo("profile-sections", {
+        {1, [=](Window&, App& app) {
+             kestrava::window::apply_theme(kestrava::style::Theme::from_name("dark"));
+             auto profile = fixture_profile(app, 1001);
+             for (int i = 0; i < 7; ++i)
+                 profile.badges.push_back({.id = "badge" + std::to_string(i),
+                                           .description = "Badge " + std::to_string(i),
+                                           .icon = "icon" + std::to_string(i),
+                                           .link = i == 0 ? std::optional<std::string>("https://example.com/badge") : std::nullopt});
+             for (const std::uint64_t friend_id : {1002, 1003}) profile.mutual_friends.push_back(app.store().users.at(discord::model::Id(friend_id)));
+             profile.mutual_guilds.push_back({.id = app.store().guild_ids.front(), .nick = std::nullopt});
+             app.profile_data().map.store({marlow, std::nullopt}, std::move(profile));
+             const kestrava::profiles::RegistryAnswerEntry listed{.user = marlow, .listed = true, .since = 1700000000, .last_seen = 100};
+             app.profile_data().registry.apply(std::span(&listed, 1), 100, app.now());
+             discord::model::Activity game;
+             game.type = discord::model::ActivityType::playing;
+             game.name = "Harbour Chess";
+             game.details = "Move 12";
+             game.state = "Winning";
+             const auto now_ms = static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                                app.store().clocks.utc().time_since_epoch())
+                                                                .count());
+             game.timestamps = discord::model::ActivityTimestamps{.start = now_ms - 7'500'000, .end = std::nullopt};
+             app.store().presences[marlow] = {.status = "online", .activities = {game}, .client_status = {}};
+             kestrava::app::open_user_popout(app, app.store().users.at(marlow), std::nullopt, {420, 40});
+         }},
+        {30, [](Window& window, App& app) {
+             ASSERT_TRUE(app.profiles().popout);
+             window_test::write_png(window, "kestrava-profile-sections.png");
+             SDL_WarpMouseInWindow(window.sdl(), 451, 274);  // over the first badge
+             nudge(451, 274);
+         }},
+        {31, [](Window& window, App&) {
+             SDL_WarpMouseInWindow(window.sdl(), 451, 274);
+             nudge(451, 274);
+             window_test::click_in_one_batch(451, 274);
+         }},
+        {36, [](Window&, App& app) {
+             auto* pending = app.link_guard().pending();
+             ASSERT_TRUE(pending) << "the badge's link waits in the link guard's dialog";
+             EXPECT_EQ(pending->url, "https://example.com/badge");
+         }},
+    });
+}
+
+// A themed profile with an effect at a fixed time: the layer is asked of the
+// animation player at the card's width (300 points: 320 pixels) and decodes.
+void effect_picture(const std::string& name, const std::string& theme) {
+    run_demo("profile-effect-" + name, {
+        {1, [=](Window& window, App& app) {
+             window.media()->registry().add(std::make_shared<EffectBytes>());
+             kestrava::window::apply_theme(kestrava::style::Theme::from_name(theme));
+             auto profile = fixture_profile(app, 1002);
+             profile.user_profile->theme_colors = std::vector<std::uint32_t>{0x5865F2, 0xEB459E};
+             profile.user_profile->profile_effect = discord::model::ProfileEffectRef{.id = discord::model::Id(555), .sku_id = std::nullopt};
+             app.profile_data().map.store({profile.user.id, std::nullopt}, std::move(profile));
+             app.replace_result("effect:555", boost::json::parse(R"({"items": [{"effects": [
+                 {"src": "https://effects.test/sparkle.json", "start": 0, "duration": 600000, "zIndex": 1,
+                  "position": {"x": 0, "y": -260}}]}]})"));
+             kestrava::app::open_user_popout(app, app.store().users.at(discord::model::Id(1002)), std::nullopt, {420, 40});
+         }},
+        {90, [&](Window& window, App& app) {
+             ASSERT_TRUE(app.profiles().popout);
+             const std::string layer = std::string(kSparkle) + "#@effect=320";
+             EXPECT_TRUE(window.media()->player().is_requested(layer)) << "the layer is asked for at the card's width";
+             EXPECT_FALSE(window.media()->player().has_failed(layer));
+             window_test::write_png(window, "kestrava-profile-effect-" + name + ".png");
+         }},
+    });
+}
+
+TEST(ProfileHostsWindow, ThemedProfileWithAnEffectDark) { effect_picture("dark", "dark"); }
+TEST(ProfileHostsWindow, ThemedProfileWithAnEffectLight) { effect_picture("light", "light"); }
+
+// The floating user card: the card without buttons or message box.
+void floating_picture(const std::string& theme) {
+    run_demo("user-card-" + theme, {
+        {1, [=](Window&, App& app) {
+             kestrava::window::apply_theme(kestrava::style::Theme::from_name(theme));
+             app.toggle_user_card(app.store().users.at(discord::model::Id(1001)), std::nullopt, 420, 60);
+         }},
+        {40, [=](Window& window, App& app) {
+             ASSERT_TRUE(app.profile_data().user_card) << "it stays open";
+             window_test::write_png(window, "kestrava-user-card-" + theme + ".png");
+             window_test::key(SDLK_ESCAPE, true);
+             window_test::key(SDLK_ESCAPE, false);
+         }},
+        {46, [](Window&, App& app) { EXPECT_FALSE(app.profile_data().user_card) << "Escape closes it"; }},
+    });
+}
+
+TEST(ProfileHostsWindow, FloatingUserCardDark) { floating_picture("dark"); }
+TEST(ProfileHostsWindow, FloatingUserCardLight) { floating_picture("light"); }
 
 }  // namespace
