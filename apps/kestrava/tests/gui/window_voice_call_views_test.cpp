@@ -10,6 +10,7 @@
 #include <imgui/imgui.h>
 
 #include <atomic>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -183,6 +184,7 @@ TEST(WindowCallViews, AWatchedStreamShowsLargeWithItsHeaderAndADoubleClickFillsT
     std::optional<kestrava::call_ui::GridResult> grid;
     kestrava::call_ui::set_grid_hook([&](const kestrava::call_ui::GridResult& result) { grid = result; });
     bool uploaded = false, full = false, left_on_escape = false, stays_with_menu = false, menu_open = false;
+    bool covers_window = false, opaque_bars = false;
     float grid_top = 0;
     window_test::run_in_channel("kestrava-call-stream", kGeneral, [&](Window& window, App& app, int frame) {
         const ImVec2 display = ImGui::GetIO().DisplaySize;
@@ -205,6 +207,18 @@ TEST(WindowCallViews, AWatchedStreamShowsLargeWithItsHeaderAndADoubleClickFillsT
         if (frame == 30) {
             full = app.call().hosts.watched_streams.front().full_screen;
             window_test::write_png(window, "kestrava-call-stream-fullscreen.png");
+            const auto image = window.read_pixels();
+            // Drawn at the window's own size, whatever size SDL guessed for full screen.
+            covers_window = image.width() == window.pixel_size()[0] && image.height() == window.pixel_size()[1] &&
+                            std::abs(display.x * window.pixels_per_point() - static_cast<float>(image.width())) < 1;
+            // A 4:3 picture on the wider window: opaque black bars at both sides, the page not showing through.
+            const auto black = [&](std::size_t x, std::size_t y) {
+                const auto p = image.pixel(x, y);
+                return p[0] == 0 && p[1] == 0 && p[2] == 0;
+            };
+            const std::size_t iw = image.width(), ih = image.height();
+            opaque_bars = black(4, 4) && black(4, ih / 2) && black(4, ih - 4) && black(iw - 4, ih / 2) &&
+                          black(iw - 4, ih - 4) && !black(iw / 2, ih / 2);
             // Its menu open over it: Escape closes the menu, full screen stays.
             window_test::button(true, w / 2, h / 2, SDL_BUTTON_RIGHT);
             window_test::button(false, w / 2, h / 2, SDL_BUTTON_RIGHT);
@@ -226,6 +240,8 @@ TEST(WindowCallViews, AWatchedStreamShowsLargeWithItsHeaderAndADoubleClickFillsT
     EXPECT_TRUE(uploaded) << "the session's picture became the stream's texture";
     EXPECT_GT(grid_top, 300) << "the grid stands in the strip below the viewer";
     EXPECT_TRUE(full) << "a double click on the video fills the screen";
+    EXPECT_TRUE(covers_window) << "the frame is laid out at the size it is drawn";
+    EXPECT_TRUE(opaque_bars) << "letterboxed on opaque black from the first frame";
     EXPECT_TRUE(menu_open) << "a secondary click on the full-screen stream opens its menu";
     EXPECT_TRUE(stays_with_menu) << "Escape belongs to the stream's open menu";
     EXPECT_TRUE(left_on_escape);
