@@ -83,11 +83,12 @@ void stream_card(App& app, const FrameSteps& frame) {
         .watched = std::ranges::any_of(hosts.watched_streams,
                                        [&](const hosts::WatchedStream& s) { return s.streamer == target.user; }),
         .preview_url = interface.stream_preview ? interface.stream_preview(key) : std::nullopt,
-        .activity = interface.activity_label ? interface.activity_label(target.user) : std::string()};
+        .activity = interface.activity_label ? interface.activity_label(target.user) : std::nullopt};
     hosts::StreamCardResult result;
     if (interface.stream_card) {
         result = interface.stream_card(view);
         hosts.stream_card_rect = result.rect;
+        if (result.repaint_after) app.request_frame_after(*result.repaint_after);
     }
     if (tick->repaint_after)
         app.request_frame_after(std::chrono::milliseconds(static_cast<long>(std::ceil(*tick->repaint_after * 1000))));

@@ -252,6 +252,43 @@ TEST(WindowCallViews, AWatchedStreamShowsLargeWithItsHeaderAndADoubleClickFillsT
     EXPECT_TRUE(left_on_escape);
 }
 
+TEST(WindowCallViews, TheStreamCardShowsWhatTheStreamerPlaysAndWatchStartsWatching) {
+    std::optional<ImVec4> card;
+    bool watching = false;
+    window_test::run_in_channel("kestrava-stream-card", kGeneral, [&](Window& window, App& app, int frame) {
+        if (frame == 1) {
+            window_test::open_channel(app, kDemoVoice);
+            put_connected_call(app);
+            put_people(app, {Id(1001), app.store().me->id});
+            discord::model::Activity game;
+            game.name = "Crab Racer";
+            game.timestamps.emplace().start = static_cast<std::uint64_t>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(
+                    std::chrono::system_clock::now().time_since_epoch()).count() - 3'723'000);
+            app.store().presences[Id(1001)].activities = {game};
+        }
+        // Held open as the channel list's row does while the pointer rests on the streamer.
+        const kestrava::hosts::HoverRect row{90, 380, 300, 410};
+        if (frame >= 2 && frame < 14) {
+            window_test::nudge(200, 395);
+            app.call().hosts.stream_hover = kestrava::hosts::StreamHover{
+                kestrava::hosts::StreamHover::Phase::requested,
+                {.user = 1001, .channel = kDemoVoice.get(), .row = row, .last_hover = ImGui::GetTime()}};
+        }
+        if (frame == 12) {
+            card = area_rect("##stream_card");
+            window_test::write_png(window, "kestrava-stream-card.png");
+        }
+        if (frame == 13 && card) click_at(window, (card->x + card->z) / 2, card->w - 30);  // Watch Stream
+        if (frame == 16) watching = !app.call().hosts.watched_streams.empty();
+        return frame < 16;
+    });
+    ASSERT_TRUE(card) << "the card showed beside the row";
+    EXPECT_NEAR(card->z - card->x, 280, 1);
+    EXPECT_NEAR(card->x, 308, 1) << "8 points right of the row";
+    EXPECT_TRUE(watching) << "Watch Stream started watching in the connected call";
+}
+
 // Windows of another program on the test's X display, each filled with one colour.
 class OtherProgramWindows {
 public:
