@@ -23,28 +23,28 @@
 namespace kestrava::call_ui {
 namespace {
 
-constexpr ui::Color32 kPickerHoverFill{12, 12, 11, 20};
+constexpr ui::Color32 kPickerRestFill{12, 12, 11, 20};
 constexpr ui::Color32 kPickerLitFill{25, 24, 23, 41};
-constexpr float kCardWidth = 190, kCardHeight = 136, kCardPreview = 107, kCardGap = 12;
+constexpr float kSourceCardWidth = 190, kSourceCardHeight = 136, kSourceCardPreview = 107, kSourceCardGap = 12;
 
 struct PickerDraw {
     const style::Theme& theme;
     ImDrawList& list;
 };
 
-ImVec2 cursor() { return ImGui::GetCursorScreenPos(); }
+ImVec2 picker_cursor() { return ImGui::GetCursorScreenPos(); }
 
-void space(float height) { ImGui::Dummy({1, height}); }
+void picker_space(float height) { ImGui::Dummy({1, height}); }
 
 // A row of exactly `height` across the picker; its top-left corner.
-ImVec2 row(float height) {
-    const ImVec2 at = cursor();
+ImVec2 picker_row(float height) {
+    const ImVec2 at = picker_cursor();
     ui::allocate({kPickerWidth, height}, ui::Sense::hover);
     return at;
 }
 
 bool picker_header(const PickerDraw& d) {
-    const ImVec2 at = row(28);
+    const ImVec2 at = picker_row(28);
     ui::paint_text(d.list, {at.x, at.y + 14}, ui::Align2::left_center(), std::string(i18n::tr("Screen Share")),
                    ui::family_font("bold", 20), d.theme.header_primary);
     const ImVec2 min{at.x + kPickerWidth - 28, at.y}, max{at.x + kPickerWidth, at.y + 28};
@@ -59,7 +59,7 @@ bool picker_header(const PickerDraw& d) {
 void picker_tabs(const PickerDraw& d, std::uint8_t& tab) {
     const auto font = ui::family_font("bold", 14);
     const float height = ui::measure("Screens", font).y + 12;
-    const ImVec2 at = row(height);
+    const ImVec2 at = picker_row(height);
     float x = at.x;
     constexpr const char* names[] = {i18n::marked("Screens"), i18n::marked("Applications")};
     for (std::uint8_t value = 0; value < 2; ++value) {
@@ -69,7 +69,7 @@ void picker_tabs(const PickerDraw& d, std::uint8_t& tab) {
         const auto r = ui::interact(min, max, ImGui::GetID(names[value]), ui::Sense::click);
         ui::pointing_hand_on_hover(r);
         const bool current = tab == value;
-        if (current || r.hovered) d.list.AddRectFilled(min, max, ui::imgui(current ? kPickerLitFill : kPickerHoverFill), 8);
+        if (current || r.hovered) d.list.AddRectFilled(min, max, ui::imgui(current ? kPickerLitFill : kPickerRestFill), 8);
         ui::paint_text(d.list, {min.x + 12, min.y + 6}, ui::Align2::left_top(), text, font,
                        current ? d.theme.header_primary : d.theme.text_muted);
         if (r.clicked) tab = value;
@@ -82,12 +82,12 @@ using ThumbnailSize = std::array<std::uint32_t, 2>;
 
 bool source_card(const PickerDraw& d, const hosts::StreamSource& source, std::optional<ondrel::TextureId> thumbnail,
                  ThumbnailSize thumbnail_size, bool selected) {
-    const auto r = ui::allocate({kCardWidth, kCardHeight}, ui::Sense::click, ImGui::GetID(source.id.c_str()));
+    const auto r = ui::allocate({kSourceCardWidth, kSourceCardHeight}, ui::Sense::click, ImGui::GetID(source.id.c_str()));
     ui::pointing_hand_on_hover(r);
-    const ImVec2 preview_max{r.max.x, r.min.y + kCardPreview};
+    const ImVec2 preview_max{r.max.x, r.min.y + kSourceCardPreview};
     d.list.AddRectFilled(r.min, preview_max, ui::imgui({0, 0, 0, 255}), 8);
     if (thumbnail && thumbnail_size[0] > 0 && thumbnail_size[1] > 0) {
-        const float room_w = kCardWidth - 4, room_h = kCardPreview - 4;
+        const float room_w = kSourceCardWidth - 4, room_h = kSourceCardPreview - 4;
         const float scale = std::min(room_w / static_cast<float>(thumbnail_size[0]),
                                      room_h / static_cast<float>(thumbnail_size[1]));
         const float w = static_cast<float>(thumbnail_size[0]) * scale, h = static_cast<float>(thumbnail_size[1]) * scale;
@@ -95,42 +95,42 @@ bool source_card(const PickerDraw& d, const hosts::StreamSource& source, std::op
         d.list.AddImageRounded(ondrel_gl::imgui_bridge::to_imgui(*thumbnail), min, {min.x + w, min.y + h}, {0, 0},
                                {1, 1}, IM_COL32_WHITE, 6);
     } else {
-        ui::paint_icon_glyph(d.list, {r.center().x, r.min.y + kCardPreview / 2}, "\uE7F4", 26, d.theme.text_muted);
+        ui::paint_icon_glyph(d.list, {r.center().x, r.min.y + kSourceCardPreview / 2}, "\uE7F4", 26, d.theme.text_muted);
     }
     if (selected) d.list.AddRect(r.min, preview_max, ui::imgui(d.theme.accent), 8, 0, 2);
     else d.list.AddRect(r.min, preview_max, ui::imgui(style::gray_alpha(r.hovered ? 0.4f : 0.12f)), 8, 0, 1);
     const std::string label = call::source_label(source.name);
     ui::paint_galley(d.list, {r.min.x, preview_max.y + 8},
                      ui::layout_one_row(label, ui::default_font(13),
-                                        selected ? d.theme.header_primary : d.theme.text_muted, kCardWidth));
+                                        selected ? d.theme.header_primary : d.theme.text_muted, kSourceCardWidth));
     ui::tooltip_text_on_hover(r, label);
     return r.clicked;
 }
 
-void muted_line(const PickerDraw& d, std::string text, float gap_after) {
-    space(6);
+void picker_muted_line(const PickerDraw& d, std::string text, float gap_after) {
+    picker_space(6);
     ui::label(std::move(text), ui::default_font(14), d.theme.text_muted);
-    space(gap_after);
+    picker_space(gap_after);
 }
 
 void source_grid(const PickerDraw& d, hosts::SharePicker& picker) {
     using Listing = hosts::SharePicker::Listing;
     if (picker.listing == Listing::waiting) {
-        space(6);
-        ImGui::SetCursorScreenPos({cursor().x + kPickerWidth / 2 - 12, cursor().y});
+        picker_space(6);
+        ImGui::SetCursorScreenPos({picker_cursor().x + kPickerWidth / 2 - 12, picker_cursor().y});
         ui::settings::loading_spinner(d.theme, 24, false);
-        space(40);
+        picker_space(40);
         return;
     }
     if (picker.listing == Listing::failed)
-        return muted_line(d, i18n::tr_args("Screen sharing isn't available: {e}", {{"e", picker.error}}), 20);
+        return picker_muted_line(d, i18n::tr_args("Screen sharing isn't available: {e}", {{"e", picker.error}}), 20);
     const auto shown = sources_on_tab(picker.sources, picker.tab);
-    if (shown.empty()) return muted_line(d, std::string(i18n::tr("Nothing to share here.")), 6);
+    if (shown.empty()) return picker_muted_line(d, std::string(i18n::tr("Nothing to share here.")), 6);
     const auto shape = source_grid_shape(shown.size(), kPickerWidth);
     ImGui::BeginChild("##share_sources", {kPickerWidth, std::min(shape.height, kSourceGridHeight)}, false,
                       ImGuiWindowFlags_NoBackground);
     const PickerDraw inner{d.theme, *ImGui::GetWindowDrawList()};
-    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {kCardGap, kCardGap});
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {kSourceCardGap, kSourceCardGap});
     for (std::size_t i = 0; i < shown.size(); ++i) {
         if (i % static_cast<std::size_t>(shape.per_row) != 0) ImGui::SameLine();
         const auto& source = *shown[i];
@@ -152,7 +152,7 @@ bool quality_chip(const PickerDraw& d, ImVec2 at, std::string text, bool selecte
     const ImVec2 max{at.x + size.x + 22, at.y + size.y + 12};
     const auto r = ui::interact(at, max, ImGui::GetID(text.c_str()), ui::Sense::click);
     ui::pointing_hand_on_hover(r);
-    const ui::Color32 fill = selected ? d.theme.accent : r.hovered ? kPickerLitFill : kPickerHoverFill;
+    const ui::Color32 fill = selected ? d.theme.accent : r.hovered ? kPickerLitFill : kPickerRestFill;
     d.list.AddRectFilled(at, max, ui::imgui(fill), 16);
     const ui::Color32 colour = selected ? ui::Color32::white() : allowed ? d.theme.text_normal : d.theme.text_faint;
     ui::paint_text(d.list, {at.x + 11, at.y + 6}, ui::Align2::left_top(), std::move(text), font, colour);
@@ -160,18 +160,18 @@ bool quality_chip(const PickerDraw& d, ImVec2 at, std::string text, bool selecte
     return r.clicked;
 }
 
-float chip_height() { return ui::measure("1080p", ui::family_font("bold", 13)).y + 12; }
+float picker_chip_height() { return ui::measure("1080p", ui::family_font("bold", 13)).y + 12; }
 
-void heading(const PickerDraw& d, const char* text) {
+void picker_heading(const PickerDraw& d, const char* text) {
     ui::label(std::string(i18n::tr(std::string_view(text))), ui::default_font(11.5f), d.theme.header_secondary);
-    space(6 - ImGui::GetStyle().ItemSpacing.y);
+    picker_space(6 - ImGui::GetStyle().ItemSpacing.y);
 }
 
 std::optional<std::string_view> quality_settings(const PickerDraw& d, hosts::ShareSettings& settings,
                                                   call::ShareAllowance allowance) {
     std::optional<std::string_view> notice;
-    heading(d, i18n::marked("RESOLUTION"));
-    ImVec2 at = row(chip_height());
+    picker_heading(d, i18n::marked("RESOLUTION"));
+    ImVec2 at = picker_row(picker_chip_height());
     static constexpr std::uint32_t resolutions[] = {720, 1080, 1440, call::kSourceResolution};
     for (const std::uint32_t value : resolutions) {
         const std::string text = value == call::kSourceResolution ? std::string(i18n::tr("Source"))
@@ -182,9 +182,9 @@ std::optional<std::string_view> quality_settings(const PickerDraw& d, hosts::Sha
             notice = call::choose_resolution(settings.resolution, settings.frame_rate, value, allowance);
         at.x += width + 8;
     }
-    space(18);
-    heading(d, i18n::marked("FRAME RATE"));
-    at = row(chip_height());
+    picker_space(18);
+    picker_heading(d, i18n::marked("FRAME RATE"));
+    at = picker_row(picker_chip_height());
     for (const std::uint32_t value : {15u, 30u, 60u}) {
         float width = 0;
         const bool allowed = call::frame_rate_allowed(value, settings.resolution, allowance);
@@ -213,9 +213,9 @@ std::vector<const hosts::StreamSource*> sources_on_tab(const std::vector<hosts::
 }
 
 SourceGridShape source_grid_shape(std::size_t count, float width) {
-    const int per_row = std::max(1, static_cast<int>(std::floor((width + kCardGap) / (kCardWidth + kCardGap))));
+    const int per_row = std::max(1, static_cast<int>(std::floor((width + kSourceCardGap) / (kSourceCardWidth + kSourceCardGap))));
     const auto rows = static_cast<float>((count + static_cast<std::size_t>(per_row) - 1) / static_cast<std::size_t>(per_row));
-    return {per_row, rows > 0 ? rows * kCardHeight + (rows - 1) * kCardGap : 0.0f};
+    return {per_row, rows > 0 ? rows * kSourceCardHeight + (rows - 1) * kSourceCardGap : 0.0f};
 }
 
 hosts::PickerChoice share_picker(hosts::PickerView& view) {
@@ -223,25 +223,25 @@ hosts::PickerChoice share_picker(hosts::PickerView& view) {
     const PickerDraw d{view.theme, *ImGui::GetWindowDrawList()};
     ImGui::PushID("share_picker");
     if (picker_header(d)) view.close = true;
-    space(12);
+    picker_space(12);
     picker_tabs(d, view.picker.tab);
-    space(10);
+    picker_space(10);
     source_grid(d, view.picker);
-    space(14);
-    const ImVec2 line = cursor();
+    picker_space(14);
+    const ImVec2 line = picker_cursor();
     d.list.AddLine({line.x, line.y + 0.5f}, {line.x + kPickerWidth, line.y + 0.5f}, ui::imgui(view.theme.border), 1);
-    space(14);
+    picker_space(14);
     const call::ShareAllowance allowance{.premium_type = view.premium_type, .boost_level = view.guild_premium_tier};
     if (const auto notice = quality_settings(d, view.settings, allowance)) choice.notice = std::string(i18n::tr(*notice));
-    space(12);
+    picker_space(12);
     share_audio_row(d, view.settings.share_audio);
-    space(16);
+    picker_space(16);
     const auto chosen = std::ranges::find(view.picker.sources, view.picker.selected, [](const hosts::StreamSource& s) {
         return std::optional<std::string>(s.id);
     });
     const bool ready = view.picker.listing == hosts::SharePicker::Listing::listed && chosen != view.picker.sources.end();
     const auto buttons =
-        ui::dialog_buttons(ui::ui_palette(view.theme), ui::ButtonKind::primary, "Re Vizo", kPickerWidth, ready);
+        ui::dialog_buttons(ui::ui_palette(view.theme), ui::ButtonKind::primary, i18n::marked("Re Vizo"), kPickerWidth, ready);
     if (buttons.cancel) view.close = true;
     if (buttons.confirm && ready) {
         choice.chosen = *chosen;
