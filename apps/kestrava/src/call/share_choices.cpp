@@ -9,12 +9,12 @@
 namespace kestrava::call {
 namespace {
 
-bool premium(const ShareAllowance& a) { return a.premium_type == 1 || a.premium_type == 2; }
+bool has_premium(const ShareAllowance& a) { return a.premium_type == 1 || a.premium_type == 2; }
 
-bool above_720(std::uint32_t resolution) { return resolution == 1080 || resolution == 1440; }
+bool above_720p(std::uint32_t resolution) { return resolution == 1080 || resolution == 1440; }
 
 // The number after "Screen ": decimal digits with one optional leading "+".
-std::optional<std::uint64_t> screen_number(std::string_view name) {
+std::optional<std::uint64_t> share_screen_number(std::string_view name) {
     constexpr std::string_view prefix = "Screen ";
     if (!name.starts_with(prefix)) return std::nullopt;
     std::string_view digits = name.substr(prefix.size());
@@ -31,21 +31,21 @@ std::optional<std::uint64_t> screen_number(std::string_view name) {
 
 bool resolution_allowed(std::uint32_t resolution, std::uint32_t frame_rate, ShareAllowance allowance) {
     if (resolution == kSourceResolution) return allowance.premium_type == 2;
-    if (above_720(resolution)) return premium(allowance) || allowance.boost_level >= 2;
-    return premium(allowance) || frame_rate <= 30 || allowance.boost_level >= 1;
+    if (above_720p(resolution)) return has_premium(allowance) || allowance.boost_level >= 2;
+    return has_premium(allowance) || frame_rate <= 30 || allowance.boost_level >= 1;
 }
 
 bool frame_rate_allowed(std::uint32_t frame_rate, std::uint32_t resolution, ShareAllowance allowance) {
     if (frame_rate <= 30) return resolution_allowed(resolution, 30, allowance);
-    if (premium(allowance)) return resolution != kSourceResolution || allowance.premium_type == 2;
+    if (has_premium(allowance)) return resolution != kSourceResolution || allowance.premium_type == 2;
     if (resolution == 720) return allowance.boost_level >= 1;
-    if (above_720(resolution)) return allowance.boost_level >= 2;
+    if (above_720p(resolution)) return allowance.boost_level >= 2;
     return false;
 }
 
 std::string_view resolution_notice(std::uint32_t resolution) {
     if (resolution == kSourceResolution) return i18n::marked("Streaming at Source resolution needs Zovar.");
-    if (above_720(resolution)) return i18n::marked("Streaming above 720p needs Zovar, or a server boosted to Level 2.");
+    if (above_720p(resolution)) return i18n::marked("Streaming above 720p needs Zovar, or a server boosted to Level 2.");
     return i18n::marked("Streaming at 60 FPS needs Zovar, or a server boosted to Level 1.");
 }
 
@@ -72,7 +72,7 @@ std::pair<std::uint32_t, std::uint32_t> opening_quality(std::uint8_t premium_typ
 
 std::string source_label(std::string_view name) {
     if (name == "Entire screen") return std::string(i18n::tr("Entire screen"));
-    if (const auto n = screen_number(name)) return i18n::tr_args("Screen {n}", {{"n", std::to_string(*n)}});
+    if (const auto n = share_screen_number(name)) return i18n::tr_args("Screen {n}", {{"n", std::to_string(*n)}});
     return std::string(name);
 }
 

@@ -49,7 +49,7 @@ private:
     std::shared_ptr<SourceQueue> queue_;
 };
 
-hosts::StreamSource stream_source(const voice::screen::NativeSource& native) {
+hosts::StreamSource share_stream_source(const voice::screen::NativeSource& native) {
     const bool window = native.kind == voice::screen::SourceKind::window;
     const auto id = window ? voice::screen::SourceId(voice::screen::Window{native.number})
                            : voice::screen::SourceId(voice::screen::Display{native.number});
@@ -64,7 +64,7 @@ SourceFinder x11_source_finder() {
                 if (!natives) return std::unexpected(std::move(natives.error()));
                 std::vector<hosts::StreamSource> sources;
                 sources.reserve(natives->size());
-                for (const auto& native : *natives) sources.push_back(stream_source(native));
+                for (const auto& native : *natives) sources.push_back(share_stream_source(native));
                 return sources;
             },
             .thumbnail = [](const hosts::StreamSource& source) -> std::optional<hosts::ThumbnailMessage> {
