@@ -107,9 +107,9 @@ TEST_F(CallHosts, AStreamEndedWithAReasonIsEndedAtTheServiceWithAToast) {
     const auto generation = app_->call().hosts.own_stream->generation;
     app_->call().hosts.watched_streams.push_back({.streamer = 5, .stream_key = "guild:7:8:5", .generation = 900});
 
-    sink_->send({backend::Event::StreamEnded{.report = backend::Event::StreamEnded::Connected{}, .generation = generation}});
-    sink_->send({backend::Event::StreamEnded{.report = std::string("the server went away"), .generation = 900}});
-    sink_->send({backend::Event::StreamEnded{.report = backend::Event::StreamEnded::EndedWithoutReason{},
+    sink_->send({backend::Event::StreamStatus{.report = backend::Event::StreamStatus::Connected{}, .generation = generation}});
+    sink_->send({backend::Event::StreamStatus{.report = std::string("the server went away"), .generation = 900}});
+    sink_->send({backend::Event::StreamStatus{.report = backend::Event::StreamStatus::EndedWithoutReason{},
                                              .generation = generation}});
     kestrava::login::testing::RecordingHost host;
     app_->update(host);

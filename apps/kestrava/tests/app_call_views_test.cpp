@@ -334,6 +334,60 @@ TEST_F(StreamPreviews, AskedAMinuteApartAndAFailureKeepsTheOldAddress) {
     EXPECT_EQ(fetch_stream_preview(*app_, "call:5:6"), "https://media/one.jpg");
 }
 
+TEST(StreamActivityLabel, TheFirstActivityThatIsNotACustomStatusWithItsVerb) {
+    kestrava::i18n::set_language("xx");
+    using discord::model::Activity;
+    using discord::model::ActivityType;
+    const auto activity = [](int type, std::string name) {
+        Activity a;
+        a.type = static_cast<ActivityType>(type);
+        a.name = std::move(name);
+        return a;
+    };
+    struct Case {
+        std::vector<Activity> activities;
+        std::optional<std::string> line;
+    };
+    const Case cases[] = {
+        {{}, std::nullopt},
+        {{activity(4, "Custom Status")}, std::nullopt},
+        {{activity(4, "Custom Status"), activity(0, "Crab Racer")}, "Playing Crab Racer"},
+        {{activity(6, "Odd")}, "Playing Odd"},
+        {{activity(1, "Twitch")}, "Streaming Twitch"},
+        {{activity(2, "Spotify")}, "Listening to Spotify"},
+        {{activity(3, "Films")}, "Watching Films"},
+        {{activity(5, "Cup")}, "Competing in Cup"},
+    };
+    for (const auto& c : cases) {
+        const auto label = kestrava::call::activity_label(c.activities);
+        EXPECT_EQ(label ? std::optional(label->line()) : std::nullopt, c.line);
+    }
+    Activity game = activity(0, "Crab Racer");
+    game.assets.emplace().large_image = "mp:external/abc/picture.png";
+    game.timestamps.emplace().start = 1'700'000'000'000;
+    const auto label = kestrava::call::activity_label(std::vector{game});
+    ASSERT_TRUE(label);
+    ASSERT_TRUE(label->icon_url);
+    EXPECT_TRUE(label->icon_url->ends_with("/external/abc/picture.png")) << *label->icon_url;
+    EXPECT_EQ(label->started_at, 1'700'000'000'000u);
+}
+
+TEST_F(StreamPreviews, TheOwnActivitiesForMeAndThePresencesForOthers) {
+    discord::model::Activity mine, theirs;
+    mine.name = "Mine";
+    theirs.name = "Theirs";
+    discord::model::User me;
+    me.id = Id(42);
+    app_->store().me = me;
+    app_->store().activities = {mine};
+    kestrava::Presence presence;
+    presence.activities = {theirs};
+    app_->store().presences.emplace(Id(7), presence);
+    EXPECT_EQ(kestrava::call::activity_label(*app_, 42)->name, "Mine");
+    EXPECT_EQ(kestrava::call::activity_label(*app_, 7)->name, "Theirs");
+    EXPECT_FALSE(kestrava::call::activity_label(*app_, 8)) << "no presence, no label";
+}
+
 TEST(StreamElapsed, HoursMinutesAndSeconds) {
     EXPECT_EQ(kestrava::call::stream_elapsed_text(3'723'000 + 500, 500), "1:02:03");
     EXPECT_EQ(kestrava::call::stream_elapsed_text(1000, 5000), "0:00:00") << "a start in the future";

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "backend/activity_clock.hpp"
+#include "voice/video/output.hpp"
+
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 
@@ -129,6 +132,12 @@ TEST_F(VoiceCall, AServerJoinSubscribesSetsTheSavedVolumesAndTellsTheGateway) {
     EXPECT_EQ(state.channel_id, Id(kVoice));
     EXPECT_TRUE(state.self_mute) << "a deafened user is reported muted";
     EXPECT_TRUE(state.self_deaf);
+}
+
+TEST_F(VoiceCall, JoiningCountsAsActivityForAutomaticIdle) {
+    const auto before = kestrava::backend::wall_clock_ms();
+    call::join_voice(*app_, Id(kVoice));
+    EXPECT_GE(kestrava::backend::activity_clock().last_active(0, before + 60'000), before);
 }
 
 TEST_F(VoiceCall, JoiningTheSameChannelOnlyOpensItAndAnotherReplacesTheEngine) {
@@ -711,9 +720,9 @@ TEST_F(CallStreams, CreateAndServerUpdateStartTheSessionAndALaterServerReplacesI
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_GT(starts[0].connection.generation, first);
     // The old session's late report belongs to nothing.
-    deliver({Event::StreamEnded{.report = Event::StreamEnded::Connected{}, .generation = first}});
+    deliver({Event::StreamStatus{.report = Event::StreamStatus::Connected{}, .generation = first}});
     EXPECT_FALSE(own().live);
-    deliver({Event::StreamEnded{.report = Event::StreamEnded::Connected{}, .generation = own().generation}});
+    deliver({Event::StreamStatus{.report = Event::StreamStatus::Connected{}, .generation = own().generation}});
     EXPECT_TRUE(own().live);
 
     stream_dispatch("STREAM_CREATE", "guild:7:8:1", R"("rtc_server_id": "1")");
@@ -768,6 +777,28 @@ TEST_F(CallStreams, StreamsThatNeverConnectStopWithOneToast) {
     EXPECT_TRUE(app_->call().hosts.watched_streams.empty()) << "exactly 25 s is stalled";
     EXPECT_EQ(commands_of<Command::StreamDelete>(sent()).size(), 3u);
     EXPECT_EQ(toast_texts(), std::vector<std::string>{"Couldn't connect to the stream. Try again."});
+}
+
+TEST(StalledStreams, TheUnconnectedOnes25SecondsAfterTheirRequestInListOrder) {
+    const kestrava::call::Instant start{};
+    std::vector<kestrava::hosts::WatchedStream> streams{
+        {.streamer = 7, .requested_at = start + seconds(1)},
+        {.streamer = 5, .requested_at = start, .connected = true},
+        {.streamer = 6, .requested_at = start},
+        {.streamer = 8, .requested_at = start + seconds(2)},
+    };
+    EXPECT_EQ(call::stalled_streams(streams, start + seconds(26)), (std::vector<std::uint64_t>{7, 6}));
+    EXPECT_TRUE(call::stalled_streams(streams, start + seconds(24)).empty());
+}
+
+TEST(StreamStats, TheLineShowsThePictureSlotsCounters) {
+    voice::video_receive::VideoStats stats;
+    stats.width = 1920;
+    stats.height = 1080;
+    stats.dropped_frames = 3;
+    EXPECT_EQ(call::watch_stats_text(stats, 0), "H264 1920x1080 0fps via none yet (dropped 3)");
+    stats.decoder_openh264 = true;
+    EXPECT_EQ(call::watch_stats_text(stats, 30), "H264 1920x1080 30fps via OpenH264 (dropped 3)");
 }
 
 TEST_F(CallStreams, TheOwnStreamGivesUpWhenNeverLive) {
@@ -839,7 +870,7 @@ TEST_F(CallStreams, ViewerSoundsOnlyWhileLiveAndSmall) {
     stream_dispatch("STREAM_UPDATE", kOwnKey, viewers(3));
     stream_dispatch("STREAM_UPDATE", kOwnKey, viewers(4));
     EXPECT_TRUE(cues_.empty()) << "not live yet";
-    deliver({Event::StreamEnded{.report = Event::StreamEnded::Connected{}, .generation = own().generation}});
+    deliver({Event::StreamStatus{.report = Event::StreamStatus::Connected{}, .generation = own().generation}});
     stream_dispatch("STREAM_UPDATE", kOwnKey, viewers(5));
     stream_dispatch("STREAM_UPDATE", kOwnKey, viewers(4));
     stream_dispatch("STREAM_UPDATE", kOwnKey, viewers(25));

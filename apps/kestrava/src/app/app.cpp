@@ -746,7 +746,7 @@ void App::handle_backend_event(Event& event) {
                        if (auto error = call_.take_camera_result(result))
                            push_toast(i18n::tr_args("Couldn't turn on your camera: {e}", {{"e", *error}}), true);
                    },
-                   [&](Event::StreamEnded& ended) { call::on_stream_report(*this, ended); },
+                   [&](Event::StreamStatus& ended) { call::on_stream_report(*this, ended); },
                    [&](Event::StreamSession& session) { call::on_stream_session(*this, session); },
                    [&](Event::AddServerResult& result) { take_add_server_result(result); },
                    [&](Event::GuildProfileLoaded& loaded) {

@@ -83,11 +83,12 @@ void stream_card(App& app, const FrameSteps& frame) {
         .watched = std::ranges::any_of(hosts.watched_streams,
                                        [&](const hosts::WatchedStream& s) { return s.streamer == target.user; }),
         .preview_url = interface.stream_preview ? interface.stream_preview(key) : std::nullopt,
-        .activity = interface.activity_label ? interface.activity_label(target.user) : std::string()};
+        .activity = interface.activity_label ? interface.activity_label(target.user) : std::nullopt};
     hosts::StreamCardResult result;
     if (interface.stream_card) {
         result = interface.stream_card(view);
         hosts.stream_card_rect = result.rect;
+        if (result.repaint_after) app.request_frame_after(*result.repaint_after);
     }
     if (tick->repaint_after)
         app.request_frame_after(std::chrono::milliseconds(static_cast<long>(std::ceil(*tick->repaint_after * 1000))));
@@ -156,8 +157,10 @@ std::optional<hosts::CallInfo> current_call_info(App& app) {
 }
 
 void start_stream(App& app, const hosts::StreamSource& source, bool share_audio) {
+    const auto me = my_id(app);
+    if (!me) return;
     const auto call = current_call_info(app);
-    auto own = hosts::start_own_stream(my_id(app), call, source, share_audio, app.now());
+    auto own = hosts::start_own_stream(me, call, source, share_audio, app.now());
     if (!own) {
         app.push_toast(std::string(i18n::tr("Join a voice channel to stream.")), true);
         return;
@@ -200,10 +203,12 @@ void share_picker_step(App& app, const FrameSteps& frame) {
         look.shadow_blur = 30.0f;
         look.shadow_alpha = 150;
         overlays::ModalOptions options;
-        options.width = 720.0f;
+        options.width = 660.0f;  // 620 inside the padding
         options.padding = {20.0f, 20.0f};
         options.backdrop_alpha = 160;
-        overlays::modal_dialog("##share-picker", look, options, [&] { choice = content(view); });
+        const auto report = overlays::modal_dialog("##share-picker", look, options, [&] { choice = content(view); });
+        // The click that opened the picker does not close it.
+        if (report.pressed_outside && pass() > hosts.share_picker->opened_pass + 1) view.close = true;
     }
     if (choice.notice) app.push_toast_str(*choice.notice, false);
     if (!choice.chosen) {

@@ -250,7 +250,7 @@ struct Event {
         // A feed, no feed (camera off), or an error text.
         Outcome<std::shared_ptr<voice::CameraFeeds>> result;
     };
-    struct StreamEnded {
+    struct StreamStatus {
         static constexpr std::uint8_t kTag = 42;
         struct Connected {};
         struct EndedWithoutReason {};
@@ -311,7 +311,7 @@ struct Event {
                  Error, ThemeLoaded, DmOpened, SoundLoaded, SettingsLoaded, PinsLoaded, PinChanged, SearchResults,
                  MentionsLoaded, GuildProfileLoaded, InviteCreated, SentToUser, IgnoreResult, Notice, ChannelLeft,
                  MessageRequestsLoaded, AddFriendResult, GameInfoLoaded, GifsLoaded, QuestsLoaded, ShopLoaded,
-                 SubscriptionsLoaded, RequestDone, VoiceStatus, CameraFeeds, CameraResult, StreamEnded,
+                 SubscriptionsLoaded, RequestDone, VoiceStatus, CameraFeeds, CameraResult, StreamStatus,
                  StreamSession, CachedSnapshot, RpcActivity, RegistryResult, ReapplyStatus, LoginRefused,
                  LogoutDone, MessageRequestAnswerFailed>
         value;

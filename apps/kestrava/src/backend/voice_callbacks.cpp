@@ -36,9 +36,9 @@ VoiceStatusCallback voice_status_callback(EventSink sink, std::uint64_t attempt)
     };
 }
 
-StreamEndedCallback stream_ended_callback(EventSink sink, std::uint64_t generation) {
+StreamStatusCallback stream_status_callback(EventSink sink, std::uint64_t generation) {
     return [sink = std::move(sink), generation](StreamReport report) {
-        sink.send({Event::StreamEnded{std::move(report), generation}});
+        sink.send({Event::StreamStatus{std::move(report), generation}});
     };
 }
 

@@ -23,13 +23,13 @@ boost::json::value voice_state_payload(std::optional<Id> guild_id, std::optional
                                        bool self_deaf, bool self_video);
 
 using VoiceStatusCallback = std::function<void(std::shared_ptr<voice::VoiceEvent>)>;
-using StreamReport = std::variant<Event::StreamEnded::Connected, Event::StreamEnded::EndedWithoutReason, std::string>;
-using StreamEndedCallback = std::function<void(StreamReport)>;
+using StreamReport = std::variant<Event::StreamStatus::Connected, Event::StreamStatus::EndedWithoutReason, std::string>;
+using StreamStatusCallback = std::function<void(StreamReport)>;
 
 // Sends VoiceStatus with each report and the join attempt number.
 VoiceStatusCallback voice_status_callback(EventSink sink, std::uint64_t attempt);
-// Sends StreamEnded with each report and the callback's number.
-StreamEndedCallback stream_ended_callback(EventSink sink, std::uint64_t generation);
+// Sends StreamStatus with each report and the callback's number.
+StreamStatusCallback stream_status_callback(EventSink sink, std::uint64_t generation);
 
 // The custom emoji of READY's guilds in order ("emojis", else
 // "properties"."emojis"), only those whose "id" text is `wanted` when given.

@@ -22,12 +22,12 @@ spdlog::logger& logger() {
 }
 
 // What a stream's report becomes for the interface; pings are not passed on.
-std::optional<Event::StreamEnded> stream_report(const voice::StreamEvent& event, std::uint64_t generation) {
+std::optional<Event::StreamStatus> stream_report(const voice::StreamEvent& event, std::uint64_t generation) {
     switch (event.kind) {
-        case voice::StreamEvent::Kind::connected: return Event::StreamEnded{Event::StreamEnded::Connected{}, generation};
+        case voice::StreamEvent::Kind::connected: return Event::StreamStatus{Event::StreamStatus::Connected{}, generation};
         case voice::StreamEvent::Kind::ended:
-            if (!event.reason) return Event::StreamEnded{Event::StreamEnded::EndedWithoutReason{}, generation};
-            return Event::StreamEnded{*event.reason, generation};
+            if (!event.reason) return Event::StreamStatus{Event::StreamStatus::EndedWithoutReason{}, generation};
+            return Event::StreamStatus{*event.reason, generation};
         case voice::StreamEvent::Kind::ping: break;
     }
     return std::nullopt;
@@ -70,7 +70,7 @@ VoiceControl::~VoiceControl() {
 void VoiceControl::start_stream(Command::StartStreamSession& start, const EventSink& sink) {
     own_stream_.reset();  // the share it replaces ends without a reason
     const auto generation = start.connection.generation;
-    const auto fail = [&](std::string text) { sink.send({Event::StreamEnded{std::move(text), generation}}); };
+    const auto fail = [&](std::string text) { sink.send({Event::StreamStatus{std::move(text), generation}}); };
     auto begun = stream_start(start.connection, start.server_id, sink);
     if (!begun) return fail(begun.error());
     auto settings = voice::stream::share_settings(start.source_id, start.height, start.frame_rate, start.share_audio);
@@ -83,7 +83,7 @@ void VoiceControl::start_stream(Command::StartStreamSession& start, const EventS
 
 void VoiceControl::start_watch(Command::StartWatchSession& start, const EventSink& sink) {
     const auto generation = start.connection.generation;
-    const auto fail = [&](std::string text) { sink.send({Event::StreamEnded{std::move(text), generation}}); };
+    const auto fail = [&](std::string text) { sink.send({Event::StreamStatus{std::move(text), generation}}); };
     watches_.erase(generation);
     std::erase_if(watches_, [](const auto& entry) { return entry.second.use_count() == 1; });  // the interface let go
     auto begun = stream_start(start.connection, start.server_id, sink);

@@ -55,8 +55,8 @@ public:
     void set_user_volume(std::uint64_t user, float factor);
     void set_bitrate(std::uint32_t bitrate);
     // Goes live (replacing a running share) or watches a stream: StreamSession
-    // with the handle, then StreamEnded reports (Connected, the end) with the
-    // command's generation; a failed start is one StreamEnded with its text.
+    // with the handle, then StreamStatus reports (Connected, the end) with the
+    // command's generation; a failed start is one StreamStatus with its text.
     void start_stream(Command::StartStreamSession& start, const EventSink& sink);
     void start_watch(Command::StartWatchSession& start, const EventSink& sink);
 

@@ -10,6 +10,8 @@
 #include "call/call_upkeep.hpp"
 #include "call/connected_panel.hpp"
 #include "call/fullscreen_view.hpp"
+#include "call/share_picker_view.hpp"
+#include "call/stream_card.hpp"
 #include "voice/session/camera_feeds.hpp"
 #include "call/stream_previews.hpp"
 #include "call/stream_viewer.hpp"
@@ -64,6 +66,9 @@ void plug_call(App& app) {
     interface.stream_preview = [&app](const std::string& key) { return fetch_stream_preview(app, key); };
     interface.upload_stream_frames = [&app] { call_ui::update_stream_textures(app); };
     interface.stream_fullscreen = call_ui::fullscreen_stream;
+    interface.share_picker = call_ui::share_picker;
+    interface.stream_card = call_ui::stream_card;
+    interface.activity_label = [&app](std::uint64_t user) { return activity_label(app, user); };
     interface.camera_fullscreen = [&app](const hosts::FullscreenView& view) {
         hosts::FullscreenView sized = view;
         const auto& video = app.call().video;

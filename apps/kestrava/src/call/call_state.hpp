@@ -129,6 +129,7 @@ struct VoiceCall {
     CuePlayer cues{};
     std::map<std::uint64_t, StreamRate> stream_rates{};  // by streamer
     std::map<std::string, StreamPreview, std::less<>> stream_previews{};  // by stream key
+    std::optional<Instant> stream_stats_logged_at{};
 
     // Keeps a call's ringing list (bounded), replacing an earlier one.
     void set_dm_call(Id channel, std::vector<Id> ringing);

@@ -9,6 +9,7 @@
 
 #include "app/app.hpp"
 #include "app/call_hosts.hpp"
+#include "call/share_sources.hpp"
 #include "call/streams.hpp"
 #include "call/voice_call.hpp"
 #include "i18n/i18n.hpp"
@@ -349,17 +350,6 @@ PanelClicks draw_panel(App& app, const CallState& call, const style::Theme& them
     return clicks;
 }
 
-void open_share_picker(App& app) {
-    const auto& call = app.voice_call().current;
-    if (!call || !call->connected || app.call().hosts.own_stream || app.call().hosts.share_picker) return;
-    auto& settings = app.call().hosts.share_settings;
-    const auto premium = app.store().me ? app.store().me->premium_type.value_or(0) : 0;
-    const bool high = premium == 1 || premium == 2;
-    settings.resolution = high ? 1080 : 720;
-    settings.frame_rate = high ? 60 : 30;
-    settings.share_audio = true;
-    app.call().hosts.share_picker.emplace();
-}
 
 }  // namespace
 

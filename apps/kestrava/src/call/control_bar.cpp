@@ -12,6 +12,7 @@
 #include "call/call_menu.hpp"
 #include "call/call_paint.hpp"
 #include "call/call_upkeep.hpp"
+#include "call/share_sources.hpp"
 #include "call/streams.hpp"
 #include "call/voice_call.hpp"
 #include "hosts/voice_menu_host.hpp"
@@ -103,7 +104,8 @@ void media_group(App& app, const style::Theme& theme, float cx, float cy) {
     const bool ready = current && current->connected;
     const bool camera_on = app.call().video.own_camera != nullptr;
     const bool pending = app.voice_call().camera_pending;
-    const ImVec2 cam_min{cx - 66.5f, cy - 20}, share_min{cx - 18.5f, cy - 20}, more_min{cx + 29.5f, cy - 20};
+    const Box share_box = share_button_box({cx, cy, cx, cy});
+    const ImVec2 cam_min{cx - 66.5f, cy - 20}, share_min{share_box.x0, share_box.y0}, more_min{cx + 29.5f, cy - 20};
     const auto end = [](ImVec2 min) { return ImVec2{min.x + 40, min.y + 40}; };
     const ui::Color32 idle_glyph = ready ? ui::Color32::white() : theme.text_muted;
     const auto camera = icon_button_compact(
@@ -115,8 +117,8 @@ void media_group(App& app, const style::Theme& theme, float cx, float cy) {
     const auto share = icon_button_compact(share_min, end(share_min), streaming ? ui::Color32{237, 66, 69, 255} : kNone,
                                            streaming ? ui::Color32{201, 56, 59, 255} : kHoverTint, "\uE7F4",
                                            streaming ? ui::Color32::white() : idle_glyph, share_tooltip(streaming, ready));
-    // Nothing opens the share picker from here yet.
     if (share.clicked && streaming) call::stop_streaming(app);
+    else if (share.clicked && ready) call::open_share_picker(app);
     const bool more_open = menu_open(app, hosts::VoiceMenuKind::bar_settings);
     const auto more = icon_button_compact(more_min, end(more_min), more_open ? kLitTint : kNone, kHoverTint, "\uE712",
                                           ui::Color32::white(), "More Options");
@@ -264,8 +266,21 @@ float volume_at(float y, float track_top, float track_bottom) {
     return std::clamp((track_bottom - y) / (track_bottom - track_top), 0.0f, 1.0f) * 2;
 }
 
+std::function<void(const Box&)>& control_bar_hook() {
+    static std::function<void(const Box&)> hook;
+    return hook;
+}
+
+Box share_button_box(Box bar) {
+    const float cx = (bar.x0 + bar.x1) / 2, cy = (bar.y0 + bar.y1) / 2;
+    return {cx - 18.5f, cy - 20, cx + 21.5f, cy + 20};
+}
+
+void set_control_bar_hook(std::function<void(const Box&)> hook) { control_bar_hook() = std::move(hook); }
+
 void control_bar(App& app, const style::Theme& theme, Box bar, bool offer_invite) {
     app.call().hosts.control_bar_pass = ui::context().pass();
+    if (control_bar_hook()) control_bar_hook()(bar);
     const float cx = (bar.x0 + bar.x1) / 2, cy = (bar.y0 + bar.y1) / 2;
     microphone_group(app, cx, cy);
     media_group(app, theme, cx, cy);

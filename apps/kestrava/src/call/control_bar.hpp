@@ -4,6 +4,7 @@
 // optional Invite, and Full Screen, Grid View and Stream Volume for what is
 // focused.
 
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -30,5 +31,9 @@ std::string_view share_tooltip(bool streaming, bool ready);
 float volume_at(float y, float track_top, float track_bottom);
 
 void control_bar(App& app, const style::Theme& theme, Box bar, bool offer_invite);
+
+// The screen-share button's rectangle in a bar, and a hook that sees each bar drawn (tests).
+Box share_button_box(Box bar);
+void set_control_bar_hook(std::function<void(const Box&)> hook);
 
 }  // namespace kestrava::call_ui

@@ -10,6 +10,7 @@
 #include "text_render/gl/imgui_bridge.hpp"
 #include "ui/colors.hpp"
 #include "ui/layers.hpp"
+#include "ui/motion.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
 
@@ -19,7 +20,10 @@ namespace {
 hosts::FullscreenResult fullscreen_body(const char* id, const hosts::FullscreenView& view, bool stream) {
     hosts::FullscreenResult result;
     const ImVec2 screen = ImGui::GetIO().DisplaySize;
+    // Sized by hand: a fitted area stops short of the screen's edges by the toolkit's safe-area padding.
+    ImGui::SetNextWindowSize(screen);
     ui::area(id, {0, 0}, {.order = ui::Order::foreground, .constrain_to_screen = false}, [&] {
+        ui::motion::spawn_effect({.kind = 3});  // opaque from its first frame: no fade over the page
         const auto r = ui::allocate(screen, ui::Sense::click);
         auto& list = *ImGui::GetWindowDrawList();
         list.AddRectFilled(r.min, r.max, ui::imgui({0, 0, 0, 255}));

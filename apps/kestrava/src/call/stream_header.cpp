@@ -157,9 +157,8 @@ void stream_header(App& app, const style::Theme& theme, std::optional<Id> guild,
     const ImVec4 painted = ui::paint_text_with_emoji(list, name, ui::family_font("bold", 14.5f), theme.header_primary,
                                                      l + 30, cy);
     if (const auto& label = app.call().interface.activity_label) {
-        const std::string activity = label(info.streamer);
-        if (!activity.empty())
-            ui::paint_text(list, {painted.z + 6, cy}, ui::Align2::left_center(), activity, ui::default_font(14),
+        if (const auto activity = label(info.streamer))
+            ui::paint_text(list, {painted.z + 6, cy}, ui::Align2::left_center(), activity->line(), ui::default_font(14),
                            theme.text_muted);
     }
     list.PopClipRect();

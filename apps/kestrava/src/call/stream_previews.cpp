@@ -5,6 +5,8 @@
 #include <boost/json.hpp>
 
 #include "app/app.hpp"
+#include "discord/model/activity.hpp"
+#include "i18n/i18n.hpp"
 
 namespace kestrava::call {
 namespace {
@@ -42,6 +44,34 @@ std::optional<std::string> fetch_stream_preview(App& app, std::string_view strea
         app.start_request(key, backend::HttpMethod::get, fmt::format("/streams/{}/preview?version={}", stream_key, wall));
     }
     return entry == previews.end() ? std::nullopt : entry->second.url;
+}
+
+std::optional<hosts::StreamActivity> activity_label(const std::vector<discord::model::Activity>& activities) {
+    using discord::model::ActivityType;
+    const auto found = std::ranges::find_if(
+        activities, [](const discord::model::Activity& a) { return !discord::model::is_custom_status(a.type); });
+    if (found == activities.end()) return std::nullopt;
+    const auto verb = [&]() -> std::string_view {
+        switch (found->type) {
+        case ActivityType::streaming: return i18n::tr("Streaming");
+        case ActivityType::listening: return i18n::tr("Listening to");
+        case ActivityType::watching: return i18n::tr("Watching");
+        case ActivityType::competing: return i18n::tr("Competing in");
+        default: return i18n::tr("Playing");
+        }
+    }();
+    hosts::StreamActivity label{.name = found->name, .verb = std::string(verb)};
+    if (found->assets && found->assets->large_image) label.icon_url = found->asset_url(*found->assets->large_image);
+    if (found->timestamps) label.started_at = found->timestamps->start;
+    return label;
+}
+
+std::optional<hosts::StreamActivity> activity_label(const App& app, std::uint64_t user) {
+    const auto& store = app.store();
+    if (const auto me = store.my_id(); me && me->get() == user) return activity_label(store.activities);
+    const auto presence = store.presences.find(discord::model::Id(user));
+    if (presence == store.presences.end()) return std::nullopt;
+    return activity_label(presence->second.activities);
 }
 
 std::string stream_elapsed_text(std::int64_t now_ms, std::int64_t started_ms) {

@@ -1,6 +1,7 @@
 #include "call/streams.hpp"
 
 #include <boost/json/value.hpp>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +20,7 @@
 #include "util/log.hpp"
 #include "util/overloaded.hpp"
 #include "voice/stream/stream_task.hpp"
+#include "voice/video/output.hpp"
 
 namespace kestrava::call {
 namespace {
@@ -347,8 +349,8 @@ void on_stream_session(App& app, backend::Event::StreamSession& session) {
                session.handle);
 }
 
-void on_stream_report(App& app, backend::Event::StreamEnded& report) {
-    using Ended = backend::Event::StreamEnded;
+void on_stream_report(App& app, backend::Event::StreamStatus& report) {
+    using Ended = backend::Event::StreamStatus;
     const hosts::StreamReport reported =
         std::visit(util::Overloaded{[](Ended::Connected) { return hosts::StreamReport(hosts::StreamConnected{}); },
                                     [](Ended::EndedWithoutReason) {
@@ -385,15 +387,39 @@ void on_stream_report(App& app, backend::Event::StreamEnded& report) {
     if (effects.toast && reason) app.push_toast(i18n::tr_args(effects.toast, {{"reason", *reason}}), true);
 }
 
+std::string watch_stats_text(const voice::video_receive::VideoStats& stats, std::uint32_t fps) {
+    return fmt::format("H264 {}x{} {}fps via {} (dropped {})", stats.width.load(), stats.height.load(), fps,
+                       stats.decoder_openh264.load() ? "OpenH264" : "none yet", stats.dropped_frames.load());
+}
+
+void log_stream_stats(App& app, Instant now) {
+    auto& logged = app.voice_call().stream_stats_logged_at;
+    if (logged && now - *logged < kStreamStatsInterval) return;
+    bool any = false;
+    for (const auto& stream : records(app).watched_streams) {
+        if (!stream.handle || !stream.handle->picture) continue;
+        const auto rate = app.voice_call().stream_rates.find(stream.streamer);
+        const std::uint32_t fps = rate == app.voice_call().stream_rates.end() ? 0 : rate->second.fps;
+        streams_log().info("watch stats ({}): {}", stream.streamer, watch_stats_text(stream.handle->picture->stats(), fps));
+        any = true;
+    }
+    if (any) logged = now;
+}
+
+std::vector<std::uint64_t> stalled_streams(const std::vector<hosts::WatchedStream>& streams, Instant now) {
+    std::vector<std::uint64_t> stalled;
+    for (const auto& stream : streams)
+        if (!stream.connected && stream.requested_at + kStreamSetUp <= now) stalled.push_back(stream.streamer);
+    return stalled;
+}
+
 std::optional<Millis> stream_upkeep(App& app, Instant now) {
     auto& hosts = records(app);
     if (hosts.own_stream && !hosts.own_stream->live && now >= hosts.own_stream->requested_at + kStreamSetUp) {
         stop_streaming(app);
         app.push_toast_str(i18n::tr("Discord didn't set up the stream in time. Try again."), true);
     }
-    std::vector<std::uint64_t> stalled;
-    for (const auto& stream : hosts.watched_streams)
-        if (!stream.connected && stream.requested_at + kStreamSetUp <= now) stalled.push_back(stream.streamer);
+    const auto stalled = stalled_streams(hosts.watched_streams, now);
     for (const auto streamer : stalled) stop_watching_one(app, streamer);
     if (!stalled.empty()) app.push_toast_str(i18n::tr("Couldn't connect to the stream. Try again."), true);
     const auto& call = app.voice_call().current;
@@ -415,6 +441,7 @@ std::optional<Millis> stream_upkeep(App& app, Instant now) {
         }
     }
     if (!redraw && (hosts.own_stream || !hosts.watched_streams.empty())) redraw = Millis(500);
+    log_stream_stats(app, now);
     return redraw;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -12,6 +13,10 @@
 
 #include "backend/event.hpp"
 #include "call/call_state.hpp"
+
+namespace voice::video_receive {
+struct VideoStats;
+}
 
 namespace kestrava {
 class App;
@@ -38,7 +43,16 @@ void stop_streaming(App& app);
 void on_stream_event(App& app, std::string_view name, const boost::json::value& data);
 // A session the backend started, and a session's connected or ended report.
 void on_stream_session(App& app, backend::Event::StreamSession& session);
-void on_stream_report(App& app, backend::Event::StreamEnded& report);
+void on_stream_report(App& app, backend::Event::StreamStatus& report);
+
+// A watched stream's statistics line, from its picture slot's counters.
+std::string watch_stats_text(const voice::video_receive::VideoStats& stats, std::uint32_t fps);
+// At most every 10 s, a statistics line for each watched stream with a session.
+inline constexpr std::chrono::seconds kStreamStatsInterval{10};
+void log_stream_stats(App& app, Instant now);
+
+// The streamers of the watched streams still not connected 25 s after their request, in list order.
+std::vector<std::uint64_t> stalled_streams(const std::vector<hosts::WatchedStream>& streams, Instant now);
 
 // The per-frame checks: set-up time-outs, streams outside a call, a waiting
 // watch; the redraw they need.

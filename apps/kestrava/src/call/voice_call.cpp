@@ -7,6 +7,7 @@
 
 #include "app/app.hpp"
 #include "app/call_hosts.hpp"
+#include "backend/activity_clock.hpp"
 #include "call/call_upkeep.hpp"
 #include "call/streams.hpp"
 #include "i18n/i18n.hpp"
@@ -186,11 +187,14 @@ void publish_call(App& app) {
     frame = app::CallFrame{.channel = call->channel, .connected = call->connected, .started = call->first_connected_at};
 }
 
+void note_user_activity() { backend::activity_clock().note_activity(backend::wall_clock_ms()); }
+
 void join_voice(App& app, Id channel) {
     if (app.demo()) {
         app.push_toast_str(i18n::tr("Voice needs a real account (this is the demo)."), true);
         return;
     }
+    note_user_activity();
     auto& state = app.voice_call();
     if (state.current) {
         if (state.current->channel == channel) {
@@ -378,6 +382,7 @@ void on_voice_event(App& app, std::uint64_t generation, const voice::VoiceEvent&
                    [&](const voice::VoiceEvent::Ended& end) { ended(app, end.reason, generation); },
                    [&](const voice::VoiceEvent::Connected&) { connected(app, call); },
                    [&](const voice::VoiceEvent::Speaking& speaking) {
+                       if (speaking.speaking && app.store().my_id() == Id(speaking.user)) note_user_activity();
                        if (speaking.speaking) call.speaking.insert(speaking.user);
                        else call.speaking.erase(speaking.user);
                    },

@@ -22,6 +22,9 @@ struct VoiceEvent;
 
 namespace kestrava::call {
 
+// Joining and one's own speaking count as activity for automatic idle.
+void note_user_activity();
+
 // Joins a voice or private channel (demo mode refuses). The channel of the
 // current call only opens it; another call's engine is stopped first.
 void join_voice(App& app, Id channel);

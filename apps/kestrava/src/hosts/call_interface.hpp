@@ -5,6 +5,7 @@
 // keeps its state and still closes on Escape; an operation not plugged in
 // does nothing.
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -33,6 +34,15 @@ struct PickerChoice {
     bool share_audio = false;
 };
 
+// What a streamer is doing: "Playing" and a game, with its picture and start.
+struct StreamActivity {
+    std::string name{};
+    std::optional<std::string> icon_url{};
+    std::string verb{};                       // translated
+    std::optional<std::uint64_t> started_at{};  // Unix milliseconds
+    std::string line() const { return verb + " " + name; }
+};
+
 // The stream card over a streaming participant.
 struct StreamCardView {
     const style::Theme& theme;
@@ -40,11 +50,12 @@ struct StreamCardView {
     std::uint64_t user = 0;
     bool watched = false;
     std::optional<std::string> preview_url{};
-    std::string activity{};
+    std::optional<StreamActivity> activity{};
 };
 struct StreamCardResult {
     HoverRect rect{};
     bool watch = false;
+    std::optional<std::chrono::milliseconds> repaint_after{};
 };
 
 // A full-screen view over the whole window ("Esc to exit full screen").
@@ -122,7 +133,7 @@ struct CallInterface {
     std::function<std::optional<ondrel::TextureId>(std::uint64_t user, bool own)> camera_texture;
     // The preview image address of a stream key, and a user's activity line.
     std::function<std::optional<std::string>(const std::string& stream_key)> stream_preview;
-    std::function<std::string(std::uint64_t user)> activity_label;
+    std::function<std::optional<StreamActivity>(std::uint64_t user)> activity_label;
     // The local camera's preview feed: started or reused, its newest picture; and stopped.
     std::function<std::optional<ondrel::TextureId>()> camera_test_preview;
     std::function<void()> stop_camera_preview;

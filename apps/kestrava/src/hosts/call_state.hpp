@@ -4,6 +4,7 @@
 // call interface moves these records on; the hosts read them, show their
 // overlays and act on what the user chose.
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -54,6 +55,7 @@ struct ShareSettings {
 // What the capture worker sends the open picker.
 struct SourceListMessage {
     std::optional<std::vector<StreamSource>> sources{};  // none: listing failed
+    std::string error{};                                 // why it failed
 };
 struct ThumbnailMessage {
     std::string source_id{};
@@ -79,6 +81,10 @@ struct SharePicker {
     std::vector<StreamSource> sources{};
     std::optional<std::string> selected{};
     std::map<std::string, ondrel::TextureId> thumbnails{};  // by source id
+    std::map<std::string, std::array<std::uint32_t, 2>> thumbnail_sizes{};
+    std::string error{};                                    // the failed listing's
+    std::uint8_t tab = 0;                                   // 0 screens, 1 application windows
+    std::uint64_t opened_pass = 0;                          // the GUI pass it opened in
 };
 
 // The stream's media server, as the gateway assigned it.

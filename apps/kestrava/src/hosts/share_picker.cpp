@@ -23,6 +23,7 @@ void drain_picker(SharePicker& picker, ThumbnailTextures& textures) {
             if (!list->sources) {
                 picker.listing = SharePicker::Listing::failed;
                 picker.sources.clear();
+                picker.error = std::move(list->error);
                 continue;
             }
             picker.listing = SharePicker::Listing::listed;
@@ -33,6 +34,7 @@ void drain_picker(SharePicker& picker, ThumbnailTextures& textures) {
         auto& thumbnail = std::get<ThumbnailMessage>(*message);
         const auto texture = textures.upload("share-thumb-" + thumbnail.source_id, thumbnail);
         if (!texture) continue;
+        picker.thumbnail_sizes[thumbnail.source_id] = {thumbnail.width, thumbnail.height};
         const auto [at, added] = picker.thumbnails.try_emplace(thumbnail.source_id, *texture);
         if (!added) {
             textures.free(at->second);
@@ -44,6 +46,7 @@ void drain_picker(SharePicker& picker, ThumbnailTextures& textures) {
 void free_thumbnails(SharePicker& picker, ThumbnailTextures& textures) {
     for (const auto& [id, texture] : picker.thumbnails) textures.free(texture);
     picker.thumbnails.clear();
+    picker.thumbnail_sizes.clear();
 }
 
 std::optional<OwnStream> start_own_stream(std::optional<std::uint64_t> me, const std::optional<CallInfo>& call,

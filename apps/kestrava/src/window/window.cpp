@@ -44,6 +44,30 @@ spdlog::logger& log() {
     return *logger;
 }
 
+// SDL gives a desktop full-screen window the display's size at once, also
+// when no window manager resizes the X window (or one refuses to): the frame
+// is laid out and read back at the X window's own size then.
+std::optional<std::array<int, 2>> x11_fullscreen_size(SDL_Window* sdl) {
+    if (!(SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN)) return std::nullopt;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(sdl, &info) || info.subsystem != SDL_SYSWM_X11) return std::nullopt;
+    ::Window root = 0;
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    if (!XGetGeometry(info.info.x11.display, info.info.x11.window, &root, &x, &y, &width, &height, &border, &depth))
+        return std::nullopt;
+    return std::array<int, 2>{static_cast<int>(width), static_cast<int>(height)};
+}
+
+// The window's size in window units.
+std::array<int, 2> shown_size(SDL_Window* sdl) {
+    if (const auto x11 = x11_fullscreen_size(sdl)) return *x11;
+    std::array<int, 2> size{0, 0};
+    SDL_GetWindowSize(sdl, &size[0], &size[1]);
+    return size;
+}
+
 constexpr float kFontSize = 15.0f;
 constexpr std::chrono::milliseconds kMotionFrameInterval{16};
 constexpr int kResizeBorder = 5;  // pixels at the window's edges that resize it
@@ -53,8 +77,7 @@ constexpr int kResizeBorder = 5;  // pixels at the window's edges that resize it
 // pressed, not dragged.
 SDL_HitTestResult hit_test(SDL_Window* sdl, const SDL_Point* point, void* data) {
     const auto& window = *static_cast<const Window*>(data);
-    int width = 0, height = 0;
-    SDL_GetWindowSize(sdl, &width, &height);
+    const auto [width, height] = shown_size(sdl);
     const bool left = point->x < kResizeBorder, right = point->x >= width - kResizeBorder;
     const bool top = point->y < kResizeBorder, bottom = point->y >= height - kResizeBorder;
     if (top && left) return SDL_HITTEST_RESIZE_TOPLEFT;
@@ -267,12 +290,12 @@ bool Window::feed(const SDL_Event& event) {
 std::array<std::uint32_t, 2> Window::pixel_size() const {
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(window_, &width, &height);
+    if (const auto x11 = x11_fullscreen_size(window_)) width = (*x11)[0], height = (*x11)[1];  // a pixel a unit
     return {static_cast<std::uint32_t>(std::max(width, 1)), static_cast<std::uint32_t>(std::max(height, 1))};
 }
 
 float Window::pixels_per_point() const {
-    int width = 0, height = 0;
-    SDL_GetWindowSize(window_, &width, &height);
+    const int width = shown_size(window_)[0];
     const auto pixels = pixel_size();
     const float display_scale = width > 0 ? static_cast<float>(pixels[0]) / static_cast<float>(width) : 1.0f;
     return display_scale * zoom_;
@@ -310,8 +333,7 @@ void Window::frame(const std::function<void(const NextPass& next_pass)>& build) 
     ImGuiIO& io = ImGui::GetIO();
     if (frame_time_) io.DeltaTime = *frame_time_;
     // Points: the backend gave window coordinates.
-    int width = 0, height = 0;
-    SDL_GetWindowSize(window_, &width, &height);
+    const int width = shown_size(window_)[0];
     const float window_to_points = width > 0 ? static_cast<float>(pixels[0]) / static_cast<float>(width) / scale : 1.0f;
     io.DisplaySize = {static_cast<float>(pixels[0]) / scale, static_cast<float>(pixels[1]) / scale};
     io.DisplayFramebufferScale = {scale, scale};

@@ -8,8 +8,13 @@
 
 #include <SDL.h>
 #include <imgui/imgui.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +22,7 @@
 
 #include "app/app.hpp"
 #include "call/call_state.hpp"
+#include "call/control_bar.hpp"
 #include "call/video_grid.hpp"
 #include "call/voice_call.hpp"
 #include "voice/session/camera_feeds.hpp"
@@ -183,6 +189,7 @@ TEST(WindowCallViews, AWatchedStreamShowsLargeWithItsHeaderAndADoubleClickFillsT
     std::optional<kestrava::call_ui::GridResult> grid;
     kestrava::call_ui::set_grid_hook([&](const kestrava::call_ui::GridResult& result) { grid = result; });
     bool uploaded = false, full = false, left_on_escape = false, stays_with_menu = false, menu_open = false;
+    bool covers_window = false, opaque_bars = false;
     float grid_top = 0;
     window_test::run_in_channel("kestrava-call-stream", kGeneral, [&](Window& window, App& app, int frame) {
         const ImVec2 display = ImGui::GetIO().DisplaySize;
@@ -205,6 +212,18 @@ TEST(WindowCallViews, AWatchedStreamShowsLargeWithItsHeaderAndADoubleClickFillsT
         if (frame == 30) {
             full = app.call().hosts.watched_streams.front().full_screen;
             window_test::write_png(window, "kestrava-call-stream-fullscreen.png");
+            const auto image = window.read_pixels();
+            // Drawn at the window's own size, whatever size SDL guessed for full screen.
+            covers_window = image.width() == window.pixel_size()[0] && image.height() == window.pixel_size()[1] &&
+                            std::abs(display.x * window.pixels_per_point() - static_cast<float>(image.width())) < 1;
+            // A 4:3 picture on the wider window: opaque black bars at both sides, the page not showing through.
+            const auto black = [&](std::size_t x, std::size_t y) {
+                const auto p = image.pixel(x, y);
+                return p[0] == 0 && p[1] == 0 && p[2] == 0;
+            };
+            const std::size_t iw = image.width(), ih = image.height();
+            opaque_bars = black(4, 4) && black(4, ih / 2) && black(4, ih - 4) && black(iw - 4, ih / 2) &&
+                          black(iw - 4, ih - 4) && !black(iw / 2, ih / 2);
             // Its menu open over it: Escape closes the menu, full screen stays.
             window_test::button(true, w / 2, h / 2, SDL_BUTTON_RIGHT);
             window_test::button(false, w / 2, h / 2, SDL_BUTTON_RIGHT);
@@ -226,9 +245,153 @@ TEST(WindowCallViews, AWatchedStreamShowsLargeWithItsHeaderAndADoubleClickFillsT
     EXPECT_TRUE(uploaded) << "the session's picture became the stream's texture";
     EXPECT_GT(grid_top, 300) << "the grid stands in the strip below the viewer";
     EXPECT_TRUE(full) << "a double click on the video fills the screen";
+    EXPECT_TRUE(covers_window) << "the frame is laid out at the size it is drawn";
+    EXPECT_TRUE(opaque_bars) << "letterboxed on opaque black from the first frame";
     EXPECT_TRUE(menu_open) << "a secondary click on the full-screen stream opens its menu";
     EXPECT_TRUE(stays_with_menu) << "Escape belongs to the stream's open menu";
     EXPECT_TRUE(left_on_escape);
+}
+
+TEST(WindowCallViews, TheStreamCardShowsWhatTheStreamerPlaysAndWatchStartsWatching) {
+    std::optional<ImVec4> card;
+    bool watching = false;
+    window_test::run_in_channel("kestrava-stream-card", kGeneral, [&](Window& window, App& app, int frame) {
+        if (frame == 1) {
+            window_test::open_channel(app, kDemoVoice);
+            put_connected_call(app);
+            put_people(app, {Id(1001), app.store().me->id});
+            discord::model::Activity game;
+            game.name = "Crab Racer";
+            game.timestamps.emplace().start = static_cast<std::uint64_t>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(
+                    std::chrono::system_clock::now().time_since_epoch()).count() - 3'723'000);
+            app.store().presences[Id(1001)].activities = {game};
+        }
+        // Held open as the channel list's row does while the pointer rests on the streamer.
+        const kestrava::hosts::HoverRect row{90, 380, 300, 410};
+        if (frame >= 2 && frame < 14) {
+            window_test::nudge(200, 395);
+            app.call().hosts.stream_hover = kestrava::hosts::StreamHover{
+                kestrava::hosts::StreamHover::Phase::requested,
+                {.user = 1001, .channel = kDemoVoice.get(), .row = row, .last_hover = ImGui::GetTime()}};
+        }
+        if (frame == 12) {
+            card = area_rect("##stream_card");
+            window_test::write_png(window, "kestrava-stream-card.png");
+        }
+        if (frame == 13 && card) click_at(window, (card->x + card->z) / 2, card->w - 30);  // Watch Stream
+        if (frame == 16) watching = !app.call().hosts.watched_streams.empty();
+        return frame < 16;
+    });
+    ASSERT_TRUE(card) << "the card showed beside the row";
+    EXPECT_NEAR(card->z - card->x, 280, 1);
+    EXPECT_NEAR(card->x, 308, 1) << "8 points right of the row";
+    EXPECT_TRUE(watching) << "Watch Stream started watching in the connected call";
+}
+
+// Windows of another program on the test's X display, each filled with one colour.
+class OtherProgramWindows {
+public:
+    OtherProgramWindows() : connection_(xcb_connect(nullptr, nullptr)) {
+        screen_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+    }
+    ~OtherProgramWindows() { xcb_disconnect(connection_); }
+    bool ok() const { return !xcb_connection_has_error(connection_); }
+
+    void window(const std::string& title, std::uint32_t rgb, std::int16_t x, std::uint16_t width, std::uint16_t height) {
+        const xcb_window_t id = xcb_generate_id(connection_);
+        const std::uint32_t background[] = {rgb};
+        xcb_create_window(connection_, XCB_COPY_FROM_PARENT, id, screen_->root, x, 160, width, height, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen_->root_visual, XCB_CW_BACK_PIXEL, background);
+        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, id, atom("_NET_WM_NAME"), atom("UTF8_STRING"), 8,
+                            static_cast<std::uint32_t>(title.size()), title.data());
+        const std::uint32_t pid = static_cast<std::uint32_t>(::getpid()) + 1;
+        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, id, atom("_NET_WM_PID"), atom("CARDINAL"), 32, 1, &pid);
+        xcb_map_window(connection_, id);
+        // Painted by hand: a coloured body under a white title strip.
+        const xcb_gcontext_t gc = xcb_generate_id(connection_);
+        const std::uint32_t colour[] = {rgb};
+        xcb_create_gc(connection_, gc, id, XCB_GC_FOREGROUND, colour);
+        const xcb_rectangle_t body{0, 0, width, height};
+        xcb_poly_fill_rectangle(connection_, id, gc, 1, &body);
+        const std::uint32_t white[] = {0xffffff};
+        xcb_change_gc(connection_, gc, XCB_GC_FOREGROUND, white);
+        const xcb_rectangle_t strip{0, 0, width, 30};
+        xcb_poly_fill_rectangle(connection_, id, gc, 1, &strip);
+        xcb_free_gc(connection_, gc);
+        free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));  // a round trip
+    }
+
+private:
+    xcb_atom_t atom(const char* name) {
+        auto* reply = xcb_intern_atom_reply(
+            connection_, xcb_intern_atom(connection_, 0, static_cast<std::uint16_t>(strlen(name)), name), nullptr);
+        const xcb_atom_t value = reply ? reply->atom : 0;
+        free(reply);
+        return value;
+    }
+    xcb_connection_t* connection_;
+    xcb_screen_t* screen_ = nullptr;
+};
+
+TEST(WindowCallViews, TheShareButtonOpensThePickerWithThumbnailsOfTheDisplaysWindows) {
+    OtherProgramWindows others;
+    ASSERT_TRUE(others.ok());
+    // Beside the program's window, which stands in the middle of the 1920 × 1080 display.
+    others.window("Notes", 0x2e86de, 1620, 280, 200);
+    others.window("Sketch", 0xe67e22, 20, 280, 360);
+    std::optional<kestrava::call_ui::Box> bar;
+    kestrava::call_ui::set_control_bar_hook([&](const kestrava::call_ui::Box& box) { bar = box; });
+    std::vector<std::string> names;
+    std::size_t thumbnails = 0;
+    int ready_at = 0;
+    bool opened = false, closed_on_escape = false;
+    kestrava::hosts::ShareSettings settings;
+    window_test::run_in_channel("kestrava-share-picker", kGeneral, [&](Window& window, App& app, int frame) {
+        if (frame == 1) {
+            window_test::open_channel(app, kDemoVoice);
+            put_connected_call(app);
+            put_people(app, {Id(1002), Id(1001), app.store().me->id});
+        }
+        if (frame == 10) {
+            if (!bar) return false;
+            const auto share = kestrava::call_ui::share_button_box(*bar);
+            click_at(window, (share.x0 + share.x1) / 2, (share.y0 + share.y1) / 2);
+        }
+        const auto& picker = app.call().hosts.share_picker;
+        if (frame > 10 && !ready_at && picker) {
+            opened = true;
+            settings = app.call().hosts.share_settings;
+            // The list, then a thumbnail for the screen and each window.
+            if (picker->listing != kestrava::hosts::SharePicker::Listing::waiting &&
+                picker->thumbnails.size() >= picker->sources.size())
+                ready_at = frame;
+        }
+        if (ready_at && frame == ready_at + 20) {  // the dialog's fade-in is over
+            for (const auto& source : picker->sources) names.push_back(source.name);
+            thumbnails = picker->thumbnails.size();
+            window_test::write_png(window, "kestrava-share-picker-screens.png");
+            app.call().hosts.share_picker->tab = 1;
+        }
+        if (ready_at && frame == ready_at + 24) {
+            window_test::write_png(window, "kestrava-share-picker-windows.png");
+            window_test::key(SDLK_ESCAPE, true);
+            window_test::key(SDLK_ESCAPE, false);
+        }
+        if (ready_at && frame == ready_at + 28) closed_on_escape = !picker;
+        return frame < 600 && (!ready_at || frame < ready_at + 28);
+    });
+    kestrava::call_ui::set_control_bar_hook({});
+    ASSERT_TRUE(opened) << "the Share button opened the picker";
+    ASSERT_TRUE(ready_at) << "the sources and their thumbnails arrived";
+    EXPECT_EQ(settings.resolution, 720u) << "the demo account has no premium";
+    EXPECT_EQ(settings.frame_rate, 30u);
+    ASSERT_GE(names.size(), 3u);
+    EXPECT_EQ(names.front(), "Entire screen");
+    EXPECT_NE(std::ranges::find(names, "Notes"), names.end());
+    EXPECT_NE(std::ranges::find(names, "Sketch"), names.end());
+    EXPECT_EQ(thumbnails, names.size()) << "every source could be captured";
+    EXPECT_TRUE(closed_on_escape);
 }
 
 }  // namespace call_views_window

@@ -154,7 +154,7 @@ namespace {
 
 std::optional<backend::TaggedEvent> next_stream_event(BackendRun& run, uint64_t generation) {
     return run.next([&](const backend::TaggedEvent& e) {
-        if (const auto* ended = std::get_if<Event::StreamEnded>(&e.event.value)) return ended->generation == generation;
+        if (const auto* ended = std::get_if<Event::StreamStatus>(&e.event.value)) return ended->generation == generation;
         if (const auto* session = std::get_if<Event::StreamSession>(&e.event.value)) return session->generation == generation;
         return false;
     });
@@ -174,9 +174,9 @@ TEST(VoiceCommands, WatchingAStreamGivesItsSessionThenConnected) {
     EXPECT_TRUE(std::holds_alternative<std::shared_ptr<voice::WatchSession>>(handle->handle));
     auto connected = next_stream_event(run, 7);
     ASSERT_TRUE(connected);
-    const auto* report = std::get_if<Event::StreamEnded>(&connected->event.value);
+    const auto* report = std::get_if<Event::StreamStatus>(&connected->event.value);
     ASSERT_TRUE(report);
-    EXPECT_TRUE(std::holds_alternative<Event::StreamEnded::Connected>(report->report));
+    EXPECT_TRUE(std::holds_alternative<Event::StreamStatus::Connected>(report->report));
 }
 
 TEST(VoiceCommands, StreamStartsThatCannotBeginEndWithTheirText) {
@@ -191,7 +191,7 @@ TEST(VoiceCommands, StreamStartsThatCannotBeginEndWithTheirText) {
                                            {9, "Missing Discord voice endpoint"}}) {
         auto ended = next_stream_event(run, generation);
         ASSERT_TRUE(ended) << generation;
-        const auto* report = std::get_if<Event::StreamEnded>(&ended->event.value);
+        const auto* report = std::get_if<Event::StreamStatus>(&ended->event.value);
         ASSERT_TRUE(report) << generation;
         EXPECT_EQ(std::get<std::string>(report->report), text);
     }

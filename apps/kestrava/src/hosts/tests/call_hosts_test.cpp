@@ -75,10 +75,11 @@ TEST_F(PickerDrain, ANewListSelectsItsFirstScreenElseItsFirstSource) {
         EXPECT_EQ(picker_.sources, c.sources);
         EXPECT_EQ(picker_.selected, c.selected);
     }
-    messages_.push_back(SourceListMessage{std::nullopt});
+    messages_.push_back(SourceListMessage{std::nullopt, "no display"});
     picker_.selected = "kept";
     drain_picker(picker_, textures_);
     EXPECT_EQ(picker_.listing, SharePicker::Listing::failed);
+    EXPECT_EQ(picker_.error, "no display") << "the picker says why";
     EXPECT_EQ(picker_.selected, "kept") << "a failed listing leaves the selection alone";
 }
 
