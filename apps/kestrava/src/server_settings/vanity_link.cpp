@@ -35,8 +35,12 @@ act::Call patch_vanity(discord::model::Id guild, std::string_view typed) {
 }
 
 void vanity_editor(const PageView& view, std::string& typed, std::string_view code) {
+    // The domain sits on the line of the field's text, inside the card's inset.
+    const float top = ImGui::GetCursorPosY();
+    ImGui::SetCursorPosY(top + 8);
     ui::label(std::string(kInviteDomain) + "/", ui::default_font(15), view.theme.text_muted);
     ImGui::SameLine(0, 4);
+    ImGui::SetCursorPosY(top);
     ui::hover_card(view.palette, [&] { ui::text_edit("ss_vanity", typed, field_options(220, 25, i18n::marked("your-server"))); });
     ImGui::SameLine(0, 8);
     if (ui::button(view.palette, ui::ButtonKind::primary, "Save", vanity_savable(typed, code)).clicked)
