@@ -110,6 +110,16 @@ void role_row(const PageView& view, const RoleEntry& role, bool locked, const bo
     }
 }
 
+// The search field and "Create Role", which waits while a role is being created.
+void role_search_row(const PageView& view, std::string& search, bool creating, bool may_create) {
+    ui::hover_card(view.palette, [&] {
+        ui::text_edit("ss_role_search", search, field_options(ui::available_width() - 164, 100, i18n::marked("Search Roles")));
+    });
+    ImGui::SameLine(0, 8);
+    if (ui::button(view.palette, ui::ButtonKind::primary, creating ? "Creating…" : "Create Role", !creating && may_create).clicked)
+        view.actions.push_back(act::CreateRole{});
+}
+
 }  // namespace
 
 void roles_page(const PageView& view) {
@@ -151,15 +161,7 @@ void roles_page(const PageView& view) {
         draft.role_editor_view = 1;
     }
     space(20);
-    const bool creating = draft.pending_of(PendingKind::CreateRole);
-    ui::hover_card(view.palette, [&] {
-        ui::text_edit("ss_role_search", draft.role_search,
-                      field_options(ui::available_width() - 164, 100, i18n::marked("Search Roles")));
-    });
-    ImGui::SameLine(0, 8);
-    if (ui::button(view.palette, ui::ButtonKind::primary, creating ? "Creating…" : "Create Role",
-                   !creating && (mine & 0x10000000)).clicked)
-        view.actions.push_back(act::CreateRole{});
+    role_search_row(view, draft.role_search, draft.pending_of(PendingKind::CreateRole), (mine & 0x10000000) != 0);
     space(8);
     section_note(view.theme, i18n::marked("Members use the colour of the highest role they have on this list."));
     space(16);

@@ -11,6 +11,7 @@
 #include "server_settings/json_fields.hpp"
 #include "server_settings/rules.hpp"
 #include "server_settings/server_lists.hpp"
+#include "server_settings/vanity_link.hpp"
 #include "server_settings/window_view.hpp"
 #include "store/store.hpp"
 #include "ui/buttons.hpp"
@@ -275,36 +276,7 @@ void perk_title_row(const PageView& view, std::string_view title, int level) {
 
 void unlock_button(const PageView& view) {
     if (ui::button(view.palette, ui::ButtonKind::primary, "Unlock with Boosting").clicked)
-        view.actions.push_back(act::OpenBoostPage{});
-}
-
-void vanity_block(const PageView& view, ServerSettingsState& state) {
-    const std::string id = view.draft.target_id.to_string();
-    const std::string key = "ss:vanity:" + id;
-    const std::string path = "/guilds/" + id + "/vanity-url";
-    const json::value* link = loaded_or_status(view, key, path);
-    if (!link) {
-        if (!view.host.result(key))
-            view.actions.push_back(act::Call{[key, path](Host& host) { host.request_once(key, path); }});
-        return;
-    }
-    const std::string code = fields::get_text(*link, "code");
-    auto typed = state.vanity_texts.try_emplace(view.draft.target_id.get(), code).first;
-    ui::label("discord.gg/", ui::default_font(15), view.theme.text_muted);
-    ImGui::SameLine(0, 4);
-    ui::hover_card(view.palette, [&] {
-        ui::text_edit("ss_vanity", typed->second, field_options(220, 25, i18n::marked("your-server")));
-    });
-    ImGui::SameLine(0, 8);
-    const std::string wanted = trimmed(typed->second);
-    if (ui::button(view.palette, ui::ButtonKind::primary, "Save", vanity_savable(typed->second, code)).clicked)
-        view.actions.push_back(act::Call{[key, path, wanted](Host& host) {
-            host.start_request(key, backend::HttpMethod::patch, path, json::value(json::object{{"code", wanted}}));
-        }});
-    if (!code.empty())
-        ui::label(i18n::tr_args("discord.gg/{code} has been used {uses} times.",
-                                {{"code", code}, {"uses", std::to_string(fields::get_i64(*link, "uses"))}}),
-                  ui::default_font(14), view.theme.text_muted);
+        view.actions.push_back(act::UnlockWithBoosting{});
 }
 
 }  // namespace
@@ -356,7 +328,7 @@ void boost_perks_page(const PageView& view, ServerSettingsState& state) {
                                           "Anyone with the link can join and you'll need at least one text channel that "
                                           "is open to all server members."));
     space(8);
-    if (has_feature(view.host.store(), guild->id, "VANITY_URL")) vanity_block(view, state);
+    if (has_feature(view.host.store(), guild->id, "VANITY_URL")) custom_invite_link(view, state);
     else unlock_button(view);
 }
 

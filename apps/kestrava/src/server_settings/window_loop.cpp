@@ -645,7 +645,7 @@ void run_action(Host& host, ServerSettingsState& state, Draft& draft, Action act
                 host.push_toast(std::string(i18n::tr_runtime(a.text)), false);
             } else if constexpr (std::is_same_v<T, act::OpenUrl>) {
                 host.open_url(a.address);
-            } else if constexpr (std::is_same_v<T, act::OpenBoostPage>) {
+            } else if constexpr (std::is_same_v<T, act::UnlockWithBoosting>) {
                 if (!guild) return;
                 if (draft_changed(draft)) {
                     draft.unsaved_warning_at = now;

@@ -102,6 +102,8 @@ std::optional<json::value> service_answer(std::string_view key) {
                          {"roles", json::array{}}, {"require_colons", true}, {"managed", false}, {"available", true}}};
     // GET /guilds/{id}/stickers: the sample server's own stickers.
     if (key == "ss:stickers:10") return json::value(kestrava::demo::sample_server_stickers());
+    // GET /guilds/{id}/vanity-url: the custom invite's code and uses.
+    if (key == "ss:vanity:10") return json::value{{"code", "crabharbor"}, {"uses", 12}};
     if (key == "ss:widget:10") return json::value{{"enabled", true}, {"channel_id", "12"}};
     if (key == "ss:roles:10") return json::value(kestrava::demo::roles(kServer));
     if (key == "ss:role-counts:10") return json::value{{"10", 0}, {"17", 1}, {"18", 1}, {"19", 1}, {"40", 1}};
@@ -116,7 +118,7 @@ std::optional<json::value> service_answer(std::string_view key) {
 void stand_in_for_the_service(App& app) {
     for (const std::string_view key : {"ss:guild:10", "ss:widget:10", "ss:roles:10", "ss:role-counts:10", "ss:channel:12",
                                        "ss:profile:10", "ss:invites:10", "ss:members:10", "ss:bans:10",
-                                       "ss:emojis:10", "ss:stickers:10"}) {
+                                       "ss:emojis:10", "ss:stickers:10", "ss:vanity:10"}) {
         const auto* stored = app.result(key);
         if (!stored || *stored) continue;
         if (auto answer = service_answer(key)) app.replace_result(std::string(key), std::move(*answer));
@@ -308,6 +310,27 @@ TEST(ServerSettingsWindow, BoostPerks) {
                    guild.features = std::vector<std::string>{"INVITE_SPLASH"};
                    open_server(app, "BOOST_PERKS");
                }});
+}
+
+TEST(ServerSettingsWindow, BoostPerksCustomInviteLink) {
+    std::string typed;
+    run_scene({.picture = "kestrava-ss-boost-perks-link",
+               .open = [](App& app) {
+                   // A server at level 3 with its own invite link, as READY carries it.
+                   auto& guild = app.store().guilds.at(Id(kServer));
+                   guild.premium_tier = 3;
+                   guild.features = std::vector<std::string>{"INVITE_SPLASH", "BANNER", "VANITY_URL"};
+                   open_server(app, "BOOST_PERKS");
+               },
+               .step = [&](App& app, int frame, SDL_Point& pointer) {
+                   if (frame == 6) pointer = {700, 500};
+                   if (frame >= 10 && frame < 16) wheel_down(5);
+                   if (const auto found = app.server_settings().vanity_texts.find(kServer);
+                       found != app.server_settings().vanity_texts.end())
+                       typed = found->second;
+               },
+               .frames = 40});
+    EXPECT_EQ(typed, "crabharbor") << "the field starts as the stored code";
 }
 
 // GET /guilds/{id}/audit-logs: entries of the last days by the sample server's people, and the users they name.
