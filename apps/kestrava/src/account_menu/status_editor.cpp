@@ -7,10 +7,12 @@
 #include "ui/avatar.hpp"
 #include "ui/buttons.hpp"
 #include "ui/colors.hpp"
+#include "ui/dialog_footer.hpp"
 #include "ui/host_frames.hpp"
 #include "ui/image_loader.hpp"
 #include "ui/text.hpp"
 #include "ui/text_edit.hpp"
+#include "ui/tooltip.hpp"
 
 namespace kestrava::account_menu {
 
@@ -18,6 +20,17 @@ namespace {
 
 constexpr float kWidth = 440.0f;
 constexpr std::size_t kTextLimit = 128;
+
+// The field's clear glyph, 20 points square around `centre`.
+bool clear_button(const style::Theme& theme, ImVec2 centre) {
+    ImGui::SetCursorScreenPos({centre.x - 10, centre.y - 10});
+    const ui::Response r = ui::allocate({20, 20}, ui::Sense::click);
+    ui::pointing_hand_on_hover(r);
+    ui::paint_text(*ImGui::GetWindowDrawList(), r.center(), ui::Align2::center_center(), "\uE711",
+                   ui::family_font("icons", 10.0f), r.hovered ? theme.interactive_hover : theme.interactive_normal);
+    ui::tooltip_text_on_hover(r, std::string(i18n::tr("Clear status")));
+    return r.clicked;
+}
 
 }  // namespace
 
@@ -59,10 +72,16 @@ EditorReport run_status_editor(std::string& text, const EditorInputs& in) {
         const auto edit = ui::text_edit("custom_status_text", text, field);
         if (ImGui::IsWindowAppearing()) ui::focus_text_edit(edit.response.id);
         if (edit.submitted) report.save = true;
+        if (clear_button(in.theme, {box_max.x - 20, (box_min.y + box_max.y) / 2})) report.clear = true;
         ImGui::SetCursorScreenPos({box_min.x, box_max.y + 18});
-        if (ui::button(in.palette, ui::ButtonKind::secondary, i18n::tr("Clear Status")).clicked) report.clear = true;
-        ImGui::SameLine(0, 8);
-        if (ui::button(in.palette, ui::ButtonKind::primary, i18n::tr("Save")).clicked) report.save = true;
+        const auto footer = ui::footer_buttons(
+            "custom_status_footer", kWidth - 40.0f,
+            {.label = i18n::marked("Save"), .font = ui::default_font(14.0f), .text = ui::Color32::white(),
+             .fill = in.theme.accent, .min_size = {96, 36}},
+            {.label = i18n::marked("Cancel"), .font = ui::default_font(14.0f), .text = in.theme.header_primary,
+             .fill = std::nullopt, .min_size = {0, 36}});
+        if (footer.first) report.save = true;
+        if (footer.second) report.close = true;
     });
     report.pressed_outside = modal.pressed_outside;
     return report;

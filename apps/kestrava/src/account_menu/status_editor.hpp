@@ -1,6 +1,6 @@
 #pragma once
-// The custom status editor's window: the current emoji, the text field and
-// the save and clear buttons, over a dimmed backdrop.
+// The custom status editor's window: the current emoji, the text field with
+// its clear glyph, and "Save" with "Cancel" to its left, over a dimmed backdrop.
 
 #include <optional>
 #include <string>

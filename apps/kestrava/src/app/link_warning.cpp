@@ -14,6 +14,7 @@
 #include "persistence/local_prefs.hpp"
 #include "style/theme.hpp"
 #include "ui/colors.hpp"
+#include "ui/dialog_footer.hpp"
 #include "ui/text.hpp"
 
 namespace kestrava {
@@ -37,20 +38,10 @@ namespace {
 
 constexpr float kDialogWidth = 440.0f;
 constexpr float kMargin = 24.0f;
-constexpr ImU32 kAccent = IM_COL32(0xC4, 0x51, 0x1F, 0xFF);
+// The warning's own orange, whatever accent the theme sets.
+const ondrel::Color32 kAccent{0xC4, 0x51, 0x1F, 0xFF};
 // Premultiplied (0x13, 0x12, 0x11, 0x1F): the warm grey at alpha 31.
 const ondrel::Color32 kGoBackFill{0x13, 0x12, 0x11, 0x1F};
-
-bool link_button(const char* id, std::string_view label, ImU32 fill, ondrel::Color32 text, ImVec2 size) {
-    const ImVec2 min = ImGui::GetCursorScreenPos();
-    const bool clicked = ImGui::InvisibleButton(id, size);
-    if (ImGui::IsItemHovered()) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
-    auto& list = *ImGui::GetWindowDrawList();
-    list.AddRectFilled(min, {min.x + size.x, min.y + size.y}, fill, 8.0f);
-    ui::paint_text(list, {min.x + size.x / 2, min.y + size.y / 2}, ui::Align2::center_center(), std::string(label),
-                   ui::family_font("medium", 14.0f), text);
-    return clicked;
-}
 
 // The trust row: a 20-point box, then the text 32 points in; a click toggles.
 void trust_row(const style::Theme& theme, shell::PendingLink& link) {
@@ -63,7 +54,7 @@ void trust_row(const style::Theme& theme, shell::PendingLink& link) {
     auto& list = *ImGui::GetWindowDrawList();
     const ImVec2 box{top.x + 2, top.y + 2};
     if (link.trust) {
-        list.AddRectFilled(box, {box.x + 20, box.y + 20}, kAccent, 4.0f);
+        list.AddRectFilled(box, {box.x + 20, box.y + 20}, ui::imgui(kAccent), 4.0f);
         list.AddLine({box.x + 5, box.y + 10.5f}, {box.x + 8.5f, box.y + 14}, IM_COL32_WHITE, 2.0f);
         list.AddLine({box.x + 8.5f, box.y + 14}, {box.x + 15, box.y + 6.5f}, IM_COL32_WHITE, 2.0f);
     } else {
@@ -74,17 +65,14 @@ void trust_row(const style::Theme& theme, shell::PendingLink& link) {
 
 // "Visit Site" at the right edge, "Go Back" to its left.
 void buttons_row(const style::Theme& theme, float width, LinkWarningChoice& choice) {
-    const float start = ImGui::GetCursorPosX();
-    const auto visit = ui::measure(i18n::tr("Visit Site"), ui::family_font("medium", 14.0f));
-    const auto go_back = ui::measure(i18n::tr("Go Back"), ui::family_font("medium", 14.0f));
-    const ImVec2 visit_size{std::max(96.0f, visit.x + 24), 36};
-    const ImVec2 back_size{std::max(84.0f, go_back.x + 24), 36};
-    ImGui::SetCursorPosX(start + width - visit_size.x - 8 - back_size.x);
-    if (link_button("##go_back", i18n::tr("Go Back"), ui::imgui(kGoBackFill), theme.header_primary, back_size))
-        choice = LinkWarningChoice::close;
-    ImGui::SameLine(0, 8);
-    if (link_button("##visit", i18n::tr("Visit Site"), kAccent, ondrel::Color32::white(), visit_size))
-        choice = LinkWarningChoice::open;
+    const auto clicks = ui::footer_buttons(
+        "link_warning_footer", width,
+        {.label = i18n::marked("Visit Site"), .font = ui::family_font("medium", 14.0f), .text = ondrel::Color32::white(),
+         .fill = kAccent, .min_size = {96, 36}},
+        {.label = i18n::marked("Go Back"), .font = ui::family_font("medium", 14.0f), .text = theme.header_primary,
+         .fill = kGoBackFill, .min_size = {84, 36}});
+    if (clicks.first) choice = LinkWarningChoice::open;
+    if (clicks.second) choice = LinkWarningChoice::close;
 }
 
 void dialog_body(const style::Theme& theme, float inner, shell::PendingLink& link, LinkWarningChoice& choice) {

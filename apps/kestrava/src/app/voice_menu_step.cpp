@@ -17,6 +17,7 @@
 #include "nav/menu_action.hpp"
 #include "overlays/dialog_frame.hpp"
 #include "ui/clipboard.hpp"
+#include "ui/host_frames.hpp"
 #include "ui/keys.hpp"
 
 namespace kestrava::app {
@@ -122,16 +123,8 @@ overlays::WindowRect menu_window(const char* id, const overlays::Placement& plac
     return rect;
 }
 
-// The menus' frame: a soft deep shadow and a faint stroke.
-overlays::FrameLook menu_look(const style::Theme& theme) {
-    auto look = overlays::floating_look(theme);
-    look.rounding = 8.0f;
-    look.shadow_offset = 12.0f;
-    look.shadow_blur = 24.0f;
-    look.shadow_alpha = 61;
-    look.border = theme.light ? IM_COL32(0, 0, 0, 40) : IM_COL32(63, 63, 67, 112);
-    return look;
-}
+// The menus' frame is the context menus': a soft deep shadow and a faint stroke.
+overlays::FrameLook menu_look(const style::Theme& theme) { return ui::channel_menu_frame(theme).look; }
 
 hosts::HoverRect hover_rect(const overlays::WindowRect& rect) {
     return {rect.min.x, rect.min.y, rect.max.x, rect.max.y};

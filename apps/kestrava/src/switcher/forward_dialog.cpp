@@ -11,6 +11,7 @@
 #include "ui/avatar.hpp"
 #include "ui/buttons.hpp"
 #include "ui/cursor.hpp"
+#include "ui/dialog_footer.hpp"
 #include "ui/response.hpp"
 #include "ui/scroll_area.hpp"
 #include "ui/text.hpp"
@@ -156,16 +157,15 @@ void forward_share_preview(const std::string& text, const ForwardColors& colors)
 }
 
 void forward_dialog_buttons(const Palette& palette, bool selected, bool& send, bool& close) {
-    // Laid out from the right: Send, then Cancel to its left (a button is its
-    // label's width plus 32 points, at least 64).
-    const auto width_of = [](std::string_view label) {
-        return std::max(measure(i18n::tr(label), family_font("bold", 14.0f)).x + 32.0f, 64.0f);
-    };
-    const ImVec2 at = ImGui::GetCursorScreenPos();
-    ImGui::SetCursorScreenPos({at.x + available_width() - width_of("Send") - 8.0f - width_of("Cancel"), at.y});
-    if (button(palette, ButtonKind::secondary, "Cancel").clicked) close = true;
-    ImGui::SameLine(0, 8);
-    if (button(palette, ButtonKind::primary, "Send", selected).clicked) send = true;
+    // "Send" at the right end (only once a destination is chosen), "Cancel" to its left.
+    const auto clicks = footer_buttons(
+        "forward_footer", available_width(),
+        {.label = i18n::marked("Send"), .font = default_font(), .text = Color32::white(), .fill = palette.accent,
+         .min_size = {90, 36}, .rounding = ImGui::GetStyle().FrameRounding, .enabled = selected, .pointing_hand = false},
+        {.label = i18n::marked("Cancel"), .font = default_font(), .text = palette.text_normal, .fill = std::nullopt,
+         .min_size = {70, 36}});
+    send |= clicks.first;
+    close |= clicks.second;
 }
 
 void forward_dialog(const ForwardInputs& in) {

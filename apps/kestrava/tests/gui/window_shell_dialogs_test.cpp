@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include <SDL.h>
 #include <imgui/imgui.h>
 
 #include "app/app.hpp"
+#include "style/theme.hpp"
 #include "window/window.hpp"
 #include "window_test_support.hpp"
 
@@ -140,3 +143,119 @@ TEST(WindowShellDialogs, TheCloseGlyphsCloseTheAppDirectoryAndTheQuestVideo) {
 }
 
 }  // namespace
+
+// The microphone menu's outline on the dark theme is the premultiplied grey
+// #3F3F43 at alpha 0x70 laid over the menu's fill: the outline row's red is
+// the fill's red × (1 − 0x70/255) plus 0x3F.
+TEST(WindowShellDialogs, TheMicrophoneMenuOutlineIsThePremultipliedGrey) {
+    std::optional<ImVec4> menu;
+    int arrow_x = 0, arrow_y = 0;
+    std::optional<int> outline_red, fill_red;
+    window_test::run_in_channel("kestrava-voice-menu-outline", kGeneral, [&](Window& window, App&, int frame) {
+        if (frame == 1) {
+            const auto panel = window_test::area_rect("##user_area");
+            if (!panel) return false;
+            arrow_y = static_cast<int>(panel->w - 29);
+            arrow_x = static_cast<int>(panel->z - 6 - 3 * 32 - 2 * 14) + 32 + 7;
+            SDL_WarpMouseInWindow(window.sdl(), arrow_x, arrow_y);
+        }
+        if (frame == 2) window_test::click_in_one_batch(arrow_x, arrow_y);
+        if (frame == 24) {  // once the menu has faded in
+            menu = window_test::area_rect("##voice-menu");
+            if (!menu) return false;
+            window_test::write_png(window, "kestrava-voice-menu-outline.png");
+            const auto image = window.read_pixels();
+            const auto x = static_cast<std::size_t>((menu->x + menu->z) / 2);
+            const auto top = static_cast<std::size_t>(menu->y);
+            const auto red = [&](std::size_t y) { return static_cast<int>(image.pixel(x, y)[0]); };
+            outline_red = std::max({red(top - 1), red(top), red(top + 1)});
+            fill_red = red(top + 4);
+            return false;
+        }
+        return true;
+    });
+    ASSERT_TRUE(menu) << "a click on the microphone's arrow opened its menu";
+    ASSERT_TRUE(outline_red && fill_red);
+    ASSERT_FALSE(kestrava::style::current_theme().light);
+    const double expected = *fill_red * (1.0 - 0x70 / 255.0) + 0x3F;
+    EXPECT_NEAR(*outline_red, expected, 4.0) << "fill red " << *fill_red;
+}
+
+// The custom status editor's footer, clicked: "Cancel" (left of "Save")
+// closes it with the status unchanged; reopened, typed into and saved with
+// "Save" at the row's right end, the status takes the typed text.
+TEST(WindowShellDialogs, TheStatusEditorsCancelKeepsTheStatusAndSaveTakesTheText) {
+    std::optional<std::string> before, after_cancel, after_save;
+    bool closed_by_cancel = false, closed_by_save = false;
+    SDL_Point save{}, cancel{};
+    const auto status_text = [](const App& app) {
+        return app.store().custom_status ? app.store().custom_status->text : std::string("(none)");
+    };
+    window_test::run_in_channel("kestrava-status-footer", kGeneral, [&](Window& window, App& app, int frame) {
+        if (frame == 1 || frame == 40) app.account_menus().begin_custom_status_edit(app.store().custom_status);
+        if (frame == 1) before = status_text(app);
+        if (frame == 20 || frame == 60) {
+            const auto editor = window_test::area_rect("custom_status_editor");
+            if (!editor) return false;
+            // The row's right end is 20 points inside the frame, its middle 36 points above the bottom.
+            const int row_y = static_cast<int>(editor->w - 18 - 18);
+            save = {static_cast<int>(editor->z - 20 - 48), row_y};
+            cancel = {static_cast<int>(editor->z - 20 - 96 - 8 - 10), row_y};
+            if (frame == 60) window_test::write_png(window, "kestrava-status-footer.png");
+            const SDL_Point target = frame == 20 ? cancel : save;
+            SDL_WarpMouseInWindow(window.sdl(), target.x, target.y);
+        }
+        if (frame == 22) window_test::click_in_one_batch(cancel.x, cancel.y);
+        if (frame == 28) {
+            closed_by_cancel = !app.account_menus().status_editor;
+            after_cancel = status_text(app);
+        }
+        if (frame == 48) window_test::type_like_a_person("zz");
+        if (frame == 62) window_test::click_in_one_batch(save.x, save.y);
+        if (frame == 68) {
+            closed_by_save = !app.account_menus().status_editor;
+            after_save = status_text(app);
+            return false;
+        }
+        return true;
+    });
+    ASSERT_TRUE(before && after_cancel && after_save);
+    EXPECT_TRUE(closed_by_cancel);
+    EXPECT_EQ(*after_cancel, *before) << "Cancel saves nothing";
+    EXPECT_TRUE(closed_by_save);
+    const std::string typed = (*before == "(none)" ? std::string() : *before) + "zz";
+    EXPECT_EQ(*after_save, typed);
+}
+
+// The share dialog's footer with no destination chosen: "Send" at the right
+// end is dimmed and a click on it does nothing; "Cancel" to its left closes.
+TEST(WindowShellDialogs, TheShareDialogsSendWaitsForADestinationAndCancelCloses) {
+    bool open_after_send = false, closed_by_cancel = false;
+    SDL_Point send{}, cancel{};
+    window_test::run_in_channel("kestrava-share-footer", kGeneral, [&](Window& window, App& app, int frame) {
+        if (frame == 1) app.switcher().open_share_dialog("https://discord.com/users/1002");
+        if (frame == 20) {
+            const auto dialog = window_test::area_rect("forward_dialog");
+            if (!dialog) return false;
+            // 16 points inside the frame; the row's middle 18 points above the inner bottom.
+            const int row_y = static_cast<int>(dialog->w - 16 - 18);
+            send = {static_cast<int>(dialog->z - 16 - 45), row_y};
+            cancel = {static_cast<int>(dialog->z - 16 - 90 - 8 - 35), row_y};
+            window_test::write_png(window, "kestrava-share-footer.png");
+            SDL_WarpMouseInWindow(window.sdl(), send.x, send.y);
+        }
+        if (frame == 22) window_test::click_in_one_batch(send.x, send.y);
+        if (frame == 28) {
+            open_after_send = app.switcher().forward.has_value();
+            SDL_WarpMouseInWindow(window.sdl(), cancel.x, cancel.y);
+        }
+        if (frame == 30) window_test::click_in_one_batch(cancel.x, cancel.y);
+        if (frame == 36) {
+            closed_by_cancel = !app.switcher().forward;
+            return false;
+        }
+        return true;
+    });
+    EXPECT_TRUE(open_after_send) << "Send without a destination leaves the dialog open";
+    EXPECT_TRUE(closed_by_cancel);
+}
