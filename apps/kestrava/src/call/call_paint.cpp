@@ -128,7 +128,7 @@ void paint_watch_pill(ImDrawList& list, ImVec2 min, ImVec2 max, const CallTile& 
     const ImVec2 half = pill.short_form ? ImVec2{42, 13} : ImVec2{71, 17};
     list.AddRectFilled({c.x - half.x, c.y - half.y}, {c.x + half.x, c.y + half.y},
                        ui::imgui(hovered ? ui::Color32{212, 94, 40, 255} : ui::Color32{196, 81, 31, 255}), 8);
-    ui::paint_text(list, c, ui::Align2::center_center(), std::string(i18n::tr(pill.short_form ? "Watch" : "Watch Stream")),
+    ui::paint_text(list, c, ui::Align2::center_center(), std::string(i18n::tr(pill.short_form ? i18n::marked("Watch") : i18n::marked("Watch Stream"))),
                    ui::family_font("bold", pill.short_form ? 12.0f : 13.0f), ui::Color32::white());
 }
 

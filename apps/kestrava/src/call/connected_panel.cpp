@@ -333,19 +333,19 @@ PanelClicks draw_panel(App& app, const CallState& call, const style::Theme& them
                      .content = content(camera_on),
                      .icon = "\uE714",
                      .label = std::string(i18n::tr("Camera")),
-                     .tooltip = std::string(i18n::tr(camera_on ? "Turn Off Camera"
-                                                     : pending ? "Starting your camera…"
-                                                     : ready   ? "Turn On Camera"
-                                                               : "Turn On Camera (once you're connected)"))};
+                     .tooltip = std::string(i18n::tr(camera_on ? i18n::marked("Turn Off Camera")
+                                                     : pending ? i18n::marked("Starting your camera…")
+                                                     : ready   ? i18n::marked("Turn On Camera")
+                                                               : i18n::marked("Turn On Camera (once you're connected)")))};
     clicks.camera = row_button("##call_camera", {x0, y}, {x0 + half, y + kButtonRow}, camera, true) && ready;
     const bool streaming = app.call().hosts.own_stream.has_value();
     RowButton stream{.fill = streaming ? kStreamingRed : rest,
                      .content = content(streaming),
                      .icon = "\uE7F4",
                      .label = std::string(i18n::tr("Stream")),
-                     .tooltip = std::string(i18n::tr(streaming ? "Stop Streaming"
-                                                     : ready   ? "Share Your Screen"
-                                                               : "Share Your Screen (once you're connected)"))};
+                     .tooltip = std::string(i18n::tr(streaming ? i18n::marked("Stop Streaming")
+                                                     : ready   ? i18n::marked("Share Your Screen")
+                                                               : i18n::marked("Share Your Screen (once you're connected)")))};
     clicks.stream = row_button("##call_stream", {x0 + half + 8, y}, {x1, y + kButtonRow}, stream, !streaming);
     return clicks;
 }

@@ -218,12 +218,12 @@ void right_buttons(App& app, const style::Theme& theme, Box bar, float cy) {
     auto& hosts = app.call().hosts;
     if (focus.camera) {
         const bool full = hosts.camera_fullscreen;
-        if (right_button(bar.x1 - 54, cy, full ? "\uE73F" : "\uE740", full ? "Exit Full Screen" : "Full Screen", theme).clicked) {
+        if (right_button(bar.x1 - 54, cy, full ? "\uE73F" : "\uE740", full ? i18n::marked("Exit Full Screen") : i18n::marked("Full Screen"), theme).clicked) {
             hosts.camera_fullscreen = !full;
             hosts.camera_owner = focus.camera;
             hosts.window_fullscreen = !full;
         }
-        const auto grid = right_button(bar.x1 - 100, cy, "", "Grid View", theme);
+        const auto grid = right_button(bar.x1 - 100, cy, "", i18n::marked("Grid View"), theme);
         grid_icon(list, grid.center(), theme.header_primary);
         if (grid.clicked) focus.camera.reset();
         return;
@@ -231,16 +231,16 @@ void right_buttons(App& app, const style::Theme& theme, Box bar, float cy) {
     hosts::WatchedStream* stream = current_stream(app);
     if (!stream) return;
     const bool full = stream->full_screen;
-    if (right_button(bar.x1 - 54, cy, full ? "\uE73F" : "\uE740", full ? "Exit Full Screen" : "Full Screen", theme).clicked) {
+    if (right_button(bar.x1 - 54, cy, full ? "\uE73F" : "\uE740", full ? i18n::marked("Exit Full Screen") : i18n::marked("Full Screen"), theme).clicked) {
         hosts::toggle_stream_fullscreen(hosts, stream->streamer);
         if (hosts.window_fullscreen == true) focus.stream = stream->streamer;
     }
     if (!focus.camera_focused) {
-        const auto grid = right_button(bar.x1 - 146, cy, "", "Grid View", theme);
+        const auto grid = right_button(bar.x1 - 146, cy, "", i18n::marked("Grid View"), theme);
         grid_icon(list, grid.center(), theme.header_primary);
         if (grid.clicked) focus.camera_focused = true;
     }
-    const auto volume = right_button(bar.x1 - 100, cy, stream->volume > 0.001f ? "\uE767" : "\uE74F", "Stream Volume", theme);
+    const auto volume = right_button(bar.x1 - 100, cy, stream->volume > 0.001f ? "\uE767" : "\uE74F", i18n::marked("Stream Volume"), theme);
     stream_volume(app, theme, *stream, bar.x1, cy, volume);
 }
 
@@ -248,18 +248,18 @@ void right_buttons(App& app, const style::Theme& theme, Box bar, float cy) {
 
 MicState mic_state(bool self_mute, bool self_deaf, bool server_muted) {
     const bool off = self_mute || self_deaf || server_muted;
-    return {off, server_muted ? "Server Muted" : off ? "Unmute" : "Mute"};
+    return {off, server_muted ? i18n::marked("Server Muted") : off ? "Unmute" : "Mute"};
 }
 
 std::string_view camera_tooltip(bool camera_on, bool camera_pending, bool ready) {
-    if (camera_on) return "Turn Off Camera";
-    if (camera_pending) return "Starting your camera…";
-    return ready ? "Turn On Camera" : "Turn On Camera (once you're connected)";
+    if (camera_on) return i18n::marked("Turn Off Camera");
+    if (camera_pending) return i18n::marked("Starting your camera…");
+    return ready ? i18n::marked("Turn On Camera") : i18n::marked("Turn On Camera (once you're connected)");
 }
 
 std::string_view share_tooltip(bool streaming, bool ready) {
-    if (streaming) return "Stop Streaming";
-    return ready ? "Share Your Screen" : "Share Your Screen (once you're connected)";
+    if (streaming) return i18n::marked("Stop Streaming");
+    return ready ? i18n::marked("Share Your Screen") : i18n::marked("Share Your Screen (once you're connected)");
 }
 
 float volume_at(float y, float track_top, float track_bottom) {

@@ -232,7 +232,7 @@ void dm_call_view(App& app, const style::Theme& theme, Box strip, Id channel) {
         const bool offer_decline = me && std::ranges::find(ringing, *me) != ringing.end() &&
                                    !state.declined_calls.contains(channel);
         const JoinButtons buttons = join_buttons(strip, offer_decline);
-        const bool join = strip_button("dm_call_join", buttons.join, kJoinFill, kJoinHover, "Join Call");
+        const bool join = strip_button("dm_call_join", buttons.join, kJoinFill, kJoinHover, i18n::marked("Join Call"));
         const bool decline =
             buttons.decline && strip_button("dm_call_decline", *buttons.decline, kDeclineFill, kDeclineHover, "Decline");
         if (join) join_from_prompt(app, channel);
@@ -270,7 +270,7 @@ IncomingChoice incoming_call_popup(ImVec2 at, const std::optional<discord::model
         return r.clicked;
     };
     choice.decline = round_button("incoming_decline", {cx - 40, y1 - 48}, kDeclineFill, kDeclineHover, "\uE711", 20, "Decline");
-    choice.join = round_button("incoming_join", {cx + 40, y1 - 48}, kJoinFill, kJoinHover, "\U000F1015", 24, "Join Call");
+    choice.join = round_button("incoming_join", {cx + 40, y1 - 48}, kJoinFill, kJoinHover, "\U000F1015", 24, i18n::marked("Join Call"));
     return choice;
 }
 

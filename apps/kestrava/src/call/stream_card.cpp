@@ -93,7 +93,7 @@ hosts::StreamCardResult stream_card(const hosts::StreamCardView& view) {
         if (!view.watched) ui::pointing_hand_on_hover(button);
         list.AddRectFilled(button_min, button_max, ui::imgui(view.watched ? ui::Color32{19, 18, 17, 31} : theme.accent), 8);
         const std::string label =
-            "\uE7F4  " + std::string(i18n::tr(view.watched ? "Watching Stream" : "Watch Stream"));
+            "\uE7F4  " + std::string(i18n::tr(view.watched ? i18n::marked("Watching Stream") : i18n::marked("Watch Stream")));
         ui::paint_text(list, {(button_min.x + button_max.x) / 2, (button_min.y + button_max.y) / 2},
                        ui::Align2::center_center(), label, ui::family_font("icons", 14), ui::Color32::white());
         if (button.clicked && !view.watched) result.watch = true;
