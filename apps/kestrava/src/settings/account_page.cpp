@@ -9,7 +9,7 @@
 #include "i18n/i18n.hpp"
 #include "settings/account_edit.hpp"
 #include "settings/account_settings.hpp"
-#include "settings/narrowed_layout.hpp"
+#include "ui/narrowed_layout.hpp"
 #include "ui/clipboard.hpp"
 #include "ui/settings_rows.hpp"
 #include "ui/text.hpp"
@@ -174,7 +174,7 @@ void account_dialog(App& app, const style::Theme& theme, AccountDialog dialog) {
     ImGui::BeginGroup();
     {
         ImGui::PushID(static_cast<int>(dialog));
-        const NarrowedLayout inside(min.x + width - 16);
+        const ui::NarrowedLayout inside(min.x + width - 16);
         account_dialog_body(theme, edit, dialog, in_flight, out);
         ImGui::PopID();
     }

@@ -13,7 +13,7 @@
 #include "picker/text_rules.hpp"
 #include "settings/account_page.hpp"
 #include "settings/language_page.hpp"
-#include "settings/narrowed_layout.hpp"
+#include "ui/narrowed_layout.hpp"
 #include "settings/profiles_page.hpp"
 #include "ui/avatar.hpp"
 #include "ui/glyphs.hpp"
@@ -224,7 +224,7 @@ void content_column(App& app, float width, float height, const style::Theme& the
     ImGui::SetCursorScreenPos({top.x + column.left_margin, top.y});
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {ImGui::GetStyle().ItemSpacing.x, 4});
     {
-        NarrowedLayout narrowed(top.x + column.left_margin + column.width);
+        ui::NarrowedLayout narrowed(top.x + column.left_margin + column.width);
         ImGui::BeginGroup();
         ImGui::Dummy({column.width, page_top_space(height)});
         page_body(app, app.settings_window().settings_page, theme);

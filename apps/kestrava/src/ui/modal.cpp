@@ -9,6 +9,7 @@
 #include "ui/colors.hpp"
 #include "ui/keys.hpp"
 #include "ui/layers.hpp"
+#include "ui/narrowed_layout.hpp"
 
 namespace kestrava::ui {
 
@@ -74,7 +75,11 @@ bool modal_dialog_frame(std::string_view id, const ModalColours& colours, float 
              ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
              ImGui::SetCursorScreenPos({min.x + layout.padding.x, min.y + layout.padding.y});
              ImGui::BeginGroup();
-             content(width - 2 * layout.padding.x);
+             {
+                 // Rows that measure the space left stop at the padding, not the panel's edge.
+                 const NarrowedLayout inside(min.x + width - layout.padding.x);
+                 content(width - 2 * layout.padding.x);
+             }
              ImGui::EndGroup();
              ImGui::PopStyleVar();
              const float bottom = layout.height ? min.y + *layout.height

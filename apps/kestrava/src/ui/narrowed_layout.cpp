@@ -1,9 +1,9 @@
-#include "settings/narrowed_layout.hpp"
+#include "ui/narrowed_layout.hpp"
 
 #include <imgui/imgui.h>
 #include <imgui/imgui_internal.h>
 
-namespace kestrava::settings {
+namespace kestrava::ui {
 
 NarrowedLayout::NarrowedLayout(float right) : window_(ImGui::GetCurrentWindow()) {
     saved_content_ = window_->ContentRegionRect.Max.x;
@@ -17,4 +17,4 @@ NarrowedLayout::~NarrowedLayout() {
     window_->WorkRect.Max.x = saved_work_;
 }
 
-}  // namespace kestrava::settings
+}  // namespace kestrava::ui

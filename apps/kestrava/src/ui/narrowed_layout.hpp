@@ -4,7 +4,7 @@
 
 struct ImGuiWindow;
 
-namespace kestrava::settings {
+namespace kestrava::ui {
 
 class NarrowedLayout {
 public:
@@ -19,4 +19,4 @@ private:
     float saved_work_ = 0;
 };
 
-}  // namespace kestrava::settings
+}  // namespace kestrava::ui
