@@ -29,7 +29,7 @@ struct SettingsOpen {
     SettingsOpen() {
         if (!signed_in.ready()) return;
         signed_in.app->panel_slots() = {};
-        kestrava::settings::open_settings(*signed_in.app, kestrava::settings::UserSettingsPage::account);
+        kestrava::settings::open_settings(signed_in.app->settings_window(), kestrava::settings::UserSettingsPage::account);
         for (int settle = 0; settle < 40; ++settle) {
             signed_in.demo_clock->advance(signed_in.context, 10ms);
             frame();

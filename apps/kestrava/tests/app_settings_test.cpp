@@ -12,6 +12,7 @@
 #include <boost/json/parse.hpp>
 #include <boost/json/serialize.hpp>
 
+#include "app/settings_host.hpp"
 #include "app_harness.hpp"
 #include "discord/model/profile.hpp"
 #include "discord/model/user.hpp"
@@ -41,9 +42,11 @@ kestrava::app::RequestResult refused(std::string text = "Discord refused that.")
 
 class SettingsHost : public kestrava::testing::AppHarness {
 public:
+    // The pages reach the App through its host, as the frame's step does.
+    std::unique_ptr<settings::Host> host() { return kestrava::app::settings_host(*app_); }
     void open_and_step(UserSettingsPage page = UserSettingsPage::account) {
-        settings::open_settings(*app_, page);
-        step(settings::settings_window_step);
+        settings::open_settings(app_->settings_window(), page);
+        step(kestrava::app::settings_window_step);
     }
     std::vector<std::string> sent_paths() {
         std::vector<std::string> paths;
@@ -121,8 +124,8 @@ TEST_F(SettingsHost, OpeningLoadsEachKeyOnceAndTheSyncedSettingsOnEveryOpening) 
     answer("us:settings", json::parse(R"({"locale":"en-US"})"));
     answer("us:me", refused());
     answer("us:connections", json::array{});
-    settings::close_settings(*app_);
-    step(settings::settings_window_step);
+    settings::close_settings(app_->settings_window());
+    step(kestrava::app::settings_window_step);
     open_and_step();
     EXPECT_EQ(sent_paths(), (std::vector<std::string>{"us:proto-get /users/@me/settings-proto/1"}))
         << "a failed load counts as loaded";
@@ -133,8 +136,8 @@ TEST_F(SettingsHost, DemoModeNeverReadsTheSyncedSettings) {
     demo.demo = true;
     start(demo);
     open_and_step();
-    settings::close_settings(*app_);
-    step(settings::settings_window_step);
+    settings::close_settings(app_->settings_window());
+    step(kestrava::app::settings_window_step);
     open_and_step();
     for (const auto& path : sent_paths()) EXPECT_FALSE(path.starts_with("us:proto-get")) << path;
 }
@@ -146,19 +149,19 @@ TEST_F(SettingsHost, TheCameraTestStopsWhenNobodyLooksAtIt) {
     open_and_step(UserSettingsPage::account);
     EXPECT_EQ(stops, 0) << "never shown, nothing to stop";
     open_and_step(UserSettingsPage::voice_video);
-    step(settings::settings_window_step);
+    step(kestrava::app::settings_window_step);
     EXPECT_EQ(stops, 0) << "running while its page shows";
     open_and_step(UserSettingsPage::appearance);
-    step(settings::settings_window_step);
+    step(kestrava::app::settings_window_step);
     EXPECT_EQ(stops, 1) << "stopped once on leaving the page";
 
     open_and_step(UserSettingsPage::voice_video);
     app_->call().hosts.camera_preview_open = true;
-    settings::close_settings(*app_);
-    step(settings::settings_window_step);
+    settings::close_settings(app_->settings_window());
+    step(kestrava::app::settings_window_step);
     EXPECT_EQ(stops, 1) << "the call's camera pop-up still shows it";
     app_->call().hosts.camera_preview_open = false;
-    step(settings::settings_window_step);
+    step(kestrava::app::settings_window_step);
     EXPECT_EQ(stops, 2) << "stopped once the pop-up is gone";
 }
 
@@ -166,21 +169,21 @@ TEST_F(SettingsHost, PatchAnswersReplaceTheSettingsOrToastAndRefetch) {
     start();
     answer("us:settings", json::parse(R"({"locale":"en-US"})"));
     answer("us:patch", json::value(nullptr));
-    step(settings::settings_window_step);
+    step(kestrava::app::settings_window_step);
     EXPECT_EQ(**app_->result("us:settings"), json::parse(R"({"locale":"en-US"})")) << "a non-object answer is dropped";
 
     answer("us:patch", json::parse(R"({"locale":"de"})"));
-    step(settings::settings_window_step);
+    step(kestrava::app::settings_window_step);
     EXPECT_EQ(**app_->result("us:settings"), json::parse(R"({"locale":"de"})"));
 
     sent();
     answer("us:patch", refused("Too many changes."));
-    step(settings::settings_window_step);
+    step(kestrava::app::settings_window_step);
     EXPECT_TRUE(toasted("Couldn't save that setting: Too many changes."));
     EXPECT_EQ(sent_paths(), (std::vector<std::string>{"us:settings /users/@me/settings"}));
 
     answer("us:proto", refused("Nope."));
-    step(settings::settings_window_step);
+    step(kestrava::app::settings_window_step);
     EXPECT_TRUE(toasted("Couldn't save that setting: Nope."));
     EXPECT_EQ(sent_paths(), (std::vector<std::string>{"us:proto-get /users/@me/settings-proto/1"}));
 }
@@ -193,11 +196,11 @@ TEST_F(SettingsHost, ProtoReadAppliesOnlyAValidMessage) {
     ASSERT_TRUE(encoded);
     for (const char* bad : {R"({"settings":5})", R"({"settings":"***"})", R"({})", "[]"}) {
         answer("us:proto-get", json::parse(bad));
-        step(settings::settings_window_step);
+        step(kestrava::app::settings_window_step);
         EXPECT_EQ(app_->raw_settings(), nullptr) << bad;
     }
     answer("us:proto-get", json::value{{"settings", *encoded}});
-    step(settings::settings_window_step);
+    step(kestrava::app::settings_window_step);
     ASSERT_NE(app_->raw_settings(), nullptr);
     EXPECT_EQ(app_->raw_settings()->uint(discord::settings_proto::SettingPath::sticker_animation), 1u);
 }
@@ -214,7 +217,7 @@ public:
 
 TEST_F(SettingsLayer, LocaleTextSwitchesLanguageAndHeaderBeforeTheAnswer) {
     answer("us:settings", json::parse(R"({"locale":"en-US","animate_emoji":true})"));
-    settings::set_account_setting(*app_, "locale", json::value("fr"));
+    settings::set_account_setting(*host(), "locale", json::value("fr"));
     EXPECT_EQ(kestrava::i18n::current_language_code(), std::optional<std::string_view>("fr"));
     auto commands = sent();
     ASSERT_EQ(commands.size(), 2u);
@@ -223,9 +226,9 @@ TEST_F(SettingsLayer, LocaleTextSwitchesLanguageAndHeaderBeforeTheAnswer) {
     EXPECT_EQ(patch.key, "us:patch");
     EXPECT_EQ(patch.method, HttpMethod::patch);
     EXPECT_EQ(*patch.body, json::parse(R"({"locale":"fr"})"));
-    EXPECT_EQ(settings::account_setting_value(*app_, "locale"), json::value("fr")) << "the cache changes at once";
+    EXPECT_EQ(settings::account_setting_value(*host(), "locale"), json::value("fr")) << "the cache changes at once";
 
-    settings::set_account_setting(*app_, "locale", json::value(7));
+    settings::set_account_setting(*host(), "locale", json::value(7));
     EXPECT_EQ(kestrava::i18n::current_language_code(), std::optional<std::string_view>("fr"));
     commands = sent();
     ASSERT_EQ(commands.size(), 1u) << "a number is sent, but switches nothing";
@@ -233,14 +236,14 @@ TEST_F(SettingsLayer, LocaleTextSwitchesLanguageAndHeaderBeforeTheAnswer) {
 }
 
 TEST_F(SettingsLayer, ReadersFallBackWithoutABoolOrWithoutSettings) {
-    EXPECT_EQ(settings::account_setting_value(*app_, "locale"), std::nullopt);
+    EXPECT_EQ(settings::account_setting_value(*host(), "locale"), std::nullopt);
     answer("us:settings", json::parse(R"({"a":null,"b":false,"c":"yes"})"));
-    EXPECT_TRUE(settings::user_setting_bool(*app_, "a", true)) << "null gives the default";
-    EXPECT_FALSE(settings::user_setting_bool(*app_, "b", true));
-    EXPECT_TRUE(settings::user_setting_bool(*app_, "c", true));
-    EXPECT_EQ(settings::account_setting_value(*app_, "a"), json::value(nullptr));
+    EXPECT_TRUE(settings::user_setting_bool(*host(), "a", true)) << "null gives the default";
+    EXPECT_FALSE(settings::user_setting_bool(*host(), "b", true));
+    EXPECT_TRUE(settings::user_setting_bool(*host(), "c", true));
+    EXPECT_EQ(settings::account_setting_value(*host(), "a"), json::value(nullptr));
     answer("us:settings", refused());
-    EXPECT_FALSE(settings::user_setting_bool(*app_, "b", false));
+    EXPECT_FALSE(settings::user_setting_bool(*host(), "b", false));
 }
 
 TEST_F(SettingsLayer, StickerModeFromTheAccountUntilSyncedSettingsArrive) {
@@ -262,9 +265,9 @@ TEST_F(SettingsLayer, StickerModeFromTheAccountUntilSyncedSettingsArrive) {
     app_->apply_user_settings(synced, false);
     answer("us:settings", json::parse(R"({"animate_stickers":2})"));
     EXPECT_EQ(kestrava::prefs::ANIMATE_STICKERS.load(), 0);
-    settings::set_synced_setting(*app_, discord::settings_proto::SettingPath::sticker_animation,
+    settings::set_synced_setting(*host(), discord::settings_proto::SettingPath::sticker_animation,
                                  {discord::settings_proto::SettingValue::WrappedU32{1}});
-    settings::sync_animation_settings(*app_);
+    settings::sync_animation_settings(*host());
     EXPECT_EQ(kestrava::prefs::ANIMATE_STICKERS.load(), 1);
     const auto requests = sent_requests();
     ASSERT_FALSE(requests.empty());
@@ -274,7 +277,7 @@ TEST_F(SettingsLayer, StickerModeFromTheAccountUntilSyncedSettingsArrive) {
 }
 
 TEST_F(SettingsLayer, SyncedWritesWithoutSyncedSettingsAreToasted) {
-    settings::set_synced_setting(*app_, discord::settings_proto::SettingPath::spam_filter,
+    settings::set_synced_setting(*host(), discord::settings_proto::SettingPath::spam_filter,
                                  {discord::settings_proto::SettingValue::U64{2}});
     EXPECT_TRUE(sent_requests().empty());
     ASSERT_EQ(app_->toasts().size(), 1u);
@@ -282,15 +285,15 @@ TEST_F(SettingsLayer, SyncedWritesWithoutSyncedSettingsAreToasted) {
 }
 
 TEST_F(SettingsLayer, ConsentsFlipInTheCacheAndPostTheGrantOrRevoke) {
-    EXPECT_EQ(settings::consent_value(*app_, "usage_statistics"), std::nullopt) << "not loaded";
+    EXPECT_EQ(settings::consent_value(*host(), "usage_statistics"), std::nullopt) << "not loaded";
     answer("us:consent", json::parse(R"({"usage_statistics":{"consented":true},"personalization":{"consented":"yes"}})"));
-    EXPECT_EQ(settings::consent_value(*app_, "usage_statistics"), true);
-    EXPECT_EQ(settings::consent_value(*app_, "personalization"), std::nullopt) << "not a bool";
-    EXPECT_EQ(settings::consent_value(*app_, "other"), std::nullopt);
+    EXPECT_EQ(settings::consent_value(*host(), "usage_statistics"), true);
+    EXPECT_EQ(settings::consent_value(*host(), "personalization"), std::nullopt) << "not a bool";
+    EXPECT_EQ(settings::consent_value(*host(), "other"), std::nullopt);
 
-    settings::set_consent(*app_, "usage_statistics", false);
-    EXPECT_EQ(settings::consent_value(*app_, "usage_statistics"), false) << "the cache changes at once";
-    settings::set_consent(*app_, "usage_statistics", true);
+    settings::set_consent(*host(), "usage_statistics", false);
+    EXPECT_EQ(settings::consent_value(*host(), "usage_statistics"), false) << "the cache changes at once";
+    settings::set_consent(*host(), "usage_statistics", true);
     const auto requests = sent_requests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].key, "us:consent-post");
@@ -372,11 +375,11 @@ public:
         edit().new_value = "12345678";
         edit().confirm = "12345678";
         edit().password = "current";
-        settings::submit_change(*app_, edit(), *settings::change_request(edit(), dialog));
+        settings::submit_change(*host(), edit(), *settings::change_request(edit(), dialog));
     }
     void deliver_answer(kestrava::app::RequestResult result) {
         answer(std::string(settings::kAccountKey), std::move(result));
-        settings::handle_account_answer(*app_, edit(), *app_->take_result(settings::kAccountKey));
+        settings::handle_account_answer(*host(), edit(), *app_->take_result(settings::kAccountKey));
     }
     std::vector<Command::FinishMfa> finishes() {
         std::vector<Command::FinishMfa> out;
@@ -388,11 +391,11 @@ public:
 
 TEST_F(AccountChanges, EverySendRepeatsTheSameRequestAndTheLastCarriesTheAnswer) {
     submit(AccountDialog::password);
-    settings::send_account_request(*app_, edit(), std::nullopt);
+    settings::send_account_request(*host(), edit(), std::nullopt);
     edit().mfa = settings::MfaChallenge{.ticket = "t1", .methods = {"totp"}};
     edit().mfa_method = "totp";
     edit().mfa_code = "123 456";
-    settings::confirm_mfa(*app_, edit());
+    settings::confirm_mfa(*host(), edit());
     const auto sends = finishes();
     ASSERT_EQ(sends.size(), 3u);
     for (const auto& send : sends) {
@@ -409,7 +412,7 @@ TEST_F(AccountChanges, EverySendRepeatsTheSameRequestAndTheLastCarriesTheAnswer)
     EXPECT_TRUE(app_->in_flight("us:acct"));
 
     settings::AccountEdit nothing;
-    settings::send_account_request(*app_, nothing, std::nullopt);
+    settings::send_account_request(*host(), nothing, std::nullopt);
     EXPECT_TRUE(finishes().empty()) << "no stored request, nothing sent";
 }
 
@@ -466,7 +469,7 @@ TEST_F(AccountChanges, SuccessesToastWipeTheEditAndKeepANewToken) {
     EXPECT_TRUE(toasted("Username changed."));
     ASSERT_TRUE(app_->store().me);
     EXPECT_EQ(app_->store().me->username, "newname");
-    EXPECT_EQ(settings::account_text(settings::account_json(*app_), "username"), "newname");
+    EXPECT_EQ(settings::account_text(settings::account_json(*host()), "username"), "newname");
 }
 
 TEST_F(AccountChanges, AnErrorStaysInTheDialogAndAClosedWindowForgetsThePasswords) {
@@ -477,7 +480,7 @@ TEST_F(AccountChanges, AnErrorStaysInTheDialogAndAClosedWindowForgetsThePassword
     EXPECT_TRUE(edit().mfa_code.empty());
     EXPECT_EQ(edit().open, AccountDialog::email);
     EXPECT_EQ(edit().password, "current");
-    settings::close_settings(*app_);
+    settings::close_settings(app_->settings_window());
     EXPECT_TRUE(edit().password.empty());
     EXPECT_FALSE(edit().last_request);
     EXPECT_EQ(edit().open, AccountDialog::none);
@@ -487,7 +490,7 @@ TEST_F(AccountChanges, AnEndedBackendGivesAnErrorInsteadOfAnEndlessSpinner) {
     submit(AccountDialog::username);
     sent();
     commands_->close();
-    settings::send_account_request(*app_, edit(), std::nullopt);
+    settings::send_account_request(*host(), edit(), std::nullopt);
     EXPECT_FALSE(app_->in_flight("us:acct"));
     const auto* stored = app_->result("us:acct");
     ASSERT_NE(stored, nullptr);
@@ -554,7 +557,7 @@ TEST_F(SettingsHost, AnOversizedGifIsRefusedWithoutARequest) {
         out << std::string(4'194'305, '\0');
     }
     sent();
-    settings::upload_avatar(*app_, path);
+    settings::upload_avatar(*host(), path);
     std::filesystem::remove(path);
     EXPECT_TRUE(sent_requests().empty());
     EXPECT_TRUE(toasted("Animated GIFs must be under 4096 KB."));
@@ -563,14 +566,14 @@ TEST_F(SettingsHost, AnOversizedGifIsRefusedWithoutARequest) {
 TEST_F(SettingsHost, LanguageChoicesSendOnlyAChange) {
     start();
     answer("us:settings", json::parse(R"({"theme":"dark"})"));
-    EXPECT_EQ(settings::account_locale(*app_), "en-US");
+    EXPECT_EQ(settings::account_locale(*host()), "en-US");
     EXPECT_EQ(settings::language_display("en-US"), "English, USA");
     EXPECT_EQ(settings::language_display("pt-PT"), "pt-PT");
-    settings::choose_language(*app_, "en-US");
+    settings::choose_language(*host(), "en-US");
     EXPECT_TRUE(sent().empty()) << "picking the current language sends nothing";
     answer("us:settings", json::parse(R"({"locale":"pt-PT"})"));
-    settings::choose_language(*app_, "pt-BR");
-    EXPECT_EQ(settings::account_locale(*app_), "pt-BR");
+    settings::choose_language(*host(), "pt-BR");
+    EXPECT_EQ(settings::account_locale(*host()), "pt-BR");
     EXPECT_EQ(sent_requests().size(), 1u);
     kestrava::i18n::set_language("en-US");
 }
@@ -583,10 +586,10 @@ TEST_F(SettingsHost, ChoosingTheSameClockTwiceWritesThePreferencesOnce) {
     options.data_dir = dir;
     start(options);
     const auto file = dir / "prefs.json";
-    settings::choose_hour24(*app_, !app_->prefs().hour24);
+    settings::choose_hour24(*host(), !app_->prefs().hour24);
     ASSERT_TRUE(std::filesystem::exists(file));
     std::filesystem::remove(file);
-    settings::choose_hour24(*app_, app_->prefs().hour24);
+    settings::choose_hour24(*host(), app_->prefs().hour24);
     EXPECT_FALSE(std::filesystem::exists(file)) << "the second click changes nothing";
     std::filesystem::remove_all(dir);
 }

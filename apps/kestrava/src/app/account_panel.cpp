@@ -104,7 +104,7 @@ void plug_account_panel(App& app) {
             toggle_options_menu(app, clicks.input_options ? hosts::VoiceMenuKind::account_microphone
                                                           : hosts::VoiceMenuKind::account_output,
                                 clicks.options_anchor);
-        if (clicks.settings) settings::open_settings(app, app.settings_window().settings_page);
+        if (clicks.settings) settings::open_settings(app.settings_window(), app.settings_window().settings_page);
     };
 }
 

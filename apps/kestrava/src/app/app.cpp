@@ -211,7 +211,7 @@ App::App(backend::CommandSender commands, backend::EventReceiver events, AppOpti
     app::plug_camera_textures(*this);
     app::plug_audio_device_listing(*this);
     call_.interface.open_settings_page = [this](std::uint8_t page) {
-        if (const auto shown = settings::page_from_byte(page)) settings::open_settings(*this, *shown);
+        if (const auto shown = settings::page_from_byte(page)) settings::open_settings(settings_window_, *shown);
     };
     call::plug_call(*this);
     if (options_.demo) {
@@ -265,7 +265,7 @@ void App::reset_session() {
     chat_.chat_actions.clear();
     conversation_dialogs_.poll.reset();
     user_settings_.reset();
-    settings::close_settings(*this);
+    settings::close_settings(settings_window_);
     call_.video = {};
     home_->store = {};  // the store pages load again for the next login
     app::forget_registry(*this);
@@ -308,7 +308,7 @@ public:
     }
     void open_settings_page(uint8_t page) override {
         show_window();
-        if (const auto shown = settings::page_from_byte(page)) settings::open_settings(app_, *shown);
+        if (const auto shown = settings::page_from_byte(page)) settings::open_settings(app_.settings_window(), *shown);
     }
     void open_notification_target() override { show_window(); }
     void reset() override { log().warn("tray: reset isn't available in this build"); }
@@ -477,7 +477,7 @@ void App::run_shortcuts(FrameHost& host, shell::Instant now) {
             case ShortcutAction::history_forward: navigate_history(false); break;
             case ShortcutAction::focus: focus_composer_by_shortcut(); break;
             case ShortcutAction::settings:
-                if (signed_in_view_) settings::open_settings(*this, settings_window_.settings_page);
+                if (signed_in_view_) settings::open_settings(settings_window_, settings_window_.settings_page);
                 break;
             case ShortcutAction::quick_switcher:
                 if (switcher_.query) switcher_.query.reset();

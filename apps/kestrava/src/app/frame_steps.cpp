@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/app.hpp"
-#include "settings/host.hpp"
+#include "app/settings_host.hpp"
 #include "persistence/window_state.hpp"
 #include "discord/model/user_name.hpp"
 #include "i18n/i18n.hpp"
@@ -191,7 +191,7 @@ void account_menu_step(App& app, const FrameSteps& frame) {
             return;
         case Kind::close:
         case Kind::badges: break;  // the badges page comes with its own panel
-        case Kind::edit_profile: settings::open_settings(app, settings::UserSettingsPage::profiles); break;
+        case Kind::edit_profile: settings::open_settings(app.settings_window(), settings::UserSettingsPage::profiles); break;
     }
     state.reset();
 }
@@ -386,7 +386,7 @@ void run_frame_steps(App& app, const FrameSteps& frame) {
     pins_popup_step(app, frame);
     search_popup_step(app, frame);
     message_confirm_step(app, frame);
-    settings::settings_window_step(app, frame);
+    settings_window_step(app, frame);
     server_settings_step(app, frame);
     small_confirmations_step(app, frame);
     friend_nickname_step(app, frame);

@@ -111,7 +111,7 @@ void server_tag_step(App& app, const FrameSteps& frame) {
             break;
         case overlays::TagPromptOutcome::open_settings:
             slot.reset();
-            settings::open_settings(app, settings::UserSettingsPage::profiles);
+            settings::open_settings(app.settings_window(), settings::UserSettingsPage::profiles);
             break;
     }
 }

@@ -433,7 +433,7 @@ bool apply_card_outcome(App& app, const profile_hosts::UserPopout& shown, const 
     }
     if (outcome.edit_profile) {
         app.profiles().popout.reset();
-        settings::open_settings(app, settings::UserSettingsPage::profiles);
+        settings::open_settings(app.settings_window(), settings::UserSettingsPage::profiles);
         return true;
     }
     if (outcome.add_friend) app::send_friend_request(app, user, true);

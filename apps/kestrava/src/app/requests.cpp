@@ -7,6 +7,7 @@
 #include "app/message_action_host.hpp"
 #include "content/action_handler.hpp"
 #include "content/interaction.hpp"
+#include "app/settings_host.hpp"
 #include "settings/account_settings.hpp"
 #include "util/log.hpp"
 
@@ -64,7 +65,7 @@ void App::apply_request_done(std::string key, app::RequestResult result) {
     }
     const bool settings = key == kUserSettingsKey && result.has_value();
     requests_.apply(std::move(key), std::move(result));
-    if (settings) settings::sync_animation_settings(*this);
+    if (settings) settings::sync_animation_settings(*app::settings_host(*this));
 }
 
 void App::carry_out(std::vector<content::ChatAction> actions) {

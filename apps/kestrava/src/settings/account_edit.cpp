@@ -7,11 +7,12 @@
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 
-#include "app/app.hpp"
 #include "discord/model/origins.hpp"
 #include "discord/model/user.hpp"
 #include "i18n/i18n.hpp"
 #include "picker/text_rules.hpp"
+#include "settings/host.hpp"
+#include "store/store.hpp"
 #include "ui/settings_rows.hpp"
 #include "util/utf8.hpp"
 
@@ -60,9 +61,9 @@ std::string web_host() {
 
 }  // namespace
 
-json::value account_json(const App& app) {
-    if (const app::RequestResult* me = app.result("us:me"); me && *me) return **me;
-    if (app.store().me) return json::value(app.store().me->serialize_value());
+json::value account_json(const Host& host) {
+    if (const Answer* me = host.result("us:me"); me && *me) return **me;
+    if (host.store().me) return json::value(host.store().me->serialize_value());
     return nullptr;
 }
 
@@ -158,10 +159,10 @@ void toggle_dialog(AccountEdit& edit, AccountDialog dialog) {
     edit.open = next;
 }
 
-void send_account_request(App& app, AccountEdit& edit, std::optional<MfaAnswer> answer) {
+void send_account_request(Host& host, AccountEdit& edit, std::optional<MfaAnswer> answer) {
     if (!edit.last_request) return;
     const AccountRequest& request = *edit.last_request;
-    app.start_command(kAccountKey,
+    host.start_command(kAccountKey,
                       {backend::Command::FinishMfa{.key = std::string(kAccountKey),
                                                    .method = request.method,
                                                    .path = request.path,
@@ -170,29 +171,29 @@ void send_account_request(App& app, AccountEdit& edit, std::optional<MfaAnswer> 
                       std::string(i18n::tr("Kestrava has lost its connection to Discord. Restart Kestrava and try again.")));
 }
 
-void submit_change(App& app, AccountEdit& edit, AccountRequest request) {
+void submit_change(Host& host, AccountEdit& edit, AccountRequest request) {
     edit.pending = request.kind;
     edit.error.reset();
     edit.mfa.reset();
     if (edit.last_request && edit.last_request->body) wipe(*edit.last_request->body);
     edit.last_request = std::move(request);
-    send_account_request(app, edit, std::nullopt);
+    send_account_request(host, edit, std::nullopt);
 }
 
-void confirm_mfa(App& app, AccountEdit& edit) {
+void confirm_mfa(Host& host, AccountEdit& edit) {
     if (!edit.mfa) return;
     edit.error.reset();
-    send_account_request(app, edit,
+    send_account_request(host, edit,
                          MfaAnswer{.ticket = edit.mfa->ticket,
                                             .mfa_type = edit.mfa_method,
                                             .data = ui::settings::clean_mfa_code(edit.mfa_method, edit.mfa_code)});
 }
 
-bool apply_own_user(App& app, const json::value& answer) {
+bool apply_own_user(Host& host, const json::value& answer) {
     auto user = discord::model::User::deserialize_value_ref(answer);
     if (!user || user->username.empty()) return false;
-    app.store().me = std::move(*user);
-    app.replace_result("us:me", answer);
+    host.store().me = std::move(*user);
+    host.replace_result("us:me", answer);
     return true;
 }
 
@@ -218,7 +219,7 @@ void take_challenge(AccountEdit& edit, const json::value& demand) {
 
 }  // namespace
 
-void handle_account_answer(App& app, AccountEdit& edit, app::RequestResult answer) {
+void handle_account_answer(Host& host, AccountEdit& edit, Answer answer) {
     if (!answer) {
         edit.error = answer.error().text;
         wipe(edit.mfa_code);
@@ -235,20 +236,20 @@ void handle_account_answer(App& app, AccountEdit& edit, app::RequestResult answe
     if (!pending) return;
     switch (*pending) {
         case AccountChangeKind::username:
-            apply_own_user(app, value);
-            app.push_toast(std::string(i18n::tr("Username changed.")), false);
+            apply_own_user(host, value);
+            host.push_toast(std::string(i18n::tr("Username changed.")), false);
             break;
         case AccountChangeKind::email:
-            apply_own_user(app, value);
-            app.push_toast(std::string(i18n::tr("Email changed.")), false);
+            apply_own_user(host, value);
+            host.push_toast(std::string(i18n::tr("Email changed.")), false);
             break;
         case AccountChangeKind::password: {
-            app.push_toast(std::string(i18n::tr("Password changed.")), false);
+            host.push_toast(std::string(i18n::tr("Password changed.")), false);
             const std::string token = account_text(value, "token");
-            if (!token.empty()) app.save_login(token);
+            if (!token.empty()) host.save_login(token);
             break;
         }
-        case AccountChangeKind::session_logout: app.push_toast(std::string(i18n::tr("That device was logged out.")), false); break;
+        case AccountChangeKind::session_logout: host.push_toast(std::string(i18n::tr("That device was logged out.")), false); break;
     }
     edit.reset();
 }

@@ -10,20 +10,16 @@
 
 #include <boost/json/value.hpp>
 
-#include "app/request_slots.hpp"
 #include "backend/command.hpp"
+#include "settings/host.hpp"
 #include "settings/settings_state.hpp"
-
-namespace kestrava {
-class App;
-}
 
 namespace kestrava::settings {
 
 inline constexpr std::string_view kAccountKey = "us:acct";
 
 // "us:me" when it holds the account, else the store's own user as JSON, else null.
-boost::json::value account_json(const App& app);
+boost::json::value account_json(const Host& host);
 // A string member, or empty.
 std::string account_text(const boost::json::value& account, std::string_view key);
 
@@ -50,16 +46,16 @@ void toggle_dialog(AccountEdit& edit, AccountDialog dialog);
 
 // Sends the stored request under "us:acct", with the answer when given;
 // nothing without a stored request.
-void send_account_request(App& app, AccountEdit& edit, std::optional<MfaAnswer> answer);
+void send_account_request(Host& host, AccountEdit& edit, std::optional<MfaAnswer> answer);
 // The dialog's Done: stores the request, then sends it.
-void submit_change(App& app, AccountEdit& edit, AccountRequest request);
+void submit_change(Host& host, AccountEdit& edit, AccountRequest request);
 // The verification step's Confirm.
-void confirm_mfa(App& app, AccountEdit& edit);
+void confirm_mfa(Host& host, AccountEdit& edit);
 // The "us:acct" answer taken out of the results map.
-void handle_account_answer(App& app, AccountEdit& edit, app::RequestResult answer);
+void handle_account_answer(Host& host, AccountEdit& edit, Answer answer);
 
 // Reads the answer as the own user: the store's record and "us:me" replaced;
 // false (nothing changed) when it isn't a user with a username.
-bool apply_own_user(App& app, const boost::json::value& answer);
+bool apply_own_user(Host& host, const boost::json::value& answer);
 
 }  // namespace kestrava::settings

@@ -5,10 +5,11 @@
 #include <algorithm>
 #include <string>
 
-#include "app/app.hpp"
+#include "persistence/local_prefs.hpp"
 #include "i18n/i18n.hpp"
 #include "settings/account_edit.hpp"
 #include "settings/account_settings.hpp"
+#include "settings/host.hpp"
 #include "ui/narrowed_layout.hpp"
 #include "ui/clipboard.hpp"
 #include "ui/settings_rows.hpp"
@@ -160,10 +161,10 @@ void account_dialog_body(const style::Theme& theme, AccountEdit& edit, AccountDi
     }
 }
 
-void account_dialog(App& app, const style::Theme& theme, AccountDialog dialog) {
-    AccountEdit& edit = app.settings_window().account;
+void account_dialog(Host& host, const style::Theme& theme, AccountDialog dialog) {
+    AccountEdit& edit = host.window().account;
     if (edit.open != dialog) return;
-    const bool in_flight = app.in_flight(kAccountKey);
+    const bool in_flight = host.in_flight(kAccountKey);
     BodyOutput out;
     ImDrawList& list = *ImGui::GetWindowDrawList();
     const float width = ImGui::GetContentRegionAvail().x;
@@ -185,8 +186,8 @@ void account_dialog(App& app, const style::Theme& theme, AccountDialog dialog) {
     list.ChannelsMerge();
     ImGui::SetCursorScreenPos({min.x, bottom});
     gap(12);
-    if (out.request) submit_change(app, edit, std::move(*out.request));
-    if (out.confirm) confirm_mfa(app, edit);
+    if (out.request) submit_change(host, edit, std::move(*out.request));
+    if (out.confirm) confirm_mfa(host, edit);
 }
 
 std::string_view edit_label(const AccountEdit& edit, AccountDialog dialog) {
@@ -195,29 +196,29 @@ std::string_view edit_label(const AccountEdit& edit, AccountDialog dialog) {
 
 }  // namespace
 
-void account_page(App& app, const style::Theme& theme) {
-    auto& state = app.settings_window();
+void account_page(Host& host, const style::Theme& theme) {
+    auto& state = host.window();
     AccountEdit& edit = state.account;
-    const boost::json::value account = account_json(app);
-    if (!app.demo()) app.request_once("us:sessions", "/auth/sessions");
+    const boost::json::value account = account_json(host);
+    if (!host.demo()) host.request_once("us:sessions", "/auth/sessions");
     ui::settings::section_heading(theme, 0, i18n::marked("Account Info"));
-    if (auto answer = app.take_result(kAccountKey)) handle_account_answer(app, edit, std::move(*answer));
+    if (auto answer = host.take_result(kAccountKey)) handle_account_answer(host, edit, std::move(*answer));
 
     std::optional<AccountDialog> toggled;
     if (account_row(theme, i18n::marked("Username"), account_text(account, "username"), std::nullopt,
                     edit_label(edit, AccountDialog::username))
             .button)
         toggled = AccountDialog::username;
-    account_dialog(app, theme, AccountDialog::username);
+    account_dialog(host, theme, AccountDialog::username);
 
-    const bool streamer_private = app.prefs().streamer_mode && app.prefs().streamer_hide_personal;
+    const bool streamer_private = host.prefs().streamer_mode && host.prefs().streamer_hide_personal;
     const bool revealed = state.reveal_email && !streamer_private;
     const auto email_clicks =
         account_row(theme, i18n::marked("Email"), displayed_email(account_text(account, "email"), revealed, streamer_private),
                     streamer_private ? std::nullopt : std::optional(revealed), edit_label(edit, AccountDialog::email));
     if (email_clicks.reveal) state.reveal_email = !state.reveal_email;
     if (email_clicks.button) toggled = AccountDialog::email;
-    account_dialog(app, theme, AccountDialog::email);
+    account_dialog(host, theme, AccountDialog::email);
 
     const std::string id = account_text(account, "id");
     if (account_row(theme, "User ID", id, std::nullopt, i18n::marked("Copy")).button) ui::clipboard::set_text(id);
@@ -225,7 +226,7 @@ void account_page(App& app, const style::Theme& theme) {
     ui::settings::section_heading(theme, 1, i18n::marked("Password & Security"));
     if (account_row(theme, i18n::marked("Password"), "", std::nullopt, edit_label(edit, AccountDialog::password)).button)
         toggled = AccountDialog::password;
-    account_dialog(app, theme, AccountDialog::password);
+    account_dialog(host, theme, AccountDialog::password);
 
     if (toggled) toggle_dialog(edit, *toggled);
 }

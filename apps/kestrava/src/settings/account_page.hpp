@@ -4,12 +4,10 @@
 
 #include "style/theme.hpp"
 
-namespace kestrava {
-class App;
-}
-
 namespace kestrava::settings {
 
-void account_page(App& app, const style::Theme& theme);
+class Host;
+
+void account_page(Host& host, const style::Theme& theme);
 
 }  // namespace kestrava::settings

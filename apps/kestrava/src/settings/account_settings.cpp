@@ -8,9 +8,10 @@
 #include <boost/json/array.hpp>
 #include <boost/json/object.hpp>
 
-#include "app/app.hpp"
+#include "persistence/local_prefs.hpp"
 #include "i18n/i18n.hpp"
 #include "persistence/prefs_globals.hpp"
+#include "settings/host.hpp"
 #include "ui/animation_switches.hpp"
 #include "ui/settings_rows.hpp"
 #include "ui/text.hpp"
@@ -21,8 +22,8 @@ namespace json = boost::json;
 
 namespace {
 
-const json::object* settings_object(const App& app) {
-    const app::RequestResult* stored = app.result(kSettingsKey);
+const json::object* settings_object(const Host& host) {
+    const Answer* stored = host.result(kSettingsKey);
     if (!stored || !*stored) return nullptr;
     return (*stored)->if_object();
 }
@@ -46,75 +47,75 @@ std::string joined_path(discord::settings_proto::Path path) {
 
 }  // namespace
 
-std::optional<json::value> account_setting_value(const App& app, std::string_view key) {
-    const json::object* object = settings_object(app);
+std::optional<json::value> account_setting_value(const Host& host, std::string_view key) {
+    const json::object* object = settings_object(host);
     if (!object) return std::nullopt;
     const json::value* member = object->if_contains(key);
     if (!member) return std::nullopt;
     return *member;
 }
 
-bool user_setting_bool(const App& app, std::string_view key, bool fallback) {
-    const auto value = account_setting_value(app, key);
+bool user_setting_bool(const Host& host, std::string_view key, bool fallback) {
+    const auto value = account_setting_value(host, key);
     return value && value->is_bool() ? value->get_bool() : fallback;
 }
 
-void set_account_setting(App& app, std::string_view key, json::value value) {
+void set_account_setting(Host& host, std::string_view key, json::value value) {
     if (key == "locale" && value.is_string()) {
         const std::string locale(value.get_string());
-        app.send({backend::Command::SetAccountLocale{locale}});
+        host.send({backend::Command::SetAccountLocale{locale}});
         i18n::set_language(locale);
     }
-    if (const json::object* object = settings_object(app)) {
+    if (const json::object* object = settings_object(host)) {
         json::object changed = *object;
         changed[key] = value;
-        app.replace_result(std::string(kSettingsKey), json::value(std::move(changed)));
+        host.replace_result(std::string(kSettingsKey), json::value(std::move(changed)));
     }
-    sync_animation_settings(app);
+    sync_animation_settings(host);
     json::object body;
     body[key] = std::move(value);
-    app.start_request("us:patch", backend::HttpMethod::patch, "/users/@me/settings", json::value(std::move(body)));
+    host.start_request("us:patch", backend::HttpMethod::patch, "/users/@me/settings", json::value(std::move(body)));
 }
 
-void set_synced_setting(App& app, discord::settings_proto::Path path, const discord::settings_proto::SettingValue& value) {
-    auto* raw = app.raw_settings();
+void set_synced_setting(Host& host, discord::settings_proto::Path path, const discord::settings_proto::SettingValue& value) {
+    auto* raw = host.raw_settings();
     const std::optional<std::string> patch = raw ? raw->set(path, value) : std::nullopt;
     if (!patch) {
         const std::string reason = raw ? std::string(i18n::tr("the setting isn't stored in a form Kestrava can change"))
                                        : std::string(i18n::tr("your synced settings haven't loaded yet"));
-        app.push_toast(i18n::tr_args("Couldn't change that setting: {e}", {{"e", reason}}), true);
+        host.push_toast(i18n::tr_args("Couldn't change that setting: {e}", {{"e", reason}}), true);
         return;
     }
-    app.start_request("us:proto", backend::HttpMethod::patch, "/users/@me/settings-proto/1",
+    host.start_request("us:proto", backend::HttpMethod::patch, "/users/@me/settings-proto/1",
                       json::value(json::object{{"settings", *patch}}));
 }
 
-void sync_animation_settings(App& app) {
-    ui::animation::set_animate_emoji(user_setting_bool(app, "animate_emoji", true));
+void sync_animation_settings(Host& host) {
+    ui::animation::set_animate_emoji(user_setting_bool(host, "animate_emoji", true));
     std::uint64_t mode = 0;
-    if (const auto* raw = app.raw_settings()) {
+    if (const auto* raw = host.raw_settings()) {
         mode = raw->uint(discord::settings_proto::SettingPath::sticker_animation).value_or(0);
     } else {
-        const auto value = account_setting_value(app, "animate_stickers");
+        const auto value = account_setting_value(host, "animate_stickers");
         const auto number = value ? whole_number(*value) : std::nullopt;
         if (!number) return;
         mode = *number;
     }
     const auto clamped = static_cast<std::uint8_t>(std::min<std::uint64_t>(mode, 2));
     prefs::ANIMATE_STICKERS.store(clamped, std::memory_order_relaxed);
-    if (app.prefs().animate_stickers == clamped) return;
-    app.prefs().animate_stickers = clamped;
-    app.save_prefs_now();
+    if (host.prefs().animate_stickers == clamped) return;
+    host.prefs().animate_stickers = clamped;
+    host.save_prefs();
 }
 
-bool synced_settings_available(App& app) {
-    if (app.demo()) return true;
-    const auto* raw = app.raw_settings();
+bool synced_settings_available(Host& host) {
+    if (host.demo()) return true;
+    const auto* raw = host.raw_settings();
     return raw && !raw->empty();
 }
 
-bool account_settings_ready(App& app, const style::Theme& theme) {
-    const app::RequestResult* stored = app.result(kSettingsKey);
+bool account_settings_ready(Host& host, const style::Theme& theme) {
+    const Answer* stored = host.result(kSettingsKey);
     if (stored && *stored) return true;
     if (!stored) {
         interaction_spinner(theme);
@@ -122,14 +123,14 @@ bool account_settings_ready(App& app, const style::Theme& theme) {
     }
     if (ui::settings::load_failure_row(
             theme, i18n::tr_args("Couldn't load your settings: {e}", {{"e", stored->error().text}}), i18n::marked("Try again")))
-        app.start_request(kSettingsKey, backend::HttpMethod::get, "/users/@me/settings");
+        host.start_request(kSettingsKey, backend::HttpMethod::get, "/users/@me/settings");
     return false;
 }
 
 void interaction_spinner(const style::Theme& theme) { ui::settings::loading_spinner(theme, ImGui::GetFrameHeight(), false); }
 
-std::optional<bool> consent_value(const App& app, std::string_view name) {
-    const app::RequestResult* stored = app.result(kConsentKey);
+std::optional<bool> consent_value(const Host& host, std::string_view name) {
+    const Answer* stored = host.result(kConsentKey);
     if (!stored || !*stored) return std::nullopt;
     const json::object* consents = (*stored)->if_object();
     const json::value* consent = consents ? consents->if_contains(name) : nullptr;
@@ -139,28 +140,28 @@ std::optional<bool> consent_value(const App& app, std::string_view name) {
     return consented->get_bool();
 }
 
-void set_consent(App& app, std::string_view name, bool consented) {
-    const app::RequestResult* stored = app.result(kConsentKey);
+void set_consent(Host& host, std::string_view name, bool consented) {
+    const Answer* stored = host.result(kConsentKey);
     if (stored && *stored && (*stored)->is_object()) {
         json::object consents = (*stored)->get_object();
         if (json::object* fields = consents[name].if_object()) {
             (*fields)["consented"] = consented;
-            app.replace_result(std::string(kConsentKey), json::value(std::move(consents)));
+            host.replace_result(std::string(kConsentKey), json::value(std::move(consents)));
         }
     }
     json::array named{json::string(name)};
     json::object body{{"grant", consented ? named : json::array{}}, {"revoke", consented ? json::array{} : named}};
-    app.start_request("us:consent-post", backend::HttpMethod::post, "/users/@me/consent", json::value(std::move(body)));
+    host.start_request("us:consent-post", backend::HttpMethod::post, "/users/@me/consent", json::value(std::move(body)));
 }
 
-void consent_row(App& app, const style::Theme& theme, std::string_view name, std::string_view title,
+void consent_row(Host& host, const style::Theme& theme, std::string_view name, std::string_view title,
                  std::string_view description) {
-    const std::optional<bool> current = consent_value(app, name);
+    const std::optional<bool> current = consent_value(host, name);
     if (!current) {
         ui::settings::web_only_row(theme, title, description);
         return;
     }
-    if (const auto flipped = ui::settings::row(theme, title, description, *current)) set_consent(app, name, *flipped);
+    if (const auto flipped = ui::settings::row(theme, title, description, *current)) set_consent(host, name, *flipped);
 }
 
 std::size_t synced_choice_index(std::uint64_t current, const std::array<SyncedChoice, 3>& choices) {
@@ -169,21 +170,21 @@ std::size_t synced_choice_index(std::uint64_t current, const std::array<SyncedCh
     return 0;
 }
 
-void synced_choice_row(App& app, const style::Theme& theme, discord::settings_proto::Path path,
+void synced_choice_row(Host& host, const style::Theme& theme, discord::settings_proto::Path path,
                        std::string_view title, std::string_view description,
                        const std::array<SyncedChoice, 3>& choices, std::uint64_t fallback) {
-    if (!synced_settings_available(app)) {
+    if (!synced_settings_available(host)) {
         ui::settings::web_only_row(theme, title, description);
         return;
     }
-    const auto* raw = app.raw_settings();
+    const auto* raw = host.raw_settings();
     const std::uint64_t current = raw ? raw->uint(path).value_or(fallback) : fallback;
     std::vector<std::string> labels;
     for (const auto& choice : choices) labels.emplace_back(choice.second);
     const auto picked = ui::settings::choice_row(theme, joined_path(path), title, description, labels,
                                                  synced_choice_index(current, choices));
     if (picked.changed)
-        set_synced_setting(app, path, {discord::settings_proto::SettingValue::U64{choices[picked.index].first}});
+        set_synced_setting(host, path, {discord::settings_proto::SettingValue::U64{choices[picked.index].first}});
 }
 
 }  // namespace kestrava::settings

@@ -15,50 +15,48 @@
 #include "discord/settings_proto/raw_settings.hpp"
 #include "style/theme.hpp"
 
-namespace kestrava {
-class App;
-}
-
 namespace kestrava::settings {
+
+class Host;
 
 inline constexpr std::string_view kSettingsKey = "us:settings";
 inline constexpr std::string_view kConsentKey = "us:consent";
 
 // A copy of one member of the loaded settings object; none while not loaded,
 // failed, not an object or without the member.
-std::optional<boost::json::value> account_setting_value(const App& app, std::string_view key);
+std::optional<boost::json::value> account_setting_value(const Host& host, std::string_view key);
 // The member's bool, else `fallback`.
-bool user_setting_bool(const App& app, std::string_view key, bool fallback);
+bool user_setting_bool(const Host& host, std::string_view key, bool fallback);
 // "locale" with a text switches the interface language and the request locale first.
-void set_account_setting(App& app, std::string_view key, boost::json::value value);
+void set_account_setting(Host& host, std::string_view key, boost::json::value value);
 // Writes the synced settings and sends the patch; an encoding failure is toasted.
-void set_synced_setting(App& app, discord::settings_proto::Path path, const discord::settings_proto::SettingValue& value);
+void set_synced_setting(Host& host, discord::settings_proto::Path path, const discord::settings_proto::SettingValue& value);
 // The emoji and sticker animation switches from the account's settings.
-void sync_animation_settings(App& app);
+void sync_animation_settings(Host& host);
 // Demo mode, or synced settings holding at least one field.
-bool synced_settings_available(App& app);
+bool synced_settings_available(Host& host);
 
 // A spinner as large as the toolkit's interaction height, at the cursor.
 void interaction_spinner(const style::Theme& theme);
 
 // Draws the spinner or the error with "Try again" while the settings are not
 // there; true once they are.
-bool account_settings_ready(App& app, const style::Theme& theme);
+bool account_settings_ready(Host& host, const style::Theme& theme);
 
 // The consent's "consented" in the loaded consents; none while not loaded,
 // failed or not a bool.
-std::optional<bool> consent_value(const App& app, std::string_view name);
+std::optional<bool> consent_value(const Host& host, std::string_view name);
 // Caches the consent's new value and posts the grant or revoke of it.
-void set_consent(App& app, std::string_view name, bool consented);
+void set_consent(Host& host, std::string_view name, bool consented);
 // A switch over the consent, or the web-only row while it is unknown.
-void consent_row(App& app, const style::Theme& theme, std::string_view name, std::string_view title,
+void consent_row(Host& host, const style::Theme& theme, std::string_view name, std::string_view title,
                  std::string_view description);
 
 using SyncedChoice = std::pair<std::uint64_t, std::string_view>;
 // The index of `current` among the choices; 0 when none matches.
 std::size_t synced_choice_index(std::uint64_t current, const std::array<SyncedChoice, 3>& choices);
 // A three-way choice over a synced number.
-void synced_choice_row(App& app, const style::Theme& theme, discord::settings_proto::Path path,
+void synced_choice_row(Host& host, const style::Theme& theme, discord::settings_proto::Path path,
                        std::string_view title, std::string_view description,
                        const std::array<SyncedChoice, 3>& choices, std::uint64_t fallback);
 

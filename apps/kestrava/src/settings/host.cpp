@@ -7,14 +7,13 @@
 
 #include <boost/json/object.hpp>
 
-#include "app/app.hpp"
-#include "app/connections_section.hpp"
 #include "discord/settings_proto/user_settings.hpp"
 #include "i18n/i18n.hpp"
 #include "settings/account_settings.hpp"
 #include "settings/page_table.hpp"
 #include "settings/window.hpp"
 #include "ui/chips.hpp"
+#include "ui/context.hpp"
 #include "ui/keys.hpp"
 #include "ui/modal.hpp"
 #include "util/base64.hpp"
@@ -28,28 +27,28 @@ namespace json = boost::json;
 constexpr std::string_view kProtoGetKey = "us:proto-get";
 constexpr std::string_view kProtoPath = "/users/@me/settings-proto/1";
 
-void take_patch_answer(App& app) {
-    auto answer = app.take_result("us:patch");
+void take_patch_answer(Host& host) {
+    auto answer = host.take_result("us:patch");
     if (!answer) return;
     if (!*answer) {
-        app.push_toast(i18n::tr_args("Couldn't save that setting: {e}", {{"e", answer->error().text}}), true);
-        app.start_request(kSettingsKey, backend::HttpMethod::get, "/users/@me/settings");
+        host.push_toast(i18n::tr_args("Couldn't save that setting: {e}", {{"e", answer->error().text}}), true);
+        host.start_request(kSettingsKey, backend::HttpMethod::get, "/users/@me/settings");
         return;
     }
     if (!(*answer)->is_object()) return;
-    app.replace_result(std::string(kSettingsKey), std::move(**answer));
-    sync_animation_settings(app);
+    host.replace_result(std::string(kSettingsKey), std::move(**answer));
+    sync_animation_settings(host);
 }
 
-void take_proto_answer(App& app) {
-    auto answer = app.take_result("us:proto");
+void take_proto_answer(Host& host) {
+    auto answer = host.take_result("us:proto");
     if (!answer || *answer) return;
-    app.push_toast(i18n::tr_args("Couldn't save that setting: {e}", {{"e", answer->error().text}}), true);
-    app.start_request(kProtoGetKey, backend::HttpMethod::get, std::string(kProtoPath));
+    host.push_toast(i18n::tr_args("Couldn't save that setting: {e}", {{"e", answer->error().text}}), true);
+    host.start_request(kProtoGetKey, backend::HttpMethod::get, std::string(kProtoPath));
 }
 
-void take_proto_read(App& app) {
-    auto answer = app.take_result(kProtoGetKey);
+void take_proto_read(Host& host) {
+    auto answer = host.take_result(kProtoGetKey);
     if (!answer || !*answer) return;
     const json::object* object = (*answer)->if_object();
     const json::value* settings = object ? object->if_contains("settings") : nullptr;
@@ -58,13 +57,12 @@ void take_proto_read(App& app) {
     if (!bytes) return;
     auto decoded = discord::settings_proto::decode_wire(*bytes);
     if (!decoded) return;
-    app.apply_user_settings(std::move(*decoded), false);
+    host.adopt_synced_settings(std::move(*decoded));
 }
 
 }  // namespace
 
-void open_settings(App& app, UserSettingsPage page, std::optional<std::size_t> section) {
-    auto& window = app.settings_window();
+void open_settings(SettingsWindow& window, UserSettingsPage page, std::optional<std::size_t> section) {
     window.settings_page = page;
     window.settings_open = true;
     if (section) {
@@ -73,62 +71,61 @@ void open_settings(App& app, UserSettingsPage page, std::optional<std::size_t> s
     }
 }
 
-void close_settings(App& app) {
-    auto& window = app.settings_window();
+void close_settings(SettingsWindow& window) {
     window.settings_open = false;
     window.account.reset();
     window.reveal_email = false;
     window.profile_edit.reset();
 }
 
-void take_settings_answers(App& app) {
-    take_patch_answer(app);
-    take_proto_answer(app);
-    take_proto_read(app);
+void take_settings_answers(Host& host) {
+    take_patch_answer(host);
+    take_proto_answer(host);
+    take_proto_read(host);
 }
 
-bool keep_open_flag(App& app) {
-    auto& window = app.settings_window();
+bool keep_open_flag(Host& host) {
+    auto& window = host.window();
     if (window.seen_open == window.settings_open) return false;
     window.seen_open = window.settings_open;
-    if (window.settings_open && !app.demo()) app.start_request(kProtoGetKey, backend::HttpMethod::get, std::string(kProtoPath));
+    if (window.settings_open && !host.demo()) host.start_request(kProtoGetKey, backend::HttpMethod::get, std::string(kProtoPath));
     return window.settings_open;
 }
 
-void ensure_page_data(App& app) {
-    app.request_once(kSettingsKey, "/users/@me/settings");
-    app.request_once("us:me", "/users/@me");
-    app.request_once("us:connections", "/users/@me/connections");
+void ensure_page_data(Host& host) {
+    host.request_once(kSettingsKey, "/users/@me/settings");
+    host.request_once("us:me", "/users/@me");
+    host.request_once("us:connections", "/users/@me/connections");
 }
 
-void stop_unwatched_camera_test(App& app) {
-    auto& window = app.settings_window();
+void stop_unwatched_camera_test(Host& host) {
+    auto& window = host.window();
     if (window.settings_open && window.settings_page == UserSettingsPage::voice_video) {
         window.camera_test_owed = true;
         return;
     }
-    if (!window.camera_test_owed || app.call().hosts.camera_preview_open) return;
+    if (!window.camera_test_owed || host.camera_preview_open()) return;
     window.camera_test_owed = false;
-    if (const auto& stop = app.call().interface.stop_camera_preview) stop();
+    host.stop_camera_preview();
 }
 
-void settings_window_step(App& app, const app::FrameSteps& frame) {
-    take_settings_answers(app);
-    const bool just_opened = keep_open_flag(app);
-    stop_unwatched_camera_test(app);
-    auto& state = app.settings_window();
+void settings_window_step(Host& host, const style::Theme& theme) {
+    take_settings_answers(host);
+    const bool just_opened = keep_open_flag(host);
+    stop_unwatched_camera_test(host);
+    auto& state = host.window();
     if (!state.settings_open) return;
-    ensure_page_data(app);
-    if (!app::widgets_ready()) return;
-    const bool blocked = app::connections_dialog_open(app) || app.shortcuts_open();
+    ensure_page_data(host);
+    if (!ui::has_context()) return;
+    const bool blocked = host.dialog_over_window();
     bool close = !blocked && ui::escape_pressed();
     ui::modal_backdrop("settings_dim", 0xAA);
     const ImVec2 screen = ImGui::GetIO().DisplaySize;
     const WindowRect rect = window_rect(screen.x, screen.y);
     // The press that opened the window (the account panel's gear lies outside it) doesn't close it.
     if (!blocked && !just_opened) close = close || ui::clicked_outside({rect.x0, rect.y0}, {rect.x1, rect.y1});
-    window(app, rect, frame.theme, close);
-    if (close) close_settings(app);
+    window(host, rect, theme, close);
+    if (close) close_settings(state);
 }
 
 }  // namespace kestrava::settings

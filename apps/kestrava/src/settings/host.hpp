@@ -1,38 +1,113 @@
 #pragma once
-// The frame's user settings step: the answers of the settings writes and of
-// the synced settings read, the loads the pages need while the window is
-// open, and the window itself over a dimmed backdrop, closed by Escape or a
-// click outside.
+// The user settings window's step and what it needs of the application: the
+// window's state, the store and preferences, the keyed requests and commands,
+// toasts, the synced settings, the own profile, and the few places it hands
+// over to (the Connections section, the call's camera test, log out).
+//
+// The step takes the answers of the settings writes and of the synced
+// settings read, the loads the pages need while the window is open, and
+// draws the window over a dimmed backdrop, closed by Escape or a click
+// outside.
 
+#include <chrono>
 #include <cstddef>
 #include <optional>
+#include <string>
+#include <string_view>
 
-#include "app/frame_steps.hpp"
+#include <boost/json/value.hpp>
+
+#include "backend/command.hpp"
+#include "backend/event.hpp"
+#include "profiles/profile_map.hpp"
 #include "settings/settings_state.hpp"
+#include "style/theme.hpp"
+
+namespace discord::model {
+struct UserProfile;
+}
+namespace discord::settings_proto {
+class RawSettings;
+struct UserSettings;
+}  // namespace discord::settings_proto
 
 namespace kestrava {
-class App;
-}
+struct LocalPrefs;
+struct Store;
+}  // namespace kestrava
 
 namespace kestrava::settings {
 
+using Answer = backend::Outcome<boost::json::value>;
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    virtual SettingsWindow& window() = 0;
+    virtual Store& store() = 0;
+    virtual const Store& store() const = 0;
+    virtual LocalPrefs& prefs() = 0;
+    // Writes the preferences to disk now.
+    virtual void save_prefs() = 0;
+    virtual bool demo() const = 0;
+
+    virtual const Answer* result(std::string_view key) const = 0;
+    virtual std::optional<Answer> take_result(std::string_view key) = 0;
+    virtual bool in_flight(std::string_view key) const = 0;
+    virtual void start_request(std::string_view key, backend::HttpMethod method, std::string path,
+                               std::optional<boost::json::value> body = std::nullopt) = 0;
+    // A GET only while the key has no answer and is not in flight.
+    virtual void request_once(std::string_view key, std::string path) = 0;
+    virtual void replace_result(std::string key, boost::json::value value) = 0;
+    // A command answered under the key; `refused` is its answer when it can't be sent.
+    virtual void start_command(std::string_view key, backend::Command command, std::string refused) = 0;
+    virtual void send(backend::Command command) = 0;
+    virtual void push_toast(std::string text, bool is_error) = 0;
+    // A redraw within `delay`.
+    virtual void request_frame_after(std::chrono::milliseconds delay) = 0;
+
+    // The synced settings as loaded; none before they are.
+    virtual discord::settings_proto::RawSettings* raw_settings() = 0;
+    // Synced settings read back from the service, taken in without the status.
+    virtual void adopt_synced_settings(discord::settings_proto::UserSettings settings) = 0;
+
+    // The token a password change hands back replaces the saved login.
+    virtual void save_login(std::string token) = 0;
+    virtual void log_out() = 0;
+
+    virtual const discord::model::UserProfile* profile(const profiles::ProfileKey& key) const = 0;
+    // Loads the profile unless it is loaded or loading.
+    virtual void ask_profile(const profiles::ProfileKey& key) = 0;
+    // Drops the cached profile, so the next ask loads it again.
+    virtual void forget_profile(const profiles::ProfileKey& key) = 0;
+
+    // The Connected Apps page's Connections section, drawn into the current layout.
+    virtual void connections_page(const style::Theme& theme) = 0;
+    // A dialog over the window (the Connections section's, the shortcuts) takes Escape and clicks.
+    virtual bool dialog_over_window() = 0;
+    // The call's camera pop-up shows the camera test.
+    virtual bool camera_preview_open() const = 0;
+    virtual void stop_camera_preview() = 0;
+};
+
 // Opens the window on a page; a section index also scrolls to that section.
-void open_settings(App& app, UserSettingsPage page, std::optional<std::size_t> section = std::nullopt);
+void open_settings(SettingsWindow& window, UserSettingsPage page, std::optional<std::size_t> section = std::nullopt);
 // Closes it and drops its unsaved edits (passwords overwritten).
-void close_settings(App& app);
+void close_settings(SettingsWindow& window);
 
 // "us:patch", "us:proto" and "us:proto-get", every frame.
-void take_settings_answers(App& app);
+void take_settings_answers(Host& host);
 // Copies the open flag; a window just opened reads the synced settings again
 // (true then).
-bool keep_open_flag(App& app);
+bool keep_open_flag(Host& host);
 // "us:settings", "us:me" and "us:connections" while open, each once.
-void ensure_page_data(App& app);
+void ensure_page_data(Host& host);
 
 // Stops the camera test once nobody looks at it: the window is closed or on
 // another page than Voice & Video, and the call's camera pop-up is closed.
-void stop_unwatched_camera_test(App& app);
+void stop_unwatched_camera_test(Host& host);
 
-void settings_window_step(App& app, const app::FrameSteps& frame);
+void settings_window_step(Host& host, const style::Theme& theme);
 
 }  // namespace kestrava::settings

@@ -4,9 +4,10 @@
 
 #include <array>
 
-#include "app/app.hpp"
+#include "persistence/local_prefs.hpp"
 #include "i18n/i18n.hpp"
 #include "settings/account_settings.hpp"
+#include "settings/host.hpp"
 #include "ui/dropdown.hpp"
 #include "ui/settings_rows.hpp"
 #include "ui/text.hpp"
@@ -31,8 +32,8 @@ constexpr std::array<AccountLanguage, 32> kLanguages{{
 
 std::span<const AccountLanguage> account_languages() { return kLanguages; }
 
-std::string account_locale(const App& app) {
-    const auto value = account_setting_value(app, "locale");
+std::string account_locale(const Host& host) {
+    const auto value = account_setting_value(host, "locale");
     return value && value->is_string() ? std::string(value->get_string()) : std::string("en-US");
 }
 
@@ -42,25 +43,25 @@ std::string language_display(std::string_view code) {
     return std::string(code);
 }
 
-void choose_language(App& app, std::string_view code) {
-    if (code == account_locale(app)) return;
-    set_account_setting(app, "locale", boost::json::value(code));
+void choose_language(Host& host, std::string_view code) {
+    if (code == account_locale(host)) return;
+    set_account_setting(host, "locale", boost::json::value(code));
 }
 
-void choose_hour24(App& app, bool hour24) {
-    if (app.prefs().hour24 == hour24) return;
-    app.prefs().hour24 = hour24;
-    app.save_prefs_now();
+void choose_hour24(Host& host, bool hour24) {
+    if (host.prefs().hour24 == hour24) return;
+    host.prefs().hour24 = hour24;
+    host.save_prefs();
 }
 
-void language_page(App& app, const style::Theme& theme) {
+void language_page(Host& host, const style::Theme& theme) {
     ui::settings::section_heading(theme, 0, i18n::marked("Select a Language"));
     ui::wrapped(std::string(i18n::tr("Choose the language Discord uses for your account, in its official apps and "
                                      "emails. Kestrava's own menus and settings follow it too.")),
                 ui::default_font(14), theme.text_muted);
     ImGui::Dummy({1, 12});
-    if (account_settings_ready(app, theme)) {
-        const std::string current = account_locale(app);
+    if (account_settings_ready(host, theme)) {
+        const std::string current = account_locale(host);
         const ui::Palette palette = ui::ui_palette(theme);
         ui::Dropdown settings = ui::Dropdown::make("settings_locale");
         settings.text = language_display(current);
@@ -70,12 +71,12 @@ void language_page(App& app, const style::Theme& theme) {
             for (const auto& language : kLanguages)
                 if (ui::option_row(palette, language.code == current, language.name).clicked) picked = language.code;
         });
-        if (picked) choose_language(app, *picked);
+        if (picked) choose_language(host, *picked);
     }
     ImGui::Dummy({1, 24});
     ui::settings::heading(theme, i18n::marked("Time format"));
-    if (ui::settings::radio_row(theme, i18n::marked("12-hour"), "", !app.prefs().hour24)) choose_hour24(app, false);
-    if (ui::settings::radio_row(theme, i18n::marked("24-hour"), "", app.prefs().hour24)) choose_hour24(app, true);
+    if (ui::settings::radio_row(theme, i18n::marked("12-hour"), "", !host.prefs().hour24)) choose_hour24(host, false);
+    if (ui::settings::radio_row(theme, i18n::marked("24-hour"), "", host.prefs().hour24)) choose_hour24(host, true);
 }
 
 }  // namespace kestrava::settings

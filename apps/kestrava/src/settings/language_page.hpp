@@ -8,11 +8,9 @@
 
 #include "style/theme.hpp"
 
-namespace kestrava {
-class App;
-}
-
 namespace kestrava::settings {
+
+class Host;
 
 struct AccountLanguage {
     std::string_view code;
@@ -20,14 +18,14 @@ struct AccountLanguage {
 };
 std::span<const AccountLanguage> account_languages();
 // The account's "locale" ("en-US" when absent or not a text).
-std::string account_locale(const App& app);
+std::string account_locale(const Host& host);
 // The table's name for a code, else the code itself.
 std::string language_display(std::string_view code);
 // Sends the locale when it differs from the current one.
-void choose_language(App& app, std::string_view code);
+void choose_language(Host& host, std::string_view code);
 // Switches the clock format and saves it when it changes.
-void choose_hour24(App& app, bool hour24);
+void choose_hour24(Host& host, bool hour24);
 
-void language_page(App& app, const style::Theme& theme);
+void language_page(Host& host, const style::Theme& theme);
 
 }  // namespace kestrava::settings

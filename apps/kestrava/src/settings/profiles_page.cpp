@@ -7,12 +7,13 @@
 
 #include <boost/json/object.hpp>
 
-#include "app/app.hpp"
 #include "settings/account_settings.hpp"
 #include "discord/model/profile.hpp"
 #include "discord/model/user.hpp"
 #include "i18n/i18n.hpp"
 #include "login/gtk_file_sources.hpp"
+#include "settings/host.hpp"
+#include "store/store.hpp"
 #include "ui/avatar.hpp"
 #include "ui/settings_rows.hpp"
 #include "ui/text.hpp"
@@ -79,33 +80,33 @@ void preview(const style::Theme& theme, const discord::model::User& me, const Pr
 }
 
 // The unsaved-changes bar under the fields; Save sends what changed, Reset takes the saved texts back.
-void unsaved_changes_host(App& app, const style::Theme& theme, ProfileEdit& edit, const ProfileEdit& saved) {
+void unsaved_changes_host(Host& host, const style::Theme& theme, ProfileEdit& edit, const ProfileEdit& saved) {
     ImGui::Dummy({1, 16});
-    const bool busy = app.in_flight("us:me-patch") || app.in_flight("us:profile-patch");
+    const bool busy = host.in_flight("us:me-patch") || host.in_flight("us:profile-patch");
     const auto report = ui::settings::unsaved_changes_bar(theme, busy);
     if (report.save)
         for (auto& request : profile_saves(edit, saved))
-            app.start_request(request.key, backend::HttpMethod::patch, std::move(request.path), std::move(request.body));
+            host.start_request(request.key, backend::HttpMethod::patch, std::move(request.path), std::move(request.body));
     if (report.reset) edit = saved;
 }
 
 // One answer a frame, in key order; true when one was handled.
-bool take_save_answers(App& app) {
+bool take_save_answers(Host& host) {
     for (const std::string_view key : {"us:me-patch", "us:profile-patch", "us:avatar"}) {
-        auto answer = app.take_result(key);
+        auto answer = host.take_result(key);
         if (!answer) continue;
         if (!*answer) {
-            app.push_toast(i18n::tr_args("Couldn't save your profile: {e}", {{"e", answer->error().text}}), true);
+            host.push_toast(i18n::tr_args("Couldn't save your profile: {e}", {{"e", answer->error().text}}), true);
             continue;
         }
         auto user = discord::model::User::deserialize_value_ref(**answer);
-        if (user && !user->username.empty()) app.store().me = std::move(*user);
-        if (key == "us:profile-patch" && app.store().me) {
-            const std::pair<Id, std::optional<Id>> own{app.store().me->id, std::nullopt};
-            app.profile_data().map.forget(own);
+        if (user && !user->username.empty()) host.store().me = std::move(*user);
+        if (key == "us:profile-patch" && host.store().me) {
+            const std::pair<Id, std::optional<Id>> own{host.store().me->id, std::nullopt};
+            host.forget_profile(own);
         }
-        app.push_toast(std::string(i18n::tr("Profile saved.")), false);
-        app.settings_window().profile_edit.reset();
+        host.push_toast(std::string(i18n::tr("Profile saved.")), false);
+        host.window().profile_edit.reset();
         return true;
     }
     return false;
@@ -138,57 +139,57 @@ std::vector<ProfileSave> profile_saves(const ProfileEdit& edited, const ProfileE
     return out;
 }
 
-void upload_avatar(App& app, const std::filesystem::path& path) {
+void upload_avatar(Host& host, const std::filesystem::path& path) {
     auto image = ui::load_image_data_url(path, kAvatarSide, kAvatarBytes);
     if (!image) {
-        app.push_toast(std::string(i18n::tr_runtime(image.error())), true);
+        host.push_toast(std::string(i18n::tr_runtime(image.error())), true);
         return;
     }
-    app.start_request("us:avatar", backend::HttpMethod::patch, "/users/@me",
+    host.start_request("us:avatar", backend::HttpMethod::patch, "/users/@me",
                       json::value(json::object{{"avatar", image->data_url}}));
 }
 
-void change_avatar(App& app) {
-    AvatarChooser& chooser = app.settings_window().avatar;
+void change_avatar(Host& host) {
+    AvatarChooser& chooser = host.window().avatar;
     const bool asked = gtk_desktop::choose_file(
         std::string(i18n::tr("Change Avatar")),
         {.name = std::string(i18n::tr("Images")), .extensions = {"png", "jpg", "jpeg", "gif", "webp"}},
         [answers = chooser.answers](std::optional<std::filesystem::path> chosen) { answers->push(std::move(chosen)); });
     if (!asked) {
-        app.push_toast(std::string(i18n::tr("Couldn't open the file chooser.")), true);
+        host.push_toast(std::string(i18n::tr("Couldn't open the file chooser.")), true);
         return;
     }
     ++chooser.waiting;
-    app.request_frame_after(std::chrono::milliseconds(100));
+    host.request_frame_after(std::chrono::milliseconds(100));
 }
 
-void take_chosen_avatar(App& app) {
-    AvatarChooser& chooser = app.settings_window().avatar;
+void take_chosen_avatar(Host& host) {
+    AvatarChooser& chooser = host.window().avatar;
     if (chooser.waiting == 0) return;
     for (auto& chosen : chooser.answers->drain().items) {
         --chooser.waiting;
-        if (chosen) upload_avatar(app, *chosen);
+        if (chosen) upload_avatar(host, *chosen);
     }
     // The chooser's answer wakes no frame by itself.
-    if (chooser.waiting > 0) app.request_frame_after(std::chrono::milliseconds(100));
+    if (chooser.waiting > 0) host.request_frame_after(std::chrono::milliseconds(100));
 }
 
-void profiles_page(App& app, const style::Theme& theme) {
+void profiles_page(Host& host, const style::Theme& theme) {
     ui::settings::subheading(theme, i18n::marked("Profiles"));
-    take_chosen_avatar(app);
-    const auto& me = app.store().me;
+    take_chosen_avatar(host);
+    const auto& me = host.store().me;
     if (!me) {
         interaction_spinner(theme);
         return;
     }
     const std::pair<Id, std::optional<Id>> own{me->id, std::nullopt};
-    const discord::model::UserProfile* profile = app.profile_data().map.exact(me->id, std::nullopt);
+    const discord::model::UserProfile* profile = host.profile(own);
     if (!profile) {
-        app.ask_profile(own);
+        host.ask_profile(own);
         interaction_spinner(theme);
         return;
     }
-    auto& state = app.settings_window();
+    auto& state = host.window();
     const ProfileEdit saved = saved_profile(*me, profile);
     if (!state.profile_edit) state.profile_edit = saved;
     ProfileEdit& edit = *state.profile_edit;
@@ -200,7 +201,7 @@ void profiles_page(App& app, const style::Theme& theme) {
     profile_field(theme, "profile_pronouns", i18n::marked("PRONOUNS"), edit.pronouns, 40, 1, column);
     profile_field(theme, "profile_bio", i18n::marked("ABOUT ME"), edit.bio, 190, 4, column);
     ui::settings::field_label(theme, i18n::marked("AVATAR"));
-    if (ui::settings::button(theme, i18n::marked("Change Avatar"), SettingsButtonKind::primary).clicked) change_avatar(app);
+    if (ui::settings::button(theme, i18n::marked("Change Avatar"), SettingsButtonKind::primary).clicked) change_avatar(host);
     ImGui::EndGroup();
     const float fields_bottom = ImGui::GetItemRectMax().y;
     ImGui::SetCursorScreenPos({top.x + column + 24, top.y});
@@ -209,8 +210,8 @@ void profiles_page(App& app, const style::Theme& theme) {
     preview(theme, *me, edit, column);
     ImGui::EndGroup();
     ImGui::SetCursorScreenPos({top.x, std::max(fields_bottom, ImGui::GetItemRectMax().y)});
-    if (!(edit == saved)) unsaved_changes_host(app, theme, edit, saved);
-    take_save_answers(app);
+    if (!(edit == saved)) unsaved_changes_host(host, theme, edit, saved);
+    take_save_answers(host);
 }
 
 }  // namespace kestrava::settings

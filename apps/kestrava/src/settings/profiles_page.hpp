@@ -12,9 +12,6 @@
 #include "settings/settings_state.hpp"
 #include "style/theme.hpp"
 
-namespace kestrava {
-class App;
-}
 namespace discord::model {
 struct User;
 struct UserProfile;
@@ -22,7 +19,9 @@ struct UserProfile;
 
 namespace kestrava::settings {
 
-void profiles_page(App& app, const style::Theme& theme);
+class Host;
+
+void profiles_page(Host& host, const style::Theme& theme);
 
 // The saved texts of the own user and own profile (none loaded: the user's alone).
 ProfileEdit saved_profile(const discord::model::User& me, const discord::model::UserProfile* profile);
@@ -37,10 +36,10 @@ struct ProfileSave {
 std::vector<ProfileSave> profile_saves(const ProfileEdit& edited, const ProfileEdit& saved);
 
 // Asks for an image file; the chosen one is uploaded as the avatar.
-void change_avatar(App& app);
+void change_avatar(Host& host);
 // The avatar file chosen since the last frame, read and sent (or refused with a toast).
-void take_chosen_avatar(App& app);
+void take_chosen_avatar(Host& host);
 // Reads and sends one avatar file; what the toast says when it can't.
-void upload_avatar(App& app, const std::filesystem::path& path);
+void upload_avatar(Host& host, const std::filesystem::path& path);
 
 }  // namespace kestrava::settings

@@ -7,12 +7,12 @@
 #include <cmath>
 #include <string>
 
-#include "app/app.hpp"
-#include "app/connections_section.hpp"
 #include "i18n/i18n.hpp"
 #include "picker/text_rules.hpp"
 #include "settings/account_page.hpp"
+#include "settings/host.hpp"
 #include "settings/language_page.hpp"
+#include "store/store.hpp"
 #include "ui/narrowed_layout.hpp"
 #include "settings/profiles_page.hpp"
 #include "ui/avatar.hpp"
@@ -54,14 +54,14 @@ void nav_icon(std::string_view icon, Color32 colour, ImVec2 centre) {
     ui::paint_icon_glyph(list, centre, icon, 18, colour);
 }
 
-void user_card(App& app, const WindowRect& r, const style::Theme& theme) {
-    const auto& me = app.store().me;
+void user_card(Host& host, const WindowRect& r, const style::Theme& theme) {
+    const auto& me = host.store().me;
     if (!me) return;
     const ImVec2 min{r.x0 + 13, r.y0 + 12}, max{min.x + 228, min.y + kCardHeight};
     const ui::Response card = ui::interact(min, max, ImGui::GetID("settings_user_card"), ui::Sense::click);
     ui::pointing_hand_on_hover(card);
     ImDrawList& list = window_list();
-    if (card.hovered || app.settings_window().settings_page == UserSettingsPage::profiles)
+    if (card.hovered || host.window().settings_page == UserSettingsPage::profiles)
         list.AddRectFilled(min, max, ui::imgui(kHoverTint), 8);
     const float cy = card.center().y;
     const ImVec2 avatar_centre{min.x + 28, cy};
@@ -75,11 +75,11 @@ void user_card(App& app, const WindowRect& r, const style::Theme& theme) {
     const ImVec4 edit_rect =
         ui::paint_text(list, {text_x, cy + 3}, ui::Align2::left_top(), edit, ui::default_font(13), theme.text_normal);
     ui::paint_icon_glyph(list, {edit_rect.z + 5 + 5.5f, cy + 11}, "\uE70F", 11, theme.text_normal);
-    if (card.clicked) app.settings_window().settings_page = UserSettingsPage::profiles;
+    if (card.clicked) host.window().settings_page = UserSettingsPage::profiles;
 }
 
 // The search box; its text lower-cased for matching.
-std::string search_box(App& app, const WindowRect& r, const style::Theme& theme) {
+std::string search_box(Host& host, const WindowRect& r, const style::Theme& theme) {
     const ImVec2 min{r.x0 + 17, r.y0 + 12 + kCardHeight + 8}, max{min.x + 220, min.y + 40};
     ImDrawList& list = window_list();
     list.AddRectFilled(min, max, ui::imgui(Color32{0, 0, 0, 31}), 8);
@@ -93,8 +93,8 @@ std::string search_box(App& app, const WindowRect& r, const style::Theme& theme)
     options.font = ui::default_font(16);
     options.colors.text = theme.text_normal;
     options.colors.hint = theme.text_muted;
-    ui::text_edit("settings_search", app.settings_window().search, options);
-    return ui::expression::lower_unicode(app.settings_window().search);
+    ui::text_edit("settings_search", host.window().search, options);
+    return ui::expression::lower_unicode(host.window().search);
 }
 
 void separator(const style::Theme& theme) {
@@ -104,10 +104,10 @@ void separator(const style::Theme& theme) {
     ImGui::Dummy({1, 12});
 }
 
-void subheading_rows(App& app, const UserSettingsEntry& entry, const std::vector<MatchingSubheading>& rows,
+void subheading_rows(Host& host, const UserSettingsEntry& entry, const std::vector<MatchingSubheading>& rows,
                      bool selected, std::size_t current, const style::Theme& theme) {
     if (rows.empty()) return;
-    auto& state = app.settings_window();
+    auto& state = host.window();
     ImGui::Dummy({1, 4});
     const float first_top = ImGui::GetCursorScreenPos().y;
     for (const auto& row : rows) {
@@ -135,9 +135,9 @@ void subheading_rows(App& app, const UserSettingsEntry& entry, const std::vector
     ImGui::Dummy({1, 4});
 }
 
-void entry_row(App& app, const UserSettingsEntry& entry, std::string_view search, std::size_t current,
+void entry_row(Host& host, const UserSettingsEntry& entry, std::string_view search, std::size_t current,
                const style::Theme& theme) {
-    auto& state = app.settings_window();
+    auto& state = host.window();
     const bool selected = entry.page == state.settings_page;
     const ImVec2 at = ImGui::GetCursorScreenPos();
     ImGui::PushID(static_cast<int>(entry.page));
@@ -158,13 +158,13 @@ void entry_row(App& app, const UserSettingsEntry& entry, std::string_view search
     const bool label_hit = !search.empty() && label_matches(search, entry);
     const bool through_subheading = !search.empty() && !label_hit;
     if (selected || through_subheading)
-        subheading_rows(app, entry, matching_subheadings(entry, search, search.empty() || label_hit), selected, current,
+        subheading_rows(host, entry, matching_subheadings(entry, search, search.empty() || label_hit), selected, current,
                         theme);
 }
 
 // The sidebar's rows; true when Log Out was clicked.
-bool sidebar(App& app, std::string_view search, const style::Theme& theme) {
-    const std::size_t current = app.settings_window().current_section;
+bool sidebar(Host& host, std::string_view search, const style::Theme& theme) {
+    const std::size_t current = host.window().current_section;
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
     ImGui::Dummy({1, 8});
     bool first = true;
@@ -178,7 +178,7 @@ bool sidebar(App& app, std::string_view search, const style::Theme& theme) {
         ui::label(std::string(i18n::tr_runtime(section.title)), ui::default_font(13), theme.text_muted);
         ImGui::Dummy({1, 6});
         for (const auto& entry : section.entries)
-            if (entry_matches(search, entry)) entry_row(app, entry, search, current, theme);
+            if (entry_matches(search, entry)) entry_row(host, entry, search, current, theme);
     }
     separator(theme);
     const ImVec2 at = ImGui::GetCursorScreenPos();
@@ -202,8 +202,8 @@ bool sidebar(App& app, std::string_view search, const style::Theme& theme) {
     return log_out.clicked;
 }
 
-void title_and_close(App& app, const WindowRect& r, const style::Theme& theme, bool& close) {
-    ui::paint_text(window_list(), {r.x0 + 270, r.y0 + 25}, ui::Align2::left_center(), page_title(app.settings_window().settings_page),
+void title_and_close(Host& host, const WindowRect& r, const style::Theme& theme, bool& close) {
+    ui::paint_text(window_list(), {r.x0 + 270, r.y0 + 25}, ui::Align2::left_center(), page_title(host.window().settings_page),
                    ui::family_font("medium", 16), theme.header_primary);
     const ImVec2 centre{r.x1 - 25, r.y0 + 25};
     const ui::Response button =
@@ -218,7 +218,7 @@ void title_and_close(App& app, const WindowRect& r, const style::Theme& theme, b
 }
 
 // The page centred in its column, inside the content's scroll area.
-void content_column(App& app, float width, float height, const style::Theme& theme) {
+void content_column(Host& host, float width, float height, const style::Theme& theme) {
     const PageColumn column = page_column(width);
     const ImVec2 top = ImGui::GetCursorScreenPos();
     ImGui::SetCursorScreenPos({top.x + column.left_margin, top.y});
@@ -227,15 +227,15 @@ void content_column(App& app, float width, float height, const style::Theme& the
         ui::NarrowedLayout narrowed(top.x + column.left_margin + column.width);
         ImGui::BeginGroup();
         ImGui::Dummy({column.width, page_top_space(height)});
-        page_body(app, app.settings_window().settings_page, theme);
+        page_body(host, host.window().settings_page, theme);
         ImGui::Dummy({column.width, 64});
         ImGui::EndGroup();
     }
     ImGui::PopStyleVar();
 }
 
-void content(App& app, const WindowRect& r, const style::Theme& theme) {
-    auto& state = app.settings_window();
+void content(Host& host, const WindowRect& r, const style::Theme& theme) {
+    auto& state = host.window();
     const ImVec2 min{r.x0 + kSidebarWidth, r.y0 + 50}, max{r.x1 - 4, r.y1 - 1};
     const float width = max.x - min.x, height = max.y - min.y;
     state.tracking.positions.clear();
@@ -246,7 +246,7 @@ void content(App& app, const WindowRect& r, const style::Theme& theme) {
     options.max_height = height;
     options.min_scrolled_size = {width, height};
     ui::settings::set_section_tracking(&state.tracking);
-    ui::scroll_area(id, options, [&] { content_column(app, width, height, theme); });
+    ui::scroll_area(id, options, [&] { content_column(host, width, height, theme); });
     ui::settings::set_section_tracking(nullptr);
     if (!ui::settings::pending_section_jump(state.tracking)) state.current_section = section_in_view(state.tracking.positions, min.y, max.y);
 }
@@ -257,18 +257,18 @@ void not_built_note(const style::Theme& theme) {
 
 }  // namespace
 
-void page_body(App& app, UserSettingsPage page, const style::Theme& theme) {
+void page_body(Host& host, UserSettingsPage page, const style::Theme& theme) {
     switch (page) {
-        case UserSettingsPage::account: account_page(app, theme); return;
-        case UserSettingsPage::profiles: profiles_page(app, theme); return;
-        case UserSettingsPage::language: language_page(app, theme); return;
-        case UserSettingsPage::connected_apps: app::connections_section(app, theme); return;
+        case UserSettingsPage::account: account_page(host, theme); return;
+        case UserSettingsPage::profiles: profiles_page(host, theme); return;
+        case UserSettingsPage::language: language_page(host, theme); return;
+        case UserSettingsPage::connected_apps: host.connections_page(theme); return;
         case UserSettingsPage::zovar: return;
         default: not_built_note(theme); return;
     }
 }
 
-void window(App& app, const WindowRect& rect, const style::Theme& theme, bool& close) {
+void window(Host& host, const WindowRect& rect, const style::Theme& theme, bool& close) {
     ui::AreaOptions options;
     options.order = ui::Order::foreground;
     options.constrain_to_screen = false;
@@ -277,24 +277,24 @@ void window(App& app, const WindowRect& rect, const style::Theme& theme, bool& c
     ui::area("user_settings_window", {rect.x0, rect.y0}, options, [&] {
         ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
         paint_frame(rect, theme);
-        user_card(app, rect, theme);
-        const std::string search = search_box(app, rect, theme);
+        user_card(host, rect, theme);
+        const std::string search = search_box(host, rect, theme);
         const float sidebar_top = rect.y0 + 12 + kCardHeight + 8 + 40 + 4;
         ImGui::SetCursorScreenPos({rect.x0 + 13, sidebar_top});
         ui::ScrollAreaOptions sidebar_options;
         sidebar_options.width = 237;
         sidebar_options.max_height = rect.y1 - 1 - sidebar_top;
         sidebar_options.min_scrolled_size = {237, rect.y1 - 1 - sidebar_top};
-        ui::scroll_area("settings_sidebar", sidebar_options, [&] { log_out = sidebar(app, search, theme); });
-        title_and_close(app, rect, theme, close);
-        content(app, rect, theme);
+        ui::scroll_area("settings_sidebar", sidebar_options, [&] { log_out = sidebar(host, search, theme); });
+        title_and_close(host, rect, theme, close);
+        content(host, rect, theme);
         ImGui::SetCursorScreenPos({rect.x0, rect.y0});
         ImGui::Dummy({rect.x1 - rect.x0, rect.y1 - rect.y0});
     });
     ImGui::PopStyleVar();
     if (log_out) {
         close = true;
-        app.login_hooks().log_out();
+        host.log_out();
     }
 }
 

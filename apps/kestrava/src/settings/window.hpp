@@ -6,16 +6,14 @@
 #include "settings/page_table.hpp"
 #include "style/theme.hpp"
 
-namespace kestrava {
-class App;
-}
-
 namespace kestrava::settings {
 
+class Host;
+
 // Draws the window in `rect`; sets `close` from its close button and Log Out.
-void window(App& app, const WindowRect& rect, const style::Theme& theme, bool& close);
+void window(Host& host, const WindowRect& rect, const style::Theme& theme, bool& close);
 
 // The page dispatcher: the page function of `page` in the current layout.
-void page_body(App& app, UserSettingsPage page, const style::Theme& theme);
+void page_body(Host& host, UserSettingsPage page, const style::Theme& theme);
 
 }  // namespace kestrava::settings

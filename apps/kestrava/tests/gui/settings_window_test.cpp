@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/app.hpp"
+#include "app/settings_host.hpp"
 #include "settings/account_edit.hpp"
 #include "settings/page_table.hpp"
 #include "window/run_window.hpp"
@@ -83,7 +84,7 @@ TEST(SettingsWindow, AccountPageWithTheStoresUser) {
                             const auto* me = app.result("us:me");
                             ASSERT_NE(me, nullptr);
                             EXPECT_FALSE(*me) << "the demo refuses the account's own record";
-                            const auto account = kestrava::settings::account_json(app);
+                            const auto account = kestrava::settings::account_json(*kestrava::app::settings_host(app));
                             EXPECT_EQ(kestrava::settings::account_text(account, "username"), app.store().me->username);
                             EXPECT_EQ(kestrava::settings::displayed_email(
                                           kestrava::settings::account_text(account, "email"), false, false),

@@ -1,0 +1,79 @@
+// The user settings window's step, and App's side of what it needs.
+
+#include "app/settings_host.hpp"
+
+#include "app/app.hpp"
+#include "app/connections_section.hpp"
+#include "app/frame_steps.hpp"
+#include "discord/settings_proto/user_settings.hpp"
+
+namespace kestrava {
+
+namespace {
+
+class AppUserSettingsHost final : public settings::Host {
+public:
+    explicit AppUserSettingsHost(App& app) : app_(app) {}
+
+    settings::SettingsWindow& window() override { return app_.settings_window(); }
+    Store& store() override { return app_.store(); }
+    const Store& store() const override { return app_.store(); }
+    LocalPrefs& prefs() override { return app_.prefs(); }
+    void save_prefs() override { app_.save_prefs_now(); }
+    bool demo() const override { return app_.demo(); }
+
+    const settings::Answer* result(std::string_view key) const override { return app_.result(key); }
+    std::optional<settings::Answer> take_result(std::string_view key) override { return app_.take_result(key); }
+    bool in_flight(std::string_view key) const override { return app_.in_flight(key); }
+    void start_request(std::string_view key, backend::HttpMethod method, std::string path,
+                       std::optional<boost::json::value> body) override {
+        app_.start_request(key, method, std::move(path), std::move(body));
+    }
+    void request_once(std::string_view key, std::string path) override { app_.request_once(key, std::move(path)); }
+    void replace_result(std::string key, boost::json::value value) override { app_.replace_result(std::move(key), std::move(value)); }
+    void start_command(std::string_view key, backend::Command command, std::string refused) override {
+        app_.start_command(key, std::move(command), std::move(refused));
+    }
+    void send(backend::Command command) override { app_.send(std::move(command)); }
+    void push_toast(std::string text, bool is_error) override { app_.push_toast(std::move(text), is_error); }
+    void request_frame_after(std::chrono::milliseconds delay) override { app_.request_frame_after(delay); }
+
+    discord::settings_proto::RawSettings* raw_settings() override { return app_.raw_settings(); }
+    void adopt_synced_settings(discord::settings_proto::UserSettings settings) override {
+        app_.apply_user_settings(std::move(settings), false);
+    }
+
+    void save_login(std::string token) override { app_.save_login(std::move(token)); }
+    void log_out() override { app_.login_hooks().log_out(); }
+
+    const discord::model::UserProfile* profile(const profiles::ProfileKey& key) const override {
+        return app_.profile_data().map.exact(key.first, key.second);
+    }
+    void ask_profile(const profiles::ProfileKey& key) override { app_.ask_profile(key); }
+    void forget_profile(const profiles::ProfileKey& key) override { app_.profile_data().map.forget(key); }
+
+    void connections_page(const style::Theme& theme) override { app::connections_section(app_, theme); }
+    bool dialog_over_window() override { return app::connections_dialog_open(app_) || app_.shortcuts_open(); }
+    bool camera_preview_open() const override { return app_.call().hosts.camera_preview_open; }
+    void stop_camera_preview() override {
+        if (const auto& stop = app_.call().interface.stop_camera_preview) stop();
+    }
+
+private:
+    App& app_;
+};
+
+}  // namespace
+
+namespace app {
+
+std::unique_ptr<settings::Host> settings_host(App& app) { return std::make_unique<AppUserSettingsHost>(app); }
+
+void settings_window_step(App& app, const FrameSteps& frame) {
+    AppUserSettingsHost host(app);
+    settings::settings_window_step(host, frame.theme);
+}
+
+}  // namespace app
+
+}  // namespace kestrava
