@@ -9,6 +9,7 @@
 #include <boost/json/parse.hpp>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -311,8 +312,13 @@ TEST(ProfileHostsWindow, BadgesActivitiesAndMutualsOnThePopout) {
 }
 
 // A themed profile with an effect at a fixed time: the layer is asked of the
-// animation player at the card's width (300 points: 320 pixels) and decodes.
+// animation player at the card's width (300 points: 320 pixels), decodes and
+// paints its magenta across the card's top; with the pointer on the card it
+// fades to 35 % over the banner.
 void effect_picture(const std::string& name, const std::string& theme) {
+    constexpr int kOutsideX = 1100, kOutsideY = 600, kOnCardX = 570, kOnCardY = 300;
+    constexpr int kLayerX = 470, kLayerY = 60;  // inside the layer's lowest 40 points
+    std::array<std::uint8_t, 4> shown{}, hovered{};
     run_demo("profile-effect-" + name, {
         {1, [=](Window& window, App& app) {
              window.media()->registry().add(std::make_shared<EffectBytes>());
@@ -325,15 +331,31 @@ void effect_picture(const std::string& name, const std::string& theme) {
                  {"src": "https://effects.test/sparkle.json", "start": 0, "duration": 600000, "zIndex": 1,
                   "position": {"x": 0, "y": -260}}]}]})"));
              kestrava::app::open_user_popout(app, app.store().users.at(discord::model::Id(1002)), std::nullopt, {420, 40});
+             // The pointer starts at the window's centre, over the card: away from it.
+             SDL_WarpMouseInWindow(window.sdl(), kOutsideX, kOutsideY);
+             nudge(kOutsideX, kOutsideY);
          }},
         {90, [&](Window& window, App& app) {
              ASSERT_TRUE(app.profiles().popout);
              const std::string layer = std::string(kSparkle) + "#@effect=320";
              EXPECT_TRUE(window.media()->player().is_requested(layer)) << "the layer is asked for at the card's width";
              EXPECT_FALSE(window.media()->player().has_failed(layer));
+             shown = window.read_pixels().pixel(kLayerX, kLayerY);
              window_test::write_png(window, "kestrava-profile-effect-" + name + ".png");
+             SDL_WarpMouseInWindow(window.sdl(), kOnCardX, kOnCardY);
+             nudge(kOnCardX, kOnCardY);
+         }},
+        {140, [&](Window& window, App&) {  // 50 frames: past the 0.6 s fade
+             hovered = window.read_pixels().pixel(kLayerX, kLayerY);
+             window_test::write_png(window, "kestrava-profile-effect-" + name + "-hovered.png");
          }},
     });
+    EXPECT_GT(shown[0], 230);
+    EXPECT_LT(shown[1], 25) << "the layer's magenta, not the banner's blue";
+    EXPECT_GT(shown[2], 230);
+    // 35 % magenta over the banner: green comes back, red falls.
+    EXPECT_GT(hovered[1], 40);
+    EXPECT_LT(hovered[0], shown[0] - 60);
 }
 
 TEST(ProfileHostsWindow, ThemedProfileWithAnEffectDark) { effect_picture("dark", "dark"); }
