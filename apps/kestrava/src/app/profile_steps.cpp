@@ -266,7 +266,7 @@ std::optional<std::string> app_icon(App& app, Id application) {
         return std::nullopt;
     }
     if (!info->icon) return std::nullopt;
-    return ui::cdn_prefix() + "app-icons/" + application.to_string() + "/" + *info->icon + ".png?size=64";
+    return ui::profile::app_icon_url(application, *info->icon);
 }
 
 // The mutual friends' and servers' faces, three at most each.
