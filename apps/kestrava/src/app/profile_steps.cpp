@@ -18,6 +18,8 @@
 #include "i18n/i18n.hpp"
 #include "persistence/prefs_globals.hpp"
 #include "profiles/card_sections.hpp"
+#include "profiles/card_texts.hpp"
+#include "discord/http/http.hpp"
 #include "profiles/effect_plan.hpp"
 #include "profiles/theme_colors.hpp"
 #include "ui/animation_switches.hpp"
@@ -359,6 +361,8 @@ profile_hosts::CardExtras card_extras(App& app, const CardData& data, Id user) {
             .games = data.games,
             .now_ms = utc_ms(app),
             .status_reply = reply && reply->first == user,
+            .hide_personal = app.prefs().streamer_mode && app.prefs().streamer_hide_personal,
+            .account_date = ui::profile::date_text(ui::profile::account_created_ms(user), discord::http::account_locale()),
             .effect = data.effect ? &*data.effect : nullptr,
             .effect_id = data.effect_id,
             .effect_now = ImGui::GetTime(),
@@ -405,13 +409,19 @@ bool apply_card_outcome(App& app, const profile_hosts::UserPopout& shown, const 
         app.request_frame_after(std::chrono::milliseconds(static_cast<long>(std::ceil(*outcome.repaint_after * 1000))));
     // Links from the service go through the link guard.
     if (outcome.open_link) app.open_link(*outcome.open_link);
+    if (outcome.edit_note) app.profiles().note_focus_asked = true;
+    if (outcome.open_server_profile) {
+        const auto& [guild, at] = *outcome.open_server_profile;
+        app.overlays().toggle_guild_profile(guild, at, app.frames(), app.commands());
+        return true;
+    }
     if (outcome.reply_to_status) {
         app.profiles().status_reply = std::pair{user.id, *outcome.reply_to_status};
         app.profiles().message_focus_asked = true;
     }
     if (outcome.react_to_status) {
         app.profiles().status_reaction = profile_hosts::StatusReaction{
-            .user = user.id, .status = *outcome.react_to_status, .anchor = outcome.react_anchor, .opened_pass = app.frames()};
+            .user = user.id, .status = *outcome.react_to_status, .anchor = outcome.react_anchor, .opened_pass = app.frames(), .search = {}};
         return true;
     }
     if (outcome.open_mutuals || outcome.open_game_collection) {

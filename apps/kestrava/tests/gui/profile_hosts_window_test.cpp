@@ -176,6 +176,32 @@ TEST(ProfileHostsWindow, PopoutOfAPersonLight) { popout_picture("1001-light", 10
 TEST(ProfileHostsWindow, PopoutOfTheBot) { popout_picture("1004-dark", 1004, "dark", false); }
 TEST(ProfileHostsWindow, PopoutOfAThemedProfile) { popout_picture("themed", 1002, "dark", true); }
 
+// A bot's "Add App" asks to open its authorisation page, and the link guard holds it.
+TEST(ProfileHostsWindow, ABotsAddAppGoesThroughTheLinkGuard) {
+    run_demo("profile-add-app", {
+        {1, [](Window&, App& app) {
+             discord::model::User bot;
+             bot.id = kestrava::Id(kestrava::demo::SAMPLE_BOT_ID);
+             bot.username = "solvane-bot";
+             bot.global_name = "Solvane Bot";
+             bot.bot = true;
+             kestrava::app::open_user_popout(app, bot, std::nullopt, {420, 90});
+         }},
+        {40, [](Window& window, App& app) {
+             ASSERT_TRUE(app.cached_profile(kestrava::Id(kestrava::demo::SAMPLE_BOT_ID), std::nullopt));
+             SDL_WarpMouseInWindow(window.sdl(), 570, 375);  // over "Add App"
+             nudge(570, 375);
+         }},
+        {41, [](Window&, App&) { window_test::click_in_one_batch(570, 375); }},
+        {46, [](Window&, App& app) {
+             auto* pending = app.link_guard().pending();
+             ASSERT_TRUE(pending) << "the authorisation page waits in the link guard's dialog";
+             EXPECT_EQ(pending->url, "https://discord.com/oauth2/authorize?client_id=" +
+                                         std::to_string(kestrava::demo::SAMPLE_BOT_ID));
+         }},
+    });
+}
+
 TEST(ProfileHostsWindow, DirectMessagePanelShowsThePartnersCard) {
     run_demo("dm-profile-panel", {
         {1, [](Window&, App& app) {
@@ -295,18 +321,27 @@ TEST(ProfileHostsWindow, BadgesActivitiesAndMutualsOnThePopout) {
         {30, [](Window& window, App& app) {
              ASSERT_TRUE(app.profiles().popout);
              window_test::write_png(window, "kestrava-profile-sections.png");
-             SDL_WarpMouseInWindow(window.sdl(), 451, 274);  // over the first badge
-             nudge(451, 274);
+             SDL_WarpMouseInWindow(window.sdl(), 451, 258);  // over the first badge
+             nudge(451, 258);
          }},
         {31, [](Window& window, App&) {
-             SDL_WarpMouseInWindow(window.sdl(), 451, 274);
-             nudge(451, 274);
-             window_test::click_in_one_batch(451, 274);
+             SDL_WarpMouseInWindow(window.sdl(), 451, 258);
+             nudge(451, 258);
+             window_test::click_in_one_batch(451, 258);
          }},
-        {36, [](Window&, App& app) {
+        {36, [](Window& window, App& app) {
              auto* pending = app.link_guard().pending();
              ASSERT_TRUE(pending) << "the badge's link waits in the link guard's dialog";
              EXPECT_EQ(pending->url, "https://example.com/badge");
+             app.link_guard().cancel();
+             EXPECT_FALSE(app.overlays().guild_profile_popup);
+             SDL_WarpMouseInWindow(window.sdl(), 584, 232);  // over the server-tag chip
+             nudge(584, 232);
+         }},
+        {37, [](Window&, App&) { window_test::click_in_one_batch(584, 232); }},
+        {42, [=](Window&, App& app) {
+             ASSERT_TRUE(app.overlays().guild_profile_popup) << "the chip shows its server's profile";
+             EXPECT_EQ(app.overlays().guild_profile_popup->guild_id, app.store().users.at(marlow).server_tag_guild());
          }},
     });
 }
