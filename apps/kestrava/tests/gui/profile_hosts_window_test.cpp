@@ -22,6 +22,7 @@
 #include "media/pipeline.hpp"
 #include "media/registry.hpp"
 #include "demo/sample_users.hpp"
+#include "shell/link_guard.hpp"
 #include "window/run_window.hpp"
 #include "window/theme.hpp"
 #include "window/window.hpp"
@@ -176,10 +177,16 @@ TEST(ProfileHostsWindow, PopoutOfAPersonLight) { popout_picture("1001-light", 10
 TEST(ProfileHostsWindow, PopoutOfTheBot) { popout_picture("1004-dark", 1004, "dark", false); }
 TEST(ProfileHostsWindow, PopoutOfAThemedProfile) { popout_picture("themed", 1002, "dark", true); }
 
-// A bot's "Add App" asks to open its authorisation page, and the link guard holds it.
+// A bot's "Add App" opens its authorisation page through the link guard,
+// which opens the service's own pages at once.
 TEST(ProfileHostsWindow, ABotsAddAppGoesThroughTheLinkGuard) {
+    std::vector<std::string> opened;
     run_demo("profile-add-app", {
-        {1, [](Window&, App& app) {
+        {1, [&](Window&, App& app) {
+             app.link_guard() = kestrava::shell::LinkGuard([&](const std::string& url) {
+                 opened.push_back(url);
+                 return true;
+             });
              discord::model::User bot;
              bot.id = kestrava::Id(kestrava::demo::SAMPLE_BOT_ID);
              bot.username = "solvane-bot";
@@ -193,13 +200,10 @@ TEST(ProfileHostsWindow, ABotsAddAppGoesThroughTheLinkGuard) {
              nudge(570, 375);
          }},
         {41, [](Window&, App&) { window_test::click_in_one_batch(570, 375); }},
-        {46, [](Window&, App& app) {
-             auto* pending = app.link_guard().pending();
-             ASSERT_TRUE(pending) << "the authorisation page waits in the link guard's dialog";
-             EXPECT_EQ(pending->url, "https://discord.com/oauth2/authorize?client_id=" +
-                                         std::to_string(kestrava::demo::SAMPLE_BOT_ID));
-         }},
+        {46, [](Window&, App&) {}},
     });
+    EXPECT_EQ(opened, std::vector<std::string>{"https://discord.com/oauth2/authorize?client_id=" +
+                                               std::to_string(kestrava::demo::SAMPLE_BOT_ID)});
 }
 
 TEST(ProfileHostsWindow, DirectMessagePanelShowsThePartnersCard) {
