@@ -517,12 +517,42 @@ void dm_profile_body(App& app, const style::Theme& theme, const discord::model::
     apply_card_outcome(app, shown, outcome, text);
 }
 
+namespace {
+
+constexpr float kFloatingCardWidth = 300.0f;
+
+// The card in its floating form at the layout cursor.
+void floating_card(App& app, const CardData& data, const profile_hosts::UserPopout& shown,
+                   profile_hosts::PopoutOutcome& outcome) {
+    std::string no_text;
+    profile_hosts::profile_card(card_inputs(app, data, shown, kFloatingCardWidth, profile_hosts::CardMode::floating),
+                                no_text, outcome);
+}
+
+profile_hosts::UserPopout own_card_user(const Store& store) {
+    return {.user = *store.me, .guild = std::nullopt, .anchor = {0, 0}, .opened_frame = 0};
+}
+
+}  // namespace
+
+void own_account_card(App& app, const style::Theme& theme, profile_hosts::PopoutOutcome& outcome) {
+    if (!app.store().me) return;
+    const auto shown = own_card_user(app.store());
+    floating_card(app, gather_card(app, app.store(), shown, theme), shown, outcome);
+}
+
+bool apply_own_account_card(App& app, const profile_hosts::PopoutOutcome& outcome) {
+    if (!app.store().me) return false;
+    std::string no_text;
+    return apply_card_outcome(app, own_card_user(app.store()), outcome, no_text);
+}
+
 void user_card_frame(App& app, const style::Theme& theme) {
     auto& card = app.profile_data().user_card;
     if (!card) return;
     const profile_hosts::UserPopout shown{.user = card->user, .guild = card->guild, .anchor = {card->x, card->y}, .opened_frame = 0};
     const CardData data = gather_card(app, app.store(), shown, theme);
-    constexpr float kCardWidth = 300.0f;
+    constexpr float kCardWidth = kFloatingCardWidth;
     const ImVec2 screen = ImGui::GetIO().DisplaySize;
     const ImVec2 at{std::clamp(card->x, 8.0f, std::max(8.0f, screen.x - kCardWidth - 8.0f)),
                     std::clamp(card->y, 8.0f, std::max(8.0f, screen.y - 360.0f))};
@@ -530,10 +560,7 @@ void user_card_frame(App& app, const style::Theme& theme) {
     std::string no_text;
     const auto rect = overlays::framed_window(
         "##user_card", {.pos = at, .pivot = {0, 0}, .width = kCardWidth, .height = std::nullopt, .padding = {0, 0}},
-        ui::profile_popout_frame(data.palette_theme).look, [&] {
-            profile_hosts::profile_card(card_inputs(app, data, shown, kCardWidth, profile_hosts::CardMode::floating), no_text,
-                                        outcome);
-        });
+        ui::profile_popout_frame(data.palette_theme).look, [&] { floating_card(app, data, shown, outcome); });
     const std::uint64_t opened = card->opened_pass;
     const bool pressed = ImGui::IsMouseClicked(ImGuiMouseButton_Left) || ImGui::IsMouseClicked(ImGuiMouseButton_Right);
     const bool outside = pressed && !rect.contains(ImGui::GetIO().MousePos);

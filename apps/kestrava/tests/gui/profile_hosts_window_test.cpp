@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include <imgui/imgui_internal.h>
+
 #include <boost/json/parse.hpp>
 
 #include <algorithm>
@@ -419,5 +421,29 @@ void floating_picture(const std::string& theme) {
 
 TEST(ProfileHostsWindow, FloatingUserCardDark) { floating_picture("dark"); }
 TEST(ProfileHostsWindow, FloatingUserCardLight) { floating_picture("light"); }
+
+// A click on oneself in the account panel opens the own card, in its floating
+// form, above the account menu's rows.
+void account_card_picture(const std::string& theme) {
+    run_demo("account-card-" + theme, {
+        {1, [=](Window& window, App&) {
+             kestrava::window::apply_theme(kestrava::style::Theme::from_name(theme));
+             SDL_WarpMouseInWindow(window.sdl(), 70, 762);  // on one's own name in the account panel
+             nudge(70, 762);
+         }},
+        {2, [](Window&, App&) { window_test::click_in_one_batch(70, 762); }},
+        {40, [=](Window& window, App& app) {
+             ASSERT_TRUE(app.account_menus().menu) << "the menu opened and stays open";
+             const ImGuiWindow* menu = ImGui::FindWindowByName("##account_menu");
+             ASSERT_TRUE(menu);
+             EXPECT_EQ(menu->Size.x, 316.0f) << "the card's 300 points and the margins";
+             EXPECT_TRUE(app.cached_profile(app.store().me->id, std::nullopt)) << "the own profile was asked for and came";
+             window_test::write_png(window, "kestrava-account-card-" + theme + ".png");
+         }},
+    });
+}
+
+TEST(ProfileHostsWindow, TheAccountPanelOpensTheOwnCardDark) { account_card_picture("dark"); }
+TEST(ProfileHostsWindow, TheAccountPanelOpensTheOwnCardLight) { account_card_picture("light"); }
 
 }  // namespace
