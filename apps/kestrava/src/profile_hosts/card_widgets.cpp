@@ -169,8 +169,10 @@ bool game_card(std::span<const GameView> games, const style::Theme& theme, float
     const bool was_hovered = storage.GetBool(hover_id, false);
     ImDrawList& list = *ImGui::GetWindowDrawList();
     const ImVec2 top = ImGui::GetCursorScreenPos();
-    list.ChannelsSplit(2);
-    list.ChannelsSetCurrent(1);
+    // Its own splitter: the card's host may already split the list.
+    ImDrawListSplitter layers;
+    layers.Split(&list, 2);
+    layers.SetCurrentChannel(&list, 1);
     ImGui::SetCursorScreenPos({top.x + 8, top.y + 7.5f});
     ImGui::BeginGroup();
     ui::label(std::string(i18n::tr("Game Collection")), ui::family_font("medium", 12.0f), theme.header_primary);
@@ -178,10 +180,10 @@ bool game_card(std::span<const GameView> games, const style::Theme& theme, float
     app_icon_stack(games, 4, 24.0f, theme);
     ImGui::EndGroup();
     const float bottom = ImGui::GetItemRectMax().y + 7.5f;
-    list.ChannelsSetCurrent(0);
+    layers.SetCurrentChannel(&list, 0);
     list.AddRectFilled(top, {top.x + width, bottom}, ui::imgui(Colour::from_rgba_unmultiplied(158, 150, 143, was_hovered ? 46 : 31)),
                        8.0f);
-    list.ChannelsMerge();
+    layers.Merge(&list);
     ImGui::SetCursorScreenPos(top);
     const ui::Response frame = ui::allocate({width, bottom - top.y}, ui::Sense::click,
                                               ImGui::GetID(fmt::format("profile_game_card_click:{}", salt).c_str()));

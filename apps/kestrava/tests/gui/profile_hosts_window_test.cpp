@@ -402,11 +402,18 @@ void effect_picture(const std::string& name, const std::string& theme) {
 TEST(ProfileHostsWindow, ThemedProfileWithAnEffectDark) { effect_picture("dark", "dark"); }
 TEST(ProfileHostsWindow, ThemedProfileWithAnEffectLight) { effect_picture("light", "light"); }
 
-// The floating user card: the card without buttons or message box.
+// The floating user card: the card without buttons or message box, its five
+// games in a framed card (the overflow tile, then four icons).
 void floating_picture(const std::string& theme) {
     run_demo("user-card-" + theme, {
         {1, [=](Window&, App& app) {
              kestrava::window::apply_theme(kestrava::style::Theme::from_name(theme));
+             auto profile = fixture_profile(app, 1001);
+             discord::model::ProfileWidget games;
+             games.data.type = "favorite_games";
+             for (std::uint64_t id = 901; id <= 905; ++id) games.data.games.push_back({.game_id = discord::model::Id(id), .comment = std::nullopt, .tags = {}});
+             profile.widgets.push_back(games);
+             app.profile_data().map.store({profile.user.id, std::nullopt}, std::move(profile));
              app.toggle_user_card(app.store().users.at(discord::model::Id(1001)), std::nullopt, 420, 60);
          }},
         {40, [=](Window& window, App& app) {
