@@ -58,7 +58,14 @@ Choice run_account_menu(MenuState& state, const MenuInputs& in) {
     // Opens upwards from 8 points above the anchor; below it where the window lacks the room.
     const ui::PopupAnchor menu_anchor{{state.anchor.x, state.anchor.y, state.anchor.x, state.anchor.y},
                                       ui::PopupSide::above, 8.0f};
-    const AreaReport menu = popup_area("##account_menu", menu_anchor, in.theme, 240.0f, [&] {
+    // With the own card the menu takes the card's width and its margins.
+    constexpr float kCardWidth = 300.0f, kMargin = 8.0f;
+    const float width = in.card ? kCardWidth + 2 * kMargin : 240.0f;
+    const AreaReport menu = popup_area("##account_menu", menu_anchor, in.theme, width, [&] {
+        if (in.card) {
+            in.card();
+            separator(in.theme.border);
+        }
         upper_rows({.status = in.status,
                     .has_badges = in.has_badges,
                     .orbs = in.orbs,

@@ -4,6 +4,7 @@
 // frame for the shell to carry out.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,6 +51,8 @@ struct MenuInputs {
     const std::vector<accounts::Account>& accounts;
     std::optional<accounts::Id> active;
     std::uint64_t frame = 0;
+    // The own profile card drawn above the rows, 300 points wide; none: the rows alone.
+    std::function<void()> card;
 };
 
 // Draws the open menu and returns its choice.

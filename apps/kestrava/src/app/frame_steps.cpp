@@ -166,6 +166,7 @@ void account_menu_step(App& app, const FrameSteps& frame) {
     const auto accounts = account_menu::menu_accounts(app.login().saved.list, store.me);
     const auto* orbs = app.result("orbs-balance");
     const std::optional<Id> active = app.login().saved.active ? app.login().saved.active : store.my_id();
+    profile_hosts::PopoutOutcome own_card;
     const auto choice = account_menu::run_account_menu(
         *state, {.theme = frame.theme,
                  .status = store.status.empty() ? std::string_view("online") : std::string_view(store.status),
@@ -173,7 +174,12 @@ void account_menu_step(App& app, const FrameSteps& frame) {
                  .orbs = orbs && orbs->has_value() ? account_menu::orbs_balance(&orbs->value()) : std::nullopt,
                  .accounts = accounts,
                  .active = active,
-                 .frame = app.frames()});
+                 .frame = app.frames(),
+                 .card = [&] { own_account_card(app, frame.theme, own_card); }});
+    if (apply_own_account_card(app, own_card)) {
+        state.reset();
+        return;
+    }
     using Kind = account_menu::Choice::Kind;
     switch (choice.kind) {
         case Kind::none: return;

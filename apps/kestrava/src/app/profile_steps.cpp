@@ -18,6 +18,8 @@
 #include "i18n/i18n.hpp"
 #include "persistence/prefs_globals.hpp"
 #include "profiles/card_sections.hpp"
+#include "profiles/card_texts.hpp"
+#include "discord/http/http.hpp"
 #include "profiles/effect_plan.hpp"
 #include "profiles/theme_colors.hpp"
 #include "ui/animation_switches.hpp"
@@ -266,7 +268,7 @@ std::optional<std::string> app_icon(App& app, Id application) {
         return std::nullopt;
     }
     if (!info->icon) return std::nullopt;
-    return ui::cdn_prefix() + "app-icons/" + application.to_string() + "/" + *info->icon + ".png?size=64";
+    return ui::profile::app_icon_url(application, *info->icon);
 }
 
 // The mutual friends' and servers' faces, three at most each.
@@ -359,6 +361,8 @@ profile_hosts::CardExtras card_extras(App& app, const CardData& data, Id user) {
             .games = data.games,
             .now_ms = utc_ms(app),
             .status_reply = reply && reply->first == user,
+            .hide_personal = app.prefs().streamer_mode && app.prefs().streamer_hide_personal,
+            .account_date = ui::profile::date_text(ui::profile::account_created_ms(user), discord::http::account_locale()),
             .effect = data.effect ? &*data.effect : nullptr,
             .effect_id = data.effect_id,
             .effect_now = ImGui::GetTime(),
@@ -405,13 +409,19 @@ bool apply_card_outcome(App& app, const profile_hosts::UserPopout& shown, const 
         app.request_frame_after(std::chrono::milliseconds(static_cast<long>(std::ceil(*outcome.repaint_after * 1000))));
     // Links from the service go through the link guard.
     if (outcome.open_link) app.open_link(*outcome.open_link);
+    if (outcome.edit_note) app.profiles().note_focus_asked = true;
+    if (outcome.open_server_profile) {
+        const auto& [guild, at] = *outcome.open_server_profile;
+        app.overlays().toggle_guild_profile(guild, at, app.frames(), app.commands());
+        return true;
+    }
     if (outcome.reply_to_status) {
         app.profiles().status_reply = std::pair{user.id, *outcome.reply_to_status};
         app.profiles().message_focus_asked = true;
     }
     if (outcome.react_to_status) {
         app.profiles().status_reaction = profile_hosts::StatusReaction{
-            .user = user.id, .status = *outcome.react_to_status, .anchor = outcome.react_anchor, .opened_pass = app.frames()};
+            .user = user.id, .status = *outcome.react_to_status, .anchor = outcome.react_anchor, .opened_pass = app.frames(), .search = {}};
         return true;
     }
     if (outcome.open_mutuals || outcome.open_game_collection) {
@@ -507,12 +517,42 @@ void dm_profile_body(App& app, const style::Theme& theme, const discord::model::
     apply_card_outcome(app, shown, outcome, text);
 }
 
+namespace {
+
+constexpr float kFloatingCardWidth = 300.0f;
+
+// The card in its floating form at the layout cursor.
+void floating_card(App& app, const CardData& data, const profile_hosts::UserPopout& shown,
+                   profile_hosts::PopoutOutcome& outcome) {
+    std::string no_text;
+    profile_hosts::profile_card(card_inputs(app, data, shown, kFloatingCardWidth, profile_hosts::CardMode::floating),
+                                no_text, outcome);
+}
+
+profile_hosts::UserPopout own_card_user(const Store& store) {
+    return {.user = *store.me, .guild = std::nullopt, .anchor = {0, 0}, .opened_frame = 0};
+}
+
+}  // namespace
+
+void own_account_card(App& app, const style::Theme& theme, profile_hosts::PopoutOutcome& outcome) {
+    if (!app.store().me) return;
+    const auto shown = own_card_user(app.store());
+    floating_card(app, gather_card(app, app.store(), shown, theme), shown, outcome);
+}
+
+bool apply_own_account_card(App& app, const profile_hosts::PopoutOutcome& outcome) {
+    if (!app.store().me) return false;
+    std::string no_text;
+    return apply_card_outcome(app, own_card_user(app.store()), outcome, no_text);
+}
+
 void user_card_frame(App& app, const style::Theme& theme) {
     auto& card = app.profile_data().user_card;
     if (!card) return;
     const profile_hosts::UserPopout shown{.user = card->user, .guild = card->guild, .anchor = {card->x, card->y}, .opened_frame = 0};
     const CardData data = gather_card(app, app.store(), shown, theme);
-    constexpr float kCardWidth = 300.0f;
+    constexpr float kCardWidth = kFloatingCardWidth;
     const ImVec2 screen = ImGui::GetIO().DisplaySize;
     const ImVec2 at{std::clamp(card->x, 8.0f, std::max(8.0f, screen.x - kCardWidth - 8.0f)),
                     std::clamp(card->y, 8.0f, std::max(8.0f, screen.y - 360.0f))};
@@ -520,10 +560,7 @@ void user_card_frame(App& app, const style::Theme& theme) {
     std::string no_text;
     const auto rect = overlays::framed_window(
         "##user_card", {.pos = at, .pivot = {0, 0}, .width = kCardWidth, .height = std::nullopt, .padding = {0, 0}},
-        ui::profile_popout_frame(data.palette_theme).look, [&] {
-            profile_hosts::profile_card(card_inputs(app, data, shown, kCardWidth, profile_hosts::CardMode::floating), no_text,
-                                        outcome);
-        });
+        ui::profile_popout_frame(data.palette_theme).look, [&] { floating_card(app, data, shown, outcome); });
     const std::uint64_t opened = card->opened_pass;
     const bool pressed = ImGui::IsMouseClicked(ImGuiMouseButton_Left) || ImGui::IsMouseClicked(ImGuiMouseButton_Right);
     const bool outside = pressed && !rect.contains(ImGui::GetIO().MousePos);

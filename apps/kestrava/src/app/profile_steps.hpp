@@ -11,6 +11,7 @@
 #include "app/frame_steps.hpp"
 #include "backend/event.hpp"
 #include "discord/model/user.hpp"
+#include "profile_hosts/popout.hpp"
 
 namespace kestrava::app {
 
@@ -27,6 +28,11 @@ void dm_profile_body(App& app, const style::Theme& theme, const discord::model::
 void profile_menu_step(App& app, const FrameSteps& frame);
 // The floating user card while one is open (`App::toggle_user_card`).
 void user_card_frame(App& app, const style::Theme& theme);
+// The signed-in user's own card in the account menu (the floating card,
+// 300 wide); what it asked for is acted on after the menu with
+// `apply_own_account_card`, true when that closes the menu.
+void own_account_card(App& app, const style::Theme& theme, profile_hosts::PopoutOutcome& outcome);
+bool apply_own_account_card(App& app, const profile_hosts::PopoutOutcome& outcome);
 
 // The profile card's message box sent: a reply to their status goes with the
 // status quoted (an empty one waits); otherwise to the existing conversation,

@@ -64,15 +64,19 @@ std::string local_day(std::uint64_t seconds) {
 
 void badge_tooltip(const discord::model::ProfileBadge& badge, const style::Theme& theme) {
     ImGui::BeginTooltip();
+    // The icon at 32 × 32, its title and description 10 points to its right.
     const ImVec2 at = ImGui::GetCursorScreenPos();
-    ImGui::Dummy({40, 40});
-    image_or_nothing(*ImGui::GetWindowDrawList(), card::badge_icon_url(badge.icon), at, {at.x + 40, at.y + 40}, 0);
+    ImGui::Dummy({32, 32});
+    image_or_nothing(*ImGui::GetWindowDrawList(), card::badge_icon_url(badge.icon), at, {at.x + 32, at.y + 32}, 0);
+    ImGui::SameLine(0, 10);
+    ImGui::BeginGroup();
     if (const auto tier = card::zovar_tier_name(badge.id)) {
         ui::label(std::string(*tier), ui::default_font(14.0f), theme.header_primary);
         ui::label(badge.description, ui::default_font(12.5f), theme.text_normal);
     } else {
         ui::label(badge.description, ui::default_font(13.5f), theme.header_primary);
     }
+    ImGui::EndGroup();
     ImGui::EndTooltip();
 }
 

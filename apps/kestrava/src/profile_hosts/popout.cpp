@@ -27,6 +27,7 @@
 #include "content/markup_text.hpp"
 #include "emoji/lookups.hpp"
 #include "profiles/card_sections.hpp"
+#include "profile_hosts/card_widgets.hpp"
 #include "ui/context.hpp"
 #include "ui/image_loader.hpp"
 
@@ -575,6 +576,81 @@ void card_header(const PopoutInputs& in, ImVec2 top, float width, PopoutOutcome&
 
 namespace {
 
+// The name, and beside it the note icon while the pointer is on another user's card.
+void display_name_row(const PopoutInputs& in, float right, PopoutOutcome& out) {
+    const auto& user = in.popout.user;
+    ui::label(discord::model::display_name(user), ui::family_font("bold", 20.0f), in.theme.header_primary);
+    const bool interactive = in.mode != CardMode::floating;
+    if (!interactive || in.own || user.bot || in.extras.hide_personal) return;
+    if (!ImGui::IsWindowHovered(ImGuiHoveredFlags_ChildWindows)) return;
+    const ImVec2 name_max = ImGui::GetItemRectMax(), name_min = ImGui::GetItemRectMin();
+    const ImVec2 at{name_max.x + 4, (name_min.y + name_max.y) / 2 - 12};
+    if (at.x + 24 > right) return;  // no room beside the name
+    if (note_icon(at, in.note && !in.note->empty() ? in.note : std::nullopt,
+                  user.id.get() * 4 + static_cast<std::uint64_t>(in.mode), in.theme))
+        out.edit_note = true;
+}
+
+// Items placed left to right that wrap to a new row when the next does not fit.
+struct WrapRow {
+    float right = 0, gap = 0;
+    bool first = true;
+    void next(float width) {
+        if (!first && ImGui::GetItemRectMax().x + gap + width <= right) ImGui::SameLine(0, gap);
+        first = false;
+    }
+};
+
+// The user name (a bot's with its discriminator), pronouns, the server-tag
+// chip and the badge row, in a row that wraps.
+void header_block(const PopoutInputs& in, float right, PopoutOutcome& out) {
+    const auto& user = in.popout.user;
+    std::string name = user.username;
+    if (user.bot && user.discriminator && !user.discriminator->empty() && *user.discriminator != "0")
+        name += "#" + *user.discriminator;
+    const auto pronouns = in.profile ? ui::profile::profile_pronouns(*in.profile) : std::nullopt;
+    const bool floating = in.mode == CardMode::floating;
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {pronouns || floating ? 6.0f : 9.33f, floating ? 3.0f : 2.0f});
+    WrapRow row{.right = right, .gap = ImGui::GetStyle().ItemSpacing.x};
+    const auto font = ui::default_font(14.0f);
+    row.next(ui::measure(name, font).x);
+    header_text(in.theme, name, 0);
+    if (pronouns) {
+        row.next(6 + row.gap + ui::measure(*pronouns, font).x + 2);
+        const ui::Response dot = ui::allocate({6, 24}, ui::Sense::hover);
+        ImGui::GetWindowDrawList()->AddCircleFilled(dot.center(), 2.0f, ui::imgui(in.theme.header_primary));
+        ImGui::SameLine();
+        if (header_text(in.theme, *pronouns, 2).hovered) ImGui::SetTooltip("%s", i18n::tr("Pronouns").data());
+    }
+    const auto tag = user.server_tag();
+    const auto& badges = in.extras.badges;
+    const bool listed = in.extras.registry != profiles::RegistryStatus::not_listed;
+    // The floating card starts the tag and badges on a row of their own.
+    if (floating && (tag || !badges.empty() || listed || user.bot || user.system)) row.first = true;
+    if (tag) {
+        const ImU32 outline = ui::imgui(in.themed ? style::Colour{6, 6, 6, 10} : style::Colour{25, 24, 23, 41});
+        row.next(server_tag_chip_width(tag->first, tag->second.has_value()));
+        const ImVec2 corner = ImGui::GetCursorScreenPos();
+        if (server_tag_chip(tag->first, tag->second, outline, in.theme))
+            if (const auto guild = user.server_tag_guild()) {
+                const ImVec2 mouse = ImGui::GetIO().MousePos;
+                out.open_server_profile = {*guild, ImGui::IsMousePosValid(&mouse) ? mouse : corner};
+            }
+    }
+    if (!badges.empty() || listed) {
+        row.next(ui::profile::badge_row_width(badges.size(), listed, user.bot));
+        if (auto link = badge_row({.badges = badges,
+                                   .registry = in.extras.registry,
+                                   .user_since = in.extras.user_since,
+                                   .bot = user.bot,
+                                   .own = in.own,
+                                   .themed = in.themed.has_value(),
+                                   .theme = in.theme}))
+            out.open_link = std::move(*link);
+    }
+    ImGui::PopStyleVar();
+}
+
 // The badges, mutuals, commands, games, activities and roles between the bio and the note.
 void card_middle(const PopoutInputs& in, float body_width, PopoutOutcome& out) {
     const auto& user = in.popout.user;
@@ -592,6 +668,10 @@ void card_middle(const PopoutInputs& in, float body_width, PopoutOutcome& out) {
                                              body_width))
             out.open_mutuals = clicked;
     }
+    if (interactive && user.bot && !user.system) {
+        ImGui::Dummy({0, 12});
+        if (add_app_button(in.theme, body_width)) out.open_link = ui::profile::add_app_url(user.id);
+    }
     if (const auto bio = in.profile ? ui::profile::profile_bio(*in.profile) : std::nullopt)
         bio_section(in, *bio, body_width, out);
     if (!in.commands.empty()) {
@@ -602,9 +682,16 @@ void card_middle(const PopoutInputs& in, float body_width, PopoutOutcome& out) {
             ImGui::PopID();
         }
     }
+    if (in.mode == CardMode::panel) {
+        ImGui::Dummy({0, 20});
+        dated_section(in.theme, i18n::tr("Member Since"), extras.account_date);
+    }
     if (interactive && in.profile && !extras.games.empty()) {
         ImGui::Dummy({0, in.mode == CardMode::panel ? 12.0f : 4.0f});
         if (game_collection_row(extras.games, in.themed.has_value(), in.theme, body_width)) out.open_game_collection = true;
+    } else if (in.profile && !extras.games.empty()) {
+        ImGui::Dummy({0, 12});
+        if (game_card(extras.games, in.theme, body_width, user.id.get())) out.open_game_collection = true;
     }
     for (std::size_t i = 0; i < extras.activities.size(); ++i) {
         ImGui::Dummy({0, 2});
@@ -667,19 +754,8 @@ void profile_card(const PopoutInputs& in, std::string& text, PopoutOutcome& out)
     ImGui::SetCursorScreenPos({top.x + kInset, top.y + shape.avatar_offset.y + shape.body_below_avatar_top});
     ImGui::BeginGroup();
     ImGui::PushTextWrapPos(top.x + width - kInset);
-    ui::label(discord::model::display_name(user), ui::family_font("bold", 20.0f), in.theme.header_primary);
-    ui::label(user.username, ui::default_font(14.0f), in.theme.header_secondary);
-    const auto* meta = in.profile ? (in.profile->user_profile ? &*in.profile->user_profile : nullptr) : nullptr;
-    if (meta && meta->pronouns && !meta->pronouns->empty())
-        ui::label(*meta->pronouns, ui::default_font(13.0f), in.theme.header_secondary);
-    if (auto link = badge_row({.badges = in.extras.badges,
-                               .registry = in.extras.registry,
-                               .user_since = in.extras.user_since,
-                               .bot = user.bot,
-                               .own = in.own,
-                               .themed = in.themed.has_value(),
-                               .theme = in.theme}))
-        out.open_link = std::move(*link);
+    display_name_row(in, top.x + width - kInset, out);
+    header_block(in, top.x + width - kInset, out);
     card_middle(in, body_width, out);
     ImGui::Dummy({0, 10});
     if (in.mode == CardMode::floating) {

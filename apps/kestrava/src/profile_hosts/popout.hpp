@@ -67,6 +67,8 @@ struct CardExtras {
     std::span<const GameView> games;
     std::uint64_t now_ms = 0;
     bool status_reply = false;  // a reply to their status is being typed
+    bool hide_personal = false;  // streamer mode hides personal information
+    std::string account_date;    // when the account was made, as the card writes dates
     // The effect over the card and the view's clock.
     const ui::profile_effect::Effect* effect = nullptr;
     std::uint64_t effect_id = 0;
@@ -116,7 +118,9 @@ struct PopoutOutcome {
     std::optional<std::string> note_to_save;  // the note field was left with a changed note
     std::optional<std::string> note_draft;    // the changed note while the field is still being edited
     bool note_focus_taken = false;            // the note field took the keyboard as asked
-    std::optional<std::string> open_link;     // a badge's link, through the link guard
+    std::optional<std::string> open_link;     // a badge's or "Add App"'s link, through the link guard
+    std::optional<std::pair<discord::model::Id, ImVec2>> open_server_profile;  // the tag chip's server, at the click
+    bool edit_note = false;                   // the note icon: the note field takes the keyboard
     std::optional<std::uint8_t> open_mutuals;  // 1: mutual friends, 2: mutual servers
     bool open_game_collection = false;
     std::optional<std::string> reply_to_status;  // the status text replied to

@@ -38,6 +38,15 @@ std::optional<std::string_view> profile_bio(const discord::model::UserProfile& p
     return std::nullopt;
 }
 
+std::optional<std::string_view> profile_pronouns(const discord::model::UserProfile& profile) {
+    const std::optional<std::string>* choices[] = {
+        profile.guild_member_profile ? &profile.guild_member_profile->pronouns : nullptr,
+        profile.user_profile ? &profile.user_profile->pronouns : nullptr};
+    for (const auto* pronouns : choices)
+        if (pronouns && *pronouns && !util::trim_white_space(**pronouns).empty()) return std::string_view(**pronouns);
+    return std::nullopt;
+}
+
 BioClip bio_clip(float content_height) {
     constexpr float kShownBio = 54.0f;
     return {.shown = std::min(content_height, kShownBio), .view_full = content_height > kShownBio + 1.0f};

@@ -29,6 +29,10 @@ BubbleSize bubble_size(int rows, float text_width, bool has_emoji, bool has_text
 // profile's user record's, the first not blank; none without one.
 std::optional<std::string_view> profile_bio(const discord::model::UserProfile& profile);
 
+// The pronouns a card shows: the server profile's, else the user profile's,
+// the first not blank; none without them.
+std::optional<std::string_view> profile_pronouns(const discord::model::UserProfile& profile);
+
 // A bio `content_height` high in the card: the height it keeps (clipped at
 // 54) and whether "View Full Bio" follows.
 struct BioClip {

@@ -7,6 +7,7 @@
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
+#include "discord/model/origins.hpp"
 #include "i18n/i18n.hpp"
 #include "ui/image_url.hpp"
 
@@ -117,6 +118,29 @@ GameTiles game_tiles(std::size_t games) {
     constexpr std::size_t kTiles = 4;
     return {std::min(games, kTiles), games > kTiles ? games - kTiles : 0};
 }
+
+IconStack icon_stack(std::size_t ids, std::size_t shown) {
+    IconStack stack;
+    const std::size_t drawn = std::min(ids, shown);
+    stack.hidden = ids - drawn;
+    for (std::size_t i = drawn; i > 0; --i) stack.order.push_back(i - 1);
+    return stack;
+}
+
+std::string app_icon_url(discord::model::Id app, std::string_view icon_hash) {
+    return cdn_prefix() + "app-icons/" + app.to_string() + "/" + std::string(icon_hash) + ".png?size=64";
+}
+
+std::string add_app_url(discord::model::Id bot) {
+    return std::string(discord::model::origins::web) + "/oauth2/authorize?client_id=" + bot.to_string();
+}
+
+std::int64_t account_created_ms(discord::model::Id user) {
+    constexpr std::uint64_t kServiceEpochMs = 1420070400000;
+    return static_cast<std::int64_t>((user.get() >> 22) + kServiceEpochMs);
+}
+
+std::string add_note_hint() { return std::string(i18n::tr("Add Note (only visible to you)")); }
 
 float role_chip_width(float name_width, bool icon, bool removable, float available) {
     const float width = name_width + 23.0f + (icon ? 16.0f : 0.0f) + (removable ? 24.0f : 9.0f);

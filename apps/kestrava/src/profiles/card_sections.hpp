@@ -72,6 +72,24 @@ float role_chip_width(float name_width, bool icon, bool removable, float availab
 inline constexpr std::size_t kRolesFolded = 3;
 std::size_t roles_shown(std::size_t roles, bool open);
 
+// The application icon stack: an overflow tile with the hidden count first
+// (when there are more ids than `shown`), then the first `shown` ids from the
+// last of them to the first.
+struct IconStack {
+    std::size_t hidden = 0;             // 0: no overflow tile
+    std::vector<std::size_t> order;     // indices into the ids, as drawn
+};
+IconStack icon_stack(std::size_t ids, std::size_t shown);
+// An application's icon on the CDN at size 64.
+std::string app_icon_url(discord::model::Id app, std::string_view icon_hash);
+
+// The service's page that adds a bot: its OAuth authorisation for the bot's id.
+std::string add_app_url(discord::model::Id bot);
+// When an account was made: the time in its id, in ms since the epoch.
+std::int64_t account_created_ms(discord::model::Id user);
+// The hover text of the note icon when the user has no note.
+std::string add_note_hint();
+
 // Tag keys as labels: "_" becomes a space, the first letter upper case.
 std::vector<std::string> humanize_tags(std::span<const std::string> tags);
 

@@ -4,6 +4,9 @@
 
 #include <boost/json/value.hpp>
 
+#include "ui/animation_switches.hpp"
+#include "ui/image_loader.hpp"
+
 namespace kestrava {
 
 namespace {
@@ -117,6 +120,13 @@ std::optional<std::string> EarnableBadge::current_icon_url() const {
     return tier && tier->icon_url ? tier->icon_url : icon_url;
 }
 
+std::optional<std::string> EarnableBadge::hero_image_url() const {
+    if (animated_icon_url)
+        if (auto frame = ui::animation::animated_frame(*animated_icon_url)) return frame;
+    if (static_icon_url) return static_icon_url;
+    return current_icon_url();
+}
+
 std::vector<EarnableBadge> earnable_badges(const boost::json::value& answer) {
     std::vector<EarnableBadge> out;
     const auto* object = answer.if_object();
@@ -126,5 +136,20 @@ std::vector<EarnableBadge> earnable_badges(const boost::json::value& answer) {
         if (auto badge = EarnableBadge::from_value(element)) out.push_back(std::move(*badge));
     return out;
 }
+
+namespace ui::profile {
+
+bool badge_icons_ready(std::span<const EarnableBadge> badges, std::size_t limit, float width, float height) {
+    bool ready = true;
+    for (const auto& badge : badges.first(std::min(limit, badges.size()))) {
+        const auto icon = badge.current_icon_url();
+        if (!icon) continue;
+        // Every icon is asked for, so that all of them load at once.
+        if (ui::load_image(*icon, {width, height}).state == ui::ImageState::pending) ready = false;
+    }
+    return ready;
+}
+
+}  // namespace ui::profile
 
 }  // namespace kestrava

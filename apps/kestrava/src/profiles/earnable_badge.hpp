@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,9 +48,22 @@ struct EarnableBadge {
     std::string display_name() const;
     // The current tier's icon, else the badge's.
     std::optional<std::string> current_icon_url() const;
+    // The large picture: the animated icon's frame to paint now (while
+    // pictures may move and the player has it), else the still icon, else
+    // the current icon.
+    std::optional<std::string> hero_image_url() const;
 };
 
 // The earnable badges of a badge answer ({"badges": [...]}), skipping those that don't read.
 std::vector<EarnableBadge> earnable_badges(const boost::json::value& answer);
+
+namespace ui::profile {
+
+// Asks the image loader for the icons of the first `limit` badges at
+// `width` × `height` and tells whether none of them is still loading (a
+// failed one counts as settled; a badge without an icon is skipped).
+bool badge_icons_ready(std::span<const EarnableBadge> badges, std::size_t limit, float width, float height);
+
+}  // namespace ui::profile
 
 }  // namespace kestrava

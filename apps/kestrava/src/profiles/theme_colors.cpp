@@ -150,6 +150,13 @@ Colour contrast_on_white(std::uint32_t v) {
     return colour_of(current);
 }
 
+Colour pill_fill(std::optional<std::uint32_t> themed_primary, bool hovered) {
+    const Colour base = themed_primary ? contrast_on_white(*themed_primary) : Colour::from_rgb(196, 81, 31);
+    if (!hovered) return base;
+    const auto darker = [](std::uint8_t channel) { return round_byte(static_cast<float>(channel) * 0.81f); };
+    return Colour::from_rgb(darker(base.r), darker(base.g), darker(base.b));
+}
+
 Colour mid_tone(std::uint32_t a, std::uint32_t b, bool dark) {
     const Rgb la = rgb_to_lab(channels_of(a)), lb = rgb_to_lab(channels_of(b));
     const Rgb mixed = lab_to_rgb({0.5f * la[0] + 0.5f * lb[0], 0.5f * la[1] + 0.5f * lb[1], 0.5f * la[2] + 0.5f * lb[2]});

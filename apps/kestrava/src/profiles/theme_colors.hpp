@@ -41,6 +41,9 @@ Rgb lab_to_rgb(Rgb lab);  // not clamped
 Colour hue_shade(std::uint32_t rgb, bool dark);
 // A shade of the colour on which white text has a contrast ratio from 7 to 10.
 Colour contrast_on_white(std::uint32_t rgb);
+// The full profile's pill button: the profile's primary colour fitted for
+// white text when its theme shows, else #C4511F; 81 % of it while hovered.
+Colour pill_fill(std::optional<std::uint32_t> themed_primary, bool hovered);
 // The midpoint of two colours, its lightness forced into a dark or light band.
 Colour mid_tone(std::uint32_t a, std::uint32_t b, bool dark);
 // The colour tinted towards black or white in Oklab by strength t (0: unchanged).

@@ -6,9 +6,12 @@
 
 #include <SDL.h>
 
+#include <imgui/imgui_internal.h>
+
 #include <boost/json/parse.hpp>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -21,6 +24,7 @@
 #include "media/pipeline.hpp"
 #include "media/registry.hpp"
 #include "demo/sample_users.hpp"
+#include "shell/link_guard.hpp"
 #include "window/run_window.hpp"
 #include "window/theme.hpp"
 #include "window/window.hpp"
@@ -175,6 +179,35 @@ TEST(ProfileHostsWindow, PopoutOfAPersonLight) { popout_picture("1001-light", 10
 TEST(ProfileHostsWindow, PopoutOfTheBot) { popout_picture("1004-dark", 1004, "dark", false); }
 TEST(ProfileHostsWindow, PopoutOfAThemedProfile) { popout_picture("themed", 1002, "dark", true); }
 
+// A bot's "Add App" opens its authorisation page through the link guard,
+// which opens the service's own pages at once.
+TEST(ProfileHostsWindow, ABotsAddAppGoesThroughTheLinkGuard) {
+    std::vector<std::string> opened;
+    run_demo("profile-add-app", {
+        {1, [&](Window&, App& app) {
+             app.link_guard() = kestrava::shell::LinkGuard([&](const std::string& url) {
+                 opened.push_back(url);
+                 return true;
+             });
+             discord::model::User bot;
+             bot.id = kestrava::Id(kestrava::demo::SAMPLE_BOT_ID);
+             bot.username = "solvane-bot";
+             bot.global_name = "Solvane Bot";
+             bot.bot = true;
+             kestrava::app::open_user_popout(app, bot, std::nullopt, {420, 90});
+         }},
+        {40, [](Window& window, App& app) {
+             ASSERT_TRUE(app.cached_profile(kestrava::Id(kestrava::demo::SAMPLE_BOT_ID), std::nullopt));
+             SDL_WarpMouseInWindow(window.sdl(), 570, 375);  // over "Add App"
+             nudge(570, 375);
+         }},
+        {41, [](Window&, App&) { window_test::click_in_one_batch(570, 375); }},
+        {46, [](Window&, App&) {}},
+    });
+    EXPECT_EQ(opened, std::vector<std::string>{"https://discord.com/oauth2/authorize?client_id=" +
+                                               std::to_string(kestrava::demo::SAMPLE_BOT_ID)});
+}
+
 TEST(ProfileHostsWindow, DirectMessagePanelShowsThePartnersCard) {
     run_demo("dm-profile-panel", {
         {1, [](Window&, App& app) {
@@ -294,25 +327,39 @@ TEST(ProfileHostsWindow, BadgesActivitiesAndMutualsOnThePopout) {
         {30, [](Window& window, App& app) {
              ASSERT_TRUE(app.profiles().popout);
              window_test::write_png(window, "kestrava-profile-sections.png");
-             SDL_WarpMouseInWindow(window.sdl(), 451, 274);  // over the first badge
-             nudge(451, 274);
+             SDL_WarpMouseInWindow(window.sdl(), 451, 258);  // over the first badge
+             nudge(451, 258);
          }},
         {31, [](Window& window, App&) {
-             SDL_WarpMouseInWindow(window.sdl(), 451, 274);
-             nudge(451, 274);
-             window_test::click_in_one_batch(451, 274);
+             SDL_WarpMouseInWindow(window.sdl(), 451, 258);
+             nudge(451, 258);
+             window_test::click_in_one_batch(451, 258);
          }},
-        {36, [](Window&, App& app) {
+        {36, [](Window& window, App& app) {
              auto* pending = app.link_guard().pending();
              ASSERT_TRUE(pending) << "the badge's link waits in the link guard's dialog";
              EXPECT_EQ(pending->url, "https://example.com/badge");
+             app.link_guard().cancel();
+             EXPECT_FALSE(app.overlays().guild_profile_popup);
+             SDL_WarpMouseInWindow(window.sdl(), 584, 232);  // over the server-tag chip
+             nudge(584, 232);
+         }},
+        {37, [](Window&, App&) { window_test::click_in_one_batch(584, 232); }},
+        {42, [=](Window&, App& app) {
+             ASSERT_TRUE(app.overlays().guild_profile_popup) << "the chip shows its server's profile";
+             EXPECT_EQ(app.overlays().guild_profile_popup->guild_id, app.store().users.at(marlow).server_tag_guild());
          }},
     });
 }
 
 // A themed profile with an effect at a fixed time: the layer is asked of the
-// animation player at the card's width (300 points: 320 pixels) and decodes.
+// animation player at the card's width (300 points: 320 pixels), decodes and
+// paints its magenta across the card's top; with the pointer on the card it
+// fades to 35 % over the banner.
 void effect_picture(const std::string& name, const std::string& theme) {
+    constexpr int kOutsideX = 1100, kOutsideY = 600, kOnCardX = 570, kOnCardY = 300;
+    constexpr int kLayerX = 470, kLayerY = 60;  // inside the layer's lowest 40 points
+    std::array<std::uint8_t, 4> shown{}, hovered{};
     run_demo("profile-effect-" + name, {
         {1, [=](Window& window, App& app) {
              window.media()->registry().add(std::make_shared<EffectBytes>());
@@ -325,25 +372,48 @@ void effect_picture(const std::string& name, const std::string& theme) {
                  {"src": "https://effects.test/sparkle.json", "start": 0, "duration": 600000, "zIndex": 1,
                   "position": {"x": 0, "y": -260}}]}]})"));
              kestrava::app::open_user_popout(app, app.store().users.at(discord::model::Id(1002)), std::nullopt, {420, 40});
+             // The pointer starts at the window's centre, over the card: away from it.
+             SDL_WarpMouseInWindow(window.sdl(), kOutsideX, kOutsideY);
+             nudge(kOutsideX, kOutsideY);
          }},
         {90, [&](Window& window, App& app) {
              ASSERT_TRUE(app.profiles().popout);
              const std::string layer = std::string(kSparkle) + "#@effect=320";
              EXPECT_TRUE(window.media()->player().is_requested(layer)) << "the layer is asked for at the card's width";
              EXPECT_FALSE(window.media()->player().has_failed(layer));
+             shown = window.read_pixels().pixel(kLayerX, kLayerY);
              window_test::write_png(window, "kestrava-profile-effect-" + name + ".png");
+             SDL_WarpMouseInWindow(window.sdl(), kOnCardX, kOnCardY);
+             nudge(kOnCardX, kOnCardY);
+         }},
+        {140, [&](Window& window, App&) {  // 50 frames: past the 0.6 s fade
+             hovered = window.read_pixels().pixel(kLayerX, kLayerY);
+             window_test::write_png(window, "kestrava-profile-effect-" + name + "-hovered.png");
          }},
     });
+    EXPECT_GT(shown[0], 230);
+    EXPECT_LT(shown[1], 25) << "the layer's magenta, not the banner's blue";
+    EXPECT_GT(shown[2], 230);
+    // 35 % magenta over the banner: green comes back, red falls.
+    EXPECT_GT(hovered[1], 40);
+    EXPECT_LT(hovered[0], shown[0] - 60);
 }
 
 TEST(ProfileHostsWindow, ThemedProfileWithAnEffectDark) { effect_picture("dark", "dark"); }
 TEST(ProfileHostsWindow, ThemedProfileWithAnEffectLight) { effect_picture("light", "light"); }
 
-// The floating user card: the card without buttons or message box.
+// The floating user card: the card without buttons or message box, its five
+// games in a framed card (the overflow tile, then four icons).
 void floating_picture(const std::string& theme) {
     run_demo("user-card-" + theme, {
         {1, [=](Window&, App& app) {
              kestrava::window::apply_theme(kestrava::style::Theme::from_name(theme));
+             auto profile = fixture_profile(app, 1001);
+             discord::model::ProfileWidget games;
+             games.data.type = "favorite_games";
+             for (std::uint64_t id = 901; id <= 905; ++id) games.data.games.push_back({.game_id = discord::model::Id(id), .comment = std::nullopt, .tags = {}});
+             profile.widgets.push_back(games);
+             app.profile_data().map.store({profile.user.id, std::nullopt}, std::move(profile));
              app.toggle_user_card(app.store().users.at(discord::model::Id(1001)), std::nullopt, 420, 60);
          }},
         {40, [=](Window& window, App& app) {
@@ -358,5 +428,29 @@ void floating_picture(const std::string& theme) {
 
 TEST(ProfileHostsWindow, FloatingUserCardDark) { floating_picture("dark"); }
 TEST(ProfileHostsWindow, FloatingUserCardLight) { floating_picture("light"); }
+
+// A click on oneself in the account panel opens the own card, in its floating
+// form, above the account menu's rows.
+void account_card_picture(const std::string& theme) {
+    run_demo("account-card-" + theme, {
+        {1, [=](Window& window, App&) {
+             kestrava::window::apply_theme(kestrava::style::Theme::from_name(theme));
+             SDL_WarpMouseInWindow(window.sdl(), 70, 762);  // on one's own name in the account panel
+             nudge(70, 762);
+         }},
+        {2, [](Window&, App&) { window_test::click_in_one_batch(70, 762); }},
+        {40, [=](Window& window, App& app) {
+             ASSERT_TRUE(app.account_menus().menu) << "the menu opened and stays open";
+             const ImGuiWindow* menu = ImGui::FindWindowByName("##account_menu");
+             ASSERT_TRUE(menu);
+             EXPECT_EQ(menu->Size.x, 316.0f) << "the card's 300 points and the margins";
+             EXPECT_TRUE(app.cached_profile(app.store().me->id, std::nullopt)) << "the own profile was asked for and came";
+             window_test::write_png(window, "kestrava-account-card-" + theme + ".png");
+         }},
+    });
+}
+
+TEST(ProfileHostsWindow, TheAccountPanelOpensTheOwnCardDark) { account_card_picture("dark"); }
+TEST(ProfileHostsWindow, TheAccountPanelOpensTheOwnCardLight) { account_card_picture("light"); }
 
 }  // namespace

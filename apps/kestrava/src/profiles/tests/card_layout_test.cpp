@@ -47,3 +47,20 @@ TEST(ProfileCardBanner, TheFirstColourFoundWins) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pronouns of only white space are passed over for the user profile's.
+TEST(ProfileCardPronouns, TheServerProfilesFirstUnlessBlank) {
+    discord::model::UserProfile profile;
+    EXPECT_EQ(kestrava::ui::profile::profile_pronouns(profile), std::nullopt);
+    profile.user_profile = discord::model::ProfileMeta{};
+    profile.user_profile->pronouns = "they/them";
+    profile.guild_member_profile = discord::model::ProfileMeta{};
+    profile.guild_member_profile->pronouns = "  ";
+    EXPECT_EQ(kestrava::ui::profile::profile_pronouns(profile), "they/them");
+    profile.guild_member_profile->pronouns = "she/her";
+    EXPECT_EQ(kestrava::ui::profile::profile_pronouns(profile), "she/her");
+}
+
+}  // namespace

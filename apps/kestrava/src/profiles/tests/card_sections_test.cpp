@@ -135,6 +135,31 @@ TEST(ProfileRoleChips, WidthAndFolding) {
     EXPECT_EQ(profile::roles_shown(2, false), 2u);
 }
 
+// More ids than shown: the overflow tile first, then the shown ids backwards.
+TEST(ProfileGames, IconStackPutsTheOverflowFirstAndTheShownIdsLastToFirst) {
+    const struct {
+        std::size_t ids, shown, hidden;
+        std::vector<std::size_t> order;
+    } cases[] = {
+        {5, 3, 2, {2, 1, 0}},
+        {2, 4, 0, {1, 0}},
+        {4, 4, 0, {3, 2, 1, 0}},
+        {0, 4, 0, {}},
+    };
+    for (const auto& c : cases) {
+        const auto stack = profile::icon_stack(c.ids, c.shown);
+        EXPECT_EQ(stack.hidden, c.hidden) << c.ids << " of " << c.shown;
+        EXPECT_EQ(stack.order, c.order) << c.ids << " of " << c.shown;
+    }
+}
+
+TEST(ProfileCardFacts, AccountDateAddAppLinkAndIconAddress) {
+    // The service's documented example id: 2016-04-30 11:18:25.796 UTC.
+    EXPECT_EQ(profile::account_created_ms(discord::model::Id(175928847299117063ull)), 1462015105796);
+    EXPECT_EQ(profile::add_app_url(discord::model::Id(1004)), "https://discord.com/oauth2/authorize?client_id=1004");
+    EXPECT_EQ(profile::app_icon_url(discord::model::Id(77), "abc"), "https://cdn.discordapp.com/app-icons/77/abc.png?size=64");
+}
+
 TEST(ProfileGames, TagKeysBecomeLabels) {
     const std::vector<std::string> keys{"open_world", "\xC3\x9F" "ause", "", "\xC3\xA9pique", "co_op"};
     EXPECT_EQ(profile::humanize_tags(keys),

@@ -3,12 +3,18 @@
 #include <boost/json/parse.hpp>
 
 #include "profiles/earnable_badge.hpp"
+#include "ui/animation_switches.hpp"
+#include "ui/image_loader.hpp"
 
 namespace {
 
 using kestrava::EarnableBadge;
 
 std::optional<EarnableBadge> read(std::string_view json) { return EarnableBadge::from_value(boost::json::parse(json)); }
+
+std::string fmt_badge(int i) {
+    return R"({"badge_id": )" + std::to_string(i) + R"(, "simple_icon_url": "icon)" + std::to_string(i) + R"(.png"})";
+}
 
 TEST(EarnableBadges, OnlyABadgeIdReadsWithDefaults) {
     const auto badge = read(R"({"badge_id": 7})");
@@ -47,6 +53,60 @@ TEST(EarnableBadges, IconsProgressTiersAndDatesReadLeniently) {
     EXPECT_EQ(badge->display_name(), "Quester") << "the first tier of that key has no name";
     EXPECT_EQ(badge->current_icon_url(), "https://i/s.png") << "nor an icon";
     EXPECT_FALSE(read(R"({"badge_id": 1, "progress": []})")->progress);
+}
+
+}  // namespace
+
+namespace {
+
+// The large picture: the animated icon's frame while pictures may move, else
+// the still icon, else the current tier's or the badge's own icon.
+TEST(EarnableBadges, HeroImageTakesTheAnimatedFrameThenTheStillThenTheCurrentIcon) {
+    namespace animation = kestrava::ui::animation;
+    animation::set_frame_source([](std::string_view url, bool) { return std::string(url) + "#vframe=3"; });
+    const auto badge = *read(R"({"badge_id": 1, "complex_icon_animated_url": "a.webp", "complex_icon_static_url": "s.png",
+                                "simple_icon_url": "i.png", "current_tier": "t2",
+                                "tiers": [{"key": "t2", "simple_icon_url": "t2.png"}]})");
+    EXPECT_EQ(badge.hero_image_url(), "a.webp#vframe=3");
+    animation::set_reduced_motion(true);
+    EXPECT_EQ(badge.hero_image_url(), "s.png") << "reduced motion shows the still";
+    animation::set_reduced_motion(false);
+    animation::set_frame_source(nullptr);
+    EXPECT_EQ(badge.hero_image_url(), "s.png") << "the player has no frame yet";
+    EXPECT_EQ(read(R"({"badge_id": 1, "current_tier": "t2", "tiers": [{"key": "t2", "simple_icon_url": "t2.png"}]})")
+                  ->hero_image_url(),
+              "t2.png");
+    EXPECT_EQ(read(R"({"badge_id": 1})")->hero_image_url(), std::nullopt);
+}
+
+// Seven badges with the limit 6: the seventh is never asked for; one still
+// loading keeps the row back, a failed one does not; a tier without an icon
+// asks for the badge's own.
+TEST(EarnableBadges, IconsAreReadyOnlyWhenNoneOfTheFirstSixIsStillLoading) {
+    std::vector<EarnableBadge> badges;
+    for (int i = 0; i < 7; ++i) badges.push_back(*read(fmt_badge(i)));
+    badges[2] = *read(R"({"badge_id": 2, "simple_icon_url": "own2.png", "current_tier": "t",
+                         "tiers": [{"key": "t"}]})");
+    badges[4].icon_url.reset();  // no icon at all: skipped
+    std::vector<std::string> asked;
+    std::string pending = "icon5.png", failed = "icon3.png";
+    kestrava::ui::set_image_loader([&](std::string_view uri, ImVec2 size) {
+        EXPECT_EQ(size.x, 20.0f);
+        EXPECT_EQ(size.y, 20.0f);
+        asked.emplace_back(uri);
+        kestrava::ui::ImageResult result;
+        result.state = uri == pending ? kestrava::ui::ImageState::pending
+                       : uri == failed ? kestrava::ui::ImageState::failed
+                                       : kestrava::ui::ImageState::ready;
+        return result;
+    });
+    EXPECT_FALSE(kestrava::ui::profile::badge_icons_ready(badges, 6, 20, 20)) << "the sixth still loads";
+    EXPECT_EQ(asked, (std::vector<std::string>{"icon0.png", "icon1.png", "own2.png", "icon3.png", "icon5.png"}));
+    pending.clear();
+    EXPECT_TRUE(kestrava::ui::profile::badge_icons_ready(badges, 6, 20, 20)) << "a failed icon counts as settled";
+    pending = "icon6.png";
+    EXPECT_TRUE(kestrava::ui::profile::badge_icons_ready(badges, 6, 20, 20)) << "the seventh is not waited for";
+    kestrava::ui::set_image_loader(nullptr);
 }
 
 }  // namespace

@@ -30,6 +30,17 @@ TEST(ProfileThemeColors, BothColoursMoveTowardsWhiteOrBlackByThePrimarysLightnes
     }
 }
 
+// #C4511F unthemed; the themed primary fitted for white text; 81 % while hovered.
+TEST(ProfileThemeColors, PillFillIsTheBrandOrTheFittedPrimaryDarkenedOnHover) {
+    EXPECT_EQ(profile::pill_fill(std::nullopt, false), Colour::from_rgb(196, 81, 31));
+    EXPECT_EQ(profile::pill_fill(std::nullopt, true), Colour::from_rgb(159, 66, 25));
+    const Colour themed = profile::pill_fill(0xFFFFFF, false);
+    EXPECT_EQ(themed, profile::contrast_on_white(0xFFFFFF)) << "white is darkened until white text reads on it";
+    const Colour hovered = profile::pill_fill(0xFFFFFF, true);
+    EXPECT_EQ(hovered.r, profile::round_byte(themed.r * 0.81f));
+    EXPECT_EQ(hovered.a, 255);
+}
+
 TEST(ProfileThemeColors, AGreysHueShadeIsRed) {
     EXPECT_EQ(profile::hue_shade(0x808080, true), Colour::from_rgb(26, 0, 0));
     EXPECT_EQ(profile::hue_shade(0x808080, false), Colour::from_rgb(255, 204, 204));
