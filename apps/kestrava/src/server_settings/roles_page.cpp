@@ -32,8 +32,68 @@ ui::Color32 role_colour(std::uint32_t colour) {
     return ui::Color32::from_rgb(colour >> 16 & 0xFF, colour >> 8 & 0xFF, colour & 0xFF);
 }
 
-void role_editor(const PageView& view, const boost::json::value& list, const RoleEntry& role, bool is_everyone,
-                 bool can_edit) {
+// Another role of the editor's list is opened only when nothing is unsaved; else the bar flashes.
+void select_role(const PageView& view, const RoleEntry& role, Id everyone) {
+    Draft& draft = view.draft;
+    if (draft.selected_role == role.id) return;
+    if (draft_changed(draft)) {
+        draft.unsaved_warning_at = view.now;
+        return;
+    }
+    draft.selected_role = role.id;
+    draft.role_form.reset();
+    draft.role_editor_view = role.id == everyone ? 1 : 0;
+}
+
+// The editor's left column: "Back", the roles highest first, then @everyone.
+void role_editor_list(const PageView& view, const std::vector<RoleEntry>& roles) {
+    Draft& draft = view.draft;
+    const Id everyone = draft.target_id;
+    if (ui::bold_label(i18n::tr("← Back"), view.theme.text_link).clicked) {
+        if (draft_changed(draft)) draft.unsaved_warning_at = view.now;
+        else draft.selected_role.reset();
+    }
+    space(12);
+    const auto row = [&](const RoleEntry& role, std::string_view name) {
+        ImGui::PushID(static_cast<int>(role.id.get() ^ (role.id.get() >> 32)));
+        const ui::Response r = ui::allocate({ui::available_width(), 32}, ui::Sense::click);
+        ui::pointing_hand_on_hover(r);
+        auto& list = *ImGui::GetWindowDrawList();
+        const bool selected = draft.selected_role == role.id;
+        if (selected || r.hovered)
+            list.AddRectFilled(r.min, r.max, ui::imgui(selected ? view.theme.bg_selected : view.theme.bg_hover), 4);
+        list.AddCircleFilled({r.min.x + 14, r.center().y}, 6, ui::imgui(role_colour(role.color)), 16);
+        ui::paint_text(list, {r.min.x + 28, r.center().y}, ui::Align2::left_center(), std::string(name),
+                       ui::default_font(14), selected ? view.theme.interactive_active : view.theme.interactive_normal);
+        if (r.clicked) select_role(view, role, everyone);
+        ImGui::PopID();
+    };
+    for (const auto& role : roles)
+        if (role.id != everyone) row(role, role.name);
+    if (const auto found = std::ranges::find(roles, everyone, &RoleEntry::id); found != roles.end()) row(*found, "@everyone");
+}
+
+// The Permissions view: a search over every permission in its group, each a switch.
+void role_permission_grid(const PageView& view, std::uint64_t& permissions) {
+    ui::hover_card(view.palette, [&] {
+        ui::text_edit("ss_role_permission_search", view.draft.role_editor_search,
+                      field_options(ui::available_width() - 20, 100, i18n::marked("Search permissions")));
+    });
+    space(16);
+    const auto groups = matching_permissions(view.draft.role_editor_search);
+    if (groups.empty()) {
+        section_note(view.theme, i18n::marked("No permissions match your search."));
+        return;
+    }
+    for (const auto& group : groups) {
+        section_heading(view.theme, group.heading);
+        for (const auto& row : group.rows) permission_switch(view.palette, row, permissions);
+        space(16);
+    }
+}
+
+void role_editor(const PageView& view, const boost::json::value& list, const std::vector<RoleEntry>& roles,
+                 const RoleEntry& role, bool is_everyone, bool can_edit) {
     Draft& draft = view.draft;
     if (!draft.role_form || draft.role_form->saved.id != role.id) {
         for (const auto& element : list.get_array())
@@ -45,25 +105,29 @@ void role_editor(const PageView& view, const boost::json::value& list, const Rol
     }
     if (!draft.role_form) return;
     auto& edit = draft.role_form->edit;
-    if (ui::bold_label(i18n::tr("← Back"), view.theme.text_link).clicked && !draft_changed(draft)) {
-        draft.selected_role.reset();
-        return;
-    }
-    space(8);
-    ui::label(i18n::tr_args("EDIT ROLE — {name}", {{"name", role.name}}), ui::family_font("bold", 14), view.theme.header_secondary);
+    ImGui::BeginChild("##ss_role_editor_list", {180, 0}, false, ImGuiWindowFlags_NoBackground);
+    role_editor_list(view, roles);
+    ImGui::EndChild();
+    ImGui::SameLine(0, 24);
+    ImGui::BeginGroup();
+    ui::label(i18n::tr_args("EDIT ROLE — {name}", {{"name", is_everyone ? std::string("@everyone") : role.name}}),
+              ui::family_font("bold", 14), view.theme.header_secondary);
     space(12);
     if (!can_edit) {
         section_note(view.theme, role.managed ? i18n::marked("This role is managed by an integration, so it can't be edited here.")
                                               : i18n::marked("You can only edit roles below your highest role."));
         space(12);
     }
-    ImGui::BeginDisabled(!can_edit);
-    if (ui::button(view.palette, draft.role_editor_view == 0 ? ui::ButtonKind::primary : ui::ButtonKind::secondary, "Display").clicked)
-        draft.role_editor_view = 0;
-    ImGui::SameLine(0, 8);
-    if (ui::button(view.palette, draft.role_editor_view == 1 ? ui::ButtonKind::primary : ui::ButtonKind::secondary, "Permissions").clicked)
+    if (!is_everyone) {
+        if (ui::button(view.palette, draft.role_editor_view == 0 ? ui::ButtonKind::primary : ui::ButtonKind::secondary, "Display").clicked)
+            draft.role_editor_view = 0;
+        ImGui::SameLine(0, 8);
+    }
+    if (ui::button(view.palette, draft.role_editor_view == 1 || is_everyone ? ui::ButtonKind::primary : ui::ButtonKind::secondary,
+                   "Permissions").clicked)
         draft.role_editor_view = 1;
     space(16);
+    ImGui::BeginDisabled(!can_edit);
     if (draft.role_editor_view == 0 && !is_everyone) {
         section_heading(view.theme, i18n::marked("ROLE NAME"));
         ui::hover_card(view.palette, [&] { ui::text_edit("ss_role_name", edit.name, field_options(ui::available_width() - 20, 100)); });
@@ -77,7 +141,7 @@ void role_editor(const PageView& view, const boost::json::value& list, const Rol
         ui::setting_row(view.palette, i18n::marked("Display role members separately from online members"), std::nullopt, edit.hoist);
         ui::setting_row(view.palette, i18n::marked("Allow anyone to @mention this role"), std::nullopt, edit.mentionable);
     } else {
-        for (const auto& row : permission_rows(0)) permission_switch(view.palette, row, edit.permissions);
+        role_permission_grid(view, edit.permissions);
     }
     ImGui::EndDisabled();
     if (!is_everyone && can_edit) {
@@ -85,6 +149,7 @@ void role_editor(const PageView& view, const boost::json::value& list, const Rol
         if (ui::button(view.palette, ui::ButtonKind::danger, "Delete Role").clicked)
             draft.dialog_slot = DeleteRoleConfirm{.role_name = role.name, .role_id = role.id};
     }
+    ImGui::EndGroup();
 }
 
 void role_row(const PageView& view, const RoleEntry& role, bool locked, const boost::json::value* counts) {
@@ -142,7 +207,8 @@ void roles_page(const PageView& view) {
             draft.role_form.reset();
             return;
         }
-        role_editor(view, **stored, *role, role->id == draft.target_id, can_edit_role(*role, draft.target_id, mine, highest));
+        role_editor(view, **stored, roles, *role, role->id == draft.target_id,
+                    can_edit_role(*role, draft.target_id, mine, highest));
         return;
     }
     page_title(view.theme, i18n::marked("Roles"));

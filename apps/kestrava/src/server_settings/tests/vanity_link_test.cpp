@@ -56,13 +56,13 @@ TEST_F(CustomInviteLink, UnlockingLeavesForTheBoostPageUnlessChangesAreUnsaved) 
     load_server_form();
     sent();
     draft().server_form->edit.name = "Crab Harbour";
-    act(ss::act::UnlockWithBoosting{});
+    act(ss::act::OpenBoostPage{});
     frame();
     EXPECT_TRUE(open()) << "unsaved changes keep the window";
     EXPECT_TRUE(sent().empty());
 
     draft().server_form->edit = draft().server_form->saved;
-    act(ss::act::UnlockWithBoosting{});
+    act(ss::act::OpenBoostPage{});
     frame();
     EXPECT_FALSE(open());
     const auto requests = sent();
