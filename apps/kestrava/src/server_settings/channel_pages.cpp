@@ -21,6 +21,7 @@
 #include "ui/text.hpp"
 #include "ui/text_edit.hpp"
 #include "ui/text_edit_state.hpp"
+#include "ui/tooltip.hpp"
 #include "server_settings/state.hpp"
 
 namespace kestrava::server_settings {
@@ -110,6 +111,14 @@ void voice_sections(const PageView& view, const discord::model::Channel& channel
     });
 }
 
+// A hovered control's translated name, in a tooltip of its own padding (the
+// content column's is wide).
+void hover_text(const ui::Response& r, std::string_view english) {
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {8, 6});
+    ui::tooltip_text_on_hover(r, std::string(i18n::tr_runtime(english)));
+    ImGui::PopStyleVar();
+}
+
 // Whether the overwrites follow the category's, with "Sync Now" when they do not.
 void sync_row(const PageView& view, bool synced, const std::string& category, bool busy) {
     const float width = ui::available_width();
@@ -170,11 +179,10 @@ void forum_tag_list(const PageView& view, const std::vector<discord::model::Foru
     const ui::Response r = ui::allocate({32, 32}, ui::Sense::click);
     ui::pointing_hand_on_hover(r);
     ui::Color32 fill = view.theme.accent;
-    if (r.hovered) {
+    if (r.hovered)
         fill = {static_cast<std::uint8_t>(fill.r * 0.82f), static_cast<std::uint8_t>(fill.g * 0.82f),
                 static_cast<std::uint8_t>(fill.b * 0.82f), fill.a};
-        ImGui::SetTooltip("%s", std::string(i18n::tr("Create Tag")).c_str());
-    }
+    hover_text(r, i18n::marked("Create Tag"));
     auto& list = *ImGui::GetWindowDrawList();
     list.AddCircleFilled(r.center(), 15, ui::imgui(fill), 32);
     ui::paint_text(list, r.center(), ui::Align2::center_center(), "\uE710", ui::family_font("icons", 16),
@@ -213,10 +221,9 @@ std::optional<std::string_view> guidelines_toolbar(const PageView& view, const E
         const ui::Response r = ui::interact({x, top.y}, {x + 32, top.y + 32}, ImGui::GetID(id.data(), id.data() + id.size()),
                                             ui::Sense::click);
         ui::pointing_hand_on_hover(r);
-        if (r.hovered) {
+        if (r.hovered)
             list.AddRectFilled({r.min.x + 2, r.min.y + 2}, {r.max.x - 2, r.max.y - 2}, ui::imgui(style::gray_alpha(0.2f)), 4);
-            ImGui::SetTooltip("%s", std::string(i18n::tr_runtime(label)).c_str());
-        }
+        if (!*slot) hover_text(r, label);  // not over the open pop-up
         ui::paint_text(list, r.center(), ui::Align2::center_center(), std::string(glyph), font,
                        r.hovered ? view.theme.header_primary : view.theme.interactive_normal);
         return r.clicked;
@@ -288,6 +295,28 @@ void archive_section(const PageView& view, std::uint32_t& duration, bool posts) 
                 ui::default_font(12), view.theme.text_muted);
 }
 
+// A choice with its mark, its title and a description that may wrap; true when clicked.
+bool visibility_choice_row(const PageView& view, std::string_view title, std::string_view note, bool selected) {
+    const float width = ui::available_width();
+    const ui::GalleyPtr description =
+        ui::layout(std::string(i18n::tr_runtime(note)), ui::default_font(14), view.theme.text_muted, width - 32);
+    const ui::Response r = ui::allocate({width, ui::galley_size(*description).y + 25}, ui::Sense::click);
+    ui::pointing_hand_on_hover(r);
+    auto& list = *ImGui::GetWindowDrawList();
+    const ImVec2 mark{r.min.x + 10, r.min.y + 11};
+    if (selected) {
+        list.AddCircleFilled(mark, 10, ui::imgui(view.theme.accent), 24);
+        list.AddCircleFilled(mark, 4, ui::imgui(ui::Color32::from_rgb(255, 255, 255)), 12);
+    } else {
+        list.AddCircle(mark, 9, ui::imgui(style::gray_alpha(r.hovered ? 0.8f : 0.5f)), 24, 1.5f);
+    }
+    ui::paint_text(list, {r.min.x + 32, mark.y}, ui::Align2::left_center(), std::string(i18n::tr_runtime(title)),
+                   ui::default_font(16), view.theme.header_primary);
+    ui::paint_galley(list, {r.min.x + 32, r.min.y + 25}, description);
+    space(16);
+    return r.clicked;
+}
+
 void content_visibility_section(const PageView& view, ChannelForm& edit) {
     section_heading(view.theme, i18n::marked("CONTENT VISIBILITY"));
     space(4);
@@ -303,8 +332,7 @@ void content_visibility_section(const PageView& view, ChannelForm& edit) {
     for (int i = 0; i < 3; ++i) {
         ImGui::PushID(i);
         const auto& [title, note] = kChoices[static_cast<std::size_t>(i)];
-        if (ui::settings::radio_row(view.theme, title, note, current == i, ui::settings::RadioLook::ring) && current != i)
-            set_content_visibility(edit, i);
+        if (visibility_choice_row(view, title, note, current == i) && current != i) set_content_visibility(edit, i);
         ImGui::PopID();
     }
 }
@@ -400,6 +428,8 @@ void forum_options(const PageView& view, ServerSettingsState& state, const disco
     ui::select_dropdown(view.palette, "ss_forum_tag_matching", match_all, matching, i18n::tr("Match Some"));
     const std::string_view wanted = match_all ? "match_all" : "match_some";
     if (edit.default_tag_setting != wanted) edit.default_tag_setting = std::string(wanted);
+    // A saved setting that is neither reads as Match Some too: showing it is no change to save.
+    if (auto& saved = view.draft.channel_form->saved.default_tag_setting; saved != "match_all") saved = "match_some";
     space(24);
     content_visibility_section(view, edit);
     space(8);

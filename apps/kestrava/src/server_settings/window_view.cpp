@@ -303,6 +303,7 @@ void handle_results(Host& host, ServerSettingsState& state, const style::Theme& 
     if (drawing) draw_group_dialog(host, state, theme);
     if (!before_drawing(host, state, now)) return;
     Actions actions;
+    if (const auto guild = window_server(host.store(), *state.draft)) queue_guild_patch_result(host, actions, *guild);
     if (drawing) {
         // The emoji pop-up takes Escape itself.
         if (ui::escape_pressed() && !*state.emoji_popup && !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId))

@@ -68,6 +68,8 @@ TEST_F(CustomInviteLink, UnlockingLeavesForTheBoostPageUnlessChangesAreUnsaved) 
     const auto requests = sent();
     EXPECT_TRUE(std::ranges::any_of(requests, [](const auto& r) { return r.key == "gp:boosts:10"; }))
         << "the boost page's requests start";
+    EXPECT_EQ(app->boost_dialog().guild, Id(kGuild));
+    EXPECT_EQ(app->boost_dialog().dialog, 2) << "the page opens on its boosting dialog";
 }
 
 }  // namespace

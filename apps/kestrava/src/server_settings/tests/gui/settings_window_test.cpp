@@ -437,4 +437,103 @@ TEST(ServerSettingsWindow, TextChannelPermissions) {
     EXPECT_EQ(page, kestrava::server_settings::kChannelPermissions);
 }
 
+// A forum of the sample server, as a CHANNEL_CREATE dispatch carries it: its
+// guidelines, three tags (one for moderators only) and no tag matching set.
+constexpr std::uint64_t kForum = 77;
+void add_forum(App& app) {
+    discord::model::Channel forum;
+    forum.id = Id(kForum);
+    forum.type = discord::model::ChannelType::guild_forum;
+    forum.guild_id = Id(kServer);
+    forum.name = "crab-care";
+    forum.topic = "Ask about moulting and tank care.";
+    forum.available_tags = {{.id = Id(771), .name = "Moulting", .moderated = false, .emoji_id = std::nullopt, .emoji_name = "🦀"},
+                            {.id = Id(772), .name = "Tanks", .moderated = false, .emoji_id = std::nullopt, .emoji_name = std::nullopt},
+                            {.id = Id(773), .name = "Solved", .moderated = true, .emoji_id = std::nullopt, .emoji_name = "✅"}};
+    app.store().channels[forum.id] = forum;
+    app.store().guilds.at(Id(kServer)).channel_ids.push_back(forum.id);
+}
+
+// The Overview's fields of the open channel window, once built.
+const kestrava::server_settings::ChannelForm* channel_edit(App& app) {
+    const auto& draft = app.server_settings().draft;
+    return draft && draft->channel_form ? &draft->channel_form->edit : nullptr;
+}
+
+TEST(ServerSettingsWindow, ForumGuidelinesWithABoldSelection) {
+    std::string topic, tag_setting;
+    bool unsaved_before_bold = true;
+    run_scene({.picture = "kestrava-ss-forum-overview",
+               .open = [](App& app) {
+                   add_forum(app);
+                   app.open_channel_settings(Id(kForum));
+               },
+               .step = [&](App& app, int frame, SDL_Point& pointer) {
+                   if (frame == 20) pointer = {600, 380};
+                   if (frame == 24) window_test::click_in_one_batch(600, 380);  // the guidelines
+                   if (frame == 28) {
+                       window_test::key(SDLK_a, true, KMOD_CTRL);
+                       window_test::key(SDLK_a, false, KMOD_CTRL);
+                   }
+                   if (frame == 32) pointer = {405, 305};
+                   if (frame == 36) window_test::click_in_one_batch(405, 305);  // "Bold"
+                   if (const auto* edit = channel_edit(app)) {
+                       topic = edit->topic;
+                       tag_setting = edit->default_tag_setting;
+                   }
+                   if (frame == 30) unsaved_before_bold = kestrava::server_settings::draft_changed(*app.server_settings().draft);
+               },
+               .frames = 44});
+    EXPECT_EQ(topic, "**Ask about moulting and tank care.**");
+    EXPECT_EQ(tag_setting, "match_some") << "no setting reads as Match Some";
+    EXPECT_FALSE(unsaved_before_bold) << "showing an unset tag matching as Match Some is no unsaved change";
+}
+
+TEST(ServerSettingsWindow, ForumOptionsBelowTheTags) {
+    run_scene({.picture = "kestrava-ss-forum-options",
+               .open = [](App& app) {
+                   add_forum(app);
+                   app.open_channel_settings(Id(kForum));
+               },
+               .step = [](App&, int frame, SDL_Point& pointer) {
+                   if (frame == 6) pointer = {700, 500};
+                   if (frame >= 10 && frame < 14) wheel_down(5);
+               }});
+}
+
+TEST(ServerSettingsWindow, ForumGuidelinesEmojiPopUp) {
+    bool opened = false;
+    run_scene({.picture = "kestrava-ss-forum-emoji",
+               .open = [](App& app) {
+                   add_forum(app);
+                   app.open_channel_settings(Id(kForum));
+               },
+               .step = [&](App& app, int frame, SDL_Point& pointer) {
+                   if (frame == 20) pointer = {1099, 305};
+                   if (frame == 24) window_test::click_in_one_batch(1099, 305);  // "Add Emoji"
+                   if (frame > 24) opened = opened || app.server_settings().emoji_popup->has_value();
+               },
+               .frames = 40});
+    EXPECT_TRUE(opened) << "the toolbar's emoji button opens the pop-up";
+}
+
+TEST(ServerSettingsWindow, RoleEditorPermissionsSearched) {
+    std::string search;
+    run_scene({.picture = "kestrava-ss-role-permissions",
+               .open = [](App& app) { open_server(app, "ROLES"); },
+               .step = [&](App& app, int frame, SDL_Point& pointer) {
+                   auto& draft = *app.server_settings().draft;
+                   if (frame == 10) {
+                       draft.selected_role = Id(18);
+                       draft.role_editor_view = 1;
+                   }
+                   if (frame == 20) pointer = {800, 206};
+                   if (frame == 24) window_test::click_in_one_batch(800, 206);  // the permission search
+                   if (frame == 28) window_test::type_like_a_person("manage");
+                   search = draft.role_editor_search;
+               },
+               .frames = 44});
+    EXPECT_EQ(search, "manage");
+}
+
 }  // namespace
