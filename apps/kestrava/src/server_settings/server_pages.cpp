@@ -154,7 +154,12 @@ void id_dropdown(const PageView& view, std::string_view id, std::optional<Id>& b
 void copy_row(const PageView& view, const std::string& shown, const std::string& copied) {
     ui::label(shown, ui::default_font(13), view.theme.text_normal);
     ImGui::SameLine(0, 12);
-    if (ui::bold_label(i18n::tr("Copy"), view.theme.text_link).clicked) ui::clipboard::set_text(copied);
+    const std::string copy(i18n::tr("Copy"));
+    const ui::FontId font = ui::family_font("bold", 13);
+    const ui::Response r = ui::allocate(ui::measure(copy, font), ui::Sense::click);
+    ui::pointing_hand_on_hover(r);
+    ui::paint_text(*ImGui::GetWindowDrawList(), r.min, ui::Align2::left_top(), copy, font, view.theme.text_link);
+    if (r.clicked) ui::clipboard::set_text(copied);
 }
 
 void widget_server_id_row(const PageView& view, const std::string& id) {

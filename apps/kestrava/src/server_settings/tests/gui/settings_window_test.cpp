@@ -536,4 +536,22 @@ TEST(ServerSettingsWindow, RoleEditorPermissionsSearched) {
     EXPECT_EQ(search, "manage");
 }
 
+TEST(ServerSettingsWindow, TextChannelVisibilityAndArchive) {
+    run_scene({.picture = "kestrava-ss-channel-visibility",
+               .open = [](App& app) { app.open_channel_settings(Id(12)); },
+               .step = [](App&, int frame, SDL_Point& pointer) {
+                   if (frame == 6) pointer = {700, 500};
+                   if (frame >= 10 && frame < 16) wheel_down(5);
+               }});
+}
+
+TEST(ServerSettingsWindow, EngagementWidgetRows) {
+    run_scene({.picture = "kestrava-ss-engagement-widget",
+               .open = [](App& app) { open_server(app, "ENGAGEMENT"); },
+               .step = [](App&, int frame, SDL_Point& pointer) {
+                   if (frame == 6) pointer = {700, 500};
+                   if (frame >= 10 && frame < 20) wheel_down(5);
+               }});
+}
+
 }  // namespace
