@@ -345,7 +345,7 @@ void default_reaction_row(const PageView& view, const EmojiPopupSlot& slot, Chan
     ui::label(shown, ui::default_font(18), view.theme.text_normal);
     ImGui::SameLine(0, 16);
     const ImVec2 at = ImGui::GetCursorScreenPos();
-    if (ui::button(view.palette, ui::ButtonKind::secondary, reaction ? "Change" : "Pick an Emoji").clicked)
+    if (ui::button(view.palette, ui::ButtonKind::secondary, reaction ? i18n::marked("Change") : i18n::marked("Pick an Emoji")).clicked)
         view.actions.push_back(act::Call{[slot, channel = view.draft.target_id, at](Host& host) {
             *slot = EmojiPopup{.target = EmojiPopup::Target::default_reaction, .channel = channel,
                                .ask = {.x = at.x, .y = at.y + 44, .search = {}, .opened_pass = host.pass()}};
