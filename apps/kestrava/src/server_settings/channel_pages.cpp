@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 
 #include <imgui/imgui.h>
 
@@ -140,7 +141,11 @@ void sync_row(const PageView& view, bool synced, const std::string& category, bo
         view.actions.push_back(act::SyncWithCategory{});
 }
 
-void sync_card(const PageView& view, bool synced, const std::string& category, bool busy) {
+// Draws `body` 16 in from the sides and 12 from the top, and behind it the
+// frame `paint` draws over the full width down to `bottom_margin` below the
+// body; the cursor goes on below the frame. Returns the frame's rectangle.
+ImVec4 framed_block(float bottom_margin, const std::function<void()>& body,
+                    const std::function<void(ImDrawList&, ImVec2, ImVec2)>& paint) {
     const float width = ui::available_width();
     const ImVec2 top = ImGui::GetCursorScreenPos();
     auto& list = *ImGui::GetWindowDrawList();
@@ -148,16 +153,27 @@ void sync_card(const PageView& view, bool synced, const std::string& category, b
     list.ChannelsSetCurrent(1);
     ImGui::SetCursorScreenPos({top.x + 16, top.y + 12});
     ImGui::BeginGroup();
-    ImGui::PushItemWidth(width - 32);
-    sync_row(view, synced, category, busy);
-    ImGui::PopItemWidth();
+    body();
     ImGui::EndGroup();
-    const float bottom = ImGui::GetItemRectMax().y + 12;
+    const ImVec2 end{top.x + width, ImGui::GetItemRectMax().y + bottom_margin};
     list.ChannelsSetCurrent(0);
-    list.AddRectFilled(top, {top.x + width, bottom}, ui::imgui(style::gray_alpha(0.06f)), 8);
+    paint(list, top, end);
     list.ChannelsMerge();
-    ImGui::SetCursorScreenPos({top.x, bottom});
+    ImGui::SetCursorScreenPos({top.x, end.y});
     ImGui::Dummy({width, 0});
+    return {top.x, top.y, end.x, end.y};
+}
+
+void sync_card(const PageView& view, bool synced, const std::string& category, bool busy) {
+    const float width = ui::available_width();
+    framed_block(
+        12,
+        [&] {
+            ImGui::PushItemWidth(width - 32);
+            sync_row(view, synced, category, busy);
+            ImGui::PopItemWidth();
+        },
+        [](ImDrawList& list, ImVec2 min, ImVec2 max) { list.AddRectFilled(min, max, ui::imgui(style::gray_alpha(0.06f)), 8); });
 }
 
 // The tag chips and, below 20 tags, the round create button; a click asks for
@@ -247,24 +263,21 @@ std::optional<std::string_view> guidelines_toolbar(const PageView& view, const E
 void guidelines_field(const PageView& view, std::string& topic, std::optional<std::string_view> marker) {
     constexpr std::size_t kLimit = 4096;
     const float width = ui::available_width();
-    const ImVec2 top = ImGui::GetCursorScreenPos();
-    auto& list = *ImGui::GetWindowDrawList();
-    list.ChannelsSplit(2);
-    list.ChannelsSetCurrent(1);
-    ImGui::SetCursorScreenPos({top.x + 16, top.y + 12});
-    const ui::TextEditOutput out =
-        ui::text_edit("ss_channel_topic", topic,
-                      field_options(width - 32, kLimit, i18n::marked("Let everyone know how to use this channel!"), 4, 16));
-    const float bottom = ImGui::GetItemRectMax().y + 30;
-    list.ChannelsSetCurrent(0);
-    list.AddRectFilled(top, {top.x + width, bottom}, ui::imgui(ui::Color32{0, 0, 0, view.theme.light ? std::uint8_t{10} : std::uint8_t{31}}), 8);
-    list.AddRect(top, {top.x + width, bottom}, ui::imgui(style::gray_alpha(0.2f)), 8);
-    list.ChannelsMerge();
+    ui::TextEditOutput out;
+    const ui::Color32 fill{0, 0, 0, view.theme.light ? std::uint8_t{10} : std::uint8_t{31}};
+    const ImVec4 frame = framed_block(
+        30,
+        [&] {
+            out = ui::text_edit("ss_channel_topic", topic,
+                                field_options(width - 32, kLimit, i18n::marked("Let everyone know how to use this channel!"), 4, 16));
+        },
+        [&](ImDrawList& list, ImVec2 min, ImVec2 max) {
+            list.AddRectFilled(min, max, ui::imgui(fill), 8);
+            list.AddRect(min, max, ui::imgui(style::gray_alpha(0.2f)), 8);
+        });
     const std::size_t used = ui::char_count(topic);
-    ui::paint_text(list, {top.x + width - 16, bottom - 15}, ui::Align2::right_center(),
+    ui::paint_text(*ImGui::GetWindowDrawList(), {frame.z - 16, frame.w - 15}, ui::Align2::right_center(),
                    std::to_string(used >= kLimit ? 0 : kLimit - used), ui::family_font("bold", 14), view.theme.text_normal);
-    ImGui::SetCursorScreenPos({top.x, bottom});
-    ImGui::Dummy({width, 0});
     if (!marker) return;
     if (ui::TextEditState* state = ui::text_edit_state(out.response.id)) {
         const auto [start, end] = state->selection();
