@@ -179,19 +179,30 @@ void sync_card(const PageView& view, bool synced, const std::string& category, b
 // The tag chips and, below 20 tags, the round create button; a click asks for
 // the tag editor, opened at the end of the page.
 void forum_tag_list(const PageView& view, const std::vector<discord::model::ForumTag>& tags, std::optional<SubEditor>& asked) {
+    const float right = ImGui::GetCursorScreenPos().x + ui::available_width();
+    bool first = true;
+    // The next item goes beside the last one when it fits before the right edge, else on a new row.
+    const auto place = [&](float width) {
+        if (!first) {
+            ImGui::SameLine(0, 8);
+            if (ImGui::GetCursorScreenPos().x + width > right) {
+                ImGui::NewLine();
+                space(8);
+            }
+        }
+        first = false;
+    };
     for (const auto& tag : tags) {
         ImGui::PushID(static_cast<int>(tag.id.get() ^ (tag.id.get() >> 32)));
         const std::string label = tag.emoji_name && !tag.emoji_id ? *tag.emoji_name + " " + tag.name : tag.name;
+        place(ui::button_width(label));
         if (ui::button(view.palette, ui::ButtonKind::secondary, label).clicked)
             asked = ForumTagEditor{.tag_id = tag.id, .emoji_id = tag.emoji_id, .emoji_name = tag.emoji_name,
                                    .name = tag.name, .moderated = tag.moderated};
         ImGui::PopID();
-        ImGui::SameLine(0, 8);
     }
-    if (tags.size() >= 20) {
-        ImGui::NewLine();
-        return;
-    }
+    if (tags.size() >= 20) return;
+    place(32);
     const ui::Response r = ui::allocate({32, 32}, ui::Sense::click);
     ui::pointing_hand_on_hover(r);
     ui::Color32 fill = view.theme.accent;

@@ -490,6 +490,7 @@ TEST(ServerSettingsWindow, ForumGuidelinesWithABoldSelection) {
 }
 
 TEST(ServerSettingsWindow, ForumOptionsBelowTheTags) {
+    // Scrolled to the layout, sort order and tag matching.
     run_scene({.picture = "kestrava-ss-forum-options",
                .open = [](App& app) {
                    add_forum(app);
@@ -497,7 +498,7 @@ TEST(ServerSettingsWindow, ForumOptionsBelowTheTags) {
                },
                .step = [](App&, int frame, SDL_Point& pointer) {
                    if (frame == 6) pointer = {700, 500};
-                   if (frame >= 10 && frame < 14) wheel_down(5);
+                   if (frame >= 10 && frame < 22) wheel_down(5);
                }});
 }
 
@@ -551,6 +552,33 @@ TEST(ServerSettingsWindow, EngagementWidgetRows) {
                .step = [](App&, int frame, SDL_Point& pointer) {
                    if (frame == 6) pointer = {700, 500};
                    if (frame >= 10 && frame < 20) wheel_down(5);
+               }});
+}
+
+TEST(ServerSettingsWindow, ChannelOutOfSyncWithItsCategory) {
+    run_scene({.picture = "kestrava-ss-channel-unsynced",
+               .open = [](App& app) {
+                   // A role overwrite the category lacks, as CHANNEL_UPDATE carries it.
+                   app.store().channels.at(Id(12)).permission_overwrites.push_back(
+                       {.id = Id(18), .type = 0, .allow = "1024", .deny = "0"});
+                   app.open_channel_settings(Id(12));
+                   app.server_settings().draft->page = kestrava::server_settings::kChannelPermissions;
+               }});
+}
+
+TEST(ServerSettingsWindow, ForumWithTwentyTagsOffersNoNewTag) {
+    run_scene({.picture = "kestrava-ss-forum-twenty-tags",
+               .open = [](App& app) {
+                   add_forum(app);
+                   auto& tags = app.store().channels.at(Id(kForum)).available_tags;
+                   for (std::uint64_t n = tags.size(); n < 20; ++n)
+                       tags.push_back({.id = Id(780 + n), .name = "Tag " + std::to_string(n + 1), .moderated = false,
+                                       .emoji_id = std::nullopt, .emoji_name = std::nullopt});
+                   app.open_channel_settings(Id(kForum));
+               },
+               .step = [](App&, int frame, SDL_Point& pointer) {
+                   if (frame == 6) pointer = {700, 500};
+                   if (frame >= 10 && frame < 12) wheel_down(3);
                }});
 }
 
