@@ -518,6 +518,58 @@ TEST(ServerSettingsWindow, ForumGuidelinesEmojiPopUp) {
     EXPECT_TRUE(opened) << "the toolbar's emoji button opens the pop-up";
 }
 
+TEST(ServerSettingsWindow, ForumGuidelinesTakeThePickedEmoji) {
+    std::string topic;
+    bool closed = false;
+    run_scene({.picture = "kestrava-ss-forum-emoji-picked",
+               .open = [](App& app) {
+                   add_forum(app);
+                   app.open_channel_settings(Id(kForum));
+               },
+               .step = [&](App& app, int frame, SDL_Point& pointer) {
+                   if (frame == 20) pointer = {1099, 305};
+                   if (frame == 24) window_test::click_in_one_batch(1099, 305);  // "Add Emoji"
+                   if (frame == 32) pointer = {930, 452};
+                   if (frame == 36) window_test::click_in_one_batch(930, 452);  // the first emoji of the grid
+                   if (const auto* edit = channel_edit(app)) topic = edit->topic;
+                   closed = frame > 36 && !app.server_settings().emoji_popup->has_value();
+               },
+               .frames = 80});
+    EXPECT_TRUE(topic.starts_with("Ask about moulting and tank care.")) << topic;
+    EXPECT_GT(topic.size(), std::string("Ask about moulting and tank care.").size()) << "the emoji is added";
+    EXPECT_TRUE(closed) << "a pick closes the pop-up";
+}
+
+TEST(ServerSettingsWindow, RoleEditorKeepsAnUnsavedRoleOpen) {
+    std::optional<Id> kept, opened;
+    bool changed = false;
+    run_scene({.picture = "kestrava-ss-role-unsaved",
+               .open = [](App& app) { open_server(app, "ROLES"); },
+               .step = [&](App& app, int frame, SDL_Point& pointer) {
+                   auto& draft = *app.server_settings().draft;
+                   if (frame == 10) {
+                       draft.selected_role = Id(18);
+                       draft.role_editor_view = 1;
+                   }
+                   if (frame == 20) pointer = {1094, 287};
+                   if (frame == 24) window_test::click_in_one_batch(1094, 287);  // View Channels' switch
+                   if (frame == 30) pointer = {433, 157};
+                   if (frame == 34) window_test::click_in_one_batch(433, 157);  // "Crab" in the editor's list
+                   if (frame == 38) {
+                       kept = draft.selected_role;
+                       changed = kestrava::server_settings::draft_changed(draft);
+                       draft.reset();
+                   }
+                   if (frame == 42) window_test::click_in_one_batch(433, 157);  // again, with nothing unsaved
+                   if (frame == 47) opened = draft.selected_role;
+               },
+               .frames = 50});
+    EXPECT_TRUE(changed) << "the switch is an unsaved change";
+    EXPECT_EQ(kept, std::optional<Id>(Id(18))) << "another role opens only when nothing is unsaved";
+    ASSERT_TRUE(opened.has_value());
+    EXPECT_NE(*opened, Id(18)) << "with nothing unsaved the click opens the other role";
+}
+
 TEST(ServerSettingsWindow, RoleEditorPermissionsSearched) {
     std::string search;
     run_scene({.picture = "kestrava-ss-role-permissions",
