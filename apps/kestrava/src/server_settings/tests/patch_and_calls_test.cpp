@@ -62,6 +62,16 @@ TEST_F(PageCalls, AGuildPatchAnswerIsTakenOnceIntoTheStoreAndTheServerRecord) {
     EXPECT_TRUE(toasts().empty());
 }
 
+TEST_F(PageCalls, TheOpenWindowTakesAGuildPatchAnswerAfterItsFrame) {
+    answer_json("ss:guild-patch:10", R"({"id":"10","name":"Crab Harbor","premium_tier":1})");
+    frame();
+    EXPECT_FALSE(app->result("ss:guild-patch:10"));
+    EXPECT_EQ(app->store().guilds.at(Id(kGuild)).premium_tier, std::optional<std::uint8_t>(1));
+    const auto* stored = app->result("ss:guild:10");
+    ASSERT_TRUE(stored && *stored);
+    EXPECT_EQ((**stored).at("premium_tier"), 1);
+}
+
 TEST_F(PageCalls, ARefusedGuildPatchIsOneToastAndLeavesTheServerRecord) {
     load_server_form();
     ss::Actions actions;

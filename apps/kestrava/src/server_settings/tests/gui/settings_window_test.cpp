@@ -518,6 +518,28 @@ TEST(ServerSettingsWindow, ForumGuidelinesEmojiPopUp) {
     EXPECT_TRUE(opened) << "the toolbar's emoji button opens the pop-up";
 }
 
+TEST(ServerSettingsWindow, EscapeClosesTheEmojiPopUpBeforeTheWindow) {
+    bool opened = false, closed_first = false;
+    run_scene({.picture = "kestrava-ss-forum-emoji-escape",
+               .open = [](App& app) {
+                   add_forum(app);
+                   app.open_channel_settings(Id(kForum));
+               },
+               .step = [&](App& app, int frame, SDL_Point& pointer) {
+                   if (frame == 20) pointer = {1099, 305};
+                   if (frame == 24) window_test::click_in_one_batch(1099, 305);  // "Add Emoji"
+                   if (frame == 30) opened = app.server_settings().emoji_popup->has_value();
+                   if (frame == 32) {
+                       window_test::key(SDLK_ESCAPE, true);
+                       window_test::key(SDLK_ESCAPE, false);
+                   }
+                   if (frame == 38) closed_first = !app.server_settings().emoji_popup->has_value() && app.server_settings().open();
+               },
+               .frames = 70});
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(closed_first) << "Escape closes the pop-up and leaves the window open";
+}
+
 TEST(ServerSettingsWindow, ForumGuidelinesTakeThePickedEmoji) {
     std::string topic;
     bool closed = false;
