@@ -191,14 +191,20 @@ void wheel_down(int lines) {
     SDL_PushEvent(&wheel);
 }
 
+// A step that rests the pointer at `at` and turns the wheel five lines down
+// in each of `turns` frames.
+std::function<void(App&, int, SDL_Point&)> scrolled_at(SDL_Point at, int turns) {
+    return [at, turns](App&, int frame, SDL_Point& pointer) {
+        if (frame == 6) pointer = at;
+        if (frame >= 10 && frame < 10 + turns) wheel_down(5);
+    };
+}
+
 TEST(ServerSettingsWindow, OwnersPageList) {
     // The list scrolled to its end, where the owner's "Delete Server" is.
     run_scene({.picture = "kestrava-ss-owner",
                .open = [](App& app) { open_server(app, "ROLES"); },
-               .step = [](App&, int frame, SDL_Point& pointer) {
-                   if (frame == 6) pointer = {240, 500};
-                   if (frame >= 10 && frame < 16) wheel_down(5);
-               }});
+               .step = scrolled_at({240, 500}, 6)});
 }
 
 TEST(ServerSettingsWindow, ModeratorsPageList) {
@@ -496,10 +502,7 @@ TEST(ServerSettingsWindow, ForumOptionsBelowTheTags) {
                    add_forum(app);
                    app.open_channel_settings(Id(kForum));
                },
-               .step = [](App&, int frame, SDL_Point& pointer) {
-                   if (frame == 6) pointer = {700, 500};
-                   if (frame >= 10 && frame < 22) wheel_down(5);
-               }});
+               .step = scrolled_at({700, 500}, 12)});
 }
 
 TEST(ServerSettingsWindow, ForumGuidelinesEmojiPopUp) {
@@ -614,19 +617,13 @@ TEST(ServerSettingsWindow, RoleEditorPermissionsSearched) {
 TEST(ServerSettingsWindow, TextChannelVisibilityAndArchive) {
     run_scene({.picture = "kestrava-ss-channel-visibility",
                .open = [](App& app) { app.open_channel_settings(Id(12)); },
-               .step = [](App&, int frame, SDL_Point& pointer) {
-                   if (frame == 6) pointer = {700, 500};
-                   if (frame >= 10 && frame < 16) wheel_down(5);
-               }});
+               .step = scrolled_at({700, 500}, 6)});
 }
 
 TEST(ServerSettingsWindow, EngagementWidgetRows) {
     run_scene({.picture = "kestrava-ss-engagement-widget",
                .open = [](App& app) { open_server(app, "ENGAGEMENT"); },
-               .step = [](App&, int frame, SDL_Point& pointer) {
-                   if (frame == 6) pointer = {700, 500};
-                   if (frame >= 10 && frame < 20) wheel_down(5);
-               }});
+               .step = scrolled_at({700, 500}, 10)});
 }
 
 TEST(ServerSettingsWindow, ChannelOutOfSyncWithItsCategory) {
