@@ -22,6 +22,7 @@
 #include <boost/json/value.hpp>
 
 #include "account_menu/account_menus.hpp"
+#include "app/boost_dialog.hpp"
 #include "app/collapsed_categories.hpp"
 #include "app/message_confirm.hpp"
 #include "app/panel_slots.hpp"
@@ -379,6 +380,9 @@ public:
     // channel current then, the server menus closed and the page's requests
     // started (a stored answer is shown again without a new request).
     void request_guild_boost_data(Id guild, std::uint8_t kind);
+    // The server's boost page with its boosting dialog (2) open; a dialog shown before is dropped.
+    void open_boost_page(Id guild);
+    app::BoostDialog& boost_dialog() { return boost_dialog_; }
     // The voice preferences as the soundboard and the settings change them.
     VoicePrefs& voice_prefs() { return options_.voice.prefs; }
     // The chat's inline video player.
@@ -610,6 +614,7 @@ private:
     std::optional<discord::settings_proto::UserSettings> user_settings_;
     hosts::Call call_;
     server_settings::ServerSettingsState server_settings_;
+    app::BoostDialog boost_dialog_;
     call::VoiceCall voice_call_;
 
     // The shell's per-frame state.

@@ -60,6 +60,12 @@ void set_animated_image(hosts::ExpressionHostState& state, std::string_view inst
 // (ChatAction::OpenReactionPicker).
 void open_expression_picker(App& app, discord::model::Id channel, ui::expression::PickerTab tab, float anchor_x,
                             float anchor_y);
+// One frame of a free-standing emoji pop-up with its top-left corner near
+// (x, y), offering the emoji of `channel`'s server: the pick, if any; `closed`
+// is set on a click outside it or Escape.
+std::optional<ui::expression::EmojiTile> run_emoji_popup(App& app, const char* id, std::optional<std::uint64_t> channel,
+                                                         float x, float y, std::string& search, std::uint64_t opened_pass,
+                                                         bool& closed);
 // The call's soundboard button: the pop-up opens above the button's rectangle.
 void open_soundboard(App& app, float left, float top, float right, float bottom);
 // Plays a soundboard sound for this user only, at the sound's own volume

@@ -530,6 +530,17 @@ void run_status_reaction(App& app) {
 
 }  // namespace
 
+std::optional<ui::expression::EmojiTile> run_emoji_popup(App& app, const char* id, std::optional<std::uint64_t> channel,
+                                                         float x, float y, std::string& search, std::uint64_t opened_pass,
+                                                         bool& closed) {
+    const auto frame = emoji_popup_frame(app, id, channel, {x, y}, search, opened_pass, false);
+    closed = frame.close;
+    if (!frame.pick) return std::nullopt;
+    if (const auto* standard = std::get_if<ex::StandardTile>(&frame.pick->tile))
+        ui::emoji_frecency::push_frequent_emoji(app.expressions().sync.state, standard->emoji);
+    return frame.pick->tile;
+}
+
 void expression_requests_step(App& app, const FrameSteps&) { gif_search_debounce(app); }
 
 void expression_picker_step(App& app, const FrameSteps&) {

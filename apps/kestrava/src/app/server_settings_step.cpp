@@ -3,6 +3,7 @@
 #include <imgui/imgui.h>
 
 #include "app/app.hpp"
+#include "app/expression_host.hpp"
 #include "app/frame_steps.hpp"
 #include "app/member_menu_step.hpp"
 #include "app/server_settings_host.hpp"
@@ -50,7 +51,7 @@ public:
                                         });
     }
     std::function<void()> waker() override { return app_.expressions().pickers().waker; }
-    void open_boost_page(Id guild) override { app_.request_guild_boost_data(guild, 1); }
+    void open_boost_page(Id guild) override { app_.open_boost_page(guild); }
     void open_url(const std::string& address) override { app_.open_link(address); }
     void redraw_after(int milliseconds) override { app_.request_frame_after(std::chrono::milliseconds(milliseconds)); }
     void adopt_server_tag(Id guild, const boost::json::value& profile) override {
@@ -61,6 +62,17 @@ public:
     }
     void open_member_menu(Id guild, const discord::model::User& user, float x, float y) override {
         app::open_member_menu(app_, guild, user, ImVec2(x, y));
+    }
+    std::uint64_t pass() const override { return app::AppPickerHost(app_).pass(); }
+    std::optional<server_settings::PickedEmoji> emoji_popup(Id channel, server_settings::EmojiPopupAsk& ask,
+                                                            bool& closed) override {
+        const auto tile = app::run_emoji_popup(app_, "##ss_emoji_popup", channel.get(), ask.x, ask.y, ask.search,
+                                               ask.opened_pass, closed);
+        if (!tile) return std::nullopt;
+        if (const auto* standard = std::get_if<ui::expression::StandardTile>(&*tile))
+            return server_settings::PickedEmoji{.id = std::nullopt, .name = standard->emoji, .animated = false};
+        const auto& custom = std::get<ui::expression::CustomTile>(*tile);
+        return server_settings::PickedEmoji{.id = Id(custom.id), .name = custom.name, .animated = custom.animated};
     }
     void before_window_opens() override {
         app_.nav_panels().guild_menu.reset();
@@ -83,6 +95,11 @@ void App::open_server_settings(Id guild, std::string_view page) {
                                           page.empty() ? server_settings::kNoPage : server_settings::page_from_name(page));
 }
 
+void App::open_boost_page(Id guild) {
+    request_guild_boost_data(guild, 1);
+    boost_dialog_ = app::BoostDialog{.guild = guild, .dialog = 2, .text = std::nullopt};
+}
+
 void App::open_channel_settings(Id channel) {
     AppSettingsHost host(*this);
     server_settings::open_channel_settings(host, server_settings_, channel);
@@ -94,16 +111,7 @@ std::unique_ptr<server_settings::Host> server_settings_host(App& app) { return s
 
 void server_settings_step(App& app, const FrameSteps& frame) {
     AppSettingsHost host(app);
-    auto& state = app.server_settings();
-    const double now = settings_clock(app);
-    if (widgets_ready()) server_settings::draw_group_dialog(host, state, frame.theme);
-    if (!server_settings::before_drawing(host, state, now)) return;
-    server_settings::Actions actions;
-    if (widgets_ready()) {
-        if (ui::escape_pressed() && !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)) server_settings::on_escape(*state.draft, actions);
-        server_settings::draw_window(host, state, frame.theme, actions, now);
-    }
-    server_settings::after_drawing(host, state, std::move(actions), now);
+    server_settings::handle_results(host, app.server_settings(), frame.theme, settings_clock(app));
 }
 
 }  // namespace app

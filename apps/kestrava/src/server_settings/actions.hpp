@@ -70,7 +70,7 @@ struct OpenUrl {
     std::string address;
 };
 // Leaves the window for the server's boost page; refused while changes are unsaved.
-struct UnlockWithBoosting {};
+struct OpenBoostPage {};
 // The loaded Server Tag becomes the one shown beside one's own name.
 struct AdoptServerTag {};
 // The Stickers page's upload dialog asks for a file.
@@ -85,7 +85,7 @@ using Action = std::variant<act::Close, act::Save, act::Fetch, act::PickIcon, ac
                             act::UploadEmoji, act::RenameEmoji, act::DeleteEmoji, act::RevokeInvite, act::RevokeBan,
                             act::DeleteServer, act::AddOverwrite, act::RemoveOverwrite, act::SyncWithCategory,
                             act::SetPrivate, act::DeleteChannel, act::SaveForumTag, act::DeleteForumTag,
-                            act::SelectPage, act::ShowToast, act::OpenUrl, act::UnlockWithBoosting, act::Call,
+                            act::SelectPage, act::ShowToast, act::OpenUrl, act::OpenBoostPage, act::Call,
                             act::AdoptServerTag, act::PickStickerFile>;
 using Actions = std::vector<Action>;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 
 #include <imgui/imgui.h>
 
@@ -20,6 +21,9 @@
 #include "ui/settings_rows.hpp"
 #include "ui/text.hpp"
 #include "ui/text_edit.hpp"
+#include "ui/text_edit_state.hpp"
+#include "ui/tooltip.hpp"
+#include "server_settings/state.hpp"
 
 namespace kestrava::server_settings {
 
@@ -108,29 +112,358 @@ void voice_sections(const PageView& view, const discord::model::Channel& channel
     });
 }
 
-void forum_tags(const PageView& view, const discord::model::Channel& channel) {
+// A hovered control's translated name, in a tooltip of its own padding (the
+// content column's is wide).
+void hover_text(const ui::Response& r, std::string_view english) {
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, {8, 6});
+    ui::tooltip_text_on_hover(r, std::string(i18n::tr_runtime(english)));
+    ImGui::PopStyleVar();
+}
+
+// Whether the overwrites follow the category's, with "Sync Now" when they do not.
+void sync_row(const PageView& view, bool synced, const std::string& category, bool busy) {
+    const float width = ui::available_width();
+    ui::paint_text(*ImGui::GetWindowDrawList(), ImVec2(ImGui::GetCursorScreenPos().x, ImGui::GetCursorScreenPos().y + 16), ui::Align2::left_center(),
+                   "\uE73E", ui::family_font("icons", 14), synced ? view.theme.accent : view.theme.text_muted);
+    ImGui::Dummy({22, 32});
+    ImGui::SameLine(0, 0);
+    ImGui::BeginGroup();
+    ImGui::Dummy({0, 6});
+    ui::label(std::string(synced ? i18n::tr("Permissions synced with category: ") : i18n::tr("Permissions not synced with category: ")),
+              ui::default_font(15), view.theme.text_normal);
+    ImGui::SameLine(0, 0);
+    ui::label(category, ui::family_font("bold", 15), view.theme.header_primary);
+    ImGui::EndGroup();
+    if (synced) return;
+    const float label = ui::measure(i18n::tr(busy ? "Syncing…" : "Sync Now"), ui::default_font(14)).x + 32;
+    ImGui::SameLine(std::max(width - label, ImGui::GetCursorPosX() + 12));
+    if (ui::button(view.palette, ui::ButtonKind::primary, busy ? "Syncing…" : "Sync Now", !busy).clicked)
+        view.actions.push_back(act::SyncWithCategory{});
+}
+
+// Draws `body` 16 in from the sides and 12 from the top, and behind it the
+// frame `paint` draws over the full width down to `bottom_margin` below the
+// body; the cursor goes on below the frame. Returns the frame's rectangle.
+ImVec4 framed_block(float bottom_margin, const std::function<void()>& body,
+                    const std::function<void(ImDrawList&, ImVec2, ImVec2)>& paint) {
+    const float width = ui::available_width();
+    const ImVec2 top = ImGui::GetCursorScreenPos();
+    auto& list = *ImGui::GetWindowDrawList();
+    list.ChannelsSplit(2);
+    list.ChannelsSetCurrent(1);
+    ImGui::SetCursorScreenPos({top.x + 16, top.y + 12});
+    ImGui::BeginGroup();
+    body();
+    ImGui::EndGroup();
+    const ImVec2 end{top.x + width, ImGui::GetItemRectMax().y + bottom_margin};
+    list.ChannelsSetCurrent(0);
+    paint(list, top, end);
+    list.ChannelsMerge();
+    ImGui::SetCursorScreenPos({top.x, end.y});
+    ImGui::Dummy({width, 0});
+    return {top.x, top.y, end.x, end.y};
+}
+
+void sync_card(const PageView& view, bool synced, const std::string& category, bool busy) {
+    const float width = ui::available_width();
+    framed_block(
+        12,
+        [&] {
+            ImGui::PushItemWidth(width - 32);
+            sync_row(view, synced, category, busy);
+            ImGui::PopItemWidth();
+        },
+        [](ImDrawList& list, ImVec2 min, ImVec2 max) { list.AddRectFilled(min, max, ui::imgui(style::gray_alpha(0.06f)), 8); });
+}
+
+// The tag chips and, below 20 tags, the round create button; a click asks for
+// the tag editor, opened at the end of the page.
+void forum_tag_list(const PageView& view, const std::vector<discord::model::ForumTag>& tags, std::optional<SubEditor>& asked) {
+    const float right = ImGui::GetCursorScreenPos().x + ui::available_width();
+    bool first = true;
+    // The next item goes beside the last one when it fits before the right edge, else on a new row.
+    const auto place = [&](float width) {
+        if (!first) {
+            ImGui::SameLine(0, 8);
+            if (ImGui::GetCursorScreenPos().x + width > right) {
+                ImGui::NewLine();
+                space(8);
+            }
+        }
+        first = false;
+    };
+    for (const auto& tag : tags) {
+        ImGui::PushID(static_cast<int>(tag.id.get() ^ (tag.id.get() >> 32)));
+        const std::string label = tag.emoji_name && !tag.emoji_id ? *tag.emoji_name + " " + tag.name : tag.name;
+        place(ui::button_width(label));
+        if (ui::button(view.palette, ui::ButtonKind::secondary, label).clicked)
+            asked = ForumTagEditor{.tag_id = tag.id, .emoji_id = tag.emoji_id, .emoji_name = tag.emoji_name,
+                                   .name = tag.name, .moderated = tag.moderated};
+        ImGui::PopID();
+    }
+    if (tags.size() >= 20) return;
+    place(32);
+    const ui::Response r = ui::allocate({32, 32}, ui::Sense::click);
+    ui::pointing_hand_on_hover(r);
+    ui::Color32 fill = view.theme.accent;
+    if (r.hovered)
+        fill = {static_cast<std::uint8_t>(fill.r * 0.82f), static_cast<std::uint8_t>(fill.g * 0.82f),
+                static_cast<std::uint8_t>(fill.b * 0.82f), fill.a};
+    hover_text(r, i18n::marked("Create Tag"));
+    auto& list = *ImGui::GetWindowDrawList();
+    list.AddCircleFilled(r.center(), 15, ui::imgui(fill), 32);
+    ui::paint_text(list, r.center(), ui::Align2::center_center(), "\uE710", ui::family_font("icons", 16),
+                   ui::Color32::from_rgb(255, 255, 255));
+    if (r.clicked) asked = ForumTagEditor{};
+}
+
+struct FormatButton {
+    std::string_view label, marker, glyph;
+};
+constexpr std::array<FormatButton, 7> kFormatButtons{{{i18n::marked("Bold"), "**", "B"},
+                                                      {i18n::marked("Italic"), "*", "I"},
+                                                      {i18n::marked("Underline"), "__", "U"},
+                                                      {i18n::marked("Strikethrough"), "~~", "S"},
+                                                      {i18n::marked("Quote"), "> ", "\u201C"},
+                                                      {i18n::marked("Code"), "`", "</>"},
+                                                      {i18n::marked("Spoiler"), "||", "||"}}};
+
+// Opens the emoji pop-up for the post guidelines at (x, y) after the frame.
+act::Call open_guidelines_emoji_picker(EmojiPopupSlot slot, Id channel, float x, float y) {
+    return {[slot = std::move(slot), channel, x, y](Host& host) {
+        *slot = EmojiPopup{.target = EmojiPopup::Target::guidelines, .channel = channel,
+                           .ask = {.x = x, .y = y, .search = {}, .opened_pass = host.pass()}};
+    }};
+}
+
+// The formatting strip: the marker of the clicked button, if any. Its
+// "Add Emoji" button opens the emoji pop-up below its right end.
+std::optional<std::string_view> guidelines_toolbar(const PageView& view, const EmojiPopupSlot& slot) {
+    const float width = ui::available_width();
+    const ImVec2 top = ImGui::GetCursorScreenPos();
+    auto& list = *ImGui::GetWindowDrawList();
+    list.AddRectFilled(top, {top.x + width, top.y + 32}, ui::imgui(style::gray_alpha(0.2f)), 8);
+    std::optional<std::string_view> clicked;
+    const auto button = [&](float x, std::string_view id, std::string_view glyph, std::string_view label, ui::FontId font) {
+        const ui::Response r = ui::interact({x, top.y}, {x + 32, top.y + 32}, ImGui::GetID(id.data(), id.data() + id.size()),
+                                            ui::Sense::click);
+        ui::pointing_hand_on_hover(r);
+        if (r.hovered)
+            list.AddRectFilled({r.min.x + 2, r.min.y + 2}, {r.max.x - 2, r.max.y - 2}, ui::imgui(style::gray_alpha(0.2f)), 4);
+        if (!*slot) hover_text(r, label);  // not over the open pop-up
+        ui::paint_text(list, r.center(), ui::Align2::center_center(), std::string(glyph), font,
+                       r.hovered ? view.theme.header_primary : view.theme.interactive_normal);
+        return r.clicked;
+    };
+    for (std::size_t i = 0; i < kFormatButtons.size(); ++i) {
+        const float x = top.x + 32.0f * static_cast<float>(i);
+        if (i == 4) list.AddLine({x, top.y + 8}, {x, top.y + 24}, ui::imgui(style::gray_alpha(0.4f)), 1);
+        const auto& b = kFormatButtons[i];
+        const std::string id = "ss_fmt" + std::to_string(i);
+        if (button(x, id, b.glyph, b.label, ui::family_font("bold", 14))) clicked = b.marker;
+    }
+    const float emoji_x = top.x + width - 32;
+    if (button(emoji_x, "ss_fmt_emoji", "\uE76E", i18n::marked("Add Emoji"), ui::family_font("icons", 16)))
+        view.actions.push_back(open_guidelines_emoji_picker(slot, view.draft.target_id, emoji_x + 32 + 8, top.y + 32));
+    ImGui::Dummy({width, 32});
+    return clicked;
+}
+
+// The guidelines in their frame, with the characters still free in its
+// lower right corner; a toolbar marker wraps the field's selection.
+void guidelines_field(const PageView& view, std::string& topic, std::optional<std::string_view> marker) {
+    constexpr std::size_t kLimit = 4096;
+    const float width = ui::available_width();
+    ui::TextEditOutput out;
+    const ui::Color32 fill{0, 0, 0, view.theme.light ? std::uint8_t{10} : std::uint8_t{31}};
+    const ImVec4 frame = framed_block(
+        30,
+        [&] {
+            out = ui::text_edit("ss_channel_topic", topic,
+                                field_options(width - 32, kLimit, i18n::marked("Let everyone know how to use this channel!"), 4, 16));
+        },
+        [&](ImDrawList& list, ImVec2 min, ImVec2 max) {
+            list.AddRectFilled(min, max, ui::imgui(fill), 8);
+            list.AddRect(min, max, ui::imgui(style::gray_alpha(0.2f)), 8);
+        });
+    const std::size_t used = ui::char_count(topic);
+    ui::paint_text(*ImGui::GetWindowDrawList(), {frame.z - 16, frame.w - 15}, ui::Align2::right_center(),
+                   std::to_string(used >= kLimit ? 0 : kLimit - used), ui::family_font("bold", 14), view.theme.text_normal);
+    if (!marker) return;
+    if (ui::TextEditState* state = ui::text_edit_state(out.response.id)) {
+        const auto [start, end] = state->selection();
+        if (wrap_selection(topic, start, end, *marker, kLimit)) {
+            const std::size_t shift = ui::char_count(*marker);
+            state->select(start + shift, end + shift);
+        }
+    }
+}
+
+constexpr std::array<std::pair<std::uint32_t, std::string_view>, 4> kArchiveChoices{{
+    {60, i18n::marked("1 Hour")}, {1440, i18n::marked("24 Hours")}, {4320, i18n::marked("3 Days")}, {10080, i18n::marked("1 Week")}}};
+
+void archive_section(const PageView& view, std::uint32_t& duration, bool posts) {
+    section_heading(view.theme, i18n::marked("HIDE AFTER INACTIVITY"));
+    ui::Dropdown choice = ui::Dropdown::make("ss_archive");
+    choice.text = i18n::tr_args("{m} minutes", {{"m", std::to_string(duration)}});
+    for (const auto& [minutes, label] : kArchiveChoices)
+        if (minutes == duration) choice.text = std::string(i18n::tr_runtime(label));
+    ui::dropdown(view.palette, choice, [&] {
+        for (const auto& [minutes, label] : kArchiveChoices) ui::option_row_value(view.palette, duration, minutes, label);
+    });
+    space(6);
+    ui::wrapped(std::string(posts ? i18n::tr("New posts will not show in the channel list after being inactive for the "
+                                             "specified duration.")
+                                  : i18n::tr("New threads will not show in the channel list after being inactive for the "
+                                             "specified duration.")),
+                ui::default_font(12), view.theme.text_muted);
+}
+
+// A choice with its mark, its title and a description that may wrap; true when clicked.
+bool visibility_choice_row(const PageView& view, std::string_view title, std::string_view note, bool selected) {
+    const float width = ui::available_width();
+    const ui::GalleyPtr description =
+        ui::layout(std::string(i18n::tr_runtime(note)), ui::default_font(14), view.theme.text_muted, width - 32);
+    const ui::Response r = ui::allocate({width, ui::galley_size(*description).y + 25}, ui::Sense::click);
+    ui::pointing_hand_on_hover(r);
+    auto& list = *ImGui::GetWindowDrawList();
+    const ImVec2 mark{r.min.x + 10, r.min.y + 11};
+    if (selected) {
+        list.AddCircleFilled(mark, 10, ui::imgui(view.theme.accent), 24);
+        list.AddCircleFilled(mark, 4, ui::imgui(ui::Color32::from_rgb(255, 255, 255)), 12);
+    } else {
+        list.AddCircle(mark, 9, ui::imgui(style::gray_alpha(r.hovered ? 0.8f : 0.5f)), 24, 1.5f);
+    }
+    ui::paint_text(list, {r.min.x + 32, mark.y}, ui::Align2::left_center(), std::string(i18n::tr_runtime(title)),
+                   ui::default_font(16), view.theme.header_primary);
+    ui::paint_galley(list, {r.min.x + 32, r.min.y + 25}, description);
+    space(16);
+    return r.clicked;
+}
+
+void content_visibility_section(const PageView& view, ChannelForm& edit) {
+    section_heading(view.theme, i18n::marked("CONTENT VISIBILITY"));
+    space(4);
+    constexpr std::array<std::pair<std::string_view, std::string_view>, 3> kChoices{{
+        {i18n::marked("Default"), i18n::marked("Channel content is always visible.")},
+        {i18n::marked("Spoiler Channel"),
+         i18n::marked("Mark this channel as containing spoilers, so that plot twists, heavy topics, or other sensitive "
+                      "discussions are hidden until users choose to view.")},
+        {i18n::marked("Age-Restricted Channel"),
+         i18n::marked("Users will need to confirm they are of over the legal age to view in the content in this channel. "
+                      "Age-restricted channels are exempt from the explicit content filter.")}}};
+    const int current = content_visibility(edit);
+    for (int i = 0; i < 3; ++i) {
+        ImGui::PushID(i);
+        const auto& [title, note] = kChoices[static_cast<std::size_t>(i)];
+        if (visibility_choice_row(view, title, note, current == i) && current != i) set_content_visibility(edit, i);
+        ImGui::PopID();
+    }
+}
+
+// The chosen default reaction with "Change" (the emoji pop-up) and "Remove".
+void default_reaction_row(const PageView& view, const EmojiPopupSlot& slot, ChannelForm& edit) {
+    const auto& reaction = edit.default_reaction_emoji;
+    std::string shown = std::string(i18n::tr("No default reaction"));
+    if (reaction && reaction->name) shown = reaction->id ? ":" + *reaction->name + ":" : *reaction->name;
+    ui::label(shown, ui::default_font(18), view.theme.text_normal);
+    ImGui::SameLine(0, 16);
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    if (ui::button(view.palette, ui::ButtonKind::secondary, reaction ? i18n::marked("Change") : i18n::marked("Pick an Emoji")).clicked)
+        view.actions.push_back(act::Call{[slot, channel = view.draft.target_id, at](Host& host) {
+            *slot = EmojiPopup{.target = EmojiPopup::Target::default_reaction, .channel = channel,
+                               .ask = {.x = at.x, .y = at.y + 44, .search = {}, .opened_pass = host.pass()}};
+        }});
+    if (reaction) {
+        ImGui::SameLine(0, 8);
+        if (ui::button(view.palette, ui::ButtonKind::secondary, "Remove").clicked) edit.default_reaction_emoji.reset();
+    }
+}
+
+void default_layout_row(const PageView& view, std::uint8_t& layout) {
+    section_heading(view.theme, i18n::marked("DEFAULT LAYOUT"));
+    section_note(view.theme, i18n::marked("Set the default layout view to a media-focused gallery or a text-focused list. "
+                                          "Members will still be able to toggle between these options."));
+    space(8);
+    static const std::vector<std::pair<std::uint8_t, std::string>> choices{{1, i18n::marked("List View")},
+                                                                          {2, i18n::marked("Gallery View")}};
+    ui::select_dropdown(view.palette, "ss_forum_layout", layout, choices, i18n::tr("List View"));
+}
+
+void slowmode_drop(const PageView& view, std::string_view id, std::uint32_t& value) {
+    ui::select_dropdown(view.palette, id, value, slowmode_choices(), i18n::tr("Off"));
+}
+
+void forum_options(const PageView& view, ServerSettingsState& state, const discord::model::Channel& channel, ChannelForm& edit) {
+    divider(view.theme);
+    section_heading(view.theme, i18n::marked("POST GUIDELINES"));
+    const auto marker = guidelines_toolbar(view, state.emoji_popup);
+    space(8);
+    guidelines_field(view, edit.topic, marker);
     divider(view.theme);
     section_heading(view.theme, i18n::marked("TAGS"));
     section_note(view.theme, i18n::marked("Help people organize their posts into subcategories by creating a tag."));
     space(8);
     std::optional<SubEditor> asked;
-    for (const auto& tag : channel.available_tags) {
-        if (ui::button(view.palette, ui::ButtonKind::secondary, tag.name).clicked)
-            asked = ForumTagEditor{.tag_id = tag.id, .emoji_id = tag.emoji_id, .emoji_name = tag.emoji_name,
-                                   .name = tag.name, .moderated = tag.moderated};
-        ImGui::SameLine(0, 8);
+    forum_tag_list(view, channel.available_tags, asked);
+    space(20);
+    const bool some_open = std::ranges::any_of(channel.available_tags, [](const auto& t) { return !t.moderated; });
+    bool required = (edit.flags & 16) != 0;
+    ImGui::BeginDisabled(!some_open);
+    if (ui::setting_row(view.palette, i18n::marked("Require people to select tags when posting"), std::nullopt, required))
+        edit.flags ^= 16;
+    ImGui::EndDisabled();
+    divider(view.theme);
+    section_heading(view.theme, i18n::marked("DEFAULT REACTION"));
+    section_note(view.theme, i18n::marked("Pick a default emoji that your members will use to react to a post from this channel."));
+    space(8);
+    default_reaction_row(view, state.emoji_popup, edit);
+    divider(view.theme);
+    section_heading(view.theme, i18n::marked("SLOWMODE"));
+    ui::label(std::string(i18n::tr("Posts")), ui::family_font("bold", 14), view.theme.header_secondary);
+    slowmode_drop(view, "ss_post_slowmode", edit.rate_limit_per_user);
+    section_note(view.theme, i18n::marked("Members will be restricted to creating one post per this interval, unless they "
+                                          "have the Bypass Slowmode permission."));
+    space(20);
+    ui::label(std::string(i18n::tr("Messages")), ui::family_font("bold", 14), view.theme.header_secondary);
+    slowmode_drop(view, "ss_message_slowmode", edit.default_thread_rate_limit_per_user);
+    section_note(view.theme, i18n::marked("Members will be limited to one message per this interval for any new posts, "
+                                          "unless they have the Bypass Slowmode permission."));
+    divider(view.theme);
+    if (channel.type == ChannelType::guild_forum) {
+        default_layout_row(view, edit.default_forum_layout);
+        divider(view.theme);
     }
-    if (channel.available_tags.size() < 20) {
-        if (ui::button(view.palette, ui::ButtonKind::primary, "+").clicked) asked = ForumTagEditor{};
-    } else {
-        ImGui::NewLine();
-    }
+    section_heading(view.theme, i18n::marked("SORT ORDER"));
+    section_note(view.theme, i18n::marked("Set the default sort order for new posts. Members will still be able to toggle "
+                                          "between these options."));
+    space(8);
+    static const std::vector<std::pair<std::uint8_t, std::string>> sorts{{0, i18n::marked("Recent Activity")},
+                                                                        {1, i18n::marked("Creation Time")}};
+    ui::select_dropdown(view.palette, "ss_forum_sort", edit.default_sort_order, sorts, i18n::tr("Recent Activity"));
+    space(24);
+    section_heading(view.theme, i18n::marked("TAG MATCHING"));
+    section_note(view.theme, i18n::marked("Set the default tag matching behaviour. Members will still be able to toggle "
+                                          "between these options."));
+    space(8);
+    static const std::vector<std::pair<std::uint8_t, std::string>> matching{{0, i18n::marked("Match Some")},
+                                                                           {1, i18n::marked("Match All")}};
+    std::uint8_t match_all = edit.default_tag_setting == "match_all" ? 1 : 0;
+    ui::select_dropdown(view.palette, "ss_forum_tag_matching", match_all, matching, i18n::tr("Match Some"));
+    const std::string_view wanted = match_all ? "match_all" : "match_some";
+    if (edit.default_tag_setting != wanted) edit.default_tag_setting = std::string(wanted);
+    // A saved setting that is neither reads as Match Some too: showing it is no change to save.
+    if (auto& saved = view.draft.channel_form->saved.default_tag_setting; saved != "match_all") saved = "match_some";
+    space(24);
+    content_visibility_section(view, edit);
+    space(8);
+    archive_section(view, edit.default_auto_archive_duration, true);
     if (asked) view.draft.dialog_slot = std::move(asked);
 }
 
 }  // namespace
 
-void channel_overview_page(const PageView& view) {
+void channel_overview_page(const PageView& view, ServerSettingsState& state) {
     page_title(view.theme, i18n::marked("Overview"));
     const Store& store = view.host.store();
     const auto found = store.channels.find(view.draft.target_id);
@@ -156,25 +489,7 @@ void channel_overview_page(const PageView& view) {
             edit.name = channel_name_slug(edit.name);
     });
     if (forum) {
-        divider(view.theme);
-        section_heading(view.theme, i18n::marked("POST GUIDELINES"));
-        ui::hover_card(view.palette, [&] {
-            ui::text_edit("ss_channel_topic", edit.topic,
-                          field_options(ui::available_width() - 20, 4096, i18n::marked("Let everyone know how to use this channel!"), 4));
-        });
-        const std::size_t used = trimmed_length(edit.topic);
-        ui::label(std::to_string(used >= 4096 ? 0 : 4096 - used), ui::family_font("bold", 14), view.theme.text_normal);
-        forum_tags(view, channel);
-        space(20);
-        const bool some_open = std::ranges::any_of(channel.available_tags, [](const auto& t) { return !t.moderated; });
-        bool required = (edit.flags & 16) != 0;
-        ImGui::BeginDisabled(!some_open);
-        if (ui::setting_row(view.palette, i18n::marked("Require people to select tags when posting"), std::nullopt, required))
-            edit.flags ^= 16;
-        ImGui::EndDisabled();
-        divider(view.theme);
-        section_heading(view.theme, i18n::marked("SLOWMODE"));
-        ui::select_dropdown(view.palette, "ss_post_slowmode", edit.rate_limit_per_user, slowmode_choices(), "Off");
+        forum_options(view, state, channel, edit);
         return;
     }
     if (text_like) {
@@ -188,7 +503,7 @@ void channel_overview_page(const PageView& view) {
     if (category) return;
     divider(view.theme);
     section_heading(view.theme, i18n::marked("SLOWMODE"));
-    ui::select_dropdown(view.palette, "ss_slowmode", edit.rate_limit_per_user, slowmode_choices(), "Off");
+    slowmode_drop(view, "ss_slowmode", edit.rate_limit_per_user);
     space(8);
     section_note(view.theme, thread_kind(type) || voice
                                  ? i18n::marked("Members will be restricted to sending one message per this interval, "
@@ -197,10 +512,9 @@ void channel_overview_page(const PageView& view) {
                                                 "thread per this interval, unless they have the Bypass Slowmode permission."));
     if (text_like) {
         divider(view.theme);
-        ui::setting_row(view.palette, i18n::marked("Age-Restricted Channel"),
-                        i18n::marked("Users will need to confirm they are of over legal age to view the content in this "
-                                     "channel. Age-restricted channels are exempt from the explicit content filter."),
-                        edit.nsfw);
+        content_visibility_section(view, edit);
+        divider(view.theme);
+        archive_section(view, edit.default_auto_archive_duration, false);
     } else if (voice) {
         divider(view.theme);
         ui::setting_row(view.palette, i18n::marked("Age-Restricted Channel"),
@@ -225,23 +539,12 @@ void channel_permissions_page(const PageView& view) {
     Draft& draft = view.draft;
     if (channel.parent_id)
         if (const auto parent = store.channels.find(*channel.parent_id); parent != store.channels.end()) {
-            const bool synced = overwrites_match(channel.permission_overwrites, parent->second.permission_overwrites);
-            const bool busy = draft.pending_of(PendingKind::SyncWithCategory);
-            ui::hover_card(view.palette, [&] {
-                ui::label((synced ? std::string(i18n::tr("Permissions synced with category: "))
-                                  : std::string(i18n::tr("Permissions not synced with category: "))) +
-                              store.channel_title(parent->second),
-                          ui::default_font(15), synced ? view.theme.accent : view.theme.text_normal);
-                if (!synced) {
-                    ImGui::SameLine(0, 12);
-                    if (ui::button(view.palette, ui::ButtonKind::primary, busy ? "Syncing…" : "Sync Now", !busy).clicked)
-                        view.actions.push_back(act::SyncWithCategory{});
-                }
-            });
+            sync_card(view, overwrites_match(channel.permission_overwrites, parent->second.permission_overwrites),
+                      store.channel_title(parent->second), draft.pending_of(PendingKind::SyncWithCategory));
             space(20);
         }
     const auto* everyone = find_role_overwrite(guild, channel.permission_overwrites);
-    bool is_private = everyone && (everyone->deny_bits() & 1024);
+    bool is_private = (overwrite_bits(everyone).second & 1024) != 0;
     const bool enabled = !draft.pending_of(PendingKind::SetPrivate) && (store.guild_permissions(guild) & 1024);
     ImGui::BeginDisabled(!enabled);
     if (ui::setting_row(view.palette, category ? i18n::marked("Private Category") : i18n::marked("Private Channel"),
@@ -263,11 +566,9 @@ void channel_permissions_page(const PageView& view) {
                             : guild;
     if (!draft.overwrite_form || draft.overwrite_form->saved.id != selected) {
         OverwriteForm form{.id = selected};
-        for (const auto& o : channel.permission_overwrites)
-            if (o.id == selected) {
-                form.allow = o.allow_bits();
-                form.deny = o.deny_bits();
-            }
+        const auto stored = std::ranges::find(channel.permission_overwrites, selected, &discord::model::PermissionOverwrite::id);
+        std::tie(form.allow, form.deny) =
+            overwrite_bits(stored == channel.permission_overwrites.end() ? nullptr : &*stored);
         const auto entry = std::ranges::find(entries, selected, &OverwriteEntry::target);
         form.type = entry != entries.end() && entry->member ? 1 : 0;
         draft.overwrite_form = FormPair<OverwriteForm>::of(form);

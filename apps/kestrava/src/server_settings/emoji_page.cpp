@@ -79,7 +79,7 @@ struct EmojiRow {
 std::optional<EmojiRow> read_emoji_row(const json::value& element) {
     const auto id = fields::get_id(element, "id");
     if (!id) return std::nullopt;
-    EmojiRow row{.id = *id, .name = fields::get_text(element, "name"), .animated = fields::get_bool(element, "animated")};
+    EmojiRow row{.id = *id, .name = fields::get_text(element, "name"), .animated = fields::get_bool(element, "animated"), .uploader = std::nullopt};
     if (const json::value* user = fields::find(element, "user"); user && user->is_object())
         if (auto read = User::deserialize_value_ref(*user)) row.uploader = std::move(*read);
     return row;

@@ -36,6 +36,20 @@ struct FileAsk {
 };
 using FilesChosen = std::function<void(std::vector<std::filesystem::path>)>;
 
+// An emoji picked in the pop-up: a custom emoji's id and name, or a Unicode
+// emoji (no id) as its text.
+struct PickedEmoji {
+    std::optional<discord::model::Id> id;
+    std::string name;
+    bool animated = false;
+};
+// The emoji pop-up's place and search while it is open.
+struct EmojiPopupAsk {
+    float x = 0, y = 0;
+    std::string search;
+    std::uint64_t opened_pass = 0;
+};
+
 class Host {
 public:
     virtual ~Host() = default;
@@ -69,6 +83,11 @@ public:
     virtual void adopt_server_tag(discord::model::Id guild, const boost::json::value& profile) = 0;
     // The member menu of a server's member opens at the screen point.
     virtual void open_member_menu(discord::model::Id guild, const discord::model::User& user, float x, float y) = 0;
+    // The interface's pass number (one per frame drawn).
+    virtual std::uint64_t pass() const = 0;
+    // One frame of the emoji pop-up offering the emoji of the channel's
+    // server; `closed` is set on a click outside it or Escape.
+    virtual std::optional<PickedEmoji> emoji_popup(discord::model::Id channel, EmojiPopupAsk& ask, bool& closed) = 0;
     // The server menus close and a text field gives up the keyboard.
     virtual void before_window_opens() = 0;
 };

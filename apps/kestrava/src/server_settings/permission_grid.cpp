@@ -5,6 +5,7 @@
 #include <imgui/imgui.h>
 
 #include "i18n/i18n.hpp"
+#include "server_settings/rules.hpp"
 #include "ui/buttons.hpp"
 #include "ui/colors.hpp"
 #include "ui/response.hpp"
@@ -37,18 +38,61 @@ constexpr std::array<PermissionRow, 8> kCategoryRows{{kView, kManageChannel, kMa
                                                       {0x100000, i18n::marked("Connect")},
                                                       {0x200000, i18n::marked("Speak")},
                                                       {0x2000, i18n::marked("Manage Messages")}}};
-constexpr std::array<PermissionRow, 12> kRoleRows{{{0x8, i18n::marked("Administrator")},
-                                                   {0x20, i18n::marked("Manage Server")},
-                                                   {0x10000000, i18n::marked("Manage Roles")},
-                                                   {0x10, i18n::marked("Manage Channels")},
-                                                   {0x2, i18n::marked("Kick Members")},
-                                                   {0x4, i18n::marked("Ban Members")},
-                                                   {0x10000000000, i18n::marked("Timeout Members")},
-                                                   {0x80, i18n::marked("View Audit Log")},
-                                                   {0x400, i18n::marked("View Channels")},
-                                                   {0x800, i18n::marked("Send Messages")},
-                                                   {0x2000, i18n::marked("Manage Messages")},
-                                                   {0x100000, i18n::marked("Connect")}}};
+constexpr PermissionRow bit_row(int bit, std::string_view label) { return {std::uint64_t{1} << bit, label}; }
+
+constexpr std::array<PermissionRow, 9> kGeneralRows{{bit_row(10, i18n::marked("View Channels")),
+                                                     bit_row(4, i18n::marked("Manage Channels")),
+                                                     bit_row(28, i18n::marked("Manage Roles")),
+                                                     bit_row(43, i18n::marked("Create Expressions")),
+                                                     bit_row(30, i18n::marked("Manage Expressions")),
+                                                     bit_row(7, i18n::marked("View Audit Log")),
+                                                     bit_row(19, i18n::marked("View Server Insights")),
+                                                     bit_row(29, i18n::marked("Manage Webhooks")),
+                                                     bit_row(5, i18n::marked("Manage Server"))}};
+constexpr std::array<PermissionRow, 6> kMembershipRows{{bit_row(0, i18n::marked("Create Invite")),
+                                                        bit_row(26, i18n::marked("Change Nickname")),
+                                                        bit_row(27, i18n::marked("Manage Nicknames")),
+                                                        bit_row(1, i18n::marked("Kick Members")),
+                                                        bit_row(2, i18n::marked("Ban Members")),
+                                                        bit_row(40, i18n::marked("Timeout Members"))}};
+constexpr std::array<PermissionRow, 17> kTextChannelRows{{bit_row(11, i18n::marked("Send Messages")),
+                                                          bit_row(38, i18n::marked("Send Messages in Threads")),
+                                                          bit_row(35, i18n::marked("Create Public Threads")),
+                                                          bit_row(36, i18n::marked("Create Private Threads")),
+                                                          bit_row(14, i18n::marked("Embed Links")),
+                                                          bit_row(15, i18n::marked("Attach Files")),
+                                                          bit_row(6, i18n::marked("Add Reactions")),
+                                                          bit_row(18, i18n::marked("Use External Emoji")),
+                                                          bit_row(37, i18n::marked("Use External Stickers")),
+                                                          bit_row(17, i18n::marked("Mention @everyone, @here and All Roles")),
+                                                          bit_row(13, i18n::marked("Manage Messages")),
+                                                          bit_row(34, i18n::marked("Manage Threads")),
+                                                          bit_row(16, i18n::marked("Read Message History")),
+                                                          bit_row(12, i18n::marked("Send Text-to-Speech Messages")),
+                                                          bit_row(31, i18n::marked("Use Application Commands")),
+                                                          bit_row(46, i18n::marked("Send Voice Messages")),
+                                                          bit_row(49, i18n::marked("Create Polls"))}};
+constexpr std::array<PermissionRow, 11> kVoiceChannelRows{{bit_row(20, i18n::marked("Connect")),
+                                                           bit_row(21, i18n::marked("Speak")),
+                                                           bit_row(9, i18n::marked("Video")),
+                                                           bit_row(42, i18n::marked("Use Soundboard")),
+                                                           bit_row(45, i18n::marked("Use External Sounds")),
+                                                           bit_row(25, i18n::marked("Use Voice Activity")),
+                                                           bit_row(8, i18n::marked("Priority Speaker")),
+                                                           bit_row(22, i18n::marked("Mute Members")),
+                                                           bit_row(23, i18n::marked("Deafen Members")),
+                                                           bit_row(24, i18n::marked("Move Members")),
+                                                           bit_row(48, i18n::marked("Set Voice Channel Status"))}};
+constexpr std::array<PermissionRow, 2> kEventRows{{bit_row(44, i18n::marked("Create Events")),
+                                                   bit_row(33, i18n::marked("Manage Events"))}};
+constexpr std::array<PermissionRow, 1> kAdvancedRows{{bit_row(3, i18n::marked("Administrator"))}};
+
+constexpr std::array<PermissionGroup, 6> kRoleGroups{{{i18n::marked("GENERAL SERVER PERMISSIONS"), kGeneralRows},
+                                                      {i18n::marked("MEMBERSHIP PERMISSIONS"), kMembershipRows},
+                                                      {i18n::marked("TEXT CHANNEL PERMISSIONS"), kTextChannelRows},
+                                                      {i18n::marked("VOICE CHANNEL PERMISSIONS"), kVoiceChannelRows},
+                                                      {i18n::marked("EVENTS PERMISSIONS"), kEventRows},
+                                                      {i18n::marked("ADVANCED PERMISSIONS"), kAdvancedRows}}};
 
 }  // namespace
 
@@ -56,9 +100,23 @@ std::span<const PermissionRow> permission_rows(int grid_kind) {
     switch (grid_kind) {
         case 1: return kTextRows;
         case 2: return kVoiceRows;
-        case 3: return kCategoryRows;
-        default: return kRoleRows;
+        default: return kCategoryRows;
     }
+}
+
+std::span<const PermissionGroup> role_permission_groups() { return kRoleGroups; }
+
+std::vector<MatchedGroup> matching_permissions(std::string_view search) {
+    const std::string wanted = lower_case(trimmed(search));
+    std::vector<MatchedGroup> groups;
+    for (const auto& group : kRoleGroups) {
+        MatchedGroup matched{.heading = group.heading, .rows = {}};
+        for (const auto& row : group.rows)
+            if (wanted.empty() || lower_case(i18n::tr_runtime(row.label)).find(wanted) != std::string::npos)
+                matched.rows.push_back(row);
+        if (!matched.rows.empty()) groups.push_back(std::move(matched));
+    }
+    return groups;
 }
 
 bool tri_state_row(const ui::Palette& palette, const PermissionRow& row, std::uint64_t& allow, std::uint64_t& deny) {

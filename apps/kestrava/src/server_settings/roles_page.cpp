@@ -14,6 +14,7 @@
 #include "ui/buttons.hpp"
 #include "ui/chips.hpp"
 #include "ui/colors.hpp"
+#include "ui/settings_rows.hpp"
 #include "ui/text.hpp"
 #include "ui/text_edit.hpp"
 
@@ -32,8 +33,68 @@ ui::Color32 role_colour(std::uint32_t colour) {
     return ui::Color32::from_rgb(colour >> 16 & 0xFF, colour >> 8 & 0xFF, colour & 0xFF);
 }
 
-void role_editor(const PageView& view, const boost::json::value& list, const RoleEntry& role, bool is_everyone,
-                 bool can_edit) {
+// Another role of the editor's list is opened only when nothing is unsaved; else the bar flashes.
+void select_role(const PageView& view, const RoleEntry& role, Id everyone) {
+    Draft& draft = view.draft;
+    if (draft.selected_role == role.id) return;
+    if (draft_changed(draft)) {
+        draft.unsaved_warning_at = view.now;
+        return;
+    }
+    draft.selected_role = role.id;
+    draft.role_form.reset();
+    draft.role_editor_view = role.id == everyone ? 1 : 0;
+}
+
+// The editor's left column: "Back", the roles highest first, then @everyone.
+void role_editor_list(const PageView& view, const std::vector<RoleEntry>& roles) {
+    Draft& draft = view.draft;
+    const Id everyone = draft.target_id;
+    if (ui::bold_label(i18n::tr("← Back"), view.theme.text_link).clicked) {
+        if (draft_changed(draft)) draft.unsaved_warning_at = view.now;
+        else draft.selected_role.reset();
+    }
+    space(12);
+    const auto row = [&](const RoleEntry& role, std::string_view name) {
+        ImGui::PushID(static_cast<int>(role.id.get() ^ (role.id.get() >> 32)));
+        const ui::Response r = ui::allocate({ui::available_width(), 32}, ui::Sense::click);
+        ui::pointing_hand_on_hover(r);
+        auto& list = *ImGui::GetWindowDrawList();
+        const bool selected = draft.selected_role == role.id;
+        if (selected || r.hovered)
+            list.AddRectFilled(r.min, r.max, ui::imgui(selected ? view.theme.bg_selected : view.theme.bg_hover), 4);
+        list.AddCircleFilled({r.min.x + 14, r.center().y}, 6, ui::imgui(role_colour(role.color)), 16);
+        ui::paint_text(list, {r.min.x + 28, r.center().y}, ui::Align2::left_center(), std::string(name),
+                       ui::default_font(14), selected ? view.theme.interactive_active : view.theme.interactive_normal);
+        if (r.clicked) select_role(view, role, everyone);
+        ImGui::PopID();
+    };
+    for (const auto& role : roles)
+        if (role.id != everyone) row(role, role.name);
+    if (const auto found = std::ranges::find(roles, everyone, &RoleEntry::id); found != roles.end()) row(*found, "@everyone");
+}
+
+// The Permissions view: a search over every permission in its group, each a switch.
+void role_permission_grid(const PageView& view, std::uint64_t& permissions) {
+    ui::hover_card(view.palette, [&] {
+        ui::text_edit("ss_role_permission_search", view.draft.role_editor_search,
+                      field_options(ui::available_width() - 20, 100, i18n::marked("Search permissions")));
+    });
+    space(16);
+    const auto groups = matching_permissions(view.draft.role_editor_search);
+    if (groups.empty()) {
+        section_note(view.theme, i18n::marked("No permissions match your search."));
+        return;
+    }
+    for (const auto& group : groups) {
+        section_heading(view.theme, group.heading);
+        for (const auto& row : group.rows) permission_switch(view.palette, row, permissions);
+        space(16);
+    }
+}
+
+void role_editor(const PageView& view, const boost::json::value& list, const std::vector<RoleEntry>& roles,
+                 const RoleEntry& role, bool is_everyone, bool can_edit) {
     Draft& draft = view.draft;
     if (!draft.role_form || draft.role_form->saved.id != role.id) {
         for (const auto& element : list.get_array())
@@ -45,25 +106,29 @@ void role_editor(const PageView& view, const boost::json::value& list, const Rol
     }
     if (!draft.role_form) return;
     auto& edit = draft.role_form->edit;
-    if (ui::bold_label(i18n::tr("← Back"), view.theme.text_link).clicked && !draft_changed(draft)) {
-        draft.selected_role.reset();
-        return;
-    }
-    space(8);
-    ui::label(i18n::tr_args("EDIT ROLE — {name}", {{"name", role.name}}), ui::family_font("bold", 14), view.theme.header_secondary);
+    ImGui::BeginChild("##ss_role_editor_list", {180, 0}, false, ImGuiWindowFlags_NoBackground);
+    role_editor_list(view, roles);
+    ImGui::EndChild();
+    ImGui::SameLine(0, 24);
+    ImGui::BeginGroup();
+    ui::label(i18n::tr_args("EDIT ROLE — {name}", {{"name", is_everyone ? std::string("@everyone") : role.name}}),
+              ui::family_font("bold", 14), view.theme.header_secondary);
     space(12);
     if (!can_edit) {
         section_note(view.theme, role.managed ? i18n::marked("This role is managed by an integration, so it can't be edited here.")
                                               : i18n::marked("You can only edit roles below your highest role."));
         space(12);
     }
-    ImGui::BeginDisabled(!can_edit);
-    if (ui::button(view.palette, draft.role_editor_view == 0 ? ui::ButtonKind::primary : ui::ButtonKind::secondary, "Display").clicked)
-        draft.role_editor_view = 0;
-    ImGui::SameLine(0, 8);
-    if (ui::button(view.palette, draft.role_editor_view == 1 ? ui::ButtonKind::primary : ui::ButtonKind::secondary, "Permissions").clicked)
+    if (!is_everyone) {
+        if (ui::button(view.palette, draft.role_editor_view == 0 ? ui::ButtonKind::primary : ui::ButtonKind::secondary, "Display").clicked)
+            draft.role_editor_view = 0;
+        ImGui::SameLine(0, 8);
+    }
+    if (ui::button(view.palette, draft.role_editor_view == 1 || is_everyone ? ui::ButtonKind::primary : ui::ButtonKind::secondary,
+                   "Permissions").clicked)
         draft.role_editor_view = 1;
     space(16);
+    ImGui::BeginDisabled(!can_edit);
     if (draft.role_editor_view == 0 && !is_everyone) {
         section_heading(view.theme, i18n::marked("ROLE NAME"));
         ui::hover_card(view.palette, [&] { ui::text_edit("ss_role_name", edit.name, field_options(ui::available_width() - 20, 100)); });
@@ -77,7 +142,7 @@ void role_editor(const PageView& view, const boost::json::value& list, const Rol
         ui::setting_row(view.palette, i18n::marked("Display role members separately from online members"), std::nullopt, edit.hoist);
         ui::setting_row(view.palette, i18n::marked("Allow anyone to @mention this role"), std::nullopt, edit.mentionable);
     } else {
-        for (const auto& row : permission_rows(0)) permission_switch(view.palette, row, edit.permissions);
+        role_permission_grid(view, edit.permissions);
     }
     ImGui::EndDisabled();
     if (!is_everyone && can_edit) {
@@ -85,6 +150,18 @@ void role_editor(const PageView& view, const boost::json::value& list, const Rol
         if (ui::button(view.palette, ui::ButtonKind::danger, "Delete Role").clicked)
             draft.dialog_slot = DeleteRoleConfirm{.role_name = role.name, .role_id = role.id};
     }
+    ImGui::EndGroup();
+}
+
+// The role's member count when the counts hold a non-negative whole number for it.
+std::optional<std::int64_t> member_count(const boost::json::value* counts, Id role) {
+    if (!counts || !counts->is_object()) return std::nullopt;
+    const auto* count = counts->get_object().if_contains(role.to_string());
+    if (!count) return std::nullopt;
+    if (count->is_int64() && count->get_int64() >= 0) return count->get_int64();
+    if (count->is_uint64() && count->get_uint64() <= static_cast<std::uint64_t>(INT64_MAX))
+        return static_cast<std::int64_t>(count->get_uint64());
+    return std::nullopt;
 }
 
 void role_row(const PageView& view, const RoleEntry& role, bool locked, const boost::json::value* counts) {
@@ -92,22 +169,49 @@ void role_row(const PageView& view, const RoleEntry& role, bool locked, const bo
     const ui::Response r = ui::allocate({width, 50}, ui::Sense::click);
     ui::pointing_hand_on_hover(r);
     auto& list = *ImGui::GetWindowDrawList();
+    const float middle = r.center().y;
     if (r.hovered) list.AddRectFilled({r.min.x, r.min.y + 2}, {r.max.x, r.max.y - 2}, ui::imgui(style::gray_alpha(0.06f)), 6);
-    list.AddCircleFilled({r.min.x + 18, r.center().y}, 7, ui::imgui(role_colour(role.color)), 20);
-    const ImVec4 name = ui::paint_text(list, {r.min.x + 40, r.center().y}, ui::Align2::left_center(), role.name,
-                                       ui::family_font("bold", 15), view.theme.header_primary);
+    ui::paint_text(list, {r.min.x + 18, middle}, ui::Align2::center_center(), "\uEA18", ui::family_font("icons", 16),
+                   role_colour(role.color));
+    const ui::FontId name_font = ui::family_font("bold", 15);
+    const ui::GalleyPtr name = ui::layout_one_row(role.name, name_font, view.theme.header_primary, std::max(width - 230, 0.0f));
+    ui::paint_galley(list, {r.min.x + 40, middle - ui::galley_size(*name).y / 2}, name);
     if (locked)
-        ui::paint_text(list, {std::min(name.z + 14, r.max.x - 200), r.center().y}, ui::Align2::left_center(),
-                       std::string(i18n::tr("(locked)")), ui::default_font(12), view.theme.text_muted);
-    if (counts && counts->is_object())
-        if (const auto* count = counts->get_object().if_contains(role.id.to_string()); count && count->is_int64() && count->get_int64() >= 0)
-            ui::paint_text(list, {r.max.x - 150, r.center().y}, ui::Align2::left_center(), std::to_string(count->get_int64()),
-                           ui::default_font(14), view.theme.text_normal);
+        ui::paint_text(list, {std::min(r.min.x + 40 + ui::galley_size(*name).x + 14, r.max.x - 200), middle},
+                       ui::Align2::left_center(), "\uE72E", ui::family_font("icons", 12), view.theme.text_muted);
+    if (const auto count = member_count(counts, role.id)) {
+        ui::paint_text(list, {r.max.x - 170, middle}, ui::Align2::left_center(), "\uE77B", ui::family_font("icons", 13),
+                       view.theme.text_muted);
+        ui::paint_text(list, {r.max.x - 150, middle}, ui::Align2::left_center(), std::to_string(*count), ui::default_font(14),
+                       view.theme.text_normal);
+    }
+    const ImVec2 pencil{r.max.x - 22, middle};
+    list.AddCircleFilled(pencil, 12, ui::imgui(style::gray_alpha(r.hovered ? 0.24f : 0.12f)), 24);
+    ui::paint_text(list, pencil, ui::Align2::center_center(), "\uE70F", ui::family_font("icons", 13), view.theme.interactive_normal);
     list.AddLine({r.min.x, r.max.y}, {r.max.x, r.max.y}, ui::imgui(view.theme.border), 1);
     if (r.clicked) {
         view.draft.selected_role = role.id;
         view.draft.role_editor_view = 0;
     }
+}
+
+// "ROLES — {n}" over the rows, "MEMBERS" over their counts (a spinner while they load).
+void role_list_header(const PageView& view, std::size_t total, bool counting) {
+    const float width = ui::available_width();
+    const ui::Response r = ui::allocate({width, 26}, ui::Sense::hover);
+    auto& list = *ImGui::GetWindowDrawList();
+    const ui::FontId font = ui::family_font("bold", 12);
+    ui::paint_text(list, {r.min.x, r.center().y}, ui::Align2::left_center(),
+                   i18n::tr_args("ROLES — {n}", {{"n", std::to_string(total)}}), font, view.theme.text_muted);
+    ui::paint_text(list, {r.max.x - 170, r.center().y}, ui::Align2::left_center(), std::string(i18n::tr("MEMBERS")), font,
+                   view.theme.text_muted);
+    if (counting) {
+        ImGui::SetCursorScreenPos({r.max.x - 92 - 6, r.center().y - 6});
+        ui::settings::loading_spinner(view.theme, 12, false);
+        ImGui::SetCursorScreenPos({r.min.x, r.max.y});
+        ImGui::Dummy({width, 0});
+    }
+    list.AddLine({r.min.x, r.max.y}, {r.max.x, r.max.y}, ui::imgui(view.theme.border), 1);
 }
 
 // The search field and "Create Role", which waits while a role is being created.
@@ -142,7 +246,8 @@ void roles_page(const PageView& view) {
             draft.role_form.reset();
             return;
         }
-        role_editor(view, **stored, *role, role->id == draft.target_id, can_edit_role(*role, draft.target_id, mine, highest));
+        role_editor(view, **stored, roles, *role, role->id == draft.target_id,
+                    can_edit_role(*role, draft.target_id, mine, highest));
         return;
     }
     page_title(view.theme, i18n::marked("Roles"));
@@ -152,6 +257,11 @@ void roles_page(const PageView& view) {
     ui::pointing_hand_on_hover(card);
     auto& list = *ImGui::GetWindowDrawList();
     list.AddRectFilled(card.min, card.max, ui::imgui(style::gray_alpha(card.hovered ? 0.12f : 0.06f)), 8);
+    list.AddCircleFilled({card.min.x + 34, card.center().y}, 20, ui::imgui(style::gray_alpha(0.16f)), 32);
+    ui::paint_text(list, {card.min.x + 34, card.center().y}, ui::Align2::center_center(), "\uE716", ui::family_font("icons", 18),
+                   view.theme.header_primary);
+    ui::paint_text(list, {card.max.x - 20, card.center().y}, ui::Align2::right_center(), "\uE76C", ui::family_font("icons", 12),
+                   view.theme.interactive_normal);
     ui::paint_text(list, {card.min.x + 68, card.center().y - 10}, ui::Align2::left_center(),
                    std::string(i18n::tr("Default Permissions")), ui::family_font("bold", 16), view.theme.header_primary);
     ui::paint_text(list, {card.min.x + 68, card.center().y + 12}, ui::Align2::left_center(),
@@ -167,8 +277,7 @@ void roles_page(const PageView& view) {
     space(16);
     const auto shown = matching_roles(roles, draft.target_id, draft.role_search);
     const std::size_t total = std::ranges::count_if(roles, [&](const RoleEntry& r) { return r.id != draft.target_id; });
-    ui::label(i18n::tr_args("ROLES — {n}", {{"n", std::to_string(total)}}), ui::family_font("bold", 12), view.theme.text_muted);
-    space(6);
+    role_list_header(view, total, view.host.in_flight("ss:role-counts:" + id));
     const Answer* counts = view.host.result("ss:role-counts:" + id);
     for (const RoleEntry* role : shown)
         role_row(view, *role, !can_edit_role(*role, draft.target_id, mine, highest), counts && *counts ? &**counts : nullptr);

@@ -14,6 +14,10 @@
 
 namespace kestrava::server_settings {
 
+namespace {
+constexpr std::uint32_t kSpoilerChannelFlag = 1u << 21;
+}
+
 std::string channel_name_slug(std::string_view text) {
     std::string out;
     std::size_t at = 0;
@@ -88,6 +92,49 @@ bool invite_code_usable(std::string_view code) {
     return code.find_first_of("/?#") == std::string_view::npos;
 }
 
+int content_visibility(const ChannelForm& form) {
+    if (form.nsfw) return 2;
+    return (form.flags & kSpoilerChannelFlag) ? 1 : 0;
+}
+
+void set_content_visibility(ChannelForm& form, int choice) {
+    form.nsfw = choice == 2;
+    if (choice == 1) form.flags |= kSpoilerChannelFlag;
+    else form.flags &= ~kSpoilerChannelFlag;
+}
+
+namespace {
+
+std::size_t count_chars(std::string_view text) {
+    std::size_t count = 0;
+    for (std::size_t at = 0; at < text.size(); ++count) util::utf8_next(text, at);
+    return count;
+}
+
+// The byte offset of character `index` (the end when past it).
+std::size_t byte_of_char(std::string_view text, std::size_t index) {
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < index && at < text.size(); ++i) util::utf8_next(text, at);
+    return at;
+}
+
+}  // namespace
+
+bool wrap_selection(std::string& text, std::size_t start, std::size_t end, std::string_view marker, std::size_t limit) {
+    if (start > end) std::swap(start, end);
+    if (count_chars(text) + 2 * count_chars(marker) > limit) return false;
+    const std::size_t from = byte_of_char(text, start), to = byte_of_char(text, end);
+    text.insert(to, marker);
+    text.insert(from, marker);
+    return true;
+}
+
+bool insert_within_limit(std::string& text, std::size_t at, std::string_view insert, std::size_t limit) {
+    if (count_chars(text) + count_chars(insert) > limit) return false;
+    text.insert(byte_of_char(text, at), insert);
+    return true;
+}
+
 std::string path_segment(std::string_view text) { return discord::http::percent_encode(text); }
 
 std::pair<std::uint64_t, std::uint64_t> private_masks(std::uint64_t allow, std::uint64_t deny, bool make_private) {
@@ -102,6 +149,11 @@ bool member_overwrite(const discord::model::PermissionOverwrite& overwrite) {
     const auto& type = overwrite.type;
     if (type.is_string()) return type.get_string() == "member";
     return (type.is_int64() && type.get_int64() == 1) || (type.is_uint64() && type.get_uint64() == 1);
+}
+
+std::pair<std::uint64_t, std::uint64_t> overwrite_bits(const discord::model::PermissionOverwrite* overwrite) {
+    if (!overwrite) return {0, 0};
+    return {overwrite->allow_bits(), overwrite->deny_bits()};
 }
 
 const discord::model::PermissionOverwrite* find_role_overwrite(Id role,

@@ -38,6 +38,16 @@ std::uint32_t bitrate_cap_kbps(int level, bool stage);
 // What the bitrate slider shows for a stored bitrate in bits per second.
 std::uint32_t bitrate_shown_kbps(std::uint32_t bitrate, std::uint32_t cap_kbps);
 
+// A channel's content visibility: 0 default, 1 spoilers (flag bit 21), 2 age-restricted.
+int content_visibility(const ChannelForm& form);
+// Choosing one: NSFW is set for 2 and bit 21 for 1; other flag bits stay.
+void set_content_visibility(ChannelForm& form, int choice);
+// Puts `marker` before and after the characters [start, end) of the text,
+// unless the text would then have more than `limit` characters.
+bool wrap_selection(std::string& text, std::size_t start, std::size_t end, std::string_view marker, std::size_t limit);
+// Inserts at the character position `at` (clamped), within the limit.
+bool insert_within_limit(std::string& text, std::size_t at, std::string_view insert, std::size_t limit);
+
 // An emoji's upload name from its file's stem: ASCII letters and digits kept,
 // anything else "_", at least 2 and at most 32 characters.
 std::string emoji_upload_name(std::string_view stem);
@@ -54,6 +64,8 @@ std::pair<std::uint64_t, std::uint64_t> private_masks(std::uint64_t allow, std::
 const discord::model::PermissionOverwrite* find_role_overwrite(Id role,
                                                                std::span<const discord::model::PermissionOverwrite> list);
 bool member_overwrite(const discord::model::PermissionOverwrite& overwrite);
+// An overwrite's allow and deny masks (unreadable texts count as 0); both 0 without one.
+std::pair<std::uint64_t, std::uint64_t> overwrite_bits(const discord::model::PermissionOverwrite* overwrite);
 // Same length, and each of the first has one in the second with equal id, kind, allow and deny.
 bool overwrites_match(std::span<const discord::model::PermissionOverwrite> channel,
                       std::span<const discord::model::PermissionOverwrite> category);

@@ -9,6 +9,7 @@
 #include "discord/model/guild.hpp"
 #include "i18n/i18n.hpp"
 #include "server_settings/json_fields.hpp"
+#include "server_settings/page_calls.hpp"
 #include "server_settings/rules.hpp"
 #include "server_settings/server_lists.hpp"
 #include "server_settings/vanity_link.hpp"
@@ -17,6 +18,7 @@
 #include "ui/buttons.hpp"
 #include "ui/channel_picker.hpp"
 #include "ui/chips.hpp"
+#include "ui/clipboard.hpp"
 #include "ui/colors.hpp"
 #include "ui/image_paint.hpp"
 #include "ui/image_url.hpp"
@@ -77,16 +79,12 @@ void icon_block(const PageView& view, const discord::model::Guild& guild, ImageP
     if (r.clicked) view.actions.push_back(act::PickIcon{});
 }
 
-}  // namespace
-
-void server_profile_page(const PageView& view, ServerSettingsState& state) {
-    page_title(view.theme, i18n::marked("Server Profile"));
-    const auto* guild = window_guild(view);
-    if (!guild || !server_form_ready(view)) return;
+// The icon block and, beside it, the name field with the icon advice and removal.
+void icon_name_row(const PageView& view, const discord::model::Guild& guild, ImagePreview& preview) {
     auto& edit = view.draft.server_form->edit;
     const float width = ui::available_width();
     ImGui::BeginGroup();
-    icon_block(view, *guild, state.icon_preview);
+    icon_block(view, guild, preview);
     ImGui::EndGroup();
     ImGui::SameLine(0, 24);
     ImGui::BeginGroup();
@@ -94,7 +92,7 @@ void server_profile_page(const PageView& view, ServerSettingsState& state) {
     framed_edit(view, "ss_server_name", edit.name, "", 1, 100, 16, width - 124);
     space(8);
     section_note(view.theme, i18n::marked("We recommend an image of at least 512x512 for the server."));
-    const bool has_icon = guild->icon.has_value() && !std::holds_alternative<IconChange::Remove>(view.draft.icon_change.value);
+    const bool has_icon = guild.icon.has_value() && !std::holds_alternative<IconChange::Remove>(view.draft.icon_change.value);
     if (has_icon || !view.draft.icon_change.none()) {
         space(6);
         // Removing a saved icon marks it for removal; removing a choice drops the choice.
@@ -104,6 +102,17 @@ void server_profile_page(const PageView& view, ServerSettingsState& state) {
         }
     }
     ImGui::EndGroup();
+}
+
+}  // namespace
+
+void server_profile_page(const PageView& view, ServerSettingsState& state) {
+    page_title(view.theme, i18n::marked("Server Profile"));
+    const auto* guild = window_guild(view);
+    if (!guild || !server_form_ready(view)) return;
+    auto& edit = view.draft.server_form->edit;
+    const float width = ui::available_width();
+    icon_name_row(view, *guild, state.icon_preview);
     divider(view.theme);
     section_heading(view.theme, i18n::marked("SERVER DESCRIPTION"));
     section_note(view.theme, i18n::marked("How did your server get started? Why should people join? Shown in server "
@@ -141,12 +150,33 @@ void id_dropdown(const PageView& view, std::string_view id, std::optional<Id>& b
         bound = current ? std::optional(Id(*current)) : std::nullopt;
 }
 
+// A small text with a "Copy" link that puts `copied` on the clipboard.
+void copy_row(const PageView& view, const std::string& shown, const std::string& copied) {
+    ui::label(shown, ui::default_font(13), view.theme.text_normal);
+    ImGui::SameLine(0, 12);
+    const std::string copy(i18n::tr("Copy"));
+    const ui::FontId font = ui::family_font("bold", 13);
+    const ui::Response r = ui::allocate(ui::measure(copy, font), ui::Sense::click);
+    ui::pointing_hand_on_hover(r);
+    ui::paint_text(*ImGui::GetWindowDrawList(), r.min, ui::Align2::left_top(), copy, font, view.theme.text_link);
+    if (r.clicked) ui::clipboard::set_text(copied);
+}
+
+void widget_server_id_row(const PageView& view, const std::string& id) {
+    copy_row(view, i18n::tr_args("Server ID  {id}", {{"id", id}}), id);
+}
+
+void widget_json_api_row(const PageView& view, const std::string& address) {
+    copy_row(view, i18n::tr_args("JSON API  {api}", {{"api", address}}), address);
+}
+
 void widget_block(const PageView& view) {
-    const std::string id = view.draft.target_id.to_string();
+    const Id guild = view.draft.target_id;
+    const std::string id = guild.to_string();
     const std::string key = "ss:widget:" + id;
     const Answer* stored = view.host.result(key);
     if (!stored) {
-        view.actions.push_back(act::Call{[key, path = "/guilds/" + id + "/widget"](Host& host) { host.request_once(key, path); }});
+        fetch_widget(view.host, view.actions, guild);
         ui::settings::loading_spinner(view.theme, 40, false);
         return;
     }
@@ -159,26 +189,45 @@ void widget_block(const PageView& view) {
     }
     bool enabled = fields::get_bool(**stored, "enabled");
     const auto channel = fields::get_id(**stored, "channel_id");
-    const auto patch = [&](bool on, std::optional<Id> to) {
-        json::object body;
-        body["enabled"] = on;
-        body["channel_id"] = to ? json::value(to->to_string()) : json::value(nullptr);
-        view.actions.push_back(act::Call{[key, id, body = json::value(std::move(body))](Host& host) {
-            host.start_request(key, backend::HttpMethod::patch, "/guilds/" + id + "/widget", body);
-        }});
-    };
-    if (ui::setting_row(view.palette, i18n::marked("Enable Server Widget"), std::nullopt, enabled)) patch(enabled, channel);
+    if (ui::setting_row(view.palette, i18n::marked("Enable Server Widget"), std::nullopt, enabled))
+        view.actions.push_back(patch_widget(guild, widget_body(enabled, channel)));
     section_note(view.theme, i18n::marked("By enabling the widget, your server profile will be visible to others "
                                           "outside your server members."));
     if (!enabled) return;
     space(16);
     section_heading(view.theme, i18n::marked("INVITE CHANNEL"));
     std::optional<Id> picked = channel;
-    id_dropdown(view, "ss_widget_channel", picked, channel_choices(view.host.store(), view.draft.target_id, 0),
-                i18n::marked("No Invite"), false);
-    if (picked != channel) patch(true, picked);
+    id_dropdown(view, "ss_widget_channel", picked, channel_choices(view.host.store(), guild, 0), i18n::marked("No Invite"),
+                false);
+    if (picked != channel) view.actions.push_back(patch_widget(guild, widget_body(true, picked)));
     space(8);
-    ui::label(i18n::tr_args("Server ID  {id}", {{"id", id}}), ui::default_font(13), view.theme.text_normal);
+    widget_server_id_row(view, id);
+    widget_json_api_row(view, widget_json_address(guild));
+}
+
+// The inactive channel (left) and its time-out (right), in two equal columns.
+void afk_columns(const PageView& view, std::optional<Id>& afk_channel, std::uint32_t& afk_timeout,
+                 const std::vector<ui::ChannelChoice>& voice_options) {
+    const float column = (std::min(view.width, ui::available_width()) - 16) / 2;
+    ImGui::BeginGroup();
+    ImGui::PushItemWidth(column);
+    section_heading(view.theme, i18n::marked("INACTIVE CHANNEL"));
+    ImGui::BeginChild("##ss_afk_left", {column, 48}, false, ImGuiWindowFlags_NoBackground);
+    id_dropdown(view, "ss_afk_channel", afk_channel, voice_options, i18n::marked("No Inactive Channel"), true);
+    ImGui::EndChild();
+    ImGui::PopItemWidth();
+    ImGui::EndGroup();
+    ImGui::SameLine(0, 16);
+    ImGui::BeginGroup();
+    section_heading(view.theme, i18n::marked("INACTIVE TIME-OUT"));
+    ui::Dropdown timeout = ui::Dropdown::make("ss_afk_timeout");
+    timeout.width = column;
+    timeout.max_height = 320;
+    timeout.text = afk_timeout_text(afk_timeout);
+    ui::dropdown(view.palette, timeout, [&] {
+        for (const auto& [seconds, label] : kAfkTimeouts) ui::option_row_value(view.palette, afk_timeout, seconds, label);
+    });
+    ImGui::EndGroup();
 }
 
 }  // namespace
@@ -217,27 +266,7 @@ void engagement_page(const PageView& view) {
         edit.default_message_notifications = 1;
     section_note(view.theme, i18n::marked("We highly recommend setting this to only @mentions for a Community Server."));
     divider(view.theme);
-    const float column = (std::min(view.width, ui::available_width()) - 16) / 2;
-    ImGui::BeginGroup();
-    ImGui::PushItemWidth(column);
-    section_heading(view.theme, i18n::marked("INACTIVE CHANNEL"));
-    ImGui::BeginChild("##ss_afk_left", {column, 48}, false, ImGuiWindowFlags_NoBackground);
-    id_dropdown(view, "ss_afk_channel", edit.afk_channel_id, channel_choices(store, view.draft.target_id, 2),
-                i18n::marked("No Inactive Channel"), true);
-    ImGui::EndChild();
-    ImGui::PopItemWidth();
-    ImGui::EndGroup();
-    ImGui::SameLine(0, 16);
-    ImGui::BeginGroup();
-    section_heading(view.theme, i18n::marked("INACTIVE TIME-OUT"));
-    ui::Dropdown timeout = ui::Dropdown::make("ss_afk_timeout");
-    timeout.width = column;
-    timeout.max_height = 320;
-    timeout.text = afk_timeout_text(edit.afk_timeout);
-    ui::dropdown(view.palette, timeout, [&] {
-        for (const auto& [seconds, label] : kAfkTimeouts) ui::option_row_value(view.palette, edit.afk_timeout, seconds, label);
-    });
-    ImGui::EndGroup();
+    afk_columns(view, edit.afk_channel_id, edit.afk_timeout, channel_choices(store, view.draft.target_id, 2));
     space(8);
     section_note(view.theme, i18n::marked("Automatically move members to this channel and mute them when they have "
                                           "been idle for longer than the inactive time-out. This does not affect browsers."));
@@ -255,17 +284,14 @@ struct PerkImage {
     std::string_view field, title, feature;
     int level;
     std::string_view description;
-    ChosenFiles::Purpose purpose;
 };
 constexpr std::array<PerkImage, 2> kPerkImages{{
     {"banner", i18n::marked("Server Banner Background"), "BANNER", 2,
      i18n::marked("This image will display at the top of your channels list. The recommended minimum size is 960x540 "
-                  "and recommended aspect ratio is 16:9."),
-     ChosenFiles::Purpose::banner},
+                  "and recommended aspect ratio is 16:9.")},
     {"splash", i18n::marked("Server Invite Background"), "INVITE_SPLASH", 1,
      i18n::marked("This image will display in server invite embeds, invite in browser and invite confirmation modal. "
-                  "The recommended minimum size is 1920x1080 and recommended aspect ratio is 16:9."),
-     ChosenFiles::Purpose::splash},
+                  "The recommended minimum size is 1920x1080 and recommended aspect ratio is 16:9.")},
 }};
 
 void perk_title_row(const PageView& view, std::string_view title, int level) {
@@ -274,9 +300,22 @@ void perk_title_row(const PageView& view, std::string_view title, int level) {
     ui::label(i18n::tr_args("LVL {n}", {{"n", std::to_string(level)}}), ui::family_font("bold", 11), view.theme.accent);
 }
 
-void unlock_button(const PageView& view) {
+void vanity_title_row(const PageView& view) { perk_title_row(view, i18n::marked("Custom Invite Link"), 3); }
+
+// Leaves for the server's boost page (refused while changes are unsaved).
+void unlock_with_boosting(const PageView& view) {
     if (ui::button(view.palette, ui::ButtonKind::primary, "Unlock with Boosting").clicked)
-        view.actions.push_back(act::UnlockWithBoosting{});
+        view.actions.push_back(act::OpenBoostPage{});
+}
+
+void perk_image_buttons(const PageView& view, const ServerSettingsState& state, Id guild, std::string_view field,
+                        bool image_set) {
+    if (ui::button(view.palette, ui::ButtonKind::primary, "Upload Image").clicked)
+        view.actions.push_back(upload_perk_image(std::string(field), guild, state.chosen));
+    if (!image_set) return;
+    ImGui::SameLine(0, 8);
+    if (ui::button(view.palette, ui::ButtonKind::secondary, "Remove").clicked)
+        view.actions.push_back(remove_perk_image(std::string(field), guild));
 }
 
 }  // namespace
@@ -300,36 +339,21 @@ void boost_perks_page(const PageView& view, ServerSettingsState& state) {
         space(8);
         const bool unlocked = level >= perk.level || has_feature(view.host.store(), guild->id, perk.feature);
         if (!unlocked) {
-            unlock_button(view);
+            unlock_with_boosting(view);
             continue;
         }
         const auto* image = server && *server ? fields::find(**server, perk.field) : nullptr;
-        if (ui::button(view.palette, ui::ButtonKind::primary, "Upload Image").clicked)
-            view.actions.push_back(act::Call{[purpose = perk.purpose, guild = guild->id, chosen = state.chosen](Host& host) {
-                host.choose_images({.title = i18n::marked("Choose an image"), .several = false},
-                                   [chosen, purpose, guild, wake = host.waker()](std::vector<std::filesystem::path> paths) {
-                                       chosen->add({.purpose = purpose, .target = guild, .paths = std::move(paths)});
-                                       if (wake) wake();
-                                   });
-            }});
-        if (image && image->is_string()) {
-            ImGui::SameLine(0, 8);
-            if (ui::button(view.palette, ui::ButtonKind::secondary, "Remove").clicked)
-                view.actions.push_back(act::Call{[guild = guild->id, field = std::string(perk.field)](Host& host) {
-                    host.start_request("ss:guild:" + guild.to_string(), backend::HttpMethod::patch, "/guilds/" + guild.to_string(),
-                                       json::value(json::object{{field, nullptr}}));
-                }});
-        }
+        perk_image_buttons(view, state, guild->id, perk.field, image && image->is_string());
     }
     divider(view.theme);
-    perk_title_row(view, i18n::marked("Custom Invite Link"), 3);
+    vanity_title_row(view);
     space(4);
     section_note(view.theme, i18n::marked("Bring others to your server easily with your own customised invite link. "
                                           "Anyone with the link can join and you'll need at least one text channel that "
                                           "is open to all server members."));
     space(8);
     if (has_feature(view.host.store(), guild->id, "VANITY_URL")) custom_invite_link(view, state);
-    else unlock_button(view);
+    else unlock_with_boosting(view);
 }
 
 }  // namespace kestrava::server_settings

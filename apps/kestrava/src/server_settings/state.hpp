@@ -47,6 +47,15 @@ private:
     std::vector<Choice> choices_;
 };
 
+// The emoji pop-up opened by the forum's Overview page, and what it fills.
+struct EmojiPopup {
+    enum class Target : std::uint8_t { guidelines, default_reaction };
+    Target target = Target::guidelines;
+    Id channel;
+    EmojiPopupAsk ask;
+};
+using EmojiPopupSlot = std::shared_ptr<std::optional<EmojiPopup>>;
+
 // A group conversation's settings: its name and topic.
 struct GroupChannelDialog {
     Id channel;
@@ -73,6 +82,8 @@ struct ServerSettingsState {
     std::map<std::uint64_t, AuditState> audit_states;
     // The Stickers page's calls, dialog and chosen file per server.
     std::map<std::uint64_t, StickerPageState> sticker_states;
+    // Set by the call the "Add Emoji" buttons queue; cleared by a pick or a close.
+    EmojiPopupSlot emoji_popup = std::make_shared<std::optional<EmojiPopup>>();
     // Stands in for the desktop's file chooser (tests); empty: the desktop's.
     std::function<bool(const FileAsk&, FilesChosen)> file_chooser;
     bool open() const { return draft.has_value(); }

@@ -130,7 +130,7 @@ void apply_success(Host& host, Draft& draft, const PendingKind& kind, json::valu
                 found->second.icon = icon && icon->is_string() ? std::optional<std::string>(icon->get_string()) : std::nullopt;
                 store.note_change(Domain::guilds);
             }
-            host.replace_result(key_of("ss:guild:", *guild), std::move(answer));
+            store_guild_answer(host, *guild, std::move(answer));
             return;
         case PendingKind::TagSave:
             if (!guild) return;
@@ -394,7 +394,7 @@ void select_page(Host& host, Draft& draft, Page page, double now) {
     draft.page = page;
 }
 
-void save(Host& host, Draft& draft) {
+void save_page(Host& host, Draft& draft) {
     auto plan = plan_save(draft);
     if (std::holds_alternative<SaveReset>(plan)) draft.reset();
     if (const auto* refused = std::get_if<SaveRefused>(&plan)) host.push_toast(std::string(i18n::tr_runtime(refused->toast)), true);
@@ -422,9 +422,8 @@ void sync_with_category(Host& host, Draft& draft) {
 void set_private(Host& host, Draft& draft, Id guild, bool make_private) {
     const auto* channel = find_channel(host.store(), draft.target_id);
     if (!channel) return;
-    const auto* everyone = find_role_overwrite(guild, channel->permission_overwrites);
-    const auto [allow, deny] =
-        private_masks(everyone ? everyone->allow_bits() : 0, everyone ? everyone->deny_bits() : 0, make_private);
+    const auto [now_allow, now_deny] = overwrite_bits(find_role_overwrite(guild, channel->permission_overwrites));
+    const auto [allow, deny] = private_masks(now_allow, now_deny, make_private);
     json::object body;
     body["type"] = 0;
     body["allow"] = std::to_string(allow);
@@ -486,6 +485,50 @@ void upsert_result_item(Host& host, std::string_view key, const json::value& ite
     }
     if (!replaced) list.push_back(item);
     host.replace_result(std::string(key), std::move(list));
+}
+
+void apply_picked_emoji(Draft& draft, const EmojiPopup& popup, const PickedEmoji& emoji) {
+    if (!draft.channel_form || draft.target_id != popup.channel) return;
+    auto& edit = draft.channel_form->edit;
+    if (popup.target == EmojiPopup::Target::default_reaction) {
+        edit.default_reaction_emoji = ReactionEmoji{.id = emoji.id, .name = emoji.name};
+        return;
+    }
+    const std::string text = emoji.id ? std::string(emoji.animated ? "<a:" : "<:") + emoji.name + ":" + emoji.id->to_string() + ">"
+                                      : emoji.name;
+    insert_within_limit(edit.topic, std::string::npos, text, 4096);
+}
+
+void store_guild_answer(Host& host, Id guild, json::value answer) {
+    auto& store = host.store();
+    if (const auto found = store.guilds.find(guild); found != store.guilds.end()) {
+        found->second.apply_extras(answer);
+        store.note_change(Domain::guilds);
+    }
+    host.replace_result(key_of("ss:guild:", guild), std::move(answer));
+}
+
+void ensure_fetch(Host& host, Actions& actions, std::string key, std::string path) {
+    if (host.result(key) || host.in_flight(key)) return;
+    actions.push_back(act::Call{[key = std::move(key), path = std::move(path)](Host& h) { h.request_once(key, path); }});
+}
+
+void queue_guild_patch(Actions& actions, Id guild, json::value body) {
+    actions.push_back(act::Call{[guild, body = std::move(body)](Host& host) {
+        host.start_request(key_of("ss:guild-patch:", guild), HttpMethod::patch, "/guilds/" + guild.to_string(), body);
+    }});
+}
+
+void apply_guild_patch(Host& host, Id guild) {
+    auto stored = host.take_result(key_of("ss:guild-patch:", guild));
+    if (!stored) return;
+    if (*stored) store_guild_answer(host, guild, std::move(**stored));
+    else host.push_toast(i18n::tr_args("Couldn't save the server settings: {e}", {{"e", stored->error().text}}), true);
+}
+
+void queue_guild_patch_result(Host& host, Actions& actions, Id guild) {
+    if (!host.result(key_of("ss:guild-patch:", guild))) return;
+    actions.push_back(act::Call{[guild](Host& h) { apply_guild_patch(h, guild); }});
 }
 
 void start_action(Host& host, Draft& draft, PendingKind kind, HttpMethod method, std::string path,
@@ -560,13 +603,13 @@ void on_escape(Draft& draft, Actions& actions) {
 void after_drawing(Host& host, ServerSettingsState& state, Actions actions, double now) {
     for (auto& action : actions) {
         if (!state.draft) break;
-        run_action(host, state, *state.draft, std::move(action), now);
+        run_actions(host, state, *state.draft, std::move(action), now);
     }
     if (state.draft && state.draft->close_requested) close_window(state);
     if (state.draft && now - state.draft->unsaved_warning_at < 1.0) host.redraw_after(16);
 }
 
-void run_action(Host& host, ServerSettingsState& state, Draft& draft, Action action, double now) {
+void run_actions(Host& host, ServerSettingsState& state, Draft& draft, Action action, double now) {
     const std::optional<Id> guild = window_server(host.store(), draft);
     const bool channel_window = draft.target_kind == TargetKind::channel;
     const std::string channel_path = "/channels/" + draft.target_id.to_string();
@@ -577,13 +620,13 @@ void run_action(Host& host, ServerSettingsState& state, Draft& draft, Action act
                 if (draft_changed(draft)) draft.unsaved_warning_at = now;
                 else draft.close_requested = true;
             } else if constexpr (std::is_same_v<T, act::Save>) {
-                save(host, draft);
+                save_page(host, draft);
             } else if constexpr (std::is_same_v<T, act::Fetch>) {
                 host.start_request(a.key, HttpMethod::get, std::move(a.path));
             } else if constexpr (std::is_same_v<T, act::PickIcon>) {
                 if (guild)
                     ask_for_files(host, state, ChosenFiles::Purpose::server_icon, *guild,
-                                  {.title = i18n::marked("Choose a server icon"), .several = false});
+                                  {.title = i18n::marked("Choose a server icon"), .several = false, .filter = {}, .extensions = {}});
             } else if constexpr (std::is_same_v<T, act::CreateRole>) {
                 if (guild)
                     start_action(host, draft, PendingKind(PendingKind::CreateRole), HttpMethod::post, guild_path + "/roles",
@@ -595,7 +638,7 @@ void run_action(Host& host, ServerSettingsState& state, Draft& draft, Action act
             } else if constexpr (std::is_same_v<T, act::UploadEmoji>) {
                 if (guild)
                     ask_for_files(host, state, ChosenFiles::Purpose::emoji, *guild,
-                                  {.title = i18n::marked("Upload Emoji"), .several = true});
+                                  {.title = i18n::marked("Upload Emoji"), .several = true, .filter = {}, .extensions = {}});
             } else if constexpr (std::is_same_v<T, act::RenameEmoji>) {
                 if (guild)
                     start_action(host, draft, PendingKind(PendingKind::RenameEmoji), HttpMethod::patch,
@@ -645,7 +688,7 @@ void run_action(Host& host, ServerSettingsState& state, Draft& draft, Action act
                 host.push_toast(std::string(i18n::tr_runtime(a.text)), false);
             } else if constexpr (std::is_same_v<T, act::OpenUrl>) {
                 host.open_url(a.address);
-            } else if constexpr (std::is_same_v<T, act::UnlockWithBoosting>) {
+            } else if constexpr (std::is_same_v<T, act::OpenBoostPage>) {
                 if (!guild) return;
                 if (draft_changed(draft)) {
                     draft.unsaved_warning_at = now;

@@ -30,10 +30,27 @@ void on_escape(Draft& draft, Actions& actions);
 // Runs the frame's actions in order, then closes the window when asked.
 void after_drawing(Host& host, ServerSettingsState& state, Actions actions, double now);
 
-void run_action(Host& host, ServerSettingsState& state, Draft& draft, Action action, double now);
+void run_actions(Host& host, ServerSettingsState& state, Draft& draft, Action action, double now);
 // Starts a request under a fresh "ss:act:{n}" key and records it in the Draft.
 void start_action(Host& host, Draft& draft, PendingKind kind, backend::HttpMethod method, std::string path,
                   std::optional<boost::json::value> body = std::nullopt);
+
+// A GET of the path under the key after the frame, unless the key has an
+// answer or is in flight.
+void ensure_fetch(Host& host, Actions& actions, std::string key, std::string path);
+// A change of the server sent at once under "ss:guild-patch:{id}".
+void queue_guild_patch(Actions& actions, Id guild, boost::json::value body);
+// Pages that patch the server at once call this every frame: once the patch
+// has an answer, it is taken after the frame (store_guild_answer) or toasted.
+void queue_guild_patch_result(Host& host, Actions& actions, Id guild);
+void apply_guild_patch(Host& host, Id guild);
+// The server's answer: its extra fields go into the store's record, and it
+// becomes the stored "ss:guild:{id}".
+void store_guild_answer(Host& host, Id guild, boost::json::value answer);
+
+// An emoji picked in the pop-up goes where the pop-up was opened for: the
+// end of the post guidelines (within 4096 characters) or the forum's default reaction.
+void apply_picked_emoji(Draft& draft, const EmojiPopup& popup, const PickedEmoji& emoji);
 
 // Replaces the element with the item's "id" in the key's stored list, or appends it.
 void upsert_result_item(Host& host, std::string_view key, const boost::json::value& item);

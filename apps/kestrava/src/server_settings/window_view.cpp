@@ -19,6 +19,7 @@
 #include "store/store.hpp"
 #include "ui/buttons.hpp"
 #include "ui/colors.hpp"
+#include "ui/context.hpp"
 #include "ui/keys.hpp"
 #include "ui/modal.hpp"
 #include "ui/settings_rows.hpp"
@@ -123,11 +124,28 @@ void channel_nav(Host& host, const style::Theme& theme, Draft& draft, double now
         draft.dialog_slot = DeleteChannelConfirm{};
 }
 
+// The emoji pop-up of the forum's guidelines or default reaction, over the window.
+void emoji_popup(Host& host, ServerSettingsState& state) {
+    auto& slot = *state.emoji_popup;
+    if (!slot) return;
+    if (slot->channel != state.draft->target_id || state.draft->target_kind != TargetKind::channel) {
+        slot.reset();
+        return;
+    }
+    bool closed = false;
+    if (const auto picked = host.emoji_popup(slot->channel, slot->ask, closed)) {
+        apply_picked_emoji(*state.draft, *slot, *picked);
+        slot.reset();
+    } else if (closed) {
+        slot.reset();
+    }
+}
+
 void page_body(const PageView& view, ServerSettingsState& state) {
     const Draft& draft = view.draft;
     if (draft.target_kind == TargetKind::channel) {
         switch (draft.page) {
-            case kChannelOverview: channel_overview_page(view); return;
+            case kChannelOverview: channel_overview_page(view, state); return;
             case kChannelPermissions: channel_permissions_page(view); return;
             case kChannelInvites: {
                 const std::string id = draft.target_id.to_string();
@@ -280,6 +298,21 @@ FrameLayout frame_layout(float left, float right) {
     return layout;
 }
 
+void handle_results(Host& host, ServerSettingsState& state, const style::Theme& theme, double now) {
+    const bool drawing = ui::has_context();
+    if (drawing) draw_group_dialog(host, state, theme);
+    if (!before_drawing(host, state, now)) return;
+    Actions actions;
+    if (const auto guild = window_server(host.store(), *state.draft)) queue_guild_patch_result(host, actions, *guild);
+    if (drawing) {
+        // The emoji pop-up takes Escape itself.
+        if (ui::escape_pressed() && !*state.emoji_popup && !ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId))
+            on_escape(*state.draft, actions);
+        draw_window(host, state, theme, actions, now);
+    }
+    after_drawing(host, state, std::move(actions), now);
+}
+
 void draw_window(Host& host, ServerSettingsState& state, const style::Theme& theme, Actions& actions, double now) {
     Draft& draft = *state.draft;
     const ImVec2 screen = ImGui::GetIO().DisplaySize;
@@ -351,6 +384,7 @@ void draw_window(Host& host, ServerSettingsState& state, const style::Theme& the
     ImGui::PopStyleVar(2);
     confirmation(host, theme, draft, actions);
     if (draft.target_kind == TargetKind::channel) forum_tag_editor(theme, draft, actions);
+    emoji_popup(host, state);
 }
 
 void page_not_built(const PageView& view, std::string_view title) {

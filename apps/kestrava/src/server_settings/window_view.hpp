@@ -15,6 +15,12 @@ struct FrameLayout {
 // For a screen from `left` to `right`.
 FrameLayout frame_layout(float left, float right);
 
+// The window's whole frame: the group dialog, the answers of its calls, the
+// loads of the open page, Escape, the drawing (when a toolkit frame is being
+// built) and the queued actions. Does nothing but drop late answers when no
+// window is open.
+void handle_results(Host& host, ServerSettingsState& state, const style::Theme& theme, double now);
+
 // Draws the window of `state.draft` over the whole screen below its top 32
 // points; what the user asks for goes to `actions`.
 void draw_window(Host& host, ServerSettingsState& state, const style::Theme& theme, Actions& actions, double now);
@@ -27,7 +33,7 @@ void server_profile_page(const PageView& view, ServerSettingsState& state);
 void engagement_page(const PageView& view);
 void boost_perks_page(const PageView& view, ServerSettingsState& state);
 void roles_page(const PageView& view);
-void channel_overview_page(const PageView& view);
+void channel_overview_page(const PageView& view, ServerSettingsState& state);
 void channel_permissions_page(const PageView& view);
 // Pages the window lists but whose bodies are not built yet.
 void page_not_built(const PageView& view, std::string_view title);

@@ -114,7 +114,7 @@ protected:
     }
     void act(ss::Action action) {
         auto host = kestrava::app::server_settings_host(*app);
-        ss::run_action(*host, app->server_settings(), draft(), std::move(action), 0.0);
+        ss::run_actions(*host, app->server_settings(), draft(), std::move(action), 0.0);
     }
 
     ss::Draft& draft() { return *app->server_settings().draft; }

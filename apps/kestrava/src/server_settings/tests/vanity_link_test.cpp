@@ -56,18 +56,20 @@ TEST_F(CustomInviteLink, UnlockingLeavesForTheBoostPageUnlessChangesAreUnsaved) 
     load_server_form();
     sent();
     draft().server_form->edit.name = "Crab Harbour";
-    act(ss::act::UnlockWithBoosting{});
+    act(ss::act::OpenBoostPage{});
     frame();
     EXPECT_TRUE(open()) << "unsaved changes keep the window";
     EXPECT_TRUE(sent().empty());
 
     draft().server_form->edit = draft().server_form->saved;
-    act(ss::act::UnlockWithBoosting{});
+    act(ss::act::OpenBoostPage{});
     frame();
     EXPECT_FALSE(open());
     const auto requests = sent();
     EXPECT_TRUE(std::ranges::any_of(requests, [](const auto& r) { return r.key == "gp:boosts:10"; }))
         << "the boost page's requests start";
+    EXPECT_EQ(app->boost_dialog().guild, Id(kGuild));
+    EXPECT_EQ(app->boost_dialog().dialog, 2) << "the page opens on its boosting dialog";
 }
 
 }  // namespace

@@ -191,14 +191,20 @@ void wheel_down(int lines) {
     SDL_PushEvent(&wheel);
 }
 
+// A step that rests the pointer at `at` and turns the wheel five lines down
+// in each of `turns` frames.
+std::function<void(App&, int, SDL_Point&)> scrolled_at(SDL_Point at, int turns) {
+    return [at, turns](App&, int frame, SDL_Point& pointer) {
+        if (frame == 6) pointer = at;
+        if (frame >= 10 && frame < 10 + turns) wheel_down(5);
+    };
+}
+
 TEST(ServerSettingsWindow, OwnersPageList) {
     // The list scrolled to its end, where the owner's "Delete Server" is.
     run_scene({.picture = "kestrava-ss-owner",
                .open = [](App& app) { open_server(app, "ROLES"); },
-               .step = [](App&, int frame, SDL_Point& pointer) {
-                   if (frame == 6) pointer = {240, 500};
-                   if (frame >= 10 && frame < 16) wheel_down(5);
-               }});
+               .step = scrolled_at({240, 500}, 6)});
 }
 
 TEST(ServerSettingsWindow, ModeratorsPageList) {
@@ -435,6 +441,216 @@ TEST(ServerSettingsWindow, TextChannelPermissions) {
                    page = app.server_settings().draft->page;
                }});
     EXPECT_EQ(page, kestrava::server_settings::kChannelPermissions);
+}
+
+// A forum of the sample server, as a CHANNEL_CREATE dispatch carries it: its
+// guidelines, three tags (one for moderators only) and no tag matching set.
+constexpr std::uint64_t kForum = 77;
+void add_forum(App& app) {
+    discord::model::Channel forum;
+    forum.id = Id(kForum);
+    forum.type = discord::model::ChannelType::guild_forum;
+    forum.guild_id = Id(kServer);
+    forum.name = "crab-care";
+    forum.topic = "Ask about moulting and tank care.";
+    forum.available_tags = {{.id = Id(771), .name = "Moulting", .moderated = false, .emoji_id = std::nullopt, .emoji_name = "🦀"},
+                            {.id = Id(772), .name = "Tanks", .moderated = false, .emoji_id = std::nullopt, .emoji_name = std::nullopt},
+                            {.id = Id(773), .name = "Solved", .moderated = true, .emoji_id = std::nullopt, .emoji_name = "✅"}};
+    app.store().channels[forum.id] = forum;
+    app.store().guilds.at(Id(kServer)).channel_ids.push_back(forum.id);
+}
+
+// The Overview's fields of the open channel window, once built.
+const kestrava::server_settings::ChannelForm* channel_edit(App& app) {
+    const auto& draft = app.server_settings().draft;
+    return draft && draft->channel_form ? &draft->channel_form->edit : nullptr;
+}
+
+TEST(ServerSettingsWindow, ForumGuidelinesWithABoldSelection) {
+    std::string topic, tag_setting;
+    bool unsaved_before_bold = true;
+    run_scene({.picture = "kestrava-ss-forum-overview",
+               .open = [](App& app) {
+                   add_forum(app);
+                   app.open_channel_settings(Id(kForum));
+               },
+               .step = [&](App& app, int frame, SDL_Point& pointer) {
+                   if (frame == 20) pointer = {600, 380};
+                   if (frame == 24) window_test::click_in_one_batch(600, 380);  // the guidelines
+                   if (frame == 28) {
+                       window_test::key(SDLK_a, true, KMOD_CTRL);
+                       window_test::key(SDLK_a, false, KMOD_CTRL);
+                   }
+                   if (frame == 32) pointer = {405, 305};
+                   if (frame == 36) window_test::click_in_one_batch(405, 305);  // "Bold"
+                   if (const auto* edit = channel_edit(app)) {
+                       topic = edit->topic;
+                       tag_setting = edit->default_tag_setting;
+                   }
+                   if (frame == 30) unsaved_before_bold = kestrava::server_settings::draft_changed(*app.server_settings().draft);
+               },
+               .frames = 44});
+    EXPECT_EQ(topic, "**Ask about moulting and tank care.**");
+    EXPECT_EQ(tag_setting, "match_some") << "no setting reads as Match Some";
+    EXPECT_FALSE(unsaved_before_bold) << "showing an unset tag matching as Match Some is no unsaved change";
+}
+
+TEST(ServerSettingsWindow, ForumOptionsBelowTheTags) {
+    // Scrolled to the layout, sort order and tag matching.
+    run_scene({.picture = "kestrava-ss-forum-options",
+               .open = [](App& app) {
+                   add_forum(app);
+                   app.open_channel_settings(Id(kForum));
+               },
+               .step = scrolled_at({700, 500}, 12)});
+}
+
+TEST(ServerSettingsWindow, ForumGuidelinesEmojiPopUp) {
+    bool opened = false;
+    run_scene({.picture = "kestrava-ss-forum-emoji",
+               .open = [](App& app) {
+                   add_forum(app);
+                   app.open_channel_settings(Id(kForum));
+               },
+               .step = [&](App& app, int frame, SDL_Point& pointer) {
+                   if (frame == 20) pointer = {1099, 305};
+                   if (frame == 24) window_test::click_in_one_batch(1099, 305);  // "Add Emoji"
+                   if (frame > 24) opened = opened || app.server_settings().emoji_popup->has_value();
+               },
+               .frames = 40});
+    EXPECT_TRUE(opened) << "the toolbar's emoji button opens the pop-up";
+}
+
+TEST(ServerSettingsWindow, EscapeClosesTheEmojiPopUpBeforeTheWindow) {
+    bool opened = false, closed_first = false;
+    run_scene({.picture = "kestrava-ss-forum-emoji-escape",
+               .open = [](App& app) {
+                   add_forum(app);
+                   app.open_channel_settings(Id(kForum));
+               },
+               .step = [&](App& app, int frame, SDL_Point& pointer) {
+                   if (frame == 20) pointer = {1099, 305};
+                   if (frame == 24) window_test::click_in_one_batch(1099, 305);  // "Add Emoji"
+                   if (frame == 30) opened = app.server_settings().emoji_popup->has_value();
+                   if (frame == 32) {
+                       window_test::key(SDLK_ESCAPE, true);
+                       window_test::key(SDLK_ESCAPE, false);
+                   }
+                   if (frame == 38) closed_first = !app.server_settings().emoji_popup->has_value() && app.server_settings().open();
+               },
+               .frames = 70});
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(closed_first) << "Escape closes the pop-up and leaves the window open";
+}
+
+TEST(ServerSettingsWindow, ForumGuidelinesTakeThePickedEmoji) {
+    std::string topic;
+    bool closed = false;
+    run_scene({.picture = "kestrava-ss-forum-emoji-picked",
+               .open = [](App& app) {
+                   add_forum(app);
+                   app.open_channel_settings(Id(kForum));
+               },
+               .step = [&](App& app, int frame, SDL_Point& pointer) {
+                   if (frame == 20) pointer = {1099, 305};
+                   if (frame == 24) window_test::click_in_one_batch(1099, 305);  // "Add Emoji"
+                   if (frame == 32) pointer = {930, 452};
+                   if (frame == 36) window_test::click_in_one_batch(930, 452);  // the first emoji of the grid
+                   if (const auto* edit = channel_edit(app)) topic = edit->topic;
+                   closed = frame > 36 && !app.server_settings().emoji_popup->has_value();
+               },
+               .frames = 80});
+    EXPECT_TRUE(topic.starts_with("Ask about moulting and tank care.")) << topic;
+    EXPECT_GT(topic.size(), std::string("Ask about moulting and tank care.").size()) << "the emoji is added";
+    EXPECT_TRUE(closed) << "a pick closes the pop-up";
+}
+
+TEST(ServerSettingsWindow, RoleEditorKeepsAnUnsavedRoleOpen) {
+    std::optional<Id> kept, opened;
+    bool changed = false;
+    run_scene({.picture = "kestrava-ss-role-unsaved",
+               .open = [](App& app) { open_server(app, "ROLES"); },
+               .step = [&](App& app, int frame, SDL_Point& pointer) {
+                   auto& draft = *app.server_settings().draft;
+                   if (frame == 10) {
+                       draft.selected_role = Id(18);
+                       draft.role_editor_view = 1;
+                   }
+                   if (frame == 20) pointer = {1094, 287};
+                   if (frame == 24) window_test::click_in_one_batch(1094, 287);  // View Channels' switch
+                   if (frame == 30) pointer = {433, 157};
+                   if (frame == 34) window_test::click_in_one_batch(433, 157);  // "Crab" in the editor's list
+                   if (frame == 38) {
+                       kept = draft.selected_role;
+                       changed = kestrava::server_settings::draft_changed(draft);
+                       draft.reset();
+                   }
+                   if (frame == 42) window_test::click_in_one_batch(433, 157);  // again, with nothing unsaved
+                   if (frame == 47) opened = draft.selected_role;
+               },
+               .frames = 50});
+    EXPECT_TRUE(changed) << "the switch is an unsaved change";
+    EXPECT_EQ(kept, std::optional<Id>(Id(18))) << "another role opens only when nothing is unsaved";
+    ASSERT_TRUE(opened.has_value());
+    EXPECT_NE(*opened, Id(18)) << "with nothing unsaved the click opens the other role";
+}
+
+TEST(ServerSettingsWindow, RoleEditorPermissionsSearched) {
+    std::string search;
+    run_scene({.picture = "kestrava-ss-role-permissions",
+               .open = [](App& app) { open_server(app, "ROLES"); },
+               .step = [&](App& app, int frame, SDL_Point& pointer) {
+                   auto& draft = *app.server_settings().draft;
+                   if (frame == 10) {
+                       draft.selected_role = Id(18);
+                       draft.role_editor_view = 1;
+                   }
+                   if (frame == 20) pointer = {800, 206};
+                   if (frame == 24) window_test::click_in_one_batch(800, 206);  // the permission search
+                   if (frame == 28) window_test::type_like_a_person("manage");
+                   search = draft.role_editor_search;
+               },
+               .frames = 44});
+    EXPECT_EQ(search, "manage");
+}
+
+TEST(ServerSettingsWindow, TextChannelVisibilityAndArchive) {
+    run_scene({.picture = "kestrava-ss-channel-visibility",
+               .open = [](App& app) { app.open_channel_settings(Id(12)); },
+               .step = scrolled_at({700, 500}, 6)});
+}
+
+TEST(ServerSettingsWindow, EngagementWidgetRows) {
+    run_scene({.picture = "kestrava-ss-engagement-widget",
+               .open = [](App& app) { open_server(app, "ENGAGEMENT"); },
+               .step = scrolled_at({700, 500}, 10)});
+}
+
+TEST(ServerSettingsWindow, ChannelOutOfSyncWithItsCategory) {
+    run_scene({.picture = "kestrava-ss-channel-unsynced",
+               .open = [](App& app) {
+                   // A role overwrite the category lacks, as CHANNEL_UPDATE carries it.
+                   app.store().channels.at(Id(12)).permission_overwrites.push_back(
+                       {.id = Id(18), .type = 0, .allow = "1024", .deny = "0"});
+                   app.open_channel_settings(Id(12));
+                   app.server_settings().draft->page = kestrava::server_settings::kChannelPermissions;
+               }});
+}
+
+TEST(ServerSettingsWindow, ForumWithTwentyTagsOffersNoNewTag) {
+    run_scene({.picture = "kestrava-ss-forum-twenty-tags",
+               .open = [](App& app) {
+                   add_forum(app);
+                   auto& tags = app.store().channels.at(Id(kForum)).available_tags;
+                   for (std::uint64_t n = tags.size(); n < 20; ++n)
+                       tags.push_back({.id = Id(780 + n), .name = "Tag " + std::to_string(n + 1), .moderated = false,
+                                       .emoji_id = std::nullopt, .emoji_name = std::nullopt});
+                   app.open_channel_settings(Id(kForum));
+               },
+               .step = [](App&, int frame, SDL_Point& pointer) {
+                   if (frame == 6) pointer = {700, 500};
+                   if (frame >= 10 && frame < 12) wheel_down(3);
+               }});
 }
 
 }  // namespace

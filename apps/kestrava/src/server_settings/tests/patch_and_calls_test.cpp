@@ -1,0 +1,233 @@
+// Changes the pages send at once (the server patch, the widget, the perk
+// images), the start-once loads, and the emoji the pop-up hands back.
+
+#include "server_settings/tests/settings_fixture.hpp"
+
+#include "discord/model/channel.hpp"
+#include "server_settings/page_calls.hpp"
+#include "server_settings/permission_grid.hpp"
+#include "server_settings/rules.hpp"
+
+namespace settings_test {
+namespace {
+
+class PageCalls : public SettingsWindow {
+protected:
+    void SetUp() override {
+        set_permissions(kManageGuild);
+        app->open_server_settings(Id(kGuild));
+        frame();
+        sent();
+        host = kestrava::app::server_settings_host(*app);
+    }
+    // Runs the actions a page queued, as the window does after the frame.
+    void run(ss::Actions actions) {
+        for (auto& action : actions) act(std::move(action));
+    }
+    std::unique_ptr<ss::Host> host;
+};
+
+TEST_F(PageCalls, AGuildPatchAnswerIsTakenOnceIntoTheStoreAndTheServerRecord) {
+    ss::Actions actions;
+    ss::queue_guild_patch(actions, Id(kGuild), boost::json::parse(R"({"premium_progress_bar_enabled":true})"));
+    run(std::move(actions));
+    auto requests = sent();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].key, "ss:guild-patch:10");
+    EXPECT_EQ(requests[0].method, backend::HttpMethod::patch);
+    EXPECT_EQ(requests[0].path, "/guilds/10");
+
+    ss::Actions waiting;
+    ss::queue_guild_patch_result(*host, waiting, Id(kGuild));
+    EXPECT_TRUE(waiting.empty()) << "nothing to apply while the patch is on its way";
+
+    // PATCH /guilds/{id} answers the whole server record.
+    answer_json("ss:guild-patch:10", R"({"id":"10","name":"Crab Harbor","premium_tier":2,"banner":"b1",
+        "premium_progress_bar_enabled":true,"features":["BANNER"]})");
+    ss::Actions applying;
+    ss::queue_guild_patch_result(*host, applying, Id(kGuild));
+    ASSERT_EQ(applying.size(), 1u);
+    run(std::move(applying));
+    EXPECT_FALSE(app->result("ss:guild-patch:10")) << "the answer is taken";
+    const auto* stored = app->result("ss:guild:10");
+    ASSERT_TRUE(stored && *stored);
+    EXPECT_EQ((**stored).at("banner"), "b1");
+    const auto& guild = app->store().guilds.at(Id(kGuild));
+    EXPECT_EQ(guild.premium_tier, std::optional<std::uint8_t>(2));
+    EXPECT_EQ(guild.banner, std::optional<std::string>("b1"));
+    EXPECT_TRUE(guild.premium_progress_bar_enabled);
+    ss::Actions again;
+    ss::queue_guild_patch_result(*host, again, Id(kGuild));
+    EXPECT_TRUE(again.empty());
+    EXPECT_TRUE(toasts().empty());
+}
+
+TEST_F(PageCalls, TheOpenWindowTakesAGuildPatchAnswerAfterItsFrame) {
+    answer_json("ss:guild-patch:10", R"({"id":"10","name":"Crab Harbor","premium_tier":1})");
+    frame();
+    EXPECT_FALSE(app->result("ss:guild-patch:10"));
+    EXPECT_EQ(app->store().guilds.at(Id(kGuild)).premium_tier, std::optional<std::uint8_t>(1));
+    const auto* stored = app->result("ss:guild:10");
+    ASSERT_TRUE(stored && *stored);
+    EXPECT_EQ((**stored).at("premium_tier"), 1);
+}
+
+TEST_F(PageCalls, ARefusedGuildPatchIsOneToastAndLeavesTheServerRecord) {
+    load_server_form();
+    ss::Actions actions;
+    ss::queue_guild_patch(actions, Id(kGuild), boost::json::parse(R"({"verification_level":2})"));
+    run(std::move(actions));
+    sent();
+    answer("ss:guild-patch:10", refusal("Missing Permissions", 403, 50013));
+    ss::Actions applying;
+    ss::queue_guild_patch_result(*host, applying, Id(kGuild));
+    run(std::move(applying));
+    ASSERT_EQ(toasts().size(), 1u);
+    EXPECT_EQ(toasts()[0].text, "Couldn't save the server settings: Missing Permissions");
+    EXPECT_TRUE(toasts()[0].is_error);
+    EXPECT_EQ((**app->result("ss:guild:10")).at("name"), "Crab Harbor");
+    EXPECT_FALSE(app->result("ss:guild-patch:10"));
+}
+
+TEST_F(PageCalls, EnsureFetchQueuesOneReadOnlyWhileTheKeyHasNothing) {
+    ss::Actions first;
+    ss::ensure_fetch(*host, first, "ss:widget:10", "/guilds/10/widget");
+    ASSERT_EQ(first.size(), 1u);
+    run(std::move(first));
+    auto requests = sent();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, backend::HttpMethod::get);
+    EXPECT_EQ(requests[0].path, "/guilds/10/widget");
+    ss::Actions while_out, after;
+    ss::ensure_fetch(*host, while_out, "ss:widget:10", "/guilds/10/widget");
+    EXPECT_TRUE(while_out.empty()) << "in flight";
+    answer_json("ss:widget:10", R"({"enabled":false,"channel_id":null})");
+    ss::ensure_fetch(*host, after, "ss:widget:10", "/guilds/10/widget");
+    EXPECT_TRUE(after.empty()) << "answered";
+}
+
+TEST_F(PageCalls, WidgetChangesAndPerkImageRemovalsGoOutUnderTheKeysThePagesRead) {
+    act(ss::patch_widget(Id(kGuild), ss::widget_body(true, std::nullopt)));
+    act(ss::remove_perk_image("banner", Id(kGuild)));
+    const auto requests = sent();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].key, "ss:widget:10");
+    EXPECT_EQ(requests[0].method, backend::HttpMethod::patch);
+    EXPECT_EQ(requests[0].path, "/guilds/10/widget");
+    EXPECT_EQ(*requests[0].body, boost::json::parse(R"({"enabled":true,"channel_id":null})")) << "\"No Invite\"";
+    EXPECT_EQ(requests[1].key, "ss:guild:10");
+    EXPECT_EQ(requests[1].path, "/guilds/10");
+    EXPECT_EQ(*requests[1].body, boost::json::parse(R"({"banner":null})"));
+    EXPECT_EQ(ss::widget_body(false, Id(11)), boost::json::parse(R"({"enabled":false,"channel_id":"11"})"));
+    EXPECT_EQ(ss::widget_json_address(Id(kGuild)), "https://discord.com/api/guilds/10/widget.json");
+}
+
+TEST_F(PageCalls, AnUploadedInviteBackgroundIsSentAsADataAddress) {
+    app->server_settings().file_chooser = [](const ss::FileAsk& ask, ss::FilesChosen chosen) {
+        EXPECT_EQ(ask.title, "Choose an image");
+        chosen({write_file("splash.png", png_bytes())});
+        return true;
+    };
+    act(ss::upload_perk_image("splash", Id(kGuild), app->server_settings().chosen));
+    frame();
+    const auto requests = sent();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].key, "ss:guild:10");
+    EXPECT_EQ(requests[0].method, backend::HttpMethod::patch);
+    ASSERT_TRUE(requests[0].body && requests[0].body->is_object());
+    EXPECT_TRUE(requests[0].body->at("splash").as_string().starts_with("data:image/png;base64,"));
+}
+
+TEST(OverwriteBits, MasksOfStoredTexts) {
+    struct Case {
+        const char* allow;
+        const char* deny;
+        std::uint64_t want_allow, want_deny;
+    };
+    for (const Case& c : {Case{"1024", "2048", 1024, 2048}, Case{"+3072", "", 3072, 0}, Case{"12a", "-1", 0, 0},
+                          Case{"18446744073709551615", "18446744073709551616", ~std::uint64_t{0}, 0}}) {
+        discord::model::PermissionOverwrite overwrite{.id = Id(5), .type = 0, .allow = c.allow, .deny = c.deny};
+        EXPECT_EQ(ss::overwrite_bits(&overwrite), std::make_pair(c.want_allow, c.want_deny)) << c.allow << " " << c.deny;
+    }
+    EXPECT_EQ(ss::overwrite_bits(nullptr), std::make_pair(std::uint64_t{0}, std::uint64_t{0}));
+}
+
+TEST(ContentVisibility, ChoosingOneMovesOnlyNsfwAndTheSpoilerBit) {
+    ss::ChannelForm form;
+    form.nsfw = true;
+    form.flags = 16;
+    EXPECT_EQ(ss::content_visibility(form), 2);
+    ss::set_content_visibility(form, 1);
+    EXPECT_FALSE(form.nsfw);
+    EXPECT_EQ(form.flags, 16u | (1u << 21)) << "the tag requirement stays";
+    EXPECT_EQ(ss::content_visibility(form), 1);
+    ss::set_content_visibility(form, 0);
+    EXPECT_FALSE(form.nsfw);
+    EXPECT_EQ(form.flags, 16u);
+    ss::set_content_visibility(form, 2);
+    EXPECT_TRUE(form.nsfw);
+    EXPECT_EQ(form.flags, 16u);
+}
+
+TEST(GuidelinesText, MarkersWrapTheSelectionWithinTheLimit) {
+    struct Case {
+        std::string text;
+        std::size_t start, end;
+        std::string marker;
+        std::string want;
+    };
+    for (const Case& c : {Case{"make this bold", 5, 9, "**", "make **this** bold"},
+                          Case{"make this bold", 9, 5, "~~", "make ~~this~~ bold"},
+                          Case{"héllo wörld", 0, 5, "||", "||héllo|| wörld"},
+                          Case{"", 0, 0, "`", "``"}}) {
+        std::string text = c.text;
+        EXPECT_TRUE(ss::wrap_selection(text, c.start, c.end, c.marker, 4096));
+        EXPECT_EQ(text, c.want);
+    }
+    std::string full(4095, 'a');
+    EXPECT_FALSE(ss::wrap_selection(full, 0, 3, "**", 4096)) << "4099 characters would pass the limit";
+    EXPECT_EQ(full.size(), 4095u);
+}
+
+TEST_F(SettingsWindow, AnEmojiFromThePopUpGoesIntoTheGuidelinesOrTheDefaultReaction) {
+    set_permissions(kManageChannels);
+    app->open_channel_settings(Id(kForum));
+    frame();
+    auto& edit = draft().channel_form->edit;
+    edit.topic = "Be kind ";
+    const ss::EmojiPopup guidelines{.target = ss::EmojiPopup::Target::guidelines, .channel = Id(kForum), .ask = {}};
+    ss::apply_picked_emoji(draft(), guidelines, {.id = std::nullopt, .name = "🦀", .animated = false});
+    ss::apply_picked_emoji(draft(), guidelines, {.id = Id(55), .name = "crab_wave", .animated = false});
+    ss::apply_picked_emoji(draft(), guidelines, {.id = Id(56), .name = "tide_spin", .animated = true});
+    EXPECT_EQ(edit.topic, "Be kind 🦀<:crab_wave:55><a:tide_spin:56>");
+
+    const ss::EmojiPopup reaction{.target = ss::EmojiPopup::Target::default_reaction, .channel = Id(kForum), .ask = {}};
+    ss::apply_picked_emoji(draft(), reaction, {.id = Id(55), .name = "crab_wave", .animated = false});
+    EXPECT_EQ(edit.default_reaction_emoji, (ss::ReactionEmoji{.id = Id(55), .name = "crab_wave"}));
+    EXPECT_TRUE(ss::draft_changed(draft()));
+
+    edit.topic = std::string(4095, 'a');
+    ss::apply_picked_emoji(draft(), guidelines, {.id = Id(55), .name = "crab_wave", .animated = false});
+    EXPECT_EQ(edit.topic.size(), 4095u) << "no emoji past 4096 characters";
+    const ss::EmojiPopup other{.target = ss::EmojiPopup::Target::default_reaction, .channel = Id(kText), .ask = {}};
+    ss::apply_picked_emoji(draft(), other, {.id = std::nullopt, .name = "🐚", .animated = false});
+    EXPECT_EQ(edit.default_reaction_emoji->name, std::optional<std::string>("crab_wave")) << "a pick for another channel is dropped";
+}
+
+TEST(RolePermissions, TheSearchKeepsMatchingRowsInTheirGroups) {
+    const auto all = ss::matching_permissions("");
+    ASSERT_EQ(all.size(), ss::role_permission_groups().size());
+    const auto ban = ss::matching_permissions("  BAN ");
+    ASSERT_EQ(ban.size(), 1u);
+    EXPECT_EQ(ban[0].heading, "MEMBERSHIP PERMISSIONS");
+    ASSERT_EQ(ban[0].rows.size(), 1u);
+    EXPECT_EQ(ban[0].rows[0].bit, std::uint64_t{4});
+    const auto manage = ss::matching_permissions("manage");
+    EXPECT_GT(manage.size(), 2u) << "rows of several groups match";
+    for (const auto& group : manage)
+        for (const auto& row : group.rows) EXPECT_NE(ss::lower_case(row.label).find("manage"), std::string::npos) << row.label;
+    EXPECT_TRUE(ss::matching_permissions("zzz").empty());
+}
+
+}  // namespace
+}  // namespace settings_test
