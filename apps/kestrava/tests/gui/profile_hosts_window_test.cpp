@@ -105,6 +105,18 @@ TEST(ProfileHostsWindow, ImageViewerShowsAPictureNoLargerThanItIs) {
     });
 }
 
+// A person's pop-out with its More menu open on the servers to invite them to.
+void open_invite_sub_menu(App& app) {
+    for (const auto& [id, user] : app.store().users) {
+        if (user.bot || (app.store().me && id == app.store().me->id)) continue;
+        kestrava::app::open_user_popout(app, user, std::nullopt, {360.0f, 120.0f});
+        app.profiles().toggle_menu(user, std::nullopt, {670.0f, 158.0f}, app.frames());
+        app.profiles().menu->sub = kestrava::profile_hosts::SubMenu::invite;
+        app.profiles().menu->sub_y = 200.0f;
+        return;
+    }
+}
+
 TEST(ProfileHostsWindow, ABotsPopOutAsksForItsServersCommandsAndTheMoreMenuOffersInvites) {
     std::optional<kestrava::Id> guild;
     run_demo("profile-more", {
@@ -120,15 +132,7 @@ TEST(ProfileHostsWindow, ABotsPopOutAsksForItsServersCommandsAndTheMoreMenuOffer
         {4, [&](Window&, App& app) {
              const std::string key = "apps:g:" + guild->to_string();
              EXPECT_TRUE(app.in_flight(key) || app.result(key)) << "the server's command index is asked for";
-             // A person's More menu with its servers to invite them to.
-             for (const auto& [id, user] : app.store().users) {
-                 if (user.bot || (app.store().me && id == app.store().me->id)) continue;
-                 kestrava::app::open_user_popout(app, user, std::nullopt, {360.0f, 120.0f});
-                 app.profiles().toggle_menu(user, std::nullopt, {670.0f, 158.0f}, app.frames());
-                 app.profiles().menu->sub = kestrava::profile_hosts::SubMenu::invite;
-                 app.profiles().menu->sub_y = 200.0f;
-                 break;
-             }
+             open_invite_sub_menu(app);
          }},
         {12, [](Window& window, App& app) {
              window_test::write_png(window, "kestrava-profile-more-invite.png");
@@ -144,16 +148,7 @@ TEST(ProfileHostsWindow, TheInviteSubMenuIsOpaqueOverActiveNow) {
     std::optional<ImVec4> sub;
     std::size_t odd = 0, counted = 0;
     run_demo("profile-more-opaque", {
-        {4, [&](Window&, App& app) {
-             for (const auto& [id, user] : app.store().users) {
-                 if (user.bot || (app.store().me && id == app.store().me->id)) continue;
-                 kestrava::app::open_user_popout(app, user, std::nullopt, {360.0f, 120.0f});
-                 app.profiles().toggle_menu(user, std::nullopt, {670.0f, 158.0f}, app.frames());
-                 app.profiles().menu->sub = kestrava::profile_hosts::SubMenu::invite;
-                 app.profiles().menu->sub_y = 200.0f;
-                 break;
-             }
-         }},
+        {4, [](Window&, App& app) { open_invite_sub_menu(app); }},
         {40, [&](Window& window, App&) {
              window_test::write_png(window, "kestrava-profile-more-invite-settled.png");
              sub = window_test::area_rect("##profile_more_sub0");
