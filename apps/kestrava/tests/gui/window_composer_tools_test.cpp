@@ -209,13 +209,18 @@ TEST(WindowComposerTools, TheMenusCloseAtOnceWhenCustomOpensTheScheduleDialog) {
         const auto dialog = area_rect("schedule_dialog");
         if (dialog && !dialog_frame) dialog_frame = frame;
         // Once the menus' own layers are gone, nothing of them shows over the dimming window.
-        if (dialog && !area_rect("composer_plus_menu") && !area_rect("composer_schedule_menu")) {
+        if (checked < 4 && dialog && !area_rect("composer_plus_menu") && !area_rect("composer_schedule_menu")) {
             if (checked == 0) window_test::write_png(window, "kestrava-tools-custom-closing.png");
             worst_share = std::max({worst_share, share_in_colour(window, *menu, dialog, fill),
                                     share_in_colour(window, *submenu, dialog, fill)});
             ++checked;
         }
-        return checked < 4 && frame < 40;
+        // The dialog once its opening has settled, to look at.
+        if (dialog_frame && frame == dialog_frame + 20) {
+            window_test::write_png(window, "kestrava-tools-custom-dialog.png");
+            return false;
+        }
+        return frame < 60;
     });
     ASSERT_TRUE(submenu) << "the schedule submenu did not open";
     ASSERT_NE(dialog_frame, 0) << "\"Custom...\" opened no dialog";
