@@ -196,7 +196,7 @@ std::optional<profile_hosts::CardTheme> card_theme(const discord::model::UserPro
 }
 
 std::optional<std::uint32_t> avatar_colour_of(const discord::model::User& user) {
-    const auto rgb = palette::avatar_color(user.avatar_or_default(128));
+    const auto rgb = palette::cached_color(user.avatar_or_default(128));
     if (!rgb) return std::nullopt;
     return (std::uint32_t{(*rgb)[0]} << 16) | (std::uint32_t{(*rgb)[1]} << 8) | (*rgb)[2];
 }

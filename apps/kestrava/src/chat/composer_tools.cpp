@@ -13,6 +13,7 @@
 #include "ui/glyphs.hpp"
 #include "ui/keys.hpp"
 #include "ui/layers.hpp"
+#include "ui/motion.hpp"
 #include "ui/response.hpp"
 #include "ui/text.hpp"
 #include "ui/text_edit.hpp"
@@ -138,8 +139,10 @@ void ComposerTools::plus_button(Id channel, std::optional<std::uint64_t> permiss
     const float height = 38.0f * static_cast<float>(content::composer_menu_actions(permissions, threads_allowed).size() + 1) + 16;
     const float width = content::composer_menu_width(permissions, threads_allowed) + 16;
     ImVec4 schedule_row{0, 0, 0, 0};
+    std::optional<ui::LayerId> menu_layer, submenu_layer;
     const ui::Response menu =
         ui::popup_area("composer_plus_menu", {{at.x, at.y, at.x + 32, at.y + 32}, ui::PopupSide::above, 8.0f}, [&] {
+            menu_layer = ui::current_layer();
             const ImVec2 menu_at = ImGui::GetWindowPos();
             ImGui::GetWindowDrawList()->AddRectFilled(menu_at, {menu_at.x + width, menu_at.y + height},
                                                       ui::imgui(palette.bg_floating), 6.0f);
@@ -157,6 +160,7 @@ void ComposerTools::plus_button(Id channel, std::optional<std::uint64_t> permiss
         // The presets, then "Custom...".
         const float sub_height = 38.0f * static_cast<float>(presets.size() + 1) + 16;
         over_submenu = ui::popup_area("composer_schedule_menu", {schedule_row, ui::PopupSide::right, 4.0f}, [&] {
+            submenu_layer = ui::current_layer();
             const ImVec2 sub_at = ImGui::GetWindowPos();
             ImGui::GetWindowDrawList()->AddRectFilled(sub_at, {sub_at.x + 220, sub_at.y + sub_height},
                                                       ui::imgui(palette.bg_floating), 6.0f);
@@ -178,9 +182,15 @@ void ComposerTools::plus_button(Id channel, std::optional<std::uint64_t> permiss
         menu_for_.reset();
         schedule_submenu_ = false;
     }
+    // A dialog opening from the menus takes their place: they do not fade out over it.
+    const auto close_menus_at_once = [&] {
+        for (const auto& layer : {menu_layer, submenu_layer})
+            if (layer) ui::motion::close_at_once(*layer);
+    };
     if (custom) {
         outcome.custom_schedule = true;
         menu_for_.reset();
+        close_menus_at_once();
     }
     if (!chosen) {
         // A press anywhere but the "+", the menu and its submenu closes both.
@@ -199,7 +209,10 @@ void ComposerTools::plus_button(Id channel, std::optional<std::uint64_t> permiss
             outcome.toasts.push_back(std::string(i18n::tr("Couldn't open the file chooser.")));
         }
         break;
-    case content::ComposerAction::create_poll: outcome.open_poll = true; break;
+    case content::ComposerAction::create_poll:
+        outcome.open_poll = true;
+        close_menus_at_once();
+        break;
     case content::ComposerAction::use_apps: outcome.use_apps = true; break;
     case content::ComposerAction::create_thread: outcome.create_thread = true; break;
     }

@@ -91,6 +91,21 @@ bool close_button(std::string_view id, ImVec2 centre, const Palette& palette) {
     return clicked;
 }
 
+void current_account_card(const Palette& palette, const std::vector<accounts::Account>& list,
+                          std::optional<accounts::Id> active, std::optional<accounts::Id> menu_for,
+                          ManageAccountsAction& action) {
+    auto& draw = *ImGui::GetWindowDrawList();
+    const ImVec2 card = ImGui::GetCursorScreenPos();
+    const float rows = 64.0f * static_cast<float>(list.size());
+    if (!list.empty()) draw.AddRectFilled(card, {card.x + 432, card.y + rows}, premultiplied(19, 18, 17, 31), 8);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const ImVec2 row = ImGui::GetCursorScreenPos();
+        if (i > 0) draw.AddLine({row.x + 16, row.y}, {row.x + 432 - 16, row.y}, palette.border, 1);
+        account_row(palette, list[i], active == list[i].id, menu_for == list[i].id, action);
+    }
+    ImGui::SetCursorScreenPos({card.x, card.y + rows});
+}
+
 void manage_body(const Palette& palette, const std::vector<accounts::Account>& list, std::optional<accounts::Id> active,
                  std::optional<accounts::Id> menu_for, ManageAccountsAction& action) {
     auto& draw = *ImGui::GetWindowDrawList();
@@ -109,14 +124,8 @@ void manage_body(const Palette& palette, const std::vector<accounts::Account>& l
 
     const ImVec2 card = ImGui::GetCursorScreenPos();
     ImGui::SetCursorScreenPos({left, card.y});
-    const float rows = 64.0f * static_cast<float>(list.size());
-    if (!list.empty()) draw.AddRectFilled({left, card.y}, {left + 432, card.y + rows}, premultiplied(19, 18, 17, 31), 8);
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const ImVec2 row = ImGui::GetCursorScreenPos();
-        if (i > 0) draw.AddLine({row.x + 16, row.y}, {row.x + 432 - 16, row.y}, palette.border, 1);
-        account_row(palette, list[i], active == list[i].id, menu_for == list[i].id, action);
-    }
-    ImGui::SetCursorScreenPos({card.x, card.y + rows});
+    current_account_card(palette, list, active, menu_for, action);
+    ImGui::SetCursorScreenPos({card.x, ImGui::GetCursorScreenPos().y});
     ImGui::Dummy({480, 8 + 16});
 
     const ImVec2 add = {left, ImGui::GetCursorScreenPos().y};

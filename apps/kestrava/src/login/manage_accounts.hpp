@@ -34,7 +34,14 @@ struct ManageAccountsDialog {
 // A 28-point close button around `centre`; true when clicked.
 bool close_button(std::string_view id, ImVec2 centre, const Palette& palette);
 
-// The dialog's body at width 480.
+// The card of saved accounts, 432 wide from the cursor: no margin, radius 8,
+// no border, the warm grey at alpha 31; one 64-point row per account, the one
+// in use marked. Leaves the cursor below it.
+void current_account_card(const Palette& palette, const std::vector<accounts::Account>& list,
+                          std::optional<accounts::Id> active, std::optional<accounts::Id> menu_for,
+                          ManageAccountsAction& action);
+
+// The dialog's body at width 480: header, the card 24 points in on both sides, "Add an account".
 void manage_body(const Palette& palette, const std::vector<accounts::Account>& list, std::optional<accounts::Id> active,
                  std::optional<accounts::Id> menu_for, ManageAccountsAction& action);
 

@@ -134,7 +134,7 @@ void remember_avatar_color(std::string_view url, Rgb colour) {
     g_table.insert_or_assign(std::string(url), colour);
 }
 
-std::optional<Rgb> avatar_color(std::string_view url) {
+std::optional<Rgb> cached_color(std::string_view url) {
     std::lock_guard lock(g_table_mutex);
     const auto found = g_table.find(url);
     if (found == g_table.end()) return std::nullopt;

@@ -30,7 +30,7 @@ void median_cut_iterate(std::vector<Box>& boxes, const Histogram& histogram, flo
 Rgb box_average(const Box& box, const Histogram& histogram);
 
 void remember_avatar_color(std::string_view url, Rgb colour);
-std::optional<Rgb> avatar_color(std::string_view url);
+std::optional<Rgb> cached_color(std::string_view url);  // none until the avatar was measured
 std::size_t avatar_color_count();
 
 }  // namespace kestrava::palette

@@ -104,4 +104,12 @@ std::optional<std::string> theme_font_status(FontState& state) {
 
 std::optional<std::string> theme_font_status() { return theme_font_status(font_state()); }
 
+std::optional<std::string> theme_font_name(FontState& state) {
+    std::lock_guard lock(state.mutex);
+    if (state.text_names.empty()) return std::nullopt;
+    return state.text_names.front();
+}
+
+std::optional<std::string> theme_font_name() { return theme_font_name(font_state()); }
+
 }  // namespace kestrava::style

@@ -41,5 +41,8 @@ void theme_font_worker(const ThemeFontRequest& request, FontState& state, const 
 // The status lines for the themes page; none before a request and without a CSS theme.
 std::optional<std::string> theme_font_status();
 std::optional<std::string> theme_font_status(FontState& state);
+// The text font the applied CSS theme asks for first; none without a theme or when it names only a code font.
+std::optional<std::string> theme_font_name();
+std::optional<std::string> theme_font_name(FontState& state);
 
 }  // namespace kestrava::style

@@ -41,6 +41,11 @@ float progress(double now, double start, float duration) {
 
 constexpr Id kMotionStateId = 0x6d6f746e;  // "motn"
 
+std::shared_ptr<MotionState>& shared_motion_state() {
+    return context().memory().get_or_insert_with<std::shared_ptr<MotionState>>(
+        kMotionStateId, Memory::Lifetime::persistent, [] { return std::make_shared<MotionState>(); });
+}
+
 }  // namespace
 
 float bezier_ease_out(float p) {
@@ -135,14 +140,18 @@ bool MotionState::paint_closing(ImVec4 screen, double now, ImDrawList* target) {
 
 void spawn_effect(const Effect& effect) {
     if (!animation::layers_allowed()) return;
-    auto& state = context().memory().get_or_insert_with<std::shared_ptr<MotionState>>(
-        kMotionStateId, Memory::Lifetime::persistent, [] { return std::make_shared<MotionState>(); });
+    auto& state = shared_motion_state();
     state->request(current_layer(), effect);
 }
 
+void close_at_once(LayerId layer) {
+    if (!animation::layers_allowed()) return;
+    auto& state = shared_motion_state();
+    state->request(layer, {.kind = 3});  // kept no copy to fade out
+}
+
 void paint_effects() {
-    auto& state = context().memory().get_or_insert_with<std::shared_ptr<MotionState>>(
-        kMotionStateId, Memory::Lifetime::persistent, [] { return std::make_shared<MotionState>(); });
+    auto& state = shared_motion_state();
     if (!animation::layers_allowed()) {
         state->clear();
         return;

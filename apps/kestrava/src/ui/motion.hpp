@@ -81,6 +81,8 @@ private:
 
 // Requests an effect for the current window's layer; nothing unless layer animations run.
 void spawn_effect(const Effect& effect);
+// A layer shown this frame goes without its closing fade (a dialog opens in its place).
+void close_at_once(LayerId layer);
 // Once per frame after the layout and before ImGui::Render; asks for a repaint while something moves.
 void paint_effects();
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <SDL.h>
 
 #include <imgui/imgui_internal.h>
@@ -107,6 +109,18 @@ TEST(ProfileHostsWindow, ImageViewerShowsAPictureNoLargerThanItIs) {
     });
 }
 
+// A person's pop-out with its More menu open on the servers to invite them to.
+void open_invite_sub_menu(App& app) {
+    for (const auto& [id, user] : app.store().users) {
+        if (user.bot || (app.store().me && id == app.store().me->id)) continue;
+        kestrava::app::open_user_popout(app, user, std::nullopt, {360.0f, 120.0f});
+        app.profiles().toggle_menu(user, std::nullopt, {670.0f, 158.0f}, app.frames());
+        app.profiles().menu->sub = kestrava::profile_hosts::SubMenu::invite;
+        app.profiles().menu->sub_y = 200.0f;
+        return;
+    }
+}
+
 TEST(ProfileHostsWindow, ABotsPopOutAsksForItsServersCommandsAndTheMoreMenuOffersInvites) {
     std::optional<kestrava::Id> guild;
     run_demo("profile-more", {
@@ -122,15 +136,7 @@ TEST(ProfileHostsWindow, ABotsPopOutAsksForItsServersCommandsAndTheMoreMenuOffer
         {4, [&](Window&, App& app) {
              const std::string key = "apps:g:" + guild->to_string();
              EXPECT_TRUE(app.in_flight(key) || app.result(key)) << "the server's command index is asked for";
-             // A person's More menu with its servers to invite them to.
-             for (const auto& [id, user] : app.store().users) {
-                 if (user.bot || (app.store().me && id == app.store().me->id)) continue;
-                 kestrava::app::open_user_popout(app, user, std::nullopt, {360.0f, 120.0f});
-                 app.profiles().toggle_menu(user, std::nullopt, {670.0f, 158.0f}, app.frames());
-                 app.profiles().menu->sub = kestrava::profile_hosts::SubMenu::invite;
-                 app.profiles().menu->sub_y = 200.0f;
-                 break;
-             }
+             open_invite_sub_menu(app);
          }},
         {12, [](Window& window, App& app) {
              window_test::write_png(window, "kestrava-profile-more-invite.png");
@@ -138,6 +144,32 @@ TEST(ProfileHostsWindow, ABotsPopOutAsksForItsServersCommandsAndTheMoreMenuOffer
              EXPECT_TRUE(app.profiles().menu) << "the menu stays open";
          }},
     });
+}
+
+// Once open, the invite sub-menu over Active Now hides what is under it: the
+// right half of its one row is its own fill alone.
+TEST(ProfileHostsWindow, TheInviteSubMenuIsOpaqueOverActiveNow) {
+    std::optional<ImVec4> sub;
+    std::size_t odd = 0, counted = 0;
+    run_demo("profile-more-opaque", {
+        {4, [](Window&, App& app) { open_invite_sub_menu(app); }},
+        {40, [&](Window& window, App&) {
+             window_test::write_png(window, "kestrava-profile-more-invite-settled.png");
+             sub = window_test::area_rect("##profile_more_sub0");
+             if (!sub) return;
+             const auto image = window.read_pixels();
+             const auto fill = image.pixel(static_cast<std::size_t>(sub->z) - 12, static_cast<std::size_t>(sub->y) + 5);
+             for (auto y = static_cast<std::size_t>(sub->y) + 10; y + 10 < static_cast<std::size_t>(sub->w); ++y)
+                 for (auto x = static_cast<std::size_t>((sub->x + sub->z) / 2); x + 10 < static_cast<std::size_t>(sub->z); ++x) {
+                     const auto p = image.pixel(x, y);
+                     ++counted;
+                     odd += std::abs(p[0] - fill[0]) > 1 || std::abs(p[1] - fill[1]) > 1 || std::abs(p[2] - fill[2]) > 1;
+                 }
+         }},
+    });
+    ASSERT_TRUE(sub) << "the invite sub-menu did not open";
+    ASSERT_GT(counted, 0u);
+    EXPECT_EQ(odd, 0u) << "of " << counted << " pixels, some show what lies under the sub-menu";
 }
 
 // The pop-out of a demo user: the card fills in once their profile arrives.

@@ -10,6 +10,7 @@
 #include <imgui/imgui.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "app/expression_host.hpp"
 #include "chat/reply_target.hpp"
 #include "hosts/poll_dialog.hpp"
+#include "ui/colors.hpp"
 #include "window/run_window.hpp"
 #include "window/window.hpp"
 #include "window_test_support.hpp"
@@ -166,6 +168,65 @@ TEST(WindowComposerTools, CustomSchedulingThroughTheDialogSchedulesTheNextMessag
     EXPECT_TRUE(dialog_closed) << "Schedule left the dialog open";
     EXPECT_TRUE(composer_scheduled) << "the composer did not schedule the message for the chosen time";
     EXPECT_TRUE(refusal_shown) << "the demo's refusal of the scheduled send was not shown";
+}
+
+// The share of a rectangle's pixels (outside `except`) in `colour`, give or take one level.
+double share_in_colour(const Window& window, ImVec4 rect, std::optional<ImVec4> except, kestrava::ui::Color32 colour) {
+    const auto image = window.read_pixels();
+    std::size_t matching = 0, counted = 0;
+    for (int y = static_cast<int>(rect.y) + 4; y < static_cast<int>(rect.w) - 4; ++y)
+        for (int x = static_cast<int>(rect.x) + 4; x < static_cast<int>(rect.z) - 4; ++x) {
+            if (except && x >= except->x && x < except->z && y >= except->y && y < except->w) continue;
+            const auto p = image.pixel(static_cast<std::size_t>(x), static_cast<std::size_t>(y));
+            ++counted;
+            matching += std::abs(p[0] - colour.r) <= 1 && std::abs(p[1] - colour.g) <= 1 && std::abs(p[2] - colour.b) <= 1;
+        }
+    return counted ? static_cast<double>(matching) / static_cast<double>(counted) : 0.0;
+}
+
+TEST(WindowComposerTools, TheMenusCloseAtOnceWhenCustomOpensTheScheduleDialog) {
+    std::optional<ImVec2> plus;
+    std::optional<ImVec4> menu, submenu;
+    double open_share = 0, worst_share = 0;
+    int dialog_frame = 0, checked = 0;
+    kestrava::ui::Color32 fill;
+    window_test::run_in_channel("kestrava-tools-custom-closing", kGeneral, [&](Window& window, App&, int frame) {
+        if (!open_plus_menu(window, frame, plus, menu)) return false;
+        if (frame == 10) point_at(window, menu->x + 60, menu->w - 8 - 18);
+        if (frame == 14) {
+            submenu = area_rect("composer_schedule_menu");
+            if (!submenu) return false;
+            point_at(window, submenu->x + 60, submenu->w - 8 - 18);
+        }
+        if (frame == 17) {
+            // The settled menu's fill, inside its 8-point margin.
+            const auto p = window.read_pixels().pixel(static_cast<std::size_t>(menu->x + 4), static_cast<std::size_t>(menu->y + 20));
+            fill = kestrava::ui::Color32::from_rgb(p[0], p[1], p[2]);
+            open_share = share_in_colour(window, *menu, std::nullopt, fill);
+            click(submenu->x + 60, submenu->w - 8 - 18);
+        }
+        if (frame < 18) return true;
+        const auto dialog = area_rect("schedule_dialog");
+        if (dialog && !dialog_frame) dialog_frame = frame;
+        // Once the menus' own layers are gone, nothing of them shows over the dimming window.
+        if (checked < 4 && dialog && !area_rect("composer_plus_menu") && !area_rect("composer_schedule_menu")) {
+            if (checked == 0) window_test::write_png(window, "kestrava-tools-custom-closing.png");
+            worst_share = std::max({worst_share, share_in_colour(window, *menu, dialog, fill),
+                                    share_in_colour(window, *submenu, dialog, fill)});
+            ++checked;
+        }
+        // The dialog once its opening has settled, to look at.
+        if (dialog_frame && frame == dialog_frame + 20) {
+            window_test::write_png(window, "kestrava-tools-custom-dialog.png");
+            return false;
+        }
+        return frame < 60;
+    });
+    ASSERT_TRUE(submenu) << "the schedule submenu did not open";
+    ASSERT_NE(dialog_frame, 0) << "\"Custom...\" opened no dialog";
+    ASSERT_GT(open_share, 0.5) << "the open menu is mostly its fill";
+    EXPECT_EQ(checked, 4);
+    EXPECT_LT(worst_share, 0.2) << "the closed menus fade out over the dialog's backdrop";
 }
 
 TEST(WindowComposerTools, APollFromThePlusMenuIsPostedToTheComposersChannel) {

@@ -242,6 +242,7 @@ TEST(ThemeFont, OnlyTheLatestRequestIsApplied) {
     theme_font(target.target, state, {"Inter-Light"}, {}, held.runner);
     theme_font(target.target, state, {"Inter-Bold"}, {}, held.runner);
     EXPECT_EQ(theme_font_status(state), "Looking for Inter-Bold…");
+    EXPECT_EQ(theme_font_name(state), "Inter-Bold");  // the latest request, before any answer
     ASSERT_EQ(held.started.size(), 2u);
     held.started[1]();
     held.started[0]();  // stale: dropped
@@ -256,6 +257,7 @@ TEST(ThemeFont, OnlyTheLatestRequestIsApplied) {
     theme_font(target.target, state, {}, {}, held.runner);  // no CSS theme: theme faces gone at once
     EXPECT_EQ(*target.builds, 2);
     EXPECT_EQ(theme_font_status(state), std::nullopt);
+    EXPECT_EQ(theme_font_name(state), std::nullopt);
     EXPECT_EQ(target.last->families.at(FontFamily::proportional()).front(), "gg-sans");
 }
 
@@ -268,6 +270,7 @@ TEST(ThemeFont, StatusLines) {
     EXPECT_EQ(theme_font_status(state), "Looking for Inter-Regular…");
     held.started.back()();
     EXPECT_EQ(theme_font_status(state), "Code font: Inter-Regular");
+    EXPECT_EQ(theme_font_name(state), std::nullopt);  // a code font only
 
     theme_font(target.target, state, {"gg sans"}, {}, held.runner);
     held.started.back()();
@@ -276,6 +279,7 @@ TEST(ThemeFont, StatusLines) {
 
     theme_font(target.target, state, {"Missing", "Other"}, {"Missing"}, held.runner);
     held.started.back()();
+    EXPECT_EQ(theme_font_name(state), "Missing");  // what was asked for, found or not
     EXPECT_EQ(theme_font_status(state),
               "Font: none of Missing, Other is installed on this PC, so Kestrava's is used\n"
               "Code font: Missing isn't installed on this PC, so Kestrava's is used");

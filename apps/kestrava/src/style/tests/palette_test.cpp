@@ -36,8 +36,8 @@ TEST(Palette, TheTableEmptiesPast512Entries) {
     EXPECT_EQ(kestrava::palette::avatar_color_count(), 513u);
     kestrava::palette::remember_avatar_color("u0", {9, 9, 9});  // a replacement still empties a full table
     EXPECT_EQ(kestrava::palette::avatar_color_count(), 1u);
-    EXPECT_EQ(kestrava::palette::avatar_color("u0"), (Rgb{9, 9, 9}));
-    EXPECT_EQ(kestrava::palette::avatar_color("u1"), std::nullopt);
+    EXPECT_EQ(kestrava::palette::cached_color("u0"), (Rgb{9, 9, 9}));
+    EXPECT_EQ(kestrava::palette::cached_color("u1"), std::nullopt);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <imgui/imgui.h>
 #include <stb_image_write.h>
 
+#include <cstdlib>
 #include <dlfcn.h>
 
 #include "backend/event.hpp"
@@ -197,6 +198,58 @@ TEST_F(LoginScreenPictures, NoticeBannerAndManageAccounts) {
     EXPECT_LT(at(640, 790)[0], 20);
     EXPECT_LT(at(300, 10)[0], 90);  // the banner too
     EXPECT_EQ(at(700, 232), rgb_of(kestrava::login::kDarkPalette.bg_modal));
+}
+
+TEST_F(LoginScreenPictures, TheAccountCardSitsTwentyFourPointsInsideTheDialog) {
+    open(1280, 800);
+    LoginState state(dir.path(), store, three_accounts());
+    kestrava::login::ManageAccountsDialog dialog;
+    dialog.open = true;
+    draw(state, [&] { kestrava::login::manage_accounts(dialog, state, hooks, kestrava::login::kDarkPalette, {}); });
+    picture("kestrava-manage-accounts-card.png");
+
+    const Rgb modal = rgb_of(kestrava::login::kDarkPalette.bg_modal);
+    // The warm grey at alpha 31, premultiplied, over the dialog's fill.
+    const auto over_modal = [&](int grey, int channel) {
+        return static_cast<std::uint8_t>(grey + modal[static_cast<std::size_t>(channel)] * (255 - 31) / 255.0 + 0.5);
+    };
+    const Rgb card{over_modal(19, 0), over_modal(18, 1), over_modal(17, 2)};
+    const auto is_card = [&](Rgb c) {
+        for (std::size_t i = 0; i < 3; ++i)
+            if (std::abs(int{c[i]} - int{card[i]}) > 2) return false;
+        return true;
+    };
+    const Rgb separator = rgb_of(kestrava::login::kDarkPalette.border);
+
+    std::size_t top = 0;
+    while (top < 800 && at(640, top) != modal) ++top;
+    ASSERT_LT(top, 700u);
+    std::size_t left = 0;
+    while (left < 1280 && at(left, top + 84) != modal) ++left;
+    ASSERT_LT(left, 640u);
+
+    std::size_t card_top = top;
+    while (card_top < 800 && !is_card(at(left + 240, card_top))) ++card_top;
+    ASSERT_LT(card_top, 800u);
+    EXPECT_NEAR(static_cast<double>(card_top - top), 91, 1);  // header 76, a 16-point gap
+    std::size_t card_bottom = card_top;
+    while (is_card(at(left + 240, card_bottom)) || at(left + 240, card_bottom) == separator) ++card_bottom;
+    EXPECT_NEAR(static_cast<double>(card_bottom - card_top), 3 * 64, 1);
+
+    // A line above the avatars: the dialog's fill, the card, the fill again.
+    const std::size_t y = card_top + 10;
+    std::size_t x = left;
+    while (at(x, y) == modal) ++x;
+    const std::size_t card_left = x;
+    while (is_card(at(x, y))) ++x;
+    const std::size_t card_right = x;
+    while (at(x, y) == modal) ++x;
+    EXPECT_NEAR(static_cast<double>(card_left - left), 23, 1);  // 24 from the edge, inside the 1-point border
+    EXPECT_NEAR(static_cast<double>(card_right - card_left), 432, 1);
+    EXPECT_NEAR(static_cast<double>(x - card_right), static_cast<double>(card_left - left), 1);  // as far in on the right
+    // Rounded corners, no border of its own.
+    EXPECT_EQ(at(card_left, card_top), modal);
+    EXPECT_EQ(at(card_left - 1, card_top + 32), modal);
 }
 
 TEST_F(LoginScreenPictures, CaptchaDialogAndItsFailure) {
