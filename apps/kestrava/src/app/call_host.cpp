@@ -6,7 +6,6 @@
 
 #include <imgui/imgui.h>
 
-#include "account_menu/panel.hpp"
 #include "app/app.hpp"
 #include "app/call_hosts.hpp"
 #include "app/member_menu_step.hpp"
@@ -95,17 +94,6 @@ private:
 
 constexpr float kAccountPanelHeight = 58.0f;
 
-void toggle_deafen(App& app) {
-    auto& prefs = app.prefs();
-    const account_menu::SelfVoice before{.mute = prefs.self_mute, .deaf = prefs.self_deaf};
-    const auto after = account_menu::after_deafen_toggle(before);
-    call::play_call_cue(app, static_cast<std::uint8_t>(account_menu::deafen_toggle_cue(before)));
-    prefs.self_mute = after.mute;
-    prefs.self_deaf = after.deaf;
-    app.mark_prefs_changed();
-    call::apply_self_mute_deaf(app);
-}
-
 void apply_call_voice_prefs(const VoicePrefs& prefs) {
     voice::settings::set_audio_settings(call::audio_settings_for(prefs));
 }
@@ -133,7 +121,7 @@ void plug_call(App& app) {
     };
     auto& interface = app.call().interface;
     interface.leave_voice = [&app] { call::leave_voice(app); };
-    interface.toggle_deafen = [&app] { toggle_deafen(app); };
+    interface.toggle_deafen = [&app] { call::toggle_self_deafen(app); };
     interface.watch_stream_in_channel = [&app](std::uint64_t user, std::uint64_t channel) {
         call::watch_stream_in_channel(app, user, channel);
     };

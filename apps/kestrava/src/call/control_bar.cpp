@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "account_menu/panel.hpp"
 #include "call/host.hpp"
 #include "call/call_menu.hpp"
 #include "call/call_paint.hpp"
@@ -37,17 +36,6 @@ constexpr ui::Color32 kRed{210, 45, 57, 255}, kRedHover{179, 38, 48, 255};
 void pill(ImDrawList& list, ImVec2 min, ImVec2 max) {
     list.AddRectFilled(min, max, ui::imgui({0, 0, 0, 150}), 12);
     list.AddRect(min, max, ui::imgui(kHoverTint), 12, 0, 1);
-}
-
-void toggle_mute(call::Host& host) {
-    auto& prefs = host.prefs();
-    const account_menu::SelfVoice before{.mute = prefs.self_mute, .deaf = prefs.self_deaf};
-    const auto after = account_menu::after_mute_toggle(before);
-    call::play_call_cue(host, static_cast<std::uint8_t>(account_menu::mute_toggle_cue(before)));
-    prefs.self_mute = after.mute;
-    prefs.self_deaf = after.deaf;
-    host.mark_prefs_changed();
-    call::apply_self_mute_deaf(host);
 }
 
 bool menu_open(call::Host& host, hosts::VoiceMenuKind kind) {
@@ -90,7 +78,7 @@ void microphone_group(call::Host& host, float cx, float cy) {
     if (!open) ui::tooltip_text_on_hover(chevron, std::string(i18n::tr("More Microphone Options")));
     const ImVec2 anchor_min{cx - 147.5f, cy - 20}, anchor_max{cx - 86.5f, cy + 20};
     anchor_menu(host, hosts::VoiceMenuKind::bar_microphone, anchor_min, anchor_max);
-    if (mute.clicked) toggle_mute(host);
+    if (mute.clicked) call::toggle_self_mute(host);
     if (chevron.clicked)
         call::toggle_call_menu(host, hosts::VoiceMenuKind::bar_microphone, 0, 0,
                                {anchor_min.x, anchor_min.y, anchor_max.x, anchor_max.y});

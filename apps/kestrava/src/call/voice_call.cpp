@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <variant>
 
-#include "call/host.hpp"
+#include "account_menu/panel.hpp"
 #include "backend/activity_clock.hpp"
+#include "call/host.hpp"
 #include "call/call_upkeep.hpp"
 #include "call/streams.hpp"
 #include "i18n/i18n.hpp"
@@ -271,6 +272,34 @@ void apply_self_mute_deaf(call::Host& host) {
     if (!host.voice_call().current) return;
     call_log().info("voice: self mute {} deaf {}", muted_flag(host), host.prefs().self_deaf);
     host.send({backend::Command::SetSelfMuteDeaf{.self_mute = muted_flag(host), .self_deaf = host.prefs().self_deaf}});
+}
+
+namespace {
+
+// The flags after a button press, with its cue; then saved and told to the call.
+void set_self_voice(call::Host& host, account_menu::SelfVoice after, account_menu::VoiceCue cue) {
+    play_call_cue(host, static_cast<std::uint8_t>(cue));
+    auto& prefs = host.prefs();
+    prefs.self_mute = after.mute;
+    prefs.self_deaf = after.deaf;
+    host.mark_prefs_changed();
+    apply_self_mute_deaf(host);
+}
+
+account_menu::SelfVoice self_voice(call::Host& host) {
+    return {.mute = host.prefs().self_mute, .deaf = host.prefs().self_deaf};
+}
+
+}  // namespace
+
+void toggle_self_mute(call::Host& host) {
+    const auto before = self_voice(host);
+    set_self_voice(host, account_menu::after_mute_toggle(before), account_menu::mute_toggle_cue(before));
+}
+
+void toggle_self_deafen(call::Host& host) {
+    const auto before = self_voice(host);
+    set_self_voice(host, account_menu::after_deafen_toggle(before), account_menu::deafen_toggle_cue(before));
 }
 
 void toggle_camera(call::Host& host) {

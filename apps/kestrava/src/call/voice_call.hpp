@@ -38,6 +38,9 @@ void start_call(call::Host& host, Id channel);
 void stop_ringing(call::Host& host, Id channel);
 // The App's mute and deafen flags changed: saved, and told to the call.
 void apply_self_mute_deaf(call::Host& host);
+// The mute and deafen buttons: the flags flip with their cue.
+void toggle_self_mute(call::Host& host);
+void toggle_self_deafen(call::Host& host);
 // The camera button.
 void toggle_camera(call::Host& host);
 // The incoming call's accept.
