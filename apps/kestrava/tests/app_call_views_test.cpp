@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app_harness.hpp"
+#include "backend/command.hpp"
 #include "call/call_paint.hpp"
 #include "call/control_bar.hpp"
 #include "call/dm_call_view.hpp"
@@ -289,6 +290,41 @@ TEST_F(CallViews, TwoRingsPromptTheLowestThenTheOtherAfterADecline) {
     ASSERT_TRUE(second);
     EXPECT_EQ(second->channel, Id(900));
     EXPECT_EQ(second->caller->id, Id(7)) << "nobody in the call yet: the first recipient";
+}
+
+// Profile wishes go out after the frame's layout, once per person, and only
+// while the grid shows eight tiles or fewer.
+TEST_F(CallViews, TheGridWishesForTheProfilesOfAtMostEightKnownPeople) {
+    const Id channel(700), guild(5);
+    const auto tiles_of = [&](std::uint64_t first, std::size_t known) {
+        std::vector<CallTile> tiles;
+        for (std::uint64_t id = first; id < first + known; ++id) {
+            discord::model::User user;
+            user.id = Id(id);
+            user.username = "person" + std::to_string(id);
+            app_->store().users.insert_or_assign(user.id, user);
+            tiles.push_back(tile_for_participant(*app_, user.id, {channel, guild}));
+        }
+        // A stranger: no record, no wish.
+        tiles.push_back(tile_for_participant(*app_, Id(first + 500), {channel, guild}));
+        return tiles;
+    };
+    const auto wishes_after_the_frame = [&](const std::vector<CallTile>& tiles) {
+        wish_profiles(*app_, tiles, tiles.size(), guild);
+        EXPECT_TRUE(kestrava::testing::commands_of<backend::Command::LoadUserProfile>(sent()).empty())
+            << "nothing is sent while the frame lays out";
+        app_->update(host_);
+        std::vector<std::uint64_t> users;
+        for (const auto& load : kestrava::testing::commands_of<backend::Command::LoadUserProfile>(sent())) {
+            EXPECT_EQ(load.guild_id, guild);
+            users.push_back(load.user_id.get());
+        }
+        return users;
+    };
+    const auto eight = tiles_of(100, 7);
+    EXPECT_EQ(wishes_after_the_frame(eight), (std::vector<std::uint64_t>{100, 101, 102, 103, 104, 105, 106}));
+    EXPECT_TRUE(wishes_after_the_frame(eight).empty()) << "each profile is asked for once";
+    EXPECT_TRUE(wishes_after_the_frame(tiles_of(200, 8)).empty()) << "nine tiles";
 }
 
 TEST_F(CallViews, AnUnknownChannelStillRingsTitledUnknown) {

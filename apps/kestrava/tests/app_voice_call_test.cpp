@@ -26,6 +26,7 @@
 #include "i18n/i18n.hpp"
 #include "voice/session/camera_feeds.hpp"
 #include "voice/session/events.hpp"
+#include "voice/stream/stream_task.hpp"
 
 namespace {
 
@@ -791,14 +792,46 @@ TEST(StalledStreams, TheUnconnectedOnes25SecondsAfterTheirRequestInListOrder) {
     EXPECT_TRUE(call::stalled_streams(streams, start + seconds(24)).empty());
 }
 
-TEST(StreamStats, TheLineShowsThePictureSlotsCounters) {
-    voice::video_receive::VideoStats stats;
-    stats.width = 1920;
-    stats.height = 1080;
-    stats.dropped_frames = 3;
-    EXPECT_EQ(call::watch_stats_text(stats, 0), "H264 1920x1080 0fps via none yet (dropped 3)");
-    stats.decoder_openh264 = true;
-    EXPECT_EQ(call::watch_stats_text(stats, 30), "H264 1920x1080 30fps via OpenH264 (dropped 3)");
+TEST(StreamStats, TheLineShowsTheSessionsSnapshot) {
+    const struct {
+        voice::stats::Snapshot stats;
+        const char* line;
+    } cases[] = {
+        {{"H264", "OpenH264", 3, 2, 1920, 1080, 29.6f, 4500},
+         "H264 1920x1080 30fps 4500kbps via OpenH264 (dropped 3, keyframe requests 2)"},
+        {{"H264", "", 0, 0, 0, 0, 0, 0}, "H264 0x0 0fps 0kbps via  (dropped 0, keyframe requests 0)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(call::stream_stats_text(c.stats), c.line);
+}
+
+TEST_F(CallStreams, StatisticsLinesEveryTenSecondsFromEachSessionsCounters) {
+    auto& hosts = app_->call().hosts;
+    auto watched = std::make_shared<voice::WatchSession>(nullptr, std::make_shared<voice::video_receive::Output>());
+    hosts.watched_streams.push_back({.streamer = 9});  // no session yet: no line
+    hosts.watched_streams.push_back({.streamer = 7});
+    hosts.watched_streams.back().handle = watched;
+    go_live();
+    auto own = std::make_shared<voice::StreamInner>(nullptr, std::make_shared<voice::video_receive::Output>());
+    hosts.own_stream->handle = own;
+    app_->voice_call().stream_stats_logged_at.reset();
+
+    const auto start = now_;
+    EXPECT_EQ(call::stream_stats_lines(*app_, start),
+              (std::vector<std::string>{"watch stats (7): H264 0x0 0fps 0kbps via  (dropped 0, keyframe requests 0)",
+                                        "share stats: H264 0x0 0fps 0kbps via  (dropped 0, keyframe requests 0)"}))
+        << "the rates need a second snapshot";
+    // Ten seconds of counting: 300 frames and 3.75 MB received, 600 frames and 7.5 MB sent.
+    auto& in = *watched->counters();
+    in.frames += 300, in.bytes += 3'750'000, in.dropped = 1, in.keyframe_requests = 2;
+    in.width = 1280, in.height = 720, in.implementation = voice::stats::kOpenH264Implementation;
+    auto& out = *own->counters();
+    out.frames += 600, out.bytes += 7'500'000, out.width = 1920, out.height = 1080;
+    out.implementation = voice::stats::kOpenH264Implementation;
+    EXPECT_TRUE(call::stream_stats_lines(*app_, start + seconds(5)).empty()) << "at most every 10 s";
+    EXPECT_EQ(call::stream_stats_lines(*app_, start + seconds(10)),
+              (std::vector<std::string>{
+                  "watch stats (7): H264 1280x720 30fps 3000kbps via OpenH264 (dropped 1, keyframe requests 2)",
+                  "share stats: H264 1920x1080 60fps 6000kbps via OpenH264 (dropped 0, keyframe requests 0)"}));
 }
 
 TEST_F(CallStreams, TheOwnStreamGivesUpWhenNeverLive) {

@@ -22,6 +22,9 @@ struct Snapshot {
     uint32_t bitrate_kbps = 0;
 };
 
+// The implementation value of the OpenH264 encoder and decoder.
+inline constexpr uint8_t kOpenH264Implementation = 3;
+
 // "Media Foundation (hardware)" … "VideoToolbox"; empty for 0 and unknown values.
 std::string implementation_name(uint8_t value);
 

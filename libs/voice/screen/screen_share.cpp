@@ -16,7 +16,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr auto kEarlyTolerance = std::chrono::milliseconds(2);
-constexpr uint8_t kOpenH264Implementation = 3;  // the statistics' "OpenH264"
 
 std::expected<std::unique_ptr<capture::Capture>, std::string> capture_x11(const Settings& settings,
                                                                           capture::Sinks sinks) {
@@ -134,7 +133,7 @@ std::optional<std::string> ScreenShare::Body::encode_held(Clock::time_point now)
     const bool requested = worker_.keyframe_request.exchange(false);
     auto encoded = encoder_->encode(*held_, requested);
     if (!encoded) return encoded.error();
-    worker_.counters.implementation = kOpenH264Implementation;
+    worker_.counters.implementation = stats::kOpenH264Implementation;
     // A request stays pending until a keyframe has been produced.
     if (requested && (encoded->data.empty() || !encoded->keyframe)) worker_.keyframe_request = true;
     if (encoded->data.empty()) {
@@ -144,15 +143,12 @@ std::optional<std::string> ScreenShare::Body::encode_held(Clock::time_point now)
     if (!worker_.send.load() || stopping()) return std::nullopt;
     const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started_).count();
     const auto timestamp = static_cast<uint32_t>(uint64_t(elapsed) * 90 / 1000);
-    const size_t bytes = encoded->data.size();
     const bool keyframe = encoded->keyframe;
+    // The session counts the frames and bytes it sends; a frame refused here is dropped.
     if (worker_.frames.try_send({std::move(encoded->data), timestamp, keyframe}) != EncodedFrames::Sent::queued) {
         ++worker_.counters.dropped;
         worker_.keyframe_request = true;
-        return std::nullopt;
     }
-    ++worker_.counters.frames;
-    worker_.counters.bytes += bytes;
     return std::nullopt;
 }
 

@@ -599,6 +599,7 @@ void Session::receive_video(crypto::Opened packet, Clock::time_point now) {
     if (!usable) return;
     if (!reports_) reports_.emplace(now);
     reports_->video_packet(usable->ssrc, usable->sequence, usable->timestamp, now);
+    if (config_.received) config_.received->bytes += usable->payload.size();
     decode_frames(receivers_.push_timed(usable->ssrc, usable->sequence, usable->timestamp, usable->marker,
                                         usable->payload, now),
                   now);
@@ -618,6 +619,7 @@ void Session::decode_frames(std::optional<video_receive::Frame> frame, Clock::ti
             return;
         }
         if (!*offered) receivers_.require_keyframe(frame->user);
+        else if (config_.received) ++config_.received->frames;
     }
 }
 
@@ -628,6 +630,7 @@ void Session::request_repairs(Clock::time_point now) {
     receivers_.absorb(*decoder_requests_);
     for (const uint32_t ssrc : receivers_.due_keyframe_requests(receivers_.keyframe_candidates(), now)) {
         send_rtcp(video_receive::pli_packet(ready_.ssrc, ssrc), "Stream keyframe request failed");
+        if (config_.received) ++config_.received->keyframe_requests;
     }
 }
 
@@ -639,7 +642,16 @@ void Session::report_reception(Clock::time_point now) {
 }
 
 void Session::watch_pictures(Clock::time_point now) {
-    const uint64_t pictures = config_.output->stats().decoded_pictures.load();
+    const auto& shown = config_.output->stats();
+    const uint64_t pictures = shown.decoded_pictures.load();
+    if (config_.received) {
+        // The decoder's side of the statistics: the picture size, its drops and which decoder works.
+        auto& received = *config_.received;
+        received.width = shown.width.load();
+        received.height = shown.height.load();
+        received.dropped = shown.dropped_frames.load();
+        received.implementation = shown.decoder_openh264.load() ? stats::kOpenH264Implementation : uint8_t(0);
+    }
     if (pictures != pictures_seen_) {
         pictures_seen_ = pictures;
         last_picture_change_ = now;

@@ -14,6 +14,7 @@
 
 #include <boost/asio/awaitable.hpp>
 
+#include "voice/health/stats.hpp"
 #include "voice/mixer/stream_mix.hpp"
 #include "voice/stream/stream_signalling.hpp"
 #include "voice/video/decoder.hpp"
@@ -67,6 +68,7 @@ struct SessionConfig {
     std::shared_ptr<StreamEvents> events;
     std::shared_ptr<screen::Worker> own;                    // the own stream
     std::shared_ptr<video_receive::Output> output;          // a watched stream
+    std::shared_ptr<stats::Counters> received;              // a watched stream's statistics
     video_receive::DecoderEnvironment decoder_environment;  // tests replace OpenH264
     std::string extra_root_pem;
     // A watched stream's sound: its input of the call's stream mix, kept while the session runs.

@@ -53,7 +53,10 @@ std::expected<void, std::string> start_stream_thread(StreamInner& stream, std::s
 }
 
 struct StreamAccess {
+    // The share's worker counts what the session sends.
     static void hold(StreamInner& stream, std::unique_ptr<screen::ScreenShare> share) {
+        const auto& worker = share->worker();
+        stream.counters_ = std::shared_ptr<stats::Counters>(worker, &worker->counters);
         stream.share_ = std::move(share);
     }
 };
@@ -114,6 +117,7 @@ std::expected<std::shared_ptr<WatchSession>, std::string> spawn_watch_session(
     auto stream = std::make_shared<WatchSession>(events, std::make_shared<video_receive::Output>(std::move(painted)));
     auto config = session_config(start, events);
     config.output = stream->picture;
+    config.received = stream->counters();
     config.decoder_environment = std::move(decoder);
     if (start.mix) {
         auto [channel, registration] = start.mix->register_stream(stream->volume);

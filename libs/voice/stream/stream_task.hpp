@@ -12,6 +12,7 @@
 #include <string_view>
 #include <thread>
 
+#include "voice/health/stats.hpp"
 #include "voice/screen/screen_share.hpp"
 #include "voice/stream/stream_session.hpp"
 
@@ -35,12 +36,15 @@ struct StreamInner {
     const std::shared_ptr<video_receive::Output> picture;
     // Set by the interface when it wants a fresh preview picture (own share).
     const std::shared_ptr<std::atomic<bool>> preview_wanted = std::make_shared<std::atomic<bool>>(false);
+    // What was sent (own share) or received (watched stream), for the statistics line.
+    const std::shared_ptr<stats::Counters>& counters() const { return counters_; }
 
 private:
     friend std::expected<void, std::string> start_stream_thread(StreamInner&, std::string, stream::SessionConfig);
     friend struct StreamAccess;
 
     std::shared_ptr<StreamEvents> events_;
+    std::shared_ptr<stats::Counters> counters_ = std::make_shared<stats::Counters>();
     std::mutex mutex_;
     bool stopping_ = false;
     std::unique_ptr<screen::ScreenShare> share_;

@@ -5,7 +5,8 @@
 #include "app/connection_dispatches.hpp"
 #include "app/account_panel.hpp"
 #include "app/call_hosts.hpp"
-#include "call/call_plugs.hpp"
+#include "app/call_host.hpp"
+#include "call/host.hpp"
 #include "call/call_upkeep.hpp"
 #include "call/streams.hpp"
 #include "call/voice_call.hpp"
@@ -184,6 +185,7 @@ App::App(backend::CommandSender commands, backend::EventReceiver events, AppOpti
              std::move(options_.saved_accounts)),
       link_guard_(options_.browser),
       home_(std::make_shared<home::HomeState>()) {
+    call_host_ = app::make_call_host(*this);
     media_ = std::make_unique<media::MediaUpkeep>(
         std::make_shared<gtk_desktop::GtkDesktop>(),
         audio::AudioConfig{.data_dir = options_.data_dir,
@@ -213,7 +215,7 @@ App::App(backend::CommandSender commands, backend::EventReceiver events, AppOpti
     call_.interface.open_settings_page = [this](std::uint8_t page) {
         if (const auto shown = settings::page_from_byte(page)) settings::open_settings(settings_window_, *shown);
     };
-    call::plug_call(*this);
+    app::plug_call(*this);
     if (options_.demo) {
         connect(std::nullopt, std::string(kDemoToken));
     } else if (options_.account.token) {

@@ -73,6 +73,9 @@ struct Frecency;
 namespace discord::model {
 struct UserProfile;
 }
+namespace kestrava::call {
+class Host;
+}
 
 namespace kestrava {
 
@@ -467,6 +470,9 @@ public:
     // The voice call itself: its state, the private calls, the follow-ups and the focus.
     call::VoiceCall& voice_call() { return voice_call_; }
     const call::VoiceCall& voice_call() const { return voice_call_; }
+    // The call's functions reach the session through this host (app/call_host.cpp).
+    operator call::Host&();
+    operator const call::Host&() const;
     // The private call that rings the user now (the lowest channel id), if any.
     std::optional<Id> incoming_ring_channel() const;
     // The open conversation: the message action handler's state, the scroll
@@ -616,6 +622,7 @@ private:
     server_settings::ServerSettingsState server_settings_;
     app::BoostDialog boost_dialog_;
     call::VoiceCall voice_call_;
+    std::unique_ptr<call::Host> call_host_;
 
     // The shell's per-frame state.
     LocalPrefs prefs_;

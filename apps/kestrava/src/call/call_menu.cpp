@@ -2,8 +2,7 @@
 
 #include <imgui/imgui.h>
 
-#include "app/app.hpp"
-#include "app/member_menu_step.hpp"
+#include "call/host.hpp"
 #include "hosts/voice_menu_host.hpp"
 
 namespace kestrava::call {
@@ -17,18 +16,18 @@ const discord::model::User* known_user(const Store& store, std::uint64_t user) {
 
 }  // namespace
 
-void toggle_call_menu(App& app, hosts::VoiceMenuKind kind, std::uint64_t target, std::uint64_t target2,
+void toggle_call_menu(call::Host& host, hosts::VoiceMenuKind kind, std::uint64_t target, std::uint64_t target2,
                       hosts::HoverRect anchor) {
     if (kind == hosts::VoiceMenuKind::participant) {
-        const auto* user = known_user(app.store(), target);
-        const auto channel = app.store().channels.find(Id(target2));
-        if (user && channel != app.store().channels.end() && channel->second.guild_id) {
-            app::open_member_menu(app, *channel->second.guild_id, *user, {anchor.left, anchor.top});
+        const auto* user = known_user(host.store(), target);
+        const auto channel = host.store().channels.find(Id(target2));
+        if (user && channel != host.store().channels.end() && channel->second.guild_id) {
+            host.open_member_menu(*channel->second.guild_id, *user, {anchor.left, anchor.top});
             return;
         }
     }
     const auto pass = ImGui::GetCurrentContext() ? static_cast<std::uint64_t>(ImGui::GetFrameCount()) : 0;
-    hosts::toggle_voice_menu(app.call().hosts.voice_menu,
+    hosts::toggle_voice_menu(host.call().hosts.voice_menu,
                              {.kind = kind, .target = target, .scope = target2, .anchor = anchor, .opened_pass = pass});
 }
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/app.hpp"
+#include "call/host.hpp"
 #include "discord/model/profile.hpp"
 #include "i18n/i18n.hpp"
 
@@ -17,41 +17,41 @@ ui::Color32 opaque_rgb(std::uint32_t rgb) {
                                  static_cast<std::uint8_t>(rgb));
 }
 
-std::optional<discord::model::User> user_record(App& app, Id user) {
-    const Store& store = app.store();
+std::optional<discord::model::User> user_record(call::Host& host, Id user) {
+    const Store& store = host.store();
     if (store.me && store.me->id == user) return *store.me;
     const auto found = store.users.find(user);
     if (found == store.users.end()) return std::nullopt;
     return found->second;
 }
 
-std::string tile_name(App& app, Id user, const std::optional<discord::model::User>& record,
+std::string tile_name(call::Host& host, Id user, const std::optional<discord::model::User>& record,
                       const GridContext& grid) {
-    if (auto nick = app.store().nickname(grid.guild, grid.channel, user)) return *nick;
+    if (auto nick = host.store().nickname(grid.guild, grid.channel, user)) return *nick;
     if (!record) return std::string(i18n::tr("Loading…"));
     if (record->global_name && !record->global_name->empty()) return *record->global_name;
     return record->username;
 }
 
 // Steps shared by both tiles: the record, name, colour, banner and voice flags.
-CallTile base_tile(App& app, Id user, const GridContext& grid) {
+CallTile base_tile(call::Host& host, Id user, const GridContext& grid) {
     CallTile tile;
     tile.user_id = user;
-    tile.user = user_record(app, user);
-    tile.name = tile_name(app, user, tile.user, grid);
-    const discord::model::UserProfile* profile = app.cached_profile(user, grid.guild);
+    tile.user = user_record(host, user);
+    tile.name = tile_name(host, user, tile.user, grid);
+    const discord::model::UserProfile* profile = host.cached_profile(user, grid.guild);
     tile.colour = tile_colour(profile, tile.user ? &*tile.user : nullptr, user);
     if (profile)
         if (const auto banner = profile->banner_url()) tile.banner_url = still_banner(*banner);
-    const Store& store = app.store();
+    const Store& store = host.store();
     const auto flags = store.voice_flags(grid.channel, user);
     tile.is_self = store.my_id() == user;
     tile.server_muted = flags.server_mute || flags.server_deaf;
     if (tile.is_self) {
-        const auto& prefs = app.prefs();
+        const auto& prefs = host.prefs();
         tile.muted = prefs.self_mute || prefs.self_deaf;
         tile.deafened = prefs.self_deaf;
-        const auto& own = app.call().hosts.own_stream;
+        const auto& own = host.call().hosts.own_stream;
         tile.streaming = own && own->channel_id == grid.channel.get();
     } else {
         tile.muted = flags.muted;
@@ -81,15 +81,15 @@ std::string still_banner(std::string_view url) {
     return still;
 }
 
-CallTile tile_for_participant(App& app, Id user, const GridContext& grid) {
-    CallTile tile = base_tile(app, user, grid);
-    const auto& current = app.voice_call().current;
+CallTile tile_for_participant(call::Host& host, Id user, const GridContext& grid) {
+    CallTile tile = base_tile(host, user, grid);
+    const auto& current = host.voice_call().current;
     tile.speaking = current && current->speaking.contains(user.get());
     return tile;
 }
 
-CallTile tile_for_ringing(App& app, Id user, const GridContext& grid) {
-    CallTile tile = base_tile(app, user, grid);
+CallTile tile_for_ringing(call::Host& host, Id user, const GridContext& grid) {
+    CallTile tile = base_tile(host, user, grid);
     tile.streaming = false;
     tile.ringing = true;
     return tile;

@@ -17,8 +17,8 @@ namespace discord::model {
 struct UserProfile;
 }
 
-namespace kestrava {
-class App;
+namespace kestrava::call {
+class Host;
 }
 
 namespace kestrava::call_ui {
@@ -49,8 +49,8 @@ struct GridContext {
     std::optional<Id> guild{};
 };
 
-CallTile tile_for_participant(App& app, Id user, const GridContext& grid);
-CallTile tile_for_ringing(App& app, Id user, const GridContext& grid);
+CallTile tile_for_participant(call::Host& host, Id user, const GridContext& grid);
+CallTile tile_for_ringing(call::Host& host, Id user, const GridContext& grid);
 
 // The tile's opaque colour: the profile's theme colour, its accent colour
 // (the server profile's first), the user's accent colour, else the palette

@@ -4,8 +4,7 @@
 
 #include <algorithm>
 
-#include "app/app.hpp"
-#include "app/ui_sound.hpp"
+#include "call/host.hpp"
 #include "call/streams.hpp"
 #include "call/voice_call.hpp"
 #include "i18n/i18n.hpp"
@@ -32,16 +31,16 @@ struct Redraw {
     }
 };
 
-backend::Command voice_state_for(App& app, const CallState& call, bool join) {
+backend::Command voice_state_for(call::Host& host, const CallState& call, bool join) {
     return {backend::Command::UpdateVoiceState{.guild_id = call.guild,
                                                .channel_id = join ? std::optional(call.channel) : std::nullopt,
-                                               .self_mute = app.prefs().self_mute || app.prefs().self_deaf,
-                                               .self_deaf = app.prefs().self_deaf}};
+                                               .self_mute = host.prefs().self_mute || host.prefs().self_deaf,
+                                               .self_deaf = host.prefs().self_deaf}};
 }
 
-void keep_bitrate(App& app, CallState& call) {
+void keep_bitrate(call::Host& host, CallState& call) {
     BitrateInputs in;
-    const auto& store = app.store();
+    const auto& store = host.store();
     if (const auto channel = store.channels.find(call.channel); channel != store.channels.end())
         in.channel_bitrate = channel->second.bitrate;
     if (call.guild)
@@ -54,11 +53,11 @@ void keep_bitrate(App& app, CallState& call) {
     const auto rate = call_bitrate(in);
     if (call.sent_bitrate == rate) return;
     call.sent_bitrate = rate;
-    app.send({backend::Command::SetBitrate{.bitrate = rate}});
+    host.send({backend::Command::SetBitrate{.bitrate = rate}});
 }
 
-void rejoin_timers(App& app, Instant now, Redraw& redraw) {
-    auto& call = *app.voice_call().current;
+void rejoin_timers(call::Host& host, Instant now, Redraw& redraw) {
+    auto& call = *host.voice_call().current;
     if (!call.pending_rejoin) {
         if (call.connected) {
             if (call.rejoin_attempts != 0 && call.connected_at && now >= *call.connected_at + kStableConnection)
@@ -73,7 +72,7 @@ void rejoin_timers(App& app, Instant now, Redraw& redraw) {
         const char* reason = !call.voice_session ? "Discord didn't answer the join (no permission, or the channel is full?)"
                              : !call.server      ? "Discord didn't assign a voice server"
                                                  : "the voice server didn't answer";
-        schedule_reconnect(app, std::string(i18n::tr(std::string_view(reason))));
+        schedule_reconnect(host, std::string(i18n::tr(std::string_view(reason))));
         redraw.after(Millis(500));
         return;
     }
@@ -85,7 +84,7 @@ void rejoin_timers(App& app, Instant now, Redraw& redraw) {
         }
         rejoin.left_at = now;
         call.awaiting_leave_echo = true;
-        app.send(voice_state_for(app, call, false));
+        host.send(voice_state_for(host, call, false));
         redraw.after(Millis(200));
         return;
     }
@@ -96,16 +95,16 @@ void rejoin_timers(App& app, Instant now, Redraw& redraw) {
     upkeep_log().info("voice: rejoining ({})", rejoin.reason);
     call.pending_rejoin.reset();
     call.joined_at = now;
-    app.send(voice_state_for(app, call, true));
+    host.send(voice_state_for(host, call, true));
     redraw.after(Millis(500));
 }
 
-void close_camera_prompt(App& app) {
-    auto& hosts = app.call().hosts;
-    const auto& call = app.voice_call().current;
+void close_camera_prompt(call::Host& host) {
+    auto& hosts = host.call().hosts;
+    const auto& call = host.voice_call().current;
     if (!hosts.camera_preview_open || (call && call->connected)) return;
     hosts.camera_preview_open = false;
-    if (const auto& stop = app.call().interface.stop_camera_preview) stop();
+    if (const auto& stop = host.call().interface.stop_camera_preview) stop();
 }
 
 // A follow-up waits for the call in its channel to connect; another call or none drops it.
@@ -120,48 +119,48 @@ bool follow_up_due(std::optional<Id>& follow_up, const std::optional<CallState>&
     return true;
 }
 
-void dm_follow_ups(App& app) {
-    auto& state = app.voice_call();
+void dm_follow_ups(call::Host& host) {
+    auto& state = host.voice_call();
     if (const auto channel = state.ring_after_connect; follow_up_due(state.ring_after_connect, state.current)) {
         upkeep_log().info("call: ringing the others in {}", channel->get());
-        app.start_request("call-ring", backend::HttpMethod::post, fmt::format("/channels/{}/call/ring", channel->get()),
+        host.start_request("call-ring", backend::HttpMethod::post, fmt::format("/channels/{}/call/ring", channel->get()),
                           boost::json::object{{"recipients", nullptr}});
     }
-    if (follow_up_due(state.camera_after_connect, state.current) && !app.call().video.own_camera &&
+    if (follow_up_due(state.camera_after_connect, state.current) && !host.call().video.own_camera &&
         !state.camera_pending)
-        toggle_camera(app);
+        toggle_camera(host);
 }
 
-void call_answers(App& app) {
-    auto& state = app.voice_call();
-    if (auto answer = app.take_result("call-check")) {
+void call_answers(call::Host& host) {
+    auto& state = host.voice_call();
+    if (auto answer = host.take_result("call-check")) {
         if (const auto channel = std::exchange(state.call_check, std::nullopt)) {
             if (!*answer) {
                 upkeep_log().warn("call: Discord refused the call in {}: {}", channel->get(), answer->error().text);
-                app.push_toast(i18n::tr_args("You can't call this person: {e}", {{"e", answer->error().text}}), true);
+                host.push_toast(i18n::tr_args("You can't call this person: {e}", {{"e", answer->error().text}}), true);
             } else {
                 const auto* object = answer->value().if_object();
                 const auto* ringable_value = object ? object->if_contains("ringable") : nullptr;
                 const bool ringable = ringable_value && ringable_value->is_bool() && ringable_value->get_bool();
                 upkeep_log().info("call: {} ringable: {}", channel->get(), ringable);
-                join_voice(app, *channel);
+                join_voice(host, *channel);
                 if (ringable) state.ring_after_connect = channel;
             }
         }
     }
-    if (auto answer = app.take_result("call-ring"); answer && !*answer) {
+    if (auto answer = host.take_result("call-ring"); answer && !*answer) {
         upkeep_log().warn("call: ringing failed: {}", answer->error().text);
-        app.push_toast(i18n::tr_args("Couldn't ring: {e}", {{"e", answer->error().text}}), true);
+        host.push_toast(i18n::tr_args("Couldn't ring: {e}", {{"e", answer->error().text}}), true);
     }
-    if (auto answer = app.take_result("call-stop-ringing"); answer && !*answer)
+    if (auto answer = host.take_result("call-stop-ringing"); answer && !*answer)
         upkeep_log().warn("call: declining failed: {}", answer->error().text);
 }
 
-void keep_call_loop(App& app) {
-    const auto& state = app.voice_call();
-    const auto& prefs = app.prefs();
-    LoopInputs in{.sounds = app.voice_prefs().sounds,
-                  .ringing_for_me = incoming_call_channel(app).has_value(),
+void keep_call_loop(call::Host& host) {
+    const auto& state = host.voice_call();
+    const auto& prefs = host.prefs();
+    LoopInputs in{.sounds = host.voice_prefs().sounds,
+                  .ringing_for_me = incoming_call_channel(host).has_value(),
                   .in_call = state.current.has_value(),
                   .silenced = prefs.sounds_off || (prefs.streamer_mode && prefs.streamer_no_sounds),
                   .sound_ring = prefs.sound_ring,
@@ -170,38 +169,38 @@ void keep_call_loop(App& app) {
         in.call_has_guild = state.current->guild.has_value();
         const auto entry = state.dm_calls.find(state.current->channel);
         in.others_rung = entry != state.dm_calls.end() && !entry->second.empty();
-        const auto users = app.store().voice_channel_users.find(state.current->channel);
-        in.users_in_voice = users == app.store().voice_channel_users.end() ? 0 : users->second.size();
+        const auto users = host.store().voice_channel_users.find(state.current->channel);
+        in.users_in_voice = users == host.store().voice_channel_users.end() ? 0 : users->second.size();
     }
     const auto cue = call_loop_cue(in);
-    const float volume = app.voice_prefs().output_volume / 100.0f;
+    const float volume = host.voice_prefs().output_volume / 100.0f;
     if (state.cues.loop) state.cues.loop(cue, volume);
-    else app.media().audio().set_ring(cue, volume);
+    else host.audio().set_ring(cue, volume);
 }
 
 }  // namespace
 
-void play_call_cue(App& app, std::uint8_t kind) {
+void play_call_cue(call::Host& host, std::uint8_t kind) {
     if (kind >= audio::kCues.size()) return;
-    if (!app::ui_sound_allowed(app.voice_prefs(), app.prefs(), audio::kCues[kind].name)) return;
-    const float volume = app.voice_prefs().output_volume / 100.0f;
-    if (const auto& once = app.voice_call().cues.once) once(kind, volume);
-    else app.media().audio().play_cue(kind, volume);
+    if (!host.cue_allowed(audio::kCues[kind].name)) return;
+    const float volume = host.voice_prefs().output_volume / 100.0f;
+    if (const auto& once = host.voice_call().cues.once) once(kind, volume);
+    else host.audio().play_cue(kind, volume);
 }
 
-std::optional<Millis> call_upkeep(App& app) {
+std::optional<Millis> call_upkeep(call::Host& host) {
     Redraw redraw;
-    const Instant now = app.now();
-    if (auto& call = app.voice_call().current) {
-        keep_bitrate(app, *call);
-        rejoin_timers(app, now, redraw);
+    const Instant now = host.now();
+    if (auto& call = host.voice_call().current) {
+        keep_bitrate(host, *call);
+        rejoin_timers(host, now, redraw);
     }
-    close_camera_prompt(app);
-    dm_follow_ups(app);
-    call_answers(app);
-    keep_call_loop(app);
-    if (const auto streams = stream_upkeep(app, now)) redraw.after(*streams);
-    publish_call(app);
+    close_camera_prompt(host);
+    dm_follow_ups(host);
+    call_answers(host);
+    keep_call_loop(host);
+    if (const auto streams = stream_upkeep(host, now)) redraw.after(*streams);
+    publish_call(host);
     return redraw.earliest;
 }
 

@@ -8,16 +8,16 @@
 
 #include "call/call_state.hpp"
 
-namespace kestrava {
-class App;
+namespace kestrava::call {
+class Host;
 }
 
 namespace kestrava::call {
 
 // Runs every step once; returns the earliest redraw the steps asked for.
-std::optional<Millis> call_upkeep(App& app);
+std::optional<Millis> call_upkeep(call::Host& host);
 
 // Plays a call cue once when the interface-sound rule lets it.
-void play_call_cue(App& app, std::uint8_t kind);
+void play_call_cue(call::Host& host, std::uint8_t kind);
 
 }  // namespace kestrava::call

@@ -7,8 +7,7 @@
 #include <ctime>
 #include <numeric>
 
-#include "app/app.hpp"
-#include "app/call_hosts.hpp"
+#include "call/host.hpp"
 #include "call/share_sources.hpp"
 #include "call/streams.hpp"
 #include "call/voice_call.hpp"
@@ -52,13 +51,13 @@ ui::Color32 status_colour(StatusColour colour) {
     return kYellow;
 }
 
-bool timer_shown(App& app) {
-    const auto& call = app.voice_call().current;
-    return app.shell_layout().call_timer_plugin && call && call->connected && call->first_connected_at;
+bool timer_shown(call::Host& host) {
+    const auto& call = host.voice_call().current;
+    return host.call_timer_plugin() && call && call->connected && call->first_connected_at;
 }
 
-std::string channel_link(App& app, const CallState& call) {
-    const auto& store = app.store();
+std::string channel_link(call::Host& host, const CallState& call) {
+    const auto& store = host.store();
     const auto channel = store.channels.find(call.channel);
     const std::string title = channel == store.channels.end() ? std::string() : store.channel_title(channel->second);
     if (call.guild)
@@ -193,9 +192,9 @@ void stat_row(const char* name, std::optional<std::uint64_t> value, const style:
               theme.text_normal);
 }
 
-void stats_content(App& app, const CallState& call, const style::Theme& theme) {
+void stats_content(call::Host& host, const CallState& call, const style::Theme& theme) {
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {4, 2});
-    ping_chart(call, app.now(), theme);
+    ping_chart(call, host.now(), theme);
     ImGui::Dummy({0, 10});
     std::string title = call.server ? server_label(call.server->endpoint) : std::string();
     if (title.empty()) title = i18n::tr("Voice server");
@@ -216,7 +215,7 @@ void stats_content(App& app, const CallState& call, const style::Theme& theme) {
     ImGui::GetWindowDrawList()->AddLine(at, {at.x + kStatsWidth, at.y}, ui::imgui(kDivider), 1.0f);
     ImGui::Dummy({kStatsWidth, 9});
     // End-to-end encryption is claimed only while the engine reports DAVE media.
-    const bool secure = call.connected && app.voice_call().encrypted();
+    const bool secure = call.connected && host.voice_call().encrypted();
     const ui::Color32 colour = secure ? kGreen : theme.text_muted;
     ui::label("\uE72E", ui::family_font("icons", 13.0f), colour);
     ImGui::SameLine(0, 6);
@@ -233,7 +232,7 @@ void stats_content(App& app, const CallState& call, const style::Theme& theme) {
 }
 
 // The pop-up above the panel, in the foreground; whether the pointer is over it.
-bool stats_popup(App& app, const CallState& call, const style::Theme& theme, ImVec2 anchor) {
+bool stats_popup(call::Host& host, const CallState& call, const style::Theme& theme, ImVec2 anchor) {
     constexpr float kPadding = 12.0f;
     ui::AreaOptions options;
     options.constrain_to_screen = false;
@@ -245,7 +244,7 @@ bool stats_popup(App& app, const CallState& call, const style::Theme& theme, ImV
         const ImVec2 start = ImGui::GetCursorScreenPos();
         ImGui::SetCursorScreenPos({start.x + kPadding, start.y + kPadding});
         ImGui::BeginGroup();
-        stats_content(app, call, theme);
+        stats_content(host, call, theme);
         ImGui::EndGroup();
         const ImVec2 end{ImGui::GetItemRectMax().x + kPadding, ImGui::GetItemRectMax().y + kPadding};
         ImGui::SetCursorScreenPos({end.x - kPadding, end.y - kPadding});
@@ -269,7 +268,7 @@ struct PanelClicks {
     ui::Response state_hit{};
 };
 
-PanelClicks draw_panel(App& app, const CallState& call, const style::Theme& theme, ImVec2 origin, float width) {
+PanelClicks draw_panel(call::Host& host, const CallState& call, const style::Theme& theme, ImVec2 origin, float width) {
     PanelClicks clicks;
     auto& list = *ImGui::GetWindowDrawList();
     const float x0 = origin.x, y0 = origin.y, x1 = origin.x + width, y1 = y0 + kHeader;
@@ -296,13 +295,13 @@ PanelClicks draw_panel(App& app, const CallState& call, const style::Theme& them
     const auto link_colour = link.hovered ? theme.interactive_hover : theme.text_muted;
     list.PushClipRect(link_min, link_max, true);
     const auto drawn = ui::paint_text(list, {x0 + 6, (link_min.y + link_max.y) / 2}, ui::Align2::left_center(),
-                                      channel_link(app, call), ui::default_font(12.5f), link_colour);
+                                      channel_link(host, call), ui::default_font(12.5f), link_colour);
     if (link.hovered) list.AddLine({drawn.x, drawn.w - 1}, {drawn.z, drawn.w - 1}, ui::imgui(link_colour), 1.0f);
     list.PopClipRect();
     ui::tooltip_text_on_hover(link, std::string(i18n::tr("Open the call")));
     clicks.channel = link.clicked;
 
-    const bool isolation = app.voice_prefs().voice_isolation;
+    const bool isolation = host.voice_prefs().voice_isolation;
     clicks.isolation = square_button("##call_isolation", {x1 - 52, y0 + 22}, "\uF61F", 16.0f, !isolation, theme,
                                      isolation ? "Voice Isolation: on (click for Studio, no processing)"
                                                : "Voice Isolation: off (click to cut background noise)")
@@ -312,9 +311,9 @@ PanelClicks draw_panel(App& app, const CallState& call, const style::Theme& them
     if (clicks.disconnect) return clicks;
 
     float y = y1;
-    if (timer_shown(app)) {
-        const auto elapsed = app.now() > *call.first_connected_at
-                                 ? std::chrono::duration_cast<std::chrono::seconds>(app.now() - *call.first_connected_at)
+    if (timer_shown(host)) {
+        const auto elapsed = host.now() > *call.first_connected_at
+                                 ? std::chrono::duration_cast<std::chrono::seconds>(host.now() - *call.first_connected_at)
                                        .count()
                                  : 0;
         ui::paint_text(list, {x0 + 6, y + kTimerLine / 2}, ui::Align2::left_center(),
@@ -326,8 +325,8 @@ PanelClicks draw_panel(App& app, const CallState& call, const style::Theme& them
     const bool ready = call.connected;
     const float half = (width - 8) / 2;
     const auto rest = ui::dimmed(theme.bg_tertiary, 0.6f);
-    const bool camera_on = app.call().video.own_camera != nullptr;
-    const bool pending = app.voice_call().camera_pending;
+    const bool camera_on = host.call().video.own_camera != nullptr;
+    const bool pending = host.voice_call().camera_pending;
     const auto content = [&](bool on) { return on ? ui::Color32::white() : ready ? theme.header_primary : theme.text_muted; };
     RowButton camera{.fill = camera_on ? kGreen : pending ? kButtonHover : rest,
                      .content = content(camera_on),
@@ -338,7 +337,7 @@ PanelClicks draw_panel(App& app, const CallState& call, const style::Theme& them
                                                      : ready   ? i18n::marked("Turn On Camera")
                                                                : i18n::marked("Turn On Camera (once you're connected)")))};
     clicks.camera = row_button("##call_camera", {x0, y}, {x0 + half, y + kButtonRow}, camera, true) && ready;
-    const bool streaming = app.call().hosts.own_stream.has_value();
+    const bool streaming = host.call().hosts.own_stream.has_value();
     RowButton stream{.fill = streaming ? kStreamingRed : rest,
                      .content = content(streaming),
                      .icon = "\uE7F4",
@@ -353,33 +352,33 @@ PanelClicks draw_panel(App& app, const CallState& call, const style::Theme& them
 
 }  // namespace
 
-float panel_height(App& app) { return timer_shown(app) ? 117.0f : 101.0f; }
+float panel_height(call::Host& host) { return timer_shown(host) ? 117.0f : 101.0f; }
 
-bool connected_panel(App& app, const style::Theme& theme, const layout::Rect& dock) {
-    if (!app.voice_call().current) return false;
+bool connected_panel(call::Host& host, const style::Theme& theme, const layout::Rect& dock) {
+    if (!host.voice_call().current) return false;
     const ImVec2 origin{dock.x0 + kInset, dock.y0 + kInset};
-    const auto clicks = draw_panel(app, *app.voice_call().current, theme, origin, dock.width() - 2 * kInset);
+    const auto clicks = draw_panel(host, *host.voice_call().current, theme, origin, dock.width() - 2 * kInset);
     if (clicks.isolation) {
-        app.voice_prefs().voice_isolation = !app.voice_prefs().voice_isolation;
-        if (const auto& save = app.call().interface.save_voice_prefs) save(app.voice_prefs());
+        host.voice_prefs().voice_isolation = !host.voice_prefs().voice_isolation;
+        if (const auto& save = host.call().interface.save_voice_prefs) save(host.voice_prefs());
     }
     if (clicks.disconnect) {
-        leave_voice(app);
+        leave_voice(host);
         return true;
     }
     if (clicks.stream) {
-        if (app.call().hosts.own_stream) stop_streaming(app);
-        else open_share_picker(app);
+        if (host.call().hosts.own_stream) stop_streaming(host);
+        else open_share_picker(host);
     }
-    if (clicks.camera) toggle_camera(app);
-    auto& call = *app.voice_call().current;
+    if (clicks.camera) toggle_camera(host);
+    auto& call = *host.voice_call().current;
     if (clicks.channel) {
-        app.select_guild(call.guild);
-        app.select_channel(call.channel);
+        host.select_guild(call.guild);
+        host.select_channel(call.channel);
     }
     if (clicks.state_line) call.stats_open = !call.stats_open;
     if (!call.stats_open) return true;
-    const bool inside = stats_popup(app, call, theme, {origin.x - 6, origin.y - 14});
+    const bool inside = stats_popup(host, call, theme, {origin.x - 6, origin.y - 14});
     const bool pressed = ImGui::IsMouseClicked(ImGuiMouseButton_Left) || ImGui::IsMouseClicked(ImGuiMouseButton_Right);
     const bool on_state_line = clicks.state_hit.contains(ImGui::GetIO().MousePos);
     if (ui::escape_pressed() || (pressed && !inside && !on_state_line)) call.stats_open = false;

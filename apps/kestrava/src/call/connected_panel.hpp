@@ -5,17 +5,17 @@
 #include "layout/frame_geometry.hpp"
 #include "style/theme.hpp"
 
-namespace kestrava {
-class App;
+namespace kestrava::call {
+class Host;
 }
 
 namespace kestrava::call {
 
 // The panel's height in the dock: 101 points, 117 with the timer line.
-float panel_height(App& app);
+float panel_height(call::Host& host);
 // Draws the panel at the top of `dock` (inset 6 points) while a call exists
 // and carries out its clicks; false without a call (nothing drawn).
-bool connected_panel(App& app, const style::Theme& theme, const layout::Rect& dock);
+bool connected_panel(call::Host& host, const style::Theme& theme, const layout::Rect& dock);
 
 // The rejoin bar's content in its rectangle: which of its two controls was clicked.
 struct RejoinClicks {

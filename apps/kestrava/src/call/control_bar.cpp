@@ -6,9 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "account_menu/panel.hpp"
-#include "app/app.hpp"
-#include "app/navigation_panels.hpp"
+#include "call/host.hpp"
 #include "call/call_menu.hpp"
 #include "call/call_paint.hpp"
 #include "call/call_upkeep.hpp"
@@ -40,38 +38,27 @@ void pill(ImDrawList& list, ImVec2 min, ImVec2 max) {
     list.AddRect(min, max, ui::imgui(kHoverTint), 12, 0, 1);
 }
 
-void toggle_mute(App& app) {
-    auto& prefs = app.prefs();
-    const account_menu::SelfVoice before{.mute = prefs.self_mute, .deaf = prefs.self_deaf};
-    const auto after = account_menu::after_mute_toggle(before);
-    call::play_call_cue(app, static_cast<std::uint8_t>(account_menu::mute_toggle_cue(before)));
-    prefs.self_mute = after.mute;
-    prefs.self_deaf = after.deaf;
-    app.mark_prefs_changed();
-    call::apply_self_mute_deaf(app);
-}
-
-bool menu_open(App& app, hosts::VoiceMenuKind kind) {
-    const auto& menu = app.call().hosts.voice_menu;
+bool menu_open(call::Host& host, hosts::VoiceMenuKind kind) {
+    const auto& menu = host.call().hosts.voice_menu;
     return menu && menu->kind == kind;
 }
 
-void anchor_menu(App& app, hosts::VoiceMenuKind kind, ImVec2 min, ImVec2 max) {
-    auto& menu = app.call().hosts.voice_menu;
+void anchor_menu(call::Host& host, hosts::VoiceMenuKind kind, ImVec2 min, ImVec2 max) {
+    auto& menu = host.call().hosts.voice_menu;
     if (menu && menu->kind == kind) menu->anchor = {min.x, min.y, max.x, max.y};
 }
 
-void microphone_group(App& app, float cx, float cy) {
+void microphone_group(call::Host& host, float cx, float cy) {
     auto& list = *ImGui::GetWindowDrawList();
-    const auto& current = app.voice_call().current;
-    const auto me = app.store().my_id();
+    const auto& current = host.voice_call().current;
+    const auto me = host.store().my_id();
     bool server_muted = false;
     if (current && me) {
-        const auto flags = app.store().voice_flags(current->channel, *me);
+        const auto flags = host.store().voice_flags(current->channel, *me);
         server_muted = flags.server_mute || flags.server_deaf;
     }
-    const MicState mic = mic_state(app.prefs().self_mute, app.prefs().self_deaf, server_muted);
-    const bool open = menu_open(app, hosts::VoiceMenuKind::bar_microphone);
+    const MicState mic = mic_state(host.prefs().self_mute, host.prefs().self_deaf, server_muted);
+    const bool open = menu_open(host, hosts::VoiceMenuKind::bar_microphone);
     pill(list, {cx - 151.5f, cy - 25}, {cx - 82.5f, cy + 25});
     const ImVec2 mute_min{cx - 147.5f, cy - 20}, mute_max{cx - 107.5f, cy + 20};
     const ImVec2 chevron_min{cx - 106.5f, cy - 20}, chevron_max{cx - 86.5f, cy + 20};
@@ -90,20 +77,20 @@ void microphone_group(App& app, float cx, float cy) {
     ui::tooltip_text_on_hover(mute, std::string(i18n::tr(mic.tooltip)));
     if (!open) ui::tooltip_text_on_hover(chevron, std::string(i18n::tr("More Microphone Options")));
     const ImVec2 anchor_min{cx - 147.5f, cy - 20}, anchor_max{cx - 86.5f, cy + 20};
-    anchor_menu(app, hosts::VoiceMenuKind::bar_microphone, anchor_min, anchor_max);
-    if (mute.clicked) toggle_mute(app);
+    anchor_menu(host, hosts::VoiceMenuKind::bar_microphone, anchor_min, anchor_max);
+    if (mute.clicked) call::toggle_self_mute(host);
     if (chevron.clicked)
-        call::toggle_call_menu(app, hosts::VoiceMenuKind::bar_microphone, 0, 0,
+        call::toggle_call_menu(host, hosts::VoiceMenuKind::bar_microphone, 0, 0,
                                {anchor_min.x, anchor_min.y, anchor_max.x, anchor_max.y});
 }
 
-void media_group(App& app, const style::Theme& theme, float cx, float cy) {
+void media_group(call::Host& host, const style::Theme& theme, float cx, float cy) {
     auto& list = *ImGui::GetWindowDrawList();
     pill(list, {cx - 70.5f, cy - 25}, {cx + 73.5f, cy + 25});
-    const auto& current = app.voice_call().current;
+    const auto& current = host.voice_call().current;
     const bool ready = current && current->connected;
-    const bool camera_on = app.call().video.own_camera != nullptr;
-    const bool pending = app.voice_call().camera_pending;
+    const bool camera_on = host.call().video.own_camera != nullptr;
+    const bool pending = host.voice_call().camera_pending;
     const Box share_box = share_button_box({cx, cy, cx, cy});
     const ImVec2 cam_min{cx - 66.5f, cy - 20}, share_min{share_box.x0, share_box.y0}, more_min{cx + 29.5f, cy - 20};
     const auto end = [](ImVec2 min) { return ImVec2{min.x + 40, min.y + 40}; };
@@ -112,39 +99,39 @@ void media_group(App& app, const style::Theme& theme, float cx, float cy) {
         cam_min, end(cam_min), camera_on ? ui::Color32{76, 181, 155, 255} : pending ? kLitTint : kNone,
         camera_on ? ui::Color32{65, 154, 132, 255} : pending ? kLitTint : kHoverTint, "\uE714", idle_glyph,
         camera_tooltip(camera_on, pending, ready));
-    if (camera.clicked && ready) call::toggle_camera(app);
-    const bool streaming = app.call().hosts.own_stream.has_value();
+    if (camera.clicked && ready) call::toggle_camera(host);
+    const bool streaming = host.call().hosts.own_stream.has_value();
     const auto share = icon_button_compact(share_min, end(share_min), streaming ? ui::Color32{237, 66, 69, 255} : kNone,
                                            streaming ? ui::Color32{201, 56, 59, 255} : kHoverTint, "\uE7F4",
                                            streaming ? ui::Color32::white() : idle_glyph, share_tooltip(streaming, ready));
-    if (share.clicked && streaming) call::stop_streaming(app);
-    else if (share.clicked && ready) call::open_share_picker(app);
-    const bool more_open = menu_open(app, hosts::VoiceMenuKind::bar_settings);
+    if (share.clicked && streaming) call::stop_streaming(host);
+    else if (share.clicked && ready) call::open_share_picker(host);
+    const bool more_open = menu_open(host, hosts::VoiceMenuKind::bar_settings);
     const auto more = icon_button_compact(more_min, end(more_min), more_open ? kLitTint : kNone, kHoverTint, "\uE712",
                                           ui::Color32::white(), "More Options");
-    anchor_menu(app, hosts::VoiceMenuKind::bar_settings, more_min, end(more_min));
+    anchor_menu(host, hosts::VoiceMenuKind::bar_settings, more_min, end(more_min));
     if (more.clicked)
-        call::toggle_call_menu(app, hosts::VoiceMenuKind::bar_settings, 0, 0,
+        call::toggle_call_menu(host, hosts::VoiceMenuKind::bar_settings, 0, 0,
                                {more_min.x, more_min.y, more_min.x + 40, more_min.y + 40});
 }
 
 // The watched stream the bar's right-hand buttons act on.
-hosts::WatchedStream* current_stream(App& app) {
-    auto& watched = app.call().hosts.watched_streams;
+hosts::WatchedStream* current_stream(call::Host& host) {
+    auto& watched = host.call().hosts.watched_streams;
     if (watched.empty()) return nullptr;
     for (auto& stream : watched)
-        if (app.voice_call().focus.stream == stream.streamer) return &stream;
+        if (host.voice_call().focus.stream == stream.streamer) return &stream;
     return &watched.front();
 }
 
-void leave_button(App& app, float cx, float cy) {
-    const bool watching = !app.call().hosts.watched_streams.empty();
+void leave_button(call::Host& host, float cx, float cy) {
+    const bool watching = !host.call().hosts.watched_streams.empty();
     const auto r = icon_button({cx + 85.5f, cy - 25}, {cx + 151.5f, cy + 25}, kRed, kRedHover,
                                watching ? "\uE711" : "\uE778", watching ? 18.0f : 22.0f, ui::Color32::white(),
                                watching ? "Stop Watching" : "Disconnect");
     if (!r.clicked) return;
-    if (watching) call::stop_watching_all(app);
-    else call::leave_voice(app);
+    if (watching) call::stop_watching_all(host);
+    else call::leave_voice(host);
 }
 
 void grid_icon(ImDrawList& list, ImVec2 centre, ui::Color32 colour) {
@@ -179,7 +166,7 @@ bool stream_volume_popup(const style::Theme& theme, ImVec2 min, ImVec2 max, floa
     return track.clicked || ui::released_after_press(track.id);
 }
 
-void stream_volume(App& app, const style::Theme& theme, hosts::WatchedStream& stream, float x1, float cy,
+void stream_volume(call::Host& host, const style::Theme& theme, hosts::WatchedStream& stream, float x1, float cy,
                    const ui::Response& button) {
     auto& memory = ui::context().memory();
     const ui::Id open_id = ImGui::GetID("call_stream_volume_open");
@@ -203,8 +190,8 @@ void stream_volume(App& app, const style::Theme& theme, hosts::WatchedStream& st
     ImGui::End();
     if (std::abs(value - stream.volume) > 1.1920929e-7f || finished) {
         const std::uint64_t streamer = stream.streamer;
-        hosts::set_stream_volume(app.voice_prefs(), app.call().hosts, streamer, value * 100);
-        if (finished) app.call().interface.save_voice_prefs(app.voice_prefs());
+        hosts::set_stream_volume(host.voice_prefs(), host.call().hosts, streamer, value * 100);
+        if (finished) host.call().interface.save_voice_prefs(host.voice_prefs());
     }
     const ImVec2 p = ImGui::GetIO().MousePos;
     const bool pressed = ImGui::IsMouseClicked(ImGuiMouseButton_Left) || ImGui::IsMouseClicked(ImGuiMouseButton_Right);
@@ -212,10 +199,10 @@ void stream_volume(App& app, const style::Theme& theme, hosts::WatchedStream& st
     memory.insert_persisted(open_id, !(pressed && !inside));
 }
 
-void right_buttons(App& app, const style::Theme& theme, Box bar, float cy) {
+void right_buttons(call::Host& host, const style::Theme& theme, Box bar, float cy) {
     auto& list = *ImGui::GetWindowDrawList();
-    auto& focus = app.voice_call().focus;
-    auto& hosts = app.call().hosts;
+    auto& focus = host.voice_call().focus;
+    auto& hosts = host.call().hosts;
     if (focus.camera) {
         const bool full = hosts.camera_fullscreen;
         if (right_button(bar.x1 - 54, cy, full ? "\uE73F" : "\uE740", full ? i18n::marked("Exit Full Screen") : i18n::marked("Full Screen"), theme).clicked) {
@@ -228,7 +215,7 @@ void right_buttons(App& app, const style::Theme& theme, Box bar, float cy) {
         if (grid.clicked) focus.camera.reset();
         return;
     }
-    hosts::WatchedStream* stream = current_stream(app);
+    hosts::WatchedStream* stream = current_stream(host);
     if (!stream) return;
     const bool full = stream->full_screen;
     if (right_button(bar.x1 - 54, cy, full ? "\uE73F" : "\uE740", full ? i18n::marked("Exit Full Screen") : i18n::marked("Full Screen"), theme).clicked) {
@@ -241,7 +228,7 @@ void right_buttons(App& app, const style::Theme& theme, Box bar, float cy) {
         if (grid.clicked) focus.camera_focused = true;
     }
     const auto volume = right_button(bar.x1 - 100, cy, stream->volume > 0.001f ? "\uE767" : "\uE74F", i18n::marked("Stream Volume"), theme);
-    stream_volume(app, theme, *stream, bar.x1, cy, volume);
+    stream_volume(host, theme, *stream, bar.x1, cy, volume);
 }
 
 }  // namespace
@@ -278,13 +265,13 @@ Box share_button_box(Box bar) {
 
 void set_control_bar_hook(std::function<void(const Box&)> hook) { control_bar_hook() = std::move(hook); }
 
-void control_bar(App& app, const style::Theme& theme, Box bar, bool offer_invite) {
-    app.call().hosts.control_bar_pass = ui::context().pass();
+void control_bar(call::Host& host, const style::Theme& theme, Box bar, bool offer_invite) {
+    host.call().hosts.control_bar_pass = ui::context().pass();
     if (control_bar_hook()) control_bar_hook()(bar);
     const float cx = (bar.x0 + bar.x1) / 2, cy = (bar.y0 + bar.y1) / 2;
-    microphone_group(app, cx, cy);
-    media_group(app, theme, cx, cy);
-    leave_button(app, cx, cy);
+    microphone_group(host, cx, cy);
+    media_group(host, theme, cx, cy);
+    leave_button(host, cx, cy);
     if (offer_invite) {
         const auto invite = ui::interact({bar.x0 + 12, cy - 16}, {bar.x0 + 44, cy + 16}, ImGui::GetID("call_bar_invite"),
                                          ui::Sense::click);
@@ -294,9 +281,9 @@ void control_bar(App& app, const style::Theme& theme, Box bar, bool offer_invite
         ui::paint_icon_glyph(list, invite.center(), "\uE8FA", 19,
                              invite.hovered ? ui::Color32::white() : theme.interactive_normal);
         ui::tooltip_text_on_hover(invite, std::string(i18n::tr("Invite")));
-        if (invite.clicked && app.voice_call().current) app::open_invite_dialog(app, app.voice_call().current->channel);
+        if (invite.clicked && host.voice_call().current) host.open_invite_dialog(host.voice_call().current->channel);
     }
-    right_buttons(app, theme, bar, cy);
+    right_buttons(host, theme, bar, cy);
 }
 
 }  // namespace kestrava::call_ui

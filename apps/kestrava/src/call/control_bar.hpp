@@ -30,7 +30,7 @@ std::string_view share_tooltip(bool streaming, bool ready);
 // The Stream Volume slider's value (0..2) for a pointer at y on a track from top to bottom.
 float volume_at(float y, float track_top, float track_bottom);
 
-void control_bar(App& app, const style::Theme& theme, Box bar, bool offer_invite);
+void control_bar(call::Host& host, const style::Theme& theme, Box bar, bool offer_invite);
 
 // The screen-share button's rectangle in a bar, and a hook that sees each bar drawn (tests).
 Box share_button_box(Box bar);

@@ -4,8 +4,7 @@
 
 #include <algorithm>
 
-#include "app/app.hpp"
-#include "app/profile_steps.hpp"
+#include "call/host.hpp"
 #include "call/call_menu.hpp"
 #include "call/call_paint.hpp"
 #include "call/control_bar.hpp"
@@ -44,9 +43,9 @@ std::string person_name(const std::optional<discord::model::User>& user) {
     return user->username;
 }
 
-std::vector<Person> people_of(App& app, Id channel, const std::vector<Id>& participants, const std::vector<Id>& ringing,
+std::vector<Person> people_of(call::Host& host, Id channel, const std::vector<Id>& participants, const std::vector<Id>& ringing,
                               bool in_call) {
-    const Store& store = app.store();
+    const Store& store = host.store();
     std::vector<Person> people;
     const auto listed = [&](Id id) { return std::ranges::any_of(people, [&](const Person& p) { return p.id == id; }); };
     const auto add = [&](Id id, std::optional<discord::model::User> user) {
@@ -79,12 +78,12 @@ void paint_badge(ImDrawList& list, ImVec2 at, bool deafened) {
 }
 
 // The avatars, their rings, veils and badges; the last click of the frame.
-std::optional<Request> avatar_row_view(App& app, Box strip, Id channel, const std::vector<Person>& people,
+std::optional<Request> avatar_row_view(call::Host& host, Box strip, Id channel, const std::vector<Person>& people,
                                        bool& redraw) {
     auto& list = *ImGui::GetWindowDrawList();
     const AvatarRow row = avatar_row(strip, people.size());
     const float r = row.size / 2;
-    const auto& current = app.voice_call().current;
+    const auto& current = host.voice_call().current;
     std::optional<Request> request;
     float x = row.left;
     for (const Person& person : people) {
@@ -103,11 +102,11 @@ std::optional<Request> avatar_row_view(App& app, Box strip, Id channel, const st
         if (level > 0) list.AddCircle(c, r + 3, ui::imgui(ui::dimmed(kSpeakingGreen, level)), 48, 2);
         if (person.presence == Presence::in_call) {
             bool muted = false, deafened = false;
-            if (app.store().my_id() == person.id) {
-                muted = app.prefs().self_mute || app.prefs().self_deaf;
-                deafened = app.prefs().self_deaf;
+            if (host.store().my_id() == person.id) {
+                muted = host.prefs().self_mute || host.prefs().self_deaf;
+                deafened = host.prefs().self_deaf;
             } else {
-                const auto flags = app.store().voice_flags(channel, person.id);
+                const auto flags = host.store().voice_flags(channel, person.id);
                 muted = flags.muted, deafened = flags.deafened;
             }
             if (muted || deafened) paint_badge(list, {x + row.size - 8, row.top + row.size - 8}, deafened);
@@ -167,18 +166,18 @@ JoinButtons join_buttons(Box strip, bool offer_decline) {
     return out;
 }
 
-void join_from_prompt(App& app, Id channel) {
-    app.voice_call().declined_calls.erase(channel);
-    call::join_voice(app, channel);
-    if (const auto& current = app.voice_call().current) app.select_channel(current->guild, current->channel);
+void join_from_prompt(call::Host& host, Id channel) {
+    host.voice_call().declined_calls.erase(channel);
+    call::join_voice(host, channel);
+    if (const auto& current = host.voice_call().current) host.select_channel(current->guild, current->channel);
 }
 
-void dm_call_view(App& app, const style::Theme& theme, Box strip, Id channel) {
+void dm_call_view(call::Host& host, const style::Theme& theme, Box strip, Id channel) {
     auto& list = *ImGui::GetWindowDrawList();
-    const Store& store = app.store();
-    const auto& state = app.voice_call();
+    const Store& store = host.store();
+    const auto& state = host.voice_call();
     const bool in_call = state.current && state.current->channel == channel;
-    const bool video = call::channel_has_video(app, channel);
+    const bool video = call::channel_has_video(host, channel);
     std::vector<Id> participants;
     if (const auto found = store.voice_channel_users.find(channel); found != store.voice_channel_users.end())
         participants = found->second;
@@ -187,7 +186,7 @@ void dm_call_view(App& app, const style::Theme& theme, Box strip, Id channel) {
     const auto me = store.my_id();
     bool redraw = false;
 
-    const auto& watched = app.call().hosts.watched_streams;
+    const auto& watched = host.call().hosts.watched_streams;
     const hosts::WatchedStream* shown_stream = nullptr;
     if (in_call && !watched.empty()) {
         shown_stream = &watched.front();
@@ -197,17 +196,17 @@ void dm_call_view(App& app, const style::Theme& theme, Box strip, Id channel) {
     }
     if (video) {
         // The stream viewer and its header are not built yet: the grid shows the stream's tile.
-        video_grid(app, theme, {strip.x0 + 12, strip.y0 + 8, strip.x1 - 12, strip.y1 - 84}, channel, std::nullopt, false);
+        video_grid(host, theme, {strip.x0 + 12, strip.y0 + 8, strip.x1 - 12, strip.y1 - 84}, channel, std::nullopt, false);
     } else {
-        const auto people = people_of(app, channel, participants, ringing, in_call);
-        if (const auto request = avatar_row_view(app, strip, channel, people, redraw)) {
+        const auto people = people_of(host, channel, participants, ringing, in_call);
+        if (const auto request = avatar_row_view(host, strip, channel, people, redraw)) {
             if (request->menu) {
-                call::toggle_call_menu(app, hosts::VoiceMenuKind::participant, request->user.get(), channel.get(),
+                call::toggle_call_menu(host, hosts::VoiceMenuKind::participant, request->user.get(), channel.get(),
                                        {request->at.x, request->at.y, request->at.x + 1, request->at.y + 1});
             } else {
                 for (const auto& person : people)
                     if (person.id == request->user && person.user)
-                        app::open_user_popout(app, *person.user, std::nullopt, request->at);
+                        host.open_user_popout(*person.user, std::nullopt, request->at);
             }
         }
         const AvatarRow row = avatar_row(strip, people.size());
@@ -218,16 +217,16 @@ void dm_call_view(App& app, const style::Theme& theme, Box strip, Id channel) {
                             .own_rung = me && std::ranges::find(ringing, *me) != ringing.end()};
         if (in_call && state.current->first_connected_at)
             status.seconds_connected =
-                std::chrono::duration_cast<std::chrono::seconds>(app.now() - *state.current->first_connected_at).count();
+                std::chrono::duration_cast<std::chrono::seconds>(host.now() - *state.current->first_connected_at).count();
         const std::string line = dm_status(status);
         if (!line.empty())
             ui::paint_text(list, {(strip.x0 + strip.x1) / 2, (strip.y0 + strip.y1 - 76) / 2 + row.size / 2 + 22},
                            ui::Align2::center_center(), line, ui::default_font(13), {170, 170, 170, 170});
-        if (status.seconds_connected) app.request_frame_after(std::chrono::milliseconds(1000));
+        if (status.seconds_connected) host.request_frame_after(std::chrono::milliseconds(1000));
     }
     (void)shown_stream;
     if (in_call) {
-        control_bar(app, theme, {strip.x0, strip.y1 - 76, strip.x1, strip.y1}, false);
+        control_bar(host, theme, {strip.x0, strip.y1 - 76, strip.x1, strip.y1}, false);
     } else {
         const bool offer_decline = me && std::ranges::find(ringing, *me) != ringing.end() &&
                                    !state.declined_calls.contains(channel);
@@ -235,11 +234,11 @@ void dm_call_view(App& app, const style::Theme& theme, Box strip, Id channel) {
         const bool join = strip_button("dm_call_join", buttons.join, kJoinFill, kJoinHover, i18n::marked("Join Call"));
         const bool decline =
             buttons.decline && strip_button("dm_call_decline", *buttons.decline, kDeclineFill, kDeclineHover, "Decline");
-        if (join) join_from_prompt(app, channel);
-        else if (decline) call::stop_ringing(app, channel);
+        if (join) join_from_prompt(host, channel);
+        else if (decline) call::stop_ringing(host, channel);
     }
     list.AddLine({strip.x0, strip.y1 - 0.5f}, {strip.x1, strip.y1 - 0.5f}, ui::imgui(kSeparator), 1);
-    if (redraw) app.request_frame_after(std::chrono::milliseconds(33));
+    if (redraw) host.request_frame_after(std::chrono::milliseconds(33));
 }
 
 IncomingChoice incoming_call_popup(ImVec2 at, const std::optional<discord::model::User>& caller, const std::string& title,
@@ -274,13 +273,13 @@ IncomingChoice incoming_call_popup(ImVec2 at, const std::optional<discord::model
     return choice;
 }
 
-std::optional<IncomingCall> incoming_call(App& app) {
-    const auto channel = app.incoming_ring_channel();
+std::optional<IncomingCall> incoming_call(call::Host& host) {
+    const auto channel = call::incoming_call_channel(host);
     if (!channel) return std::nullopt;
-    const auto& place = app.place();
+    const auto& place = host.place();
     if (!place.guild && place.channel == *channel && !place.page) return std::nullopt;
     IncomingCall call{*channel, std::nullopt, std::string(i18n::tr("Unknown"))};
-    const Store& store = app.store();
+    const Store& store = host.store();
     const auto found = store.channels.find(*channel);
     if (found == store.channels.end()) return call;
     const auto& recipients = found->second.recipients;
@@ -296,8 +295,8 @@ std::optional<IncomingCall> incoming_call(App& app) {
     return call;
 }
 
-void incoming_call_step(App& app, const style::Theme& theme) {
-    const auto call = incoming_call(app);
+void incoming_call_step(call::Host& host, const style::Theme& theme) {
+    const auto call = incoming_call(host);
     if (!call) return;
     IncomingChoice choice;
     bool redraw = false;
@@ -314,15 +313,9 @@ void incoming_call_step(App& app, const style::Theme& theme) {
                                                              theme.header_primary, redraw);
                                 ImGui::Dummy({232, 286});
                             });
-    if (choice.join) join_from_prompt(app, call->channel);
-    else if (choice.decline) call::stop_ringing(app, call->channel);
-    if (redraw) app.request_frame_after(std::chrono::milliseconds(33));
+    if (choice.join) join_from_prompt(host, call->channel);
+    else if (choice.decline) call::stop_ringing(host, call->channel);
+    if (redraw) host.request_frame_after(std::chrono::milliseconds(33));
 }
 
 }  // namespace kestrava::call_ui
-
-namespace kestrava {
-
-std::optional<discord::model::Id> App::incoming_ring_channel() const { return call::incoming_call_channel(*this); }
-
-}  // namespace kestrava

@@ -41,7 +41,7 @@ struct JoinButtons {
 };
 JoinButtons join_buttons(Box strip, bool offer_decline);
 
-void dm_call_view(App& app, const style::Theme& theme, Box strip, Id channel);
+void dm_call_view(call::Host& host, const style::Theme& theme, Box strip, Id channel);
 
 // The incoming-call window's content, 232 × 286 from `at`.
 struct IncomingChoice {
@@ -58,11 +58,11 @@ struct IncomingCall {
     std::string title{};
 };
 // The call to show, none while nothing rings or the conversation itself is in view.
-std::optional<IncomingCall> incoming_call(App& app);
+std::optional<IncomingCall> incoming_call(call::Host& host);
 // Joins a private call from the strip or the window, the view following the call.
-void join_from_prompt(App& app, Id channel);
+void join_from_prompt(call::Host& host, Id channel);
 
 // The incoming-call window as a step of the frame.
-void incoming_call_step(App& app, const style::Theme& theme);
+void incoming_call_step(call::Host& host, const style::Theme& theme);
 
 }  // namespace kestrava::call_ui

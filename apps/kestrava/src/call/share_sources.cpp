@@ -6,7 +6,7 @@
 #include <mutex>
 #include <utility>
 
-#include "app/app.hpp"
+#include "call/host.hpp"
 #include "call/share_choices.hpp"
 #include "util/log.hpp"
 #include "util/named_thread.hpp"
@@ -111,16 +111,16 @@ std::unique_ptr<hosts::PickerChannel> start_source_thread(SourceFinder finder, s
     return std::make_unique<QueueReceiver>(std::move(queue));
 }
 
-void open_share_picker(App& app, SourceFinder finder) {
-    const auto& call = app.voice_call().current;
-    auto& hosts = app.call().hosts;
+void open_share_picker(call::Host& host, SourceFinder finder) {
+    const auto& call = host.voice_call().current;
+    auto& hosts = host.call().hosts;
     if (!call || !call->connected || hosts.own_stream || hosts.share_picker) return;
-    const auto premium = app.store().me ? app.store().me->premium_type.value_or(0) : 0;
+    const auto premium = host.store().me ? host.store().me->premium_type.value_or(0) : 0;
     const auto [resolution, frame_rate] = opening_quality(premium);
     hosts.share_settings = {.resolution = resolution, .frame_rate = frame_rate, .share_audio = true};
     auto& picker = hosts.share_picker.emplace();
     picker.opened_pass = ImGui::GetCurrentContext() ? static_cast<std::uint64_t>(ImGui::GetFrameCount()) : 0;
-    picker.channel = start_source_thread(std::move(finder), app.call().interface.wake);
+    picker.channel = start_source_thread(std::move(finder), host.call().interface.wake);
     if (!picker.channel) {
         picker.listing = hosts::SharePicker::Listing::failed;
         picker.error = "the source list could not start";

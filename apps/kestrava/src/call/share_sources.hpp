@@ -14,8 +14,8 @@
 
 #include "hosts/call_state.hpp"
 
-namespace kestrava {
-class App;
+namespace kestrava::call {
+class Host;
 }
 
 namespace kestrava::call {
@@ -39,6 +39,6 @@ void find_sources(const SourceFinder& finder, const std::function<bool(hosts::Pi
 
 // Opens the picker in a connected call without an own stream: its sources
 // found by `finder` (the X display's by default), its quality by the account.
-void open_share_picker(App& app, SourceFinder finder = x11_source_finder());
+void open_share_picker(call::Host& host, SourceFinder finder = x11_source_finder());
 
 }  // namespace kestrava::call

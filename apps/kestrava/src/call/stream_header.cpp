@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "app/app.hpp"
+#include "call/host.hpp"
 #include "call/stream_viewer.hpp"
 #include "i18n/i18n.hpp"
 #include "style/theme.hpp"
@@ -54,9 +54,9 @@ std::string display_name(const discord::model::User& user) {
     return user.global_name && !user.global_name->empty() ? *user.global_name : user.username;
 }
 
-const discord::model::User* known_user(const App& app, std::uint64_t id) {
-    const auto found = app.store().users.find(Id{id});
-    return found == app.store().users.end() ? nullptr : &found->second;
+const discord::model::User* known_user(const call::Host& host, std::uint64_t id) {
+    const auto found = host.store().users.find(Id{id});
+    return found == host.store().users.end() ? nullptr : &found->second;
 }
 
 void header_avatar(ImDrawList& list, ImVec2 min, ImVec2 max, const discord::model::User* user) {
@@ -89,7 +89,7 @@ float paint_quality(ImDrawList& list, float right_x, float cy, const std::option
 }
 
 // The viewers' avatars (first leftmost, on top) and the "+N" pill; returns the x left of them.
-float paint_viewers(App& app, const style::Theme& theme, ImDrawList& list, float x, float cy,
+float paint_viewers(call::Host& host, const style::Theme& theme, ImDrawList& list, float x, float cy,
                     const std::vector<std::uint64_t>& viewers) {
     if (viewers.empty()) return x;
     x -= 10;
@@ -106,12 +106,12 @@ float paint_viewers(App& app, const style::Theme& theme, ImDrawList& list, float
     for (std::size_t i = shown; i-- > 0;) {
         const float right = at[i];
         list.AddCircleFilled({right - 11, cy}, 12.5f, ui::imgui(theme.bg_tertiary), 32);
-        header_avatar(list, {right - 22, cy - 11}, {right, cy + 11}, known_user(app, viewers[i]));
+        header_avatar(list, {right - 22, cy - 11}, {right, cy + 11}, known_user(host, viewers[i]));
     }
     x = start - 16 * static_cast<float>(shown);
     std::string names;
     for (const auto id : viewers)
-        if (const auto* user = known_user(app, id)) names += (names.empty() ? "" : ", ") + display_name(*user);
+        if (const auto* user = known_user(host, id)) names += (names.empty() ? "" : ", ") + display_name(*user);
     const auto r = ui::interact({x, cy - 12}, {start, cy + 12}, ImGui::GetID("stream_header_viewers"), ui::Sense::hover);
     ui::tooltip_text_on_hover(r, i18n::tr_args("Watching: {names}", {{"names", names}}));
     return x;
@@ -129,16 +129,16 @@ std::optional<StreamQuality> stream_quality(std::uint32_t height, std::uint32_t 
 
 std::string extra_viewers(std::size_t viewers) { return viewers > 4 ? "+" + std::to_string(viewers - 4) : ""; }
 
-void stream_header(App& app, const style::Theme& theme, std::optional<Id> guild, std::optional<Id> channel,
+void stream_header(call::Host& host, const style::Theme& theme, std::optional<Id> guild, std::optional<Id> channel,
                    float left_x, float right_x, float cy, const StreamHeaderInfo& info) {
     auto& list = *ImGui::GetWindowDrawList();
     std::optional<StreamQuality> quality;
-    if (const auto* stream = shown_watched_stream(app)) {
-        const auto measure = measure_stream(app, *stream);
+    if (const auto* stream = shown_watched_stream(host)) {
+        const auto measure = measure_stream(host, *stream);
         quality = stream_quality(measure.height, measure.fps);
     }
     float x = paint_quality(list, right_x, cy, quality);
-    x = paint_viewers(app, theme, list, x, cy, info.viewers);
+    x = paint_viewers(host, theme, list, x, cy, info.viewers);
 
     float l = left_x;
     if (info.show_channel_glyph) {
@@ -146,17 +146,17 @@ void stream_header(App& app, const style::Theme& theme, std::optional<Id> guild,
                        theme.text_muted);
         l += 24;
     }
-    const auto* user = known_user(app, info.streamer);
+    const auto* user = known_user(host, info.streamer);
     header_avatar(list, {l, cy - 11}, {l + 22, cy + 11}, user);
     std::string name;
-    if (const auto nick = app.store().nickname(guild, channel, Id{info.streamer}))
+    if (const auto nick = host.store().nickname(guild, channel, Id{info.streamer}))
         name = *nick + (user ? " (@" + user->username + ")" : "");
     else if (user)
         name = display_name(*user);
     list.PushClipRect({l, cy - 16}, {std::max(l, x - 8), cy + 16}, true);
     const ImVec4 painted = ui::paint_text_with_emoji(list, name, ui::family_font("bold", 14.5f), theme.header_primary,
                                                      l + 30, cy);
-    if (const auto& label = app.call().interface.activity_label) {
+    if (const auto& label = host.call().interface.activity_label) {
         if (const auto activity = label(info.streamer))
             ui::paint_text(list, {painted.z + 6, cy}, ui::Align2::left_center(), activity->line(), ui::default_font(14),
                            theme.text_muted);

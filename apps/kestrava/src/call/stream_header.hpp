@@ -9,8 +9,8 @@
 
 #include "discord/model/id.hpp"
 
-namespace kestrava {
-class App;
+namespace kestrava::call {
+class Host;
 }
 namespace kestrava::style {
 struct Theme;
@@ -38,7 +38,7 @@ std::optional<StreamQuality> stream_quality(std::uint32_t height, std::uint32_t 
 std::string extra_viewers(std::size_t viewers);
 
 // Painted from right_x back to left_x, centred on cy.
-void stream_header(App& app, const style::Theme& theme, std::optional<Id> guild, std::optional<Id> channel,
+void stream_header(call::Host& host, const style::Theme& theme, std::optional<Id> guild, std::optional<Id> channel,
                    float left_x, float right_x, float cy, const StreamHeaderInfo& info);
 
 }  // namespace kestrava::call_ui

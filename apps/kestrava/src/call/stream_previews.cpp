@@ -4,7 +4,7 @@
 
 #include <boost/json.hpp>
 
-#include "app/app.hpp"
+#include "call/host.hpp"
 #include "discord/model/activity.hpp"
 #include "i18n/i18n.hpp"
 
@@ -13,7 +13,7 @@ namespace {
 
 std::string preview_request_key(std::string_view stream_key) { return "stream_preview:" + std::string(stream_key); }
 
-std::optional<std::string> preview_url_of(const app::RequestResult& result) {
+std::optional<std::string> preview_url_of(const RequestAnswer& result) {
     if (!result) return std::nullopt;
     const auto* object = result->if_object();
     if (!object) return std::nullopt;
@@ -24,24 +24,24 @@ std::optional<std::string> preview_url_of(const app::RequestResult& result) {
 
 }  // namespace
 
-std::optional<std::string> fetch_stream_preview(App& app, std::string_view stream_key) {
+std::optional<std::string> fetch_stream_preview(call::Host& host, std::string_view stream_key) {
     const std::string key = preview_request_key(stream_key);
-    auto& previews = app.voice_call().stream_previews;
-    const auto now = app.now();
+    auto& previews = host.voice_call().stream_previews;
+    const auto now = host.now();
     auto entry = previews.find(stream_key);
-    if (auto result = app.take_result(key)) {
+    if (auto result = host.take_result(key)) {
         const auto url = preview_url_of(*result);
         if (entry == previews.end()) entry = previews.emplace(std::string(stream_key), StreamPreview{url, now}).first;
         else if (url) entry->second.url = url;
     }
     const bool fresh = entry != previews.end() && now - entry->second.at <= kPreviewInterval;
-    if (!fresh && !app.in_flight(key)) {
+    if (!fresh && !host.in_flight(key)) {
         if (entry == previews.end()) entry = previews.emplace(std::string(stream_key), StreamPreview{}).first;
         entry->second.at = now;
         const auto wall = std::chrono::duration_cast<std::chrono::milliseconds>(
                               std::chrono::system_clock::now().time_since_epoch())
                               .count();
-        app.start_request(key, backend::HttpMethod::get, fmt::format("/streams/{}/preview?version={}", stream_key, wall));
+        host.start_request(key, backend::HttpMethod::get, fmt::format("/streams/{}/preview?version={}", stream_key, wall));
     }
     return entry == previews.end() ? std::nullopt : entry->second.url;
 }
@@ -66,8 +66,8 @@ std::optional<hosts::StreamActivity> activity_label(const std::vector<discord::m
     return label;
 }
 
-std::optional<hosts::StreamActivity> activity_label(const App& app, std::uint64_t user) {
-    const auto& store = app.store();
+std::optional<hosts::StreamActivity> activity_label(const call::Host& host, std::uint64_t user) {
+    const auto& store = host.store();
     if (const auto me = store.my_id(); me && me->get() == user) return activity_label(store.activities);
     const auto presence = store.presences.find(discord::model::Id(user));
     if (presence == store.presences.end()) return std::nullopt;

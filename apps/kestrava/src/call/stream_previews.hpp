@@ -15,8 +15,8 @@ namespace discord::model {
 struct Activity;
 }
 
-namespace kestrava {
-class App;
+namespace kestrava::call {
+class Host;
 }
 
 namespace kestrava::call {
@@ -25,13 +25,13 @@ inline constexpr std::chrono::seconds kPreviewInterval{60};
 
 // The preview address of the stream, if any is known; asks for a fresh one
 // when the last request is over a minute old. A failed answer keeps the old address.
-std::optional<std::string> fetch_stream_preview(App& app, std::string_view stream_key);
+std::optional<std::string> fetch_stream_preview(call::Host& host, std::string_view stream_key);
 
 // The first activity that is not a custom status, with its verb by type and
 // its picture from its large image; none without one.
 std::optional<hosts::StreamActivity> activity_label(const std::vector<discord::model::Activity>& activities);
 // The own activities for the current user, else the user's presence's.
-std::optional<hosts::StreamActivity> activity_label(const App& app, std::uint64_t user);
+std::optional<hosts::StreamActivity> activity_label(const call::Host& host, std::uint64_t user);
 
 // Hours, minutes and seconds since `started_ms` ("1:02:03"); a start in the future is 0:00:00.
 std::string stream_elapsed_text(std::int64_t now_ms, std::int64_t started_ms);

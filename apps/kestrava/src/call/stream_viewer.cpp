@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/app.hpp"
+#include "call/host.hpp"
 #include "call/call_menu.hpp"
 #include "call/streams.hpp"
 #include "i18n/i18n.hpp"
@@ -36,8 +36,8 @@ bool upload_latest(ui::TextureSlot& slot, std::uint64_t& sequence, const std::st
     return true;
 }
 
-std::string streamer_name(App& app, const hosts::WatchedStream& stream) {
-    const Store& store = app.store();
+std::string streamer_name(call::Host& host, const hosts::WatchedStream& stream) {
+    const Store& store = host.store();
     std::optional<Id> guild;
     if (const auto channel = store.channels.find(Id{stream.channel_id}); channel != store.channels.end())
         guild = channel->second.guild_id;
@@ -48,7 +48,7 @@ std::string streamer_name(App& app, const hosts::WatchedStream& stream) {
     return u.global_name && !u.global_name->empty() ? *u.global_name : u.username;
 }
 
-void placeholder(App& app, ImDrawList& list, const Box& video, const hosts::WatchedStream& stream, ui::Color32 text) {
+void placeholder(call::Host& host, ImDrawList& list, const Box& video, const hosts::WatchedStream& stream, ui::Color32 text) {
     const bool wide = video.x1 - video.x0 >= kViewerWideWidth;
     const float glyph = wide ? 30 : 20, size = wide ? 14 : 12;
     const ImVec2 c{(video.x0 + video.x1) / 2, (video.y0 + video.y1) / 2};
@@ -56,11 +56,11 @@ void placeholder(App& app, ImDrawList& list, const Box& video, const hosts::Watc
     ui::paint_text(list, {c.x, c.y + 1.6f * size}, ui::Align2::center_center(),
                    std::string(i18n::tr(stream.connected ? i18n::marked("Waiting for the first frame…") : i18n::marked("Connecting to the stream…"))),
                    ui::default_font(size), text);
-    app.request_frame_after(std::chrono::milliseconds(250));
+    host.request_frame_after(std::chrono::milliseconds(250));
 }
 
-void info_panel(App& app, ImDrawList& list, const Box& video, const hosts::WatchedStream& stream) {
-    const StreamMeasure measure = measure_stream(app, stream);
+void info_panel(call::Host& host, ImDrawList& list, const Box& video, const hosts::WatchedStream& stream) {
+    const StreamMeasure measure = measure_stream(host, stream);
     struct Row {
         const char* label;
         std::string value;
@@ -83,7 +83,7 @@ void info_panel(App& app, ImDrawList& list, const Box& video, const hosts::Watch
         ui::paint_text(list, {max.x - 10, y}, ui::Align2{2, 0}, rows[i].value, ui::family_font("bold", 13),
                        ui::Color32::white());
     }
-    app.request_frame_after(std::chrono::milliseconds(500));
+    host.request_frame_after(std::chrono::milliseconds(500));
 }
 
 void name_pill(ImDrawList& list, const Box& video, const std::string& name) {
@@ -126,9 +126,9 @@ std::optional<std::size_t> shown_stream_index(const std::vector<hosts::WatchedSt
     return 0;
 }
 
-const hosts::WatchedStream* shown_watched_stream(App& app) {
-    const auto& streams = app.call().hosts.watched_streams;
-    const auto index = shown_stream_index(streams, app.voice_call().focus.stream);
+const hosts::WatchedStream* shown_watched_stream(call::Host& host) {
+    const auto& streams = host.call().hosts.watched_streams;
+    const auto index = shown_stream_index(streams, host.voice_call().focus.stream);
     return index ? &streams[*index] : nullptr;
 }
 
@@ -138,21 +138,21 @@ void double_click_stream(hosts::CallHosts& hosts, std::optional<std::uint64_t>& 
     if (it != hosts.watched_streams.end() && it->full_screen) focus = streamer;
 }
 
-StreamMeasure measure_stream(App& app, const hosts::WatchedStream& stream) {
+StreamMeasure measure_stream(call::Host& host, const hosts::WatchedStream& stream) {
     StreamMeasure out;
     if (!stream.handle || !stream.handle->picture) return out;
     auto& stats = stream.handle->picture->stats();
     out.width = stats.width.load();
     out.height = stats.height.load();
     out.openh264 = stats.decoder_openh264.load();
-    auto& rate = app.voice_call().stream_rates[stream.streamer];
-    out.fps = rate.sample(stats.decoded_pictures.load(), app.now());
+    auto& rate = host.voice_call().stream_rates[stream.streamer];
+    out.fps = rate.sample(stats.decoded_pictures.load(), host.now());
     return out;
 }
 
-void update_stream_textures(App& app) {
+void update_stream_textures(call::Host& host) {
     if (!ui::has_context()) return;
-    auto& hosts = app.call().hosts;
+    auto& hosts = host.call().hosts;
     for (auto& stream : hosts.watched_streams) {
         if (!stream.handle || !stream.handle->picture) continue;
         const auto latest = stream.handle->picture->latest();
@@ -173,11 +173,11 @@ void update_stream_textures(App& app) {
     }
 }
 
-Box stream_viewer(App& app, ui::Color32 text, Box area) {
-    update_stream_textures(app);
-    auto& call = app.voice_call();
+Box stream_viewer(call::Host& host, ui::Color32 text, Box area) {
+    update_stream_textures(host);
+    auto& call = host.voice_call();
     if (call.focus.camera_focused) return area;
-    const auto* shown = shown_watched_stream(app);
+    const auto* shown = shown_watched_stream(host);
     if (!shown) return area;
     const hosts::WatchedStream& stream = *shown;
     const std::uint64_t streamer = stream.streamer;
@@ -196,7 +196,7 @@ Box stream_viewer(App& app, ui::Color32 text, Box area) {
     list.AddRectFilled({video.x0, video.y0}, {video.x1, video.y1}, ui::imgui({0, 0, 0, 255}), 12);
     const float w = video.x1 - video.x0, h = video.y1 - video.y0;
     if (!stream.texture) {
-        placeholder(app, list, video, stream, text);
+        placeholder(host, list, video, stream, text);
     } else {
         const float fw = static_cast<float>(std::max(stream.frame_width, 1u));
         const float fh = static_cast<float>(std::max(stream.frame_height, 1u));
@@ -204,18 +204,18 @@ Box stream_viewer(App& app, ui::Color32 text, Box area) {
         const ImVec2 at{video.x0 + (w - fw * scale) / 2, video.y0 + (h - fh * scale) / 2};
         list.AddImageRounded(ondrel_gl::imgui_bridge::to_imgui(*stream.texture), at,
                              {at.x + fw * scale, at.y + fh * scale}, {0, 0}, {1, 1}, IM_COL32_WHITE, 8);
-        if (over && w >= kViewerWideWidth) info_panel(app, list, video, stream);
+        if (over && w >= kViewerWideWidth) info_panel(host, list, video, stream);
     }
-    if (app.call().hosts.watched_streams.size() >= 2) name_pill(list, video, streamer_name(app, stream));
+    if (host.call().hosts.watched_streams.size() >= 2) name_pill(list, video, streamer_name(host, stream));
     if (close) paint_close_button(list, *close);
     const bool stop = close && close->clicked;
     const std::uint64_t channel = stream.channel_id;
-    if (r.double_clicked) double_click_stream(app.call().hosts, call.focus.stream, streamer);
+    if (r.double_clicked) double_click_stream(host.call().hosts, call.focus.stream, streamer);
     if (r.secondary_clicked) {
         const ImVec2 at = ImGui::GetIO().MousePos;
-        call::toggle_call_menu(app, hosts::VoiceMenuKind::stream, streamer, channel, {at.x, at.y, at.x + 1, at.y + 1});
+        call::toggle_call_menu(host, hosts::VoiceMenuKind::stream, streamer, channel, {at.x, at.y, at.x + 1, at.y + 1});
     }
-    if (stop) call::stop_watching_user(app, streamer);
+    if (stop) call::stop_watching_user(host, streamer);
     return layout.rest;
 }
 

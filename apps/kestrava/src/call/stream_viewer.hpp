@@ -25,7 +25,7 @@ ViewerLayout viewer_layout(Box area);
 // The stream the viewer shows: the focused streamer's when watched, else the first.
 std::optional<std::size_t> shown_stream_index(const std::vector<hosts::WatchedStream>& streams,
                                               std::optional<std::uint64_t> focused);
-const hosts::WatchedStream* shown_watched_stream(App& app);
+const hosts::WatchedStream* shown_watched_stream(call::Host& host);
 
 // A double click on a stream's video: its full screen flips, every other
 // stream's clears, and the focus follows a stream that goes full screen.
@@ -37,13 +37,13 @@ struct StreamMeasure {
     std::uint32_t fps = 0;
     bool openh264 = false;
 };
-StreamMeasure measure_stream(App& app, const hosts::WatchedStream& stream);
+StreamMeasure measure_stream(call::Host& host, const hosts::WatchedStream& stream);
 
 // Uploads every watched stream's and the own preview's newest picture once per new sequence.
-void update_stream_textures(App& app);
+void update_stream_textures(call::Host& host);
 
 // Draws the viewer in the top of `area`; returns what is left below, or
 // `area` itself when no stream is shown.
-Box stream_viewer(App& app, ui::Color32 text, Box area);
+Box stream_viewer(call::Host& host, ui::Color32 text, Box area);
 
 }  // namespace kestrava::call_ui

@@ -8,8 +8,7 @@
 #include <utility>
 #include <variant>
 
-#include "app/app.hpp"
-#include "app/call_hosts.hpp"
+#include "call/host.hpp"
 #include "call/call_upkeep.hpp"
 #include "call/voice_call.hpp"
 #include "hosts/stream_views.hpp"
@@ -35,10 +34,10 @@ spdlog::logger& streams_log() {
     return *logger;
 }
 
-hosts::CallHosts& records(App& app) { return app.call().hosts; }
+hosts::CallHosts& records(call::Host& host) { return host.call().hosts; }
 
-bool connected_call(const App& app) {
-    const auto& call = app.voice_call().current;
+bool connected_call(const call::Host& host) {
+    const auto& call = host.voice_call().current;
     return call && call->connected;
 }
 
@@ -62,26 +61,26 @@ void stop_own_session(hosts::OwnStream& own) {
 
 // Takes a watched stream out (no command sent): its session stops and its
 // full screen and focus go with it.
-hosts::WatchedStream remove_watched(App& app, std::size_t index) {
-    auto& streams = records(app).watched_streams;
+hosts::WatchedStream remove_watched(call::Host& host, std::size_t index) {
+    auto& streams = records(host).watched_streams;
     hosts::WatchedStream stream = std::move(streams[index]);
     streams.erase(streams.begin() + static_cast<std::ptrdiff_t>(index));
     if (stream.handle) stream.handle->stop();
-    if (stream.full_screen) records(app).window_fullscreen = false;
-    if (records(app).fullscreen_stream == stream.streamer) records(app).fullscreen_stream.reset();
-    auto& focus = app.voice_call().focus;
+    if (stream.full_screen) records(host).window_fullscreen = false;
+    if (records(host).fullscreen_stream == stream.streamer) records(host).fullscreen_stream.reset();
+    auto& focus = host.voice_call().focus;
     if (focus.stream == stream.streamer) focus.stream.reset();
-    app.voice_call().stream_rates.erase(stream.streamer);
+    host.voice_call().stream_rates.erase(stream.streamer);
     return stream;
 }
 
-void stop_watching_one(App& app, std::uint64_t user) {
-    const auto& streams = records(app).watched_streams;
+void stop_watching_one(call::Host& host, std::uint64_t user) {
+    const auto& streams = records(host).watched_streams;
     const auto it = std::ranges::find(streams, user, &hosts::WatchedStream::streamer);
     if (it == streams.end()) return;
-    auto stream = remove_watched(app, static_cast<std::size_t>(it - streams.begin()));
+    auto stream = remove_watched(host, static_cast<std::size_t>(it - streams.begin()));
     streams_log().info("watch: stopping {}", stream.stream_key);
-    app.send({backend::Command::StreamDelete{.stream_key = stream.stream_key}});
+    host.send({backend::Command::StreamDelete{.stream_key = stream.stream_key}});
     free_texture(stream.texture);
 }
 
@@ -105,11 +104,11 @@ std::optional<backend::MediaConnection> connect_info(const Record& record, std::
                                     .generation = 0};
 }
 
-void start_sessions(App& app) {
-    const auto me = app.store().my_id();
-    const auto& call = app.voice_call().current;
+void start_sessions(call::Host& host) {
+    const auto me = host.store().my_id();
+    const auto& call = host.voice_call().current;
     if (!me || !call || !call->voice_session) return;
-    auto& own = records(app).own_stream;
+    auto& own = records(host).own_stream;
     if (own && !own->session_started)
         if (auto info = connect_info(*own, me->get(), *call->voice_session)) {
             own->session_started = true;
@@ -117,7 +116,7 @@ void start_sessions(App& app) {
             stop_own_session(*own);
             info->generation = own->generation;
             streams_log().info("share: connecting (stream {})", own->generation);
-            app.send({backend::Command::StartStreamSession{.connection = std::move(*info),
+            host.send({backend::Command::StartStreamSession{.connection = std::move(*info),
                                                            .source_id = own->source.id,
                                                            .source_name = own->source.name,
                                                            .window = own->source.window,
@@ -127,7 +126,7 @@ void start_sessions(App& app) {
                                                            .share_audio = own->share_audio,
                                                            .server_id = own->rtc_server_id}});
         }
-    for (auto& watched : records(app).watched_streams) {
+    for (auto& watched : records(host).watched_streams) {
         if (watched.session_started) continue;
         auto info = connect_info(watched, me->get(), *call->voice_session);
         if (!info) continue;
@@ -136,7 +135,7 @@ void start_sessions(App& app) {
         if (auto handle = std::exchange(watched.handle, nullptr)) handle->stop();
         info->generation = watched.generation;
         streams_log().info("watch: connecting (stream {})", watched.generation);
-        app.send({backend::Command::StartWatchSession{.connection = std::move(*info),
+        host.send({backend::Command::StartWatchSession{.connection = std::move(*info),
                                                       .server_id = watched.rtc_server_id}});
     }
 }
@@ -175,17 +174,17 @@ int take_viewers(Record& record, const json::value& data, bool flowing) {
     return viewers.count > before ? 1 : -1;
 }
 
-void stream_deleted(App& app, bool own, std::optional<std::size_t> watched, const json::value& data) {
+void stream_deleted(call::Host& host, bool own, std::optional<std::size_t> watched, const json::value& data) {
     const auto text = end_reason_text(store::as_text(store::member(data, "reason")));
     if (own) {
-        auto record = std::exchange(records(app).own_stream, std::nullopt);
+        auto record = std::exchange(records(host).own_stream, std::nullopt);
         stop_own_session(*record);
         free_texture(record->preview_texture);
-        if (text) app.push_toast(i18n::tr_args("Your stream ended: {reason}", {{"reason", i18n::tr(*text)}}), true);
+        if (text) host.push_toast(i18n::tr_args("Your stream ended: {reason}", {{"reason", i18n::tr(*text)}}), true);
     } else if (watched) {
-        auto record = remove_watched(app, *watched);
+        auto record = remove_watched(host, *watched);
         free_texture(record.texture);
-        app.push_toast_str(i18n::tr(text.value_or("The stream ended.")), false);
+        host.push_toast_str(i18n::tr(text.value_or("The stream ended.")), false);
     }
 }
 
@@ -214,31 +213,31 @@ std::optional<const char*> end_reason_text(std::optional<std::string_view> reaso
     return i18n::marked("The stream ended.");
 }
 
-void watch_stream(App& app, std::uint64_t user) {
-    if (!connected_call(app)) {
-        app.push_toast_str(i18n::tr("Join the voice channel to watch."), true);
+void watch_stream(call::Host& host, std::uint64_t user) {
+    if (!connected_call(host)) {
+        host.push_toast_str(i18n::tr("Join the voice channel to watch."), true);
         return;
     }
-    const CallState& call = *app.voice_call().current;
-    auto& focus = app.voice_call().focus;
-    auto& streams = records(app).watched_streams;
+    const CallState& call = *host.voice_call().current;
+    auto& focus = host.voice_call().focus;
+    auto& streams = records(host).watched_streams;
     if (std::ranges::find(streams, user, &hosts::WatchedStream::streamer) != streams.end()) {
         focus_stream(focus, user);
         return;
     }
-    const auto me = app.store().my_id();
+    const auto me = host.store().my_id();
     std::size_t streaming = 0;
-    if (const auto users = app.store().voice_channel_users.find(call.channel);
-        users != app.store().voice_channel_users.end())
+    if (const auto users = host.store().voice_channel_users.find(call.channel);
+        users != host.store().voice_channel_users.end())
         for (const Id other : users->second)
-            if (other != me && app.store().voice_flags(call.channel, other).self_stream) ++streaming;
+            if (other != me && host.store().voice_flags(call.channel, other).self_stream) ++streaming;
     const bool several = streaming > 1;
     std::vector<std::uint64_t> replaced;
     for (const auto& stream : streams)
         if (!several || stream.channel_id != call.channel.get()) replaced.push_back(stream.streamer);
-    for (const auto streamer : replaced) stop_watching_one(app, streamer);
+    for (const auto streamer : replaced) stop_watching_one(host, streamer);
     if (streams.size() >= kMaxWatched) {
-        app.push_toast(i18n::tr_args("You can watch up to {n} streams at once. Stop one first.", {{"n", kMaxWatched}}),
+        host.push_toast(i18n::tr_args("You can watch up to {n} streams at once. Stop one first.", {{"n", kMaxWatched}}),
                        true);
         return;
     }
@@ -246,12 +245,12 @@ void watch_stream(App& app, std::uint64_t user) {
     hosts::WatchedStream stream;
     stream.stream_key = key_for(call, user);
     streams_log().info("watch: requesting {}", stream.stream_key);
-    app.send({backend::Command::StreamWatch{.stream_key = stream.stream_key}});
+    host.send({backend::Command::StreamWatch{.stream_key = stream.stream_key}});
     stream.generation = hosts::next_stream_number();
-    const auto& volumes = app.voice_prefs().stream_volumes;
+    const auto& volumes = host.voice_prefs().stream_volumes;
     const auto volume = volumes.find(user);
     stream.volume = volume == volumes.end() ? 1.0f : volume->second / 100.0f;
-    stream.requested_at = app.now();
+    stream.requested_at = host.now();
     stream.streamer = user;
     stream.channel_id = call.channel.get();
     streams.push_back(std::move(stream));
@@ -259,37 +258,37 @@ void watch_stream(App& app, std::uint64_t user) {
     else if (first) focus.camera_focused = true;
 }
 
-void watch_stream_in_channel(App& app, std::uint64_t user, std::uint64_t channel) {
-    const auto& call = app.voice_call().current;
+void watch_stream_in_channel(call::Host& host, std::uint64_t user, std::uint64_t channel) {
+    const auto& call = host.voice_call().current;
     if (call && call->channel.get() == channel && call->connected) {
-        watch_stream(app, user);
+        watch_stream(host, user);
         return;
     }
-    app.voice_call().pending_watch = PendingWatch{.user = user, .channel = channel};
-    if (!call || call->channel.get() != channel) join_voice(app, Id(channel));
+    host.voice_call().pending_watch = PendingWatch{.user = user, .channel = channel};
+    if (!call || call->channel.get() != channel) join_voice(host, Id(channel));
 }
 
-void stop_watching_user(App& app, std::uint64_t user) { stop_watching_one(app, user); }
+void stop_watching_user(call::Host& host, std::uint64_t user) { stop_watching_one(host, user); }
 
-void stop_watching_all(App& app) {
+void stop_watching_all(call::Host& host) {
     std::vector<std::uint64_t> streamers;
-    for (const auto& stream : records(app).watched_streams) streamers.push_back(stream.streamer);
-    for (const auto streamer : streamers) stop_watching_one(app, streamer);
+    for (const auto& stream : records(host).watched_streams) streamers.push_back(stream.streamer);
+    for (const auto streamer : streamers) stop_watching_one(host, streamer);
 }
 
-void stop_streaming(App& app) {
-    auto own = std::exchange(records(app).own_stream, std::nullopt);
+void stop_streaming(call::Host& host) {
+    auto own = std::exchange(records(host).own_stream, std::nullopt);
     if (!own) return;
     streams_log().info("share: stopping {}", own->stream_key);
     stop_own_session(*own);
-    app.send({backend::Command::StreamDelete{.stream_key = own->stream_key}});
+    host.send({backend::Command::StreamDelete{.stream_key = own->stream_key}});
     free_texture(own->preview_texture);
 }
 
-void on_stream_event(App& app, std::string_view name, const json::value& data) {
+void on_stream_event(call::Host& host, std::string_view name, const json::value& data) {
     const auto key = store::as_text(store::member(data, "stream_key"));
     if (!key) return;
-    auto& hosts = records(app);
+    auto& hosts = records(host);
     const bool own = hosts.own_stream && hosts.own_stream->stream_key == *key;
     const auto found = std::ranges::find(hosts.watched_streams, *key, &hosts::WatchedStream::stream_key);
     const std::optional<std::size_t> watched =
@@ -302,7 +301,7 @@ void on_stream_event(App& app, std::string_view name, const json::value& data) {
     } else if (name == "STREAM_CREATE") {
         if (own) {
             if (take_created(*hosts.own_stream, data))
-                app.send({backend::Command::StreamSetPaused{.stream_key = std::string(*key), .paused = false}});
+                host.send({backend::Command::StreamSetPaused{.stream_key = std::string(*key), .paused = false}});
         } else {
             take_created(hosts.watched_streams[*watched], data);
         }
@@ -313,16 +312,16 @@ void on_stream_event(App& app, std::string_view name, const json::value& data) {
             auto& stream = hosts.watched_streams[*watched];
             outcome = take_viewers(stream, data, stream.connected);
         }
-        if (outcome > 0) play_call_cue(app, kCueViewerJoined);
-        if (outcome < 0) play_call_cue(app, kCueViewerLeft);
+        if (outcome > 0) play_call_cue(host, kCueViewerJoined);
+        if (outcome < 0) play_call_cue(host, kCueViewerLeft);
     } else if (name == "STREAM_DELETE") {
-        stream_deleted(app, own, watched, data);
+        stream_deleted(host, own, watched, data);
     }
-    start_sessions(app);
+    start_sessions(host);
 }
 
-void on_stream_session(App& app, backend::Event::StreamSession& session) {
-    auto& hosts = records(app);
+void on_stream_session(call::Host& host, backend::Event::StreamSession& session) {
+    auto& hosts = records(host);
     std::visit(util::Overloaded{
                    [&](std::shared_ptr<voice::StreamInner>& handle) {
                        if (!handle) return;
@@ -349,7 +348,7 @@ void on_stream_session(App& app, backend::Event::StreamSession& session) {
                session.handle);
 }
 
-void on_stream_report(App& app, backend::Event::StreamStatus& report) {
+void on_stream_report(call::Host& host, backend::Event::StreamStatus& report) {
     using Ended = backend::Event::StreamStatus;
     const hosts::StreamReport reported =
         std::visit(util::Overloaded{[](Ended::Connected) { return hosts::StreamReport(hosts::StreamConnected{}); },
@@ -358,7 +357,7 @@ void on_stream_report(App& app, backend::Event::StreamStatus& report) {
                                     },
                                     [](const std::string& reason) { return hosts::StreamReport(reason); }},
                    report.report);
-    auto& hosts = records(app);
+    auto& hosts = records(host);
     if (std::holds_alternative<hosts::StreamConnected>(reported)) {
         if (hosts.own_stream && hosts.own_stream->generation == report.generation && !hosts.own_stream->live)
             streams_log().info("share: live (stream {})", report.generation);
@@ -374,36 +373,44 @@ void on_stream_report(App& app, backend::Event::StreamStatus& report) {
     if (effects.own) {
         streams_log().info("share: stopping {}", effects.own->stream_key);
         stop_own_session(*effects.own);
-        app.send({backend::Command::StreamDelete{.stream_key = effects.own->stream_key}});
+        host.send({backend::Command::StreamDelete{.stream_key = effects.own->stream_key}});
         free_texture(effects.own->preview_texture);
     }
     if (effects.watched) {
         streams_log().info("watch: stopping {}", effects.watched->stream_key);
         if (effects.watched->handle) effects.watched->handle->stop();
-        if (app.voice_call().focus.stream == effects.watched->streamer) app.voice_call().focus.stream.reset();
-        app.send({backend::Command::StreamDelete{.stream_key = effects.watched->stream_key}});
+        if (host.voice_call().focus.stream == effects.watched->streamer) host.voice_call().focus.stream.reset();
+        host.send({backend::Command::StreamDelete{.stream_key = effects.watched->stream_key}});
         free_texture(effects.watched->texture);
     }
-    if (effects.toast && reason) app.push_toast(i18n::tr_args(effects.toast, {{"reason", *reason}}), true);
+    if (effects.toast && reason) host.push_toast(i18n::tr_args(effects.toast, {{"reason", *reason}}), true);
 }
 
-std::string watch_stats_text(const voice::video_receive::VideoStats& stats, std::uint32_t fps) {
-    return fmt::format("H264 {}x{} {}fps via {} (dropped {})", stats.width.load(), stats.height.load(), fps,
-                       stats.decoder_openh264.load() ? "OpenH264" : "none yet", stats.dropped_frames.load());
+std::string stream_stats_text(const voice::stats::Snapshot& stats) {
+    return fmt::format("{} {}x{} {:.0f}fps {}kbps via {} (dropped {}, keyframe requests {})", stats.codec, stats.width,
+                       stats.height, stats.frame_rate, stats.bitrate_kbps, stats.implementation, stats.dropped,
+                       stats.keyframe_requests);
 }
 
-void log_stream_stats(App& app, Instant now) {
-    auto& logged = app.voice_call().stream_stats_logged_at;
-    if (logged && now - *logged < kStreamStatsInterval) return;
-    bool any = false;
-    for (const auto& stream : records(app).watched_streams) {
-        if (!stream.handle || !stream.handle->picture) continue;
-        const auto rate = app.voice_call().stream_rates.find(stream.streamer);
-        const std::uint32_t fps = rate == app.voice_call().stream_rates.end() ? 0 : rate->second.fps;
-        streams_log().info("watch stats ({}): {}", stream.streamer, watch_stats_text(stream.handle->picture->stats(), fps));
-        any = true;
-    }
-    if (any) logged = now;
+std::vector<std::string> stream_stats_lines(call::Host& host, Instant now) {
+    auto& logged = host.voice_call().stream_stats_logged_at;
+    if (logged && now - *logged < kStreamStatsInterval) return {};
+    logged = now;
+    std::vector<std::string> lines;
+    const auto& streams = records(host);
+    for (const auto& stream : streams.watched_streams)
+        if (stream.handle && stream.handle->counters())
+            lines.push_back(fmt::format("watch stats ({}): {}", stream.streamer,
+                                        stream_stats_text(stream.handle->counters()->snapshot(now))));
+    if (streams.own_stream && streams.own_stream->handle && streams.own_stream->handle->counters())
+        lines.push_back(fmt::format("share stats: {}", stream_stats_text(streams.own_stream->handle->counters()->snapshot(now))));
+    return lines;
+}
+
+void log_stream_stats(call::Host& host, Instant now) {
+    // Below the info level the snapshots are not taken.
+    if (!streams_log().should_log(spdlog::level::info)) return;
+    for (const auto& line : stream_stats_lines(host, now)) streams_log().info("{}", line);
 }
 
 std::vector<std::uint64_t> stalled_streams(const std::vector<hosts::WatchedStream>& streams, Instant now) {
@@ -413,35 +420,35 @@ std::vector<std::uint64_t> stalled_streams(const std::vector<hosts::WatchedStrea
     return stalled;
 }
 
-std::optional<Millis> stream_upkeep(App& app, Instant now) {
-    auto& hosts = records(app);
+std::optional<Millis> stream_upkeep(call::Host& host, Instant now) {
+    auto& hosts = records(host);
     if (hosts.own_stream && !hosts.own_stream->live && now >= hosts.own_stream->requested_at + kStreamSetUp) {
-        stop_streaming(app);
-        app.push_toast_str(i18n::tr("Discord didn't set up the stream in time. Try again."), true);
+        stop_streaming(host);
+        host.push_toast_str(i18n::tr("Discord didn't set up the stream in time. Try again."), true);
     }
     const auto stalled = stalled_streams(hosts.watched_streams, now);
-    for (const auto streamer : stalled) stop_watching_one(app, streamer);
-    if (!stalled.empty()) app.push_toast_str(i18n::tr("Couldn't connect to the stream. Try again."), true);
-    const auto& call = app.voice_call().current;
+    for (const auto streamer : stalled) stop_watching_one(host, streamer);
+    if (!stalled.empty()) host.push_toast_str(i18n::tr("Couldn't connect to the stream. Try again."), true);
+    const auto& call = host.voice_call().current;
     if (!call && (hosts.own_stream || !hosts.watched_streams.empty())) {
-        stop_streaming(app);
-        stop_watching_all(app);
-        app::close_share_picker(app);
+        stop_streaming(host);
+        stop_watching_all(host);
+        host.close_share_picker();
     }
     std::optional<Millis> redraw;
-    auto& pending = app.voice_call().pending_watch;
+    auto& pending = host.voice_call().pending_watch;
     if (pending) {
         if (!call || call->channel.get() != pending->channel) {
             pending.reset();
         } else if (call->connected) {
             const auto user = std::exchange(pending, std::nullopt)->user;
-            watch_stream(app, user);
+            watch_stream(host, user);
         } else {
             redraw = Millis(250);
         }
     }
     if (!redraw && (hosts.own_stream || !hosts.watched_streams.empty())) redraw = Millis(500);
-    log_stream_stats(app, now);
+    log_stream_stats(host, now);
     return redraw;
 }
 

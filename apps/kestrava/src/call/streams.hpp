@@ -14,12 +14,12 @@
 #include "backend/event.hpp"
 #include "call/call_state.hpp"
 
-namespace voice::video_receive {
-struct VideoStats;
+namespace voice::stats {
+struct Snapshot;
 }
 
-namespace kestrava {
-class App;
+namespace kestrava::call {
+class Host;
 }
 
 namespace kestrava::call {
@@ -31,32 +31,34 @@ inline constexpr std::size_t kQuietViewerCount = 25;
 // Viewer ids kept per stream (the true count is kept beside them).
 inline constexpr std::size_t kMaxViewerIds = 100;
 
-void watch_stream(App& app, std::uint64_t user);
+void watch_stream(call::Host& host, std::uint64_t user);
 // Watches a user's stream in a voice channel, joining it first when needed.
-void watch_stream_in_channel(App& app, std::uint64_t user, std::uint64_t channel);
-void stop_watching_all(App& app);
+void watch_stream_in_channel(call::Host& host, std::uint64_t user, std::uint64_t channel);
+void stop_watching_all(call::Host& host);
 // Stops watching one user's stream (at the service too) and frees its texture.
-void stop_watching_user(App& app, std::uint64_t user);
-void stop_streaming(App& app);
+void stop_watching_user(call::Host& host, std::uint64_t user);
+void stop_streaming(call::Host& host);
 
 // STREAM_CREATE, STREAM_UPDATE, STREAM_DELETE and STREAM_SERVER_UPDATE.
-void on_stream_event(App& app, std::string_view name, const boost::json::value& data);
+void on_stream_event(call::Host& host, std::string_view name, const boost::json::value& data);
 // A session the backend started, and a session's connected or ended report.
-void on_stream_session(App& app, backend::Event::StreamSession& session);
-void on_stream_report(App& app, backend::Event::StreamStatus& report);
+void on_stream_session(call::Host& host, backend::Event::StreamSession& session);
+void on_stream_report(call::Host& host, backend::Event::StreamStatus& report);
 
-// A watched stream's statistics line, from its picture slot's counters.
-std::string watch_stats_text(const voice::video_receive::VideoStats& stats, std::uint32_t fps);
-// At most every 10 s, a statistics line for each watched stream with a session.
+// A session's statistics: codec, size, frame rate, bitrate, coder, dropped frames and keyframe requests.
+std::string stream_stats_text(const voice::stats::Snapshot& stats);
+// At most every 10 s (none in between): a line for each watched stream with
+// a session, in list order, then one for the own stream's session.
 inline constexpr std::chrono::seconds kStreamStatsInterval{10};
-void log_stream_stats(App& app, Instant now);
+std::vector<std::string> stream_stats_lines(call::Host& host, Instant now);
+void log_stream_stats(call::Host& host, Instant now);
 
 // The streamers of the watched streams still not connected 25 s after their request, in list order.
 std::vector<std::uint64_t> stalled_streams(const std::vector<hosts::WatchedStream>& streams, Instant now);
 
 // The per-frame checks: set-up time-outs, streams outside a call, a waiting
 // watch; the redraw they need.
-std::optional<Millis> stream_upkeep(App& app, Instant now);
+std::optional<Millis> stream_upkeep(call::Host& host, Instant now);
 
 // The ids of a STREAM_* "viewer_ids" array (decimal texts only, in order) and how many there were.
 struct Viewers {

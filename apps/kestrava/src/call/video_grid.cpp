@@ -4,8 +4,7 @@
 
 #include <algorithm>
 
-#include "app/app.hpp"
-#include "app/profile_steps.hpp"
+#include "call/host.hpp"
 #include "call/call_menu.hpp"
 #include "call/call_paint.hpp"
 #include "call/stream_viewer.hpp"
@@ -38,20 +37,20 @@ struct People {
     std::size_t participants = 0;
 };
 
-People people_of(App& app, Id channel, std::optional<Id> guild) {
+People people_of(call::Host& host, Id channel, std::optional<Id> guild) {
     People people;
-    const Store& store = app.store();
+    const Store& store = host.store();
     if (const auto found = store.voice_channel_users.find(channel); found != store.voice_channel_users.end())
         people.ids = found->second;
     const auto me = store.my_id();
-    const auto& current = app.voice_call().current;
+    const auto& current = host.voice_call().current;
     if (me && current && current->channel == channel) {
         std::erase(people.ids, *me);
         people.ids.insert(people.ids.begin(), *me);
     }
     people.participants = people.ids.size();
     if (!guild)
-        if (const auto ringing = app.voice_call().dm_calls.find(channel); ringing != app.voice_call().dm_calls.end())
+        if (const auto ringing = host.voice_call().dm_calls.find(channel); ringing != host.voice_call().dm_calls.end())
             for (const Id id : ringing->second)
                 if (std::find(people.ids.begin(), people.ids.begin() + static_cast<long>(people.participants), id) ==
                     people.ids.begin() + static_cast<long>(people.participants))
@@ -66,21 +65,21 @@ struct Pictures {
     bool own_call_here = false;
 };
 
-Pictures pictures_of(App& app, Id channel) {
+Pictures pictures_of(call::Host& host, Id channel) {
     Pictures out;
-    auto& hosts = app.call().hosts;
-    auto& interface = app.call().interface;
-    const auto me = app.store().my_id();
+    auto& hosts = host.call().hosts;
+    auto& interface = host.call().interface;
+    const auto me = host.store().my_id();
     if (hosts.own_stream && hosts.own_stream->preview_texture)
         out.own = Picture{*hosts.own_stream->preview_texture};
     else if (me && interface.camera_texture)
         if (const auto texture = interface.camera_texture(me->get(), true)) {
             out.own = Picture{*texture};
-            if (const auto& feeds = app.call().video.own_camera)
+            if (const auto& feeds = host.call().video.own_camera)
                 if (const auto latest = feeds->latest(me->get()))
                     out.own->width = static_cast<float>(latest->width), out.own->height = static_cast<float>(latest->height);
         }
-    const auto& focus = app.voice_call().focus;
+    const auto& focus = host.voice_call().focus;
     const auto& watched = hosts.watched_streams;
     if (!focus.camera_focused && !watched.empty()) {
         const bool focused_watched = focus.stream && std::ranges::any_of(watched, [&](const auto& s) {
@@ -90,7 +89,7 @@ Pictures pictures_of(App& app, Id channel) {
     }
     for (const auto& stream : watched)
         if (stream.channel_id == channel.get()) out.here.push_back(&stream);
-    const auto& current = app.voice_call().current;
+    const auto& current = host.voice_call().current;
     out.own_call_here = current && current->channel == channel;
     return out;
 }
@@ -103,26 +102,26 @@ const hosts::WatchedStream* watched_of(const Pictures& pictures, Id user) {
 
 // Without building a tile: whether the person shows video (so is kept when
 // people without video are hidden).
-bool sends_video(App& app, const Pictures& pictures, Id channel, Id user) {
-    if (app.store().my_id() == user) {
-        const auto& own = app.call().hosts.own_stream;
+bool sends_video(call::Host& host, const Pictures& pictures, Id channel, Id user) {
+    if (host.store().my_id() == user) {
+        const auto& own = host.call().hosts.own_stream;
         return pictures.own.has_value() || (own && own->channel_id == channel.get());
     }
     if (watched_of(pictures, user)) return true;
-    const auto flags = app.store().voice_flags(channel, user);
+    const auto flags = host.store().voice_flags(channel, user);
     return flags.self_stream || flags.self_video;
 }
 
-void give_picture(App& app, CallTile& tile, const Pictures& pictures, const GridContext& grid) {
+void give_picture(call::Host& host, CallTile& tile, const Pictures& pictures, const GridContext& grid) {
     if (tile.is_self) {
         if (pictures.own) {
             tile.picture = pictures.own->texture;
             tile.picture_width = pictures.own->width, tile.picture_height = pictures.own->height;
         }
-    } else if (pictures.own_call_here && app.call().interface.camera_texture) {
-        if (const auto texture = app.call().interface.camera_texture(tile.user_id.get(), false)) {
+    } else if (pictures.own_call_here && host.call().interface.camera_texture) {
+        if (const auto texture = host.call().interface.camera_texture(tile.user_id.get(), false)) {
             tile.picture = *texture;
-            if (const auto& feeds = app.call().video.feeds)
+            if (const auto& feeds = host.call().video.feeds)
                 if (const auto latest = feeds->latest(tile.user_id.get()))
                     tile.picture_width = static_cast<float>(latest->width),
                     tile.picture_height = static_cast<float>(latest->height);
@@ -136,10 +135,10 @@ void give_picture(App& app, CallTile& tile, const Pictures& pictures, const Grid
             tile.picture_height = static_cast<float>(stream->frame_height);
         }
     }
-    if (tile.streaming && !tile.is_self && !tile.picture && app.call().interface.stream_preview) {
+    if (tile.streaming && !tile.is_self && !tile.picture && host.call().interface.stream_preview) {
         const std::string key = hosts::stream_key(grid.guild.has_value(), grid.guild ? grid.guild->get() : 0,
                                                   grid.channel.get(), tile.user_id.get());
-        tile.preview_url = app.call().interface.stream_preview(key);
+        tile.preview_url = host.call().interface.stream_preview(key);
     }
 }
 
@@ -152,7 +151,7 @@ bool grid_button(const char* id, Box box, ui::Color32 fill, ui::Color32 hover, f
     return r.clicked;
 }
 
-void empty_state(App& app, const style::Theme& theme, Box area, std::size_t hidden) {
+void empty_state(call::Host& host, const style::Theme& theme, Box area, std::size_t hidden) {
     auto& list = *ImGui::GetWindowDrawList();
     const float cx = (area.x0 + area.x1) / 2, cy = (area.y0 + area.y1) / 2;
     ui::paint_text(list, {cx, cy - 22}, ui::Align2::center_center(), std::string(i18n::tr("No one is sharing video")),
@@ -164,8 +163,8 @@ void empty_state(App& app, const style::Theme& theme, Box area, std::size_t hidd
     ui::paint_text(list, {cx, cy + 44}, ui::Align2::center_center(), std::string(i18n::tr("Show Everyone")),
                    ui::family_font("bold", 14), theme.header_primary);
     if (clicked) {
-        app.voice_prefs().show_non_video = true;
-        app.call().interface.save_voice_prefs(app.voice_prefs());
+        host.voice_prefs().show_non_video = true;
+        host.call().interface.save_voice_prefs(host.voice_prefs());
     }
 }
 
@@ -179,25 +178,20 @@ bool invite_button(const style::Theme& theme, Box box) {
     return clicked;
 }
 
-void wish_profiles(App& app, const std::vector<CallTile>& tiles, std::optional<Id> guild) {
-    for (const auto& tile : tiles)
-        if (tile.user) app.ask_profile({tile.user_id, guild});
-}
-
 struct Click {
     std::size_t tile = 0;
     bool secondary = false;
     ImVec2 at{};
 };
 
-void carry_out(App& app, const CallTile& tile, const Click& click, const Pictures& pictures,
+void carry_out(call::Host& host, const CallTile& tile, const Click& click, const Pictures& pictures,
                const GridContext& grid) {
     if (click.secondary) {
-        call::toggle_call_menu(app, hosts::VoiceMenuKind::participant, tile.user_id.get(), grid.channel.get(),
+        call::toggle_call_menu(host, hosts::VoiceMenuKind::participant, tile.user_id.get(), grid.channel.get(),
                                {click.at.x, click.at.y, click.at.x + 1, click.at.y + 1});
         return;
     }
-    auto& focus = app.voice_call().focus;
+    auto& focus = host.voice_call().focus;
     switch (primary_click(watched_of(pictures, tile.user_id) != nullptr, tile)) {
     case TileClick::focus_stream:
         focus.stream = tile.user_id.get();
@@ -205,7 +199,7 @@ void carry_out(App& app, const CallTile& tile, const Click& click, const Picture
         focus.camera_focused = false;
         break;
     case TileClick::watch_stream:
-        call::watch_stream_in_channel(app, tile.user_id.get(), grid.channel.get());
+        call::watch_stream_in_channel(host, tile.user_id.get(), grid.channel.get());
         break;
     case TileClick::toggle_camera_focus:
         if (focus.camera == tile.user_id.get()) {
@@ -216,7 +210,7 @@ void carry_out(App& app, const CallTile& tile, const Click& click, const Picture
         }
         break;
     case TileClick::open_popout:
-        app::open_user_popout(app, *tile.user, grid.guild, {click.at.x + 12, click.at.y - 60});
+        host.open_user_popout(*tile.user, grid.guild, {click.at.x + 12, click.at.y - 60});
         break;
     case TileClick::none:
         break;
@@ -225,25 +219,32 @@ void carry_out(App& app, const CallTile& tile, const Click& click, const Picture
 
 }  // namespace
 
+void wish_profiles(call::Host& host, const std::vector<CallTile>& tiles, std::size_t tiles_left,
+                   std::optional<Id> guild) {
+    if (tiles_left > kMostTilesForProfiles) return;
+    for (const auto& tile : tiles)
+        if (tile.user) host.queue_profile({tile.user_id, guild});
+}
+
 std::string hidden_people_text(std::size_t hidden) {
     return i18n::tr_args(hidden == 1 ? i18n::marked("{n} non-video participant hidden")
                                      : i18n::marked("{n} non-video participants hidden"),
                          {{"n", std::to_string(hidden)}});
 }
 
-GridResult video_grid(App& app, const style::Theme& theme, Box area, Id channel, std::optional<Id> guild,
+GridResult video_grid(call::Host& host, const style::Theme& theme, Box area, Id channel, std::optional<Id> guild,
                       bool offer_invite) {
     GridResult result;
     const GridContext grid{channel, guild};
-    People people = people_of(app, channel, guild);
-    update_stream_textures(app);
-    const Pictures pictures = pictures_of(app, channel);
+    People people = people_of(host, channel, guild);
+    update_stream_textures(host);
+    const Pictures pictures = pictures_of(host, channel);
     std::size_t hidden = 0;
-    if (!app.voice_prefs().show_non_video) {
+    if (!host.voice_prefs().show_non_video) {
         std::vector<Id> kept;
         std::size_t kept_participants = 0;
         for (std::size_t i = 0; i < people.ids.size(); ++i) {
-            if (!sends_video(app, pictures, channel, people.ids[i])) continue;
+            if (!sends_video(host, pictures, channel, people.ids[i])) continue;
             kept.push_back(people.ids[i]);
             if (i < people.participants) ++kept_participants;
         }
@@ -251,7 +252,7 @@ GridResult video_grid(App& app, const style::Theme& theme, Box area, Id channel,
         people = {std::move(kept), kept_participants};
     }
     if (people.ids.empty()) {
-        empty_state(app, theme, area, hidden);
+        empty_state(host, theme, area, hidden);
         if (grid_hook()) grid_hook()(result);
         return result;
     }
@@ -271,15 +272,15 @@ GridResult video_grid(App& app, const style::Theme& theme, Box area, Id channel,
         Box box = layout.tiles[i];
         box.y0 += offset, box.y1 += offset;
         if (box.y1 < visible.y0 || box.y0 > visible.y1) continue;
-        CallTile tile = i < people.participants ? tile_for_participant(app, people.ids[i], grid)
-                                                : tile_for_ringing(app, people.ids[i], grid);
-        give_picture(app, tile, pictures, grid);
+        CallTile tile = i < people.participants ? tile_for_participant(host, people.ids[i], grid)
+                                                : tile_for_ringing(host, people.ids[i], grid);
+        give_picture(host, tile, pictures, grid);
         result.shown.emplace_back(tile.user_id, box);
         tiles.push_back(std::move(tile));
         boxes.push_back(box);
     }
     result.tiles_built = tiles.size();
-    if (people.ids.size() <= 8) wish_profiles(app, tiles, guild);
+    wish_profiles(host, tiles, people.ids.size(), guild);
     std::optional<Click> click;
     bool redraw = false;
     for (std::size_t i = 0; i < tiles.size(); ++i) {
@@ -293,8 +294,8 @@ GridResult video_grid(App& app, const style::Theme& theme, Box area, Id channel,
     }
     if (layout.scrolling) ImGui::EndChild();
     if (layout.invite) result.invite = invite_button(theme, *layout.invite);
-    if (click) carry_out(app, tiles[click->tile], *click, pictures, grid);
-    if (redraw) app.request_frame_after(std::chrono::milliseconds(33));
+    if (click) carry_out(host, tiles[click->tile], *click, pictures, grid);
+    if (redraw) host.request_frame_after(std::chrono::milliseconds(33));
     if (grid_hook()) grid_hook()(result);
     return result;
 }

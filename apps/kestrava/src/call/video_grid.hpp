@@ -43,6 +43,12 @@ GridLayout grid_layout(Box area, std::size_t n, bool offer_invite);
 // The empty state's line: how many people without video are hidden.
 std::string hidden_people_text(std::size_t hidden);
 
+// With at most 8 tiles left, the profiles of the people whose records are
+// known are wished for (fetched after the frame's layout, each once).
+inline constexpr std::size_t kMostTilesForProfiles = 8;
+void wish_profiles(call::Host& host, const std::vector<CallTile>& tiles, std::size_t tiles_left,
+                   std::optional<Id> guild);
+
 // What a primary click on a tile does.
 enum class TileClick { focus_stream, watch_stream, toggle_camera_focus, open_popout, none };
 TileClick primary_click(bool stream_watched_here, const CallTile& tile);
@@ -54,7 +60,7 @@ struct GridResult {
 };
 // Called with every grid drawn (tests watch the grid through it).
 void set_grid_hook(std::function<void(const GridResult&)> hook);
-GridResult video_grid(App& app, const style::Theme& theme, Box area, Id channel, std::optional<Id> guild,
+GridResult video_grid(call::Host& host, const style::Theme& theme, Box area, Id channel, std::optional<Id> guild,
                       bool offer_invite);
 
 }  // namespace kestrava::call_ui

@@ -12,8 +12,8 @@
 
 #include "call/call_state.hpp"
 
-namespace kestrava {
-class App;
+namespace kestrava::call {
+class Host;
 }
 
 namespace voice {
@@ -27,44 +27,47 @@ void note_user_activity();
 
 // Joins a voice or private channel (demo mode refuses). The channel of the
 // current call only opens it; another call's engine is stopped first.
-void join_voice(App& app, Id channel);
+void join_voice(call::Host& host, Id channel);
 // Ends the call: the streams stop, the disconnect cue plays and the gateway
 // hears the leave. Outside a call only the follow-ups and streams are cleared.
-void leave_voice(App& app);
+void leave_voice(call::Host& host);
 // The call button of a private channel: joins a running call, else asks the
 // service whether the others can be rung.
-void start_call(App& app, Id channel);
+void start_call(call::Host& host, Id channel);
 // Declines an incoming call here.
-void stop_ringing(App& app, Id channel);
+void stop_ringing(call::Host& host, Id channel);
 // The App's mute and deafen flags changed: saved, and told to the call.
-void apply_self_mute_deaf(App& app);
+void apply_self_mute_deaf(call::Host& host);
+// The mute and deafen buttons: the flags flip with their cue.
+void toggle_self_mute(call::Host& host);
+void toggle_self_deafen(call::Host& host);
 // The camera button.
-void toggle_camera(App& app);
+void toggle_camera(call::Host& host);
 // The incoming call's accept.
-void accept_call(App& app, Id channel);
+void accept_call(call::Host& host, Id channel);
 
 // Video in the channel: in the call's own channel a watched or own stream or
 // the own camera; anywhere someone's camera or stream in the store's voice flags.
-bool channel_has_video(App& app, Id channel);
+bool channel_has_video(call::Host& host, Id channel);
 
 // The lowest private channel that rings for the current user, if any.
-std::optional<Id> incoming_call_channel(const App& app);
+std::optional<Id> incoming_call_channel(const call::Host& host);
 
 // VOICE_STATE_UPDATE (after the store applied it) and VOICE_SERVER_UPDATE.
-void on_voice_gateway_event(App& app, std::string_view name, const boost::json::value& data);
+void on_voice_gateway_event(call::Host& host, std::string_view name, const boost::json::value& data);
 // CALL_CREATE, CALL_UPDATE and CALL_DELETE.
-void on_call_event(App& app, std::string_view name, const boost::json::value& data);
+void on_call_event(call::Host& host, std::string_view name, const boost::json::value& data);
 // After READY: the server's channels again, then the session check.
-void on_ready(App& app);
-void on_session_renewed(App& app);
+void on_ready(call::Host& host);
+void on_session_renewed(call::Host& host);
 // One engine report of the run numbered `generation`.
-void on_voice_event(App& app, std::uint64_t generation, const voice::VoiceEvent& event);
+void on_voice_event(call::Host& host, std::uint64_t generation, const voice::VoiceEvent& event);
 
 // A retriable failure: the engine stops and a rejoin is scheduled with
 // back-off; the sixth in a row gives up.
-void schedule_reconnect(App& app, std::string reason);
+void schedule_reconnect(call::Host& host, std::string reason);
 
 // Keeps the frame's copy of the call (ShellLayoutState::call) current.
-void publish_call(App& app);
+void publish_call(call::Host& host);
 
 }  // namespace kestrava::call

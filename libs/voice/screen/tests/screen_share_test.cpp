@@ -142,6 +142,7 @@ TEST(ScreenShare, SendsDecodableFramesStartingWithAKeyframeAndResumesWithOne) {
     ASSERT_TRUE(resumed);
     EXPECT_TRUE(resumed->keyframe);
     EXPECT_EQ(worker.counters.implementation.load(), 3);
+    EXPECT_EQ(worker.counters.frames.load(), 0u) << "the stream session counts what it sends, not the encoder";
 
     share->reset();
     EXPECT_TRUE(reader.ends());

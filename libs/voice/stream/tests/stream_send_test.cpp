@@ -4,6 +4,7 @@
 #include "voice/stream/stream_dave.hpp"
 #include "voice/transport/encryption.hpp"
 #include "voice/transport/signaling_messages.hpp"
+#include "voice/video/h264_decoder.hpp"
 #include "voice/video/receive.hpp"
 
 using namespace voice;
@@ -67,6 +68,24 @@ struct OwnStream {
 screen::Settings settings(uint32_t width, uint32_t height, uint32_t fps) {
     return {screen::SourceId(screen::Display{1}), width, height, fps, false, false};
 }
+
+// A decoder that shows every unit as a 64 x 48 picture, except the decode it is told to fail.
+class SizedDecoder final : public video_receive::H264Decoder {
+public:
+    explicit SizedDecoder(int fails) : fails_(fails) {}
+    video_receive::DecodeOutcome decode(std::span<const uint8_t>) override {
+        if (++decodes_ == fails_) return {video_receive::DecodeOutcome::Kind::error, {}};
+        const std::span<const uint8_t> planes(planes_);
+        return {video_receive::DecodeOutcome::Kind::picture,
+                {planes.first(64 * 48), 64, 48, 64,
+                 video_receive::PlanarChroma{planes.first(32 * 24), 32, planes.first(32 * 24), 32}}};
+    }
+
+private:
+    int fails_;
+    int decodes_ = 0;
+    std::vector<uint8_t> planes_ = std::vector<uint8_t>(64 * 48, 128);
+};
 
 }  // namespace
 
@@ -148,4 +167,46 @@ TEST(StreamSend, ServerMessagesThatEndTheStream) {
         stream.server.send(0, c.message);
         EXPECT_EQ(stream.running.wait_result(), std::optional(std::optional<std::string>(c.text))) << c.text;
     }
+}
+
+TEST(StreamStatistics, BothEndsCountTheFramesBytesAndKeyframeRequestsOfKnownFrames) {
+    OwnStream stream(settings(1280, 720, 30));
+    ASSERT_TRUE(stream.announced());
+    Events watcher_events;
+    auto output = std::make_shared<video_receive::Output>();
+    auto received = std::make_shared<stats::Counters>();
+    auto watcher = config_for(stream.server, 22, watcher_events.holder());
+    watcher.output = output;
+    watcher.received = received;
+    watcher.decoder_environment.make_decoder = [] { return std::make_unique<SizedDecoder>(4); };
+    Running watching(std::move(watcher));
+    ASSERT_TRUE(watcher_events.wait_connected()) << watching.result().value_or("running").value_or("stopped");
+    ASSERT_TRUE(stream.wait_until([&] { return stream.worker->send.load(); }));
+
+    // Three units of 3,000 bytes: each end counts three frames and their payload once.
+    for (uint32_t i = 0; i < 3; ++i) stream.feed(3000, i == 0, i * 3000);
+    ASSERT_TRUE(stream.wait_until([&] { return received->frames.load() == 3 && output->latest(); }))
+        << received->frames.load();
+    EXPECT_EQ(stream.worker->counters.frames.load(), 3u);
+    EXPECT_GE(stream.worker->counters.bytes.load(), 3u * 3000) << "sealed packets carry the whole units";
+    EXPECT_LT(stream.worker->counters.bytes.load(), 3u * 3300);
+    EXPECT_GE(received->bytes.load(), 3u * 2996) << "the payloads without their start codes";
+    EXPECT_LT(received->bytes.load(), 3u * 3100);
+    // The decoder's side arrives with the session's next pass.
+    ASSERT_TRUE(stream.wait_until([&] { return received->height.load() == 48; }));
+    auto seen = received->snapshot();
+    EXPECT_EQ(seen.codec, "H264");
+    EXPECT_EQ(seen.implementation, "OpenH264");
+    EXPECT_EQ(seen.width, 64u);
+    EXPECT_EQ(seen.dropped, 0u);
+
+    // A unit the decoder fails is dropped and asks the streamer for a keyframe.
+    const uint64_t asked_before = received->keyframe_requests.load();
+    stream.feed(3000, false, 9000);
+    ASSERT_TRUE(stream.wait_until([&] { return received->keyframe_requests.load() > asked_before; }));
+    EXPECT_TRUE(stream.wait_until([&] { return stream.worker->counters.keyframe_requests.load() >= 1; }));
+    EXPECT_TRUE(stream.wait_until([&] { return received->dropped.load() == 1; }));
+    EXPECT_EQ(received->frames.load(), 4u);
+    EXPECT_FALSE(stream.running.result());
+    EXPECT_FALSE(watching.result());
 }

@@ -68,6 +68,10 @@ TEST(StreamTask, StreamsUntilStoppedThenEndsWithoutReason) {
         ASSERT_TRUE(painted.wait_for(lock, 10s, [&] { return (*watch)->picture->latest().has_value(); }));
     }
     EXPECT_EQ((*watch)->picture->latest()->width, 64u);
+    // Each handle carries its session's statistics: the share's sent frames, the watcher's received ones.
+    EXPECT_GT((*own)->counters()->frames.load(), 0u);
+    EXPECT_GT((*watch)->counters()->frames.load(), 0u);
+    EXPECT_GT((*watch)->counters()->bytes.load(), 0u);
 
     (*own)->stop();
     const auto reports = own_reports.all();
