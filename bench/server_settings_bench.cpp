@@ -5,8 +5,10 @@
 // GET /guilds/{id} documents it. Run it on an X display
 // (tests/support/run-under-xvfb).
 //
-// Budget: the frame with the open window costs the interface thread at most
-// 3× the empty frame, and an idle window starts no request.
+// Budget: the frame with the open window costs at most 3× the empty frame, a
+// frame's cost being the process's CPU time from its start until it is
+// finished on the screen (window_frame_ratio.hpp), and an idle window starts
+// no request.
 
 #include <benchmark/benchmark.h>
 

@@ -4,8 +4,9 @@
 // same painter in the same window, alternately in one run. Run it on an X
 // display (tests/support/run-under-xvfb).
 //
-// Budget: the frame with the open window costs the interface thread at most
-// 3× the empty frame (as the server settings window's benchmark reads it).
+// Budget: the frame with the open window costs at most 3× the empty frame, a
+// frame's cost being the process's CPU time from its start until it is
+// finished on the screen (window_frame_ratio.hpp).
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,12 @@
 #pragma once
 // A window's frame against an empty frame drawn by the same painter in the same
-// window, alternately so both see the same machine. The verdict reads the
-// interface thread's CPU time per frame: what the frame costs the program,
-// whatever the display does meanwhile. The time until the frame is on the
-// screen is printed beside it, for reference.
+// window, alternately so both see the same machine. A frame's cost is the
+// whole work of putting it on the screen: from the frame's start until the
+// presented frame is finished (swap, then glFinish), counted as the process's
+// CPU time over that span, every thread together (with a software renderer its
+// raster threads do what a graphics card would). That is the figure the budget
+// judges. Beside it, not judged: the wall time over the same span, and the
+// interface thread's own CPU time.
 //
 // Each measured frame follows two unmeasured ones of its own kind, so it is
 // read in its steady state: the text cache drops a text at the second frame
@@ -12,7 +15,11 @@
 // frame right after window frames would pay for dropping the window's texts.
 // The toolkit's clock moves a second a frame meanwhile, so the opening and
 // closing animations that the window's coming and going restart are over by
-// the measured frame: the empty frame draws nothing at all.
+// the measured frame: the empty frame draws nothing at all. Every frame is
+// finished before the next starts, so no frame's rendering spills into the
+// measured one.
+
+#include <SDL.h>
 
 #include <chrono>
 #include <cstdio>
@@ -24,52 +31,87 @@
 
 namespace bench_support {
 
-inline double thread_cpu_us() {
+inline double cpu_clock_us(clockid_t clock) {
     timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(clock, &now);
     return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
 }
 
+// Waits until the window's context has done all the drawing it was given.
+inline void finish_rendering() {
+    using FinishFn = void (*)();
+    static const auto finish = reinterpret_cast<FinishFn>(SDL_GL_GetProcAddress("glFinish"));
+    if (finish) finish();
+}
+
+// Medians of one kind of frame, each over the frame's start to its finish.
+struct FrameCost {
+    double process_us = 0;  // all threads' CPU time: the budget's figure
+    double wall_us = 0;
+    double thread_us = 0;   // the interface thread's CPU time
+};
+
 struct FrameRatio {
-    double empty_us = 0, frame_us = 0;                // interface thread, medians
-    double empty_screen_us = 0, frame_screen_us = 0;  // until presented, medians
-    double ratio() const { return empty_us > 0 ? frame_us / empty_us : 0; }
+    FrameCost empty, frame;
+    static double of(double part, double whole) { return whole > 0 ? part / whole : 0; }
+    double ratio() const { return of(frame.process_us, empty.process_us); }
+    double wall_ratio() const { return of(frame.wall_us, empty.wall_us); }
+    double thread_ratio() const { return of(frame.thread_us, empty.thread_us); }
+};
+
+class FrameSamples {
+public:
+    template <class One>
+    void measure(One&& one, SignedInWindow& world) {
+        const auto wall_start = std::chrono::steady_clock::now();
+        const double process_start = cpu_clock_us(CLOCK_PROCESS_CPUTIME_ID);
+        const double thread_start = cpu_clock_us(CLOCK_THREAD_CPUTIME_ID);
+        one();
+        world.window->present();
+        finish_rendering();
+        thread_.push_back(cpu_clock_us(CLOCK_THREAD_CPUTIME_ID) - thread_start);
+        process_.push_back(cpu_clock_us(CLOCK_PROCESS_CPUTIME_ID) - process_start);
+        wall_.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - wall_start).count());
+    }
+    FrameCost medians() const { return {median(process_), median(wall_), median(thread_)}; }
+
+private:
+    std::vector<double> process_, wall_, thread_;
 };
 
 // `rounds` of three empty frames and three `draw`s (a whole frame of the
 // window) each; the last of each three is measured.
 template <class Draw>
 FrameRatio frame_against_empty(SignedInWindow& world, Draw&& draw, int rounds) {
-    using Clock = std::chrono::steady_clock;
-    std::vector<double> empty, frame, empty_screen, frame_screen;
-    const auto timed = [&](auto&& one, std::vector<double>& cpu, std::vector<double>& screen) {
+    FrameSamples empty, frame;
+    const auto timed = [&](auto&& one, FrameSamples& samples) {
         for (int unmeasured = 0; unmeasured < 2; ++unmeasured) {
             one();
             world.window->present();
+            finish_rendering();
         }
-        const auto start = Clock::now();
-        const double cpu_start = thread_cpu_us();
-        one();
-        cpu.push_back(thread_cpu_us() - cpu_start);
-        world.window->present();
-        screen.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        samples.measure(one, world);
     };
     const auto empty_frame = [&] { world.window->frame([](const kestrava::window::Window::NextPass&) {}); };
     world.window->set_frame_time(1.0f);
     for (int round = 0; round < rounds; ++round) {
-        timed(empty_frame, empty, empty_screen);
-        timed(draw, frame, frame_screen);
+        timed(empty_frame, empty);
+        timed(draw, frame);
     }
     world.window->set_frame_time(std::nullopt);
-    return {median(empty), median(frame), median(empty_screen), median(frame_screen)};
+    return {empty.medians(), frame.medians()};
 }
 
 // Prints the reading and the verdict; true within the budget.
 inline bool report_frame_ratio(const char* what, const FrameRatio& reading, double budget) {
-    std::printf("%s, interface thread: empty %.1f us, frame %.1f us (medians), ratio %.2f\n", what, reading.empty_us,
-                reading.frame_us, reading.ratio());
-    std::printf("  to the screen: empty %.1f us, frame %.1f us, ratio %.2f\n", reading.empty_screen_us,
-                reading.frame_screen_us, reading.empty_screen_us > 0 ? reading.frame_screen_us / reading.empty_screen_us : 0);
+    const auto line = [](const char* how, double empty, double frame, double ratio) {
+        std::printf("  %-44s empty %8.1f us, frame %8.1f us, ratio %.2f\n", how, empty, frame, ratio);
+    };
+    std::printf("%s, medians from the frame's start until it is finished on the screen:\n", what);
+    line("process CPU, all threads (the budget):", reading.empty.process_us, reading.frame.process_us, reading.ratio());
+    line("wall time (not the budget):", reading.empty.wall_us, reading.frame.wall_us, reading.wall_ratio());
+    line("interface thread CPU (not the budget):", reading.empty.thread_us, reading.frame.thread_us,
+         reading.thread_ratio());
     const bool within = reading.ratio() <= budget;
     std::printf("%s ratio %.2f (budget %.1f) %s\n", what, reading.ratio(), budget, within ? "ok" : "OVER");
     std::fflush(stdout);  // a sanitiser's report at exit ends the process without flushing

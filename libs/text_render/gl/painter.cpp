@@ -120,6 +120,38 @@ std::expected<GLuint, std::string> compile_shader(GLenum kind, const std::string
     return shader;
 }
 
+// Both programs take the vertex attributes at the same places, so one vertex layout serves either.
+constexpr GLuint kPosLocation = 0, kTcLocation = 1, kSrgbaLocation = 2;
+
+std::expected<GLuint, std::string> link_program(const std::string& vertex_text, const std::string& fragment_text) {
+    auto vertex = compile_shader(GL_VERTEX_SHADER, vertex_text);
+    if (!vertex) return std::unexpected(vertex.error());
+    auto fragment = compile_shader(GL_FRAGMENT_SHADER, fragment_text);
+    if (!fragment) {
+        glDeleteShader(*vertex);
+        return std::unexpected(fragment.error());
+    }
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, *vertex);
+    glAttachShader(program, *fragment);
+    glBindAttribLocation(program, kPosLocation, "a_pos");
+    glBindAttribLocation(program, kTcLocation, "a_tc");
+    glBindAttribLocation(program, kSrgbaLocation, "a_srgba");
+    glLinkProgram(program);
+    GLint linked = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    glDetachShader(program, *vertex);
+    glDetachShader(program, *fragment);
+    glDeleteShader(*vertex);
+    glDeleteShader(*fragment);
+    if (linked != 1) {
+        auto log = program_info_log(program);
+        glDeleteProgram(program);
+        return std::unexpected(std::move(log));
+    }
+    return program;
+}
+
 std::string texture_id_text(TextureId id) {
     return fmt::format("{}({})", id.kind == TextureId::Kind::managed ? "Managed" : "User", id.number);
 }
@@ -183,11 +215,16 @@ float u_font_value(bool is_font_atlas, bool dual_source, bool text_gray, std::ui
 }
 
 std::string fragment_shader_text(std::string_view declaration, bool new_interface, bool dual_source, bool dithering,
-                                 bool srgb_textures, std::string_view prefix) {
+                                 bool srgb_textures, std::string_view prefix, bool text_coverage) {
     return fmt::format("{}\n#define NEW_SHADER_INTERFACE {}\n#define DUAL_SOURCE {}\n#define DITHERING {}\n"
-                       "#define SRGB_TEXTURES {}\n{}\n{}",
+                       "#define SRGB_TEXTURES {}\n#define TEXT_COVERAGE {}\n{}\n{}",
                        declaration, new_interface ? 1 : 0, dual_source ? 1 : 0, dithering ? 1 : 0,
-                       srgb_textures ? 1 : 0, prefix, shader_source::kFragment);
+                       srgb_textures ? 1 : 0, text_coverage ? 1 : 0, prefix, shader_source::kFragment);
+}
+
+bool samples_no_glyph(const ondrel::mesh::Vertex& a, const ondrel::mesh::Vertex& b, const ondrel::mesh::Vertex& c,
+                      float glyph_rows_v) {
+    return std::abs(a.uv.y) < glyph_rows_v && std::abs(b.uv.y) < glyph_rows_v && std::abs(c.uv.y) < glyph_rows_v;
 }
 
 std::expected<std::unique_ptr<Painter>, std::string> Painter::create(std::string_view shader_prefix,
@@ -230,30 +267,23 @@ std::expected<std::unique_ptr<Painter>, std::string> Painter::create(std::string
 
     const std::string vertex_text = fmt::format("{}\n#define NEW_SHADER_INTERFACE {}\n{}\n{}", declaration,
                                                 new_interface ? 1 : 0, shader_prefix, shader_source::kVertex);
-    const std::string fragment_text = fragment_shader_text(declaration, new_interface, p->dual_source_, dithering,
-                                                           p->srgb_textures_, shader_prefix);
-    auto vertex = compile_shader(GL_VERTEX_SHADER, vertex_text);
-    if (!vertex) return std::unexpected(vertex.error());
-    auto fragment = compile_shader(GL_FRAGMENT_SHADER, fragment_text);
-    if (!fragment) {
-        glDeleteShader(*vertex);
-        return std::unexpected(fragment.error());
-    }
-    p->program_ = glCreateProgram();
-    glAttachShader(p->program_, *vertex);
-    glAttachShader(p->program_, *fragment);
-    glLinkProgram(p->program_);
-    GLint linked = 0;
-    glGetProgramiv(p->program_, GL_LINK_STATUS, &linked);
-    glDetachShader(p->program_, *vertex);
-    glDetachShader(p->program_, *fragment);
-    glDeleteShader(*vertex);
-    glDeleteShader(*fragment);
-    if (linked != 1) {
-        auto log = program_info_log(p->program_);
-        glDeleteProgram(p->program_);
+    const auto fragment_text = [&](bool text_coverage) {
+        return fragment_shader_text(declaration, new_interface, p->dual_source_, dithering, p->srgb_textures_,
+                                    shader_prefix, text_coverage);
+    };
+    auto program = link_program(vertex_text, fragment_text(true));
+    if (!program) {
         p->destroyed_ = true;
-        return std::unexpected(std::move(log));
+        return std::unexpected(std::move(program.error()));
+    }
+    p->program_ = *program;
+    // Without the fill program every triangle goes through the full one.
+    if (auto fill = link_program(vertex_text, fragment_text(false))) {
+        p->fill_program_ = *fill;
+        p->fill_u_screen_size_ = glGetUniformLocation(p->fill_program_, "u_screen_size");
+        p->fill_u_sampler_ = glGetUniformLocation(p->fill_program_, "u_sampler");
+    } else {
+        painter_log().warn("ondrel_gl: the fill program failed, glyph filtering runs for every pixel: {}", fill.error());
     }
 
     p->u_screen_size_ = glGetUniformLocation(p->program_, "u_screen_size");
@@ -324,11 +354,19 @@ void Painter::prepare_frame_state(std::array<std::uint32_t, 2> screen, float ppp
                         GL_ONE_MINUS_DST_ALPHA, GL_ONE);
     if (supports_srgb_framebuffer_) glDisable(GL_FRAMEBUFFER_SRGB);
     glViewport(0, 0, static_cast<GLsizei>(screen[0]), static_cast<GLsizei>(screen[1]));
+    const float width = static_cast<float>(screen[0]) / ppp, height = static_cast<float>(screen[1]) / ppp;
+    if (fill_program_) {
+        glUseProgram(fill_program_);
+        glUniform2f(fill_u_screen_size_, width, height);
+        glUniform1i(fill_u_sampler_, 0);
+    }
     glUseProgram(program_);
-    glUniform2f(u_screen_size_, static_cast<float>(screen[0]) / ppp, static_cast<float>(screen[1]) / ppp);
+    glUniform2f(u_screen_size_, width, height);
     glUniform1i(u_sampler_, 0);
     glActiveTexture(GL_TEXTURE0);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     if (has_vao_) glBindVertexArray(vao_);
+    else bind_vertex_layout();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, element_array_buffer_);
 }
 
@@ -343,12 +381,51 @@ std::expected<void, std::string> Painter::paint_and_update_textures(
     return {};
 }
 
+void Painter::upload_frame_geometry(std::span<const ondrel::ClippedPrimitive> primitives) {
+    frame_vertices_.clear();
+    frame_indices_.clear();
+    runs_.clear();
+    mesh_runs_.clear();
+    // One texel short of the glyph rows (24 down), so no rounding in the interpolation crosses into them.
+    const float glyph_rows_v = 23.0f / static_cast<float>(font_texture_size_[1]);
+    for (const auto& primitive : primitives) {
+        const auto* mesh = std::get_if<ondrel::mesh::Mesh>(&primitive.primitive);
+        if (!mesh) continue;
+        const auto base = static_cast<std::uint32_t>(frame_vertices_.size());
+        const auto first_run = runs_.size();
+        const bool atlas = mesh->texture_id == TextureId::font_atlas();
+        frame_vertices_.insert(frame_vertices_.end(), mesh->vertices.begin(), mesh->vertices.end());
+        for (std::size_t i = 0; i + 2 < mesh->indices.size(); i += 3) {
+            const auto a = mesh->indices[i], b = mesh->indices[i + 1], c = mesh->indices[i + 2];
+            const std::size_t vertex_count = mesh->vertices.size();
+            if (a >= vertex_count || b >= vertex_count || c >= vertex_count) continue;
+            const bool glyphs = fill_program_ == 0 ||
+                                (atlas && !samples_no_glyph(mesh->vertices[a], mesh->vertices[b], mesh->vertices[c],
+                                                            glyph_rows_v));
+            if (runs_.size() == first_run || runs_.back().glyphs != glyphs)
+                runs_.push_back({static_cast<std::uint32_t>(frame_indices_.size()), 0, glyphs});
+            frame_indices_.insert(frame_indices_.end(), {base + a, base + b, base + c});
+            runs_.back().count += 3;
+        }
+        mesh_runs_.push_back({first_run, runs_.size()});
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame_vertices_.size() * sizeof(ondrel::mesh::Vertex)),
+                 frame_vertices_.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, element_array_buffer_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame_indices_.size() * sizeof(std::uint32_t)),
+                 frame_indices_.data(), GL_STREAM_DRAW);
+}
+
 std::expected<void, std::string> Painter::paint_primitives(std::array<std::uint32_t, 2> screen, float ppp,
                                                            std::span<const ondrel::ClippedPrimitive> primitives) {
     if (destroyed_) return std::unexpected(std::string(kDestroyed));
     prepare_frame_state(screen, ppp);
+    upload_frame_geometry(primitives);
     TEXT_GRAY.store(false, std::memory_order_relaxed);
+    std::uint32_t current_program = program_;
 
+    std::size_t mesh_index = 0;
     for (const auto& primitive : primitives) {
         const auto& clip = primitive.clip_rect;
         auto clamp_px = [](float v, float lo, float hi) { return std::clamp(std::round(v), lo, hi); };
@@ -362,7 +439,7 @@ std::expected<void, std::string> Painter::paint_primitives(std::array<std::uint3
                   static_cast<GLsizei>(max_y - min_y));
 
         if (const auto* mesh = std::get_if<ondrel::mesh::Mesh>(&primitive.primitive)) {
-            paint_mesh(*mesh);
+            paint_mesh(*mesh, mesh_runs_[mesh_index++], current_program);
             continue;
         }
         const auto& callback = std::get<ondrel::PaintCallback>(primitive.primitive);
@@ -376,6 +453,7 @@ std::expected<void, std::string> Painter::paint_primitives(std::array<std::uint3
             painter_log().warn("Warning: Unsupported render callback. Expected ondrel_gl::CallbackFn");
         }
         prepare_frame_state(screen, ppp);
+        current_program = program_;
     }
 
     unbind_vertex_layout();
@@ -385,30 +463,32 @@ std::expected<void, std::string> Painter::paint_primitives(std::array<std::uint3
     return {};
 }
 
-void Painter::paint_mesh(const ondrel::mesh::Mesh& mesh) const {
+void Painter::paint_mesh(const ondrel::mesh::Mesh& mesh, MeshRuns runs, std::uint32_t& current_program) const {
     const auto it = textures_.find(mesh.texture_id);
     if (it == textures_.end()) {
         painter_log().warn("Failed to find texture {}", texture_id_text(mesh.texture_id));
         return;
     }
-    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(ondrel::mesh::Vertex)),
-                 mesh.vertices.data(), GL_STREAM_DRAW);
-    if (!has_vao_) bind_vertex_layout();
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, element_array_buffer_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
-                 mesh.indices.data(), GL_STREAM_DRAW);
     glBindTexture(GL_TEXTURE_2D, it->second);
-    if (u_font_) {
-        glUniform1f(*u_font_, u_font_value(mesh.texture_id == ondrel::TextureId::font_atlas(), dual_source_,
-                                           TEXT_GRAY.load(std::memory_order_relaxed),
-                                           TEXT_LCD.load(std::memory_order_relaxed)));
+    for (std::size_t r = runs.first; r < runs.end; ++r) {
+        const DrawRun& run = runs_[r];
+        const std::uint32_t wanted = run.glyphs ? program_ : fill_program_;
+        if (wanted != current_program) {
+            glUseProgram(wanted);
+            current_program = wanted;
+        }
+        if (run.glyphs && u_font_) {
+            glUniform1f(*u_font_, u_font_value(mesh.texture_id == ondrel::TextureId::font_atlas(), dual_source_,
+                                               TEXT_GRAY.load(std::memory_order_relaxed),
+                                               TEXT_LCD.load(std::memory_order_relaxed)));
+        }
+        if (run.glyphs && u_font_texel_) {
+            glUniform2f(*u_font_texel_, 1.0f / static_cast<float>(font_texture_size_[0]),
+                        24.0f / static_cast<float>(font_texture_size_[1]));
+        }
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.count), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(static_cast<std::uintptr_t>(run.first_index) * sizeof(std::uint32_t)));
     }
-    if (u_font_texel_) {
-        glUniform2f(*u_font_texel_, 1.0f / static_cast<float>(font_texture_size_[0]),
-                    24.0f / static_cast<float>(font_texture_size_[1]));
-    }
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.indices.size()), GL_UNSIGNED_INT, nullptr);
 }
 
 std::expected<void, std::string> Painter::set_texture(TextureId id, const ondrel::image::ImageDelta& delta) {
@@ -518,6 +598,7 @@ void Painter::clear_rect(std::array<std::uint32_t, 2> screen, std::array<std::in
 void Painter::destroy() {
     if (destroyed_) return;
     if (program_) glDeleteProgram(program_);
+    if (fill_program_) glDeleteProgram(fill_program_);
     for (auto& [id, name] : textures_) glDeleteTextures(1, &name);
     textures_.clear();
     if (vbo_) glDeleteBuffers(1, &vbo_);

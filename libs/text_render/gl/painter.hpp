@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "text_render/paint/image.hpp"
 #include "text_render/paint/mesh.hpp"
@@ -54,9 +55,15 @@ inline std::atomic<bool> TEXT_GRAY{false};
 // switched to grey.
 float u_font_value(bool is_font_atlas, bool dual_source, bool text_gray, std::uint8_t text_lcd);
 
-// The complete fragment-shader text for a dialect and its switches.
+// The complete fragment-shader text for a dialect and its switches;
+// without `text_coverage`, the program for triangles that sample no glyph.
 std::string fragment_shader_text(std::string_view declaration, bool new_interface, bool dual_source, bool dithering,
-                                 bool srgb_textures, std::string_view prefix);
+                                 bool srgb_textures, std::string_view prefix, bool text_coverage = true);
+
+// Whether a triangle's texture coordinates all lie above the atlas's glyph
+// rows (`glyph_rows_v` in texture space), so none of its pixels sample a glyph.
+bool samples_no_glyph(const ondrel::mesh::Vertex& a, const ondrel::mesh::Vertex& b, const ondrel::mesh::Vertex& c,
+                      float glyph_rows_v);
 
 class Painter {
 public:
@@ -95,11 +102,30 @@ private:
     void prepare_frame_state(std::array<std::uint32_t, 2> screen_size_px, float pixels_per_point) const;
     void bind_vertex_layout() const;
     void unbind_vertex_layout() const;
-    void paint_mesh(const ondrel::mesh::Mesh& mesh) const;
+    // A stretch of the frame's index buffer drawn by one program: glyphs by
+    // the full one, everything else by the fill program, whose software
+    // rasterising is far cheaper.
+    struct DrawRun {
+        std::uint32_t first_index = 0;
+        std::uint32_t count = 0;
+        bool glyphs = true;
+    };
+    struct MeshRuns {
+        std::size_t first = 0, end = 0;  // in runs_
+    };
+    // All meshes' vertices and indices in one upload, split into runs.
+    void upload_frame_geometry(std::span<const ondrel::ClippedPrimitive> primitives);
+    void paint_mesh(const ondrel::mesh::Mesh& mesh, MeshRuns runs, std::uint32_t& current_program) const;
     void upload(std::uint32_t width, std::uint32_t height, const std::uint8_t* rgba,
                 const ondrel::image::ImageDelta& delta);
 
     std::uint32_t program_ = 0;
+    std::uint32_t fill_program_ = 0;  // 0: the full program draws everything
+    std::int32_t fill_u_screen_size_ = -1, fill_u_sampler_ = -1;
+    std::vector<ondrel::mesh::Vertex> frame_vertices_;
+    std::vector<std::uint32_t> frame_indices_;
+    std::vector<DrawRun> runs_;
+    std::vector<MeshRuns> mesh_runs_;
     std::int32_t u_screen_size_ = -1;
     std::int32_t u_sampler_ = -1;
     std::optional<std::int32_t> u_font_;

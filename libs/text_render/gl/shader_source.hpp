@@ -1,7 +1,8 @@
 #pragma once
-// Source text of the painter's one shader program. The painter prepends the
-// version line and the defines NEW_SHADER_INTERFACE, DUAL_SOURCE, DITHERING and
-// SRGB_TEXTURES.
+// Source text of the painter's shader programs. The painter prepends the
+// version line and the defines NEW_SHADER_INTERFACE, DUAL_SOURCE, DITHERING,
+// SRGB_TEXTURES and TEXT_COVERAGE (0: the program for triangles that sample no
+// glyph, without the glyph filter).
 
 namespace ondrel_gl::shader_source {
 
@@ -80,6 +81,7 @@ void main() {
     vec4 o = c * tex;
     vec3 b = vec3(o.a);
 
+#if TEXT_COVERAGE
 #if DUAL_SOURCE
     vec2 d = dFdx(t) / 3.0;
 #else
@@ -105,6 +107,7 @@ void main() {
         b = c.a * cov;
         o = vec4(c.rgb * cov, (b.r + b.g + b.b) / 3.0);
     }
+#endif
 
 #if DITHERING
     float n = interleaved_gradient_noise(gl_FragCoord.xy);

@@ -47,6 +47,7 @@ std::vector<MatchingSubheading> matching_subheadings(const UserSettingsEntry& en
 struct WindowRect {
     float x0, y0, x1, y1;
 };
+inline constexpr float kWindowRounding = 12;
 // The window over a screen: at most 1220 wide, inset 16 (under 900 wide) or 40.
 WindowRect window_rect(float screen_width, float screen_height);
 struct PageColumn {

@@ -41,10 +41,10 @@ Color32 tint(std::uint8_t alpha) { return ui::warm_gray(alpha); }
 
 void paint_frame(const WindowRect& r, const style::Theme& theme) {
     ImDrawList& list = window_list();
-    list.AddRectFilled({r.x0, r.y0}, {r.x1, r.y1}, ui::imgui(theme.bg_primary), 12);
-    list.AddRectFilled({r.x0, r.y0}, {r.x0 + kSidebarWidth, r.y1}, ui::imgui(theme.bg_secondary), 12,
+    list.AddRectFilled({r.x0, r.y0}, {r.x1, r.y1}, ui::imgui(theme.bg_primary), kWindowRounding);
+    list.AddRectFilled({r.x0, r.y0}, {r.x0 + kSidebarWidth, r.y1}, ui::imgui(theme.bg_secondary), kWindowRounding,
                        ImDrawFlags_RoundCornersLeft);
-    list.AddRect({r.x0, r.y0}, {r.x1, r.y1}, ui::imgui(theme.border), 12, 0, 1);
+    list.AddRect({r.x0, r.y0}, {r.x1, r.y1}, ui::imgui(theme.border), kWindowRounding, 0, 1);
 }
 
 // The icon of a sidebar row: a built-in icon tinted, else a glyph of the icon font.

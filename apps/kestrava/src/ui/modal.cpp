@@ -42,7 +42,38 @@ ImU32 modal_stroke(bool light_theme) {
     return light_theme ? IM_COL32(0, 0, 0, 30) : imgui(Color32{0x1D, 0x1D, 0x1E, 0x33});
 }
 
-BackdropResult modal_backdrop(std::string_view id, unsigned char alpha) {
+namespace {
+
+// The screen less the part of `cover` that hides what is below it: all but a
+// margin along its edges, where its outline is blended, and the squares of its
+// rounded corners. The rectangles meet edge to edge, so no pixel is dimmed
+// twice; the whole screen where the cover is too small or leaves the screen.
+void paint_dim_around(ImDrawList& list, ImVec2 screen, const DimCover& cover, ImU32 colour) {
+    constexpr float kEdgeMargin = 2;
+    const float x0 = cover.min.x + kEdgeMargin, x1 = cover.max.x - kEdgeMargin;
+    const float y0 = cover.min.y + kEdgeMargin, y1 = cover.max.y - kEdgeMargin;
+    const float corner = cover.rounding + kEdgeMargin;
+    const float inner_x0 = cover.min.x + corner, inner_x1 = cover.max.x - corner;
+    const float inner_y0 = cover.min.y + corner, inner_y1 = cover.max.y - corner;
+    if (!(0 <= x0 && x0 <= inner_x0 && inner_x0 < inner_x1 && inner_x1 <= x1 && x1 <= screen.x) ||
+        !(0 <= y0 && y0 <= inner_y0 && inner_y0 < inner_y1 && inner_y1 <= y1 && y1 <= screen.y)) {
+        list.AddRectFilled({0, 0}, screen, colour);
+        return;
+    }
+    const auto band = [&](float top, float bottom, float left_end, float right_start) {
+        list.AddRectFilled({0, top}, {left_end, bottom}, colour);
+        list.AddRectFilled({right_start, top}, {screen.x, bottom}, colour);
+    };
+    list.AddRectFilled({0, 0}, {screen.x, y0}, colour);
+    band(y0, inner_y0, inner_x0, inner_x1);
+    band(inner_y0, inner_y1, x0, x1);
+    band(inner_y1, y1, inner_x0, inner_x1);
+    list.AddRectFilled({0, y1}, screen, colour);
+}
+
+}  // namespace
+
+BackdropResult modal_backdrop(std::string_view id, unsigned char alpha, const std::optional<DimCover>& cover) {
     BackdropResult result;
     const ImVec2 screen = ImGui::GetIO().DisplaySize;
     AreaOptions screen_sized;
@@ -50,7 +81,8 @@ BackdropResult modal_backdrop(std::string_view id, unsigned char alpha) {
     result.response = area(id, {0, 0}, screen_sized, [&] {
         auto& list = *ImGui::GetWindowDrawList();
         list.PushClipRectFullScreen();
-        list.AddRectFilled({0, 0}, screen, IM_COL32(0, 0, 0, alpha));
+        if (cover) paint_dim_around(list, screen, *cover, IM_COL32(0, 0, 0, alpha));
+        else list.AddRectFilled({0, 0}, screen, IM_COL32(0, 0, 0, alpha));
         list.PopClipRect();
         ImGui::SetCursorScreenPos({0, 0});
         result.clicked = ImGui::InvisibleButton("##backdrop", screen);

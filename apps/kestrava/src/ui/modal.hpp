@@ -44,9 +44,17 @@ struct BackdropResult {
     Response response;
     bool clicked = false;  // a primary click on the backdrop, in this frame only
 };
+// A rectangle with rounded corners that is painted opaque above the dim.
+struct DimCover {
+    ImVec2 min, max;
+    float rounding = 0;
+};
 // A screen-sized foreground area `id` painted black at `alpha` (premultiplied)
-// that senses clicks.
-BackdropResult modal_backdrop(std::string_view id, unsigned char alpha = 170);
+// that senses clicks. The dim leaves out the inside of `cover`, which is
+// painted over anyway: with a software renderer, filling the whole screen
+// twice is most of a settings window's frame.
+BackdropResult modal_backdrop(std::string_view id, unsigned char alpha = 170,
+                              const std::optional<DimCover>& cover = std::nullopt);
 
 // What a dialog sets inside the frame: its size when it is not as tall as its
 // content, and the padding around the content (none by default: contents

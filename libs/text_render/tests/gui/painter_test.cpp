@@ -89,6 +89,24 @@ TEST_F(PainterTest, GreyscaleCallbackTurnsTextGreyForTheRestOfTheFrame) {
     EXPECT_NEAR(coverage_at(paint({texel_quad()}), 10, 10)[0], 0.435f, 0.01f);
 }
 
+// Fills and glyphs of one mesh are drawn by different programs, still in the mesh's order.
+TEST_F(PainterTest, FillsAndGlyphsOfOneMeshDrawInOrder) {
+    const ondrel::Rect solid_texel{{0.5f / kAtlasW, 0.5f / kAtlasH}, {0.5f / kAtlasW, 0.5f / kAtlasH}};
+    auto glyph = std::get<ondrel::mesh::Mesh>(texel_quad().primitive);
+    ondrel::mesh::Mesh mesh;
+    mesh.add_rect_with_uv({{0, 0}, {32, 32}}, solid_texel, Color32{255, 0, 0, 255});
+    mesh.append(glyph);
+    mesh.add_rect_with_uv({{20, 20}, {30, 30}}, solid_texel, Color32{0, 0, 255, 255});
+    const auto image = paint({{{{0, 0}, {64, 64}}, std::move(mesh)}});
+    EXPECT_EQ(image.pixel(5, 5), (std::array<std::uint8_t, 4>{255, 0, 0, 255}));
+    EXPECT_EQ(image.pixel(25, 25), (std::array<std::uint8_t, 4>{0, 0, 255, 255}));
+    // The glyph texel, LCD-filtered over the red below it.
+    const auto over_red = coverage_at(image, 10, 10);
+    EXPECT_NEAR(over_red[0], 1.0f, 0.01f);
+    EXPECT_NEAR(over_red[1], 0.891f, 0.01f);
+    EXPECT_NEAR(over_red[2], 0.435f, 0.01f);
+}
+
 TEST_F(PainterTest, TexturesFollowTheFrameDelta) {
     ondrel::image::ColorImage red;
     red.size = {2, 2};
@@ -116,6 +134,19 @@ TEST_F(PainterTest, TexturesFollowTheFrameDelta) {
     painter_->destroy();
     EXPECT_FALSE(painter_->paint_primitives(gl_.size(), 1.0f, primitives));
     painter_.reset();
+}
+
+TEST(PainterSwitches, GlyphFreeTrianglesLieAboveTheGlyphRows) {
+    const auto at_v = [](float v) { return ondrel::mesh::Vertex{{0, 0}, {0.5f, v}, Color32::white()}; };
+    const float rows = 23.0f / 32.0f;
+    struct Case {
+        float a, b, c;
+        bool glyph_free;
+    };
+    for (const auto& [a, b, c, glyph_free] : {Case{0.0f, 0.1f, 0.7f, true}, Case{0.0f, 0.0f, rows, false},
+                                              Case{0.75f, 0.75f, 0.8f, false}, Case{-0.1f, -0.2f, 0.0f, true},
+                                              Case{-0.8f, 0.0f, 0.0f, false}})
+        EXPECT_EQ(samples_no_glyph(at_v(a), at_v(b), at_v(c), rows), glyph_free) << a << " " << b << " " << c;
 }
 
 TEST(PainterSwitches, FontUniformByTextureAndMode) {

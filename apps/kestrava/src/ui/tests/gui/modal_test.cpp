@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <imgui/imgui.h>
+#include <imgui/imgui_internal.h>
 
+#include "ui/layers.hpp"
 #include "ui/modal.hpp"
 #include "ui/tests/gui/gui_fixture.hpp"
 
@@ -61,6 +63,39 @@ TEST_F(ModalFrame, EscapeClosesBothDialogsAndOnlyTheScheduleDialogClosesOnTheBac
         gui_.press(SDL_SCANCODE_ESCAPE);
         EXPECT_TRUE(frame_of(dialog)) << "Escape closes in the frame it is pressed";
         EXPECT_FALSE(frame_of(dialog));
+    }
+}
+
+// A dim that leaves out an opaque window's inside gives the same picture as
+// one over the whole screen: no pixel dimmed twice or missed, the window's
+// anti-aliased edges and rounded corners still over the dim.
+TEST_F(ModalFrame, ADimAroundAnOpaqueCoverLooksLikeAFullDim) {
+    const auto picture = [&](const DimCover& cover, bool cut) {
+        const auto build = [&] {
+            auto& below = *ImGui::GetWindowDrawList();
+            for (int stripe = 0; stripe < 8; ++stripe)
+                below.AddRectFilled({stripe * 100.0f, 0}, {stripe * 100.0f + 100, 600},
+                                    IM_COL32(30 * stripe, 255 - 30 * stripe, 120, 255));
+            modal_backdrop("dim", 0xAA, cut ? std::optional(cover) : std::nullopt);
+            AreaOptions options;
+            options.constrain_to_screen = false;
+            area("cover", cover.min, options, [&] {
+                ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+                auto& list = *ImGui::GetWindowDrawList();
+                list.AddRectFilled(cover.min, cover.max, IM_COL32(49, 51, 56, 255), cover.rounding);
+                list.AddRect(cover.min, cover.max, IM_COL32(90, 90, 90, 255), cover.rounding, 0, 1);
+                ImGui::Dummy({cover.max.x - cover.min.x, cover.max.y - cover.min.y});
+            });
+        };
+        gui_.frame(build);
+        gui_.frame(build);
+        return gui_.frame(build, true);
+    };
+    for (const DimCover& cover : {DimCover{{40, 40}, {760, 560}, 12}, DimCover{{100.5f, 60.25f}, {500.5f, 300.75f}, 8},
+                                  DimCover{{-10, -10}, {400, 300}, 12}, DimCover{{300, 200}, {320, 220}, 12}}) {
+        const auto full = picture(cover, false);
+        const auto cut = picture(cover, true);
+        EXPECT_TRUE(full.rgba == cut.rgba) << cover.min.x << "," << cover.min.y;
     }
 }
 
