@@ -122,7 +122,7 @@ void settings_window_step(Host& host, const style::Theme& theme) {
     const ImVec2 screen = ImGui::GetIO().DisplaySize;
     const WindowRect rect = window_rect(screen.x, screen.y);
     std::optional<ui::DimCover> cover;
-    if (frame.theme.bg_primary.a == 255) cover = ui::DimCover{{rect.x0, rect.y0}, {rect.x1, rect.y1}, kWindowRounding};
+    if (theme.bg_primary.a == 255) cover = ui::DimCover{{rect.x0, rect.y0}, {rect.x1, rect.y1}, kWindowRounding};
     ui::modal_backdrop("settings_dim", 0xAA, cover);
     // The press that opened the window (the account panel's gear lies outside it) doesn't close it.
     if (!blocked && !just_opened) close = close || ui::clicked_outside({rect.x0, rect.y0}, {rect.x1, rect.y1});
