@@ -20,9 +20,11 @@ if(KESTRAVA_CCACHE)
 endif()
 
 # mold links the many large test binaries in a third of the CPU time of GNU ld.
+# It links in a child process that it leaves running, so a build's CPU time
+# (GNU time, the build log) would not count the links: --no-fork keeps them in.
 find_program(KESTRAVA_MOLD mold)
 if(KESTRAVA_MOLD)
-  add_link_options(-fuse-ld=mold)
+  add_link_options(-fuse-ld=mold -Wl,--no-fork)
 endif()
 
 if(KESTRAVA_SANITIZE)
@@ -39,6 +41,16 @@ set(KESTRAVA_INCLUDE_ROOTS ${CMAKE_SOURCE_DIR}/libs ${CMAKE_SOURCE_DIR}/apps/kes
 function(kestrava_test_code target)
   if(KESTRAVA_SANITIZE)
     target_compile_options(${target} PRIVATE -O0)
+  endif()
+endfunction()
+
+# A sanitised test binary holds millions of relative relocations (mostly the
+# sanitizers' data on each checked site), which a position-independent program
+# applies at every start, page by page: with each test case its own process, that
+# was most of a plain case's CPU time. Linked at a fixed address, it has none.
+function(kestrava_test_link target)
+  if(KESTRAVA_SANITIZE)
+    target_link_options(${target} PRIVATE -no-pie)
   endif()
 endfunction()
 
@@ -146,6 +158,7 @@ function(_kestrava_test_binary name sources libs)
   target_link_libraries(${name} PRIVATE ${libs} kestrava_test_support GTest::gmock GTest::gtest_main)
   kestrava_warnings(${name})
   kestrava_test_code(${name})
+  kestrava_test_link(${name})
   target_precompile_headers(${name} REUSE_FROM kestrava_test_support)
   target_compile_options(${name} PRIVATE -Winvalid-pch)
 endfunction()
