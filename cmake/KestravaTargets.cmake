@@ -37,10 +37,19 @@ set(KESTRAVA_INCLUDE_ROOTS ${CMAKE_SOURCE_DIR}/libs ${CMAKE_SOURCE_DIR}/apps/kes
 # Code only the tests and benchmarks run (test binaries, their support, the fakes,
 # the benchmarks) is compiled without optimisation in the sanitised flavour: it
 # compiles in about a third less CPU time, and the work it drives runs in the
-# libraries, which keep the flavour's -O1. Benchmarks' figures count only in Release.
+# libraries, which keep the flavour's level. Benchmarks' figures count only in Release.
 function(kestrava_test_code target)
   if(KESTRAVA_SANITIZE)
     target_compile_options(${target} PRIVATE -O0)
+  endif()
+endfunction()
+
+# kestrava_sanitised_level(target -Ox): the optimisation level of one library in
+# the sanitised flavour, where its code compiles much faster at that level than
+# at the flavour's own -Og (measured per batch, CPU seconds).
+function(kestrava_sanitised_level target level)
+  if(KESTRAVA_SANITIZE)
+    target_compile_options(${target} PRIVATE ${level})
   endif()
 endfunction()
 
