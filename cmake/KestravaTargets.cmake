@@ -20,9 +20,11 @@ if(KESTRAVA_CCACHE)
 endif()
 
 # mold links the many large test binaries in a third of the CPU time of GNU ld.
+# It links in a child process that it leaves running, so a build's CPU time
+# (GNU time, the build log) would not count the links: --no-fork keeps them in.
 find_program(KESTRAVA_MOLD mold)
 if(KESTRAVA_MOLD)
-  add_link_options(-fuse-ld=mold)
+  add_link_options(-fuse-ld=mold -Wl,--no-fork)
 endif()
 
 if(KESTRAVA_SANITIZE)
@@ -35,10 +37,29 @@ set(KESTRAVA_INCLUDE_ROOTS ${CMAKE_SOURCE_DIR}/libs ${CMAKE_SOURCE_DIR}/apps/kes
 # Code only the tests and benchmarks run (test binaries, their support, the fakes,
 # the benchmarks) is compiled without optimisation in the sanitised flavour: it
 # compiles in about a third less CPU time, and the work it drives runs in the
-# libraries, which keep the flavour's -O1. Benchmarks' figures count only in Release.
+# libraries, which keep the flavour's level. Benchmarks' figures count only in Release.
 function(kestrava_test_code target)
   if(KESTRAVA_SANITIZE)
     target_compile_options(${target} PRIVATE -O0)
+  endif()
+endfunction()
+
+# kestrava_sanitised_level(target -Ox): the optimisation level of one library in
+# the sanitised flavour, where its code compiles much faster at that level than
+# at the flavour's own -Og (measured per batch, CPU seconds).
+function(kestrava_sanitised_level target level)
+  if(KESTRAVA_SANITIZE)
+    target_compile_options(${target} PRIVATE ${level})
+  endif()
+endfunction()
+
+# A sanitised test binary holds millions of relative relocations (mostly the
+# sanitizers' data on each checked site), which a position-independent program
+# applies at every start, page by page: with each test case its own process, that
+# was most of a plain case's CPU time. Linked at a fixed address, it has none.
+function(kestrava_test_link target)
+  if(KESTRAVA_SANITIZE)
+    target_link_options(${target} PRIVATE -no-pie)
   endif()
 endfunction()
 
@@ -146,6 +167,7 @@ function(_kestrava_test_binary name sources libs)
   target_link_libraries(${name} PRIVATE ${libs} kestrava_test_support GTest::gmock GTest::gtest_main)
   kestrava_warnings(${name})
   kestrava_test_code(${name})
+  kestrava_test_link(${name})
   target_precompile_headers(${name} REUSE_FROM kestrava_test_support)
   target_compile_options(${name} PRIVATE -Winvalid-pch)
 endfunction()
