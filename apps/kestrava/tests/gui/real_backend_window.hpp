@@ -32,7 +32,14 @@ public:
 
     // A data directory of its own under the process's; the fake answers the
     // sign-in with the user's token and #general's history with no messages.
-    explicit RealBackendScene(const std::string& folder) : data_dir_(data_home() / folder) {
+    // What the fake's READY carries and the server and channel shown after it.
+    struct World {
+        boost::json::value ready;
+        std::uint64_t guild, channel;
+    };
+
+    explicit RealBackendScene(const std::string& folder) : RealBackendScene(folder, {ready(), kGuild, kGeneral}) {}
+    RealBackendScene(const std::string& folder, World world) : data_dir_(data_home() / folder), world_(std::move(world)) {
         // The sign-in saves its token in the keyring: never the one of the session the tests run in.
         ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/kestrava-test-bus", 1);
         std::filesystem::remove_all(data_dir_);
@@ -41,7 +48,7 @@ public:
         gateway_.http().on("POST", "/api/v9/auth/login", [](const test_support::HttpRequestSeen&) {
             return test_support::HttpReply::json(200, R"({"token": "NDI0Mg.signed"})");
         });
-        gateway_.http().on("GET", "/api/v9/channels/200/messages",
+        gateway_.http().on("GET", "/api/v9/channels/" + std::to_string(world_.channel) + "/messages",
                            [](const test_support::HttpRequestSeen&) { return test_support::HttpReply::json(200, "[]"); });
     }
     ~RealBackendScene() {
@@ -61,7 +68,7 @@ public:
             connection_ = gateway_.next_connection(std::chrono::seconds(60));
             if (!connection_) return;
             connection_->send_hello(41250);
-            if (connection_->receive(std::chrono::seconds(30))) connection_->send_dispatch("READY", ready(), 1);
+            if (connection_->receive(std::chrono::seconds(30))) connection_->send_dispatch("READY", world_.ready, 1);
         });
         const auto bound = run_deadline();
         int frame = -1, shown_for = 0;
@@ -82,7 +89,7 @@ public:
             if (frame < 0) {
                 if (!app.store().me || app.connection() != kestrava::ConnectionState::connected)
                     return std::chrono::steady_clock::now() < bound;
-                app.select_channel(kestrava::Id(kGuild), kestrava::Id(kGeneral));
+                app.select_channel(kestrava::Id(world_.guild), kestrava::Id(world_.channel));
                 frame = 0;
             }
             if (frame == 0 && ++shown_for < kSettleFrames) return true;
@@ -113,6 +120,7 @@ private:
     }
 
     std::filesystem::path data_dir_;
+    World world_;
     test_support::FakeGateway gateway_;
     std::shared_ptr<test_support::GatewayConnection> connection_;
     std::thread greeter_;

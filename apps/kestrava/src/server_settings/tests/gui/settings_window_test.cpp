@@ -1,8 +1,10 @@
 // The server settings window under a virtual X server, over the demo world's
-// sample server. The demo refuses the window's loads, so a stand-in for the
-// service answers them as the REST API documents (GET /guilds/{id}, its
-// widget, roles and member counts, GET /channels/{id}), built from the demo's
-// own sample data. Each scene is saved as a picture in the working directory.
+// sample server. The scenes of the page lists, Server Profile, Engagement,
+// Boost Perks and a text channel's pages run the real backend against the
+// fake service, whose guild-admin routes answer the window's loads as the REST
+// API documents them. The others run in the demo, which refuses those loads:
+// a stand-in answers them with the same answers. Each scene is saved as a
+// picture in the working directory.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,7 @@
 
 #include <boost/json.hpp>
 
+#include "../../../../tests/gui/real_backend_window.hpp"
 #include "../../../../tests/gui/window_test_support.hpp"
 #include "app/app.hpp"
 #include "demo/sample_ready.hpp"
@@ -23,6 +26,7 @@
 #include "demo/sample_users.hpp"
 #include "i18n/dates.hpp"
 #include "server_settings/pages.hpp"
+#include "support/fake_service/guild_admin_service.hpp"
 #include "ui/image_codec.hpp"
 #include "window/run_window.hpp"
 #include "window/window.hpp"
@@ -181,6 +185,59 @@ void run_scene(const Scene& scene) {
     EXPECT_TRUE(saved) << scene.picture;
 }
 
+// The sample server's administration reads as the fake service serves them.
+test_support::FakeAdminGuild sample_server_reads() {
+    const auto array_of = [](std::string_view key) { return service_answer(key)->as_array(); };
+    const auto object_of = [](std::string_view key) { return service_answer(key)->as_object(); };
+    return {.guild = object_of("ss:guild:10"),
+            .roles = array_of("ss:roles:10"),
+            .invites = array_of("ss:invites:10"),
+            .bans = array_of("ss:bans:10"),
+            .emojis = array_of("ss:emojis:10"),
+            .stickers = array_of("ss:stickers:10"),
+            .role_member_counts = object_of("ss:role-counts:10"),
+            .widget = object_of("ss:widget:10"),
+            .vanity = object_of("ss:vanity:10"),
+            .profile = object_of("ss:profile:10"),
+            .members_search = object_of("ss:members:10"),
+            .channels = {object_of("ss:channel:12")}};
+}
+
+// The demo world's READY in the form the real backend asks for: the users its
+// members and presences name, apart from the servers.
+json::value sample_ready() {
+    auto ready = kestrava::demo::guild();
+    ready["users"] = json::array{kestrava::demo::user(1001), kestrava::demo::user(1002), kestrava::demo::user(1003)};
+    return ready;
+}
+
+// The scene with the real backend signed in at the fake service, whose READY
+// is the demo world's and whose routes answer the window's loads.
+void run_service_scene(const Scene& scene) {
+    window_test::RealBackendScene service(
+        "kestrava-" + scene.picture,
+        {.ready = sample_ready(), .guild = kServer, .channel = 12});
+    test_support::serve_guild_admin(service.http(), sample_server_reads());
+    bool saved = false;
+    SDL_Point pointer{1270, 790};
+    service.run([&](Window& window, App& app, int frame) {
+        if (frame == 1) {
+            scene.open(app);
+            return true;
+        }
+        SDL_WarpMouseInWindow(window.sdl(), pointer.x, pointer.y);
+        window_test::nudge(pointer.x, pointer.y);
+        scene.step(app, frame - 1, pointer);
+        if (frame - 1 < scene.frames) return true;
+        EXPECT_TRUE(app.server_settings().open()) << scene.picture;
+        window_test::write_png(window, scene.picture + ".png");
+        saved = true;
+        return false;
+    });
+    EXPECT_TRUE(saved) << scene.picture;
+    EXPECT_FALSE(service.requests_to("GET", "/api/v9/guilds/10").empty()) << "the window loads the server from the service";
+}
+
 void open_server(App& app, std::string_view page = {}) { app.open_server_settings(Id(kServer), page); }
 
 // A turn of the mouse wheel over the pointer: `lines` down.
@@ -202,14 +259,14 @@ std::function<void(App&, int, SDL_Point&)> scrolled_at(SDL_Point at, int turns) 
 
 TEST(ServerSettingsWindow, OwnersPageList) {
     // The list scrolled to its end, where the owner's "Delete Server" is.
-    run_scene({.picture = "kestrava-ss-owner",
+    run_service_scene({.picture = "kestrava-ss-owner",
                .open = [](App& app) { open_server(app, "ROLES"); },
                .step = scrolled_at({240, 500}, 6)});
 }
 
 TEST(ServerSettingsWindow, ModeratorsPageList) {
     std::vector<kestrava::server_settings::Page> pages;
-    run_scene({.picture = "kestrava-ss-moderator",
+    run_service_scene({.picture = "kestrava-ss-moderator",
                .open = [](App& app) {
                    become_moderator(app);
                    open_server(app);
@@ -222,7 +279,7 @@ TEST(ServerSettingsWindow, ModeratorsPageList) {
 TEST(ServerSettingsWindow, ServerProfileWithUnsavedChanges) {
     bool changed = false;
     std::string name;
-    run_scene({.picture = "kestrava-ss-profile-unsaved",
+    run_service_scene({.picture = "kestrava-ss-profile-unsaved",
                .open = [](App& app) { open_server(app); },
                .step = [&](App& app, int frame, SDL_Point& pointer) {
                    // The name field: right of the 100-point icon, under its heading.
@@ -305,11 +362,11 @@ TEST(ServerSettingsWindow, Bans) {
 }
 
 TEST(ServerSettingsWindow, Engagement) {
-    run_scene({.picture = "kestrava-ss-engagement", .open = [](App& app) { open_server(app, "ENGAGEMENT"); }});
+    run_service_scene({.picture = "kestrava-ss-engagement", .open = [](App& app) { open_server(app, "ENGAGEMENT"); }});
 }
 
 TEST(ServerSettingsWindow, BoostPerks) {
-    run_scene({.picture = "kestrava-ss-boost-perks", .open = [](App& app) {
+    run_service_scene({.picture = "kestrava-ss-boost-perks", .open = [](App& app) {
                    // As the service's READY carries them for a server at level 1 with an invite background.
                    auto& guild = app.store().guilds.at(Id(kServer));
                    guild.premium_tier = 1;
@@ -428,12 +485,12 @@ TEST(ServerSettingsWindow, StickersEditDialog) {
 }
 
 TEST(ServerSettingsWindow, TextChannelOverview) {
-    run_scene({.picture = "kestrava-ss-channel-overview", .open = [](App& app) { app.open_channel_settings(Id(12)); }});
+    run_service_scene({.picture = "kestrava-ss-channel-overview", .open = [](App& app) { app.open_channel_settings(Id(12)); }});
 }
 
 TEST(ServerSettingsWindow, TextChannelPermissions) {
     kestrava::server_settings::Page page = kestrava::server_settings::kNoPage;
-    run_scene({.picture = "kestrava-ss-channel-permissions",
+    run_service_scene({.picture = "kestrava-ss-channel-permissions",
                .open = [](App& app) { app.open_channel_settings(Id(12)); },
                .step = [&](App& app, int frame, SDL_Point& pointer) {
                    if (frame == 6) pointer = {220, 162};

@@ -1,0 +1,33 @@
+#pragma once
+// The service's server-administration reads on the fake HTTP server, as the
+// REST API documents them, for one server: GET /guilds/{id} (the guild
+// object), its /roles, /roles/member-counts (role id to member count),
+// /widget (widget settings), /vanity-url ({"code", "uses"}), /invites (invite
+// objects with metadata), /bans?limit= (ban objects), /emojis, /stickers and
+// /profile, POST /guilds/{id}/members-search ({"members", "total_result_count"},
+// whatever the query), and GET /channels/{id} for each of its channels. A route whose
+// answer is not set is left unrouted (the fake's JSON 404); a request
+// without a token is refused (401).
+
+#include <optional>
+#include <vector>
+
+#include <boost/json/array.hpp>
+#include <boost/json/object.hpp>
+#include <boost/json/value.hpp>
+
+#include "support/fake_service/http_server.hpp"
+
+namespace test_support {
+
+struct FakeAdminGuild {
+    boost::json::object guild;  // its "id" names the routes
+    std::optional<boost::json::array> roles, invites, bans, emojis, stickers;
+    std::optional<boost::json::object> role_member_counts, widget, vanity, profile, members_search;
+    std::vector<boost::json::object> channels;  // each with "id"
+};
+
+// Serves the server's reads from now on.
+void serve_guild_admin(HttpServer& http, const FakeAdminGuild& guild);
+
+}  // namespace test_support
