@@ -17,6 +17,7 @@
 #include <epoxy/gl.h>
 #include <imgui/imgui.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -82,19 +83,33 @@ struct CameraCall {
     }
 };
 
-// The grid's own frame: the grid view of the call, over the whole window and
-// nothing else, its tiles taking the feeds' new pictures as the voice page's do.
-void grid_frame(CameraCall& call) {
+// Where the voice page puts its grid in the signed-in window: the box around
+// the tiles one window frame shows, with the invite button's room below.
+kestrava::call_ui::Box voice_page_grid_area(CameraCall& call) {
+    std::optional<kestrava::call_ui::Box> tiles;
+    kestrava::call_ui::set_grid_hook([&](const kestrava::call_ui::GridResult& grid) {
+        for (const auto& [user, box] : grid.shown)
+            tiles = tiles ? kestrava::call_ui::Box{std::min(tiles->x0, box.x0), std::min(tiles->y0, box.y0),
+                                                   std::max(tiles->x1, box.x1), std::max(tiles->y1, box.y1)}
+                          : box;
+    });
+    call.publish();
+    world->frame();
+    kestrava::call_ui::set_grid_hook({});
+    if (!tiles) return {0, 0, 960, 540};
+    return {tiles->x0, tiles->y0, tiles->x1, tiles->y1 + kestrava::call_ui::kInviteReserve};
+}
+
+// The grid's own frame: the grid view of the call where the voice page has it
+// and nothing else, its tiles taking the feeds' new pictures as the voice page's do.
+void grid_frame(CameraCall& call, const kestrava::call_ui::Box& area) {
     call.publish();
     auto& app = *world->app;
     world->window->frame([&](const kestrava::window::Window::NextPass&) {
-        const ImVec2 size = ImGui::GetIO().DisplaySize;
         ImGui::SetNextWindowPos({0, 0});
-        ImGui::SetNextWindowSize(size);
+        ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
         ImGui::Begin("##bench_call_grid", nullptr,
                      ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoSavedSettings);
-        const kestrava::call_ui::Box area{kestrava::call_ui::kGridGap, kestrava::call_ui::kGridGap,
-                                          size.x - kestrava::call_ui::kGridGap, size.y - kestrava::call_ui::kGridGap};
         kestrava::call_ui::video_grid(app, kestrava::style::current_theme(), area, kDemoVoice, call.guild, true);
         ImGui::End();
     });
@@ -173,7 +188,8 @@ std::pair<FrameTimes, FrameTimes> against_uploads(Frame&& frame, CameraCall& cal
 void BM_GridWithNewPictures(benchmark::State& state) {
     if (!world->ready()) return state.SkipWithError("no window (no X display?)");
     CameraCall call(*world->app);
-    for (auto _ : state) grid_frame(call);
+    const auto area = voice_page_grid_area(call);
+    for (auto _ : state) grid_frame(call, area);
 }
 
 void BM_WindowWithNewPictures(benchmark::State& state) {
@@ -199,7 +215,9 @@ int main(int argc, char** argv) {
     return bench_support::run_signed_in(argc, argv, world, [](bench_support::SignedInWindow& signed_in) {
         CameraCall call(*signed_in.app);
         BareUploads bare;
-        const auto [grid, grid_uploads] = against_uploads([&] { grid_frame(call); }, call, bare);
+        const auto area = voice_page_grid_area(call);
+        std::printf("the grid's area: %.0f,%.0f to %.0f,%.0f\n", area.x0, area.y0, area.x1, area.y1);
+        const auto [grid, grid_uploads] = against_uploads([&] { grid_frame(call, area); }, call, bare);
         const auto [window, window_uploads] = against_uploads([&] { window_frame(call); }, call, bare);
         const double ratio = grid.cpu() / grid_uploads.cpu();
         std::printf("grid frame with nine new 1280x720 pictures %.2f ms CPU (%.2f ms wall), the nine uploads alone "
