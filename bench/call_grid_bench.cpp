@@ -9,8 +9,9 @@
 //
 // Budget: the grid frame costs at most 1.2× the bare uploads, read as the
 // process's CPU time per frame (all threads; the wall time printed beside),
-// both measured alternately in one run after the same warm-up and finished
-// to the screen the same way (swap, then glFinish).
+// both measured alternately in one run after the same warm-up, each after
+// two unmeasured frames of its kind, and finished to the screen the same way
+// (swap, then glFinish).
 
 #include <benchmark/benchmark.h>
 
@@ -160,8 +161,13 @@ void on_screen(Frame&& frame) {
     glFinish();
 }
 
+// One measured frame after two unmeasured ones of its kind, so it is read in
+// its steady state: a frame right after one of another kind is not (the
+// grid's window is not drawn on the frame it comes back, and the frame after
+// the grid still pays for the grid's pictures).
 template <class Frame>
 void timed(FrameTimes& into, Frame&& frame) {
+    for (int unmeasured = 0; unmeasured < 2; ++unmeasured) on_screen(frame);
     const auto wall_start = Clock::now();
     const double cpu_start = process_cpu_ms();
     on_screen(frame);
