@@ -162,9 +162,8 @@ void on_screen(Frame&& frame) {
 }
 
 // One measured frame after two unmeasured ones of its kind, so it is read in
-// its steady state: a frame right after one of another kind is not (the
-// grid's window is not drawn on the frame it comes back, and the frame after
-// the grid still pays for the grid's pictures).
+// its steady state: the tiles fade in and out as the grid comes and goes, so
+// a frame right after one of another kind would still draw the other's tiles.
 template <class Frame>
 void timed(FrameTimes& into, Frame&& frame) {
     for (int unmeasured = 0; unmeasured < 2; ++unmeasured) on_screen(frame);
@@ -179,6 +178,8 @@ void timed(FrameTimes& into, Frame&& frame) {
 template <class Frame>
 std::pair<FrameTimes, FrameTimes> against_uploads(Frame&& frame, CameraCall& call, BareUploads& bare) {
     const auto uploads = [&] { bare.upload(call.pictures); };
+    // The toolkit's clock moves a second a frame, so those fades are over by the measured frame.
+    world->window->set_frame_time(1.0f);
     for (int warm = 0; warm < kWarmUpFrames; ++warm) {
         on_screen(frame);
         on_screen(uploads);
