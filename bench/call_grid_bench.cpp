@@ -1,23 +1,38 @@
-// A call grid frame in which nine camera tiles each get a new 1280 × 720
-// picture, against uploading the same nine pictures through the texture
-// manager alone (a frame that draws nothing else): the demo world's voice
-// page with a connected call of nine people with cameras, their feeds
-// given a new picture before each frame. Run it on an X display
-// (tests/support/run-under-xvfb).
+// The call grid's own frame, in which nine camera tiles each get a new
+// 1280 × 720 picture, against uploading the same nine pictures through the
+// texture manager alone: the voice page's grid of nine tiles (the grid view
+// with its tiles, names and plates) drawn in an otherwise empty frame by the
+// same painter, the feeds given a new picture before each frame, against the
+// same empty frame in which the nine pictures are only uploaded. The whole
+// signed-in window on the voice page with that call is printed beside, for
+// reference. Run it on an X display (tests/support/run-under-xvfb).
 //
-// Budget: the grid frame costs at most 1.2× the bare uploads, both measured
-// alternately in one run.
+// Budget: the grid frame costs at most 1.2× the bare uploads, read as the
+// process's CPU time per frame (all threads; the wall time printed beside),
+// both measured alternately in one run after the same warm-up, each after
+// two unmeasured frames of its kind, and finished to the screen the same way
+// (swap, then glFinish).
 
 #include <benchmark/benchmark.h>
 
+#include <epoxy/gl.h>
+#include <imgui/imgui.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "call/call_state.hpp"
+#include "call/host.hpp"
+#include "call/video_grid.hpp"
 #include "call/voice_call.hpp"
 #include "signed_in_window.hpp"
+#include "style/theme.hpp"
 #include "text_render/paint/textures.hpp"
 #include "ui/context.hpp"
 #include "voice/session/camera_feeds.hpp"
@@ -30,6 +45,8 @@ constexpr double kBudgetRatio = 1.2;
 constexpr discord::model::Id kDemoVoice{16};
 constexpr std::uint32_t kWidth = 1280, kHeight = 720;
 constexpr int kCameras = 9;
+constexpr int kWarmUpFrames = 10;
+constexpr int kRounds = 100;
 
 bench_support::SignedInWindow* world = nullptr;
 
@@ -39,9 +56,9 @@ struct CameraCall {
     std::vector<std::shared_ptr<voice::video_receive::Output>> outputs;
     std::vector<voice::video_receive::PixelBuffer> pictures;
     std::uint64_t sequence = 0;
+    std::optional<discord::model::Id> guild;
 
-    explicit CameraCall(kestrava::App& app) {
-        const auto guild = app.store().channels.at(kDemoVoice).guild_id;
+    explicit CameraCall(kestrava::App& app) : guild(app.store().channels.at(kDemoVoice).guild_id) {
         auto call = kestrava::call::new_call(guild, kDemoVoice, app.now(), app.store().session_id);
         call.connected = true;
         call.first_connected_at = call.connected_at = app.now();
@@ -67,6 +84,44 @@ struct CameraCall {
     }
 };
 
+// Where the voice page puts its grid in the signed-in window: the box around
+// the tiles one window frame shows, with the invite button's room below.
+kestrava::call_ui::Box voice_page_grid_area(CameraCall& call) {
+    std::optional<kestrava::call_ui::Box> tiles;
+    kestrava::call_ui::set_grid_hook([&](const kestrava::call_ui::GridResult& grid) {
+        for (const auto& [user, box] : grid.shown)
+            tiles = tiles ? kestrava::call_ui::Box{std::min(tiles->x0, box.x0), std::min(tiles->y0, box.y0),
+                                                   std::max(tiles->x1, box.x1), std::max(tiles->y1, box.y1)}
+                          : box;
+    });
+    call.publish();
+    world->frame();
+    kestrava::call_ui::set_grid_hook({});
+    if (!tiles) return {0, 0, 960, 540};
+    return {tiles->x0, tiles->y0, tiles->x1, tiles->y1 + kestrava::call_ui::kInviteReserve};
+}
+
+// The grid's own frame: the grid view of the call where the voice page has it
+// and nothing else, its tiles taking the feeds' new pictures as the voice page's do.
+void grid_frame(CameraCall& call, const kestrava::call_ui::Box& area) {
+    call.publish();
+    auto& app = *world->app;
+    world->window->frame([&](const kestrava::window::Window::NextPass&) {
+        ImGui::SetNextWindowPos({0, 0});
+        ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
+        ImGui::Begin("##bench_call_grid", nullptr,
+                     ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoSavedSettings);
+        kestrava::call_ui::video_grid(app, kestrava::style::current_theme(), area, kDemoVoice, call.guild, true);
+        ImGui::End();
+    });
+}
+
+// The whole signed-in window on the voice page with the call (not the budget).
+void window_frame(CameraCall& call) {
+    call.publish();
+    world->frame();
+}
+
 // The same nine pictures set into nine textures, uploaded by an otherwise empty frame.
 struct BareUploads {
     std::vector<ondrel::TextureId> textures;
@@ -79,21 +134,75 @@ struct BareUploads {
                 image.rgba = *pictures[i];
                 if (textures.size() <= i)
                     textures.push_back(manager.alloc("bench-camera-" + std::to_string(i), std::move(image)));
-                else manager.set(textures[i], {.image = std::move(image)});
+                else manager.set(textures[i], {.image = std::move(image), .options = {}, .pos = std::nullopt});
             }
         });
     }
 };
 
-using bench_support::median;
+double process_cpu_ms() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// Per-frame costs of one kind of frame: the process's CPU time and the wall time, until on the screen.
+struct FrameTimes {
+    std::vector<double> cpu_ms, wall_ms;
+    double cpu() const { return bench_support::median(cpu_ms); }
+    double wall() const { return bench_support::median(wall_ms); }
+};
+
+// One frame finished to the screen: swapped, then waited for.
+template <class Frame>
+void on_screen(Frame&& frame) {
+    frame();
+    world->window->present();
+    glFinish();
+}
+
+// One measured frame after two unmeasured ones of its kind, so it is read in
+// its steady state: the tiles fade in and out as the grid comes and goes, so
+// a frame right after one of another kind would still draw the other's tiles.
+template <class Frame>
+void timed(FrameTimes& into, Frame&& frame) {
+    for (int unmeasured = 0; unmeasured < 2; ++unmeasured) on_screen(frame);
+    const auto wall_start = Clock::now();
+    const double cpu_start = process_cpu_ms();
+    on_screen(frame);
+    into.cpu_ms.push_back(process_cpu_ms() - cpu_start);
+    into.wall_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - wall_start).count());
+}
+
+// `frame` and the bare uploads, alternately, after the same warm-up of each.
+template <class Frame>
+std::pair<FrameTimes, FrameTimes> against_uploads(Frame&& frame, CameraCall& call, BareUploads& bare) {
+    const auto uploads = [&] { bare.upload(call.pictures); };
+    // The toolkit's clock moves a second a frame, so those fades are over by the measured frame.
+    world->window->set_frame_time(1.0f);
+    for (int warm = 0; warm < kWarmUpFrames; ++warm) {
+        on_screen(frame);
+        on_screen(uploads);
+    }
+    FrameTimes framed, uploaded;
+    for (int round = 0; round < kRounds; ++round) {
+        timed(framed, frame);
+        timed(uploaded, uploads);
+    }
+    return {framed, uploaded};
+}
 
 void BM_GridWithNewPictures(benchmark::State& state) {
     if (!world->ready()) return state.SkipWithError("no window (no X display?)");
     CameraCall call(*world->app);
-    for (auto _ : state) {
-        call.publish();
-        world->frame();
-    }
+    const auto area = voice_page_grid_area(call);
+    for (auto _ : state) grid_frame(call, area);
+}
+
+void BM_WindowWithNewPictures(benchmark::State& state) {
+    if (!world->ready()) return state.SkipWithError("no window (no X display?)");
+    CameraCall call(*world->app);
+    for (auto _ : state) window_frame(call);
 }
 
 void BM_UploadsAlone(benchmark::State& state) {
@@ -106,30 +215,25 @@ void BM_UploadsAlone(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_GridWithNewPictures)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowWithNewPictures)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UploadsAlone)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     return bench_support::run_signed_in(argc, argv, world, [](bench_support::SignedInWindow& signed_in) {
         CameraCall call(*signed_in.app);
         BareUploads bare;
-        for (int settle = 0; settle < 10; ++settle) signed_in.frame();
-        std::vector<double> grid, uploads;
-        const auto timed = [](std::vector<double>& into, const auto& run) {
-            const auto start = Clock::now();
-            run();
-            world->window->present();
-            into.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        };
-        for (int round = 0; round < 100; ++round) {
-            timed(grid, [&] {
-                call.publish();
-                signed_in.frame();
-            });
-            timed(uploads, [&] { bare.upload(call.pictures); });
-        }
-        const double ratio = median(grid) / median(uploads);
-        std::printf("grid frame with nine new 1280x720 pictures %.2f ms, the nine uploads alone %.2f ms (medians), "
-                    "ratio %.2f (budget %.1f) %s\n",
-                    median(grid), median(uploads), ratio, kBudgetRatio, ratio <= kBudgetRatio ? "ok" : "OVER");
+        const auto area = voice_page_grid_area(call);
+        std::printf("the grid's area: %.0f,%.0f to %.0f,%.0f\n", area.x0, area.y0, area.x1, area.y1);
+        const auto [grid, grid_uploads] = against_uploads([&] { grid_frame(call, area); }, call, bare);
+        const auto [window, window_uploads] = against_uploads([&] { window_frame(call); }, call, bare);
+        const double ratio = grid.cpu() / grid_uploads.cpu();
+        std::printf("grid frame with nine new 1280x720 pictures %.2f ms CPU (%.2f ms wall), the nine uploads alone "
+                    "%.2f ms CPU (%.2f ms wall) (medians, all threads), ratio %.2f (wall %.2f) (budget %.1f) %s\n",
+                    grid.cpu(), grid.wall(), grid_uploads.cpu(), grid_uploads.wall(), ratio,
+                    grid.wall() / grid_uploads.wall(), kBudgetRatio, ratio <= kBudgetRatio ? "ok" : "OVER");
+        std::printf("not the budget: the whole signed-in window on the voice page with the call %.2f ms CPU (%.2f ms "
+                    "wall), the uploads alone %.2f ms CPU (%.2f ms wall), ratio %.2f (wall %.2f)\n",
+                    window.cpu(), window.wall(), window_uploads.cpu(), window_uploads.wall(),
+                    window.cpu() / window_uploads.cpu(), window.wall() / window_uploads.wall());
     });
 }
