@@ -6,6 +6,7 @@
 #include "app/expression_host.hpp"
 #include "app/frame_steps.hpp"
 #include "app/member_menu_step.hpp"
+#include "app/request_forwarding.hpp"
 #include "app/server_settings_host.hpp"
 #include "discord/model/guild.hpp"
 #include "hosts/expression_host_state.hpp"
@@ -20,20 +21,10 @@ namespace kestrava {
 
 namespace {
 
-class AppSettingsHost final : public server_settings::Host {
+class AppSettingsHost final : public app::RequestForwarding<server_settings::Host> {
 public:
-    explicit AppSettingsHost(App& app) : app_(app) {}
+    explicit AppSettingsHost(App& app) : RequestForwarding(app) {}
     Store& store() override { return app_.store(); }
-    const server_settings::Answer* result(std::string_view key) const override { return app_.result(key); }
-    std::optional<server_settings::Answer> take_result(std::string_view key) override { return app_.take_result(key); }
-    bool in_flight(std::string_view key) const override { return app_.in_flight(key); }
-    void start_request(std::string_view key, backend::HttpMethod method, std::string path,
-                       std::optional<boost::json::value> body) override {
-        app_.start_request(key, method, std::move(path), std::move(body));
-    }
-    void request_once(std::string_view key, std::string path) override { app_.request_once(key, std::move(path)); }
-    void replace_result(std::string key, boost::json::value value) override { app_.replace_result(std::move(key), std::move(value)); }
-    void push_toast(std::string text, bool is_error) override { app_.push_toast(std::move(text), is_error); }
     void start_upload_form(std::string_view key, std::string path, std::vector<std::pair<std::string, std::string>> fields,
                            backend::UploadFormFile file) override {
         app_.start_upload_form(key, std::move(path), std::move(fields), std::move(file));
@@ -80,9 +71,6 @@ public:
         app_.nav_panels().header_menu.reset();
         if (ui::has_context()) ui::context().set_focused_edit(std::nullopt);
     }
-
-private:
-    App& app_;
 };
 
 double settings_clock(const App& app) { return std::chrono::duration<double>(app.now().time_since_epoch()).count(); }

@@ -5,15 +5,16 @@
 #include "app/app.hpp"
 #include "app/connections_section.hpp"
 #include "app/frame_steps.hpp"
+#include "app/request_forwarding.hpp"
 #include "discord/settings_proto/user_settings.hpp"
 
 namespace kestrava {
 
 namespace {
 
-class AppUserSettingsHost final : public settings::Host {
+class AppUserSettingsHost final : public app::RequestForwarding<settings::Host> {
 public:
-    explicit AppUserSettingsHost(App& app) : app_(app) {}
+    explicit AppUserSettingsHost(App& app) : RequestForwarding(app) {}
 
     settings::SettingsWindow& window() override { return app_.settings_window(); }
     Store& store() override { return app_.store(); }
@@ -22,20 +23,10 @@ public:
     void save_prefs() override { app_.save_prefs_now(); }
     bool demo() const override { return app_.demo(); }
 
-    const settings::Answer* result(std::string_view key) const override { return app_.result(key); }
-    std::optional<settings::Answer> take_result(std::string_view key) override { return app_.take_result(key); }
-    bool in_flight(std::string_view key) const override { return app_.in_flight(key); }
-    void start_request(std::string_view key, backend::HttpMethod method, std::string path,
-                       std::optional<boost::json::value> body) override {
-        app_.start_request(key, method, std::move(path), std::move(body));
-    }
-    void request_once(std::string_view key, std::string path) override { app_.request_once(key, std::move(path)); }
-    void replace_result(std::string key, boost::json::value value) override { app_.replace_result(std::move(key), std::move(value)); }
     void start_command(std::string_view key, backend::Command command, std::string refused) override {
         app_.start_command(key, std::move(command), std::move(refused));
     }
     void send(backend::Command command) override { app_.send(std::move(command)); }
-    void push_toast(std::string text, bool is_error) override { app_.push_toast(std::move(text), is_error); }
     void request_frame_after(std::chrono::milliseconds delay) override { app_.request_frame_after(delay); }
 
     discord::settings_proto::RawSettings* raw_settings() override { return app_.raw_settings(); }
@@ -58,9 +49,6 @@ public:
     void stop_camera_preview() override {
         if (const auto& stop = app_.call().interface.stop_camera_preview) stop();
     }
-
-private:
-    App& app_;
 };
 
 }  // namespace
