@@ -517,6 +517,17 @@ void add_forum(App& app) {
     app.store().guilds.at(Id(kServer)).channel_ids.push_back(forum.id);
 }
 
+void open_forum_settings(App& app) {
+    add_forum(app);
+    app.open_channel_settings(Id(kForum));
+}
+
+// Points at the guidelines toolbar's "Add Emoji" and clicks it.
+void click_add_emoji(int frame, SDL_Point& pointer) {
+    if (frame == 20) pointer = {1099, 305};
+    if (frame == 24) window_test::click_in_one_batch(1099, 305);
+}
+
 // The Overview's fields of the open channel window, once built.
 const kestrava::server_settings::ChannelForm* channel_edit(App& app) {
     const auto& draft = app.server_settings().draft;
@@ -527,10 +538,7 @@ TEST(ServerSettingsWindow, ForumGuidelinesWithABoldSelection) {
     std::string topic, tag_setting;
     bool unsaved_before_bold = true;
     run_scene({.picture = "kestrava-ss-forum-overview",
-               .open = [](App& app) {
-                   add_forum(app);
-                   app.open_channel_settings(Id(kForum));
-               },
+               .open = open_forum_settings,
                .step = [&](App& app, int frame, SDL_Point& pointer) {
                    if (frame == 20) pointer = {600, 380};
                    if (frame == 24) window_test::click_in_one_batch(600, 380);  // the guidelines
@@ -555,23 +563,16 @@ TEST(ServerSettingsWindow, ForumGuidelinesWithABoldSelection) {
 TEST(ServerSettingsWindow, ForumOptionsBelowTheTags) {
     // Scrolled to the layout, sort order and tag matching.
     run_scene({.picture = "kestrava-ss-forum-options",
-               .open = [](App& app) {
-                   add_forum(app);
-                   app.open_channel_settings(Id(kForum));
-               },
+               .open = open_forum_settings,
                .step = scrolled_at({700, 500}, 12)});
 }
 
 TEST(ServerSettingsWindow, ForumGuidelinesEmojiPopUp) {
     bool opened = false;
     run_scene({.picture = "kestrava-ss-forum-emoji",
-               .open = [](App& app) {
-                   add_forum(app);
-                   app.open_channel_settings(Id(kForum));
-               },
+               .open = open_forum_settings,
                .step = [&](App& app, int frame, SDL_Point& pointer) {
-                   if (frame == 20) pointer = {1099, 305};
-                   if (frame == 24) window_test::click_in_one_batch(1099, 305);  // "Add Emoji"
+                   click_add_emoji(frame, pointer);
                    if (frame > 24) opened = opened || app.server_settings().emoji_popup->has_value();
                },
                .frames = 40});
@@ -581,13 +582,9 @@ TEST(ServerSettingsWindow, ForumGuidelinesEmojiPopUp) {
 TEST(ServerSettingsWindow, EscapeClosesTheEmojiPopUpBeforeTheWindow) {
     bool opened = false, closed_first = false;
     run_scene({.picture = "kestrava-ss-forum-emoji-escape",
-               .open = [](App& app) {
-                   add_forum(app);
-                   app.open_channel_settings(Id(kForum));
-               },
+               .open = open_forum_settings,
                .step = [&](App& app, int frame, SDL_Point& pointer) {
-                   if (frame == 20) pointer = {1099, 305};
-                   if (frame == 24) window_test::click_in_one_batch(1099, 305);  // "Add Emoji"
+                   click_add_emoji(frame, pointer);
                    if (frame == 30) opened = app.server_settings().emoji_popup->has_value();
                    if (frame == 32) {
                        window_test::key(SDLK_ESCAPE, true);
@@ -604,13 +601,9 @@ TEST(ServerSettingsWindow, ForumGuidelinesTakeThePickedEmoji) {
     std::string topic;
     bool closed = false;
     run_scene({.picture = "kestrava-ss-forum-emoji-picked",
-               .open = [](App& app) {
-                   add_forum(app);
-                   app.open_channel_settings(Id(kForum));
-               },
+               .open = open_forum_settings,
                .step = [&](App& app, int frame, SDL_Point& pointer) {
-                   if (frame == 20) pointer = {1099, 305};
-                   if (frame == 24) window_test::click_in_one_batch(1099, 305);  // "Add Emoji"
+                   click_add_emoji(frame, pointer);
                    if (frame == 32) pointer = {930, 452};
                    if (frame == 36) window_test::click_in_one_batch(930, 452);  // the first emoji of the grid
                    if (const auto* edit = channel_edit(app)) topic = edit->topic;
