@@ -51,6 +51,7 @@ TEST(WindowAccountPanel, APressOpensTheMenuAndTheButtonsSwitchMuteAndDeafen) {
     std::vector<Voice> voices;
     std::vector<OpenOptions> options;
     int mute_x = 0, deafen_x = 0, input_x = 0, output_x = 0, middle_y = 0;
+    int at = 0;  // the frame the open menu is measured at
     window_test::run_in_channel("kestrava-account-panel", kGeneral, [&](Window& window, App& app, int frame) {
         const auto click = [&](int x) {
             SDL_WarpMouseInWindow(window.sdl(), x, middle_y);
@@ -80,35 +81,39 @@ TEST(WindowAccountPanel, APressOpensTheMenuAndTheButtonsSwitchMuteAndDeafen) {
             window_test::write_png(window, "kestrava-account-panel.png");
             click(static_cast<int>(panel->x + 40));
         }
-        if (frame == 8) {
+        // The menu grows when the own card's profile arrives: it is measured two
+        // frames after that, once its size has settled.
+        if (frame >= 8 && at == 0 && app.cached_profile(app.store().me->id, std::nullopt)) at = frame + 2;
+        if (at == 0) return true;
+        if (frame == at) {
             menu = area_rect("##account_menu");
             window_test::write_png(window, "kestrava-account-menu.png");
             click(static_cast<int>(panel->x + 40));
         }
-        if (frame == 14) {
+        if (frame == at + 6) {
             menu_after_second_click = app.account_menus().menu.has_value();
             own_profile_kept = app.cached_profile(app.store().me->id, std::nullopt) != nullptr;
             click(mute_x);
         }
         const auto voice = [&] { return Voice{app.prefs().self_mute, app.prefs().self_deaf}; };
-        if (frame == 18) voices.push_back(voice()), click(deafen_x);
-        if (frame == 22) voices.push_back(voice()), click(mute_x);
-        if (frame == 26) {
+        if (frame == at + 10) voices.push_back(voice()), click(deafen_x);
+        if (frame == at + 14) voices.push_back(voice()), click(mute_x);
+        if (frame == at + 18) {
             voices.push_back(voice());
             click(deafen_x);
         }
-        if (frame == 30) {
+        if (frame == at + 22) {
             voices.push_back(voice());
             window_test::write_png(window, "kestrava-account-panel-deafened.png");
             click(deafen_x);  // back as it was
         }
-        if (frame == 34) click(input_x);
-        if (frame == 38) options.push_back(open_options(input_x)), click(input_x);
-        if (frame == 42) options.push_back(open_options(input_x)), click(output_x);
-        if (frame == 46) options.push_back(open_options(output_x)), click(input_x);
-        if (frame == 50) options.push_back(open_options(input_x)), click(input_x);
-        if (frame == 54) options.push_back(open_options(input_x));
-        return frame < 54;
+        if (frame == at + 26) click(input_x);
+        if (frame == at + 30) options.push_back(open_options(input_x)), click(input_x);
+        if (frame == at + 34) options.push_back(open_options(input_x)), click(output_x);
+        if (frame == at + 38) options.push_back(open_options(output_x)), click(input_x);
+        if (frame == at + 42) options.push_back(open_options(input_x)), click(input_x);
+        if (frame == at + 46) options.push_back(open_options(input_x));
+        return frame < at + 46;
     });
     ASSERT_TRUE(panel) << "the user area was drawn";
     ASSERT_TRUE(menu) << "a click on the person opened the account menu";
