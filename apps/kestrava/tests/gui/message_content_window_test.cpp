@@ -22,6 +22,7 @@
 #include "media/registry.hpp"
 #include "media/video_player.hpp"
 #include "window/window.hpp"
+#include "magenta_lottie.hpp"
 #include "window_test_support.hpp"
 
 namespace {
@@ -37,23 +38,6 @@ using window_test::kGeneral;
 constexpr Id kStickers{18};
 constexpr Id kGroupDm{31};
 constexpr std::string_view kScreamingLottie = "https://cdn.discordapp.com/stickers/823974530686648440.json";
-
-// Answers the sticker documents the demo's messages name; everything else is
-// left to the next loader (which cannot reach the picture hosts in a test).
-class StickerBytes final : public kestrava::media::BytesLoader {
-public:
-    std::string_view id() const override { return "test::sticker_bytes"; }
-    kestrava::media::BytesPoll load(kestrava::media::Registry&, std::string_view uri) override {
-        if (!uri.starts_with(kScreamingLottie)) return kestrava::media::NotSupported{};
-        // A magenta square over the whole sticker.
-        static const std::string lottie =
-            R"({"fr": 30, "ip": 0, "op": 30, "w": 100, "h": 100, "layers": [{"ty": 1, "sw": 100, "sh": 100, "sc": "#ff00ff"}]})";
-        return kestrava::media::BytesReady{kestrava::media::SharedBytes::borrow_static(lottie), std::string("application/json")};
-    }
-    void forget(std::string_view) override {}
-    void forget_all() override {}
-    std::size_t byte_size() const override { return 0; }
-};
 
 // Keeps the pointer at (x, y) and frames coming: the pointer put there and a move reported.
 void hold_pointer(Window& window, int x, int y) {
@@ -81,7 +65,10 @@ TEST(MessageContentWindow, AVectorStickerDrawsAndTheStickerTabListsTheServersSti
         window_test::nudge(900, 200);
         if (frame == 1) {
             if (!window.media()) return false;
-            window.media()->registry().add(std::shared_ptr<kestrava::media::BytesLoader>(std::make_shared<StickerBytes>()));
+            // The sticker documents the demo's messages name; everything else is left to the
+            // next loader, which cannot reach the picture hosts in a test.
+            window.media()->registry().add(std::shared_ptr<kestrava::media::BytesLoader>(
+                std::make_shared<window_test::MagentaLottieBytes>(std::string(kScreamingLottie))));
             // The channel's first sticker, in view from the start, made the sample pack's vector sticker.
             auto& first = app.store().messages[kStickers].messages.front().sticker_items.front();
             first.id = Id(823974530686648440ull);

@@ -30,6 +30,7 @@
 #include "window/run_window.hpp"
 #include "window/theme.hpp"
 #include "window/window.hpp"
+#include "magenta_lottie.hpp"
 #include "window_test_support.hpp"
 
 namespace {
@@ -310,20 +311,6 @@ discord::model::UserProfile fixture_profile(App& app, std::uint64_t id) {
 // Answers the effect layer's picture: a magenta square, placed so that its
 // lowest 40 points lie across the card's top.
 constexpr std::string_view kSparkle = "https://effects.test/sparkle.json";
-class EffectBytes final : public kestrava::media::BytesLoader {
-public:
-    std::string_view id() const override { return "test::effect_bytes"; }
-    kestrava::media::BytesPoll load(kestrava::media::Registry&, std::string_view uri) override {
-        if (uri != kSparkle) return kestrava::media::NotSupported{};
-        // A magenta square as an animation of 30 frames.
-        static const std::string lottie =
-            R"({"fr": 30, "ip": 0, "op": 30, "w": 100, "h": 100, "layers": [{"ty": 1, "sw": 100, "sh": 100, "sc": "#ff00ff"}]})";
-        return kestrava::media::BytesReady{kestrava::media::SharedBytes::borrow_static(lottie), std::string("application/json")};
-    }
-    void forget(std::string_view) override {}
-    void forget_all() override {}
-    std::size_t byte_size() const override { return 0; }
-};
 
 // Seven badges (one with a link), the program's own badge, a game with its
 // times and two mutual friends: the row, the chip and the cards show, and a
@@ -394,7 +381,7 @@ void effect_picture(const std::string& name, const std::string& theme) {
     std::array<std::uint8_t, 4> shown{}, hovered{};
     run_demo("profile-effect-" + name, {
         {1, [=](Window& window, App& app) {
-             window.media()->registry().add(std::make_shared<EffectBytes>());
+             window.media()->registry().add(std::make_shared<window_test::MagentaLottieBytes>(std::string(kSparkle)));
              kestrava::window::apply_theme(kestrava::style::Theme::from_name(theme));
              auto profile = fixture_profile(app, 1002);
              profile.user_profile->theme_colors = std::vector<std::uint32_t>{0x5865F2, 0xEB459E};

@@ -615,6 +615,13 @@ TEST(ServerSettingsWindow, ForumGuidelinesTakeThePickedEmoji) {
     EXPECT_TRUE(closed) << "a pick closes the pop-up";
 }
 
+// Opens the Crab role's permissions in the role editor, at frame 10.
+void show_role_permissions(kestrava::server_settings::Draft& draft, int frame) {
+    if (frame != 10) return;
+    draft.selected_role = Id(18);
+    draft.role_editor_view = 1;
+}
+
 TEST(ServerSettingsWindow, RoleEditorKeepsAnUnsavedRoleOpen) {
     std::optional<Id> kept, opened;
     bool changed = false;
@@ -622,10 +629,7 @@ TEST(ServerSettingsWindow, RoleEditorKeepsAnUnsavedRoleOpen) {
                .open = [](App& app) { open_server(app, "ROLES"); },
                .step = [&](App& app, int frame, SDL_Point& pointer) {
                    auto& draft = *app.server_settings().draft;
-                   if (frame == 10) {
-                       draft.selected_role = Id(18);
-                       draft.role_editor_view = 1;
-                   }
+                   show_role_permissions(draft, frame);
                    if (frame == 20) pointer = {1094, 287};
                    if (frame == 24) window_test::click_in_one_batch(1094, 287);  // View Channels' switch
                    if (frame == 30) pointer = {433, 157};
@@ -651,10 +655,7 @@ TEST(ServerSettingsWindow, RoleEditorPermissionsSearched) {
                .open = [](App& app) { open_server(app, "ROLES"); },
                .step = [&](App& app, int frame, SDL_Point& pointer) {
                    auto& draft = *app.server_settings().draft;
-                   if (frame == 10) {
-                       draft.selected_role = Id(18);
-                       draft.role_editor_view = 1;
-                   }
+                   show_role_permissions(draft, frame);
                    if (frame == 20) pointer = {800, 206};
                    if (frame == 24) window_test::click_in_one_batch(800, 206);  // the permission search
                    if (frame == 28) window_test::type_like_a_person("manage");
