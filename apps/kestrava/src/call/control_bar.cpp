@@ -21,6 +21,7 @@
 #include "ui/glyphs.hpp"
 #include "ui/memory.hpp"
 #include "ui/response.hpp"
+#include "ui/svg_image.hpp"
 #include "ui/text.hpp"
 #include "ui/tooltip.hpp"
 
@@ -134,12 +135,25 @@ void leave_button(call::Host& host, float cx, float cy) {
     else call::leave_voice(host);
 }
 
+// Four 9 × 9 squares with rounded corners in a 24 × 24 box, in the current colour.
+constexpr std::string_view kGridSquareSvg =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24"><path fill="currentColor" d=")"
+    R"(M4 2h5a2 2 0 0 1 2 2v5a2 2 0 0 1-2 2H4a2 2 0 0 1-2-2V4a2 2 0 0 1 2-2Z)"
+    R"(M15 2h5a2 2 0 0 1 2 2v5a2 2 0 0 1-2 2h-5a2 2 0 0 1-2-2V4a2 2 0 0 1 2-2Z)"
+    R"(M4 13h5a2 2 0 0 1 2 2v5a2 2 0 0 1-2 2H4a2 2 0 0 1-2-2v-5a2 2 0 0 1 2-2Z)"
+    R"(M15 13h5a2 2 0 0 1 2 2v5a2 2 0 0 1-2 2h-5a2 2 0 0 1-2-2v-5a2 2 0 0 1 2-2Z"/></svg>)";
+
 void grid_icon(ImDrawList& list, ImVec2 centre, ui::Color32 colour) {
-    // Four 9 × 9 squares of a 24-point box, drawn at 20 points.
+    const ImVec2 min{centre.x - 10, centre.y - 10}, max{centre.x + 10, centre.y + 10};
+    const ui::ImageResult icon = ui::svg_icon("grid-square", kGridSquareSvg, colour, {20, 20});
+    if (icon.state == ui::ImageState::ready) {
+        ui::paint_texture(list, icon, min, max);
+        return;
+    }
+    // Without the SVG module the same squares are drawn as shapes.
     const float k = 20.0f / 24.0f;
-    const ImVec2 origin{centre.x - 10, centre.y - 10};
     for (const ImVec2 at : {ImVec2{2, 2}, ImVec2{13, 2}, ImVec2{2, 13}, ImVec2{13, 13}})
-        list.AddRectFilled({origin.x + at.x * k, origin.y + at.y * k}, {origin.x + (at.x + 9) * k, origin.y + (at.y + 9) * k},
+        list.AddRectFilled({min.x + at.x * k, min.y + at.y * k}, {min.x + (at.x + 9) * k, min.y + (at.y + 9) * k},
                            ui::imgui(colour), 2 * k);
 }
 

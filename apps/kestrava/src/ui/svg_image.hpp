@@ -27,6 +27,10 @@ std::expected<ondrel::image::ColorImage, std::string> rasterise_svg(std::span<co
 // pixel density; made on first use, failed for bytes that are not SVG.
 ImageResult svg_image(std::string_view uri, std::span<const std::uint8_t> svg, ImVec2 size);
 
+// An inline SVG whose paints use `currentColor`, drawn in `color` at a size in
+// points; the document is cached under the name and the colour.
+ImageResult svg_icon(std::string_view name, std::string_view svg, Color32 color, ImVec2 size);
+
 // One of the built-in tinted icons drawn into [min, max]; false (nothing
 // drawn) for a name not in the table or an icon that could not be drawn.
 bool paint_tinted_icon(ImDrawList& list, std::string_view name, Color32 color, ImVec2 min, ImVec2 max);

@@ -79,16 +79,26 @@ SvgBytes as_bytes(const std::string& text) {
     return std::make_shared<const std::vector<std::uint8_t>>(text.begin(), text.end());
 }
 
-}  // namespace
-
-SvgBytes tint_svg(std::string_view key, std::string_view svg, std::uint32_t colour) {
+// The document with `attribute="#RRGGBB"` added to its root element, cached by key.
+SvgBytes with_root_colour(std::string_view key, std::string_view svg, std::string_view attribute,
+                          std::uint32_t colour) {
     if (auto hit = tint_cache().find(key)) return hit;
     std::string text = util::utf8_lossy(std::string(svg), util::Utf8Replacement::per_subpart);
     if (const auto at = text.find("<svg "); at != std::string::npos)
-        text.insert(at + 5, fmt::format("fill=\"#{:06X}\" ", colour & 0xFFFFFF));
+        text.insert(at + 5, fmt::format("{}=\"#{:06X}\" ", attribute, colour & 0xFFFFFF));
     SvgBytes bytes = as_bytes(text);
     tint_cache().store(std::string(key), bytes);
     return bytes;
+}
+
+}  // namespace
+
+SvgBytes tint_svg(std::string_view key, std::string_view svg, std::uint32_t colour) {
+    return with_root_colour(key, svg, "fill", colour);
+}
+
+SvgBytes with_current_colour(std::string_view key, std::string_view svg, std::uint32_t colour) {
+    return with_root_colour(key, svg, "color", colour);
 }
 
 std::optional<TintedIcon> tinted_svg(std::string_view name, std::uint32_t imgui_colour) {

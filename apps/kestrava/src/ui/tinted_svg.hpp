@@ -16,6 +16,8 @@ using SvgBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
 // Gives the root element a fill of #RRGGBB (upper case); `colour` is 0xRRGGBB.
 // `key` names the source and colour in the cache.
 SvgBytes tint_svg(std::string_view key, std::string_view svg, std::uint32_t colour);
+// Gives the root element a color of #RRGGBB, which its `currentColor` paints take.
+SvgBytes with_current_colour(std::string_view key, std::string_view svg, std::uint32_t colour);
 
 struct TintedIcon {
     SvgBytes bytes;

@@ -84,5 +84,30 @@ TEST(SvgImages, OneTexturePerDocumentAndSizeAndIconsPaintInTheirColour) {
     EXPECT_EQ(other, 0);
 }
 
+TEST(SvgImages, AnIconPaintsItsCurrentColourAndIsKeptPerColour) {
+    test::GuiFrame gui(80, 40);
+    // Only the left half is painted, in the current colour; the right half has a fixed blue.
+    const std::string_view svg = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24">)"
+                                 R"(<rect width="12" height="24" fill="currentColor"/>)"
+                                 R"(<rect x="12" width="12" height="24" fill="#0000ff"/></svg>)";
+    ImageResult green, green_again, red;
+    const auto image = gui.frame(
+        [&] {
+            green = svg_icon("test-halves", svg, Color32::from_rgb(0, 255, 0), {24, 24});
+            green_again = svg_icon("test-halves", svg, Color32::from_rgb(0, 255, 0), {24, 24});
+            red = svg_icon("test-halves", svg, Color32::from_rgb(255, 0, 0), {24, 24});
+            paint_texture(*ImGui::GetWindowDrawList(), green, {8, 8}, {32, 32});
+            paint_texture(*ImGui::GetWindowDrawList(), red, {40, 8}, {64, 8 + 24});
+        },
+        true);
+    ASSERT_EQ(green.state, ImageState::ready);
+    EXPECT_EQ(green_again.texture, green.texture);
+    ASSERT_EQ(red.state, ImageState::ready);
+    EXPECT_NE(red.texture, green.texture);
+    EXPECT_EQ(image.pixel(12, 20), (Pixel{0, 255, 0, 255}));
+    EXPECT_EQ(image.pixel(28, 20), (Pixel{0, 0, 255, 255})) << "a fixed fill keeps its colour";
+    EXPECT_EQ(image.pixel(44, 20), (Pixel{255, 0, 0, 255}));
+}
+
 }  // namespace
 }  // namespace kestrava::ui
