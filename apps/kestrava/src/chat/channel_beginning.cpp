@@ -132,19 +132,22 @@ void dm_beginning(const BeginningFrame& frame, const std::string& name) {
     ui::avatar(draw, at, {at.x + 80, at.y + 80}, recipient ? std::optional(recipient->avatar_or_default(160)) : std::nullopt,
                name);
     space(80 + 8);
-    ui::label(name, ui::family_font("bold", 32.0f), frame.palette.header_primary);
+    // Wrapped at the column, as the channel beginning's: a narrow preview keeps them inside it.
+    ui::wrapped(name, ui::family_font("bold", 32.0f), frame.palette.header_primary);
     if (recipient) {
         space(4);
-        ui::label(recipient->username, ui::family_font("medium", 24.0f), frame.palette.header_primary);
+        ui::wrapped(recipient->username, ui::family_font("medium", 24.0f), frame.palette.header_primary);
     }
     space(14);
     const float size = prefs::CHAT_FONT_SIZE.load();
-    ui::label(std::string(i18n::tr("This is the beginning of your direct message history with ")),
-              ui::default_font(size), frame.palette.header_primary);
-    ImGui::SameLine(0, 0);
-    ui::label(name, ui::family_font("bold", size), frame.palette.header_primary);
-    ImGui::SameLine(0, 0);
-    ui::label(".", ui::default_font(size), frame.palette.header_primary);
+    const ui::Color32 colour = frame.palette.header_primary;
+    ui::LayoutJob history;
+    history.append(i18n::tr("This is the beginning of your direct message history with "), 0,
+                   ondrel::text::text_layout_types::TextFormat::simple(ui::default_font(size), colour));
+    history.append(name, 0, ondrel::text::text_layout_types::TextFormat::simple(ui::family_font("bold", size), colour));
+    history.append(".", 0, ondrel::text::text_layout_types::TextFormat::simple(ui::default_font(size), colour));
+    history.wrap.max_width = std::max(ImGui::GetContentRegionAvail().x, 1.0f);
+    ui::galley_widget(ui::layout_job(std::move(history)));
     if (recipient && !recipient->system) {
         space(10);
         relationship_row(frame, *recipient);

@@ -492,6 +492,7 @@ TEST(FriendsWindow, PendingTabWithItsBadge) {
 // the answer bar in place of a composer.
 TEST(FriendsWindow, MessageRequestsWithThePreview) {
     bool preview = false, chat_in_preview = false;
+    float overflow = 0;
     std::size_t history = 0;
     run_friends_scene({.picture = "kestrava-message-requests",
                        .open = [](App& app) {
@@ -505,8 +506,12 @@ TEST(FriendsWindow, MessageRequestsWithThePreview) {
                                for (const ImGuiWindow* window : GImGui->Windows) {
                                    const std::string_view name(window->Name);
                                    const auto panel = name.find("request_preview_chat");
-                                   chat_in_preview |= window->Active && panel != std::string_view::npos &&
-                                                      name.find('/', panel) != std::string_view::npos;
+                                   const bool in_chat = window->Active && panel != std::string_view::npos &&
+                                                        name.find('/', panel) != std::string_view::npos;
+                                   chat_in_preview |= in_chat;
+                                   // Text laid out past the narrow column makes this positive.
+                                   if (in_chat)
+                                       overflow = std::max(overflow, window->ContentSize.x - window->InnerRect.GetWidth());
                                }
                                if (const auto list = app.store().messages.find(kDemoRequest); list != app.store().messages.end())
                                    history = list->second.messages.size();
@@ -515,6 +520,7 @@ TEST(FriendsWindow, MessageRequestsWithThePreview) {
                        }});
     EXPECT_TRUE(preview);
     EXPECT_TRUE(chat_in_preview) << "the chat's message list draws inside the preview";
+    EXPECT_LE(overflow, 0.5f) << "the conversation's beginning wraps inside the preview's column";
     EXPECT_EQ(history, 1u) << "the request's history (the demo's one message) was loaded for the chat";
 }
 
