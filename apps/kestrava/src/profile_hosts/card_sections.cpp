@@ -259,11 +259,14 @@ std::optional<double> activity_texts(const discord::model::Activity& activity, b
                                      const style::Theme& theme, float width) {
     ImGui::BeginGroup();
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 2});
-    ImGui::PushTextWrapPos(ImGui::GetCursorPosX() + width);
-    ui::label(card::activity_title(activity), ui::family_font("bold", 14.0f), theme.header_primary);
+    // Each text is one row cut with "…" at the card's edge.
+    const auto row = [width](std::string text, const ui::FontId& font, ui::Color32 colour) {
+        ui::galley_widget(ui::layout_one_row(std::move(text), font, colour, width));
+    };
+    row(card::activity_title(activity), ui::family_font("bold", 14.0f), theme.header_primary);
     if (activity.type == discord::model::ActivityType::playing && activity.details)
-        ui::label(*activity.details, ui::default_font(12.5f), theme.text_normal);
-    if (activity.state) ui::label(card::activity_state(*activity.state, spotify), ui::default_font(12.5f), theme.text_normal);
+        row(*activity.details, ui::default_font(12.5f), theme.text_normal);
+    if (activity.state) row(card::activity_state(*activity.state, spotify), ui::default_font(12.5f), theme.text_normal);
     std::optional<double> repaint;
     if (const auto span = card::progress_span(activity)) {
         ImGui::Dummy({0, 6});
@@ -283,9 +286,8 @@ std::optional<double> activity_texts(const discord::model::Activity& activity, b
         }
         repaint = static_cast<double>(card::next_second_in(span->first, now)) / 1000.0;
     } else if (activity.timestamps && activity.timestamps->start && *activity.timestamps->start < now) {
-        ui::label(card::activity_for_text(now - *activity.timestamps->start), ui::default_font(12.5f), theme.text_muted);
+        row(card::activity_for_text(now - *activity.timestamps->start), ui::default_font(12.5f), theme.text_muted);
     }
-    ImGui::PopTextWrapPos();
     ImGui::PopStyleVar();
     ImGui::EndGroup();
     return repaint;
@@ -311,8 +313,9 @@ ActivityReport activity_card(const ActivityInputs& in, float width) {
         const ui::Response row = ui::allocate({inner, 18}, ui::Sense::hover);
         list.AddRectFilled({row.min.x + 2, row.center().y - 4}, {row.min.x + 12, row.center().y + 4},
                            ui::imgui(in.theme.interactive_normal), 3.0f);
-        ui::paint_text(list, {row.min.x + 22, row.center().y}, ui::Align2::left_center(),
-                       card::activity_header(activity, form), ui::default_font(13.0f), in.theme.text_normal);
+        const auto text = ui::layout_one_row(card::activity_header(activity, form), ui::default_font(13.0f),
+                                             in.theme.text_normal, std::max(inner - 22, 1.0f));
+        ui::paint_galley(list, {row.min.x + 22, row.center().y - ui::galley_size(*text).y / 2}, text);
     } else {
         const bool spotify = card::is_spotify(activity);
         ui::label(card::activity_header(activity, form), ui::default_font(12.0f), in.theme.header_secondary);

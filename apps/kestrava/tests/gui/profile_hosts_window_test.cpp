@@ -334,7 +334,7 @@ TEST(ProfileHostsWindow, BadgesActivitiesAndMutualsOnThePopout) {
              discord::model::Activity game;
              game.type = discord::model::ActivityType::playing;
              game.name = "Harbour Chess";
-             game.details = "Move 12";
+             game.details = "Move 12 of the long correspondence game by post";
              game.state = "Winning";
              const auto now_ms = static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                                                 app.store().clocks.utc().time_since_epoch())
@@ -346,6 +346,12 @@ TEST(ProfileHostsWindow, BadgesActivitiesAndMutualsOnThePopout) {
         {30, [](Window& window, App& app) {
              ASSERT_TRUE(app.profiles().popout);
              window_test::write_png(window, "kestrava-profile-sections.png");
+             // The long details line is cut at the card's edge: nothing is laid out wider than the pop-out.
+             float overflow = 0;
+             for (const ImGuiWindow* shown : GImGui->Windows)
+                 if (shown->Active && std::string_view(shown->Name).contains("##user_popout"))
+                     overflow = std::max(overflow, shown->ContentSize.x - shown->InnerRect.GetWidth());
+             EXPECT_LE(overflow, 0.5f);
              SDL_WarpMouseInWindow(window.sdl(), 451, 258);  // over the first badge
              nudge(451, 258);
          }},
