@@ -73,6 +73,11 @@ void MotionState::clear() {
 bool MotionState::animate_layers(const std::vector<VisibleLayer>& visible, ImVec4 screen, double now,
                                  std::uint64_t pass, ImDrawList* closing_target) {
     bool running = false;
+    // A layer over the whole screen that opens now (a dialog's dim) takes the
+    // place of the layers that vanish with it: they are not faded out over it.
+    const bool cover_opened = std::ranges::any_of(visible, [&](const VisibleLayer& v) {
+        return !v.area_rect && v.shapes && !v.shapes->VtxBuffer.empty() && !states_.contains(key(v.layer));
+    });
     for (const VisibleLayer& v : visible) {
         if (!v.shapes || v.shapes->VtxBuffer.empty()) continue;
         const Key k = key(v.layer);
@@ -108,7 +113,7 @@ bool MotionState::animate_layers(const std::vector<VisibleLayer>& visible, ImVec
             ++it;
             continue;
         }
-        if (it->second.stored)
+        if (it->second.stored && !cover_opened)
             closing_.push_back({it->first, std::move(it->second.stored), now, it->second.effect.kind, it->second.rect,
                                 it->second.tooltip});
         it = states_.erase(it);

@@ -131,6 +131,21 @@ TEST_F(Motion, VanishedLayersCloseUnlessTheyWereTooLarge) {
     EXPECT_EQ(state_.layer_count(), 0u);
 }
 
+// A menu that closes as a dialog's dim opens goes at once; one that closes
+// under a dim that was already open fades out as usual.
+TEST_F(Motion, LayersVanishingAsAScreenCoverOpensCloseAtOnce) {
+    auto menu = layer_shapes(1);
+    auto dim = layer_shapes(1);
+    const VisibleLayer cover{{Order::foreground, 7}, std::nullopt, dim.get(), 1};
+    state_.animate_layers({visible(*menu)}, screen_, 0.0, 1, nullptr);
+    state_.animate_layers({cover}, screen_, 1.0, 2, nullptr);
+    EXPECT_EQ(state_.closing_count(), 0u) << "the dim opened in the frame the menu vanished";
+
+    state_.animate_layers({cover, visible(*menu)}, screen_, 2.0, 3, nullptr);
+    state_.animate_layers({cover}, screen_, 3.0, 4, nullptr);
+    EXPECT_EQ(state_.closing_count(), 1u) << "the dim was there before";
+}
+
 TEST_F(Motion, ZoomClosingOfKind2AndClockReset) {
     state_.request({Order::foreground, 42}, {2, {0, 0}, 0});
     auto shapes = layer_shapes(1);
