@@ -452,6 +452,7 @@ std::expected<void, std::string> Painter::paint_primitives(std::array<std::uint3
         } else {
             painter_log().warn("Warning: Unsupported render callback. Expected ondrel_gl::CallbackFn");
         }
+        if (target_framebuffer_) glBindFramebuffer(GL_FRAMEBUFFER, *target_framebuffer_);
         prepare_frame_state(screen, ppp);
         current_program = program_;
     }
@@ -493,6 +494,7 @@ void Painter::paint_mesh(const ondrel::mesh::Mesh& mesh, MeshRuns runs, std::uin
 
 std::expected<void, std::string> Painter::set_texture(TextureId id, const ondrel::image::ImageDelta& delta) {
     if (destroyed_) return std::unexpected(std::string(kDestroyed));
+    ++texture_changes_;
     auto [it, inserted] = textures_.try_emplace(id, 0);
     if (inserted) glGenTextures(1, &it->second);
     glBindTexture(GL_TEXTURE_2D, it->second);
@@ -558,6 +560,7 @@ void Painter::upload(std::uint32_t width, std::uint32_t height, const std::uint8
 void Painter::free_texture(TextureId id) {
     const auto it = textures_.find(id);
     if (it == textures_.end()) return;
+    ++texture_changes_;
     glDeleteTextures(1, &it->second);
     textures_.erase(it);
 }

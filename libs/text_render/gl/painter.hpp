@@ -96,6 +96,11 @@ public:
     shader_version::ShaderVersion dialect() const { return dialect_; }
     std::array<std::uint32_t, 2> font_texture_size() const { return font_texture_size_; }
     bool has_texture(ondrel::TextureId id) const { return textures_.contains(id); }
+    // Counts the textures set and freed: while it stays, every texture holds what it held.
+    std::uint64_t texture_changes() const { return texture_changes_; }
+    // The framebuffer the frame is drawn into, bound again after each paint
+    // callback; none: whatever is bound.
+    void set_target_framebuffer(std::optional<std::uint32_t> framebuffer) { target_framebuffer_ = framebuffer; }
 
 private:
     Painter() = default;
@@ -144,6 +149,8 @@ private:
     bool srgb_textures_ = false;
     bool supports_srgb_framebuffer_ = false;
     bool destroyed_ = false;
+    std::uint64_t texture_changes_ = 0;
+    std::optional<std::uint32_t> target_framebuffer_;
 };
 
 }  // namespace ondrel_gl::painter

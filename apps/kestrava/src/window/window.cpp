@@ -17,6 +17,7 @@
 #include "style/builtin_fonts.hpp"
 #include "style/fonts.hpp"
 #include "style/system_fonts.hpp"
+#include "text_render/gl/frame_reuse.hpp"
 #include "text_render/gl/imgui_bridge.hpp"
 #include "text_render/gl/painter.hpp"
 #include "text_render/text/color_emoji.hpp"
@@ -138,6 +139,7 @@ struct PendingFonts {
 struct Window::Gui {
     ImGuiContext* context = nullptr;
     std::unique_ptr<Painter> painter;
+    ondrel_gl::frame_reuse::FrameReuse frame_reuse;
     ondrel::textures::TextureManager textures;
     std::shared_ptr<PendingFonts> pending_fonts = std::make_shared<PendingFonts>();
     std::optional<ondrel::text::fonts::Fonts> fonts;
@@ -157,6 +159,7 @@ struct Window::Gui {
             ui::animation::set_cached_check(nullptr);
         }
         media.reset();
+        frame_reuse.destroy();
         if (painter) painter->destroy();
         if (backend_ready) ImGui_ImplSDL2_Shutdown();
         if (context) ImGui::DestroyContext(context);
@@ -361,20 +364,28 @@ void Window::frame(const std::function<void(const NextPass& next_pass)>& build) 
     // Moving widgets ask for the next frame at the display's pace.
     if (widgets.take_repaint_request()) repaint_after(kMotionFrameInterval);
 
+    draw(pixels, scale);
+}
+
+void Window::draw(std::array<std::uint32_t, 2> pixels, float scale) {
     auto delta = gui_->textures.take_delta();
     if (auto atlas = gui_->fonts->font_image_delta())
         delta.set.emplace_back(ondrel::TextureId::font_atlas(), std::move(*atlas));
     const auto primitives = bridge::primitives_from_draw_data(*ImGui::GetDrawData(), gui_->fonts->font_image_size());
-    gui_->painter->clear(pixels, {12.0f / 255.0f, 12.0f / 255.0f, 12.0f / 255.0f, 1.0f});
-    for (const auto& backdrop : backdrops_) {
-        const auto px = [scale](float points) { return static_cast<std::int32_t>(std::lround(points * scale)); };
-        const auto& r = backdrop.rect;
-        const auto& c = backdrop.colour;
-        gui_->painter->clear_rect(pixels, {px(r.x), px(r.y), px(r.z) - px(r.x), px(r.w) - px(r.y)},
-                                  {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f});
-    }
-    if (auto painted = gui_->painter->paint_and_update_textures(pixels, scale, primitives, delta); !painted)
-        log().error("window: painting failed: {}", painted.error());
+    std::vector<ondrel_gl::frame_reuse::Backdrop> backdrops;
+    backdrops.reserve(backdrops_.size());
+    const auto px = [scale](float points) { return static_cast<std::int32_t>(std::lround(points * scale)); };
+    for (const auto& [r, c] : backdrops_)
+        backdrops.push_back({{px(r.x), px(r.y), px(r.z) - px(r.x), px(r.w) - px(r.y)},
+                             {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f}});
+    const ondrel_gl::frame_reuse::Frame frame{.screen_size_px = pixels,
+                                             .pixels_per_point = scale,
+                                             .clear_colour = {12.0f / 255.0f, 12.0f / 255.0f, 12.0f / 255.0f, 1.0f},
+                                             .backdrops = backdrops,
+                                             .primitives = primitives,
+                                             .textures_delta = &delta};
+    if (auto drawn = gui_->frame_reuse.draw(*gui_->painter, frame); !drawn)
+        log().error("window: painting failed: {}", drawn.error());
 }
 
 std::optional<ImVec4> Window::text_target() {

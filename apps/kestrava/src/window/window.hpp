@@ -139,6 +139,9 @@ private:
     std::vector<Backdrop> backdrops_;
     Window() = default;
     void repaint_after(std::chrono::milliseconds delay);
+    // Puts the laid-out frame on the back buffer: painted, or the last one
+    // shown again when nothing in it changed.
+    void draw(std::array<std::uint32_t, 2> pixels, float scale);
 
     SDL_Window* window_ = nullptr;
     void* gl_context_ = nullptr;
