@@ -452,7 +452,6 @@ std::expected<void, std::string> Painter::paint_primitives(std::array<std::uint3
         } else {
             painter_log().warn("Warning: Unsupported render callback. Expected ondrel_gl::CallbackFn");
         }
-        if (target_framebuffer_) glBindFramebuffer(GL_FRAMEBUFFER, *target_framebuffer_);
         prepare_frame_state(screen, ppp);
         current_program = program_;
     }

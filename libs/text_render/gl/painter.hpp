@@ -98,9 +98,6 @@ public:
     bool has_texture(ondrel::TextureId id) const { return textures_.contains(id); }
     // Counts the textures set and freed: while it stays, every texture holds what it held.
     std::uint64_t texture_changes() const { return texture_changes_; }
-    // The framebuffer the frame is drawn into, bound again after each paint
-    // callback; none: whatever is bound.
-    void set_target_framebuffer(std::optional<std::uint32_t> framebuffer) { target_framebuffer_ = framebuffer; }
 
 private:
     Painter() = default;
@@ -150,7 +147,6 @@ private:
     bool supports_srgb_framebuffer_ = false;
     bool destroyed_ = false;
     std::uint64_t texture_changes_ = 0;
-    std::optional<std::uint32_t> target_framebuffer_;
 };
 
 }  // namespace ondrel_gl::painter

@@ -18,6 +18,7 @@ using ondrel::TextureId;
 using ondrel::image::ColorImage;
 using ondrel::image::ImageDelta;
 using ondrel_gl::frame_reuse::Backdrop;
+using ondrel_gl::frame_reuse::Drawn;
 using ondrel_gl::frame_reuse::FrameReuse;
 using ondrel_gl::painter::Painter;
 using Pixel = std::array<std::uint8_t, 4>;
@@ -59,7 +60,7 @@ struct Scene {
     }
     ondrel::mesh::Mesh& mesh(std::size_t i) { return std::get<ondrel::mesh::Mesh>(primitives[i].primitive); }
     ondrel_gl::frame_reuse::Frame frame() const {
-        return {size, pixels_per_point, {0, 0, 0, 1}, backdrops, primitives, &delta};
+        return {size, pixels_per_point, {0, 0, 0, 1}, backdrops, primitives, delta};
     }
 };
 
@@ -74,61 +75,60 @@ protected:
         ASSERT_TRUE(painter_->set_texture(kPicture, solid_picture(0, 255, 0)));
     }
     void TearDown() override {
-        reuse_->destroy();
         if (painter_) painter_->destroy();
     }
-    // A fresh start: a new target and the picture green again.
+    // A fresh start: nothing kept and the picture green again.
     void start_again() {
-        reuse_->destroy();
         reuse_ = std::make_unique<FrameReuse>();
         ASSERT_TRUE(painter_->set_texture(kPicture, solid_picture(0, 255, 0)));
     }
 
     // Draws the scene over a screen scribbled magenta first, as a swapped back
-    // buffer may hold anything, and reads the screen back.
-    ColorImage draw(const Scene& scene) {
+    // buffer may hold anything.
+    Drawn draw(const Scene& scene) {
         painter_->clear(gl_.size(), {1, 0, 1, 1});
-        EXPECT_TRUE(reuse_->draw(*painter_, scene.frame()));
-        return painter_->read_screen_rgba(scene.size);
+        const auto drawn = reuse_->draw(*painter_, scene.frame());
+        EXPECT_TRUE(drawn) << drawn.error();
+        return drawn.value_or(Drawn::painted);
     }
+    ColorImage screen(const Scene& scene) const { return painter_->read_screen_rgba(scene.size); }
 
     text_test::GlContext gl_{64, 64};
     std::unique_ptr<Painter> painter_;
     std::unique_ptr<FrameReuse> reuse_ = std::make_unique<FrameReuse>();
 };
 
-TEST_F(FrameReuseTest, AnUnchangedFrameIsCopiedAgainAndLooksAsIfPainted) {
+TEST_F(FrameReuseTest, AnUnchangedFrameDrawsNothingAndIsPaintedAgainOnlyToBeRead) {
     const Scene scene;
     painter_->clear(gl_.size(), {0, 0, 0, 1});
     for (const auto& backdrop : scene.backdrops) painter_->clear_rect(gl_.size(), backdrop.rect_px, backdrop.colour);
     ASSERT_TRUE(painter_->paint_primitives(gl_.size(), 1.0f, scene.primitives));
-    const auto painted_straight = painter_->read_screen_rgba(gl_.size());
+    const auto painted_straight = screen(scene);
+    EXPECT_EQ(painted_straight.pixel(8, 8), (Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(painted_straight.pixel(25, 25), (Pixel{0, 255, 0, 255}));
+    EXPECT_EQ(painted_straight.pixel(50, 4), (Pixel{0, 0, 255, 255}));
 
-    const auto first = draw(scene);
-    ASSERT_TRUE(reuse_->uses_target());
-    EXPECT_EQ(first.rgba, painted_straight.rgba);
-    EXPECT_EQ(first.pixel(8, 8), (Pixel{255, 0, 0, 255}));
-    EXPECT_EQ(first.pixel(25, 25), (Pixel{0, 255, 0, 255}));
-    EXPECT_EQ(first.pixel(50, 4), (Pixel{0, 0, 255, 255}));
+    EXPECT_EQ(draw(scene), Drawn::painted);
+    EXPECT_EQ(screen(scene).rgba, painted_straight.rgba);
 
-    const auto second = draw(scene);
+    EXPECT_EQ(draw(scene), Drawn::unchanged);
     EXPECT_EQ(reuse_->reused_frames(), 1u);
     EXPECT_EQ(reuse_->painted_frames(), 1u);
-    EXPECT_EQ(second.rgba, first.rgba);
+    EXPECT_EQ(screen(scene).pixel(8, 8), (Pixel{255, 0, 255, 255})) << "nothing drawn over the scribble";
+    ASSERT_TRUE(reuse_->paint_last(*painter_));
+    EXPECT_EQ(screen(scene).rgba, painted_straight.rgba);
 
     reuse_->forget();
-    EXPECT_EQ(draw(scene).rgba, first.rgba);
-    EXPECT_EQ(reuse_->painted_frames(), 2u);
+    EXPECT_EQ(draw(scene), Drawn::painted);
+    EXPECT_EQ(screen(scene).rgba, painted_straight.rgba);
+    EXPECT_FALSE(FrameReuse().paint_last(*painter_)) << "nothing kept to paint";
 }
 
-// Paints yellow over its clip and leaves the screen's framebuffer bound, as
-// foreign drawing code may.
-void paint_yellow_and_unbind(const ondrel::PaintCallbackInfo&, Painter&) {
+void paint_yellow(const ondrel::PaintCallbackInfo&, Painter&) {
     glClearColor(1, 1, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
-const ondrel_gl::CallbackFn kForeignCallback = paint_yellow_and_unbind;
+const ondrel_gl::CallbackFn kForeignCallback = paint_yellow;
 
 struct Change {
     std::string name;
@@ -137,7 +137,6 @@ struct Change {
     Pixel shows;
     int tolerance = 0;  // in each channel
     bool reusable_after = true;
-    bool keeps_fill = true;  // the red fill still shows at (8, 8)
 };
 
 TEST_F(FrameReuseTest, AnyChangeIsPaintedAnewAndShows) {
@@ -152,7 +151,7 @@ TEST_F(FrameReuseTest, AnyChangeIsPaintedAnewAndShows) {
          [](Scene&, Painter& p) { ASSERT_TRUE(p.set_texture(kPicture, solid_picture(255, 0, 255))); }, {25, 25},
          {255, 0, 255, 255}},
         {"clip rectangle", [](Scene& s, Painter&) { s.primitives[1].clip_rect = {{0, 0}, {6, 64}}; }, {8, 8},
-         {0, 0, 0, 255}, 0, true, false},
+         {0, 0, 0, 255}},
         {"backdrop colour", [](Scene& s, Painter&) { s.backdrops[0].colour = {1, 1, 1, 1}; }, {50, 4},
          {255, 255, 255, 255}},
         {"pixels per point", [](Scene& s, Painter&) { s.pixels_per_point = 2.0f; }, {50, 50}, {0, 255, 0, 255}},
@@ -168,23 +167,26 @@ TEST_F(FrameReuseTest, AnyChangeIsPaintedAnewAndShows) {
         start_again();
         Scene scene;
         draw(scene);
-        draw(scene);
-        ASSERT_EQ(reuse_->reused_frames(), 1u);
+        EXPECT_EQ(draw(scene), Drawn::unchanged);
         scene.delta = {};
 
         change.apply(scene, *painter_);
-        const auto changed = draw(scene);
-        EXPECT_EQ(reuse_->painted_frames(), 2u);
+        if (draw(scene) != Drawn::painted) {
+            ADD_FAILURE() << "the change was not painted";
+            continue;
+        }
+        const auto changed = screen(scene);
         const auto shown = changed.pixel(change.at[0], change.at[1]);
         for (int c = 0; c < 4; ++c) EXPECT_NEAR(shown[c], change.shows[c], change.tolerance) << "channel " << c;
-        // Also after the foreign callback, the meshes are painted into the target.
-        if (change.keeps_fill) {
-            EXPECT_EQ(changed.pixel(8, 8), (Pixel{255, 0, 0, 255}));
-        }
 
         scene.delta = {};
-        EXPECT_EQ(draw(scene).rgba, changed.rgba);
-        EXPECT_EQ(reuse_->reused_frames(), change.reusable_after ? 2u : 1u);
+        EXPECT_EQ(draw(scene), change.reusable_after ? Drawn::unchanged : Drawn::painted);
+        if (change.reusable_after) {
+            ASSERT_TRUE(reuse_->paint_last(*painter_));
+            EXPECT_EQ(screen(scene).rgba, changed.rgba) << "the frame kept is the changed one";
+        } else {
+            EXPECT_FALSE(reuse_->paint_last(*painter_)) << "a foreign callback's frame is not kept";
+        }
     }
 }
 
