@@ -38,7 +38,7 @@ TEST(WindowFrameReuse, HoverAndTypingShowAndStayShownOverTheUnchangedFramesAfter
     ondrel::image::ColorImage idle, hovered, typed;
     std::uint64_t reused_idle = 0, reused_hovered = 0, reused_typed = 0;
     int width = 0, height = 0;
-    SDL_Point rest{}, row{};
+    SDL_Point rest{}, row{};  // where the pointer rests, then hovers
     const auto reused_in_last_frames = [&](Window& window, int frame, std::uint64_t& counted) {
         if (frame % kStageFrames == kStageFrames - 8) counted = window.reused_frames();
         if (frame % kStageFrames == 0) counted = window.reused_frames() - counted;
@@ -49,11 +49,12 @@ TEST(WindowFrameReuse, HoverAndTypingShowAndStayShownOverTheUnchangedFramesAfter
             if (frame == 1) {
                 SDL_GetWindowSize(window.sdl(), &width, &height);
                 rest = {width - 40, 60};      // the channel's header, right of its title
-                row = {150, 255};              // the channel list's "gifs"
+                row = {700, height - 200};    // the newest message
             }
             const int stage = (frame - 1) / kStageFrames;
             // The pointer's place of the stage, as a move after every frame keeps frames coming.
             const SDL_Point at = stage == 0 ? rest : row;
+            if (frame % kStageFrames == 1) SDL_WarpMouseInWindow(window.sdl(), at.x, at.y);
             window_test::nudge(at.x, at.y);
             if (frame == 2 * kStageFrames + 1) window_test::type_like_a_person("kestrava");
             if (stage == 0) reused_in_last_frames(window, frame, reused_idle);
@@ -79,7 +80,8 @@ TEST(WindowFrameReuse, HoverAndTypingShowAndStayShownOverTheUnchangedFramesAfter
     EXPECT_GE(reused_idle, 6u) << "most idle frames draw nothing";
     EXPECT_GE(reused_hovered, 6u) << "the frames after the hover draw nothing";
     EXPECT_GE(reused_typed, 6u) << "the frames after the typing draw nothing";
-    EXPECT_GT(pixels_changed(idle, hovered, 8, row.y - 10, 300, row.y + 10), 200) << "the hovered row lit up";
+    EXPECT_GT(pixels_changed(idle, hovered, 380, row.y - 80, width, row.y + 40), 200)
+        << "the hovered message lit up and shows its toolbar";
     EXPECT_GT(pixels_changed(hovered, typed, 380, height - 60, width - 200, height), 150) << "the typed text shows";
 }
 
