@@ -108,7 +108,6 @@ int main(int argc, char** argv) {
             settings.drain_requests();
             const auto reading = bench_support::frame_against_empty(settings.signed_in, [] { world->frame(); }, 400);
             bench_support::report_frame_ratio("server settings window on Server Profile", reading, kBudgetRatio);
-            bench_support::report_full_window_copy(settings.signed_in);
             const int requests = settings.drain_requests();
             std::printf("requests started while idle: %d (budget 0) %s\n", requests, requests == 0 ? "ok" : "OVER");
         } else {

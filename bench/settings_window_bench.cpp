@@ -95,9 +95,11 @@ void BM_AccountFrameComparison(benchmark::State& state) {
     ondrel::image::ColorImage texel;
     texel.size = {1, 1};
     texel.rgba = {255, 255, 255, 255};
-    for (const auto& primitive : frame.primitives)
-        if (const auto* mesh = std::get_if<ondrel::mesh::Mesh>(&primitive.primitive); mesh && !painter.has_texture(mesh->texture_id))
+    for (const auto& primitive : frame.primitives) {
+        const auto* mesh = std::get_if<ondrel::mesh::Mesh>(&primitive.primitive);
+        if (mesh && !painter.has_texture(mesh->texture_id))
             (void)painter.set_texture(mesh->texture_id, {texel, {}, std::nullopt});
+    }
     ondrel_gl::frame_reuse::FrameReuse reuse;
     (void)reuse.draw(painter, frame);
     for (auto _ : state) {
@@ -112,9 +114,7 @@ void BM_AccountFrameComparison(benchmark::State& state) {
 
 bool measure_and_report(int rounds) {
     const auto reading = bench_support::frame_against_empty(world->signed_in, [] { world->frame(); }, rounds);
-    const bool within = bench_support::report_frame_ratio("settings window on Account", reading, kBudgetRatio);
-    bench_support::report_full_window_copy(world->signed_in);
-    return within;
+    return bench_support::report_frame_ratio("settings window on Account", reading, kBudgetRatio);
 }
 
 }  // namespace

@@ -8,6 +8,10 @@
 // judges. Beside it, not judged: the wall time over the same span, and the
 // interface thread's own CPU time.
 //
+// Both kinds go the window's one way: a frame that would draw what the last
+// one drew draws nothing and leaves the screen as it is. The report says how
+// many measured frames of each kind did.
+//
 // Each measured frame follows two unmeasured ones of its own kind, so it is
 // read in its steady state: the text cache drops a text at the second frame
 // that does not use it, so a window frame right after empty ones would lay out
@@ -20,10 +24,8 @@
 // measured one.
 
 #include <SDL.h>
-#include <SDL_opengl.h>
 
 #include <chrono>
-#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <optional>
@@ -55,7 +57,8 @@ struct FrameCost {
 
 struct FrameRatio {
     FrameCost empty, frame;
-    std::uint64_t frames = 0, reused = 0;  // all frames of the reading, and those shown again unchanged
+    int measured = 0;  // frames of each kind
+    int empty_unchanged = 0, frame_unchanged = 0;  // of them, those that drew nothing new
     static double of(double part, double whole) { return whole > 0 ? part / whole : 0; }
     double ratio() const { return of(frame.process_us, empty.process_us); }
     double wall_ratio() const { return of(frame.wall_us, empty.wall_us); }
@@ -69,17 +72,21 @@ public:
         const auto wall_start = std::chrono::steady_clock::now();
         const double process_start = cpu_clock_us(CLOCK_PROCESS_CPUTIME_ID);
         const double thread_start = cpu_clock_us(CLOCK_THREAD_CPUTIME_ID);
+        const auto reused_before = world.window->reused_frames();
         one();
         world.window->present();
         finish_rendering();
+        if (world.window->reused_frames() != reused_before) ++unchanged_;
         thread_.push_back(cpu_clock_us(CLOCK_THREAD_CPUTIME_ID) - thread_start);
         process_.push_back(cpu_clock_us(CLOCK_PROCESS_CPUTIME_ID) - process_start);
         wall_.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - wall_start).count());
     }
     FrameCost medians() const { return {median(process_), median(wall_), median(thread_)}; }
+    int unchanged() const { return unchanged_; }
 
 private:
     std::vector<double> process_, wall_, thread_;
+    int unchanged_ = 0;
 };
 
 // `rounds` of three empty frames and three `draw`s (a whole frame of the
@@ -87,7 +94,6 @@ private:
 template <class Draw>
 FrameRatio frame_against_empty(SignedInWindow& world, Draw&& draw, int rounds) {
     FrameSamples empty, frame;
-    const std::uint64_t reused_before = world.window->reused_frames();
     const auto timed = [&](auto&& one, FrameSamples& samples) {
         for (int unmeasured = 0; unmeasured < 2; ++unmeasured) {
             one();
@@ -103,56 +109,7 @@ FrameRatio frame_against_empty(SignedInWindow& world, Draw&& draw, int rounds) {
         timed(draw, frame);
     }
     world.window->set_frame_time(std::nullopt);
-    return {empty.medians(), frame.medians(), static_cast<std::uint64_t>(rounds) * 6,
-            world.window->reused_frames() - reused_before};
-}
-
-// What a painted frame pays on top of its painting since frames go through an
-// off-screen target: copying a full-window colour target to the screen, until
-// finished. The median of `rounds`, as process CPU (all threads); 0 where the
-// context has no framebuffer blit.
-inline double full_window_copy_us(SignedInWindow& world, int rounds) {
-    const auto proc = [](const char* name) { return SDL_GL_GetProcAddress(name); };
-    const auto gen_framebuffers = reinterpret_cast<PFNGLGENFRAMEBUFFERSPROC>(proc("glGenFramebuffers"));
-    const auto delete_framebuffers = reinterpret_cast<PFNGLDELETEFRAMEBUFFERSPROC>(proc("glDeleteFramebuffers"));
-    const auto bind_framebuffer = reinterpret_cast<PFNGLBINDFRAMEBUFFERPROC>(proc("glBindFramebuffer"));
-    const auto gen_renderbuffers = reinterpret_cast<PFNGLGENRENDERBUFFERSPROC>(proc("glGenRenderbuffers"));
-    const auto delete_renderbuffers = reinterpret_cast<PFNGLDELETERENDERBUFFERSPROC>(proc("glDeleteRenderbuffers"));
-    const auto bind_renderbuffer = reinterpret_cast<PFNGLBINDRENDERBUFFERPROC>(proc("glBindRenderbuffer"));
-    const auto renderbuffer_storage = reinterpret_cast<PFNGLRENDERBUFFERSTORAGEPROC>(proc("glRenderbufferStorage"));
-    const auto attach = reinterpret_cast<PFNGLFRAMEBUFFERRENDERBUFFERPROC>(proc("glFramebufferRenderbuffer"));
-    const auto blit = reinterpret_cast<PFNGLBLITFRAMEBUFFERPROC>(proc("glBlitFramebuffer"));
-    if (!gen_framebuffers || !delete_framebuffers || !bind_framebuffer || !gen_renderbuffers ||
-        !delete_renderbuffers || !bind_renderbuffer || !renderbuffer_storage || !attach || !blit)
-        return 0;
-    const auto [width, height] = world.window->pixel_size();
-    const auto w = static_cast<GLint>(width), h = static_cast<GLint>(height);
-    GLuint framebuffer = 0, colour = 0;
-    gen_framebuffers(1, &framebuffer);
-    gen_renderbuffers(1, &colour);
-    bind_renderbuffer(GL_RENDERBUFFER, colour);
-    renderbuffer_storage(GL_RENDERBUFFER, GL_RGBA8, w, h);
-    bind_framebuffer(GL_FRAMEBUFFER, framebuffer);
-    attach(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
-    bind_framebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    std::vector<double> copies;
-    for (int round = 0; round < rounds; ++round) {
-        const double start = cpu_clock_us(CLOCK_PROCESS_CPUTIME_ID);
-        blit(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        finish_rendering();
-        copies.push_back(cpu_clock_us(CLOCK_PROCESS_CPUTIME_ID) - start);
-    }
-    bind_framebuffer(GL_FRAMEBUFFER, 0);
-    delete_framebuffers(1, &framebuffer);
-    delete_renderbuffers(1, &colour);
-    return median(copies);
-}
-
-inline void report_full_window_copy(SignedInWindow& world) {
-    const auto [width, height] = world.window->pixel_size();
-    std::printf("  copy of a full-window frame (%ux%u), the extra cost of a painted frame: %.1f us process CPU\n",
-                width, height, full_window_copy_us(world, 200));
-    std::fflush(stdout);
+    return {empty.medians(), frame.medians(), rounds, empty.unchanged(), frame.unchanged()};
 }
 
 // Prints the reading and the verdict; true within the budget.
@@ -165,8 +122,8 @@ inline bool report_frame_ratio(const char* what, const FrameRatio& reading, doub
     line("wall time (not the budget):", reading.empty.wall_us, reading.frame.wall_us, reading.wall_ratio());
     line("interface thread CPU (not the budget):", reading.empty.thread_us, reading.frame.thread_us,
          reading.thread_ratio());
-    std::printf("  frames shown again unchanged: %llu of %llu\n", static_cast<unsigned long long>(reading.reused),
-                static_cast<unsigned long long>(reading.frames));
+    std::printf("  measured frames that drew nothing new: empty %d of %d, window %d of %d\n", reading.empty_unchanged,
+                reading.measured, reading.frame_unchanged, reading.measured);
     const bool within = reading.ratio() <= budget;
     std::printf("%s ratio %.2f (budget %.1f) %s\n", what, reading.ratio(), budget, within ? "ok" : "OVER");
     std::fflush(stdout);  // a sanitiser's report at exit ends the process without flushing
