@@ -15,7 +15,12 @@
 #include <chrono>
 #include <cstdio>
 
+#include <imgui/imgui.h>
+
 #include "settings/host.hpp"
+#include "text_render/gl/frame_reuse.hpp"
+#include "text_render/gl/imgui_bridge.hpp"
+#include "text_render/gl/painter.hpp"
 #include "signed_in_window.hpp"
 #include "window_frame_ratio.hpp"
 
@@ -57,6 +62,56 @@ void BM_SettingsAccountFrame(benchmark::State& state) {
     if (!world->app->settings_window().settings_open) state.SkipWithError("the settings window closed");
 }
 
+// The Account frame's draw data as the painter takes it (the atlas size only scales texel coordinates).
+std::vector<ondrel::ClippedPrimitive> account_primitives() {
+    world->frame();
+    return ondrel_gl::imgui_bridge::primitives_from_draw_data(*ImGui::GetDrawData(), {2048, 2048});
+}
+
+// Turning the frame's draw data into the painter's primitives, which every frame does.
+void BM_AccountFramePrimitives(benchmark::State& state) {
+    if (!world->ready()) return state.SkipWithError("no window (no X display?)");
+    world->frame();
+    const ImDrawData& draw_data = *ImGui::GetDrawData();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ondrel_gl::imgui_bridge::primitives_from_draw_data(draw_data, {2048, 2048}));
+    state.counters["vertices"] = draw_data.TotalVtxCount;
+}
+
+// Comparing the Account frame with the same frame painted last: what an
+// unchanged frame costs in place of painting, and the most a changed frame
+// pays on top of its painting (the comparison stops at the first difference).
+void BM_AccountFrameComparison(benchmark::State& state) {
+    if (!world->ready()) return state.SkipWithError("no window (no X display?)");
+    auto created = ondrel_gl::painter::Painter::create("", std::nullopt, false);
+    if (!created) return state.SkipWithError("no painter");
+    auto& painter = **created;
+    ondrel_gl::frame_reuse::Frame frame{.screen_size_px = world->window->pixel_size(),
+                                        .pixels_per_point = world->window->pixels_per_point(),
+                                        .clear_colour = {0, 0, 0, 1},
+                                        .backdrops = {},
+                                        .primitives = account_primitives(),
+                                        .textures_delta = {}};
+    ondrel::image::ColorImage texel;
+    texel.size = {1, 1};
+    texel.rgba = {255, 255, 255, 255};
+    for (const auto& primitive : frame.primitives) {
+        const auto* mesh = std::get_if<ondrel::mesh::Mesh>(&primitive.primitive);
+        if (mesh && !painter.has_texture(mesh->texture_id))
+            (void)painter.set_texture(mesh->texture_id, {texel, {}, std::nullopt});
+    }
+    ondrel_gl::frame_reuse::FrameReuse reuse;
+    (void)reuse.draw(painter, frame);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto same = frame;
+        state.ResumeTiming();
+        if (reuse.draw(painter, std::move(same)) != ondrel_gl::frame_reuse::Drawn::unchanged)
+            state.SkipWithError("the same frame was painted again");
+    }
+    painter.destroy();
+}
+
 bool measure_and_report(int rounds) {
     const auto reading = bench_support::frame_against_empty(world->signed_in, [] { world->frame(); }, rounds);
     return bench_support::report_frame_ratio("settings window on Account", reading, kBudgetRatio);
@@ -66,6 +121,8 @@ bool measure_and_report(int rounds) {
 
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SettingsAccountFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AccountFramePrimitives)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AccountFrameComparison)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return 1;

@@ -8,6 +8,10 @@
 // judges. Beside it, not judged: the wall time over the same span, and the
 // interface thread's own CPU time.
 //
+// Both kinds go the window's one way: a frame that would draw what the last
+// one drew draws nothing and leaves the screen as it is. The report says how
+// many measured frames of each kind did.
+//
 // Each measured frame follows two unmeasured ones of its own kind, so it is
 // read in its steady state: the text cache drops a text at the second frame
 // that does not use it, so a window frame right after empty ones would lay out
@@ -53,6 +57,8 @@ struct FrameCost {
 
 struct FrameRatio {
     FrameCost empty, frame;
+    int measured = 0;  // frames of each kind
+    int empty_unchanged = 0, frame_unchanged = 0;  // of them, those that drew nothing new
     static double of(double part, double whole) { return whole > 0 ? part / whole : 0; }
     double ratio() const { return of(frame.process_us, empty.process_us); }
     double wall_ratio() const { return of(frame.wall_us, empty.wall_us); }
@@ -66,17 +72,21 @@ public:
         const auto wall_start = std::chrono::steady_clock::now();
         const double process_start = cpu_clock_us(CLOCK_PROCESS_CPUTIME_ID);
         const double thread_start = cpu_clock_us(CLOCK_THREAD_CPUTIME_ID);
+        const auto reused_before = world.window->reused_frames();
         one();
         world.window->present();
         finish_rendering();
+        if (world.window->reused_frames() != reused_before) ++unchanged_;
         thread_.push_back(cpu_clock_us(CLOCK_THREAD_CPUTIME_ID) - thread_start);
         process_.push_back(cpu_clock_us(CLOCK_PROCESS_CPUTIME_ID) - process_start);
         wall_.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - wall_start).count());
     }
     FrameCost medians() const { return {median(process_), median(wall_), median(thread_)}; }
+    int unchanged() const { return unchanged_; }
 
 private:
     std::vector<double> process_, wall_, thread_;
+    int unchanged_ = 0;
 };
 
 // `rounds` of three empty frames and three `draw`s (a whole frame of the
@@ -99,7 +109,7 @@ FrameRatio frame_against_empty(SignedInWindow& world, Draw&& draw, int rounds) {
         timed(draw, frame);
     }
     world.window->set_frame_time(std::nullopt);
-    return {empty.medians(), frame.medians()};
+    return {empty.medians(), frame.medians(), rounds, empty.unchanged(), frame.unchanged()};
 }
 
 // Prints the reading and the verdict; true within the budget.
@@ -112,6 +122,8 @@ inline bool report_frame_ratio(const char* what, const FrameRatio& reading, doub
     line("wall time (not the budget):", reading.empty.wall_us, reading.frame.wall_us, reading.wall_ratio());
     line("interface thread CPU (not the budget):", reading.empty.thread_us, reading.frame.thread_us,
          reading.thread_ratio());
+    std::printf("  measured frames that drew nothing new: empty %d of %d, window %d of %d\n", reading.empty_unchanged,
+                reading.measured, reading.frame_unchanged, reading.measured);
     const bool within = reading.ratio() <= budget;
     std::printf("%s ratio %.2f (budget %.1f) %s\n", what, reading.ratio(), budget, within ? "ok" : "OVER");
     std::fflush(stdout);  // a sanitiser's report at exit ends the process without flushing

@@ -140,14 +140,27 @@ void add_paint_callback(ImDrawList& list, const CallbackFn& fn) {
     list.AddCallback(run_callback_marker, const_cast<CallbackFn*>(&fn));
 }
 
+namespace {
+
+const CallbackFn grayscale_text_on = [](const ondrel::PaintCallbackInfo&, painter::Painter&) {
+    painter::TEXT_GRAY.store(true, std::memory_order_relaxed);
+};
+const CallbackFn grayscale_text_off = [](const ondrel::PaintCallbackInfo&, painter::Painter&) {
+    painter::TEXT_GRAY.store(false, std::memory_order_relaxed);
+};
+
+}  // namespace
+
+const CallbackFn& grayscale_text_callback(bool grayscale) {
+    return grayscale ? grayscale_text_on : grayscale_text_off;
+}
+
 void add_grayscale_text_callback(ImDrawList& list, bool grayscale) {
-    static const CallbackFn on = [](const ondrel::PaintCallbackInfo&, painter::Painter&) {
-        painter::TEXT_GRAY.store(true, std::memory_order_relaxed);
-    };
-    static const CallbackFn off = [](const ondrel::PaintCallbackInfo&, painter::Painter&) {
-        painter::TEXT_GRAY.store(false, std::memory_order_relaxed);
-    };
-    add_paint_callback(list, grayscale ? on : off);
+    add_paint_callback(list, grayscale_text_callback(grayscale));
+}
+
+bool is_grayscale_text_callback(const ondrel::PaintCallback& callback) {
+    return callback.callback.get() == &grayscale_text_on || callback.callback.get() == &grayscale_text_off;
 }
 
 std::vector<ondrel::ClippedPrimitive> primitives_from_draw_data(const ImDrawData& draw_data,

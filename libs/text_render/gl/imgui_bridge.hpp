@@ -39,6 +39,10 @@ void add_paint_callback(ImDrawList& list, const CallbackFn& fn);
 // Adds the shared screen-wide callback that turns greyscale text on (true) or
 // off (false) for everything painted after it in this frame.
 void add_grayscale_text_callback(ImDrawList& list, bool grayscale);
+// The switch itself, one for each state.
+const CallbackFn& grayscale_text_callback(bool grayscale);
+// Whether a paint callback is one of those two switches, which draw nothing themselves.
+bool is_grayscale_text_callback(const ondrel::PaintCallback& callback);
 
 // The frame's draw data as clipped primitives in points; meshes of the glyph
 // atlas get their texel coordinates divided by the atlas size.

@@ -493,6 +493,7 @@ void Painter::paint_mesh(const ondrel::mesh::Mesh& mesh, MeshRuns runs, std::uin
 
 std::expected<void, std::string> Painter::set_texture(TextureId id, const ondrel::image::ImageDelta& delta) {
     if (destroyed_) return std::unexpected(std::string(kDestroyed));
+    ++texture_changes_;
     auto [it, inserted] = textures_.try_emplace(id, 0);
     if (inserted) glGenTextures(1, &it->second);
     glBindTexture(GL_TEXTURE_2D, it->second);
@@ -558,6 +559,7 @@ void Painter::upload(std::uint32_t width, std::uint32_t height, const std::uint8
 void Painter::free_texture(TextureId id) {
     const auto it = textures_.find(id);
     if (it == textures_.end()) return;
+    ++texture_changes_;
     glDeleteTextures(1, &it->second);
     textures_.erase(it);
 }

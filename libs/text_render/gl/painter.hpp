@@ -96,6 +96,8 @@ public:
     shader_version::ShaderVersion dialect() const { return dialect_; }
     std::array<std::uint32_t, 2> font_texture_size() const { return font_texture_size_; }
     bool has_texture(ondrel::TextureId id) const { return textures_.contains(id); }
+    // Counts the textures set and freed: while it stays, every texture holds what it held.
+    std::uint64_t texture_changes() const { return texture_changes_; }
 
 private:
     Painter() = default;
@@ -144,6 +146,7 @@ private:
     bool srgb_textures_ = false;
     bool supports_srgb_framebuffer_ = false;
     bool destroyed_ = false;
+    std::uint64_t texture_changes_ = 0;
 };
 
 }  // namespace ondrel_gl::painter

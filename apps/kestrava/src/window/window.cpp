@@ -17,6 +17,7 @@
 #include "style/builtin_fonts.hpp"
 #include "style/fonts.hpp"
 #include "style/system_fonts.hpp"
+#include "text_render/gl/frame_reuse.hpp"
 #include "text_render/gl/imgui_bridge.hpp"
 #include "text_render/gl/painter.hpp"
 #include "text_render/text/color_emoji.hpp"
@@ -138,6 +139,9 @@ struct PendingFonts {
 struct Window::Gui {
     ImGuiContext* context = nullptr;
     std::unique_ptr<Painter> painter;
+    ondrel_gl::frame_reuse::FrameReuse frame_reuse;
+    bool back_buffer_holds_frame = false;  // false after a swap until a frame is painted
+    bool present_pending = false;           // a painted frame waits for its swap
     ondrel::textures::TextureManager textures;
     std::shared_ptr<PendingFonts> pending_fonts = std::make_shared<PendingFonts>();
     std::optional<ondrel::text::fonts::Fonts> fonts;
@@ -241,6 +245,19 @@ std::expected<std::unique_ptr<Window>, std::string> Window::open(const WindowOpt
 
 namespace {
 
+// Events after which the screen may no longer show the last frame, so the next is painted whatever it holds.
+bool shows_window_anew(Uint8 window_event) {
+    switch (window_event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // What the presence's idle clock counts as the user being there.
 void note_user_activity(const SDL_Event& event) {
     switch (event.type) {
@@ -267,6 +284,7 @@ Window::~Window() {
 }
 
 bool Window::feed(const SDL_Event& event) {
+    if (event.type == SDL_WINDOWEVENT && shows_window_anew(event.window.event)) gui_->frame_reuse.forget();
     ImGui_ImplSDL2_ProcessEvent(&event);
     ui::feed_sdl_event(widgets(), &event);
     note_user_activity(event);
@@ -361,20 +379,32 @@ void Window::frame(const std::function<void(const NextPass& next_pass)>& build) 
     // Moving widgets ask for the next frame at the display's pace.
     if (widgets.take_repaint_request()) repaint_after(kMotionFrameInterval);
 
+    draw(pixels, scale);
+}
+
+void Window::draw(std::array<std::uint32_t, 2> pixels, float scale) {
     auto delta = gui_->textures.take_delta();
     if (auto atlas = gui_->fonts->font_image_delta())
         delta.set.emplace_back(ondrel::TextureId::font_atlas(), std::move(*atlas));
-    const auto primitives = bridge::primitives_from_draw_data(*ImGui::GetDrawData(), gui_->fonts->font_image_size());
-    gui_->painter->clear(pixels, {12.0f / 255.0f, 12.0f / 255.0f, 12.0f / 255.0f, 1.0f});
-    for (const auto& backdrop : backdrops_) {
-        const auto px = [scale](float points) { return static_cast<std::int32_t>(std::lround(points * scale)); };
-        const auto& r = backdrop.rect;
-        const auto& c = backdrop.colour;
-        gui_->painter->clear_rect(pixels, {px(r.x), px(r.y), px(r.z) - px(r.x), px(r.w) - px(r.y)},
-                                  {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f});
+    auto primitives = bridge::primitives_from_draw_data(*ImGui::GetDrawData(), gui_->fonts->font_image_size());
+    ondrel_gl::frame_reuse::Frame frame{.screen_size_px = pixels,
+                                        .pixels_per_point = scale,
+                                        .clear_colour = {12.0f / 255.0f, 12.0f / 255.0f, 12.0f / 255.0f, 1.0f},
+                                        .backdrops = {},
+                                        .primitives = std::move(primitives),
+                                        .textures_delta = std::move(delta)};
+    frame.backdrops.reserve(backdrops_.size());
+    const auto px = [scale](float points) { return static_cast<std::int32_t>(std::lround(points * scale)); };
+    for (const auto& [r, c] : backdrops_)
+        frame.backdrops.push_back({{px(r.x), px(r.y), px(r.z) - px(r.x), px(r.w) - px(r.y)},
+                                   {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f}});
+    const auto drawn = gui_->frame_reuse.draw(*gui_->painter, std::move(frame));
+    if (!drawn) log().error("window: painting failed: {}", drawn.error());
+    // An unchanged frame leaves the screen as it is: nothing to swap.
+    if (!drawn || *drawn == ondrel_gl::frame_reuse::Drawn::painted) {
+        gui_->back_buffer_holds_frame = true;
+        gui_->present_pending = true;
     }
-    if (auto painted = gui_->painter->paint_and_update_textures(pixels, scale, primitives, delta); !painted)
-        log().error("window: painting failed: {}", painted.error());
 }
 
 std::optional<ImVec4> Window::text_target() {
@@ -455,8 +485,24 @@ void Window::start_media(media::PipelineConfig config) {
 
 media::Pipeline* Window::media() { return gui_->media.get(); }
 
-void Window::present() { SDL_GL_SwapWindow(window_); }
+void Window::present() {
+    if (!gui_->present_pending) return;
+    SDL_GL_SwapWindow(window_);
+    gui_->present_pending = false;
+    gui_->back_buffer_holds_frame = false;
+}
 
-ondrel::image::ColorImage Window::read_pixels() const { return gui_->painter->read_screen_rgba(pixel_size()); }
+ondrel::image::ColorImage Window::read_pixels() const {
+    // After an unchanged frame the screen shows the last one; the back buffer, swapped since, may hold anything.
+    if (!gui_->back_buffer_holds_frame) {
+        if (auto painted = gui_->frame_reuse.paint_last(*gui_->painter); painted)
+            gui_->back_buffer_holds_frame = true;
+        else
+            log().error("window: painting the shown frame again failed: {}", painted.error());
+    }
+    return gui_->painter->read_screen_rgba(pixel_size());
+}
+
+std::uint64_t Window::reused_frames() const { return gui_->frame_reuse.reused_frames(); }
 
 }  // namespace kestrava::window

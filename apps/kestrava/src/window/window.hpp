@@ -69,8 +69,10 @@ public:
     // Hands one SDL event to ImGui; false for events that are not input.
     bool feed(const SDL_Event& event);
     // One frame: ImGui's new frame, `build` lays it out, our painter draws it
-    // into the back buffer; present() shows it. `build` may lay the frame out
-    // again on the same input after calling the `next_pass` it is given.
+    // into the back buffer; present() shows it. A frame that would draw what
+    // the last one drew is not drawn, and present() leaves the screen as it
+    // is. `build` may lay the frame out again on the same input after calling
+    // the `next_pass` it is given.
     using NextPass = std::function<void()>;
     void frame(const std::function<void(const NextPass& next_pass)>& build);
     // The time the toolkit's next frames advance by (a fixed clock); none:
@@ -100,8 +102,10 @@ public:
     // Fills an opaque rectangle (GUI points) under everything the frame draws,
     // by clearing it on the painter; asked again by every pass.
     void fill_backdrop(ImVec4 rect, ondrel::Color32 colour);
-    // The drawn frame's pixels before it is presented (RGBA, top row first).
+    // The frame's pixels (RGBA, top row first), before it is presented.
     ondrel::image::ColorImage read_pixels() const;
+    // Frames that drew nothing, the screen already showing what they held.
+    std::uint64_t reused_frames() const;
 
     SDL_Window* sdl() const { return window_; }
     std::array<std::uint32_t, 2> pixel_size() const;
@@ -139,6 +143,8 @@ private:
     std::vector<Backdrop> backdrops_;
     Window() = default;
     void repaint_after(std::chrono::milliseconds delay);
+    // Paints the laid-out frame into the back buffer, unless it equals the last one painted.
+    void draw(std::array<std::uint32_t, 2> pixels, float scale);
 
     SDL_Window* window_ = nullptr;
     void* gl_context_ = nullptr;

@@ -105,7 +105,8 @@ TEST(ShellWindow, TitleBarButtonsTakeTheirPressCtrlSlashLeavesTheKeyboardAndRelo
                 kept = app.chat().message_actions.drafts[kGeneral] == "half a thought";
                 reloaded_at = frame;
             }
-            return frame < 200;
+            // The reconnection takes its own time, however fast frames come: the run's deadline bounds it.
+            return true;
         }
         // A few frames for the history to show.
         if (frame < reloaded_at + 20) return true;

@@ -33,13 +33,20 @@ TEST(WindowShellDialogs, TooLongNoticeConfirmationLinkWarningAndToasts) {
     std::optional<kestrava::overlays::TooLong> shown;
     bool kept_after_sending_enter = false, closed_by_enter = false, confirm_shown = false, confirm_escaped = false;
     bool link_held = false, link_dropped = false;
-    window_test::run_in_channel("kestrava-shell-dialogs", kGeneral, [&](Window& window, App& app, int frame) {
+    std::optional<int> pasted_at;
+    window_test::run_in_channel("kestrava-shell-dialogs", kGeneral, [&](Window& window, App& app, int drawn) {
         // Pasted, as a person brings a text this long.
-        if (frame == 4) {
+        if (drawn == 4) {
             SDL_SetClipboardText(std::string(2345, 'a').c_str());
             window_test::key(SDLK_v, true, KMOD_CTRL);
         }
-        if (frame == 5) window_test::key(SDLK_v, false);
+        if (drawn == 5) window_test::key(SDLK_v, false);
+        // The clipboard answers in its own time: the steps go on from the frame it did.
+        if (!pasted_at) {
+            if (drawn > 5 && app.chat().message_actions.drafts[kGeneral].size() == 2345) pasted_at = drawn;
+            return true;
+        }
+        const int frame = drawn - *pasted_at + 6;
         key_over_frames(frame, 10, SDLK_RETURN);
         if (frame == 13) {
             shown = app.overlays().too_long;

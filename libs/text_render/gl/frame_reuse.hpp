@@ -1,0 +1,75 @@
+#pragma once
+// Leaves the last presented frame on the screen when the next frame would
+// draw exactly what it drew, instead of filling every pixel anew (with a
+// software renderer nearly all of an idle frame's cost). A frame is the same
+// when its size, scale, clear colour, backdrops and clipped primitives are
+// byte for byte the last painted frame's, no texture changed since, and it
+// runs no paint callback but the grey-text switches.
+
+#include <array>
+#include <cstdint>
+#include <expected>
+#include <string>
+#include <vector>
+
+#include "text_render/paint/mesh.hpp"
+#include "text_render/paint/textures.hpp"
+
+namespace ondrel_gl::painter {
+class Painter;
+}
+
+namespace ondrel_gl::frame_reuse {
+
+// A rectangle cleared to an opaque colour before the meshes (pixels: x, y,
+// width, height, top-left origin).
+struct Backdrop {
+    std::array<std::int32_t, 4> rect_px{};
+    std::array<float, 4> colour{};
+    bool operator==(const Backdrop&) const = default;
+};
+
+// Everything one frame draws.
+struct Frame {
+    std::array<std::uint32_t, 2> screen_size_px{1, 1};
+    float pixels_per_point = 1.0f;
+    std::array<float, 4> clear_colour{};
+    std::vector<Backdrop> backdrops;
+    std::vector<ondrel::ClippedPrimitive> primitives;
+    ondrel::textures::TexturesDelta textures_delta;
+};
+
+enum class Drawn : std::uint8_t {
+    painted,    // the framebuffer holds the frame: present it
+    unchanged,  // nothing was drawn: the screen already shows the frame
+};
+
+class FrameReuse {
+public:
+    // Paints `frame` onto the bound framebuffer, unless it equals the last
+    // frame painted. Needs the painter's context current.
+    std::expected<Drawn, std::string> draw(painter::Painter& painter, Frame frame);
+    // Paints the last frame again, for reading the screen back after an
+    // unchanged frame (the framebuffer's pixels are not kept past a swap).
+    std::expected<void, std::string> paint_last(painter::Painter& painter) const;
+    // The next frame is painted whatever it holds (after an expose, say).
+    void forget();
+
+    // Frames left on the screen unchanged, and frames painted.
+    std::uint64_t reused_frames() const { return reused_; }
+    std::uint64_t painted_frames() const { return painted_; }
+
+private:
+    bool same_as_last(const painter::Painter& painter, const Frame& frame) const;
+
+    Frame last_;
+    // Whether `last_` may stand for the next frame: it was painted whole and
+    // runs no callback that may draw differently next time.
+    bool last_reusable_ = false;
+    const painter::Painter* last_painter_ = nullptr;
+    std::uint64_t last_texture_changes_ = 0;
+    std::uint8_t last_text_lcd_ = 0;
+    std::uint64_t reused_ = 0, painted_ = 0;
+};
+
+}  // namespace ondrel_gl::frame_reuse

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <epoxy/gl.h>
+
+#include <functional>
+#include <string>
+
+#include "text_render/gl/frame_reuse.hpp"
+#include "text_render/gl/imgui_bridge.hpp"
+#include "text_render/gl/painter.hpp"
+#include "text_render/paint/texture_atlas.hpp"
+#include "text_render/tests/gui/gl_context.hpp"
+
+namespace {
+
+using ondrel::Color32;
+using ondrel::TextureId;
+using ondrel::image::ColorImage;
+using ondrel::image::ImageDelta;
+using ondrel_gl::frame_reuse::Backdrop;
+using ondrel_gl::frame_reuse::Drawn;
+using ondrel_gl::frame_reuse::FrameReuse;
+using ondrel_gl::painter::Painter;
+using Pixel = std::array<std::uint8_t, 4>;
+
+constexpr std::size_t kAtlasWidth = 1024, kAtlasHeight = 32;
+constexpr TextureId kPicture = TextureId::user(5);
+const ondrel::Rect kWholeScreen{{0, 0}, {64, 64}};
+const ondrel::Rect kSolidTexel{{0.5f / kAtlasWidth, 0.5f / kAtlasHeight}, {0.5f / kAtlasWidth, 0.5f / kAtlasHeight}};
+
+ImageDelta solid_picture(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    ColorImage image;
+    image.size = {2, 2};
+    for (int i = 0; i < 4; ++i) image.rgba.insert(image.rgba.end(), {r, g, b, 255});
+    return ImageDelta{image, {}, std::nullopt};
+}
+
+ondrel::PaintCallback callback_of(const ondrel_gl::CallbackFn& fn) {
+    return {kWholeScreen, std::shared_ptr<const ondrel_gl::CallbackFn>(std::shared_ptr<void>(), &fn)};
+}
+
+// A frame as the window builds one: a backdrop, the grey-text switch, a red
+// fill from the atlas's solid texel and a quad showing a picture texture.
+struct Scene {
+    std::array<std::uint32_t, 2> size{64, 64};
+    float pixels_per_point = 1.0f;
+    std::vector<Backdrop> backdrops{{{40, 0, 24, 8}, {0, 0, 1, 1}}};
+    std::vector<ondrel::ClippedPrimitive> primitives;
+    ondrel::textures::TexturesDelta delta;
+
+    Scene() {
+        primitives.push_back({kWholeScreen, callback_of(ondrel_gl::imgui_bridge::grayscale_text_callback(true))});
+        ondrel::mesh::Mesh fill;
+        fill.add_rect_with_uv({{4, 4}, {14, 14}}, kSolidTexel, Color32{255, 0, 0, 255});
+        primitives.push_back({kWholeScreen, std::move(fill)});
+        ondrel::mesh::Mesh picture;
+        picture.texture_id = kPicture;
+        picture.add_rect_with_uv({{20, 20}, {30, 30}}, {{0, 0}, {1, 1}}, Color32::white());
+        primitives.push_back({kWholeScreen, std::move(picture)});
+    }
+    ondrel::mesh::Mesh& mesh(std::size_t i) { return std::get<ondrel::mesh::Mesh>(primitives[i].primitive); }
+    ondrel_gl::frame_reuse::Frame frame() const {
+        return {size, pixels_per_point, {0, 0, 0, 1}, backdrops, primitives, delta};
+    }
+};
+
+class FrameReuseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto created = Painter::create("", std::nullopt, false);
+        ASSERT_TRUE(created) << created.error();
+        painter_ = std::move(*created);
+        ondrel::texture_atlas::TextureAtlas atlas(kAtlasWidth, kAtlasHeight);
+        ASSERT_TRUE(painter_->set_texture(TextureId::font_atlas(), *atlas.take_delta()));
+        ASSERT_TRUE(painter_->set_texture(kPicture, solid_picture(0, 255, 0)));
+    }
+    void TearDown() override {
+        if (painter_) painter_->destroy();
+    }
+    // A fresh start: nothing kept and the picture green again.
+    void start_again() {
+        reuse_ = std::make_unique<FrameReuse>();
+        ASSERT_TRUE(painter_->set_texture(kPicture, solid_picture(0, 255, 0)));
+    }
+
+    // Draws the scene over a screen scribbled magenta first, as a swapped back
+    // buffer may hold anything.
+    Drawn draw(const Scene& scene) {
+        painter_->clear(gl_.size(), {1, 0, 1, 1});
+        const auto drawn = reuse_->draw(*painter_, scene.frame());
+        EXPECT_TRUE(drawn) << drawn.error();
+        return drawn.value_or(Drawn::painted);
+    }
+    ColorImage screen(const Scene& scene) const { return painter_->read_screen_rgba(scene.size); }
+
+    text_test::GlContext gl_{64, 64};
+    std::unique_ptr<Painter> painter_;
+    std::unique_ptr<FrameReuse> reuse_ = std::make_unique<FrameReuse>();
+};
+
+TEST_F(FrameReuseTest, AnUnchangedFrameDrawsNothingAndIsPaintedAgainOnlyToBeRead) {
+    const Scene scene;
+    painter_->clear(gl_.size(), {0, 0, 0, 1});
+    for (const auto& backdrop : scene.backdrops) painter_->clear_rect(gl_.size(), backdrop.rect_px, backdrop.colour);
+    ASSERT_TRUE(painter_->paint_primitives(gl_.size(), 1.0f, scene.primitives));
+    const auto painted_straight = screen(scene);
+    EXPECT_EQ(painted_straight.pixel(8, 8), (Pixel{255, 0, 0, 255}));
+    EXPECT_EQ(painted_straight.pixel(25, 25), (Pixel{0, 255, 0, 255}));
+    EXPECT_EQ(painted_straight.pixel(50, 4), (Pixel{0, 0, 255, 255}));
+
+    EXPECT_EQ(draw(scene), Drawn::painted);
+    EXPECT_EQ(screen(scene).rgba, painted_straight.rgba);
+
+    EXPECT_EQ(draw(scene), Drawn::unchanged);
+    EXPECT_EQ(reuse_->reused_frames(), 1u);
+    EXPECT_EQ(reuse_->painted_frames(), 1u);
+    EXPECT_EQ(screen(scene).pixel(8, 8), (Pixel{255, 0, 255, 255})) << "nothing drawn over the scribble";
+    ASSERT_TRUE(reuse_->paint_last(*painter_));
+    EXPECT_EQ(screen(scene).rgba, painted_straight.rgba);
+
+    reuse_->forget();
+    EXPECT_EQ(draw(scene), Drawn::painted);
+    EXPECT_EQ(screen(scene).rgba, painted_straight.rgba);
+    EXPECT_FALSE(FrameReuse().paint_last(*painter_)) << "nothing kept to paint";
+}
+
+void paint_yellow(const ondrel::PaintCallbackInfo&, Painter&) {
+    glClearColor(1, 1, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+const ondrel_gl::CallbackFn kForeignCallback = paint_yellow;
+
+struct Change {
+    std::string name;
+    std::function<void(Scene&, Painter&)> apply;
+    std::array<std::size_t, 2> at;  // where the change shows
+    Pixel shows;
+    int tolerance = 0;  // in each channel
+    bool reusable_after = true;
+};
+
+TEST_F(FrameReuseTest, AnyChangeIsPaintedAnewAndShows) {
+    const std::vector<Change> changes{
+        // The fill's last corner, at (14, 14), turns blue.
+        {"vertex colour", [](Scene& s, Painter&) { s.mesh(1).vertices[3].color = Color32{0, 0, 255, 255}; }, {13, 13},
+         {0, 0, 255, 255}, 40},
+        {"picture pixels, same id, in the delta",
+         [](Scene& s, Painter&) { s.delta.set.emplace_back(kPicture, solid_picture(255, 255, 255)); }, {25, 25},
+         {255, 255, 255, 255}},
+        {"picture pixels, same id, set on the painter",
+         [](Scene&, Painter& p) { ASSERT_TRUE(p.set_texture(kPicture, solid_picture(255, 0, 255))); }, {25, 25},
+         {255, 0, 255, 255}},
+        {"clip rectangle", [](Scene& s, Painter&) { s.primitives[1].clip_rect = {{0, 0}, {6, 64}}; }, {8, 8},
+         {0, 0, 0, 255}},
+        {"backdrop colour", [](Scene& s, Painter&) { s.backdrops[0].colour = {1, 1, 1, 1}; }, {50, 4},
+         {255, 255, 255, 255}},
+        {"pixels per point", [](Scene& s, Painter&) { s.pixels_per_point = 2.0f; }, {50, 50}, {0, 255, 0, 255}},
+        {"screen size", [](Scene& s, Painter&) { s.size = {32, 32}; }, {25, 25}, {0, 255, 0, 255}},
+        {"foreign paint callback",
+         [](Scene& s, Painter&) {
+             s.primitives.insert(s.primitives.begin() + 1, {{{0, 40}, {64, 64}}, callback_of(kForeignCallback)});
+         },
+         {5, 50}, {255, 255, 0, 255}, 0, false},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        start_again();
+        Scene scene;
+        draw(scene);
+        EXPECT_EQ(draw(scene), Drawn::unchanged);
+        scene.delta = {};
+
+        change.apply(scene, *painter_);
+        if (draw(scene) != Drawn::painted) {
+            ADD_FAILURE() << "the change was not painted";
+            continue;
+        }
+        const auto changed = screen(scene);
+        const auto shown = changed.pixel(change.at[0], change.at[1]);
+        for (int c = 0; c < 4; ++c) EXPECT_NEAR(shown[c], change.shows[c], change.tolerance) << "channel " << c;
+
+        scene.delta = {};
+        EXPECT_EQ(draw(scene), change.reusable_after ? Drawn::unchanged : Drawn::painted);
+        if (change.reusable_after) {
+            ASSERT_TRUE(reuse_->paint_last(*painter_));
+            EXPECT_EQ(screen(scene).rgba, changed.rgba) << "the frame kept is the changed one";
+        } else {
+            EXPECT_FALSE(reuse_->paint_last(*painter_)) << "a foreign callback's frame is not kept";
+        }
+    }
+}
+
+}  // namespace
