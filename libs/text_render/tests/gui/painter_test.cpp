@@ -130,7 +130,7 @@ constexpr Pixel kFirstTexelHalfTinted{100, 50, 25, 255};  // (200, 100, 50) × 1
 // One frame of every kind of triangle: on the picture, the whole picture (one
 // sample a pixel), its first texel tinted through a texel-wide footprint (one
 // sample a pixel) and at its centre point (one sample a vertex); on the atlas, a
-// red fill on the solid texel, a glyph over it and a blue fill over both.
+// red fill on the solid texel, a glyph over it and a blue fill over the red.
 std::vector<ondrel::ClippedPrimitive> every_kind_of_triangle() {
     ondrel::mesh::Mesh picture;
     picture.texture_id = kPicture;
@@ -180,9 +180,9 @@ TEST_F(PainterTest, EveryKindOfTriangleDrawsExactlyByItsProgram) {
         const auto image = paint(every_kind_of_triangle());
 
         const auto expect_quadrant = [&](std::size_t x, std::size_t y, std::size_t texel) {
-            const auto [r, g, b, a] = kQuadrants[texel];
-            // Over the black clear colour: premultiplied, so the colour stays and the alpha fills up.
-            const Pixel drawn = image.pixel(x, y), exact{r, g, b, 255};
+            // Over the opaque black clear colour a premultiplied texel keeps its colour; the alpha fills up.
+            const auto& t = kQuadrants[texel];
+            const Pixel drawn = image.pixel(x, y), exact{t[0], t[1], t[2], 255};
             if (c.textured_marked && texel != 3) EXPECT_NE(drawn, exact) << "texel " << texel;
             else EXPECT_EQ(drawn, exact) << "texel " << texel;
         };
