@@ -214,17 +214,37 @@ float u_font_value(bool is_font_atlas, bool dual_source, bool text_gray, std::ui
     return static_cast<float>(std::min<std::uint8_t>(text_lcd, 2)) + 1.0f;
 }
 
-std::string fragment_shader_text(std::string_view declaration, bool new_interface, bool dual_source, bool dithering,
-                                 bool srgb_textures, std::string_view prefix, bool text_coverage) {
+namespace {
+
+// The version line, the switches as defines, the caller's prefix and what both stages share.
+std::string shader_head(std::string_view declaration, std::string_view prefix, const ProgramSwitches& s) {
     return fmt::format("{}\n#define NEW_SHADER_INTERFACE {}\n#define DUAL_SOURCE {}\n#define DITHERING {}\n"
-                       "#define SRGB_TEXTURES {}\n#define TEXT_COVERAGE {}\n{}\n{}",
-                       declaration, new_interface ? 1 : 0, dual_source ? 1 : 0, dithering ? 1 : 0,
-                       srgb_textures ? 1 : 0, text_coverage ? 1 : 0, prefix, shader_source::kFragment);
+                       "#define SRGB_TEXTURES {}\n#define TEXT_COVERAGE {}\n#define CONSTANT_TEXEL {}\n{}\n{}",
+                       declaration, s.new_interface ? 1 : 0, s.dual_source ? 1 : 0, s.dithering ? 1 : 0,
+                       s.srgb_textures ? 1 : 0, s.text_coverage ? 1 : 0, s.one_texel ? 1 : 0, prefix,
+                       shader_source::kCommon);
+}
+
+}  // namespace
+
+std::string vertex_shader_text(std::string_view declaration, std::string_view prefix, const ProgramSwitches& s) {
+    return shader_head(declaration, prefix, s) + shader_source::kVertex;
+}
+
+std::string fragment_shader_text(std::string_view declaration, std::string_view prefix, const ProgramSwitches& s) {
+    return shader_head(declaration, prefix, s) + shader_source::kFragment;
 }
 
 bool samples_no_glyph(const ondrel::mesh::Vertex& a, const ondrel::mesh::Vertex& b, const ondrel::mesh::Vertex& c,
                       float glyph_rows_v) {
     return std::abs(a.uv.y) < glyph_rows_v && std::abs(b.uv.y) < glyph_rows_v && std::abs(c.uv.y) < glyph_rows_v;
+}
+
+TriangleProgram program_for(const ondrel::mesh::Vertex& a, const ondrel::mesh::Vertex& b,
+                            const ondrel::mesh::Vertex& c, bool font_atlas, float glyph_rows_v) {
+    if (font_atlas && !samples_no_glyph(a, b, c, glyph_rows_v)) return TriangleProgram::glyphs;
+    if (a.uv == b.uv && b.uv == c.uv) return TriangleProgram::one_texel;
+    return TriangleProgram::textured;
 }
 
 std::expected<std::unique_ptr<Painter>, std::string> Painter::create(std::string_view shader_prefix,
@@ -265,25 +285,37 @@ std::expected<std::unique_ptr<Painter>, std::string> Painter::create(std::string
         extensions, [](const std::string& e) { return e.ends_with("ARB_framebuffer_sRGB"); });
     util::log::debug(painter_log(), "SRGB framebuffer Support: {}", p->supports_srgb_framebuffer_);
 
-    const std::string vertex_text = fmt::format("{}\n#define NEW_SHADER_INTERFACE {}\n{}\n{}", declaration,
-                                                new_interface ? 1 : 0, shader_prefix, shader_source::kVertex);
-    const auto fragment_text = [&](bool text_coverage) {
-        return fragment_shader_text(declaration, new_interface, p->dual_source_, dithering, p->srgb_textures_,
-                                    shader_prefix, text_coverage);
+    const ProgramSwitches full{.new_interface = new_interface,
+                               .dual_source = p->dual_source_,
+                               .dithering = dithering,
+                               .srgb_textures = p->srgb_textures_};
+    const auto link = [&](const ProgramSwitches& switches) {
+        return link_program(vertex_shader_text(declaration, shader_prefix, switches),
+                            fragment_shader_text(declaration, shader_prefix, switches));
     };
-    auto program = link_program(vertex_text, fragment_text(true));
+    auto program = link(full);
     if (!program) {
         p->destroyed_ = true;
         return std::unexpected(std::move(program.error()));
     }
     p->program_ = *program;
-    // Without the fill program every triangle goes through the full one.
-    if (auto fill = link_program(vertex_text, fragment_text(false))) {
-        p->fill_program_ = *fill;
-        p->fill_u_screen_size_ = glGetUniformLocation(p->fill_program_, "u_screen_size");
-        p->fill_u_sampler_ = glGetUniformLocation(p->fill_program_, "u_sampler");
-    } else {
-        painter_log().warn("ondrel_gl: the fill program failed, glyph filtering runs for every pixel: {}", fill.error());
+    // A program that fails leaves its triangles to the next dearer one.
+    const auto link_fill = [&](ProgramSwitches switches, std::string_view name) -> FillProgram {
+        switches.text_coverage = false;
+        auto fill = link(switches);
+        if (!fill) {
+            painter_log().warn("ondrel_gl: the {} program failed: {}", name, fill.error());
+            return {};
+        }
+        return {*fill, glGetUniformLocation(*fill, "u_screen_size"), glGetUniformLocation(*fill, "u_sampler")};
+    };
+    p->textured_program_ = link_fill(full, "textured");
+    GLint vertex_texture_units = 0;
+    glGetIntegerv(GL_MAX_VERTEX_TEXTURE_IMAGE_UNITS, &vertex_texture_units);
+    if (vertex_texture_units > 0) {
+        ProgramSwitches one_texel = full;
+        one_texel.one_texel = true;
+        p->one_texel_program_ = link_fill(one_texel, "one-texel");
     }
 
     p->u_screen_size_ = glGetUniformLocation(p->program_, "u_screen_size");
@@ -355,10 +387,11 @@ void Painter::prepare_frame_state(std::array<std::uint32_t, 2> screen, float ppp
     if (supports_srgb_framebuffer_) glDisable(GL_FRAMEBUFFER_SRGB);
     glViewport(0, 0, static_cast<GLsizei>(screen[0]), static_cast<GLsizei>(screen[1]));
     const float width = static_cast<float>(screen[0]) / ppp, height = static_cast<float>(screen[1]) / ppp;
-    if (fill_program_) {
-        glUseProgram(fill_program_);
-        glUniform2f(fill_u_screen_size_, width, height);
-        glUniform1i(fill_u_sampler_, 0);
+    for (const FillProgram* fill : {&textured_program_, &one_texel_program_}) {
+        if (!fill->id) continue;
+        glUseProgram(fill->id);
+        glUniform2f(fill->u_screen_size, width, height);
+        glUniform1i(fill->u_sampler, 0);
     }
     glUseProgram(program_);
     glUniform2f(u_screen_size_, width, height);
@@ -399,11 +432,10 @@ void Painter::upload_frame_geometry(std::span<const ondrel::ClippedPrimitive> pr
             const auto a = mesh->indices[i], b = mesh->indices[i + 1], c = mesh->indices[i + 2];
             const std::size_t vertex_count = mesh->vertices.size();
             if (a >= vertex_count || b >= vertex_count || c >= vertex_count) continue;
-            const bool glyphs = fill_program_ == 0 ||
-                                (atlas && !samples_no_glyph(mesh->vertices[a], mesh->vertices[b], mesh->vertices[c],
-                                                            glyph_rows_v));
-            if (runs_.size() == first_run || runs_.back().glyphs != glyphs)
-                runs_.push_back({static_cast<std::uint32_t>(frame_indices_.size()), 0, glyphs});
+            const TriangleProgram program = available(
+                program_for(mesh->vertices[a], mesh->vertices[b], mesh->vertices[c], atlas, glyph_rows_v));
+            if (runs_.size() == first_run || runs_.back().program != program)
+                runs_.push_back({static_cast<std::uint32_t>(frame_indices_.size()), 0, program});
             frame_indices_.insert(frame_indices_.end(), {base + a, base + b, base + c});
             runs_.back().count += 3;
         }
@@ -423,7 +455,7 @@ std::expected<void, std::string> Painter::paint_primitives(std::array<std::uint3
     prepare_frame_state(screen, ppp);
     upload_frame_geometry(primitives);
     TEXT_GRAY.store(false, std::memory_order_relaxed);
-    std::uint32_t current_program = program_;
+    TriangleProgram current = TriangleProgram::glyphs;  // as prepare_frame_state leaves it
 
     std::size_t mesh_index = 0;
     for (const auto& primitive : primitives) {
@@ -439,7 +471,7 @@ std::expected<void, std::string> Painter::paint_primitives(std::array<std::uint3
                   static_cast<GLsizei>(max_y - min_y));
 
         if (const auto* mesh = std::get_if<ondrel::mesh::Mesh>(&primitive.primitive)) {
-            paint_mesh(*mesh, mesh_runs_[mesh_index++], current_program);
+            paint_mesh(*mesh, mesh_runs_[mesh_index++], current);
             continue;
         }
         const auto& callback = std::get<ondrel::PaintCallback>(primitive.primitive);
@@ -453,7 +485,7 @@ std::expected<void, std::string> Painter::paint_primitives(std::array<std::uint3
             painter_log().warn("Warning: Unsupported render callback. Expected ondrel_gl::CallbackFn");
         }
         prepare_frame_state(screen, ppp);
-        current_program = program_;
+        current = TriangleProgram::glyphs;
     }
 
     unbind_vertex_layout();
@@ -463,7 +495,28 @@ std::expected<void, std::string> Painter::paint_primitives(std::array<std::uint3
     return {};
 }
 
-void Painter::paint_mesh(const ondrel::mesh::Mesh& mesh, MeshRuns runs, std::uint32_t& current_program) const {
+TriangleProgram Painter::available(TriangleProgram wanted) const {
+    if (wanted == TriangleProgram::one_texel && !one_texel_program_.id) wanted = TriangleProgram::textured;
+    if (wanted == TriangleProgram::textured && !textured_program_.id) wanted = TriangleProgram::glyphs;
+    return wanted;
+}
+
+std::uint32_t Painter::program_id(TriangleProgram program) const {
+    switch (program) {
+        case TriangleProgram::glyphs: return program_;
+        case TriangleProgram::textured: return textured_program_.id;
+        case TriangleProgram::one_texel: return one_texel_program_.id;
+    }
+    return program_;
+}
+
+void Painter::use_program(TriangleProgram program, TriangleProgram& current) const {
+    if (current == program) return;
+    glUseProgram(program_id(program));
+    current = program;
+}
+
+void Painter::paint_mesh(const ondrel::mesh::Mesh& mesh, MeshRuns runs, TriangleProgram& current) const {
     const auto it = textures_.find(mesh.texture_id);
     if (it == textures_.end()) {
         painter_log().warn("Failed to find texture {}", texture_id_text(mesh.texture_id));
@@ -472,17 +525,14 @@ void Painter::paint_mesh(const ondrel::mesh::Mesh& mesh, MeshRuns runs, std::uin
     glBindTexture(GL_TEXTURE_2D, it->second);
     for (std::size_t r = runs.first; r < runs.end; ++r) {
         const DrawRun& run = runs_[r];
-        const std::uint32_t wanted = run.glyphs ? program_ : fill_program_;
-        if (wanted != current_program) {
-            glUseProgram(wanted);
-            current_program = wanted;
-        }
-        if (run.glyphs && u_font_) {
+        use_program(run.program, current);
+        const bool glyphs = run.program == TriangleProgram::glyphs;
+        if (glyphs && u_font_) {
             glUniform1f(*u_font_, u_font_value(mesh.texture_id == ondrel::TextureId::font_atlas(), dual_source_,
                                                TEXT_GRAY.load(std::memory_order_relaxed),
                                                TEXT_LCD.load(std::memory_order_relaxed)));
         }
-        if (run.glyphs && u_font_texel_) {
+        if (glyphs && u_font_texel_) {
             glUniform2f(*u_font_texel_, 1.0f / static_cast<float>(font_texture_size_[0]),
                         24.0f / static_cast<float>(font_texture_size_[1]));
         }
@@ -600,7 +650,8 @@ void Painter::clear_rect(std::array<std::uint32_t, 2> screen, std::array<std::in
 void Painter::destroy() {
     if (destroyed_) return;
     if (program_) glDeleteProgram(program_);
-    if (fill_program_) glDeleteProgram(fill_program_);
+    for (const FillProgram* fill : {&textured_program_, &one_texel_program_})
+        if (fill->id) glDeleteProgram(fill->id);
     for (auto& [id, name] : textures_) glDeleteTextures(1, &name);
     textures_.clear();
     if (vbo_) glDeleteBuffers(1, &vbo_);

@@ -55,15 +55,37 @@ inline std::atomic<bool> TEXT_GRAY{false};
 // switched to grey.
 float u_font_value(bool is_font_atlas, bool dual_source, bool text_gray, std::uint8_t text_lcd);
 
-// The complete fragment-shader text for a dialect and its switches;
-// without `text_coverage`, the program for triangles that sample no glyph.
-std::string fragment_shader_text(std::string_view declaration, bool new_interface, bool dual_source, bool dithering,
-                                 bool srgb_textures, std::string_view prefix, bool text_coverage = true);
+// Which of the painter's programs draws a triangle, from the dearest to the
+// cheapest to rasterise in software: the glyph filter; a texture sample a
+// pixel; one texture sample a vertex, for a triangle whose pixels all sample
+// one point (a solid fill on a white texel).
+enum class TriangleProgram : std::uint8_t { glyphs, textured, one_texel };
+
+// The shader texts of one program for a dialect and its switches. Vertex:
+// `one_texel` samples the texture a vertex. Fragment: without `text_coverage`
+// no glyph filter; with `one_texel` no texture sample.
+struct ProgramSwitches {
+    bool new_interface = true;
+    bool dual_source = false;
+    bool dithering = false;
+    bool srgb_textures = false;
+    bool text_coverage = true;
+    bool one_texel = false;
+};
+std::string vertex_shader_text(std::string_view declaration, std::string_view prefix, const ProgramSwitches& switches);
+std::string fragment_shader_text(std::string_view declaration, std::string_view prefix,
+                                 const ProgramSwitches& switches);
 
 // Whether a triangle's texture coordinates all lie above the atlas's glyph
 // rows (`glyph_rows_v` in texture space), so none of its pixels sample a glyph.
 bool samples_no_glyph(const ondrel::mesh::Vertex& a, const ondrel::mesh::Vertex& b, const ondrel::mesh::Vertex& c,
                       float glyph_rows_v);
+
+// The program for a triangle of a mesh on the glyph atlas (`font_atlas`) or
+// on any other texture: glyph rows need the glyph filter; three equal texture
+// coordinates need one sample.
+TriangleProgram program_for(const ondrel::mesh::Vertex& a, const ondrel::mesh::Vertex& b,
+                            const ondrel::mesh::Vertex& c, bool font_atlas, float glyph_rows_v);
 
 class Painter {
 public:
@@ -104,26 +126,32 @@ private:
     void prepare_frame_state(std::array<std::uint32_t, 2> screen_size_px, float pixels_per_point) const;
     void bind_vertex_layout() const;
     void unbind_vertex_layout() const;
-    // A stretch of the frame's index buffer drawn by one program: glyphs by
-    // the full one, everything else by the fill program, whose software
-    // rasterising is far cheaper.
+    // A stretch of the frame's index buffer drawn by one program.
     struct DrawRun {
         std::uint32_t first_index = 0;
         std::uint32_t count = 0;
-        bool glyphs = true;
+        TriangleProgram program = TriangleProgram::glyphs;
     };
+    // A program without the glyph filter; 0 when it failed to build.
+    struct FillProgram {
+        std::uint32_t id = 0;
+        std::int32_t u_screen_size = -1, u_sampler = -1;
+    };
+    // The program that draws `wanted` here: the next dearer one where a program is missing.
+    TriangleProgram available(TriangleProgram wanted) const;
+    std::uint32_t program_id(TriangleProgram program) const;
     struct MeshRuns {
         std::size_t first = 0, end = 0;  // in runs_
     };
     // All meshes' vertices and indices in one upload, split into runs.
     void upload_frame_geometry(std::span<const ondrel::ClippedPrimitive> primitives);
-    void paint_mesh(const ondrel::mesh::Mesh& mesh, MeshRuns runs, std::uint32_t& current_program) const;
+    void paint_mesh(const ondrel::mesh::Mesh& mesh, MeshRuns runs, TriangleProgram& current) const;
+    void use_program(TriangleProgram program, TriangleProgram& current) const;
     void upload(std::uint32_t width, std::uint32_t height, const std::uint8_t* rgba,
                 const ondrel::image::ImageDelta& delta);
 
     std::uint32_t program_ = 0;
-    std::uint32_t fill_program_ = 0;  // 0: the full program draws everything
-    std::int32_t fill_u_screen_size_ = -1, fill_u_sampler_ = -1;
+    FillProgram textured_program_, one_texel_program_;
     std::vector<ondrel::mesh::Vertex> frame_vertices_;
     std::vector<std::uint32_t> frame_indices_;
     std::vector<DrawRun> runs_;

@@ -1,15 +1,31 @@
 #pragma once
-// Source text of the painter's shader programs. The painter prepends the
-// version line and the defines NEW_SHADER_INTERFACE, DUAL_SOURCE, DITHERING,
-// SRGB_TEXTURES and TEXT_COVERAGE (0: the program for triangles that sample no
-// glyph, without the glyph filter).
+// Source text of the painter's shader programs. The painter puts before each
+// stage the version line and the defines NEW_SHADER_INTERFACE, DUAL_SOURCE,
+// DITHERING, SRGB_TEXTURES, TEXT_COVERAGE (0: a program without the glyph
+// filter, for triangles that sample no glyph) and CONSTANT_TEXEL (1: the
+// program for triangles whose three texture coordinates are one point, sampled
+// once a vertex instead of once a pixel), then kCommon.
 
 namespace ondrel_gl::shader_source {
 
-inline constexpr const char* kVertex = R"glsl(
+// What both stages share, put before either stage's own text.
+inline constexpr const char* kCommon = R"glsl(
 #ifdef GL_ES
 precision mediump float;
 #endif
+vec3 srgb_gamma_from_linear(vec3 rgb) {
+    vec3 lower = rgb * 12.92;
+    vec3 higher = 1.055 * pow(rgb, vec3(1.0 / 2.4)) - 0.055;
+    return mix(higher, lower, vec3(lessThan(rgb, vec3(0.0031308))));
+}
+
+// A mask glyph's u is shifted by 2; a negative v marks greyscale text.
+vec2 texel_point(vec2 tc) {
+    return vec2(tc.x >= 2.0 ? tc.x - 2.0 : tc.x, abs(tc.y));
+}
+)glsl";
+
+inline constexpr const char* kVertex = R"glsl(
 uniform vec2 u_screen_size;
 #if NEW_SHADER_INTERFACE
 in vec2 a_pos;
@@ -17,24 +33,35 @@ in vec4 a_srgba;
 in vec2 a_tc;
 out vec4 v_rgba_gamma;
 out vec2 v_tc;
+#define SAMPLE_BASE_LEVEL(uv) textureLod(u_sampler, uv, 0.0)
 #else
 attribute vec2 a_pos;
 attribute vec4 a_srgba;
 attribute vec2 a_tc;
 varying vec4 v_rgba_gamma;
 varying vec2 v_tc;
+#define SAMPLE_BASE_LEVEL(uv) texture2DLod(u_sampler, uv, 0.0)
+#endif
+#if CONSTANT_TEXEL
+uniform sampler2D u_sampler;
 #endif
 void main() {
     gl_Position = vec4(2.0 * a_pos.x / u_screen_size.x - 1.0, 1.0 - 2.0 * a_pos.y / u_screen_size.y, 0.0, 1.0);
     v_rgba_gamma = a_srgba / 255.0;
     v_tc = a_tc;
+#if CONSTANT_TEXEL
+    // Every pixel of the triangle samples this one point, at the base level
+    // as a pixel with no footprint does.
+    vec4 tex = SAMPLE_BASE_LEVEL(texel_point(a_tc));
+#if SRGB_TEXTURES
+    tex.rgb = srgb_gamma_from_linear(tex.rgb);
+#endif
+    v_rgba_gamma *= tex;
+#endif
 }
 )glsl";
 
 inline constexpr const char* kFragment = R"glsl(
-#ifdef GL_ES
-precision mediump float;
-#endif
 uniform sampler2D u_sampler;
 uniform float u_font;
 uniform vec2 u_font_texel;
@@ -54,12 +81,6 @@ varying vec2 v_tc;
 #define SAMPLE(uv) texture2D(u_sampler, uv)
 #endif
 
-vec3 srgb_gamma_from_linear(vec3 rgb) {
-    vec3 lower = rgb * 12.92;
-    vec3 higher = 1.055 * pow(rgb, vec3(1.0 / 2.4)) - 0.055;
-    return mix(higher, lower, vec3(lessThan(rgb, vec3(0.0031308))));
-}
-
 float coverage_at(vec2 uv) {
     return pow(SAMPLE(uv).a, 1.0 / 0.45);
 }
@@ -70,15 +91,17 @@ float interleaved_gradient_noise(vec2 n) {
 }
 
 void main() {
-    bool mask = v_tc.x >= 2.0;
-    vec2 t = vec2(mask ? v_tc.x - 2.0 : v_tc.x, abs(v_tc.y));
     vec4 c = v_rgba_gamma;
-
+#if CONSTANT_TEXEL
+    vec4 o = c;
+#else
+    vec2 t = texel_point(v_tc);
     vec4 tex = SAMPLE(t);
 #if SRGB_TEXTURES
     tex.rgb = srgb_gamma_from_linear(tex.rgb);
 #endif
     vec4 o = c * tex;
+#endif
     vec3 b = vec3(o.a);
 
 #if TEXT_COVERAGE
@@ -103,7 +126,7 @@ void main() {
         } else {
             cov = vec3((s2 + s3 + s4) / 3.0);
         }
-        cov = pow(cov, vec3(mask ? 1.0 : 0.40));
+        cov = pow(cov, vec3(v_tc.x >= 2.0 ? 1.0 : 0.40));
         b = c.a * cov;
         o = vec4(c.rgb * cov, (b.r + b.g + b.b) / 3.0);
     }

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 
 #include "text_render/gl/antialiasing.hpp"
 #include "text_render/gl/painter.hpp"
@@ -107,6 +109,101 @@ TEST_F(PainterTest, FillsAndGlyphsOfOneMeshDrawInOrder) {
     EXPECT_NEAR(over_red[2], 0.435f, 0.01f);
 }
 
+// A 2 × 2 picture, nearest-filtered, so each texel fills a quadrant wherever it is drawn.
+constexpr std::array<std::array<std::uint8_t, 4>, 4> kQuadrants{
+    {{200, 100, 50, 255}, {30, 60, 90, 255}, {64, 32, 0, 128}, {255, 255, 255, 255}}};
+constexpr TextureId kPicture = TextureId::user(7);
+
+ImageDelta quadrant_picture() {
+    ondrel::image::ColorImage image;
+    image.size = {2, 2};
+    for (const auto& texel : kQuadrants) image.rgba.insert(image.rgba.end(), texel.begin(), texel.end());
+    ondrel::image::TextureOptions nearest;
+    nearest.magnification = nearest.minification = ondrel::image::TextureFilter::nearest;
+    return {image, nearest, std::nullopt};
+}
+
+using Pixel = std::array<std::uint8_t, 4>;
+constexpr Color32 kHalfGrey{128, 128, 128, 255};
+constexpr Pixel kFirstTexelHalfTinted{100, 50, 25, 255};  // (200, 100, 50) × 128 / 255
+
+// One frame of every kind of triangle: on the picture, the whole picture (one
+// sample a pixel), its first texel tinted through a texel-wide footprint (one
+// sample a pixel) and at its centre point (one sample a vertex); on the atlas, a
+// red fill on the solid texel, a glyph over it and a blue fill over the red.
+std::vector<ondrel::ClippedPrimitive> every_kind_of_triangle() {
+    ondrel::mesh::Mesh picture;
+    picture.texture_id = kPicture;
+    picture.add_rect_with_uv({{32, 0}, {48, 16}}, {{0, 0}, {1, 1}}, Color32::white());
+    picture.add_rect_with_uv({{32, 16}, {48, 32}}, {{0, 0}, {0.5f, 0.5f}}, kHalfGrey);
+    picture.add_rect_with_uv({{48, 0}, {64, 16}}, {{0.25f, 0.25f}, {0.25f, 0.25f}}, kHalfGrey);
+
+    const ondrel::Rect solid_texel{{0.5f / kAtlasW, 0.5f / kAtlasH}, {0.5f / kAtlasW, 0.5f / kAtlasH}};
+    ondrel::mesh::Mesh atlas;
+    atlas.add_rect_with_uv({{0, 0}, {32, 32}}, solid_texel, Color32{255, 0, 0, 255});
+    atlas.append(std::get<ondrel::mesh::Mesh>(texel_quad().primitive));
+    atlas.add_rect_with_uv({{20, 20}, {30, 30}}, solid_texel, Color32{0, 0, 255, 255});
+    const ondrel::Rect screen{{0, 0}, {64, 64}};
+    return {{screen, std::move(picture)}, {screen, std::move(atlas)}};
+}
+
+// A shader prefix that drops the sRGB encoding from the programs `condition`
+// selects, so the pixels those programs draw from a grey texel come out darker.
+std::string without_encoding_where(std::string_view condition) {
+    return "#if " + std::string(condition) + "\n#undef SRGB_TEXTURES\n#define SRGB_TEXTURES 0\n#endif\n";
+}
+
+// Each triangle goes to its program, in the mesh's order, and pictures come out
+// exact whichever program samples them. A prefix marks the pixels of one program
+// (or makes it fail to build, so the next dearer program takes its triangles).
+TEST_F(PainterTest, EveryKindOfTriangleDrawsExactlyByItsProgram) {
+    struct Case {
+        const char* what;
+        std::string prefix;
+        bool one_texel_marked = false, textured_marked = false;
+    };
+    const Case cases[] = {
+        {"as built", ""},
+        {"one-texel program marked", without_encoding_where("CONSTANT_TEXEL"), true, false},
+        {"textured program marked", without_encoding_where("!TEXT_COVERAGE && !CONSTANT_TEXEL"), false, true},
+        {"one-texel program missing", "#if CONSTANT_TEXEL\n#error left out\n#endif\n"},
+        {"both fill programs missing", "#if !TEXT_COVERAGE\n#error left out\n#endif\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        painter_->destroy();
+        auto created = Painter::create(c.prefix, std::nullopt, false);
+        ASSERT_TRUE(created) << created.error();
+        painter_ = std::move(*created);
+        ASSERT_TRUE(painter_->set_texture(TextureId::font_atlas(), lone_texel_atlas()));
+        ASSERT_TRUE(painter_->set_texture(kPicture, quadrant_picture()));
+        const auto image = paint(every_kind_of_triangle());
+
+        const auto expect_quadrant = [&](std::size_t x, std::size_t y, std::size_t texel) {
+            // Over the opaque black clear colour a premultiplied texel keeps its colour; the alpha fills up.
+            const auto& t = kQuadrants[texel];
+            const Pixel drawn = image.pixel(x, y), exact{t[0], t[1], t[2], 255};
+            if (c.textured_marked && texel != 3) EXPECT_NE(drawn, exact) << "texel " << texel;
+            else EXPECT_EQ(drawn, exact) << "texel " << texel;
+        };
+        expect_quadrant(36, 4, 0);
+        expect_quadrant(44, 4, 1);
+        expect_quadrant(36, 12, 2);
+        expect_quadrant(44, 12, 3);
+        if (c.textured_marked) EXPECT_NE(image.pixel(40, 24), kFirstTexelHalfTinted);
+        else EXPECT_EQ(image.pixel(40, 24), kFirstTexelHalfTinted);
+        if (c.one_texel_marked) EXPECT_NE(image.pixel(56, 8), kFirstTexelHalfTinted);
+        else EXPECT_EQ(image.pixel(56, 8), kFirstTexelHalfTinted);
+
+        EXPECT_EQ(image.pixel(5, 5), (Pixel{255, 0, 0, 255}));
+        EXPECT_EQ(image.pixel(25, 25), (Pixel{0, 0, 255, 255}));
+        const auto over_red = coverage_at(image, 10, 10);
+        EXPECT_NEAR(over_red[0], 1.0f, 0.01f);
+        EXPECT_NEAR(over_red[1], 0.891f, 0.01f);
+        EXPECT_NEAR(over_red[2], 0.435f, 0.01f);
+    }
+}
+
 TEST_F(PainterTest, TexturesFollowTheFrameDelta) {
     ondrel::image::ColorImage red;
     red.size = {2, 2};
@@ -147,6 +244,29 @@ TEST(PainterSwitches, GlyphFreeTrianglesLieAboveTheGlyphRows) {
                                               Case{0.75f, 0.75f, 0.8f, false}, Case{-0.1f, -0.2f, 0.0f, true},
                                               Case{-0.8f, 0.0f, 0.0f, false}})
         EXPECT_EQ(samples_no_glyph(at_v(a), at_v(b), at_v(c), rows), glyph_free) << a << " " << b << " " << c;
+}
+
+TEST(PainterSwitches, TrianglesOnOnePointNeedOneSample) {
+    const float rows = 23.0f / 32.0f;
+    const auto at = [](float u, float v) { return ondrel::mesh::Vertex{{0, 0}, {u, v}, Color32::white()}; };
+    const auto solid = at(0.5f / 1024, 0.5f / 32), glyph = at(0.1f, 0.8f), band = at(0.3f, 0.2f);
+    struct Case {
+        const char* what;
+        ondrel::mesh::Vertex a, b, c;
+        bool font_atlas;
+        TriangleProgram program;
+    };
+    for (const auto& [what, a, b, c, font_atlas, program] : {
+             Case{"the atlas's solid texel", solid, solid, solid, true, TriangleProgram::one_texel},
+             Case{"a glyph", glyph, at(0.2f, 0.8f), at(0.2f, 0.9f), true, TriangleProgram::glyphs},
+             Case{"one point in the glyph rows", glyph, glyph, glyph, true, TriangleProgram::glyphs},
+             Case{"a disc above the glyph rows", band, at(0.4f, 0.2f), at(0.4f, 0.3f), true, TriangleProgram::textured},
+             Case{"two points on the atlas", solid, solid, band, true, TriangleProgram::textured},
+             Case{"a picture's white texel", glyph, glyph, glyph, false, TriangleProgram::one_texel},
+             Case{"a picture", at(0, 0), at(1, 0), at(1, 1), false, TriangleProgram::textured},
+             Case{"a point in a picture and a sliver", glyph, glyph, at(0.1f, 0.8001f), false, TriangleProgram::textured},
+         })
+        EXPECT_EQ(program_for(a, b, c, font_atlas, rows), program) << what;
 }
 
 TEST(PainterSwitches, FontUniformByTextureAndMode) {
