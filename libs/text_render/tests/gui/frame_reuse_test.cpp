@@ -24,7 +24,7 @@ using ondrel_gl::painter::Painter;
 using Pixel = std::array<std::uint8_t, 4>;
 
 constexpr std::size_t kAtlasWidth = 1024, kAtlasHeight = 32;
-constexpr TextureId kPicture = TextureId::user(5);
+constexpr TextureId kReusedPicture = TextureId::user(5);
 const ondrel::Rect kWholeScreen{{0, 0}, {64, 64}};
 const ondrel::Rect kSolidTexel{{0.5f / kAtlasWidth, 0.5f / kAtlasHeight}, {0.5f / kAtlasWidth, 0.5f / kAtlasHeight}};
 
@@ -54,7 +54,7 @@ struct Scene {
         fill.add_rect_with_uv({{4, 4}, {14, 14}}, kSolidTexel, Color32{255, 0, 0, 255});
         primitives.push_back({kWholeScreen, std::move(fill)});
         ondrel::mesh::Mesh picture;
-        picture.texture_id = kPicture;
+        picture.texture_id = kReusedPicture;
         picture.add_rect_with_uv({{20, 20}, {30, 30}}, {{0, 0}, {1, 1}}, Color32::white());
         primitives.push_back({kWholeScreen, std::move(picture)});
     }
@@ -72,7 +72,7 @@ protected:
         painter_ = std::move(*created);
         ondrel::texture_atlas::TextureAtlas atlas(kAtlasWidth, kAtlasHeight);
         ASSERT_TRUE(painter_->set_texture(TextureId::font_atlas(), *atlas.take_delta()));
-        ASSERT_TRUE(painter_->set_texture(kPicture, solid_picture(0, 255, 0)));
+        ASSERT_TRUE(painter_->set_texture(kReusedPicture, solid_picture(0, 255, 0)));
     }
     void TearDown() override {
         if (painter_) painter_->destroy();
@@ -80,7 +80,7 @@ protected:
     // A fresh start: nothing kept and the picture green again.
     void start_again() {
         reuse_ = std::make_unique<FrameReuse>();
-        ASSERT_TRUE(painter_->set_texture(kPicture, solid_picture(0, 255, 0)));
+        ASSERT_TRUE(painter_->set_texture(kReusedPicture, solid_picture(0, 255, 0)));
     }
 
     // Draws the scene over a screen scribbled magenta first, as a swapped back
@@ -145,10 +145,10 @@ TEST_F(FrameReuseTest, AnyChangeIsPaintedAnewAndShows) {
         {"vertex colour", [](Scene& s, Painter&) { s.mesh(1).vertices[3].color = Color32{0, 0, 255, 255}; }, {13, 13},
          {0, 0, 255, 255}, 40},
         {"picture pixels, same id, in the delta",
-         [](Scene& s, Painter&) { s.delta.set.emplace_back(kPicture, solid_picture(255, 255, 255)); }, {25, 25},
+         [](Scene& s, Painter&) { s.delta.set.emplace_back(kReusedPicture, solid_picture(255, 255, 255)); }, {25, 25},
          {255, 255, 255, 255}},
         {"picture pixels, same id, set on the painter",
-         [](Scene&, Painter& p) { ASSERT_TRUE(p.set_texture(kPicture, solid_picture(255, 0, 255))); }, {25, 25},
+         [](Scene&, Painter& p) { ASSERT_TRUE(p.set_texture(kReusedPicture, solid_picture(255, 0, 255))); }, {25, 25},
          {255, 0, 255, 255}},
         {"clip rectangle", [](Scene& s, Painter&) { s.primitives[1].clip_rect = {{0, 0}, {6, 64}}; }, {8, 8},
          {0, 0, 0, 255}},
