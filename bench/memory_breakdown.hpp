@@ -1,7 +1,7 @@
 #pragma once
 // Where a process's resident memory lies, from /proc/self/smaps: each mapping's
 // resident size summed by what it holds (the GL driver, GTK and WebKitGTK, ICU, FFmpeg and its codecs,
-// font files, the program, other libraries, thread stacks, the heap and other
+// the voice media module, font files, the program, other libraries, thread stacks, the heap and other
 // anonymous memory). Thread stacks are the anonymous mappings right above a
 // one-page guard mapping, as glibc lays them out.
 
@@ -30,13 +30,16 @@ inline std::string_view mapping_kind(std::string_view path, std::string_view pro
     // FFmpeg and the codec libraries it pulls in.
     if (has("libavcodec") || has("libavformat") || has("libavutil") || has("libswresample") || has("libswscale") ||
         has("libx264") || has("libx265") || has("libvpx") || has("libdav1d") || has("libaom") || has("libSvtAv1") ||
-        has("librav1e") || has("libcodec2") || has("libzvbi") || has("libopenh264") || has("libva") ||
+        has("librav1e") || has("libcodec2") || has("libzvbi") || has("libva") ||
         has("libvdpau") || has("libOpenCL") || has("libmfx") || has("libzmq") || has("libbluray") ||
         has("libgme") || has("libopenmpt") || has("libssh") || has("libsrt") || has("libchromaprint") ||
         has("librabbitmq") || has("libjxl") || has("libxvid") || has("libmp3lame") || has("libtheora") ||
         has("libtwolame") || has("libshine") || has("libspeex") || has("libgsm") || has("libopenjp2") ||
         has("libsnappy") || has("libaribb24") || has("libvorbis") || has("libogg"))
         return "ffmpeg-and-codecs";
+    // The voice media module and the libraries only it links (PulseAudio comes with SDL).
+    if (has("kestrava-voice-media") || has("libopenh264") || has("libwebrtc_audio_processing") || has("libv4l"))
+        return "voice-media";
     if (path.ends_with(".ttf") || path.ends_with(".ttc") || path.ends_with(".otf")) return "font-files";
     if (path == program) return "program";
     if (has(".so")) return "other-libraries";

@@ -182,7 +182,7 @@ TEST(Font, PicksTheFirstSupplyingFaceOrTheReplacement) {
     EXPECT_EQ(font.glyph_info(U'\u2654').first, 1u);  // a chess king: only in the symbols face
     const auto replacement = font.replacement_glyph();
     EXPECT_EQ(font.glyph_info(U'\U000E0100'), replacement);  // a variation selector no face has
-    EXPECT_FLOAT_EQ(font.row_height(), font.font_impls().front()->height_in_points());
+    EXPECT_FLOAT_EQ(font.row_height(), font.face(0).height_in_points());
 
     font::Font empty({});
     EXPECT_FLOAT_EQ(empty.row_height(), 0.0f);

@@ -48,14 +48,14 @@ TEST(FontSet, ClampsSizesAndSharesFaces) {
     }
     auto& mono = fonts->font({14.0f, FontFamily::monospace()});
     auto& prop = fonts->font({14.0f, FontFamily::proportional()});
-    EXPECT_EQ(mono.font_impls()[1], prop.font_impls()[0]);  // "Ubuntu-Light" shared
-    EXPECT_EQ(mono.font_impls()[2], prop.font_impls()[1]);
-    EXPECT_NE(fonts->font({14.5f, FontFamily::proportional()}).font_impls()[0], prop.font_impls()[0]);
+    EXPECT_EQ(&mono.face(1), &prop.face(0));  // "Ubuntu-Light" shared
+    EXPECT_EQ(&mono.face(2), &prop.face(1));
+    EXPECT_NE(&fonts->font({14.5f, FontFamily::proportional()}).face(0), &prop.face(0));
 
     // Static bytes give a hinting source at the em size times the tweak scale.
-    const auto& emoji = prop.font_impls()[1];
-    ASSERT_TRUE(emoji->hinting_source());
-    EXPECT_NEAR(emoji->hinting_source()->pixels_per_em, 28.0f * 0.81f, 1e-3);
+    const auto& emoji = prop.face(1);
+    ASSERT_TRUE(emoji.hinting_source());
+    EXPECT_NEAR(emoji.hinting_source()->pixels_per_em, 28.0f * 0.81f, 1e-3);
 }
 
 TEST(FontSet, OwnedBytesAreNeverHinted) {
@@ -63,7 +63,7 @@ TEST(FontSet, OwnedBytesAreNeverHinted) {
     defs.font_data.emplace("Hebrew", FontData::from_owned(text_test::read_bytes(text_test::kNotoSansHebrew)));
     defs.families.emplace(FontFamily::name("hebrew"), std::vector<std::string>{"Hebrew"});
     FontsImpl fonts(1.0f, 4096, std::move(defs));
-    EXPECT_FALSE(fonts.font({14.0f, FontFamily::name("hebrew")}).font_impls()[0]->hinting_source());
+    EXPECT_FALSE(fonts.font({14.0f, FontFamily::name("hebrew")}).face(0).hinting_source());
 }
 
 TEST(FontSet, SizeKeysCountSixtyFourthsOfAPixel) {
@@ -101,13 +101,58 @@ TEST(FontSetDeathTest, BrokenPreconditionsStopWithAMessage) {
         {
             FontDefinitions defs = FontDefinitions::builtin();
             defs.font_data.emplace("Broken", FontData::from_owned(std::vector<std::uint8_t>(100, 1)));
+            defs.families[FontFamily::name("broken")] = {"Broken"};
             FontsImpl fonts(1.0f, 4096, std::move(defs));
+            fonts.font({14.0f, FontFamily::name("broken")});
         },
         "Error parsing \"Broken\" TTF/OTF font file: ");
     FontsImpl accepted(99.9f, 4096, FontDefinitions::builtin());
 }
 
 const FontId kFont{14.0f, FontFamily::proportional()};
+
+// The built-in faces, then Hebrew limited to its block, then CJK.
+FontDefinitions definitions_with_script_faces() {
+    FontDefinitions defs = FontDefinitions::builtin();
+    FontData hebrew = FontData::from_owned(text_test::read_bytes(text_test::kNotoSansHebrew));
+    hebrew.coverage = [](char32_t c) { return c >= 0x0590 && c <= 0x05FF; };
+    defs.font_data.emplace("NotoSansHebrew", std::move(hebrew));
+    defs.font_data.emplace("NotoSansCJK", FontData::from_owned(text_test::read_bytes(text_test::kNotoSansCjk)));
+    for (const char* name : {"NotoSansHebrew", "NotoSansCJK"}) defs.families[FontFamily::proportional()].push_back(name);
+    return defs;
+}
+
+TEST(FontSet, ScriptFacesOpenWhenATextFirstNeedsThemAndThenDrawIt) {
+    FontsAndCache fc{FontsImpl(1.0f, 4096, definitions_with_script_faces()), {}};
+    const auto opened = [&](const char* name) { return fc.fonts.face_opened(name); };
+    const auto glyph_of = [&](const std::string& text) {
+        const auto galley = fc.layout_job(text_layout_types::LayoutJob::simple(text, kFont, Color32::white(), 1000.0f));
+        return galley->rows.at(0).glyphs.at(0);
+    };
+    glyph_of("Hello, world? 1+2");
+    EXPECT_TRUE(opened("Ubuntu-Light"));
+    EXPECT_FALSE(opened("NotoEmoji-Regular"));
+    EXPECT_FALSE(opened("NotoSansHebrew"));
+    EXPECT_FALSE(opened("NotoSansCJK"));
+
+    // A Han character falls through the earlier faces; Hebrew's coverage rules it out unopened.
+    auto& font = fc.fonts.font(kFont);
+    const auto han = glyph_of("漢字");
+    EXPECT_TRUE(opened("NotoSansCJK"));
+    EXPECT_FALSE(opened("NotoSansHebrew"));
+    const auto [han_face, han_info] = font.glyph_info(U'漢');
+    EXPECT_EQ(font.face(han_face).name(), "NotoSansCJK");
+    EXPECT_FALSE(han.uv_rect.is_nothing());
+    EXPECT_EQ(han.uv_rect, han_info.uv_rect);
+
+    // Hebrew is shaped with its own face once a text has it.
+    const auto shin = glyph_of("שלום");
+    EXPECT_TRUE(opened("NotoSansHebrew"));
+    const auto hebrew_face = font.face_with_glyph(U'ש');
+    ASSERT_TRUE(hebrew_face);
+    EXPECT_EQ(font.face(*hebrew_face).name(), "NotoSansHebrew");
+    EXPECT_FALSE(shin.uv_rect.is_nothing());
+}
 
 TEST(GalleyCache, SharesGalleysWithinAPassAndEvictsUnusedOnes) {
     Fonts fonts(1.0f, 4096, FontDefinitions::builtin());

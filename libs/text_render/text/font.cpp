@@ -249,34 +249,66 @@ GlyphInfo FontImpl::allocate_glyph(std::uint16_t glyph_id) const {
     return info;
 }
 
-Font::Font(std::vector<std::shared_ptr<FontImpl>> font_impls) : font_impls_(std::move(font_impls)) {
-    if (font_impls_.empty()) return;
-    pixels_per_point_ = font_impls_.front()->pixels_per_point();
-    row_height_ = font_impls_.front()->height_in_points();
+Font::Font(std::vector<std::shared_ptr<FontImpl>> font_impls) : impls_(std::move(font_impls)) { init_metrics(); }
+
+Font::Font(FaceSource& source, float size_in_points, std::vector<std::string> face_names)
+    : source_(&source), size_in_points_(size_in_points), names_(std::move(face_names)), impls_(names_.size()) {
+    init_metrics();
+}
+
+void Font::init_metrics() {
+    if (impls_.empty()) return;
+    const FontImpl& first = face(0);
+    pixels_per_point_ = first.pixels_per_point();
+    row_height_ = first.height_in_points();
+}
+
+const FontImpl& Font::face(std::size_t index) {
+    auto& impl = impls_[index];
+    if (!impl) impl = source_->open_face(size_in_points_, names_[index]);
+    return *impl;
+}
+
+bool Font::may_supply(std::size_t index, char32_t c) const {
+    return impls_[index] || !source_ || source_->may_supply(names_[index], c);
+}
+
+std::optional<std::size_t> Font::face_with_glyph(char32_t c) {
+    for (std::size_t i = 0; i < impls_.size(); ++i) {
+        if (may_supply(i, c) && face(i).has_glyph(c)) return i;
+    }
+    return std::nullopt;
+}
+
+const std::pair<std::size_t, GlyphInfo>& Font::replacement_glyph() {
+    if (replacement_glyph_) return *replacement_glyph_;
+    replacement_glyph_.emplace(0, GlyphInfo{});
+    if (impls_.empty()) return *replacement_glyph_;
     for (const char32_t c : {U'\u25FB', U'?'}) {
-        for (std::size_t i = 0; i < font_impls_.size(); ++i) {
-            if (auto info = font_impls_[i]->glyph_info(c)) {
-                replacement_glyph_ = {i, *info};
-                glyph_info_cache_[c] = replacement_glyph_;
-                return;
+        for (std::size_t i = 0; i < impls_.size(); ++i) {
+            if (!may_supply(i, c)) continue;
+            if (auto info = face(i).glyph_info(c)) {
+                *replacement_glyph_ = {i, *info};
+                glyph_info_cache_[c] = *replacement_glyph_;
+                return *replacement_glyph_;
             }
         }
     }
     static auto logger = util::log::logger("ondrel::text::font");
     logger->warn("Failed to find replacement characters '◻' or '?'. Will use empty glyph.");
+    return *replacement_glyph_;
 }
 
 std::pair<std::size_t, GlyphInfo> Font::glyph_info(char32_t c) {
     if (auto it = glyph_info_cache_.find(c); it != glyph_info_cache_.end()) return it->second;
-    std::pair<std::size_t, GlyphInfo> result = replacement_glyph_;
-    for (std::size_t i = 0; i < font_impls_.size(); ++i) {
-        if (auto info = font_impls_[i]->glyph_info(c)) {
-            result = {i, *info};
-            break;
-        }
+    std::optional<std::pair<std::size_t, GlyphInfo>> result;
+    for (std::size_t i = 0; i < impls_.size() && !result; ++i) {
+        if (!may_supply(i, c)) continue;
+        if (auto info = face(i).glyph_info(c)) result.emplace(i, *info);
     }
-    glyph_info_cache_.emplace(c, result);
-    return result;
+    if (!result) result = replacement_glyph();
+    glyph_info_cache_.emplace(c, *result);
+    return *result;
 }
 
 }  // namespace ondrel::text::font

@@ -134,24 +134,47 @@ private:
     mutable std::unordered_map<ClusterKey, UvRect, ClusterKeyHash> cluster_cache_;
 };
 
+// Where a font's faces come from when it first consults them.
+class FaceSource {
+public:
+    virtual ~FaceSource() = default;
+    virtual std::shared_ptr<FontImpl> open_face(float size_in_points, const std::string& name) = 0;
+    // False when the face is known not to supply `c`, without opening it.
+    virtual bool may_supply(const std::string& name, char32_t c) const = 0;
+};
+
 // The faces of one family at one size; not locked (one caller at a time).
+// Faces after the first are opened when a character first falls through to them.
 class Font {
 public:
     explicit Font(std::vector<std::shared_ptr<FontImpl>> font_impls);
+    Font(FaceSource& source, float size_in_points, std::vector<std::string> face_names);
 
     // (index of the supplying face, its glyph info); the replacement glyph when
     // no face supplies the character.
     std::pair<std::size_t, GlyphInfo> glyph_info(char32_t c);
+    // The first face with a glyph for `c`.
+    std::optional<std::size_t> face_with_glyph(char32_t c);
 
-    const std::vector<std::shared_ptr<FontImpl>>& font_impls() const { return font_impls_; }
+    std::size_t face_count() const { return impls_.size(); }
+    // The face at `index` (< face_count()), opened now if it was not yet.
+    const FontImpl& face(std::size_t index);
+    bool face_opened(std::size_t index) const { return impls_[index] != nullptr; }
     float row_height() const { return row_height_; }
     float pixels_per_point() const { return pixels_per_point_; }
-    float ascent() const { return font_impls_.empty() ? row_height_ : font_impls_.front()->ascent(); }
-    const std::pair<std::size_t, GlyphInfo>& replacement_glyph() const { return replacement_glyph_; }
+    float ascent() const { return impls_.empty() ? row_height_ : impls_.front()->ascent(); }
+    // Found when first needed: '◻' from the first face that has it, else '?'.
+    const std::pair<std::size_t, GlyphInfo>& replacement_glyph();
 
 private:
-    std::vector<std::shared_ptr<FontImpl>> font_impls_;
-    std::pair<std::size_t, GlyphInfo> replacement_glyph_{0, GlyphInfo{}};
+    void init_metrics();
+    bool may_supply(std::size_t index, char32_t c) const;
+
+    FaceSource* source_ = nullptr;
+    float size_in_points_ = 0.0f;
+    std::vector<std::string> names_;
+    std::vector<std::shared_ptr<FontImpl>> impls_;  // null until opened
+    std::optional<std::pair<std::size_t, GlyphInfo>> replacement_glyph_;
     float pixels_per_point_ = 1.0f;
     float row_height_ = 0.0f;
     std::unordered_map<char32_t, std::pair<std::size_t, GlyphInfo>> glyph_info_cache_;

@@ -60,10 +60,10 @@ bool FontId::operator==(const FontId& other) const {
 
 std::size_t FontId::hash() const { return mix(mix(0, float_hash_bits(size)), family.hash()); }
 
-FontData FontData::from_static(std::span<const std::uint8_t> bytes) { return FontData{bytes, 0, {}, {}}; }
+FontData FontData::from_static(std::span<const std::uint8_t> bytes) { return FontData{bytes, 0, {}, {}, {}}; }
 
 FontData FontData::from_owned(std::vector<std::uint8_t> bytes) {
-    return FontData{std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes)), 0, {}, {}};
+    return FontData{std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes)), 0, {}, {}, {}};
 }
 
 std::span<const std::uint8_t> FontData::data() const {

@@ -65,6 +65,9 @@ struct FontData {
     std::uint32_t index = 0;
     FontTweak tweak;
     Coverage coverage;
+    // When set, the tweak comes from the face's own tables: read when the face
+    // is first opened, not when the definitions are built.
+    std::function<FontTweak(std::span<const std::uint8_t> bytes, std::uint32_t index)> tweak_on_open;
 
     static FontData from_static(std::span<const std::uint8_t> bytes);
     static FontData from_owned(std::vector<std::uint8_t> bytes);

@@ -57,23 +57,29 @@ std::uint32_t face_size_key(float scale_in_pixels, float tweak_scale) {
 }
 
 FontImplCache::FontImplCache(AtlasHandle atlas, float pixels_per_point, const std::map<std::string, FontData>& font_data)
-    : atlas_(std::move(atlas)), pixels_per_point_(pixels_per_point) {
-    for (const auto& [name, data] : font_data) {
-        faces_.emplace(name, Face{data.tweak, parse_font_face(name, data), data.index, data.coverage});
-    }
-    for (const auto& [name, data] : font_data) {
-        if (data.is_static()) hinting_sources_.emplace(name, std::pair{data.data(), data.index});
-    }
+    : atlas_(std::move(atlas)), sources_(font_data), pixels_per_point_(pixels_per_point) {}
+
+const FontImplCache::Face& FontImplCache::face(const std::string& name) {
+    if (auto it = faces_.find(name); it != faces_.end()) return it->second;
+    const auto source = sources_.find(name);
+    if (source == sources_.end()) fatal(fmt::format("No font data found for \"{}\"", name));
+    const FontData& data = source->second;
+    auto parsed = parse_font_face(name, data);
+    const FontTweak tweak = data.tweak_on_open ? data.tweak_on_open(data.data(), data.index) : data.tweak;
+    return faces_.emplace(name, Face{tweak, std::move(parsed), data.index, data.coverage}).first->second;
+}
+
+bool FontImplCache::may_supply(const std::string& name, char32_t c) const {
+    const auto source = sources_.find(name);
+    return source == sources_.end() || !source->second.coverage || source->second.coverage(c);
 }
 
 std::shared_ptr<FontImpl> FontImplCache::font_impl(float size_in_points, const std::string& name) {
-    const auto face_it = faces_.find(name);
-    if (face_it == faces_.end()) fatal(fmt::format("No font data found for \"{}\"", name));
-    const Face& face = face_it->second;
+    const Face& face = this->face(name);
     const float em_px = size_in_points * pixels_per_point_;
     std::optional<font::HintingSource> hinting;
-    if (auto it = hinting_sources_.find(name); it != hinting_sources_.end()) {
-        hinting = font::HintingSource{it->second.first, it->second.second, em_px * face.tweak.scale};
+    if (const FontData& data = sources_.find(name)->second; data.is_static()) {
+        hinting = font::HintingSource{data.data(), data.index, em_px * face.tweak.scale};
     }
     const float height_factor = (face.face->ascender() - face.face->descender()) / face.face->units_per_em();
     const float scale_in_pixels = em_px * height_factor;
@@ -92,7 +98,7 @@ FontsImpl::FontsImpl(float pixels_per_point, std::size_t max_texture_side, FontD
           }
           return std::make_shared<font::SharedAtlas>(std::min<std::size_t>(max_texture_side, 8192), 32);
       }()),
-      font_impl_cache_(atlas_, pixels_per_point, definitions.font_data),
+      font_impl_cache_(std::make_unique<FontImplCache>(atlas_, pixels_per_point, definitions.font_data)),
       max_texture_side_(max_texture_side),
       definitions_(std::move(definitions)),
       pixels_per_point_(pixels_per_point) {}
@@ -105,9 +111,11 @@ Font& FontsImpl::font(const FontId& id) {
     if (family == definitions_.families.end()) {
         fatal(fmt::format("FontFamily::{} is not bound to any fonts", id.family.debug_form()));
     }
-    std::vector<std::shared_ptr<FontImpl>> impls;
-    for (const auto& name : family->second) impls.push_back(font_impl_cache_.font_impl(size, name));
-    auto [it, inserted] = fonts_by_id_.emplace(std::move(key), std::make_unique<Font>(std::move(impls)));
+    for (const auto& name : family->second) {
+        if (!font_impl_cache_->has_face(name)) fatal(fmt::format("No font data found for \"{}\"", name));
+    }
+    auto font = std::make_unique<Font>(*font_impl_cache_, size, family->second);
+    auto [it, inserted] = fonts_by_id_.emplace(std::move(key), std::move(font));
     return *it->second;
 }
 

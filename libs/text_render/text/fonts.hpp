@@ -25,12 +25,20 @@ using font::FontImpl;
 using text_layout_types::Galley;
 using text_layout_types::LayoutJob;
 
-class FontImplCache {
+// The faces of a font set, each parsed when a font first consults it.
+class FontImplCache final : public font::FaceSource {
 public:
     FontImplCache(AtlasHandle atlas, float pixels_per_point, const std::map<std::string, FontData>& font_data);
 
     // The face of that name at a size in points, created on first use.
     std::shared_ptr<FontImpl> font_impl(float size_in_points, const std::string& name);
+    std::shared_ptr<FontImpl> open_face(float size_in_points, const std::string& name) override {
+        return font_impl(size_in_points, name);
+    }
+    bool may_supply(const std::string& name, char32_t c) const override;
+    bool has_face(const std::string& name) const { return sources_.contains(name); }
+    // Whether the face's file has been parsed.
+    bool parsed(const std::string& name) const { return faces_.contains(name); }
 
 private:
     struct Face {
@@ -45,10 +53,12 @@ private:
         }
     };
 
+    const Face& face(const std::string& name);
+
     AtlasHandle atlas_;
     std::unordered_map<std::pair<std::uint32_t, std::string>, std::shared_ptr<FontImpl>, KeyHash> impls_;
+    std::map<std::string, FontData> sources_;
     std::map<std::string, Face> faces_;
-    std::map<std::string, std::pair<std::span<const std::uint8_t>, std::uint32_t>> hinting_sources_;
     float pixels_per_point_;
 };
 
@@ -66,6 +76,8 @@ public:
     float pixels_per_point() const { return pixels_per_point_; }
     std::size_t max_texture_side() const { return max_texture_side_; }
     const FontDefinitions& definitions() const { return definitions_; }
+    // Whether the face of that name has been opened (a text needed it).
+    bool face_opened(const std::string& name) const { return font_impl_cache_->parsed(name); }
 
 private:
     struct KeyHash {
@@ -80,7 +92,7 @@ private:
     };
 
     AtlasHandle atlas_;
-    FontImplCache font_impl_cache_;
+    std::unique_ptr<FontImplCache> font_impl_cache_;  // fonts point at it: kept in place on a move
     std::unordered_map<std::pair<float, FontFamily>, std::unique_ptr<Font>, KeyHash, KeyEq> fonts_by_id_;
     std::size_t max_texture_side_;
     FontDefinitions definitions_;

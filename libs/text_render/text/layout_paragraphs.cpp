@@ -103,14 +103,9 @@ private:
     bool shape_run(std::string_view text, std::size_t offset) {
         std::size_t pos = offset;
         const char32_t first = util::utf8_next(text, pos);
-        const FontImpl* face = nullptr;
-        for (const auto& impl : ctx_.font.font_impls()) {
-            if (impl->has_glyph(first)) {
-                face = impl.get();
-                break;
-            }
-        }
-        if (!face) return false;
+        const auto face_index = ctx_.font.face_with_glyph(first);
+        if (!face_index) return false;
+        const FontImpl* face = &ctx_.font.face(*face_index);
         std::size_t end = pos;
         while (end < text.size()) {
             std::size_t next = end;
@@ -179,10 +174,10 @@ private:
         Font& font = ctx_.font;
         Glyph g = ctx_.glyph(c);
         GlyphInfo info;
-        if (!font.font_impls().empty()) {
+        if (font.face_count() != 0) {
             const auto [face_index, glyph_info] = font.glyph_info(c);
             info = glyph_info;
-            const FontImpl& face = *font.font_impls()[face_index];
+            const FontImpl& face = font.face(face_index);
             if (previous_glyph_id_ != kNoGlyph) {
                 paragraph().cursor_x += face.pair_kerning(static_cast<std::uint16_t>(previous_glyph_id_), info.id);
                 paragraph().cursor_x += ctx_.section.format.extra_letter_spacing;

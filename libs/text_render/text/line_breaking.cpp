@@ -155,25 +155,25 @@ private:
 
 // Kerning of (left char, right glyph) in the face that supplies the right one.
 float kerning_before(font::Font& font, char32_t left, std::size_t right_face, std::uint16_t right_id) {
-    if (font.font_impls().empty()) return 0.0f;
+    if (font.face_count() == 0) return 0.0f;
     const std::uint16_t left_id = font.glyph_info(left).second.id;
-    return font.font_impls()[right_face]->pair_kerning(left_id, right_id);
+    return font.face(right_face).pair_kerning(left_id, right_id);
 }
 
 void set_glyph_to(Glyph& g, font::Font& font, char32_t c, std::pair<std::size_t, font::GlyphInfo> info) {
     g.chr = c;
     g.advance_width = info.second.advance_width;
     g.uv_rect = info.second.uv_rect;
-    if (font.font_impls().empty()) {
+    if (font.face_count() == 0) {
         g.font_impl_ascent = g.font_impl_height = 0.0f;
     } else {
-        g.font_impl_ascent = font.font_impls()[info.first]->ascent();
-        g.font_impl_height = font.font_impls()[info.first]->height_in_points();
+        g.font_impl_ascent = font.face(info.first).ascent();
+        g.font_impl_height = font.face(info.first).height_in_points();
     }
 }
 
 std::pair<std::size_t, font::GlyphInfo> info_of(font::Font& font, char32_t c) {
-    return font.font_impls().empty() ? font.replacement_glyph() : font.glyph_info(c);
+    return font.face_count() == 0 ? font.replacement_glyph() : font.glyph_info(c);
 }
 
 void place_overflow_character(fonts::FontsImpl& fonts, const LayoutJob& job, Row& row, char32_t overflow, float width) {

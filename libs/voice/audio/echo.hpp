@@ -1,5 +1,5 @@
 #pragma once
-// The audio-processing module behind two narrow doors: its echo canceller on
+// The audio processing (in the voice media module) behind two narrow doors: its echo canceller on
 // 10 ms blocks of 48 kHz mono, and its noise suppressor standing in for the
 // 480-value recurrent-network denoiser.
 
@@ -27,7 +27,6 @@ private:
     struct Module;
     explicit EchoProcessor(std::unique_ptr<Module> module);
     std::unique_ptr<Module> module_;
-    std::array<float, kHalfBlock> scratch_{};
 };
 
 // Noise suppression on 480 values at 16-bit scale.

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "voice/screen/convert.hpp"
+#include "voice/media_libs/media_libs.hpp"
 #include "voice/screen/raw_frame.hpp"
 
 namespace voice::screen {
@@ -22,7 +23,7 @@ int encoder_threads(long online) { return online < 1 ? 2 : int(std::clamp<long>(
 std::expected<std::unique_ptr<SoftwareEncoder>, std::string> SoftwareEncoder::create(const Settings& settings,
                                                                                      uint32_t bit_rate) {
     ISVCEncoder* encoder = nullptr;
-    if (WelsCreateSVCEncoder(&encoder) != 0 || encoder == nullptr) return std::unexpected(kEncoderUnavailable);
+    if ((encoder = media_libs::create_h264_encoder()) == nullptr) return std::unexpected(kEncoderUnavailable);
     SEncParamExt param{};
     encoder->GetDefaultParams(&param);
     const int width = int(settings.width), height = int(settings.height);
@@ -59,7 +60,7 @@ std::expected<std::unique_ptr<SoftwareEncoder>, std::string> SoftwareEncoder::cr
     param.bEnableAdaptiveQuant = false;
     param.bEnableBackgroundDetection = false;
     if (encoder->InitializeExt(&param) != cmResultSuccess) {
-        WelsDestroySVCEncoder(encoder);
+        media_libs::destroy_h264_encoder(encoder);
         return std::unexpected(kEncoderUnavailable);
     }
     int format = videoFormatI420;
@@ -69,7 +70,7 @@ std::expected<std::unique_ptr<SoftwareEncoder>, std::string> SoftwareEncoder::cr
 
 SoftwareEncoder::~SoftwareEncoder() {
     encoder_->Uninitialize();
-    WelsDestroySVCEncoder(encoder_);
+    media_libs::destroy_h264_encoder(encoder_);
 }
 
 std::expected<EncodedPicture, std::string> SoftwareEncoder::encode(const RawFrame& picture, bool force_keyframe) {

@@ -5,6 +5,7 @@
 #include <wels/codec_api.h>
 
 #include "voice/screen/convert.hpp"
+#include "voice/media_libs/media_libs.hpp"
 #include "voice/screen/raw_frame.hpp"
 
 #include "ffmpeg/ffmpeg_module.hpp"
@@ -28,7 +29,7 @@ public:
     OpenH264Encoder(ISVCEncoder* encoder, EncoderConfig config) : encoder_(encoder), config_(config) {}
     ~OpenH264Encoder() override {
         encoder_->Uninitialize();
-        WelsDestroySVCEncoder(encoder_);
+        media_libs::destroy_h264_encoder(encoder_);
     }
 
     std::expected<Encoded, std::string> encode(const screen::RawFrame& picture, bool force_keyframe) override {
@@ -119,7 +120,7 @@ std::expected<std::unique_ptr<VideoEncoder>, std::string> create_openh264_encode
     const auto fail = [] { return std::unexpected(std::string("Video encoding is unavailable")); };
     if (config.width < 2 || config.height < 2) return fail();
     ISVCEncoder* encoder = nullptr;
-    if (WelsCreateSVCEncoder(&encoder) != 0 || encoder == nullptr) return fail();
+    if ((encoder = media_libs::create_h264_encoder()) == nullptr) return fail();
     SEncParamExt param{};
     encoder->GetDefaultParams(&param);
     param.iUsageType = CAMERA_VIDEO_REAL_TIME;
@@ -137,7 +138,7 @@ std::expected<std::unique_ptr<VideoEncoder>, std::string> create_openh264_encode
     param.sSpatialLayers[0].iSpatialBitrate = param.iTargetBitrate;
     param.sSpatialLayers[0].uiProfileIdc = PRO_BASELINE;
     if (encoder->InitializeExt(&param) != cmResultSuccess) {
-        WelsDestroySVCEncoder(encoder);
+        media_libs::destroy_h264_encoder(encoder);
         return fail();
     }
     int format = videoFormatI420;

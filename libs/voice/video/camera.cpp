@@ -2,13 +2,13 @@
 
 #include "util/log.hpp"
 #include "util/named_thread.hpp"
+#include "voice/media_libs/media_libs.hpp"
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
 
 #include <fcntl.h>
-#include <libv4l2.h>
 #include <poll.h>
 #include <linux/videodev2.h>
 #include <sys/ioctl.h>
@@ -30,12 +30,15 @@ uint64_t fnv1a(std::string_view text) {
 
 int64_t area(const Format& format) { return format.width * format.height; }
 
+// libv4l2 in the voice media module, loaded by v4l2_layer before any device is touched.
+const media_libs::Api& v4l2_libs() { return **media_libs::module(); }
+
 // An open device, closed with it.
 class Fd {
 public:
-    explicit Fd(const std::string& path) : fd_(v4l2_open(path.c_str(), O_RDWR | O_NONBLOCK)) {}
+    explicit Fd(const std::string& path) : fd_(v4l2_libs().v4l2_open(path.c_str(), O_RDWR | O_NONBLOCK)) {}
     ~Fd() {
-        if (fd_ >= 0) v4l2_close(fd_);
+        if (fd_ >= 0) v4l2_libs().v4l2_close(fd_);
     }
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
@@ -44,7 +47,7 @@ public:
     bool query(unsigned long request, T& value) const {
         int result = 0;
         do {
-            result = v4l2_ioctl(fd_, request, &value);
+            result = v4l2_libs().v4l2_ioctl(fd_, request, &value);
         } while (result < 0 && errno == EINTR);
         return result == 0;
     }
@@ -108,14 +111,14 @@ std::string by_id_name(const std::filesystem::path& device) {
 class V4l2Stream final : public Stream {
 public:
     V4l2Stream(int fd, uint32_t width, uint32_t height) : fd_(fd), width_(width), height_(height) {}
-    ~V4l2Stream() override { v4l2_close(fd_); }
+    ~V4l2Stream() override { v4l2_libs().v4l2_close(fd_); }
 
     Read read(std::vector<uint8_t>& bgr, uint64_t& bytes_used, std::chrono::milliseconds timeout) override {
         pollfd watched{fd_, POLLIN, 0};
         const int ready = ::poll(&watched, 1, static_cast<int>(timeout.count()));
         if (ready == 0 || (ready < 0 && errno == EINTR)) return Read::timeout;
         if (ready < 0 || (watched.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) return Read::stopped;
-        const auto got = v4l2_read(fd_, bgr.data(), bgr.size());
+        const auto got = v4l2_libs().v4l2_read(fd_, bgr.data(), bgr.size());
         if (got < 0) return errno == EAGAIN || errno == EINTR ? Read::timeout : Read::stopped;
         bytes_used = static_cast<uint64_t>(got);
         return Read::frame;
@@ -129,13 +132,24 @@ private:
     uint32_t height_;
 };
 
+// Without the module: no cameras.
+class NoCameraModuleLayer final : public Layer {
+public:
+    std::expected<std::unique_ptr<Stream>, std::string> open(const Device&, const Format&) override {
+        return std::unexpected(std::string(kUnavailable));
+    }
+    std::expected<std::vector<Device>, std::string> list_devices() override {
+        return std::unexpected(std::string(kUnavailable));
+    }
+};
+
 class V4l2Layer final : public Layer {
 public:
     std::expected<std::unique_ptr<Stream>, std::string> open(const Device& device, const Format& format) override {
-        const int fd = v4l2_open(device.path.c_str(), O_RDWR | O_NONBLOCK);
+        const int fd = v4l2_libs().v4l2_open(device.path.c_str(), O_RDWR | O_NONBLOCK);
         if (fd < 0) return std::unexpected(std::string(kCannotOpen));
         const auto fail = [&] {
-            v4l2_close(fd);
+            v4l2_libs().v4l2_close(fd);
             return std::unexpected(std::string(kCannotOpen));
         };
         v4l2_format wanted{};
@@ -144,7 +158,7 @@ public:
         wanted.fmt.pix.height = static_cast<uint32_t>(format.height);
         wanted.fmt.pix.pixelformat = V4L2_PIX_FMT_BGR24;
         wanted.fmt.pix.field = V4L2_FIELD_ANY;
-        if (v4l2_ioctl(fd, VIDIOC_S_FMT, &wanted) != 0 || wanted.fmt.pix.pixelformat != V4L2_PIX_FMT_BGR24 ||
+        if (v4l2_libs().v4l2_ioctl(fd, VIDIOC_S_FMT, &wanted) != 0 || wanted.fmt.pix.pixelformat != V4L2_PIX_FMT_BGR24 ||
             wanted.fmt.pix.width < 2 || wanted.fmt.pix.height < 2 ||
             uint64_t{wanted.fmt.pix.width} * wanted.fmt.pix.height * 4 > kMaxFrameBytes) {
             return fail();
@@ -157,7 +171,7 @@ public:
             v4l2_streamparm parm{};
             parm.type = V4L2_BUF_TYPE_VIDEO_CAPTURE;
             parm.parm.capture.timeperframe = {fastest->numerator, fastest->denominator};
-            v4l2_ioctl(fd, VIDIOC_S_PARM, &parm);
+            v4l2_libs().v4l2_ioctl(fd, VIDIOC_S_PARM, &parm);
         }
         return std::make_unique<V4l2Stream>(fd, wanted.fmt.pix.width, wanted.fmt.pix.height);
     }
@@ -194,7 +208,10 @@ bool Format::fast() const {
     });
 }
 
-std::unique_ptr<Layer> v4l2_layer() { return std::make_unique<V4l2Layer>(); }
+std::unique_ptr<Layer> v4l2_layer() {
+    if (!media_libs::module()) return std::make_unique<NoCameraModuleLayer>();
+    return std::make_unique<V4l2Layer>();
+}
 
 uint64_t camera_id(const Device& device) {
     const uint64_t hash = device.by_id.empty() ? fnv1a(device.bus_info + device.card) : fnv1a(device.by_id);

@@ -2,6 +2,8 @@
 
 #include <wels/codec_api.h>
 
+#include "voice/media_libs/media_libs.hpp"
+
 namespace voice::video_receive {
 namespace {
 
@@ -10,7 +12,7 @@ public:
     explicit OpenH264Decoder(ISVCDecoder* decoder) : decoder_(decoder) {}
     ~OpenH264Decoder() override {
         decoder_->Uninitialize();
-        WelsDestroyDecoder(decoder_);
+        media_libs::destroy_h264_decoder(decoder_);
     }
 
     DecodeOutcome decode(std::span<const uint8_t> access_unit) override {
@@ -54,7 +56,7 @@ private:
 
 std::unique_ptr<H264Decoder> open_h264_decoder() {
     ISVCDecoder* decoder = nullptr;
-    if (WelsCreateDecoder(&decoder) != 0 || decoder == nullptr) return nullptr;
+    if ((decoder = media_libs::create_h264_decoder()) == nullptr) return nullptr;
     int quiet = WELS_LOG_QUIET;
     decoder->SetOption(DECODER_OPTION_TRACE_LEVEL, &quiet);
     int threads = 0;
@@ -63,7 +65,7 @@ std::unique_ptr<H264Decoder> open_h264_decoder() {
     param.sVideoProperty.eVideoBsType = VIDEO_BITSTREAM_DEFAULT;
     param.eEcActiveIdc = ERROR_CON_DISABLE;
     if (decoder->Initialize(&param) != 0) {
-        WelsDestroyDecoder(decoder);
+        media_libs::destroy_h264_decoder(decoder);
         return nullptr;
     }
     return std::make_unique<OpenH264Decoder>(decoder);

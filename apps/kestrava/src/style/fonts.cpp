@@ -71,6 +71,15 @@ int line_gap(FT_Face face) {
     return hhea ? hhea->Line_Gap : 0;
 }
 
+// A CJK face sits half its line gap lower; read when the face is first opened.
+ondrel::text::fonts::FontTweak cjk_tweak(std::span<const std::uint8_t> bytes, std::uint32_t index) {
+    ondrel::text::fonts::FontTweak tweak;
+    with_face(bytes, index, [&](FT_Face face) {
+        if (face->units_per_EM > 0) tweak.y_offset_factor = static_cast<float>(line_gap(face)) / face->units_per_EM * 0.5f;
+    });
+    return tweak;
+}
+
 FontData static_face(std::span<const unsigned char> bytes, std::uint32_t index = 0) {
     FontData data = FontData::from_static(bytes);
     data.index = index;
@@ -206,12 +215,7 @@ FontDefinitions build_font_definitions(const FontState& state, std::uint8_t scri
         const auto bytes = font_file_bytes(candidate.path);
         if (!bytes) continue;
         FontData data = static_face(*bytes, candidate.index);
-        if (cjk_script_of(candidate.name)) {
-            with_face(*bytes, candidate.index, [&](FT_Face face) {
-                if (face->units_per_EM > 0)
-                    data.tweak.y_offset_factor = static_cast<float>(line_gap(face)) / face->units_per_EM * 0.5f;
-            });
-        }
+        if (cjk_script_of(candidate.name)) data.tweak_on_open = cjk_tweak;
         add_face(defs, candidate.name, std::move(data));
         proportional.push_back(candidate.name);
         monospace.push_back(candidate.name);

@@ -13,6 +13,7 @@
 #include "style/fonts.hpp"
 #include "style/system_fonts.hpp"
 #include "style/theme_font.hpp"
+#include "text_render/text/fonts.hpp"
 
 namespace {
 
@@ -316,6 +317,37 @@ TEST(Fonts, AntialiasingFromTheEnvironmentThenTheFonts) {
     }
     ::unsetenv("KESTRAVA_TEXT_AA");
     ondrel_gl::painter::TEXT_LCD = 0;
+}
+
+// The client's interface text opens Inter's faces only; a Han character then
+// opens the CJK face for its script and draws with it, the Korean one stays shut.
+TEST(Fonts, ScriptFacesOpenWhenATextFirstNeedsThem) {
+    FontState state;
+    auto defs = build_font_definitions(state, kDefaultScript);
+    EXPECT_TRUE(defs.font_data.at("hiragino-sans-gb").tweak_on_open);  // its line gap is read on opening
+    EXPECT_FALSE(defs.font_data.at("gg-sans").tweak_on_open);
+    using ondrel::text::fonts::FontId;
+    ondrel::text::fonts::FontsAndCache fc{ondrel::text::fonts::FontsImpl(1.0f, 8192, std::move(defs)), {}};
+    const FontId text{16.0f, FontFamily::proportional()}, strong{16.0f, FontFamily::name("strong")};
+    const auto lay_out = [&](const std::string& line, const FontId& font) {
+        return fc.layout_job(ondrel::text::text_layout_types::LayoutJob::simple(line, font, ondrel::Color32::white(), 500.0f));
+    };
+    lay_out("Friends · Nitro — 12 online", text);
+    lay_out("Direct Messages", strong);
+    EXPECT_TRUE(fc.fonts.face_opened("gg-sans"));
+    EXPECT_TRUE(fc.fonts.face_opened("gg-sans-bold"));
+    for (const char* shut : {"apple-symbols", "hiragino-sans-gb", "apple-sd-gothic-neo", "thonburi", "stix-two-math",
+                             "dns-3", "ginto-700", "display"})
+        EXPECT_FALSE(fc.fonts.face_opened(shut)) << shut;
+
+    const auto han = lay_out("漢", text)->rows.at(0).glyphs.at(0);
+    EXPECT_TRUE(fc.fonts.face_opened("hiragino-sans-gb"));
+    EXPECT_FALSE(fc.fonts.face_opened("apple-sd-gothic-neo"));
+    auto& font = fc.fonts.font(text);
+    const auto [face, info] = font.glyph_info(U'漢');
+    EXPECT_EQ(font.face(face).name(), "hiragino-sans-gb");
+    EXPECT_FALSE(han.uv_rect.is_nothing());
+    EXPECT_EQ(han.uv_rect, info.uv_rect);
 }
 
 TEST(Fonts, EmphasisAndMathFilter) {
