@@ -22,7 +22,10 @@ hosts::FullscreenResult fullscreen_body(const char* id, const hosts::FullscreenV
     const ImVec2 screen = ImGui::GetIO().DisplaySize;
     // Sized by hand: a fitted area stops short of the screen's edges by the toolkit's safe-area padding.
     ImGui::SetNextWindowSize(screen);
-    ui::area(id, {0, 0}, {.order = ui::Order::foreground, .constrain_to_screen = false}, [&] {
+    ui::AreaOptions options;
+    options.order = ui::Order::foreground;
+    options.constrain_to_screen = false;
+    ui::area(id, {0, 0}, options, [&] {
         ui::motion::spawn_effect({.kind = 3});  // opaque from its first frame: no fade over the page
         const auto r = ui::allocate(screen, ui::Sense::click);
         auto& list = *ImGui::GetWindowDrawList();

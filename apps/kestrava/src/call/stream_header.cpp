@@ -1,5 +1,7 @@
 #include "call/stream_header.hpp"
 
+#include <fmt/format.h>
+
 #include <imgui/imgui.h>
 
 #include <algorithm>
@@ -122,12 +124,12 @@ float paint_viewers(call::Host& host, const style::Theme& theme, ImDrawList& lis
 std::optional<StreamQuality> stream_quality(std::uint32_t height, std::uint32_t fps) {
     if (height == 0) return std::nullopt;
     const std::uint32_t h = snapped_height(height), f = snapped_fps(fps);
-    StreamQuality quality{.label = std::to_string(h) + "p", .premium = beyond_standard(height, fps)};
-    if (f != 0) quality.label += " " + std::to_string(f) + "FPS";
+    StreamQuality quality{.label = fmt::format("{}p", h), .premium = beyond_standard(height, fps)};
+    if (f != 0) quality.label += fmt::format(" {}FPS", f);
     return quality;
 }
 
-std::string extra_viewers(std::size_t viewers) { return viewers > 4 ? "+" + std::to_string(viewers - 4) : ""; }
+std::string extra_viewers(std::size_t viewers) { return viewers > 4 ? fmt::format("+{}", viewers - 4) : ""; }
 
 void stream_header(call::Host& host, const style::Theme& theme, std::optional<Id> guild, std::optional<Id> channel,
                    float left_x, float right_x, float cy, const StreamHeaderInfo& info) {

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <chrono>
 #include <optional>
-#include <sstream>
 #include <utility>
 
 #include <boost/json/value.hpp>
@@ -12,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "connections/provider_art.hpp"
+#include "util/calendar_date.hpp"
 
 namespace kestrava::connections {
 namespace {
@@ -65,12 +65,7 @@ std::optional<std::uint64_t> count_of(const boost::json::value& value) {
 std::optional<date::year_month_day> written_date(std::string_view text) {
     // The first ten bytes, unless byte ten lies inside a character.
     const bool cut = text.size() > 10 && (static_cast<unsigned char>(text[10]) & 0xC0) != 0x80;
-    const std::string_view head = cut ? text.substr(0, 10) : text;
-    std::istringstream in{std::string(head)};
-    date::year_month_day day{};
-    in >> date::parse("%Y-%m-%d", day);
-    if (in.fail() || !day.ok() || in.peek() != std::char_traits<char>::eof()) return std::nullopt;
-    return day;
+    return util::read_calendar_date(cut ? text.substr(0, 10) : text, '-');
 }
 
 // Our mark: a rounded square with a K cut out of it.
@@ -113,9 +108,14 @@ std::string provider_name(std::string_view type) {
 }
 
 std::string grouped_thousands(std::uint64_t n) {
-    std::string digits = std::to_string(n);
-    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<std::size_t>(at), ",");
-    return digits;
+    const std::string digits = std::to_string(n);
+    std::string grouped;
+    grouped.reserve(digits.size() + digits.size() / 3);
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+        grouped += digits[i];
+    }
+    return grouped;
 }
 
 std::vector<std::string> detail_lines(const boost::json::value* metadata) {

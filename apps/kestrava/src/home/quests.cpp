@@ -29,12 +29,6 @@ int quest_group(const Quest& quest) {
     return quest_accepted(quest) ? 0 : 1;
 }
 
-std::string upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
 const QuestReward* first_reward(const Quest& quest) {
     const auto& rewards = quest.config.rewards_config.rewards;
     return rewards.empty() ? nullptr : &rewards.front();

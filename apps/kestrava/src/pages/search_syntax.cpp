@@ -1,9 +1,9 @@
 #include "pages/search_syntax.hpp"
 
 #include <array>
-#include <sstream>
 
 #include "pages/member_panels.hpp"
+#include "util/calendar_date.hpp"
 #include "util/utf8.hpp"
 
 namespace kestrava::search {
@@ -41,19 +41,19 @@ struct Word {
 // The words of the text with where each starts.
 std::vector<Word> words_of(std::string_view text) {
     std::vector<Word> words;
-    std::size_t at = 0;
-    std::optional<std::size_t> start;
+    constexpr std::size_t kNoWord = std::string_view::npos;
+    std::size_t at = 0, start = kNoWord;
     while (at < text.size()) {
         const std::size_t here = at;
         const char32_t c = util::utf8_next(text, at);
         if (util::is_white_space(c)) {
-            if (start) words.push_back({*start, text.substr(*start, here - *start)});
-            start.reset();
-        } else if (!start) {
+            if (start != kNoWord) words.push_back({start, text.substr(start, here - start)});
+            start = kNoWord;
+        } else if (start == kNoWord) {
             start = here;
         }
     }
-    if (start) words.push_back({*start, text.substr(*start)});
+    if (start != kNoWord) words.push_back({start, text.substr(start)});
     return words;
 }
 
@@ -63,12 +63,8 @@ std::string without_leading(std::string_view text, char c) {
 }
 
 std::optional<date::local_days> read_date(const std::string& value) {
-    for (const char* form : {"%Y-%m-%d", "%Y/%m/%d"}) {
-        std::istringstream in(value);
-        date::year_month_day day{};
-        in >> date::parse(form, day);
-        if (!in.fail() && day.ok() && in.peek() == std::char_traits<char>::eof()) return date::local_days(day);
-    }
+    for (const char separator : {'-', '/'})
+        if (const auto day = util::read_calendar_date(value, separator)) return date::local_days(*day);
     return std::nullopt;
 }
 

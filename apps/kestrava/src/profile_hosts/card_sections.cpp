@@ -135,7 +135,7 @@ std::optional<std::string> badge_row(const BadgeRowInputs& in) {
         x += 22;
     }
     if (in.badges.size() > card::kBadgesShown) {
-        const std::string more = "+" + std::to_string(in.badges.size() - card::kBadgesShown);
+        const std::string more = fmt::format("+{}", in.badges.size() - card::kBadgesShown);
         const ui::Response chip = ui::interact({x, y}, {x + 20, y + 20}, ImGui::GetID("badge_overflow"), ui::Sense::hover);
         ui::paint_text(list, chip.center(), ui::Align2::center_center(), more, ui::default_font(14.0f), in.theme.header_primary);
         if (chip.hovered) {
@@ -372,7 +372,7 @@ bool game_collection_row(std::span<const GameView> games, bool themed, const sty
         }
         if (covered) {
             list.AddRectFilled(min, max, IM_COL32(0, 0, 0, 153), 4.0f);
-            ui::paint_text(list, {min.x + 12, min.y + 12}, ui::Align2::center_center(), "+" + std::to_string(tiles.more),
+            ui::paint_text(list, {min.x + 12, min.y + 12}, ui::Align2::center_center(), fmt::format("+{}", tiles.more),
                            ui::family_font("medium", 12.0f), Colour{224, 224, 227, 255});
         } else if (!games[i].name.empty() && ImGui::IsMouseHoveringRect(min, max)) {
             ImGui::SetTooltip("%s", games[i].name.c_str());

@@ -141,7 +141,7 @@ void app_icon_stack(std::span<const GameView> games, std::size_t shown, float si
     ImGui::Dummy({tiles ? tiles * size + (tiles - 1) * kGap : 0.0f, size});
     if (stack.hidden) {
         list.AddRectFilled(at, {at.x + size, at.y + size}, ui::imgui(kTileFill), 6.0f);
-        ui::paint_text(list, {at.x + size / 2, at.y + size / 2}, ui::Align2::center_center(), "+" + std::to_string(stack.hidden),
+        ui::paint_text(list, {at.x + size / 2, at.y + size / 2}, ui::Align2::center_center(), fmt::format("+{}", stack.hidden),
                        ui::family_font("bold", 12.0f), theme.header_primary);
         if (ImGui::IsMouseHoveringRect(at, {at.x + size, at.y + size})) {
             // The hidden games' names, one a line (an unknown one leaves its line empty).

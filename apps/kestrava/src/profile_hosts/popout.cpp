@@ -1,5 +1,7 @@
 #include "profile_hosts/popout.hpp"
 
+#include <fmt/format.h>
+
 #include <imgui/imgui_internal.h>
 
 #include <algorithm>
@@ -159,7 +161,7 @@ void roles_section(const MemberRoles& roles, const PopoutInputs& in, PopoutOutco
         ImGui::PopID();
     }
     if (!open && roles.shown.size() > ui::profile::kRolesFolded) {
-        const std::string more = "+" + std::to_string(roles.shown.size() - ui::profile::kRolesFolded);
+        const std::string more = fmt::format("+{}", roles.shown.size() - ui::profile::kRolesFolded);
         const auto font = ui::default_font(12.0f);
         const float w = ui::measure(more, font).x + 16;
         place(w, first);

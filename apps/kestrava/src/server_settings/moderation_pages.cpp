@@ -1,5 +1,7 @@
 #include "server_settings/moderation_pages.hpp"
 
+#include <fmt/format.h>
+
 #include <imgui/imgui.h>
 
 #include <algorithm>
@@ -170,7 +172,7 @@ void role_chips(const PageView& view, ImDrawList& list, ImVec2 at, float right,
         const float chip = ui::measure(role.name, font).x + 24;
         const float limit = roles.size() - i > 1 ? right - 30 : right;
         if (x + chip > limit) {
-            ui::paint_text(list, {x, at.y}, ui::Align2::left_center(), "+" + std::to_string(roles.size() - i), font,
+            ui::paint_text(list, {x, at.y}, ui::Align2::left_center(), fmt::format("+{}", roles.size() - i), font,
                            view.theme.text_muted);
             return;
         }
