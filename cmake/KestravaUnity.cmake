@@ -17,14 +17,14 @@ set(KESTRAVA_UNITY_BATCH 8 CACHE STRING "Sources per batch of a batched build")
 # A test binary's files share gtest's, gmock's and the app's headers and compile
 # without optimisation, so one batch of up to 32 takes a quarter less CPU than
 # batches of eight (app_chat_tests: 116 against 62 CPU s) and stays under 2 GB.
-# The largest test binaries keep batches of eight (kestrava_test_batch).
+# The largest test binaries keep batches of eight (kestrava_batch_size).
 set(KESTRAVA_UNITY_TEST_BATCH 32 CACHE STRING "Sources per batch of a test binary")
 define_property(TARGET PROPERTY KESTRAVA_UNITY_BATCH BRIEF_DOCS "Sources per batch of this target")
 
-# kestrava_test_batch(target n): the batch size of one test binary, where a larger
-# batch would take more than the 2.5 GB a compile job may use, or where its files'
+# kestrava_batch_size(target n): the batch size of one target, where a larger batch
+# would take more than the 2.5 GB a compile job may use, or where its files'
 # file-local names clash.
-function(kestrava_test_batch target size)
+function(kestrava_batch_size target size)
   if(TARGET ${target})
     set_property(TARGET ${target} PROPERTY KESTRAVA_UNITY_BATCH ${size})
   endif()
