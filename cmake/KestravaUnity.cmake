@@ -13,7 +13,9 @@
 #   set_source_files_properties(x11_thing.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 # A file with options of its own (COMPILE_OPTIONS …) is compiled alone as well.
 
-set(KESTRAVA_UNITY_BATCH 8 CACHE STRING "Sources per batch of a batched build")
+# Sixteen: kestrava_app's Release batches took 580 CPU s in batches of eight and 366
+# in sixteen; nineteen sanitised libraries 1,159 against 928, none above 2 GB.
+set(KESTRAVA_UNITY_BATCH 16 CACHE STRING "Sources per batch of a batched build")
 # A test binary's files share gtest's, gmock's and the app's headers and compile
 # without optimisation, so one batch of up to 32 takes a quarter less CPU than
 # batches of eight (app_chat_tests: 116 against 62 CPU s) and stays under 2 GB.
