@@ -22,9 +22,9 @@ endif()
 # mold links the many large test binaries in a third of the CPU time of GNU ld.
 # It links in a child process that it leaves running, so a build's CPU time
 # (GNU time, the build log) would not count the links: --no-fork keeps them in.
-# Its default of one thread per core costs about half as much CPU again as four
-# threads (8.3 against 5.5 CPU s for an app test binary) and links no faster when
-# many links run at once.
+# Its default of one thread per core costs more CPU than four threads (the CI
+# tree's 115 links: 400 against 313 CPU s) and links no faster when many links run
+# at once.
 find_program(KESTRAVA_MOLD mold)
 if(KESTRAVA_MOLD)
   add_link_options(-fuse-ld=mold -Wl,--no-fork -Wl,--threads=4)
