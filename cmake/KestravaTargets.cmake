@@ -22,9 +22,12 @@ endif()
 # mold links the many large test binaries in a third of the CPU time of GNU ld.
 # It links in a child process that it leaves running, so a build's CPU time
 # (GNU time, the build log) would not count the links: --no-fork keeps them in.
+# Its default of one thread per core costs more CPU than four threads (the CI
+# tree's 115 links: 400 against 313 CPU s) and links no faster when many links run
+# at once.
 find_program(KESTRAVA_MOLD mold)
 if(KESTRAVA_MOLD)
-  add_link_options(-fuse-ld=mold -Wl,--no-fork)
+  add_link_options(-fuse-ld=mold -Wl,--no-fork -Wl,--threads=4)
 endif()
 
 if(KESTRAVA_SANITIZE)
@@ -41,6 +44,20 @@ set(KESTRAVA_INCLUDE_ROOTS ${CMAKE_SOURCE_DIR}/libs ${CMAKE_SOURCE_DIR}/apps/kes
 function(kestrava_test_code target)
   if(KESTRAVA_SANITIZE)
     target_compile_options(${target} PRIVATE -O0)
+  endif()
+endfunction()
+
+# Benchmarks are built in the sanitised flavour only to show that they still
+# compile and link; their figures count only in Release and CI never runs them.
+# So there they are compiled without the sanitizers' checks, which take a quarter
+# of their compile time (a window benchmark: 54 against 40 CPU s), and linked with
+# the sanitised libraries as the tests are.
+function(kestrava_bench_code target)
+  kestrava_test_code(${target})
+  if(KESTRAVA_SANITIZE)
+    get_target_property(options ${target} COMPILE_OPTIONS)
+    list(FILTER options EXCLUDE REGEX "^-f(no-)?sanitize")
+    set_target_properties(${target} PROPERTIES COMPILE_OPTIONS "${options}")
   endif()
 endfunction()
 
@@ -168,6 +185,7 @@ function(_kestrava_test_binary name sources libs)
   kestrava_warnings(${name})
   kestrava_test_code(${name})
   kestrava_test_link(${name})
+  set_property(TARGET ${name} PROPERTY KESTRAVA_UNITY_BATCH ${KESTRAVA_UNITY_TEST_BATCH})
   target_precompile_headers(${name} REUSE_FROM kestrava_test_support)
   target_compile_options(${name} PRIVATE -Winvalid-pch)
 endfunction()

@@ -13,7 +13,24 @@
 #   set_source_files_properties(x11_thing.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 # A file with options of its own (COMPILE_OPTIONS …) is compiled alone as well.
 
-set(KESTRAVA_UNITY_BATCH 8 CACHE STRING "Sources per batch of a batched build")
+# Sixteen: kestrava_app's Release batches took 580 CPU s in batches of eight and 366
+# in sixteen; nineteen sanitised libraries 1,159 against 928, none above 2 GB.
+set(KESTRAVA_UNITY_BATCH 16 CACHE STRING "Sources per batch of a batched build")
+# A test binary's files share gtest's, gmock's and the app's headers and compile
+# without optimisation, so one batch of up to 32 takes a quarter less CPU than
+# batches of eight (app_chat_tests: 116 against 62 CPU s) and stays under 2 GB.
+# The largest test binaries keep batches of eight (kestrava_batch_size).
+set(KESTRAVA_UNITY_TEST_BATCH 32 CACHE STRING "Sources per batch of a test binary")
+define_property(TARGET PROPERTY KESTRAVA_UNITY_BATCH BRIEF_DOCS "Sources per batch of this target")
+
+# kestrava_batch_size(target n): the batch size of one target, where a larger batch
+# would take more than the 2.5 GB a compile job may use, or where its files'
+# file-local names clash.
+function(kestrava_batch_size target size)
+  if(TARGET ${target})
+    set_property(TARGET ${target} PROPERTY KESTRAVA_UNITY_BATCH ${size})
+  endif()
+endfunction()
 
 function(_kestrava_unity_sources out target)
   get_target_property(target_dir ${target} SOURCE_DIR)
@@ -63,6 +80,10 @@ function(kestrava_unity target)
     return()
   endif()
   get_target_property(target_dir ${target} SOURCE_DIR)
+  get_target_property(batch_size ${target} KESTRAVA_UNITY_BATCH)
+  if(NOT batch_size)
+    set(batch_size ${KESTRAVA_UNITY_BATCH})
+  endif()
   set(batch_dir ${CMAKE_BINARY_DIR}/unity/${target})
   set(batches "")
   set(text "")
@@ -72,7 +93,7 @@ function(kestrava_unity target)
     cmake_path(RELATIVE_PATH path BASE_DIRECTORY ${CMAKE_SOURCE_DIR} OUTPUT_VARIABLE relative)
     string(APPEND text "#include \"${relative}\"\n")
     math(EXPR in_batch "${in_batch} + 1")
-    if(in_batch EQUAL KESTRAVA_UNITY_BATCH)
+    if(in_batch EQUAL batch_size)
       _kestrava_write_if_changed(${batch_dir}/batch_${index}.cpp "${text}")
       list(APPEND batches ${batch_dir}/batch_${index}.cpp)
       math(EXPR index "${index} + 1")
