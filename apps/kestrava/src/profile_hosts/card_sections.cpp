@@ -10,6 +10,7 @@
 #include "profiles/card_texts.hpp"
 #include "ui/avatar.hpp"
 #include "ui/colors.hpp"
+#include "ui/glyphs.hpp"
 #include "ui/image_loader.hpp"
 #include "ui/image_url.hpp"
 #include "ui/response.hpp"
@@ -311,8 +312,7 @@ ActivityReport activity_card(const ActivityInputs& in, float width) {
     const float inner = width - 2 * pad;
     if (form == card::ActivityForm::line) {
         const ui::Response row = ui::allocate({inner, 18}, ui::Sense::hover);
-        list.AddRectFilled({row.min.x + 2, row.center().y - 4}, {row.min.x + 12, row.center().y + 4},
-                           ui::imgui(in.theme.interactive_normal), 3.0f);
+        ui::paint_icon_glyph(list, {row.min.x + 7, row.center().y}, "\uE7FC", 14, in.theme.interactive_normal);
         const auto text = ui::layout_one_row(card::activity_header(activity, form), ui::default_font(13.0f),
                                              in.theme.text_normal, std::max(inner - 22, 1.0f));
         ui::paint_galley(list, {row.min.x + 22, row.center().y - ui::galley_size(*text).y / 2}, text);
