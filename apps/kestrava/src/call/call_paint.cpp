@@ -80,9 +80,35 @@ void paint_banner_gradient(ImDrawList& list, ImVec2 min, ImVec2 max, ui::Color32
     }
 }
 
+// A filled rounded rectangle's antialiased rim without its inside, for a
+// shape that an opaque fill of the same shape covers next: the inside would
+// be painted over, the rim still shows through the cover's own rim.
+void add_rim_of_covered_fill(ImDrawList& list, ImVec2 min, ImVec2 max, ImU32 colour, float rounding) {
+    const int first_index = list.IdxBuffer.Size, first_vertex = list.VtxBuffer.Size;
+    list.AddRectFilled(min, max, colour, rounding);
+    const int indices = list.IdxBuffer.Size - first_index, points = (list.VtxBuffer.Size - first_vertex) / 2;
+    // An antialiased convex fill is a fan over its points, then a band of two triangles a point; without
+    // antialiasing it is all inside.
+    const bool antialiased = (list.Flags & ImDrawListFlags_AntiAliasedFill) != 0;
+    if (antialiased && (points < 3 || indices != 3 * (points - 2) + 6 * points)) return;
+    const int inside = antialiased ? 3 * (points - 2) : indices;
+    list.IdxBuffer.erase(list.IdxBuffer.Data + first_index, list.IdxBuffer.Data + first_index + inside);
+    list._IdxWritePtr = list.IdxBuffer.Data + list.IdxBuffer.Size;
+    list.CmdBuffer.back().ElemCount -= static_cast<unsigned>(inside);
+}
+
+// Whether the opaque black behind the camera picture covers what is painted before it (a ringing tile fades it).
+bool picture_covers_tile(const CallTile& tile) { return tile.picture.has_value() && !tile.ringing; }
+
+// A fill of the tile's shape under the picture's black: its rim alone where the black covers the rest.
+void fill_under_picture(ImDrawList& list, ImVec2 min, ImVec2 max, ui::Color32 colour, const CallTile& tile) {
+    if (picture_covers_tile(tile)) add_rim_of_covered_fill(list, min, max, ui::imgui(colour), kTileRadius);
+    else list.AddRectFilled(min, max, ui::imgui(colour), kTileRadius);
+}
+
 void paint_background(ImDrawList& list, ImVec2 min, ImVec2 max, const CallTile& tile) {
     if (!tile.banner_url) {
-        list.AddRectFilled(min, max, ui::imgui({35, 32, 30, 255}), kTileRadius);
+        fill_under_picture(list, min, max, {35, 32, 30, 255}, tile);
         list.AddRect(min, max, ui::imgui({14, 14, 14, 14}), kTileRadius, 0, 1);
         if (tile.preview_url) {
             ui::paint_image_cover(list, min, max, *tile.preview_url, kTileRadius);
@@ -96,11 +122,27 @@ void paint_background(ImDrawList& list, ImVec2 min, ImVec2 max, const CallTile& 
     list.AddRectFilled(min, max, ui::imgui({0, 0, 0, static_cast<std::uint8_t>(preview ? 95 : 120)}), kTileRadius);
 }
 
+ImVec2 avatar_centre(ImVec2 min, ImVec2 max) {
+    return {(min.x + max.x) / 2, (min.y + max.y) / 2 - 0.03f * (max.y - min.y)};
+}
+
+// How far past its radius the avatar paints at most: the full speaking halo (r + 4 + 6).
+constexpr float kAvatarHalo = 10;
+
+// Whether the avatar with its halo stays clear of the tile's rim and rounded corners.
+bool avatar_inside(ImVec2 min, ImVec2 max) {
+    const ImVec2 c = avatar_centre(min, max);
+    const float reach = tile_avatar_diameter(max.x - min.x, max.y - min.y) / 2 + kAvatarHalo + 1;
+    const float margin = kTileRadius + 1;
+    return c.x - reach >= min.x + margin && c.x + reach <= max.x - margin && c.y - reach >= min.y + margin &&
+           c.y + reach <= max.y - margin;
+}
+
 void paint_avatar(ImDrawList& list, ImVec2 min, ImVec2 max, const CallTile& tile, float s) {
     const float w = max.x - min.x, h = max.y - min.y;
     const float d = tile_avatar_diameter(w, h);
     const float r = d / 2;
-    const ImVec2 c{(min.x + max.x) / 2, (min.y + max.y) / 2 - 0.03f * h};
+    const ImVec2 c = avatar_centre(min, max);
     if (s > 0) list.AddCircleFilled(c, r + 4 + 6 * s, ui::imgui(scaled(kSpeakingGreen, 0.16f * s)), 48);
     list.AddCircleFilled(c, r + 3, ui::imgui({0, 0, 0, 70}), 48);
     const std::optional<std::string> url =
@@ -240,12 +282,13 @@ TileResult participant_tile(ui::Color32 danger, ImVec2 min, ImVec2 max, const Ca
     list.PushClipRect({min.x - 2, min.y - 2}, {max.x + 2, max.y + 2}, true);
     const float h = max.y - min.y;
     paint_background(list, min, max, tile);
-    if (r.hovered) list.AddRectFilled(min, max, ui::imgui({10, 10, 10, 10}), kTileRadius);
+    if (r.hovered) fill_under_picture(list, min, max, {10, 10, 10, 10}, tile);
     const float s = ui::animation::reduced_motion()
                         ? (tile.speaking ? 1.0f : 0.0f)
                         : ui::animate_bool(ImGui::GetID(("call_speaking" + std::to_string(tile.user_id.get())).c_str()),
                                            tile.speaking, 0.16f);
-    if (!tile.preview_url || tile.picture || h < 130) paint_avatar(list, min, max, tile, s);
+    if ((!tile.preview_url || tile.picture || h < 130) && !(picture_covers_tile(tile) && avatar_inside(min, max)))
+        paint_avatar(list, min, max, tile, s);
     if (s > 0) list.AddRect(min, max, ui::imgui(scaled(kSpeakingGreen, s)), kTileRadius, 0, 2);
     if (tile.picture) paint_picture(list, min, max, tile);
     list.AddRect(min, max, ui::imgui({16, 16, 16, 16}), kTileRadius, 0, 1);

@@ -176,7 +176,7 @@ TEST(WindowAccountPanel, TheMicrophoneMenuListsTheDevicesAndAClickTakesOne) {
                 if (shown && list_seen != 0 && frame == list_seen + 20) {  // once it has faded in
                     list = shown;
                     unfolded = open->open_list;
-                    write_png(window, "kestrava-device-menu.png");
+                    window_test::write_png(window, "kestrava-device-menu.png");
                     // The row under "Default": the first device listed. The pointer goes
                     // there sideways through the list's left part.
                     list_x = static_cast<int>(shown->x + 40);
@@ -199,7 +199,7 @@ TEST(WindowAccountPanel, TheMicrophoneMenuListsTheDevicesAndAClickTakesOne) {
                 window_test::click_in_one_batch(output_x, arrow_y);
             } else if (frame == click_frame + 30) {
                 output_menu = area_rect("##voice-menu");
-                write_png(window, "kestrava-output-menu.png");
+                window_test::write_png(window, "kestrava-output-menu.png");
                 return false;
             }
             return true;

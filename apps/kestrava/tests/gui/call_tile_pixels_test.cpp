@@ -1,0 +1,75 @@
+// A camera tile leaves out what its picture's opaque black covers (the
+// tile's fill inside its rim, the avatar): its pixels stay those of the
+// tile painted whole, which a ringing tile still is before it is faded.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+#include "call/call_paint.hpp"
+#include "ui/animation_switches.hpp"
+#include "ui/tests/gui/gui_fixture.hpp"
+
+namespace {
+
+using kestrava::call_ui::CallTile;
+
+// A picture whose texels vary and are all translucent (premultiplied), so the black behind it shows.
+ondrel::TextureId translucent_picture(kestrava::ui::test::GuiFrame& gui, std::size_t width, std::size_t height) {
+    ondrel::image::ColorImage image;
+    image.size = {width, height};
+    for (std::size_t y = 0; y < height; ++y)
+        for (std::size_t x = 0; x < width; ++x) {
+            const auto alpha = static_cast<std::uint8_t>(60 + (x * 7 + y * 3) % 160);
+            const auto grey = static_cast<std::uint8_t>(alpha * (x % 5 + 1) / 5);
+            image.rgba.insert(image.rgba.end(), {grey, static_cast<std::uint8_t>(alpha / 2), grey, alpha});
+        }
+    return gui.textures().alloc("test-camera-picture", std::move(image));
+}
+
+TEST(CallTilePixels, ACameraTilePaintsTheSamePixelsAsThePaintedWholeTile) {
+    kestrava::ui::test::GuiFrame gui(400, 260);
+    kestrava::ui::animation::set_reduced_motion(true);  // the speaking halo at its full size at once
+    const auto wide = translucent_picture(gui, 64, 36), four_by_three = translucent_picture(gui, 40, 30);
+    struct Case {
+        const char* what;
+        ImVec2 min, max;
+        ondrel::TextureId picture;
+        float picture_width, picture_height;
+        bool speaking, hovered;
+    };
+    const Case cases[] = {
+        {"a 16:9 picture filling the tile", {20, 20}, {340, 200}, wide, 64, 36, false, false},
+        {"a 4:3 picture letterboxed, speaking and hovered", {20, 20}, {340, 200}, four_by_three, 40, 30, true, true},
+        {"a low tile whose speaking avatar reaches past its rim", {30, 30}, {210, 70}, wide, 64, 36, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CallTile tile;
+        tile.user_id = kestrava::call_ui::Id(4242);
+        tile.name = "Sorrel";
+        tile.picture = c.picture;
+        tile.picture_width = c.picture_width, tile.picture_height = c.picture_height;
+        tile.speaking = c.speaking;
+        tile.muted = true;
+        CallTile whole = tile;
+        whole.ringing = true;
+        gui.pointer(c.hovered ? ImVec2{(c.min.x + c.max.x) / 2, (c.min.y + c.max.y) / 2} : ImVec2{390, 250}, false);
+        const auto paint = [&](const CallTile& t) {
+            return gui.frame([&] { kestrava::call_ui::participant_tile({237, 66, 69, 255}, c.min, c.max, t); }, true);
+        };
+        paint(tile);  // the window and its hover settle
+        const auto covered = paint(tile);
+        const auto painted_whole = paint(whole);
+        ASSERT_EQ(covered.size, painted_whole.size);
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < covered.rgba.size(); i += 4)
+            if (!std::equal(covered.rgba.begin() + i, covered.rgba.begin() + i + 4, painted_whole.rgba.begin() + i))
+                ++differing;
+        EXPECT_EQ(differing, 0u);
+    }
+}
+
+}  // namespace
