@@ -671,6 +671,32 @@ void Painter::clear_rect(std::array<std::uint32_t, 2> screen, std::array<std::in
     glDisable(GL_SCISSOR_TEST);
 }
 
+void Painter::prepare_later_frames(std::array<std::uint32_t, 2> screen) {
+    if (destroyed_ || !first_frame_painted_ || fill_programs_built_) return;
+    build_fill_programs();
+    // A triangle without area through each fill program: its vertices are
+    // shaded and its programs compiled, no pixel is drawn.
+    prepare_frame_state(screen, 1.0f);
+    const ondrel::mesh::Vertex point{{0, 0}, {0, 0}, ondrel::Color32::white()};
+    const ondrel::mesh::Vertex triangle[3] = {point, point, point};
+    const std::uint32_t indices[3] = {0, 1, 2};
+    glBufferData(GL_ARRAY_BUFFER, sizeof triangle, triangle, GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices, GL_STREAM_DRAW);
+    glBindTexture(GL_TEXTURE_2D, white_texture_);
+    for (const FillProgram* fill : {&textured_program_, &one_texel_program_}) {
+        if (!fill->id) continue;
+        glUseProgram(fill->id);
+        glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+    }
+    unbind_vertex_layout();
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    glScissor(0, 0, 1, 1);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    ONDREL_CHECK_GL_ERROR("prepare_later_frames");
+}
+
 void Painter::draw_backdrop_quad(std::array<std::uint32_t, 2> screen, std::array<std::int32_t, 4> rect,
                                  std::array<float, 4> color) const {
     prepare_frame_state(screen, 1.0f);  // positions in pixels

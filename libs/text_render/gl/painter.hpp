@@ -7,7 +7,8 @@
 // screen costs a shader compile at its first use (tens of milliseconds each),
 // so the first frame a painter paints draws everything with the one program
 // it cannot do without, the glyph program, and its backdrops as quads of that
-// program. The cheaper fill programs are built for the next frame.
+// program. The cheaper fill programs are built for the next frame, at best
+// between the frames (prepare_later_frames).
 
 #include <array>
 #include <atomic>
@@ -121,6 +122,11 @@ public:
     void destroy();
 
     std::size_t max_texture_side() const { return max_texture_side_; }
+    // After the first frame: builds the fill programs and has the driver
+    // compile them and its clear of part of the screen, drawing nothing but
+    // one pixel of the back buffer (which a swap left undefined). Does nothing
+    // before the first frame or once done.
+    void prepare_later_frames(std::array<std::uint32_t, 2> screen_size_px);
     // Whether the fill programs draw their triangles (from the second frame on).
     bool fill_programs_built() const { return fill_programs_built_; }
     bool dual_source() const { return dual_source_; }

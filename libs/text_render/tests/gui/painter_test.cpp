@@ -233,6 +233,19 @@ TEST_F(PainterTest, BackdropsOfTheFirstFrameMatchTheLaterClears) {
     EXPECT_EQ(later.pixel(44, 12), (Pixel{255, 255, 255, 255}));  // the picture drawn over it
 }
 
+// Preparing the later frames between two frames leaves the picture as it was,
+// and the next frame, drawn by the fill programs, is the same.
+TEST_F(PainterTest, PreparingLaterFramesDrawsNothingVisible) {
+    ASSERT_TRUE(painter_->set_texture(kPicture, quadrant_picture()));
+    painter_->prepare_later_frames(gl_.size());
+    EXPECT_FALSE(painter_->fill_programs_built()) << "nothing to prepare before the first frame";
+    const auto first = paint(every_kind_of_triangle());
+    painter_->prepare_later_frames(gl_.size());
+    ASSERT_TRUE(painter_->fill_programs_built());
+    EXPECT_EQ(painter_->read_screen_rgba(gl_.size()).rgba, first.rgba);
+    EXPECT_EQ(paint(every_kind_of_triangle()).rgba, first.rgba);
+}
+
 TEST_F(PainterTest, TexturesFollowTheFrameDelta) {
     ondrel::image::ColorImage red;
     red.size = {2, 2};
