@@ -73,6 +73,8 @@ void report_parts(int fd, const char* phase, kestrava::window::Window& window) {
     part("allocator:peak-committed", peak_commit >> 10);
     const auto [width, height] = window.widgets().fonts().font_image_size();
     part("held:glyph-atlas", (width * height) >> 10);  // one coverage byte a texel
+    // The painter uploads it as RGBA: with a software renderer that copy is process memory too.
+    part("held:glyph-atlas-texture", (width * height * 4) >> 10);
     if (auto* media = window.media()) {
         const auto sizes = media->registry().loader_sizes();
         part("held:image-files", loaders_kib(sizes.bytes));

@@ -299,24 +299,9 @@ std::expected<std::unique_ptr<Painter>, std::string> Painter::create(std::string
         return std::unexpected(std::move(program.error()));
     }
     p->program_ = *program;
-    // A program that fails leaves its triangles to the next dearer one.
-    const auto link_fill = [&](ProgramSwitches switches, std::string_view name) -> FillProgram {
-        switches.text_coverage = false;
-        auto fill = link(switches);
-        if (!fill) {
-            painter_log().warn("ondrel_gl: the {} program failed: {}", name, fill.error());
-            return {};
-        }
-        return {*fill, glGetUniformLocation(*fill, "u_screen_size"), glGetUniformLocation(*fill, "u_sampler")};
-    };
-    p->textured_program_ = link_fill(full, "textured");
-    GLint vertex_texture_units = 0;
-    glGetIntegerv(GL_MAX_VERTEX_TEXTURE_IMAGE_UNITS, &vertex_texture_units);
-    if (vertex_texture_units > 0) {
-        ProgramSwitches one_texel = full;
-        one_texel.one_texel = true;
-        p->one_texel_program_ = link_fill(one_texel, "one-texel");
-    }
+    p->declaration_ = declaration;
+    p->shader_prefix_ = shader_prefix;
+    p->switches_ = full;
 
     p->u_screen_size_ = glGetUniformLocation(p->program_, "u_screen_size");
     p->u_sampler_ = glGetUniformLocation(p->program_, "u_sampler");
@@ -340,12 +325,43 @@ std::expected<std::unique_ptr<Painter>, std::string> Painter::create(std::string
         glBindVertexArray(0);
     }
     glGenBuffers(1, &p->element_array_buffer_);
+    glGenTextures(1, &p->white_texture_);
+    glBindTexture(GL_TEXTURE_2D, p->white_texture_);
+    // Sampled as the atlas is, so the first frame's backdrops need no program variant of their own.
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    p->upload(1, 1, white, ondrel::image::ImageDelta{});
     if (p->vbo_ == 0 || p->element_array_buffer_ == 0) {
         p->destroy();
         return std::unexpected(std::string("ondrel_gl: failed to create a buffer"));
     }
     ONDREL_CHECK_GL_ERROR("after Painter::new");
     return p;
+}
+
+void Painter::build_fill_programs() {
+    fill_programs_built_ = true;
+    const auto link = [&](const ProgramSwitches& switches) {
+        return link_program(vertex_shader_text(declaration_, shader_prefix_, switches),
+                            fragment_shader_text(declaration_, shader_prefix_, switches));
+    };
+    // A program that fails leaves its triangles to the next dearer one.
+    const auto link_fill = [&](ProgramSwitches switches, std::string_view name) -> FillProgram {
+        switches.text_coverage = false;
+        auto fill = link(switches);
+        if (!fill) {
+            painter_log().warn("ondrel_gl: the {} program failed: {}", name, fill.error());
+            return {};
+        }
+        return {*fill, glGetUniformLocation(*fill, "u_screen_size"), glGetUniformLocation(*fill, "u_sampler")};
+    };
+    textured_program_ = link_fill(switches_, "textured");
+    GLint vertex_texture_units = 0;
+    glGetIntegerv(GL_MAX_VERTEX_TEXTURE_IMAGE_UNITS, &vertex_texture_units);
+    if (vertex_texture_units > 0) {
+        ProgramSwitches one_texel = switches_;
+        one_texel.one_texel = true;
+        one_texel_program_ = link_fill(one_texel, "one-texel");
+    }
 }
 
 Painter::~Painter() {
@@ -452,6 +468,7 @@ void Painter::upload_frame_geometry(std::span<const ondrel::ClippedPrimitive> pr
 std::expected<void, std::string> Painter::paint_primitives(std::array<std::uint32_t, 2> screen, float ppp,
                                                            std::span<const ondrel::ClippedPrimitive> primitives) {
     if (destroyed_) return std::unexpected(std::string(kDestroyed));
+    if (first_frame_painted_ && !fill_programs_built_) build_fill_programs();
     prepare_frame_state(screen, ppp);
     upload_frame_geometry(primitives);
     TEXT_GRAY.store(false, std::memory_order_relaxed);
@@ -491,11 +508,13 @@ std::expected<void, std::string> Painter::paint_primitives(std::array<std::uint3
     unbind_vertex_layout();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
+    first_frame_painted_ = true;
     ONDREL_CHECK_GL_ERROR("paint_primitives");
     return {};
 }
 
 TriangleProgram Painter::available(TriangleProgram wanted) const {
+    if (!fill_programs_built_) return TriangleProgram::glyphs;
     if (wanted == TriangleProgram::one_texel && !one_texel_program_.id) wanted = TriangleProgram::textured;
     if (wanted == TriangleProgram::textured && !textured_program_.id) wanted = TriangleProgram::glyphs;
     return wanted;
@@ -639,6 +658,11 @@ void Painter::clear(std::array<std::uint32_t, 2> screen, std::array<float, 4> co
 void Painter::clear_rect(std::array<std::uint32_t, 2> screen, std::array<std::int32_t, 4> rect,
                          std::array<float, 4> color) const {
     if (rect[2] <= 0 || rect[3] <= 0) return;
+    // Dithering would speckle the quad; the clear stays exact.
+    if (!first_frame_painted_ && !switches_.dithering) {
+        draw_backdrop_quad(screen, rect, color);
+        return;
+    }
     glViewport(0, 0, static_cast<GLsizei>(screen[0]), static_cast<GLsizei>(screen[1]));
     glEnable(GL_SCISSOR_TEST);
     glScissor(rect[0], static_cast<GLint>(screen[1]) - rect[1] - rect[3], rect[2], rect[3]);
@@ -647,8 +671,56 @@ void Painter::clear_rect(std::array<std::uint32_t, 2> screen, std::array<std::in
     glDisable(GL_SCISSOR_TEST);
 }
 
+void Painter::prepare_later_frames(std::array<std::uint32_t, 2> screen) {
+    if (destroyed_ || !first_frame_painted_ || fill_programs_built_) return;
+    build_fill_programs();
+    // A triangle without area through each fill program: its vertices are
+    // shaded and its programs compiled, no pixel is drawn.
+    prepare_frame_state(screen, 1.0f);
+    const ondrel::mesh::Vertex point{{0, 0}, {0, 0}, ondrel::Color32::white()};
+    const ondrel::mesh::Vertex triangle[3] = {point, point, point};
+    const std::uint32_t indices[3] = {0, 1, 2};
+    glBufferData(GL_ARRAY_BUFFER, sizeof triangle, triangle, GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices, GL_STREAM_DRAW);
+    glBindTexture(GL_TEXTURE_2D, white_texture_);
+    for (const FillProgram* fill : {&textured_program_, &one_texel_program_}) {
+        if (!fill->id) continue;
+        glUseProgram(fill->id);
+        glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+    }
+    unbind_vertex_layout();
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    glScissor(0, 0, 1, 1);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    ONDREL_CHECK_GL_ERROR("prepare_later_frames");
+}
+
+void Painter::draw_backdrop_quad(std::array<std::uint32_t, 2> screen, std::array<std::int32_t, 4> rect,
+                                 std::array<float, 4> color) const {
+    prepare_frame_state(screen, 1.0f);  // positions in pixels
+    glScissor(rect[0], static_cast<GLint>(screen[1]) - rect[1] - rect[3], rect[2], rect[3]);
+    const auto channel = [](float c) { return static_cast<std::uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f)); };
+    const ondrel::Color32 colour{channel(color[0]), channel(color[1]), channel(color[2]), channel(color[3])};
+    const auto x0 = static_cast<float>(rect[0]), y0 = static_cast<float>(rect[1]);
+    const float x1 = x0 + static_cast<float>(rect[2]), y1 = y0 + static_cast<float>(rect[3]);
+    const ondrel::mesh::Vertex quad[4] = {
+        {{x0, y0}, {0, 0}, colour}, {{x1, y0}, {0, 0}, colour}, {{x1, y1}, {0, 0}, colour}, {{x0, y1}, {0, 0}, colour}};
+    const std::uint32_t indices[6] = {0, 1, 2, 0, 2, 3};
+    glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof indices, indices, GL_STREAM_DRAW);
+    glBindTexture(GL_TEXTURE_2D, white_texture_);
+    if (u_font_) glUniform1f(*u_font_, 0.0f);
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+    unbind_vertex_layout();
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+}
+
 void Painter::destroy() {
     if (destroyed_) return;
+    if (white_texture_) glDeleteTextures(1, &white_texture_);
     if (program_) glDeleteProgram(program_);
     for (const FillProgram* fill : {&textured_program_, &one_texel_program_})
         if (fill->id) glDeleteProgram(fill->id);

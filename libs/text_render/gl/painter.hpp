@@ -2,6 +2,13 @@
 // The OpenGL painter: draws the frame's clipped meshes and paint callbacks,
 // keeps the OpenGL textures in step with the texture manager's changes, and
 // draws glyph-atlas text greyscale or LCD subpixel antialiased.
+//
+// With a software renderer every program and every clear of part of the
+// screen costs a shader compile at its first use (tens of milliseconds each),
+// so the first frame a painter paints draws everything with the one program
+// it cannot do without, the glyph program, and its backdrops as quads of that
+// program. The cheaper fill programs are built for the next frame, at best
+// between the frames (prepare_later_frames).
 
 #include <array>
 #include <atomic>
@@ -108,12 +115,20 @@ public:
     ondrel::image::ColorImage read_screen_rgba(std::array<std::uint32_t, 2> screen_size_px) const;
     void clear(std::array<std::uint32_t, 2> screen_size_px, std::array<float, 4> clear_color) const;
     // Clears one rectangle (x, y, width, height in pixels, top-left origin):
-    // far cheaper than drawing it where rasterising is done in software.
+    // far cheaper than drawing it where rasterising is done in software, once
+    // the first frame is painted (before, an opaque quad of the glyph program).
     void clear_rect(std::array<std::uint32_t, 2> screen_size_px, std::array<std::int32_t, 4> rect_px,
                     std::array<float, 4> clear_color) const;
     void destroy();
 
     std::size_t max_texture_side() const { return max_texture_side_; }
+    // After the first frame: builds the fill programs and has the driver
+    // compile them and its clear of part of the screen, drawing nothing but
+    // one pixel of the back buffer (which a swap left undefined). Does nothing
+    // before the first frame or once done.
+    void prepare_later_frames(std::array<std::uint32_t, 2> screen_size_px);
+    // Whether the fill programs draw their triangles (from the second frame on).
+    bool fill_programs_built() const { return fill_programs_built_; }
     bool dual_source() const { return dual_source_; }
     shader_version::ShaderVersion dialect() const { return dialect_; }
     std::array<std::uint32_t, 2> font_texture_size() const { return font_texture_size_; }
@@ -139,6 +154,10 @@ private:
     };
     // The program that draws `wanted` here: the next dearer one where a program is missing.
     TriangleProgram available(TriangleProgram wanted) const;
+    void build_fill_programs();
+    // An opaque rectangle drawn by the glyph program on the white texel.
+    void draw_backdrop_quad(std::array<std::uint32_t, 2> screen_size_px, std::array<std::int32_t, 4> rect_px,
+                            std::array<float, 4> clear_color) const;
     std::uint32_t program_id(TriangleProgram program) const;
     struct MeshRuns {
         std::size_t first = 0, end = 0;  // in runs_
@@ -152,6 +171,12 @@ private:
 
     std::uint32_t program_ = 0;
     FillProgram textured_program_, one_texel_program_;
+    // What the fill programs are built from, after the first frame.
+    std::string declaration_, shader_prefix_;
+    ProgramSwitches switches_;
+    bool fill_programs_built_ = false;
+    bool first_frame_painted_ = false;
+    std::uint32_t white_texture_ = 0;  // one white texel, for the first frame's backdrops
     std::vector<ondrel::mesh::Vertex> frame_vertices_;
     std::vector<std::uint32_t> frame_indices_;
     std::vector<DrawRun> runs_;

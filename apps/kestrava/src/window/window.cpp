@@ -492,6 +492,10 @@ void Window::present() {
     gui_->back_buffer_holds_frame = false;
 }
 
+void Window::prepare_later_frames() {
+    if (!gui_->painter->fill_programs_built()) gui_->painter->prepare_later_frames(pixel_size());
+}
+
 ondrel::image::ColorImage Window::read_pixels() const {
     // After an unchanged frame the screen shows the last one; the back buffer, swapped since, may hold anything.
     if (!gui_->back_buffer_holds_frame) {

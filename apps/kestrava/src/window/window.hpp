@@ -79,6 +79,8 @@ public:
     // the time that really passed.
     void set_frame_time(std::optional<float> seconds) { frame_time_ = seconds; }
     void present();
+    // Builds what the painter left out of the first frame (see Painter).
+    void prepare_later_frames();
     // The system's text input and its input method window: on, at `caret`
     // (points), while typing has somewhere to go; off otherwise.
     void set_text_input(std::optional<ImVec4> caret);

@@ -263,6 +263,8 @@ void WindowLoop::run(const std::function<bool()>& after_frame, const std::functi
             if (after_frame && !after_frame()) break;
             window_.present();
             if (presented) presented();
+            // What the first frame could do without, once it is on the screen.
+            window_.prepare_later_frames();
             buttons_pressed_.clear();
             keys_pressed_.clear();
             frame_due = false;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -156,6 +157,7 @@ std::string without_encoding_where(std::string_view condition) {
 // Each triangle goes to its program, in the mesh's order, and pictures come out
 // exact whichever program samples them. A prefix marks the pixels of one program
 // (or makes it fail to build, so the next dearer program takes its triangles).
+// The first frame has only the glyph program: nothing of it is marked.
 TEST_F(PainterTest, EveryKindOfTriangleDrawsExactlyByItsProgram) {
     struct Case {
         const char* what;
@@ -169,6 +171,7 @@ TEST_F(PainterTest, EveryKindOfTriangleDrawsExactlyByItsProgram) {
         {"one-texel program missing", "#if CONSTANT_TEXEL\n#error left out\n#endif\n"},
         {"both fill programs missing", "#if !TEXT_COVERAGE\n#error left out\n#endif\n"},
     };
+    std::optional<ondrel::image::ColorImage> as_built;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         painter_->destroy();
@@ -177,7 +180,11 @@ TEST_F(PainterTest, EveryKindOfTriangleDrawsExactlyByItsProgram) {
         painter_ = std::move(*created);
         ASSERT_TRUE(painter_->set_texture(TextureId::font_atlas(), lone_texel_atlas()));
         ASSERT_TRUE(painter_->set_texture(kPicture, quadrant_picture()));
+        const auto first_frame = paint(every_kind_of_triangle());
+        EXPECT_FALSE(painter_->fill_programs_built());
         const auto image = paint(every_kind_of_triangle());
+        if (!as_built) as_built = image;
+        EXPECT_EQ(first_frame.rgba, as_built->rgba);
 
         const auto expect_quadrant = [&](std::size_t x, std::size_t y, std::size_t texel) {
             // Over the opaque black clear colour a premultiplied texel keeps its colour; the alpha fills up.
@@ -202,6 +209,41 @@ TEST_F(PainterTest, EveryKindOfTriangleDrawsExactlyByItsProgram) {
         EXPECT_NEAR(over_red[1], 0.891f, 0.01f);
         EXPECT_NEAR(over_red[2], 0.435f, 0.01f);
     }
+}
+
+// The first frame's backdrops are quads of the glyph program, the later
+// frames' scissored clears: the same pixels, under the meshes drawn after them.
+TEST_F(PainterTest, BackdropsOfTheFirstFrameMatchTheLaterClears) {
+    ASSERT_TRUE(painter_->set_texture(kPicture, quadrant_picture()));
+    const std::array<std::int32_t, 4> backdrop{30, 10, 30, 40};  // x, y, width, height
+    const std::array<float, 4> blue{40 / 255.0f, 90 / 255.0f, 200 / 255.0f, 1.0f};
+    const auto frame = [&] {
+        painter_->clear(gl_.size(), {0, 0, 0, 1});
+        painter_->clear_rect(gl_.size(), backdrop, blue);
+        EXPECT_TRUE(painter_->paint_primitives(gl_.size(), 1.0f, every_kind_of_triangle()));
+        return painter_->read_screen_rgba(gl_.size());
+    };
+    const auto first = frame();
+    const auto later = frame();
+    ASSERT_TRUE(painter_->fill_programs_built());
+    EXPECT_EQ(first.rgba, later.rgba);
+    EXPECT_EQ(later.pixel(40, 40), (Pixel{40, 90, 200, 255}));  // the backdrop alone
+    EXPECT_EQ(later.pixel(29, 40), (Pixel{0, 0, 0, 255}));      // just left of it
+    EXPECT_EQ(later.pixel(40, 60), (Pixel{0, 0, 0, 255}));      // just below it
+    EXPECT_EQ(later.pixel(44, 12), (Pixel{255, 255, 255, 255}));  // the picture drawn over it
+}
+
+// Preparing the later frames between two frames leaves the picture as it was,
+// and the next frame, drawn by the fill programs, is the same.
+TEST_F(PainterTest, PreparingLaterFramesDrawsNothingVisible) {
+    ASSERT_TRUE(painter_->set_texture(kPicture, quadrant_picture()));
+    painter_->prepare_later_frames(gl_.size());
+    EXPECT_FALSE(painter_->fill_programs_built()) << "nothing to prepare before the first frame";
+    const auto first = paint(every_kind_of_triangle());
+    painter_->prepare_later_frames(gl_.size());
+    ASSERT_TRUE(painter_->fill_programs_built());
+    EXPECT_EQ(painter_->read_screen_rgba(gl_.size()).rgba, first.rgba);
+    EXPECT_EQ(paint(every_kind_of_triangle()).rgba, first.rgba);
 }
 
 TEST_F(PainterTest, TexturesFollowTheFrameDelta) {
