@@ -101,12 +101,17 @@ void add_text(ImDrawList& list, const ondrel::text::TextShape& shape) {
     for (const auto& row : shape.galley->rows) {
         const auto& mesh = row.visuals.mesh;
         const auto [glyphs_begin, glyphs_end] = row.visuals.glyph_vertex_range;
+        // A row's glyphs mostly share one colour: each colour is worked out once.
+        Color32 glyph_source{}, glyph_color = ondrel::text::text_vertex_color(shape, glyph_source);
         auto write_vertex = [&](std::size_t i) {
             const auto& v = mesh.vertices[i];
             const bool glyph = i >= glyphs_begin && i < glyphs_end;
-            const Color32 color = glyph ? ondrel::text::text_vertex_color(shape, v.color) : v.color;
+            if (glyph && v.color != glyph_source) {
+                glyph_source = v.color;
+                glyph_color = ondrel::text::text_vertex_color(shape, v.color);
+            }
             list.PrimWriteVtx({v.pos.x + shape.pos.x, v.pos.y + shape.pos.y}, {v.uv.x, v.uv.y},
-                              packed_premultiplied(color));
+                              packed_premultiplied(glyph ? glyph_color : v.color));
         };
         if (mesh.vertices.size() <= kMaxVerticesPerReserve) {
             if (mesh.indices.empty()) continue;
