@@ -61,16 +61,20 @@ std::expected<void, std::string> paint(painter::Painter& painter, const Frame& f
 
 }  // namespace
 
-bool FrameReuse::same_as_last(const painter::Painter& painter, const Frame& frame) const {
+bool FrameReuse::same_setting_as_last(const painter::Painter& painter, const Frame& frame) const {
     if (!last_reusable_ || &painter != last_painter_ || painter.texture_changes() != last_texture_changes_ ||
         !frame.textures_delta.is_empty() || painter::TEXT_LCD.load(std::memory_order_relaxed) != last_text_lcd_)
         return false;
     if (frame.screen_size_px != last_.screen_size_px || !same_bytes(frame.pixels_per_point, last_.pixels_per_point) ||
-        !same_bytes(frame.clear_colour, last_.clear_colour) || frame.backdrops.size() != last_.backdrops.size() ||
-        frame.primitives.size() != last_.primitives.size())
+        !same_bytes(frame.clear_colour, last_.clear_colour) || frame.backdrops.size() != last_.backdrops.size())
         return false;
     for (std::size_t i = 0; i < frame.backdrops.size(); ++i)
         if (!same_bytes(frame.backdrops[i], last_.backdrops[i])) return false;
+    return true;
+}
+
+bool FrameReuse::same_as_last(const painter::Painter& painter, const Frame& frame) const {
+    if (!same_setting_as_last(painter, frame) || frame.primitives.size() != last_.primitives.size()) return false;
     for (std::size_t i = 0; i < frame.primitives.size(); ++i)
         if (!same_primitive(last_.primitives[i], frame.primitives[i])) return false;
     return true;
@@ -81,6 +85,20 @@ std::expected<Drawn, std::string> FrameReuse::draw(painter::Painter& painter, Fr
         ++reused_;
         return Drawn::unchanged;
     }
+    return paint_and_keep(painter, std::move(frame));
+}
+
+std::expected<Drawn, std::string> FrameReuse::draw_with_last_primitives(painter::Painter& painter, Frame frame) {
+    if (!last_reusable_) return std::unexpected(std::string("no primitives kept"));
+    if (same_setting_as_last(painter, frame)) {
+        ++reused_;
+        return Drawn::unchanged;
+    }
+    frame.primitives = std::move(last_.primitives);
+    return paint_and_keep(painter, std::move(frame));
+}
+
+std::expected<Drawn, std::string> FrameReuse::paint_and_keep(painter::Painter& painter, Frame frame) {
     ++painted_;
     const auto painted = paint(painter, frame, frame.textures_delta);
     last_ = std::move(frame);

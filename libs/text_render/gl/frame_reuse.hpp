@@ -49,6 +49,12 @@ public:
     // Paints `frame` onto the bound framebuffer, unless it equals the last
     // frame painted. Needs the painter's context current.
     std::expected<Drawn, std::string> draw(painter::Painter& painter, Frame frame);
+    // The same for a frame whose primitives are the last painted frame's,
+    // which the caller knows from their source: `frame`'s own are ignored.
+    // Needs holds_primitives().
+    std::expected<Drawn, std::string> draw_with_last_primitives(painter::Painter& painter, Frame frame);
+    // Whether the last painted frame's primitives are kept for that.
+    bool holds_primitives() const { return last_reusable_; }
     // Paints the last frame again, for reading the screen back after an
     // unchanged frame (the framebuffer's pixels are not kept past a swap).
     std::expected<void, std::string> paint_last(painter::Painter& painter) const;
@@ -61,6 +67,9 @@ public:
 
 private:
     bool same_as_last(const painter::Painter& painter, const Frame& frame) const;
+    // All but the primitives.
+    bool same_setting_as_last(const painter::Painter& painter, const Frame& frame) const;
+    std::expected<Drawn, std::string> paint_and_keep(painter::Painter& painter, Frame frame);
 
     Frame last_;
     // Whether `last_` may stand for the next frame: it was painted whole and

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -100,12 +101,17 @@ void add_text(ImDrawList& list, const ondrel::text::TextShape& shape) {
     for (const auto& row : shape.galley->rows) {
         const auto& mesh = row.visuals.mesh;
         const auto [glyphs_begin, glyphs_end] = row.visuals.glyph_vertex_range;
+        // A row's glyphs mostly share one colour: each colour is worked out once.
+        Color32 glyph_source{}, glyph_color = ondrel::text::text_vertex_color(shape, glyph_source);
         auto write_vertex = [&](std::size_t i) {
             const auto& v = mesh.vertices[i];
             const bool glyph = i >= glyphs_begin && i < glyphs_end;
-            const Color32 color = glyph ? ondrel::text::text_vertex_color(shape, v.color) : v.color;
+            if (glyph && v.color != glyph_source) {
+                glyph_source = v.color;
+                glyph_color = ondrel::text::text_vertex_color(shape, v.color);
+            }
             list.PrimWriteVtx({v.pos.x + shape.pos.x, v.pos.y + shape.pos.y}, {v.uv.x, v.uv.y},
-                              packed_premultiplied(color));
+                              packed_premultiplied(glyph ? glyph_color : v.color));
         };
         if (mesh.vertices.size() <= kMaxVerticesPerReserve) {
             if (mesh.indices.empty()) continue;
@@ -233,6 +239,57 @@ std::vector<ondrel::ClippedPrimitive> primitives_from_draw_data(const ImDrawData
         }
     }
     return out;
+}
+
+namespace {
+
+static_assert(sizeof(ImDrawVert) == 20, "vertices without padding, compared as bytes");
+
+template <class T>
+bool same_as_buffer(const std::vector<T>& kept, const ImVector<T>& buffer) {
+    return kept.size() == static_cast<std::size_t>(buffer.Size) &&
+           (kept.empty() || std::memcmp(kept.data(), buffer.Data, kept.size() * sizeof(T)) == 0);
+}
+
+// Field by field: a command's padding bytes are not part of it.
+bool same_command(const ImDrawCmd& a, const ImDrawCmd& b) {
+    return std::memcmp(&a.ClipRect, &b.ClipRect, sizeof(a.ClipRect)) == 0 && a.TextureId == b.TextureId &&
+           a.VtxOffset == b.VtxOffset && a.IdxOffset == b.IdxOffset && a.ElemCount == b.ElemCount &&
+           a.UserCallback == b.UserCallback && a.UserCallbackData == b.UserCallbackData;
+}
+
+}  // namespace
+
+bool DrawDataCopy::same_as(const ImDrawData& draw_data, std::array<std::size_t, 2> atlas_size) const {
+    if (!kept_ || atlas_size != atlas_size_ || std::memcmp(&draw_data.DisplayPos, &origin_, sizeof(origin_)) != 0 ||
+        static_cast<std::size_t>(draw_data.CmdListsCount) != list_count_)
+        return false;
+    for (std::size_t l = 0; l < list_count_; ++l) {
+        const ImDrawList& list = *draw_data.CmdLists[static_cast<int>(l)];
+        const List& kept = lists_[l];
+        if (!same_as_buffer(kept.indices, list.IdxBuffer) || !same_as_buffer(kept.vertices, list.VtxBuffer) ||
+            kept.commands.size() != static_cast<std::size_t>(list.CmdBuffer.Size))
+            return false;
+        for (std::size_t c = 0; c < kept.commands.size(); ++c)
+            if (!same_command(kept.commands[c], list.CmdBuffer[static_cast<int>(c)])) return false;
+    }
+    return true;
+}
+
+void DrawDataCopy::keep(const ImDrawData& draw_data, std::array<std::size_t, 2> atlas_size) {
+    kept_ = true;
+    atlas_size_ = atlas_size;
+    origin_ = draw_data.DisplayPos;
+    list_count_ = static_cast<std::size_t>(draw_data.CmdListsCount);
+    // The lists' buffers keep their capacity from frame to frame.
+    if (lists_.size() < list_count_) lists_.resize(list_count_);
+    for (std::size_t l = 0; l < list_count_; ++l) {
+        const ImDrawList& list = *draw_data.CmdLists[static_cast<int>(l)];
+        List& kept = lists_[l];
+        kept.commands.assign(list.CmdBuffer.begin(), list.CmdBuffer.end());
+        kept.indices.assign(list.IdxBuffer.begin(), list.IdxBuffer.end());
+        kept.vertices.assign(list.VtxBuffer.begin(), list.VtxBuffer.end());
+    }
 }
 
 }  // namespace ondrel_gl::imgui_bridge

@@ -13,8 +13,7 @@
 #include "text_render/paint/textures.hpp"
 #include "text_render/text/text_shape.hpp"
 
-struct ImDrawData;
-struct ImDrawList;
+#include <imgui/imgui.h>
 
 namespace ondrel_gl::imgui_bridge {
 
@@ -48,5 +47,27 @@ bool is_grayscale_text_callback(const ondrel::PaintCallback& callback);
 // atlas get their texel coordinates divided by the atlas size.
 std::vector<ondrel::ClippedPrimitive> primitives_from_draw_data(const ImDrawData& draw_data,
                                                                 std::array<std::size_t, 2> atlas_size);
+
+// A copy of the draw data last turned into primitives, to tell whether the
+// next frame's would give the same ones without turning them again: the same
+// when every list's vertices, indices and commands are byte for byte the
+// copy's, at the same origin and atlas size.
+class DrawDataCopy {
+public:
+    bool same_as(const ImDrawData& draw_data, std::array<std::size_t, 2> atlas_size) const;
+    void keep(const ImDrawData& draw_data, std::array<std::size_t, 2> atlas_size);
+
+private:
+    struct List {
+        std::vector<ImDrawCmd> commands;
+        std::vector<ImDrawIdx> indices;
+        std::vector<ImDrawVert> vertices;
+    };
+    std::vector<List> lists_;
+    std::size_t list_count_ = 0;
+    ImVec2 origin_{};
+    std::array<std::size_t, 2> atlas_size_{};
+    bool kept_ = false;
+};
 
 }  // namespace ondrel_gl::imgui_bridge

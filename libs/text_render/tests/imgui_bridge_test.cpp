@@ -2,7 +2,11 @@
 
 #include <imgui/imgui.h>
 
+#include <array>
+#include <functional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "text_render/gl/imgui_bridge.hpp"
 #include "text_render/paint/textures.hpp"
@@ -20,18 +24,23 @@ protected:
         io.DisplaySize = {200, 200};
         io.IniFilename = nullptr;
         bridge::install_imgui_font_texture(textures_);
+        start();
+    }
+    ~ImGuiFrame() override { ImGui::DestroyContext(); }
+
+    // A frame with one window over the whole display, begun.
+    static void start() {
         ImGui::NewFrame();
         ImGui::SetNextWindowPos({0, 0});
         ImGui::SetNextWindowSize({200, 200});
         ImGui::Begin("frame", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoBackground);
     }
-    ~ImGuiFrame() override { ImGui::DestroyContext(); }
-
-    std::vector<ondrel::ClippedPrimitive> render() {
+    static const ImDrawData& finish() {
         ImGui::End();
         ImGui::Render();
-        return bridge::primitives_from_draw_data(*ImGui::GetDrawData(), {64, 64});
+        return *ImGui::GetDrawData();
     }
+    std::vector<ondrel::ClippedPrimitive> render() { return bridge::primitives_from_draw_data(finish(), {64, 64}); }
 
     ondrel::textures::TextureManager textures_;
 };
@@ -121,6 +130,70 @@ TEST_F(ImGuiFrame, EveryIndexStillNamesItsVertex) {
         }
     }
     EXPECT_EQ(checked, 6u * 7u);
+}
+
+struct DrawDataChange {
+    std::string name;
+    std::function<void(ImDrawList&)> draw;
+    std::array<std::size_t, 2> atlas_size{64, 64};
+};
+
+// The copy of a frame's draw data tells a frame drawn the same way from one
+// whose primitives would differ in any way.
+TEST_F(ImGuiFrame, DrawDataCopyTellsAnyChangeFromTheSameDrawing) {
+    void* picture = bridge::to_imgui(TextureId::managed(42));
+    const auto scene = [&](ImDrawList& list) {
+        list.AddRectFilled({0, 0}, {10, 10}, IM_COL32(0, 255, 0, 255));
+        list.AddImage(picture, {20, 20}, {30, 30});
+    };
+    const std::vector<DrawDataChange> changes{
+        {"vertex colour",
+         [&](ImDrawList& list) {
+             list.AddRectFilled({0, 0}, {10, 10}, IM_COL32(0, 254, 0, 255));
+             list.AddImage(picture, {20, 20}, {30, 30});
+         }},
+        {"position",
+         [&](ImDrawList& list) {
+             list.AddRectFilled({0, 0}, {10, 10}, IM_COL32(0, 255, 0, 255));
+             list.AddImage(picture, {20, 21}, {30, 31});
+         }},
+        {"texture",
+         [&](ImDrawList& list) {
+             list.AddRectFilled({0, 0}, {10, 10}, IM_COL32(0, 255, 0, 255));
+             list.AddImage(bridge::to_imgui(TextureId::managed(43)), {20, 20}, {30, 30});
+         }},
+        {"clip rectangle",
+         [&](ImDrawList& list) {
+             list.AddRectFilled({0, 0}, {10, 10}, IM_COL32(0, 255, 0, 255));
+             list.PushClipRect({0, 0}, {100, 100});
+             list.AddImage(picture, {20, 20}, {30, 30});
+             list.PopClipRect();
+         }},
+        {"paint callback",
+         [&](ImDrawList& list) {
+             scene(list);
+             bridge::add_grayscale_text_callback(list, true);
+         }},
+        {"more drawn", [&](ImDrawList& list) {
+             scene(list);
+             list.AddRectFilled({40, 40}, {50, 50}, IM_COL32(0, 0, 255, 255));
+         }},
+        {"atlas size", scene, {128, 64}},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        bridge::DrawDataCopy copy;
+        scene(*ImGui::GetWindowDrawList());
+        EXPECT_FALSE(copy.same_as(finish(), {64, 64})) << "nothing kept yet";
+        copy.keep(*ImGui::GetDrawData(), {64, 64});
+        start();
+        scene(*ImGui::GetWindowDrawList());
+        EXPECT_TRUE(copy.same_as(finish(), {64, 64}));
+        start();
+        change.draw(*ImGui::GetWindowDrawList());
+        EXPECT_FALSE(copy.same_as(finish(), change.atlas_size));
+        if (&change != &changes.back()) start();
+    }
 }
 
 }  // namespace

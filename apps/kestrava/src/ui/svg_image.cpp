@@ -43,7 +43,7 @@ ImageResult svg_image(std::string_view uri, std::span<const std::uint8_t> svg, I
                           : 1.0f;
     const auto width = static_cast<std::size_t>(std::max(std::lround(size.x * ppp), 1L));
     const auto height = static_cast<std::size_t>(std::max(std::lround(size.y * ppp), 1L));
-    const std::string key = fmt::format("svg {} {}x{}", uri, width, height);
+    const std::string key = "svg " + std::string(uri) + ' ' + std::to_string(width) + 'x' + std::to_string(height);
     const Id id = ImHashStr(key.c_str(), key.size());
     const SvgTexture& made = context().memory().get_or_insert_with<SvgTexture>(id, Memory::Lifetime::persistent, [&] {
         auto image = rasterise_svg(svg, width, height);

@@ -103,7 +103,15 @@ SvgBytes with_current_colour(std::string_view key, std::string_view svg, std::ui
 
 std::optional<TintedIcon> tinted_svg(std::string_view name, std::uint32_t imgui_colour) {
     const unsigned r = imgui_colour & 0xFF, g = (imgui_colour >> 8) & 0xFF, b = (imgui_colour >> 16) & 0xFF;
-    const std::string key = fmt::format("{}-{:02x}{:02x}{:02x}", name, r, g, b);
+    // Built by hand: the settings sidebar asks for every icon every frame.
+    std::string key;
+    key.reserve(name.size() + 7);
+    key.append(name).push_back('-');
+    for (const unsigned channel : {r, g, b}) {
+        constexpr std::string_view kDigits = "0123456789abcdef";
+        key.push_back(kDigits[channel >> 4]);
+        key.push_back(kDigits[channel & 0xF]);
+    }
     const std::string uri = "bytes://settings-" + key + ".svg";
     if (auto hit = icon_cache().find(key)) return TintedIcon{hit, uri};
     const auto& icons = builtin_icons();

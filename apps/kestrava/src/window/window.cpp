@@ -140,6 +140,7 @@ struct Window::Gui {
     ImGuiContext* context = nullptr;
     std::unique_ptr<Painter> painter;
     ondrel_gl::frame_reuse::FrameReuse frame_reuse;
+    bridge::DrawDataCopy last_draw_data;  // the source of frame_reuse's primitives
     bool back_buffer_holds_frame = false;  // false after a swap until a frame is painted
     bool present_pending = false;           // a painted frame waits for its swap
     ondrel::textures::TextureManager textures;
@@ -386,19 +387,28 @@ void Window::draw(std::array<std::uint32_t, 2> pixels, float scale) {
     auto delta = gui_->textures.take_delta();
     if (auto atlas = gui_->fonts->font_image_delta())
         delta.set.emplace_back(ondrel::TextureId::font_atlas(), std::move(*atlas));
-    auto primitives = bridge::primitives_from_draw_data(*ImGui::GetDrawData(), gui_->fonts->font_image_size());
     ondrel_gl::frame_reuse::Frame frame{.screen_size_px = pixels,
                                         .pixels_per_point = scale,
                                         .clear_colour = {12.0f / 255.0f, 12.0f / 255.0f, 12.0f / 255.0f, 1.0f},
                                         .backdrops = {},
-                                        .primitives = std::move(primitives),
+                                        .primitives = {},
                                         .textures_delta = std::move(delta)};
     frame.backdrops.reserve(backdrops_.size());
     const auto px = [scale](float points) { return static_cast<std::int32_t>(std::lround(points * scale)); };
     for (const auto& [r, c] : backdrops_)
         frame.backdrops.push_back({{px(r.x), px(r.y), px(r.z) - px(r.x), px(r.w) - px(r.y)},
                                    {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f}});
-    const auto drawn = gui_->frame_reuse.draw(*gui_->painter, std::move(frame));
+    // Draw data like the last frame's gives its primitives again: they are not built anew.
+    const ImDrawData& draw_data = *ImGui::GetDrawData();
+    const auto atlas_size = gui_->fonts->font_image_size();
+    auto& reuse = gui_->frame_reuse;
+    const bool same_source = reuse.holds_primitives() && gui_->last_draw_data.same_as(draw_data, atlas_size);
+    if (!same_source) {
+        frame.primitives = bridge::primitives_from_draw_data(draw_data, atlas_size);
+        gui_->last_draw_data.keep(draw_data, atlas_size);
+    }
+    const auto drawn = same_source ? reuse.draw_with_last_primitives(*gui_->painter, std::move(frame))
+                                   : reuse.draw(*gui_->painter, std::move(frame));
     if (!drawn) log().error("window: painting failed: {}", drawn.error());
     // An unchanged frame leaves the screen as it is: nothing to swap.
     if (!drawn || *drawn == ondrel_gl::frame_reuse::Drawn::painted) {

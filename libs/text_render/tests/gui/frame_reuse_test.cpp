@@ -190,4 +190,38 @@ TEST_F(FrameReuseTest, AnyChangeIsPaintedAnewAndShows) {
     }
 }
 
+// A frame known to repeat the last painted frame's primitives is compared
+// and painted with those: unchanged when nothing else changed, painted whole
+// when its backdrop did; there is nothing to repeat before a painted frame or
+// after a foreign callback's.
+TEST_F(FrameReuseTest, AFrameRepeatingTheLastPrimitivesPaintsThoseKept) {
+    Scene scene;
+    ondrel_gl::frame_reuse::Frame repeat = scene.frame();
+    repeat.primitives.clear();
+    EXPECT_FALSE(reuse_->holds_primitives());
+    EXPECT_FALSE(reuse_->draw_with_last_primitives(*painter_, repeat)) << "nothing painted yet";
+
+    EXPECT_EQ(draw(scene), Drawn::painted);
+    const auto painted = screen(scene);
+    ASSERT_TRUE(reuse_->holds_primitives());
+    painter_->clear(gl_.size(), {1, 0, 1, 1});
+    EXPECT_EQ(reuse_->draw_with_last_primitives(*painter_, repeat), Drawn::unchanged);
+    EXPECT_EQ(screen(scene).pixel(8, 8), (Pixel{255, 0, 255, 255})) << "nothing drawn over the scribble";
+
+    repeat.backdrops[0].colour = {1, 1, 1, 1};
+    painter_->clear(gl_.size(), {1, 0, 1, 1});
+    EXPECT_EQ(reuse_->draw_with_last_primitives(*painter_, repeat), Drawn::painted);
+    const auto repainted = screen(scene);
+    EXPECT_EQ(repainted.pixel(50, 4), (Pixel{255, 255, 255, 255}));
+    EXPECT_EQ(repainted.pixel(8, 8), painted.pixel(8, 8));
+    EXPECT_EQ(repainted.pixel(25, 25), painted.pixel(25, 25));
+    ASSERT_TRUE(reuse_->paint_last(*painter_));
+    EXPECT_EQ(screen(scene).rgba, repainted.rgba) << "the primitives stay kept";
+
+    scene.primitives.insert(scene.primitives.begin() + 1, {{{0, 40}, {64, 64}}, callback_of(kForeignCallback)});
+    EXPECT_EQ(draw(scene), Drawn::painted);
+    EXPECT_FALSE(reuse_->holds_primitives());
+    EXPECT_FALSE(reuse_->draw_with_last_primitives(*painter_, repeat));
+}
+
 }  // namespace
