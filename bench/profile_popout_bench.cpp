@@ -77,6 +77,7 @@ public:
                                                          .friend_of_mine = true,
                                                          .note = "met at the crab meetup",
                                                          .custom_status = "shipping a release build today",
+                                                         .status_emoji = std::nullopt,
                                                          .listening = false,
                                                          .listening_along = false,
                                                          .commands = {},
