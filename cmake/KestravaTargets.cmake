@@ -167,7 +167,9 @@ function(kestrava_test_suites prefix)
     # and a failure is reported by its name.
     set_target_properties(${prefix}_gui_tests PROPERTIES
       CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/tests/support/run-under-xvfb)
-    gtest_discover_tests(${prefix}_gui_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+    # One shader cache for the build's window cases: each shader is compiled by the first case that draws it.
+    gtest_discover_tests(${prefix}_gui_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                         PROPERTIES ENVIRONMENT "KESTRAVA_TEST_SHADER_CACHE=${PROJECT_BINARY_DIR}/test-shader-cache")
   endif()
 
   file(GLOB keyring CONFIGURE_DEPENDS ${ARG_DIR}/tests/keyring/*_test.cpp)

@@ -8,7 +8,6 @@
 
 #include <SDL.h>
 #include <imgui/imgui.h>
-#include <stb_image_write.h>
 
 #include <dlfcn.h>
 

@@ -4,7 +4,6 @@
 // written as a PNG in the working directory.
 
 #include <gtest/gtest.h>
-#include <stb_image_write.h>
 
 #include <unistd.h>
 
@@ -24,6 +23,7 @@
 #include "app/app.hpp"
 #include "window/run_window.hpp"
 #include "window/window.hpp"
+#include "support/png_file.hpp"
 
 namespace window_test {
 
@@ -197,9 +197,8 @@ inline std::optional<ImVec2> plus_button_point(const kestrava::window::Window& w
 inline void write_png(const kestrava::window::Window& window, const std::string& name) {
     const auto image = window.read_pixels();
     ASSERT_GT(image.width(), 0u);
-    ASSERT_EQ(stbi_write_png(name.c_str(), static_cast<int>(image.width()), static_cast<int>(image.height()), 4,
-                             image.rgba.data(), static_cast<int>(image.width() * 4)),
-              1);
+    ASSERT_TRUE(test_support::write_png(name, static_cast<int>(image.width()), static_cast<int>(image.height()),
+                                        image.rgba.data(), static_cast<int>(image.width() * 4)));
 }
 
 }  // namespace window_test

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <imgui/imgui.h>
-#include <stb_image_write.h>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -17,6 +16,7 @@
 #include "text_render/tests/test_fonts.hpp"
 #include "text_render/text/emoji.hpp"
 #include "text_render/text/fonts.hpp"
+#include "support/png_file.hpp"
 
 namespace {
 
@@ -218,8 +218,8 @@ TEST(TextFrame, ScriptSamplesForPeopleToLookAt) {
     });
 
     const auto path = std::filesystem::canonical("/proc/self/exe").parent_path() / "text_render_script_samples.png";
-    ASSERT_TRUE(stbi_write_png(path.c_str(), static_cast<int>(image.width()), static_cast<int>(image.height()), 4,
-                               image.rgba.data(), static_cast<int>(image.width() * 4)));
+    ASSERT_TRUE(test_support::write_png(path.c_str(), static_cast<int>(image.width()), static_cast<int>(image.height()),
+                                        image.rgba.data(), static_cast<int>(image.width() * 4)));
     std::printf("script samples written to %s\n", path.c_str());
     for (std::size_t i = 0; i < bands.size(); ++i) EXPECT_GT(ink_in(image, bands[i], 0).inked, 300) << paragraphs[i];
     EXPECT_GT(ink_in(image, bands.back(), 0).coloured, 200);  // the emoji are colour images

@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stb_image_write.h>
-
 #include <cstdio>
 #include <filesystem>
 
@@ -18,6 +16,7 @@
 #include "text_render/text/color_emoji.hpp"
 #include "ui/image_loader.hpp"
 #include "ui/tests/gui/gui_fixture.hpp"
+#include "support/png_file.hpp"
 
 namespace kestrava::chat::test {
 
@@ -28,8 +27,8 @@ inline ui::test::GuiFrame& shared_gui() {
 
 inline void save_png(const ondrel::image::ColorImage& image, const char* name) {
     const auto path = std::filesystem::canonical("/proc/self/exe").parent_path() / name;
-    ASSERT_TRUE(stbi_write_png(path.c_str(), static_cast<int>(image.width()), static_cast<int>(image.height()), 4,
-                               image.rgba.data(), static_cast<int>(image.width()) * 4));
+    ASSERT_TRUE(test_support::write_png(path.c_str(), static_cast<int>(image.width()), static_cast<int>(image.height()),
+                                        image.rgba.data(), static_cast<int>(image.width()) * 4));
     std::printf("written to %s\n", path.c_str());
 }
 

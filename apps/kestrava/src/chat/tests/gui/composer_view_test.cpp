@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
-#include <stb_image_write.h>
 
 #include <filesystem>
 
@@ -23,6 +22,7 @@
 #include "spellcheck/spellcheck.hpp"
 #include "ui/context.hpp"
 #include "ui/text_edit.hpp"
+#include "support/png_file.hpp"
 
 namespace kestrava::chat {
 namespace {
@@ -69,7 +69,7 @@ public:
         const auto image = gui().frame(draw, save);
         if (save) {
             const auto path = std::filesystem::canonical("/proc/self/exe").parent_path() / name;
-            EXPECT_TRUE(stbi_write_png(path.c_str(), kWidth, kHeight, 4, image.rgba.data(), kWidth * 4));
+            EXPECT_TRUE(test_support::write_png(path.c_str(), kWidth, kHeight, image.rgba.data(), kWidth * 4));
         }
         return result;
     }

@@ -2,7 +2,6 @@
 // poll editor and the "+" menu, saved as a PNG; clicks become choices.
 #include <gtest/gtest.h>
 
-#include <stb_image_write.h>
 
 #include <boost/json/parse.hpp>
 
@@ -10,6 +9,7 @@
 
 #include "content/compose_view.hpp"
 #include "content/tests/gui/shared_gui.hpp"
+#include "support/png_file.hpp"
 
 namespace kestrava::content {
 namespace {
@@ -60,7 +60,8 @@ TEST(ComposeTools, PickerFormPollAndMenu) {
     gui.frame(draw);
     const auto image = gui.frame(draw, true);
     const auto path = std::filesystem::canonical("/proc/self/exe").parent_path() / "content_compose_tools.png";
-    ASSERT_TRUE(stbi_write_png(path.c_str(), 1300, 700, 4, image.rgba.data(), static_cast<int>(image.width()) * 4));
+    ASSERT_TRUE(
+        test_support::write_png(path.c_str(), 1300, 700, image.rgba.data(), static_cast<int>(image.width()) * 4));
 
     const auto click = [&](ImVec2 at) { test::click(gui, at, draw); };
     // The first command row lies under its section heading.
@@ -119,7 +120,8 @@ TEST(ComposeTools, AppsRailFiltersTheListBySource) {
     EXPECT_EQ(shown.size(), 1u);
     const auto image = gui.frame(draw, true);
     const auto path = std::filesystem::canonical("/proc/self/exe").parent_path() / "content_apps_rail.png";
-    ASSERT_TRUE(stbi_write_png(path.c_str(), 560, 400, 4, image.rgba.data(), static_cast<int>(image.width()) * 4));
+    ASSERT_TRUE(
+        test_support::write_png(path.c_str(), 560, 400, image.rgba.data(), static_cast<int>(image.width()) * 4));
     click(cell(1));
     EXPECT_EQ(filter, std::nullopt) << "the chosen source again clears the filter";
     click(cell(0));

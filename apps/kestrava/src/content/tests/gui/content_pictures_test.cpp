@@ -4,7 +4,6 @@
 // clicks become the expected actions.
 #include <gtest/gtest.h>
 
-#include <stb_image_write.h>
 
 #include <boost/json/parse.hpp>
 
@@ -20,6 +19,7 @@
 #include "content/tests/gui/shared_gui.hpp"
 #include "persistence/local_prefs.hpp"
 #include "ui/chips.hpp"
+#include "support/png_file.hpp"
 
 namespace kestrava::content {
 namespace {
@@ -73,9 +73,9 @@ Message layout_message() {
 // Saves the top-left `width` × `height` of the window's picture.
 void save(const ondrel::image::ColorImage& image, const char* name, std::size_t width, std::size_t height) {
     const auto path = std::filesystem::canonical("/proc/self/exe").parent_path() / name;
-    ASSERT_TRUE(stbi_write_png(path.c_str(), static_cast<int>(std::min(width, image.width())),
-                               static_cast<int>(std::min(height, image.height())), 4, image.rgba.data(),
-                               static_cast<int>(image.width()) * 4));
+    ASSERT_TRUE(test_support::write_png(path.c_str(), static_cast<int>(std::min(width, image.width())),
+                                        static_cast<int>(std::min(height, image.height())), image.rgba.data(),
+                                        static_cast<int>(image.width()) * 4));
     std::printf("written to %s\n", path.c_str());
 }
 

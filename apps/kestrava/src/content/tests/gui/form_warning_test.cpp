@@ -2,12 +2,12 @@
 // wraps as a whole, the application's name in bold.
 #include <gtest/gtest.h>
 
-#include <stb_image_write.h>
 
 #include <filesystem>
 
 #include "content/modal_view.hpp"
 #include "content/tests/gui/shared_gui.hpp"
+#include "support/png_file.hpp"
 
 namespace kestrava::content {
 namespace {
@@ -64,7 +64,8 @@ TEST(FormWarning, TheFormShowsItAboveItsButtons) {
     gui.frame(draw);
     const auto image = gui.frame(draw, true);
     const auto path = std::filesystem::canonical("/proc/self/exe").parent_path() / "content_form_warning.png";
-    ASSERT_TRUE(stbi_write_png(path.c_str(), 460, 360, 4, image.rgba.data(), static_cast<int>(image.width()) * 4));
+    ASSERT_TRUE(
+        test_support::write_png(path.c_str(), 460, 360, image.rgba.data(), static_cast<int>(image.width()) * 4));
     EXPECT_FALSE(choice.submit || choice.cancel) << "nothing was clicked";
 }
 

@@ -4,7 +4,6 @@
 
 #include <SDL.h>
 #include <imgui/imgui.h>
-#include <stb_image_write.h>
 
 #include <cstdlib>
 #include <dlfcn.h>
@@ -18,6 +17,7 @@
 #include "window/theme.hpp"
 #include "ui/animation_switches.hpp"
 #include "window/window.hpp"
+#include "support/png_file.hpp"
 
 namespace {
 
@@ -87,9 +87,8 @@ protected:
 
     void picture(const std::string& name) {
         image = window->read_pixels();
-        ASSERT_EQ(stbi_write_png(name.c_str(), static_cast<int>(image.width()), static_cast<int>(image.height()), 4,
-                                 image.rgba.data(), static_cast<int>(image.width() * 4)),
-                  1);
+        ASSERT_TRUE(test_support::write_png(name, static_cast<int>(image.width()), static_cast<int>(image.height()),
+                                            image.rgba.data(), static_cast<int>(image.width() * 4)));
     }
 
     Rgb at(std::size_t x, std::size_t y) const {

@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include <gtest/gtest.h>
-#include <stb_image_write.h>
 
 #include "media/animated_decode.hpp"
 #include "media/animation_keys.hpp"
@@ -13,6 +12,7 @@
 #include "text_render/gl/painter.hpp"
 #include "text_render/paint/textures.hpp"
 #include "text_render/tests/gui/gl_context.hpp"
+#include "support/png_file.hpp"
 
 namespace kestrava::media {
 namespace {
@@ -63,8 +63,8 @@ TEST(PictureGrid, StillAnimatedAndLottieAtOneInstant) {
     const auto image = painter.read_screen_rgba(gl.size());
 
     const auto path = std::filesystem::canonical("/proc/self/exe").parent_path() / "media_picture_grid.png";
-    ASSERT_TRUE(stbi_write_png(path.c_str(), int(image.width()), int(image.height()), 4, image.rgba.data(),
-                               int(image.width() * 4)));
+    ASSERT_TRUE(test_support::write_png(path.c_str(), int(image.width()), int(image.height()), image.rgba.data(),
+                                        int(image.width() * 4)));
     std::printf("picture grid written to %s\n", path.c_str());
 
     // Each cell shows its picture: a corner of the gradient, the GIF's palette, the sticker's blue disc.

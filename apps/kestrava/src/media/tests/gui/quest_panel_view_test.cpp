@@ -1,10 +1,10 @@
 // The quest video panel in a real frame: the worker's text in the black
 // video area, the bar filled to the watched share, and the close button.
 #include <gtest/gtest.h>
-#include <stb_image_write.h>
 
 #include "media/quest_panel.hpp"
 #include "ui/tests/gui/gui_fixture.hpp"
+#include "support/png_file.hpp"
 
 namespace kestrava::quest_video {
 namespace {
@@ -34,8 +34,8 @@ TEST(QuestPanelView, DrawsTheAreaTheBarAndClosesOnClick) {
     // The video area above it is black, the notice drawn over its middle.
     EXPECT_EQ(pixels.pixel(20, *bar - 30), (std::array<std::uint8_t, 4>{0, 0, 0, 255}));
     // For a person to look at: in the build folder.
-    stbi_write_png("quest_panel.png", int(pixels.width()), int(pixels.height()), 4, pixels.rgba.data(),
-                   int(pixels.width() * 4));
+    test_support::write_png("quest_panel.png", int(pixels.width()), int(pixels.height()), pixels.rgba.data(),
+                            int(pixels.width() * 4));
     bool text_in_area = false;
     for (std::size_t y = *bar - 120; y < *bar - 60; ++y)
         for (std::size_t x = 8; x < 328 && !text_in_area; ++x) text_in_area = pixels.pixel(x, y)[0] > 128;

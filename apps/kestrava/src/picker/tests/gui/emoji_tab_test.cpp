@@ -3,13 +3,13 @@
 // a rail jump and a collapsed header, as a user would do them.
 #include <gtest/gtest.h>
 
-#include <stb_image_write.h>
 
 #include <filesystem>
 
 #include "emoji/lookups.hpp"
 #include "picker/emoji_tab.hpp"
 #include "ui/tests/gui/gui_fixture.hpp"
+#include "support/png_file.hpp"
 
 namespace kestrava::ui::expression {
 namespace {
@@ -58,8 +58,8 @@ TEST(EmojiTab, DrawsRailGridAndFooterAndAnswersClicks) {
     ondrel::image::ColorImage image;
     for (int frame = 0; frame < 3; ++frame) image = gui.frame([&] { tab.draw(); }, frame == 2);
     const auto path = std::filesystem::canonical("/proc/self/exe").parent_path() / "picker_emoji_tab.png";
-    ASSERT_TRUE(stbi_write_png(path.c_str(), static_cast<int>(image.width()), static_cast<int>(image.height()), 4,
-                               image.rgba.data(), static_cast<int>(image.width() * 4)));
+    ASSERT_TRUE(test_support::write_png(path.c_str(), static_cast<int>(image.width()), static_cast<int>(image.height()),
+                                        image.rgba.data(), static_cast<int>(image.width() * 4)));
     std::printf("emoji tab written to %s\n", path.c_str());
     EXPECT_NE(image.pixel(24, 100), image.pixel(300, 20)) << "the rail has its own background";
 

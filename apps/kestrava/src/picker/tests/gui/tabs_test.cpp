@@ -2,7 +2,6 @@
 // saved as PNGs beside the test binary; a click on each sends what it shows.
 #include <gtest/gtest.h>
 
-#include <stb_image_write.h>
 
 #include <boost/json/parse.hpp>
 
@@ -14,6 +13,7 @@
 #include "picker/sticker_popout_view.hpp"
 #include "picker/sticker_tab.hpp"
 #include "ui/tests/gui/gui_fixture.hpp"
+#include "support/png_file.hpp"
 
 namespace kestrava::ui::expression {
 namespace {
@@ -22,8 +22,8 @@ using discord::model::Id;
 
 void save_png(const ondrel::image::ColorImage& image, const char* name) {
     const auto path = std::filesystem::canonical("/proc/self/exe").parent_path() / name;
-    ASSERT_TRUE(stbi_write_png(path.c_str(), static_cast<int>(image.width()), static_cast<int>(image.height()), 4,
-                               image.rgba.data(), static_cast<int>(image.width() * 4)));
+    ASSERT_TRUE(test_support::write_png(path.c_str(), static_cast<int>(image.width()), static_cast<int>(image.height()),
+                                        image.rgba.data(), static_cast<int>(image.width() * 4)));
     std::printf("written to %s\n", path.c_str());
 }
 

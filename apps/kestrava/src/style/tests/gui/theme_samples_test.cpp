@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <imgui/imgui.h>
-#include <stb_image_write.h>
 
 #include <filesystem>
 #ifdef __SANITIZE_ADDRESS__
@@ -19,6 +18,7 @@
 #include "text_render/gl/painter.hpp"
 #include "text_render/tests/gui/gl_context.hpp"
 #include "text_render/text/fonts.hpp"
+#include "support/png_file.hpp"
 
 namespace {
 
@@ -165,7 +165,7 @@ TEST(ThemeSamples, EachBuiltInThemeWithFourScripts) {
     }
 
     const auto path = std::filesystem::canonical("/proc/self/exe").parent_path() / "style_theme_samples.png";
-    ASSERT_TRUE(stbi_write_png(path.c_str(), width, height, 4, image.rgba.data(), width * 4));
+    ASSERT_TRUE(test_support::write_png(path.c_str(), width, height, image.rgba.data(), width * 4));
     std::printf("theme samples written to %s\n", path.c_str());
 
     for (std::size_t i = 0; i < 4; ++i) {

@@ -2,7 +2,6 @@
 // beside the test binary for looking at; the test checks that each row drew.
 #include <gtest/gtest.h>
 
-#include <stb_image_write.h>
 
 #include <filesystem>
 
@@ -17,6 +16,7 @@
 #include "ui/image_paint.hpp"
 #include "ui/tests/gui/gui_fixture.hpp"
 #include "ui/text_edit.hpp"
+#include "support/png_file.hpp"
 
 namespace kestrava::ui {
 namespace {
@@ -132,8 +132,8 @@ TEST(WidgetGallery, EveryWidgetInDarkAndLightSavedAsPng) {
     }
     ASSERT_EQ(image.width(), 800u);
     const auto path = std::filesystem::canonical("/proc/self/exe").parent_path() / "ui_widget_gallery.png";
-    ASSERT_TRUE(stbi_write_png(path.c_str(), static_cast<int>(image.width()), static_cast<int>(image.height()), 4,
-                               image.rgba.data(), static_cast<int>(image.width() * 4)));
+    ASSERT_TRUE(test_support::write_png(path.c_str(), static_cast<int>(image.width()), static_cast<int>(image.height()),
+                                        image.rgba.data(), static_cast<int>(image.width() * 4)));
     std::printf("widget gallery written to %s\n", path.c_str());
 
     // Each column has its own background and shows inked content in its upper and lower halves.

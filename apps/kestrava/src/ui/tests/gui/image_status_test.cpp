@@ -4,7 +4,6 @@
 // PNG beside the test binary for looking at.
 #include <gtest/gtest.h>
 
-#include <stb_image_write.h>
 
 #include <filesystem>
 #include <map>
@@ -14,6 +13,7 @@
 #include "ui/image_paint.hpp"
 #include "ui/palette.hpp"
 #include "ui/tests/gui/gui_fixture.hpp"
+#include "support/png_file.hpp"
 
 namespace kestrava::ui {
 namespace {
@@ -78,8 +78,8 @@ TEST(ImageStatus, LoadingTurnsAnArcAndAFailureShowsItsMarkInPicturesAndStickers)
     }
     set_image_loader(nullptr);
     const auto path = std::filesystem::canonical("/proc/self/exe").parent_path() / "ui_image_status.png";
-    ASSERT_TRUE(stbi_write_png(path.c_str(), static_cast<int>(image.width()), static_cast<int>(image.height()), 4,
-                               image.rgba.data(), static_cast<int>(image.width() * 4)));
+    ASSERT_TRUE(test_support::write_png(path.c_str(), static_cast<int>(image.width()), static_cast<int>(image.height()),
+                                        image.rgba.data(), static_cast<int>(image.width() * 4)));
     EXPECT_GT(marked_pixels(image, loading.min), 100u) << "the loading box shows its arc";
     EXPECT_GT(marked_pixels(image, broken.min), 100u) << "the failed box shows its mark";
     EXPECT_EQ(marked_pixels(image, waiting), 0u);
