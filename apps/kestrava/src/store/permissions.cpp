@@ -106,8 +106,6 @@ bool viewable_guild_type(discord::model::ChannelType type) {
     return discord::model::is_listed_in_tree(type) || discord::model::is_thread(type);
 }
 
-constexpr std::uint32_t kHiddenChannelFlag = 0x20000;
-
 }  // namespace
 
 bool Store::can_view_channel(Id channel_id) const {
