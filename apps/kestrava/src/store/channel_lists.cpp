@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "store/channel_flags.hpp"
 #include "store/store.hpp"
 
 namespace kestrava {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "store/channel_flags.hpp"
 #include "store/store.hpp"
 
 namespace kestrava {

@@ -46,9 +46,6 @@ inline constexpr std::uint64_t send_messages_in_threads = 0x4000000000;
 inline constexpr std::uint64_t all = ~std::uint64_t{0};
 }  // namespace permission
 
-// A channel flag: the channel is left out of the channel list and cannot be viewed.
-inline constexpr std::uint32_t kHiddenChannelFlag = 0x20000;
-
 // The clocks the store reads; tests replace them.
 struct StoreClocks {
     std::function<MonotonicTime()> monotonic = [] { return std::chrono::steady_clock::now(); };
