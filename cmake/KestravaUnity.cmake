@@ -15,6 +15,7 @@
 
 # Sixteen: kestrava_app's Release batches took 580 CPU s in batches of eight and 366
 # in sixteen; nineteen sanitised libraries 1,159 against 928, none above 2 GB.
+# The CI preset takes 32 (the largest batches keep a size of their own).
 set(KESTRAVA_UNITY_BATCH 16 CACHE STRING "Sources per batch of a batched build")
 # A test binary's files share gtest's, gmock's and the app's headers and compile
 # without optimisation, so one batch of up to 32 takes a quarter less CPU than
@@ -84,6 +85,10 @@ function(kestrava_unity target)
   if(NOT batch_size)
     set(batch_size ${KESTRAVA_UNITY_BATCH})
   endif()
+  # As many batches as the size asks for, their files shared out evenly (33 files
+  # at 32 a batch: 17 and 16, not 32 and one that parses every header for itself).
+  math(EXPR batch_count "(${count} + ${batch_size} - 1) / ${batch_size}")
+  math(EXPR batch_size "(${count} + ${batch_count} - 1) / ${batch_count}")
   set(batch_dir ${CMAKE_BINARY_DIR}/unity/${target})
   set(batches "")
   set(text "")

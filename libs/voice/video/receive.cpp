@@ -13,7 +13,7 @@ bool contains(const std::vector<uint64_t>& users, uint64_t user) {
     return std::find(users.begin(), users.end(), user) != users.end();
 }
 
-void add_unique(std::vector<uint64_t>& users, uint64_t user) {
+void add_waiting_user(std::vector<uint64_t>& users, uint64_t user) {
     if (!contains(users, user)) users.push_back(user);
 }
 
@@ -191,7 +191,7 @@ std::expected<void, std::string> Receivers::announce(uint64_t user, uint32_t ssr
     source.user = user;
     source.ssrc = ssrc;
     sources_.push_back(std::move(source));
-    add_unique(keyframe_waits_, user);
+    add_waiting_user(keyframe_waits_, user);
     return {};
 }
 
@@ -220,16 +220,16 @@ void Receivers::retain_user_sources(uint64_t user, std::span<const uint32_t> ssr
 
 void Receivers::remove(uint64_t user) { retain_user_sources(user, {}); }
 
-void Receivers::require_keyframe(uint64_t user) { add_unique(keyframe_waits_, user); }
+void Receivers::require_keyframe(uint64_t user) { add_waiting_user(keyframe_waits_, user); }
 
 void Receivers::require_all_keyframes() {
-    for (const auto& source : sources_) add_unique(keyframe_waits_, source.user);
+    for (const auto& source : sources_) add_waiting_user(keyframe_waits_, source.user);
 }
 
 void Receivers::absorb(KeyframeRequests& requests) {
     std::unique_lock lock(requests.mutex, std::try_to_lock);
     if (!lock.owns_lock()) return;
-    for (const uint64_t user : requests.users) add_unique(keyframe_waits_, user);
+    for (const uint64_t user : requests.users) add_waiting_user(keyframe_waits_, user);
     requests.users.clear();
 }
 
@@ -285,7 +285,7 @@ std::optional<Frame> Receivers::assemble_source(Source& source, Instant now) {
     if (source.assembly.needs_keyframe) {
         source.assembly.needs_keyframe = false;
         ++keyframe_needs;
-        add_unique(keyframe_waits_, source.user);
+        add_waiting_user(keyframe_waits_, source.user);
     }
     packets_repaired += source.reorder.take_repaired();
     if (!unit) return std::nullopt;

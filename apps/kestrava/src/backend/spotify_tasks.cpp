@@ -13,13 +13,13 @@ namespace json = boost::json;
 namespace spotify = discord::spotify;
 using boost::asio::awaitable;
 
-bool is_success(std::uint16_t status) { return status >= 200 && status <= 299; }
+bool is_spotify_success(std::uint16_t status) { return status >= 200 && status <= 299; }
 
 std::string status_text(std::uint16_t status) { return fmt::format("Spotify returned {}", status); }
 
 // The text of a failed answer by its status; none for a success.
 std::optional<std::string> player_failure(std::uint16_t status) {
-    if (is_success(status)) return std::nullopt;
+    if (is_spotify_success(status)) return std::nullopt;
     switch (status) {
         case 403: return "Spotify only lets Premium accounts be controlled from other apps.";
         case 404: return "Spotify isn't open on any of your devices. Open the Spotify app on your PC, then try again.";
@@ -37,13 +37,13 @@ awaitable<Outcome<std::vector<spotify::Playlist>>> player_playlists(const discor
     const auto base = spotify::api_base();
     auto own = co_await spotify::spotify_request(http, "GET", base + "/me/playlists?limit=50", std::nullopt);
     if (!own) co_return std::unexpected(Error::from(own.error()));
-    if (is_success(own->status)) co_return answer_playlists(*own);
+    if (is_spotify_success(own->status)) co_return answer_playlists(*own);
     auto token = co_await spotify::spotify_token(http);
     if (!token) co_return std::unexpected(Error::from(token.error()));
     auto listed = co_await spotify::spotify_request(
         http, "GET", fmt::format("{}/users/{}/playlists?limit=50", base, token->first), std::nullopt);
     if (!listed) co_return std::unexpected(Error::from(listed.error()));
-    if (!is_success(listed->status)) co_return std::unexpected(Error::local(status_text(listed->status)));
+    if (!is_spotify_success(listed->status)) co_return std::unexpected(Error::local(status_text(listed->status)));
     co_return answer_playlists(*listed);
 }
 
@@ -81,7 +81,7 @@ awaitable<void> listen_along_task(TaskContext context, Command::ListenAlong comm
     std::optional<std::string> failure;
     if (!answer) {
         failure = error_text(answer.error());
-    } else if (!is_success(answer->status)) {
+    } else if (!is_spotify_success(answer->status)) {
         if (answer->status == 403)
             failure = "Listen Along needs Spotify Premium.";
         else if (answer->status == 404)
@@ -106,7 +106,7 @@ awaitable<void> load_spotify_playlists_task(TaskContext context) {
         answer_key(context.sink, key, std::unexpected(std::move(answer.error())));
         co_return;
     }
-    if (!is_success(answer->status)) {
+    if (!is_spotify_success(answer->status)) {
         answer_key(context.sink, key, std::unexpected(discord::http::Error(status_text(answer->status))));
         co_return;
     }

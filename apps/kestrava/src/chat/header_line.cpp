@@ -24,7 +24,6 @@ using discord::model::Message;
 namespace {
 
 constexpr std::uint8_t kAutoModType = 24;
-constexpr float kAvatarSize = 40.0f;
 
 ondrel::Color32 opaque(std::uint32_t rgb) {
     return ondrel::Color32::from_rgb((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);

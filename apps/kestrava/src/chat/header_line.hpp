@@ -20,6 +20,9 @@
 
 namespace kestrava::chat {
 
+// The cozy avatar's side.
+inline constexpr float kAvatarSize = 40.0f;
+
 struct AuthorContext {
     const Store& store;
     const ui::Palette& palette;

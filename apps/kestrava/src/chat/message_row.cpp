@@ -34,7 +34,6 @@ using discord::model::Message;
 
 namespace {
 
-constexpr float kAvatarSize = 40.0f;
 constexpr float kRightPadding = 16.0f;
 
 constexpr ondrel::Color32 kUnreadRed{210, 45, 57, 255};

@@ -14,7 +14,7 @@ namespace kestrava::chat {
 
 namespace {
 
-ondrel::Color32 opaque(std::uint32_t rgb) {
+ondrel::Color32 opaque_color(std::uint32_t rgb) {
     return ondrel::Color32::from_rgb((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
 }
 
@@ -68,7 +68,7 @@ bool reply_bar(ReplyTarget& target, const Store& store, const ui::Palette& palet
     const float cy = bar.center().y;
     ui::paint_text(draw, {bar.min.x + 16, cy}, ui::Align2::left_center(), lead, font, palette.text_normal);
     ui::paint_text(draw, {bar.min.x + 16 + ui::measure(lead, font).x, cy}, ui::Align2::left_center(), target.author_name,
-                   ui::family_font("bold", 14.0f), colour ? opaque(*colour) : palette.header_primary);
+                   ui::family_font("bold", 14.0f), colour ? opaque_color(*colour) : palette.header_primary);
     return closed;
 }
 

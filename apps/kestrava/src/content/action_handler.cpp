@@ -18,10 +18,8 @@ using discord::model::Message;
 // Friend requests from DMs past this many in one run get a caution.
 constexpr std::size_t kFriendRequestCaution = 3;
 
-std::string decimal(Id id) { return std::to_string(id.value); }
-
 std::string channel_message_path(Id channel_id, Id message_id) {
-    return "/channels/" + decimal(channel_id) + "/messages/" + decimal(message_id);
+    return "/channels/" + channel_id.to_string() + "/messages/" + message_id.to_string();
 }
 
 bool same_emoji(const ActionEmoji& reaction, const ActionEmoji& wanted) {
@@ -52,7 +50,7 @@ public:
     }
 
     void operator()(ChatAction::BlockUser& a) {
-        host_.start_request("block-user", HttpMethod::put, "/users/@me/relationships/" + decimal(a.user_id),
+        host_.start_request("block-user", HttpMethod::put, "/users/@me/relationships/" + a.user_id.to_string(),
                             boost::json::value(boost::json::object{{"type", 2}}));
     }
 
@@ -61,10 +59,10 @@ public:
             toast(i18n::tr("Wave (test): nothing sent."));
             return;
         }
-        const std::string key = "greet:" + decimal(a.channel_id);
+        const std::string key = "greet:" + a.channel_id.to_string();
         if (host_.in_flight(key)) return;
         boost::json::object body{{"sticker_ids", boost::json::array{boost::json::string(kWaveStickerId)}}};
-        host_.start_request(key, HttpMethod::post, "/channels/" + decimal(a.channel_id) + "/greet",
+        host_.start_request(key, HttpMethod::post, "/channels/" + a.channel_id.to_string() + "/greet",
                             boost::json::value(std::move(body)));
     }
 
@@ -150,9 +148,9 @@ public:
             state_.sticker_popup.reset();
             return;
         }
-        const std::string key = "sticker:" + decimal(a.popup.sticker_id);
+        const std::string key = "sticker:" + a.popup.sticker_id.to_string();
         host_.drop_error_result(key);
-        host_.request_once(key, "/stickers/" + decimal(a.popup.sticker_id));
+        host_.request_once(key, "/stickers/" + a.popup.sticker_id.to_string());
         state_.sticker_popup = OpenStickerPopup{std::move(a.popup), host_.gui_pass()};
     }
 
@@ -233,8 +231,8 @@ public:
         boost::json::array ids;
         for (auto& text : answer_id_strings(a.answer_ids)) ids.emplace_back(text);
         // One key per message, so that failures of votes answered in one frame are each reported.
-        host_.start_request("poll:vote:" + decimal(a.message_id), HttpMethod::put,
-                            "/channels/" + decimal(a.channel_id) + "/polls/" + decimal(a.message_id) + "/answers/@me",
+        host_.start_request("poll:vote:" + a.message_id.to_string(), HttpMethod::put,
+                            "/channels/" + a.channel_id.to_string() + "/polls/" + a.message_id.to_string() + "/answers/@me",
                             boost::json::value(boost::json::object{{"answer_ids", std::move(ids)}}));
     }
 
@@ -244,7 +242,7 @@ public:
             return;
         }
         host_.start_request("automod_clear_raid", HttpMethod::post,
-                            "/guilds/" + decimal(a.guild_id) + "/auto-moderation/clear-mention-raid", std::nullopt);
+                            "/guilds/" + a.guild_id.to_string() + "/auto-moderation/clear-mention-raid", std::nullopt);
         toast(i18n::tr("Removing the restrictions…"));
     }
 
@@ -280,7 +278,7 @@ public:
 
     void operator()(ChatAction::OpenThread& a) {
         if (go_to_known_channel(a.channel_id)) return;
-        host_.start_request("open-thread", HttpMethod::get, "/channels/" + decimal(a.channel_id), std::nullopt);
+        host_.start_request("open-thread", HttpMethod::get, "/channels/" + a.channel_id.to_string(), std::nullopt);
     }
 
     void operator()(ChatAction::NeedMember& a) {
@@ -350,7 +348,7 @@ std::vector<std::string> answer_id_strings(const std::vector<std::uint32_t>& ids
 }
 
 std::string reactors_key(const ChatAction::LoadReactors& load) {
-    return "rx:" + decimal(load.message_id) + ":" + std::to_string(load.emoji.id ? load.emoji.id->value : 0) + ":" +
+    return "rx:" + load.message_id.to_string() + ":" + std::to_string(load.emoji.id ? load.emoji.id->value : 0) + ":" +
            load.emoji.name.value_or("") + ":" + std::to_string(load.number);
 }
 

@@ -10,6 +10,7 @@
 #include "content/interaction.hpp"
 #include "discord/model/user_name.hpp"
 #include "i18n/i18n.hpp"
+#include "util/ascii.hpp"
 #include "util/utf8.hpp"
 
 namespace kestrava::content {
@@ -46,14 +47,6 @@ std::optional<std::string_view> entered(const std::vector<CommandValue>& values,
     return std::nullopt;
 }
 
-std::string lower_ascii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-}
-
 bool all_digits(std::string_view text) {
     return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
@@ -88,11 +81,11 @@ std::string choice_text(const boost::json::value& value) {
 }
 
 std::optional<Id> find_user(const Store& store, std::string_view name) {
-    const std::string wanted = lower_ascii(name);
+    const std::string wanted = util::lower_ascii(name);
     for (const auto& [id, user] : store.users) {
-        if (lower_ascii(user.username) == wanted) return id;
+        if (util::lower_ascii(user.username) == wanted) return id;
         const std::string& shown = discord::model::display_name(user);
-        if (lower_ascii(shown) == wanted) return id;
+        if (util::lower_ascii(shown) == wanted) return id;
     }
     return std::nullopt;
 }

@@ -27,9 +27,6 @@ using discord::model::Message;
 using ondrel::Color32;
 
 constexpr Color32 kAccent = Color32::from_rgb(196, 81, 31);
-constexpr Color32 kCardFill{38, 35, 31, 255};
-constexpr Color32 kCardBorder{19, 18, 17, 31};
-constexpr std::string_view kOpenGlyph = "\uE8A7";
 constexpr std::string_view kFileGlyph = "\uE8A5";
 
 using ui::space;

@@ -4,16 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#include "util/ascii.hpp"
+
 namespace kestrava::content {
 namespace {
-
-std::string lower_ascii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-}
 
 bool non_empty(const std::optional<std::string>& text) { return text && !text->empty(); }
 
@@ -69,7 +63,7 @@ EmbedLayout embed_layout(const Embed& embed) {
         layout.still = *video->proxy_url + std::string(separator(*video->proxy_url)) + "format=webp";
     }
     const bool sketchfab =
-        (embed.provider && lower_ascii(embed.provider->name).find("sketchfab") != std::string::npos) ||
+        (embed.provider && util::lower_ascii(embed.provider->name).find("sketchfab") != std::string::npos) ||
         (video && video->url.starts_with(kSketchfabOrigin));
     if (layout.still && video && usable(*video) && !sketchfab &&
         (non_empty(video->proxy_url) || video->url.starts_with("https:"))) {
@@ -111,7 +105,7 @@ std::string sized_media_url(const EmbedMedia& media, float width, float height, 
     const bool proxied = source.starts_with(kMediaProxyOrigin) ||
                          (source.starts_with(kExternalProxyPrefix) && source.find(kMediaDomain) != std::string::npos);
     if (!proxied) return source;
-    const std::string path = lower_ascii(std::string_view(source).substr(0, source.find_first_of("?#")));
+    const std::string path = util::lower_ascii(std::string_view(source).substr(0, source.find_first_of("?#")));
     if (path.ends_with(".gif") || source.find("width=") != std::string::npos) return source;
     const std::uint32_t w = pixels(width, scale);
     const std::uint32_t h = pixels(height, scale);

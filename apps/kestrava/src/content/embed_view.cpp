@@ -37,9 +37,6 @@ constexpr float kMediaRounding = 4;
 constexpr float kBareRounding = 8;
 constexpr float kSideThumbnail = 80;
 constexpr float kSideReserve = 96;
-constexpr Color32 kCardFill{38, 35, 31, 255};
-constexpr Color32 kCardBorder{19, 18, 17, 31};
-constexpr std::string_view kOpenGlyph = "\uE8A7";
 constexpr std::string_view kPlayGlyph = "\uE768";
 constexpr std::string_view kRemoveGlyph = "\uE711";
 

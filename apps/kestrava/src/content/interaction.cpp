@@ -10,8 +10,6 @@ namespace {
 
 constexpr std::string_view kInteractKeyPrefix = "interact:";
 
-std::string decimal(Id id) { return std::to_string(id.value); }
-
 void fail_press(MessageActions& actions) {
     actions.failed_interaction = actions.pending_interaction->message_id;
     actions.pending_interaction.reset();
@@ -23,11 +21,11 @@ std::optional<boost::json::object> build_interaction_body(const Store& store, Id
                                                           std::string_view nonce) {
     if (!store.session_id) return std::nullopt;
     boost::json::object body;
-    body["application_id"] = decimal(application_id);
-    body["channel_id"] = decimal(channel_id);
+    body["application_id"] = application_id.to_string();
+    body["channel_id"] = channel_id.to_string();
     const auto channel = store.channels.find(channel_id);
     if (channel != store.channels.end() && channel->second.guild_id) {
-        body["guild_id"] = decimal(*channel->second.guild_id);
+        body["guild_id"] = channel->second.guild_id->to_string();
     } else {
         body["guild_id"] = nullptr;
     }
@@ -109,7 +107,7 @@ void press_component(ActionHost& host, const ChatAction::Interact& press) {
     }
     (*body)["type"] = 3;
     (*body)["message_flags"] = message->flags;
-    (*body)["message_id"] = decimal(press.message_id);
+    (*body)["message_id"] = press.message_id.to_string();
     (*body)["data"] = std::move(data);
     actions.failed_interaction.reset();
     actions.pending_interaction = PendingInteraction{press.message_id, nonce, press.custom_id, host.now()};

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/chat_action.hpp"
@@ -18,6 +19,11 @@
 #include "ui/palette.hpp"
 
 namespace kestrava::content {
+
+// The cards' colours and open-link glyph, alike in embeds and components.
+inline constexpr Color32 kCardFill{38, 35, 31, 255};
+inline constexpr Color32 kCardBorder{19, 18, 17, 31};
+inline constexpr std::string_view kOpenGlyph = "\uE8A7";
 
 struct MessageView {
     const ui::Palette& palette;

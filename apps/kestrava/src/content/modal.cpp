@@ -8,6 +8,7 @@
 
 #include "i18n/i18n.hpp"
 #include "util/overloaded.hpp"
+#include "util/ascii.hpp"
 #include "util/utf8.hpp"
 
 namespace kestrava::content {
@@ -39,13 +40,6 @@ std::size_t characters(std::string_view text) {
         ++count;
     }
     return count;
-}
-
-std::string lower_ascii(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
 }
 
 // The last component of a path as UTF-8 (invalid bytes replaced).
@@ -179,7 +173,7 @@ FileUploadField file_upload_from_component(const boost::json::value& component, 
     std::vector<std::string> singles;
     for (const auto& entry : entries) {
         if (!entry.starts_with('.')) continue;
-        field.accepted_extensions.push_back(lower_ascii(entry.substr(1)));
+        field.accepted_extensions.push_back(util::lower_ascii(entry.substr(1)));
         singles.push_back(entry);
     }
     std::sort(singles.begin(), singles.end());
@@ -213,7 +207,7 @@ void add_files(FileUploadField& field, const std::vector<std::string>& paths) {
     }
     if (!field.accepted_extensions.empty()) {
         for (const auto& path : paths) {
-            const std::string name = lower_ascii(file_name(path));
+            const std::string name = util::lower_ascii(file_name(path));
             const bool accepted = std::any_of(field.accepted_extensions.begin(), field.accepted_extensions.end(),
                                               [&](const std::string& ext) { return name.ends_with("." + ext); });
             if (!accepted) {

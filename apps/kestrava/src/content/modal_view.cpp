@@ -20,7 +20,7 @@ namespace {
 using ondrel::Color32;
 
 constexpr Color32 kModalAccent = Color32::from_rgb(196, 81, 31);
-constexpr std::string_view kChevronGlyph = "\uE70D";
+constexpr std::string_view kChevronDownGlyph = "\uE70D";
 
 using ui::space;
 
@@ -69,7 +69,7 @@ void string_select(const ui::Palette& p, std::size_t index, StringSelectField& f
     const bool nothing = f.selected.empty();
     ui::paint_text(list, {box.min.x + 12, box.center().y}, ui::Align2::left_center(), select_box_text(f),
                    ui::family_font("medium", 16), nothing ? p.text_muted : p.text_normal);
-    ui::paint_icon_glyph(list, {box.max.x - 17, box.center().y}, kChevronGlyph, 11, p.interactive_normal);
+    ui::paint_icon_glyph(list, {box.max.x - 17, box.center().y}, kChevronDownGlyph, 11, p.interactive_normal);
     ui::pointing_hand_on_hover(box);
     if (box.clicked) f.open = !f.open;
     if (f.open) {

@@ -18,8 +18,6 @@ namespace {
 using backend::Command;
 namespace json = boost::json;
 
-json::value id_text(discord::model::Id id) { return json::value(id.to_string()); }
-
 json::value now_text() { return json::value(format_timestamp(static_cast<std::int64_t>(now_ms()))); }
 
 // The sample server of the channel as text, or null.
@@ -31,8 +29,8 @@ json::value guild_id_of(discord::model::Id channel_id) {
 void edit(const DemoRun& run, const Command::EditMessage& command) {
     dispatch(run.sink, "MESSAGE_UPDATE",
              json::object{
-                 {"id", id_text(command.message_id)},
-                 {"channel_id", id_text(command.channel_id)},
+                 {"id", command.message_id.to_string()},
+                 {"channel_id", command.channel_id.to_string()},
                  {"guild_id", guild_id_of(command.channel_id)},
                  {"content", command.content},
                  {"edited_timestamp", now_text()},
@@ -41,7 +39,7 @@ void edit(const DemoRun& run, const Command::EditMessage& command) {
 
 void remove(const DemoRun& run, const Command::DeleteMessage& command) {
     dispatch(run.sink, "MESSAGE_DELETE",
-             json::object{{"id", id_text(command.message_id)}, {"channel_id", id_text(command.channel_id)}});
+             json::object{{"id", command.message_id.to_string()}, {"channel_id", command.channel_id.to_string()}});
 }
 
 void react(const DemoRun& run, const Command::SetReaction& command) {
@@ -56,12 +54,12 @@ void pin(const DemoRun& run, const Command::SetPinned& command) {
                      command.pinned ? PinChange::pin : PinChange::unpin);
     dispatch(run.sink, "MESSAGE_UPDATE",
              json::object{
-                 {"id", id_text(command.message_id)},
-                 {"channel_id", id_text(command.channel_id)},
+                 {"id", command.message_id.to_string()},
+                 {"channel_id", command.channel_id.to_string()},
                  {"pinned", command.pinned},
              });
     dispatch(run.sink, "CHANNEL_PINS_UPDATE",
-             json::object{{"channel_id", id_text(command.channel_id)}, {"last_pin_timestamp", now_text()}});
+             json::object{{"channel_id", command.channel_id.to_string()}, {"last_pin_timestamp", now_text()}});
 }
 
 void list_pins(const DemoRun& run, const Command::LoadPins& command) {

@@ -24,8 +24,6 @@ constexpr std::uint64_t kDmChannelOffset = 3000;
 constexpr std::int64_t kDmChannelType = 1;
 constexpr std::int64_t kFriendRelationship = 1;
 
-json::value id_text(discord::model::Id id) { return json::value(id.to_string()); }
-
 // A direct-message channel made anew for the user: id user + 3000.
 void open_dm(const DemoRun& run, discord::model::Id user_id) {
     const json::value channel = json::object{
@@ -55,7 +53,7 @@ void save_status(const DemoRun& run, const std::string& status) {
 
 void add_friend(const DemoRun& run, discord::model::Id user_id) {
     dispatch(run.sink, "RELATIONSHIP_ADD",
-             json::object{{"id", id_text(user_id)}, {"type", kFriendRelationship}, {"user", user(user_id.get())}});
+             json::object{{"id", user_id.to_string()}, {"type", kFriendRelationship}, {"user", user(user_id.get())}});
 }
 
 void change_friend(const DemoRun& run, const Command::FriendChange& change) {
@@ -63,7 +61,7 @@ void change_friend(const DemoRun& run, const Command::FriendChange& change) {
         add_friend(run, change.user_id);
     else
         dispatch(run.sink, "RELATIONSHIP_REMOVE",
-                 json::object{{"id", id_text(change.user_id)}, {"type", kFriendRelationship}});
+                 json::object{{"id", change.user_id.to_string()}, {"type", kFriendRelationship}});
     run.sink.send({Event::FriendChangeDone{change.user_id}});
 }
 

@@ -13,7 +13,7 @@ namespace {
 
 namespace json = boost::json;
 
-constexpr int kDmChannelType = 1;
+constexpr int kDirectMessageType = 1;
 constexpr int kGroupDmChannelType = 3;
 
 json::object channel_ref(discord::model::Id channel_id, int type) {
@@ -31,7 +31,7 @@ void answer_leave_group(discord::model::Id channel_id, const backend::EventSink&
 }
 
 void answer_message_request(discord::model::Id channel_id, bool accept, const backend::EventSink& sink) {
-    json::object channel = channel_ref(channel_id, kDmChannelType);
+    json::object channel = channel_ref(channel_id, kDirectMessageType);
     if (!accept) return dispatch(sink, "CHANNEL_DELETE", std::move(channel));
     channel["recipients"] = json::array{user(kMessageRequestSender)};
     dispatch(sink, "CHANNEL_UPDATE", std::move(channel));

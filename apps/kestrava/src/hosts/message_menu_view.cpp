@@ -5,15 +5,13 @@
 namespace kestrava::hosts {
 namespace {
 
-using Row = MessageMenuRow;
-
 nav::MenuEntry entry(std::string_view label, nav::MenuAction payload, bool danger) {
     auto made = nav::action_entry(label, std::move(payload));
     std::get<nav::MenuEntry::Action>(made.kind).danger = danger;
     return made;
 }
 
-nav::MenuEntry row(std::string_view label, Row which, bool danger = false) {
+nav::MenuEntry row(std::string_view label, MessageMenuRow which, bool danger = false) {
     return entry(label, message_menu_payload(which), danger);
 }
 
@@ -26,7 +24,7 @@ nav::MenuAction message_menu_payload(MessageMenuRow which, std::string emoji) {
 }
 
 nav::MenuAction plugin_menu_payload(const PluginMenuAction& action) {
-    auto payload = message_menu_payload(Row::plugin_action);
+    auto payload = message_menu_payload(MessageMenuRow::plugin_action);
     payload.id = (std::uint64_t{action.plugin} << 32) | action.action;
     return payload;
 }
@@ -47,23 +45,23 @@ std::vector<nav::MenuEntry> message_menu_entries(const discord::model::Message& 
     const nav::MenuEntry separator{nav::MenuEntry::Separator{}};
     if (values.live && values.can_react) {
         for (const auto& emoji : quick_reactions)
-            rows.push_back(nav::action_entry(emoji, message_menu_payload(Row::quick_reaction, emoji)));
-        rows.push_back(row(i18n::tr("Add Reaction"), Row::add_reaction));
+            rows.push_back(nav::action_entry(emoji, message_menu_payload(MessageMenuRow::quick_reaction, emoji)));
+        rows.push_back(row(i18n::tr("Add Reaction"), MessageMenuRow::add_reaction));
         rows.push_back(separator);
     }
     if (values.live) {
-        if (values.own) rows.push_back(row(i18n::tr("Edit Message"), Row::edit));
-        rows.push_back(row(i18n::tr("Reply"), Row::reply));
-        rows.push_back(row(i18n::tr("Forward"), Row::forward));
+        if (values.own) rows.push_back(row(i18n::tr("Edit Message"), MessageMenuRow::edit));
+        rows.push_back(row(i18n::tr("Reply"), MessageMenuRow::reply));
+        rows.push_back(row(i18n::tr("Forward"), MessageMenuRow::forward));
     }
-    if (!message.content.empty()) rows.push_back(row(i18n::tr("Copy Text"), Row::copy_text));
-    if (!message.reactions.empty()) rows.push_back(row(i18n::tr("View Reactions"), Row::view_reactions));
+    if (!message.content.empty()) rows.push_back(row(i18n::tr("Copy Text"), MessageMenuRow::copy_text));
+    if (!message.reactions.empty()) rows.push_back(row(i18n::tr("View Reactions"), MessageMenuRow::view_reactions));
     if (values.live) {
         if (values.can_pin)
-            rows.push_back(row(message.pinned ? i18n::tr("Unpin Message") : i18n::tr("Pin Message"), Row::pin));
-        rows.push_back(row(i18n::tr("Mark Unread"), Row::mark_unread));
-        rows.push_back(row(i18n::tr("Copy Message Link"), Row::copy_message_link));
-        rows.push_back(row(i18n::tr("Speak Message"), Row::speak));
+            rows.push_back(row(message.pinned ? i18n::tr("Unpin Message") : i18n::tr("Pin Message"), MessageMenuRow::pin));
+        rows.push_back(row(i18n::tr("Mark Unread"), MessageMenuRow::mark_unread));
+        rows.push_back(row(i18n::tr("Copy Message Link"), MessageMenuRow::copy_message_link));
+        rows.push_back(row(i18n::tr("Speak Message"), MessageMenuRow::speak));
     }
     if (!plugin_actions.empty()) {
         rows.push_back(separator);
@@ -72,22 +70,22 @@ std::vector<nav::MenuEntry> message_menu_entries(const discord::model::Message& 
     }
     if (target && !target->image_url.empty()) {
         rows.push_back(separator);
-        rows.push_back(row(i18n::tr("Copy Image"), Row::copy_image));
-        rows.push_back(row(i18n::tr("Save Image"), Row::save_image));
+        rows.push_back(row(i18n::tr("Copy Image"), MessageMenuRow::copy_image));
+        rows.push_back(row(i18n::tr("Save Image"), MessageMenuRow::save_image));
     }
     if (target && !target->link.empty()) {
         rows.push_back(separator);
-        rows.push_back(row(i18n::tr("Copy Link"), Row::copy_link));
-        rows.push_back(row(i18n::tr("Open Link"), Row::open_link));
+        rows.push_back(row(i18n::tr("Copy Link"), MessageMenuRow::copy_link));
+        rows.push_back(row(i18n::tr("Open Link"), MessageMenuRow::open_link));
     }
     // A message that never reached the service is the author's to drop.
     const bool deletable = values.own || values.can_manage || message.pending || message.failed;
     if (deletable) {
         rows.push_back(separator);
-        rows.push_back(row(i18n::tr("Delete Message"), Row::delete_message, true));
+        rows.push_back(row(i18n::tr("Delete Message"), MessageMenuRow::delete_message, true));
     }
     rows.push_back(separator);
-    rows.push_back(row(i18n::tr("Copy Message ID"), Row::copy_id));
+    rows.push_back(row(i18n::tr("Copy Message ID"), MessageMenuRow::copy_id));
     return nav::without_stray_separators(std::move(rows));
 }
 

@@ -14,8 +14,8 @@
 namespace kestrava::hosts {
 namespace {
 
-constexpr std::string_view kThreadGlyph = "\U000F1005";
-constexpr float kMargin = 16.0f;
+constexpr std::string_view kThreadIcon = "\U000F1005";
+constexpr float kPopupMargin = 16.0f;
 constexpr float kRowHeight = 40.0f;
 constexpr float kMaxListHeight = 400.0f;
 
@@ -28,7 +28,7 @@ bool thread_row(const style::Theme& theme, const ThreadRow& row, float width) {
     if (r.hovered) list.AddRectFilled(r.min, r.max, ui::imgui(theme.bg_hover), 4);
     ui::pointing_hand_on_hover(r);
     const float middle = r.center().y;
-    ui::paint_icon_glyph(list, {r.min.x + 18, middle}, kThreadGlyph, 16, theme.interactive_normal);
+    ui::paint_icon_glyph(list, {r.min.x + 18, middle}, kThreadIcon, 16, theme.interactive_normal);
     const auto title = ui::layout_one_row(row.title, ui::family_font("medium", 15),
                                           r.hovered ? theme.header_primary : theme.text_normal, width - 48);
     ui::paint_galley(list, {r.min.x + 38, middle - ui::galley_size(*title).y / 2}, title);
@@ -43,19 +43,19 @@ ThreadsPopupOutput show_threads_popup(const style::Theme& theme, const ui::Palet
     const auto response = ui::popup_area("threads_popup", {corner.x - kThreadsPopupWidth, corner.y}, [&] {
         popup_card(kThreadsPopupWidth, ui::threads_popup_frame(theme).look, [&](ImVec2 origin) {
             ImDrawList& list = *ImGui::GetWindowDrawList();
-            const float width = kThreadsPopupWidth - 2 * kMargin;
+            const float width = kThreadsPopupWidth - 2 * kPopupMargin;
             ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, {0, 0});
-            ImGui::SetCursorScreenPos({origin.x + kMargin, origin.y + kMargin});
-            ui::paint_icon_glyph(list, {origin.x + kMargin + 10, origin.y + kMargin + 16}, kThreadGlyph, 20,
+            ImGui::SetCursorScreenPos({origin.x + kPopupMargin, origin.y + kPopupMargin});
+            ui::paint_icon_glyph(list, {origin.x + kPopupMargin + 10, origin.y + kPopupMargin + 16}, kThreadIcon, 20,
                                  theme.header_primary);
-            ImGui::SetCursorScreenPos({origin.x + kMargin + 30, origin.y + kMargin + 4});
+            ImGui::SetCursorScreenPos({origin.x + kPopupMargin + 30, origin.y + kPopupMargin + 4});
             ui::label(std::string(i18n::tr("Threads")), ui::family_font("bold", 18), theme.header_primary);
             ImGui::SameLine(0, 0);
             const float create_width = 80;
-            ImGui::SetCursorScreenPos({origin.x + kThreadsPopupWidth - kMargin - create_width, origin.y + kMargin});
+            ImGui::SetCursorScreenPos({origin.x + kThreadsPopupWidth - kPopupMargin - create_width, origin.y + kPopupMargin});
             out.create = ui::button(palette, ui::ButtonKind::primary, i18n::tr("Create")).clicked;
-            ImGui::SetCursorScreenPos({origin.x + kMargin, origin.y + kMargin + 44});
-            list.AddLine({origin.x, origin.y + kMargin + 40}, {origin.x + kThreadsPopupWidth, origin.y + kMargin + 40},
+            ImGui::SetCursorScreenPos({origin.x + kPopupMargin, origin.y + kPopupMargin + 44});
+            list.AddLine({origin.x, origin.y + kPopupMargin + 40}, {origin.x + kThreadsPopupWidth, origin.y + kPopupMargin + 40},
                          ui::imgui(theme.border));
             if (rows.empty()) {
                 ImGui::Dummy({width, 24});

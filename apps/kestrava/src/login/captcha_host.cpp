@@ -12,7 +12,7 @@
 namespace kestrava::login {
 namespace {
 
-spdlog::logger& log() {
+spdlog::logger& captcha_log() {
     static const auto logger = util::log::logger("kestrava::captcha_view");
     return *logger;
 }
@@ -102,7 +102,7 @@ void CaptchaHost::take_answer(const ShellHooks& hooks) {
         flow.solved(std::move(solved->token), hooks.send);
         close();
     } else if (auto* failed = std::get_if<captcha_view::AnswerChannel::Failed>(&answer)) {
-        log().warn("captcha: {}", failed->message);
+        captcha_log().warn("captcha: {}", failed->message);
         flow.error = std::move(failed->message);
     }
 }

@@ -104,7 +104,7 @@ std::expected<LoginView, std::string> open(const OpenRequest& request) {
 namespace kestrava::login {
 namespace {
 
-spdlog::logger& log() {
+spdlog::logger& login_log() {
     static const auto logger = util::log::logger("kestrava::ui::login");
     return *logger;
 }
@@ -128,7 +128,7 @@ LoginPage::Outcome LoginPage::frame(const FrameInput& input, const Opener& open)
     if (parked_ && input.now - parked_->second > kParkedPageLifetime) {
         parked_.reset();
         malloc_trim(0);
-        log().info("login: login page destroyed");
+        login_log().info("login: login page destroyed");
     }
     if (input.signed_in_view) {
         if (park(input.now)) outcome.repaint_after = kParkedPageRepaint;
@@ -138,10 +138,10 @@ LoginPage::Outcome LoginPage::frame(const FrameInput& input, const Opener& open)
     if (!live_) {
         auto opened = open(*input.rect);
         if (!opened) {
-            log().warn("login: {}", opened.error());
+            login_log().warn("login: {}", opened.error());
             return outcome;
         }
-        log().info("login: login page opened");
+        login_log().info("login: login page opened");
         live_ = std::move(*opened);
         placed_ = webview::first_frame(*input.rect, input.pixels_per_point);
         return outcome;

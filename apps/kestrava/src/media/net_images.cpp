@@ -49,8 +49,8 @@ spdlog::logger& log() {
 }
 
 // The process-wide cell sweep_bytes reads; the first publication wins.
-std::mutex published_mutex;
-std::weak_ptr<BytesCache> published_cache;
+std::mutex published_bytes_mutex;
+std::weak_ptr<BytesCache> published_bytes_cache;
 
 struct MissingTwemoji {
     std::mutex mutex;
@@ -324,8 +324,8 @@ std::size_t NetImages::byte_size() const {
 std::shared_ptr<NetImages> install(media::Registry& registry, NetImagesConfig config) {
     auto loader = std::make_shared<NetImages>(std::move(config));
     {
-        std::lock_guard lock(published_mutex);
-        if (published_cache.expired()) published_cache = loader->cache();
+        std::lock_guard lock(published_bytes_mutex);
+        if (published_bytes_cache.expired()) published_bytes_cache = loader->cache();
     }
     registry.add(std::static_pointer_cast<media::BytesLoader>(loader));
     return loader;
@@ -333,8 +333,8 @@ std::shared_ptr<NetImages> install(media::Registry& registry, NetImagesConfig co
 
 namespace {
 std::shared_ptr<BytesCache> published() {
-    std::lock_guard lock(published_mutex);
-    return published_cache.lock();
+    std::lock_guard lock(published_bytes_mutex);
+    return published_bytes_cache.lock();
 }
 }  // namespace
 

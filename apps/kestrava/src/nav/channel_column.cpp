@@ -35,8 +35,6 @@ using namespace std::chrono_literals;
 constexpr float kHeaderHeight = 48.0f;
 constexpr float kBannerHeight = 130.0f;
 
-ImDrawList& draw_list() { return *ImGui::GetWindowDrawList(); }
-
 std::string key_text(const ScrollKey& key) {
     return key.guild ? key.guild->to_string() : std::string("home");
 }

@@ -17,10 +17,6 @@ namespace {
 
 using discord::model::ChannelType;
 
-MenuEntry action(std::string_view label, MenuAction payload, bool enabled = true) {
-    return action_entry(label, std::move(payload), enabled);
-}
-
 MenuEntry danger(MenuEntry entry) {
     std::get<MenuEntry::Action>(entry.kind).danger = true;
     return entry;
@@ -78,7 +74,7 @@ std::vector<Id> category_channels(const Store& store, Id category_id) {
 MenuEntry channel_mute_entry(const Store& store, Id channel_id, std::string_view mute_label,
                              std::string_view unmute_label, SystemTime now, const date::time_zone* zone) {
     if (store.muted_channels.contains(channel_id)) {
-        MenuEntry unmute = action(unmute_label, MenuAction::of(MenuAction::unmute));
+        MenuEntry unmute = action_entry(unmute_label, MenuAction::of(MenuAction::unmute));
         if (const auto end = store.channel_mute_ends.find(channel_id); end != store.channel_mute_ends.end())
             std::get<MenuEntry::Action>(unmute.kind).description = muted_until_text(end->second, now, zone);
         return unmute;
@@ -140,40 +136,40 @@ std::optional<std::vector<MenuEntry>> channel_menu_entries(const Store& store, I
 
     if (channel.type != ChannelType::guild_category) {
         const bool voice = is_voice_like(channel.type);
-        entries.push_back(action(i18n::marked("Mark As Read"), MenuAction::of(MenuAction::mark_read), has_news(store, channel_id)));
+        entries.push_back(action_entry(i18n::marked("Mark As Read"), MenuAction::of(MenuAction::mark_read), has_news(store, channel_id)));
         entries.push_back(separator);
         if (p & 0x1)
-            entries.push_back(action(voice ? i18n::marked("Invite to Voice") : i18n::marked("Invite to Channel"), MenuAction::of(MenuAction::invite)));
-        entries.push_back(action(i18n::marked("Copy Link"), MenuAction::of(MenuAction::copy_link)));
+            entries.push_back(action_entry(voice ? i18n::marked("Invite to Voice") : i18n::marked("Invite to Channel"), MenuAction::of(MenuAction::invite)));
+        entries.push_back(action_entry(i18n::marked("Copy Link"), MenuAction::of(MenuAction::copy_link)));
         entries.push_back(separator);
         if (voice) {
-            entries.push_back(action(i18n::marked("Open Chat"), MenuAction::of(MenuAction::open_chat)));
+            entries.push_back(action_entry(i18n::marked("Open Chat"), MenuAction::of(MenuAction::open_chat)));
             entries.push_back(separator);
         }
         entries.push_back(channel_mute_entry(store, channel_id, i18n::marked("Mute Channel"), i18n::marked("Unmute Channel"), now, zone));
         if (!voice) entries.push_back(channel_notification_entry(store, channel_id, i18n::marked("Use Category Default")));
         if (p & 0x10) {
             entries.push_back(separator);
-            entries.push_back(action(i18n::marked("Edit Channel"), MenuAction::of(MenuAction::edit)));
-            entries.push_back(voice ? action(i18n::marked("Create Voice Channel"), MenuAction::of(MenuAction::create, 2))
-                                    : action(i18n::marked("Create Text Channel"), MenuAction::of(MenuAction::create, 0)));
-            entries.push_back(danger(action(i18n::marked("Delete Channel"), MenuAction::of(MenuAction::delete_channel))));
+            entries.push_back(action_entry(i18n::marked("Edit Channel"), MenuAction::of(MenuAction::edit)));
+            entries.push_back(voice ? action_entry(i18n::marked("Create Voice Channel"), MenuAction::of(MenuAction::create, 2))
+                                    : action_entry(i18n::marked("Create Text Channel"), MenuAction::of(MenuAction::create, 0)));
+            entries.push_back(danger(action_entry(i18n::marked("Delete Channel"), MenuAction::of(MenuAction::delete_channel))));
         }
         entries.push_back(separator);
-        entries.push_back(with_icon(action(i18n::marked("Copy Channel ID"), MenuAction::of(MenuAction::copy_id)), "\uE8EC"));
+        entries.push_back(with_icon(action_entry(i18n::marked("Copy Channel ID"), MenuAction::of(MenuAction::copy_id)), "\uE8EC"));
         return entries;
     }
 
     std::vector<std::vector<MenuEntry>> groups(6);
     const auto children = category_channels(store, channel_id);
-    groups[0].push_back(action(i18n::marked("Mark As Read"), MenuAction::of(MenuAction::mark_read),
+    groups[0].push_back(action_entry(i18n::marked("Mark As Read"), MenuAction::of(MenuAction::mark_read),
                                std::ranges::any_of(children, [&](Id id) { return has_news(store, id); })));
     // A community server that shows only the channels picked: categories join and leave that list.
     if (community_filter_on(store, guild_id)) {
         const auto flags = store.channel_flags.find(channel_id);
         const bool listed = flags != store.channel_flags.end() && (flags->second & kInChannelList) != 0;
-        groups[1].push_back(listed ? action(i18n::marked("Remove from Channel List"), MenuAction::of(MenuAction::set_in_channel_list, 0))
-                                   : action(i18n::marked("Add to Channel List"), MenuAction::of(MenuAction::set_in_channel_list, 1)));
+        groups[1].push_back(listed ? action_entry(i18n::marked("Remove from Channel List"), MenuAction::of(MenuAction::set_in_channel_list, 0))
+                                   : action_entry(i18n::marked("Add to Channel List"), MenuAction::of(MenuAction::set_in_channel_list, 1)));
     }
     MenuEntry::Toggle collapse;
     collapse.label = i18n::marked("Collapse Category");
@@ -182,19 +178,19 @@ std::optional<std::vector<MenuEntry>> channel_menu_entries(const Store& store, I
     groups[1].push_back({collapse});
     const auto categories = guild_categories(store, guild_id);
     if (std::ranges::any_of(categories, [&](Id id) { return std::ranges::find(collapsed, id) == collapsed.end(); }))
-        groups[1].push_back(action(i18n::marked("Collapse All Categories"), MenuAction::of(MenuAction::collapse_all)));
+        groups[1].push_back(action_entry(i18n::marked("Collapse All Categories"), MenuAction::of(MenuAction::collapse_all)));
     groups[2].push_back(channel_mute_entry(store, channel_id, i18n::marked("Mute Category"), i18n::marked("Unmute Category"), now, zone));
     groups[2].push_back(channel_notification_entry(store, channel_id, i18n::marked("Use Server Default")));
     if ((p & 0x10) && !community_filter_on(store, guild_id) && categories.size() > 1) {
         MenuEntry::Submenu move;
         move.label = i18n::marked("Move to...");
-        move.children = {action(i18n::marked("First in List"), MenuAction::of(MenuAction::move_first), categories.front() != channel_id),
-                         action(i18n::marked("Last in List"), MenuAction::of(MenuAction::move_last), categories.back() != channel_id)};
+        move.children = {action_entry(i18n::marked("First in List"), MenuAction::of(MenuAction::move_first), categories.front() != channel_id),
+                         action_entry(i18n::marked("Last in List"), MenuAction::of(MenuAction::move_last), categories.back() != channel_id)};
         groups[3].push_back({std::move(move)});
     }
-    if (p & (0x10 | 0x10000000)) groups[4].push_back(action(i18n::marked("Edit Category"), MenuAction::of(MenuAction::edit)));
-    if (p & 0x10) groups[4].push_back(danger(action(i18n::marked("Delete Category"), MenuAction::of(MenuAction::delete_channel))));
-    groups[5].push_back(with_icon(action(i18n::marked("Copy Category ID"), MenuAction::of(MenuAction::copy_id)), "\uE8EC"));
+    if (p & (0x10 | 0x10000000)) groups[4].push_back(action_entry(i18n::marked("Edit Category"), MenuAction::of(MenuAction::edit)));
+    if (p & 0x10) groups[4].push_back(danger(action_entry(i18n::marked("Delete Category"), MenuAction::of(MenuAction::delete_channel))));
+    groups[5].push_back(with_icon(action_entry(i18n::marked("Copy Category ID"), MenuAction::of(MenuAction::copy_id)), "\uE8EC"));
     for (auto& group : groups) {
         if (group.empty()) continue;
         if (!entries.empty()) entries.push_back(separator);

@@ -23,10 +23,6 @@ constexpr std::array<std::string_view, 3> kLevels{i18n::marked("All Messages"), 
 
 MenuEntry separator() { return {MenuEntry::Separator{}}; }
 
-MenuEntry action(std::string_view label, MenuAction payload, bool enabled = true) {
-    return action_entry(label, std::move(payload), enabled);
-}
-
 MenuEntry toggle(std::string_view label, bool checked, MenuAction::Tag tag) {
     MenuEntry::Toggle entry;
     entry.label = std::string(label);
@@ -73,7 +69,7 @@ std::vector<MenuEntry> folder_entries(const Store& store, Id guild_id) {
     std::vector<MenuEntry> entries;
     for (const auto& folder : store.folders) {
         if (!folder.id || std::ranges::find(folder.guild_ids, guild_id.get()) != folder.guild_ids.end()) continue;
-        entries.push_back(action(folder.name ? *folder.name : i18n::marked("Server Folder"),
+        entries.push_back(action_entry(folder.name ? *folder.name : i18n::marked("Server Folder"),
                                  MenuAction::of(MenuAction::move, 2, *folder.id)));
     }
     return entries;
@@ -83,7 +79,7 @@ std::vector<MenuEntry> folder_entries(const Store& store, Id guild_id) {
 
 std::vector<MenuEntry> mute_entries(MenuAction::Tag tag) {
     std::vector<MenuEntry> entries;
-    for (const auto& [label, seconds] : kMuteDurations) entries.push_back(action(label, MenuAction::of(tag, seconds)));
+    for (const auto& [label, seconds] : kMuteDurations) entries.push_back(action_entry(label, MenuAction::of(tag, seconds)));
     return entries;
 }
 
@@ -101,15 +97,15 @@ std::optional<std::vector<MenuEntry>> guild_menu_entries(const Store& store, Id 
     const std::uint8_t level = found_level == store.guild_notify_levels.end() ? 0 : found_level->second;
 
     std::vector<MenuEntry> entries;
-    entries.push_back(action(i18n::marked("Mark as Read"), MenuAction::of(MenuAction::mark_read),
+    entries.push_back(action_entry(i18n::marked("Mark as Read"), MenuAction::of(MenuAction::mark_read),
                              store.guild_has_unread(guild_id) || store.guild_mention_count(guild_id) != 0));
     entries.push_back(separator());
     if (permissions & 0x1) {
-        entries.push_back(action(i18n::marked("Invite to Server"), MenuAction::of(MenuAction::invite)));
+        entries.push_back(action_entry(i18n::marked("Invite to Server"), MenuAction::of(MenuAction::invite)));
         entries.push_back(separator());
     }
     if (store.muted_guilds.contains(guild_id)) {
-        MenuEntry unmute = action(i18n::marked("Unmute Server"), MenuAction::of(MenuAction::unmute));
+        MenuEntry unmute = action_entry(i18n::marked("Unmute Server"), MenuAction::of(MenuAction::unmute));
         if (settings.mute_end)
             std::get<MenuEntry::Action>(unmute.kind).description = muted_until_text(*settings.mute_end, now, zone);
         entries.push_back(std::move(unmute));
@@ -128,13 +124,13 @@ std::optional<std::vector<MenuEntry>> guild_menu_entries(const Store& store, Id 
     for (server_settings::Page page = 0; page <= server_settings::kTemplate; ++page) {
         const std::string_view keyword = server_settings::page_keyword(page);
         if (std::ranges::find(settings_pages, keyword) != settings_pages.end())
-            pages.push_back(action(server_settings::page_label(page, community), MenuAction::settings_page(std::string(keyword))));
+            pages.push_back(action_entry(server_settings::page_label(page, community), MenuAction::settings_page(std::string(keyword))));
     }
     if (!pages.empty()) entries.push_back(submenu(i18n::marked("Server Settings"), std::move(pages)));
     if (permissions & 0x10) {
         entries.push_back(separator());
-        entries.push_back(action(i18n::marked("Create Channel"), MenuAction::of(MenuAction::create_channel)));
-        entries.push_back(action(i18n::marked("Create Category"), MenuAction::of(MenuAction::create_category)));
+        entries.push_back(action_entry(i18n::marked("Create Channel"), MenuAction::of(MenuAction::create_channel)));
+        entries.push_back(action_entry(i18n::marked("Create Category"), MenuAction::of(MenuAction::create_category)));
     }
     entries.push_back(separator());
     std::vector<MenuEntry> moves;
@@ -142,17 +138,17 @@ std::optional<std::vector<MenuEntry>> guild_menu_entries(const Store& store, Id 
         moves.push_back(submenu(i18n::marked("Folder"), std::move(folders)));
         moves.push_back(separator());
     }
-    moves.push_back(action(i18n::marked("First in List"), MenuAction::of(MenuAction::move, 0)));
-    moves.push_back(action(i18n::marked("Last in List"), MenuAction::of(MenuAction::move, 1)));
+    moves.push_back(action_entry(i18n::marked("First in List"), MenuAction::of(MenuAction::move, 0)));
+    moves.push_back(action_entry(i18n::marked("Last in List"), MenuAction::of(MenuAction::move, 1)));
     entries.push_back(submenu(i18n::marked("Move to..."), std::move(moves)));
     if (!owner) {
         entries.push_back(separator());
-        MenuEntry leave = action(i18n::marked("Leave Server"), MenuAction::of(MenuAction::leave));
+        MenuEntry leave = action_entry(i18n::marked("Leave Server"), MenuAction::of(MenuAction::leave));
         std::get<MenuEntry::Action>(leave.kind).danger = true;
         entries.push_back(std::move(leave));
     }
     entries.push_back(separator());
-    MenuEntry copy = action(i18n::marked("Copy Server ID"), MenuAction::of(MenuAction::copy_id));
+    MenuEntry copy = action_entry(i18n::marked("Copy Server ID"), MenuAction::of(MenuAction::copy_id));
     std::get<MenuEntry::Action>(copy.kind).icon = "\uE8EC";
     entries.push_back(std::move(copy));
     return without_stray_separators(std::move(entries));

@@ -21,8 +21,6 @@ namespace kestrava::nav {
 
 namespace {
 
-ImDrawList& draw_list() { return *ImGui::GetWindowDrawList(); }
-
 bool fixed_entry(const NavFrame& frame, std::string_view glyph, std::string_view label, std::uint32_t count,
                  bool selected) {
     const auto& theme = frame.theme;

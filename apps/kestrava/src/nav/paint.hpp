@@ -18,6 +18,9 @@ using ui::Color32;
 inline constexpr Color32 kBadgeRed{210, 45, 57, 255};
 inline constexpr Color32 kFixedAccent{196, 81, 31, 255};
 
+// The current window's draw list.
+inline ImDrawList& draw_list() { return *ImGui::GetWindowDrawList(); }
+
 ImU32 col(Color32 colour);
 // Every channel × f, rounded, at most 255.
 Color32 at_factor(Color32 colour, float f);

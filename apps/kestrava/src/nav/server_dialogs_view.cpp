@@ -38,8 +38,6 @@ bool pressed_outside(const ui::Response& area) {
            !ui::context().open_popup().has_value();
 }
 
-ImDrawList& draw_list() { return *ImGui::GetWindowDrawList(); }
-
 void wrapped_text(std::string text, float size, Color32 colour, float width) {
     ui::galley_widget(ui::layout(std::move(text), ui::default_font(size), colour, width));
 }

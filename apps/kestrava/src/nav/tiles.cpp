@@ -25,8 +25,6 @@ Icon icon_of(const ui::Response& slot) {
     return {{cx - 20, slot.min.y}, {cx + 20, slot.min.y + 40}};
 }
 
-ImDrawList& draw_list() { return *ImGui::GetWindowDrawList(); }
-
 }  // namespace
 
 bool slot_near_clip(ImVec2 min) {

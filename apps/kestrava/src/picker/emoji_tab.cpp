@@ -23,11 +23,7 @@ namespace {
 
 constexpr float kRailWidth = 48.0f;
 constexpr float kToneButton = 38.0f;
-constexpr std::string_view kLock = "\uE72E";
 constexpr std::string_view kStandardGlyph = "\uE76E";
-
-ImVec2 top_left(const Rect& r) { return {r.left, r.top}; }
-ImVec2 bottom_right(const Rect& r) { return {r.right, r.bottom}; }
 
 struct CellOutcome {
     std::optional<EmojiPick> pick;

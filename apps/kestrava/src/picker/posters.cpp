@@ -10,7 +10,7 @@
 namespace kestrava::ui::expression {
 namespace {
 
-spdlog::logger& log() {
+spdlog::logger& posters_log() {
     static const auto logger = util::log::logger("kestrava::ui::expression");
     return *logger;
 }
@@ -29,7 +29,7 @@ std::expected<media::SharedImage, std::string> decode_poster(std::string_view by
 Posters::Posters(std::function<void()> repaint) : repaint_(std::move(repaint)) {
     auto thread = util::start_named_thread("kestrava-posters", [this] { work(); });
     if (thread) worker_ = std::move(*thread);
-    else log().warn("posters: couldn't start the worker: {}", thread.error().message());
+    else posters_log().warn("posters: couldn't start the worker: {}", thread.error().message());
 }
 
 Posters::~Posters() {
@@ -75,7 +75,7 @@ void Posters::work() {
         jobs_.pop_front();
         lock.unlock();
         auto poster = decode_poster(bytes.view());
-        if (!poster) util::log::debug(log(), "posters: {}: {}", uri.substr(0, uri.find_first_of("?#")), poster.error());
+        if (!poster) util::log::debug(posters_log(), "posters: {}: {}", uri.substr(0, uri.find_first_of("?#")), poster.error());
         lock.lock();
         // A poster forgotten meanwhile is dropped.
         if (const auto it = entries_.find(uri); it != entries_.end()) {

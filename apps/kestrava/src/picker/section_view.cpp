@@ -23,10 +23,6 @@ constexpr std::string_view kMagnifier = "\uE721";
 constexpr std::string_view kClear = "\uE711";
 constexpr std::string_view kChevronOpen = "\uE70D";
 constexpr std::string_view kChevronClosed = "\uE76C";
-constexpr std::string_view kLock = "\uE72E";
-
-ImVec2 top_left(const Rect& r) { return {r.left, r.top}; }
-ImVec2 bottom_right(const Rect& r) { return {r.right, r.bottom}; }
 
 // The content rows [first, last) of `row` points each that the clip rectangle shows.
 std::pair<std::size_t, std::size_t> visible_rail_rows(const ImDrawList& list, float origin_y, std::size_t count) {

@@ -30,6 +30,13 @@ struct PickerColors {
     static PickerColors from(const Palette& palette);
 };
 
+// The glyph on a locked cell.
+inline constexpr std::string_view kLock = "\uE72E";
+
+// A rectangle's corners as ImGui points.
+inline ImVec2 top_left(const Rect& r) { return {r.left, r.top}; }
+inline ImVec2 bottom_right(const Rect& r) { return {r.right, r.bottom}; }
+
 // A colour mixed 30% toward opaque black.
 Color32 panel_dark(Color32 c);
 

@@ -21,12 +21,12 @@ const StickerTile* find_tile(std::span<const StickerSection> sections, std::uint
     return nullptr;
 }
 
-struct CellOutcome {
+struct StickerCellOutcome {
     std::optional<StickerTile> clicked;
     std::optional<std::uint64_t> hovered;
 };
 
-void sticker_cell(const StickerTabInput& in, const StickerTile& tile, ImVec2 min, float cell, CellOutcome& out) {
+void sticker_cell(const StickerTabInput& in, const StickerTile& tile, ImVec2 min, float cell, StickerCellOutcome& out) {
     ImDrawList& list = *ImGui::GetWindowDrawList();
     const bool usable = sticker_usable(tile, in.zovar, in.target_server);
     const Response r = interact(min, {min.x + cell, min.y + cell}, ImGui::GetID("cell"), usable ? Sense::click : Sense::hover);
@@ -77,7 +77,7 @@ std::optional<StickerTile> sticker_tab(const PickerColors& colors, const Sticker
         for (const StickerSection& s : in.sections) shapes.push_back({s.key, s.items.size()});
         const float cells_width = grid.right - grid.left - ImGui::GetStyle().ScrollbarSize;
         const SectionLayout layout = section_layout(shapes, kStickerColumns, memory.collapsed, cells_width);
-        CellOutcome cells;
+        StickerCellOutcome cells;
         const auto headers = grid_headers(in.sections);
         const auto toggle = section_grid(colors, grid, headers, layout, jump, memory,
                                          [&](std::size_t s, std::size_t item, ImVec2 min, float cell) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "store/channel_flags.hpp"
 #include "store/store.hpp"
 
 namespace kestrava {
@@ -12,7 +13,6 @@ namespace {
 
 using discord::model::Channel;
 
-constexpr std::uint32_t kHiddenChannelFlag = 0x20000;
 constexpr std::uint64_t kOptInGuildFlag = 0x4000;
 constexpr std::uint64_t kOptedInChannelFlag = 0x1000;
 constexpr Id kFavoritesGuild{1};

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "store/channel_flags.hpp"
 #include "store/store.hpp"
 
 namespace kestrava {
@@ -105,8 +106,6 @@ namespace {
 bool viewable_guild_type(discord::model::ChannelType type) {
     return discord::model::is_listed_in_tree(type) || discord::model::is_thread(type);
 }
-
-constexpr std::uint32_t kHiddenChannelFlag = 0x20000;
 
 }  // namespace
 

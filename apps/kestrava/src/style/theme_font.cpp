@@ -9,7 +9,7 @@
 namespace kestrava::style {
 namespace {
 
-auto& log() { return *util::log::logger("kestrava::style"); }
+auto& theme_font_log() { return *util::log::logger("kestrava::style"); }
 
 std::optional<std::string> status_line(std::string_view label, const std::vector<std::string>& names,
                                        const system_fonts::Resolution& result) {
@@ -34,7 +34,7 @@ ThemeFontRunner ThemeFontRunner::threads() {
     return {[](std::function<void()> body) {
                 auto thread = util::start_named_thread("theme-font", std::move(body));
                 if (!thread) {
-                    log().warn("theme: couldn't look for the theme's font: {}", thread.error().message());
+                    theme_font_log().warn("theme: couldn't look for the theme's font: {}", thread.error().message());
                     return false;
                 }
                 thread->detach();
@@ -89,7 +89,7 @@ void theme_font_worker(const ThemeFontRequest& request, FontState& state, const 
     if (auto line = status_line("Font", request.text_names, text)) lines.push_back(std::move(*line));
     if (auto line = status_line("Code font", request.code_names, code)) lines.push_back(std::move(*line));
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
-    log().info("theme: {} ({} ms)", fmt::join(lines, "; "), ms.count());
+    theme_font_log().info("theme: {} ({} ms)", fmt::join(lines, "; "), ms.count());
     state.status = fmt::format("{}", fmt::join(lines, "\n"));
     state.text_family = found_family(std::move(text));
     state.code_family = found_family(std::move(code));

@@ -8,7 +8,7 @@ namespace {
 using namespace std::chrono_literals;
 using Bytes = std::vector<uint8_t>;
 
-const Instant t0 = Instant(std::chrono::seconds(100));
+const Instant receive_t0 = Instant(std::chrono::seconds(100));
 
 struct Packet {
     Bytes payload;
@@ -21,7 +21,7 @@ std::vector<Frame> feed(Receivers& receivers, uint32_t ssrc, uint16_t first, con
     std::vector<Frame> frames;
     uint16_t seq = first;
     for (const auto& packet : packets) {
-        if (auto frame = receivers.push_timed(ssrc, seq++, packet.timestamp, packet.marker, packet.payload, t0)) {
+        if (auto frame = receivers.push_timed(ssrc, seq++, packet.timestamp, packet.marker, packet.payload, receive_t0)) {
             frames.push_back(std::move(*frame));
         }
     }
@@ -99,10 +99,10 @@ TEST(Assembly, ALostMarkerDiscardsTheFirstUnit) {
 
 TEST(Assembly, AnExpiredHoleDropsTheUnitUnderConstruction) {
     Receivers receivers = with_source();
-    EXPECT_FALSE(receivers.push_timed(1000, 1, 3000, false, Bytes{0x7C, 0x85, 1}, t0));
-    EXPECT_FALSE(receivers.push_timed(1000, 3, 3000, true, Bytes{0x7C, 0x45, 3}, t0));
-    EXPECT_FALSE(receivers.assemble(t0 + 119ms));
-    EXPECT_FALSE(receivers.assemble(t0 + 120ms));
+    EXPECT_FALSE(receivers.push_timed(1000, 1, 3000, false, Bytes{0x7C, 0x85, 1}, receive_t0));
+    EXPECT_FALSE(receivers.push_timed(1000, 3, 3000, true, Bytes{0x7C, 0x45, 3}, receive_t0));
+    EXPECT_FALSE(receivers.assemble(receive_t0 + 119ms));
+    EXPECT_FALSE(receivers.assemble(receive_t0 + 120ms));
     EXPECT_EQ(receivers.keyframe_waits(), std::vector<uint64_t>{5});
 }
 
@@ -120,7 +120,7 @@ TEST(Assembly, AccessUnitsAreCapped) {
     // In slices small enough for the reorder buffer to release them.
     std::vector<Frame> frames;
     for (size_t i = 0; i < packets.size(); ++i) {
-        if (auto f = receivers.push_timed(1000, static_cast<uint16_t>(i), 3000, packets[i].marker, packets[i].payload, t0)) {
+        if (auto f = receivers.push_timed(1000, static_cast<uint16_t>(i), 3000, packets[i].marker, packets[i].payload, receive_t0)) {
             frames.push_back(std::move(*f));
         }
     }
@@ -139,7 +139,7 @@ TEST(Sources, AnnouncementRules) {
 
     // Handing SSRC 20 to user 1 forgets its buffer and its RTX pairing.
     ASSERT_TRUE(receivers.announce_rtx(20, 21));
-    receivers.push_timed(20, 1, 0, false, Bytes{0x41}, t0);
+    receivers.push_timed(20, 1, 0, false, Bytes{0x41}, receive_t0);
     ASSERT_TRUE(receivers.announce(1, 20));
     EXPECT_EQ(receivers.sources()[1].user, 1u);
     EXPECT_EQ(receivers.sources()[1].reorder.bytes(), 0u);
@@ -172,14 +172,14 @@ TEST(Sources, RetransmissionPairs) {
 TEST(Sources, RetransmittedPacketsRepairUnderTheMediaSsrc) {
     Receivers receivers = with_source(5, 100);
     ASSERT_TRUE(receivers.announce_rtx(100, 101));
-    EXPECT_FALSE(receivers.push_timed(100, 10, 0, false, Bytes{0x67, 1}, t0));
-    EXPECT_FALSE(receivers.push_timed(100, 12, 0, true, Bytes{0x65, 3}, t0));
-    const auto nacks = receivers.nack_requests(77, t0 + 10ms);
+    EXPECT_FALSE(receivers.push_timed(100, 10, 0, false, Bytes{0x67, 1}, receive_t0));
+    EXPECT_FALSE(receivers.push_timed(100, 12, 0, true, Bytes{0x65, 3}, receive_t0));
+    const auto nacks = receivers.nack_requests(77, receive_t0 + 10ms);
     ASSERT_EQ(nacks.size(), 1u);
     EXPECT_EQ((Bytes{nacks[0][12], nacks[0][13], nacks[0][14], nacks[0][15]}), (Bytes{0, 11, 0, 0}));
-    EXPECT_FALSE(receivers.push_rtx(101, 0, false, Bytes{0, 11}, t0));  // too short
-    EXPECT_FALSE(receivers.push_rtx(999, 0, false, Bytes{0, 11, 0x41, 2}, t0));
-    const auto frame = receivers.push_rtx(101, 0, false, Bytes{0, 11, 0x41, 2}, t0 + 20ms);
+    EXPECT_FALSE(receivers.push_rtx(101, 0, false, Bytes{0, 11}, receive_t0));  // too short
+    EXPECT_FALSE(receivers.push_rtx(999, 0, false, Bytes{0, 11, 0x41, 2}, receive_t0));
+    const auto frame = receivers.push_rtx(101, 0, false, Bytes{0, 11, 0x41, 2}, receive_t0 + 20ms);
     ASSERT_TRUE(frame.has_value());
     EXPECT_EQ(frame->access_unit, (Bytes{0, 0, 0, 1, 0x67, 1, 0, 0, 0, 1, 0x41, 2, 0, 0, 0, 1, 0x65, 3}));
     EXPECT_EQ(receivers.packets_repaired, 1u);
@@ -195,10 +195,10 @@ TEST(Sources, KeyframeGateAndRequestThrottle) {
     receivers.require_keyframe(5);
     const auto candidates = receivers.keyframe_candidates();
     ASSERT_EQ(candidates, std::vector<uint32_t>{100});
-    EXPECT_EQ(receivers.due_keyframe_requests(candidates, t0), std::vector<uint32_t>{100});
-    EXPECT_TRUE(receivers.due_keyframe_requests(candidates, t0 + 999ms).empty());
-    EXPECT_EQ(receivers.due_keyframe_requests(candidates, t0 + 1s), std::vector<uint32_t>{100});
-    EXPECT_TRUE(receivers.due_keyframe_requests(candidates, t0).empty());  // in the past of the last request
+    EXPECT_EQ(receivers.due_keyframe_requests(candidates, receive_t0), std::vector<uint32_t>{100});
+    EXPECT_TRUE(receivers.due_keyframe_requests(candidates, receive_t0 + 999ms).empty());
+    EXPECT_EQ(receivers.due_keyframe_requests(candidates, receive_t0 + 1s), std::vector<uint32_t>{100});
+    EXPECT_TRUE(receivers.due_keyframe_requests(candidates, receive_t0).empty());  // in the past of the last request
     EXPECT_EQ(pli_packet(1, 0x01020304), (Bytes{0x81, 206, 0, 2, 0, 0, 0, 1, 1, 2, 3, 4}));
 
     KeyframeRequests requests;
@@ -214,12 +214,12 @@ TEST(Sources, CandidateIsTheSourceWithTheNewestMedia) {
     ASSERT_TRUE(receivers.announce(5, 100));
     ASSERT_TRUE(receivers.announce(5, 200));
     EXPECT_EQ(receivers.keyframe_candidates(), std::vector<uint32_t>{100});
-    receivers.push_timed(200, 1, 0, false, Bytes{0x41}, t0);
+    receivers.push_timed(200, 1, 0, false, Bytes{0x41}, receive_t0);
     EXPECT_EQ(receivers.keyframe_candidates(), std::vector<uint32_t>{200});
-    receivers.push_timed(100, 1, 0, false, Bytes{0x41}, t0 + 1ms);
+    receivers.push_timed(100, 1, 0, false, Bytes{0x41}, receive_t0 + 1ms);
     EXPECT_EQ(receivers.keyframe_candidates(), std::vector<uint32_t>{100});
     EXPECT_EQ(receivers.unknown_packets, 0u);
-    receivers.push_timed(300, 1, 0, false, Bytes{0x41}, t0);
+    receivers.push_timed(300, 1, 0, false, Bytes{0x41}, receive_t0);
     EXPECT_EQ(receivers.unknown_packets, 1u);
 }
 

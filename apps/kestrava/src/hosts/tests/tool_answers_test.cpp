@@ -8,7 +8,7 @@
 namespace kestrava::hosts {
 namespace {
 
-struct FakePort final : ToolAnswersPort {
+struct FakeAnswersPort final : ToolAnswersPort {
     std::map<std::string, Answer, std::less<>> answers;
     std::vector<std::pair<std::string, bool>> toasts;
 
@@ -38,7 +38,7 @@ Answer failed(const char* text) { return std::unexpected(std::string(text)); }
 
 TEST(ToolAnswers, EveryFailureIsToastedInOrderIncludingEachVoteOfTheFrame) {
     i18n::set_language("xx");
-    FakePort port;
+    FakeAnswersPort port;
     port.answers = {{"poll:create", failed("too long")},   {"poll:vote:11", failed("closed")},
                     {"poll:vote:12", failed("expired")},  {"sticker:send", failed("no access")},
                     {"cmd:run", failed("unknown")},       {"sched:create", failed("too late")},
@@ -62,7 +62,7 @@ TEST(ToolAnswers, EveryFailureIsToastedInOrderIncludingEachVoteOfTheFrame) {
 
 TEST(ToolAnswers, SuccessesRunTheirFollowUpsOnce) {
     i18n::set_language("xx");
-    FakePort port;
+    FakeAnswersPort port;
     port.answers = {{"poll:create", boost::json::value(nullptr)},
                     {"poll:vote:11", boost::json::value(nullptr)},
                     {"sched:create", boost::json::value(nullptr)},
