@@ -5,10 +5,10 @@
 #include <span>
 
 #include <gtest/gtest.h>
-#include <stb_image_write.h>
 
 #include "media/decode.hpp"
 #include "media/lottie_render.hpp"
+#include "support/png_file.hpp"
 
 namespace media_fixtures::files {
 std::span<const unsigned char> sticker_wave_json();
@@ -37,7 +37,7 @@ TEST(LottieReference, FixtureStickerMatchesItsReferences) {
         auto drawn = render_frame(*document, 128, frame);
         ASSERT_TRUE(drawn);
         const auto out = fs::canonical("/proc/self/exe").parent_path() / ("sticker_wave_" + std::to_string(frame) + ".png");
-        stbi_write_png(out.c_str(), 128, 128, 4, drawn->rgba.data(), 128 * 4);
+        test_support::write_png(out, 128, 128, drawn->rgba.data(), 128 * 4);
         auto expected = media::decode_still(text_of(reference));
         if (!expected || expected->size != drawn->size) {
             ADD_FAILURE() << "no usable reference picture; look at " << out;
