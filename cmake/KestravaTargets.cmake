@@ -51,13 +51,16 @@ endfunction()
 # compile and link; their figures count only in Release and CI never runs them.
 # So there they are compiled without the sanitizers' checks, which take a quarter
 # of their compile time (a window benchmark: 54 against 40 CPU s), and linked with
-# the sanitised libraries as the tests are.
+# the sanitised libraries as the tests are, but without debug sections and at a
+# fixed address (no relative relocations to write): a window benchmark links in
+# half the CPU time into 255 MB instead of 636.
 function(kestrava_bench_code target)
   kestrava_test_code(${target})
   if(KESTRAVA_SANITIZE)
     get_target_property(options ${target} COMPILE_OPTIONS)
     list(FILTER options EXCLUDE REGEX "^-f(no-)?sanitize")
     set_target_properties(${target} PROPERTIES COMPILE_OPTIONS "${options}")
+    target_link_options(${target} PRIVATE -no-pie -Wl,--strip-debug)
   endif()
 endfunction()
 
