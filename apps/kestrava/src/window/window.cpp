@@ -143,6 +143,7 @@ struct Window::Gui {
     bridge::DrawDataCopy last_draw_data;  // the source of frame_reuse's primitives
     bool back_buffer_holds_frame = false;  // false after a swap until a frame is painted
     bool present_pending = false;           // a painted frame waits for its swap
+    bool first_frame_shown = false;
     ondrel::textures::TextureManager textures;
     std::shared_ptr<PendingFonts> pending_fonts = std::make_shared<PendingFonts>();
     std::optional<ondrel::text::fonts::Fonts> fonts;
@@ -469,6 +470,7 @@ ui::Context& Window::widgets() {
 
 void Window::start_media(media::PipelineConfig config) {
     gui_->media = std::make_unique<media::Pipeline>(gui_->textures, std::move(config));
+    if (!gui_->first_frame_shown) gui_->media->hold_mipmapped_pictures();
     // Emoji pictures not there yet are drawn from the colour emoji font meanwhile.
     gui_->font_emoji = std::make_shared<emoji::FontEmoji>(
         [] {
@@ -500,6 +502,7 @@ void Window::present() {
     SDL_GL_SwapWindow(window_);
     gui_->present_pending = false;
     gui_->back_buffer_holds_frame = false;
+    if (!std::exchange(gui_->first_frame_shown, true) && gui_->media) gui_->media->show_held_pictures();
 }
 
 void Window::prepare_later_frames() {
