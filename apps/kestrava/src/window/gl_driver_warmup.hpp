@@ -8,7 +8,8 @@
 
 namespace kestrava::window {
 
-// Starts the thread; nothing without an X display. Once per process.
+// Starts the thread unless one has started and not been ended; without an X
+// display it ends at once.
 void start_gl_driver_warmup();
 
 // Waits for the thread and closes its connection; nothing when none started.
