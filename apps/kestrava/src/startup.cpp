@@ -14,6 +14,7 @@
 #include "persistence/app_dirs.hpp"
 #include "persistence/disk_cache.hpp"
 #include "util/log.hpp"
+#include "window/gl_driver_warmup.hpp"
 
 namespace kestrava {
 namespace {
@@ -53,6 +54,7 @@ int run_program(std::span<const char* const> arguments, const StartupSteps& step
         return 0;
     }
     if (steps.set_allocator_options) steps.set_allocator_options();
+    window::start_gl_driver_warmup();
     app::record_start_instant();
     open_log();
     diagnostics::install_panic_hook();

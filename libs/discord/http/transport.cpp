@@ -1,4 +1,5 @@
 #include "discord/http/transport.hpp"
+#include "discord/http/curl_library.hpp"
 
 #include <algorithm>
 #include <atomic>
@@ -6,7 +7,6 @@
 #include <mutex>
 #include <unordered_map>
 
-#include <curl/curl.h>
 #include <fmt/format.h>
 
 #include <boost/asio/any_io_executor.hpp>
@@ -44,6 +44,9 @@ std::string_view trim_blanks(std::string_view text) {
     return text;
 }
 
+// libcurl through the HTTP module; perform_transfer checks that it loaded.
+const curl_library::Api& curl() { return **curl_library::module(); }
+
 // Threads for blocking file reads of streamed bodies, off the network thread.
 asio::thread_pool& blocking_pool() {
     static asio::thread_pool pool(2);
@@ -52,9 +55,9 @@ asio::thread_pool& blocking_pool() {
 
 struct Transfer {
     ~Transfer() {
-        if (easy) curl_easy_cleanup(easy);
-        if (header_list) curl_slist_free_all(header_list);
-        if (mime) curl_mime_free(mime);
+        if (easy) curl().easy_cleanup(easy);
+        if (header_list) curl().slist_free_all(header_list);
+        if (mime) curl().mime_free(mime);
     }
 
     CURL* easy = nullptr;
@@ -85,12 +88,12 @@ public:
 
     explicit CurlService(asio::execution_context& context) : service(context) {
         static std::once_flag global_init;
-        std::call_once(global_init, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-        multi_ = curl_multi_init();
-        curl_multi_setopt(multi_, CURLMOPT_SOCKETFUNCTION, &CurlService::socket_callback);
-        curl_multi_setopt(multi_, CURLMOPT_SOCKETDATA, this);
-        curl_multi_setopt(multi_, CURLMOPT_TIMERFUNCTION, &CurlService::timer_callback);
-        curl_multi_setopt(multi_, CURLMOPT_TIMERDATA, this);
+        std::call_once(global_init, [] { curl().global_init(CURL_GLOBAL_DEFAULT); });
+        multi_ = curl().multi_init();
+        curl().multi_setopt(multi_, CURLMOPT_SOCKETFUNCTION, &CurlService::socket_callback);
+        curl().multi_setopt(multi_, CURLMOPT_SOCKETDATA, this);
+        curl().multi_setopt(multi_, CURLMOPT_TIMERFUNCTION, &CurlService::timer_callback);
+        curl().multi_setopt(multi_, CURLMOPT_TIMERDATA, this);
     }
 
     ~CurlService() override { close_multi(); }
@@ -100,7 +103,7 @@ public:
         // A waiting coroutine and its transfer hold each other: drop every
         // waiter, in the multi or not started yet, so both are freed.
         for (auto& transfer : take_waiting()) {
-            if (transfer->active) curl_multi_remove_handle(multi_, transfer->easy);
+            if (transfer->active) curl().multi_remove_handle(multi_, transfer->easy);
             transfer->active = false;
             transfer->complete = nullptr;
         }
@@ -168,9 +171,9 @@ private:
 
     void close_multi() {
         if (!multi_) return;
-        curl_multi_setopt(multi_, CURLMOPT_SOCKETFUNCTION, nullptr);
-        curl_multi_setopt(multi_, CURLMOPT_TIMERFUNCTION, nullptr);
-        curl_multi_cleanup(multi_);
+        curl().multi_setopt(multi_, CURLMOPT_SOCKETFUNCTION, nullptr);
+        curl().multi_setopt(multi_, CURLMOPT_TIMERFUNCTION, nullptr);
+        curl().multi_cleanup(multi_);
         multi_ = nullptr;
     }
 
@@ -190,7 +193,7 @@ private:
         }
         transfer->active = true;
         transfers_[transfer->easy] = transfer;
-        if (curl_multi_add_handle(multi_, transfer->easy) != CURLM_OK) {
+        if (curl().multi_add_handle(multi_, transfer->easy) != CURLM_OK) {
             transfers_.erase(transfer->easy);
             finish(transfer, CURLE_FAILED_INIT);
         }
@@ -199,7 +202,7 @@ private:
     void abort(const std::shared_ptr<Transfer>& transfer) {
         if (!transfer->active) return;
         transfer->cancelled = true;
-        curl_multi_remove_handle(multi_, transfer->easy);
+        curl().multi_remove_handle(multi_, transfer->easy);
         transfers_.erase(transfer->easy);
         finish(transfer, CURLE_ABORTED_BY_CALLBACK);
     }
@@ -214,18 +217,18 @@ private:
 
     void act(curl_socket_t socket, int mask) {
         int running = 0;
-        curl_multi_socket_action(multi_, socket, mask, &running);
+        curl().multi_socket_action(multi_, socket, mask, &running);
         drain();
     }
 
     void drain() {
         int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+        while (CURLMsg* message = curl().multi_info_read(multi_, &left)) {
             if (message->msg != CURLMSG_DONE) continue;
             CURL* easy = message->easy_handle;
             CURLcode code = message->data.result;
             auto found = transfers_.find(easy);
-            curl_multi_remove_handle(multi_, easy);
+            curl().multi_remove_handle(multi_, easy);
             if (found == transfers_.end()) continue;
             auto transfer = found->second;
             transfers_.erase(found);
@@ -316,7 +319,7 @@ public:
                     transfer->chunk = std::move(*chunk);
                     transfer->chunk_offset = 0;
                 }
-                curl_easy_pause(transfer->easy, CURLPAUSE_CONT);
+                curl().easy_pause(transfer->easy, CURLPAUSE_CONT);
                 drain();
             });
         });
@@ -411,7 +414,7 @@ size_t on_body(char* data, size_t size, size_t count, void* user) {
     if (transfer.incoming.body.empty()) {
         // One allocation for a body of announced length.
         curl_off_t announced = -1;
-        if (curl_easy_getinfo(transfer.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK &&
+        if (curl().easy_getinfo(transfer.easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK &&
             announced > 0 && static_cast<uint64_t>(announced) <= limit)
             transfer.incoming.body.reserve(static_cast<size_t>(announced));
     }
@@ -466,56 +469,56 @@ void add_header(Transfer& transfer, std::string_view name, std::string_view valu
         line += ": ";
         line.append(value);
     }
-    transfer.header_list = curl_slist_append(transfer.header_list, line.c_str());
+    transfer.header_list = curl().slist_append(transfer.header_list, line.c_str());
 }
 
 // The form as the multipart body of the transfer; false when curl refuses it
 // or a content type is not a MIME type.
 bool attach_form(Transfer& transfer, const Form& form) {
-    transfer.mime = curl_mime_init(transfer.easy);
+    transfer.mime = curl().mime_init(transfer.easy);
     if (!transfer.mime) return false;
     for (const FormPart& field : form) {
-        curl_mimepart* part = curl_mime_addpart(transfer.mime);
-        if (!part || curl_mime_name(part, field.name.c_str()) != CURLE_OK ||
-            curl_mime_data(part, field.data.data(), field.data.size()) != CURLE_OK)
+        curl_mimepart* part = curl().mime_addpart(transfer.mime);
+        if (!part || curl().mime_name(part, field.name.c_str()) != CURLE_OK ||
+            curl().mime_data(part, field.data.data(), field.data.size()) != CURLE_OK)
             return false;
-        if (field.file_name && curl_mime_filename(part, field.file_name->c_str()) != CURLE_OK) return false;
+        if (field.file_name && curl().mime_filename(part, field.file_name->c_str()) != CURLE_OK) return false;
         if (field.content_type &&
-            (!is_mime_type(*field.content_type) || curl_mime_type(part, field.content_type->c_str()) != CURLE_OK))
+            (!is_mime_type(*field.content_type) || curl().mime_type(part, field.content_type->c_str()) != CURLE_OK))
             return false;
     }
-    return curl_easy_setopt(transfer.easy, CURLOPT_MIMEPOST, transfer.mime) == CURLE_OK;
+    return curl().easy_setopt(transfer.easy, CURLOPT_MIMEPOST, transfer.mime) == CURLE_OK;
 }
 
 // Sets up the easy handle; false when curl refuses (no handle).
 bool configure(Transfer& transfer, const ClientConfig& client, CallbackContext& context) {
-    CURL* easy = transfer.easy = curl_easy_init();
+    CURL* easy = transfer.easy = curl().easy_init();
     if (!easy) return false;
     const Outgoing& request = transfer.request;
-    curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.error_buffer);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &on_header);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &on_body);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+    curl().easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+    curl().easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
+    curl().easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.error_buffer);
+    curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl().easy_setopt(easy, CURLOPT_HEADERFUNCTION, &on_header);
+    curl().easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+    curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, &on_body);
+    curl().easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+    curl().easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     // An answer announcing more than the limit fails before its body is read.
-    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+    curl().easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
                      static_cast<curl_off_t>(std::min(request.max_body_bytes.value_or(kMaxAnswerBytes), kMaxAnswerBytes)));
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout.value_or(client.timeout).count()));
-    if (!client.user_agent.empty()) curl_easy_setopt(easy, CURLOPT_USERAGENT, client.user_agent.c_str());
+    curl().easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout.value_or(client.timeout).count()));
+    if (!client.user_agent.empty()) curl().easy_setopt(easy, CURLOPT_USERAGENT, client.user_agent.c_str());
     if (client.follow_redirects) {
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, client.max_redirects);
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+        curl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl().easy_setopt(easy, CURLOPT_MAXREDIRS, client.max_redirects);
+        curl().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
     }
     if (client.trusted_certificates) {
         curl_blob blob{const_cast<char*>(client.trusted_certificates->data()), client.trusted_certificates->size(),
                        CURL_BLOB_COPY};
-        curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
+        curl().easy_setopt(easy, CURLOPT_CAINFO_BLOB, &blob);
     }
 
     for (const auto& header : client.default_headers) {
@@ -523,14 +526,14 @@ bool configure(Transfer& transfer, const ClientConfig& client, CallbackContext& 
     }
     for (const auto& header : request.headers) add_header(transfer, header.name, header.value);
     // No "Expect: 100-continue" round trip before large bodies.
-    transfer.header_list = curl_slist_append(transfer.header_list, "Expect:");
+    transfer.header_list = curl().slist_append(transfer.header_list, "Expect:");
 
     const std::string& method = request.method;
     std::optional<std::string_view> body;
     if (request.form) {
         // curl writes the Content-Type with its boundary itself.
         if (!attach_form(transfer, *request.form)) return false;
-        if (method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
+        if (method != "POST") curl().easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
     } else if (request.shared_bytes) {
         body.emplace(reinterpret_cast<const char*>(request.shared_bytes->data()), request.shared_bytes->size());
     } else if (request.body) {
@@ -539,24 +542,24 @@ bool configure(Transfer& transfer, const ClientConfig& client, CallbackContext& 
         body.emplace("");
     }
     if (body) {
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body->data());
+        curl().easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));
+        curl().easy_setopt(easy, CURLOPT_POSTFIELDS, body->data());
         // curl would label a body as a form otherwise.
         if (!request_sets(request, "content-type"))
-            transfer.header_list = curl_slist_append(transfer.header_list, "Content-Type:");
-        if (method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
+            transfer.header_list = curl().slist_append(transfer.header_list, "Content-Type:");
+        if (method != "POST") curl().easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
     } else if (request.stream) {
-        curl_easy_setopt(easy, CURLOPT_UPLOAD, 1L);
-        curl_easy_setopt(easy, CURLOPT_READFUNCTION, &on_read);
-        curl_easy_setopt(easy, CURLOPT_READDATA, &context);
-        curl_easy_setopt(easy, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(request.stream_length));
-        if (method != "PUT") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
+        curl().easy_setopt(easy, CURLOPT_UPLOAD, 1L);
+        curl().easy_setopt(easy, CURLOPT_READFUNCTION, &on_read);
+        curl().easy_setopt(easy, CURLOPT_READDATA, &context);
+        curl().easy_setopt(easy, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(request.stream_length));
+        if (method != "PUT") curl().easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
     } else if (method == "HEAD") {
-        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+        curl().easy_setopt(easy, CURLOPT_NOBODY, 1L);
     } else if (method != "GET") {
-        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
+        curl().easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
     }
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.header_list);
+    curl().easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.header_list);
     return true;
 }
 
@@ -567,10 +570,10 @@ std::string describe(const Transfer& transfer, CURLcode code) {
         return fmt::format("the answer is larger than {} bytes", *transfer.request.max_body_bytes);
     if (too_large) return "the answer is larger than 64 MiB";
     long redirects = 0;
-    curl_easy_getinfo(transfer.easy, CURLINFO_REDIRECT_COUNT, &redirects);
+    curl().easy_getinfo(transfer.easy, CURLINFO_REDIRECT_COUNT, &redirects);
     if (code == CURLE_TOO_MANY_REDIRECTS) return "too many redirects";
     if (code == CURLE_UNSUPPORTED_PROTOCOL && redirects > 0) return "redirected to an address that isn't https";
-    std::string text = curl_easy_strerror(code);
+    std::string text = curl().easy_strerror(code);
     std::string detail = transfer.error_buffer;
     // The address (with its query) never becomes part of a message.
     for (size_t at; !transfer.request.url.empty() && (at = detail.find(transfer.request.url)) != std::string::npos;)
@@ -632,6 +635,8 @@ namespace {
 // frame holds.
 asio::awaitable<Exchange> perform_transfer(const ClientConfig& client, Outgoing request) {
     auto executor = co_await asio::this_coro::executor;
+    if (const auto& libcurl = curl_library::module(); !libcurl)
+        co_return std::unexpected(TransportError{.text = "couldn't start an HTTP request: " + libcurl.error()});
     auto& service = asio::use_service<CurlService>(asio::query(executor, asio::execution::context));
     service.bind(executor);
 
@@ -644,7 +649,7 @@ asio::awaitable<Exchange> perform_transfer(const ClientConfig& client, Outgoing 
     CURLcode code = co_await service.async_run(transfer, asio::use_awaitable);
     Incoming& incoming = transfer->incoming;
     long version = 0;
-    curl_easy_getinfo(transfer->easy, CURLINFO_HTTP_VERSION, &version);
+    curl().easy_getinfo(transfer->easy, CURLINFO_HTTP_VERSION, &version);
     incoming.version = version_name(version);
     if (code != CURLE_OK || transfer->too_large) {
         co_return std::unexpected(TransportError{.got_head = transfer->head_done,

@@ -1,43 +1,35 @@
-#include <libsecret/secret.h>
-
 #include <cstdlib>
 #include <filesystem>
 
 #include "login/credential_store.hpp"
+#include "login/secret_module.hpp"
+#include "util/loadable_module.hpp"
 #include "util/utf8.hpp"
 
-namespace kestrava::accounts {
+namespace kestrava {
+namespace secret_module {
+
+std::vector<std::filesystem::path> module_paths() {
+#ifdef KESTRAVA_SECRETS_MODULE_BUILD_PATH
+    return util::loadable_module::beside_program(kFileName, KESTRAVA_SECRETS_MODULE_BUILD_PATH);
+#else
+    return util::loadable_module::beside_program(kFileName, {});
+#endif
+}
+
+std::expected<const Api*, std::string> load_module(const std::vector<std::filesystem::path>& paths) {
+    return util::loadable_module::load<Api>(paths, kFileName, "credential module", kEntryName, kApiVersion);
+}
+
+const std::expected<const Api*, std::string>& module() {
+    return util::loadable_module::load_once([] { return load_module(module_paths()); }, "kestrava::login",
+                                            "saved logins");
+}
+
+}  // namespace secret_module
+
+namespace accounts {
 namespace {
-
-// Items are found by the service and entry name; the base rides along as an
-// attribute that is not part of the lookup.
-const SecretSchema& schema() {
-    static const SecretSchema value = {
-        "org.kestrava.Token",
-        SECRET_SCHEMA_DONT_MATCH_NAME,
-        {
-            {"service", SECRET_SCHEMA_ATTRIBUTE_STRING},
-            {"account", SECRET_SCHEMA_ATTRIBUTE_STRING},
-            {"server", SECRET_SCHEMA_ATTRIBUTE_STRING},
-            {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING},
-        },
-        0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
-    return value;
-}
-
-// Attributes of a lookup: service and entry name only.
-GHashTable* lookup_attributes(const std::string& entry) {
-    GHashTable* attributes = g_hash_table_new(g_str_hash, g_str_equal);
-    g_hash_table_insert(attributes, const_cast<char*>("service"), const_cast<char*>(kService.data()));
-    g_hash_table_insert(attributes, const_cast<char*>("account"), const_cast<char*>(entry.c_str()));
-    return attributes;
-}
-
-std::string take_message(GError* error) {
-    std::string text = error && error->message ? error->message : "unknown error";
-    if (error) g_error_free(error);
-    return text;
-}
 
 // GLib would otherwise start a bus of its own (dbus-launch) where the session has none.
 bool session_bus_known() {
@@ -53,65 +45,24 @@ public:
     std::expected<void, std::string> write(std::string_view entry, std::string_view token,
                                            std::string_view base) override {
         if (!session_bus_known()) return std::unexpected(std::string("no D-Bus session bus"));
-        const std::string name(entry), secret(token), server(base);
-        const std::string label = std::string(kService) + " " + name;
-        GError* error = nullptr;
-        // Replacing an item with the same lookup attributes but another base
-        // would leave the old one: delete first, then store.
-        erase(entry);
-        secret_password_store_sync(&schema(), SECRET_COLLECTION_DEFAULT, label.c_str(), secret.c_str(), nullptr,
-                                   &error, "service", kService.data(), "account", name.c_str(), "server",
-                                   server.c_str(), nullptr);
-        if (error) return std::unexpected(take_message(error));
-        return {};
+        const auto& store = secret_module::module();
+        if (!store) return std::unexpected(store.error());
+        return (*store)->write(entry, token, base);
     }
 
     std::optional<StoredToken> read(std::string_view entry) override {
         if (!session_bus_known()) return std::nullopt;
-        const std::string name(entry);
-        GHashTable* attributes = lookup_attributes(name);
-        GError* error = nullptr;
-        GList* items = secret_service_search_sync(
-            nullptr, &schema(), attributes,
-            static_cast<SecretSearchFlags>(SECRET_SEARCH_UNLOCK | SECRET_SEARCH_LOAD_SECRETS), nullptr, &error);
-        g_hash_table_unref(attributes);
-        if (error) {
-            g_error_free(error);
-            return std::nullopt;
-        }
-        std::optional<StoredToken> found;
-        if (items) found = stored_token(static_cast<SecretItem*>(items->data));
-        g_list_free_full(items, g_object_unref);
-        return found;
+        const auto& store = secret_module::module();
+        if (!store) return std::nullopt;
+        auto stored = (*store)->read(entry);
+        if (stored && !util::utf8_valid(stored->token)) return std::nullopt;
+        return stored;
     }
 
     bool erase(std::string_view entry) override {
         if (!session_bus_known()) return false;
-        const std::string name(entry);
-        GHashTable* attributes = lookup_attributes(name);
-        GError* error = nullptr;
-        // Every item of that name goes, so no stale copy can be found later.
-        const bool any = secret_password_clearv_sync(&schema(), attributes, nullptr, &error);
-        if (error) g_error_free(error);
-        g_hash_table_unref(attributes);
-        return any;
-    }
-
-private:
-    static std::optional<StoredToken> stored_token(SecretItem* item) {
-        SecretValue* value = secret_item_get_secret(item);
-        if (!value) return std::nullopt;
-        gsize length = 0;
-        const gchar* bytes = secret_value_get(value, &length);
-        std::string token(bytes, length);
-        secret_value_unref(value);
-        if (!util::utf8_valid(token)) return std::nullopt;
-        StoredToken stored{std::move(token), std::nullopt};
-        GHashTable* attributes = secret_item_get_attributes(item);
-        if (const auto* server = static_cast<const char*>(g_hash_table_lookup(attributes, "server")); server && *server)
-            stored.base = server;
-        g_hash_table_unref(attributes);
-        return stored;
+        const auto& store = secret_module::module();
+        return store && (*store)->erase(entry);
     }
 };
 
@@ -122,4 +73,5 @@ CredentialStore& secret_service() {
     return store;
 }
 
-}  // namespace kestrava::accounts
+}  // namespace accounts
+}  // namespace kestrava

@@ -132,6 +132,10 @@ media::TexturePoll LruTextures::upload_new(media::Registry& registry, std::strin
     if (auto* pending = std::get_if<media::Pending>(&image)) return *pending;
     if (auto* error = std::get_if<media::LoadError>(&image)) return *error;
     if (std::holds_alternative<media::NotSupported>(image)) return media::LoadError{std::string(media::kNoLoader)};
+    if (!frame && key.options.mipmap_mode != ondrel::image::MipmapMode::none && holding_mipmapped_) {
+        held_mipmapped_ = true;
+        return media::Pending{};  // the decoded image waits in its cache
+    }
     const auto& picture = *std::get<media::SharedImage>(image);
     const media::Size size = picture.size;
     TextureHandle handle(manager_, manager_.alloc(key.uri, picture, key.options));
@@ -162,6 +166,13 @@ media::TexturePoll LruTextures::refresh_frame(media::Registry& registry, std::st
     it->second.frame = frame;
     it->second.is_frame = true;
     return media::TextureReady{it->second.handle.id(), picture.size};
+}
+
+void LruTextures::hold_mipmapped() { holding_mipmapped_ = true; }
+
+bool LruTextures::release_mipmapped() {
+    holding_mipmapped_ = false;
+    return held_mipmapped_.exchange(false);
 }
 
 void LruTextures::forget(std::string_view uri) {

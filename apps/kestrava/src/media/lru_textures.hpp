@@ -6,6 +6,7 @@
 // animations and the textures, and makes the image loaders forget what no
 // texture shows any more.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -77,6 +78,13 @@ public:
 
     std::size_t size() const;
 
+    // While held, a still image whose texture has mipmaps stays pending though
+    // decoded: the window's first frame goes on the screen without the driver's
+    // first mipmap generation (a shader compile, 100 ms and more with a software
+    // renderer). Releasing says whether one waited.
+    void hold_mipmapped();
+    bool release_mipmapped();
+
 private:
     void sweep_if_due(media::Registry& registry);
     media::TexturePoll upload_new(media::Registry& registry, std::string_view uri, TextureKey key,
@@ -91,6 +99,8 @@ private:
     std::unordered_map<TextureKey, TextureEntry, TextureKeyHash> textures_;
     std::mutex last_sweep_mutex_;
     media::Instant last_sweep_;
+    std::atomic<bool> holding_mipmapped_ = false;
+    std::atomic<bool> held_mipmapped_ = false;
 };
 
 }  // namespace kestrava::net_images

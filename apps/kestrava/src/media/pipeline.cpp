@@ -12,10 +12,12 @@ struct Pipeline::Stages {
     std::shared_ptr<net_images::LruTextures> textures;
     net_images::Decoders decoders;
     std::unique_ptr<video::Player> player;
+    std::function<void()> repaint;
 };
 
 Pipeline::Pipeline(ondrel::textures::TextureManager& textures, PipelineConfig config)
     : stages_(std::make_unique<Stages>()) {
+    stages_->repaint = config.repaint;
     net_images::NetImagesConfig fetching;
     fetching.data_dir = config.data_dir;
     fetching.user_agent = config.user_agent;
@@ -43,6 +45,12 @@ Pipeline::Pipeline(ondrel::textures::TextureManager& textures, PipelineConfig co
 }
 
 video::Player& Pipeline::player() { return *stages_->player; }
+
+void Pipeline::hold_mipmapped_pictures() { stages_->textures->hold_mipmapped(); }
+
+void Pipeline::show_held_pictures() {
+    if (stages_->textures->release_mipmapped()) stages_->repaint();
+}
 
 // The decode threads stop before the loaders they feed go.
 Pipeline::~Pipeline() {

@@ -45,6 +45,10 @@ public:
     Registry& registry() { return registry_; }
     // Animated pictures: `player().animated_frame(…)` names the frame to draw now.
     video::Player& player();
+    // New still pictures with mipmaps wait until show_held_pictures, which asks
+    // for a frame when one waited: the first frame's driver work is less.
+    void hold_mipmapped_pictures();
+    void show_held_pictures();
 
 private:
     struct Stages;

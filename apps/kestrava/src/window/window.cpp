@@ -8,6 +8,7 @@
 #include <imgui/imgui.h>
 #include <imgui/imgui_internal.h>
 
+#include <future>
 #include <mutex>
 
 #include "backend/activity_clock.hpp"
@@ -30,6 +31,7 @@
 #include "ui/motion.hpp"
 #include "ui/shape_sprites.hpp"
 #include "util/log.hpp"
+#include "window/gl_driver_warmup.hpp"
 #include "window/media_view.hpp"
 #include "window/theme.hpp"
 
@@ -97,8 +99,7 @@ SDL_HitTestResult hit_test(SDL_Window* sdl, const SDL_Point* point, void* data) 
 }
 
 // The taskbar's and the switcher's picture of the window.
-void set_window_icon(SDL_Window* window) {
-    auto pixels = window_icon_rgba();
+void set_window_icon(SDL_Window* window, std::vector<std::uint8_t> pixels) {
     SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kWindowIconSize, kWindowIconSize, 32,
                                                            kWindowIconSize * 4, SDL_PIXELFORMAT_RGBA32);
     if (!icon) return;  // the window goes on without one
@@ -112,6 +113,21 @@ SDL_GLContext create_context(SDL_Window* window, int major, int minor) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, minor);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, major >= 3 ? SDL_GL_CONTEXT_PROFILE_CORE : 0);
     return SDL_GL_CreateContext(window);
+}
+
+// ImGui's font atlas: the interface's Inter at its two sizes and the shape sprites.
+std::unique_ptr<ImFontAtlas> imgui_font_atlas() {
+    auto atlas = std::make_unique<ImFontAtlas>();
+    ImFontConfig config;
+    config.FontDataOwnedByAtlas = false;  // the embedded faces live as long as the program
+    // Latin-1 and the general punctuation ("…", "–", quotes) of the interface's texts.
+    static const ImWchar ranges[] = {0x0020, 0x00FF, 0x2000, 0x206F, 0};
+    for (const auto& [face, size] : {std::pair{style::embedded::inter_regular(), kFontSize},
+                                     std::pair{style::embedded::inter_semibold(), kHeadingSize}})
+        atlas->AddFontFromMemoryTTF(const_cast<unsigned char*>(face.data()), static_cast<int>(face.size()), size,
+                                    &config, ranges);
+    ui::add_shape_sprites(*atlas);
+    return atlas;
 }
 
 std::string gl_text(GLenum name) {
@@ -137,12 +153,14 @@ struct PendingFonts {
 };
 
 struct Window::Gui {
+    std::unique_ptr<ImFontAtlas> imgui_atlas;  // the context's, which does not own it
     ImGuiContext* context = nullptr;
     std::unique_ptr<Painter> painter;
     ondrel_gl::frame_reuse::FrameReuse frame_reuse;
     bridge::DrawDataCopy last_draw_data;  // the source of frame_reuse's primitives
     bool back_buffer_holds_frame = false;  // false after a swap until a frame is painted
     bool present_pending = false;           // a painted frame waits for its swap
+    bool first_frame_shown = false;
     ondrel::textures::TextureManager textures;
     std::shared_ptr<PendingFonts> pending_fonts = std::make_shared<PendingFonts>();
     std::optional<ondrel::text::fonts::Fonts> fonts;
@@ -198,11 +216,14 @@ std::expected<std::unique_ptr<Window>, std::string> Window::open(const WindowOpt
         const auto [px, py, pw, ph] = *options.placement;
         x = px, y = py, width = std::max(pw, options.min_width), height = std::max(ph, options.min_height);
     }
+    // Made on other threads while SDL opens the window and its context.
+    auto icon = std::async(std::launch::async, window_icon_rgba);
+    auto imgui_atlas = std::async(std::launch::async, imgui_font_atlas);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     window->window_ = SDL_CreateWindow(options.title.c_str(), x, y, width, height, flags);
     if (!window->window_) return std::unexpected(std::string("couldn't open the window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(window->window_, options.min_width, options.min_height);
-    set_window_icon(window->window_);
+    set_window_icon(window->window_, icon.get());
     if (!options.system_title_bar) SDL_SetWindowHitTest(window->window_, hit_test, window.get());
 
     window->gl_context_ = create_context(window->window_, 3, 3);
@@ -210,6 +231,7 @@ std::expected<std::unique_ptr<Window>, std::string> Window::open(const WindowOpt
         log().info("window: no OpenGL 3.3 core context ({}); trying OpenGL 2.0", SDL_GetError());
         window->gl_context_ = create_context(window->window_, 2, 0);
     }
+    end_gl_driver_warmup();  // the context holds the driver now
     if (!window->gl_context_)
         return std::unexpected(std::string("couldn't create an OpenGL context: ") + SDL_GetError());
     SDL_GL_MakeCurrent(window->window_, window->gl_context_);
@@ -217,22 +239,14 @@ std::expected<std::unique_ptr<Window>, std::string> Window::open(const WindowOpt
     window->gl_description_ = gl_text(GL_RENDERER) + ", OpenGL " + gl_text(GL_VERSION);
 
     auto gui = std::make_unique<Gui>();
-    gui->context = ImGui::CreateContext();
+    gui->imgui_atlas = imgui_atlas.get();
+    gui->context = ImGui::CreateContext(gui->imgui_atlas.get());
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
-    ImFontConfig config;
-    config.FontDataOwnedByAtlas = false;  // the embedded faces live as long as the program
-    // Latin-1 and the general punctuation ("…", "–", quotes) of the interface's texts.
-    static const ImWchar ranges[] = {0x0020, 0x00FF, 0x2000, 0x206F, 0};
-    for (const auto& [face, size] : {std::pair{style::embedded::inter_regular(), kFontSize},
-                                     std::pair{style::embedded::inter_semibold(), kHeadingSize}})
-        io.Fonts->AddFontFromMemoryTTF(const_cast<unsigned char*>(face.data()), static_cast<int>(face.size()), size,
-                                       &config, ranges);
     auto painter = Painter::create("", std::nullopt, false);
     if (!painter) return std::unexpected("couldn't set up the painter: " + painter.error());
     gui->painter = std::move(*painter);
-    ui::add_shape_sprites(*io.Fonts);
     bridge::install_imgui_font_texture(gui->textures);
     io.Fonts->ClearTexData();  // the painter holds the atlas now: ImGui's two pixel copies go
     gui->backend_ready = ImGui_ImplSDL2_InitForOpenGL(window->window_, window->gl_context_);
@@ -469,6 +483,7 @@ ui::Context& Window::widgets() {
 
 void Window::start_media(media::PipelineConfig config) {
     gui_->media = std::make_unique<media::Pipeline>(gui_->textures, std::move(config));
+    if (!gui_->first_frame_shown) gui_->media->hold_mipmapped_pictures();
     // Emoji pictures not there yet are drawn from the colour emoji font meanwhile.
     gui_->font_emoji = std::make_shared<emoji::FontEmoji>(
         [] {
@@ -500,6 +515,7 @@ void Window::present() {
     SDL_GL_SwapWindow(window_);
     gui_->present_pending = false;
     gui_->back_buffer_holds_frame = false;
+    if (!std::exchange(gui_->first_frame_shown, true) && gui_->media) gui_->media->show_held_pictures();
 }
 
 void Window::prepare_later_frames() {

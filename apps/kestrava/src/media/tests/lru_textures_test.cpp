@@ -142,6 +142,21 @@ TEST_F(LruTexturesTest, OptionsAreAdjustedForStillImagesAndForgetCoversThemAll) 
     EXPECT_EQ(textures->size(), 0u);
 }
 
+TEST_F(LruTexturesTest, WhileHeldOnlyStillImagesWithMipmapsWait) {
+    const std::string still = "https://cdn.example/s.png", sharp = "https://cdn.example/n.png";
+    const std::string frame = "https://cdn.example/f.gif?#vframe=0";
+    for (const auto& uri : {still, sharp, frame}) images->answers[uri] = picture(2, 2);
+    textures->hold_mipmapped();
+    EXPECT_TRUE(std::holds_alternative<media::Pending>(registry.load_texture(still)));
+    ready(sharp, TextureOptions{.minification = TextureFilter::nearest});
+    ready(frame);
+    EXPECT_EQ(images->forgotten, (std::vector<std::string>{sharp}));  // the held one stays decoded
+
+    EXPECT_TRUE(textures->release_mipmapped());
+    EXPECT_EQ(ready(still).size, (media::Size{2, 2}));
+    EXPECT_FALSE(textures->release_mipmapped());  // nothing waited since
+}
+
 TEST_F(LruTexturesTest, NoLoaderAndLoaderErrorsLeaveNoEntry) {
     EXPECT_EQ(std::get<media::LoadError>(registry.load_texture("https://x/none.png")).message, media::kNoLoader);
     images->answers["https://x/bad.png"] = media::LoadError{"damaged PNG image"};
