@@ -541,7 +541,10 @@ bool Painter::draws_opaque_video(std::span<const ondrel::ClippedPrimitive> primi
 
 TriangleProgram Painter::available(TriangleProgram wanted) const {
     // Video texels are not sRGB: the other programs would convert them again.
-    if (wanted == TriangleProgram::picture && !picture_program_.id) wanted = TriangleProgram::picture_edge;
+    if (wanted == TriangleProgram::picture) {
+        if (picture_program_.id) return wanted;
+        wanted = TriangleProgram::picture_edge;
+    }
     if (wanted == TriangleProgram::picture_edge) {
         if (picture_edge_program_.id) return wanted;
         wanted = TriangleProgram::textured;
