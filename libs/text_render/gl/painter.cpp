@@ -373,7 +373,7 @@ void Painter::build_picture_programs() {
     ProgramSwitches edge = switches_;
     edge.srgb_textures = false;
     picture_edge_program_ = link_fill_program(edge, "picture edge");
-    // One output and no blending, dithering or colour conversion: what the driver's fast path takes.
+    // One output and no blending, dithering or colour conversion: the least work a pixel.
     picture_program_ = link_fill_program({.new_interface = switches_.new_interface, .plain_picture = true}, "picture");
 }
 
