@@ -35,6 +35,7 @@
 #include "style/theme.hpp"
 #include "text_render/paint/textures.hpp"
 #include "ui/context.hpp"
+#include "ui/image_paint.hpp"
 #include "voice/session/camera_feeds.hpp"
 #include "voice/video/output.hpp"
 
@@ -49,6 +50,13 @@ constexpr int kWarmUpFrames = 10;
 constexpr int kRounds = 100;
 
 bench_support::SignedInWindow* world = nullptr;
+
+// A decoded camera picture of one grey shade, opaque as decoded pictures are.
+voice::video_receive::PixelBuffer opaque_picture(std::uint8_t shade) {
+    auto pixels = std::make_shared<std::vector<std::uint8_t>>(std::size_t{kWidth} * kHeight * 4, shade);
+    for (std::size_t alpha = 3; alpha < pixels->size(); alpha += 4) (*pixels)[alpha] = 255;
+    return pixels;
+}
 
 // Nine people with cameras in the demo's voice channel, each feed with a picture of its own shade.
 struct CameraCall {
@@ -70,8 +78,7 @@ struct CameraCall {
             people.push_back(user);
             app.store().voice_states[{kDemoVoice, user}].self_video = true;
             outputs.push_back(feeds->add(user.get()));
-            pictures.push_back(std::make_shared<std::vector<std::uint8_t>>(std::size_t{kWidth} * kHeight * 4,
-                                                                          static_cast<std::uint8_t>(40 + 20 * i)));
+            pictures.push_back(opaque_picture(static_cast<std::uint8_t>(40 + 20 * i)));
         }
         app.store().voice_channel_users[kDemoVoice] = std::move(people);
         app.call().video.feeds = feeds;
@@ -133,8 +140,11 @@ struct BareUploads {
                 image.size = {kWidth, kHeight};
                 image.rgba = *pictures[i];
                 if (textures.size() <= i)
-                    textures.push_back(manager.alloc("bench-camera-" + std::to_string(i), std::move(image)));
-                else manager.set(textures[i], {.image = std::move(image), .options = {}, .pos = std::nullopt});
+                    textures.push_back(
+                        manager.alloc("bench-camera-" + std::to_string(i), std::move(image), kestrava::ui::kVideoTexture));
+                else
+                    manager.set(textures[i],
+                                {.image = std::move(image), .options = kestrava::ui::kVideoTexture, .pos = std::nullopt});
             }
         });
     }

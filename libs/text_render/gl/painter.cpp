@@ -219,10 +219,11 @@ namespace {
 // The version line, the switches as defines, the caller's prefix and what both stages share.
 std::string shader_head(std::string_view declaration, std::string_view prefix, const ProgramSwitches& s) {
     return fmt::format("{}\n#define NEW_SHADER_INTERFACE {}\n#define DUAL_SOURCE {}\n#define DITHERING {}\n"
-                       "#define SRGB_TEXTURES {}\n#define TEXT_COVERAGE {}\n#define CONSTANT_TEXEL {}\n{}\n{}",
+                       "#define SRGB_TEXTURES {}\n#define TEXT_COVERAGE {}\n#define CONSTANT_TEXEL {}\n"
+                       "#define PLAIN_PICTURE {}\n{}\n{}",
                        declaration, s.new_interface ? 1 : 0, s.dual_source ? 1 : 0, s.dithering ? 1 : 0,
-                       s.srgb_textures ? 1 : 0, s.text_coverage ? 1 : 0, s.one_texel ? 1 : 0, prefix,
-                       shader_source::kCommon);
+                       s.srgb_textures ? 1 : 0, s.text_coverage ? 1 : 0, s.one_texel ? 1 : 0,
+                       s.plain_picture ? 1 : 0, prefix, shader_source::kCommon);
 }
 
 }  // namespace
@@ -241,7 +242,12 @@ bool samples_no_glyph(const ondrel::mesh::Vertex& a, const ondrel::mesh::Vertex&
 }
 
 TriangleProgram program_for(const ondrel::mesh::Vertex& a, const ondrel::mesh::Vertex& b,
-                            const ondrel::mesh::Vertex& c, bool font_atlas, float glyph_rows_v) {
+                            const ondrel::mesh::Vertex& c, bool font_atlas, float glyph_rows_v, bool opaque_video) {
+    if (opaque_video) {
+        constexpr auto white = ondrel::Color32::white();
+        const bool inside = a.color == white && b.color == white && c.color == white;
+        return inside ? TriangleProgram::picture : TriangleProgram::picture_edge;
+    }
     if (font_atlas && !samples_no_glyph(a, b, c, glyph_rows_v)) return TriangleProgram::glyphs;
     if (a.uv == b.uv && b.uv == c.uv) return TriangleProgram::one_texel;
     return TriangleProgram::textured;
@@ -338,30 +344,41 @@ std::expected<std::unique_ptr<Painter>, std::string> Painter::create(std::string
     return p;
 }
 
+// A program that fails leaves its triangles to the next dearer one.
+Painter::FillProgram Painter::link_fill_program(ProgramSwitches switches, std::string_view name) const {
+    switches.text_coverage = false;
+    auto fill = link_program(vertex_shader_text(declaration_, shader_prefix_, switches),
+                             fragment_shader_text(declaration_, shader_prefix_, switches));
+    if (!fill) {
+        painter_log().warn("ondrel_gl: the {} program failed: {}", name, fill.error());
+        return {};
+    }
+    return {*fill, glGetUniformLocation(*fill, "u_screen_size"), glGetUniformLocation(*fill, "u_sampler")};
+}
+
 void Painter::build_fill_programs() {
     fill_programs_built_ = true;
-    const auto link = [&](const ProgramSwitches& switches) {
-        return link_program(vertex_shader_text(declaration_, shader_prefix_, switches),
-                            fragment_shader_text(declaration_, shader_prefix_, switches));
-    };
-    // A program that fails leaves its triangles to the next dearer one.
-    const auto link_fill = [&](ProgramSwitches switches, std::string_view name) -> FillProgram {
-        switches.text_coverage = false;
-        auto fill = link(switches);
-        if (!fill) {
-            painter_log().warn("ondrel_gl: the {} program failed: {}", name, fill.error());
-            return {};
-        }
-        return {*fill, glGetUniformLocation(*fill, "u_screen_size"), glGetUniformLocation(*fill, "u_sampler")};
-    };
-    textured_program_ = link_fill(switches_, "textured");
+    textured_program_ = link_fill_program(switches_, "textured");
     GLint vertex_texture_units = 0;
     glGetIntegerv(GL_MAX_VERTEX_TEXTURE_IMAGE_UNITS, &vertex_texture_units);
     if (vertex_texture_units > 0) {
         ProgramSwitches one_texel = switches_;
         one_texel.one_texel = true;
-        one_texel_program_ = link_fill(one_texel, "one-texel");
+        one_texel_program_ = link_fill_program(one_texel, "one-texel");
     }
+}
+
+void Painter::build_picture_programs() {
+    picture_programs_built_ = true;
+    ProgramSwitches edge = switches_;
+    edge.srgb_textures = false;
+    picture_edge_program_ = link_fill_program(edge, "picture edge");
+    // One output and no blending, dithering or colour conversion: the least work a pixel.
+    picture_program_ = link_fill_program({.new_interface = switches_.new_interface, .plain_picture = true}, "picture");
+}
+
+std::array<const Painter::FillProgram*, 4> Painter::fill_programs() const {
+    return {&textured_program_, &one_texel_program_, &picture_edge_program_, &picture_program_};
 }
 
 Painter::~Painter() {
@@ -403,7 +420,7 @@ void Painter::prepare_frame_state(std::array<std::uint32_t, 2> screen, float ppp
     if (supports_srgb_framebuffer_) glDisable(GL_FRAMEBUFFER_SRGB);
     glViewport(0, 0, static_cast<GLsizei>(screen[0]), static_cast<GLsizei>(screen[1]));
     const float width = static_cast<float>(screen[0]) / ppp, height = static_cast<float>(screen[1]) / ppp;
-    for (const FillProgram* fill : {&textured_program_, &one_texel_program_}) {
+    for (const FillProgram* fill : fill_programs()) {
         if (!fill->id) continue;
         glUseProgram(fill->id);
         glUniform2f(fill->u_screen_size, width, height);
@@ -443,13 +460,14 @@ void Painter::upload_frame_geometry(std::span<const ondrel::ClippedPrimitive> pr
         const auto base = static_cast<std::uint32_t>(frame_vertices_.size());
         const auto first_run = runs_.size();
         const bool atlas = mesh->texture_id == TextureId::font_atlas();
+        const bool opaque_video = opaque_videos_.contains(mesh->texture_id);
         frame_vertices_.insert(frame_vertices_.end(), mesh->vertices.begin(), mesh->vertices.end());
         for (std::size_t i = 0; i + 2 < mesh->indices.size(); i += 3) {
             const auto a = mesh->indices[i], b = mesh->indices[i + 1], c = mesh->indices[i + 2];
             const std::size_t vertex_count = mesh->vertices.size();
             if (a >= vertex_count || b >= vertex_count || c >= vertex_count) continue;
-            const TriangleProgram program = available(
-                program_for(mesh->vertices[a], mesh->vertices[b], mesh->vertices[c], atlas, glyph_rows_v));
+            const TriangleProgram program = available(program_for(mesh->vertices[a], mesh->vertices[b],
+                                                                  mesh->vertices[c], atlas, glyph_rows_v, opaque_video));
             if (runs_.size() == first_run || runs_.back().program != program)
                 runs_.push_back({static_cast<std::uint32_t>(frame_indices_.size()), 0, program});
             frame_indices_.insert(frame_indices_.end(), {base + a, base + b, base + c});
@@ -469,6 +487,7 @@ std::expected<void, std::string> Painter::paint_primitives(std::array<std::uint3
                                                            std::span<const ondrel::ClippedPrimitive> primitives) {
     if (destroyed_) return std::unexpected(std::string(kDestroyed));
     if (first_frame_painted_ && !fill_programs_built_) build_fill_programs();
+    if (!picture_programs_built_ && draws_opaque_video(primitives)) build_picture_programs();
     prepare_frame_state(screen, ppp);
     upload_frame_geometry(primitives);
     TEXT_GRAY.store(false, std::memory_order_relaxed);
@@ -513,7 +532,23 @@ std::expected<void, std::string> Painter::paint_primitives(std::array<std::uint3
     return {};
 }
 
+bool Painter::draws_opaque_video(std::span<const ondrel::ClippedPrimitive> primitives) const {
+    return !opaque_videos_.empty() && std::ranges::any_of(primitives, [&](const ondrel::ClippedPrimitive& primitive) {
+        const auto* mesh = std::get_if<ondrel::mesh::Mesh>(&primitive.primitive);
+        return mesh && opaque_videos_.contains(mesh->texture_id);
+    });
+}
+
 TriangleProgram Painter::available(TriangleProgram wanted) const {
+    // Video texels are not sRGB: the other programs would convert them again.
+    if (wanted == TriangleProgram::picture) {
+        if (picture_program_.id) return wanted;
+        wanted = TriangleProgram::picture_edge;
+    }
+    if (wanted == TriangleProgram::picture_edge) {
+        if (picture_edge_program_.id) return wanted;
+        wanted = TriangleProgram::textured;
+    }
     if (!fill_programs_built_) return TriangleProgram::glyphs;
     if (wanted == TriangleProgram::one_texel && !one_texel_program_.id) wanted = TriangleProgram::textured;
     if (wanted == TriangleProgram::textured && !textured_program_.id) wanted = TriangleProgram::glyphs;
@@ -525,6 +560,8 @@ std::uint32_t Painter::program_id(TriangleProgram program) const {
         case TriangleProgram::glyphs: return program_;
         case TriangleProgram::textured: return textured_program_.id;
         case TriangleProgram::one_texel: return one_texel_program_.id;
+        case TriangleProgram::picture_edge: return picture_edge_program_.id;
+        case TriangleProgram::picture: return picture_program_.id;
     }
     return program_;
 }
@@ -555,8 +592,12 @@ void Painter::paint_mesh(const ondrel::mesh::Mesh& mesh, MeshRuns runs, Triangle
             glUniform2f(*u_font_texel_, 1.0f / static_cast<float>(font_texture_size_[0]),
                         24.0f / static_cast<float>(font_texture_size_[1]));
         }
+        // An opaque picture's inside replaces what is under it, as its blend would.
+        const bool unblended = run.program == TriangleProgram::picture;
+        if (unblended) glDisable(GL_BLEND);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.count), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(static_cast<std::uintptr_t>(run.first_index) * sizeof(std::uint32_t)));
+        if (unblended) glEnable(GL_BLEND);
     }
 }
 
@@ -571,8 +612,12 @@ std::expected<void, std::string> Painter::set_texture(TextureId id, const ondrel
         if (color->width() * color->height() * 4 != color->rgba.size()) {
             return std::unexpected(std::string("Mismatch between texture size and texel count"));
         }
+        if (delta.is_whole()) {
+            if (delta.options.opaque_video) opaque_videos_.insert(id);
+            else opaque_videos_.erase(id);
+        }
         upload(static_cast<std::uint32_t>(color->width()), static_cast<std::uint32_t>(color->height()),
-               color->rgba.data(), delta);
+               color->rgba.data(), delta, opaque_videos_.contains(id));
         return {};
     }
     const auto& font = std::get<ondrel::image::FontImage>(delta.image);
@@ -587,12 +632,13 @@ std::expected<void, std::string> Painter::set_texture(TextureId id, const ondrel
     if (id == TextureId::font_atlas() && delta.is_whole()) {
         font_texture_size_ = {static_cast<std::uint32_t>(font.width()), static_cast<std::uint32_t>(font.height())};
     }
+    opaque_videos_.erase(id);
     upload(static_cast<std::uint32_t>(font.width()), static_cast<std::uint32_t>(font.height()), rgba.data(), delta);
     return {};
 }
 
 void Painter::upload(std::uint32_t width, std::uint32_t height, const std::uint8_t* rgba,
-                     const ondrel::image::ImageDelta& delta) {
+                     const ondrel::image::ImageDelta& delta, bool video) {
     if (width > max_texture_side_ || height > max_texture_side_) {
         painter_log().error("Got a texture image of size {}x{}, but the maximum supported texture side is only {}",
                             width, height, max_texture_side_);
@@ -604,15 +650,16 @@ void Painter::upload(std::uint32_t width, std::uint32_t height, const std::uint8
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, gl_wrap(o.wrap_mode));
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, gl_wrap(o.wrap_mode));
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const bool srgb = srgb_textures_ && !video;
     if (delta.pos) {
-        const GLenum format = is_webgl_1_ ? (srgb_textures_ ? GL_SRGB_ALPHA_EXT : GL_RGBA) : GL_RGBA;
+        const GLenum format = is_webgl_1_ ? (srgb ? GL_SRGB_ALPHA_EXT : GL_RGBA) : GL_RGBA;
         glTexSubImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>((*delta.pos)[0]), static_cast<GLint>((*delta.pos)[1]),
                         static_cast<GLsizei>(width), static_cast<GLsizei>(height), format, GL_UNSIGNED_BYTE, rgba);
     } else {
-        GLint internal = srgb_textures_ ? GL_SRGB8_ALPHA8 : GL_RGBA8;
+        GLint internal = srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8;
         GLenum format = GL_RGBA;
         if (is_webgl_1_) {
-            internal = srgb_textures_ ? GL_SRGB_ALPHA_EXT : GL_RGBA;
+            internal = srgb ? GL_SRGB_ALPHA_EXT : GL_RGBA;
             format = static_cast<GLenum>(internal);
         }
         glTexImage2D(GL_TEXTURE_2D, 0, internal, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0, format,
@@ -631,6 +678,7 @@ void Painter::free_texture(TextureId id) {
     ++texture_changes_;
     glDeleteTextures(1, &it->second);
     textures_.erase(it);
+    opaque_videos_.erase(id);
 }
 
 ondrel::image::ColorImage Painter::read_screen_rgba(std::array<std::uint32_t, 2> screen) const {
@@ -722,7 +770,7 @@ void Painter::destroy() {
     if (destroyed_) return;
     if (white_texture_) glDeleteTextures(1, &white_texture_);
     if (program_) glDeleteProgram(program_);
-    for (const FillProgram* fill : {&textured_program_, &one_texel_program_})
+    for (const FillProgram* fill : fill_programs())
         if (fill->id) glDeleteProgram(fill->id);
     for (auto& [id, name] : textures_) glDeleteTextures(1, &name);
     textures_.clear();

@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "text_render/paint/image.hpp"
@@ -65,8 +66,11 @@ float u_font_value(bool is_font_atlas, bool dual_source, bool text_gray, std::ui
 // Which of the painter's programs draws a triangle, from the dearest to the
 // cheapest to rasterise in software: the glyph filter; a texture sample a
 // pixel; one texture sample a vertex, for a triangle whose pixels all sample
-// one point (a solid fill on a white texel).
-enum class TriangleProgram : std::uint8_t { glyphs, textured, one_texel };
+// one point (a solid fill on a white texel). On an opaque video texture:
+// `picture_edge`, a texture sample a pixel with the texels as they are (the
+// antialiased rim), and `picture`, the texel alone and unblended, for the
+// triangles inside the picture's shape (all three vertices opaque white).
+enum class TriangleProgram : std::uint8_t { glyphs, textured, one_texel, picture_edge, picture };
 
 // The shader texts of one program for a dialect and its switches. Vertex:
 // `one_texel` samples the texture a vertex. Fragment: without `text_coverage`
@@ -78,6 +82,7 @@ struct ProgramSwitches {
     bool srgb_textures = false;
     bool text_coverage = true;
     bool one_texel = false;
+    bool plain_picture = false;
 };
 std::string vertex_shader_text(std::string_view declaration, std::string_view prefix, const ProgramSwitches& switches);
 std::string fragment_shader_text(std::string_view declaration, std::string_view prefix,
@@ -88,11 +93,12 @@ std::string fragment_shader_text(std::string_view declaration, std::string_view 
 bool samples_no_glyph(const ondrel::mesh::Vertex& a, const ondrel::mesh::Vertex& b, const ondrel::mesh::Vertex& c,
                       float glyph_rows_v);
 
-// The program for a triangle of a mesh on the glyph atlas (`font_atlas`) or
-// on any other texture: glyph rows need the glyph filter; three equal texture
-// coordinates need one sample.
+// The program for a triangle of a mesh on the glyph atlas (`font_atlas`), on
+// an opaque video texture (`opaque_video`) or on any other texture: glyph rows
+// need the glyph filter; three equal texture coordinates need one sample.
 TriangleProgram program_for(const ondrel::mesh::Vertex& a, const ondrel::mesh::Vertex& b,
-                            const ondrel::mesh::Vertex& c, bool font_atlas, float glyph_rows_v);
+                            const ondrel::mesh::Vertex& c, bool font_atlas, float glyph_rows_v,
+                            bool opaque_video = false);
 
 class Painter {
 public:
@@ -155,6 +161,10 @@ private:
     // The program that draws `wanted` here: the next dearer one where a program is missing.
     TriangleProgram available(TriangleProgram wanted) const;
     void build_fill_programs();
+    // The two programs of opaque video textures, built at the first frame that draws one.
+    void build_picture_programs();
+    FillProgram link_fill_program(ProgramSwitches switches, std::string_view name) const;
+    std::array<const FillProgram*, 4> fill_programs() const;
     // An opaque rectangle drawn by the glyph program on the white texel.
     void draw_backdrop_quad(std::array<std::uint32_t, 2> screen_size_px, std::array<std::int32_t, 4> rect_px,
                             std::array<float, 4> clear_color) const;
@@ -166,11 +176,16 @@ private:
     void upload_frame_geometry(std::span<const ondrel::ClippedPrimitive> primitives);
     void paint_mesh(const ondrel::mesh::Mesh& mesh, MeshRuns runs, TriangleProgram& current) const;
     void use_program(TriangleProgram program, TriangleProgram& current) const;
+    // Texels are stored as sRGB where the driver can, but for an opaque `video` picture's.
     void upload(std::uint32_t width, std::uint32_t height, const std::uint8_t* rgba,
-                const ondrel::image::ImageDelta& delta);
+                const ondrel::image::ImageDelta& delta, bool video = false);
+    bool draws_opaque_video(std::span<const ondrel::ClippedPrimitive> primitives) const;
 
     std::uint32_t program_ = 0;
     FillProgram textured_program_, one_texel_program_;
+    FillProgram picture_edge_program_, picture_program_;
+    bool picture_programs_built_ = false;
+    std::unordered_set<ondrel::TextureId, ondrel::TextureIdHash> opaque_videos_;
     // What the fill programs are built from, after the first frame.
     std::string declaration_, shader_prefix_;
     ProgramSwitches switches_;

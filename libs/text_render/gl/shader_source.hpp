@@ -2,9 +2,10 @@
 // Source text of the painter's shader programs. The painter puts before each
 // stage the version line and the defines NEW_SHADER_INTERFACE, DUAL_SOURCE,
 // DITHERING, SRGB_TEXTURES, TEXT_COVERAGE (0: a program without the glyph
-// filter, for triangles that sample no glyph) and CONSTANT_TEXEL (1: the
+// filter, for triangles that sample no glyph), CONSTANT_TEXEL (1: the
 // program for triangles whose three texture coordinates are one point, sampled
-// once a vertex instead of once a pixel), then kCommon.
+// once a vertex instead of once a pixel) and PLAIN_PICTURE (1: the texel as it
+// is and nothing else, the inside of an opaque picture), then kCommon.
 
 namespace ondrel_gl::shader_source {
 
@@ -91,6 +92,14 @@ float interleaved_gradient_noise(vec2 n) {
 }
 
 void main() {
+#if PLAIN_PICTURE
+    // Nothing but the sample: no colour conversion, and drawn unblended.
+#if NEW_SHADER_INTERFACE
+    out_color = SAMPLE(v_tc);
+#else
+    gl_FragColor = SAMPLE(v_tc);
+#endif
+#else
     vec4 c = v_rgba_gamma;
 #if CONSTANT_TEXEL
     vec4 o = c;
@@ -144,6 +153,7 @@ void main() {
 #endif
 #else
     gl_FragColor = o;
+#endif
 #endif
 }
 )glsl";

@@ -20,6 +20,9 @@ struct TextureOptions {
     TextureFilter minification = TextureFilter::linear;
     TextureWrapMode wrap_mode = TextureWrapMode::clamp_to_edge;
     MipmapMode mipmap_mode = MipmapMode::none;
+    // An opaque picture (decoded video): its texels are kept as they are and
+    // filtered in gamma space, and the inside of its shape is drawn unblended.
+    bool opaque_video = false;
     bool operator==(const TextureOptions&) const = default;
 };
 

@@ -153,11 +153,16 @@ void paint_avatar(ImDrawList& list, ImVec2 min, ImVec2 max, const CallTile& tile
 
 void paint_picture(ImDrawList& list, ImVec2 min, ImVec2 max, const CallTile& tile) {
     const float w = max.x - min.x, h = max.y - min.y;
-    list.AddRectFilled(min, max, ui::imgui({0, 0, 0, 255}), kTileRadius);
     const float tw = std::max(tile.picture_width, 1.0f), th = std::max(tile.picture_height, 1.0f);
     const float scale = std::min(w / tw, h / th);
-    const ImVec2 size{tw * scale, th * scale};
+    // A side within rounding of the tile's is the tile's.
+    const auto side = [](float picture, float tile) { return std::abs(picture - tile) < 0.01f ? tile : picture; };
+    const ImVec2 size{side(tw * scale, w), side(th * scale, h)};
     const ImVec2 at{min.x + (w - size.x) / 2, min.y + (h - size.y) / 2};
+    // An opaque picture of the tile's own shape covers the black but for its rim.
+    if (size.x == w && size.y == h && tile.picture_opaque && !tile.ringing)
+        add_rim_of_covered_fill(list, min, max, ui::imgui({0, 0, 0, 255}), kTileRadius);
+    else list.AddRectFilled(min, max, ui::imgui({0, 0, 0, 255}), kTileRadius);
     list.AddImageRounded(ondrel_gl::imgui_bridge::to_imgui(*tile.picture), at, {at.x + size.x, at.y + size.y}, {0, 0},
                          {1, 1}, IM_COL32_WHITE, kTileRadius);
 }

@@ -28,6 +28,7 @@ using discord::model::Id;
 struct CallTile {
     std::optional<ondrel::TextureId> picture{};
     float picture_width = 16, picture_height = 9;  // the picture's pixels, for its aspect
+    bool picture_opaque = false;                   // a decoded video picture: nothing under it shows through
     Id user_id{};
     std::optional<discord::model::User> user{};
     std::string name{};

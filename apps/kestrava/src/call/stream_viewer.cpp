@@ -32,7 +32,8 @@ bool upload_latest(ui::TextureSlot& slot, std::uint64_t& sequence, const std::st
                    const voice::video_receive::Latest& latest) {
     if (latest.sequence == sequence || !latest.pixels) return false;
     sequence = latest.sequence;
-    ui::texture_from_rgba(slot, name, latest.pixels->data(), latest.pixels->size(), latest.width, latest.height);
+    ui::texture_from_rgba(slot, name, latest.pixels->data(), latest.pixels->size(), latest.width, latest.height,
+                          ui::kVideoTexture);
     return true;
 }
 

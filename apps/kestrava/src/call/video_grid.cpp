@@ -135,6 +135,8 @@ void give_picture(call::Host& host, CallTile& tile, const Pictures& pictures, co
             tile.picture_height = static_cast<float>(stream->frame_height);
         }
     }
+    // Camera and stream pictures are decoded video, opaque throughout.
+    tile.picture_opaque = tile.picture.has_value();
     if (tile.streaming && !tile.is_self && !tile.picture && host.call().interface.stream_preview) {
         const std::string key = hosts::stream_key(grid.guild.has_value(), grid.guild ? grid.guild->get() : 0,
                                                   grid.channel.get(), tile.user_id.get());

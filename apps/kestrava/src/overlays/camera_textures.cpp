@@ -22,7 +22,7 @@ std::optional<ondrel::TextureId> CameraTextures::texture(ondrel::textures::Textu
         slot.sequence = picture->sequence;
         ui::TextureSlot upload{slot.texture};
         ui::texture_from_rgba(textures, upload, "camera-" + std::to_string(user), picture->pixels->data(),
-                              picture->pixels->size(), picture->width, picture->height);
+                              picture->pixels->size(), picture->width, picture->height, ui::kVideoTexture);
         slot.texture = upload.texture;
     }
     return slot.texture;

@@ -104,18 +104,19 @@ Response placeholder_image(const SizedImage& image, const std::optional<std::str
 }
 
 void texture_from_rgba(TextureSlot& slot, std::string_view name, const std::uint8_t* pixels, std::size_t byte_count,
-                       std::size_t width, std::size_t height) {
-    texture_from_rgba(context().textures(), slot, name, pixels, byte_count, width, height);
+                       std::size_t width, std::size_t height, const ondrel::image::TextureOptions& options) {
+    texture_from_rgba(context().textures(), slot, name, pixels, byte_count, width, height, options);
 }
 
 void texture_from_rgba(ondrel::textures::TextureManager& textures, TextureSlot& slot, std::string_view name,
-                       const std::uint8_t* pixels, std::size_t byte_count, std::size_t width, std::size_t height) {
+                       const std::uint8_t* pixels, std::size_t byte_count, std::size_t width, std::size_t height,
+                       const ondrel::image::TextureOptions& options) {
     if (width == 0 || height == 0 || byte_count < width * height * 4) return;
     ondrel::image::ColorImage image;
     image.size = {width, height};
     image.rgba.assign(pixels, pixels + width * height * 4);
-    if (slot.texture) textures.set(*slot.texture, {std::move(image), {}, std::nullopt});
-    else slot.texture = textures.alloc(std::string(name), std::move(image));
+    if (slot.texture) textures.set(*slot.texture, {std::move(image), options, std::nullopt});
+    else slot.texture = textures.alloc(std::string(name), std::move(image), options);
 }
 
 }  // namespace kestrava::ui

@@ -8,6 +8,7 @@
 
 #include <imgui/imgui.h>
 
+#include "text_render/paint/image.hpp"
 #include "text_render/paint/mesh.hpp"
 #include "ui/image_loader.hpp"
 #include "ui/response.hpp"
@@ -48,8 +49,11 @@ struct TextureSlot {
 // Copies premultiplied RGBA pixels into the slot's texture (made on first
 // use); nothing for an empty picture or a buffer shorter than its size.
 void texture_from_rgba(TextureSlot& slot, std::string_view name, const std::uint8_t* pixels, std::size_t byte_count,
-                       std::size_t width, std::size_t height);
+                       std::size_t width, std::size_t height, const ondrel::image::TextureOptions& options = {});
 void texture_from_rgba(ondrel::textures::TextureManager& textures, TextureSlot& slot, std::string_view name,
-                       const std::uint8_t* pixels, std::size_t byte_count, std::size_t width, std::size_t height);
+                       const std::uint8_t* pixels, std::size_t byte_count, std::size_t width, std::size_t height,
+                       const ondrel::image::TextureOptions& options = {});
+// The options of a decoded video picture's texture (always opaque).
+inline constexpr ondrel::image::TextureOptions kVideoTexture{.opaque_video = true};
 
 }  // namespace kestrava::ui

@@ -1,6 +1,7 @@
 // A camera tile leaves out what its picture's opaque black covers (the
-// tile's fill inside its rim, the avatar): its pixels stay those of the
-// tile painted whole, which a ringing tile still is before it is faded.
+// tile's fill inside its rim, the avatar), and an opaque picture filling the
+// tile the black itself but for its rim: its pixels stay those of the tile
+// painted whole, which a ringing tile still is before it is faded.
 
 #include <gtest/gtest.h>
 
@@ -29,21 +30,38 @@ ondrel::TextureId translucent_picture(kestrava::ui::test::GuiFrame& gui, std::si
     return gui.textures().alloc("test-camera-picture", std::move(image));
 }
 
+// A decoded camera picture: opaque texels that vary, in a video texture.
+ondrel::TextureId video_picture(kestrava::ui::test::GuiFrame& gui, std::size_t width, std::size_t height) {
+    ondrel::image::ColorImage image;
+    image.size = {width, height};
+    for (std::size_t y = 0; y < height; ++y)
+        for (std::size_t x = 0; x < width; ++x)
+            image.rgba.insert(image.rgba.end(), {static_cast<std::uint8_t>(x * 4), static_cast<std::uint8_t>(y * 7),
+                                                 static_cast<std::uint8_t>((x + y) % 3 * 100), 255});
+    ondrel::image::TextureOptions video;
+    video.opaque_video = true;
+    return gui.textures().alloc("test-camera-video", std::move(image), video);
+}
+
 TEST(CallTilePixels, ACameraTilePaintsTheSamePixelsAsThePaintedWholeTile) {
     kestrava::ui::test::GuiFrame gui(400, 260);
     kestrava::ui::animation::set_reduced_motion(true);  // the speaking halo at its full size at once
     const auto wide = translucent_picture(gui, 64, 36), four_by_three = translucent_picture(gui, 40, 30);
+    const auto video = video_picture(gui, 64, 36);
     struct Case {
         const char* what;
         ImVec2 min, max;
         ondrel::TextureId picture;
         float picture_width, picture_height;
         bool speaking, hovered;
+        bool opaque = false;
     };
     const Case cases[] = {
         {"a 16:9 picture filling the tile", {20, 20}, {340, 200}, wide, 64, 36, false, false},
         {"a 4:3 picture letterboxed, speaking and hovered", {20, 20}, {340, 200}, four_by_three, 40, 30, true, true},
         {"a low tile whose speaking avatar reaches past its rim", {30, 30}, {210, 70}, wide, 64, 36, true, false},
+        {"an opaque 16:9 video picture filling the tile, speaking", {20, 20}, {340, 200}, video, 64, 36, true, false, true},
+        {"an opaque 4:3 video picture letterboxed", {20, 20}, {340, 200}, video, 48, 36, false, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -52,6 +70,7 @@ TEST(CallTilePixels, ACameraTilePaintsTheSamePixelsAsThePaintedWholeTile) {
         tile.name = "Sorrel";
         tile.picture = c.picture;
         tile.picture_width = c.picture_width, tile.picture_height = c.picture_height;
+        tile.picture_opaque = c.opaque;
         tile.speaking = c.speaking;
         tile.muted = true;
         CallTile whole = tile;

@@ -275,6 +275,50 @@ TEST_F(PainterTest, TexturesFollowTheFrameDelta) {
     painter_.reset();
 }
 
+// An 8 × 8 opaque picture of grey columns, 0 and 200 in turn.
+ImageDelta grey_columns(bool opaque_video) {
+    ondrel::image::ColorImage image;
+    image.size = {8, 8};
+    for (std::size_t i = 0; i < 64; ++i) {
+        const std::uint8_t grey = i % 2 ? 200 : 0;
+        image.rgba.insert(image.rgba.end(), {grey, grey, grey, 255});
+    }
+    ondrel::image::TextureOptions options;
+    options.opaque_video = opaque_video;
+    return {image, options, std::nullopt};
+}
+
+// A video picture is filtered in gamma space, from the first frame on; set
+// again as an ordinary picture, it is filtered in linear light again. Drawn
+// unscaled and halved (every pixel between four texels) in white, by the
+// inside's program, and unscaled at half alpha, by the rim's.
+TEST_F(PainterTest, VideoPicturesAreFilteredInGammaSpace) {
+    ondrel::mesh::Mesh mesh;
+    mesh.texture_id = kPicture;
+    mesh.add_rect_with_uv({{0, 0}, {8, 8}}, {{0, 0}, {1, 1}}, Color32::white());
+    mesh.add_rect_with_uv({{16, 0}, {20, 4}}, {{0, 0}, {1, 1}}, Color32::white());
+    mesh.add_rect_with_uv({{32, 0}, {40, 8}}, {{0, 0}, {1, 1}}, Color32{128, 128, 128, 128});
+    const std::vector<ondrel::ClippedPrimitive> frame{{{{0, 0}, {64, 64}}, mesh}};
+    struct Case {
+        bool opaque_video;
+        int halved, half_alpha;  // the grey of a halved pixel, of a 200 texel at half alpha
+    };
+    for (const auto& [opaque_video, halved, half_alpha] : {Case{true, 100, 100}, Case{false, 146, 100}}) {
+        SCOPED_TRACE(opaque_video ? "video" : "ordinary");
+        ASSERT_TRUE(painter_->set_texture(kPicture, grey_columns(opaque_video)));
+        const auto first = paint(frame);  // before the fill programs are built
+        const auto image = paint(frame);
+        EXPECT_EQ(first.rgba, image.rgba);
+        for (std::size_t x = 0; x < 8; ++x) {
+            const std::uint8_t texel = x % 2 ? 200 : 0;
+            EXPECT_EQ(image.pixel(x, 3), (Pixel{texel, texel, texel, 255})) << "unscaled, column " << x;
+        }
+        for (std::size_t x = 16; x < 20; ++x) EXPECT_NEAR(image.pixel(x, 1)[0], halved, 1) << "halved, column " << x;
+        EXPECT_NEAR(image.pixel(33, 3)[0], half_alpha, 1);
+        EXPECT_EQ(image.pixel(32, 3)[0], 0);
+    }
+}
+
 TEST(PainterSwitches, GlyphFreeTrianglesLieAboveTheGlyphRows) {
     const auto at_v = [](float v) { return ondrel::mesh::Vertex{{0, 0}, {0.5f, v}, Color32::white()}; };
     const float rows = 23.0f / 32.0f;
@@ -297,8 +341,10 @@ TEST(PainterSwitches, TrianglesOnOnePointNeedOneSample) {
         ondrel::mesh::Vertex a, b, c;
         bool font_atlas;
         TriangleProgram program;
+        bool opaque_video = false;
     };
-    for (const auto& [what, a, b, c, font_atlas, program] : {
+    const auto rim = ondrel::mesh::Vertex{{0, 0}, {1, 1}, Color32{0, 0, 0, 0}};
+    for (const auto& [what, a, b, c, font_atlas, program, opaque_video] : {
              Case{"the atlas's solid texel", solid, solid, solid, true, TriangleProgram::one_texel},
              Case{"a glyph", glyph, at(0.2f, 0.8f), at(0.2f, 0.9f), true, TriangleProgram::glyphs},
              Case{"one point in the glyph rows", glyph, glyph, glyph, true, TriangleProgram::glyphs},
@@ -307,8 +353,11 @@ TEST(PainterSwitches, TrianglesOnOnePointNeedOneSample) {
              Case{"a picture's white texel", glyph, glyph, glyph, false, TriangleProgram::one_texel},
              Case{"a picture", at(0, 0), at(1, 0), at(1, 1), false, TriangleProgram::textured},
              Case{"a point in a picture and a sliver", glyph, glyph, at(0.1f, 0.8001f), false, TriangleProgram::textured},
+             Case{"inside a video picture", at(0, 0), at(1, 0), at(1, 1), false, TriangleProgram::picture, true},
+             Case{"a video picture's one texel", glyph, glyph, glyph, false, TriangleProgram::picture, true},
+             Case{"a video picture's rim", at(0, 0), at(1, 0), rim, false, TriangleProgram::picture_edge, true},
          })
-        EXPECT_EQ(program_for(a, b, c, font_atlas, rows), program) << what;
+        EXPECT_EQ(program_for(a, b, c, font_atlas, rows, opaque_video), program) << what;
 }
 
 TEST(PainterSwitches, FontUniformByTextureAndMode) {
