@@ -469,7 +469,7 @@ TEST_F(AccountChanges, SuccessesToastWipeTheEditAndKeepANewToken) {
     EXPECT_TRUE(toasted("Username changed."));
     ASSERT_TRUE(app_->store().me);
     EXPECT_EQ(app_->store().me->username, "newname");
-    EXPECT_EQ(settings::account_text(settings::account_json(*host()), "username"), "newname");
+    EXPECT_EQ(settings::account_fields(*host()).username, "newname");
 }
 
 TEST_F(AccountChanges, AnErrorStaysInTheDialogAndAClosedWindowForgetsThePasswords) {

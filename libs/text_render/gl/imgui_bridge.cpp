@@ -95,8 +95,17 @@ TextureId install_imgui_font_texture(ondrel::textures::TextureManager& textures)
     return id;
 }
 
-void add_text(ImDrawList& list, const ondrel::text::TextShape& shape) {
-    if (!shape.galley) return;
+namespace {
+
+// True when none of the galley's vertices at `pos` can reach the clip rectangle.
+bool galley_clipped_out(const ondrel::text::text_layout_types::Galley& galley, ondrel::Pos2 pos, const ImVec4& clip) {
+    const ondrel::Rect& bounds = galley.mesh_bounds;
+    return bounds.max.x + pos.x < clip.x || bounds.min.x + pos.x > clip.z || bounds.max.y + pos.y < clip.y ||
+           bounds.min.y + pos.y > clip.w;
+}
+
+
+void add_glyph_meshes(ImDrawList& list, const ondrel::text::TextShape& shape) {
     list.PushTextureID(to_imgui(TextureId::font_atlas()));
     for (const auto& row : shape.galley->rows) {
         const auto& mesh = row.visuals.mesh;
@@ -133,9 +142,16 @@ void add_text(ImDrawList& list, const ondrel::text::TextShape& shape) {
         }
     }
     list.PopTextureID();
+}
 
+}  // namespace
+
+void add_text(ImDrawList& list, const ondrel::text::TextShape& shape) {
+    if (!shape.galley) return;
     const ImVec4 clip = list._ClipRectStack.back();
     const ondrel::Rect clip_rect{{clip.x, clip.y}, {clip.z, clip.w}};
+    // Text wholly outside the clip rectangle would be cut away by the scissor: it is left out.
+    if (!galley_clipped_out(*shape.galley, shape.pos, clip)) add_glyph_meshes(list, shape);
     for (const auto& image : ondrel::text::emoji_images(shape, clip_rect)) {
         list.AddImage(to_imgui(image.texture), {image.rect.min.x, image.rect.min.y},
                       {image.rect.max.x, image.rect.max.y}, {0, 0}, {1, 1}, to_imgui_color(image.color));

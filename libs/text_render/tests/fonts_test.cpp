@@ -175,6 +175,34 @@ TEST(GalleyCache, SharesGalleysWithinAPassAndEvictsUnusedOnes) {
     fonts.with_lock([](FontsAndCache& fc) { EXPECT_EQ(fc.galley_cache.num_galleys(), 2u); });
 }
 
+// layout() finds a cached galley without building its job: it must find the
+// one a job of the same text, font, colour and wrap made, and nothing else.
+TEST(GalleyCache, SimpleLayoutsFindTheGalleysOfTheirJobs) {
+    const float no_wrap = std::numeric_limits<float>::infinity();
+    struct Case {
+        std::string text;
+        FontId font;
+        Color32 colour;
+        float wrap;
+    };
+    const Case cases[] = {{"plain", kFont, Color32::white(), no_wrap},
+                          {"wrapped at a fraction", kFont, Color32::from_rgb(10, 20, 30), 120.4f},
+                          {"", {13.0f, FontFamily::monospace()}, Color32::white(), 50.0f},
+                          {"a text longer than any short-string buffer", {16.0f, FontFamily::name("bold")},
+                           Color32{0, 0, 0, 128}, no_wrap}};
+    auto definitions = FontDefinitions::builtin();
+    definitions.families[FontFamily::name("bold")] = definitions.families.at(FontFamily::proportional());
+    Fonts named(1.0f, 4096, definitions);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto by_job = named.layout_job(text_layout_types::LayoutJob::simple(c.text, c.font, c.colour, c.wrap));
+        EXPECT_EQ(named.layout(c.text, c.font, c.colour, c.wrap), by_job);
+        EXPECT_NE(named.layout(c.text + " ", c.font, c.colour, c.wrap), by_job);
+        EXPECT_NE(named.layout(c.text, c.font, Color32::from_rgb(1, 2, 3), c.wrap), by_job);
+    }
+    named.with_lock([&](FontsAndCache& fc) { EXPECT_EQ(fc.galley_cache.num_galleys(), 3 * std::size(cases)); });
+}
+
 TEST(GalleyCache, RebuildsOnNewScaleSideOrFullAtlas) {
     Fonts fonts(1.0f, 4096, FontDefinitions::builtin());
     fonts.layout_no_wrap("text", kFont, Color32::white());

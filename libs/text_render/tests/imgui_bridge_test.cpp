@@ -10,6 +10,8 @@
 
 #include "text_render/gl/imgui_bridge.hpp"
 #include "text_render/paint/textures.hpp"
+#include "text_render/text/fonts.hpp"
+#include "text_render/text/text_shape.hpp"
 
 namespace {
 
@@ -91,6 +93,39 @@ TEST_F(ImGuiFrame, MergedChannelsGiveEachMeshOnlyItsOwnVertices) {
 
 // Whatever order a command's indices take (in order, backwards, shared with
 // another command), every triangle keeps its corners.
+// Text wholly outside the clip rectangle adds no vertices; text reaching into
+// it by any amount is kept, on every side.
+TEST_F(ImGuiFrame, OnlyTextWhollyOutsideTheClipRectangleIsLeftOut) {
+    ondrel::text::fonts::Fonts fonts(1.0f, 4096, ondrel::text::fonts::FontDefinitions::builtin());
+    const auto galley = fonts.layout_no_wrap("Clip", {14.0f, ondrel::text::fonts::FontFamily::proportional()},
+                                             ondrel::Color32::white());
+    const ondrel::Rect b = galley->mesh_bounds;
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    list.PushClipRect({50, 50}, {100, 100});
+    struct Case {
+        const char* where;
+        ondrel::Pos2 at;
+        bool kept;
+    };
+    const Case cases[] = {{"inside", {60, 60}, true},
+                          {"reaching in from the left", {50.5f - b.max.x, 60}, true},
+                          {"left of it", {49.5f - b.max.x, 60}, false},
+                          {"reaching in from the right", {99.5f - b.min.x, 60}, true},
+                          {"right of it", {100.5f - b.min.x, 60}, false},
+                          {"reaching in from above", {60, 50.5f - b.max.y}, true},
+                          {"above it", {60, 49.5f - b.max.y}, false},
+                          {"below it", {60, 100.5f - b.min.y}, false}};
+    for (const auto& c : cases) {
+        const int before = list.VtxBuffer.Size;
+        ondrel::text::TextShape shape;
+        shape.pos = c.at;
+        shape.galley = galley;
+        bridge::add_text(list, shape);
+        EXPECT_EQ(list.VtxBuffer.Size - before, c.kept ? static_cast<int>(galley->num_vertices) : 0) << c.where;
+    }
+    list.PopClipRect();
+}
+
 TEST_F(ImGuiFrame, EveryIndexStillNamesItsVertex) {
     ImDrawList& list = *ImGui::GetWindowDrawList();
     list.AddRectFilled({0, 0}, {10, 10}, IM_COL32(0, 255, 0, 255));

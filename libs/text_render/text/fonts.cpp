@@ -1,6 +1,8 @@
 #include "text_render/text/fonts.hpp"
 
 #include <cmath>
+#include <span>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -119,11 +121,16 @@ Font& FontsImpl::font(const FontId& id) {
     return *it->second;
 }
 
-std::uint64_t job_hash(const LayoutJob& job) {
+namespace {
+
+// The hash of a job whose text and sections are given apart; `job` gives the
+// other fields (its own text and sections are not read).
+std::uint64_t job_parts_hash(std::string_view text, std::span<const text_layout_types::LayoutSection> sections,
+                             const LayoutJob& job) {
     JobHasher h;
-    h.add_bytes(job.text);
-    h.add(job.sections.size());
-    for (const auto& s : job.sections) {
+    h.add_bytes(text);
+    h.add(sections.size());
+    for (const auto& s : sections) {
         h.add_float(s.leading_space);
         h.add(s.byte_range.start);
         h.add(s.byte_range.end);
@@ -154,13 +161,35 @@ std::uint64_t job_hash(const LayoutJob& job) {
     return h.finish();
 }
 
+// Wrap widths are cached to whole points.
+float cached_wrap_width(float width) { return std::isfinite(width) ? std::round(width) : width; }
+
+}  // namespace
+
+std::uint64_t job_hash(const LayoutJob& job) { return job_parts_hash(job.text, job.sections, job); }
+
+std::shared_ptr<const Galley> GalleyCache::cached(std::uint64_t key) {
+    const auto it = galleys_.find(key);
+    if (it == galleys_.end()) return nullptr;
+    it->second.last_used = generation_;
+    return it->second.galley;
+}
+
+std::shared_ptr<const Galley> GalleyCache::cached_simple(std::string_view text, const FontId& font_id, Color32 color,
+                                                         float wrap_width) {
+    // The fields LayoutJob::simple sets, the others left as a job's defaults:
+    // an empty job allocates nothing.
+    LayoutJob settings;
+    settings.wrap.max_width = cached_wrap_width(wrap_width);
+    const text_layout_types::LayoutSection section{0.0f, {0, text.size()},
+                                                   text_layout_types::TextFormat::simple(font_id, color)};
+    return cached(job_parts_hash(text, std::span(&section, 1), settings));
+}
+
 std::shared_ptr<const Galley> GalleyCache::layout(FontsImpl& fonts, LayoutJob job) {
-    if (std::isfinite(job.wrap.max_width)) job.wrap.max_width = std::round(job.wrap.max_width);
+    job.wrap.max_width = cached_wrap_width(job.wrap.max_width);
     const std::uint64_t key = job_hash(job);
-    if (auto it = galleys_.find(key); it != galleys_.end()) {
-        it->second.last_used = generation_;
-        return it->second.galley;
-    }
+    if (auto hit = cached(key)) return hit;
     auto shared_job = std::make_shared<const LayoutJob>(std::move(job));
     auto galley = std::make_shared<const Galley>(text_layout::layout(fonts, std::move(shared_job)));
     galleys_.emplace(key, CachedGalley{generation_, galley});
@@ -212,6 +241,11 @@ std::shared_ptr<const Galley> Fonts::layout_no_wrap(std::string text, FontId fon
 }
 
 std::shared_ptr<const Galley> Fonts::layout(std::string text, FontId font_id, Color32 color, float wrap_width) {
+    {
+        // Most texts are laid out every frame: the cached galley is found without building a job.
+        std::lock_guard lock(state_->mutex);
+        if (auto hit = state_->fonts_and_cache.galley_cache.cached_simple(text, font_id, color, wrap_width)) return hit;
+    }
     return layout_job(LayoutJob::simple(std::move(text), std::move(font_id), color, wrap_width));
 }
 

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "text_render/paint/image.hpp"
@@ -106,6 +107,10 @@ class GalleyCache {
 public:
     // The cached galley of the job, or a new layout stored for this pass.
     std::shared_ptr<const Galley> layout(FontsImpl& fonts, LayoutJob job);
+    // The cached galley of a one-section job (LayoutJob::simple's), found
+    // without building the job; null when it is not cached.
+    std::shared_ptr<const Galley> cached_simple(std::string_view text, const FontId& font_id, Color32 color,
+                                                float wrap_width);
     // Drops galleys not used since the last call; advances the generation.
     void flush_cache();
     std::uint32_t generation() const { return generation_; }
@@ -119,6 +124,7 @@ private:
         std::uint32_t last_used = 0;
         std::shared_ptr<const Galley> galley;
     };
+    std::shared_ptr<const Galley> cached(std::uint64_t key);
     std::uint32_t generation_ = 0;
     std::unordered_map<std::uint64_t, CachedGalley, Identity> galleys_;
 };

@@ -73,6 +73,7 @@ const boost::json::value* loaded_or_status(const PageView& view, std::string_vie
 ui::Response nav_item(const style::Theme& theme, std::string_view english, bool selected, bool danger) {
     const ui::Response r = ui::allocate({ui::available_width(), 32}, ui::Sense::click);
     ui::pointing_hand_on_hover(r);
+    if (!r.visible) return r;  // scrolled out of the page list's view
     auto& list = *ImGui::GetWindowDrawList();
     if (selected) list.AddRectFilled(r.min, r.max, ui::imgui(theme.bg_selected), 4);
     else if (r.hovered) list.AddRectFilled(r.min, r.max, ui::imgui(theme.bg_hover), 4);

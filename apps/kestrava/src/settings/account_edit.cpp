@@ -61,10 +61,11 @@ std::string web_host() {
 
 }  // namespace
 
-json::value account_json(const Host& host) {
-    if (const Answer* me = host.result("us:me"); me && *me) return **me;
-    if (host.store().me) return json::value(host.store().me->serialize_value());
-    return nullptr;
+AccountFields account_fields(const Host& host) {
+    if (const Answer* me = host.result("us:me"); me && *me)
+        return {account_text(**me, "username"), account_text(**me, "email"), account_text(**me, "id")};
+    if (const auto& me = host.store().me) return {me->username, {}, me->id.to_string()};
+    return {};
 }
 
 std::string account_text(const json::value& account, std::string_view key) {

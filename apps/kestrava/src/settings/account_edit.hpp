@@ -18,8 +18,13 @@ namespace kestrava::settings {
 
 inline constexpr std::string_view kAccountKey = "us:acct";
 
-// "us:me" when it holds the account, else the store's own user as JSON, else null.
-boost::json::value account_json(const Host& host);
+// What the Account page shows of the account.
+struct AccountFields {
+    std::string username, email, id;
+};
+// From "us:me" when it holds the account, else from the store's own user (no
+// e-mail), else empty.
+AccountFields account_fields(const Host& host);
 // A string member, or empty.
 std::string account_text(const boost::json::value& account, std::string_view key);
 

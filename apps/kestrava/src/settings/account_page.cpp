@@ -199,13 +199,13 @@ std::string_view edit_label(const AccountEdit& edit, AccountDialog dialog) {
 void account_page(Host& host, const style::Theme& theme) {
     auto& state = host.window();
     AccountEdit& edit = state.account;
-    const boost::json::value account = account_json(host);
+    const AccountFields account = account_fields(host);
     if (!host.demo()) host.request_once("us:sessions", "/auth/sessions");
     ui::settings::section_heading(theme, 0, i18n::marked("Account Info"));
     if (auto answer = host.take_result(kAccountKey)) handle_account_answer(host, edit, std::move(*answer));
 
     std::optional<AccountDialog> toggled;
-    if (account_row(theme, i18n::marked("Username"), account_text(account, "username"), std::nullopt,
+    if (account_row(theme, i18n::marked("Username"), account.username, std::nullopt,
                     edit_label(edit, AccountDialog::username))
             .button)
         toggled = AccountDialog::username;
@@ -214,14 +214,14 @@ void account_page(Host& host, const style::Theme& theme) {
     const bool streamer_private = host.prefs().streamer_mode && host.prefs().streamer_hide_personal;
     const bool revealed = state.reveal_email && !streamer_private;
     const auto email_clicks =
-        account_row(theme, i18n::marked("Email"), displayed_email(account_text(account, "email"), revealed, streamer_private),
+        account_row(theme, i18n::marked("Email"), displayed_email(account.email, revealed, streamer_private),
                     streamer_private ? std::nullopt : std::optional(revealed), edit_label(edit, AccountDialog::email));
     if (email_clicks.reveal) state.reveal_email = !state.reveal_email;
     if (email_clicks.button) toggled = AccountDialog::email;
     account_dialog(host, theme, AccountDialog::email);
 
-    const std::string id = account_text(account, "id");
-    if (account_row(theme, "User ID", id, std::nullopt, i18n::marked("Copy")).button) ui::clipboard::set_text(id);
+    if (account_row(theme, "User ID", account.id, std::nullopt, i18n::marked("Copy")).button)
+        ui::clipboard::set_text(account.id);
 
     ui::settings::section_heading(theme, 1, i18n::marked("Password & Security"));
     if (account_row(theme, i18n::marked("Password"), "", std::nullopt, edit_label(edit, AccountDialog::password)).button)

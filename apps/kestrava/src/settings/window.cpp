@@ -118,8 +118,9 @@ void subheading_rows(Host& host, const UserSettingsEntry& entry, const std::vect
         ui::pointing_hand_on_hover(r);
         const bool is_current = selected && row.index == current;
         const Color32 colour = is_current || r.hovered ? theme.header_primary : theme.interactive_normal;
-        ui::paint_text(window_list(), {at.x + 40, r.center().y}, ui::Align2::left_center(), row.text,
-                       ui::default_font(15), colour);
+        if (r.visible)
+            ui::paint_text(window_list(), {at.x + 40, r.center().y}, ui::Align2::left_center(), row.text,
+                           ui::default_font(15), colour);
         if (is_current)
             window_list().AddLine({at.x + 21.5f, r.center().y - 10}, {at.x + 21.5f, r.center().y + 10},
                                   ui::imgui(theme.header_primary), 2);
@@ -135,6 +136,17 @@ void subheading_rows(Host& host, const UserSettingsEntry& entry, const std::vect
     ImGui::Dummy({1, 4});
 }
 
+void paint_entry_row(const UserSettingsEntry& entry, ImVec2 at, const ui::Response& r, bool selected,
+                     const style::Theme& theme) {
+    ImDrawList& list = window_list();
+    if (selected || r.hovered)
+        list.AddRectFilled({at.x + 4, at.y}, {at.x + 224, at.y + 36}, ui::imgui(tint(selected ? 41 : 20)), 8);
+    const Color32 colour = selected || r.hovered ? theme.header_primary : theme.interactive_normal;
+    nav_icon(entry.icon, colour, {at.x + 22, r.center().y});
+    ui::paint_text(list, {at.x + 44, r.center().y}, ui::Align2::left_center(), std::string(i18n::tr_runtime(entry.label)),
+                   selected ? ui::family_font("medium", 16) : ui::default_font(16), colour);
+}
+
 void entry_row(Host& host, const UserSettingsEntry& entry, std::string_view search, std::size_t current,
                const style::Theme& theme) {
     auto& state = host.window();
@@ -144,13 +156,8 @@ void entry_row(Host& host, const UserSettingsEntry& entry, std::string_view sear
     const ui::Response r = ui::allocate({228, 36}, ui::Sense::click);
     ImGui::PopID();
     ui::pointing_hand_on_hover(r);
-    ImDrawList& list = window_list();
-    if (selected || r.hovered)
-        list.AddRectFilled({at.x + 4, at.y}, {at.x + 224, at.y + 36}, ui::imgui(tint(selected ? 41 : 20)), 8);
-    const Color32 colour = selected || r.hovered ? theme.header_primary : theme.interactive_normal;
-    nav_icon(entry.icon, colour, {at.x + 22, r.center().y});
-    ui::paint_text(list, {at.x + 44, r.center().y}, ui::Align2::left_center(), std::string(i18n::tr_runtime(entry.label)),
-                   selected ? ui::family_font("medium", 16) : ui::default_font(16), colour);
+    // A row scrolled out of the sidebar's view paints nothing.
+    if (r.visible) paint_entry_row(entry, at, r, selected, theme);
     if (r.clicked) {
         state.settings_page = entry.page;
         state.current_section = 0;

@@ -161,10 +161,13 @@ Response toggle_switch(const style::Theme& theme, bool& value) {
 
 float button_width_for_text(float text_width) { return std::max(text_width + 32.0f, 60.0f); }
 
-float button_width(std::string_view label) { return button_width_for_text(measure(tr(label), medium(14)).x); }
+namespace {
 
-void paint_button(const style::Theme& theme, const Response& response, std::string_view label, SettingsButtonKind kind,
-                  bool enabled) {
+// A button's label, laid out once in white: measured, and painted in its look's colour.
+GalleyPtr settings_button_text(std::string_view label) { return layout(tr(label), medium(14), Color32::white()); }
+
+void paint_button_with(const style::Theme& theme, const Response& response, const GalleyPtr& galley,
+                       SettingsButtonKind kind, bool enabled) {
     if (!response.visible) return;
     const bool pressed = enabled && response.held;
     const ButtonLook look = button_look(theme, kind, enabled && response.hovered, pressed);
@@ -174,17 +177,29 @@ void paint_button(const style::Theme& theme, const Response& response, std::stri
     if (look.outline)
         list.AddRect({response.min.x + 0.5f, response.min.y + 0.5f}, {response.max.x - 0.5f, response.max.y - 0.5f},
                      imgui(shade(*look.outline)), 8, 0, 1);
-    const GalleyPtr galley = layout(tr(label), medium(14), shade(look.text));
     const ImVec2 size = galley_size(*galley);
     const ImVec2 c = response.center();
-    paint_galley(list, {std::round(c.x - size.x * 0.5f), std::round(c.y - size.y * 0.5f)}, galley);
+    paint_galley_in(list, {std::round(c.x - size.x * 0.5f), std::round(c.y - size.y * 0.5f)}, galley,
+                    shade(look.text));
+}
+
+}  // namespace
+
+float button_width(std::string_view label) {
+    return button_width_for_text(galley_size(*settings_button_text(label)).x);
+}
+
+void paint_button(const style::Theme& theme, const Response& response, std::string_view label, SettingsButtonKind kind,
+                  bool enabled) {
+    paint_button_with(theme, response, settings_button_text(label), kind, enabled);
 }
 
 Response button(const style::Theme& theme, std::string_view label, SettingsButtonKind kind, bool enabled) {
-    Response r = allocate({button_width(label), 36}, enabled ? Sense::click : Sense::hover);
+    const GalleyPtr galley = settings_button_text(label);
+    Response r = allocate({button_width_for_text(galley_size(*galley).x), 36}, enabled ? Sense::click : Sense::hover);
     if (enabled) pointing_hand_on_hover(r);
     else r.clicked = false;
-    paint_button(theme, r, label, kind, enabled);
+    paint_button_with(theme, r, galley, kind, enabled);
     return r;
 }
 

@@ -1,5 +1,10 @@
 #include "ui/text.hpp"
 
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include "text_render/gl/imgui_bridge.hpp"
 #include "text_render/text/fonts.hpp"
 #include "text_render/text/text_shape.hpp"
@@ -8,10 +13,28 @@
 
 namespace kestrava::ui {
 
+namespace {
+
+// The families of one font set, asked by name every frame. A font set keeps
+// its families for its whole epoch (a new set gets a new epoch).
+struct KnownFamilies {
+    std::uint64_t epoch = 0;
+    std::vector<std::pair<std::string, bool>> answers;
+};
+
+}  // namespace
+
 bool has_family(std::string_view family) {
+    auto& fonts = context().fonts();
+    static thread_local KnownFamilies known;
+    if (const std::uint64_t epoch = fonts.atlas_epoch(); known.epoch != epoch) known = {epoch, {}};
+    for (const auto& [name, present] : known.answers)
+        if (name == family) return present;
     const FontFamily named = FontFamily::name(std::string(family));
-    return context().fonts().with_lock(
+    const bool present = fonts.with_lock(
         [&](ondrel::text::fonts::FontsAndCache& f) { return f.fonts.definitions().families.contains(named); });
+    known.answers.emplace_back(family, present);
+    return present;
 }
 
 FontId family_font(std::string_view family, float size) {
@@ -38,13 +61,26 @@ ImVec2 measure(std::string_view text, const FontId& font) {
     return galley_size(*layout(std::string(text), font, Color32::white()));
 }
 
-void paint_galley(ImDrawList& list, ImVec2 pos, const GalleyPtr& galley, float opacity) {
+namespace {
+
+void paint_shape(ImDrawList& list, ImVec2 pos, const GalleyPtr& galley, float opacity, std::optional<Color32> colour) {
     ondrel::text::TextShape shape;
     shape.pos = {pos.x, pos.y};
     shape.galley = galley;
+    shape.override_text_color = colour;
     shape.opacity_factor = opacity;
     TextureBatch::Into pass(list, TextureBatch::Pass::text);
     ondrel_gl::imgui_bridge::add_text(list, shape);
+}
+
+}  // namespace
+
+void paint_galley(ImDrawList& list, ImVec2 pos, const GalleyPtr& galley, float opacity) {
+    paint_shape(list, pos, galley, opacity, std::nullopt);
+}
+
+void paint_galley_in(ImDrawList& list, ImVec2 pos, const GalleyPtr& galley, Color32 colour) {
+    paint_shape(list, pos, galley, 1.0f, colour);
 }
 
 ImVec4 paint_text(ImDrawList& list, ImVec2 pos, Align2 anchor, std::string text, const FontId& font, Color32 color) {

@@ -50,6 +50,9 @@ ImVec2 measure(std::string_view text, const FontId& font);
 
 // Adds the galley's meshes at `pos` (its top-left) to a draw list.
 void paint_galley(ImDrawList& list, ImVec2 pos, const GalleyPtr& galley, float opacity = 1.0f);
+// The same with every glyph in `colour`: a plain text laid out in any colour
+// then looks as if laid out in this one.
+void paint_galley_in(ImDrawList& list, ImVec2 pos, const GalleyPtr& galley, Color32 colour);
 // Paints one row of text anchored at `pos`; returns the rectangle it covers.
 ImVec4 paint_text(ImDrawList& list, ImVec2 pos, Align2 anchor, std::string text, const FontId& font, Color32 color);
 

@@ -84,11 +84,9 @@ TEST(SettingsWindow, AccountPageWithTheStoresUser) {
                             const auto* me = app.result("us:me");
                             ASSERT_NE(me, nullptr);
                             EXPECT_FALSE(*me) << "the demo refuses the account's own record";
-                            const auto account = kestrava::settings::account_json(*kestrava::app::settings_host(app));
-                            EXPECT_EQ(kestrava::settings::account_text(account, "username"), app.store().me->username);
-                            EXPECT_EQ(kestrava::settings::displayed_email(
-                                          kestrava::settings::account_text(account, "email"), false, false),
-                                      "None");
+                            const auto account = kestrava::settings::account_fields(*kestrava::app::settings_host(app));
+                            EXPECT_EQ(account.username, app.store().me->username);
+                            EXPECT_EQ(kestrava::settings::displayed_email(account.email, false, false), "None");
                         }});
 }
 
