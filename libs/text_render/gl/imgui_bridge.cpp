@@ -104,7 +104,6 @@ bool galley_clipped_out(const ondrel::text::text_layout_types::Galley& galley, o
            bounds.min.y + pos.y > clip.w;
 }
 
-
 void add_glyph_meshes(ImDrawList& list, const ondrel::text::TextShape& shape) {
     list.PushTextureID(to_imgui(TextureId::font_atlas()));
     for (const auto& row : shape.galley->rows) {
