@@ -143,9 +143,41 @@ function(kestrava_library name)
   endif()
 endfunction()
 
+# Written by CTest before a run, from the plain test binaries built by then.
+set(KESTRAVA_TEST_GROUPS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/KestravaTestGroups.cmake)
+# Cases of a plain test binary per process: a sanitised process costs 0.2-0.3 CPU s
+# to start and end (the loader, the leak check's scan of the data), more than most cases.
+set(KESTRAVA_TEST_GROUP_SIZE 50)
+
+# kestrava_test_groups(target): the target's cases as CTest tests of up to
+# KESTRAVA_TEST_GROUP_SIZE cases each (cmake/KestravaTestGroups.cmake), listed when
+# CTest runs, like gtest_discover_tests' PRE_TEST mode, and again whenever the
+# binary changed.
+function(kestrava_test_groups target)
+  set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}_groups")
+  set(binary "$<TARGET_FILE:${target}>")
+  file(GENERATE OUTPUT "${base}_include.cmake" CONTENT
+"if(EXISTS [==[${binary}]==])
+  if(NOT EXISTS [==[${base}_tests.cmake]==] OR
+     NOT [==[${base}_tests.cmake]==] IS_NEWER_THAN [==[${binary}]==] OR
+     NOT [==[${base}_tests.cmake]==] IS_NEWER_THAN [==[${KESTRAVA_TEST_GROUPS_SCRIPT}]==] OR
+     NOT [==[${base}_tests.cmake]==] IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\")
+    include([==[${KESTRAVA_TEST_GROUPS_SCRIPT}]==])
+    kestrava_write_test_groups(NAME ${target} EXECUTABLE [==[${binary}]==]
+      WORKING_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==] GROUP_SIZE ${KESTRAVA_TEST_GROUP_SIZE} TIMEOUT 60
+      CTEST_FILE [==[${base}_tests.cmake]==])
+  endif()
+  include([==[${base}_tests.cmake]==])
+else()
+  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${base}_include.cmake")
+endfunction()
+
 # kestrava_test_suites(prefix DIR dir LIBS lib... [TEST_DEPS lib...])
 # Test binaries of one library, from the *_test.cpp files of dir/tests:
-#   tests/*_test.cpp          -> <prefix>_tests, each test case its own CTest test
+#   tests/*_test.cpp          -> <prefix>_tests, its cases in CTest tests of up to 50 (kestrava_test_groups)
 #   tests/gui/*_test.cpp      -> <prefix>_gui_tests, each case under a virtual X server of its own
 #   tests/keyring/*_test.cpp  -> <prefix>_keyring_tests, run in a private D-Bus session with a keyring
 function(kestrava_test_suites prefix)
@@ -158,7 +190,7 @@ function(kestrava_test_suites prefix)
   file(GLOB plain CONFIGURE_DEPENDS ${ARG_DIR}/tests/*_test.cpp)
   if(plain)
     _kestrava_test_binary(${prefix}_tests "${plain}" "${ARG_LIBS}")
-    gtest_discover_tests(${prefix}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+    kestrava_test_groups(${prefix}_tests)
   endif()
 
   file(GLOB gui CONFIGURE_DEPENDS ${ARG_DIR}/tests/gui/*_test.cpp)

@@ -2,13 +2,12 @@
 // Shared fixtures of the text tests: font sets over the built-in faces, and
 // faces read from the system fonts scripts/setup installs.
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "text_render/text/fonts.hpp"
+#include "util/file_io.hpp"
 
 namespace text_test {
 
@@ -18,9 +17,12 @@ inline const char* const kNotoSansArabic = "/usr/share/fonts/truetype/noto/NotoS
 inline const char* const kNotoSansHebrew = "/usr/share/fonts/truetype/noto/NotoSansHebrew-Regular.ttf";
 inline const char* const kNotoSansCjk = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
 
+// Read in one go: byte by byte through a stream iterator, the CJK face alone
+// took seconds of every test process.
 inline std::vector<std::uint8_t> read_bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto content = util::read_file(path);
+    if (!content) return {};
+    return {content->begin(), content->end()};
 }
 
 // The built-in definitions plus Arabic, Hebrew and CJK fallbacks read from the

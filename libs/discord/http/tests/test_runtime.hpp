@@ -1,6 +1,7 @@
 #pragma once
 // Test helpers: a manual clock and a way to run a coroutine to completion.
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
@@ -23,11 +24,12 @@ namespace discord::http::testing {
 
 // A clock that only moves when told. With auto_advance, every sleep moves it
 // by the slept time at once; without, sleepers wait for advance().
-// Each clock starts hours after the previous one, so state left in the
-// process-wide tables by earlier tests has expired.
+// Each clock starts hours after the latest time any earlier clock reached, so
+// state left in the process-wide tables by earlier tests has expired.
 class ManualClock final : public Clock {
 public:
     explicit ManualClock(bool auto_advance = true) : auto_advance_(auto_advance), now_(next_start()) {}
+    ~ManualClock() override { note_reached(now()); }
 
     Instant now() const override {
         std::lock_guard lock(mutex_);
@@ -84,12 +86,24 @@ private:
         std::weak_ptr<boost::asio::steady_timer> timer;  // owned by the sleeping coroutine
     };
 
+    struct Frontier {
+        std::mutex mutex;
+        Instant latest = std::chrono::steady_clock::now();
+    };
+    static Frontier& frontier() {
+        static Frontier instance;
+        return instance;
+    }
     static Instant next_start() {
-        static std::mutex mutex;
-        static Instant next = std::chrono::steady_clock::now() + std::chrono::hours(6);
-        std::lock_guard lock(mutex);
-        next += std::chrono::hours(6);
-        return next;
+        auto& f = frontier();
+        std::lock_guard lock(f.mutex);
+        f.latest += std::chrono::hours(6);
+        return f.latest;
+    }
+    static void note_reached(Instant at) {
+        auto& f = frontier();
+        std::lock_guard lock(f.mutex);
+        f.latest = std::max(f.latest, at);
     }
 
     bool auto_advance_;

@@ -69,7 +69,18 @@ MessageList unread_list(std::initializer_list<std::pair<sys_seconds, std::uint64
     return list;
 }
 
-TEST(NewMessagesBar, CountsOthersMessagesSinceTheMarkerInLocalTime) {
+// The bar's times are written on the 24-hour clock; the process-wide setting is
+// given back afterwards.
+class NewMessagesBar : public ::testing::Test {
+protected:
+    void SetUp() override { i18n::set_24_hour(true); }
+    void TearDown() override { i18n::set_24_hour(hour24_); }
+
+private:
+    bool hour24_ = i18n::uses_24_hour();
+};
+
+TEST_F(NewMessagesBar, CountsOthersMessagesSinceTheMarkerInLocalTime) {
     const sys_seconds now = utc(2026, 12, 18, 18, 0);
     const MessageList list = unread_list({{utc(2026, 12, 18, 12, 0), 2},
                                           {utc(2026, 12, 18, 13, 5), 2},
@@ -77,7 +88,6 @@ TEST(NewMessagesBar, CountsOthersMessagesSinceTheMarkerInLocalTime) {
                                           {utc(2026, 12, 18, 13, 7), 3}});
     const Id read = list.messages[0].id;
     const Id me{1};
-    i18n::set_24_hour(true);
     EXPECT_EQ(first_unread(list, read, me), list.messages[1].id);
     EXPECT_EQ(new_messages_text(list, read, me, sao_paulo(now)), "2 new messages since 10:05");
     EXPECT_EQ(new_messages_text(list, list.messages[2].id, me, sao_paulo(now)), "1 new message since 10:07");
@@ -88,7 +98,7 @@ TEST(NewMessagesBar, CountsOthersMessagesSinceTheMarkerInLocalTime) {
               "1 new message since 23:30 on 17 December 2026");
 }
 
-TEST(NewMessagesBar, HiddenMessagesNeitherCountNorTakeTheDivider) {
+TEST_F(NewMessagesBar, HiddenMessagesNeitherCountNorTakeTheDivider) {
     const sys_seconds now = utc(2026, 12, 18, 18, 0);
     const MessageList list = unread_list({{utc(2026, 12, 18, 12, 0), 2},
                                           {utc(2026, 12, 18, 13, 5), 3},   // blocked
@@ -96,7 +106,6 @@ TEST(NewMessagesBar, HiddenMessagesNeitherCountNorTakeTheDivider) {
     Store store = world();
     store.relationships[Id(3)].type = discord::model::RelationshipType::blocked;
     const Id read = list.messages[0].id;
-    i18n::set_24_hour(true);
     const HiddenAuthors off(store, {});
     EXPECT_EQ(first_unread(list, read, Id(1), &off), list.messages[1].id) << "with hiding off it counts";
     EXPECT_EQ(new_messages_text(list, read, Id(1), sao_paulo(now), &off), "2 new messages since 10:05");
@@ -105,16 +114,15 @@ TEST(NewMessagesBar, HiddenMessagesNeitherCountNorTakeTheDivider) {
     EXPECT_EQ(new_messages_text(list, read, Id(1), sao_paulo(now), &blocked), "1 new message since 10:07");
 }
 
-TEST(NewMessagesBar, MoreUnreadThanLoadedCountsFromTheMarker) {
+TEST_F(NewMessagesBar, MoreUnreadThanLoadedCountsFromTheMarker) {
     const sys_seconds now = utc(2026, 12, 18, 18, 0);
     MessageList list = unread_list({}, true);
     for (int i = 0; i < 50; ++i) list.messages.push_back(message_at(service_ms(utc(2026, 12, 18, 14, i)), user(2, "bob")));
     const Id marker = message_at(service_ms(utc(2026, 12, 18, 13, 0)), user(2, "bob")).id;  // not loaded
-    i18n::set_24_hour(true);
     EXPECT_EQ(new_messages_text(list, marker, Id(1), sao_paulo(now)), "50+ new messages since 10:00");
 }
 
-TEST(NewMessagesBar, SeenOnceTheDividerIsBelowTheBar) {
+TEST_F(NewMessagesBar, SeenOnceTheDividerIsBelowTheBar) {
     EXPECT_TRUE(divider_seen(500, 474, false));
     EXPECT_FALSE(divider_seen(500, 475, false));
     EXPECT_FALSE(divider_seen(500, 100, true)) << "not while at the bottom";

@@ -1,0 +1,105 @@
+# Run by CTest (through the TEST_INCLUDE_FILES of kestrava_test_groups): lists the
+# cases of a plain test binary and writes one CTest test per group of them, each
+# group one process of the binary with a --gtest_filter. Suites stay whole in a
+# group; a suite larger than a group is split into runs of cases.
+
+# The binary's enabled cases as "Suite.Case" lines, in its own order.
+function(_kestrava_list_cases out executable working_dir timeout)
+  execute_process(
+    COMMAND "${executable}" --gtest_list_tests
+    WORKING_DIRECTORY "${working_dir}"
+    TIMEOUT ${timeout}
+    OUTPUT_VARIABLE listing
+    ERROR_VARIABLE listing_errors
+    RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "Listing the cases of ${executable} failed (${result}):\n${listing}${listing_errors}")
+  endif()
+  string(REPLACE ";" "" listing "${listing}")
+  string(REPLACE "\n" ";" lines "${listing}")
+  set(cases "")
+  set(suite "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^([A-Za-z_][A-Za-z0-9_/]*)\\.( +#.*)?$")
+      set(suite "${CMAKE_MATCH_1}")
+    elseif(suite AND line MATCHES "^  ([A-Za-z0-9_/]+)( +#.*)?$")
+      set(case "${CMAKE_MATCH_1}")
+      # Disabled cases stay out, as gtest leaves them out of a run.
+      if(NOT suite MATCHES "(^|/)DISABLED_" AND NOT case MATCHES "^DISABLED_")
+        list(APPEND cases "${suite}.${case}")
+      endif()
+    endif()
+  endforeach()
+  set(${out} "${cases}" PARENT_SCOPE)
+endfunction()
+
+# The filters of the groups: whole suites as "Suite.*", runs of one larger suite case by case.
+function(_kestrava_group_filters out cases group_size)
+  # Cases per suite, suites in order of appearance (a suite's name is a valid variable name).
+  set(suites "")
+  foreach(case IN LISTS cases)
+    string(REGEX REPLACE "\\.[^.]*$" "" suite "${case}")
+    if(NOT DEFINED count_${suite})
+      list(APPEND suites "${suite}")
+      set(count_${suite} 0)
+      set(cases_${suite} "")
+    endif()
+    math(EXPR count_${suite} "${count_${suite}} + 1")
+    list(APPEND cases_${suite} "${case}")
+  endforeach()
+
+  set(filters "")
+  set(filter "")
+  set(size 0)
+  foreach(suite IN LISTS suites)
+    math(EXPR grown "${size} + ${count_${suite}}")
+    if(size GREATER 0 AND grown GREATER group_size)
+      list(APPEND filters "${filter}")
+      set(filter "")
+      set(size 0)
+    endif()
+    if(count_${suite} GREATER group_size)
+      # Runs of group_size cases; the last run starts the next group.
+      foreach(case IN LISTS cases_${suite})
+        if(size EQUAL group_size)
+          list(APPEND filters "${filter}")
+          set(filter "")
+          set(size 0)
+        endif()
+        string(APPEND filter "${case}:")
+        math(EXPR size "${size} + 1")
+      endforeach()
+    else()
+      string(APPEND filter "${suite}.*:")
+      math(EXPR size "${size} + ${count_${suite}}")
+    endif()
+  endforeach()
+  if(size GREATER 0)
+    list(APPEND filters "${filter}")
+  endif()
+  list(TRANSFORM filters REPLACE ":$" "")
+  set(${out} "${filters}" PARENT_SCOPE)
+endfunction()
+
+# kestrava_write_test_groups(NAME target EXECUTABLE path WORKING_DIR dir GROUP_SIZE n TIMEOUT s CTEST_FILE file)
+# One test `target` when a single group holds every case, else `target:1/3`, `target:2/3` …
+function(kestrava_write_test_groups)
+  cmake_parse_arguments(ARG "" "NAME;EXECUTABLE;WORKING_DIR;GROUP_SIZE;TIMEOUT;CTEST_FILE" "" ${ARGN})
+  _kestrava_list_cases(cases "${ARG_EXECUTABLE}" "${ARG_WORKING_DIR}" ${ARG_TIMEOUT})
+  _kestrava_group_filters(filters "${cases}" ${ARG_GROUP_SIZE})
+  list(LENGTH filters groups)
+  set(script "")
+  set(index 0)
+  foreach(filter IN LISTS filters)
+    math(EXPR index "${index} + 1")
+    if(groups EQUAL 1)
+      set(name "${ARG_NAME}")
+    else()
+      set(name "${ARG_NAME}:${index}/${groups}")
+    endif()
+    string(APPEND script
+      "add_test([==[${name}]==] [==[${ARG_EXECUTABLE}]==] [==[--gtest_filter=${filter}]==])\n"
+      "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${ARG_WORKING_DIR}]==])\n")
+  endforeach()
+  file(WRITE "${ARG_CTEST_FILE}" "${script}")
+endfunction()
