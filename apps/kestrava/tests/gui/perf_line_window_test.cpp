@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <spdlog/sinks/ostream_sink.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -70,8 +71,14 @@ TEST(PerfLineWindow, AtlasAndMemoryFiguresAreWhatTheAtlasAndProcGive) {
         std::optional<LineFigures> line;
         std::array<std::size_t, 2> atlas{};
         float fill = 0;
-        unsigned peak_after = 0;
-        std::uint64_t private_after = 0;
+        // /proc's figures at the end of the frame before the line's and right after it: the
+        // line's, read during its frame, lie between them (other threads keep allocating).
+        unsigned peak_before = 0, peak_after = 0;
+        std::uint64_t private_before = 0, private_after = 0;
+        const auto private_mb = [] {
+            const auto stats = kestrava::diagnostics::process_stats();
+            return stats ? stats->commit >> 20 : 0;
+        };
         const auto start = *demo.injected.now;
         {
             kestrava::window::WindowLoop loop(**window, *demo.app, demo.repaint, demo.injected.timing);
@@ -81,9 +88,11 @@ TEST(PerfLineWindow, AtlasAndMemoryFiguresAreWhatTheAtlasAndProcGive) {
                     atlas = fonts.font_image_size();
                     fill = fonts.font_atlas_fill_ratio();
                     peak_after = vm_hwm_mb();
-                    if (const auto stats = kestrava::diagnostics::process_stats()) private_after = stats->commit >> 20;
+                    private_after = private_mb();
                     return false;
                 }
+                peak_before = vm_hwm_mb();
+                private_before = private_mb();
                 return *demo.injected.now - start < 30s;
             });
         }
@@ -94,13 +103,15 @@ TEST(PerfLineWindow, AtlasAndMemoryFiguresAreWhatTheAtlasAndProcGive) {
         EXPECT_EQ(line->atlas_height, atlas[1]);
         EXPECT_GT(fill, 0.0f);
         EXPECT_NEAR(line->fill_percent, fill * 100.0f, 0.5f);
-        // The peak is the kernel's high-water mark, which only grows after the line.
+        // The peak is the kernel's high-water mark, which only grows.
         EXPECT_GE(line->rss_peak, line->rss);
+        EXPECT_GE(line->rss_peak, peak_before);
         EXPECT_LE(line->rss_peak, peak_after);
-        EXPECT_GE(line->rss_peak + 8, peak_after);
         // No mimalloc in a test binary: the commit is the private memory /proc gives.
         EXPECT_GT(line->commit, 0u);
-        EXPECT_NEAR(static_cast<double>(line->commit), static_cast<double>(private_after), 8.0);
+        const auto [low, high] = std::minmax(private_before, private_after);
+        EXPECT_GE(line->commit + 8, low);
+        EXPECT_LE(line->commit, high + 8);
         EXPECT_GE(line->commit_peak, line->commit);
     }
     util::log::configure({});

@@ -59,23 +59,50 @@ TEST(GtkDesktop, ACopiedImageIsReadBackAsPngByAnotherClient) {
     EXPECT_EQ(paste_png(), second);
 }
 
+// The visible file chooser, if any; called on the GTK thread.
+GtkFileChooser* visible_chooser() {
+    GList* windows = gtk_window_list_toplevels();
+    GtkFileChooser* chooser = nullptr;
+    for (GList* at = windows; at; at = at->next)
+        if (GTK_IS_FILE_CHOOSER_DIALOG(at->data) && gtk_widget_get_visible(GTK_WIDGET(at->data)))
+            chooser = GTK_FILE_CHOOSER(at->data);
+    g_list_free(windows);
+    return chooser;
+}
+
 // The open save dialog, once the GTK thread has shown it.
 GtkFileChooser* open_chooser() {
     const auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (std::chrono::steady_clock::now() < deadline) {
-        auto* found = on_gtk<GtkFileChooser*>([]() -> GtkFileChooser* {
-            GList* windows = gtk_window_list_toplevels();
-            GtkFileChooser* chooser = nullptr;
-            for (GList* at = windows; at; at = at->next)
-                if (GTK_IS_FILE_CHOOSER_DIALOG(at->data) && gtk_widget_get_visible(GTK_WIDGET(at->data)))
-                    chooser = GTK_FILE_CHOOSER(at->data);
-            g_list_free(windows);
-            return chooser;
-        });
-        if (found) return found;
-    }
+    while (std::chrono::steady_clock::now() < deadline)
+        if (auto* found = on_gtk<GtkFileChooser*>(visible_chooser)) return found;
     return nullptr;
 }
+
+// Answers the open dialog until the save that opened it returns. A file chooser
+// still loading the folder it was given drops an answer, so the answer is given
+// again; the dialog is looked up afresh each time, as answering destroys it.
+template <class Future>
+bool answer_until_done(Future& done, gint response) {
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        on_gtk<bool>([response] {
+            if (GtkFileChooser* chooser = visible_chooser()) gtk_dialog_response(GTK_DIALOG(chooser), response);
+            return true;
+        });
+        if (done.wait_for(250ms) == std::future_status::ready) return true;
+    }
+    return false;
+}
+
+// A case that ends early cancels the dialog it left open, so its save returns
+// and the future's destructor does not wait for ever.
+template <class Future>
+struct CancelLeftOpen {
+    Future& save;
+    ~CancelLeftOpen() {
+        if (save.valid() && save.wait_for(0s) != std::future_status::ready) answer_until_done(save, GTK_RESPONSE_CANCEL);
+    }
+};
 
 TEST(GtkDesktop, TheSaveDialogProposesTheNameAndGivesTheChosenPath) {
     GtkDesktop desktop;
@@ -84,6 +111,7 @@ TEST(GtkDesktop, TheSaveDialogProposesTheNameAndGivesTheChosenPath) {
 
     auto saved = std::async(std::launch::async,
                             [&] { return media_copy::save_image("https://cdn.example/a/cat.gif?size=64", gif, desktop); });
+    const CancelLeftOpen<decltype(saved)> cancel_saved{saved};
     GtkFileChooser* chooser = open_chooser();
     ASSERT_NE(chooser, nullptr);
     EXPECT_EQ(on_gtk<std::string>([chooser] {
@@ -96,22 +124,17 @@ TEST(GtkDesktop, TheSaveDialogProposesTheNameAndGivesTheChosenPath) {
     on_gtk<bool>([chooser, folder = dir.path().string()] {
         gtk_file_chooser_set_current_folder(chooser, folder.c_str());
         gtk_file_chooser_set_current_name(chooser, "kept.gif");
-        gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_ACCEPT);
         return true;
     });
-    ASSERT_EQ(saved.wait_for(20s), std::future_status::ready);
+    ASSERT_TRUE(answer_until_done(saved, GTK_RESPONSE_ACCEPT));
     EXPECT_EQ(saved.get(), (media_copy::Outcome{"Image saved.", false}));
     EXPECT_EQ(*util::read_file(dir / "kept.gif"), gif);
 
     // Cancelled: nothing is written and nothing is said.
     auto cancelled = std::async(std::launch::async, [&] { return media_copy::save_image("https://cdn/x.png", gif, desktop); });
-    chooser = open_chooser();
-    ASSERT_NE(chooser, nullptr);
-    on_gtk<bool>([chooser] {
-        gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
-        return true;
-    });
-    ASSERT_EQ(cancelled.wait_for(20s), std::future_status::ready);
+    const CancelLeftOpen<decltype(cancelled)> cancel_cancelled{cancelled};
+    ASSERT_NE(open_chooser(), nullptr);
+    ASSERT_TRUE(answer_until_done(cancelled, GTK_RESPONSE_CANCEL));
     EXPECT_EQ(cancelled.get(), std::nullopt);
 }
 
