@@ -177,12 +177,11 @@ std::shared_ptr<const Galley> GalleyCache::cached(std::uint64_t key) {
 
 std::shared_ptr<const Galley> GalleyCache::cached_simple(std::string_view text, const FontId& font_id, Color32 color,
                                                          float wrap_width) {
-    // The fields LayoutJob::simple sets, the others left as a job's defaults:
-    // an empty job allocates nothing.
+    // The job LayoutJob::simple makes, its text and section given apart: an
+    // empty job allocates nothing.
     LayoutJob settings;
     settings.wrap.max_width = cached_wrap_width(wrap_width);
-    const text_layout_types::LayoutSection section{0.0f, {0, text.size()},
-                                                   text_layout_types::TextFormat::simple(font_id, color)};
+    const auto section = LayoutJob::simple_section(text.size(), font_id, color);
     return cached(job_parts_hash(text, std::span(&section, 1), settings));
 }
 

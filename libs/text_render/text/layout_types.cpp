@@ -35,11 +35,14 @@ bool pcursor_matches(const Row& row, const RowStart& start, const PCursor& p) {
 
 LayoutJob LayoutJob::simple(std::string text, FontId font_id, Color32 color, float wrap_width) {
     LayoutJob job;
-    const std::size_t len = text.size();
+    job.sections.push_back(simple_section(text.size(), std::move(font_id), color));
     job.text = std::move(text);
-    job.sections.push_back({0.0f, {0, len}, TextFormat::simple(std::move(font_id), color)});
     job.wrap.max_width = wrap_width;
     return job;
+}
+
+LayoutSection LayoutJob::simple_section(std::size_t length, FontId font_id, Color32 color) {
+    return {0.0f, {0, length}, TextFormat::simple(std::move(font_id), color)};
 }
 
 void LayoutJob::append(std::string_view more, float leading_space, TextFormat format) {

@@ -78,6 +78,8 @@ struct LayoutJob {
 
     // One section over the whole text; wrap width +inf for no wrapping.
     static LayoutJob simple(std::string text, FontId font_id, Color32 color, float wrap_width);
+    // The one section of `simple`'s job over a text of `length` bytes.
+    static LayoutSection simple_section(std::size_t length, FontId font_id, Color32 color);
     void append(std::string_view text, float leading_space, TextFormat format);
     // The tallest row height over the sections (0 without sections).
     float font_height(fonts::Fonts& fonts) const;
