@@ -78,18 +78,33 @@ TextureId from_imgui(void* id) {
     return {(value & 1) ? TextureId::Kind::user : TextureId::Kind::managed, value >> 1};
 }
 
-TextureId install_imgui_font_texture(ondrel::textures::TextureManager& textures) {
+namespace {
+
+void premultiply_rgba(std::uint8_t* pixels, std::size_t bytes) {
+    for (std::size_t i = 0; i < bytes; i += 4) {
+        const Color32 c = Color32::from_rgba_unmultiplied(pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]);
+        pixels[i] = c.r, pixels[i + 1] = c.g, pixels[i + 2] = c.b, pixels[i + 3] = c.a;
+    }
+}
+
+}  // namespace
+
+void premultiply_imgui_font_pixels(ImFontAtlas& atlas) {
+    unsigned char* pixels = nullptr;
+    int width = 0, height = 0;
+    atlas.GetTexDataAsRGBA32(&pixels, &width, &height);
+    premultiply_rgba(pixels, static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+}
+
+TextureId install_imgui_font_texture(ondrel::textures::TextureManager& textures, FontPixels font_pixels) {
     ImGuiIO& io = ImGui::GetIO();
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;
     io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
     ondrel::image::ColorImage image;
     image.size = {static_cast<std::size_t>(width), static_cast<std::size_t>(height)};
-    image.rgba.resize(image.size[0] * image.size[1] * 4);
-    for (std::size_t i = 0; i < image.rgba.size(); i += 4) {
-        const Color32 c = Color32::from_rgba_unmultiplied(pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]);
-        image.rgba[i] = c.r, image.rgba[i + 1] = c.g, image.rgba[i + 2] = c.b, image.rgba[i + 3] = c.a;
-    }
+    image.rgba.assign(pixels, pixels + image.size[0] * image.size[1] * 4);
+    if (font_pixels == FontPixels::straight) premultiply_rgba(image.rgba.data(), image.rgba.size());
     const TextureId id = textures.alloc("imgui font atlas", std::move(image));
     io.Fonts->SetTexID(to_imgui(id));
     return id;

@@ -25,8 +25,17 @@ std::uint32_t to_imgui_color(ondrel::Color32 c);
 void* to_imgui(ondrel::TextureId id);
 ondrel::TextureId from_imgui(void* id);
 
+// Whether the RGBA pixels of ImGui's font atlas are straight (as ImGui makes
+// them) or already premultiplied by premultiply_imgui_font_pixels.
+enum class FontPixels { straight, premultiplied };
+
+// Premultiplies the atlas's RGBA pixels where they are (any thread; builds
+// the atlas first if need be), so that installing them only copies them.
+void premultiply_imgui_font_pixels(ImFontAtlas& atlas);
+
 // Uploads ImGui's own font atlas through the texture manager and tells ImGui its id.
-ondrel::TextureId install_imgui_font_texture(ondrel::textures::TextureManager& textures);
+ondrel::TextureId install_imgui_font_texture(ondrel::textures::TextureManager& textures,
+                                             FontPixels pixels = FontPixels::straight);
 
 // Adds a galley's meshes (atlas texel coordinates, premultiplied colours) and
 // its emoji images to a draw list, clipped by the list's current clip rectangle.

@@ -12,6 +12,7 @@
 #include "text_render/paint/textures.hpp"
 #include "text_render/text/fonts.hpp"
 #include "text_render/text/text_shape.hpp"
+#include "text_render/tests/test_fonts.hpp"
 
 namespace {
 
@@ -229,6 +230,38 @@ TEST_F(ImGuiFrame, DrawDataCopyTellsAnyChangeFromTheSameDrawing) {
         EXPECT_FALSE(copy.same_as(finish(), change.atlas_size));
         if (&change != &changes.back()) start();
     }
+}
+
+// The atlas's pixels premultiplied beforehand (as the window does off its
+// thread) install as the same image as straight ones: white at each coverage
+// as (a, a, a, a), premultiplied once.
+TEST(ImGuiFontTexture, PremultipliedBeforehandInstallsTheSameImage) {
+    const auto installed = [](bridge::FontPixels pixels) {
+        ImFontAtlas atlas;
+        atlas.AddFontFromFileTTF(text_test::kNotoSansHebrew, 15.0f);  // antialiased: partly covered texels
+        if (pixels == bridge::FontPixels::premultiplied) bridge::premultiply_imgui_font_pixels(atlas);
+        ImGuiContext* context = ImGui::CreateContext(&atlas);
+        ondrel::textures::TextureManager textures;
+        bridge::install_imgui_font_texture(textures, pixels);
+        ImGui::DestroyContext(context);
+        auto delta = textures.take_delta();
+        EXPECT_EQ(delta.set.size(), 1u);
+        return std::get<ondrel::image::ColorImage>(delta.set.at(0).second.image);
+    };
+    const auto straight = installed(bridge::FontPixels::straight);
+    const auto beforehand = installed(bridge::FontPixels::premultiplied);
+    EXPECT_EQ(straight.size, beforehand.size);
+    EXPECT_TRUE(straight.rgba == beforehand.rgba);
+    std::size_t partly_covered = 0;
+    for (std::size_t i = 0; i < straight.rgba.size(); i += 4) {
+        const auto a = straight.rgba[i + 3];
+        if (a == 0 || a == 255) continue;
+        ++partly_covered;
+        ASSERT_EQ(straight.rgba[i], a) << i;
+        ASSERT_EQ(straight.rgba[i + 1], a) << i;
+        ASSERT_EQ(straight.rgba[i + 2], a) << i;
+    }
+    EXPECT_GT(partly_covered, 0u);
 }
 
 }  // namespace

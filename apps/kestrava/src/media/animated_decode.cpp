@@ -11,7 +11,7 @@
 #include "media/animation_keys.hpp"
 #include "media/decode.hpp"
 #include "media/gif_frames.hpp"
-#include "media/lottie_render.hpp"
+#include "media/lottie_module.hpp"
 
 namespace kestrava::video {
 namespace {
@@ -237,9 +237,11 @@ Result decode_lottie(std::string_view bytes, std::string_view key) {
         side = uint32_t(std::clamp<uint64_t>(*n, 16, 512));
     auto document = lottie::parse(bytes);
     if (!document) return std::unexpected(document.error());
+    const auto& module = lottie_module::module();  // its error is logged once
+    if (!module) return std::unexpected("couldn't draw the sticker: " + module.error());
     auto animation = std::make_shared<Animation>();
     auto draw = [&](double time) -> bool {
-        auto frame = lottie::render_frame(*document, side, time);
+        auto frame = (*module)->render_frame(*document, side, time);
         if (!frame) return false;
         animation->frames.push_back(std::make_shared<const ColorImage>(std::move(*frame)));
         return true;

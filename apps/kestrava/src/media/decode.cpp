@@ -1,19 +1,16 @@
 #include "media/decode.hpp"
 
-#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
-#include <cstring>
-#include <mutex>
 
 #include <fmt/format.h>
 #include <jpeglib.h>
 #include <png.h>
-#include <tiffio.h>
 #include <webp/decode.h>
 #include <webp/demux.h>
 
 #include "media/gif_frames.hpp"
+#include "media/tiff_module.hpp"
 
 namespace kestrava::media {
 namespace {
@@ -141,67 +138,13 @@ Result decode_webp(std::string_view bytes, const DecodeLimits& limits) {
     return out;
 }
 
-// ---- TIFF: libtiff's RGBA reader over the bytes in memory.
-struct TiffSource {
-    std::string_view bytes;
-    toff_t at = 0;
-};
-
-tmsize_t tiff_read(thandle_t handle, void* into, tmsize_t size) {
-    auto* source = static_cast<TiffSource*>(handle);
-    if (size < 0 || source->at >= source->bytes.size()) return 0;
-    const size_t n = std::min<size_t>(static_cast<size_t>(size), source->bytes.size() - source->at);
-    std::memcpy(into, source->bytes.data() + source->at, n);
-    source->at += n;
-    return static_cast<tmsize_t>(n);
-}
-tmsize_t tiff_write(thandle_t, void*, tmsize_t) { return 0; }
-toff_t tiff_seek(thandle_t handle, toff_t offset, int whence) {
-    auto* source = static_cast<TiffSource*>(handle);
-    const toff_t base = whence == SEEK_CUR ? source->at : whence == SEEK_END ? source->bytes.size() : 0;
-    source->at = base + offset;
-    return source->at;
-}
-int tiff_close(thandle_t) { return 0; }
-toff_t tiff_size(thandle_t handle) { return static_cast<TiffSource*>(handle)->bytes.size(); }
-int tiff_map(thandle_t, void**, toff_t*) { return 0; }
-void tiff_unmap(thandle_t, void*, toff_t) {}
-
-// libtiff hands out associated (premultiplied) alpha; the pipeline starts from straight alpha.
-void unpremultiply(std::vector<uint8_t>& rgba) {
-    for (size_t i = 0; i < rgba.size(); i += 4) {
-        const unsigned alpha = rgba[i + 3];
-        if (alpha == 0 || alpha == 255) continue;
-        for (size_t c = 0; c < 3; ++c) rgba[i + c] = static_cast<uint8_t>(std::min(255u, (rgba[i + c] * 255u + alpha / 2) / alpha));
-    }
-}
-
+// ---- TIFF: libtiff in the TIFF module, loaded by the first TIFF image.
 Result decode_tiff(std::string_view bytes, const DecodeLimits& limits) {
-    static std::once_flag quiet;
-    std::call_once(quiet, [] {
-        TIFFSetErrorHandler(nullptr);
-        TIFFSetWarningHandler(nullptr);
+    const auto& module = tiff_module::module();  // its error is logged once
+    if (!module) return std::unexpected("couldn't decode a TIFF image: " + module.error());
+    return (*module)->decode(bytes, [&limits](std::uint32_t width, std::uint32_t height) {
+        return check_limits(width, height, limits);
     });
-    TiffSource source{bytes};
-    TIFF* tiff = TIFFClientOpen("image", "rm", &source, tiff_read, tiff_write, tiff_seek, tiff_close, tiff_size,
-                                tiff_map, tiff_unmap);
-    if (!tiff) return std::unexpected("damaged TIFF image");
-    struct Closer {
-        TIFF* tiff;
-        ~Closer() { TIFFClose(tiff); }
-    } closer{tiff};
-    uint32_t width = 0, height = 0;
-    TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
-    TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
-    if (auto error = check_limits(width, height, limits)) return std::unexpected(*error);
-    if (width == 0 || height == 0) return std::unexpected("damaged TIFF image: empty picture");
-    RgbaImage out{{width, height}, std::vector<uint8_t>(size_t{width} * height * 4)};
-    // The packed pixels are A,B,G,R from the top bit down: R,G,B,A in memory on this little-endian machine.
-    if (!TIFFReadRGBAImageOriented(tiff, width, height, reinterpret_cast<uint32_t*>(out.rgba.data()),
-                                   ORIENTATION_TOPLEFT, 0))
-        return std::unexpected("damaged TIFF image");
-    unpremultiply(out.rgba);
-    return out;
 }
 
 }  // namespace

@@ -127,6 +127,7 @@ std::unique_ptr<ImFontAtlas> imgui_font_atlas() {
         atlas->AddFontFromMemoryTTF(const_cast<unsigned char*>(face.data()), static_cast<int>(face.size()), size,
                                     &config, ranges);
     ui::add_shape_sprites(*atlas);
+    bridge::premultiply_imgui_font_pixels(*atlas);
     return atlas;
 }
 
@@ -247,7 +248,7 @@ std::expected<std::unique_ptr<Window>, std::string> Window::open(const WindowOpt
     auto painter = Painter::create("", std::nullopt, false);
     if (!painter) return std::unexpected("couldn't set up the painter: " + painter.error());
     gui->painter = std::move(*painter);
-    bridge::install_imgui_font_texture(gui->textures);
+    bridge::install_imgui_font_texture(gui->textures, bridge::FontPixels::premultiplied);
     io.Fonts->ClearTexData();  // the painter holds the atlas now: ImGui's two pixel copies go
     gui->backend_ready = ImGui_ImplSDL2_InitForOpenGL(window->window_, window->gl_context_);
     gui->frame_clock = std::make_unique<ImGuiFrameClock>([raw = window.get()](double seconds) {
