@@ -5,8 +5,10 @@
 #include <cstring>
 #include <vector>
 
+#include <optional>
+
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace ondrel::image {
@@ -73,47 +75,53 @@ void average_rows_plain(const std::uint8_t* rows, std::size_t row_bytes, const s
 
 #if defined(__SSE2__)
 // Two weights side by side in each 32-bit lane, as _mm_madd_epi16 takes them.
-__m128i weight_pair(std::int16_t a, std::int16_t b) {
-    return _mm_set1_epi32(static_cast<std::int32_t>(static_cast<std::uint16_t>(a)) |
-                          static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint16_t>(b)) << 16));
+std::int32_t weight_pair(std::int16_t a, std::int16_t b) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint16_t>(a)) |
+                                     (static_cast<std::uint32_t>(static_cast<std::uint16_t>(b)) << 16));
 }
 
-// Rows of pairs kept for the vector path: up to 32 source rows an output row
-// (more, beyond 31:1, take the plain path).
+// The source rows of one output row two at a time (the last alone with a
+// zero weight), for the vector paths: up to 32 rows (beyond 31:1 the plain
+// path takes them).
 constexpr std::size_t kMostRowPairs = 16;
+struct RowPairs {
+    std::size_t count = 0;
+    const std::uint8_t* a[kMostRowPairs];
+    const std::uint8_t* b[kMostRowPairs];
+    std::int32_t weights[kMostRowPairs];
+};
 
-// The same for the row's first bytes in blocks of 16, two source rows at a
-// time (the last alone with a zero weight); gives how far it went.
-std::size_t average_rows_sse2(const std::uint8_t* rows, std::size_t row_bytes, const std::int16_t* weights,
-                              std::size_t count, std::int16_t* out) {
-    struct RowPair {
-        const std::uint8_t* a;
-        const std::uint8_t* b;
-        __m128i weights;
-    };
-    const std::size_t pair_count = (count + 1) / 2;
-    if (pair_count > kMostRowPairs) return 0;
-    RowPair pairs[kMostRowPairs];
-    for (std::size_t p = 0, t = 0; p < pair_count; ++p, t += 2) {
+std::optional<RowPairs> row_pairs(const std::uint8_t* rows, std::size_t row_bytes, const std::int16_t* weights,
+                                  std::size_t count) {
+    RowPairs pairs;
+    pairs.count = (count + 1) / 2;
+    if (pairs.count > kMostRowPairs) return std::nullopt;
+    for (std::size_t p = 0, t = 0; p < pairs.count; ++p, t += 2) {
         const bool both = t + 1 < count;
-        pairs[p] = {rows + t * row_bytes, rows + (both ? t + 1 : t) * row_bytes,
-                    weight_pair(weights[t], both ? weights[t + 1] : std::int16_t{0})};
+        pairs.a[p] = rows + t * row_bytes;
+        pairs.b[p] = both ? pairs.a[p] + row_bytes : pairs.a[p];
+        pairs.weights[p] = weight_pair(weights[t], both ? weights[t + 1] : std::int16_t{0});
     }
+    return pairs;
+}
+
+// Bytes [from, row_bytes) of one output row in blocks of 16; gives how far it went.
+std::size_t average_rows_sse2(const RowPairs& pairs, std::size_t from, std::size_t row_bytes, std::int16_t* out) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i half = _mm_set1_epi32(1 << (kRowsShift - 1));
-    std::size_t x = 0;
+    std::size_t x = from;
     for (; x + 16 <= row_bytes; x += 16) {
         __m128i sums[4] = {zero, zero, zero, zero};
-        for (std::size_t p = 0; p < pair_count; ++p) {
-            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairs[p].a + x));
-            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairs[p].b + x));
-            const __m128i w = pairs[p].weights;
-            const __m128i a_low = _mm_unpacklo_epi8(a, zero), a_high = _mm_unpackhi_epi8(a, zero);
-            const __m128i b_low = _mm_unpacklo_epi8(b, zero), b_high = _mm_unpackhi_epi8(b, zero);
-            sums[0] = _mm_add_epi32(sums[0], _mm_madd_epi16(_mm_unpacklo_epi16(a_low, b_low), w));
-            sums[1] = _mm_add_epi32(sums[1], _mm_madd_epi16(_mm_unpackhi_epi16(a_low, b_low), w));
-            sums[2] = _mm_add_epi32(sums[2], _mm_madd_epi16(_mm_unpacklo_epi16(a_high, b_high), w));
-            sums[3] = _mm_add_epi32(sums[3], _mm_madd_epi16(_mm_unpackhi_epi16(a_high, b_high), w));
+        for (std::size_t p = 0; p < pairs.count; ++p) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairs.a[p] + x));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairs.b[p] + x));
+            const __m128i w = _mm_set1_epi32(pairs.weights[p]);
+            // Each byte of one row beside the same byte of the other, widened to 16 bits.
+            const __m128i low = _mm_unpacklo_epi8(a, b), high = _mm_unpackhi_epi8(a, b);
+            sums[0] = _mm_add_epi32(sums[0], _mm_madd_epi16(_mm_unpacklo_epi8(low, zero), w));
+            sums[1] = _mm_add_epi32(sums[1], _mm_madd_epi16(_mm_unpackhi_epi8(low, zero), w));
+            sums[2] = _mm_add_epi32(sums[2], _mm_madd_epi16(_mm_unpacklo_epi8(high, zero), w));
+            sums[3] = _mm_add_epi32(sums[3], _mm_madd_epi16(_mm_unpackhi_epi8(high, zero), w));
         }
         for (auto& sum : sums) sum = _mm_srai_epi32(_mm_add_epi32(sum, half), kRowsShift);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packs_epi32(sums[0], sums[1]));
@@ -121,6 +129,42 @@ std::size_t average_rows_sse2(const std::uint8_t* rows, std::size_t row_bytes, c
     }
     return x;
 }
+
+#if defined(__GNUC__) && defined(__x86_64__)
+#define KESTRAVA_AREA_SCALE_AVX2 1
+// The same in blocks of 32 where the processor has AVX2. Its unpacking and
+// packing work within each 16-byte half, so the halves are put back in order.
+__attribute__((target("avx2"))) std::size_t average_rows_avx2(const RowPairs& pairs, std::size_t row_bytes,
+                                                               std::int16_t* out) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i half = _mm256_set1_epi32(1 << (kRowsShift - 1));
+    std::size_t x = 0;
+    for (; x + 32 <= row_bytes; x += 32) {
+        __m256i sums[4] = {zero, zero, zero, zero};
+        for (std::size_t p = 0; p < pairs.count; ++p) {
+            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pairs.a[p] + x));
+            const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pairs.b[p] + x));
+            const __m256i w = _mm256_set1_epi32(pairs.weights[p]);
+            const __m256i low = _mm256_unpacklo_epi8(a, b), high = _mm256_unpackhi_epi8(a, b);
+            sums[0] = _mm256_add_epi32(sums[0], _mm256_madd_epi16(_mm256_unpacklo_epi8(low, zero), w));
+            sums[1] = _mm256_add_epi32(sums[1], _mm256_madd_epi16(_mm256_unpackhi_epi8(low, zero), w));
+            sums[2] = _mm256_add_epi32(sums[2], _mm256_madd_epi16(_mm256_unpacklo_epi8(high, zero), w));
+            sums[3] = _mm256_add_epi32(sums[3], _mm256_madd_epi16(_mm256_unpackhi_epi8(high, zero), w));
+        }
+        for (auto& sum : sums) sum = _mm256_srai_epi32(_mm256_add_epi32(sum, half), kRowsShift);
+        // Per half: bytes 0-7 of it, then 8-15.
+        const __m256i first = _mm256_packs_epi32(sums[0], sums[1]), second = _mm256_packs_epi32(sums[2], sums[3]);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_permute2x128_si256(first, second, 0x20));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x + 16), _mm256_permute2x128_si256(first, second, 0x31));
+    }
+    return x;
+}
+
+bool has_avx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
 
 // Output pixels from the averaged row (read up to one pixel past its end,
 // which the caller pads), two source pixels at a time.
@@ -134,7 +178,7 @@ void average_columns_sse2(const std::int16_t* row, const AreaTaps& columns, std:
             // Channels of two pixels side by side, then each channel's two weighted values added.
             const __m128i two = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixel + t * 4));
             const __m128i pairs = _mm_unpacklo_epi16(two, _mm_srli_si128(two, 8));
-            sum = _mm_add_epi32(sum, _mm_madd_epi16(pairs, weight_pair(weights[t], weights[t + 1])));
+            sum = _mm_add_epi32(sum, _mm_madd_epi16(pairs, _mm_set1_epi32(weight_pair(weights[t], weights[t + 1]))));
         }
         sum = _mm_srai_epi32(_mm_add_epi32(sum, half), kColumnsShift);
         const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(sum, sum), _mm_setzero_si128());
@@ -164,7 +208,12 @@ void average_rows(const std::uint8_t* src, std::size_t row_bytes, const AreaTaps
     const std::int16_t* weights = &taps.weights[y * taps.stride];
     std::size_t done = 0;
 #if defined(__SSE2__)
-    done = average_rows_sse2(rows, row_bytes, weights, count, out);
+    if (const auto pairs = row_pairs(rows, row_bytes, weights, count)) {
+#if KESTRAVA_AREA_SCALE_AVX2
+        if (has_avx2()) done = average_rows_avx2(*pairs, row_bytes, out);
+#endif
+        done = average_rows_sse2(*pairs, done, row_bytes, out);
+    }
 #endif
     average_rows_plain(rows, row_bytes, weights, count, done, out);
 }

@@ -41,7 +41,7 @@ struct CallVideoSize : ::testing::Test {
     void draw_full_screen() {
         kestrava::call_ui::fullscreen_camera({.theme = theme, .texture = texture, .width = 1280, .height = 720, .user = 4242});
     }
-    Size uploaded() const { return gui.textures().size(texture); }
+    Size uploaded() { return gui.textures().size(texture); }
 };
 
 TEST_F(CallVideoSize, ATilesPictureIsUploadedAtItsRectangleInPixels) {
