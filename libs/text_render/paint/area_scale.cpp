@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <optional>
 #include <vector>
 
-#include <optional>
-
-#if defined(__SSE2__)
+// x86-64 always has SSE2, for the column pass; the row pass takes AVX2 where the processor has it.
+#if defined(__GNUC__) && defined(__x86_64__)
+#define KESTRAVA_AREA_SCALE_X86 1
 #include <immintrin.h>
 #endif
 
@@ -61,9 +62,11 @@ AreaTaps area_taps(std::size_t src, std::size_t dst) {
     return axis;
 }
 
-std::int16_t rows_result(std::int32_t sum) { return static_cast<std::int16_t>((sum + (1 << (kRowsShift - 1))) >> kRowsShift); }
+std::int16_t rows_result(std::int32_t sum) {
+    return static_cast<std::int16_t>((sum + (1 << (kRowsShift - 1))) >> kRowsShift);
+}
 
-// Bytes [from, to) of one output row: the weighted sum of the source rows it covers.
+// Bytes [from, row_bytes) of one output row: the weighted sum of the source rows it covers.
 void average_rows_plain(const std::uint8_t* rows, std::size_t row_bytes, const std::int16_t* weights,
                         std::size_t count, std::size_t from, std::int16_t* out) {
     for (std::size_t x = from; x < row_bytes; ++x) {
@@ -73,7 +76,7 @@ void average_rows_plain(const std::uint8_t* rows, std::size_t row_bytes, const s
     }
 }
 
-#if defined(__SSE2__)
+#if KESTRAVA_AREA_SCALE_X86
 // Two weights side by side in each 32-bit lane, as _mm_madd_epi16 takes them.
 std::int32_t weight_pair(std::int16_t a, std::int16_t b) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint16_t>(a)) |
@@ -81,7 +84,7 @@ std::int32_t weight_pair(std::int16_t a, std::int16_t b) {
 }
 
 // The source rows of one output row two at a time (the last alone with a
-// zero weight), for the vector paths: up to 32 rows (beyond 31:1 the plain
+// zero weight), for the vector path: up to 32 rows (beyond 31:1 the plain
 // path takes them).
 constexpr std::size_t kMostRowPairs = 16;
 struct RowPairs {
@@ -105,35 +108,9 @@ std::optional<RowPairs> row_pairs(const std::uint8_t* rows, std::size_t row_byte
     return pairs;
 }
 
-// Bytes [from, row_bytes) of one output row in blocks of 16; gives how far it went.
-std::size_t average_rows_sse2(const RowPairs& pairs, std::size_t from, std::size_t row_bytes, std::int16_t* out) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i half = _mm_set1_epi32(1 << (kRowsShift - 1));
-    std::size_t x = from;
-    for (; x + 16 <= row_bytes; x += 16) {
-        __m128i sums[4] = {zero, zero, zero, zero};
-        for (std::size_t p = 0; p < pairs.count; ++p) {
-            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairs.a[p] + x));
-            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairs.b[p] + x));
-            const __m128i w = _mm_set1_epi32(pairs.weights[p]);
-            // Each byte of one row beside the same byte of the other, widened to 16 bits.
-            const __m128i low = _mm_unpacklo_epi8(a, b), high = _mm_unpackhi_epi8(a, b);
-            sums[0] = _mm_add_epi32(sums[0], _mm_madd_epi16(_mm_unpacklo_epi8(low, zero), w));
-            sums[1] = _mm_add_epi32(sums[1], _mm_madd_epi16(_mm_unpackhi_epi8(low, zero), w));
-            sums[2] = _mm_add_epi32(sums[2], _mm_madd_epi16(_mm_unpacklo_epi8(high, zero), w));
-            sums[3] = _mm_add_epi32(sums[3], _mm_madd_epi16(_mm_unpackhi_epi8(high, zero), w));
-        }
-        for (auto& sum : sums) sum = _mm_srai_epi32(_mm_add_epi32(sum, half), kRowsShift);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packs_epi32(sums[0], sums[1]));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x + 8), _mm_packs_epi32(sums[2], sums[3]));
-    }
-    return x;
-}
-
-#if defined(__GNUC__) && defined(__x86_64__)
-#define KESTRAVA_AREA_SCALE_AVX2 1
-// The same in blocks of 32 where the processor has AVX2. Its unpacking and
-// packing work within each 16-byte half, so the halves are put back in order.
+// The row's first bytes in blocks of 32 where the processor has AVX2; gives
+// how far it went. Its unpacking and packing work within each 16-byte half,
+// so the halves are put back in order.
 __attribute__((target("avx2"))) std::size_t average_rows_avx2(const RowPairs& pairs, std::size_t row_bytes,
                                                                std::int16_t* out) {
     const __m256i zero = _mm256_setzero_si256();
@@ -164,7 +141,6 @@ bool has_avx2() {
     static const bool has = __builtin_cpu_supports("avx2");
     return has;
 }
-#endif
 
 // Output pixels from the averaged row (read up to one pixel past its end,
 // which the caller pads), two source pixels at a time.
@@ -207,19 +183,15 @@ void average_rows(const std::uint8_t* src, std::size_t row_bytes, const AreaTaps
     const std::size_t count = taps.count[y];
     const std::int16_t* weights = &taps.weights[y * taps.stride];
     std::size_t done = 0;
-#if defined(__SSE2__)
-    if (const auto pairs = row_pairs(rows, row_bytes, weights, count)) {
-#if KESTRAVA_AREA_SCALE_AVX2
-        if (has_avx2()) done = average_rows_avx2(*pairs, row_bytes, out);
-#endif
-        done = average_rows_sse2(*pairs, done, row_bytes, out);
-    }
+#if KESTRAVA_AREA_SCALE_X86
+    if (has_avx2())
+        if (const auto pairs = row_pairs(rows, row_bytes, weights, count)) done = average_rows_avx2(*pairs, row_bytes, out);
 #endif
     average_rows_plain(rows, row_bytes, weights, count, done, out);
 }
 
 void average_columns(const std::int16_t* row, const AreaTaps& columns, std::uint8_t* out, std::size_t width) {
-#if defined(__SSE2__)
+#if KESTRAVA_AREA_SCALE_X86
     average_columns_sse2(row, columns, out, width);
 #else
     average_columns_plain(row, columns, out, width);

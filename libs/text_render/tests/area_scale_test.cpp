@@ -50,7 +50,7 @@ TEST(AreaScale, EveryOutputPixelIsTheMeanOfTheAreaItCovers) {
         std::size_t sw, sh, dw, dh;
     };
     std::mt19937 random(57);
-    for (const Case c : {Case{13, 5, 3, 2},      // a row of a 32-byte block, a 16-byte one and 4 bytes left
+    for (const Case c : {Case{13, 5, 3, 2},      // a row of one 32-byte vector block and 20 bytes left
                          Case{64, 36, 20, 11},   // whole blocks, about 3:1
                          Case{37, 70, 5, 2},     // 35 rows into one: past the vector path's rows
                          Case{10, 10, 10, 3},    // only the height scaled
