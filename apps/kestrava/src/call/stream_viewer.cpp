@@ -27,7 +27,7 @@ namespace {
 
 constexpr ui::Color32 kStopRed{237, 66, 69, 255};
 
-// Uploads `latest` into the slot when its sequence is new; true when it did.
+// Gives the slot's video texture `latest` when its sequence is new; true when it did.
 bool upload_latest(ui::TextureSlot& slot, std::uint64_t& sequence, const std::string& name,
                    const voice::video_receive::Latest& latest) {
     if (latest.sequence == sequence || !latest.pixels) return false;

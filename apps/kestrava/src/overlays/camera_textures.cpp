@@ -18,7 +18,7 @@ std::optional<ondrel::TextureId> CameraTextures::texture(ondrel::textures::Textu
     }
     Slot& slot = slots_[user];
     if (picture->sequence != slot.sequence) {
-        // Recorded before the upload: a picture that cannot be shown is not retried.
+        // Recorded before the hand-over: a picture that cannot be shown is not retried.
         slot.sequence = picture->sequence;
         ui::TextureSlot upload{slot.texture};
         ui::video_texture(textures, upload, "camera-" + std::to_string(user),
