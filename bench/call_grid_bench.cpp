@@ -3,7 +3,9 @@
 // texture manager alone: the voice page's grid of nine tiles (the grid view
 // with its tiles, names and plates) drawn in an otherwise empty frame by the
 // same painter, the feeds given a new picture before each frame, against the
-// same empty frame in which the nine pictures are only uploaded. The whole
+// same empty frame in which the nine whole pictures are only uploaded (the
+// grid's textures take each picture scaled down to the size its tile shows,
+// the scaling inside the measured frame). The whole
 // signed-in window on the voice page with that call is printed beside, for
 // reference. Run it on an X display (tests/support/run-under-xvfb).
 //
@@ -35,7 +37,6 @@
 #include "style/theme.hpp"
 #include "text_render/paint/textures.hpp"
 #include "ui/context.hpp"
-#include "ui/image_paint.hpp"
 #include "voice/session/camera_feeds.hpp"
 #include "voice/video/output.hpp"
 
@@ -141,10 +142,10 @@ struct BareUploads {
                 image.rgba = *pictures[i];
                 if (textures.size() <= i)
                     textures.push_back(
-                        manager.alloc("bench-camera-" + std::to_string(i), std::move(image), kestrava::ui::kVideoTexture));
+                        manager.alloc("bench-camera-" + std::to_string(i), std::move(image), ondrel::image::kVideoOptions));
                 else
                     manager.set(textures[i],
-                                {.image = std::move(image), .options = kestrava::ui::kVideoTexture, .pos = std::nullopt});
+                                {.image = std::move(image), .options = ondrel::image::kVideoOptions, .pos = std::nullopt});
             }
         });
     }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -25,6 +26,9 @@ struct TextureOptions {
     bool opaque_video = false;
     bool operator==(const TextureOptions&) const = default;
 };
+
+// The options of a decoded video picture's texture.
+inline constexpr TextureOptions kVideoOptions{.opaque_video = true};
 
 // One coverage byte per texel (the glyph atlas), row-major, top row first.
 struct FontImage {
@@ -49,6 +53,16 @@ struct ColorImage {
 };
 
 using ImageData = std::variant<ColorImage, FontImage>;
+
+// A decoded video picture as its decoder left it, shared rather than copied:
+// four bytes per pixel, RGBA, opaque, rows without padding.
+struct VideoPicture {
+    std::shared_ptr<const std::vector<std::uint8_t>> rgba;
+    std::array<std::size_t, 2> size{0, 0};
+
+    // Not empty, and the buffer holds all its pixels.
+    bool whole() const { return rgba && size[0] > 0 && size[1] > 0 && rgba->size() >= size[0] * size[1] * 4; }
+};
 
 // A whole image (no position) or a sub-rectangle to replace at `pos`.
 struct ImageDelta {

@@ -1,6 +1,9 @@
 #include "text_render/paint/textures.hpp"
 
+#include <algorithm>
 #include <variant>
+
+#include "text_render/paint/area_scale.hpp"
 
 namespace ondrel::textures {
 
@@ -8,6 +11,20 @@ namespace {
 
 std::array<std::size_t, 2> size_of(const image::ImageData& data) {
     return std::visit([](const auto& img) { return img.size; }, data);
+}
+
+// The picture at `size` (at most its own): copied whole, else scaled down by area.
+image::ColorImage video_image(const image::VideoPicture& picture, std::array<std::size_t, 2> size) {
+    image::ColorImage image;
+    image.size = size;
+    const auto& source = *picture.rgba;
+    if (size == picture.size) {
+        image.rgba.assign(source.begin(), source.begin() + static_cast<std::ptrdiff_t>(size[0] * size[1] * 4));
+    } else {
+        image.rgba.resize(size[0] * size[1] * 4);
+        image::scale_down_by_area(source, picture.size[0], picture.size[1], image.rgba, size[0], size[1]);
+    }
+    return image;
 }
 
 }  // namespace
@@ -35,8 +52,49 @@ void TextureManager::set(TextureId id, image::ImageDelta delta) {
     delta_.set.emplace_back(id, std::move(delta));
 }
 
+TextureId TextureManager::alloc_video(std::string name, image::VideoPicture picture) {
+    std::lock_guard lock(mutex_);
+    const TextureId id = TextureId::managed(next_number_++);
+    metas_.emplace(id, Meta{std::move(name), {0, 0}});
+    videos_.emplace(id, Video{.picture = std::move(picture)});
+    return id;
+}
+
+void TextureManager::set_video(TextureId id, image::VideoPicture picture) {
+    std::lock_guard lock(mutex_);
+    const auto it = videos_.find(id);
+    if (it == videos_.end()) return;
+    it->second.picture = std::move(picture);
+    it->second.uploaded_picture = false;
+}
+
+void TextureManager::show_video(TextureId id, std::array<std::size_t, 2> pixels) {
+    std::lock_guard lock(mutex_);
+    const auto it = videos_.find(id);
+    if (it == videos_.end()) return;
+    auto& shown = it->second.shown;
+    shown = {std::max(shown[0], pixels[0]), std::max(shown[1], pixels[1])};
+}
+
+std::vector<TextureManager::VideoUpload> TextureManager::take_video_uploads() {
+    std::vector<VideoUpload> uploads;
+    for (auto& [id, video] : videos_) {
+        const auto shown = std::exchange(video.shown, {0, 0});
+        if (shown[0] == 0 || shown[1] == 0 || !video.picture.whole()) continue;
+        const std::array<std::size_t, 2> size{std::min(shown[0], video.picture.size[0]),
+                                              std::min(shown[1], video.picture.size[1])};
+        if (video.uploaded_picture && video.uploaded_size == size) continue;
+        video.uploaded_picture = true;
+        video.uploaded_size = size;
+        metas_[id].size = size;
+        uploads.push_back({id, video.picture, size});
+    }
+    return uploads;
+}
+
 void TextureManager::free(TextureId id) {
     std::lock_guard lock(mutex_);
+    videos_.erase(id);
     if (metas_.erase(id) == 0) return;
     delta_.free.push_back(id);
 }
@@ -44,8 +102,24 @@ void TextureManager::free(TextureId id) {
 void TextureManager::set_font_atlas(image::ImageDelta delta) { set(TextureId::font_atlas(), std::move(delta)); }
 
 TexturesDelta TextureManager::take_delta() {
+    std::vector<VideoUpload> uploads;
+    TexturesDelta delta;
+    {
+        std::lock_guard lock(mutex_);
+        uploads = take_video_uploads();
+        delta = std::exchange(delta_, {});
+    }
+    // Scaled outside the lock: the media loader's threads allocate meanwhile.
+    for (const auto& upload : uploads)
+        delta.set.emplace_back(upload.id, image::ImageDelta{video_image(upload.picture, upload.size),
+                                                            image::kVideoOptions, std::nullopt});
+    return delta;
+}
+
+std::array<std::size_t, 2> TextureManager::size(TextureId id) const {
     std::lock_guard lock(mutex_);
-    return std::exchange(delta_, {});
+    const auto it = metas_.find(id);
+    return it == metas_.end() ? std::array<std::size_t, 2>{0, 0} : it->second.size;
 }
 
 std::size_t TextureManager::num_allocated() const {

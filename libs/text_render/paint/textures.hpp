@@ -25,6 +25,12 @@ struct TexturesDelta {
 // Thread-safe: the media loader may allocate from its own threads while the
 // interface paints. Managed id 0 is reserved for the glyph atlas, whose
 // changes come from the font set (Fonts::font_image_delta).
+//
+// Video textures keep their newest picture as it was given and upload it when
+// the changes are taken, scaled down by area to the largest size it was shown
+// at since the last take (never above its own size): a picture that was not
+// shown is not uploaded, and a kept picture shown at another size is scaled
+// again from the whole picture.
 class TextureManager {
 public:
     struct Meta {
@@ -38,19 +44,42 @@ public:
     TextureId alloc(std::string name, image::ImageData image, image::TextureOptions options = {});
     // Replaces the whole texture (no position) or a region of it.
     void set(TextureId id, image::ImageDelta delta);
+    // A new video texture (kVideoOptions) holding `picture`.
+    TextureId alloc_video(std::string name, image::VideoPicture picture);
+    // The video texture's newest picture; ignored for other ids.
+    void set_video(TextureId id, image::VideoPicture picture);
+    // The video texture is drawn `pixels` wide and high in the frame being built.
+    void show_video(TextureId id, std::array<std::size_t, 2> pixels);
     // Frees the texture; unknown ids are ignored.
     void free(TextureId id);
     // Queues a change of the glyph atlas (managed 0).
     void set_font_atlas(image::ImageDelta delta);
+    // The texture's size as last set (a video texture's as last uploaded); {0, 0} for none.
+    std::array<std::size_t, 2> size(TextureId id) const;
     // The changes collected since the last call.
     TexturesDelta take_delta();
     std::size_t num_allocated() const;
 
 private:
+    struct Video {
+        image::VideoPicture picture;
+        bool uploaded_picture = false;              // the texture holds `picture` at `uploaded_size`
+        std::array<std::size_t, 2> uploaded_size{0, 0};
+        std::array<std::size_t, 2> shown{0, 0};     // the largest drawn size since the last take
+    };
+    struct VideoUpload {
+        TextureId id;
+        image::VideoPicture picture;
+        std::array<std::size_t, 2> size;
+    };
+    // The video textures whose picture or shown size changed, marked uploaded.
+    std::vector<VideoUpload> take_video_uploads();
+
     mutable std::mutex mutex_;
     std::uint64_t next_number_ = 1;
     std::unordered_map<TextureId, Meta, TextureIdHash> metas_;
     TexturesDelta delta_;
+    std::unordered_map<TextureId, Video, TextureIdHash> videos_;
 };
 
 }  // namespace ondrel::textures

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <variant>
+#include <vector>
+
 #include "text_render/gl/imgui_bridge.hpp"
 #include "text_render/paint/textures.hpp"
 
@@ -33,6 +37,70 @@ TEST(TextureManager, CollectsAllocationsUpdatesAndFrees) {
     EXPECT_EQ(delta.free, std::vector<TextureId>{b});
     EXPECT_TRUE(textures.take_delta().is_empty());
     EXPECT_EQ(textures.num_allocated(), 2u);  // the atlas and a
+}
+
+// A 4 × 2 video picture: two black columns, then two white.
+image::VideoPicture black_then_white() {
+    auto rgba = std::make_shared<std::vector<std::uint8_t>>();
+    for (int y = 0; y < 2; ++y)
+        for (const std::uint8_t v : {0, 0, 255, 255}) rgba->insert(rgba->end(), {v, v, v, 255});
+    return {rgba, {4, 2}};
+}
+
+// The video uploads the next take gives: texture, size, red channels.
+struct VideoUpload {
+    TextureId id;
+    std::array<std::size_t, 2> size;
+    std::vector<std::uint8_t> reds;
+    bool operator==(const VideoUpload&) const = default;
+};
+std::vector<VideoUpload> video_uploads(TextureManager& textures) {
+    std::vector<VideoUpload> uploads;
+    for (const auto& [id, delta] : textures.take_delta().set) {
+        const auto& image = std::get<image::ColorImage>(delta.image);
+        EXPECT_EQ(delta.options, image::kVideoOptions);
+        EXPECT_TRUE(delta.is_whole());
+        VideoUpload upload{id, image.size, {}};
+        for (std::size_t i = 0; i < image.rgba.size(); i += 4) upload.reds.push_back(image.rgba[i]);
+        uploads.push_back(upload);
+    }
+    return uploads;
+}
+
+TEST(TextureManager, AVideoPictureIsUploadedAtTheLargestSizeItIsShownAtAndOnlyWhenShown) {
+    TextureManager textures;
+    const TextureId video = textures.alloc_video("camera", black_then_white());
+    EXPECT_EQ(video_uploads(textures), std::vector<VideoUpload>{}) << "not shown: nothing uploaded";
+
+    textures.show_video(video, {1, 1});
+    textures.show_video(video, {2, 1});  // drawn twice: the larger
+    EXPECT_EQ(video_uploads(textures), (std::vector<VideoUpload>{{video, {2, 1}, {0, 255}}}));
+    textures.show_video(video, {2, 1});
+    EXPECT_EQ(video_uploads(textures), std::vector<VideoUpload>{}) << "the same picture at the same size";
+
+    textures.show_video(video, {1, 1});
+    EXPECT_EQ(video_uploads(textures), (std::vector<VideoUpload>{{video, {1, 1}, {128}}})) << "a smaller place";
+    textures.show_video(video, {3, 2});
+    EXPECT_EQ(video_uploads(textures), (std::vector<VideoUpload>{{video, {3, 2}, {0, 128, 255, 0, 128, 255}}}))
+        << "scaled again from the kept picture, not from the one-pixel texture";
+    textures.show_video(video, {1920, 1080});
+    EXPECT_EQ(video_uploads(textures), (std::vector<VideoUpload>{{video, {4, 2}, {0, 0, 255, 255, 0, 0, 255, 255}}}))
+        << "never above its own size";
+
+    textures.set_video(video, black_then_white());
+    EXPECT_EQ(video_uploads(textures), std::vector<VideoUpload>{}) << "a new picture waits until it is shown";
+    textures.show_video(video, {4, 2});
+    EXPECT_EQ(video_uploads(textures).size(), 1u) << "a new picture at the same size";
+
+    textures.set_video(video, {});
+    textures.show_video(video, {4, 2});
+    EXPECT_EQ(video_uploads(textures), std::vector<VideoUpload>{}) << "an empty picture keeps the last";
+    textures.free(video);
+    textures.show_video(video, {4, 2});
+    textures.set_video(video, black_then_white());
+    const auto delta = textures.take_delta();
+    EXPECT_TRUE(delta.set.empty());
+    EXPECT_EQ(delta.free, std::vector<TextureId>{video});
 }
 
 TEST(ImGuiBridge, TextureIdsRoundTripAndAreNeverNull) {

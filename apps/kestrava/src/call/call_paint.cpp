@@ -9,6 +9,7 @@
 #include "ui/animation_switches.hpp"
 #include "ui/avatar.hpp"
 #include "ui/colors.hpp"
+#include "ui/context.hpp"
 #include "ui/cursor.hpp"
 #include "ui/emoji_text.hpp"
 #include "ui/glyphs.hpp"
@@ -16,6 +17,7 @@
 #include "ui/text.hpp"
 #include "ui/tooltip.hpp"
 #include "text_render/gl/imgui_bridge.hpp"
+#include "text_render/paint/textures.hpp"
 
 namespace kestrava::call_ui {
 namespace {
@@ -163,8 +165,7 @@ void paint_picture(ImDrawList& list, ImVec2 min, ImVec2 max, const CallTile& til
     if (size.x == w && size.y == h && tile.picture_opaque && !tile.ringing)
         add_rim_of_covered_fill(list, min, max, ui::imgui({0, 0, 0, 255}), kTileRadius);
     else list.AddRectFilled(min, max, ui::imgui({0, 0, 0, 255}), kTileRadius);
-    list.AddImageRounded(ondrel_gl::imgui_bridge::to_imgui(*tile.picture), at, {at.x + size.x, at.y + size.y}, {0, 0},
-                         {1, 1}, IM_COL32_WHITE, kTileRadius);
+    paint_video(list, *tile.picture, at, {at.x + size.x, at.y + size.y}, kTileRadius);
 }
 
 void paint_watch_pill(ImDrawList& list, ImVec2 min, ImVec2 max, const CallTile& tile, bool hovered) {
@@ -205,6 +206,15 @@ void fade_since(ImDrawList& list, int first, float opacity) {
 }
 
 }  // namespace
+
+void paint_video(ImDrawList& list, ondrel::TextureId texture, ImVec2 min, ImVec2 max, float rounding) {
+    const float scale = ImGui::GetIO().DisplayFramebufferScale.x;
+    const auto pixels = [scale](float points) {
+        return static_cast<std::size_t>(std::max(1L, std::lround(points * scale)));
+    };
+    if (ui::has_context()) ui::context().textures().show_video(texture, {pixels(max.x - min.x), pixels(max.y - min.y)});
+    list.AddImageRounded(ondrel_gl::imgui_bridge::to_imgui(texture), min, max, {0, 0}, {1, 1}, IM_COL32_WHITE, rounding);
+}
 
 std::vector<Ring> ripple_rings(double t, float r, bool reduced_motion) {
     if (reduced_motion) return {{r + 6, 60}};

@@ -12,6 +12,7 @@
 #include <imgui/imgui.h>
 
 #include "call/call_tiles.hpp"
+#include "text_render/paint/mesh.hpp"
 #include "ui/response.hpp"
 
 namespace kestrava::call_ui {
@@ -59,6 +60,11 @@ struct TileResult {
     ui::Response response{};
     bool redraw = false;
 };
+// A camera or stream picture's video texture over [min, max], its corners
+// rounded by `rounding`; the texture is uploaded at the size drawn here (the
+// largest, where it is drawn twice).
+void paint_video(ImDrawList& list, ondrel::TextureId texture, ImVec2 min, ImVec2 max, float rounding);
+
 // One tile; with ringing set it is dimmed to 30 % and pulses.
 TileResult show_tile(ui::Color32 danger, ImVec2 min, ImVec2 max, const CallTile& tile);
 TileResult participant_tile(ui::Color32 danger, ImVec2 min, ImVec2 max, const CallTile& tile);

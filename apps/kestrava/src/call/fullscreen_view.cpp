@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <string>
 
+#include "call/call_paint.hpp"
 #include "hosts/camera_views.hpp"
 #include "i18n/i18n.hpp"
-#include "text_render/gl/imgui_bridge.hpp"
 #include "ui/colors.hpp"
 #include "ui/layers.hpp"
 #include "ui/motion.hpp"
@@ -34,7 +34,7 @@ hosts::FullscreenResult fullscreen_body(const char* id, const hosts::FullscreenV
             const auto fit = hosts::fit_video(static_cast<float>(std::max(view.width, 1u)),
                                               static_cast<float>(std::max(view.height, 1u)), r.width(), r.height());
             const ImVec2 at{r.min.x + fit.left, r.min.y + fit.top};
-            list.AddImage(ondrel_gl::imgui_bridge::to_imgui(*view.texture), at, {at.x + fit.width, at.y + fit.height});
+            paint_video(list, *view.texture, at, {at.x + fit.width, at.y + fit.height}, 0);
         }
         if (ImGui::IsMouseHoveringRect(r.min, r.max))
             ui::paint_text(list, {r.max.x - 20, r.min.y + 20}, ui::Align2{2, 0},

@@ -9,9 +9,9 @@
 
 #include "call/host.hpp"
 #include "call/call_menu.hpp"
+#include "call/call_paint.hpp"
 #include "call/streams.hpp"
 #include "i18n/i18n.hpp"
-#include "text_render/gl/imgui_bridge.hpp"
 #include "ui/context.hpp"
 #include "ui/cursor.hpp"
 #include "ui/glyphs.hpp"
@@ -27,13 +27,12 @@ namespace {
 
 constexpr ui::Color32 kStopRed{237, 66, 69, 255};
 
-// Uploads `latest` into the slot when its sequence is new; true when it did.
+// Gives the slot's video texture `latest` when its sequence is new; true when it did.
 bool upload_latest(ui::TextureSlot& slot, std::uint64_t& sequence, const std::string& name,
                    const voice::video_receive::Latest& latest) {
     if (latest.sequence == sequence || !latest.pixels) return false;
     sequence = latest.sequence;
-    ui::texture_from_rgba(slot, name, latest.pixels->data(), latest.pixels->size(), latest.width, latest.height,
-                          ui::kVideoTexture);
+    ui::video_texture(ui::context().textures(), slot, name, {.rgba = latest.pixels, .size = {latest.width, latest.height}});
     return true;
 }
 
@@ -203,8 +202,7 @@ Box stream_viewer(call::Host& host, ui::Color32 text, Box area) {
         const float fh = static_cast<float>(std::max(stream.frame_height, 1u));
         const float scale = std::min(w / fw, h / fh);
         const ImVec2 at{video.x0 + (w - fw * scale) / 2, video.y0 + (h - fh * scale) / 2};
-        list.AddImageRounded(ondrel_gl::imgui_bridge::to_imgui(*stream.texture), at,
-                             {at.x + fw * scale, at.y + fh * scale}, {0, 0}, {1, 1}, IM_COL32_WHITE, 8);
+        paint_video(list, *stream.texture, at, {at.x + fw * scale, at.y + fh * scale}, 8);
         if (over && w >= kViewerWideWidth) info_panel(host, list, video, stream);
     }
     if (host.call().hosts.watched_streams.size() >= 2) name_pill(list, video, streamer_name(host, stream));

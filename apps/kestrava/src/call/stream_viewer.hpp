@@ -39,7 +39,7 @@ struct StreamMeasure {
 };
 StreamMeasure measure_stream(call::Host& host, const hosts::WatchedStream& stream);
 
-// Uploads every watched stream's and the own preview's newest picture once per new sequence.
+// Gives every watched stream's and the own preview's video texture its newest picture once per new sequence.
 void update_stream_textures(call::Host& host);
 
 // Draws the viewer in the top of `area`; returns what is left below, or

@@ -18,11 +18,11 @@ std::optional<ondrel::TextureId> CameraTextures::texture(ondrel::textures::Textu
     }
     Slot& slot = slots_[user];
     if (picture->sequence != slot.sequence) {
-        // Recorded before the upload: a picture that cannot be shown is not retried.
+        // Recorded before the hand-over: a picture that cannot be shown is not retried.
         slot.sequence = picture->sequence;
         ui::TextureSlot upload{slot.texture};
-        ui::texture_from_rgba(textures, upload, "camera-" + std::to_string(user), picture->pixels->data(),
-                              picture->pixels->size(), picture->width, picture->height, ui::kVideoTexture);
+        ui::video_texture(textures, upload, "camera-" + std::to_string(user),
+                          {.rgba = picture->pixels, .size = {picture->width, picture->height}});
         slot.texture = upload.texture;
     }
     return slot.texture;

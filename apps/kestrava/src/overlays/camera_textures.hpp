@@ -1,7 +1,8 @@
 #pragma once
-// Received camera pictures as textures: one slot per user, uploaded once per
-// new picture however often the user is drawn, and freed in the first frame
-// the user's camera has no picture.
+// Received camera pictures as video textures: one slot per user, given each
+// new picture once however often the user is drawn (the texture manager
+// uploads it at the size it is drawn), and freed in the first frame the
+// user's camera has no picture.
 
 #include <cstdint>
 #include <limits>

@@ -119,4 +119,11 @@ void texture_from_rgba(ondrel::textures::TextureManager& textures, TextureSlot& 
     else slot.texture = textures.alloc(std::string(name), std::move(image), options);
 }
 
+void video_texture(ondrel::textures::TextureManager& textures, TextureSlot& slot, std::string_view name,
+                   ondrel::image::VideoPicture picture) {
+    if (!picture.whole()) return;
+    if (slot.texture) textures.set_video(*slot.texture, std::move(picture));
+    else slot.texture = textures.alloc_video(std::string(name), std::move(picture));
+}
+
 }  // namespace kestrava::ui

@@ -53,7 +53,11 @@ void texture_from_rgba(TextureSlot& slot, std::string_view name, const std::uint
 void texture_from_rgba(ondrel::textures::TextureManager& textures, TextureSlot& slot, std::string_view name,
                        const std::uint8_t* pixels, std::size_t byte_count, std::size_t width, std::size_t height,
                        const ondrel::image::TextureOptions& options = {});
-// The options of a decoded video picture's texture (always opaque).
-inline constexpr ondrel::image::TextureOptions kVideoTexture{.opaque_video = true};
+// Hands a decoded video picture to the slot's video texture (made on first
+// use) without copying it; nothing for an empty picture or a buffer shorter
+// than its size. The texture manager uploads it at the size it is shown at
+// (ondrel::textures::TextureManager::show_video).
+void video_texture(ondrel::textures::TextureManager& textures, TextureSlot& slot, std::string_view name,
+                   ondrel::image::VideoPicture picture);
 
 }  // namespace kestrava::ui

@@ -22,6 +22,12 @@ struct CameraFixture : ::testing::Test {
         if (!output) output = outputs[user] = feeds->add(user);
         output->publish(std::make_shared<std::vector<std::uint8_t>>(bytes, 0x7F), sequence, width, height);
     }
+    // The user's texture as a tile that draws it 2 × 2 asks for it.
+    std::optional<ondrel::TextureId> drawn(std::uint64_t user) {
+        const auto texture = cache.texture(textures, feeds, user);
+        if (texture) textures.show_video(*texture, {2, 2});
+        return texture;
+    }
     // Whole-image uploads queued since the last look, and frees.
     std::pair<std::size_t, std::size_t> uploads_and_frees() {
         const auto delta = textures.take_delta();
@@ -32,20 +38,20 @@ struct CameraFixture : ::testing::Test {
 
 TEST_F(CameraFixture, APictureIsUploadedOnceHoweverOftenItIsDrawn) {
     publish(7, 1, 2, 2, 16);
-    const auto first = cache.texture(textures, feeds, 7);
+    const auto first = drawn(7);
     ASSERT_TRUE(first);
-    EXPECT_EQ(cache.texture(textures, feeds, 7), first) << "the grid and the full-screen view share the slot";
+    EXPECT_EQ(drawn(7), first) << "the grid and the full-screen view share the slot";
     EXPECT_EQ(uploads_and_frees(), std::make_pair(std::size_t{1}, std::size_t{0}));
 
     publish(7, 2, 2, 2, 16);
-    EXPECT_EQ(cache.texture(textures, feeds, 7), first) << "a new picture updates the texture in place";
+    EXPECT_EQ(drawn(7), first) << "a new picture updates the texture in place";
     EXPECT_EQ(uploads_and_frees(), std::make_pair(std::size_t{1}, std::size_t{0}));
     EXPECT_EQ(textures.num_allocated(), atlas_only + 1);
 }
 
 TEST_F(CameraFixture, UnshowablePicturesKeepTheTextureAndAreNotRetried) {
     publish(7, 1, 2, 2, 16);
-    const auto shown = cache.texture(textures, feeds, 7);
+    const auto shown = drawn(7);
     uploads_and_frees();
     struct Case {
         std::uint32_t width, height;
@@ -54,8 +60,8 @@ TEST_F(CameraFixture, UnshowablePicturesKeepTheTextureAndAreNotRetried) {
     std::uint64_t sequence = 2;
     for (const Case c : {Case{0, 2, 16}, Case{2, 0, 16}, Case{2, 2, 15}}) {
         publish(7, sequence++, c.width, c.height, c.bytes);
-        EXPECT_EQ(cache.texture(textures, feeds, 7), shown) << c.width << "x" << c.height << " in " << c.bytes;
-        EXPECT_EQ(cache.texture(textures, feeds, 7), shown);
+        EXPECT_EQ(drawn(7), shown) << c.width << "x" << c.height << " in " << c.bytes;
+        EXPECT_EQ(drawn(7), shown);
         EXPECT_EQ(uploads_and_frees(), std::make_pair(std::size_t{0}, std::size_t{0}));
     }
 

@@ -1,0 +1,222 @@
+#include "text_render/paint/area_scale.hpp"
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+// x86-64 always has SSE2, for the column pass; the row pass takes AVX2 where the processor has it.
+#if defined(__GNUC__) && defined(__x86_64__)
+#define KESTRAVA_AREA_SCALE_X86 1
+#include <immintrin.h>
+#endif
+
+namespace ondrel::image {
+namespace {
+
+// Weights are fixed point, an output pixel's adding up to exactly one; the
+// rows between the two passes keep 7 bits below each channel's unit, so that
+// both passes multiply 16-bit signed numbers into 32-bit sums.
+constexpr unsigned kAreaWeightBits = 14;
+constexpr std::int32_t kAreaWeightOne = 1 << kAreaWeightBits;
+constexpr unsigned kRowFractionBits = 7;
+constexpr unsigned kRowsShift = kAreaWeightBits - kRowFractionBits;
+constexpr unsigned kColumnsShift = kAreaWeightBits + kRowFractionBits;
+
+// Along one axis, for each output position: the first source position it
+// covers, how many it covers, and their weights (`stride` a position, an
+// even number, the weights past `count` zero).
+struct AreaTaps {
+    std::size_t stride = 0;
+    std::vector<std::size_t> first, count;
+    std::vector<std::int16_t> weights;
+};
+
+AreaTaps area_taps(std::size_t src, std::size_t dst) {
+    AreaTaps axis;
+    const std::size_t most = (src + dst - 1) / dst + 1;
+    axis.stride = most + most % 2;
+    axis.first.resize(dst);
+    axis.count.resize(dst);
+    axis.weights.assign(dst * axis.stride, 0);
+    for (std::size_t i = 0; i < dst; ++i) {
+        // In units of 1/dst source pixels, output i covers [begin, end) and source j covers [j·dst, (j+1)·dst).
+        const std::size_t begin = i * src, end = (i + 1) * src;
+        const std::size_t first = begin / dst, last = (end - 1) / dst;
+        axis.first[i] = first;
+        axis.count[i] = last - first + 1;
+        std::int16_t* weights = &axis.weights[i * axis.stride];
+        std::int32_t sum = 0;
+        std::size_t largest = 0;
+        for (std::size_t j = first; j <= last; ++j) {
+            const std::size_t covered = std::min(end, (j + 1) * dst) - std::max(begin, j * dst);
+            const auto weight = static_cast<std::int32_t>((covered * kAreaWeightOne + src / 2) / src);
+            weights[j - first] = static_cast<std::int16_t>(weight);
+            sum += weight;
+            if (weight > weights[largest]) largest = j - first;
+        }
+        // The rounding's remainder goes to the largest weight.
+        weights[largest] = static_cast<std::int16_t>(weights[largest] + kAreaWeightOne - sum);
+    }
+    return axis;
+}
+
+std::int16_t rows_result(std::int32_t sum) {
+    return static_cast<std::int16_t>((sum + (1 << (kRowsShift - 1))) >> kRowsShift);
+}
+
+// Bytes [from, row_bytes) of one output row: the weighted sum of the source rows it covers.
+void average_rows_plain(const std::uint8_t* rows, std::size_t row_bytes, const std::int16_t* weights,
+                        std::size_t count, std::size_t from, std::int16_t* out) {
+    for (std::size_t x = from; x < row_bytes; ++x) {
+        std::int32_t sum = 0;
+        for (std::size_t t = 0; t < count; ++t) sum += weights[t] * rows[t * row_bytes + x];
+        out[x] = rows_result(sum);
+    }
+}
+
+#if KESTRAVA_AREA_SCALE_X86
+// Two weights side by side in each 32-bit lane, as _mm_madd_epi16 takes them.
+std::int32_t weight_pair(std::int16_t a, std::int16_t b) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint16_t>(a)) |
+                                     (static_cast<std::uint32_t>(static_cast<std::uint16_t>(b)) << 16));
+}
+
+// The source rows of one output row two at a time (the last alone with a
+// zero weight), for the vector path: up to 32 rows (beyond 31:1 the plain
+// path takes them).
+constexpr std::size_t kMostRowPairs = 16;
+struct RowPairs {
+    std::size_t count = 0;
+    const std::uint8_t* a[kMostRowPairs];
+    const std::uint8_t* b[kMostRowPairs];
+    std::int32_t weights[kMostRowPairs];
+};
+
+std::optional<RowPairs> row_pairs(const std::uint8_t* rows, std::size_t row_bytes, const std::int16_t* weights,
+                                  std::size_t count) {
+    RowPairs pairs;
+    pairs.count = (count + 1) / 2;
+    if (pairs.count > kMostRowPairs) return std::nullopt;
+    for (std::size_t p = 0, t = 0; p < pairs.count; ++p, t += 2) {
+        const bool both = t + 1 < count;
+        pairs.a[p] = rows + t * row_bytes;
+        pairs.b[p] = both ? pairs.a[p] + row_bytes : pairs.a[p];
+        pairs.weights[p] = weight_pair(weights[t], both ? weights[t + 1] : std::int16_t{0});
+    }
+    return pairs;
+}
+
+// The row's first bytes in blocks of 32 where the processor has AVX2; gives
+// how far it went. Its unpacking and packing work within each 16-byte half,
+// so the halves are put back in order.
+__attribute__((target("avx2"))) std::size_t average_rows_avx2(const RowPairs& pairs, std::size_t row_bytes,
+                                                               std::int16_t* out) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i half = _mm256_set1_epi32(1 << (kRowsShift - 1));
+    std::size_t x = 0;
+    for (; x + 32 <= row_bytes; x += 32) {
+        __m256i sums[4] = {zero, zero, zero, zero};
+        for (std::size_t p = 0; p < pairs.count; ++p) {
+            const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pairs.a[p] + x));
+            const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pairs.b[p] + x));
+            const __m256i w = _mm256_set1_epi32(pairs.weights[p]);
+            const __m256i low = _mm256_unpacklo_epi8(a, b), high = _mm256_unpackhi_epi8(a, b);
+            sums[0] = _mm256_add_epi32(sums[0], _mm256_madd_epi16(_mm256_unpacklo_epi8(low, zero), w));
+            sums[1] = _mm256_add_epi32(sums[1], _mm256_madd_epi16(_mm256_unpackhi_epi8(low, zero), w));
+            sums[2] = _mm256_add_epi32(sums[2], _mm256_madd_epi16(_mm256_unpacklo_epi8(high, zero), w));
+            sums[3] = _mm256_add_epi32(sums[3], _mm256_madd_epi16(_mm256_unpackhi_epi8(high, zero), w));
+        }
+        for (auto& sum : sums) sum = _mm256_srai_epi32(_mm256_add_epi32(sum, half), kRowsShift);
+        // Per half: bytes 0-7 of it, then 8-15.
+        const __m256i first = _mm256_packs_epi32(sums[0], sums[1]), second = _mm256_packs_epi32(sums[2], sums[3]);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), _mm256_permute2x128_si256(first, second, 0x20));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x + 16), _mm256_permute2x128_si256(first, second, 0x31));
+    }
+    return x;
+}
+
+bool has_avx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
+// Output pixels from the averaged row (read up to one pixel past its end,
+// which the caller pads), two source pixels at a time.
+void average_columns_sse2(const std::int16_t* row, const AreaTaps& columns, std::uint8_t* out, std::size_t width) {
+    const __m128i half = _mm_set1_epi32(1 << (kColumnsShift - 1));
+    for (std::size_t x = 0; x < width; ++x) {
+        const std::int16_t* weights = &columns.weights[x * columns.stride];
+        const std::int16_t* pixel = row + columns.first[x] * 4;
+        __m128i sum = _mm_setzero_si128();
+        for (std::size_t t = 0; t < columns.count[x]; t += 2) {
+            // Channels of two pixels side by side, then each channel's two weighted values added.
+            const __m128i two = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixel + t * 4));
+            const __m128i pairs = _mm_unpacklo_epi16(two, _mm_srli_si128(two, 8));
+            sum = _mm_add_epi32(sum, _mm_madd_epi16(pairs, _mm_set1_epi32(weight_pair(weights[t], weights[t + 1]))));
+        }
+        sum = _mm_srai_epi32(_mm_add_epi32(sum, half), kColumnsShift);
+        const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(sum, sum), _mm_setzero_si128());
+        const auto rgba = static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes));
+        std::memcpy(out + x * 4, &rgba, 4);
+    }
+}
+#else
+void average_columns_plain(const std::int16_t* row, const AreaTaps& columns, std::uint8_t* out, std::size_t width) {
+    for (std::size_t x = 0; x < width; ++x) {
+        const std::int16_t* weights = &columns.weights[x * columns.stride];
+        const std::int16_t* pixel = row + columns.first[x] * 4;
+        for (std::size_t c = 0; c < 4; ++c) {
+            std::int32_t sum = 0;
+            for (std::size_t t = 0; t < columns.count[x]; ++t) sum += weights[t] * pixel[t * 4 + c];
+            out[x * 4 + c] = static_cast<std::uint8_t>((sum + (1 << (kColumnsShift - 1))) >> kColumnsShift);
+        }
+    }
+}
+#endif
+
+// One output row's bytes: the source rows it covers averaged, with kRowFractionBits below the unit.
+void average_rows(const std::uint8_t* src, std::size_t row_bytes, const AreaTaps& taps, std::size_t y,
+                  std::int16_t* out) {
+    const std::uint8_t* rows = src + taps.first[y] * row_bytes;
+    const std::size_t count = taps.count[y];
+    const std::int16_t* weights = &taps.weights[y * taps.stride];
+    std::size_t done = 0;
+#if KESTRAVA_AREA_SCALE_X86
+    if (has_avx2())
+        if (const auto pairs = row_pairs(rows, row_bytes, weights, count)) done = average_rows_avx2(*pairs, row_bytes, out);
+#endif
+    average_rows_plain(rows, row_bytes, weights, count, done, out);
+}
+
+void average_columns(const std::int16_t* row, const AreaTaps& columns, std::uint8_t* out, std::size_t width) {
+#if KESTRAVA_AREA_SCALE_X86
+    average_columns_sse2(row, columns, out, width);
+#else
+    average_columns_plain(row, columns, out, width);
+#endif
+}
+
+}  // namespace
+
+void scale_down_by_area(std::span<const std::uint8_t> src, std::size_t src_width, std::size_t src_height,
+                        std::span<std::uint8_t> dst, std::size_t dst_width, std::size_t dst_height) {
+    assert(dst_width > 0 && dst_height > 0 && dst_width <= src_width && dst_height <= src_height);
+    assert(src.size() >= src_width * src_height * 4 && dst.size() >= dst_width * dst_height * 4);
+    if (dst_width == src_width && dst_height == src_height) {
+        std::memcpy(dst.data(), src.data(), src_width * src_height * 4);
+        return;
+    }
+    const AreaTaps rows = area_taps(src_height, dst_height);
+    const AreaTaps columns = area_taps(src_width, dst_width);
+    const std::size_t row_bytes = src_width * 4;
+    // One pixel of padding: the column pass reads source pixels in pairs.
+    std::vector<std::int16_t> averaged(row_bytes + 4, 0);
+    for (std::size_t y = 0; y < dst_height; ++y) {
+        average_rows(src.data(), row_bytes, rows, y, averaged.data());
+        average_columns(averaged.data(), columns, dst.data() + y * dst_width * 4, dst_width);
+    }
+}
+
+}  // namespace ondrel::image

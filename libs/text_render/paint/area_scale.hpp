@@ -1,0 +1,19 @@
+#pragma once
+// Shrinking an RGBA picture by area averaging: each output pixel is the mean
+// of the source area it covers, partly covered source pixels weighted by the
+// part they cover (a box filter, so no source pixel is skipped as point or
+// bilinear sampling at more than 2:1 skips them).
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace ondrel::image {
+
+// Scales the src_width × src_height picture at `src` (four bytes a pixel, rows
+// without padding) to dst_width × dst_height into `dst`, each output side at
+// most its source side. An unscaled picture is copied as it is.
+void scale_down_by_area(std::span<const std::uint8_t> src, std::size_t src_width, std::size_t src_height,
+                        std::span<std::uint8_t> dst, std::size_t dst_width, std::size_t dst_height);
+
+}  // namespace ondrel::image
