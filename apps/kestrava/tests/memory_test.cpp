@@ -26,6 +26,7 @@ TEST(ProcessStats, OwnProcessFromProc) {
     EXPECT_GE(stats->threads, 1u);
     EXPECT_GE(stats->handles, 4u);  // the three standard streams and the listing itself
     EXPECT_EQ(stats->name, fs::read_symlink("/proc/self/exe").filename().string());
+    EXPECT_GT(resident_mib(), 0u);
 }
 
 TEST(ProcessStats, MissingSourcesDegradeTheirFieldsOnly) {
@@ -44,6 +45,8 @@ TEST(ProcessStats, MissingSourcesDegradeTheirFieldsOnly) {
     EXPECT_EQ(stats->handles, 0u);
     EXPECT_EQ(stats->name, "kestrava");
     EXPECT_FALSE(process_stats({.status = dir / "missing"}));
+    EXPECT_EQ(resident_bytes(dir / "status"), 2048u * 1024);
+    EXPECT_FALSE(resident_bytes(dir / "missing"));
 }
 
 TEST(TrimSchedule, FullThenLightAtMostOncePerSecond) {

@@ -81,11 +81,6 @@ std::chrono::milliseconds repaint_delay(shell::Duration delay) {
     return std::max(std::chrono::ceil<std::chrono::milliseconds>(delay), std::chrono::milliseconds(0));
 }
 
-uint64_t resident_mib() {
-    const auto stats = diagnostics::process_stats();
-    return stats ? stats->resident >> 20 : 0;
-}
-
 std::vector<shell::LoaderSize> perf_loader_sizes(const std::vector<std::pair<std::string, std::size_t>>& loaders) {
     std::vector<shell::LoaderSize> out;
     for (const auto& [id, bytes] : loaders) out.push_back({id, bytes});
@@ -124,7 +119,7 @@ shell::PerfSources performance_sources(const media::Registry* images) {
 
 const shell::MemoryHooks& memory_hooks() {
     static const shell::MemoryHooks hooks{
-        .resident_mib = resident_mib,
+        .resident_mib = diagnostics::resident_mib,
         .full_collection = [] { diagnostics::collect_memory(diagnostics::Collection::full); },
         .sweep_image_caches = media::sweep_image_caches,
     };

@@ -26,11 +26,6 @@ constexpr auto kCheckEvery = 10s;
 
 std::atomic<uint64_t> generation{0};
 
-uint64_t resident_mib() {
-    const auto stats = process_stats();
-    return stats ? stats->resident >> 20 : 0;
-}
-
 }  // namespace
 
 void collect_memory(Collection collection) {

@@ -48,10 +48,8 @@ uint32_t count_entries(const fs::path& dir) {
     return count;
 }
 
-}  // namespace
-
-std::optional<ProcessStats> process_stats(const ProcessSources& sources) {
-    std::ifstream status(sources.status);
+std::optional<Fields> status_fields(const fs::path& path) {
+    std::ifstream status(path);
     if (!status) return std::nullopt;
     Fields fields;
     for (std::string line; std::getline(status, line);) {
@@ -60,6 +58,23 @@ std::optional<ProcessStats> process_stats(const ProcessSources& sources) {
         if (auto v = value_after(line, "RssAnon")) fields.anon_kib = v;
         if (auto v = value_after(line, "Threads")) fields.threads = v;
     }
+    return fields;
+}
+
+}  // namespace
+
+std::optional<uint64_t> resident_bytes(const fs::path& status) {
+    const auto fields = status_fields(status);
+    if (!fields) return std::nullopt;
+    return fields->rss_kib.value_or(0) * 1024;
+}
+
+uint64_t resident_mib() { return resident_bytes().value_or(0) >> 20; }
+
+std::optional<ProcessStats> process_stats(const ProcessSources& sources) {
+    const auto read = status_fields(sources.status);
+    if (!read) return std::nullopt;
+    const Fields& fields = *read;
     std::ifstream rollup(sources.smaps_rollup);
     uint64_t private_kib = 0;
     bool has_private = false;

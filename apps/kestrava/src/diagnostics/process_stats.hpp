@@ -35,4 +35,11 @@ struct ProcessSources {
 // ask on a timer, not every frame.
 std::optional<ProcessStats> process_stats(const ProcessSources& sources = {});
 
+// Bytes in RAM now (VmRSS), from the status file alone: cheap enough for the
+// interface thread's timers, where the private figure's walk of every mapping
+// takes milliseconds. None when the file cannot be read.
+std::optional<uint64_t> resident_bytes(const std::filesystem::path& status = "/proc/self/status");
+// resident_bytes in whole MiB, 0 when unknown.
+uint64_t resident_mib();
+
 }  // namespace kestrava::diagnostics
