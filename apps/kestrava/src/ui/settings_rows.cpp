@@ -259,6 +259,7 @@ void loading_spinner(const style::Theme& theme, float size, bool with_text) {
     const float text_width = with_text ? measure(text, default_font(14)).x + 6 : 0.0f;
     const Response r = allocate({size + text_width, size}, Sense::hover);
     if (!r.visible) return;
+    context().request_repaint();  // the arc turns with the clock
     ImDrawList& list = rows_draw_list();
     const ImVec2 centre{r.min.x + size * 0.5f, r.center().y};
     const float start = static_cast<float>(ImGui::GetTime() * 6.0);

@@ -53,6 +53,23 @@ TEST_F(SettingsRowWidgets, SwitchRowAnswersOnlyWhenFlipped) {
     EXPECT_EQ(answer, std::optional<bool>(true));
 }
 
+TEST_F(SettingsRowWidgets, ALoadingSpinnerAsksForFramesWhileItIsInView) {
+    const auto asks = [&](float top) {
+        gui_.context().take_repaint_request();
+        gui_.frame([&] {
+            ImGui::SetCursorPosY(top);
+            loading_spinner(theme_, 40, true);
+        });
+        return gui_.context().take_repaint_request();
+    };
+    gui_.frame([] { ImGui::Dummy({10, 10}); });
+    gui_.context().take_repaint_request();
+    gui_.frame([] { ImGui::Dummy({10, 10}); });
+    EXPECT_FALSE(gui_.context().take_repaint_request()) << "a still frame asks for none";
+    EXPECT_TRUE(asks(20)) << "the arc turns with the clock";
+    EXPECT_FALSE(asks(1000)) << "out of view it draws nothing";
+}
+
 TEST_F(SettingsRowWidgets, RadioRowHeights) {
     float plain = 0, described = 0, line = 0;
     gui_.frame([&] {
