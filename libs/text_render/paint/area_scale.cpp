@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-// x86-64 always has SSE2, for the column pass; the row pass takes AVX2 where the processor has it.
+// Both passes take AVX2 where the processor has it.
 #if defined(__GNUC__) && defined(__x86_64__)
 #define KESTRAVA_AREA_SCALE_X86 1
 #include <immintrin.h>
@@ -142,27 +142,57 @@ bool has_avx2() {
     return has;
 }
 
-// Output pixels from the averaged row (read up to one pixel past its end,
-// which the caller pads), two source pixels at a time.
-void average_columns_sse2(const std::int16_t* row, const AreaTaps& columns, std::uint8_t* out, std::size_t width) {
-    const __m128i half = _mm_set1_epi32(1 << (kColumnsShift - 1));
+// The column weights as average_columns_avx2 takes them: for each two output
+// pixels and each two source pixels, the first output's two weights side by
+// side in the low half's four lanes, the second's in the high half's (zero
+// past an odd width's end).
+std::vector<std::int32_t> column_weight_lanes(const AreaTaps& columns, std::size_t width) {
+    std::vector<std::int32_t> lanes((width + 1) / 2 * columns.stride * 4, 0);
     for (std::size_t x = 0; x < width; ++x) {
         const std::int16_t* weights = &columns.weights[x * columns.stride];
-        const std::int16_t* pixel = row + columns.first[x] * 4;
-        __m128i sum = _mm_setzero_si128();
-        for (std::size_t t = 0; t < columns.count[x]; t += 2) {
-            // Channels of two pixels side by side, then each channel's two weighted values added.
-            const __m128i two = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixel + t * 4));
-            const __m128i pairs = _mm_unpacklo_epi16(two, _mm_srli_si128(two, 8));
-            sum = _mm_add_epi32(sum, _mm_madd_epi16(pairs, _mm_set1_epi32(weight_pair(weights[t], weights[t + 1]))));
+        std::int32_t* out = &lanes[x / 2 * columns.stride * 4 + x % 2 * 4];
+        for (std::size_t t = 0; t < columns.stride; t += 2, out += 8)
+            std::fill_n(out, 4, weight_pair(weights[t], weights[t + 1]));
+    }
+    return lanes;
+}
+
+// Output pixels from the averaged row (read up to three pixels past its end,
+// which the caller pads), two at a time, one in each half, each taking two
+// source pixels at a time.
+__attribute__((target("avx2"))) void average_columns_avx2(const std::int16_t* row, const AreaTaps& columns,
+                                                          const std::int32_t* lanes, std::uint8_t* out,
+                                                          std::size_t width) {
+    const __m256i half = _mm256_set1_epi32(1 << (kColumnsShift - 1));
+    for (std::size_t x = 0; x < width; x += 2) {
+        const bool second = x + 1 < width;
+        const std::int32_t* weights = lanes + x / 2 * columns.stride * 4;
+        const std::int16_t* a = row + columns.first[x] * 4;
+        const std::int16_t* b = second ? row + columns.first[x + 1] * 4 : a;
+        const std::size_t count = std::max(columns.count[x], second ? columns.count[x + 1] : 0);
+        __m256i sums = _mm256_setzero_si256();
+        for (std::size_t t = 0; t < count; t += 2) {
+            // Per half, the channels of its two source pixels side by side, then each channel's two weighted values added.
+            const __m256i two = _mm256_inserti128_si256(
+                _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + t * 4))),
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + t * 4)), 1);
+            const __m256i pairs = _mm256_unpacklo_epi16(two, _mm256_srli_si256(two, 8));
+            const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights + t * 4));
+            sums = _mm256_add_epi32(sums, _mm256_madd_epi16(pairs, w));
         }
-        sum = _mm_srai_epi32(_mm_add_epi32(sum, half), kColumnsShift);
-        const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(sum, sum), _mm_setzero_si128());
-        const auto rgba = static_cast<std::uint32_t>(_mm_cvtsi128_si32(bytes));
-        std::memcpy(out + x * 4, &rgba, 4);
+        sums = _mm256_srai_epi32(_mm256_add_epi32(sums, half), kColumnsShift);
+        const __m256i words = _mm256_packs_epi32(sums, sums);
+        const __m256i bytes = _mm256_packus_epi16(words, words);
+        const auto first = static_cast<std::uint32_t>(_mm256_cvtsi256_si32(bytes));
+        std::memcpy(out + x * 4, &first, 4);
+        if (second) {
+            const auto next = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm256_extracti128_si256(bytes, 1)));
+            std::memcpy(out + x * 4 + 4, &next, 4);
+        }
     }
 }
-#else
+#endif
+
 void average_columns_plain(const std::int16_t* row, const AreaTaps& columns, std::uint8_t* out, std::size_t width) {
     for (std::size_t x = 0; x < width; ++x) {
         const std::int16_t* weights = &columns.weights[x * columns.stride];
@@ -174,7 +204,6 @@ void average_columns_plain(const std::int16_t* row, const AreaTaps& columns, std
         }
     }
 }
-#endif
 
 // One output row's bytes: the source rows it covers averaged, with kRowFractionBits below the unit.
 void average_rows(const std::uint8_t* src, std::size_t row_bytes, const AreaTaps& taps, std::size_t y,
@@ -190,13 +219,24 @@ void average_rows(const std::uint8_t* src, std::size_t row_bytes, const AreaTaps
     average_rows_plain(rows, row_bytes, weights, count, done, out);
 }
 
-void average_columns(const std::int16_t* row, const AreaTaps& columns, std::uint8_t* out, std::size_t width) {
+// The column pass of one picture: its taps and, where the vector path takes them, their weight lanes.
+struct ColumnPass {
+    AreaTaps taps;
+    std::vector<std::int32_t> lanes;
+
+    ColumnPass(std::size_t src, std::size_t dst) : taps(area_taps(src, dst)) {
 #if KESTRAVA_AREA_SCALE_X86
-    average_columns_sse2(row, columns, out, width);
-#else
-    average_columns_plain(row, columns, out, width);
+        if (has_avx2()) lanes = column_weight_lanes(taps, dst);
 #endif
-}
+    }
+
+    void average(const std::int16_t* row, std::uint8_t* out, std::size_t width) const {
+#if KESTRAVA_AREA_SCALE_X86
+        if (!lanes.empty()) return average_columns_avx2(row, taps, lanes.data(), out, width);
+#endif
+        average_columns_plain(row, taps, out, width);
+    }
+};
 
 }  // namespace
 
@@ -209,13 +249,13 @@ void scale_down_by_area(std::span<const std::uint8_t> src, std::size_t src_width
         return;
     }
     const AreaTaps rows = area_taps(src_height, dst_height);
-    const AreaTaps columns = area_taps(src_width, dst_width);
+    const ColumnPass columns(src_width, dst_width);
     const std::size_t row_bytes = src_width * 4;
-    // One pixel of padding: the column pass reads source pixels in pairs.
-    std::vector<std::int16_t> averaged(row_bytes + 4, 0);
+    // Three pixels of padding: the column pass reads source pixels in fours.
+    std::vector<std::int16_t> averaged(row_bytes + 12, 0);
     for (std::size_t y = 0; y < dst_height; ++y) {
         average_rows(src.data(), row_bytes, rows, y, averaged.data());
-        average_columns(averaged.data(), columns, dst.data() + y * dst_width * 4, dst_width);
+        columns.average(averaged.data(), dst.data() + y * dst_width * 4, dst_width);
     }
 }
 

@@ -54,6 +54,7 @@ TEST(AreaScale, EveryOutputPixelIsTheMeanOfTheAreaItCovers) {
                          Case{64, 36, 20, 11},   // whole blocks, about 3:1
                          Case{37, 70, 5, 2},     // 35 rows into one: past the vector path's rows
                          Case{10, 10, 10, 3},    // only the height scaled
+                         Case{9, 4, 7, 4},       // only the width, neighbours covering one and two pixels
                          Case{640, 360, 123, 69}}) {
         SCOPED_TRACE(testing::Message() << c.sw << "x" << c.sh << " to " << c.dw << "x" << c.dh);
         std::vector<std::uint8_t> src(c.sw * c.sh * 4);
