@@ -83,15 +83,22 @@ function(kestrava_test_link target)
   endif()
 endfunction()
 
-# Files that only instantiate Asio's and Beast's templates (their separately
-# compiled sources, the WebSocket streams over coroutines) take minutes each at -O1
-# under the sanitizers and half that at -O0; what they run waits on the network. They are compiled alone, outside the batches, and without
-# the library's precompiled header, which was made at the other level.
-function(kestrava_network_templates)
+# kestrava_sanitised_files_level(-Ox file...): files of a library that compile much
+# faster at another level than the library's own, in the sanitised flavour. They are
+# compiled alone, outside the batches, and without the library's precompiled header,
+# which was made at the library's level.
+function(kestrava_sanitised_files_level level)
   if(KESTRAVA_SANITIZE)
-    set_property(SOURCE ${ARGN} APPEND PROPERTY COMPILE_OPTIONS -O0)
+    set_property(SOURCE ${ARGN} APPEND PROPERTY COMPILE_OPTIONS ${level})
     set_property(SOURCE ${ARGN} PROPERTY SKIP_PRECOMPILE_HEADERS ON)
   endif()
+endfunction()
+
+# Files that only instantiate Asio's and Beast's templates (their separately
+# compiled sources, the WebSocket streams over coroutines) take minutes each at -O1
+# under the sanitizers and half that at -O0; what they run waits on the network.
+function(kestrava_network_templates)
+  kestrava_sanitised_files_level(-O0 ${ARGN})
 endfunction()
 
 function(kestrava_warnings target)

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -489,6 +490,18 @@ struct Command {
                  StreamCreate, StreamWatch, StreamDelete, StreamSetPaused, StartStreamSession, StartWatchSession,
                  SetAccountLocale>
         value;
+
+    // Made from any of its alternatives. Copies, moves and destruction are compiled once
+    // (command.cpp): the variant's own instantiate a constructor chain for every
+    // alternative, quadratic in their number, wherever they are used unoptimised.
+    template <class Alternative>
+        requires std::is_constructible_v<decltype(value), Alternative&&>
+    Command(Alternative&& alternative) : value(std::forward<Alternative>(alternative)) {}
+    Command(const Command& other);
+    Command(Command&& other) noexcept(std::is_nothrow_move_constructible_v<decltype(value)>);
+    Command& operator=(const Command& other);
+    Command& operator=(Command&& other) noexcept(std::is_nothrow_move_assignable_v<decltype(value)>);
+    ~Command();
 };
 
 // The command's fixed tag: 0 (a reference without guild id), 1 (with one) or

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -315,6 +316,16 @@ struct Event {
                  StreamSession, CachedSnapshot, RpcActivity, RegistryResult, ReapplyStatus, LoginRefused,
                  LogoutDone, MessageRequestAnswerFailed>
         value;
+
+    // Made from any of its alternatives; moved, not copied. Moves and destruction are
+    // compiled once (event.cpp): the variant's own instantiate a constructor chain for
+    // every alternative, quadratic in their number, wherever they are used unoptimised.
+    template <class Alternative>
+        requires std::is_constructible_v<decltype(value), Alternative&&>
+    Event(Alternative&& alternative) : value(std::forward<Alternative>(alternative)) {}
+    Event(Event&& other) noexcept(std::is_nothrow_move_constructible_v<decltype(value)>);
+    Event& operator=(Event&& other) noexcept(std::is_nothrow_move_assignable_v<decltype(value)>);
+    ~Event();
 };
 
 // The event's fixed tag: 0 or 1 (guild id absent or present) for
