@@ -499,8 +499,12 @@ TEST(FriendsWindow, MessageRequestsWithThePreview) {
                            app.nav_panels().message_requests_page = true;
                            app.home().selected_message_request = kDemoRequest;
                        },
+                       // The history comes from the demo's thread: the preview is measured in the
+                       // first frame from the tenth on that shows it, and the scene lasts 12 frames at least.
                        .step = [&](Window&, App& app, int frame) {
-                           if (frame == 10) {
+                           if (frame >= 10 && history == 0) {
+                               chat_in_preview = false;
+                               overflow = 0;
                                preview = child_rect("request_preview_bar").has_value();
                                // The chat's message list is a window of its own inside the preview's chat panel.
                                for (const ImGuiWindow* window : GImGui->Windows) {
@@ -516,8 +520,9 @@ TEST(FriendsWindow, MessageRequestsWithThePreview) {
                                if (const auto list = app.store().messages.find(kDemoRequest); list != app.store().messages.end())
                                    history = list->second.messages.size();
                            }
-                           return true;
-                       }});
+                           return history == 0 || frame < 12;
+                       },
+                       .frames = -1});
     EXPECT_TRUE(preview);
     EXPECT_TRUE(chat_in_preview) << "the chat's message list draws inside the preview";
     EXPECT_LE(overflow, 0.5f) << "the conversation's beginning wraps inside the preview's column";

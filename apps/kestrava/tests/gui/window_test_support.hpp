@@ -1,5 +1,5 @@
 #pragma once
-// What the window tests share: one data directory per test process, the
+// What the window tests share: one data directory, empty at each case's start, the
 // mouse, keys and typing as SDL events, opening a channel, and the window's picture
 // written as a PNG in the working directory.
 
@@ -30,14 +30,30 @@ namespace window_test {
 // The demo's #general.
 inline constexpr discord::model::Id kGeneral{12};
 
-// The data directory is resolved once per process: every test shares this one.
+// Empties the data directory when each later case starts: the cases of one
+// binary share a process, and each starts as it would in a process of its own.
+class EmptyDataHomeEachCase : public ::testing::EmptyTestEventListener {
+public:
+    explicit EmptyDataHomeEachCase(std::filesystem::path dir) : dir_(std::move(dir)) {}
+    void OnTestStart(const ::testing::TestInfo&) override { empty(); }
+    void empty() const {
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        ::setenv("XDG_DATA_HOME", dir_.c_str(), 1);
+        ::unsetenv("KESTRAVA_KEEP_OTHERS");
+    }
+
+private:
+    std::filesystem::path dir_;
+};
+
+// The data directory is resolved once per process (the program's own data
+// directory is too, from XDG_DATA_HOME): every case uses this one, empty at its start.
 inline const std::filesystem::path& data_home() {
     static const std::filesystem::path home = [] {
         auto dir = std::filesystem::temp_directory_path() / ("kestrava-gui-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        ::setenv("XDG_DATA_HOME", dir.c_str(), 1);
-        ::unsetenv("KESTRAVA_KEEP_OTHERS");
+        EmptyDataHomeEachCase(dir).empty();
+        ::testing::UnitTest::GetInstance()->listeners().Append(new EmptyDataHomeEachCase(dir));  // gtest owns it
         return dir;
     }();
     return home;
