@@ -165,11 +165,15 @@ set(KESTRAVA_WINDOW_CASE_TIMEOUT 60)
 # cmake/KestravaTestGroups.cmake), each run through the launcher when given, listed
 # when CTest runs, like gtest_discover_tests' PRE_TEST mode, and again whenever the
 # binary changed.
+# A binary whose cases must not share a process sets its target property
+# KESTRAVA_CASES_PER_PROCESS to 1 (with the reason beside it).
 function(kestrava_test_groups target)
   cmake_parse_arguments(ARG "" "GROUP_SIZE;LAUNCHER;GROUP_TIMEOUT;CASE_TIMEOUT" "ENVIRONMENT" ${ARGN})
   if(NOT ARG_GROUP_SIZE)
     set(ARG_GROUP_SIZE ${KESTRAVA_TEST_GROUP_SIZE})
   endif()
+  set(per_process "$<TARGET_PROPERTY:${target},KESTRAVA_CASES_PER_PROCESS>")
+  set(ARG_GROUP_SIZE "$<IF:$<BOOL:${per_process}>,${per_process},${ARG_GROUP_SIZE}>")
   set(options "")
   if(ARG_LAUNCHER)
     string(APPEND options " LAUNCHER [==[${ARG_LAUNCHER}]==]")
