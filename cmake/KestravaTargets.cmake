@@ -156,11 +156,41 @@ set(KESTRAVA_TEST_GROUPS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/KestravaTestGroups.cma
 # to start and end (the loader, the leak check's scan of the data), more than most cases.
 set(KESTRAVA_TEST_GROUP_SIZE 50)
 
-# kestrava_test_groups(target): the target's cases as CTest tests of up to
-# KESTRAVA_TEST_GROUP_SIZE cases each (cmake/KestravaTestGroups.cmake), listed when
-# CTest runs, like gtest_discover_tests' PRE_TEST mode, and again whenever the
+# Cases of a window test binary per process, on one virtual X server: such a
+# process costs about 0.5 CPU s more than its cases (the GL driver and LLVM
+# loaded, the first context, the leak check), and cases of 1-13 s each make
+# groups short enough to share out over the cores. Independent cases only:
+# each case gets a data directory of its own (tests/gui/window_test_support.hpp).
+set(KESTRAVA_WINDOW_TEST_GROUP_SIZE 8 CACHE STRING "Cases of a window test binary per process")
+# A window group ends after one scripted run's bound (4 minutes) and a minute per case.
+set(KESTRAVA_WINDOW_GROUP_TIMEOUT 240)
+set(KESTRAVA_WINDOW_CASE_TIMEOUT 60)
+
+# kestrava_test_groups(target [GROUP_SIZE n] [LAUNCHER path] [ENVIRONMENT var=value...]
+#                      [GROUP_TIMEOUT s CASE_TIMEOUT s]): the target's cases as CTest
+# tests of up to n cases each (KESTRAVA_TEST_GROUP_SIZE unless told;
+# cmake/KestravaTestGroups.cmake), each run through the launcher when given, listed
+# when CTest runs, like gtest_discover_tests' PRE_TEST mode, and again whenever the
 # binary changed.
+# A binary whose cases must not share a process sets its target property
+# KESTRAVA_CASES_PER_PROCESS to 1 (with the reason beside it).
 function(kestrava_test_groups target)
+  cmake_parse_arguments(ARG "" "GROUP_SIZE;LAUNCHER;GROUP_TIMEOUT;CASE_TIMEOUT" "ENVIRONMENT" ${ARGN})
+  if(NOT ARG_GROUP_SIZE)
+    set(ARG_GROUP_SIZE ${KESTRAVA_TEST_GROUP_SIZE})
+  endif()
+  set(per_process "$<TARGET_PROPERTY:${target},KESTRAVA_CASES_PER_PROCESS>")
+  set(ARG_GROUP_SIZE "$<IF:$<BOOL:${per_process}>,${per_process},${ARG_GROUP_SIZE}>")
+  set(options "")
+  if(ARG_LAUNCHER)
+    string(APPEND options " LAUNCHER [==[${ARG_LAUNCHER}]==]")
+  endif()
+  if(ARG_ENVIRONMENT)
+    string(APPEND options " ENVIRONMENT [==[${ARG_ENVIRONMENT}]==]")
+  endif()
+  if(ARG_GROUP_TIMEOUT)
+    string(APPEND options " GROUP_TIMEOUT ${ARG_GROUP_TIMEOUT} CASE_TIMEOUT ${ARG_CASE_TIMEOUT}")
+  endif()
   set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}_groups")
   set(binary "$<TARGET_FILE:${target}>")
   file(GENERATE OUTPUT "${base}_include.cmake" CONTENT
@@ -171,8 +201,8 @@ function(kestrava_test_groups target)
      NOT [==[${base}_tests.cmake]==] IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\")
     include([==[${KESTRAVA_TEST_GROUPS_SCRIPT}]==])
     kestrava_write_test_groups(NAME ${target} EXECUTABLE [==[${binary}]==]
-      WORKING_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==] GROUP_SIZE ${KESTRAVA_TEST_GROUP_SIZE} TIMEOUT 60
-      CTEST_FILE [==[${base}_tests.cmake]==])
+      WORKING_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==] GROUP_SIZE ${ARG_GROUP_SIZE} TIMEOUT 60
+      CTEST_FILE [==[${base}_tests.cmake]==]${options})
   endif()
   include([==[${base}_tests.cmake]==])
 else()
@@ -185,7 +215,7 @@ endfunction()
 # kestrava_test_suites(prefix DIR dir LIBS lib... [TEST_DEPS lib...])
 # Test binaries of one library, from the *_test.cpp files of dir/tests:
 #   tests/*_test.cpp          -> <prefix>_tests, its cases in CTest tests of up to 50 (kestrava_test_groups)
-#   tests/gui/*_test.cpp      -> <prefix>_gui_tests, each case under a virtual X server of its own
+#   tests/gui/*_test.cpp      -> <prefix>_gui_tests, its cases in tests of up to 8, each under a virtual X server of its own
 #   tests/keyring/*_test.cpp  -> <prefix>_keyring_tests, run in a private D-Bus session with a keyring
 function(kestrava_test_suites prefix)
   if(NOT KESTRAVA_BUILD_TESTS)
@@ -205,13 +235,13 @@ function(kestrava_test_suites prefix)
     _kestrava_test_binary(${prefix}_gui_tests "${gui}" "${ARG_LIBS}")
     # The leak policy of every process that opens a window (tests/support/window_process.cpp).
     target_link_libraries(${prefix}_gui_tests PRIVATE kestrava_window_process)
-    # Each case its own CTest test on its own virtual X server, so window cases run side by side
-    # and a failure is reported by its name.
-    set_target_properties(${prefix}_gui_tests PROPERTIES
-      CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/tests/support/run-under-xvfb)
-    # One shader cache for the build's window cases: each shader is compiled by the first case that draws it.
-    gtest_discover_tests(${prefix}_gui_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         PROPERTIES ENVIRONMENT "KESTRAVA_TEST_SHADER_CACHE=${PROJECT_BINARY_DIR}/test-shader-cache")
+    # Its cases in CTest tests of up to KESTRAVA_WINDOW_TEST_GROUP_SIZE, each on a virtual X
+    # server of its own, so groups run side by side; one shader cache for the build's window
+    # cases: each shader is compiled by the first case that draws it.
+    kestrava_test_groups(${prefix}_gui_tests GROUP_SIZE ${KESTRAVA_WINDOW_TEST_GROUP_SIZE}
+      LAUNCHER ${CMAKE_SOURCE_DIR}/tests/support/run-under-xvfb
+      ENVIRONMENT "KESTRAVA_TEST_SHADER_CACHE=${PROJECT_BINARY_DIR}/test-shader-cache"
+      GROUP_TIMEOUT ${KESTRAVA_WINDOW_GROUP_TIMEOUT} CASE_TIMEOUT ${KESTRAVA_WINDOW_CASE_TIMEOUT})
   endif()
 
   file(GLOB keyring CONFIGURE_DEPENDS ${ARG_DIR}/tests/keyring/*_test.cpp)

@@ -494,30 +494,36 @@ TEST(FriendsWindow, MessageRequestsWithThePreview) {
     bool preview = false, chat_in_preview = false;
     float overflow = 0;
     std::size_t history = 0;
+    int arrived = 0;
     run_friends_scene({.picture = "kestrava-message-requests",
                        .open = [](App& app) {
                            app.nav_panels().message_requests_page = true;
                            app.home().selected_message_request = kDemoRequest;
                        },
+                       // The history comes from the demo's thread: the preview is measured two frames
+                       // after it arrived (its layout settled), and the scene lasts 12 frames at least.
                        .step = [&](Window&, App& app, int frame) {
-                           if (frame == 10) {
-                               preview = child_rect("request_preview_bar").has_value();
-                               // The chat's message list is a window of its own inside the preview's chat panel.
-                               for (const ImGuiWindow* window : GImGui->Windows) {
-                                   const std::string_view name(window->Name);
-                                   const auto panel = name.find("request_preview_chat");
-                                   const bool in_chat = window->Active && panel != std::string_view::npos &&
-                                                        name.find('/', panel) != std::string_view::npos;
-                                   chat_in_preview |= in_chat;
-                                   // Text laid out past the narrow column makes this positive.
-                                   if (in_chat)
-                                       overflow = std::max(overflow, window->ContentSize.x - window->InnerRect.GetWidth());
-                               }
-                               if (const auto list = app.store().messages.find(kDemoRequest); list != app.store().messages.end())
-                                   history = list->second.messages.size();
+                           if (frame < 10) return true;
+                           if (const auto list = app.store().messages.find(kDemoRequest); list != app.store().messages.end())
+                               history = list->second.messages.size();
+                           if (history == 0) return true;
+                           if (arrived == 0) arrived = frame;
+                           if (frame < arrived + 2) return true;
+                           preview = child_rect("request_preview_bar").has_value();
+                           // The chat's message list is a window of its own inside the preview's chat panel.
+                           for (const ImGuiWindow* window : GImGui->Windows) {
+                               const std::string_view name(window->Name);
+                               const auto panel = name.find("request_preview_chat");
+                               const bool in_chat = window->Active && panel != std::string_view::npos &&
+                                                    name.find('/', panel) != std::string_view::npos;
+                               chat_in_preview |= in_chat;
+                               // Text laid out past the narrow column makes this positive.
+                               if (in_chat)
+                                   overflow = std::max(overflow, window->ContentSize.x - window->InnerRect.GetWidth());
                            }
-                           return true;
-                       }});
+                           return frame < 12;
+                       },
+                       .frames = -1});
     EXPECT_TRUE(preview);
     EXPECT_TRUE(chat_in_preview) << "the chat's message list draws inside the preview";
     EXPECT_LE(overflow, 0.5f) << "the conversation's beginning wraps inside the preview's column";

@@ -116,7 +116,7 @@ TEST(WindowComposerTools, CustomSchedulingThroughTheDialogSchedulesTheNextMessag
     std::optional<ImVec2> plus;
     std::optional<ImVec4> menu, submenu, dialog;
     std::optional<kestrava::hosts::ScheduleDialog> opened;
-    bool dialog_closed = false, composer_scheduled = false, refusal_shown = false;
+    bool dialog_closed = false, composer_scheduled = false, refusal_shown = false, given_back = false;
     std::string when;
     window_test::run_in_channel("kestrava-tools-custom", kGeneral, [&](Window& window, App& app, int frame) {
         if (!open_plus_menu(window, frame, plus, menu)) return false;
@@ -156,7 +156,8 @@ TEST(WindowComposerTools, CustomSchedulingThroughTheDialogSchedulesTheNextMessag
             composer_scheduled = composer_scheduled || !when.empty();
             for (const auto& toast : app.toasts())
                 refusal_shown = refusal_shown || toast.text.starts_with("Couldn't schedule the message");
-            if (refusal_shown) return false;  // else the run's time limit ends it
+            given_back = app.chat().message_actions.drafts[kGeneral] == "later please";
+            if (refusal_shown && given_back) return false;  // else the run's time limit ends it
         }
         return true;
     });
@@ -168,6 +169,7 @@ TEST(WindowComposerTools, CustomSchedulingThroughTheDialogSchedulesTheNextMessag
     EXPECT_TRUE(dialog_closed) << "Schedule left the dialog open";
     EXPECT_TRUE(composer_scheduled) << "the composer did not schedule the message for the chosen time";
     EXPECT_TRUE(refusal_shown) << "the demo's refusal of the scheduled send was not shown";
+    EXPECT_TRUE(given_back) << "the refused text did not come back into the composer";
 }
 
 // The share of a rectangle's pixels (outside `except`) in `colour`, give or take one level.

@@ -1,5 +1,5 @@
 #pragma once
-// What the window tests share: one data directory per test process, the
+// What the window tests share: one data directory, empty at each case's start, the
 // mouse, keys and typing as SDL events, opening a channel, and the window's picture
 // written as a PNG in the working directory.
 
@@ -30,14 +30,44 @@ namespace window_test {
 // The demo's #general.
 inline constexpr discord::model::Id kGeneral{12};
 
-// The data directory is resolved once per process: every test shares this one.
+// Puts the X pointer back where a new X server has it, in the middle of the
+// screen: cases of one binary share a server, and one may have left it over
+// another case's window (a hover there changes its picture).
+inline void centre_the_x_pointer() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+    SDL_Rect screen{};
+    if (SDL_GetDisplayBounds(0, &screen) == 0) SDL_WarpMouseGlobal(screen.x + screen.w / 2, screen.y + screen.h / 2);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// When each later case starts: an empty data directory, the X pointer in the
+// middle. The cases of one binary share a process and an X server, and each
+// starts as it would with a process and a server of its own.
+class FreshStateEachCase : public ::testing::EmptyTestEventListener {
+public:
+    explicit FreshStateEachCase(std::filesystem::path dir) : dir_(std::move(dir)) {}
+    void OnTestStart(const ::testing::TestInfo&) override {
+        empty_data_home();
+        centre_the_x_pointer();
+    }
+    void empty_data_home() const {
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        ::setenv("XDG_DATA_HOME", dir_.c_str(), 1);
+        ::unsetenv("KESTRAVA_KEEP_OTHERS");
+    }
+
+private:
+    std::filesystem::path dir_;
+};
+
+// The data directory is resolved once per process (the program's own data
+// directory is too, from XDG_DATA_HOME): every case uses this one, empty at its start.
 inline const std::filesystem::path& data_home() {
     static const std::filesystem::path home = [] {
         auto dir = std::filesystem::temp_directory_path() / ("kestrava-gui-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        ::setenv("XDG_DATA_HOME", dir.c_str(), 1);
-        ::unsetenv("KESTRAVA_KEEP_OTHERS");
+        FreshStateEachCase(dir).empty_data_home();
+        ::testing::UnitTest::GetInstance()->listeners().Append(new FreshStateEachCase(dir));  // gtest owns it
         return dir;
     }();
     return home;
