@@ -34,7 +34,8 @@ function(_kestrava_list_cases out executable working_dir timeout)
   set(${out} "${cases}" PARENT_SCOPE)
 endfunction()
 
-# The filters of the groups: whole suites as "Suite.*", runs of one larger suite case by case;
+# The filters of the groups: whole suites as "Suite.*" (a suite of one case by its name),
+# runs of one larger suite case by case;
 # out_sizes gets each group's number of cases.
 function(_kestrava_group_filters out out_sizes cases group_size)
   # Cases per suite, suites in order of appearance (a suite's name is a valid variable name).
@@ -74,6 +75,9 @@ function(_kestrava_group_filters out out_sizes cases group_size)
         string(APPEND filter "${case}:")
         math(EXPR size "${size} + 1")
       endforeach()
+    elseif(count_${suite} EQUAL 1)
+      string(APPEND filter "${cases_${suite}}:")
+      math(EXPR size "${size} + 1")
     else()
       string(APPEND filter "${suite}.*:")
       math(EXPR size "${size} + ${count_${suite}}")
@@ -90,7 +94,8 @@ endfunction()
 
 # kestrava_write_test_groups(NAME target EXECUTABLE path WORKING_DIR dir GROUP_SIZE n TIMEOUT s CTEST_FILE file
 #                            [LAUNCHER path] [ENVIRONMENT var=value...] [GROUP_TIMEOUT s CASE_TIMEOUT s])
-# One test `target` when a single group holds every case, else `target:1/3`, `target:2/3` …
+# One test `target` when a single group holds every case, else `target:1/3`, `target:2/3` …,
+# a group of one case named by it (`target:Suite.Case`, so `ctest -R` finds it).
 # TIMEOUT bounds the listing; with GROUP_TIMEOUT a group of n cases is ended after
 # GROUP_TIMEOUT + n * CASE_TIMEOUT seconds.
 function(kestrava_write_test_groups)
@@ -113,6 +118,8 @@ function(kestrava_write_test_groups)
     math(EXPR index "${index} + 1")
     if(groups EQUAL 1)
       set(name "${ARG_NAME}")
+    elseif(size EQUAL 1)
+      set(name "${ARG_NAME}:${filter}")
     else()
       set(name "${ARG_NAME}:${index}/${groups}")
     endif()
