@@ -110,7 +110,7 @@ TEST_F(HomeView, ARefusedAnswerPutsTheRequestBack) {
 
 TEST_F(HomeView, AddFriendSuccessEmptiesTheFieldAnErrorKeepsIt) {
     app_->home().add_friend_username = "wanderer";
-    deliver({backend::Event::AddFriendResult{.result = std::unexpected(backend::Error{.text = "Unknown user"})}});
+    deliver({backend::Event::AddFriendResult{.result = std::unexpected(backend::Error::local("Unknown user"))}});
     EXPECT_EQ(app_->home().add_friend_username, "wanderer");
     deliver({backend::Event::AddFriendResult{.result = std::string("wanderer")}});
     EXPECT_EQ(app_->home().add_friend_username, "");
@@ -150,7 +150,7 @@ TEST_F(HomeView, AFailedReloadKeepsTheQuestsAndTryAgainShowsTheSpinner) {
     discord::commerce::QuestList list;
     list.quests.emplace_back().id = Id(3);
     deliver({backend::Event::QuestsLoaded{.result = std::pair(list, std::optional<std::uint64_t>())}});
-    deliver({backend::Event::QuestsLoaded{.result = std::unexpected(backend::Error{.text = "offline"})}});
+    deliver({backend::Event::QuestsLoaded{.result = std::unexpected(backend::Error::local("offline"))}});
     ASSERT_TRUE(home::loaded(app_->home().store.quests));
     EXPECT_EQ(home::loaded(app_->home().store.quests)->size(), 1u);
 

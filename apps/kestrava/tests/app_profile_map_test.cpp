@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "app/app.hpp"
@@ -26,6 +27,11 @@ public:
         u.id = Id(id);
         u.username = "user" + std::to_string(id);
         return u;
+    }
+    static discord::model::UserProfile profile_of(discord::model::User shown) {
+        discord::model::UserProfile profile;
+        profile.user = std::move(shown);
+        return profile;
     }
 };
 
@@ -50,7 +56,7 @@ TEST_F(ProfileMapApp, EachKeyIsAskedForOnceUntilTheSessionIsReset) {
 
 TEST_F(ProfileMapApp, AFailedLoadStaysAndTheFullProfileStillOpens) {
     deliver({Event::UserProfileLoaded{Id(50), Id(7), std::unexpected(backend::Error::local("gone"))}});
-    deliver({Event::UserProfileLoaded{std::nullopt, Id(7), discord::model::UserProfile{.user = user(7)}}});
+    deliver({Event::UserProfileLoaded{std::nullopt, Id(7), profile_of(user(7))}});
     const auto* entry = app_->profile_data().map.entry({Id(7), Id(50)});
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->error(), "gone");

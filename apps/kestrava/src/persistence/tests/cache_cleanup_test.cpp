@@ -55,7 +55,7 @@ TEST(CacheCleanup, FoldersThatAreLinksAreNotListed) {
     fs::create_directory_symlink(outside, cache / "video-tmp");
     fs::create_directory_symlink(outside, cache / "img-v2");
     remove_files_in(cache / "img-v2");
-    EXPECT_TRUE(cleanup_thread({.cache_dir = cache, .sleep = {}, .remove = remove_dir_all}));
+    EXPECT_TRUE(cleanup_thread({.cache_dir = cache, .sleep = {}, .remove = remove_dir_all, .clear_images = {}}));
     EXPECT_TRUE(fs::exists(outside / "keep.png")) << "neither folder's target is emptied";
 }
 
@@ -74,12 +74,13 @@ TEST(CacheCleanup, TheEmbeddedPlayerFolderIsTriedTwelveTimesHalfASecondApart) {
                                              .remove = [&](const fs::path& path) {
                                                  if (path.filename() != "embed-player") return true;
                                                  return ++attempts > c.fails;
-                                             }});
+                                             },
+                                             .clear_images = {}});
         EXPECT_EQ(removed, c.removed) << c.fails;
         EXPECT_EQ(slept, c.sleeps * 500ms) << c.fails;
         EXPECT_EQ(attempts, std::min(c.fails + 1, 12)) << c.fails;
     }
-    EXPECT_FALSE(cleanup_thread({.cache_dir = std::nullopt, .sleep = {}, .remove = remove_dir_all})) << "no cache directory: nothing to do";
+    EXPECT_FALSE(cleanup_thread({.cache_dir = std::nullopt, .sleep = {}, .remove = remove_dir_all, .clear_images = {}})) << "no cache directory: nothing to do";
 }
 
 }  // namespace
