@@ -213,9 +213,9 @@ TEST_F(SessionTest, ResumableClosesResumeOnANewConnection) {
         // The resumed session goes on: speaking off after op 9, then heartbeats.
         EXPECT_TRUE(local.wait_for_op(1, 5));
         EXPECT_TRUE(local.wait_for_op(1, 3));
-        EXPECT_EQ(engine.events().size(), std::ranges::count_if(engine.events(), [](const VoiceEvent& e) {
-                                              return !std::holds_alternative<VoiceEvent::Ended>(e.value);
-                                          }));
+        for (const auto& e : engine.events())
+            if (const auto* ended = std::get_if<VoiceEvent::Ended>(&e.value))
+                ADD_FAILURE() << "the resumed session ended: " << ended->reason.value_or("(no reason)");
     }
 }
 
