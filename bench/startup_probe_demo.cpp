@@ -178,6 +178,8 @@ int main(int argc, char** argv) {
              };
              hooks.presented = [&](kestrava::window::Window& window, App& app) {
                  if (std::exchange(first, false)) {
+                     // The window's start held freed pages a moment; handed back at once again since.
+                     if (mi_option_get(mi_option_decommit_delay) != 0) std::_Exit(3);
                      report(fd, "first");
                      report_parts(fd, "first", window);
                      copy_memory_map();

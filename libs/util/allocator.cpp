@@ -7,6 +7,7 @@ extern "C" void mi_collect(bool force) __attribute__((weak));
 extern "C" void mi_process_info(std::size_t* elapsed_msecs, std::size_t* user_msecs, std::size_t* system_msecs,
                                 std::size_t* current_rss, std::size_t* peak_rss, std::size_t* current_commit,
                                 std::size_t* peak_commit, std::size_t* page_faults) __attribute__((weak));
+extern "C" void mi_option_set(int option, long value) __attribute__((weak));
 
 namespace util::allocator {
 
@@ -19,6 +20,11 @@ std::optional<Figures> figures() {
     std::size_t elapsed = 0, user = 0, system = 0, rss = 0, peak_rss = 0, commit = 0, peak_commit = 0, faults = 0;
     mi_process_info(&elapsed, &user, &system, &rss, &peak_rss, &commit, &peak_commit, &faults);
     return Figures{.resident = rss, .peak_resident = peak_rss, .committed = commit, .peak_committed = peak_commit};
+}
+
+void hold_freed_pages(bool hold) {
+    constexpr long kDefaultDelayMs = 25;
+    if (mi_option_set) mi_option_set(kFreedPagesDelayOption, hold ? kDefaultDelayMs : 0);
 }
 
 }  // namespace util::allocator

@@ -20,4 +20,15 @@ struct Figures {
 // None where mimalloc is not the program's allocator.
 std::optional<Figures> figures();
 
+// mimalloc's option number of the delay before freed pages go back to the
+// system (decommit delay; purge delay from mimalloc 2.1 on).
+inline constexpr int kFreedPagesDelayOption = 15;
+
+// While the graphics driver starts it frees blocks and allocates new ones of
+// the same sizes again and again; a freed page handed back at once (the
+// program's setting) is faulted in and cleared again by the next block.
+// `hold` keeps freed pages for mimalloc's own default delay, so they are used
+// again; false hands them back at once again.
+void hold_freed_pages(bool hold);
+
 }  // namespace util::allocator

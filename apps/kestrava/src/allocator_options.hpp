@@ -4,6 +4,8 @@
 
 #if KESTRAVA_MIMALLOC
 #include <mimalloc.h>
+
+#include "util/allocator.hpp"
 #endif
 
 namespace kestrava {
@@ -18,5 +20,10 @@ inline void set_allocator_options() {
     mi_option_set(mi_option_segment_decommit_delay, 0);
 #endif
 }
+
+#if KESTRAVA_MIMALLOC
+// The driver's start holds freed pages a moment through this option (util::allocator::hold_freed_pages).
+static_assert(util::allocator::kFreedPagesDelayOption == mi_option_decommit_delay);
+#endif
 
 }  // namespace kestrava

@@ -30,6 +30,7 @@
 #include "ui/layers.hpp"
 #include "ui/motion.hpp"
 #include "ui/shape_sprites.hpp"
+#include "util/allocator.hpp"
 #include "util/log.hpp"
 #include "window/gl_driver_warmup.hpp"
 #include "window/media_view.hpp"
@@ -131,6 +132,22 @@ std::unique_ptr<ImFontAtlas> imgui_font_atlas() {
     return atlas;
 }
 
+// Freed pages are held for reuse while it lives (the GL driver's start frees
+// and allocates in bursts), handed back at once again after.
+class FreedPagesHeld {
+public:
+    FreedPagesHeld() { util::allocator::hold_freed_pages(true); }
+    ~FreedPagesHeld() { release(); }
+    void release() {
+        if (!std::exchange(released_, true)) util::allocator::hold_freed_pages(false);
+    }
+    FreedPagesHeld(const FreedPagesHeld&) = delete;
+    FreedPagesHeld& operator=(const FreedPagesHeld&) = delete;
+
+private:
+    bool released_ = false;
+};
+
 std::string gl_text(GLenum name) {
     const auto* text = reinterpret_cast<const char*>(glGetString(name));
     return text ? text : "";
@@ -221,6 +238,7 @@ std::expected<std::unique_ptr<Window>, std::string> Window::open(const WindowOpt
     auto icon = std::async(std::launch::async, window_icon_rgba);
     auto imgui_atlas = std::async(std::launch::async, imgui_font_atlas);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    FreedPagesHeld held;  // while SDL starts the driver and makes the window and its context
     window->window_ = SDL_CreateWindow(options.title.c_str(), x, y, width, height, flags);
     if (!window->window_) return std::unexpected(std::string("couldn't open the window: ") + SDL_GetError());
     SDL_SetWindowMinimumSize(window->window_, options.min_width, options.min_height);
@@ -232,6 +250,7 @@ std::expected<std::unique_ptr<Window>, std::string> Window::open(const WindowOpt
         log().info("window: no OpenGL 3.3 core context ({}); trying OpenGL 2.0", SDL_GetError());
         window->gl_context_ = create_context(window->window_, 2, 0);
     }
+    held.release();
     end_gl_driver_warmup();  // the context holds the driver now
     if (!window->gl_context_)
         return std::unexpected(std::string("couldn't create an OpenGL context: ") + SDL_GetError());
