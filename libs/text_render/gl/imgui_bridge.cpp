@@ -119,38 +119,63 @@ bool galley_clipped_out(const ondrel::text::text_layout_types::Galley& galley, o
            bounds.min.y + pos.y > clip.w;
 }
 
+// Writes a run of a row's vertices at `out`, moved by `offset`, each in `colour_of` its source colour.
+template <class ColourOf>
+ImDrawVert* write_text_vertices(ImDrawVert* out, const ondrel::mesh::Vertex* first, const ondrel::mesh::Vertex* last,
+                                ImVec2 offset, ColourOf&& colour_of) {
+    for (const ondrel::mesh::Vertex* v = first; v != last; ++v, ++out) {
+        out->pos = {v->pos.x + offset.x, v->pos.y + offset.y};
+        out->uv = {v->uv.x, v->uv.y};
+        out->col = packed_premultiplied(colour_of(v->color));
+    }
+    return out;
+}
+
 void add_glyph_meshes(ImDrawList& list, const ondrel::text::TextShape& shape) {
     list.PushTextureID(to_imgui(TextureId::font_atlas()));
+    const ImVec2 offset{shape.pos.x, shape.pos.y};
     for (const auto& row : shape.galley->rows) {
         const auto& mesh = row.visuals.mesh;
-        const auto [glyphs_begin, glyphs_end] = row.visuals.glyph_vertex_range;
+        const std::size_t count = mesh.vertices.size();
+        const std::size_t glyphs_begin = std::min(row.visuals.glyph_vertex_range[0], count);
+        const std::size_t glyphs_end = std::clamp(row.visuals.glyph_vertex_range[1], glyphs_begin, count);
         // A row's glyphs mostly share one colour: each colour is worked out once.
         Color32 glyph_source{}, glyph_color = ondrel::text::text_vertex_color(shape, glyph_source);
-        auto write_vertex = [&](std::size_t i) {
-            const auto& v = mesh.vertices[i];
-            const bool glyph = i >= glyphs_begin && i < glyphs_end;
-            if (glyph && v.color != glyph_source) {
-                glyph_source = v.color;
-                glyph_color = ondrel::text::text_vertex_color(shape, v.color);
+        const auto own_colour = [](Color32 c) { return c; };
+        const auto glyph_colour = [&](Color32 c) {
+            if (c != glyph_source) {
+                glyph_source = c;
+                glyph_color = ondrel::text::text_vertex_color(shape, c);
             }
-            list.PrimWriteVtx({v.pos.x + shape.pos.x, v.pos.y + shape.pos.y}, {v.uv.x, v.uv.y},
-                              packed_premultiplied(glyph ? glyph_color : v.color));
+            return glyph_color;
         };
-        if (mesh.vertices.size() <= kMaxVerticesPerReserve) {
+        if (count <= kMaxVerticesPerReserve) {
             if (mesh.indices.empty()) continue;
-            list.PrimReserve(static_cast<int>(mesh.indices.size()), static_cast<int>(mesh.vertices.size()));
+            list.PrimReserve(static_cast<int>(mesh.indices.size()), static_cast<int>(count));
             const auto base = static_cast<ImDrawIdx>(list._VtxCurrentIdx);
-            for (std::size_t i = 0; i < mesh.vertices.size(); ++i) write_vertex(i);
-            for (auto index : mesh.indices) list.PrimWriteIdx(static_cast<ImDrawIdx>(base + index));
+            const ondrel::mesh::Vertex* vertices = mesh.vertices.data();
+            ImDrawVert* out = list._VtxWritePtr;
+            out = write_text_vertices(out, vertices, vertices + glyphs_begin, offset, own_colour);
+            out = write_text_vertices(out, vertices + glyphs_begin, vertices + glyphs_end, offset, glyph_colour);
+            out = write_text_vertices(out, vertices + glyphs_end, vertices + count, offset, own_colour);
+            list._VtxWritePtr = out;
+            list._VtxCurrentIdx += static_cast<unsigned>(count);
+            ImDrawIdx* index_out = list._IdxWritePtr;
+            for (const auto index : mesh.indices) *index_out++ = static_cast<ImDrawIdx>(base + index);
+            list._IdxWritePtr = index_out;
             continue;
         }
         // Beyond 16-bit indices: unshared triangles in chunks, each its own command.
         for (std::size_t first = 0; first < mesh.indices.size(); first += kMaxVerticesPerReserve) {
-            const std::size_t count = std::min(kMaxVerticesPerReserve, mesh.indices.size() - first);
-            list.PrimReserve(static_cast<int>(count), static_cast<int>(count));
+            const std::size_t chunk = std::min(kMaxVerticesPerReserve, mesh.indices.size() - first);
+            list.PrimReserve(static_cast<int>(chunk), static_cast<int>(chunk));
             const auto base = static_cast<ImDrawIdx>(list._VtxCurrentIdx);
-            for (std::size_t k = 0; k < count; ++k) {
-                write_vertex(mesh.indices[first + k]);
+            for (std::size_t k = 0; k < chunk; ++k) {
+                const std::size_t i = mesh.indices[first + k];
+                const auto& v = mesh.vertices[i];
+                const bool glyph = i >= glyphs_begin && i < glyphs_end;
+                list.PrimWriteVtx({v.pos.x + offset.x, v.pos.y + offset.y}, {v.uv.x, v.uv.y},
+                                  packed_premultiplied(glyph ? glyph_colour(v.color) : v.color));
                 list.PrimWriteIdx(static_cast<ImDrawIdx>(base + k));
             }
         }

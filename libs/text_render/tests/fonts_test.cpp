@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <set>
+#include <utility>
 
 #include "text_render/tests/test_fonts.hpp"
 
@@ -201,6 +203,57 @@ TEST(GalleyCache, SimpleLayoutsFindTheGalleysOfTheirJobs) {
         EXPECT_NE(named.layout(c.text, c.font, Color32::from_rgb(1, 2, 3), c.wrap), by_job);
     }
     named.with_lock([&](FontsAndCache& fc) { EXPECT_EQ(fc.galley_cache.num_galleys(), 3 * std::size(cases)); });
+}
+
+// The cache key folds small fields two to a word: every field still tells
+// two jobs apart, and texts differing past their first eight bytes too.
+TEST(GalleyCache, EveryFieldOfAJobChangesItsKey) {
+    using text_layout_types::LayoutJob;
+    const auto base = [] {
+        auto job = LayoutJob::simple("a text of more than eight bytes", kFont, Color32::white(), 200.0f);
+        job.sections[0].format.underline = {1.0f, Color32::from_rgb(1, 2, 3)};
+        return job;
+    };
+    const std::pair<const char*, void (*)(LayoutJob&)> changes[] = {
+        {"text past its first word", [](LayoutJob& j) { j.text[9] = 'F'; }},
+        {"text's last byte", [](LayoutJob& j) { j.text.back() = '!'; }},
+        {"text length", [](LayoutJob& j) { j.text += ' '; }},
+        {"leading space", [](LayoutJob& j) { j.sections[0].leading_space = 2.0f; }},
+        {"range start", [](LayoutJob& j) { j.sections[0].byte_range.start = 1; }},
+        {"range end", [](LayoutJob& j) { j.sections[0].byte_range.end -= 1; }},
+        {"font size", [](LayoutJob& j) { j.sections[0].format.font_id.size = 15.0f; }},
+        {"font family", [](LayoutJob& j) { j.sections[0].format.font_id.family = FontFamily::monospace(); }},
+        {"line height set to zero", [](LayoutJob& j) { j.sections[0].format.line_height = 0.0f; }},
+        {"line height", [](LayoutJob& j) { j.sections[0].format.line_height = 20.0f; }},
+        {"underline width", [](LayoutJob& j) { j.sections[0].format.underline.width = 2.0f; }},
+        {"underline colour", [](LayoutJob& j) { j.sections[0].format.underline.color = Color32::from_rgb(1, 2, 4); }},
+        {"strikethrough width", [](LayoutJob& j) { j.sections[0].format.strikethrough.width = 1.0f; }},
+        {"strikethrough colour", [](LayoutJob& j) { j.sections[0].format.strikethrough.color = Color32{0, 0, 0, 1}; }},
+        {"letter spacing", [](LayoutJob& j) { j.sections[0].format.extra_letter_spacing = 0.5f; }},
+        {"colour's alpha", [](LayoutJob& j) { j.sections[0].format.color.a = 254; }},
+        {"background", [](LayoutJob& j) { j.sections[0].format.background = Color32{0, 0, 0, 1}; }},
+        {"italics", [](LayoutJob& j) { j.sections[0].format.italics = true; }},
+        {"vertical alignment", [](LayoutJob& j) { j.sections[0].format.valign = 1; }},
+        {"a second section", [](LayoutJob& j) { j.sections.push_back(j.sections[0]); }},
+        {"wrap width", [](LayoutJob& j) { j.wrap.max_width = 300.0f; }},
+        {"row limit", [](LayoutJob& j) { j.wrap.max_rows = 1; }},
+        {"break anywhere", [](LayoutJob& j) { j.wrap.break_anywhere = true; }},
+        {"no overflow character", [](LayoutJob& j) { j.wrap.overflow_character.reset(); }},
+        {"overflow character", [](LayoutJob& j) { j.wrap.overflow_character = U'>'; }},
+        {"first row height", [](LayoutJob& j) { j.first_row_min_height = 10.0f; }},
+        {"newline breaks", [](LayoutJob& j) { j.break_on_newline = false; }},
+        {"justify", [](LayoutJob& j) { j.justify = true; }},
+        {"rounding", [](LayoutJob& j) { j.round_output_to_gui = false; }},
+        {"horizontal alignment", [](LayoutJob& j) { j.halign = 2; }},
+    };
+    const std::uint64_t key = job_hash(base());
+    EXPECT_EQ(job_hash(base()), key);
+    std::set<std::uint64_t> keys{key};
+    for (const auto& [what, change] : changes) {
+        auto job = base();
+        change(job);
+        EXPECT_TRUE(keys.insert(job_hash(job)).second) << what;
+    }
 }
 
 TEST(GalleyCache, RebuildsOnNewScaleSideOrFullAtlas) {

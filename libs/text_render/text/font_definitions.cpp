@@ -40,13 +40,18 @@ std::strong_ordering FontFamily::operator<=>(const FontFamily& other) const {
     return family_name().compare(other.family_name()) <=> 0;
 }
 
-bool FontFamily::operator==(const FontFamily& other) const { return (*this <=> other) == 0; }
-
-std::size_t FontFamily::hash() const {
-    std::uint64_t h = mix(0, static_cast<std::uint64_t>(kind_));
-    if (kind_ == Kind::Name) h = mix(h, std::hash<std::string>{}(family_name()));
-    return h;
+bool FontFamily::operator==(const FontFamily& other) const {
+    if (hash_ != other.hash_) return false;
+    if (name_ == other.name_) return kind_ == other.kind_;
+    return (*this <=> other) == 0;
 }
+
+FontFamily::FontFamily(Kind kind, std::shared_ptr<const std::string> name)
+    : kind_(kind), name_(std::move(name)), hash_(mix(0, static_cast<std::uint64_t>(kind_))) {
+    if (kind_ == Kind::Name) hash_ = mix(hash_, std::hash<std::string>{}(family_name()));
+}
+
+std::size_t FontFamily::hash() const { return hash_; }
 
 std::uint64_t float_hash_bits(float v) {
     if (std::isnan(v)) return 0x7FC00000u;

@@ -33,9 +33,10 @@ public:
     std::size_t hash() const;
 
 private:
-    FontFamily(Kind kind, std::shared_ptr<const std::string> name) : kind_(kind), name_(std::move(name)) {}
+    FontFamily(Kind kind, std::shared_ptr<const std::string> name);
     Kind kind_;
     std::shared_ptr<const std::string> name_;  // shared on copy
+    std::size_t hash_;  // worked out once: every text's cache key takes it
 };
 
 struct FontId {

@@ -1,6 +1,8 @@
 #include "text_render/text/fonts.hpp"
 
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -19,6 +21,11 @@ std::shared_ptr<const font_file::ParsedFace> parse_font_face(const std::string& 
     return *parsed;
 }
 
+std::uint64_t to_big_endian(std::uint64_t word) {
+    if constexpr (std::endian::native == std::endian::little) return std::byteswap(word);
+    return word;
+}
+
 // A 64-bit hash with a fixed seed, fed field by field.
 class JobHasher {
 public:
@@ -27,22 +34,19 @@ public:
         state_ *= 0xFF51AFD7ED558CCDull;
         state_ ^= state_ >> 33;
     }
-    void add_float(float v) { add(float_hash_bits(v)); }
+    // Eight bytes a word, the first the highest; the last word holds the rest.
     void add_bytes(std::string_view s) {
         add(s.size());
-        std::uint64_t word = 0;
-        std::size_t n = 0;
-        for (const char c : s) {
-            word = word << 8 | static_cast<std::uint8_t>(c);
-            if (++n == 8) {
-                add(word);
-                word = 0;
-                n = 0;
-            }
+        std::size_t at = 0;
+        for (; at + 8 <= s.size(); at += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, s.data() + at, 8);
+            add(to_big_endian(word));
         }
+        std::uint64_t word = 0;
+        for (; at < s.size(); ++at) word = word << 8 | static_cast<std::uint8_t>(s[at]);
         add(word);
     }
-    void add_color(Color32 c) { add(std::uint64_t{c.r} << 24 | std::uint64_t{c.g} << 16 | std::uint64_t{c.b} << 8 | c.a); }
     std::uint64_t finish() const { return state_; }
 
 private:
@@ -127,37 +131,32 @@ namespace {
 // other fields (its own text and sections are not read).
 std::uint64_t job_parts_hash(std::string_view text, std::span<const text_layout_types::LayoutSection> sections,
                              const LayoutJob& job) {
+    // Fields of 32 bits or less go in pairs: half the mixing of one word each.
+    const auto pair = [](std::uint64_t high, std::uint64_t low) { return high << 32 | (low & 0xFFFFFFFFu); };
+    const auto colour = [](Color32 c) {
+        return std::uint64_t{c.r} << 24 | std::uint64_t{c.g} << 16 | std::uint64_t{c.b} << 8 | c.a;
+    };
     JobHasher h;
     h.add_bytes(text);
     h.add(sections.size());
     for (const auto& s : sections) {
-        h.add_float(s.leading_space);
+        const auto& f = s.format;
+        h.add(pair(float_hash_bits(s.leading_space), float_hash_bits(f.font_id.size)));
         h.add(s.byte_range.start);
         h.add(s.byte_range.end);
-        const auto& f = s.format;
-        h.add_float(f.font_id.size);
         h.add(f.font_id.family.hash());
-        h.add(f.line_height.has_value());
-        h.add_float(f.line_height.value_or(0.0f));
-        h.add_float(f.underline.width);
-        h.add_color(f.underline.color);
-        h.add_float(f.strikethrough.width);
-        h.add_color(f.strikethrough.color);
-        h.add_float(f.extra_letter_spacing);
-        h.add_color(f.color);
-        h.add_color(f.background);
-        h.add(f.italics);
-        h.add(f.valign);
+        h.add(pair(float_hash_bits(f.line_height.value_or(0.0f)),
+                   std::uint64_t{f.line_height.has_value()} | std::uint64_t{f.italics} << 1 | std::uint64_t{f.valign} << 2));
+        h.add(pair(float_hash_bits(f.underline.width), colour(f.underline.color)));
+        h.add(pair(float_hash_bits(f.strikethrough.width), colour(f.strikethrough.color)));
+        h.add(pair(float_hash_bits(f.extra_letter_spacing), colour(f.color)));
+        h.add(colour(f.background));
     }
-    h.add_float(job.wrap.max_width);
+    h.add(pair(float_hash_bits(job.wrap.max_width), float_hash_bits(job.first_row_min_height)));
     h.add(job.wrap.max_rows);
-    h.add(job.wrap.break_anywhere);
     h.add(job.wrap.overflow_character.has_value() ? std::uint64_t{*job.wrap.overflow_character} + 1 : 0);
-    h.add_float(job.first_row_min_height);
-    h.add(job.break_on_newline);
-    h.add(job.justify);
-    h.add(job.round_output_to_gui);
-    h.add(job.halign);
+    h.add(std::uint64_t{job.wrap.break_anywhere} | std::uint64_t{job.break_on_newline} << 1 |
+          std::uint64_t{job.justify} << 2 | std::uint64_t{job.round_output_to_gui} << 3 | std::uint64_t{job.halign} << 4);
     return h.finish();
 }
 

@@ -3,9 +3,11 @@
 #include <fmt/format.h>
 #include <imgui/imgui_internal.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "text_render/paint/textures.hpp"
 #include "ui/context.hpp"
@@ -37,12 +39,32 @@ std::expected<ondrel::image::ColorImage, std::string> rasterise_svg(std::span<co
     return image;
 }
 
-ImageResult svg_image(std::string_view uri, std::span<const std::uint8_t> svg, ImVec2 size) {
+namespace {
+
+// A document drawn `size` points large is rasterised at this many pixels.
+std::pair<std::size_t, std::size_t> svg_pixel_size(ImVec2 size) {
     const float ppp = ImGui::GetCurrentContext() && ImGui::GetIO().DisplayFramebufferScale.x > 0
                           ? ImGui::GetIO().DisplayFramebufferScale.x
                           : 1.0f;
-    const auto width = static_cast<std::size_t>(std::max(std::lround(size.x * ppp), 1L));
-    const auto height = static_cast<std::size_t>(std::max(std::lround(size.y * ppp), 1L));
+    return {static_cast<std::size_t>(std::max(std::lround(size.x * ppp), 1L)),
+            static_cast<std::size_t>(std::max(std::lround(size.y * ppp), 1L))};
+}
+
+// A tinted icon's texture once drawn, remembered by its name, colour and pixel size.
+struct TintedIconTexture {
+    ImageResult image;
+};
+
+Id tinted_icon_id(std::string_view name, std::uint32_t colour, std::pair<std::size_t, std::size_t> pixels) {
+    const std::array<std::uint32_t, 3> seed{colour, static_cast<std::uint32_t>(pixels.first),
+                                            static_cast<std::uint32_t>(pixels.second)};
+    return ImHashStr(name.data(), name.size(), ImHashData(seed.data(), sizeof seed));
+}
+
+}  // namespace
+
+ImageResult svg_image(std::string_view uri, std::span<const std::uint8_t> svg, ImVec2 size) {
+    const auto [width, height] = svg_pixel_size(size);
     const std::string key = "svg " + std::string(uri) + ' ' + std::to_string(width) + 'x' + std::to_string(height);
     const Id id = ImHashStr(key.c_str(), key.size());
     const SvgTexture& made = context().memory().get_or_insert_with<SvgTexture>(id, Memory::Lifetime::persistent, [&] {
@@ -63,10 +85,19 @@ ImageResult svg_icon(std::string_view name, std::string_view svg, Color32 color,
 }
 
 bool paint_tinted_icon(ImDrawList& list, std::string_view name, Color32 color, ImVec2 min, ImVec2 max) {
+    // The settings sidebar paints every icon every frame: a drawn one is looked up by its id alone.
+    const ImVec2 size{max.x - min.x, max.y - min.y};
+    const Id id = tinted_icon_id(name, imgui(color), svg_pixel_size(size));
+    Memory& memory = context().memory();
+    if (const auto* known = memory.get<TintedIconTexture>(id)) {
+        paint_texture(list, known->image, min, max);
+        return true;
+    }
     const auto icon = icons::tinted_svg(name, imgui(color));
     if (!icon) return false;
-    const ImageResult image = svg_image(icon->uri, *icon->bytes, {max.x - min.x, max.y - min.y});
+    const ImageResult image = svg_image(icon->uri, *icon->bytes, size);
     if (image.state != ImageState::ready) return false;
+    memory.insert_persisted(id, TintedIconTexture{image});
     paint_texture(list, image, min, max);
     return true;
 }
