@@ -347,6 +347,7 @@ std::expected<std::unique_ptr<Painter>, std::string> Painter::create(std::string
         return std::unexpected(std::string("ondrel_gl: failed to create a buffer"));
     }
     p->can_release_shader_compiler_ = can_release_shader_compiler();
+    p->release_shader_compiler();
     ONDREL_CHECK_GL_ERROR("after Painter::new");
     return p;
 }
@@ -387,9 +388,7 @@ void Painter::build_picture_programs() {
 }
 
 // Mesa keeps the compiler's built-in function library (about 6 MB) from the
-// process's first compile to its end; the next compile builds it again. Not
-// before the fill programs are linked: with a library built again Mesa's code
-// for the same shader text rounds some pixels one step apart.
+// process's first compile to its end; the next compile builds it again.
 void Painter::release_shader_compiler() const {
     if (can_release_shader_compiler_) glReleaseShaderCompiler();
 }
