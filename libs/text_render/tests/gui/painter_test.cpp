@@ -246,9 +246,9 @@ TEST_F(PainterTest, PreparingLaterFramesDrawsNothingVisible) {
     EXPECT_EQ(paint(every_kind_of_triangle()).rgba, first.rgba);
 }
 
-// The painter releases the shader compiler once its programs are linked: a
-// program linked before the release still draws, and programs compiled after
-// it (the fill programs, a second painter's) build and draw the same pixels.
+// The painter releases the shader compiler once its fill programs are linked:
+// the programs linked before the release still draw, and a second painter's,
+// compiled after it, build and draw the same pixels.
 // The textured program is marked, so its pixels show that it, not the glyph
 // program standing in for a failed one, drew them.
 TEST_F(PainterTest, ProgramsCompiledAfterTheCompilerIsReleasedDraw) {
