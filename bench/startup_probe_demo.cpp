@@ -37,7 +37,9 @@ using kestrava::App;
 using kestrava::Id;
 
 // With STARTUP_PROBE_SMAPS set, the memory map with resident sizes at the
-// first frame is copied there (where the memory goes).
+// first frame is copied there (where the memory goes); with
+// STARTUP_PROBE_EXIT_FIRST set the probe ends there, so a heap profiler's
+// blocks left at the end are those of the first frame.
 void copy_memory_map() {
     if (const char* out = std::getenv("STARTUP_PROBE_SMAPS")) {
         std::ifstream smaps("/proc/self/smaps");  // its size reads as 0: copied by reading
@@ -183,6 +185,7 @@ int main(int argc, char** argv) {
                      report(fd, "first");
                      report_parts(fd, "first", window);
                      copy_memory_map();
+                     if (std::getenv("STARTUP_PROBE_EXIT_FIRST")) std::_Exit(0);
                  }
                  if (app.store().me && tour_frame < 0) {
                      report(fd, "ready");

@@ -152,6 +152,12 @@ std::expected<GLuint, std::string> link_program(const std::string& vertex_text, 
     return program;
 }
 
+// Whether glReleaseShaderCompiler may be called: OpenGL 4.1, ES 2.0 or the extension.
+bool can_release_shader_compiler() {
+    return epoxy_gl_version() >= (epoxy_is_desktop_gl() ? 41 : 20) ||
+           epoxy_has_gl_extension("GL_ARB_ES2_compatibility");
+}
+
 std::string texture_id_text(TextureId id) {
     return fmt::format("{}({})", id.kind == TextureId::Kind::managed ? "Managed" : "User", id.number);
 }
@@ -340,6 +346,7 @@ std::expected<std::unique_ptr<Painter>, std::string> Painter::create(std::string
         p->destroy();
         return std::unexpected(std::string("ondrel_gl: failed to create a buffer"));
     }
+    p->can_release_shader_compiler_ = can_release_shader_compiler();
     ONDREL_CHECK_GL_ERROR("after Painter::new");
     return p;
 }
@@ -366,6 +373,7 @@ void Painter::build_fill_programs() {
         one_texel.one_texel = true;
         one_texel_program_ = link_fill_program(one_texel, "one-texel");
     }
+    release_shader_compiler();
 }
 
 void Painter::build_picture_programs() {
@@ -375,6 +383,14 @@ void Painter::build_picture_programs() {
     picture_edge_program_ = link_fill_program(edge, "picture edge");
     // One output and no blending, dithering or colour conversion: the least work a pixel.
     picture_program_ = link_fill_program({.new_interface = switches_.new_interface, .plain_picture = true}, "picture");
+    release_shader_compiler();
+}
+
+// Mesa keeps the compiler's built-in function library (about 6 MB) from the
+// process's first compile to its end; the next compile builds it again. Not
+// before the first frame: freeing it there made that frame later.
+void Painter::release_shader_compiler() const {
+    if (can_release_shader_compiler_) glReleaseShaderCompiler();
 }
 
 std::array<const Painter::FillProgram*, 4> Painter::fill_programs() const {

@@ -164,6 +164,8 @@ private:
     // The two programs of opaque video textures, built at the first frame that draws one.
     void build_picture_programs();
     FillProgram link_fill_program(ProgramSwitches switches, std::string_view name) const;
+    // After the programs are linked: what the shader compiler keeps between compiles goes.
+    void release_shader_compiler() const;
     std::array<const FillProgram*, 4> fill_programs() const;
     // An opaque rectangle drawn by the glyph program on the white texel.
     void draw_backdrop_quad(std::array<std::uint32_t, 2> screen_size_px, std::array<std::int32_t, 4> rect_px,
@@ -190,6 +192,7 @@ private:
     std::string declaration_, shader_prefix_;
     ProgramSwitches switches_;
     bool fill_programs_built_ = false;
+    bool can_release_shader_compiler_ = false;
     bool first_frame_painted_ = false;
     std::uint32_t white_texture_ = 0;  // one white texel, for the first frame's backdrops
     std::vector<ondrel::mesh::Vertex> frame_vertices_;

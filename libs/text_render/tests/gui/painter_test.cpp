@@ -246,6 +246,38 @@ TEST_F(PainterTest, PreparingLaterFramesDrawsNothingVisible) {
     EXPECT_EQ(paint(every_kind_of_triangle()).rgba, first.rgba);
 }
 
+// The painter releases the shader compiler once its fill programs are linked:
+// the programs linked before the release still draw, and a second painter's,
+// compiled after it, build and draw the same pixels.
+// The textured program is marked, so its pixels show that it, not the glyph
+// program standing in for a failed one, drew them.
+TEST_F(PainterTest, ProgramsCompiledAfterTheCompilerIsReleasedDraw) {
+    const std::string marked = without_encoding_where("!TEXT_COVERAGE && !CONSTANT_TEXEL");
+    std::optional<ondrel::image::ColorImage> reference, later_reference;
+    for (int painter = 0; painter < 2; ++painter) {
+        SCOPED_TRACE(painter == 0 ? "first painter" : "second painter, after the first's releases");
+        painter_->destroy();
+        auto created = Painter::create(marked, std::nullopt, false);
+        ASSERT_TRUE(created) << created.error();
+        painter_ = std::move(*created);
+        ASSERT_TRUE(painter_->set_texture(TextureId::font_atlas(), lone_texel_atlas()));
+        ASSERT_TRUE(painter_->set_texture(kPicture, quadrant_picture()));
+        const auto first = paint(every_kind_of_triangle());
+        if (!reference) reference = first;
+        EXPECT_EQ(first.rgba, reference->rgba);
+        EXPECT_EQ(first.pixel(40, 24), kFirstTexelHalfTinted);
+        painter_->prepare_later_frames(gl_.size());
+        ASSERT_TRUE(painter_->fill_programs_built());
+        const auto later = paint(every_kind_of_triangle());
+        if (!later_reference) later_reference = later;
+        EXPECT_EQ(later.rgba, later_reference->rgba);
+        EXPECT_NE(later.pixel(40, 24), kFirstTexelHalfTinted) << "the marked textured program drew it";
+        EXPECT_EQ(later.pixel(56, 8), kFirstTexelHalfTinted);  // the one-texel program, unmarked
+        const auto over_red = coverage_at(later, 10, 10);       // the glyph program, still
+        EXPECT_NEAR(over_red[1], 0.891f, 0.01f);
+    }
+}
+
 TEST_F(PainterTest, TexturesFollowTheFrameDelta) {
     ondrel::image::ColorImage red;
     red.size = {2, 2};
