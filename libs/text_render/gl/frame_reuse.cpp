@@ -36,10 +36,16 @@ bool same_callback(const ondrel::PaintCallback& a, const ondrel::PaintCallback& 
     return imgui_bridge::is_grayscale_text_callback(b) && a.callback == b.callback && same_bytes(a.rect, b.rect);
 }
 
+bool same_picture_copy(const ondrel::PictureCopy& a, const ondrel::PictureCopy& b) {
+    return a.texture == b.texture && same_bytes(a.rect, b.rect) && same_bytes(a.uv, b.uv);
+}
+
 bool same_primitive(const ondrel::ClippedPrimitive& a, const ondrel::ClippedPrimitive& b) {
     if (!same_bytes(a.clip_rect, b.clip_rect) || a.primitive.index() != b.primitive.index()) return false;
     if (const auto* mesh = std::get_if<ondrel::mesh::Mesh>(&a.primitive))
         return same_mesh(*mesh, std::get<ondrel::mesh::Mesh>(b.primitive));
+    if (const auto* copy = std::get_if<ondrel::PictureCopy>(&a.primitive))
+        return same_picture_copy(*copy, std::get<ondrel::PictureCopy>(b.primitive));
     return same_callback(std::get<ondrel::PaintCallback>(a.primitive), std::get<ondrel::PaintCallback>(b.primitive));
 }
 

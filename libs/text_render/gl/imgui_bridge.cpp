@@ -68,14 +68,27 @@ std::uint32_t to_imgui_color(Color32 c) {
     return IM_COL32(unmultiply(c.r), unmultiply(c.g), unmultiply(c.b), c.a);
 }
 
+namespace {
+
+// The top bit of an ImGui texture id marks a picture copy's.
+constexpr std::uintptr_t kPictureCopyBit = std::uintptr_t{1} << (sizeof(std::uintptr_t) * 8 - 1);
+
+bool is_picture_copy(void* id) { return (reinterpret_cast<std::uintptr_t>(id) & kPictureCopyBit) != 0; }
+
+}  // namespace
+
 void* to_imgui(TextureId id) {
     const std::uintptr_t value = (id.number << 1 | (id.kind == TextureId::Kind::user ? 1u : 0u)) + 1;
     return reinterpret_cast<void*>(value);
 }
 
 TextureId from_imgui(void* id) {
-    const auto value = reinterpret_cast<std::uintptr_t>(id) - 1;
+    const auto value = (reinterpret_cast<std::uintptr_t>(id) & ~kPictureCopyBit) - 1;
     return {(value & 1) ? TextureId::Kind::user : TextureId::Kind::managed, value >> 1};
+}
+
+void* to_imgui_picture_copy(TextureId id) {
+    return reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(to_imgui(id)) | kPictureCopyBit);
 }
 
 namespace {
@@ -224,6 +237,43 @@ bool is_grayscale_text_callback(const ondrel::PaintCallback& callback) {
     return callback.callback.get() == &grayscale_text_on || callback.callback.get() == &grayscale_text_off;
 }
 
+namespace {
+
+// The rectangles of a picture copy's command, as ImDrawList::AddImage writes
+// them (four vertices a rectangle from its top-left corner clockwise, indices
+// 0 1 2 0 2 3): a picture copy each in opaque white, else a mesh of its
+// texture (a faded picture). False, with nothing added, for any other shape.
+bool add_picture_copies(const ImDrawList& list, const ImDrawCmd& cmd, ImVec2 origin, const ondrel::Rect& clip,
+                        std::vector<ondrel::ClippedPrimitive>& out) {
+    const ImDrawIdx* indices = list.IdxBuffer.Data + cmd.IdxOffset;
+    if (cmd.ElemCount % 6 != 0) return false;
+    for (unsigned k = 0; k < cmd.ElemCount; k += 6) {
+        const ImDrawIdx* quad = indices + k;
+        const bool rectangle_order = quad[1] == quad[0] + 1 && quad[2] == quad[0] + 2 && quad[3] == quad[0] &&
+                                     quad[4] == quad[0] + 2 && quad[5] == quad[0] + 3;
+        if (!rectangle_order || cmd.VtxOffset + quad[0] + 3u >= static_cast<unsigned>(list.VtxBuffer.Size)) return false;
+    }
+    const TextureId texture = from_imgui(cmd.TextureId);
+    const auto at = [&](const ImDrawVert& v) { return ondrel::Pos2{v.pos.x - origin.x, v.pos.y - origin.y}; };
+    for (unsigned k = 0; k < cmd.ElemCount; k += 6) {
+        const ImDrawVert* corners = list.VtxBuffer.Data + cmd.VtxOffset + indices[k];
+        if (std::all_of(corners, corners + 4, [](const ImDrawVert& v) { return v.col == IM_COL32_WHITE; })) {
+            out.push_back({clip, ondrel::PictureCopy{texture, {at(corners[0]), at(corners[2])},
+                                                     {{corners[0].uv.x, corners[0].uv.y}, {corners[2].uv.x, corners[2].uv.y}}}});
+            continue;
+        }
+        ondrel::mesh::Mesh mesh;
+        mesh.texture_id = texture;
+        for (int v = 0; v < 4; ++v)
+            mesh.vertices.push_back({at(corners[v]), {corners[v].uv.x, corners[v].uv.y}, from_imgui_color(corners[v].col, false)});
+        mesh.indices = {0, 1, 2, 0, 2, 3};
+        out.push_back({clip, std::move(mesh)});
+    }
+    return true;
+}
+
+}  // namespace
+
 std::vector<ondrel::ClippedPrimitive> primitives_from_draw_data(const ImDrawData& draw_data,
                                                                 std::array<std::size_t, 2> atlas_size) {
     std::vector<ondrel::ClippedPrimitive> out;
@@ -255,6 +305,7 @@ std::vector<ondrel::ClippedPrimitive> primitives_from_draw_data(const ImDrawData
                 continue;
             }
             if (cmd.ElemCount == 0) continue;
+            if (is_picture_copy(cmd.TextureId) && add_picture_copies(list, cmd, origin, clip, out)) continue;
             const TextureId texture = from_imgui(cmd.TextureId);
             const bool atlas = texture == TextureId::font_atlas();
             const ImDrawIdx* indices = list.IdxBuffer.Data + cmd.IdxOffset;

@@ -24,6 +24,10 @@ std::uint32_t to_imgui_color(ondrel::Color32 c);
 // ImGui's texture id for one of ours (never null) and back.
 void* to_imgui(ondrel::TextureId id);
 ondrel::TextureId from_imgui(void* id);
+// ImGui's texture id for a picture's texture whose rectangles added with
+// ImDrawList::AddImage become picture copies (ondrel::PictureCopy), which the
+// painter copies to the screen where texels and pixels meet one to one.
+void* to_imgui_picture_copy(ondrel::TextureId id);
 
 // Whether the RGBA pixels of ImGui's font atlas are straight (as ImGui makes
 // them) or already premultiplied by premultiply_imgui_font_pixels.

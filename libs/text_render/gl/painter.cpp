@@ -327,6 +327,8 @@ std::expected<std::unique_ptr<Painter>, std::string> Painter::create(std::string
         std::fputs("ondrel_gl: the painter's shader lacks a required uniform or attribute\n", stderr);
         std::abort();
     }
+    // OpenGL 3.0 and OpenGL ES 3.0 blit between framebuffers.
+    p->can_copy_texels_ = version >= 30;
     p->has_vao_ = version >= 30 || epoxy_has_gl_extension("GL_ARB_vertex_array_object") ||
                   epoxy_has_gl_extension("GL_OES_vertex_array_object");
     if (p->has_vao_) {
@@ -463,14 +465,35 @@ std::expected<void, std::string> Painter::paint_and_update_textures(
     return {};
 }
 
-void Painter::upload_frame_geometry(std::span<const ondrel::ClippedPrimitive> primitives) {
+void Painter::upload_frame_geometry(std::span<const ondrel::ClippedPrimitive> primitives, float ppp) {
     frame_vertices_.clear();
     frame_indices_.clear();
     runs_.clear();
     mesh_runs_.clear();
+    picture_draws_.clear();
+    pictures_copied_ = 0;
+    frame_takes_copies_ = false;
+    if (can_copy_texels_ && std::ranges::any_of(primitives, [](const ondrel::ClippedPrimitive& primitive) {
+            return std::holds_alternative<ondrel::PictureCopy>(primitive.primitive);
+        })) {
+        // Multisampled framebuffers take no blit.
+        GLint sample_buffers = 0;
+        glGetIntegerv(GL_SAMPLE_BUFFERS, &sample_buffers);
+        frame_takes_copies_ = sample_buffers == 0;
+    }
     // One texel short of the glyph rows (24 down), so no rounding in the interpolation crosses into them.
     const float glyph_rows_v = 23.0f / static_cast<float>(font_texture_size_[1]);
     for (const auto& primitive : primitives) {
+        if (const auto* copy = std::get_if<ondrel::PictureCopy>(&primitive.primitive)) {
+            if (auto draw = copy_rectangles(*copy, ppp)) {
+                picture_draws_.push_back(*draw);
+            } else {
+                const std::size_t first_run = runs_.size();
+                add_picture_rectangle(*copy, glyph_rows_v);
+                picture_draws_.push_back({.copy = false, .source = {}, .target = {}, .runs = {first_run, runs_.size()}});
+            }
+            continue;
+        }
         const auto* mesh = std::get_if<ondrel::mesh::Mesh>(&primitive.primitive);
         if (!mesh) continue;
         const auto base = static_cast<std::uint32_t>(frame_vertices_.size());
@@ -499,17 +522,92 @@ void Painter::upload_frame_geometry(std::span<const ondrel::ClippedPrimitive> pr
                  frame_indices_.data(), GL_STREAM_DRAW);
 }
 
+std::optional<Painter::PictureDraw> Painter::copy_rectangles(const ondrel::PictureCopy& copy, float ppp) const {
+    const auto video = opaque_videos_.find(copy.texture);
+    if (!frame_takes_copies_ || video == opaque_videos_.end()) return std::nullopt;
+    // A whole number within a thousandth of a pixel.
+    const auto whole = [](float v, std::int32_t& out) {
+        const float rounded = std::round(v);
+        out = static_cast<std::int32_t>(rounded);
+        return std::abs(v - rounded) < 1e-3f;
+    };
+    const auto [width, height] = video->second;
+    const auto w = static_cast<float>(width), h = static_cast<float>(height);
+    PictureDraw draw{.copy = true, .source = {}, .target = {}, .runs = {}};
+    auto& [sx0, sy0, sx1, sy1] = draw.source;
+    auto& [tx0, ty0, tx1, ty1] = draw.target;
+    const bool aligned = whole(copy.uv.min.x * w, sx0) && whole(copy.uv.min.y * h, sy0) &&
+                         whole(copy.uv.max.x * w, sx1) && whole(copy.uv.max.y * h, sy1) &&
+                         whole(copy.rect.min.x * ppp, tx0) && whole(copy.rect.min.y * ppp, ty0) &&
+                         whole(copy.rect.max.x * ppp, tx1) && whole(copy.rect.max.y * ppp, ty1);
+    const bool one_to_one = sx1 - sx0 == tx1 - tx0 && sy1 - sy0 == ty1 - ty0 && sx1 > sx0 && sy1 > sy0;
+    const bool inside = sx0 >= 0 && sy0 >= 0 && sx1 <= static_cast<std::int32_t>(width) &&
+                        sy1 <= static_cast<std::int32_t>(height);
+    if (!aligned || !one_to_one || !inside) return std::nullopt;
+    return draw;
+}
+
+void Painter::add_picture_rectangle(const ondrel::PictureCopy& copy, float glyph_rows_v) {
+    const auto white = ondrel::Color32::white();
+    const ondrel::mesh::Vertex corners[4] = {{copy.rect.min, copy.uv.min, white},
+                                             {{copy.rect.max.x, copy.rect.min.y}, {copy.uv.max.x, copy.uv.min.y}, white},
+                                             {copy.rect.max, copy.uv.max, white},
+                                             {{copy.rect.min.x, copy.rect.max.y}, {copy.uv.min.x, copy.uv.max.y}, white}};
+    const auto base = static_cast<std::uint32_t>(frame_vertices_.size());
+    frame_vertices_.insert(frame_vertices_.end(), std::begin(corners), std::end(corners));
+    const TriangleProgram program = available(program_for(corners[0], corners[1], corners[2],
+                                                          copy.texture == TextureId::font_atlas(), glyph_rows_v,
+                                                          opaque_videos_.contains(copy.texture)));
+    runs_.push_back({static_cast<std::uint32_t>(frame_indices_.size()), 6, program});
+    frame_indices_.insert(frame_indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+void Painter::paint_picture(const ondrel::PictureCopy& copy, const PictureDraw& draw,
+                            std::array<std::int32_t, 4> clip, std::uint32_t screen_height, TriangleProgram& current) {
+    if (!draw.copy) return paint_runs(copy.texture, draw.runs, current);
+    const auto texture = textures_.find(copy.texture);
+    if (texture == textures_.end()) return;
+    // The scissor's cut, made on both rectangles.
+    auto source = draw.source, target = draw.target;
+    const std::int32_t left = std::max(clip[0] - target[0], 0), top = std::max(clip[1] - target[1], 0);
+    const std::int32_t right = std::max(target[2] - clip[2], 0), bottom = std::max(target[3] - clip[3], 0);
+    source = {source[0] + left, source[1] + top, source[2] - right, source[3] - bottom};
+    target = {target[0] + left, target[1] + top, target[2] - right, target[3] - bottom};
+    ++pictures_copied_;
+    if (target[2] <= target[0] || target[3] <= target[1]) return;
+    copy_texels(texture->second, source, target, screen_height);
+}
+
+void Painter::copy_texels(std::uint32_t texture, std::array<std::int32_t, 4> source,
+                          std::array<std::int32_t, 4> target, std::uint32_t screen_height) {
+    GLint read_framebuffer = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read_framebuffer);
+    if (!copy_framebuffer_) glGenFramebuffers(1, &copy_framebuffer_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, copy_framebuffer_);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    // The blit obeys the scissor test, which the caller's cut stands for. Texel
+    // row 0 is the picture's top and the frame's rows count from its bottom,
+    // so the target is given upside down.
+    glDisable(GL_SCISSOR_TEST);
+    const auto h = static_cast<std::int32_t>(screen_height);
+    glBlitFramebuffer(source[0], source[1], source[2], source[3], target[0], h - target[1], target[2], h - target[3],
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glEnable(GL_SCISSOR_TEST);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(read_framebuffer));
+}
+
 std::expected<void, std::string> Painter::paint_primitives(std::array<std::uint32_t, 2> screen, float ppp,
                                                            std::span<const ondrel::ClippedPrimitive> primitives) {
     if (destroyed_) return std::unexpected(std::string(kDestroyed));
     if (first_frame_painted_ && !fill_programs_built_) build_fill_programs();
     if (!picture_programs_built_ && draws_opaque_video(primitives)) build_picture_programs();
     prepare_frame_state(screen, ppp);
-    upload_frame_geometry(primitives);
+    upload_frame_geometry(primitives, ppp);
     TEXT_GRAY.store(false, std::memory_order_relaxed);
     TriangleProgram current = TriangleProgram::glyphs;  // as prepare_frame_state leaves it
 
-    std::size_t mesh_index = 0;
+    std::size_t mesh_index = 0, picture_index = 0;
     for (const auto& primitive : primitives) {
         const auto& clip = primitive.clip_rect;
         auto clamp_px = [](float v, float lo, float hi) { return std::clamp(std::round(v), lo, hi); };
@@ -524,6 +622,12 @@ std::expected<void, std::string> Painter::paint_primitives(std::array<std::uint3
 
         if (const auto* mesh = std::get_if<ondrel::mesh::Mesh>(&primitive.primitive)) {
             paint_mesh(*mesh, mesh_runs_[mesh_index++], current);
+            continue;
+        }
+        if (const auto* copy = std::get_if<ondrel::PictureCopy>(&primitive.primitive)) {
+            const std::array<std::int32_t, 4> clip_px{static_cast<std::int32_t>(min_x), static_cast<std::int32_t>(min_y),
+                                                      static_cast<std::int32_t>(max_x), static_cast<std::int32_t>(max_y)};
+            paint_picture(*copy, picture_draws_[picture_index++], clip_px, screen[1], current);
             continue;
         }
         const auto& callback = std::get<ondrel::PaintCallback>(primitive.primitive);
@@ -550,6 +654,8 @@ std::expected<void, std::string> Painter::paint_primitives(std::array<std::uint3
 
 bool Painter::draws_opaque_video(std::span<const ondrel::ClippedPrimitive> primitives) const {
     return !opaque_videos_.empty() && std::ranges::any_of(primitives, [&](const ondrel::ClippedPrimitive& primitive) {
+        if (const auto* copy = std::get_if<ondrel::PictureCopy>(&primitive.primitive))
+            return opaque_videos_.contains(copy->texture);
         const auto* mesh = std::get_if<ondrel::mesh::Mesh>(&primitive.primitive);
         return mesh && opaque_videos_.contains(mesh->texture_id);
     });
@@ -589,9 +695,13 @@ void Painter::use_program(TriangleProgram program, TriangleProgram& current) con
 }
 
 void Painter::paint_mesh(const ondrel::mesh::Mesh& mesh, MeshRuns runs, TriangleProgram& current) const {
-    const auto it = textures_.find(mesh.texture_id);
+    paint_runs(mesh.texture_id, runs, current);
+}
+
+void Painter::paint_runs(TextureId texture, MeshRuns runs, TriangleProgram& current) const {
+    const auto it = textures_.find(texture);
     if (it == textures_.end()) {
-        painter_log().warn("Failed to find texture {}", texture_id_text(mesh.texture_id));
+        painter_log().warn("Failed to find texture {}", texture_id_text(texture));
         return;
     }
     glBindTexture(GL_TEXTURE_2D, it->second);
@@ -600,7 +710,7 @@ void Painter::paint_mesh(const ondrel::mesh::Mesh& mesh, MeshRuns runs, Triangle
         use_program(run.program, current);
         const bool glyphs = run.program == TriangleProgram::glyphs;
         if (glyphs && u_font_) {
-            glUniform1f(*u_font_, u_font_value(mesh.texture_id == ondrel::TextureId::font_atlas(), dual_source_,
+            glUniform1f(*u_font_, u_font_value(texture == ondrel::TextureId::font_atlas(), dual_source_,
                                                TEXT_GRAY.load(std::memory_order_relaxed),
                                                TEXT_LCD.load(std::memory_order_relaxed)));
         }
@@ -629,7 +739,8 @@ std::expected<void, std::string> Painter::set_texture(TextureId id, const ondrel
             return std::unexpected(std::string("Mismatch between texture size and texel count"));
         }
         if (delta.is_whole()) {
-            if (delta.options.opaque_video) opaque_videos_.insert(id);
+            if (delta.options.opaque_video)
+                opaque_videos_[id] = {static_cast<std::uint32_t>(color->width()), static_cast<std::uint32_t>(color->height())};
             else opaque_videos_.erase(id);
         }
         upload(static_cast<std::uint32_t>(color->width()), static_cast<std::uint32_t>(color->height()),
@@ -667,13 +778,27 @@ void Painter::upload(std::uint32_t width, std::uint32_t height, const std::uint8
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, gl_wrap(o.wrap_mode));
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const bool srgb = srgb_textures_ && !video;
+    // OpenGL ES takes no BGRA data: such an image is put in RGBA order first.
+    std::vector<std::uint8_t> reordered;
+    const bool bgra = o.bgra && epoxy_is_desktop_gl();
+    if (o.bgra && !bgra) {
+        reordered.assign(rgba, rgba + std::size_t{width} * height * 4);
+        for (std::size_t i = 0; i < reordered.size(); i += 4) std::swap(reordered[i], reordered[i + 2]);
+        rgba = reordered.data();
+    }
     if (delta.pos) {
-        const GLenum format = is_webgl_1_ ? (srgb ? GL_SRGB_ALPHA_EXT : GL_RGBA) : GL_RGBA;
+        const GLenum format = bgra ? GL_BGRA : is_webgl_1_ ? (srgb ? GL_SRGB_ALPHA_EXT : GL_RGBA) : GL_RGBA;
         glTexSubImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>((*delta.pos)[0]), static_cast<GLint>((*delta.pos)[1]),
                         static_cast<GLsizei>(width), static_cast<GLsizei>(height), format, GL_UNSIGNED_BYTE, rgba);
+    } else if (bgra && !srgb) {
+        // An unsized internal format lets the driver keep the texels in the
+        // data's order, the one a window's pixels have, so a copy to the
+        // window is a plain copy of rows.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(width), static_cast<GLsizei>(height), 0, GL_BGRA,
+                     GL_UNSIGNED_BYTE, rgba);
     } else {
         GLint internal = srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8;
-        GLenum format = GL_RGBA;
+        GLenum format = bgra ? GL_BGRA : GL_RGBA;
         if (is_webgl_1_) {
             internal = srgb ? GL_SRGB_ALPHA_EXT : GL_RGBA;
             format = static_cast<GLenum>(internal);
@@ -785,6 +910,7 @@ void Painter::draw_backdrop_quad(std::array<std::uint32_t, 2> screen, std::array
 void Painter::destroy() {
     if (destroyed_) return;
     if (white_texture_) glDeleteTextures(1, &white_texture_);
+    if (copy_framebuffer_) glDeleteFramebuffers(1, &copy_framebuffer_);
     if (program_) glDeleteProgram(program_);
     for (const FillProgram* fill : fill_programs())
         if (fill->id) glDeleteProgram(fill->id);

@@ -141,6 +141,8 @@ public:
     bool has_texture(ondrel::TextureId id) const { return textures_.contains(id); }
     // Counts the textures set and freed: while it stays, every texture holds what it held.
     std::uint64_t texture_changes() const { return texture_changes_; }
+    // The picture copies the last painted frame copied (the others it drew as rectangles).
+    std::size_t pictures_copied() const { return pictures_copied_; }
 
 private:
     Painter() = default;
@@ -174,20 +176,46 @@ private:
     struct MeshRuns {
         std::size_t first = 0, end = 0;  // in runs_
     };
-    // All meshes' vertices and indices in one upload, split into runs.
-    void upload_frame_geometry(std::span<const ondrel::ClippedPrimitive> primitives);
+    // How a picture copy is drawn: copied from texels `source` (x0, y0, x1,
+    // y1, row 0 the picture's top) to pixels `target` (top-left origin), or
+    // as a textured rectangle (`runs`).
+    struct PictureDraw {
+        bool copy = false;
+        std::array<std::int32_t, 4> source{}, target{};
+        MeshRuns runs;
+    };
+    // All meshes' vertices and indices in one upload, split into runs; a
+    // picture copy that cannot be copied adds its rectangle.
+    void upload_frame_geometry(std::span<const ondrel::ClippedPrimitive> primitives, float pixels_per_point);
+    // Where the copy's texels meet the screen's pixels one to one.
+    std::optional<PictureDraw> copy_rectangles(const ondrel::PictureCopy& copy, float pixels_per_point) const;
+    void add_picture_rectangle(const ondrel::PictureCopy& copy, float glyph_rows_v);
     void paint_mesh(const ondrel::mesh::Mesh& mesh, MeshRuns runs, TriangleProgram& current) const;
+    void paint_runs(ondrel::TextureId texture, MeshRuns runs, TriangleProgram& current) const;
+    void paint_picture(const ondrel::PictureCopy& copy, const PictureDraw& draw,
+                       std::array<std::int32_t, 4> clip_px, std::uint32_t screen_height, TriangleProgram& current);
     void use_program(TriangleProgram program, TriangleProgram& current) const;
-    // Texels are stored as sRGB where the driver can, but for an opaque `video` picture's.
+    // Texels are stored as sRGB where the driver can, but for an opaque `video`
+    // picture's; a BGRA image's (TextureOptions::bgra) in that order.
     void upload(std::uint32_t width, std::uint32_t height, const std::uint8_t* rgba,
                 const ondrel::image::ImageDelta& delta, bool video = false);
     bool draws_opaque_video(std::span<const ondrel::ClippedPrimitive> primitives) const;
+    void copy_texels(std::uint32_t texture, std::array<std::int32_t, 4> source, std::array<std::int32_t, 4> target,
+                     std::uint32_t screen_height);
 
     std::uint32_t program_ = 0;
     FillProgram textured_program_, one_texel_program_;
     FillProgram picture_edge_program_, picture_program_;
     bool picture_programs_built_ = false;
-    std::unordered_set<ondrel::TextureId, ondrel::TextureIdHash> opaque_videos_;
+    // The opaque video textures and their sizes in texels.
+    std::unordered_map<ondrel::TextureId, std::array<std::uint32_t, 2>, ondrel::TextureIdHash> opaque_videos_;
+    // Whether texels can be copied to the frame (glBlitFramebuffer), and the
+    // framebuffer a copied texture is read through (made at the first copy).
+    bool can_copy_texels_ = false;
+    bool frame_takes_copies_ = false;  // this frame's framebuffer is not multisampled
+    std::uint32_t copy_framebuffer_ = 0;
+    std::vector<PictureDraw> picture_draws_;
+    std::size_t pictures_copied_ = 0;
     // What the fill programs are built from, after the first frame.
     std::string declaration_, shader_prefix_;
     ProgramSwitches switches_;

@@ -162,8 +162,10 @@ std::vector<std::int32_t> column_weight_lanes(const AreaTaps& columns, std::size
 // source pixels at a time.
 __attribute__((target("avx2"))) void average_columns_avx2(const std::int16_t* row, const AreaTaps& columns,
                                                           const std::int32_t* lanes, std::uint8_t* out,
-                                                          std::size_t width) {
+                                                          std::size_t width, bool swap_red_blue) {
     const __m256i half = _mm256_set1_epi32(1 << (kColumnsShift - 1));
+    const __m256i red_blue = _mm256_setr_epi8(2, 1, 0, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,  //
+                                              2, 1, 0, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
     for (std::size_t x = 0; x < width; x += 2) {
         const bool second = x + 1 < width;
         const std::int32_t* weights = lanes + x / 2 * columns.stride * 4;
@@ -182,7 +184,8 @@ __attribute__((target("avx2"))) void average_columns_avx2(const std::int16_t* ro
         }
         sums = _mm256_srai_epi32(_mm256_add_epi32(sums, half), kColumnsShift);
         const __m256i words = _mm256_packs_epi32(sums, sums);
-        const __m256i bytes = _mm256_packus_epi16(words, words);
+        __m256i bytes = _mm256_packus_epi16(words, words);
+        if (swap_red_blue) bytes = _mm256_shuffle_epi8(bytes, red_blue);
         const auto first = static_cast<std::uint32_t>(_mm256_cvtsi256_si32(bytes));
         std::memcpy(out + x * 4, &first, 4);
         if (second) {
@@ -193,15 +196,27 @@ __attribute__((target("avx2"))) void average_columns_avx2(const std::int16_t* ro
 }
 #endif
 
-void average_columns_plain(const std::int16_t* row, const AreaTaps& columns, std::uint8_t* out, std::size_t width) {
+void average_columns_plain(const std::int16_t* row, const AreaTaps& columns, std::uint8_t* out, std::size_t width,
+                           bool swap_red_blue) {
     for (std::size_t x = 0; x < width; ++x) {
         const std::int16_t* weights = &columns.weights[x * columns.stride];
         const std::int16_t* pixel = row + columns.first[x] * 4;
         for (std::size_t c = 0; c < 4; ++c) {
             std::int32_t sum = 0;
             for (std::size_t t = 0; t < columns.count[x]; ++t) sum += weights[t] * pixel[t * 4 + c];
-            out[x * 4 + c] = static_cast<std::uint8_t>((sum + (1 << (kColumnsShift - 1))) >> kColumnsShift);
+            const std::size_t to = swap_red_blue && c != 1 && c != 3 ? 2 - c : c;
+            out[x * 4 + to] = static_cast<std::uint8_t>((sum + (1 << (kColumnsShift - 1))) >> kColumnsShift);
         }
+    }
+}
+
+// A whole picture copied with each pixel's first and third bytes swapped.
+void copy_swapping_red_blue(const std::uint8_t* src, std::uint8_t* dst, std::size_t pixels) {
+    for (std::size_t i = 0; i < pixels; ++i) {
+        std::uint32_t p;
+        std::memcpy(&p, src + i * 4, 4);
+        p = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+        std::memcpy(dst + i * 4, &p, 4);
     }
 }
 
@@ -230,22 +245,25 @@ struct ColumnPass {
 #endif
     }
 
-    void average(const std::int16_t* row, std::uint8_t* out, std::size_t width) const {
+    void average(const std::int16_t* row, std::uint8_t* out, std::size_t width, bool swap_red_blue) const {
 #if KESTRAVA_AREA_SCALE_X86
-        if (!lanes.empty()) return average_columns_avx2(row, taps, lanes.data(), out, width);
+        if (!lanes.empty()) return average_columns_avx2(row, taps, lanes.data(), out, width, swap_red_blue);
 #endif
-        average_columns_plain(row, taps, out, width);
+        average_columns_plain(row, taps, out, width, swap_red_blue);
     }
 };
 
 }  // namespace
 
 void scale_down_by_area(std::span<const std::uint8_t> src, std::size_t src_width, std::size_t src_height,
-                        std::span<std::uint8_t> dst, std::size_t dst_width, std::size_t dst_height) {
+                        std::span<std::uint8_t> dst, std::size_t dst_width, std::size_t dst_height,
+                        ChannelOrder order) {
     assert(dst_width > 0 && dst_height > 0 && dst_width <= src_width && dst_height <= src_height);
     assert(src.size() >= src_width * src_height * 4 && dst.size() >= dst_width * dst_height * 4);
+    const bool swap_red_blue = order == ChannelOrder::swap_red_blue;
     if (dst_width == src_width && dst_height == src_height) {
-        std::memcpy(dst.data(), src.data(), src_width * src_height * 4);
+        if (swap_red_blue) copy_swapping_red_blue(src.data(), dst.data(), src_width * src_height);
+        else std::memcpy(dst.data(), src.data(), src_width * src_height * 4);
         return;
     }
     const AreaTaps rows = area_taps(src_height, dst_height);
@@ -255,7 +273,7 @@ void scale_down_by_area(std::span<const std::uint8_t> src, std::size_t src_width
     std::vector<std::int16_t> averaged(row_bytes + 12, 0);
     for (std::size_t y = 0; y < dst_height; ++y) {
         average_rows(src.data(), row_bytes, rows, y, averaged.data());
-        columns.average(averaged.data(), dst.data() + y * dst_width * 4, dst_width);
+        columns.average(averaged.data(), dst.data() + y * dst_width * 4, dst_width, swap_red_blue);
     }
 }
 

@@ -10,10 +10,15 @@
 
 namespace ondrel::image {
 
+// The output's channels: in the source's order, or its first and third swapped (RGBA in, BGRA out).
+enum class ChannelOrder : std::uint8_t { as_source, swap_red_blue };
+
 // Scales the src_width × src_height picture at `src` (four bytes a pixel, rows
 // without padding) to dst_width × dst_height into `dst`, each output side at
-// most its source side. An unscaled picture is copied as it is.
+// most its source side. An unscaled picture is copied as it is (its channels
+// reordered as asked).
 void scale_down_by_area(std::span<const std::uint8_t> src, std::size_t src_width, std::size_t src_height,
-                        std::span<std::uint8_t> dst, std::size_t dst_width, std::size_t dst_height);
+                        std::span<std::uint8_t> dst, std::size_t dst_width, std::size_t dst_height,
+                        ChannelOrder order = ChannelOrder::as_source);
 
 }  // namespace ondrel::image

@@ -24,11 +24,16 @@ struct TextureOptions {
     // An opaque picture (decoded video): its texels are kept as they are and
     // filtered in gamma space, and the inside of its shape is drawn unblended.
     bool opaque_video = false;
+    // The image's bytes are blue, green, red, alpha (a window's own order,
+    // so a picture drawn at its own size can be copied to the window as it is).
+    bool bgra = false;
     bool operator==(const TextureOptions&) const = default;
 };
 
 // The options of a decoded video picture's texture.
 inline constexpr TextureOptions kVideoOptions{.opaque_video = true};
+// The same for a picture whose bytes are blue, green, red, alpha.
+inline constexpr TextureOptions kVideoBgraOptions{.opaque_video = true, .bgra = true};
 
 // One coverage byte per texel (the glyph atlas), row-major, top row first.
 struct FontImage {

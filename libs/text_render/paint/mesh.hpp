@@ -149,9 +149,18 @@ struct PaintCallback {
     std::shared_ptr<const GlCallbackFn> callback;
 };
 
+// A part of a picture's texture (`uv`, fractions of its size) shown over
+// `rect` (points). Where its texels meet the screen's pixels one to one the
+// painter copies them, else it draws the part as a textured rectangle.
+struct PictureCopy {
+    TextureId texture;
+    Rect rect;
+    Rect uv;
+};
+
 struct ClippedPrimitive {
     Rect clip_rect;
-    std::variant<mesh::Mesh, PaintCallback> primitive;
+    std::variant<mesh::Mesh, PaintCallback, PictureCopy> primitive;
 };
 
 }  // namespace ondrel

@@ -13,17 +13,14 @@ std::array<std::size_t, 2> size_of(const image::ImageData& data) {
     return std::visit([](const auto& img) { return img.size; }, data);
 }
 
-// The picture at `size` (at most its own): copied whole, else scaled down by area.
+// The picture at `size` (at most its own), its bytes blue, green, red, alpha
+// (kVideoBgraOptions): copied whole, else scaled down by area.
 image::ColorImage video_image(const image::VideoPicture& picture, std::array<std::size_t, 2> size) {
     image::ColorImage image;
     image.size = size;
-    const auto& source = *picture.rgba;
-    if (size == picture.size) {
-        image.rgba.assign(source.begin(), source.begin() + static_cast<std::ptrdiff_t>(size[0] * size[1] * 4));
-    } else {
-        image.rgba.resize(size[0] * size[1] * 4);
-        image::scale_down_by_area(source, picture.size[0], picture.size[1], image.rgba, size[0], size[1]);
-    }
+    image.rgba.resize(size[0] * size[1] * 4);
+    image::scale_down_by_area(*picture.rgba, picture.size[0], picture.size[1], image.rgba, size[0], size[1],
+                              image::ChannelOrder::swap_red_blue);
     return image;
 }
 
@@ -112,7 +109,7 @@ TexturesDelta TextureManager::take_delta() {
     // Scaled outside the lock: the media loader's threads allocate meanwhile.
     for (const auto& upload : uploads)
         delta.set.emplace_back(upload.id, image::ImageDelta{video_image(upload.picture, upload.size),
-                                                            image::kVideoOptions, std::nullopt});
+                                                            image::kVideoBgraOptions, std::nullopt});
     return delta;
 }
 

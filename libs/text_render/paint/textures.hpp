@@ -44,7 +44,7 @@ public:
     TextureId alloc(std::string name, image::ImageData image, image::TextureOptions options = {});
     // Replaces the whole texture (no position) or a region of it.
     void set(TextureId id, image::ImageDelta delta);
-    // A new video texture (kVideoOptions) holding `picture`.
+    // A new video texture (uploaded with kVideoBgraOptions) holding `picture`.
     TextureId alloc_video(std::string name, image::VideoPicture picture);
     // The video texture's newest picture; ignored for other ids.
     void set_video(TextureId id, image::VideoPicture picture);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "text_render/paint/area_scale.hpp"
@@ -67,6 +68,25 @@ TEST(AreaScale, EveryOutputPixelIsTheMeanOfTheAreaItCovers) {
                     worst = std::max(worst, std::abs(dst[(y * c.dw + x) * 4 + channel] -
                                                      area_mean(src, c.sw, c.sh, c.dw, c.dh, x, y, channel)));
         EXPECT_LT(worst, 1.0) << "off by rounding at most";
+    }
+}
+
+// Red and blue swapped as they are written, in every path: the vector
+// columns two at a time and an odd width's last, the plain tail, unscaled.
+TEST(AreaScale, SwappingRedAndBlueGivesTheSamePixelsInBgra) {
+    struct Case {
+        std::size_t sw, sh, dw, dh;
+    };
+    std::mt19937 random(25);
+    for (const Case c : {Case{13, 5, 3, 2}, Case{640, 360, 123, 69}, Case{37, 70, 5, 2}, Case{5, 3, 5, 3}}) {
+        SCOPED_TRACE(testing::Message() << c.sw << "x" << c.sh << " to " << c.dw << "x" << c.dh);
+        std::vector<std::uint8_t> src(c.sw * c.sh * 4);
+        for (auto& byte : src) byte = static_cast<std::uint8_t>(random());
+        auto expected = scaled(src, c.sw, c.sh, c.dw, c.dh);
+        for (std::size_t i = 0; i < expected.size(); i += 4) std::swap(expected[i], expected[i + 2]);
+        std::vector<std::uint8_t> bgra(c.dw * c.dh * 4);
+        scale_down_by_area(src, c.sw, c.sh, bgra, c.dw, c.dh, ondrel::image::ChannelOrder::swap_red_blue);
+        EXPECT_EQ(bgra, expected);
     }
 }
 

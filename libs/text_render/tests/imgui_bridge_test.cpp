@@ -235,6 +235,48 @@ TEST_F(ImGuiFrame, DrawDataCopyTellsAnyChangeFromTheSameDrawing) {
 // The atlas's pixels premultiplied beforehand (as the window does off its
 // thread) install as the same image as straight ones: white at each coverage
 // as (a, a, a, a), premultiplied once.
+// Rectangles of a picture copy's texture id become picture copies, in
+// points from the display's origin, with their texture coordinates, in
+// order; a faded one, or any other shape, stays a mesh of the texture itself.
+TEST_F(ImGuiFrame, APictureCopysRectanglesBecomePictureCopiesWhenOpaqueWhite) {
+    ImDrawList& list = *ImGui::GetWindowDrawList();
+    void* copy = bridge::to_imgui_picture_copy(TextureId::managed(42));
+    list.AddImage(copy, {10, 20}, {30, 40}, {0, 0.5f}, {1, 1});
+    list.AddImage(copy, {50, 50}, {60, 60}, {0, 0}, {1, 1}, IM_COL32(255, 255, 255, 128));
+    list.AddImage(copy, {30, 20}, {40, 25}, {0.25f, 0}, {0.5f, 0.5f});
+    list.PushClipRect({0, 0}, {100, 100});  // a command of its own
+    list.AddImageRounded(copy, {70, 70}, {90, 90}, {0, 0}, {1, 1}, IM_COL32_WHITE, 4);
+    list.PopClipRect();
+
+    std::vector<ondrel::PictureCopy> copies;
+    std::vector<const ondrel::mesh::Mesh*> meshes;
+    std::string order;
+    const auto primitives = render();
+    for (const auto& p : primitives) {
+        if (const auto* c = std::get_if<ondrel::PictureCopy>(&p.primitive)) {
+            copies.push_back(*c);
+            order += 'c';
+        } else if (const auto* mesh = mesh_of(p); mesh && mesh->texture_id == TextureId::managed(42)) {
+            meshes.push_back(mesh);
+            order += 'm';
+        }
+    }
+    EXPECT_EQ(order, "cmcm");
+    ASSERT_EQ(copies.size(), 2u);
+    EXPECT_EQ(copies[0].texture, TextureId::managed(42));
+    EXPECT_EQ(copies[0].rect.min, (ondrel::Pos2{10, 20}));
+    EXPECT_EQ(copies[0].rect.max, (ondrel::Pos2{30, 40}));
+    EXPECT_EQ(copies[0].uv.min, (ondrel::Pos2{0, 0.5f}));
+    EXPECT_EQ(copies[0].uv.max, (ondrel::Pos2{1, 1}));
+    EXPECT_EQ(copies[1].rect.min, (ondrel::Pos2{30, 20}));
+    EXPECT_EQ(copies[1].uv.max, (ondrel::Pos2{0.5f, 0.5f}));
+    ASSERT_EQ(meshes.size(), 2u) << "the faded rectangle and the rounded one";
+    EXPECT_EQ(meshes[0]->vertices.size(), 4u);
+    EXPECT_EQ(meshes[0]->vertices[2].pos, (ondrel::Pos2{60, 60}));
+    EXPECT_EQ(meshes[0]->vertices[2].color.a, 128);
+    EXPECT_GT(meshes[1]->vertices.size(), 4u);
+}
+
 TEST(ImGuiFontTexture, PremultipliedBeforehandInstallsTheSameImage) {
     const auto installed = [](bridge::FontPixels pixels) {
         ImFontAtlas atlas;

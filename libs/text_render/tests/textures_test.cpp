@@ -39,15 +39,15 @@ TEST(TextureManager, CollectsAllocationsUpdatesAndFrees) {
     EXPECT_EQ(textures.num_allocated(), 2u);  // the atlas and a
 }
 
-// A 4 × 2 video picture: two black columns, then two white.
-image::VideoPicture black_then_white() {
+// A 4 × 2 video picture: two black columns, then two yellow.
+image::VideoPicture black_then_yellow() {
     auto rgba = std::make_shared<std::vector<std::uint8_t>>();
     for (int y = 0; y < 2; ++y)
-        for (const std::uint8_t v : {0, 0, 255, 255}) rgba->insert(rgba->end(), {v, v, v, 255});
+        for (const std::uint8_t v : {0, 0, 255, 255}) rgba->insert(rgba->end(), {v, v, 0, 255});
     return {rgba, {4, 2}};
 }
 
-// The video uploads the next take gives: texture, size, red channels.
+// The video uploads the next take gives: texture, size, red channels (BGRA: the third byte).
 struct VideoUpload {
     TextureId id;
     std::array<std::size_t, 2> size;
@@ -58,10 +58,13 @@ std::vector<VideoUpload> video_uploads(TextureManager& textures) {
     std::vector<VideoUpload> uploads;
     for (const auto& [id, delta] : textures.take_delta().set) {
         const auto& image = std::get<image::ColorImage>(delta.image);
-        EXPECT_EQ(delta.options, image::kVideoOptions);
+        EXPECT_EQ(delta.options, image::kVideoBgraOptions);
         EXPECT_TRUE(delta.is_whole());
         VideoUpload upload{id, image.size, {}};
-        for (std::size_t i = 0; i < image.rgba.size(); i += 4) upload.reds.push_back(image.rgba[i]);
+        for (std::size_t i = 0; i < image.rgba.size(); i += 4) {
+            upload.reds.push_back(image.rgba[i + 2]);
+            EXPECT_EQ(image.rgba[i], 0) << "blue first";
+        }
         uploads.push_back(upload);
     }
     return uploads;
@@ -69,7 +72,7 @@ std::vector<VideoUpload> video_uploads(TextureManager& textures) {
 
 TEST(TextureManager, AVideoPictureIsUploadedAtTheLargestSizeItIsShownAtAndOnlyWhenShown) {
     TextureManager textures;
-    const TextureId video = textures.alloc_video("camera", black_then_white());
+    const TextureId video = textures.alloc_video("camera", black_then_yellow());
     EXPECT_EQ(video_uploads(textures), std::vector<VideoUpload>{}) << "not shown: nothing uploaded";
 
     textures.show_video(video, {1, 1});
@@ -87,7 +90,7 @@ TEST(TextureManager, AVideoPictureIsUploadedAtTheLargestSizeItIsShownAtAndOnlyWh
     EXPECT_EQ(video_uploads(textures), (std::vector<VideoUpload>{{video, {4, 2}, {0, 0, 255, 255, 0, 0, 255, 255}}}))
         << "never above its own size";
 
-    textures.set_video(video, black_then_white());
+    textures.set_video(video, black_then_yellow());
     EXPECT_EQ(video_uploads(textures), std::vector<VideoUpload>{}) << "a new picture waits until it is shown";
     textures.show_video(video, {4, 2});
     EXPECT_EQ(video_uploads(textures).size(), 1u) << "a new picture at the same size";
@@ -97,7 +100,7 @@ TEST(TextureManager, AVideoPictureIsUploadedAtTheLargestSizeItIsShownAtAndOnlyWh
     EXPECT_EQ(video_uploads(textures), std::vector<VideoUpload>{}) << "an empty picture keeps the last";
     textures.free(video);
     textures.show_video(video, {4, 2});
-    textures.set_video(video, black_then_white());
+    textures.set_video(video, black_then_yellow());
     const auto delta = textures.take_delta();
     EXPECT_TRUE(delta.set.empty());
     EXPECT_EQ(delta.free, std::vector<TextureId>{video});

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "i18n/i18n.hpp"
 #include "ui/animate.hpp"
@@ -205,15 +206,81 @@ void fade_since(ImDrawList& list, int first, float opacity) {
     }
 }
 
+// The list a PictureRun is gathering copies for, and its channels.
+thread_local ImDrawList* picture_run_list = nullptr;
+enum PictureRunChannel : int { kUnderPictures, kPictureCopies, kOverPictures, kPictureRunChannels };
+
+// Switches to a picture run's channel where `list` has one.
+void picture_run_channel(ImDrawList& list, PictureRunChannel channel) {
+    if (picture_run_list == &list) list.ChannelsSetCurrent(channel);
+}
+
+// The picture's inside (but for its four corner squares) as rectangles the
+// painter copies where its texels meet the pixels one to one, then the corners
+// sampled and rounded as one rounded picture has them: squares one pixel
+// wider than the rounding, so each keeps its whole arc.
+void paint_video_parts(ImDrawList& list, ondrel::TextureId texture, ImVec2 min, ImVec2 max, float rounding,
+                       float scale) {
+    const float w = max.x - min.x, h = max.y - min.y;
+    // As ImGui limits a rounded rectangle's rounding.
+    const float r = std::min({rounding, w * 0.5f - 1, h * 0.5f - 1});
+    const float side = std::ceil((r + 1) * scale) / scale;
+    void* const copy = ondrel_gl::imgui_bridge::to_imgui_picture_copy(texture);
+    const auto part = [&](ImVec2 a, ImVec2 b) {
+        if (b.x > a.x && b.y > a.y)
+            list.AddImage(copy, a, b, {(a.x - min.x) / w, (a.y - min.y) / h}, {(b.x - min.x) / w, (b.y - min.y) / h});
+    };
+    picture_run_channel(list, kPictureCopies);
+    if (r <= 0) {
+        part(min, max);
+        return picture_run_channel(list, kOverPictures);
+    }
+    void* const sampled = ondrel_gl::imgui_bridge::to_imgui(texture);
+    if (2 * side > w || 2 * side > h) {
+        picture_run_channel(list, kOverPictures);
+        list.AddImageRounded(sampled, min, max, {0, 0}, {1, 1}, IM_COL32_WHITE, rounding);
+        return;
+    }
+    part({min.x + side, min.y}, {max.x - side, min.y + side});
+    part({min.x, min.y + side}, {max.x, max.y - side});
+    part({min.x + side, max.y - side}, {max.x - side, max.y});
+    picture_run_channel(list, kOverPictures);
+    const auto corner = [&](ImVec2 a, ImDrawFlags flags) {
+        const ImVec2 b{a.x + side, a.y + side};
+        list.AddImageRounded(sampled, a, b, {(a.x - min.x) / w, (a.y - min.y) / h},
+                             {(b.x - min.x) / w, (b.y - min.y) / h}, IM_COL32_WHITE, r, flags);
+    };
+    corner(min, ImDrawFlags_RoundCornersTopLeft);
+    corner({max.x - side, min.y}, ImDrawFlags_RoundCornersTopRight);
+    corner({min.x, max.y - side}, ImDrawFlags_RoundCornersBottomLeft);
+    corner({max.x - side, max.y - side}, ImDrawFlags_RoundCornersBottomRight);
+}
+
 }  // namespace
+
+PictureRun::PictureRun(ImDrawList& list) : list_(list), outer_(std::exchange(picture_run_list, &list)) {
+    list.ChannelsSplit(kPictureRunChannels);
+}
+
+PictureRun::~PictureRun() {
+    list_.ChannelsMerge();
+    picture_run_list = outer_;
+}
+
+void PictureRun::next_tile() { picture_run_channel(list_, kUnderPictures); }
 
 void paint_video(ImDrawList& list, ondrel::TextureId texture, ImVec2 min, ImVec2 max, float rounding) {
     const float scale = ImGui::GetIO().DisplayFramebufferScale.x;
+    // On whole pixels, where the texture uploaded at that size meets them one to one.
+    const auto snap = [scale](float points) { return std::round(points * scale) / scale; };
+    if (const ImVec2 on_min{snap(min.x), snap(min.y)}, on_max{snap(max.x), snap(max.y)};
+        on_max.x > on_min.x && on_max.y > on_min.y)
+        min = on_min, max = on_max;
     const auto pixels = [scale](float points) {
         return static_cast<std::size_t>(std::max(1L, std::lround(points * scale)));
     };
     if (ui::has_context()) ui::context().textures().show_video(texture, {pixels(max.x - min.x), pixels(max.y - min.y)});
-    list.AddImageRounded(ondrel_gl::imgui_bridge::to_imgui(texture), min, max, {0, 0}, {1, 1}, IM_COL32_WHITE, rounding);
+    paint_video_parts(list, texture, min, max, rounding, scale);
 }
 
 std::vector<Ring> ripple_rings(double t, float r, bool reduced_motion) {

@@ -65,6 +65,24 @@ struct TileResult {
 // largest, where it is drawn twice).
 void paint_video(ImDrawList& list, ondrel::TextureId texture, ImVec2 min, ImVec2 max, float rounding);
 
+// While one lives, the pictures painted into its list are copied in one run
+// after every tile's background and before every tile's overlays: a software
+// renderer finishes what is drawn before each run of copies, so one run a
+// frame costs the least. Only for tiles that do not overlap; next_tile()
+// before each tile.
+class PictureRun {
+public:
+    explicit PictureRun(ImDrawList& list);
+    ~PictureRun();
+    PictureRun(const PictureRun&) = delete;
+    PictureRun& operator=(const PictureRun&) = delete;
+    void next_tile();
+
+private:
+    ImDrawList& list_;
+    ImDrawList* outer_;
+};
+
 // One tile; with ringing set it is dimmed to 30 % and pulses.
 TileResult show_tile(ui::Color32 danger, ImVec2 min, ImVec2 max, const CallTile& tile);
 TileResult participant_tile(ui::Color32 danger, ImVec2 min, ImVec2 max, const CallTile& tile);

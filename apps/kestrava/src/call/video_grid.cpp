@@ -186,6 +186,28 @@ struct Click {
     ImVec2 at{};
 };
 
+struct ShownTiles {
+    std::optional<Click> click;
+    bool redraw = false;
+};
+
+// The tiles, their pictures copied in one run.
+ShownTiles show_tiles(ui::Color32 danger, const std::vector<CallTile>& tiles, const std::vector<Box>& boxes) {
+    ShownTiles shown_tiles;
+    PictureRun pictures_in_one_run(*ImGui::GetWindowDrawList());
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        pictures_in_one_run.next_tile();
+        const auto shown = show_tile(danger, {boxes[i].x0, boxes[i].y0}, {boxes[i].x1, boxes[i].y1}, tiles[i]);
+        shown_tiles.redraw |= shown.redraw;
+        const auto& r = shown.response;
+        if (!r.clicked && !r.secondary_clicked) continue;
+        const ImVec2 pointer = ImGui::GetIO().MousePos;
+        const bool known = ImGui::IsMousePosValid(&pointer);
+        shown_tiles.click = Click{i, r.secondary_clicked, known ? pointer : ImVec2{boxes[i].x0, boxes[i].y0}};
+    }
+    return shown_tiles;
+}
+
 void carry_out(call::Host& host, const CallTile& tile, const Click& click, const Pictures& pictures,
                const GridContext& grid) {
     if (click.secondary) {
@@ -283,17 +305,7 @@ GridResult video_grid(call::Host& host, const style::Theme& theme, Box area, Id 
     }
     result.tiles_built = tiles.size();
     wish_profiles(host, tiles, people.ids.size(), guild);
-    std::optional<Click> click;
-    bool redraw = false;
-    for (std::size_t i = 0; i < tiles.size(); ++i) {
-        const auto shown = show_tile(theme.danger, {boxes[i].x0, boxes[i].y0}, {boxes[i].x1, boxes[i].y1}, tiles[i]);
-        redraw |= shown.redraw;
-        const auto& r = shown.response;
-        if (!r.clicked && !r.secondary_clicked) continue;
-        const ImVec2 pointer = ImGui::GetIO().MousePos;
-        const bool known = ImGui::IsMousePosValid(&pointer);
-        click = Click{i, r.secondary_clicked, known ? pointer : ImVec2{boxes[i].x0, boxes[i].y0}};
-    }
+    const auto [click, redraw] = show_tiles(theme.danger, tiles, boxes);
     if (layout.scrolling) ImGui::EndChild();
     if (layout.invite) result.invite = invite_button(theme, *layout.invite);
     if (click) carry_out(host, tiles[click->tile], *click, pictures, grid);

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "call/call_paint.hpp"
+#include "text_render/gl/imgui_bridge.hpp"
 #include "ui/animation_switches.hpp"
 #include "ui/tests/gui/gui_fixture.hpp"
 
@@ -88,6 +89,28 @@ TEST(CallTilePixels, ACameraTilePaintsTheSamePixelsAsThePaintedWholeTile) {
             if (!std::equal(covered.rgba.begin() + i, covered.rgba.begin() + i + 4, painted_whole.rgba.begin() + i))
                 ++differing;
         EXPECT_EQ(differing, 0u);
+    }
+}
+
+// A video picture drawn at its own size is copied but for its rounded
+// corners: its pixels are those of the one rounded, sampled picture.
+TEST(CallTilePixels, APictureCopiedButForItsCornersPaintsWhatTheRoundedPictureDoes) {
+    kestrava::ui::test::GuiFrame gui(200, 120);
+    const auto video = video_picture(gui, 64, 36);
+    for (const float rounding : {14.0f, 4.0f, 0.0f}) {
+        SCOPED_TRACE(rounding);
+        const ImVec2 min{20, 30}, max{84, 66};
+        const auto copied = gui.frame(
+            [&] { kestrava::call_ui::paint_video(*ImGui::GetWindowDrawList(), video, min, max, rounding); }, true);
+        const auto sampled = gui.frame(
+            [&] {
+                ImGui::GetWindowDrawList()->AddImageRounded(ondrel_gl::imgui_bridge::to_imgui(video), min, max, {0, 0},
+                                                            {1, 1}, IM_COL32_WHITE, rounding);
+            },
+            true);
+        ASSERT_EQ(copied.size, sampled.size);
+        EXPECT_EQ(copied.rgba, sampled.rgba);
+        EXPECT_EQ(copied.pixel(50, 48)[0], (50 - 20) * 4) << "the picture itself";
     }
 }
 

@@ -40,7 +40,8 @@ ondrel::PaintCallback callback_of(const ondrel_gl::CallbackFn& fn) {
 }
 
 // A frame as the window builds one: a backdrop, the grey-text switch, a red
-// fill from the atlas's solid texel and a quad showing a picture texture.
+// fill from the atlas's solid texel, a quad showing a picture texture and a
+// copy of it (drawn as a rectangle: not a video picture).
 struct Scene {
     std::array<std::uint32_t, 2> size{64, 64};
     float pixels_per_point = 1.0f;
@@ -57,6 +58,7 @@ struct Scene {
         picture.texture_id = kReusedPicture;
         picture.add_rect_with_uv({{20, 20}, {30, 30}}, {{0, 0}, {1, 1}}, Color32::white());
         primitives.push_back({kWholeScreen, std::move(picture)});
+        primitives.push_back({kWholeScreen, ondrel::PictureCopy{kReusedPicture, {{40, 40}, {48, 48}}, {{0, 0}, {1, 1}}}});
     }
     ondrel::mesh::Mesh& mesh(std::size_t i) { return std::get<ondrel::mesh::Mesh>(primitives[i].primitive); }
     ondrel_gl::frame_reuse::Frame frame() const {
@@ -150,6 +152,9 @@ TEST_F(FrameReuseTest, AnyChangeIsPaintedAnewAndShows) {
         {"picture pixels, same id, set on the painter",
          [](Scene&, Painter& p) { ASSERT_TRUE(p.set_texture(kReusedPicture, solid_picture(255, 0, 255))); }, {25, 25},
          {255, 0, 255, 255}},
+        {"picture copy's place",
+         [](Scene& s, Painter&) { std::get<ondrel::PictureCopy>(s.primitives[3].primitive).rect = {{40, 20}, {48, 28}}; },
+         {44, 24}, {0, 255, 0, 255}},
         {"clip rectangle", [](Scene& s, Painter&) { s.primitives[1].clip_rect = {{0, 0}, {6, 64}}; }, {8, 8},
          {0, 0, 0, 255}},
         {"backdrop colour", [](Scene& s, Painter&) { s.backdrops[0].colour = {1, 1, 1, 1}; }, {50, 4},

@@ -351,6 +351,62 @@ TEST_F(PainterTest, VideoPicturesAreFilteredInGammaSpace) {
     }
 }
 
+// An 8 × 8 picture whose texel (x, y) is red 30·x, green 30·y, blue 100,
+// given in BGRA order, as a video picture or not.
+ImageDelta bgra_gradient(bool opaque_video) {
+    ondrel::image::ColorImage image;
+    image.size = {8, 8};
+    for (std::size_t y = 0; y < 8; ++y)
+        for (std::size_t x = 0; x < 8; ++x)
+            image.rgba.insert(image.rgba.end(), {100, static_cast<std::uint8_t>(30 * y), static_cast<std::uint8_t>(30 * x), 255});
+    return {image, {.opaque_video = opaque_video, .bgra = true}, std::nullopt};
+}
+
+// A picture copy copies its texels where they meet the pixels one to one,
+// cut by its clip; anywhere else (scaled, off the pixel grid, not a video
+// picture) it draws what a textured rectangle of its place draws.
+TEST_F(PainterTest, APictureCopyCopiesTexelsMetOneToOneAndElseDrawsItsRectangle) {
+    const ondrel::Rect whole_screen{{0, 0}, {64, 64}}, whole_picture{{0, 0}, {1, 1}};
+    struct Case {
+        const char* what;
+        ondrel::Rect rect, uv, clip;
+        bool video;
+        std::size_t copied;
+    };
+    for (const auto& [what, rect, uv, clip, video, copied] : {
+             Case{"one to one", {{8, 8}, {16, 16}}, whole_picture, whole_screen, true, 1},
+             Case{"a part", {{30, 30}, {34, 34}}, {{0.25f, 0.5f}, {0.75f, 1}}, whole_screen, true, 1},
+             Case{"cut by its clip", {{8, 8}, {16, 16}}, whole_picture, {{0, 0}, {12, 13}}, true, 1},
+             Case{"scaled up", {{40, 0}, {56, 16}}, whole_picture, whole_screen, true, 0},
+             Case{"off the pixel grid", {{8.5f, 8}, {16.5f, 16}}, whole_picture, whole_screen, true, 0},
+             Case{"not a video picture", {{8, 8}, {16, 16}}, whole_picture, whole_screen, false, 0},
+         }) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(painter_->set_texture(kPicture, bgra_gradient(video)));
+        ondrel::mesh::Mesh rectangle;
+        rectangle.texture_id = kPicture;
+        rectangle.add_rect_with_uv(rect, uv, Color32::white());
+        const auto drawn = paint({{clip, rectangle}});
+        const auto copy = paint({{clip, ondrel::PictureCopy{kPicture, rect, uv}}});
+        EXPECT_EQ(painter_->pictures_copied(), copied);
+        EXPECT_EQ(copy.rgba, drawn.rgba);
+        if (copied == 0) continue;
+        // Its texels upright and in RGBA from its top left; nothing past the clip.
+        const auto texel = [](std::size_t u, std::size_t v) {
+            return Pixel{static_cast<std::uint8_t>(30 * u), static_cast<std::uint8_t>(30 * v), 100, 255};
+        };
+        const auto x = static_cast<std::size_t>(rect.min.x), y = static_cast<std::size_t>(rect.min.y);
+        const auto u = static_cast<std::size_t>(uv.min.x * 8), v = static_cast<std::size_t>(uv.min.y * 8);
+        EXPECT_EQ(copy.pixel(x, y), texel(u, v));
+        EXPECT_EQ(copy.pixel(x + 1, y + 2), texel(u + 1, v + 2));
+        if (clip.max.x < rect.max.x) {
+            EXPECT_EQ(copy.pixel(11, 12), texel(3, 4));
+            EXPECT_EQ(copy.pixel(12, 12), (Pixel{0, 0, 0, 255}));
+            EXPECT_EQ(copy.pixel(11, 13), (Pixel{0, 0, 0, 255}));
+        }
+    }
+}
+
 TEST(PainterSwitches, GlyphFreeTrianglesLieAboveTheGlyphRows) {
     const auto at_v = [](float v) { return ondrel::mesh::Vertex{{0, 0}, {0.5f, v}, Color32::white()}; };
     const float rows = 23.0f / 32.0f;
