@@ -149,11 +149,13 @@ TEST(MessageRowWindow, SpansAuthorsEditingAndCompactRows) {
         switch (frame - waited) {
         case 1: {
             const auto guild = app.store().channels.at(kGeneral).guild_id;
+            // The lowest ids, not the hash maps' last: the same channel and person in every run.
             for (const auto& [id, channel] : app.store().channels)
-                if (id != kGeneral && channel.guild_id == guild && channel.type == discord::model::ChannelType::guild_text)
+                if (id != kGeneral && channel.guild_id == guild && channel.type == discord::model::ChannelType::guild_text &&
+                    (!other_channel || id < *other_channel))
                     other_channel = id;
             for (const auto& [id, user] : app.store().users)
-                if (!app.store().is_me(id) && !user.bot) other_author = id;
+                if (!app.store().is_me(id) && !user.bot && (!other_author || id < *other_author)) other_author = id;
             EXPECT_TRUE(other_channel && other_author) << "the demo world has a second channel and a person";
             if (!other_channel || !other_author) return false;
             auto first = message_after(app, 600);
