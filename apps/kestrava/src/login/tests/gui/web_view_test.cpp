@@ -9,8 +9,10 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <future>
+#include <iterator>
 #include <mutex>
 
 #include "login/embed_player.hpp"
@@ -39,6 +41,11 @@ struct Seen {
     bool wait_for_messages(std::size_t count) {
         std::unique_lock lock(mutex);
         return changed.wait_for(lock, 60s, [&] { return messages.size() >= count; });
+    }
+    template <class Holds>
+    bool wait_until(Holds&& holds) {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, 60s, [&] { return holds(messages); });
     }
 };
 
@@ -263,12 +270,12 @@ TEST_F(WebViewTest, DownloadsAreRefusedAndThePageStays) {
         reply.body = std::string(4096, 'x');
         return reply;
     });
-    // One download by navigation, one by a link marked "download"; then the page reports it is still there.
+    // One download by navigation, one by a link marked "download"; then the page says it is still there, again and again.
     tls.on("/page", html("<!doctype html><body><a id=a href='/file.bin' download>get</a><script>"
                          "window.addEventListener('load',function(){window.ipc.postMessage('ready');"
                          "location.href='/file.bin';"
                          "setTimeout(function(){document.getElementById('a').click()},300);"
-                         "setTimeout(function(){window.ipc.postMessage('still here')},900)});"
+                         "setInterval(function(){window.ipc.postMessage('still here')},300)});"
                          "</script></body>"));
     kestrava::webview::ViewOptions options;
     options.url = tls.base_url() + "/page";
@@ -289,12 +296,19 @@ TEST_F(WebViewTest, DownloadsAreRefusedAndThePageStays) {
     ASSERT_TRUE(created) << created.error();
     view = std::move(*created);
 
-    ASSERT_TRUE(seen->wait_for("still here"));
-    const std::string file = tls.base_url() + "/file.bin";
-    EXPECT_TRUE(seen->wait_for("refused " + file));
+    // Both refused, and the page speaks after the second: it stayed (a loaded machine may report a refusal late).
+    const std::string refused = "refused " + tls.base_url() + "/file.bin";
+    ASSERT_TRUE(seen->wait_until([&](const auto& messages) {
+        const auto second = std::find_if(messages.begin(), messages.end(), [&, n = 0](const auto& m) mutable {
+            return m.first == refused && ++n == 2;
+        });
+        return second != messages.end() && std::any_of(std::next(second), messages.end(), [](const auto& m) {
+                   return m.first == "still here";
+               });
+    })) << "two refused downloads, then the page";
     std::lock_guard lock(seen->mutex);
     EXPECT_EQ(std::count_if(seen->messages.begin(), seen->messages.end(),
-                            [&](const auto& m) { return m.first == "refused " + file; }),
+                            [&](const auto& m) { return m.first == refused; }),
               2);
     EXPECT_EQ(seen->messages.back().second, tls.base_url() + "/page");
 }
