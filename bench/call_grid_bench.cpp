@@ -142,10 +142,10 @@ struct BareUploads {
                 image.rgba = *pictures[i];
                 if (textures.size() <= i)
                     textures.push_back(
-                        manager.alloc("bench-camera-" + std::to_string(i), std::move(image), ondrel::image::kVideoOptions));
+                        manager.alloc("bench-camera-" + std::to_string(i), std::move(image), ondrel::image::kVideoBgraOptions));
                 else
                     manager.set(textures[i],
-                                {.image = std::move(image), .options = ondrel::image::kVideoOptions, .pos = std::nullopt});
+                                {.image = std::move(image), .options = ondrel::image::kVideoBgraOptions, .pos = std::nullopt});
             }
         });
     }

@@ -30,9 +30,7 @@ struct TextureOptions {
     bool operator==(const TextureOptions&) const = default;
 };
 
-// The options of a decoded video picture's texture.
-inline constexpr TextureOptions kVideoOptions{.opaque_video = true};
-// The same for a picture whose bytes are blue, green, red, alpha.
+// The options of a decoded video picture's texture, its bytes blue, green, red, alpha.
 inline constexpr TextureOptions kVideoBgraOptions{.opaque_video = true, .bgra = true};
 
 // One coverage byte per texel (the glyph atlas), row-major, top row first.
