@@ -22,10 +22,20 @@
 // the measured frame: the empty frame draws nothing at all. Every frame is
 // finished before the next starts, so no frame's rendering spills into the
 // measured one.
+//
+// An idle window's frames come seconds apart (its fallback repaints), and
+// whatever runs in between takes the caches, so each measured frame of either
+// kind starts with caches the bench has just filled with other data. Without
+// that the two kinds would not start alike: the window's measured frame
+// follows two painted ones (the text laid out again, the fade), the empty
+// frame's follows an unchanged one, and warm caches favour whichever frame
+// touches less.
 
 #include <SDL.h>
 
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <optional>
@@ -89,17 +99,38 @@ private:
     int unchanged_ = 0;
 };
 
+// Reads a buffer larger than the machine's last-level cache, so what the
+// next frame touches comes from memory as after a pause of seconds. Reading,
+// not writing: dirty lines would be written back during the measured frame.
+class CacheEvictor {
+public:
+    void evict() {
+        std::uint64_t sum = 0;
+        for (std::size_t at = 0; at < buffer_.size(); at += kLine) sum += buffer_[at];
+        sink_ = sum;
+    }
+
+private:
+    static constexpr std::size_t kLine = 64;
+    static constexpr std::size_t kBytes = std::size_t{64} << 20;
+    std::vector<unsigned char> buffer_ = std::vector<unsigned char>(kBytes, 1);
+    volatile std::uint64_t sink_ = 0;
+};
+
 // `rounds` of three empty frames and three `draw`s (a whole frame of the
-// window) each; the last of each three is measured.
+// window) each; the last of each three is measured, after the caches are
+// evicted.
 template <class Draw>
 FrameRatio frame_against_empty(SignedInWindow& world, Draw&& draw, int rounds) {
     FrameSamples empty, frame;
+    CacheEvictor caches;
     const auto timed = [&](auto&& one, FrameSamples& samples) {
         for (int unmeasured = 0; unmeasured < 2; ++unmeasured) {
             one();
             world.window->present();
             finish_rendering();
         }
+        caches.evict();
         samples.measure(one, world);
     };
     const auto empty_frame = [&] { world.window->frame([](const kestrava::window::Window::NextPass&) {}); };
