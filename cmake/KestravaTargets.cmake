@@ -49,6 +49,9 @@ function(kestrava_startup_order target)
     set_target_properties(${target} PROPERTIES KESTRAVA_STARTUP_ORDER ON LINK_DEPENDS ${KESTRAVA_STARTUP_ORDER_LIST})
     target_link_options(${target} PRIVATE -fuse-ld=lld -Wl,--threads=4
                         -Wl,--symbol-ordering-file=${KESTRAVA_STARTUP_ORDER_LIST} -Wl,--no-warn-symbol-ordering)
+    # Relative relocations packed: the loader reads 0.65 MB of them at every start otherwise.
+    target_link_options(${target} PRIVATE -Wl,--pack-dyn-relocs=relr)
+    target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/glibc_relr_dependency.cpp)
   endif()
 endfunction()
 
